@@ -1,0 +1,40 @@
+#pragma once
+// The five log functions every subsystem reports through, and the macros that fill in the caller's place.
+
+#include <cstdint>
+
+#if defined(__GNUC__)
+#define TV_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
+#else
+#define TV_PRINTF_FORMAT(fmt, first)
+#endif
+
+namespace Tovra
+{
+void LogError(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format, ...)
+    TV_PRINTF_FORMAT(5, 6);
+void LogWarning(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format, ...)
+    TV_PRINTF_FORMAT(5, 6);
+void LogInfo(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format, ...)
+    TV_PRINTF_FORMAT(5, 6);
+void LogDebug(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format, ...)
+    TV_PRINTF_FORMAT(5, 6);
+void LogAssert(bool condition, const char* file, int32_t line, const char* function, int32_t verbosity,
+               const char* format, ...) TV_PRINTF_FORMAT(6, 7);
+
+namespace Internal
+{
+// Turns a compiler's pretty function text ("void Tovra::A::B(int) const") into the qualified name
+// ("Tovra::A::B") that log lines show. The result lives in a thread-local buffer.
+const char* QualifiedFunctionName(const char* prettyFunction);
+} // namespace Internal
+} // namespace Tovra
+
+#define TV_FUNCTION ::Tovra::Internal::QualifiedFunctionName(__PRETTY_FUNCTION__)
+
+#define TV_LOG_ERROR(verbosity, ...) ::Tovra::LogError(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+#define TV_LOG_WARNING(verbosity, ...) ::Tovra::LogWarning(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+#define TV_LOG_INFO(verbosity, ...) ::Tovra::LogInfo(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+#define TV_LOG_DEBUG(verbosity, ...) ::Tovra::LogDebug(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+#define TV_LOG_ASSERT(condition, verbosity, ...)                                                                 \
+    ::Tovra::LogAssert(static_cast<bool>(condition), __FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
