@@ -57,6 +57,11 @@ std::string ValueToString(uint32_t value);
 std::string ValueToString(float value);
 std::string ValueToString(double value);
 
+// The "%d" / "%u" text of an integer, through a small fixed buffer (no formatter state shared between
+// threads).
+void FormatDecimalInt(std::string& text, int32_t value);
+void FormatDecimalInt(std::string& text, uint32_t value);
+
 // ---- printf-style formatting
 // --------------------------------------------------------------------------------------
 
