@@ -1,0 +1,13 @@
+#pragma once
+// The engine's clocks, all on the monotonic clock.
+
+#include <cstdint>
+
+namespace Tovra
+{
+// Milliseconds since (about) process start; wraps after about 49.7 days.
+uint32_t GetTickMs();
+// The high-resolution counter and its ticks per second.
+int64_t GetPerformanceCounter();
+int64_t GetPerformanceFrequency();
+} // namespace Tovra

@@ -1,0 +1,142 @@
+#include "platform/Source/Threads/Thread.h"
+
+#include <atomic>
+#include <cerrno>
+#include <pthread.h>
+#include <sched.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace Tovra
+{
+struct Thread::SRecord
+{
+    pthread_t handle{};
+    bool started = false;
+    // Joined threads must not be detached when closed.
+    bool joined = false;
+    uint32_t id = 0;
+};
+
+namespace
+{
+// Lives on the starting thread's stack while Thread::Start waits for the handshake.
+struct SStartRecord
+{
+    Thread::Routine routine;
+    void* argument;
+    Thread* thread;
+    uint32_t* id;
+    // Stands in for creating the thread suspended: the handle is recorded before the routine can run.
+    std::atomic<int32_t> resumed;
+    std::atomic<int32_t> started;
+};
+
+void* StartRoutine(void* parameter)
+{
+    auto* record = static_cast<SStartRecord*>(parameter);
+    while (record->resumed.load(std::memory_order_acquire) == 0)
+        sched_yield();
+    const Thread::Routine routine = record->routine;
+    void* const argument = record->argument;
+    Thread* const thread = record->thread;
+    *record->id = GetCurrentThreadId();
+    // After this store the record may vanish with the caller's stack frame.
+    record->started.store(1, std::memory_order_release);
+    const uint32_t exitCode = routine(argument, thread);
+    return reinterpret_cast<void*>(static_cast<uintptr_t>(exitCode));
+}
+} // namespace
+
+Thread::Thread() : m_Record(std::make_unique<SRecord>())
+{
+}
+
+Thread::~Thread()
+{
+    // A pthread that is neither joined nor detached keeps its resources forever; the thread itself goes on.
+    if (m_Record->started && !m_Record->joined)
+        pthread_detach(m_Record->handle);
+}
+
+bool Thread::Start(Routine routine, uint32_t stackSize, void* argument)
+{
+    if (m_Record->started)
+        return false;
+
+    SStartRecord start{routine, argument, this, &m_Record->id, {0}, {0}};
+
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0)
+        return false;
+    size_t size = stackSize;
+    if (size == 0)
+        pthread_attr_getstacksize(&attributes, &size);
+    if (size < MinimumStackSize)
+        size = MinimumStackSize;
+    pthread_attr_setstacksize(&attributes, size);
+
+    pthread_t handle{};
+    const int result = pthread_create(&handle, &attributes, &StartRoutine, &start);
+    pthread_attr_destroy(&attributes);
+    if (result != 0)
+        return false;
+
+    m_Record->handle = handle;
+    m_Record->started = true;
+    m_Record->joined = false;
+    start.resumed.store(1, std::memory_order_release);
+    while (start.started.load(std::memory_order_acquire) == 0)
+        Sleep(1);
+    return true;
+}
+
+bool Thread::IsStarted() const
+{
+    return m_Record->started;
+}
+
+void Thread::Join()
+{
+    if (!m_Record->started || m_Record->joined)
+        return;
+    pthread_join(m_Record->handle, nullptr);
+    m_Record->joined = true;
+}
+
+uint32_t Thread::GetId() const
+{
+    return m_Record->id;
+}
+
+void Thread::Close()
+{
+    if (!m_Record->started)
+        return;
+    if (!m_Record->joined)
+        pthread_detach(m_Record->handle);
+    m_Record->handle = pthread_t{};
+    m_Record->started = false;
+    m_Record->joined = false;
+    m_Record->id = 0;
+}
+
+void Thread::SetName(const char*)
+{
+}
+
+uint32_t GetCurrentThreadId()
+{
+    return static_cast<uint32_t>(syscall(SYS_gettid));
+}
+
+void Sleep(uint32_t milliseconds)
+{
+    timespec remaining{static_cast<time_t>(milliseconds / 1000),
+                       static_cast<long>(milliseconds % 1000) * 1000000};
+    while (nanosleep(&remaining, &remaining) != 0 && errno == EINTR)
+    {
+    }
+}
+} // namespace Tovra
