@@ -1,0 +1,75 @@
+#pragma once
+// Streams over files on disk. Paths may begin with a location prefix ("program_data:", "data:", "cache:",
+// "assets:", "res:", "sdcard:", "media:", "cloud:") that is resolved before the file opens.
+
+#include <memory>
+#include <string>
+
+#include "platform/Source/IO/BaseStream.h"
+
+namespace Tovra
+{
+// Open modes of FileStream::Open.
+enum EFileOpenMode : int32_t
+{
+    FILE_MODE_READ = 0,       // read
+    FILE_MODE_WRITE = 1,      // write; create or truncate
+    FILE_MODE_READ_WRITE = 2, // read and write; create, keep the contents
+    FILE_MODE_APPEND = 3,     // append
+};
+
+// Location kinds a prefix maps to; a path without a prefix takes the caller's default.
+enum EFileLocation : int32_t
+{
+    FILE_LOCATION_DEFAULT = 0, // beside the executable
+    FILE_LOCATION_CACHE = 1,
+    FILE_LOCATION_DATA = 2, // the user's application-data folder
+    FILE_LOCATION_ASSETS = 3,
+    FILE_LOCATION_SDCARD = 4,
+    FILE_LOCATION_MEDIA = 5,
+    FILE_LOCATION_CLOUD = 6,
+};
+
+// Buffering choices: 0 and 1 select the C runtime's buffered streams, anything else plain descriptors.
+enum EFileBuffering : int32_t
+{
+    FILE_BUFFERED = 0,
+    FILE_UNBUFFERED = 2,
+};
+
+class FileStream : public BaseStream
+{
+public:
+    // Empty when the file cannot be opened. The stream's name is the path exactly as passed.
+    static std::shared_ptr<IStream> Open(const std::string& path, int32_t mode, int32_t defaultLocation = 0,
+                                         int32_t buffering = FILE_BUFFERED);
+    static std::shared_ptr<IStream> OpenRead(const std::string& path, int32_t defaultLocation = 0,
+                                             int32_t buffering = FILE_BUFFERED);
+    static std::shared_ptr<IStream> OpenWrite(const std::string& path, int32_t defaultLocation = 0,
+                                              int32_t buffering = FILE_BUFFERED);
+};
+
+// Splits a location prefix off the path and resolves the rest against the folder of its location kind (the
+// application-data folder for kind 2, the executable's folder otherwise); an absolute rest stays as it is.
+// False when the path is empty or climbs out of its folder.
+bool ResolveLocationPath(const std::string& path, int32_t defaultLocation, std::string& resolved,
+                         int32_t* locationKind = nullptr);
+
+// A file written for the player: the bytes go to a temporary file in the target's folder, which replaces the
+// target only when Commit succeeds. Dropping the stream without Commit (or a failed Commit) leaves the old
+// file untouched and removes the temporary one.
+class AtomicFileStream : public BaseStream
+{
+public:
+    // The path is resolved like FileStream::Open's. Empty when the temporary file cannot be created.
+    static std::shared_ptr<AtomicFileStream> Open(const std::string& path, int32_t defaultLocation = 0);
+
+    // Flushes the data to disk and renames the temporary file over the target. False when any write fell
+    // short, the flush failed or the rename failed.
+    virtual bool Commit() = 0;
+};
+
+// Writes the bytes to the file through an AtomicFileStream; true only when the file now holds exactly them.
+bool WriteFileAtomically(const std::string& path, const void* data, uint32_t size,
+                         int32_t defaultLocation = 0);
+} // namespace Tovra

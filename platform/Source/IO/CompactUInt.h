@@ -1,0 +1,30 @@
+#pragma once
+// Compact unsigned integers: 1 to 5 bytes, big-endian, the number of bytes told by the leading one-bits of
+// the first byte (0xxxxxxx, 10xxxxxx, 110xxxxx, 1110xxxx, then 0xF0 followed by four bytes).
+
+#include <cstdint>
+#include <memory>
+
+namespace Tovra
+{
+class IStreamReader;
+class IStreamWriter;
+
+constexpr uint32_t COMPACT_UINT_MAX_LENGTH = 5;
+
+// Encodes into buffer (at least 5 bytes). minimumLength (0..4; 0 and 1 mean none) forces a wider form, so a
+// writer can reserve a fixed-width field and patch it later. Returns the length 1..5.
+uint32_t EncodeCompactUInt(uint32_t value, uint8_t* buffer, uint32_t minimumLength = 0);
+// The total length 1..5 told by the first byte; 6 for an invalid first byte (0xF8 and above).
+uint32_t CompactUIntLength(uint8_t firstByte);
+// Decodes length bytes; returns length, or 0 with value 0 for a length outside 1..5.
+uint32_t DecodeCompactUInt(uint32_t& value, uint32_t length, const uint8_t* bytes);
+
+// Bytes written (0 on failure).
+uint32_t WriteCompactUInt(uint32_t value, IStreamWriter& writer, uint32_t minimumLength = 0);
+uint32_t WriteCompactUInt(uint32_t value, const std::shared_ptr<IStreamWriter>& writer,
+                          uint32_t minimumLength = 0);
+// Bytes read; 0 with value 0 for an invalid first byte or a stream that ends inside the integer.
+uint32_t ReadCompactUInt(uint32_t& value, IStreamReader& reader);
+uint32_t ReadCompactUInt(uint32_t& value, const std::shared_ptr<IStreamReader>& reader);
+} // namespace Tovra

@@ -1,0 +1,206 @@
+#include "platform/Source/IO/CompressedStream.h"
+
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+#include <lz4.h>
+#include <lz4hc.h>
+
+#include <cstring>
+#include <vector>
+
+namespace Tovra
+{
+namespace
+{
+constexpr uint32_t kLengthLimit = 0xFFFFFFF;
+// LZ4 cannot expand a block by more than this factor, so a stated total beyond it cannot be real; checking
+// it keeps a damaged header from making us allocate gigabytes before the first block is read.
+constexpr uint64_t kMaxExpansion = 255;
+
+constexpr uint32_t CompressedBlockCapacity(uint32_t blockSize)
+{
+    return blockSize + blockSize / 255 + 16;
+}
+
+bool WriteUInt32(IStream& stream, uint32_t value)
+{
+    uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                        static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return stream.Write(bytes, 4) == 4;
+}
+
+bool ReadUInt32(IStream& stream, uint32_t& value)
+{
+    uint8_t bytes[4];
+    if (stream.Read(bytes, 4) != 4)
+        return false;
+    value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    return true;
+}
+
+int32_t CompressBlockFast(const uint8_t* source, uint8_t* destination, uint32_t length, uint32_t capacity)
+{
+    if (length >= kLengthLimit)
+        return -1;
+    return LZ4_compress_default(reinterpret_cast<const char*>(source), reinterpret_cast<char*>(destination),
+                                static_cast<int>(length), static_cast<int>(capacity));
+}
+} // namespace
+
+std::shared_ptr<IStream> CompressStream(IStream* source, const char* name)
+{
+    if (!source)
+        return {};
+    const std::string defaultName = StringFormatNew("Compressed %s", source->GetName());
+    std::shared_ptr<IStream> destination =
+        MemoryStream::Create(source->GetSize(), true, name ? name : defaultName.c_str());
+    if (!destination || !CompressStreamTo(source, destination.get()))
+        return {};
+    return destination;
+}
+
+std::shared_ptr<IStream> DecompressStream(IStream* source, const char* name)
+{
+    if (!source)
+        return {};
+    const std::string defaultName = StringFormatNew("Decompressed %s", source->GetName());
+    std::shared_ptr<IStream> destination = MemoryStream::Create(name ? name : defaultName.c_str());
+    if (!destination || !DecompressStreamTo(source, destination.get()))
+        return {};
+    return destination;
+}
+
+bool CompressStreamTo(IStream* source, IStream* destination)
+{
+    if (!source || !destination || !source->CanRead() || !destination->CanWrite())
+        return false;
+
+    const uint32_t total = source->GetSize();
+    if (!WriteUInt32(*destination, kCompressedStreamMagic) ||
+        !WriteUInt32(*destination, kCompressedStreamBlockSize) || !WriteUInt32(*destination, total))
+        return false;
+    if (total == 0)
+        return destination->Seek(0, SEEK_ORIGIN_BEGIN);
+
+    if (!source->IsEof())
+    {
+        std::vector<uint8_t> input(kCompressedStreamBlockSize);
+        std::vector<uint8_t> output(LZ4_compressBound(kCompressedStreamBlockSize));
+        while (!source->IsEof())
+        {
+            const uint32_t position = source->Tell();
+            if (position >= total)
+                break;
+            const uint32_t chunk = std::min(total - position, kCompressedStreamBlockSize);
+            if (source->Read(input.data(), chunk) != chunk)
+                return false;
+            const int32_t compressed =
+                CompressBlockFast(input.data(), output.data(), chunk, static_cast<uint32_t>(output.size()));
+            if (compressed <= 0)
+                return false;
+            if (!WriteUInt32(*destination, static_cast<uint32_t>(compressed)) ||
+                !WriteUInt32(*destination, chunk))
+                return false;
+            if (destination->Write(output.data(), static_cast<uint32_t>(compressed)) !=
+                static_cast<uint32_t>(compressed))
+                return false;
+        }
+    }
+    destination->SetSize(destination->Tell());
+    return destination->Seek(0, SEEK_ORIGIN_BEGIN);
+}
+
+bool DecompressStreamTo(IStream* source, IStream* destination)
+{
+    if (!source || !destination || !source->CanRead() || !destination->CanWrite())
+        return false;
+
+    uint32_t magic = 0;
+    if (!ReadUInt32(*source, magic) || magic != kCompressedStreamMagic)
+    {
+        // Not a container: hand the bytes through unchanged, so loaders accept both forms.
+        if (!source->Seek(-4, SEEK_ORIGIN_CURRENT))
+            return false;
+        if (!source->CopyTo(*destination))
+            return false;
+        return destination->Seek(0, SEEK_ORIGIN_BEGIN);
+    }
+
+    uint32_t blockSize = 0;
+    uint32_t total = 0;
+    if (!ReadUInt32(*source, blockSize) || !ReadUInt32(*source, total))
+        return false;
+    if (total == 0)
+        return true;
+    if (blockSize == 0 || blockSize > kCompressedStreamBlockSize)
+        return false;
+
+    const uint32_t remaining = source->GetSize() > source->Tell() ? source->GetSize() - source->Tell() : 0;
+    if (static_cast<uint64_t>(total) > static_cast<uint64_t>(remaining) * kMaxExpansion)
+        return false;
+
+    if (!destination->SetSize(total))
+        return false;
+    if (!destination->Seek(0, SEEK_ORIGIN_BEGIN))
+        return false;
+
+    const uint32_t capacity = CompressedBlockCapacity(blockSize);
+    std::vector<uint8_t> compressed(capacity);
+    uint8_t* direct = destination->GetData();
+    std::vector<uint8_t> staging;
+    if (!direct)
+        staging.resize(blockSize);
+
+    uint32_t produced = 0;
+    while (!source->IsEof())
+    {
+        uint32_t compressedSize = 0;
+        uint32_t blockLength = 0;
+        if (!ReadUInt32(*source, compressedSize) || !ReadUInt32(*source, blockLength))
+            return false;
+        if (compressedSize == 0 || compressedSize > capacity || blockLength == 0 || blockLength > blockSize ||
+            blockLength > total - produced)
+            return false;
+        if (source->Read(compressed.data(), compressedSize) != compressedSize)
+            return false;
+
+        uint8_t* target = direct ? direct + produced : staging.data();
+        if (Lz4DecompressBlock(compressed.data(), compressedSize, target, blockLength) !=
+            static_cast<int32_t>(compressedSize))
+            return false;
+        if (!direct && destination->Write(staging.data(), blockLength) != blockLength)
+            return false;
+        produced += blockLength;
+    }
+    // Blocks that stop short of the stated total would leave zero bytes where data belongs.
+    if (produced != total)
+        return false;
+    return destination->Seek(0, SEEK_ORIGIN_BEGIN);
+}
+
+int32_t Lz4CompressBlockHC(const void* source, void* destination, uint32_t length, uint32_t destinationCapacity)
+{
+    if (length >= kLengthLimit)
+        return -1;
+    std::vector<char> state(LZ4_sizeofStateHC());
+    const int result = LZ4_compress_HC_extStateHC(state.data(), static_cast<const char*>(source),
+                                                  static_cast<char*>(destination), static_cast<int>(length),
+                                                  static_cast<int>(destinationCapacity), LZ4HC_CLEVEL_DEFAULT);
+    return result > 0 ? result : -1;
+}
+
+int32_t Lz4DecompressBlock(const void* source, uint32_t sourceSize, void* destination,
+                           uint32_t uncompressedLength)
+{
+    if (uncompressedLength >= kLengthLimit || sourceSize >= kLengthLimit)
+        return -1;
+    const int result = LZ4_decompress_safe(static_cast<const char*>(source), static_cast<char*>(destination),
+                                           static_cast<int>(sourceSize), static_cast<int>(uncompressedLength));
+    if (result < 0 || static_cast<uint32_t>(result) != uncompressedLength)
+        return -1;
+    return static_cast<int32_t>(sourceSize);
+}
+} // namespace Tovra

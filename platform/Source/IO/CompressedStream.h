@@ -1,0 +1,37 @@
+#pragma once
+// The engine's compressed container for saves and binary hierarchies: a 12-byte header (magic, block size,
+// total) followed by independent raw LZ4 blocks of at most 256 KiB, each with its compressed and uncompressed
+// size. Reading also accepts data that was never compressed and passes it through unchanged.
+
+#include <cstdint>
+#include <memory>
+
+namespace Tovra
+{
+class IStream;
+
+inline constexpr uint32_t kCompressedStreamMagic = 0xC0AA5E55;
+inline constexpr uint32_t kCompressedStreamBlockSize = 0x40000;
+
+// A new memory stream holding the container of the source's bytes, positioned at 0; empty on failure. A null
+// name gives "Compressed <source name>".
+std::shared_ptr<IStream> CompressStream(IStream* source, const char* name = nullptr);
+// A new memory stream holding the uncompressed bytes, positioned at 0; empty on failure. A null name gives
+// "Decompressed <source name>".
+std::shared_ptr<IStream> DecompressStream(IStream* source, const char* name = nullptr);
+
+bool CompressStreamTo(IStream* source, IStream* destination);
+// A container whose blocks do not decompress to exactly the sizes they state, or do not add up to the stated
+// total, fails; the destination may then hold part of the data.
+bool DecompressStreamTo(IStream* source, IStream* destination);
+
+// One raw LZ4 block with the high-compression compressor; the compressed size, or -1 (nothing done) for a
+// length of 0xFFFFFFF or more or a destination too small.
+int32_t Lz4CompressBlockHC(const void* source, void* destination, uint32_t length,
+                           uint32_t destinationCapacity);
+// Decompresses one raw block of sourceSize bytes, which must give exactly uncompressedLength bytes. Returns
+// the compressed bytes consumed (sourceSize), or a negative value for corrupt input; never writes beyond
+// uncompressedLength bytes of the destination.
+int32_t Lz4DecompressBlock(const void* source, uint32_t sourceSize, void* destination,
+                           uint32_t uncompressedLength);
+} // namespace Tovra

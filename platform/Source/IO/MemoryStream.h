@@ -1,0 +1,26 @@
+#pragma once
+// Streams over bytes in memory: either an owned, growable buffer or a view on a caller's buffer.
+
+#include <memory>
+
+#include "platform/Source/IO/BaseStream.h"
+
+namespace Tovra
+{
+class MemoryStream : public BaseStream
+{
+public:
+    // An empty, growable, writable stream.
+    static std::shared_ptr<IStream> Create(const char* name = nullptr);
+    // A growable stream owning size zero bytes, positioned at 0.
+    static std::shared_ptr<IStream> Create(uint32_t size, bool writable, const char* name = nullptr);
+    // An empty, growable, writable stream with room for capacity bytes reserved (its size stays 0).
+    static std::shared_ptr<IStream> CreateWithCapacity(uint32_t capacity, bool growable = true,
+                                                       const char* name = nullptr);
+    // copy false: a view on the caller's bytes (not growable; the buffer must outlive the stream, and must be
+    // mutable when writable is set). copy true: an owned, growable copy. No data: like Create(size,
+    // writable).
+    static std::shared_ptr<IStream> CreateFromData(const void* data, uint32_t size, bool writable = false,
+                                                   bool copy = false, const char* name = nullptr);
+};
+} // namespace Tovra

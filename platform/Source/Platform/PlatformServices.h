@@ -1,0 +1,116 @@
+#pragma once
+// The engine's way to the operating system for everything that is not a file stream: the user's folders and
+// the executable's location, paths, folders and files, the shell, message boxes, the host window, GUIDs, the
+// user's language and the system's name and version. Narrow texts are UTF-8; wide texts are UTF-16.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tovra
+{
+class IHost;
+
+// Folder identifiers of GetUserFolder.
+constexpr int32_t CSIDL_PERSONAL = 5;
+constexpr int32_t CSIDL_DESKTOPDIRECTORY = 16;
+constexpr int32_t CSIDL_APPDATA = 26;
+
+// The user-path prefix that puts a path under the user's application-data folder.
+inline constexpr const char PROGRAM_DATA_PREFIX[] = "program_data:";
+
+// The user's folder for the identifier, ending with "/": CSIDL_APPDATA is $XDG_DATA_HOME (default
+// ~/.local/share), CSIDL_DESKTOPDIRECTORY and CSIDL_PERSONAL the XDG desktop and documents folders.
+std::u16string GetUserFolder(int32_t csidl);
+std::u16string GetAppDataFolder();
+std::u16string GetDesktopFolder();
+std::u16string GetDocumentsFolder();
+
+// The executable's full path; without its extension when keepExtension is false.
+std::u16string GetExecutablePath(bool keepExtension = true);
+// The executable's folder, ending with "/".
+std::u16string GetExecutableFolder();
+// The executable's file name without folder and extension ("tovra").
+std::u16string GetExecutableBaseName();
+// UTF-8 forms of the above, for the code that opens files.
+std::string GetAppDataFolderUtf8();
+std::string GetExecutableFolderUtf8();
+// "out/": developer output, relative to the working directory.
+std::u16string GetOutFolder();
+
+// A user path made absolute: "program_data:" paths under the application-data folder, other relative paths
+// under the executable's folder, absolute paths unchanged. Empty when the path climbs out of its base folder.
+std::u16string ResolveWritePath(const std::string& path);
+// The same in UTF-8; false (and resolved empty) when the path climbs out of its base folder.
+bool ResolveWritePath(const std::string& path, std::string& resolved);
+
+// base + "/" + path (the path alone when it is absolute) with "\\" and "/" both taken as separators: empty
+// components are dropped, "." components kept, and each ".." removed together with the component before it.
+// The result is joined with "/", keeps a leading "/" and has no trailing one. False when a ".." would climb
+// above the start; joined is then the unnormalised join.
+bool JoinPath(const std::string& base, const std::string& path, std::string& joined);
+// JoinPath's result; empty when the second path climbs out of the first.
+std::string CombinePath(const std::string& first, const std::string& second);
+// False when empty or holding any of '"', '<', '>', '|'; true when it begins with "/" or "\\" (or has a drive
+// colon as its second character).
+bool IsAbsolutePath(const std::string& path);
+// Everything from the first "." after the last folder separator (from the start when there is none) replaced
+// by the extension, which gets a leading "." when it lacks one; without such a "." the extension is appended.
+std::string ReplaceExtension(const std::string& path, const std::string& extension);
+std::string ChangeExtension(const std::string& path, const std::string& extension);
+// Every "/" becomes "\\" (names for formats that store Windows-style paths).
+void ToBackslashes(std::string& path);
+
+// Creates the folder and any missing parents; true when the folder exists afterwards.
+bool CreateDirectoryPath(const std::u16string& path);
+bool CreateDirectoryPath(const std::string& path);
+// Deletes the folder's content recursively, and the folder itself when removeItself is set. Sub-folders whose
+// names begin with "." are skipped; symbolic links are removed as links and never followed.
+bool DeleteDirectoryTree(const std::u16string& path, bool removeItself);
+bool DeleteDirectoryTree(const std::string& path, bool removeItself);
+// Deletes ResolveWritePath of the user path.
+bool DeleteFileAt(const std::string& userPath);
+bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath);
+bool RenameFile(const std::string& oldPath, const std::string& newPath);
+bool DirectoryExists(const std::u16string& path);
+bool DirectoryExists(const std::string& path);
+// True when the file layer opens the path for reading (defaultLocation for a path without a location prefix).
+bool CanOpenFile(const std::string& path, int32_t defaultLocation = 0);
+
+// Opens an http, https or mailto URL with xdg-open (no shell); minimises the host window on success.
+bool OpenUrl(const std::string& url);
+// A modal error box; printed to standard error when no display can show one.
+void ShowErrorMessage(const std::string& text, const std::string& caption);
+// Asks the host window to close, so the program ends through its normal shutdown.
+void CloseHostWindow();
+// Screen size, and the largest client area a framed window can have on the desktop's work area.
+bool GetDesktopMetrics(void* window, int32_t& screenWidth, int32_t& screenHeight, int32_t& maxClientWidth,
+                       int32_t& maxClientHeight);
+// Frees a module loaded at run time (dlopen handle).
+void UnloadLibrary(void* module);
+
+// 16 random bytes, drawn again while they are all 0x00 or all 0xFF.
+bool CreateGuid(uint8_t* guid16);
+bool CreateSystemGuid(uint8_t* guid16);
+
+// The user's language codes from LC_ALL, LC_MESSAGES or LANG, normalised ("de_AT.UTF-8" gives "de").
+std::vector<std::string> GetUserLanguages();
+// "pt-PT"/"pt_PT" give "pp"; "zh_Hant", "zh-Hant", "zh_TW" and codes beginning "zh-TW" give "zt"; any other
+// code holding "-" or "_" is cut before the first of them.
+void NormalizeLanguageCode(std::string& code);
+
+const char* GetSystemName();
+const char* GetDeviceName();
+// The machine's real architecture ("x86_64", "aarch64", ...).
+std::string GetDeviceArchitecture();
+std::string GetOSVersionString();
+
+// Whether the text parses as a URI.
+bool IsValidUri(const std::string& text);
+
+// The host window that OpenUrl minimises and CloseHostWindow closes (an SDL_Window), set by the host.
+void SetPlatformHostWindow(void* window);
+void* GetPlatformHostWindow();
+void SetPlatformHost(IHost* host);
+IHost* GetPlatformHost();
+} // namespace Tovra
