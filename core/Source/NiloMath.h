@@ -1,0 +1,138 @@
+#pragma once
+// The engine's math value types, as reflected fields, files and functions see them: plain structures of
+// 32-bit floats in memory order, so a field's bytes are its value. Also the small value functions the frame
+// core needs.
+
+#include <cstdint>
+
+namespace Tovra
+{
+struct vec2
+{
+    float x = 0.0f;
+    float y = 0.0f;
+
+    bool operator==(const vec2& other) const { return x == other.x && y == other.y; }
+    bool operator!=(const vec2& other) const { return !(*this == other); }
+    vec2 operator+(const vec2& other) const { return {x + other.x, y + other.y}; }
+    vec2 operator-(const vec2& other) const { return {x - other.x, y - other.y}; }
+    vec2 operator*(float factor) const { return {x * factor, y * factor}; }
+};
+
+struct vec3
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+
+    bool operator==(const vec3& other) const { return x == other.x && y == other.y && z == other.z; }
+    bool operator!=(const vec3& other) const { return !(*this == other); }
+    vec3 operator+(const vec3& other) const { return {x + other.x, y + other.y, z + other.z}; }
+    vec3 operator-(const vec3& other) const { return {x - other.x, y - other.y, z - other.z}; }
+    vec3 operator*(float factor) const { return {x * factor, y * factor, z * factor}; }
+};
+
+struct vec4
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+
+    bool operator==(const vec4& other) const
+    {
+        return x == other.x && y == other.y && z == other.z && w == other.w;
+    }
+    bool operator!=(const vec4& other) const { return !(*this == other); }
+};
+
+// Red, green, blue, alpha; each channel nominally 0 to 1.
+struct color
+{
+    float r = 0.0f;
+    float g = 0.0f;
+    float b = 0.0f;
+    float a = 0.0f;
+
+    bool operator==(const color& other) const
+    {
+        return r == other.r && g == other.g && b == other.b && a == other.a;
+    }
+    bool operator!=(const color& other) const { return !(*this == other); }
+};
+
+// x, y, z, w; (0, 0, 0, 1) is no rotation.
+struct quaternion
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 1.0f;
+
+    bool operator==(const quaternion& other) const
+    {
+        return x == other.x && y == other.y && z == other.z && w == other.w;
+    }
+    bool operator!=(const quaternion& other) const { return !(*this == other); }
+};
+
+// Left, top, right, bottom; the all-zero rectangle stands for no area.
+struct rect
+{
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+
+    bool operator==(const rect& other) const
+    {
+        return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
+    }
+    bool operator!=(const rect& other) const { return !(*this == other); }
+};
+
+// Nine floats in memory order (element 0 first). Default-constructed as the identity.
+struct matrix3
+{
+    float m[9] = {1.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+
+    void SetIdentity();
+    static matrix3 Identity();
+    bool operator==(const matrix3& other) const;
+    bool operator!=(const matrix3& other) const { return !(*this == other); }
+    float& operator[](int index) { return m[index]; }
+    float operator[](int index) const { return m[index]; }
+};
+
+// Sixteen floats in memory order (row order, used with row vectors: the translation is elements 12, 13, 14).
+// Default-constructed as the identity.
+struct matrix4
+{
+    float m[16] = {1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f,
+                   0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f};
+
+    // Ones at elements 0, 5, 10 and 15, all others 0.
+    void SetIdentity();
+    static matrix4 Identity();
+    bool operator==(const matrix4& other) const;
+    bool operator!=(const matrix4& other) const { return !(*this == other); }
+    float& operator[](int index) { return m[index]; }
+    float operator[](int index) const { return m[index]; }
+};
+
+static_assert(sizeof(vec2) == 8 && sizeof(vec3) == 12 && sizeof(vec4) == 16);
+static_assert(sizeof(color) == 16 && sizeof(quaternion) == 16 && sizeof(rect) == 16);
+static_assert(sizeof(matrix3) == 36 && sizeof(matrix4) == 64);
+
+// Dominant direction of a vector: 0 left (x < 0), 1 right (x > 0), 2 up (y < 0), 3 down (y > 0); 4 for the
+// zero vector and for exact diagonals, where no direction dominates.
+int32_t GetVectorDirection(const vec2& vector);
+
+// Number of set bits.
+uint32_t CountBits(uint32_t value);
+// Position, counted from the most significant bit (0) to the least (31), of the n-th set bit seen from the
+// most significant end (n from 1). Answers 32 when the word has fewer than n set bits or n is 0.
+uint32_t FindNthSetBit(uint32_t value, uint32_t n);
+// The byte with the order of its eight bits reversed.
+uint8_t ReverseByteBits(uint8_t value);
+} // namespace Tovra
