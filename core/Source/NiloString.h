@@ -1,0 +1,45 @@
+#pragma once
+// The string functions the rest of the system shares: code-point-wise UTF-8 editing for the edit box and text
+// layout, ASCII case folding for names, keys and file names, replacing and splitting, and file-name pieces.
+// Positions and counts of the UTF-8 functions are in code points.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tovra
+{
+// Decodes the sequence at the cursor and moves the cursor past it. The lead byte is trusted; a sequence cut
+// short by the terminating zero (or by end) stops there and decodes as U+FFFD.
+uint32_t DecodeUtf8Char(const char*& cursor);
+uint32_t DecodeUtf8Char(const char*& cursor, const char* end);
+
+uint32_t Utf8Length(std::string_view text);
+// A count beyond the end (such as uint32_t(-1)) takes the rest of the text.
+std::string Utf8Substr(std::string_view text, uint32_t position, uint32_t count);
+// Position and count are clamped to the text.
+void Utf8Erase(std::string& text, uint32_t position, uint32_t count);
+void Utf8InsertChar(std::string& text, uint32_t position, uint32_t codePoint);
+
+// Only A to Z and a to z are folded; every other byte, UTF-8 sequences included, compares as it is.
+// A null text compares as the empty text.
+int32_t CompareNoCase(const char* first, const char* second);
+bool StrEqualsNoCase(const char* first, const char* second);
+bool StringEqualsNoCase(const std::string& first, const std::string& second);
+void ToLowerAscii(std::string& text);
+void ToUpperAscii(std::string& text);
+
+bool EndsWith(std::string_view text, std::string_view suffix);
+// Text inside an inserted replacement is never searched again. An empty search changes nothing.
+void StringReplaceAll(std::string& text, std::string_view search, std::string_view replacement);
+// Appends the pieces (empty ones included) to pieces without emptying it first.
+void SplitByChar(std::vector<std::string>& pieces, char delimiter, std::string_view text);
+
+// File-name pieces; separators are '/' and '\\'. Plain text handling, nothing touches the file system.
+std::string ExtractFileName(std::string_view path);
+std::string ExtractFileTitle(std::string_view path);
+std::string ExtractFilePath(std::string_view path);
+std::string ExtractFileExtension(std::string_view path);
+std::string RemoveFileExtension(std::string_view path);
+} // namespace Tovra
