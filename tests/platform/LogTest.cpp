@@ -2,9 +2,430 @@
 
 #include <gtest/gtest.h>
 
-TEST(Log, AssertWithTrueConditionIsSilent)
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <regex>
+#include <thread>
+
+#include "tests/platform/LogFixture.h"
+
+namespace Tovra::Test
 {
-    testing::internal::CaptureStderr();
-    TV_LOG_ASSERT(true, 0, "never shown");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+namespace
+{
+constexpr const char* kHtmlEnd = "</table></body></html>";
+constexpr const char* kBom = "\xEF\xBB\xBF";
+
+std::string ExpectedLine(const char* file, int32_t line, const char* function, int32_t minutes,
+                         int32_t seconds, int32_t hundredths, const char* letter, int32_t verbosity,
+                         const char* message)
+{
+    char buffer[4096];
+    std::snprintf(buffer, sizeof buffer, "[%-35s][%4d][%-45s][%3d:%02d.%02d]:%s:%d: %s", file, line, function,
+                  minutes, seconds, hundredths, letter, verbosity, message);
+    return buffer;
 }
+
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+bool EndsWith(const std::string& text, const std::string& tail)
+{
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Every element opened is closed in order (void elements and the document type aside), and nothing follows
+// the closing html tag: what a browser needs to show the whole document.
+bool IsWellFormedHtml(const std::string& html, std::string& problem)
+{
+    static const char* const voidElements[] = {"meta", "br", "link"};
+    std::vector<std::string> open;
+    size_t at = 0;
+    while ((at = html.find('<', at)) != std::string::npos)
+    {
+        const size_t close = html.find('>', at);
+        if (close == std::string::npos)
+        {
+            problem = "unterminated tag at " + std::to_string(at);
+            return false;
+        }
+        std::string tag = html.substr(at + 1, close - at - 1);
+        at = close + 1;
+        if (tag.empty() || tag[0] == '!')
+            continue;
+        const bool closing = tag[0] == '/';
+        std::string name = tag.substr(closing ? 1 : 0);
+        name = name.substr(0, name.find(' '));
+        if (std::find(std::begin(voidElements), std::end(voidElements), name) != std::end(voidElements))
+            continue;
+        if (!closing)
+        {
+            open.push_back(name);
+            continue;
+        }
+        if (open.empty() || open.back() != name)
+        {
+            problem = "unexpected </" + name + ">";
+            return false;
+        }
+        open.pop_back();
+        if (name == "html" && at != html.size())
+        {
+            problem = "text after </html>";
+            return false;
+        }
+    }
+    if (!open.empty())
+    {
+        problem = "<" + open.back() + "> is never closed";
+        return false;
+    }
+    return true;
+}
+
+uint32_t FixedTick()
+{
+    return 61234;
+}
+
+class CRecordingOutput : public ILogCustomOutput
+{
+public:
+    void Output(char letter, const char* file, int32_t line, const char*, int32_t verbosity,
+                const char* message) override
+    {
+        letters += letter;
+        lastFile = file;
+        lastLine = line;
+        lastVerbosity = verbosity;
+        lastMessage = message;
+    }
+    std::string letters;
+    std::string lastFile;
+    int32_t lastLine = 0;
+    int32_t lastVerbosity = 0;
+    std::string lastMessage;
+};
+
+class CStringStream : public ILogOutputStream
+{
+public:
+    void Write(const void* bytes, uint32_t count) override
+    {
+        text.append(static_cast<const char*>(bytes), count);
+    }
+    std::string text;
+};
+} // namespace
+
+using LogFiles = CLoggerFixture;
+
+TEST_F(LogFiles, WritesTextAndHtmlFilesIntoOutFolder)
+{
+    const auto logger = MakeLogger("+file +html", true);
+    ASSERT_EQ(logger->GetSinkFlags(), uint32_t(LogSinkFile | LogSinkHtml));
+    logger->SetTickSource(&FixedTick, 0);
+
+    LogError("Source\\Platform\\Platform", 42, "Tovra::AsyncTask::RunAsync", 1, "first %d", 7);
+    const std::string textPath = logger->GetTextFilePath();
+    const std::string htmlPath = logger->GetHtmlFilePath();
+    EXPECT_TRUE(std::regex_match(textPath, std::regex("out/log_[0-9]{8}_[0-9]{4}\\.txt"))) << textPath;
+    EXPECT_EQ(htmlPath, textPath.substr(0, textPath.size() - 4) + ".html");
+
+    const std::string htmlAfterFirst = ReadFile(htmlPath);
+    EXPECT_TRUE(EndsWith(htmlAfterFirst, kHtmlEnd));
+    std::string problem;
+    EXPECT_TRUE(IsWellFormedHtml(htmlAfterFirst, problem)) << problem;
+
+    LogWarning("a/b/Widget.cpp", 7, "Tovra::CWidget::Draw", 3, "second & <last>");
+    const std::string text = ReadFile(textPath);
+    ASSERT_EQ(text.compare(0, 3, kBom), 0);
+    const std::vector<std::string> lines = SplitLines(text.substr(3));
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0],
+              ExpectedLine("Platform", 42, "Tovra::AsyncTask::RunAsync", 1, 1, 23, "E", 1, "first 7"));
+    EXPECT_EQ(lines[1],
+              ExpectedLine("Widget.cpp", 7, "Tovra::CWidget::Draw", 1, 1, 23, "W", 3, "second & <last>"));
+    EXPECT_EQ(text.back(), '\n');
+
+    const std::string html = ReadFile(htmlPath);
+    EXPECT_TRUE(EndsWith(html, kHtmlEnd));
+    EXPECT_TRUE(IsWellFormedHtml(html, problem)) << problem;
+    EXPECT_EQ(html.find('\n'), std::string::npos);
+    EXPECT_EQ(html.find(kHtmlEnd), html.size() - std::strlen(kHtmlEnd)) << "closing tags left between rows";
+    EXPECT_NE(html.find("<title>Log</title>"), std::string::npos);
+    EXPECT_NE(
+        html.find("<td class=\"symbol\">[</td><td class=\"file\">Widget.cpp</td><td class=\"symbol\">][</td>"
+                  "<td class=\"line\">7</td><td class=\"symbol\">][</td><td class=\"function\">"
+                  "Tovra::CWidget::Draw</td><td class=\"symbol\">]</td><td class=\"symbol\">[</td>"
+                  "<td class=\"time\">1<span class=\"symbol\">:</span>01<span class=\"symbol\">.</span>23"
+                  "</td><td class=\"symbol\">]:</td><td class=\"kind-warning\">W</td><td class=\"symbol\">:"
+                  "</td><td class=\"level\">3</td><td class=\"symbol\">:</td><td class=\"message-warning\">"
+                  "second &amp; &lt;last&gt;</td></tr>"),
+        std::string::npos);
+}
+
+TEST_F(LogFiles, HtmlRowsShowDebugAsHashAndAssertAsI)
+{
+    const auto logger = MakeLogger("+html", true);
+    LogDebug("f.cpp", 1, "F", 0, "debug");
+    LogAssert(false, "f.cpp", 2, "F", 0, "assert");
+    const std::string html = ReadFile(logger->GetHtmlFilePath());
+    EXPECT_NE(html.find("<td class=\"kind-debug\">#</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"message-debug\">debug</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"kind-assert\">I</td>"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"message-assert\">assert</td>"), std::string::npos);
+}
+
+TEST_F(LogFiles, WritesNoFileWithoutOutFolder)
+{
+    const auto logger = MakeLogger("+file +html", false);
+    TV_LOG_ERROR(0, "nowhere to go");
+    TV_LOG_INFO(0, "still nowhere");
+    EXPECT_TRUE(FilesIn(".").empty());
+    // The sink stays silent for the rest of the run even when the folder appears later.
+    std::filesystem::create_directory("out");
+    TV_LOG_ERROR(0, "too late");
+    EXPECT_TRUE(FilesIn("out").empty());
+}
+
+TEST_F(LogFiles, SecondLogOfTheSameMinuteKeepsTheFirstFile)
+{
+    const auto logger = MakeLogger("+file +html", true);
+    const std::string textPath = logger->GetTextFilePath();
+    const std::string htmlPath = logger->GetHtmlFilePath();
+    std::ofstream(textPath) << "earlier run\n";
+    std::ofstream(htmlPath) << "earlier run\n";
+
+    TV_LOG_INFO(0, "this run");
+
+    EXPECT_EQ(ReadFile(textPath), "earlier run\n");
+    EXPECT_EQ(ReadFile(htmlPath), "earlier run\n");
+    const std::string newText = logger->GetTextFilePath();
+    EXPECT_EQ(newText, textPath.substr(0, textPath.size() - 4) + "_1.txt");
+    EXPECT_NE(ReadFile(newText).find("this run"), std::string::npos);
+    EXPECT_NE(ReadFile(logger->GetHtmlFilePath()).find("this run"), std::string::npos);
+}
+
+TEST_F(LogFiles, LongMessageReachesTextFileWhole)
+{
+    const auto logger = MakeLogger("+file", true);
+    const std::string message(5000, 'x');
+    TV_LOG_INFO(0, "%s|end", message.c_str());
+    const std::vector<std::string> lines = SplitLines(ReadFile(logger->GetTextFilePath()).substr(3));
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(EndsWith(lines[0], ": " + message + "|end"));
+}
+
+TEST_F(LogFiles, MessageBytesAreWindows1250AndEscapedInHtml)
+{
+    const auto logger = MakeLogger("+file +html", true);
+    TV_LOG_INFO(0, "\xB9<");
+    const std::string text = ReadFile(logger->GetTextFilePath());
+    EXPECT_TRUE(EndsWith(text, ": \xC4\x85<\n"));
+    const std::string html = ReadFile(logger->GetHtmlFilePath());
+    EXPECT_NE(html.find("<td class=\"message-info\">&#261;&lt;</td>"), std::string::npos);
+}
+
+TEST_F(LogFiles, AssertWithTrueConditionWritesNothing)
+{
+    const auto logger = MakeLogger("+file +html", true);
+    TV_LOG_ASSERT(true, 0, "never shown");
+    EXPECT_TRUE(FilesIn("out").empty());
+    TV_LOG_ASSERT(1 + 1 == 3, 2, "shown");
+    const std::string text = ReadFile(logger->GetTextFilePath());
+    EXPECT_TRUE(EndsWith(text, "]:#:2: shown\n"));
+}
+
+TEST_F(LogFiles, LogFileNameIsRefusedOnceAFileIsOpen)
+{
+    const auto logger = MakeLogger("+file", true);
+    ASSERT_TRUE(logger->SetLogFileName("game"));
+    EXPECT_TRUE(std::regex_match(std::string(logger->GetTextFilePath()),
+                                 std::regex("out/game_[0-9]{8}_[0-9]{4}\\.txt")));
+    ASSERT_TRUE(logger->SetLogFileName(nullptr));
+    EXPECT_TRUE(
+        std::regex_match(std::string(logger->GetTextFilePath()), std::regex("out/_[0-9_]{13}\\.txt")));
+    TV_LOG_INFO(0, "opens the file");
+    const std::string opened = logger->GetTextFilePath();
+    EXPECT_FALSE(logger->SetLogFileName("other"));
+    EXPECT_EQ(opened, logger->GetTextFilePath());
+    EXPECT_FALSE(logger->SetLogFileName(std::string(300, 'n').c_str()));
+}
+
+TEST_F(LogFiles, LinesFromManyThreadsNeverInterleave)
+{
+    const auto logger = MakeLogger("+file +html", true);
+    constexpr int kThreads = 4;
+    constexpr int kMessages = 200;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+        threads.emplace_back(
+            [thread]
+            {
+                for (int message = 0; message < kMessages; ++message)
+                    LogInfo("t.cpp", thread, "T", 0, "thread %d message %d %s", thread, message,
+                            std::string(100, char('a' + thread)).c_str());
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    const std::vector<std::string> lines = SplitLines(ReadFile(logger->GetTextFilePath()).substr(3));
+    ASSERT_EQ(lines.size(), size_t(kThreads * kMessages));
+    const std::regex form(
+        "\\[t\\.cpp {30}\\]\\[   ([0-3])\\]\\[T {44}\\]\\[ {0,2}[0-9]+:[0-9]{2}\\.[0-9]{2}\\]:I:0: "
+        "thread ([0-3]) message [0-9]+ ([a-d]{100})");
+    for (const std::string& line : lines)
+    {
+        std::smatch match;
+        ASSERT_TRUE(std::regex_match(line, match, form)) << line;
+        EXPECT_EQ(match[1], match[2]);
+        EXPECT_EQ(match[3].str(), std::string(100, char('a' + std::stoi(match[1]))));
+    }
+    std::string problem;
+    EXPECT_TRUE(IsWellFormedHtml(ReadFile(logger->GetHtmlFilePath()), problem)) << problem;
+}
+
+using LogSinks = CLoggerFixture;
+
+TEST_F(LogSinks, ConfigWordsSwitchSinksInOrder)
+{
+    const struct
+    {
+        const char* config;
+        uint32_t flags;
+    } cases[] = {
+        {"+all -html", LogSinkAll & ~uint32_t(LogSinkHtml | LogSinkConsole)},
+        {"+console", 0},
+        {"file", 0},
+        {"+FILE", 0},
+        {" \t+file +stdout\r\n", LogSinkFile | LogSinkStdout},
+        {"+stdout  +file -stdout", LogSinkFile},
+        {"-all +debug", LogSinkDebug},
+        {"+stream *html +nothing", LogSinkStream},
+        {"", 0},
+    };
+    for (const auto& row : cases)
+    {
+        const auto logger = MakeLogger(row.config, false);
+        EXPECT_EQ(logger->GetSinkFlags(), row.flags) << '"' << row.config << '"';
+    }
+    EXPECT_EQ(MakeLogger(nullptr, false)->GetSinkFlags(), 0u);
+}
+
+TEST_F(LogSinks, StdoutAndStreamsReceiveTheLineWithoutItsLocation)
+{
+    const auto logger = MakeLogger("+stdout +stream", false);
+    logger->SetTickSource(&FixedTick, 0);
+    CStringStream stream;
+    logger->AddOutputStream(&stream);
+    testing::internal::CaptureStdout();
+    LogInfo("dir/File.cpp", 12, "Tovra::F", 4, "hello %s", "there");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "[  1:01.23]:I:4: hello there\n");
+    EXPECT_EQ(stream.text, "[  1:01.23]:I:4: hello there\n");
+    logger->RemoveOutputStream(&stream);
+    LogInfo("dir/File.cpp", 12, "Tovra::F", 4, "unseen");
+    EXPECT_EQ(stream.text, "[  1:01.23]:I:4: hello there\n");
+}
+
+TEST_F(LogSinks, CustomOutputsReceiveEveryMessageWhateverTheFlags)
+{
+    const auto logger = MakeLogger(nullptr, false);
+    const auto output = std::make_shared<CRecordingOutput>();
+    logger->AddCustomOutput(output);
+    LogError("a\\b.cpp", 1, "F", 0, "e");
+    LogWarning("a\\b.cpp", 2, "F", 0, "w");
+    LogInfo("a\\b.cpp", 3, "F", 0, "i");
+    LogDebug("a\\b.cpp", 4, "F", 0, "d");
+    LogAssert(false, "a\\b.cpp", 5, "F", 9, "a %d", 1);
+    LogAssert(true, "a\\b.cpp", 6, "F", 0, "never");
+    EXPECT_EQ(output->letters, "ewmta");
+    EXPECT_EQ(output->lastFile, "a\\b.cpp");
+    EXPECT_EQ(output->lastLine, 5);
+    EXPECT_EQ(output->lastVerbosity, 9);
+    EXPECT_EQ(output->lastMessage, "a 1");
+    logger->RemoveCustomOutput(output);
+    LogError("x", 1, "F", 0, "e");
+    EXPECT_EQ(output->letters, "ewmta");
+}
+
+TEST(LogFormat, TimeFieldCountsFromLoggerStart)
+{
+    const struct
+    {
+        uint32_t elapsedMs;
+        const char* time;
+    } cases[] = {
+        {0, "[  0:00.00]"},       {61234, "[  1:01.23]"},     {59999, "[  0:59.99]"},
+        {3600000, "[ 60:00.00]"}, {60000000, "[1000:00.00]"}, {4294967295u, "[71582:47.29]"},
+    };
+    for (const auto& row : cases)
+    {
+        std::string text;
+        size_t prefixLength = 0;
+        LoggerImpl::FormatTextLine(text, prefixLength, "f", 1, "g", row.elapsedMs, LogLevelInfo, 0, "m");
+        EXPECT_EQ(text.substr(prefixLength), std::string(row.time) + ":I:0: m") << row.elapsedMs;
+        EXPECT_EQ(prefixLength, 1 + 35 + 2 + 4 + 2 + 45 + 1u);
+    }
+}
+
+TEST(LogFormat, SourceFileShowsItsBaseName)
+{
+    const struct
+    {
+        const char* path;
+        const char* base;
+    } cases[] = {
+        {"a/b\\c", "c"}, {"name", "name"}, {"Source\\Platform\\Platform", "Platform"}, {"dir/", ""}, {"", ""},
+    };
+    for (const auto& row : cases)
+        EXPECT_STREQ(LoggerImpl::BaseName(row.path), row.base) << row.path;
+}
+
+TEST(LogFormat, QualifiedFunctionNameDropsReturnTypeParametersAndQualifiers)
+{
+    const struct
+    {
+        const char* pretty;
+        const char* name;
+    } cases[] = {
+        {"virtual bool Tovra::A::B(int) const", "Tovra::A::B"},
+        {"void Tovra::AsyncTask::RunAsync()", "Tovra::AsyncTask::RunAsync"},
+        {"int main(int, char**)", "main"},
+        {"Tovra::CWidget::CWidget()", "Tovra::CWidget::CWidget"},
+        {"Tovra::CWidget::~CWidget()", "Tovra::CWidget::~CWidget"},
+        {"static std::shared_ptr<Tovra::LoggerImpl> Tovra::GetLogger()", "Tovra::GetLogger"},
+        {"std::map<int, std::vector<int> > Tovra::A::Map(const std::pair<int, int>&)", "Tovra::A::Map"},
+        {"const char* Tovra::A::Name() const", "Tovra::A::Name"},
+        {"T Tovra::Box<T>::Get() [with T = int]", "Tovra::Box::Get"},
+        {"bool Tovra::A::operator==(const Tovra::A&) const", "Tovra::A::operator=="},
+        {"bool Tovra::A::operator<(const Tovra::A&) const", "Tovra::A::operator<"},
+        {"Tovra::A& Tovra::A::operator<<=(int)", "Tovra::A::operator<<="},
+        {"void Tovra::A::operator()(int)", "Tovra::A::operator()"},
+        {"Tovra::A::operator bool() const", "Tovra::A::operator bool"},
+        {"void* Tovra::A::operator new(size_t)", "Tovra::A::operator new"},
+        {"void {anonymous}::Helper()", "{anonymous}::Helper"},
+        {"Tovra::Test()::<lambda(int)>", "Tovra::Test"},
+        {"Name", "Name"},
+        {"", ""},
+    };
+    for (const auto& row : cases)
+        EXPECT_STREQ(Internal::QualifiedFunctionName(row.pretty), row.name) << row.pretty;
+    EXPECT_STREQ(Internal::QualifiedFunctionName(nullptr), "");
+}
+
+TEST(LogFormat, QualifiedFunctionNameBufferBelongsToEachThread)
+{
+    const char* mine = Internal::QualifiedFunctionName("void Tovra::Mine()");
+    std::string other;
+    std::thread([&other] { other = Internal::QualifiedFunctionName("void Tovra::Other::Name()"); }).join();
+    EXPECT_STREQ(mine, "Tovra::Mine");
+    EXPECT_EQ(other, "Tovra::Other::Name");
+}
+} // namespace Tovra::Test

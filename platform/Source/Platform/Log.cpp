@@ -1,35 +1,40 @@
-// Placeholder until the logger lands: writes every message to standard error.
 #include "platform/Source/Platform/Log.h"
 
 #include <cstdarg>
-#include <cstdio>
+#include <cstring>
 #include <string>
+
+#include "platform/Source/Platform/Logger.h"
 
 namespace Tovra
 {
 namespace
 {
-void Write(char letter, const char* file, int32_t line, const char* function, int32_t verbosity,
+void Write(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
+           const char* format, va_list args) TV_PRINTF_FORMAT(6, 0);
+
+void Write(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
            const char* format, va_list args)
 {
-    char buffer[1024];
-    vsnprintf(buffer, sizeof buffer, format, args);
-    fprintf(stderr, "%s:%d %s %c:%d: %s\n", file, line, function, letter, verbosity, buffer);
+    const std::shared_ptr<LoggerImpl> logger = GetLogger();
+    if (logger)
+        logger->WriteMessage(level, file, line, function, verbosity, format, args);
 }
 } // namespace
 
-#define TV_DEFINE_LOG(name, letter)                                                                          \
-    void name(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format, ...) \
+#define TV_DEFINE_LOG(name, level)                                                                           \
+    void name(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format,   \
+              ...)                                                                                           \
     {                                                                                                        \
         va_list args;                                                                                        \
         va_start(args, format);                                                                              \
-        Write(letter, file, line, function, verbosity, format, args);                                        \
+        Write(level, file, line, function, verbosity, format, args);                                         \
         va_end(args);                                                                                        \
     }
-TV_DEFINE_LOG(LogError, 'E')
-TV_DEFINE_LOG(LogWarning, 'W')
-TV_DEFINE_LOG(LogInfo, 'I')
-TV_DEFINE_LOG(LogDebug, 'D')
+TV_DEFINE_LOG(LogError, LogLevelError)
+TV_DEFINE_LOG(LogWarning, LogLevelWarning)
+TV_DEFINE_LOG(LogInfo, LogLevelInfo)
+TV_DEFINE_LOG(LogDebug, LogLevelDebug)
 #undef TV_DEFINE_LOG
 
 void LogAssert(bool condition, const char* file, int32_t line, const char* function, int32_t verbosity,
@@ -39,15 +44,143 @@ void LogAssert(bool condition, const char* file, int32_t line, const char* funct
         return;
     va_list args;
     va_start(args, format);
-    Write('#', file, line, function, verbosity, format, args);
+    Write(LogLevelAssert, file, line, function, verbosity, format, args);
     va_end(args);
 }
 
 namespace Internal
 {
+namespace
+{
+bool IsIdentifierCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+bool StartsWordAt(const std::string& text, size_t at, const char* word)
+{
+    const size_t length = std::strlen(word);
+    if (text.compare(at, length, word) != 0)
+        return false;
+    const bool before = at == 0 || !IsIdentifierCharacter(text[at - 1]);
+    const bool after = at + length >= text.size() || !IsIdentifierCharacter(text[at + length]);
+    return before && after;
+}
+
+// Length of the operator's own token after the word "operator" at `at`: "()", "[]", "<<=", "->*", " new[]",
+// " bool" (a conversion runs up to its parameter list).
+size_t OperatorTokenLength(const std::string& text, size_t at)
+{
+    size_t end = at + 8;
+    if (text.compare(end, 2, "()") == 0)
+        return end + 2 - at;
+    const size_t symbolsStart = end;
+    while (end < text.size() && std::strchr("<>=!+-*/%^&|~[],", text[end]) != nullptr)
+        ++end;
+    if (end > symbolsStart)
+        return end - at;
+    // "operator new", "operator delete[]", conversions such as "operator const char*".
+    while (end < text.size() && text[end] != '(')
+        ++end;
+    return end - at;
+}
+
+// Drops "<...>" argument lists that follow a name, so "Tovra::Box<T>::Get" reads "Tovra::Box::Get".
+std::string WithoutTemplateArguments(const std::string& name)
+{
+    std::string result;
+    int32_t depth = 0;
+    for (size_t at = 0; at < name.size(); ++at)
+    {
+        if (depth == 0 && StartsWordAt(name, at, "operator"))
+        {
+            const size_t length = OperatorTokenLength(name, at);
+            result.append(name, at, length);
+            at += length - 1;
+            continue;
+        }
+        const char c = name[at];
+        if (c == '<' && (depth > 0 || (at > 0 && IsIdentifierCharacter(name[at - 1]))))
+        {
+            ++depth;
+            continue;
+        }
+        if (c == '>' && depth > 0)
+        {
+            --depth;
+            continue;
+        }
+        if (depth == 0)
+            result += c;
+    }
+    return result;
+}
+
+std::string ExtractQualifiedName(const std::string& text)
+{
+    // The name ends at the first "(" outside template arguments that is not part of an operator's name.
+    int32_t angle = 0;
+    size_t end = std::string::npos;
+    size_t operatorAt = std::string::npos;
+    for (size_t at = 0; at < text.size(); ++at)
+    {
+        if (angle == 0 && StartsWordAt(text, at, "operator"))
+        {
+            operatorAt = at;
+            at += OperatorTokenLength(text, at) - 1;
+            continue;
+        }
+        const char c = text[at];
+        if (c == '<')
+            ++angle;
+        else if (c == '>' && angle > 0)
+            --angle;
+        else if (c == '(' && angle == 0)
+        {
+            end = at;
+            break;
+        }
+    }
+    if (end == std::string::npos)
+        end = text.size();
+
+    // The name starts after the last space outside template arguments (what comes before is the return
+    // type and specifiers); a conversion operator's own space does not count.
+    const size_t searchEnd = operatorAt != std::string::npos && operatorAt < end ? operatorAt : end;
+    size_t start = 0;
+    angle = 0;
+    for (size_t at = searchEnd; at-- > 0;)
+    {
+        const char c = text[at];
+        if (c == '>')
+            ++angle;
+        else if (c == '<' && angle > 0)
+            --angle;
+        else if (c == ' ' && angle == 0)
+        {
+            start = at + 1;
+            break;
+        }
+    }
+    // Pointer and reference return types end in "*" or "&" directly before the name.
+    while (start < end && (text[start] == '*' || text[start] == '&'))
+        ++start;
+    return WithoutTemplateArguments(text.substr(start, end - start));
+}
+} // namespace
+
 const char* QualifiedFunctionName(const char* prettyFunction)
 {
-    return prettyFunction;
+    // One buffer per thread: the pointer stays valid while the calling thread's log call runs.
+    thread_local std::string buffer;
+    if (!prettyFunction)
+        return "";
+    std::string text = prettyFunction;
+    const size_t with = text.find(" [with ");
+    if (with != std::string::npos)
+        text.resize(with);
+    buffer = ExtractQualifiedName(text);
+    return buffer.c_str();
 }
 } // namespace Internal
 } // namespace Tovra

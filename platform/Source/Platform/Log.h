@@ -11,14 +11,14 @@
 
 namespace Tovra
 {
-void LogError(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format, ...)
-    TV_PRINTF_FORMAT(5, 6);
-void LogWarning(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format, ...)
-    TV_PRINTF_FORMAT(5, 6);
+void LogError(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format,
+              ...) TV_PRINTF_FORMAT(5, 6);
+void LogWarning(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format,
+                ...) TV_PRINTF_FORMAT(5, 6);
 void LogInfo(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format, ...)
     TV_PRINTF_FORMAT(5, 6);
-void LogDebug(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format, ...)
-    TV_PRINTF_FORMAT(5, 6);
+void LogDebug(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format,
+              ...) TV_PRINTF_FORMAT(5, 6);
 void LogAssert(bool condition, const char* file, int32_t line, const char* function, int32_t verbosity,
                const char* format, ...) TV_PRINTF_FORMAT(6, 7);
 
@@ -32,9 +32,12 @@ const char* QualifiedFunctionName(const char* prettyFunction);
 
 #define TV_FUNCTION ::Tovra::Internal::QualifiedFunctionName(__PRETTY_FUNCTION__)
 
-#define TV_LOG_ERROR(verbosity, ...) ::Tovra::LogError(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
-#define TV_LOG_WARNING(verbosity, ...) ::Tovra::LogWarning(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+#define TV_LOG_ERROR(verbosity, ...)                                                                         \
+    ::Tovra::LogError(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+#define TV_LOG_WARNING(verbosity, ...)                                                                       \
+    ::Tovra::LogWarning(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
 #define TV_LOG_INFO(verbosity, ...) ::Tovra::LogInfo(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
-#define TV_LOG_DEBUG(verbosity, ...) ::Tovra::LogDebug(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
-#define TV_LOG_ASSERT(condition, verbosity, ...)                                                                 \
+#define TV_LOG_DEBUG(verbosity, ...)                                                                         \
+    ::Tovra::LogDebug(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+#define TV_LOG_ASSERT(condition, verbosity, ...)                                                             \
     ::Tovra::LogAssert(static_cast<bool>(condition), __FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)

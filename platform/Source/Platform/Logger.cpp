@@ -1,0 +1,450 @@
+#include "platform/Source/Platform/Logger.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "platform/Source/Platform/StringUtils.h"
+#include "platform/Source/Threads/Clock.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr const char* kLevelLetters[5] = {"E", "W", "I", "D", "#"};
+constexpr const char* kHtmlLevelLetters[5] = {"E", "W", "I", "#", "I"};
+constexpr const char* kCustomOutputLetters = "ewmta";
+constexpr const char* kHtmlKindClasses[5] = {"kind-error", "kind-warning", "kind-info", "kind-debug",
+                                             "kind-assert"};
+constexpr const char* kHtmlMessageClasses[5] = {"message-error", "message-warning", "message-info",
+                                                "message-debug", "message-assert"};
+constexpr const char* kHtmlEnd = "</table></body></html>";
+constexpr long kHtmlEndLength = 22;
+constexpr unsigned char kUtf8ByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+// How many numbered names are tried when a log file of the run's own name already exists.
+constexpr int32_t kMaxLogFileSuffix = 100;
+
+constexpr const char* kHtmlHead =
+    "<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">"
+    "<html><head>"
+    "<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">"
+    "<title>Log</title>"
+    "<style type=\"text/css\">"
+    "body { background-color: #161616; color: #FF8080; font-family: \"Consolas\", \"Courier New\", "
+    "monospace; }"
+    " .button { background-color: #323232; color: #C0C0C0; cursor: pointer; font-size: 10pt; line-height: "
+    "10pt;"
+    " border-bottom: 1px solid #C0C0C0; padding: 3px 3px 5px 3px; margin-bottom: 3px; }"
+    " table, tr { border-top: none; outline: none; padding: 0; }"
+    " td { border-collapse: separate; border-spacing: 0; border-top: none; font-size: 10pt; line-height: "
+    "10pt;"
+    " outline: none; padding: 0; white-space: pre; }"
+    " .kind-debug { color: #36FF36; } .message-debug { color: #80FF80; }"
+    " .kind-warning { color: #FFFF2D; } .message-warning { color: #FFFF80; }"
+    " .kind-error { color: #FF4719; } .message-error { color: #FF704D; }"
+    " .kind-info { color: #3399FF; } .message-info { color: #8AC5FF; }"
+    " .kind-assert { color: #FF1921; } .message-assert { color: #FF3D44; }"
+    " .time { color: #80FF00; text-align: right; } .symbol { color: #C0C0C0; }"
+    " .file { color: #80C0A0; } .function { color: #D0D030; }"
+    " .line { color: #FFC070; text-align: right; } .level { color: #FFC070; text-align: right; }"
+    "</style>"
+    "<script type=\"text/javascript\">"
+    "function toggle(self, selectorName) {"
+    " var elements = document.getElementsByClassName(selectorName);"
+    " for (var i = 0; i != elements.length; ++i) {"
+    " var element = elements[i];"
+    " var value = (element.style.display == 'none') ? 'table-cell' : 'none';"
+    " element.style.display = value;"
+    " if (element.previousSibling) element.previousSibling.style.display = value;"
+    " if (element.nextSibling) element.nextSibling.style.display = value;"
+    " } }"
+    "</script>"
+    "</head>"
+    "<body onload=\"toggle(this, 'file'); toggle(this, 'line'); toggle(this, 'function');\">"
+    "<div class=\"button\" onclick=\"toggle(this, 'file'); toggle(this, 'line'); toggle(this, 'function');\">"
+    "Toggle Details</div>"
+    "<table>";
+
+struct SSinkWord
+{
+    const char* word;
+    uint32_t bits;
+};
+constexpr SSinkWord kSinkWords[] = {
+    {"file", LogSinkFile},     {"html", LogSinkHtml},       {"debug", LogSinkDebug},
+    {"stream", LogSinkStream}, {"console", LogSinkConsole}, {"stdout", LogSinkStdout},
+    {"all", LogSinkAll},
+};
+
+// Process-wide: a file is opened at most once per run, even when the logger is made again after the
+// exit-time release (a late message must not start a second file).
+bool g_TextFileMayOpen = true;
+bool g_HtmlFileMayOpen = true;
+
+// Created before anything can log and never destroyed, so messages from other static destructors still
+// find it.
+CriticalSection& CreationLock()
+{
+    static CriticalSection* lock = new CriticalSection();
+    return *lock;
+}
+[[maybe_unused]] CriticalSection& g_CreateLockAtStartUp = CreationLock();
+
+std::shared_ptr<LoggerImpl> g_Logger;
+bool g_ExitReleaseRegistered = false;
+
+void ReleaseLoggerAtExit()
+{
+    std::shared_ptr<LoggerImpl> released;
+    ScopedLock lock(CreationLock());
+    released.swap(g_Logger);
+}
+
+int32_t ClampLevel(int32_t level)
+{
+    return level < 0 || level > LogLevelAssert ? LogLevelInfo : level;
+}
+
+// Opens a new log file without ever truncating one that exists: two runs started in the same minute get
+// the plain name and then the name with "_1", "_2" ... before the extension. path is updated to the name
+// that was opened.
+FILE* OpenNewLogFile(char (&path)[260])
+{
+    const std::string wanted = path;
+    const size_t dot = wanted.rfind('.');
+    const std::string stem = dot == std::string::npos ? wanted : wanted.substr(0, dot);
+    const std::string extension = dot == std::string::npos ? std::string() : wanted.substr(dot);
+    for (int32_t suffix = 0; suffix < kMaxLogFileSuffix; ++suffix)
+    {
+        const std::string candidate = suffix == 0 ? wanted : stem + "_" + std::to_string(suffix) + extension;
+        if (candidate.size() >= sizeof path)
+            return nullptr;
+        FILE* file = std::fopen(candidate.c_str(), "wx");
+        if (file)
+        {
+            std::memcpy(path, candidate.c_str(), candidate.size() + 1);
+            return file;
+        }
+        if (errno != EEXIST)
+            return nullptr;
+    }
+    return nullptr;
+}
+} // namespace
+
+std::shared_ptr<ILogConsole> ObtainLogConsole()
+{
+    // The debug console window is not part of this build yet; without it the console sink stays off.
+    return nullptr;
+}
+
+LoggerImpl::LoggerImpl() : m_TickSource(&GetTickMs)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::strftime(m_StartStamp, sizeof m_StartStamp, "%Y%m%d_%H%M", &local);
+    SetLogFileName(m_BaseName.c_str());
+    m_StartTick = m_TickSource();
+    m_SinkFlags = 0;
+    m_Console = ObtainLogConsole();
+    if (m_Console)
+        m_SinkFlags |= LogSinkConsole;
+    ReadLogConfig();
+}
+
+LoggerImpl::~LoggerImpl()
+{
+    if (m_TextFile)
+        std::fclose(m_TextFile);
+    if (m_HtmlFile)
+        std::fclose(m_HtmlFile);
+}
+
+bool LoggerImpl::SetLogFileName(const char* name)
+{
+    ScopedLock lock(m_Lock);
+    if (m_TextFile || m_HtmlFile)
+        return false;
+    const std::string baseName = name ? name : "";
+    const std::string textPath = StringFormatNew("%s%s_%s.txt", m_Folder, baseName.c_str(), m_StartStamp);
+    const std::string htmlPath = StringFormatNew("%s%s_%s.html", m_Folder, baseName.c_str(), m_StartStamp);
+    // A path cut to fit the buffer would name some other file.
+    if (htmlPath.size() >= sizeof m_HtmlFilePath)
+        return false;
+    m_BaseName = baseName;
+    std::memcpy(m_TextFilePath, textPath.c_str(), textPath.size() + 1);
+    std::memcpy(m_HtmlFilePath, htmlPath.c_str(), htmlPath.size() + 1);
+    return true;
+}
+
+void LoggerImpl::ReadLogConfig()
+{
+    const char* value = std::getenv("TV_LOG_CONFIG");
+    if (value)
+        ApplyLogConfig(value);
+}
+
+void LoggerImpl::ApplyLogConfig(const char* text)
+{
+    if (!text)
+        return;
+    std::vector<std::string> words;
+    SplitString(text, words, " ", true, true);
+    for (const std::string& word : words)
+    {
+        if (word.empty() || (word[0] != '+' && word[0] != '-'))
+            continue;
+        const std::string name = word.substr(1);
+        for (const SSinkWord& sink : kSinkWords)
+        {
+            if (name != sink.word)
+                continue;
+            if (sink.bits == LogSinkConsole && !m_Console)
+                break;
+            uint32_t bits = sink.bits;
+            // "all" can only switch the console on when there is one to show the messages.
+            if (!m_Console && word[0] == '+')
+                bits &= ~static_cast<uint32_t>(LogSinkConsole);
+            if (word[0] == '+')
+                m_SinkFlags |= bits;
+            else
+                m_SinkFlags &= ~bits;
+            break;
+        }
+    }
+}
+
+void LoggerImpl::AddOutputStream(ILogOutputStream* stream)
+{
+    ScopedLock lock(m_Lock);
+    if (stream && std::find(m_OutputStreams.begin(), m_OutputStreams.end(), stream) == m_OutputStreams.end())
+        m_OutputStreams.push_back(stream);
+}
+
+void LoggerImpl::RemoveOutputStream(ILogOutputStream* stream)
+{
+    ScopedLock lock(m_Lock);
+    m_OutputStreams.erase(std::remove(m_OutputStreams.begin(), m_OutputStreams.end(), stream),
+                          m_OutputStreams.end());
+}
+
+void LoggerImpl::AddCustomOutput(const std::shared_ptr<ILogCustomOutput>& output)
+{
+    ScopedLock lock(m_Lock);
+    if (output && std::find(m_CustomOutputs.begin(), m_CustomOutputs.end(), output) == m_CustomOutputs.end())
+        m_CustomOutputs.push_back(output);
+}
+
+void LoggerImpl::RemoveCustomOutput(const std::shared_ptr<ILogCustomOutput>& output)
+{
+    ScopedLock lock(m_Lock);
+    m_CustomOutputs.erase(std::remove(m_CustomOutputs.begin(), m_CustomOutputs.end(), output),
+                          m_CustomOutputs.end());
+}
+
+void LoggerImpl::SetTickSource(TickSource source, uint32_t startTick)
+{
+    ScopedLock lock(m_Lock);
+    m_TickSource = source ? source : &GetTickMs;
+    m_StartTick = startTick;
+}
+
+const char* LoggerImpl::BaseName(const char* path)
+{
+    if (!path)
+        return "";
+    const char* base = path;
+    for (const char* at = path; *at; ++at)
+    {
+        if (*at == '/' || *at == '\\')
+            base = at + 1;
+    }
+    return base;
+}
+
+void LoggerImpl::FormatTextLine(std::string& text, size_t& prefixLength, const char* file, int32_t line,
+                                const char* function, uint32_t elapsedMs, int32_t level, int32_t verbosity,
+                                const char* message)
+{
+    const std::string prefix =
+        StringFormatNew("[%-35s][%4d][%-45s]", BaseName(file), line, function ? function : "");
+    const std::string utf8 = Cp1250ToUtf8(message ? message : "");
+    const int32_t minutes = static_cast<int32_t>(elapsedMs / 60000);
+    const int32_t seconds = static_cast<int32_t>((elapsedMs / 1000) % 60);
+    const int32_t hundredths = static_cast<int32_t>((elapsedMs / 10) % 100);
+    text = prefix;
+    prefixLength = prefix.size();
+    text += StringFormatNew("[%3d:%02d.%02d]:%s:%d: ", minutes, seconds, hundredths,
+                            kLevelLetters[ClampLevel(level)], verbosity);
+    text += utf8;
+}
+
+void LoggerImpl::WriteMessage(int32_t level, const char* file, int32_t line, const char* function,
+                              int32_t verbosity, const char* format, va_list args)
+{
+    // Formatting runs outside the lock, so a slow formatter on one thread does not hold the others up.
+    char buffer[1024];
+    va_list copy;
+    va_copy(copy, args);
+    const int written = std::vsnprintf(buffer, sizeof buffer, format ? format : "", copy);
+    va_end(copy);
+    if (written < 0)
+    {
+        buffer[0] = 0;
+        DispatchMessage(level, file, line, function, verbosity, buffer);
+        return;
+    }
+    if (static_cast<size_t>(written) < sizeof buffer)
+    {
+        DispatchMessage(level, file, line, function, verbosity, buffer);
+        return;
+    }
+    std::string large(static_cast<size_t>(written) + 1, '\0');
+    va_copy(copy, args);
+    std::vsnprintf(large.data(), large.size(), format, copy);
+    va_end(copy);
+    large.resize(static_cast<size_t>(written));
+    DispatchMessage(level, file, line, function, verbosity, large.c_str());
+}
+
+void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, const char* function,
+                                 int32_t verbosity, const char* message)
+{
+    level = ClampLevel(level);
+    if (!file)
+        file = "";
+    if (!function)
+        function = "";
+
+    ScopedLock lock(m_Lock);
+    m_Line.clear();
+    const uint32_t elapsed = m_TickSource() - m_StartTick;
+    m_Minutes = static_cast<int32_t>(elapsed / 60000);
+    m_Seconds = static_cast<int32_t>((elapsed / 1000) % 60);
+    m_Hundredths = static_cast<int32_t>((elapsed / 10) % 100);
+
+    size_t prefixLength = 0;
+    if (m_SinkFlags & (LogSinkFile | LogSinkDebug | LogSinkStream | LogSinkStdout))
+        FormatTextLine(m_Line, prefixLength, file, line, function, elapsed, level, verbosity, message);
+
+    if (m_SinkFlags & LogSinkFile)
+        WriteTextFile(m_Line);
+    if (m_SinkFlags & LogSinkHtml)
+        WriteHtmlFile(level, file, line, function, verbosity, message);
+    if (m_SinkFlags & LogSinkStream)
+    {
+        const char* text = m_Line.c_str() + prefixLength;
+        const uint32_t length = static_cast<uint32_t>(m_Line.size() - prefixLength);
+        for (ILogOutputStream* stream : m_OutputStreams)
+        {
+            stream->Write(text, length);
+            stream->Write("\n", 1);
+        }
+    }
+    for (const std::shared_ptr<ILogCustomOutput>& output : m_CustomOutputs)
+        output->Output(kCustomOutputLetters[level], file, line, function, verbosity, message);
+    // The debugger output of this platform is standard error, where a debugger or a terminal shows it.
+    if (m_SinkFlags & LogSinkDebug)
+    {
+        std::fwrite(m_Line.data(), 1, m_Line.size(), stderr);
+        std::fputc('\n', stderr);
+        std::fflush(stderr);
+    }
+    if (m_SinkFlags & LogSinkStdout)
+    {
+        std::puts(m_Line.c_str() + prefixLength);
+        std::fflush(stdout);
+    }
+    if ((m_SinkFlags & LogSinkConsole) && m_Console)
+        m_Console->PostLogMessage(file, line, function, level, verbosity, message);
+}
+
+void LoggerImpl::WriteTextFile(const std::string& line)
+{
+    if (!m_TextFile)
+    {
+        if (!g_TextFileMayOpen)
+            return;
+        g_TextFileMayOpen = false;
+        m_TextFile = OpenNewLogFile(m_TextFilePath);
+        if (!m_TextFile)
+            return;
+        std::fwrite(kUtf8ByteOrderMark, 1, sizeof kUtf8ByteOrderMark, m_TextFile);
+        std::fflush(m_TextFile);
+    }
+    std::fwrite(line.data(), 1, line.size(), m_TextFile);
+    std::fputc('\n', m_TextFile);
+    std::fflush(m_TextFile);
+}
+
+void LoggerImpl::WriteHtmlFile(int32_t level, const char* file, int32_t line, const char* function,
+                               int32_t verbosity, const char* message)
+{
+    if (!m_HtmlFile)
+    {
+        if (!g_HtmlFileMayOpen)
+            return;
+        g_HtmlFileMayOpen = false;
+        m_HtmlFile = OpenNewLogFile(m_HtmlFilePath);
+        if (!m_HtmlFile)
+            return;
+        std::fputs(kHtmlHead, m_HtmlFile);
+        std::fflush(m_HtmlFile);
+    }
+    else
+    {
+        // Each row overwrites the closing tags of the previous one, so the file is a whole document after
+        // every row.
+        std::fseek(m_HtmlFile, -kHtmlEndLength, SEEK_END);
+    }
+
+    std::string row = "<tr>";
+    row += "<td class=\"symbol\">[</td><td class=\"file\">" + EscapeXml(BaseName(file)) + "</td>";
+    row += StringFormatNew("<td class=\"symbol\">][</td><td class=\"line\">%d</td>", line);
+    row += "<td class=\"symbol\">][</td><td class=\"function\">" + EscapeXml(function) + "</td>";
+    row += "<td class=\"symbol\">]</td>";
+    row +=
+        StringFormatNew("<td class=\"symbol\">[</td><td class=\"time\">%d<span class=\"symbol\">:</span>%02d"
+                        "<span class=\"symbol\">.</span>%02d</td><td class=\"symbol\">]:</td>",
+                        m_Minutes, m_Seconds, m_Hundredths);
+    row += StringFormatNew("<td class=\"%s\">%s</td><td class=\"symbol\">:</td>", kHtmlKindClasses[level],
+                           kHtmlLevelLetters[level]);
+    row += StringFormatNew("<td class=\"level\">%d</td><td class=\"symbol\">:</td>", verbosity);
+    row += StringFormatNew("<td class=\"%s\">", kHtmlMessageClasses[level]);
+    row += EscapeXml(Cp1250ToUtf8(message));
+    row += "</td></tr>";
+    row += kHtmlEnd;
+    std::fwrite(row.data(), 1, row.size(), m_HtmlFile);
+    std::fflush(m_HtmlFile);
+}
+
+std::shared_ptr<LoggerImpl> GetLogger()
+{
+    ScopedLock lock(CreationLock());
+    if (!g_Logger)
+    {
+        g_Logger = std::make_shared<LoggerImpl>();
+        if (!g_ExitReleaseRegistered)
+        {
+            g_ExitReleaseRegistered = true;
+            std::atexit(&ReleaseLoggerAtExit);
+        }
+    }
+    return g_Logger;
+}
+
+namespace Internal
+{
+void ResetLogger()
+{
+    std::shared_ptr<LoggerImpl> released;
+    ScopedLock lock(CreationLock());
+    released.swap(g_Logger);
+    g_TextFileMayOpen = true;
+    g_HtmlFileMayOpen = true;
+}
+} // namespace Internal
+} // namespace Tovra

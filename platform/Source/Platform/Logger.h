@@ -1,0 +1,148 @@
+#pragma once
+// The process-wide logger behind LogError and its siblings: it formats each message once and hands it to
+// every sink that is switched on (text file, HTML file, output streams, custom outputs, debugger output,
+// standard output, debug console window). Most code only needs Log.h; this header is for code that adds
+// outputs to the logger or, in tests, builds a fresh one.
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Threads/CriticalSection.h"
+
+namespace Tovra
+{
+// Log levels: the index into every per-level table of the logger.
+enum ELogLevel : int32_t
+{
+    LogLevelError = 0,
+    LogLevelWarning = 1,
+    LogLevelInfo = 2,
+    LogLevelDebug = 3,
+    LogLevelAssert = 4,
+};
+
+// Sink bits of the logger's flag word.
+enum ELogSink : uint32_t
+{
+    LogSinkFile = 1,
+    LogSinkHtml = 2,
+    LogSinkDebug = 4,
+    LogSinkStream = 8,
+    LogSinkConsole = 16,
+    LogSinkStdout = 32,
+    LogSinkAll = 63,
+};
+
+// Receives every message whatever the sink flags; letter is one of "ewmta" by level.
+class ILogCustomOutput
+{
+public:
+    virtual ~ILogCustomOutput() = default;
+    virtual void Output(char letter, const char* file, int32_t line, const char* function, int32_t verbosity,
+                        const char* message) = 0;
+};
+
+// The "stream" sink's target: takes the line without its location prefix, then a line feed.
+class ILogOutputStream
+{
+public:
+    virtual ~ILogOutputStream() = default;
+    virtual void Write(const void* bytes, uint32_t count) = 0;
+};
+
+// What the logger needs of the debug console window.
+class ILogConsole
+{
+public:
+    virtual ~ILogConsole() = default;
+    virtual void PostLogMessage(const char* file, int32_t line, const char* function, int32_t level,
+                                int32_t verbosity, const char* message) = 0;
+};
+
+// The debug console window, created with the logger; empty while the process has none.
+std::shared_ptr<ILogConsole> ObtainLogConsole();
+
+class LoggerImpl
+{
+public:
+    // The clock the elapsed time of each line is measured with.
+    using TickSource = uint32_t (*)();
+
+    // Creates the logger as the singleton is created: sinks from TV_LOG_CONFIG, files in "out/".
+    LoggerImpl();
+    ~LoggerImpl();
+    LoggerImpl(const LoggerImpl&) = delete;
+    LoggerImpl& operator=(const LoggerImpl&) = delete;
+
+    void WriteMessage(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
+                      const char* format, va_list args) TV_PRINTF_FORMAT(7, 0);
+
+    // Switches sinks by the words of a TV_LOG_CONFIG value ("+file -html +all"...).
+    void ApplyLogConfig(const char* text);
+    uint32_t GetSinkFlags() const { return m_SinkFlags; }
+    void SetSinkFlags(uint32_t flags) { m_SinkFlags = flags; }
+
+    // Refused (false) once either file is open; a null name counts as "".
+    bool SetLogFileName(const char* name);
+    const char* GetTextFilePath() const { return m_TextFilePath; }
+    const char* GetHtmlFilePath() const { return m_HtmlFilePath; }
+
+    void AddOutputStream(ILogOutputStream* stream);
+    void RemoveOutputStream(ILogOutputStream* stream);
+    void AddCustomOutput(const std::shared_ptr<ILogCustomOutput>& output);
+    void RemoveCustomOutput(const std::shared_ptr<ILogCustomOutput>& output);
+
+    // Replaces the clock and the start tick, so tests can place a message at a known time.
+    void SetTickSource(TickSource source, uint32_t startTick);
+
+    // "[%-35s][%4d][%-45s]" and then "[%3d:%02d.%02d]:%s:%d: %s"; the message is taken as Windows-1250.
+    // prefixLength receives the length of the first piece.
+    static void FormatTextLine(std::string& text, size_t& prefixLength, const char* file, int32_t line,
+                               const char* function, uint32_t elapsedMs, int32_t level, int32_t verbosity,
+                               const char* message);
+    // The part of a source path after its last "/" or "\".
+    static const char* BaseName(const char* path);
+
+private:
+    void ReadLogConfig();
+    void DispatchMessage(int32_t level, const char* file, int32_t line, const char* function,
+                         int32_t verbosity, const char* message);
+    void WriteTextFile(const std::string& line);
+    void WriteHtmlFile(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
+                       const char* message);
+
+    std::vector<ILogOutputStream*> m_OutputStreams;
+    std::vector<std::shared_ptr<ILogCustomOutput>> m_CustomOutputs;
+    std::shared_ptr<ILogConsole> m_Console;
+    std::string m_BaseName = "log";
+    char m_Folder[260] = "out/";
+    char m_StartStamp[16] = {};
+    char m_TextFilePath[260] = {};
+    char m_HtmlFilePath[260] = {};
+    CriticalSection m_Lock;
+    uint32_t m_SinkFlags = 0;
+    std::string m_Line;
+    FILE* m_TextFile = nullptr;
+    FILE* m_HtmlFile = nullptr;
+    TickSource m_TickSource;
+    uint32_t m_StartTick = 0;
+    int32_t m_Minutes = 0;
+    int32_t m_Seconds = 0;
+    int32_t m_Hundredths = 0;
+};
+
+// The singleton, created on first use; empty when it cannot be had.
+std::shared_ptr<LoggerImpl> GetLogger();
+
+namespace Internal
+{
+// Drops the singleton and re-arms the one-shot file opening, so the next log call builds a fresh logger
+// (reading TV_LOG_CONFIG again) as a new process would. For tests.
+void ResetLogger();
+} // namespace Internal
+} // namespace Tovra
