@@ -1,0 +1,439 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Source/Platform/StringUtils.h"
+
+namespace Tovra
+{
+namespace
+{
+TEST(StringUtilsHash, FnvMatchesKnownValuesAndSignExtendsInStringForm)
+{
+    struct Case
+    {
+        const char* text;
+        uint32_t stringHash;
+        uint32_t byteHash;
+    };
+    const Case cases[] = {
+        {"", 0x811C9DC5u, 0x811C9DC5u},
+        {"a", 0xE40C292Cu, 0xE40C292Cu},
+        {"foobar", 0xBF9CF968u, 0xBF9CF968u},
+        // A byte above 0x7F enters the string form as 0xFFFFFFE9, the byte form as 0xE9.
+        {"\xE9", 0xEBF38B44u, 0x6C0B6C44u},
+        {"H\xC3\xA9", 0x76CFAF2Fu, 0x2D55DF2Fu},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(HashFNV1aString(c.text), c.stringHash);
+        EXPECT_EQ(HashFNV1a(c.text, std::strlen(c.text)), c.byteHash);
+    }
+    EXPECT_EQ(HashFNV1aString(nullptr), 0x811C9DC5u);
+}
+
+TEST(StringUtilsHash, Sha1MatchesStandardVectors)
+{
+    struct Case
+    {
+        std::string input;
+        const char* digest;
+    };
+    const Case cases[] = {
+        {"", "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709"},
+        {"abc", "A9993E364706816ABA3E25717850C26C9CD0D89D"},
+        {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
+         "84983E441C3BD26EBAAE4AA1F95129E5E54670F1"},
+        {std::string(1000000, 'a'), "34AA973CD4C4DAA4F61EEB2BDBAD27316534016F"},
+    };
+    for (const Case& c : cases)
+    {
+        uint8_t digest[20];
+        Sha1Digest(digest, c.input.data(), c.input.size());
+        EXPECT_EQ(BytesToHex(digest, sizeof(digest)), c.digest) << c.input.substr(0, 16);
+    }
+}
+
+TEST(StringUtilsHex, BytesToHexWritesUpperCasePairs)
+{
+    EXPECT_EQ(BytesToHex(std::string("abc")), "616263");
+    const uint8_t bytes[] = {0x00, 0xAB, 0xFF};
+    EXPECT_EQ(BytesToHex(bytes, 3), "00ABFF");
+    EXPECT_EQ(BytesToHex(std::string()), "");
+}
+
+TEST(StringUtilsHex, ParseHexFollowsPrefixRules)
+{
+    struct Case
+    {
+        const char* text;
+        bool requireZero;
+        bool ok;
+        uint32_t value;
+    };
+    const Case cases[] = {
+        {"0x1F", true, true, 31},
+        {"0X1f", true, true, 31},
+        {"0xFFFFFFFF", true, true, 0xFFFFFFFFu},
+        {"0x", true, false, 0},
+        {"0x1G", true, false, 0},
+        {"1F", true, false, 0},
+        {"x1F", false, true, 31},
+        {"0x1F", false, false, 0},
+        {"x1", false, false, 0},
+        {"0x123456789", true, true, 0x23456789u}, // accumulates without an overflow check
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        uint32_t value = 0xDEADu;
+        EXPECT_EQ(ParseHex(c.text, std::strlen(c.text), value, c.requireZero), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : 0xDEADu);
+    }
+}
+
+TEST(StringUtilsParse, ParseBoolAcceptsLeadingPartsAndRejectsOthers)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        bool value;
+    };
+    const Case cases[] = {
+        {"TRUE", true, true},  {"true", true, true},    {"1", true, true},      {"tr", true, true},
+        {"T", true, true},     {"0", true, false},      {"False", true, false}, {"fal", true, false},
+        {"yes", false, false}, {"true1", false, false}, {"10", false, false},   {"", false, false},
+        {"2", false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        bool value = !c.value;
+        const bool untouched = value;
+        EXPECT_EQ(ParseBool(c.text, std::strlen(c.text), value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : untouched);
+    }
+}
+
+TEST(StringUtilsParse, ParseBoolComparesOnlyTheGivenLength)
+{
+    bool value = false;
+    EXPECT_TRUE(ParseBool("trueXYZ", 4, value));
+    EXPECT_TRUE(value);
+}
+
+TEST(StringUtilsParse, ParseIntReadsHexThenDecimalAndFailsOutOfRange)
+{
+    struct Case
+    {
+        const char* text;
+        bool ok;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"0x1F", true, 31},
+        {"0x1G", true, 0}, // not hexadecimal: the decimal path reads the leading 0
+        {"42", true, 42},
+        {"-17", true, -17},
+        {"12abc", true, 12},
+        {"abc", true, 0},
+        {"2147483647", true, 2147483647},
+        {"-2147483648", true, INT32_MIN},
+        {"0xFFFFFFFF", true, -1},
+        {"2147483648", false, 0},
+        {"99999999999", false, 0},
+        {"-99999999999", false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        int32_t value = 777;
+        EXPECT_EQ(ParseInt(c.text, std::strlen(c.text), value), c.ok);
+        EXPECT_EQ(value, c.ok ? c.value : 777);
+    }
+}
+
+TEST(StringUtilsParse, ParseIntStopsAtTheGivenLength)
+{
+    int32_t value = 0;
+    EXPECT_TRUE(ParseInt("12345", 2, value));
+    EXPECT_EQ(value, 12);
+}
+
+TEST(StringUtilsParse, ParseFloatConvertsAndFailsOnOverflow)
+{
+    float value = 9.0f;
+    EXPECT_TRUE(ParseFloat("0.5", 3, value));
+    EXPECT_EQ(value, 0.5f);
+    EXPECT_TRUE(ParseFloat("-1.25e2xyz", 10, value));
+    EXPECT_EQ(value, -125.0f);
+    EXPECT_TRUE(ParseFloat("abc", 3, value));
+    EXPECT_EQ(value, 0.0f);
+    value = 9.0f;
+    EXPECT_FALSE(ParseFloat("1e39", 4, value));
+    EXPECT_EQ(value, 9.0f);
+    // Only the given characters take part.
+    EXPECT_TRUE(ParseFloat("2.5e10", 3, value));
+    EXPECT_EQ(value, 2.5f);
+}
+
+TEST(StringUtilsParse, ParseStringCopiesTheRange)
+{
+    std::string value;
+    EXPECT_TRUE(ParseString("hello", 4, value));
+    EXPECT_EQ(value, "hell");
+}
+
+TEST(StringUtilsFormat, ValueToStringUsesFixedForms)
+{
+    EXPECT_EQ(ValueToString(true), "true");
+    EXPECT_EQ(ValueToString(false), "false");
+    EXPECT_EQ(ValueToString(int32_t{-3}), "-3");
+    EXPECT_EQ(ValueToString(uint32_t{4000000000u}), "4000000000");
+    EXPECT_EQ(ValueToString(0.5f), "0.5");
+    EXPECT_EQ(ValueToString(1234567.0), "1.23457e+06");
+    EXPECT_EQ(ValueToString(-1.0e-300), "-1e-300");
+}
+
+TEST(StringUtilsFormat, StringFormatNewHandlesTextsAroundTheBufferSize)
+{
+    for (size_t length : {0u, 1u, 1023u, 1024u, 2049u, 5000u})
+    {
+        const std::string filler(length, 'x');
+        const std::string result = StringFormatNew("%s", filler.c_str());
+        EXPECT_EQ(result.size(), length);
+        EXPECT_EQ(result, filler);
+    }
+    EXPECT_EQ(StringFormatNew("%d-%s-%.2f", 7, "ab", 1.5), "7-ab-1.50");
+}
+
+TEST(StringUtilsUtf, Utf8ToWideKeepsLowSixteenBitsOfEachCodePoint)
+{
+    // a, e-acute, euro sign, U+1F600
+    const std::u16string wide = Utf8ToWide("a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80");
+    EXPECT_EQ(wide, (std::u16string{u'a', 0x00E9, 0x20AC, 0xF600}));
+}
+
+TEST(StringUtilsUtf, Utf8ToWideNeverReadsPastATruncatedSequence)
+{
+    std::unique_ptr<char[]> bytes(new char[2]{'a', '\xE2'});
+    const std::u16string wide = Utf8ToWide(std::string_view(bytes.get(), 2));
+    EXPECT_EQ(wide, (std::u16string{u'a', 0x00E2}));
+}
+
+TEST(StringUtilsUtf, WideToUtf8EncodesEachUnitOnItsOwn)
+{
+    EXPECT_EQ(WideToUtf8(u"a\u00E9\u20AC"), "a\xC3\xA9\xE2\x82\xAC");
+    // A surrogate half is encoded as such, in three bytes.
+    EXPECT_EQ(WideToUtf8(std::u16string{0xD83D}), "\xED\xA0\xBD");
+    EXPECT_EQ(WideToUtf8(Utf8ToWide("Stra\xC3\x9F"
+                                    "e")),
+              "Stra\xC3\x9F"
+              "e");
+}
+
+TEST(StringUtilsUtf, CaseMappingCoversNonAsciiLetters)
+{
+    EXPECT_EQ(Utf8ToUpper("\xC3\xA9"
+                          "a\xC4\x8D"),
+              "\xC3\x89"
+              "A\xC4\x8C");
+    EXPECT_EQ(Utf8ToLower("\xC3\x80"
+                          "B\xC4\x8C"
+                          "1"),
+              "\xC3\xA0"
+              "b\xC4\x8D"
+              "1");
+    EXPECT_EQ(Utf8ToLower(static_cast<const char*>("MiXeD")), "mixed");
+    EXPECT_EQ(Utf8ToLower(static_cast<const char*>(nullptr)), "");
+    // A damaged byte passes through untouched.
+    EXPECT_EQ(Utf8ToLower("A\xFF"
+                          "B"),
+              "a\xFF"
+              "b");
+}
+
+TEST(StringUtilsUtf, ReplaceInvalidUtf8ReplacesEachDamagedSequenceOnce)
+{
+    struct Case
+    {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"plain", "plain"},
+        {"\xC3\xA9", "\xC3\xA9"},
+        {"a\xFF"
+         "b",
+         "a?b"},                 // invalid lead
+        {"\xE2\x82x", "?x"},     // incomplete: its continuation byte goes with it
+        {"\xC0\x80x", "?x"},     // overlong
+        {"\xED\xA0\x80x", "?x"}, // surrogate code point
+        {"a\xE2\x82", "a?"},     // cut off at the very end
+        {"a\xF0", "a?"},
+        {"\x80\x80", "??"}, // stray continuation bytes
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ReplaceInvalidUtf8(c.input, '?'), c.expected) << BytesToHex(c.input);
+    EXPECT_EQ(ReplaceInvalidUtf8("\xFF", 0xFFFD), "\xEF\xBF\xBD");
+}
+
+TEST(StringUtilsUtf, Cp1250MapsThroughTheCodePage)
+{
+    const char bytes[] = "A\x8A\xE9\x81\xB9\xFF";
+    EXPECT_EQ(Cp1250ToUtf8(bytes), "A\xC5\xA0\xC3\xA9\xC2\x81\xC4\x85\xCB\x99");
+    EXPECT_EQ(Cp1250ToWide(bytes), (std::u16string{u'A', 0x0160, 0x00E9, 0x0081, 0x0105, 0x02D9}));
+    // The undefined positions keep their own value.
+    for (unsigned char undefinedByte : {0x81, 0x83, 0x88, 0x90, 0x98})
+    {
+        const char one = static_cast<char>(undefinedByte);
+        EXPECT_EQ(Cp1250ToWide(&one, 1), std::u16string(1, static_cast<char16_t>(undefinedByte)));
+    }
+    EXPECT_EQ(Cp1250ToUtf8("\x80", 1), "\xE2\x82\xAC");
+    EXPECT_EQ(Cp1250ToUtf8(nullptr), "");
+}
+
+TEST(StringUtilsXml, EscapeXmlWritesEntitiesAndNumericReferences)
+{
+    struct Case
+    {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a<\xC3\xA9", "a&lt;&#233;"},
+        {"\"&'<>", "&quot;&amp;&#39;&lt;&gt;"},
+        {"tab\there", "tab&#9;here"},
+        {"\x7F", "\x7F"},
+        {"\xF0\x9F\x98\x80", "&#128512;"},
+        {"bad\xFF", "bad?"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(EscapeXml(c.input), c.expected);
+        EXPECT_EQ(EscapeXml(c.input.c_str()), c.expected);
+        EXPECT_EQ(EscapeXml(c.input.data(), c.input.size()), c.expected);
+    }
+    EXPECT_EQ(EscapeXml(static_cast<const char*>(nullptr)), "");
+}
+
+TEST(StringUtilsSplit, TrimRemovesSetCharactersAtTheEnds)
+{
+    EXPECT_EQ(Trim(" \t a b \r\n"), "a b");
+    EXPECT_EQ(TrimLeft("  a "), "a ");
+    EXPECT_EQ(TrimRight("  a "), "  a");
+    EXPECT_EQ(Trim(" \t\r\n"), "");
+    EXPECT_EQ(Trim("xxaxx", "x"), "a");
+    EXPECT_EQ(TrimLeft("xxx", "x"), "");
+    EXPECT_EQ(TrimRight("", "x"), "");
+}
+
+TEST(StringUtilsSplit, SplitFirstTakesThePieceBeforeTheFirstDelimiter)
+{
+    std::string text = "a; b,c";
+    std::string piece;
+    SplitFirst(text, piece, ",;", false);
+    EXPECT_EQ(piece, "a");
+    EXPECT_EQ(text, " b,c");
+    SplitFirst(text, piece, ",;", true);
+    EXPECT_EQ(piece, "b");
+    EXPECT_EQ(text, "c");
+    SplitFirst(text, piece, ",;", false);
+    EXPECT_EQ(piece, "c");
+    EXPECT_EQ(text, "");
+}
+
+TEST(StringUtilsSplit, SplitStringTable)
+{
+    struct Case
+    {
+        const char* text;
+        const char* delimiters;
+        bool trim;
+        bool skipEmpty;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {" a, b,,c ", ",", true, false, {"a", "b", "", "c"}},
+        {" a, b,,c ", ",", true, true, {"a", "b", "c"}},
+        {"a,", ",", false, true, {"a", ""}},
+        {"a,", ",", false, false, {"a", ""}},
+        {"", ",", false, false, {}},
+        {"   ", ",", true, false, {}},
+        {"   ", ",", false, false, {"   "}},
+        {"x", ",", false, false, {"x"}},
+        {"a b,c", " ,", false, false, {"a", "b", "c"}},
+        {",a", ",", false, false, {"", "a"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        std::vector<std::string> list = {"stale"};
+        SplitString(c.text, list, c.delimiters, c.trim, c.skipEmpty);
+        EXPECT_EQ(list, c.expected);
+    }
+}
+
+TEST(StringUtilsSplit, JoinStringsTable)
+{
+    struct Case
+    {
+        std::vector<std::string> items;
+        const char* separator;
+        bool trim;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{}, ",", false, ""},
+        {{" only "}, ",", false, " only "},
+        {{" a", "b "}, ",", true, "a,b"},
+        {{" a", "b "}, ",", false, " a,b "},
+        {{"a", "b", "c"}, nullptr, false, "abc"},
+        {{"a", "", "c"}, ", ", false, "a, , c"},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text = "stale";
+        JoinStrings(c.items, text, c.separator, c.trim);
+        EXPECT_EQ(text, c.expected);
+        std::string other = "stale";
+        JoinStrings(other, c.items, c.separator, c.trim);
+        EXPECT_EQ(other, c.expected);
+    }
+}
+
+TEST(StringUtilsSplit, UnescapeStringReplacesEachEscapeOnceLeftToRight)
+{
+    struct Case
+    {
+        std::string input;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"a\\nb", "a\nb"},   {"a\\\\b", "a\\b"}, {"a\\\\nb", "a\\nb"}, // the backslash made from a doubled
+                                                                       // one starts no escape
+        {"\\\\\\n", "\\\n"}, {"x\\ty", "x\\ty"}, {"end\\", "end\\"},   {"", ""},
+    };
+    for (const Case& c : cases)
+    {
+        std::string text = c.input;
+        UnescapeString(text);
+        EXPECT_EQ(text, c.expected) << c.input;
+    }
+}
+
+TEST(StringUtilsMemory, AlignedAllocHonoursTheAlignment)
+{
+    void* memory = AlignedAlloc(100, 64);
+    ASSERT_NE(memory, nullptr);
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(memory) % 64, 0u);
+    AlignedFree(memory);
+    AlignedFree(nullptr);
+}
+} // namespace
+} // namespace Tovra
