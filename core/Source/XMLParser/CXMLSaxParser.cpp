@@ -1,0 +1,503 @@
+#include "core/Source/XMLParser/CXMLSaxParser.h"
+
+#include <new>
+
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+bool IsBlank(int32_t c)
+{
+    return c >= 0 && c <= 32;
+}
+
+// Appends the UTF-8 form of a code point at out; returns the bytes written.
+size_t EncodeUtf8(uint32_t code, char* out)
+{
+    if (code < 0x80)
+    {
+        out[0] = static_cast<char>(code);
+        return 1;
+    }
+    if (code < 0x800)
+    {
+        out[0] = static_cast<char>(0xC0 | (code >> 6));
+        out[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < 0x10000)
+    {
+        out[0] = static_cast<char>(0xE0 | (code >> 12));
+        out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (code >> 18));
+    out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return 4;
+}
+
+// Reads "#N;" or "#xH;" right after an "&"; returns the reference's length from the "&" including ";", or 0.
+size_t ParseNumericReference(const char* amp, uint32_t& code)
+{
+    const char* p = amp + 2;
+    bool hex = false;
+    if (*p == 'x' || *p == 'X')
+    {
+        hex = true;
+        ++p;
+    }
+    uint32_t value = 0;
+    const char* digits = p;
+    for (; *p && *p != ';'; ++p)
+    {
+        uint32_t digit;
+        if (*p >= '0' && *p <= '9')
+            digit = static_cast<uint32_t>(*p - '0');
+        else if (hex && *p >= 'a' && *p <= 'f')
+            digit = static_cast<uint32_t>(*p - 'a' + 10);
+        else if (hex && *p >= 'A' && *p <= 'F')
+            digit = static_cast<uint32_t>(*p - 'A' + 10);
+        else
+            return 0;
+        value = value * (hex ? 16 : 10) + digit;
+        if (value > 0x10FFFF || p - digits > 8)
+            return 0;
+    }
+    if (*p != ';' || p == digits || value == 0)
+        return 0;
+    code = value;
+    return static_cast<size_t>(p - amp) + 1;
+}
+} // namespace
+
+void DecodeXmlEntitiesInPlace(char* text)
+{
+    if (!text)
+        return;
+    struct SNamed
+    {
+        const char* m_Reference;
+        size_t m_Length;
+        char m_Character;
+    };
+    static const SNamed kNamed[] = {
+        {"&amp;", 5, '&'}, {"&lt;", 4, '<'}, {"&gt;", 4, '>'}, {"&quot;", 6, '"'}, {"&apos;", 6, '\''},
+    };
+    char* out = text;
+    const char* in = text;
+    while (*in)
+    {
+        if (*in != '&')
+        {
+            *out++ = *in++;
+            continue;
+        }
+        size_t consumed = 0;
+        for (const SNamed& named : kNamed)
+        {
+            if (std::strncmp(in, named.m_Reference, named.m_Length) == 0)
+            {
+                *out++ = named.m_Character;
+                consumed = named.m_Length;
+                break;
+            }
+        }
+        uint32_t code = 0;
+        if (!consumed && in[1] == '#' && (consumed = ParseNumericReference(in, code)) != 0)
+            out += EncodeUtf8(code, out); // never longer than the shortest reference of the same value
+        if (!consumed)
+        {
+            *out++ = *in++;
+            continue;
+        }
+        in += consumed;
+    }
+    *out = 0;
+}
+
+void SXMLSaxElement::Reset()
+{
+    m_Name = nullptr;
+    m_Text = nullptr;
+    m_Attributes.clear();
+    m_Type = XML_ELEMENT_NONE;
+}
+
+// ---- HelperFileBuffer
+// ---------------------------------------------------------------------------------------------
+
+bool HelperFileBuffer::Allocate(uint32_t size)
+{
+    m_Buffer.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
+    if (!m_Buffer)
+    {
+        TV_LOG_ERROR(1, "Can't allocate %i bytes, fail", static_cast<int32_t>(size));
+        Close();
+        return false;
+    }
+    m_Begin = m_Buffer.get();
+    m_Begin[size] = 0;
+    m_End = m_Begin + size;
+    m_Cursor = m_Begin;
+    m_Last = m_Begin;
+    return true;
+}
+
+bool HelperFileBuffer::OpenFile(const std::shared_ptr<IStreamReader>& reader, uint32_t size)
+{
+    Close();
+    if (!reader)
+        return false;
+    std::shared_ptr<IStream> stream = reader->GetStream();
+    if (!stream)
+        return false;
+    if (size == 0)
+    {
+        const uint32_t total = stream->GetSize();
+        const uint32_t position = stream->Tell();
+        size = total > position ? total - position : 0;
+        if (size == 0)
+            return false;
+    }
+    if (!Allocate(size))
+        return false;
+    const uint32_t read = stream->Read(m_Begin, size);
+    if (read != size)
+    {
+        TV_LOG_ERROR(1, "Size of read buffer not match. Stream read %i bytes, should be %i",
+                     static_cast<int32_t>(read), static_cast<int32_t>(size));
+        Close();
+    }
+    const char* name = stream->GetName();
+    m_FileName = name ? name : "";
+    return read == size;
+}
+
+bool HelperFileBuffer::OpenBytes(const void* bytes, uint32_t size, const char* name)
+{
+    Close();
+    if (!bytes || size == 0)
+        return false;
+    if (!Allocate(size))
+        return false;
+    std::memcpy(m_Begin, bytes, size);
+    m_FileName = name ? name : "";
+    return true;
+}
+
+void HelperFileBuffer::Close()
+{
+    m_Buffer.reset();
+    m_FileName.clear();
+    m_Begin = m_End = m_Cursor = m_Last = nullptr;
+}
+
+void HelperFileBuffer::CutHere(bool foundDelimiter)
+{
+    if (m_Begin == m_End)
+        return;
+    if (foundDelimiter)
+        m_Cursor[-1] = 0;
+    else
+        m_End[-1] = 0;
+}
+
+// ---- CXMLSaxParser
+// ------------------------------------------------------------------------------------------------
+
+bool CXMLSaxParser::Open(const std::shared_ptr<IStreamReader>& reader, uint32_t size)
+{
+    if (!m_Buffer.OpenFile(reader, size))
+    {
+        m_Error = true;
+        return false;
+    }
+    m_Error = false;
+    m_State = STATE_TAG;
+    m_LastStartName = nullptr;
+    return true;
+}
+
+bool CXMLSaxParser::OpenBytes(const void* bytes, uint32_t size, const char* name)
+{
+    if (!m_Buffer.OpenBytes(bytes, size, name))
+    {
+        m_Error = true;
+        return false;
+    }
+    m_Error = false;
+    m_State = STATE_TAG;
+    m_LastStartName = nullptr;
+    return true;
+}
+
+int32_t CXMLSaxParser::LineAtCursor() const
+{
+    int32_t line = 1;
+    for (const char* p = m_Buffer.Begin(); p && p < m_Buffer.Cursor(); ++p)
+    {
+        if (*p == '\n')
+            ++line;
+    }
+    return line;
+}
+
+bool CXMLSaxParser::NextElement(SXMLSaxElement& element)
+{
+    element.Reset();
+    if (!m_Buffer.Begin())
+        return false;
+    bool result = false;
+    switch (m_State)
+    {
+    case STATE_TAG:
+        result = ParseTagStart(element);
+        break;
+    case STATE_SELF_CLOSING_END:
+        result = ParseTagEnd(element);
+        break;
+    case STATE_CONTENT:
+        result = ParseContent(element);
+        break;
+    default:
+        break;
+    }
+    if (m_Error)
+    {
+        TV_LOG_ERROR(1, "Error in '%s' XML file around the '%s' element at %i line",
+                     m_Buffer.FileName().c_str(), element.m_Name ? element.m_Name : "", LineAtCursor());
+    }
+    return result;
+}
+
+bool CXMLSaxParser::FailTruncated(const SXMLSaxElement& element)
+{
+    TV_LOG_ERROR(1, "Bad XML: unexpected end of file inside the '%s' tag",
+                 element.m_Name ? element.m_Name : "");
+    m_Error = true;
+    return false;
+}
+
+bool CXMLSaxParser::ParseTagStart(SXMLSaxElement& element)
+{
+    for (;;)
+    {
+        int32_t c;
+        do
+        {
+            c = m_Buffer.ReadByte();
+        } while (c != -1 && c != '<');
+        if (c == -1)
+            return false;
+
+        const int32_t kind = m_Buffer.ReadByte();
+        if (kind == -1)
+            return FailTruncated(element);
+        if (kind == '?')
+        {
+            do
+            {
+                c = m_Buffer.ReadByte();
+            } while (c != -1 && c != '>');
+            if (c == -1)
+                return false;
+            continue;
+        }
+        if (kind == '!')
+        {
+            c = m_Buffer.ReadByte();
+            if (c == '[')
+            {
+                do
+                {
+                    c = m_Buffer.ReadByte();
+                } while (c != -1 && c != '>');
+                if (c == -1)
+                {
+                    TV_LOG_ERROR(1, "Bad XML: couldn't find end of DATA section");
+                    m_Error = true;
+                    return false;
+                }
+                continue;
+            }
+            static const char kCommentEnd[] = "-->";
+            int32_t matched = 0;
+            while (c != -1 && matched < 3)
+            {
+                c = m_Buffer.ReadByte();
+                if (c == -1)
+                    break;
+                matched = (c == kCommentEnd[matched]) ? matched + 1 : 0;
+            }
+            if (matched < 3)
+            {
+                TV_LOG_ERROR(1, "Bad XML: couldn't find end of comment section");
+                m_Error = true;
+                return false;
+            }
+            continue;
+        }
+        if (kind == '/')
+            return ParseTagEnd(element);
+
+        element.m_Type = XML_ELEMENT_START;
+        char* name = m_Buffer.Cursor() - 1;
+        element.m_Name = name;
+        do
+        {
+            c = m_Buffer.ReadByte();
+        } while (c != -1 && c != '>' && c != '/' && !IsBlank(c));
+        m_Buffer.CutHere(c != -1);
+        if (c == -1)
+            return FailTruncated(element);
+        if (c == '>')
+        {
+            m_State = STATE_CONTENT;
+            return true;
+        }
+        if (c == '/')
+        {
+            m_LastStartName = name;
+            m_State = STATE_SELF_CLOSING_END;
+            return true;
+        }
+        for (;;)
+        {
+            do
+            {
+                c = m_Buffer.ReadByte();
+            } while (IsBlank(c));
+            if (c == -1)
+                return FailTruncated(element);
+            if (c == '>')
+            {
+                m_State = STATE_CONTENT;
+                return true;
+            }
+            if (c == '/')
+            {
+                m_LastStartName = name;
+                m_State = STATE_SELF_CLOSING_END;
+                return true;
+            }
+            m_Buffer.StepBack();
+            if (!ParseParameter(element))
+            {
+                m_Error = true;
+                return false;
+            }
+        }
+    }
+}
+
+bool CXMLSaxParser::ParseParameter(SXMLSaxElement& element)
+{
+    char* name = m_Buffer.Cursor();
+    int32_t c;
+    do
+    {
+        c = m_Buffer.ReadByte();
+    } while (c != -1 && c != '=' && !IsBlank(c));
+    m_Buffer.CutHere(c != -1);
+    if (c != '=')
+    {
+        do
+        {
+            c = m_Buffer.ReadByte();
+        } while (IsBlank(c));
+        if (c != '=')
+        {
+            TV_LOG_ERROR(1, "Bad XML: parameter '%s' doesn't have '=' after it's name", name);
+            return false;
+        }
+    }
+    do
+    {
+        c = m_Buffer.ReadByte();
+    } while (IsBlank(c));
+    if (c != '"' && c != '\'')
+    {
+        TV_LOG_ERROR(1, "Bad XML: parameter '%s' doesn't have apostrof in value", name);
+        return false;
+    }
+    const int32_t quote = c;
+    char* value = m_Buffer.Cursor();
+    do
+    {
+        c = m_Buffer.ReadByte();
+    } while (c != -1 && c != quote);
+    m_Buffer.CutHere(c != -1);
+    if (m_DecodeEntities)
+        DecodeInPlace(value);
+    element.m_Attributes.emplace(name, value);
+    return true;
+}
+
+bool CXMLSaxParser::ParseTagEnd(SXMLSaxElement& element)
+{
+    element.m_Type = XML_ELEMENT_END;
+    char* name = m_Buffer.Cursor();
+    element.m_Name = name;
+    int32_t c;
+    do
+    {
+        c = m_Buffer.ReadByte();
+    } while (c != -1 && c != '>');
+    m_Buffer.CutHere(c != -1);
+    m_State = STATE_TAG;
+    if (c == -1)
+        return FailTruncated(element);
+    if (*name == 0)
+        element.m_Name = m_LastStartName;
+    return true;
+}
+
+bool CXMLSaxParser::ParseContent(SXMLSaxElement& element)
+{
+    char* text = m_Buffer.Cursor();
+    int32_t c;
+    do
+    {
+        c = m_Buffer.ReadByte();
+    } while (IsBlank(c));
+    if (c == '<')
+    {
+        m_Buffer.StepBack();
+        return ParseTagStart(element);
+    }
+    if (c == -1)
+    {
+        if (text == m_Buffer.End())
+            return false;
+        // Only blanks remain: they are the element's text, the last of them its terminator.
+        m_Buffer.CutHere(false);
+        element.m_Type = XML_ELEMENT_TEXT;
+        element.m_Text = text;
+        m_State = STATE_TAG;
+        return true;
+    }
+    element.m_Type = XML_ELEMENT_TEXT;
+    element.m_Text = text;
+    do
+    {
+        c = m_Buffer.ReadByte();
+    } while (c != -1 && c != '<');
+    m_Buffer.CutHere(c != -1);
+    if (m_DecodeEntities)
+        DecodeInPlace(text);
+    m_State = STATE_TAG;
+    return true;
+}
+
+void CXMLSaxParser::DecodeInPlace(char* text) const
+{
+    DecodeXmlEntitiesInPlace(text);
+}
+} // namespace Tovra

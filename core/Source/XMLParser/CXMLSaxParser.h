@@ -1,0 +1,136 @@
+#pragma once
+// The engine's own pull parser for its XML data files: one allocation for the whole input, and names,
+// values and texts handed out as pointers cut in place out of that buffer.
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Tovra
+{
+class IStreamReader;
+
+// Orders attribute names as strcmp does.
+struct SXMLNameLess
+{
+    bool operator()(const char* left, const char* right) const { return std::strcmp(left, right) < 0; }
+};
+
+using XMLAttributeMap = std::map<const char*, const char*, SXMLNameLess>;
+
+enum EXMLElementType : int32_t
+{
+    XML_ELEMENT_NONE = 0,
+    XML_ELEMENT_START = 1,
+    XML_ELEMENT_END = 2,
+    XML_ELEMENT_TEXT = 3,
+};
+
+// One event of CXMLSaxParser::NextElement. The pointers point into the parser's buffer and live as long as
+// it.
+struct SXMLSaxElement
+{
+    const char* m_Name = nullptr;
+    const char* m_Text = nullptr;
+    XMLAttributeMap m_Attributes;
+    int32_t m_Type = XML_ELEMENT_NONE;
+
+    void Reset();
+};
+
+// The whole input of one parser. The array holds one zero byte past the input, so a piece cut at the very end
+// of the input is still a terminated (empty) string and no reader of a handed-out pointer runs off the array.
+class HelperFileBuffer
+{
+public:
+    bool OpenFile(const std::shared_ptr<IStreamReader>& reader, uint32_t size);
+    // Takes a copy of bytes already in memory; what OpenFile does once it has read the stream.
+    bool OpenBytes(const void* bytes, uint32_t size, const char* name);
+    void Close();
+
+    // Reads one byte: -1 at the end (the cursor stays there).
+    int32_t ReadByte()
+    {
+        if (m_Cursor >= m_End)
+            return -1;
+        m_Last = m_Cursor;
+        return static_cast<unsigned char>(*m_Cursor++);
+    }
+    void StepBack()
+    {
+        if (m_Cursor > m_Begin)
+            --m_Cursor;
+    }
+
+    char* Begin() const { return m_Begin; }
+    char* End() const { return m_End; }
+    char* Cursor() const { return m_Cursor; }
+    const std::string& FileName() const { return m_FileName; }
+    // True for any address a piece of this buffer can have, the terminating byte included.
+    bool Contains(const char* pointer) const { return m_Begin && pointer >= m_Begin && pointer <= m_End; }
+
+    // Ends the piece that a scan began: the delimiter just read, or the input's last byte when the scan ran
+    // out.
+    void CutHere(bool foundDelimiter);
+
+private:
+    bool Allocate(uint32_t size);
+
+    std::string m_FileName;
+    std::unique_ptr<char[]> m_Buffer;
+    char* m_Begin = nullptr;
+    char* m_End = nullptr;
+    char* m_Cursor = nullptr;
+    char* m_Last = nullptr;
+};
+
+class CXMLSaxParser
+{
+public:
+    enum EState : int32_t
+    {
+        STATE_TAG = 0,
+        STATE_SELF_CLOSING_END = 1,
+        STATE_CONTENT = 2,
+    };
+
+    CXMLSaxParser() = default;
+    virtual ~CXMLSaxParser() = default;
+    CXMLSaxParser(const CXMLSaxParser&) = delete;
+    CXMLSaxParser& operator=(const CXMLSaxParser&) = delete;
+
+    bool Open(const std::shared_ptr<IStreamReader>& reader, uint32_t size);
+    bool OpenBytes(const void* bytes, uint32_t size, const char* name);
+    bool NextElement(SXMLSaxElement& element);
+
+    // When set, texts and attribute values have the references "&amp;", "&lt;", "&gt;", "&quot;", "&apos;"
+    // and "&#N;" / "&#xH;" decoded in place; the node tree turns this on so that what its writer escapes
+    // reads back unchanged. Off by default: the dictionary reader decodes its own references.
+    void SetDecodeEntities(bool decode) { m_DecodeEntities = decode; }
+
+    bool HasError() const { return m_Error; }
+    const HelperFileBuffer& Buffer() const { return m_Buffer; }
+
+protected:
+    bool ParseTagStart(SXMLSaxElement& element);
+    bool ParseTagEnd(SXMLSaxElement& element);
+    bool ParseContent(SXMLSaxElement& element);
+    bool ParseParameter(SXMLSaxElement& element);
+
+private:
+    bool FailTruncated(const SXMLSaxElement& element);
+    void DecodeInPlace(char* text) const;
+    int32_t LineAtCursor() const;
+
+    HelperFileBuffer m_Buffer;
+    bool m_Error = false;
+    bool m_DecodeEntities = false;
+    const char* m_LastStartName = nullptr;
+    int32_t m_State = STATE_TAG;
+};
+
+// Decodes the named and numeric references the node writer produces, in place (the result is never longer).
+void DecodeXmlEntitiesInPlace(char* text);
+} // namespace Tovra

@@ -1,0 +1,283 @@
+#include "core/Source/XMLParser/CXMLSaxParser.h"
+#include "core/Source/XMLParser/CXMLSaxReader.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "tests/dataformats/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace Tovra;
+using Tovra::Test::CLogCapture;
+
+namespace
+{
+struct SEvent
+{
+    int32_t m_Type;
+    std::string m_Name;
+    std::string m_Text;
+    std::map<std::string, std::string> m_Attributes;
+    bool m_HasText = false;
+};
+
+std::vector<SEvent> Parse(const std::string& xml, bool* failed = nullptr)
+{
+    CXMLSaxParser parser;
+    std::vector<SEvent> events;
+    if (!parser.OpenBytes(xml.data(), static_cast<uint32_t>(xml.size()), "test.xml"))
+    {
+        if (failed)
+            *failed = true;
+        return events;
+    }
+    SXMLSaxElement element;
+    while (parser.NextElement(element))
+    {
+        SEvent event{element.m_Type,
+                     element.m_Name ? element.m_Name : "",
+                     element.m_Text ? element.m_Text : "",
+                     {},
+                     element.m_Text != nullptr};
+        for (const auto& [name, value] : element.m_Attributes)
+            event.m_Attributes[name] = value;
+        events.push_back(event);
+    }
+    if (failed)
+        *failed = parser.HasError();
+    return events;
+}
+
+std::string Describe(const std::vector<SEvent>& events)
+{
+    std::string out;
+    for (const SEvent& e : events)
+    {
+        out += e.m_Type == XML_ELEMENT_START ? "S:" : e.m_Type == XML_ELEMENT_END ? "E:" : "T:";
+        out += e.m_Type == XML_ELEMENT_TEXT ? "[" + e.m_Text + "]" : e.m_Name;
+        out += ' ';
+    }
+    return out;
+}
+} // namespace
+
+TEST(XMLSaxParser, SelfClosingTagWithBothQuoteKindsGivesStartAndEnd)
+{
+    const auto events = Parse("<item a=\"one\" b='say \"hi\"'/>");
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].m_Type, XML_ELEMENT_START);
+    EXPECT_EQ(events[0].m_Name, "item");
+    EXPECT_EQ(events[0].m_Attributes.at("a"), "one");
+    EXPECT_EQ(events[0].m_Attributes.at("b"), "say \"hi\"");
+    EXPECT_EQ(events[1].m_Type, XML_ELEMENT_END);
+    EXPECT_EQ(events[1].m_Name, "item");
+}
+
+TEST(XMLSaxParser, EventSequencesOfTheDialect)
+{
+    struct
+    {
+        const char* m_Xml;
+        const char* m_Expected;
+    } cases[] = {
+        // Leading and trailing blanks of a text are kept; a text stands for its element's end.
+        {"<a>  word </a><b/>", "S:a T:[  word ] S:b E:b "},
+        // The tag after a text is swallowed.
+        {"<p>word<c/></p>", "S:p T:[word] E:p "},
+        // Text after a child is never delivered.
+        {"<p><c/>word</p>", "S:p S:c E:c E:p "},
+        {"<?xml version=\"1.0\"?><!-- note --><r/>", "S:r E:r "},
+        // Four dashes do not close at their own '>'.
+        {"<!----><a/><!-- x --><b/>", "S:b E:b "},
+        {"<r><![CDATA[x]]></r>", "S:r E:r "},
+        {"<r>&amp;</r>", "S:r T:[&amp;] "},
+        {"<r>\n<x>abcd", "S:r S:x T:[abc] "},
+        {"</>", "E: "},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(Describe(Parse(row.m_Xml)), row.m_Expected) << row.m_Xml;
+}
+
+TEST(XMLSaxParser, DuplicateAttributeKeepsFirstValue)
+{
+    const auto events = Parse("<a x='1' x='2'/>");
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0].m_Attributes.at("x"), "1");
+}
+
+TEST(XMLSaxParser, AttributeErrorsAreLoggedAndRepeatedOnEveryCall)
+{
+    {
+        CLogCapture log;
+        bool failed = false;
+        Parse("<a first='1' x/>\n<b/>", &failed);
+        EXPECT_TRUE(failed);
+        EXPECT_TRUE(log.Has("Bad XML: parameter 'x/>' doesn't have '=' after it's name"));
+    }
+    {
+        CLogCapture log;
+        CXMLSaxParser parser;
+        const std::string xml = "<a\nx=1/>";
+        ASSERT_TRUE(parser.OpenBytes(xml.data(), static_cast<uint32_t>(xml.size()), "t.xml"));
+        SXMLSaxElement element;
+        EXPECT_FALSE(parser.NextElement(element));
+        EXPECT_TRUE(log.Has("Bad XML: parameter 'x' doesn't have apostrof in value"));
+        // The newline that ended the name was overwritten, so it does not count.
+        EXPECT_EQ(log.Count("Error in 't.xml' XML file around the 'a' element at 1 line"), 1u);
+        parser.NextElement(element);
+        parser.NextElement(element);
+        EXPECT_EQ(log.Count("Error in 't.xml' XML file around the '' element at 1 line"), 2u);
+    }
+}
+
+TEST(XMLSaxParser, UnclosedCommentAndDataSectionAreErrors)
+{
+    CLogCapture log;
+    bool failed = false;
+    Parse("<r/><!-- open", &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(log.Has("Bad XML: couldn't find end of comment section"));
+    failed = false;
+    Parse("<![CDATA[x", &failed);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(log.Has("Bad XML: couldn't find end of DATA section"));
+}
+
+TEST(XMLSaxParser, LineNumberCountsNewlinesBeforeCursor)
+{
+    CLogCapture log;
+    Parse("<r>\n<a\n\nb='1' c/>");
+    EXPECT_TRUE(log.Has("Error in 'test.xml' XML file around the 'a' element at 3 line"))
+        << log.Lines().size();
+}
+
+TEST(XMLSaxParser, TruncatedTagsFailWithALogLine)
+{
+    const char* cases[] = {"<", "<abc", "<a b", "<a b=", "<a b='x", "<a b='x' ", "</abc", "<a></a"};
+    for (const char* xml : cases)
+    {
+        CLogCapture log;
+        bool failed = false;
+        Parse(xml, &failed);
+        EXPECT_TRUE(failed) << xml;
+        EXPECT_GT(log.CountLetter('e'), 0u) << xml;
+    }
+}
+
+TEST(XMLSaxParser, UnterminatedDeclarationAndEmptyInputEndQuietly)
+{
+    CLogCapture log;
+    bool failed = false;
+    EXPECT_TRUE(Parse("<?xml ", &failed).empty());
+    EXPECT_FALSE(failed);
+    failed = false;
+    Parse("", &failed);
+    EXPECT_TRUE(failed); // nothing to open
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(XMLSaxParser, OpensFromStreamReaderAtItsPosition)
+{
+    const std::string bytes = "junk<r a='1'/>";
+    auto stream = MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, true,
+                                               "memory.xml");
+    ASSERT_TRUE(stream);
+    stream->Seek(4, 0);
+    auto reader = StreamReader::Create(stream, false);
+    CXMLSaxParser parser;
+    ASSERT_TRUE(parser.Open(reader, 0));
+    EXPECT_EQ(parser.Buffer().FileName(), "memory.xml");
+    EXPECT_EQ(parser.Buffer().End() - parser.Buffer().Begin(), 10);
+    SXMLSaxElement element;
+    ASSERT_TRUE(parser.NextElement(element));
+    EXPECT_STREQ(element.m_Name, "r");
+
+    // Nothing left: false without a message.
+    CLogCapture log;
+    EXPECT_FALSE(parser.Open(reader, 0));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(XMLSaxParser, ShortReadIsReported)
+{
+    const std::string bytes = "<r/>";
+    auto stream = MemoryStream::CreateFromData(bytes.data(), 4, false, true, "short");
+    auto reader = StreamReader::Create(stream, false);
+    CLogCapture log;
+    CXMLSaxParser parser;
+    EXPECT_FALSE(parser.Open(reader, 10));
+    EXPECT_TRUE(log.Has("Size of read buffer not match. Stream read 4 bytes, should be 10"));
+    EXPECT_EQ(parser.Buffer().Begin(), nullptr);
+}
+
+TEST(XMLSaxParser, DecodesReferencesOnlyWhenAsked)
+{
+    const std::string xml = "<r v='a&quot;b&#65;&#x42;&bogus;'>x &lt;&amp;lt; &#32;</r>";
+    CXMLSaxParser parser;
+    parser.SetDecodeEntities(true);
+    ASSERT_TRUE(parser.OpenBytes(xml.data(), static_cast<uint32_t>(xml.size()), "d"));
+    SXMLSaxElement element;
+    ASSERT_TRUE(parser.NextElement(element));
+    EXPECT_STREQ(element.m_Attributes.begin()->second, "a\"bAB&bogus;");
+    ASSERT_TRUE(parser.NextElement(element));
+    EXPECT_STREQ(element.m_Text, "x <&lt;  ");
+}
+
+// ---- CXMLSaxReader
+
+namespace
+{
+std::shared_ptr<CXMLSaxParser> ParserOver(const std::string& xml)
+{
+    auto parser = std::make_shared<CXMLSaxParser>();
+    parser->OpenBytes(xml.data(), static_cast<uint32_t>(xml.size()), "reader.xml");
+    return parser;
+}
+} // namespace
+
+TEST(XMLSaxReader, FindsElementsSkippingWholeSubtrees)
+{
+    CXMLSaxReader reader;
+    EXPECT_TRUE(reader.AtEnd());
+    ASSERT_TRUE(reader.Start(ParserOver("<Workbook><Styles><Style a='1'><Font/></Style></Styles>"
+                                        "<Worksheet><Table><Row><Cell><Data>k</Data></Cell></Row></Table>"
+                                        "</Worksheet></Workbook>")));
+    EXPECT_TRUE(reader.IsElement(XML_ELEMENT_START, "Workbook", true));
+    EXPECT_TRUE(reader.FindElement(XML_ELEMENT_START, "Worksheet", true));
+    EXPECT_TRUE(reader.IsElement(XML_ELEMENT_START, "Table", true));
+    EXPECT_TRUE(reader.FindElement(XML_ELEMENT_START, "Row", true));
+    EXPECT_TRUE(reader.IsElement(XML_ELEMENT_START, "Cell", true));
+    EXPECT_TRUE(reader.IsElement(XML_ELEMENT_START, "Data", true));
+    EXPECT_EQ(reader.Current().m_Type, XML_ELEMENT_TEXT);
+    EXPECT_STREQ(reader.Current().m_Text, "k");
+    EXPECT_TRUE(reader.Next());
+    EXPECT_TRUE(reader.IsElement(XML_ELEMENT_END, "Cell", true));
+    EXPECT_TRUE(reader.FindElement(XML_ELEMENT_END, "Table", true));
+    EXPECT_TRUE(reader.FindElement(XML_ELEMENT_END, "Worksheet", true));
+    EXPECT_TRUE(reader.IsElement(XML_ELEMENT_END, "Workbook", false));
+    EXPECT_FALSE(reader.FindElement(XML_ELEMENT_START, "Missing", true));
+    EXPECT_TRUE(reader.AtEnd());
+}
+
+TEST(XMLSaxReader, EmptyParserDoesNotStart)
+{
+    CXMLSaxReader reader;
+    EXPECT_FALSE(reader.Start(nullptr));
+    EXPECT_TRUE(reader.AtEnd());
+    EXPECT_FALSE(reader.SkipElement());
+}
+
+TEST(XMLSaxReader, SkippingVeryDeepNestingIsRefused)
+{
+    std::string xml;
+    for (int i = 0; i < 2000; ++i)
+        xml += "<a>";
+    CLogCapture log;
+    CXMLSaxReader reader;
+    ASSERT_TRUE(reader.Start(ParserOver(xml)));
+    EXPECT_FALSE(reader.SkipElement());
+    EXPECT_TRUE(log.Has("Bad XML: elements nested deeper than 256 levels"));
+}
