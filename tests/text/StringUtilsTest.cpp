@@ -415,9 +415,14 @@ TEST(StringUtilsSplit, UnescapeStringReplacesEachEscapeOnceLeftToRight)
         std::string expected;
     };
     const Case cases[] = {
-        {"a\\nb", "a\nb"},   {"a\\\\b", "a\\b"}, {"a\\\\nb", "a\\nb"}, // the backslash made from a doubled
-                                                                       // one starts no escape
-        {"\\\\\\n", "\\\n"}, {"x\\ty", "x\\ty"}, {"end\\", "end\\"},   {"", ""},
+        {"a\\nb", "a\nb"},
+        {"a\\\\b", "a\\b"},
+        {"a\\\\nb", "a\\nb"}, // the backslash made from a doubled
+                              // one starts no escape
+        {"\\\\\\n", "\\\n"},
+        {"x\\ty", "x\\ty"},
+        {"end\\", "end\\"},
+        {"", ""},
     };
     for (const Case& c : cases)
     {
