@@ -181,14 +181,15 @@ bool DecompressStreamTo(IStream* source, IStream* destination)
     return destination->Seek(0, SEEK_ORIGIN_BEGIN);
 }
 
-int32_t Lz4CompressBlockHC(const void* source, void* destination, uint32_t length, uint32_t destinationCapacity)
+int32_t Lz4CompressBlockHC(const void* source, void* destination, uint32_t length,
+                           uint32_t destinationCapacity)
 {
     if (length >= kLengthLimit)
         return -1;
     std::vector<char> state(LZ4_sizeofStateHC());
-    const int result = LZ4_compress_HC_extStateHC(state.data(), static_cast<const char*>(source),
-                                                  static_cast<char*>(destination), static_cast<int>(length),
-                                                  static_cast<int>(destinationCapacity), LZ4HC_CLEVEL_DEFAULT);
+    const int result = LZ4_compress_HC_extStateHC(
+        state.data(), static_cast<const char*>(source), static_cast<char*>(destination),
+        static_cast<int>(length), static_cast<int>(destinationCapacity), LZ4HC_CLEVEL_DEFAULT);
     return result > 0 ? result : -1;
 }
 
@@ -197,8 +198,9 @@ int32_t Lz4DecompressBlock(const void* source, uint32_t sourceSize, void* destin
 {
     if (uncompressedLength >= kLengthLimit || sourceSize >= kLengthLimit)
         return -1;
-    const int result = LZ4_decompress_safe(static_cast<const char*>(source), static_cast<char*>(destination),
-                                           static_cast<int>(sourceSize), static_cast<int>(uncompressedLength));
+    const int result =
+        LZ4_decompress_safe(static_cast<const char*>(source), static_cast<char*>(destination),
+                            static_cast<int>(sourceSize), static_cast<int>(uncompressedLength));
     if (result < 0 || static_cast<uint32_t>(result) != uncompressedLength)
         return -1;
     return static_cast<int32_t>(sourceSize);

@@ -113,4 +113,12 @@ void SetPlatformHostWindow(void* window);
 void* GetPlatformHostWindow();
 void SetPlatformHost(IHost* host);
 IHost* GetPlatformHost();
+
+namespace Internal
+{
+// CreateGuid with its random bytes drawn from the given source (the system's by default); tests pass their
+// own.
+using RandomBytesSource = bool (*)(uint8_t* buffer, uint32_t size);
+bool CreateGuidFrom(RandomBytesSource source, uint8_t* guid16);
+} // namespace Internal
 } // namespace Tovra

@@ -1,0 +1,280 @@
+#include "platform/Source/File/FileStream.h"
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Source/File/Generic/FileBufferedStdC.h"
+#include "platform/Source/File/Generic/FileUnbufferedStdC.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
+
+namespace Tovra
+{
+namespace
+{
+struct SLocationPrefix
+{
+    std::string_view m_Prefix;
+    int32_t m_Kind;
+};
+
+constexpr SLocationPrefix LOCATION_PREFIXES[] = {
+    {"program_data:", FILE_LOCATION_DATA}, {"data:", FILE_LOCATION_DATA},   {"cache:", FILE_LOCATION_CACHE},
+    {"assets:", FILE_LOCATION_ASSETS},     {"res:", FILE_LOCATION_ASSETS},  {"sdcard:", FILE_LOCATION_SDCARD},
+    {"media:", FILE_LOCATION_MEDIA},       {"cloud:", FILE_LOCATION_CLOUD},
+};
+
+class FileStreamImpl final : public FileStream
+{
+public:
+    FileStreamImpl(std::string name, std::shared_ptr<FileInterface> file, int32_t mode, int32_t buffering,
+                   int32_t location)
+        : m_Name(std::move(name)), m_File(std::move(file)), m_Mode(mode), m_Buffering(buffering),
+          m_Location(location)
+    {
+    }
+
+    uint8_t* GetData() override { return nullptr; }
+    void Close() override
+    {
+        if (m_File)
+            m_File->Close();
+    }
+    uint32_t Read(void* buffer, uint32_t count) override { return m_File ? m_File->Read(buffer, count) : 0; }
+    // A missing file layer writes nothing: 0, so that callers adding up counts see the shortfall.
+    uint32_t Write(const void* buffer, uint32_t count) override
+    {
+        return m_File ? m_File->Write(buffer, count) : 0;
+    }
+    int32_t ReadByte() override { return m_File ? m_File->ReadByte() : -1; }
+    int32_t WriteByte(int32_t value) override { return m_File ? m_File->WriteByte(value) : -1; }
+    bool Seek(int32_t offset, int32_t origin) override
+    {
+        return m_File ? m_File->Seek(offset, origin) : false;
+    }
+    uint32_t Tell() override { return m_File ? m_File->Tell() : 0; }
+    bool CanRead() override { return m_Mode == FILE_MODE_READ || m_Mode == FILE_MODE_READ_WRITE; }
+    bool CanWrite() override { return m_Mode != FILE_MODE_READ; }
+    bool CanSeek() override { return true; }
+    bool SetSize(uint32_t size) override { return m_File ? m_File->SetSize(size) : false; }
+    uint32_t GetSize() override { return m_File ? m_File->GetSize() : 0; }
+    const char* GetName() override { return m_Name.c_str(); }
+
+private:
+    std::string m_Name;
+    std::shared_ptr<FileInterface> m_File;
+    int32_t m_Mode = 0;
+    int32_t m_Buffering = 0;
+    int32_t m_Location = 0;
+};
+
+class AtomicFileStreamImpl final : public AtomicFileStream
+{
+public:
+    AtomicFileStreamImpl(std::string name, std::string target, std::string temporary, int32_t descriptor)
+        : m_Name(std::move(name)), m_Target(std::move(target)), m_Temporary(std::move(temporary))
+    {
+        m_File.Adopt(descriptor);
+    }
+
+    ~AtomicFileStreamImpl() override
+    {
+        if (!m_Committed)
+            Discard();
+    }
+
+    uint8_t* GetData() override { return nullptr; }
+    // Closing only ends the writing; the file stays for Commit (a writer that closes its stream on
+    // destruction must not decide whether the player's file is replaced).
+    void Close() override {}
+    uint32_t Read(void*, uint32_t) override { return 0; }
+    uint32_t Write(const void* buffer, uint32_t count) override
+    {
+        if (m_Committed)
+            return 0;
+        const uint32_t written = m_File.Write(buffer, count);
+        if (written < count)
+            m_Failed = true;
+        return written;
+    }
+    bool Seek(int32_t offset, int32_t origin) override { return m_File.Seek(offset, origin); }
+    uint32_t Tell() override { return m_File.Tell(); }
+    bool CanRead() override { return false; }
+    bool CanWrite() override { return !m_Committed; }
+    bool CanSeek() override { return true; }
+    bool SetSize(uint32_t) override { return false; }
+    uint32_t GetSize() override { return m_File.GetSize(); }
+    const char* GetName() override { return m_Name.c_str(); }
+
+    bool Commit() override
+    {
+        if (m_Committed)
+            return false;
+        if (m_Failed)
+        {
+            TV_LOG_ERROR(0, "Failed to write to %s stream.", m_Name.c_str());
+            Discard();
+            return false;
+        }
+        if (!m_File.Flush())
+        {
+            TV_LOG_ERROR(0, "Failed to flush %s stream.", m_Name.c_str());
+            Discard();
+            return false;
+        }
+        m_File.Close();
+        if (::rename(m_Temporary.c_str(), m_Target.c_str()) != 0)
+        {
+            TV_LOG_ERROR(0, "Failed to replace %s.", m_Target.c_str());
+            Discard();
+            return false;
+        }
+        m_Committed = true;
+        SyncFolder();
+        return true;
+    }
+
+private:
+    void Discard()
+    {
+        m_File.Close();
+        ::unlink(m_Temporary.c_str());
+        m_Committed = true; // nothing left to commit or discard
+    }
+
+    // The rename itself must reach the disk, or a crash could bring back the old file after we reported
+    // success.
+    void SyncFolder()
+    {
+        const size_t slash = m_Target.find_last_of('/');
+        const std::string folder =
+            slash == std::string::npos ? "." : (slash == 0 ? "/" : m_Target.substr(0, slash));
+        const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (descriptor != -1)
+        {
+            ::fsync(descriptor);
+            ::close(descriptor);
+        }
+    }
+
+    std::string m_Name;
+    std::string m_Target;
+    std::string m_Temporary;
+    FileUnbufferedStdC m_File;
+    bool m_Failed = false;
+    bool m_Committed = false;
+};
+} // namespace
+
+bool ResolveLocationPath(const std::string& path, int32_t defaultLocation, std::string& resolved,
+                         int32_t* locationKind)
+{
+    resolved.clear();
+    if (path.empty())
+        return false;
+
+    int32_t kind = defaultLocation;
+    std::string rest = path;
+    bool prefixed = false;
+    const size_t colon = path.find(':');
+    // A colon at index 1 is a drive letter, not a location.
+    if (colon != std::string::npos && colon >= 2)
+    {
+        const std::string_view prefix(path.data(), colon + 1);
+        for (const SLocationPrefix& entry : LOCATION_PREFIXES)
+        {
+            if (entry.m_Prefix == prefix)
+            {
+                kind = entry.m_Kind;
+                rest = path.substr(colon + 1);
+                prefixed = true;
+                break;
+            }
+        }
+    }
+    if (kind == FILE_LOCATION_ASSETS)
+        kind = FILE_LOCATION_DEFAULT;
+    if (locationKind != nullptr)
+        *locationKind = kind;
+
+    // A named location or the player's data folder is a box: its paths may not climb out of it.
+    if ((prefixed || kind == FILE_LOCATION_DATA) && !IsAbsolutePath(rest))
+    {
+        std::string normalised;
+        if (!JoinPath(std::string(), rest, normalised))
+        {
+            TV_LOG_ERROR(0, "Refusing path that climbs out of its folder: %s", path.c_str());
+            return false;
+        }
+    }
+
+    const std::string base = kind == FILE_LOCATION_DATA ? GetAppDataFolderUtf8() : GetExecutableFolderUtf8();
+    JoinPath(base, rest, resolved);
+    return !resolved.empty();
+}
+
+std::shared_ptr<IStream> FileStream::Open(const std::string& path, int32_t mode, int32_t defaultLocation,
+                                          int32_t buffering)
+{
+    int32_t kind = 0;
+    std::string resolved;
+    if (!ResolveLocationPath(path, defaultLocation, resolved, &kind))
+        return nullptr;
+
+    std::shared_ptr<FileInterface> file;
+    if (buffering == 0 || buffering == 1)
+        file = std::make_shared<FileBufferedStdC>();
+    else
+        file = std::make_shared<FileUnbufferedStdC>();
+    if (!file->Initialize(resolved, mode))
+        return nullptr;
+    return std::make_shared<FileStreamImpl>(path, std::move(file), mode, buffering, kind);
+}
+
+std::shared_ptr<IStream> FileStream::OpenRead(const std::string& path, int32_t defaultLocation,
+                                              int32_t buffering)
+{
+    return Open(path, FILE_MODE_READ, defaultLocation, buffering);
+}
+
+std::shared_ptr<IStream> FileStream::OpenWrite(const std::string& path, int32_t defaultLocation,
+                                               int32_t buffering)
+{
+    return Open(path, FILE_MODE_WRITE, defaultLocation, buffering);
+}
+
+std::shared_ptr<AtomicFileStream> AtomicFileStream::Open(const std::string& path, int32_t defaultLocation)
+{
+    std::string target;
+    if (!ResolveLocationPath(path, defaultLocation, target))
+        return nullptr;
+
+    std::string temporary = target + ".tmp.XXXXXX";
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor == -1)
+    {
+        TV_LOG_ERROR(0, "Failed to create temporary file for %s.", path.c_str());
+        return nullptr;
+    }
+    ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
+    // mkstemp makes the file private; keep the permissions the replaced file had, else the usual ones.
+    struct stat existing
+    {
+    };
+    ::fchmod(descriptor, ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
+    return std::make_shared<AtomicFileStreamImpl>(path, target, temporary, descriptor);
+}
+
+bool WriteFileAtomically(const std::string& path, const void* data, uint32_t size, int32_t defaultLocation)
+{
+    std::shared_ptr<AtomicFileStream> stream = AtomicFileStream::Open(path, defaultLocation);
+    if (!stream)
+        return false;
+    if (size > 0 && stream->Write(data, size) != size)
+        return false;
+    return stream->Commit();
+}
+} // namespace Tovra

@@ -1,0 +1,153 @@
+#include "platform/Source/File/Generic/FileBufferedStdC.h"
+
+#include <unistd.h>
+
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+FileBufferedStdC::~FileBufferedStdC()
+{
+    Close();
+}
+
+bool FileBufferedStdC::Initialize(const std::string& path, int32_t mode)
+{
+    Close();
+    const char* modeText = nullptr;
+    switch (mode)
+    {
+    case 0:
+        modeText = "rbe";
+        break;
+    case 1:
+        modeText = "wbe";
+        break;
+    case 2:
+        modeText = "ab+e";
+        break;
+    case 3:
+        modeText = "abe";
+        break;
+    default:
+        TV_LOG_ERROR(0, "Unknown file open mode.");
+        return false;
+    }
+    m_File = std::fopen(path.c_str(), modeText);
+    if (m_File == nullptr)
+        return false;
+    m_LastOperation = ELastOperation::None;
+    if (mode == 2)
+        std::fseek(m_File, 0, SEEK_SET);
+    return true;
+}
+
+void FileBufferedStdC::Close()
+{
+    if (m_File != nullptr)
+    {
+        std::fclose(m_File);
+        m_File = nullptr;
+    }
+}
+
+bool FileBufferedStdC::SetSize(uint32_t)
+{
+    return false;
+}
+
+uint32_t FileBufferedStdC::GetSize()
+{
+    if (m_File == nullptr)
+        return 0;
+    const long position = std::ftell(m_File);
+    if (position < 0 || std::fseek(m_File, 0, SEEK_END) != 0)
+        return 0;
+    const long end = std::ftell(m_File);
+    std::fseek(m_File, position, SEEK_SET);
+    m_LastOperation = ELastOperation::None;
+    return end < 0 ? 0 : static_cast<uint32_t>(end);
+}
+
+bool FileBufferedStdC::IsEof()
+{
+    return m_File == nullptr || std::feof(m_File) != 0;
+}
+
+bool FileBufferedStdC::Seek(int32_t offset, int32_t origin)
+{
+    if (m_File == nullptr)
+        return false;
+    int whence = SEEK_SET;
+    switch (origin)
+    {
+    case 0:
+        whence = SEEK_SET;
+        break;
+    case 1:
+        whence = SEEK_CUR;
+        break;
+    case 2:
+        whence = SEEK_END;
+        break;
+    default:
+        return false;
+    }
+    m_LastOperation = ELastOperation::None;
+    return std::fseek(m_File, offset, whence) == 0;
+}
+
+uint32_t FileBufferedStdC::Tell()
+{
+    if (m_File == nullptr)
+        return 0;
+    const long position = std::ftell(m_File);
+    return position < 0 ? 0 : static_cast<uint32_t>(position);
+}
+
+void FileBufferedStdC::SwitchTo(ELastOperation operation)
+{
+    if (m_LastOperation != ELastOperation::None && m_LastOperation != operation)
+        std::fseek(m_File, 0, SEEK_CUR);
+    m_LastOperation = operation;
+}
+
+int32_t FileBufferedStdC::ReadByte()
+{
+    if (m_File == nullptr)
+        return -1;
+    SwitchTo(ELastOperation::Read);
+    const int value = std::fgetc(m_File);
+    return value == EOF ? -1 : value;
+}
+
+int32_t FileBufferedStdC::WriteByte(int32_t value)
+{
+    if (m_File == nullptr)
+        return -1;
+    SwitchTo(ELastOperation::Write);
+    const int written = std::fputc(value, m_File);
+    return written == EOF ? -1 : written;
+}
+
+uint32_t FileBufferedStdC::Read(void* buffer, uint32_t count)
+{
+    if (m_File == nullptr || count == 0)
+        return 0;
+    SwitchTo(ELastOperation::Read);
+    return static_cast<uint32_t>(std::fread(buffer, 1, count, m_File));
+}
+
+uint32_t FileBufferedStdC::Write(const void* buffer, uint32_t count)
+{
+    if (m_File == nullptr || count == 0)
+        return 0;
+    SwitchTo(ELastOperation::Write);
+    return static_cast<uint32_t>(std::fwrite(buffer, 1, count, m_File));
+}
+
+bool FileBufferedStdC::Flush()
+{
+    return m_File != nullptr && std::fflush(m_File) == 0 && ::fsync(fileno(m_File)) == 0;
+}
+} // namespace Tovra

@@ -1,0 +1,163 @@
+#include "platform/Source/File/Generic/FileUnbufferedStdC.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+int ToWhence(int32_t origin)
+{
+    switch (origin)
+    {
+    case 0:
+        return SEEK_SET;
+    case 1:
+        return SEEK_CUR;
+    case 2:
+        return SEEK_END;
+    default:
+        return -1;
+    }
+}
+} // namespace
+
+FileUnbufferedStdC::~FileUnbufferedStdC()
+{
+    Close();
+}
+
+bool FileUnbufferedStdC::Initialize(const std::string& path, int32_t mode)
+{
+    Close();
+    int flags = O_CLOEXEC;
+    switch (mode)
+    {
+    case 0:
+        flags |= O_RDONLY;
+        break;
+    case 1:
+        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        break;
+    case 2:
+        flags |= O_RDWR | O_CREAT;
+        break;
+    case 3:
+        flags |= O_WRONLY | O_APPEND;
+        break;
+    default:
+        TV_LOG_ERROR(0, "Unknown file open mode.");
+        return false;
+    }
+    do
+        m_Descriptor = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    while (m_Descriptor == -1 && errno == EINTR);
+    return m_Descriptor != -1;
+}
+
+void FileUnbufferedStdC::Adopt(int32_t descriptor)
+{
+    Close();
+    m_Descriptor = descriptor;
+}
+
+void FileUnbufferedStdC::Close()
+{
+    if (m_Descriptor != -1)
+    {
+        ::close(m_Descriptor);
+        m_Descriptor = -1;
+    }
+}
+
+bool FileUnbufferedStdC::SetSize(uint32_t)
+{
+    return false;
+}
+
+uint32_t FileUnbufferedStdC::GetSize()
+{
+    const off_t position = ::lseek(m_Descriptor, 0, SEEK_CUR);
+    if (position == -1)
+        return 0;
+    const off_t end = ::lseek(m_Descriptor, 0, SEEK_END);
+    ::lseek(m_Descriptor, position, SEEK_SET);
+    return end == -1 ? 0 : static_cast<uint32_t>(end);
+}
+
+bool FileUnbufferedStdC::IsEof()
+{
+    const off_t position = ::lseek(m_Descriptor, 0, SEEK_CUR);
+    if (position == -1)
+        return true;
+    return static_cast<uint32_t>(position) >= GetSize();
+}
+
+bool FileUnbufferedStdC::Seek(int32_t offset, int32_t origin)
+{
+    const int whence = ToWhence(origin);
+    if (whence == -1)
+        return false;
+    return ::lseek(m_Descriptor, offset, whence) != -1;
+}
+
+uint32_t FileUnbufferedStdC::Tell()
+{
+    const off_t position = ::lseek(m_Descriptor, 0, SEEK_CUR);
+    return position == -1 ? 0 : static_cast<uint32_t>(position);
+}
+
+int32_t FileUnbufferedStdC::ReadByte()
+{
+    uint8_t byte = 0;
+    return Read(&byte, 1) == 1 ? byte : -1;
+}
+
+int32_t FileUnbufferedStdC::WriteByte(int32_t value)
+{
+    const uint8_t byte = static_cast<uint8_t>(value);
+    return Write(&byte, 1) == 1 ? value : -1;
+}
+
+uint32_t FileUnbufferedStdC::Read(void* buffer, uint32_t count)
+{
+    uint32_t total = 0;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    while (total < count)
+    {
+        const ssize_t read = ::read(m_Descriptor, bytes + total, count - total);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        total += static_cast<uint32_t>(read);
+    }
+    return total;
+}
+
+uint32_t FileUnbufferedStdC::Write(const void* buffer, uint32_t count)
+{
+    uint32_t total = 0;
+    const auto* bytes = static_cast<const uint8_t*>(buffer);
+    while (total < count)
+    {
+        const ssize_t written = ::write(m_Descriptor, bytes + total, count - total);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        total += static_cast<uint32_t>(written);
+    }
+    return total;
+}
+
+bool FileUnbufferedStdC::Flush()
+{
+    return m_Descriptor != -1 && ::fsync(m_Descriptor) == 0;
+}
+} // namespace Tovra

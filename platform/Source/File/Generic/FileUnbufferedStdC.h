@@ -1,0 +1,33 @@
+#pragma once
+// The file layer over a plain descriptor: every read and write goes straight to the system.
+
+#include "platform/Source/File/Generic/FileInterface.h"
+
+namespace Tovra
+{
+class FileUnbufferedStdC final : public FileInterface
+{
+public:
+    ~FileUnbufferedStdC() override;
+
+    bool Initialize(const std::string& path, int32_t mode) override;
+    void Close() override;
+    bool SetSize(uint32_t size) override;
+    uint32_t GetSize() override;
+    bool IsEof() override;
+    bool Seek(int32_t offset, int32_t origin) override;
+    uint32_t Tell() override;
+    int32_t ReadByte() override;
+    int32_t WriteByte(int32_t value) override;
+    uint32_t Read(void* buffer, uint32_t count) override;
+    uint32_t Write(const void* buffer, uint32_t count) override;
+    bool Flush() override;
+
+    // Takes over a descriptor opened elsewhere (a temporary file from mkstemp).
+    void Adopt(int32_t descriptor);
+    int32_t GetDescriptor() const { return m_Descriptor; }
+
+private:
+    int32_t m_Descriptor = -1;
+};
+} // namespace Tovra

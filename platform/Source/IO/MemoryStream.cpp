@@ -1,0 +1,173 @@
+#include "platform/Source/IO/MemoryStream.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace Tovra
+{
+namespace
+{
+class MemoryStreamImpl final : public MemoryStream
+{
+public:
+    MemoryStreamImpl(const char* name, bool writable, bool growable)
+        : m_Name(name != nullptr ? name : ""), m_Writable(writable), m_Growable(growable)
+    {
+    }
+
+    void Own(uint32_t size)
+    {
+        m_Owned.assign(size, 0);
+        m_Size = size;
+        m_Data = m_Owned.empty() ? nullptr : m_Owned.data();
+    }
+
+    void View(uint8_t* data, uint32_t size)
+    {
+        m_View = true;
+        m_Data = data;
+        m_Size = size;
+    }
+
+    void Reserve(uint32_t capacity) { m_Owned.reserve(capacity); }
+
+    uint8_t* GetData() override { return m_Data; }
+    void Close() override {}
+
+    uint32_t Read(void* buffer, uint32_t count) override
+    {
+        const uint32_t available = m_Position < m_Size ? m_Size - m_Position : 0;
+        const uint32_t copied = std::min(count, available);
+        if (copied > 0)
+            std::memcpy(buffer, m_Data + m_Position, copied);
+        m_Position += copied;
+        return copied;
+    }
+
+    uint32_t Write(const void* buffer, uint32_t count) override
+    {
+        // An owned buffer takes writes whatever CanWrite says; a read-only view must not, since the caller's
+        // bytes may be constant.
+        if (count == 0 || (m_View && !m_Writable))
+            return 0;
+        // 32-bit sizes: a write that would pass 4 GiB is cut at the limit.
+        const uint64_t end = static_cast<uint64_t>(m_Position) + count;
+        if (end > m_Size)
+        {
+            if (m_Growable)
+            {
+                const uint32_t newSize = static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX));
+                Resize(newSize);
+            }
+        }
+        const uint32_t room = m_Position < m_Size ? m_Size - m_Position : 0;
+        const uint32_t written = std::min(count, room);
+        if (written > 0)
+            std::memmove(m_Data + m_Position, buffer, written);
+        m_Position += written;
+        return written;
+    }
+
+    bool Seek(int32_t offset, int32_t origin) override
+    {
+        uint32_t target = 0;
+        switch (origin)
+        {
+        case SEEK_ORIGIN_BEGIN:
+            target = static_cast<uint32_t>(offset);
+            break;
+        case SEEK_ORIGIN_CURRENT:
+            target = static_cast<uint32_t>(offset) + m_Position;
+            break;
+        case SEEK_ORIGIN_END:
+            target = static_cast<uint32_t>(offset) + m_Size;
+            break;
+        default:
+            return false;
+        }
+        if (target > m_Size)
+            return false;
+        m_Position = target;
+        return true;
+    }
+
+    uint32_t Tell() override { return m_Position; }
+    bool CanRead() override { return m_Position < m_Size; }
+    bool CanWrite() override { return m_Writable; }
+    bool CanSeek() override { return true; }
+
+    bool SetSize(uint32_t size) override
+    {
+        if (!m_Growable)
+            return false;
+        Resize(size);
+        if (m_Position > size)
+            m_Position = size;
+        return true;
+    }
+
+    uint32_t GetSize() override { return m_Size; }
+    const char* GetName() override { return m_Name.c_str(); }
+
+private:
+    void Resize(uint32_t size)
+    {
+        m_Owned.resize(size, 0);
+        m_Size = size;
+        m_Data = m_Owned.empty() ? nullptr : m_Owned.data();
+    }
+
+    std::vector<uint8_t> m_Owned;
+    uint8_t* m_Data = nullptr;
+    uint32_t m_Size = 0;
+    uint32_t m_Position = 0;
+    std::string m_Name;
+    bool m_Writable = true;
+    bool m_Growable = true;
+    bool m_View = false;
+};
+} // namespace
+
+std::shared_ptr<IStream> MemoryStream::Create(const char* name)
+{
+    return std::make_shared<MemoryStreamImpl>(name, true, true);
+}
+
+std::shared_ptr<IStream> MemoryStream::Create(uint32_t size, bool writable, const char* name)
+{
+    auto stream = std::make_shared<MemoryStreamImpl>(name, writable, true);
+    stream->Own(size);
+    return stream;
+}
+
+std::shared_ptr<IStream> MemoryStream::CreateWithCapacity(uint32_t capacity, bool growable, const char* name)
+{
+    auto stream = std::make_shared<MemoryStreamImpl>(name, true, growable);
+    if (growable)
+        stream->Reserve(capacity);
+    else
+        stream->Own(capacity);
+    return stream;
+}
+
+std::shared_ptr<IStream> MemoryStream::CreateFromData(const void* data, uint32_t size, bool writable,
+                                                      bool copy, const char* name)
+{
+    if (data == nullptr)
+        return Create(size, writable, name);
+    if (copy)
+    {
+        auto stream = std::make_shared<MemoryStreamImpl>(name, writable, true);
+        stream->Own(size);
+        if (size > 0)
+            std::memcpy(stream->GetData(), data, size);
+        return stream;
+    }
+    auto stream = std::make_shared<MemoryStreamImpl>(name, writable, false);
+    // The view writes into the caller's buffer only when the caller asked for a writable stream over it.
+    stream->View(static_cast<uint8_t*>(const_cast<void*>(data)), size);
+    return stream;
+}
+} // namespace Tovra

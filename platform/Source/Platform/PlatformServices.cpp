@@ -1,0 +1,728 @@
+#include "platform/Source/Platform/PlatformServices.h"
+
+#include <SDL2/SDL.h>
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <dlfcn.h>
+#include <fstream>
+#include <pwd.h>
+#include <spawn.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/Source/File/FileStream.h"
+#include "platform/Source/Network/Uri.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+extern char** environ;
+
+namespace Tovra
+{
+namespace
+{
+std::atomic<IHost*> g_PlatformHost{nullptr};
+std::atomic<void*> g_PlatformHostWindow{nullptr};
+
+bool IsSeparator(char c)
+{
+    return c == '/' || c == '\\';
+}
+
+std::string GetEnvironment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string(value) : std::string();
+}
+
+std::string GetHomeFolder()
+{
+    std::string home = GetEnvironment("HOME");
+    if (!home.empty())
+        return home;
+    if (const passwd* entry = ::getpwuid(::getuid()); entry != nullptr && entry->pw_dir != nullptr)
+        return entry->pw_dir;
+    return "/";
+}
+
+std::string WithTrailingSlash(std::string folder)
+{
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    return folder;
+}
+
+// An XDG base folder: the variable when it holds an absolute path (relative values are to be ignored), else
+// the default below the home folder.
+std::string GetXdgBaseFolder(const char* variable, const char* homeRelativeDefault)
+{
+    std::string value = GetEnvironment(variable);
+    if (!value.empty() && value.front() == '/')
+        return value;
+    return GetHomeFolder() + "/" + homeRelativeDefault;
+}
+
+// A user folder of the XDG user-dirs scheme: the variable itself when set (sessions export them), else its
+// line in $XDG_CONFIG_HOME/user-dirs.dirs ('XDG_DESKTOP_DIR="$HOME/Desktop"'), else the home folder's default
+// name.
+std::string GetXdgUserFolder(const char* variable, const char* homeRelativeDefault)
+{
+    const std::string home = GetHomeFolder();
+    std::string value = GetEnvironment(variable);
+    if (value.empty())
+    {
+        std::ifstream file(GetXdgBaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
+        const std::string key = std::string(variable) + "=";
+        std::string line;
+        while (std::getline(file, line))
+        {
+            const size_t start = line.find_first_not_of(" \t");
+            if (start == std::string::npos || line.compare(start, key.size(), key) != 0)
+                continue;
+            std::string text = line.substr(start + key.size());
+            if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+                text = text.substr(1, text.size() - 2);
+            value = text;
+        }
+    }
+    if (value.compare(0, 5, "$HOME") == 0)
+        value = home + value.substr(5);
+    if (!value.empty() && value.front() == '/')
+        return value;
+    return home + "/" + homeRelativeDefault;
+}
+
+std::string GetExecutablePathUtf8()
+{
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+    if (length <= 0)
+        return std::string();
+    return std::string(buffer, static_cast<size_t>(length));
+}
+
+// The extension of a file name begins at its last "."; a leading "." names a hidden file, not an extension.
+std::string WithoutExtension(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || dot <= nameStart)
+        return path;
+    return path.substr(0, dot);
+}
+
+std::string StripTrailingSeparators(std::string path)
+{
+    while (path.size() > 1 && IsSeparator(path.back()))
+        path.pop_back();
+    return path;
+}
+
+bool CreateDirectoryPathUtf8(const std::string& path, int depth)
+{
+    const std::string folder = StripTrailingSeparators(path);
+    if (folder.empty() || depth > 256)
+        return false;
+    if (::mkdir(folder.c_str(), 0777) == 0)
+        return true;
+    if (errno == ENOENT)
+    {
+        const size_t slash = folder.find_last_of("/\\");
+        if (slash != std::string::npos && slash > 0)
+        {
+            CreateDirectoryPathUtf8(folder.substr(0, slash), depth + 1);
+            if (::mkdir(folder.c_str(), 0777) == 0)
+                return true;
+        }
+    }
+    return DirectoryExists(folder);
+}
+
+bool DeleteDirectoryTreeUtf8(const std::string& path, bool removeItself)
+{
+    const std::string folder = StripTrailingSeparators(path);
+    DIR* directory = ::opendir(folder.c_str());
+    if (directory == nullptr)
+        return false;
+
+    bool succeeded = true;
+    while (const dirent* entry = ::readdir(directory))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        const std::string child = folder + "/" + name;
+        struct stat status
+        {
+        };
+        // lstat: a symbolic link to a folder is removed as a link; following it would delete what it points
+        // at.
+        if (::lstat(child.c_str(), &status) != 0)
+        {
+            succeeded = false;
+            continue;
+        }
+        if (S_ISDIR(status.st_mode))
+        {
+            // Folders whose names begin with "." (version control, editor state) are left alone.
+            if (name[0] != '.' && !DeleteDirectoryTreeUtf8(child, true))
+                succeeded = false;
+            continue;
+        }
+        if (::unlink(child.c_str()) != 0)
+            succeeded = false;
+    }
+    ::closedir(directory);
+
+    if (removeItself && ::rmdir(folder.c_str()) != 0)
+        succeeded = false;
+    return succeeded;
+}
+
+// SDL is reached through the symbols the running program already has: the host links SDL and owns its window,
+// while tools and tests without SDL still get every other service (and message boxes on standard error).
+template <typename TFunction>
+TFunction FindSdlFunction(const char* name)
+{
+    return reinterpret_cast<TFunction>(::dlsym(RTLD_DEFAULT, name));
+}
+
+bool IsSdlVideoRunning()
+{
+    auto wasInit = FindSdlFunction<decltype(&SDL_WasInit)>("SDL_WasInit");
+    return wasInit != nullptr && (wasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0;
+}
+
+bool SystemRandomBytes(uint8_t* buffer, uint32_t size)
+{
+    uint32_t filled = 0;
+    while (filled < size)
+    {
+        const ssize_t got = ::getrandom(buffer + filled, size - filled, 0);
+        if (got < 0)
+        {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        filled += static_cast<uint32_t>(got);
+    }
+    return true;
+}
+
+bool StartsWithNoCase(const std::string& text, const char* prefix)
+{
+    const size_t length = std::strlen(prefix);
+    if (text.size() < length)
+        return false;
+    for (size_t i = 0; i < length; ++i)
+    {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+std::u16string GetUserFolder(int32_t csidl)
+{
+    std::string folder;
+    switch (csidl)
+    {
+    case CSIDL_APPDATA:
+        folder = GetXdgBaseFolder("XDG_DATA_HOME", ".local/share");
+        break;
+    case CSIDL_DESKTOPDIRECTORY:
+        folder = GetXdgUserFolder("XDG_DESKTOP_DIR", "Desktop");
+        break;
+    case CSIDL_PERSONAL:
+        folder = GetXdgUserFolder("XDG_DOCUMENTS_DIR", "Documents");
+        break;
+    default:
+        folder = GetHomeFolder();
+        break;
+    }
+    return Utf8ToWide(WithTrailingSlash(folder));
+}
+
+std::u16string GetAppDataFolder()
+{
+    return GetUserFolder(CSIDL_APPDATA);
+}
+
+std::u16string GetDesktopFolder()
+{
+    return GetUserFolder(CSIDL_DESKTOPDIRECTORY);
+}
+
+std::u16string GetDocumentsFolder()
+{
+    return GetUserFolder(CSIDL_PERSONAL);
+}
+
+std::string GetAppDataFolderUtf8()
+{
+    return WithTrailingSlash(GetXdgBaseFolder("XDG_DATA_HOME", ".local/share"));
+}
+
+std::u16string GetExecutablePath(bool keepExtension)
+{
+    const std::string path = GetExecutablePathUtf8();
+    return Utf8ToWide(keepExtension ? path : WithoutExtension(path));
+}
+
+std::string GetExecutableFolderUtf8()
+{
+    const std::string path = GetExecutablePathUtf8();
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::u16string GetExecutableFolder()
+{
+    return Utf8ToWide(GetExecutableFolderUtf8());
+}
+
+std::u16string GetExecutableBaseName()
+{
+    const std::string path = WithoutExtension(GetExecutablePathUtf8());
+    const size_t slash = path.find_last_of("/\\");
+    return Utf8ToWide(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::u16string GetOutFolder()
+{
+    return u"out/";
+}
+
+bool ResolveWritePath(const std::string& path, std::string& resolved)
+{
+    resolved.clear();
+    if (path.size() >= 2 && path[1] == ':')
+    {
+        resolved = path;
+        return true;
+    }
+
+    std::string base;
+    std::string rest;
+    constexpr size_t prefixLength = sizeof(PROGRAM_DATA_PREFIX) - 1;
+    if (path.compare(0, prefixLength, PROGRAM_DATA_PREFIX) == 0)
+    {
+        base = GetAppDataFolderUtf8();
+        rest = path.substr(prefixLength);
+    }
+    else
+    {
+        base = GetExecutableFolderUtf8();
+        rest = path;
+    }
+
+    // A relative path must stay inside its base folder: "program_data:../../x" would otherwise write
+    // anywhere.
+    if (!IsAbsolutePath(rest))
+    {
+        std::string normalised;
+        if (!JoinPath(std::string(), rest, normalised))
+        {
+            TV_LOG_ERROR(0, "Refusing path that climbs out of its folder: %s", path.c_str());
+            return false;
+        }
+    }
+    return JoinPath(base, rest, resolved);
+}
+
+std::u16string ResolveWritePath(const std::string& path)
+{
+    std::string resolved;
+    if (!ResolveWritePath(path, resolved))
+        return std::u16string();
+    return Utf8ToWide(resolved);
+}
+
+bool JoinPath(const std::string& base, const std::string& path, std::string& joined)
+{
+    if (IsAbsolutePath(path) || base.empty())
+        joined = path;
+    else
+        joined = base + "/" + path;
+
+    const bool rooted = !joined.empty() && IsSeparator(joined.front());
+    std::vector<std::string> components;
+    size_t start = 0;
+    while (start <= joined.size())
+    {
+        size_t end = start;
+        while (end < joined.size() && !IsSeparator(joined[end]))
+            ++end;
+        if (end > start)
+            components.emplace_back(joined, start, end - start);
+        start = end + 1;
+    }
+
+    for (size_t i = 0; i < components.size();)
+    {
+        if (components[i] != "..")
+        {
+            ++i;
+            continue;
+        }
+        if (i == 0)
+            return false;
+        components.erase(components.begin() + static_cast<std::ptrdiff_t>(i - 1),
+                         components.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        --i;
+    }
+
+    // On this system a leading "/" is what makes a path absolute, so it survives the normalisation.
+    std::string result = rooted ? "/" : "";
+    for (size_t i = 0; i < components.size(); ++i)
+    {
+        if (i > 0)
+            result += '/';
+        result += components[i];
+    }
+    joined = std::move(result);
+    return true;
+}
+
+std::string CombinePath(const std::string& first, const std::string& second)
+{
+    std::string joined;
+    if (!JoinPath(first, second, joined))
+        return std::string();
+    return joined;
+}
+
+bool IsAbsolutePath(const std::string& path)
+{
+    if (path.empty() || path.find_first_of("\"<>|") != std::string::npos)
+        return false;
+    return IsSeparator(path[0]) || (path.size() >= 2 && path[1] == ':');
+}
+
+std::string ReplaceExtension(const std::string& path, const std::string& extension)
+{
+    std::string suffix = extension;
+    if (!suffix.empty() && suffix.front() != '.')
+        suffix.insert(suffix.begin(), '.');
+    const size_t slash = path.find_last_of("/\\");
+    const size_t dot = path.find('.', slash == std::string::npos ? 0 : slash + 1);
+    if (dot == std::string::npos)
+        return path + suffix;
+    return path.substr(0, dot) + suffix;
+}
+
+std::string ChangeExtension(const std::string& path, const std::string& extension)
+{
+    return ReplaceExtension(path, extension);
+}
+
+void ToBackslashes(std::string& path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+}
+
+bool CreateDirectoryPath(const std::string& path)
+{
+    return CreateDirectoryPathUtf8(path, 0);
+}
+
+bool CreateDirectoryPath(const std::u16string& path)
+{
+    return CreateDirectoryPathUtf8(WideToUtf8(path), 0);
+}
+
+bool DeleteDirectoryTree(const std::string& path, bool removeItself)
+{
+    return DeleteDirectoryTreeUtf8(path, removeItself);
+}
+
+bool DeleteDirectoryTree(const std::u16string& path, bool removeItself)
+{
+    return DeleteDirectoryTreeUtf8(WideToUtf8(path), removeItself);
+}
+
+bool DeleteFileAt(const std::string& userPath)
+{
+    std::string resolved;
+    if (!ResolveWritePath(userPath, resolved))
+        return false;
+    return ::unlink(resolved.c_str()) == 0;
+}
+
+bool RenameFile(const std::string& oldPath, const std::string& newPath)
+{
+    return ::rename(oldPath.c_str(), newPath.c_str()) == 0;
+}
+
+bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath)
+{
+    return RenameFile(WideToUtf8(oldPath), WideToUtf8(newPath));
+}
+
+bool DirectoryExists(const std::string& path)
+{
+    struct stat status
+    {
+    };
+    return !path.empty() && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool DirectoryExists(const std::u16string& path)
+{
+    return DirectoryExists(WideToUtf8(path));
+}
+
+bool CanOpenFile(const std::string& path, int32_t defaultLocation)
+{
+    std::shared_ptr<IStream> stream = FileStream::Open(path, FILE_MODE_READ, defaultLocation);
+    if (!stream)
+        return false;
+    stream->Close();
+    return true;
+}
+
+bool OpenUrl(const std::string& url)
+{
+    // Only links for a browser or a mail program: a "file:" or bare path would let content start programs.
+    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://") &&
+        !StartsWithNoCase(url, "mailto:"))
+        return false;
+    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return false;
+
+    // Run directly, without a shell, so nothing in the URL is interpreted as a command.
+    std::string program = "xdg-open";
+    std::string argument = url;
+    char* arguments[] = {program.data(), argument.data(), nullptr};
+    pid_t child = 0;
+    if (::posix_spawnp(&child, "xdg-open", nullptr, nullptr, arguments, environ) != 0)
+        return false;
+    // xdg-open may wait for the browser it starts; reap it without holding up the caller.
+    std::thread(
+        [child]()
+        {
+            int status = 0;
+            while (::waitpid(child, &status, 0) == -1 && errno == EINTR)
+            {
+            }
+        })
+        .detach();
+
+    if (void* window = GetPlatformHostWindow(); window != nullptr && IsSdlVideoRunning())
+    {
+        if (auto minimize = FindSdlFunction<decltype(&SDL_MinimizeWindow)>("SDL_MinimizeWindow"))
+            minimize(static_cast<SDL_Window*>(window));
+    }
+    return true;
+}
+
+void ShowErrorMessage(const std::string& text, const std::string& caption)
+{
+    auto showBox = FindSdlFunction<decltype(&SDL_ShowSimpleMessageBox)>("SDL_ShowSimpleMessageBox");
+    const bool hasDisplay = !GetEnvironment("DISPLAY").empty() || !GetEnvironment("WAYLAND_DISPLAY").empty();
+    if (showBox != nullptr && hasDisplay &&
+        showBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
+        return;
+    std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+    std::fflush(stderr);
+}
+
+void CloseHostWindow()
+{
+    // The quit event takes the same path as the window's close button: the host's ordered shutdown.
+    if (!IsSdlVideoRunning())
+        return;
+    auto pushEvent = FindSdlFunction<decltype(&SDL_PushEvent)>("SDL_PushEvent");
+    if (pushEvent == nullptr)
+        return;
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    pushEvent(&event);
+}
+
+bool GetDesktopMetrics(void* window, int32_t& screenWidth, int32_t& screenHeight, int32_t& maxClientWidth,
+                       int32_t& maxClientHeight)
+{
+    screenWidth = screenHeight = maxClientWidth = maxClientHeight = 0;
+    if (!IsSdlVideoRunning())
+        return false;
+    auto getDisplayIndex = FindSdlFunction<decltype(&SDL_GetWindowDisplayIndex)>("SDL_GetWindowDisplayIndex");
+    auto getDesktopMode = FindSdlFunction<decltype(&SDL_GetDesktopDisplayMode)>("SDL_GetDesktopDisplayMode");
+    auto getUsableBounds =
+        FindSdlFunction<decltype(&SDL_GetDisplayUsableBounds)>("SDL_GetDisplayUsableBounds");
+    auto getBorders = FindSdlFunction<decltype(&SDL_GetWindowBordersSize)>("SDL_GetWindowBordersSize");
+    if (getDesktopMode == nullptr || getUsableBounds == nullptr)
+        return false;
+
+    auto* sdlWindow = static_cast<SDL_Window*>(window);
+    int display = 0;
+    if (sdlWindow != nullptr && getDisplayIndex != nullptr)
+        display = std::max(0, getDisplayIndex(sdlWindow));
+    SDL_DisplayMode mode{};
+    SDL_Rect usable{};
+    if (getDesktopMode(display, &mode) != 0 || getUsableBounds(display, &usable) != 0)
+        return false;
+
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (sdlWindow != nullptr && getBorders != nullptr &&
+        getBorders(sdlWindow, &top, &left, &bottom, &right) != 0)
+        top = left = bottom = right = 0;
+    screenWidth = mode.w;
+    screenHeight = mode.h;
+    // The frame is measured around a one-pixel client rectangle, and that pixel counts in the frame's size.
+    maxClientWidth = usable.x + usable.w - (1 + left + right);
+    maxClientHeight = usable.y + usable.h - (1 + top + bottom);
+    return true;
+}
+
+void UnloadLibrary(void* module)
+{
+    if (module != nullptr)
+        ::dlclose(module);
+}
+
+namespace Internal
+{
+bool CreateGuidFrom(RandomBytesSource source, uint8_t* guid16)
+{
+    constexpr uint32_t GUID_BYTES = 16;
+    // All zero bytes is the empty identifier and all 0xFF bytes a marker; neither may name a new object.
+    for (int attempt = 0; attempt < 64; ++attempt)
+    {
+        if (!source(guid16, GUID_BYTES))
+            return false;
+        const bool allZero = std::all_of(guid16, guid16 + GUID_BYTES, [](uint8_t b) { return b == 0x00; });
+        const bool allOnes = std::all_of(guid16, guid16 + GUID_BYTES, [](uint8_t b) { return b == 0xFF; });
+        if (!allZero && !allOnes)
+            return true;
+    }
+    return false;
+}
+} // namespace Internal
+
+bool CreateGuid(uint8_t* guid16)
+{
+    if (!Internal::CreateGuidFrom(&SystemRandomBytes, guid16))
+    {
+        TV_LOG_ERROR(0, "Failed to create a GUID.");
+        std::memset(guid16, 0, 16);
+        return false;
+    }
+    return true;
+}
+
+bool CreateSystemGuid(uint8_t* guid16)
+{
+    return CreateGuid(guid16);
+}
+
+std::vector<std::string> GetUserLanguages()
+{
+    std::string locale;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"})
+    {
+        locale = GetEnvironment(variable);
+        if (!locale.empty())
+            break;
+    }
+    // "de_AT.UTF-8@euro" names the language and country "de_AT"; "C" and "POSIX" name none.
+    locale = locale.substr(0, locale.find_first_of(".@"));
+    if (locale == "C" || locale == "POSIX")
+        locale.clear();
+    NormalizeLanguageCode(locale);
+    return {locale};
+}
+
+void NormalizeLanguageCode(std::string& code)
+{
+    const size_t cut = code.find_first_of("-_");
+    if (cut == std::string::npos)
+        return;
+    if (code == "pt-PT" || code == "pt_PT")
+        code = "pp";
+    else if (code == "zh_Hant" || code == "zh-Hant" || code == "zh_TW" || code.compare(0, 5, "zh-TW") == 0)
+        code = "zt";
+    else
+        code.resize(cut);
+}
+
+const char* GetSystemName()
+{
+    return "Linux";
+}
+
+const char* GetDeviceName()
+{
+    return "Desktop";
+}
+
+std::string GetDeviceArchitecture()
+{
+    utsname names{};
+    if (::uname(&names) != 0)
+        return "?";
+    return names.machine;
+}
+
+std::string GetOSVersionString()
+{
+    std::string pretty;
+    std::ifstream file("/etc/os-release");
+    std::string line;
+    while (std::getline(file, line))
+    {
+        if (line.compare(0, 12, "PRETTY_NAME=") != 0)
+            continue;
+        pretty = line.substr(12);
+        if (pretty.size() >= 2 && (pretty.front() == '"' || pretty.front() == '\'') &&
+            pretty.back() == pretty.front())
+            pretty = pretty.substr(1, pretty.size() - 2);
+    }
+    utsname names{};
+    const std::string kernel = ::uname(&names) == 0 ? std::string(names.release) : std::string();
+    if (pretty.empty() && kernel.empty())
+        return "?";
+    if (pretty.empty())
+        return "kernel " + kernel;
+    return kernel.empty() ? pretty : pretty + ", kernel " + kernel;
+}
+
+bool IsValidUri(const std::string& text)
+{
+    return ParseUri(text);
+}
+
+void SetPlatformHostWindow(void* window)
+{
+    g_PlatformHostWindow = window;
+}
+
+void* GetPlatformHostWindow()
+{
+    return g_PlatformHostWindow;
+}
+
+void SetPlatformHost(IHost* host)
+{
+    g_PlatformHost = host;
+}
+
+IHost* GetPlatformHost()
+{
+    return g_PlatformHost;
+}
+} // namespace Tovra
