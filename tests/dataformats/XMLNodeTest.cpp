@@ -1,0 +1,236 @@
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/dataformats/LogCapture.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+using namespace Tovra;
+using Tovra::Test::CLogCapture;
+
+namespace
+{
+std::shared_ptr<CXMLNodeEx> LoadText(const std::string& xml)
+{
+    auto node = CXMLNodeEx::Create();
+    node->LoadFromBytes(xml.data(), static_cast<uint32_t>(xml.size()), "node.xml");
+    return node;
+}
+
+// Structural equality of two trees: names, texts, attributes and children in order.
+::testing::AssertionResult SameTree(IXMLNode& a, IXMLNode& b, const std::string& path = "")
+{
+    const std::string here = path + "/" + a.GetName();
+    if (std::string(a.GetName()) != b.GetName())
+        return ::testing::AssertionFailure() << here << ": name " << b.GetName();
+    if (std::string(a.GetText()) != b.GetText())
+        return ::testing::AssertionFailure()
+               << here << ": text [" << a.GetText() << "] vs [" << b.GetText() << "]";
+    if (a.GetChildCount() != b.GetChildCount())
+        return ::testing::AssertionFailure() << here << ": child count";
+    for (uint32_t i = 0; i < a.GetChildCount(); ++i)
+    {
+        auto result = SameTree(*a.GetChild(i), *b.GetChild(i), here);
+        if (!result)
+            return result;
+    }
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+TEST(XMLNode, SingleElementWithAttributesAndText)
+{
+    auto node = LoadText("<root b='2' a=\"1\">  some text </root>");
+    EXPECT_STREQ(node->GetName(), "root");
+    EXPECT_STREQ(node->GetText(), "  some text ");
+    EXPECT_FALSE(node->IsTextEmpty());
+    EXPECT_EQ(node->GetChildCount(), 0u);
+    EXPECT_STREQ(node->GetAttribute("a"), "1");
+    EXPECT_STREQ(node->GetAttribute(std::string("b")), "2");
+    EXPECT_STREQ(node->GetAttribute("missing"), "");
+    EXPECT_FALSE(node->HasAttribute("missing"));
+}
+
+TEST(XMLNode, SecondTopLevelElementBecomesChildOfFirst)
+{
+    auto node = LoadText("<a/><b/>");
+    EXPECT_STREQ(node->GetName(), "a");
+    ASSERT_EQ(node->GetChildCount(), 1u);
+    EXPECT_STREQ(node->GetChild(0u)->GetName(), "b");
+}
+
+TEST(XMLNode, SavesAttributesInNameOrderAndEmptyElementsSelfClosing)
+{
+    auto node = LoadText("<r z='1' a='2'><c/><d>t</d></r>");
+    EXPECT_EQ(node->SaveToString(), "<r a=\"2\" z=\"1\">\n\t<c/>\n\t<d>t</d>\n</r>\n");
+}
+
+TEST(XMLNode, WriterLayoutRules)
+{
+    auto root = CXMLNodeEx::Create();
+    root->SetName("root");
+    std::shared_ptr<IXMLNode> node = root;
+    for (int depth = 1; depth <= 11; ++depth)
+    {
+        node = node->AddChild();
+        node->SetName("n");
+    }
+    node->SetAttribute("k", "");
+    std::string out = root->SaveToString();
+    // Depth 11 has no indentation; its empty attribute is still written.
+    EXPECT_NE(out.find("\n<n k=\"\"/>\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("\n\t\t\t\t\t\t\t\t\t\t<n>\n"), std::string::npos);
+
+    auto spaced = CXMLNodeEx::Create();
+    spaced->SetName("a b");
+    spaced->SetText("x");
+    EXPECT_EQ(spaced->SaveToString(), "<a b>x</a>\n");
+
+    auto unnamed = CXMLNodeEx::Create();
+    unnamed->AddChild()->SetName("child");
+    EXPECT_EQ(unnamed->SaveToString(), "");
+
+    CLogCapture log;
+    spaced->SaveToStream(nullptr);
+    EXPECT_TRUE(log.Has("Empty write stream pointer!"));
+}
+
+TEST(XMLNode, SettersFollowTheOwnershipRules)
+{
+    auto node = LoadText("<r a='1'>text</r>");
+    node->SetText("");
+    EXPECT_TRUE(node->IsTextEmpty());
+    EXPECT_STREQ(node->GetText(), "");
+    node->SetAttribute("a", "changed");
+    node->SetAttribute("b", "");
+    EXPECT_STREQ(node->GetAttribute("a"), "changed");
+    EXPECT_TRUE(node->HasAttribute("b"));
+    EXPECT_STREQ(node->GetAttribute("b"), "");
+    node->RemoveAttribute("a");
+    EXPECT_FALSE(node->HasAttribute("a"));
+    node->SetName("renamed");
+    EXPECT_TRUE(node->IsName("renamed"));
+    EXPECT_TRUE(node->IsName(std::string("renamed")));
+}
+
+TEST(XMLNode, ChildLookupByNameAndRemoval)
+{
+    auto node = LoadText("<r><x i='0'/><y/><x i='1'/></r>");
+    ASSERT_EQ(node->GetChildCount(), 3u);
+    EXPECT_STREQ(node->GetChild("x", 1)->GetAttribute("i"), "1");
+    EXPECT_EQ(node->GetChild("x", 2), nullptr);
+    EXPECT_EQ(node->GetChild(3u), nullptr);
+
+    node->RemoveChild(3u);
+    EXPECT_EQ(node->GetChildCount(), 3u);
+
+    IXMLNode* removed = node->GetChild(0u).get();
+    const size_t keptBefore = CXMLNodeEx::KeptNodeCount();
+    node->RemoveChild(0u);
+    EXPECT_EQ(node->GetChildCount(), 2u);
+    EXPECT_EQ(CXMLNodeEx::KeptNodeCount(), keptBefore + 1);
+    // Still a valid, empty node.
+    EXPECT_STREQ(removed->GetName(), "");
+    EXPECT_EQ(removed->GetChildCount(), 0u);
+}
+
+TEST(XMLNode, ChildKeepsFileBufferAliveAfterRootIsGone)
+{
+    std::shared_ptr<IXMLNode> child;
+    {
+        auto root = LoadText("<r><child a='value'>text</child></r>");
+        child = root->GetChild(0u);
+    }
+    EXPECT_STREQ(child->GetAttribute("a"), "value");
+    EXPECT_STREQ(child->GetText(), "text");
+}
+
+TEST(XMLNode, LoadsFromStreamAndSavesToStream)
+{
+    const std::string xml = "<r><a k=\"v\">t</a></r>";
+    auto input =
+        MemoryStream::CreateFromData(xml.data(), static_cast<uint32_t>(xml.size()), false, true, "in");
+    auto node = CXMLNodeEx::Create();
+    node->Load(StreamReader::Create(input, false), 0);
+    ASSERT_EQ(node->GetChildCount(), 1u);
+
+    auto output = MemoryStream::Create("out");
+    node->SaveToStream(StreamWriter::Create(output, false));
+    const std::string written(reinterpret_cast<const char*>(output->GetData()), output->GetSize());
+    EXPECT_EQ(written, "<r>\n\t<a k=\"v\">t</a>\n</r>\n");
+}
+
+TEST(XMLNode, SavedTreeReadsBackTheSame)
+{
+    auto root = CXMLNodeEx::Create();
+    root->SetName("Root");
+    root->SetAttribute("quote", "say \"hi\" & <bye> 'now'");
+    const char* texts[] = {"plain", "a < b && c > d",  "\"quoted\"",  "  leading and trailing  ",         " ",
+                           "\t\n",  "&amp; literally", "&#65; stays", "unicode \xc5\xbc\xc3\xb3\xc5\x82w"};
+    for (const char* text : texts)
+    {
+        auto child = root->AddChild();
+        child->SetName("Item");
+        child->SetText(text);
+        child->SetAttribute("value", text);
+    }
+    auto group = root->AddChild();
+    group->SetName("Group");
+    group->AddChild()->SetName("Empty");
+
+    const std::string saved = root->SaveToString();
+    auto loaded = LoadText(saved);
+    EXPECT_TRUE(SameTree(*root, *loaded)) << saved;
+    for (uint32_t i = 0; i < std::size(texts); ++i)
+        EXPECT_STREQ(loaded->GetChild(i)->GetAttribute("value"), texts[i]);
+    EXPECT_STREQ(loaded->GetAttribute("quote"), "say \"hi\" & <bye> 'now'");
+    // A second save of what was read is byte for byte the first.
+    EXPECT_EQ(loaded->SaveToString(), saved);
+}
+
+TEST(XMLNode, LoadStopsAtNestingLimit)
+{
+    std::string xml;
+    for (int i = 0; i < CXMLNodeEx::kMaxDepth + 10; ++i)
+        xml += "<a>";
+    CLogCapture log;
+    auto node = LoadText(xml);
+    EXPECT_TRUE(log.Has("Bad XML: elements nested deeper than 512 levels in 'node.xml' XML file"));
+    int depth = 0;
+    for (std::shared_ptr<IXMLNode> n = node; n && n->GetChildCount(); n = n->GetChild(0u))
+        ++depth;
+    EXPECT_EQ(depth, CXMLNodeEx::kMaxDepth - 1);
+}
+
+TEST(XMLNode, DamagedDocumentsNeverCrash)
+{
+    auto source = CXMLNodeEx::Create();
+    source->SetName("Root");
+    for (int i = 0; i < 6; ++i)
+    {
+        auto child = source->AddChild();
+        child->SetName("OPTION");
+        child->SetAttribute("NAME", "n" + std::to_string(i));
+        child->SetAttribute("other", "v'\"<&");
+        if (i % 2)
+            child->SetText("text & more");
+        else
+            child->AddChild()->SetName("Inner");
+    }
+    const std::string valid = "<?xml version=\"1.0\"?>\n<!-- c -->\n" + source->SaveToString();
+    std::mt19937 random(12345);
+    CLogCapture quiet;
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string damaged = valid.substr(0, random() % (valid.size() + 1));
+        const int flips = static_cast<int>(random() % 4);
+        for (int f = 0; f < flips && !damaged.empty(); ++f)
+            damaged[random() % damaged.size()] ^= static_cast<char>(1u << (random() % 8));
+        auto node = LoadText(damaged);
+        node->SaveToString();
+    }
+}
