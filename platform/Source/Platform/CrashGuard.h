@@ -1,0 +1,19 @@
+#pragma once
+// The crash guard: a fatal signal (invalid memory access, bus error, arithmetic fault, illegal
+// instruction, abort) or an exception that nothing catches is logged as an error with the call stack,
+// also written to standard error, and the process ends with CrashExitCode. The host installs it once at
+// start-up, before the first frame; a frame that lets an exception escape must not catch it itself, so
+// the stack is still whole when the guard reports it.
+
+namespace Tovra
+{
+inline constexpr int CrashExitCode = 3;
+
+// Installs the signal handlers (with an alternate signal stack for the calling thread, so a stack overflow
+// on it is reported too) and the handler for uncaught exceptions. Calling it again does nothing.
+void InstallCrashGuard();
+
+// Logs the reason and the calling thread's call stack, writes both to standard error and ends the
+// process at once with CrashExitCode. context is a signal handler's processor context, or null.
+[[noreturn]] void ReportCrashAndExit(const char* reason, const void* context = nullptr);
+} // namespace Tovra

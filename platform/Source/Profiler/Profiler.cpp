@@ -1,0 +1,312 @@
+#include "platform/Source/Profiler/Profiler.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
+#include "platform/Source/Threads/Clock.h"
+#include "platform/Source/Threads/Thread.h"
+
+namespace Tovra
+{
+namespace ProfilerDetails
+{
+namespace
+{
+constexpr const char* kReportFile = "Source\\Profiler\\Profiler";
+constexpr int32_t kReportVerbosity = 5;
+constexpr size_t kChildrenReserve = 64;
+constexpr size_t kStackReserve = 32;
+constexpr size_t kLabelWidth = 45;
+
+CriticalSection& CreationLock()
+{
+    static CriticalSection* lock = new CriticalSection();
+    return *lock;
+}
+
+std::shared_ptr<ProfilerImpl> g_Profiler;
+bool g_ExitReleaseRegistered = false;
+
+void ReleaseProfilerAtExit()
+{
+    std::shared_ptr<ProfilerImpl> released;
+    ScopedLock lock(CreationLock());
+    released.swap(g_Profiler);
+}
+
+// A name longer than a node holds is cut before it is hashed, so the same long name finds its node again.
+void CopyName(char (&target)[SampleNode::NameSize], const char* name)
+{
+    std::strncpy(target, name ? name : "", SampleNode::NameSize - 1);
+    target[SampleNode::NameSize - 1] = 0;
+}
+
+void CollectNodes(const SampleNode* node, std::vector<const SampleNode*>& nodes)
+{
+    nodes.push_back(node);
+    for (const SampleNode* child : node->children)
+        CollectNodes(child, nodes);
+}
+
+double ToMilliseconds(int64_t ticks, int64_t frequency)
+{
+    return frequency != 0 ? static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency) : 0.0;
+}
+
+struct SFlatRecord
+{
+    const char* name = "";
+    int64_t total = 0;
+    int64_t exclusive = 0;
+    uint32_t hits = 0;
+};
+} // namespace
+
+ProfilerImpl::ProfilerImpl(CounterSource counter, int64_t frequency)
+    : m_MainThread(GetCurrentThreadId()), m_Counter(counter ? counter : &GetPerformanceCounter),
+      m_Frequency(counter ? frequency : GetPerformanceFrequency())
+{
+    m_Start = m_Counter();
+}
+
+ProfilerImpl::~ProfilerImpl() = default;
+
+SampleNode* ProfilerImpl::NewNode(const char* name, uint32_t hash)
+{
+    if (m_UsedInBlock == NodesPerBlock)
+    {
+        m_Blocks.push_back(std::make_unique<SampleNode[]>(NodesPerBlock));
+        m_UsedInBlock = 0;
+    }
+    SampleNode* node = &m_Blocks.back()[m_UsedInBlock++];
+    CopyName(node->name, name);
+    node->nameHash = hash;
+    return node;
+}
+
+SThreadStack& ProfilerImpl::FindOrCreateStack()
+{
+    const uint32_t thread = GetCurrentThreadId();
+    auto found = m_Threads.find(thread);
+    if (found != m_Threads.end())
+        return *found->second;
+    auto created = std::make_unique<SThreadStack>();
+    created->stack.reserve(kStackReserve);
+    created->root = NewNode("", HashFNV1aString(""));
+    created->current = created->root;
+    return *m_Threads.emplace(thread, std::move(created)).first->second;
+}
+
+void ProfilerImpl::BeginSample(const char* name)
+{
+    const int64_t now = m_Counter();
+    char cut[SampleNode::NameSize];
+    CopyName(cut, name);
+    const uint32_t hash = HashFNV1aString(cut);
+
+    ScopedLock lock(m_Lock);
+    SThreadStack& thread = FindOrCreateStack();
+    SampleNode* node = nullptr;
+    for (SampleNode* child : thread.current->children)
+    {
+        if (child->nameHash == hash && std::strcmp(child->name, cut) == 0)
+        {
+            node = child;
+            break;
+        }
+    }
+    if (!node)
+    {
+        node = NewNode(cut, hash);
+        if (thread.current->children.empty())
+            thread.current->children.reserve(kChildrenReserve);
+        thread.current->children.push_back(node);
+    }
+    ++node->hits;
+    node->start = now;
+    thread.stack.push_back(thread.current);
+    ++thread.begins;
+    thread.current = node;
+}
+
+void ProfilerImpl::EndSample()
+{
+    const int64_t now = m_Counter();
+    ScopedLock lock(m_Lock);
+    SThreadStack& thread = FindOrCreateStack();
+    ++thread.ends;
+    // An end without its begin only counts, so the report shows the stack error.
+    if (thread.stack.empty())
+        return;
+    SampleNode* ended = thread.current;
+    thread.current = thread.stack.back();
+    thread.stack.pop_back();
+    ended->total += now - ended->start;
+}
+
+void ProfilerImpl::ReportNode(const SampleNode& node, int32_t depth, int64_t parentTotal,
+                              int64_t applicationTicks, int64_t frequency)
+{
+    for (const SampleNode* child : node.children)
+    {
+        if (child->hits == 0)
+        {
+            ReportNode(*child, depth, parentTotal, applicationTicks, frequency);
+            continue;
+        }
+        std::string label(static_cast<size_t>(depth) * 2, ' ');
+        label += child->name;
+        if (label.size() < kLabelWidth)
+            label.resize(kLabelWidth, ' ');
+        const double parentPercent =
+            parentTotal != 0 ? static_cast<double>(child->total) * 100.0 / static_cast<double>(parentTotal)
+                             : 100.0;
+        const double totalMs = ToMilliseconds(child->total, frequency);
+        const double globalPercent = applicationTicks != 0 ? static_cast<double>(child->total) * 100.0 /
+                                                                 static_cast<double>(applicationTicks)
+                                                           : 100.0;
+        LogInfo(kReportFile, __LINE__, "ProfilerDetails::SampleNode::Report", kReportVerbosity,
+                "%s: %6.2f%% # %10.2fms # %10.2fms # %8d hits # %6.2f%% global", label.c_str(), parentPercent,
+                totalMs, totalMs / child->hits, static_cast<int32_t>(child->hits), globalPercent);
+        ReportNode(*child, depth + 1, child->total, applicationTicks, frequency);
+    }
+}
+
+void ProfilerImpl::ReportStack(uint32_t thread, const SThreadStack& stack, int64_t applicationTicks,
+                               int64_t frequency)
+{
+    const char* function = "ProfilerDetails::ProfilerImpl::ReportStack";
+    LogInfo(kReportFile, __LINE__, function, kReportVerbosity, "Thread: %d%s", static_cast<int32_t>(thread),
+            thread == m_MainThread ? " (main)" : "");
+    if (stack.begins != stack.ends)
+        LogInfo(kReportFile, __LINE__, function, kReportVerbosity,
+                "PushQuery invoke count: %d, PopQuery: %d - stack error", static_cast<int32_t>(stack.begins),
+                static_cast<int32_t>(stack.ends));
+    LogInfo(kReportFile, __LINE__, function, kReportVerbosity,
+            "Columns: Node name # %% parent time # ms total execution time # ms average one execution time # "
+            "hit count # %% app time");
+    ReportNode(*stack.root, 0, 0, applicationTicks, frequency);
+}
+
+void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_t applicationTicks,
+                              int64_t frequency)
+{
+    const char* function = "ProfilerDetails::ProfilerImpl::ReportFlat";
+    LogInfo(kReportFile, __LINE__, function, kReportVerbosity, "Thread: %d%s", static_cast<int32_t>(thread),
+            thread == m_MainThread ? " (main)" : "");
+
+    std::vector<const SampleNode*> nodes;
+    CollectNodes(stack.root, nodes);
+    std::map<std::string, SFlatRecord> byName;
+    for (const SampleNode* node : nodes)
+    {
+        SFlatRecord& record = byName[node->name];
+        record.name = node->name;
+        int64_t childrenTotal = 0;
+        for (const SampleNode* child : node->children)
+            childrenTotal += child->total;
+        record.total += node->total;
+        record.exclusive += node->total - childrenTotal;
+        record.hits += node->hits;
+    }
+    std::vector<SFlatRecord> records;
+    records.reserve(byName.size());
+    for (const auto& entry : byName)
+        records.push_back(entry.second);
+    std::sort(records.begin(), records.end(),
+              [](const SFlatRecord& a, const SFlatRecord& b) { return a.total > b.total; });
+
+    LogInfo(
+        kReportFile, __LINE__, function, kReportVerbosity,
+        "Columns: Node name # ms total execution time # ms exclusive execution time # ms inclusive execution "
+        "time # %% total execution time # %% exclusive execution time # %% inclusive execution time # ms "
+        "average execution time # hit count");
+    for (const SFlatRecord& record : records)
+    {
+        if (record.hits == 0)
+            continue;
+        const double totalMs = ToMilliseconds(record.total, frequency);
+        const double exclusiveMs = ToMilliseconds(record.exclusive, frequency);
+        const double inclusiveMs = totalMs - exclusiveMs;
+        double totalPercent = 100.0;
+        double exclusivePercent = 0.0;
+        if (applicationTicks != 0)
+        {
+            totalPercent = static_cast<double>(record.total) * 100.0 / static_cast<double>(applicationTicks);
+            exclusivePercent =
+                static_cast<double>(record.exclusive) * 100.0 / static_cast<double>(applicationTicks);
+        }
+        const double inclusivePercent = totalPercent - exclusivePercent;
+        LogInfo(kReportFile, __LINE__, function, kReportVerbosity,
+                "%-45s: %6.2f%% # %6.2f%% # %6.2f%% # %10.2fms # %10.2fms # %10.2fms # %10.2fms # %8d hits",
+                record.name, totalPercent, exclusivePercent, inclusivePercent, totalMs, exclusiveMs,
+                inclusiveMs, totalMs / record.hits, static_cast<int32_t>(record.hits));
+    }
+}
+
+void ProfilerImpl::ReportImpl()
+{
+    ScopedLock lock(m_Lock);
+    const int64_t now = m_Counter();
+    const int64_t applicationTicks = now - m_Start;
+    const int64_t frequency = m_Frequency;
+
+    LogInfo(kReportFile, __LINE__, "ProfilerDetails::ProfilerImpl::ReportImpl", kReportVerbosity,
+            "Profiler results:");
+    const auto mainThread = m_Threads.find(m_MainThread);
+    if (mainThread != m_Threads.end())
+        ReportStack(mainThread->first, *mainThread->second, applicationTicks, frequency);
+    for (const auto& [thread, stack] : m_Threads)
+    {
+        if (thread != m_MainThread)
+            ReportStack(thread, *stack, applicationTicks, frequency);
+    }
+
+    LogInfo(kReportFile, __LINE__, "ProfilerDetails::ProfilerImpl::ReportImpl", kReportVerbosity,
+            "Profiler results (per function):");
+    if (mainThread != m_Threads.end())
+        ReportFlat(mainThread->first, *mainThread->second, applicationTicks, frequency);
+    for (const auto& [thread, stack] : m_Threads)
+    {
+        if (thread != m_MainThread)
+            ReportFlat(thread, *stack, applicationTicks, frequency);
+    }
+
+    m_Threads.clear();
+    m_Start = now;
+}
+
+std::shared_ptr<ProfilerImpl> GetProfiler()
+{
+    ScopedLock lock(CreationLock());
+    if (!g_Profiler)
+    {
+        g_Profiler = std::make_shared<ProfilerImpl>();
+        if (!g_ExitReleaseRegistered)
+        {
+            g_ExitReleaseRegistered = true;
+            std::atexit(&ReleaseProfilerAtExit);
+        }
+    }
+    return g_Profiler;
+}
+} // namespace ProfilerDetails
+
+void ProfilerBeginSample(const char* name)
+{
+    const std::shared_ptr<ProfilerDetails::ProfilerImpl> profiler = ProfilerDetails::GetProfiler();
+    if (profiler)
+        profiler->BeginSample(name);
+}
+
+void ProfilerEndSample()
+{
+    const std::shared_ptr<ProfilerDetails::ProfilerImpl> profiler = ProfilerDetails::GetProfiler();
+    if (profiler)
+        profiler->EndSample();
+}
+} // namespace Tovra

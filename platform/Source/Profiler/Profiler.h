@@ -1,0 +1,103 @@
+#pragma once
+// A hierarchical instrumenting profiler: code brackets a phase with ProfilerBeginSample and
+// ProfilerEndSample (or one TV_PROFILE_SCOPE), and each thread gets a tree of named nodes with hit counts
+// and accumulated time. At shutdown ProfilerImpl::ReportImpl logs every thread's call tree and a flat
+// table per name, then starts over.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/Source/Threads/CriticalSection.h"
+
+namespace Tovra
+{
+// Names are cut to 127 characters.
+void ProfilerBeginSample(const char* name);
+void ProfilerEndSample();
+
+// Begins a sample for the lifetime of the object, so every exit path of the scope ends it.
+class CProfilerScope
+{
+public:
+    explicit CProfilerScope(const char* name) { ProfilerBeginSample(name); }
+    ~CProfilerScope() { ProfilerEndSample(); }
+    CProfilerScope(const CProfilerScope&) = delete;
+    CProfilerScope& operator=(const CProfilerScope&) = delete;
+};
+
+#define TV_PROFILE_CONCAT_INNER(a, b) a##b
+#define TV_PROFILE_CONCAT(a, b) TV_PROFILE_CONCAT_INNER(a, b)
+// TV_PROFILE_SCOPE("Update Input"); profiles the rest of the enclosing block.
+#define TV_PROFILE_SCOPE(name) ::Tovra::CProfilerScope TV_PROFILE_CONCAT(profilerScope_, __LINE__)(name)
+
+namespace ProfilerDetails
+{
+struct SampleNode
+{
+    static constexpr size_t NameSize = 128;
+
+    char name[NameSize] = {};
+    uint32_t nameHash = 0;
+    std::vector<SampleNode*> children;
+    // Performance-counter ticks.
+    int64_t total = 0;
+    uint32_t hits = 0;
+    int64_t start = 0;
+};
+
+struct SThreadStack
+{
+    std::vector<SampleNode*> stack;
+    SampleNode* root = nullptr;
+    SampleNode* current = nullptr;
+    uint32_t begins = 0;
+    uint32_t ends = 0;
+};
+
+class ProfilerImpl
+{
+public:
+    using CounterSource = int64_t (*)();
+
+    // The clock is replaceable so tests can give samples exact durations.
+    explicit ProfilerImpl(CounterSource counter = nullptr, int64_t frequency = 0);
+    ~ProfilerImpl();
+    ProfilerImpl(const ProfilerImpl&) = delete;
+    ProfilerImpl& operator=(const ProfilerImpl&) = delete;
+
+    void BeginSample(const char* name);
+    void EndSample();
+
+    // Logs both reports of every thread (the main thread first) and starts over.
+    void ReportImpl();
+    void ReportStack(uint32_t thread, const SThreadStack& stack, int64_t applicationTicks, int64_t frequency);
+    void ReportFlat(uint32_t thread, const SThreadStack& stack, int64_t applicationTicks, int64_t frequency);
+
+    uint32_t GetMainThread() const { return m_MainThread; }
+
+private:
+    static constexpr size_t NodesPerBlock = 256;
+
+    SampleNode* NewNode(const char* name, uint32_t hash);
+    SThreadStack& FindOrCreateStack();
+    void ReportNode(const SampleNode& node, int32_t depth, int64_t parentTotal, int64_t applicationTicks,
+                    int64_t frequency);
+
+    uint32_t m_MainThread;
+    std::vector<std::unique_ptr<SampleNode[]>> m_Blocks;
+    size_t m_UsedInBlock = NodesPerBlock;
+    std::map<uint32_t, std::unique_ptr<SThreadStack>> m_Threads;
+    int64_t m_Start;
+    CounterSource m_Counter;
+    int64_t m_Frequency;
+    // Threads started after the first scopes (loader, saver) add themselves to the thread map while others
+    // profile, and the report reads every tree: all of it is guarded.
+    CriticalSection m_Lock;
+};
+
+// The process-wide profiler, created on first use.
+std::shared_ptr<ProfilerImpl> GetProfiler();
+} // namespace ProfilerDetails
+} // namespace Tovra

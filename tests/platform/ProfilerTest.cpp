@@ -1,0 +1,304 @@
+#include "platform/Source/Profiler/Profiler.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <thread>
+
+#include "platform/Source/Threads/Thread.h"
+#include "tests/platform/LogFixture.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// The profiler's clock in these tests: one tick a millisecond, moved by hand.
+int64_t g_FakeCounter = 0;
+int64_t FakeCounter()
+{
+    return g_FakeCounter;
+}
+constexpr int64_t kFakeFrequency = 1000;
+
+struct SLogLine
+{
+    std::string file;
+    std::string function;
+    int32_t verbosity;
+    std::string message;
+};
+
+class CLineCollector : public ILogCustomOutput
+{
+public:
+    void Output(char, const char* file, int32_t, const char* function, int32_t verbosity,
+                const char* message) override
+    {
+        lines.push_back({file, function, verbosity, message});
+    }
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> messages;
+        for (const SLogLine& line : lines)
+            messages.push_back(line.message);
+        return messages;
+    }
+    std::vector<SLogLine> lines;
+};
+
+std::string TreeLine(const std::string& label, double parent, double totalMs, double averageMs, int32_t hits,
+                     double global)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer, "%-45s: %6.2f%% # %10.2fms # %10.2fms # %8d hits # %6.2f%% global",
+                  label.c_str(), parent, totalMs, averageMs, hits, global);
+    return buffer;
+}
+
+std::string FlatLine(const char* name, double totalPercent, double exclusivePercent, double totalMs,
+                     double exclusiveMs, int32_t hits)
+{
+    char buffer[512];
+    std::snprintf(buffer, sizeof buffer,
+                  "%-45s: %6.2f%% # %6.2f%% # %6.2f%% # %10.2fms # %10.2fms # %10.2fms # %10.2fms # %8d hits",
+                  name, totalPercent, exclusivePercent, totalPercent - exclusivePercent, totalMs, exclusiveMs,
+                  totalMs - exclusiveMs, totalMs / hits, hits);
+    return buffer;
+}
+
+void Sample(ProfilerDetails::ProfilerImpl& profiler, const char* name, int64_t ticks)
+{
+    profiler.BeginSample(name);
+    g_FakeCounter += ticks;
+    profiler.EndSample();
+}
+} // namespace
+
+class ProfilerReport : public CLoggerFixture
+{
+protected:
+    void SetUp() override
+    {
+        CLoggerFixture::SetUp();
+        g_FakeCounter = 1000;
+        m_Collector = std::make_shared<CLineCollector>();
+        MakeLogger(nullptr, false)->AddCustomOutput(m_Collector);
+    }
+
+    std::shared_ptr<CLineCollector> m_Collector;
+};
+
+TEST_F(ProfilerReport, WritesCallTreeAndFlatTableOfTheMainThread)
+{
+    ProfilerDetails::ProfilerImpl profiler(&FakeCounter, kFakeFrequency);
+    // Frame: 100 ticks, of which Update takes 60 (Input 10 three times, Hierarchy 20) and Render 30.
+    profiler.BeginSample("Frame");
+    profiler.BeginSample("Update");
+    for (int i = 0; i < 3; ++i)
+        Sample(profiler, "Input", 10);
+    Sample(profiler, "Hierarchy", 20);
+    g_FakeCounter += 10;
+    profiler.EndSample();
+    Sample(profiler, "Render", 30);
+    g_FakeCounter += 10;
+    profiler.EndSample();
+    g_FakeCounter += 100; // the rest of the run, outside every scope
+
+    profiler.ReportImpl();
+
+    const char thread[] = "Thread: %d (main)";
+    char threadLine[64];
+    std::snprintf(threadLine, sizeof threadLine, thread, static_cast<int32_t>(GetCurrentThreadId()));
+    const std::vector<std::string> expected = {
+        "Profiler results:",
+        threadLine,
+        "Columns: Node name # % parent time # ms total execution time # ms average one execution time # hit "
+        "count "
+        "# % app time",
+        TreeLine("Frame", 100, 100, 100, 1, 50),
+        TreeLine("  Update", 60, 60, 60, 1, 30),
+        TreeLine("    Input", 50, 30, 10, 3, 15),
+        TreeLine("    Hierarchy", 100.0 * 20 / 60, 20, 20, 1, 10),
+        TreeLine("  Render", 30, 30, 30, 1, 15),
+        "Profiler results (per function):",
+        threadLine,
+        "Columns: Node name # ms total execution time # ms exclusive execution time # ms inclusive execution "
+        "time # % total execution time # % exclusive execution time # % inclusive execution time # ms "
+        "average "
+        "execution time # hit count",
+        FlatLine("Frame", 50, 5, 100, 10, 1),
+        FlatLine("Update", 30, 5, 60, 10, 1),
+        FlatLine("Input", 15, 15, 30, 30, 3),
+        FlatLine("Render", 15, 15, 30, 30, 1),
+        FlatLine("Hierarchy", 10, 10, 20, 20, 1),
+    };
+    const std::vector<std::string> messages = m_Collector->Messages();
+    // Input and Render have equal totals and may come in either order.
+    ASSERT_EQ(messages.size(), expected.size());
+    for (size_t line = 0; line < expected.size(); ++line)
+    {
+        if (line == 13 || line == 14)
+            EXPECT_TRUE(messages[line] == expected[13] || messages[line] == expected[14]) << messages[line];
+        else
+            EXPECT_EQ(messages[line], expected[line]) << "line " << line;
+    }
+    for (const SLogLine& line : m_Collector->lines)
+    {
+        EXPECT_EQ(line.file, "Source\\Profiler\\Profiler");
+        EXPECT_EQ(line.verbosity, 5);
+    }
+    EXPECT_EQ(m_Collector->lines[0].function, "ProfilerDetails::ProfilerImpl::ReportImpl");
+    EXPECT_EQ(m_Collector->lines[1].function, "ProfilerDetails::ProfilerImpl::ReportStack");
+    EXPECT_EQ(m_Collector->lines[3].function, "ProfilerDetails::SampleNode::Report");
+    EXPECT_EQ(m_Collector->lines[11].function, "ProfilerDetails::ProfilerImpl::ReportFlat");
+}
+
+TEST_F(ProfilerReport, SameNameUnderTwoParentsIsTwoTreeNodesAndOneFlatRecord)
+{
+    ProfilerDetails::ProfilerImpl profiler(&FakeCounter, kFakeFrequency);
+    profiler.BeginSample("A");
+    Sample(profiler, "Load", 10);
+    profiler.EndSample();
+    profiler.BeginSample("B");
+    Sample(profiler, "Load", 30);
+    Sample(profiler, "Load", 30);
+    profiler.EndSample();
+    profiler.ReportImpl();
+
+    const std::vector<std::string> messages = m_Collector->Messages();
+    int treeLoads = 0;
+    int flatLoads = 0;
+    for (const std::string& message : messages)
+    {
+        if (message.rfind("  Load ", 0) == 0)
+            ++treeLoads;
+        if (message.rfind("Load ", 0) == 0)
+        {
+            ++flatLoads;
+            EXPECT_EQ(message, FlatLine("Load", 100.0 * 70 / 70, 100, 70, 70, 3));
+        }
+    }
+    EXPECT_EQ(treeLoads, 2);
+    EXPECT_EQ(flatLoads, 1);
+}
+
+TEST_F(ProfilerReport, ParentWhoseChildrenTakeAllItsTimeHasNoExclusiveTime)
+{
+    ProfilerDetails::ProfilerImpl profiler(&FakeCounter, kFakeFrequency);
+    profiler.BeginSample("Parent");
+    Sample(profiler, "Child", 40);
+    profiler.EndSample();
+    profiler.ReportImpl();
+    const std::vector<std::string> messages = m_Collector->Messages();
+    EXPECT_NE(std::find(messages.begin(), messages.end(), FlatLine("Parent", 100, 0, 40, 0, 1)),
+              messages.end());
+}
+
+TEST_F(ProfilerReport, UnbalancedScopesCarryTheStackErrorLine)
+{
+    ProfilerDetails::ProfilerImpl profiler(&FakeCounter, kFakeFrequency);
+    profiler.BeginSample("Open");
+    Sample(profiler, "Closed", 5);
+    profiler.ReportImpl();
+    const std::vector<std::string> messages = m_Collector->Messages();
+    EXPECT_NE(
+        std::find(messages.begin(), messages.end(), "PushQuery invoke count: 2, PopQuery: 1 - stack error"),
+        messages.end());
+
+    // An end without a begin is counted, not obeyed.
+    m_Collector->lines.clear();
+    profiler.EndSample();
+    profiler.ReportImpl();
+    const std::vector<std::string> after = m_Collector->Messages();
+    EXPECT_NE(std::find(after.begin(), after.end(), "PushQuery invoke count: 0, PopQuery: 1 - stack error"),
+              after.end());
+}
+
+TEST_F(ProfilerReport, ReportStartsOverAndScopeOpenedThreeTimesIsOneNode)
+{
+    ProfilerDetails::ProfilerImpl profiler(&FakeCounter, kFakeFrequency);
+    for (int i = 0; i < 3; ++i)
+        Sample(profiler, "Step", 2);
+    profiler.ReportImpl();
+    EXPECT_EQ(m_Collector->Messages()[3], TreeLine("Step", 100, 6, 2, 3, 100));
+
+    m_Collector->lines.clear();
+    Sample(profiler, "Step", 4);
+    profiler.ReportImpl();
+    EXPECT_EQ(m_Collector->Messages()[3], TreeLine("Step", 100, 4, 4, 1, 100));
+}
+
+TEST_F(ProfilerReport, NamesLongerThanANodeHoldsStillFindTheirNode)
+{
+    ProfilerDetails::ProfilerImpl profiler(&FakeCounter, kFakeFrequency);
+    const std::string name(200, 'n');
+    for (int i = 0; i < 2; ++i)
+        Sample(profiler, name.c_str(), 1);
+    profiler.ReportImpl();
+    EXPECT_EQ(m_Collector->Messages()[3], TreeLine(std::string(127, 'n'), 100, 2, 1, 2, 100));
+}
+
+TEST_F(ProfilerReport, ThreadsStartedLaterProfileAlongsideTheMainThread)
+{
+    // Real clock: only the shape of the report is checked.
+    ProfilerDetails::ProfilerImpl profiler;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread)
+        threads.emplace_back(
+            [&profiler]
+            {
+                for (int step = 0; step < 500; ++step)
+                {
+                    profiler.BeginSample("Worker");
+                    profiler.BeginSample("Inner");
+                    profiler.EndSample();
+                    profiler.EndSample();
+                }
+            });
+    for (int step = 0; step < 500; ++step)
+    {
+        profiler.BeginSample("Main");
+        profiler.EndSample();
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    profiler.ReportImpl();
+
+    const std::vector<std::string> messages = m_Collector->Messages();
+    int threadLines = 0;
+    int workerLines = 0;
+    for (const std::string& message : messages)
+    {
+        threadLines += message.rfind("Thread: ", 0) == 0;
+        if (message.rfind("Worker ", 0) == 0 && message.find("hits # ") != std::string::npos)
+        {
+            ++workerLines;
+            EXPECT_NE(message.find("      500 hits"), std::string::npos) << message;
+        }
+        EXPECT_EQ(message.find("stack error"), std::string::npos);
+    }
+    EXPECT_EQ(threadLines, 10); // five threads, two reports
+    EXPECT_EQ(workerLines, 4);
+    EXPECT_NE(messages[1].find(" (main)"), std::string::npos);
+}
+
+TEST_F(ProfilerReport, ScopeMacroPairsBeginAndEndOnTheSingleton)
+{
+    {
+        TV_PROFILE_SCOPE("Outer scope");
+        TV_PROFILE_SCOPE("Inner scope");
+    }
+    ProfilerDetails::GetProfiler()->ReportImpl();
+    const std::vector<std::string> messages = m_Collector->Messages();
+    bool sawOuter = false;
+    bool sawInner = false;
+    for (const std::string& message : messages)
+    {
+        sawOuter |= message.rfind("Outer scope ", 0) == 0;
+        sawInner |= message.rfind("  Inner scope ", 0) == 0;
+        EXPECT_EQ(message.find("stack error"), std::string::npos);
+    }
+    EXPECT_TRUE(sawOuter);
+    EXPECT_TRUE(sawInner);
+}
+} // namespace Tovra::Test

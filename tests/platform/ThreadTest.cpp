@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+#include "platform/Source/Threads/Clock.h"
+#include "platform/Source/Threads/CriticalSection.h"
+#include "platform/Source/Threads/Event.h"
+#include "platform/Source/Threads/Thread.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+struct SStartCheck
+{
+    int32_t value;
+    Thread* expectedThread;
+    std::atomic<int32_t> seenValue{0};
+    std::atomic<bool> sawRightThread{false};
+    std::atomic<uint32_t> runningId{0};
+};
+
+uint32_t RecordStart(void* argument, Thread* thread)
+{
+    auto* check = static_cast<SStartCheck*>(argument);
+    check->seenValue = check->value;
+    check->sawRightThread = thread == check->expectedThread && thread->GetId() == GetCurrentThreadId();
+    check->runningId = GetCurrentThreadId();
+    return 0;
+}
+} // namespace
+
+TEST(Event, WaitForZeroOnUnsignalledEventTimesOutAtOnce)
+{
+    Event event;
+    ASSERT_TRUE(event.Create(true, false));
+    const uint32_t before = GetTickMs();
+    EXPECT_EQ(event.WaitFor(0), Event::WaitTimeout);
+    EXPECT_EQ(event.WaitFor(0), 2);
+    EXPECT_LT(GetTickMs() - before, 50u);
+}
+
+TEST(Event, ManualResetStaysSignalledAndAutoResetReleasesOneWait)
+{
+    Event manual;
+    ASSERT_TRUE(manual.Create(true, true));
+    EXPECT_EQ(manual.WaitFor(0), Event::WaitSignalled);
+    EXPECT_EQ(manual.Wait(), Event::WaitSignalled);
+    manual.Reset();
+    EXPECT_EQ(manual.WaitFor(0), Event::WaitTimeout);
+
+    Event automatic;
+    ASSERT_TRUE(automatic.Create(false, false));
+    EXPECT_EQ(automatic.WaitFor(0), Event::WaitTimeout);
+    automatic.Set();
+    EXPECT_EQ(automatic.WaitFor(0), Event::WaitSignalled);
+    EXPECT_EQ(automatic.WaitFor(0), Event::WaitTimeout);
+}
+
+TEST(Event, WaitTimesOutAfterTheGivenTimeAndWakesWhenSetFromAnotherThread)
+{
+    Event event;
+    ASSERT_TRUE(event.Create(false, false));
+    const uint32_t before = GetTickMs();
+    EXPECT_EQ(event.WaitFor(30), Event::WaitTimeout);
+    EXPECT_GE(GetTickMs() - before, 30u);
+
+    std::thread setter(
+        [&event]
+        {
+            Sleep(20);
+            event.Set();
+        });
+    EXPECT_EQ(event.WaitFor(5000), Event::WaitSignalled);
+    setter.join();
+}
+
+TEST(Event, UncreatedOrClosedEventNeverReportsSignalled)
+{
+    Event event;
+    EXPECT_FALSE(event.IsCreated());
+    event.Set();
+    EXPECT_EQ(event.WaitFor(0), Event::WaitTimeout);
+    EXPECT_EQ(event.Wait(), Event::WaitTimeout);
+    ASSERT_TRUE(event.Create(true, true));
+    event.Close();
+    EXPECT_FALSE(event.IsCreated());
+    EXPECT_EQ(event.WaitFor(0), Event::WaitTimeout);
+}
+
+TEST(Thread, StartReturnsOnlyAfterTheNewThreadTookItsArguments)
+{
+    // The start record lives on Start's stack: a handshake that returned early would let the new thread read
+    // a dead frame, which AddressSanitizer reports.
+    for (int32_t round = 0; round < 20; ++round)
+    {
+        Thread thread;
+        SStartCheck check{round + 1, &thread};
+        ASSERT_TRUE(thread.Start(&RecordStart, 0, &check));
+        EXPECT_TRUE(thread.IsStarted());
+        thread.Join();
+        EXPECT_EQ(check.seenValue, round + 1);
+        EXPECT_TRUE(check.sawRightThread);
+        EXPECT_EQ(thread.GetId(), check.runningId);
+        EXPECT_NE(thread.GetId(), GetCurrentThreadId());
+        thread.Close();
+        EXPECT_FALSE(thread.IsStarted());
+        EXPECT_EQ(thread.GetId(), 0u);
+    }
+}
+
+TEST(Thread, StackHoldsAtLeastOneMebibyteWhateverTheRequest)
+{
+    Thread thread;
+    std::atomic<bool> finished{false};
+    ASSERT_TRUE(thread.Start(
+        [](void* argument, Thread*) -> uint32_t
+        {
+            volatile char large[768 * 1024];
+            std::memset(const_cast<char*>(large), 1, sizeof large);
+            static_cast<std::atomic<bool>*>(argument)->store(large[12345] == 1);
+            return 0;
+        },
+        0x10000, &finished));
+    thread.Join();
+    thread.Close();
+    EXPECT_TRUE(finished);
+}
+
+TEST(Thread, DestroyingWithoutCloseLeavesTheThreadRunning)
+{
+    struct SShared
+    {
+        Event go;
+        std::atomic<bool> finished{false};
+    } shared;
+    ASSERT_TRUE(shared.go.Create(true, false));
+    {
+        Thread thread;
+        ASSERT_TRUE(thread.Start(
+            [](void* argument, Thread*) -> uint32_t
+            {
+                auto* state = static_cast<SShared*>(argument);
+                state->go.Wait();
+                state->finished = true;
+                return 0;
+            },
+            0, &shared));
+    }
+    shared.go.Set();
+    for (int32_t wait = 0; wait < 500 && !shared.finished; ++wait)
+        Sleep(10);
+    EXPECT_TRUE(shared.finished);
+}
+
+TEST(CriticalSection, IsRecursiveForItsOwnerAndExcludesOthers)
+{
+    CriticalSection section;
+    ScopedLock outer(section);
+    {
+        ScopedLock inner(&section);
+        bool otherGotIt = true;
+        std::thread([&] { otherGotIt = section.TryLock(); }).join();
+        EXPECT_FALSE(otherGotIt);
+    }
+    bool stillHeld = true;
+    std::thread([&] { stillHeld = !section.TryLock(); }).join();
+    EXPECT_TRUE(stillHeld);
+}
+
+TEST(CriticalSection, GuardsACounterAcrossThreads)
+{
+    CriticalSection section;
+    int64_t counter = 0;
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < 4; ++thread)
+        threads.emplace_back(
+            [&]
+            {
+                for (int step = 0; step < 10000; ++step)
+                {
+                    ScopedLock lock(section);
+                    ++counter;
+                }
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(counter, 40000);
+}
+
+TEST(Clock, TickCountsFromProcessStartAndFollowsSleep)
+{
+    // Counted from start-up, not from boot: a test program is seconds old at most.
+    EXPECT_LT(GetTickMs(), 60000u);
+    const uint32_t before = GetTickMs();
+    const int64_t counterBefore = GetPerformanceCounter();
+    Sleep(25);
+    EXPECT_GE(GetTickMs() - before, 25u);
+    EXPECT_EQ(GetPerformanceFrequency(), 1000000000);
+    EXPECT_GE(GetPerformanceCounter() - counterBefore, 25 * GetPerformanceFrequency() / 1000);
+}
+} // namespace Tovra::Test
