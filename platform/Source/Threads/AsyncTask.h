@@ -1,0 +1,100 @@
+#pragma once
+// A task runs one function on a thread of its own and then, optionally, a completion function on the same
+// thread. It runs at most once; the main thread polls IsRunning or blocks in Wait. Cancellation is
+// cooperative: the task function reads IsCancelRequested itself.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+#include "platform/Source/Threads/CriticalSection.h"
+#include "platform/Source/Threads/Event.h"
+#include "platform/Source/Threads/Thread.h"
+
+namespace Tovra
+{
+class IAsyncTask;
+
+// The task function and the completion function both receive the task itself.
+using AsyncTaskFunction = std::function<void(const std::shared_ptr<IAsyncTask>&)>;
+
+class IAsyncTask
+{
+public:
+    virtual ~IAsyncTask() = default;
+
+    // The four setters are ignored once the task has been started.
+    virtual void SetTask(AsyncTaskFunction function) = 0;
+    virtual void SetCompletion(AsyncTaskFunction function) = 0;
+    virtual void SetCancellable(bool cancellable) = 0;
+    virtual void SetTag(uint32_t tag) = 0;
+    // Starts the task on its own thread; false (and not started) when it cannot run.
+    virtual bool RunAsync(uint32_t tag) = 0;
+    // Asks a started, cancellable task to stop.
+    virtual void Cancel() = 0;
+    // True while the task function executes; the completion function runs after this turns false.
+    virtual bool IsRunning() = 0;
+    // Blocks until a started task has finished: its completion function has returned and its thread has
+    // ended. Returns at once for a task that was never started, and on the task's own thread.
+    virtual void Wait() = 0;
+    virtual bool IsCancellable() = 0;
+    virtual bool IsCancelRequested() = 0;
+    virtual uint32_t GetTag() = 0;
+};
+
+// A new task, all flags false, tag 0, no functions.
+std::shared_ptr<IAsyncTask> CreateAsyncTask();
+
+class AsyncTask final : public IAsyncTask
+{
+    struct SPassKey
+    {
+    };
+
+public:
+    // The thread's stack: large enough for loading code that recurses through scene files.
+    static constexpr uint32_t StackSize = 1024 * 1024;
+
+    // Only CreateAsyncTask makes tasks: the running thread keeps the task alive through its shared owner.
+    explicit AsyncTask(SPassKey);
+    ~AsyncTask() override;
+    AsyncTask(const AsyncTask&) = delete;
+    AsyncTask& operator=(const AsyncTask&) = delete;
+
+    void SetTask(AsyncTaskFunction function) override;
+    void SetCompletion(AsyncTaskFunction function) override;
+    void SetCancellable(bool cancellable) override;
+    void SetTag(uint32_t tag) override;
+    bool RunAsync(uint32_t tag) override;
+    void Cancel() override;
+    bool IsRunning() override;
+    void Wait() override;
+    bool IsCancellable() override;
+    bool IsCancelRequested() override;
+    uint32_t GetTag() override;
+
+private:
+    friend std::shared_ptr<IAsyncTask> CreateAsyncTask();
+
+    static uint32_t Body(void* argument, Thread* thread);
+    bool IsOwnThread();
+
+    std::weak_ptr<IAsyncTask> m_Self;
+    // Handed from RunAsync to the body, which holds it for the whole run.
+    std::shared_ptr<IAsyncTask> m_RunningSelf;
+    Event m_StartEvent;
+    Event m_FinishEvent;
+    AsyncTaskFunction m_Task;
+    AsyncTaskFunction m_Completion;
+    Thread m_Thread;
+    bool m_Cancellable = false;
+    bool m_CancelRequested = false;
+    bool m_Busy = false;
+    CriticalSection m_Lock;
+    bool m_Started = false;
+    uint32_t m_Tag = 0;
+    // Serialises joining, so that waiters on several threads join the thread once.
+    std::mutex m_JoinLock;
+};
+} // namespace Tovra
