@@ -1,0 +1,130 @@
+#pragma once
+// The file system of the engine root: decides the search directories, loads their packages, adds the loose
+// files under them and keeps one map from lower-cased bare name to each file. Languages, writing and
+// package creation live in the same object.
+//
+// The map is guarded by one lock, because the loader thread opens files by name while the main thread may
+// refresh; package streams keep what they read alive across a refresh.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/FileSystem/SFileMapEntry.h"
+#include "platform/Source/Threads/CriticalSection.h"
+
+namespace Tovra
+{
+class CPackageLoader;
+class IFileSystemEnvironment;
+
+class CFileSystem : public IFileSystem
+{
+public:
+    // The environment stands for the engine root and must outlive the file system.
+    explicit CFileSystem(IFileSystemEnvironment* environment);
+    ~CFileSystem() override;
+    CFileSystem(const CFileSystem&) = delete;
+    CFileSystem& operator=(const CFileSystem&) = delete;
+
+    bool Initialize(bool checkObligatory, bool lowResource) override;
+    std::shared_ptr<IStreamWriter> WriteStream(const std::string& name, const std::string& folder,
+                                               uint32_t flags) override;
+    std::shared_ptr<IStreamReader> OpenStream(const std::string& name, bool loadIntoMemory = false) override;
+    std::shared_ptr<IStreamReader> OpenStreamQuiet(const std::string& name) override;
+    void CreatePackages(const std::string& languages, bool base, bool highResolution,
+                        bool lowResolution) override;
+    std::shared_ptr<IPackageFactory> CreatePackage(const std::string& name,
+                                                   const std::string& folderPrefix) override;
+    bool FileExists(const std::string& name) override;
+    std::string GetFullPath(const std::string& name) override;
+    void Refresh(const std::shared_ptr<IStreamWriter>& duplicatesReport) override;
+    bool CreateDirectoryInSearchDir(const std::string& path) override;
+    bool CreateDirectory(const std::string& path) override;
+    void FindFilesByPattern(const std::string& pattern, FileSizeList& out, bool clear) override;
+    void FindFilesByExtensions(const std::vector<std::string>& extensions, FileSizeList& out,
+                               bool clear) override;
+    bool DeleteFile(const std::string& path) override;
+    bool DeleteFileIn(const std::string& folder, const std::string& name) override;
+    bool DeleteDirectory(const std::string& path) override;
+    bool ClearDirectory(const std::string& path) override;
+    uint32_t GetFileSize(const std::string& name) override;
+    bool AddPackage(const std::string& folder, bool checkIntegrity) override;
+    bool RemovePackage(const std::string& folder) override;
+    bool DeletePackage(const std::string& folder) override;
+    bool CheckPackage(const std::string& folder, bool& exists) override;
+    std::string GetLanguage() override;
+    uint32_t GetLanguageCount() override;
+    std::string GetLanguageAt(uint32_t index) override;
+    void SetLanguage(const std::string& code) override;
+    bool GetRootPaths(std::vector<std::string>& out) override;
+    bool GetSearchDirs(std::vector<std::string>& out) override;
+    std::string GetSearchDirOf(const std::string& name) override;
+    bool IsFileLocalized(const std::string& name) override;
+    bool CopyToDesktop(const std::string& source, const std::string& targetName) override;
+    bool CopyToDocuments(const std::string& source, const std::string& targetName) override;
+    std::string GetProjectFile() override;
+    bool CopyFile(const std::string& source, const std::string& target) override;
+    bool CopyPackage(const std::string& sourceFolder, const std::string& targetFolder) override;
+    bool RenameFile(const std::string& oldPath, const std::string& newPath) override;
+    bool RenamePackage(const std::string& oldFolder, const std::string& newFolder) override;
+    void SetAutoRefresh(bool autoRefresh) override;
+    bool IsLowResource() override;
+    bool IsInSearchDir(const std::string& path) override;
+    void GetFileList(std::vector<std::string>& out) override;
+    uint32_t GetFileCount() override;
+    void SetLogMissingFiles(bool logMissing) override;
+    void AddSearchDir(const std::string& folder, bool refresh) override;
+    void RemoveSearchDir(const std::string& folder, bool refresh) override;
+    bool AddRootDirInGame(const std::string& folder, bool fullPath, bool optional) override;
+
+    std::shared_ptr<IStreamReader> ReadStream(const std::string& name, bool reportMissing,
+                                              bool loadIntoMemory);
+    IFileSystemEnvironment* GetEnvironment() const { return m_Environment; }
+    // Whether packages are scrambled and hashed on the platform the environment reports.
+    bool ArePackagesScrambled() const;
+    const std::vector<std::string>& GetIgnoredFolderNames() const { return m_IgnoredFolderNames; }
+
+private:
+    bool SearchRootDirs();
+    void AddFilesFromDir(const std::string& folder);
+    void FillLanguageList(const std::string& rootPrefix);
+    void PickLanguage();
+    void ReadRootPaths();
+    std::string GetRootPrefix() const;
+    bool IsLoadedPackage(const std::string& folder) const;
+    // Looks the name up, refreshing once on a miss while auto-refresh is on.
+    std::shared_ptr<SFileMapEntry> Lookup(const std::string& name);
+    std::shared_ptr<SFileMapEntry> FindInMap(const std::string& name);
+    std::shared_ptr<IStreamWriter> WriteStreamInsideRootDirs(const std::string& name,
+                                                             const std::string& folder, uint32_t flags,
+                                                             const std::shared_ptr<SFileMapEntry>& known);
+    std::shared_ptr<IStreamWriter> WriteStreamOutsideRootDirs(const std::string& name,
+                                                              const std::string& folder, uint32_t flags,
+                                                              const std::shared_ptr<SFileMapEntry>& known);
+    bool DoCopyFile(const std::string& source, const std::string& target);
+    bool GetSettingString(const char* name, std::string& value);
+    bool GetSettingBool(const char* name, bool& value);
+
+    IFileSystemEnvironment* m_Environment;
+    // Guards the file map, the package map and the search directories.
+    mutable CriticalSection m_MapLock;
+    CFileMap m_FileMap;
+    std::map<std::string, std::shared_ptr<CPackageLoader>> m_Packages;
+    std::vector<std::string> m_IgnoredFolderNames;
+    std::vector<std::string> m_IgnoredFileNames;
+    std::vector<std::string> m_SearchDirs;
+    std::vector<std::string> m_RootPaths;
+    std::vector<std::string> m_ExtraDirs;
+    bool m_AutoRefresh = false;
+    bool m_CheckObligatory = false;
+    bool m_LowResource = false;
+    bool m_LogMissing = true;
+    std::string m_Language;
+    std::vector<std::string> m_Languages;
+    std::string m_ProjectFile;
+    std::shared_ptr<IStreamWriter> m_DuplicatesReport;
+};
+} // namespace Tovra

@@ -1,0 +1,401 @@
+#include "core/Source/FileSystem/CPackageCreator.h"
+
+#include "core/Source/FileSystem/CAtomicFileStream.h"
+#include "core/Source/FileSystem/CFileSystem.h"
+#include "core/Source/FileSystem/CFileSystemIterator.h"
+#include "core/Source/FileSystem/FileSystemNames.h"
+#include "core/Source/FileSystem/IFileSystemEnvironment.h"
+#include "core/Source/FileSystem/SFileMapEntry.h"
+#include "platform/Source/IO/FileStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+#include <algorithm>
+#include <random>
+
+namespace Tovra
+{
+namespace
+{
+constexpr int32_t kPlatformIos = 2;
+constexpr int32_t kPlatformAndroid = 3;
+constexpr size_t kMaxStoredNameLength = PackageFormat::kNameFieldSize - 1;
+
+bool EndsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() &&
+           text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+uint32_t RandomHashStart()
+{
+    std::random_device device;
+    return std::uniform_int_distribution<uint32_t>(0, PackageFormat::kHashKeyLength - 1)(device);
+}
+} // namespace
+
+CPackageCreator::CPackageCreator(CFileSystem* fileSystem)
+    : m_FileSystem(fileSystem), m_Scrambled(fileSystem ? fileSystem->ArePackagesScrambled() : true)
+{
+}
+
+CPackageCreator::~CPackageCreator()
+{
+    // A package that was never finished must not replace a good one.
+    if (m_Output)
+        m_Output->Abandon();
+}
+
+bool CPackageCreator::OpenOutput(const std::string& path)
+{
+    m_Output = CAtomicFileStream::Open(path);
+    if (!m_Output)
+        return false;
+    m_Hash.Reset(m_Scrambled ? RandomHashStart() : 0);
+    return true;
+}
+
+bool CPackageCreator::WriteScrambled(void* bytes, uint32_t count)
+{
+    if (m_Scrambled)
+    {
+        PackageFormat::Scramble(bytes, count);
+        m_Hash.Feed(bytes, count);
+    }
+    return m_Output && m_Output->Write(bytes, count) == count;
+}
+
+bool CPackageCreator::WriteTrailer()
+{
+    uint8_t trailer[PackageFormat::kTrailerSize];
+    PackageFormat::EncodeTrailer(trailer, m_Scrambled, m_Hash);
+    return m_Output && m_Output->Write(trailer, sizeof trailer) == sizeof trailer;
+}
+
+bool CPackageCreator::WriteContent(CPackageFileInfo& info)
+{
+    std::shared_ptr<IStream> source = info.sourceStream;
+    if (!source)
+        source = FileStream::Open(info.sourcePath, 0);
+    if (!source)
+    {
+        TV_LOG_ERROR(1, "PackageCreator: can not open file: %s", info.sourcePath.c_str());
+        return false;
+    }
+    if (!source->GetData())
+    {
+        std::shared_ptr<IStream> memory =
+            MemoryStream::CreateWithCapacity(info.size, true, source->GetName());
+        if (!memory || !source->CopyTo(*memory) || !memory->Seek(0, 0))
+            return false;
+        source = memory;
+    }
+    // The directory already promised this many bytes; a file that changed since the scan would break it.
+    if (source->GetSize() != info.size)
+    {
+        TV_LOG_ERROR(1, "PackageCreator: file %s changed while the package was written.", info.name.c_str());
+        return false;
+    }
+    if (info.size == 0)
+        return true;
+    return WriteScrambled(source->GetData(), info.size);
+}
+
+bool CPackageCreator::WriteDirectoryLayout()
+{
+    const uint64_t directoryEnd =
+        PackageFormat::kHeaderSize + static_cast<uint64_t>(PackageFormat::kEntrySize) * m_Entries.size();
+    uint64_t offset = directoryEnd;
+    for (const auto& info : m_Entries)
+    {
+        info->offset = static_cast<uint32_t>(offset);
+        offset += info->size;
+    }
+    // Offsets are 32-bit in the file; a package that would not fit cannot be addressed.
+    if (offset + PackageFormat::kTrailerSize > UINT32_MAX)
+    {
+        TV_LOG_ERROR(1, "PackageCreator: the files do not fit into one package.");
+        return false;
+    }
+
+    uint8_t header[PackageFormat::kHeaderSize];
+    PackageFormat::EncodeHeader(header, static_cast<uint32_t>(m_Entries.size()));
+    if (!WriteScrambled(header, sizeof header))
+        return false;
+    for (const auto& info : m_Entries)
+    {
+        uint8_t entry[PackageFormat::kEntrySize];
+        PackageFormat::EncodeEntry(entry, info->name, info->offset, info->size);
+        if (!WriteScrambled(entry, sizeof entry))
+            return false;
+    }
+    for (const auto& info : m_Entries)
+    {
+        if (!WriteContent(*info))
+            return false;
+    }
+    return WriteTrailer();
+}
+
+bool CPackageCreator::Create(const std::string& rootFolder)
+{
+    return CreateAt(rootFolder, rootFolder + "." + PackageFormat::kExtension);
+}
+
+bool CPackageCreator::CreateAt(const std::string& rootFolder, const std::string& packagePath)
+{
+    if (rootFolder.empty())
+        return false;
+
+    m_Entries.clear();
+    const std::vector<std::string> ignored =
+        m_FileSystem ? m_FileSystem->GetIgnoredFolderNames() : std::vector<std::string>{".svn", ".", ".."};
+    std::vector<std::string> work{rootFolder};
+    for (size_t i = 0; i < work.size(); ++i)
+    {
+        const std::string folder = work[i];
+        CFileSystemIterator iterator(folder, true);
+        SDirectoryEntry found;
+        while (iterator.FindNextEntry(found))
+        {
+            if (found.isDirectory)
+            {
+                if (std::find(ignored.begin(), ignored.end(), found.name) == ignored.end())
+                    work.push_back(folder + "/" + found.name);
+                continue;
+            }
+            if (found.size == 0 || !CanAddToPackage(found.name))
+                continue;
+            if (found.name.size() > kMaxStoredNameLength)
+            {
+                TV_LOG_ERROR(1, "PackageCreator: file name too long, file skipped: %s", found.name.c_str());
+                continue;
+            }
+            auto info = std::make_shared<CPackageFileInfo>();
+            info->sourcePath = folder + "/" + found.name;
+            info->name = found.name;
+            info->size = found.size;
+            m_Entries.push_back(info);
+        }
+    }
+    if (m_Entries.empty())
+        return true;
+
+    bool written = OpenOutput(packagePath) && WriteDirectoryLayout();
+    if (written)
+    {
+        m_Output->Close();
+        written = !m_Output->HasFailed();
+    }
+    else if (m_Output)
+    {
+        m_Output->Abandon();
+    }
+    m_Output.reset();
+    m_Entries.clear();
+    if (!written)
+    {
+        TV_LOG_ERROR(1, "Package for root directory %s was not created", rootFolder.c_str());
+        return false;
+    }
+    TV_LOG_INFO(1, "Package for root directory %s was created correctly", rootFolder.c_str());
+    return true;
+}
+
+bool CPackageCreator::OpenStreamed(const std::string& folder, const std::string& prefix)
+{
+    if (!OpenOutput(prefix + folder + "." + PackageFormat::kExtension))
+        return false;
+    uint8_t header[PackageFormat::kHeaderSize];
+    PackageFormat::EncodeHeader(header, 0);
+    if (!WriteScrambled(header, sizeof header))
+    {
+        m_Output->Abandon();
+        m_Output.reset();
+        return false;
+    }
+    return true;
+}
+
+bool CPackageCreator::AddFile(const std::shared_ptr<IStream>& source)
+{
+    if (!m_Output || !source)
+        return false;
+    CPackageFileInfo info;
+    info.sourceStream = source;
+    info.name = BareFileName(source->GetName());
+    if (info.name.empty() || info.name.size() > kMaxStoredNameLength)
+    {
+        TV_LOG_ERROR(1, "PackageCreator: file name too long, file skipped: %s", info.name.c_str());
+        return false;
+    }
+    const uint64_t offset = static_cast<uint64_t>(m_Output->GetSize()) + PackageFormat::kEntrySize;
+    info.size = source->GetSize();
+    if (offset + info.size + PackageFormat::kTrailerSize > UINT32_MAX)
+    {
+        TV_LOG_ERROR(1, "PackageCreator: the files do not fit into one package.");
+        return false;
+    }
+    info.offset = static_cast<uint32_t>(offset);
+    uint8_t entry[PackageFormat::kEntrySize];
+    PackageFormat::EncodeEntry(entry, info.name, info.offset, info.size);
+    return WriteScrambled(entry, sizeof entry) && WriteContent(info);
+}
+
+bool CPackageCreator::SavePackage()
+{
+    if (!m_Output)
+    {
+        TV_LOG_ERROR(0, "Null package stream!");
+        return false;
+    }
+    const bool trailerWritten = WriteTrailer();
+    if (!trailerWritten)
+    {
+        m_Output->Abandon();
+        m_Output.reset();
+        return false;
+    }
+    m_Output->Close();
+    const bool saved = !m_Output->HasFailed();
+    m_Output.reset();
+    return saved;
+}
+
+bool CPackageCreator::CanAddToPackage(const std::string& fileName)
+{
+    const size_t dot = fileName.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string extension = ToLowerAscii(fileName.substr(dot + 1));
+    const std::string base = fileName.substr(0, dot);
+
+    IFileSystemEnvironment* environment = m_FileSystem ? m_FileSystem->GetEnvironment() : nullptr;
+    const int32_t platform = environment ? environment->GetPlatform() : 8;
+    const std::string device = environment ? environment->GetDeviceName() : std::string();
+    const bool ios = platform == kPlatformIos;
+    const bool android = platform == kPlatformAndroid;
+    auto known = [&](const std::string& name) { return !environment || environment->IsResourceKnown(name); };
+    auto exists = [&](const std::string& name) { return m_FileSystem && m_FileSystem->FileExists(name); };
+
+    if (extension == "desc")
+        return true;
+    if (extension == "pvr" || extension == "dds" || extension == "pkm")
+    {
+        if (ToLowerAscii(base).find("font_") != std::string::npos)
+        {
+            if (extension == "pvr")
+                return ios || android;
+            if (extension == "pkm")
+                return android;
+            return !ios;
+        }
+        return true;
+    }
+    if (extension == "png" || extension == "jpg" || extension == "bmp")
+        return !(environment && environment->IsImageInAtlas(fileName)) && known(fileName);
+    if (extension == "snd")
+        return known(fileName);
+    const std::string plainSound = (ios || device == "kindle_fire" || device == "metro") ? "caf" : "wav";
+    if (extension == plainSound)
+        return known(fileName);
+    if (extension == "ogg" && !ios)
+        return known(fileName);
+    if (extension == "caf" && ios)
+        return known(base + ".ogg");
+    if (extension == "nilobin")
+        return true;
+    if (extension == "nilomap")
+        return false;
+    if (extension == "niloimage" || extension == "tovraeffect")
+        return true;
+    if (extension == "nilo_effect")
+        return !exists(base + ".tovraeffect");
+    if (extension == "ogv")
+        return known(fileName) && !exists(base + ".webm");
+    if (extension == "webm")
+    {
+        std::string movie = base;
+        if (EndsWith(movie, "_alpha"))
+            movie.erase(movie.size() - 6);
+        return known(movie + ".ogv") || known(movie + ".webm");
+    }
+    if (extension == "tovramovie")
+        return known(fileName);
+    if (extension == "xml")
+    {
+        std::shared_ptr<IStreamReader> reader =
+            m_FileSystem ? m_FileSystem->OpenStream(fileName, false) : nullptr;
+        if (!reader)
+        {
+            TV_LOG_WARNING(2, "PackageCreator: can not open file: %s", fileName.c_str());
+            return true;
+        }
+        char start[11] = {};
+        const uint32_t got = reader->Read(start, sizeof start);
+        return !(got == sizeof start && ToLowerAscii(std::string(start, sizeof start)) == "<group name");
+    }
+    if (extension == "nilofont" || extension == "lipbcha" || extension == "lipbtex" ||
+        extension == "nilobinproj" || extension == "tovraatlas")
+        return true;
+    if (extension == "niloproject")
+        return !exists(fileName.substr(0, fileName.size() - 7) + "binproj");
+    return false;
+}
+
+// ---- Package building through the file system
+
+void CFileSystem::CreatePackages(const std::string& languages, bool base, bool highResolution,
+                                 bool lowResolution)
+{
+    std::vector<std::string> codes;
+    if (languages.empty())
+    {
+        for (uint32_t i = 0; i < GetLanguageCount(); ++i)
+            codes.push_back(GetLanguageAt(i));
+    }
+    else
+    {
+        SplitString(languages, codes, ",", false, false);
+    }
+
+    std::vector<std::string> roots;
+    GetRootPaths(roots);
+    const bool low = lowResolution && IsLowResource();
+    const bool high = highResolution && !IsLowResource();
+    std::vector<std::string> folders;
+    for (const std::string& root : roots)
+    {
+        if (base)
+            folders.push_back(root);
+        if (low)
+            folders.push_back(root + FileSystemNames::kLowResSuffix);
+        if (high)
+            folders.push_back(root + FileSystemNames::kHighResSuffix);
+    }
+    for (const std::string& code : codes)
+    {
+        for (const std::string& root : roots)
+        {
+            if (base)
+                folders.push_back(root + "_" + code);
+            if (low)
+                folders.push_back(root + FileSystemNames::kLowResSuffix + "_" + code);
+            if (high)
+                folders.push_back(root + FileSystemNames::kHighResSuffix + "_" + code);
+        }
+    }
+    for (const std::string& folder : folders)
+        CPackageCreator(this).Create(folder);
+}
+
+std::shared_ptr<IPackageFactory> CFileSystem::CreatePackage(const std::string& name,
+                                                            const std::string& folderPrefix)
+{
+    auto creator = std::make_shared<CPackageCreator>(this);
+    creator->OpenStreamed(name, folderPrefix);
+    return creator;
+}
+} // namespace Tovra

@@ -1,0 +1,62 @@
+#pragma once
+// Writes one package file: either a whole content folder at once (directory layout) or file by file as
+// streams are handed in (streamed layout). The package is written to a temporary file beside the target and
+// replaces an existing package only when it is complete.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/FileSystem/IPackageFactory.h"
+#include "core/Source/FileSystem/PackageFormat.h"
+
+namespace Tovra
+{
+class CAtomicFileStream;
+class CFileSystem;
+class IStream;
+
+struct CPackageFileInfo
+{
+    // Empty for a file handed in as a stream.
+    std::string sourcePath;
+    std::string name;
+    uint32_t offset = 0;
+    uint32_t size = 0;
+    std::shared_ptr<IStream> sourceStream;
+};
+
+class CPackageCreator : public IPackageFactory
+{
+public:
+    // The file system answers the existence questions of CanAddToPackage and names the platform rules.
+    explicit CPackageCreator(CFileSystem* fileSystem);
+    ~CPackageCreator() override;
+
+    // Opens prefix + folder + ".nlo" and writes the header of the streamed layout.
+    bool OpenStreamed(const std::string& folder, const std::string& prefix);
+    bool AddFile(const std::shared_ptr<IStream>& source) override;
+    bool SavePackage() override;
+
+    // Scans the folder and writes folder + ".nlo" in the directory layout.
+    bool Create(const std::string& rootFolder);
+    // The same with the package written to packagePath.
+    bool CreateAt(const std::string& rootFolder, const std::string& packagePath);
+
+    bool CanAddToPackage(const std::string& fileName);
+
+private:
+    bool OpenOutput(const std::string& path);
+    bool WriteScrambled(void* bytes, uint32_t count);
+    bool WriteContent(CPackageFileInfo& info);
+    bool WriteTrailer();
+    bool WriteDirectoryLayout();
+
+    CFileSystem* m_FileSystem;
+    bool m_Scrambled;
+    std::vector<std::shared_ptr<CPackageFileInfo>> m_Entries;
+    PackageFormat::CPackageHash m_Hash;
+    std::shared_ptr<CAtomicFileStream> m_Output;
+};
+} // namespace Tovra

@@ -1,0 +1,222 @@
+#include "core/Source/FileSystem/CPackageLoader.h"
+
+#include "core/Source/FileSystem/PackageFormat.h"
+#include "core/Source/FileSystem/SFileMapEntry.h"
+#include "platform/Source/IO/FileStream.h"
+#include "platform/Source/Platform/Log.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Tovra
+{
+namespace
+{
+constexpr uint32_t kReadChunkSize = 0x40000;
+constexpr uint32_t kCheckChunkSize = 16384;
+} // namespace
+
+CPackageLoader::CPackageLoader(const std::string& folder, bool scrambled)
+    : m_Name(folder), m_Scrambled(scrambled)
+{
+    std::replace(m_Name.begin(), m_Name.end(), '/', '\\');
+    // Content folders may be written with either separator; the disk wants "/".
+    std::string diskFolder = folder;
+    std::replace(diskFolder.begin(), diskFolder.end(), '\\', '/');
+    m_FilePath = diskFolder + "." + PackageFormat::kExtension;
+}
+
+CPackageLoader::~CPackageLoader() = default;
+
+bool CPackageLoader::TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity)
+{
+    m_Stream = FileStream::Open(m_FilePath, 0);
+    if (!m_Stream)
+    {
+        TV_LOG_ERROR(1, "Failed to open package: %s", m_Name.c_str());
+        return false;
+    }
+    if (checkIntegrity && !CheckPackageStream(*m_Stream, m_Scrambled))
+    {
+        TV_LOG_ERROR(1, "Package is corrupted: %s", m_Name.c_str());
+        return false;
+    }
+
+    const uint32_t packageSize = m_Stream->GetSize();
+    uint8_t headerBytes[PackageFormat::kHeaderSize];
+    if (packageSize < PackageFormat::kHeaderSize + PackageFormat::kTrailerSize || !m_Stream->Seek(0, 0) ||
+        m_Stream->Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
+    {
+        TV_LOG_ERROR(1, "Package %s is damaged: it is shorter than its header and trailer.", m_Name.c_str());
+        return false;
+    }
+    if (m_Scrambled)
+        PackageFormat::Unscramble(headerBytes, sizeof headerBytes);
+    const PackageFormat::SHeader header = PackageFormat::DecodeHeader(headerBytes);
+
+    if (header.fileCount != 0)
+        AddToFileMapHeader(fileMap, header.fileCount, packageSize);
+    else
+        AddToFileMapStreamed(fileMap, packageSize);
+    return true;
+}
+
+bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8_t* entryBytes,
+                              uint32_t index, uint32_t contentStart, uint32_t contentEnd)
+{
+    uint8_t plain[PackageFormat::kEntrySize];
+    std::copy(entryBytes, entryBytes + PackageFormat::kEntrySize, plain);
+    if (m_Scrambled)
+        PackageFormat::Unscramble(plain, sizeof plain);
+    const PackageFormat::SEntry stored = PackageFormat::DecodeEntry(plain);
+
+    const char* problem = nullptr;
+    if (!stored.nameTerminated)
+        problem = "its name is not terminated within its field";
+    else if (BareFileName(stored.name).empty())
+        problem = "its name is empty";
+    else if (BareFileName(stored.name).size() > PackageFormat::kMaxMapNameLength)
+        problem = "its name is too long";
+    else if (stored.offset < contentStart ||
+             static_cast<uint64_t>(stored.offset) + stored.size > static_cast<uint64_t>(contentEnd))
+        problem = "its content lies outside the package";
+    if (problem)
+    {
+        TV_LOG_ERROR(1, "Package %s: entry %u skipped, %s.", m_Name.c_str(), index, problem);
+        return false;
+    }
+
+    std::shared_ptr<SFileMapEntry> entry =
+        MakeFileMapEntry(stored.name, stored.size, shared_from_this(), stored.offset);
+    if (mapHadEntries)
+    {
+        if (std::shared_ptr<SFileMapEntry> existing = fileMap.Find(entry->lowerName))
+        {
+            TV_LOG_ERROR(2, "File '%s' already exist in package '%s'", stored.name.c_str(), m_Name.c_str());
+            fileMap.Replace(existing, entry);
+            return true;
+        }
+    }
+    fileMap.Add(entry);
+    return true;
+}
+
+void CPackageLoader::AddToFileMapHeader(CFileMap& fileMap, uint32_t fileCount, uint32_t packageSize)
+{
+    const bool mapHadEntries = !fileMap.IsEmpty();
+    const uint32_t contentEnd = packageSize - PackageFormat::kTrailerSize;
+    const uint32_t fitting = (contentEnd - PackageFormat::kHeaderSize) / PackageFormat::kEntrySize;
+    if (fileCount > fitting)
+    {
+        TV_LOG_ERROR(1,
+                     "Package %s is damaged: its directory of %u entries does not fit the file; %u are read.",
+                     m_Name.c_str(), fileCount, fitting);
+        fileCount = fitting;
+    }
+    if (fileCount == 0)
+        return;
+
+    std::vector<uint8_t> directory(static_cast<size_t>(fileCount) * PackageFormat::kEntrySize);
+    if (!m_Stream->Seek(PackageFormat::kHeaderSize, 0) ||
+        m_Stream->Read(directory.data(), static_cast<uint32_t>(directory.size())) != directory.size())
+    {
+        TV_LOG_ERROR(1, "Package %s is damaged: its directory cannot be read.", m_Name.c_str());
+        return;
+    }
+    const uint32_t contentStart = PackageFormat::kHeaderSize + fileCount * PackageFormat::kEntrySize;
+    for (uint32_t i = 0; i < fileCount; ++i)
+        AddEntry(fileMap, mapHadEntries,
+                 directory.data() + static_cast<size_t>(i) * PackageFormat::kEntrySize, i, contentStart,
+                 contentEnd);
+}
+
+void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSize)
+{
+    const bool mapHadEntries = !fileMap.IsEmpty();
+    const uint32_t contentEnd = packageSize - PackageFormat::kTrailerSize;
+    uint32_t position = PackageFormat::kHeaderSize;
+    uint8_t entryBytes[PackageFormat::kEntrySize];
+    for (uint32_t index = 0; contentEnd - position >= PackageFormat::kEntrySize; ++index)
+    {
+        if (!m_Stream->Seek(static_cast<int32_t>(position), 0) ||
+            m_Stream->Read(entryBytes, sizeof entryBytes) != sizeof entryBytes)
+            break;
+        uint8_t plain[PackageFormat::kEntrySize];
+        std::copy(entryBytes, entryBytes + sizeof entryBytes, plain);
+        if (m_Scrambled)
+            PackageFormat::Unscramble(plain, sizeof plain);
+        const uint32_t size = PackageFormat::DecodeEntry(plain).size;
+        const uint32_t contentStart = position + PackageFormat::kEntrySize;
+        if (size > contentEnd - contentStart)
+        {
+            // Without a trustworthy size there is no way to find the next entry.
+            TV_LOG_ERROR(1, "Package %s is damaged: entry %u runs past the end of the file.", m_Name.c_str(),
+                         index);
+            break;
+        }
+        // In this layout the content follows its entry directly.
+        AddEntry(fileMap, mapHadEntries, entryBytes, index, contentStart, contentStart + size);
+        position = contentStart + size;
+    }
+}
+
+uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, const char* streamName)
+{
+    ScopedLock lock(m_Lock);
+    if (!m_Stream)
+        return 0;
+    if (m_Stream->Tell() != offset && !m_Stream->Seek(static_cast<int32_t>(offset), 0))
+        return 0;
+    auto* out = static_cast<uint8_t*>(buffer);
+    uint32_t delivered = 0;
+    while (delivered < count)
+    {
+        const uint32_t chunk = std::min(count - delivered, kReadChunkSize);
+        const uint32_t got = m_Stream->Read(out + delivered, chunk);
+        if (got == 0)
+        {
+            TV_LOG_ERROR(0, "Failed to read from %s stream.", streamName);
+            return 0;
+        }
+        if (m_Scrambled)
+            PackageFormat::Unscramble(out + delivered, got);
+        delivered += got;
+    }
+    return delivered;
+}
+
+bool CheckPackageStream(IStream& stream, bool scrambled)
+{
+    const uint32_t size = stream.GetSize();
+    if (size < PackageFormat::kTrailerSize ||
+        !stream.Seek(static_cast<int32_t>(size - PackageFormat::kTrailerSize), 0))
+        return false;
+    uint8_t trailer[PackageFormat::kTrailerSize];
+    const bool trailerRead = stream.Read(trailer, sizeof trailer) == sizeof trailer;
+    stream.Seek(0, 0);
+    if (!trailerRead)
+        return false;
+    const uint32_t checkValue = PackageFormat::ReadUInt32(trailer);
+    const uint32_t checkStart = PackageFormat::ReadUInt32(trailer + 4);
+    if (!scrambled)
+        return checkValue == PackageFormat::kPlainMarkerValue &&
+               checkStart == PackageFormat::kPlainMarkerStart;
+
+    PackageFormat::CPackageHash hash(checkStart);
+    std::vector<uint8_t> chunk(kCheckChunkSize);
+    uint32_t remaining = size - PackageFormat::kTrailerSize;
+    while (remaining > 0)
+    {
+        const uint32_t want = std::min(remaining, kCheckChunkSize);
+        if (stream.Read(chunk.data(), want) != want)
+        {
+            stream.Seek(0, 0);
+            return false;
+        }
+        hash.Feed(chunk.data(), want);
+        remaining -= want;
+    }
+    stream.Seek(0, 0);
+    return hash.GetValue() == checkValue && hash.GetStartPosition() == checkStart;
+}
+} // namespace Tovra

@@ -1,0 +1,61 @@
+#pragma once
+// One opened package file: reads its directory into the file map and owns the one file handle and the one
+// lock through which every read of the package goes, from any thread.
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/Source/Threads/CriticalSection.h"
+
+namespace Tovra
+{
+class CFileMap;
+class IStream;
+
+class CPackageLoader : public std::enable_shared_from_this<CPackageLoader>
+{
+public:
+    // folder: the package's directory path; the package file is that path followed by ".nlo". scrambled
+    // says whether this platform's packages are scrambled and hashed.
+    CPackageLoader(const std::string& folder, bool scrambled);
+    ~CPackageLoader();
+    CPackageLoader(const CPackageLoader&) = delete;
+    CPackageLoader& operator=(const CPackageLoader&) = delete;
+
+    bool TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity);
+
+    // The package's directory path with every "/" turned into "\".
+    const std::string& GetName() const { return m_Name; }
+    // The file the loader reads: the directory path as given, "." and "nlo".
+    const std::string& GetFilePath() const { return m_FilePath; }
+    bool IsScrambled() const { return m_Scrambled; }
+    uint32_t GetOpenStreamCount() const { return m_OpenStreams.load(); }
+
+    // Reads count bytes at an absolute package offset, unscrambled; the number delivered (all or 0). Takes
+    // the package lock for the seek and every chunk, since all streams of a package share one file position.
+    uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count, const char* streamName);
+
+    void AttachStream() { ++m_OpenStreams; }
+    void DetachStream() { --m_OpenStreams; }
+
+private:
+    void AddToFileMapHeader(CFileMap& fileMap, uint32_t fileCount, uint32_t packageSize);
+    void AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSize);
+    // Checks one directory entry against the package and files it; false when it was skipped.
+    bool AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8_t* entryBytes, uint32_t index,
+                  uint32_t contentStart, uint32_t contentEnd);
+
+    std::string m_Name;
+    std::string m_FilePath;
+    bool m_Scrambled;
+    std::shared_ptr<IStream> m_Stream;
+    CriticalSection m_Lock;
+    std::atomic<uint32_t> m_OpenStreams{0};
+};
+
+// The integrity test of a package stream: the keyed hash of everything before the trailer against the
+// trailer (scrambled packages), or the two marker words (plain packages).
+bool CheckPackageStream(IStream& stream, bool scrambled);
+} // namespace Tovra

@@ -1,0 +1,21 @@
+#pragma once
+// Writes a package file by file as the caller hands it streams (the streamed layout).
+
+#include <memory>
+
+namespace Tovra
+{
+class IStream;
+
+class IPackageFactory
+{
+public:
+    virtual ~IPackageFactory() = default;
+
+    // Appends one file named after the stream's bare name. A memory stream holds the scrambled bytes
+    // afterwards, since the content is scrambled in place before it is written.
+    virtual bool AddFile(const std::shared_ptr<IStream>& source) = 0;
+    // Writes the trailer and puts the finished package in place.
+    virtual bool SavePackage() = 0;
+};
+} // namespace Tovra

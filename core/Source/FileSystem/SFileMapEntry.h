@@ -1,0 +1,85 @@
+#pragma once
+// The file map: one entry per known content file (packaged or loose), keyed by the lower-cased bare name,
+// plus the list of every entry in the order it was first added.
+//
+// Entries are shared and never change once they are in the map: a package stream keeps its entry (and
+// through it the package) alive, so a refresh that rebuilds the map cannot pull the bytes from under it.
+// Replacing a file's entry puts a new entry in the old one's place in the list.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+namespace Tovra
+{
+class CPackageLoader;
+
+struct SFileMapEntry
+{
+    // Bare name lower-cased with ASCII tolower; the key of the map.
+    std::string lowerName;
+    // FNV-1a of lowerName, each character sign-extended.
+    uint32_t nameHash = 0;
+    // For a packaged file the entry's name as stored in the package; for a loose file the path it was
+    // found under (search directory, "/", name).
+    std::string path;
+    // Where in path the bare name starts (letter case as stored); what a stream reports as its name.
+    size_t bareNameOffset = 0;
+    uint32_t size = 0;
+    // Empty for a loose file.
+    std::shared_ptr<CPackageLoader> package;
+    // Absolute offset of the content in the package file (0 for loose files).
+    uint32_t offset = 0;
+
+    const char* GetBareName() const { return path.c_str() + bareNameOffset; }
+};
+
+// Lower-cases with ASCII tolower only, so names read the same under every locale.
+std::string ToLowerAscii(const std::string& text);
+// The part after the last "/" or "\".
+std::string BareFileName(const std::string& path);
+// A new entry for the path, keyed by its bare name.
+std::shared_ptr<SFileMapEntry> MakeFileMapEntry(const std::string& path, uint32_t size,
+                                                const std::shared_ptr<CPackageLoader>& package,
+                                                uint32_t offset);
+
+class CFileMap
+{
+public:
+    std::shared_ptr<SFileMapEntry> Find(const std::string& lowerName) const;
+    // Appends the entry to the list and, unless the key is taken, to the map; false when the key was taken
+    // (the earlier entry stays in the map, the new one only in the list).
+    bool Add(const std::shared_ptr<SFileMapEntry>& entry);
+    // Puts the replacement in the old entry's place, in the map and in the list.
+    void Replace(const std::shared_ptr<SFileMapEntry>& old,
+                 const std::shared_ptr<SFileMapEntry>& replacement);
+    // Takes the entry out of the map and the list.
+    void Remove(const std::shared_ptr<SFileMapEntry>& entry);
+    void Clear();
+
+    size_t GetCount() const { return m_Map.size(); }
+    bool IsEmpty() const { return m_Map.empty(); }
+
+    // Every listed entry in list order.
+    template <typename TFunction>
+    void ForEach(TFunction&& function) const
+    {
+        for (const auto& item : m_List)
+            function(item.second);
+    }
+    size_t GetListSize() const { return m_List.size(); }
+
+private:
+    struct SSlot
+    {
+        std::shared_ptr<SFileMapEntry> entry;
+        uint64_t order = 0;
+    };
+    std::unordered_map<std::string, SSlot> m_Map;
+    std::map<uint64_t, std::shared_ptr<SFileMapEntry>> m_List;
+    std::unordered_map<const SFileMapEntry*, uint64_t> m_Orders;
+    uint64_t m_NextOrder = 0;
+};
+} // namespace Tovra
