@@ -8,6 +8,9 @@
 #include <regex>
 #include <thread>
 
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "tests/platform/LogFixture.h"
 
 namespace Tovra::Test
@@ -114,15 +117,6 @@ public:
     std::string lastMessage;
 };
 
-class CStringStream : public ILogOutputStream
-{
-public:
-    void Write(const void* bytes, uint32_t count) override
-    {
-        text.append(static_cast<const char*>(bytes), count);
-    }
-    std::string text;
-};
 } // namespace
 
 using LogFiles = CLoggerFixture;
@@ -323,15 +317,19 @@ TEST_F(LogSinks, StdoutAndStreamsReceiveTheLineWithoutItsLocation)
 {
     const auto logger = MakeLogger("+stdout +stream", false);
     logger->SetTickSource(&FixedTick, 0);
-    CStringStream stream;
-    logger->AddOutputStream(&stream);
+    const std::shared_ptr<IStream> memory = MemoryStream::Create();
+    const std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(memory);
+    ASSERT_TRUE(writer);
+    logger->AddOutputStream(writer.get());
+    const auto written = [&memory]
+    { return std::string(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize()); };
     testing::internal::CaptureStdout();
     LogInfo("dir/File.cpp", 12, "Tovra::F", 4, "hello %s", "there");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "[  1:01.23]:I:4: hello there\n");
-    EXPECT_EQ(stream.text, "[  1:01.23]:I:4: hello there\n");
-    logger->RemoveOutputStream(&stream);
+    EXPECT_EQ(written(), "[  1:01.23]:I:4: hello there\n");
+    logger->RemoveOutputStream(writer.get());
     LogInfo("dir/File.cpp", 12, "Tovra::F", 4, "unseen");
-    EXPECT_EQ(stream.text, "[  1:01.23]:I:4: hello there\n");
+    EXPECT_EQ(written(), "[  1:01.23]:I:4: hello there\n");
 }
 
 TEST_F(LogSinks, CustomOutputsReceiveEveryMessageWhateverTheFlags)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "platform/Source/Threads/Clock.h"
 
@@ -217,14 +218,14 @@ void LoggerImpl::ApplyLogConfig(const char* text)
     }
 }
 
-void LoggerImpl::AddOutputStream(ILogOutputStream* stream)
+void LoggerImpl::AddOutputStream(IStreamWriter* stream)
 {
     ScopedLock lock(m_Lock);
     if (stream && std::find(m_OutputStreams.begin(), m_OutputStreams.end(), stream) == m_OutputStreams.end())
         m_OutputStreams.push_back(stream);
 }
 
-void LoggerImpl::RemoveOutputStream(ILogOutputStream* stream)
+void LoggerImpl::RemoveOutputStream(IStreamWriter* stream)
 {
     ScopedLock lock(m_Lock);
     m_OutputStreams.erase(std::remove(m_OutputStreams.begin(), m_OutputStreams.end(), stream),
@@ -338,10 +339,10 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
     {
         const char* text = m_Line.c_str() + prefixLength;
         const uint32_t length = static_cast<uint32_t>(m_Line.size() - prefixLength);
-        for (ILogOutputStream* stream : m_OutputStreams)
+        for (IStreamWriter* stream : m_OutputStreams)
         {
-            stream->Write(text, length);
-            stream->Write("\n", 1);
+            stream->Write(static_cast<const void*>(text), length);
+            stream->Write(static_cast<const void*>("\n"), 1);
         }
     }
     for (const std::shared_ptr<ILogCustomOutput>& output : m_CustomOutputs)

@@ -16,6 +16,8 @@
 
 namespace Tovra
 {
+class IStreamWriter;
+
 // Log levels: the index into every per-level table of the logger.
 enum ELogLevel : int32_t
 {
@@ -45,14 +47,6 @@ public:
     virtual ~ILogCustomOutput() = default;
     virtual void Output(char letter, const char* file, int32_t line, const char* function, int32_t verbosity,
                         const char* message) = 0;
-};
-
-// The "stream" sink's target: takes the line without its location prefix, then a line feed.
-class ILogOutputStream
-{
-public:
-    virtual ~ILogOutputStream() = default;
-    virtual void Write(const void* bytes, uint32_t count) = 0;
 };
 
 // What the logger needs of the debug console window.
@@ -92,8 +86,10 @@ public:
     const char* GetTextFilePath() const { return m_TextFilePath; }
     const char* GetHtmlFilePath() const { return m_HtmlFilePath; }
 
-    void AddOutputStream(ILogOutputStream* stream);
-    void RemoveOutputStream(ILogOutputStream* stream);
+    // The "stream" sink writes each line without its location prefix, then a line feed, to every registered
+    // writer. The caller keeps the writer alive until it removes it.
+    void AddOutputStream(IStreamWriter* stream);
+    void RemoveOutputStream(IStreamWriter* stream);
     void AddCustomOutput(const std::shared_ptr<ILogCustomOutput>& output);
     void RemoveCustomOutput(const std::shared_ptr<ILogCustomOutput>& output);
 
@@ -116,7 +112,7 @@ private:
     void WriteHtmlFile(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
                        const char* message);
 
-    std::vector<ILogOutputStream*> m_OutputStreams;
+    std::vector<IStreamWriter*> m_OutputStreams;
     std::vector<std::shared_ptr<ILogCustomOutput>> m_CustomOutputs;
     std::shared_ptr<ILogConsole> m_Console;
     std::string m_BaseName = "log";
