@@ -1,11 +1,29 @@
-// The game executable. Until the engine root lands it only proves that the engine links and logs.
+// The game executable: the host application around the engine, from start-up to the ordered shutdown.
+#include "platform/Source/Host/Application.h"
+#include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
 
-#include <cstdio>
+#include <SDL.h>
 
-int main()
+int main(int, char**)
 {
-    TV_LOG_INFO(0, "tovra started");
-    std::puts("tovra: the engine is being built; nothing to show yet.");
-    return 0;
+    // Before anything can fail: a fatal signal or an exception escaping a frame is logged with its call stack
+    // and ends the process with a failure code.
+    Tovra::InstallCrashGuard();
+    // SDL turns SIGINT and SIGTERM into its quit event, which takes the window-close path.
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        TV_LOG_ERROR(0, "Failed to initialize SDL: %s", SDL_GetError());
+        return -1;
+    }
+    int exitCode = -1;
+    {
+        Tovra::Application application(Tovra::CreateLoggingHostEngine());
+        if (application.Initialize())
+        {
+            exitCode = application.Run();
+        }
+    }
+    SDL_Quit();
+    return exitCode;
 }

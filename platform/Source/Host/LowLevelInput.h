@@ -1,0 +1,84 @@
+#pragma once
+// The two sides of platform input: a source that watches the window (`ILowLevelInputSource`) and the
+// listener it reports to (`ILowLevelInput`), which the input service installs and which queues every call
+// as one low-level event for the next frame.
+
+#include "core/Source/NiloMath.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Tovra
+{
+// Engine key codes that the platform layer produces itself.
+enum EKeyCode : int32_t
+{
+    KEY_NONE = 0,
+    KEY_ALT = 12,
+    KEY_CONTROL = 13,
+    KEY_SHIFT = 14,
+    KEY_NO_KEY = 136,
+};
+
+// Modifier bits carried by key, pointer and wheel events.
+enum EInputModifier : int32_t
+{
+    MODIFIER_ALT = 1,
+    MODIFIER_SHIFT = 2,
+    MODIFIER_CONTROL = 4,
+};
+
+// Device bits a source can report.
+enum EInputDevice : int32_t
+{
+    INPUT_DEVICE_MOUSE = 1,
+    INPUT_DEVICE_TOUCH = 8,
+};
+
+class ILowLevelInput
+{
+public:
+    virtual ~ILowLevelInput() = default;
+
+    virtual void DevicesChanged() = 0;
+    virtual void KeyDown(int32_t key, int32_t modifiers) = 0;
+    virtual void KeyUp(int32_t key, int32_t modifiers) = 0;
+    virtual void Character(int32_t character) = 0;
+    virtual void MouseButtonDown(const vec2& position, int32_t button, int32_t modifiers) = 0;
+    virtual void MouseButtonUp(const vec2& position, int32_t button, int32_t modifiers) = 0;
+    virtual void MouseMove(const vec2& position, int32_t modifiers) = 0;
+    virtual void MouseWheel(float delta, int32_t modifiers) = 0;
+    virtual void PointerEnter() = 0;
+    virtual void PointerLeave() = 0;
+    virtual void TouchBegin(int32_t id, const vec2& position, bool primary) = 0;
+    virtual void TouchEnd(int32_t id, const vec2& position, bool primary) = 0;
+    virtual void TouchMove(int32_t id, const vec2& position, bool primary) = 0;
+    virtual void TouchCancel(int32_t id, const vec2& position, bool primary) = 0;
+    virtual void ApplicationActivated() = 0;
+    virtual void ApplicationDeactivated() = 0;
+    virtual bool IsCheatModeEnabled() = 0;
+};
+
+// What the input service asks of an on-screen keyboard; desktop sources have none.
+struct SKeyboardRequest;
+
+class ILowLevelInputSource
+{
+public:
+    virtual ~ILowLevelInputSource() = default;
+
+    virtual void SetListener(const std::shared_ptr<ILowLevelInput>& listener) = 0;
+    virtual int32_t GetDevices() = 0;
+    // Called once a frame before the queue is taken: reports the pointer entering or leaving the window.
+    virtual void Poll() = 0;
+    virtual void SetCursorPosition(const vec2& position) = 0;
+    virtual vec2 GetCursorPosition() = 0;
+    virtual bool ShowKeyboard(const SKeyboardRequest* request) = 0;
+    virtual void HideKeyboard() = 0;
+    virtual bool IsPointInWindow(const vec2& position) = 0;
+    virtual bool IsCursorInWindow() = 0;
+    virtual vec2 GetWindowSize() = 0;
+    virtual float GetDpi() = 0;
+    virtual int32_t GetPreferredDevice() = 0;
+};
+} // namespace Tovra
