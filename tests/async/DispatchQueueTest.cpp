@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <string>
 #include <thread>
@@ -324,4 +326,31 @@ TEST(DispatchQueueGlobal, SuspendedTimeIsAddedToThePendingDelay)
     ASSERT_TRUE(ran);
     // At least the delay plus the part of the suspension that certainly lay between the two calls.
     EXPECT_GE(ranTick - queued, 100u + (resumedBefore - suspendedAfter));
+}
+
+namespace
+{
+// Echoes error messages to standard error, where a death test can read them.
+class CStderrOutput : public ILogCustomOutput
+{
+public:
+    void Output(char letter, const char*, int32_t, const char*, int32_t, const char* message) override
+    {
+        if (letter == 'e')
+            fprintf(stderr, "error: %s\n", message);
+    }
+};
+} // namespace
+
+TEST(DispatchQueueGlobal, CallablesStillQueuedAtExitAreReportedOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            GetLogger()->AddCustomOutput(std::make_shared<CStderrOutput>());
+            DispatchAfter([] { fprintf(stderr, "called at exit\n"); }, 100000);
+            DispatchAfter([] { fprintf(stderr, "called at exit\n"); }, 100000);
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "^error: Dispatcher: There are non-dispatched events left!\n$");
 }
