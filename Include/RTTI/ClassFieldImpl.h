@@ -1,0 +1,620 @@
+#pragma once
+// The typed fields: one template family implements every field operation for a member type, through the
+// value codec of that type. Registrations create them from pointers to members:
+//     type->AddField(CreateField("Logic", "Speed", &CLamp::m_Speed)) | FieldDescription("...");
+//     type->AddField(CreateVectorField("", "Targets", &CLamp::m_Targets));
+//     type->AddField(CreateFlagField("", "Visible", &CLamp::m_BoolFields, 0x1));
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Include/RTTI/TypeInfoOf.h"
+#include "Include/RTTI/Value.h"
+#include "Include/RTTI/ValueCodec.h"
+#include "Include/RTTI/Variant.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CRttiClass.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace FieldDetail
+{
+// A ring of bools whose addresses flag fields hand out as their value address; per thread, because
+// objects are loaded on the loader thread too.
+bool* NextFlagSlot();
+} // namespace FieldDetail
+
+// Resolves the value type and gives the member's address. M is 1 for flag fields, whose value type is bool
+// although the member is a word.
+template <class T, int N, int M>
+class cClassSimpleFieldImplBase : public CClassField
+{
+public:
+    using CClassField::CClassField;
+
+    bool InitField() override
+    {
+        using ValueType = std::conditional_t<M == 1, bool, T>;
+        if (!ResolveTypeInfo<ValueType>(m_ValueType))
+        {
+            TV_LOG_ERROR(0, "Can't init field %s type", GetFullName().c_str());
+            return false;
+        }
+        return Init();
+    }
+
+protected:
+    T* Member(const CRttiClass* object) const { return static_cast<T*>(GetMemberAddress(object)); }
+    void RememberOffset(const CRttiClass* object)
+    {
+        const auto* member = reinterpret_cast<const unsigned char*>(GetMemberAddress(object));
+        const auto* base = reinterpret_cast<const unsigned char*>(object);
+        if (member != nullptr && member >= base && member - base <= 0xFFFF)
+        {
+            SetMemberOffset(static_cast<uint16_t>(member - base));
+        }
+    }
+};
+
+template <class T, int N>
+class cClassSimpleFieldImpl : public cClassSimpleFieldImplBase<T, N, 0>
+{
+    using Codec = SValueCodec<T>;
+    using Base = cClassSimpleFieldImplBase<T, N, 0>;
+
+public:
+    cClassSimpleFieldImpl(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
+        : Base(groupPath, name, memberOffset)
+    {
+        this->m_SizeHint = Codec::kSizeHint;
+    }
+
+    bool IsDefault(const CRttiClass* object) const override
+    {
+        const T* member = this->Member(object);
+        return member == nullptr || Codec::Equal(*member, m_Default);
+    }
+    bool IsEqualToVariant(const CRttiClass* object, const IVariant& variant) const override
+    {
+        const T* member = this->Member(object);
+        return member != nullptr && Codec::EqualsVariant(*member, variant);
+    }
+    bool IsEqual(const CRttiClass* object, const CClassField* field, const CRttiClass* other) const override
+    {
+        if (field != this || object == nullptr || other == nullptr)
+        {
+            return false;
+        }
+        return Codec::Equal(*this->Member(object), *this->Member(other));
+    }
+    void* GetValueAddress(CRttiClass* object) const override { return this->Member(object); }
+    bool SetValue(CRttiClass* object, const void* value, uint32_t instanceTag) const override
+    {
+        T* member = this->Member(object);
+        if (member == nullptr || value == nullptr)
+        {
+            return false;
+        }
+        Codec::Assign(*member, *static_cast<const T*>(value), instanceTag);
+        return true;
+    }
+    void RemapReferences(CRttiClass* object, const CGuidReplacer& replacer) const override
+    {
+        if (T* member = this->Member(object))
+        {
+            Codec::Remap(*member, replacer);
+        }
+    }
+    bool SetFromVariant(CRttiClass* object, const IVariant& variant, uint32_t instanceTag) const override
+    {
+        T* member = this->Member(object);
+        return member != nullptr && Codec::FromVariant(*member, variant, instanceTag);
+    }
+    bool LoadFromString(CRttiClass* object, const char* text, uint32_t instanceTag,
+                        const CGuidReplacer* replacer) const override
+    {
+        T* member = this->Member(object);
+        return member != nullptr && Codec::FromText(*member, text, instanceTag, replacer);
+    }
+    bool SetFromString(CRttiClass* object, const char* text, uint32_t instanceTag) const override
+    {
+        return LoadFromString(object, text, instanceTag, nullptr);
+    }
+    std::unique_ptr<IVariant> CreateVariant(CRttiClass* object) const override
+    {
+        T* member = this->Member(object);
+        return member != nullptr ? std::make_unique<CVariantImpl<T>>(member) : nullptr;
+    }
+    bool ToString(const CRttiClass* object, std::string& text) const override
+    {
+        const T* member = this->Member(object);
+        return member != nullptr && Codec::ToText(*member, text);
+    }
+    std::shared_ptr<IValue> CreateValue() const override { return std::make_shared<CSimpleValue<T>>(); }
+    bool StoreDefault(const CRttiClass* object) override
+    {
+        if (object == nullptr)
+        {
+            return false;
+        }
+        this->RememberOffset(object);
+        // A reference's class default is always the empty reference.
+        if constexpr (!Codec::kIsRef)
+        {
+            m_Default = *this->Member(object);
+        }
+        return true;
+    }
+    uint32_t LoadBinary(CRttiClass* object, IStreamReader& reader) const override
+    {
+        T* member = this->Member(object);
+        return member != nullptr ? Codec::Read(reader, *member) : 0;
+    }
+    uint32_t SaveBinary(const CRttiClass* object, IStreamWriter& writer) const override
+    {
+        const T* member = this->Member(object);
+        return member != nullptr ? Codec::Write(writer, *member) : 0;
+    }
+
+    const T& GetDefault() const { return m_Default; }
+
+private:
+    T m_Default{};
+};
+
+// A member reached through a pointer to member of class C.
+template <class C, class T>
+class cMemberFieldImpl final : public cClassSimpleFieldImpl<T, 0>
+{
+public:
+    cMemberFieldImpl(const std::string& groupPath, const std::string& name, T C::*member)
+        : cClassSimpleFieldImpl<T, 0>(groupPath, name, 0), m_Member(member)
+    {
+    }
+    void* GetMemberAddress(const CRttiClass* object) const override
+    {
+        return object != nullptr ? &(static_cast<C*>(const_cast<CRttiClass*>(object))->*m_Member) : nullptr;
+    }
+
+private:
+    T C::*m_Member;
+};
+
+template <class T, int N>
+class cClassFlagFieldImpl;
+
+// A bool kept as one bit of an unsigned word (usually the object's bool-field word).
+template <>
+class cClassFlagFieldImpl<unsigned int, 0> : public cClassSimpleFieldImplBase<unsigned int, 0, 1>
+{
+    using Base = cClassSimpleFieldImplBase<unsigned int, 0, 1>;
+
+public:
+    cClassFlagFieldImpl(const std::string& groupPath, const std::string& name, uint32_t mask)
+        : Base(groupPath, name, 0)
+    {
+        m_BitMask = mask;
+        m_Flags |= kFieldFlagBit;
+    }
+
+    bool IsDefault(const CRttiClass* object) const override { return Value(object) == m_Default; }
+    bool IsEqualToVariant(const CRttiClass* object, const IVariant& variant) const override
+    {
+        bool value = false;
+        return variant.GetBool(value) && value == Value(object);
+    }
+    bool IsEqual(const CRttiClass* object, const CClassField* field, const CRttiClass* other) const override
+    {
+        if (field != this || object == nullptr || other == nullptr)
+        {
+            return false;
+        }
+        return (*Member(object) & m_BitMask) == (*Member(other) & m_BitMask);
+    }
+    void* GetValueAddress(CRttiClass* object) const override
+    {
+        bool* slot = FieldDetail::NextFlagSlot();
+        *slot = Value(object);
+        return slot;
+    }
+    bool SetValue(CRttiClass* object, const void* value, uint32_t /*instanceTag*/) const override
+    {
+        if (value == nullptr || object == nullptr)
+        {
+            return false;
+        }
+        Assign(object, *static_cast<const bool*>(value));
+        return true;
+    }
+    bool SetFromVariant(CRttiClass* object, const IVariant& variant, uint32_t /*instanceTag*/) const override
+    {
+        bool value = false;
+        if (object == nullptr || !variant.GetBool(value))
+        {
+            return false;
+        }
+        Assign(object, value);
+        return true;
+    }
+    bool LoadFromString(CRttiClass* object, const char* text, uint32_t /*instanceTag*/,
+                        const CGuidReplacer* /*replacer*/) const override
+    {
+        if (object == nullptr)
+        {
+            return false;
+        }
+        Assign(object, StringToBool(text != nullptr ? text : ""));
+        return true;
+    }
+    bool SetFromString(CRttiClass* object, const char* text, uint32_t instanceTag) const override
+    {
+        return LoadFromString(object, text, instanceTag, nullptr);
+    }
+    std::unique_ptr<IVariant> CreateVariant(CRttiClass* object) const override
+    {
+        return object != nullptr ? std::make_unique<CFlagVariantImpl<unsigned int>>(Member(object), m_BitMask)
+                                 : nullptr;
+    }
+    bool ToString(const CRttiClass* object, std::string& text) const override
+    {
+        text = BoolToString(Value(object));
+        return object != nullptr;
+    }
+    std::shared_ptr<IValue> CreateValue() const override { return std::make_shared<CSimpleValue<bool>>(); }
+    bool StoreDefault(const CRttiClass* object) override
+    {
+        if (object == nullptr)
+        {
+            return false;
+        }
+        RememberOffset(object);
+        m_Default = Value(object);
+        return true;
+    }
+    const void* GetConstValueAddress(const CRttiClass* object) const override { return Member(object); }
+
+private:
+    bool Value(const CRttiClass* object) const
+    {
+        const unsigned int* word = Member(object);
+        return word != nullptr && (*word & m_BitMask) != 0;
+    }
+    void Assign(CRttiClass* object, bool on) const
+    {
+        unsigned int* word = Member(object);
+        *word = on ? (*word | m_BitMask) : (*word & ~m_BitMask);
+    }
+
+    bool m_Default = false;
+};
+
+template <class C>
+class cMemberFlagFieldImpl final : public cClassFlagFieldImpl<unsigned int, 0>
+{
+public:
+    cMemberFlagFieldImpl(const std::string& groupPath, const std::string& name, unsigned int C::*member,
+                         uint32_t mask)
+        : cClassFlagFieldImpl<unsigned int, 0>(groupPath, name, mask), m_Member(member)
+    {
+    }
+    void* GetMemberAddress(const CRttiClass* object) const override
+    {
+        return object != nullptr ? &(static_cast<C*>(const_cast<CRttiClass*>(object))->*m_Member) : nullptr;
+    }
+
+private:
+    unsigned int C::*m_Member;
+};
+
+template <class V, int N>
+class cClassVectorFieldImpl;
+
+// A std::vector member with element operations. Its class default is the empty vector.
+template <class T>
+class cClassVectorFieldImpl<std::vector<T>, 0> : public cClassSimpleFieldImplBase<std::vector<T>, 0, 0>
+{
+    using Codec = SValueCodec<T>;
+    using Base = cClassSimpleFieldImplBase<std::vector<T>, 0, 0>;
+    using Edit = SVectorEdit<T>;
+
+public:
+    cClassVectorFieldImpl(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
+        : Base(groupPath, name, memberOffset)
+    {
+        this->m_SizeHint = kVariableSizeHint;
+    }
+
+    bool IsVector() const override { return true; }
+    bool IsDefault(const CRttiClass* object) const override
+    {
+        const auto* values = this->Member(object);
+        return values == nullptr || values->empty();
+    }
+    void* GetValueAddress(CRttiClass* object) const override { return this->Member(object); }
+    bool SetValue(CRttiClass* object, const void* value, uint32_t /*instanceTag*/) const override
+    {
+        auto* values = this->Member(object);
+        if (values == nullptr || value == nullptr)
+        {
+            return false;
+        }
+        *values = *static_cast<const std::vector<T>*>(value);
+        return true;
+    }
+    void RemapReferences(CRttiClass* object, const CGuidReplacer& replacer) const override
+    {
+        if (auto* values = this->Member(object))
+        {
+            for (T& element : *values)
+            {
+                Codec::Remap(element, replacer);
+            }
+        }
+    }
+    bool LoadFromString(CRttiClass* object, const char* text, uint32_t instanceTag,
+                        const CGuidReplacer* replacer) const override
+    {
+        auto* values = this->Member(object);
+        return values != nullptr && SVectorText<T>::Read(*values, text, instanceTag, replacer);
+    }
+    bool SetFromString(CRttiClass* object, const char* text, uint32_t instanceTag) const override
+    {
+        return LoadFromString(object, text, instanceTag, nullptr);
+    }
+    bool ToString(const CRttiClass* object, std::string& text) const override
+    {
+        const auto* values = this->Member(object);
+        if (values == nullptr)
+        {
+            return false;
+        }
+        SVectorText<T>::Write(*values, text);
+        return true;
+    }
+    std::shared_ptr<IValue> CreateValue() const override { return std::make_shared<CVectorValue<T>>(); }
+    bool StoreDefault(const CRttiClass* object) override
+    {
+        this->RememberOffset(object);
+        return false;
+    }
+    // The stored count is not trusted: elements are read one by one until the count is reached or the
+    // stream runs short, so a damaged count cannot make the vector allocate what the data does not hold.
+    uint32_t LoadBinary(CRttiClass* object, IStreamReader& reader) const override
+    {
+        auto* values = this->Member(object);
+        if (values == nullptr)
+        {
+            return 0;
+        }
+        uint32_t count = 0;
+        uint32_t total = reader.Read(count);
+        values->clear();
+        if (total < sizeof count)
+        {
+            return total;
+        }
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            T element{};
+            const uint32_t read = Codec::Read(reader, element);
+            const bool fixedSize = Codec::kSizeHint != kVariableSizeHint;
+            if (read == 0 || (fixedSize && read < Codec::kSizeHint))
+            {
+                break;
+            }
+            total += read;
+            values->push_back(element);
+        }
+        return total;
+    }
+    uint32_t LoadElementBinary(CRttiClass* object, IStreamReader& reader) const override
+    {
+        auto* values = this->Member(object);
+        if (values == nullptr)
+        {
+            return 0;
+        }
+        T element{};
+        const uint32_t read = Codec::Read(reader, element);
+        values->push_back(element);
+        return read;
+    }
+    uint32_t SaveBinary(const CRttiClass* object, IStreamWriter& writer) const override
+    {
+        const auto* values = this->Member(object);
+        if (values == nullptr)
+        {
+            return 0;
+        }
+        uint32_t total = writer.Write(static_cast<uint32_t>(values->size()));
+        for (const T& element : *values)
+        {
+            total += Codec::Write(writer, element);
+        }
+        return total;
+    }
+
+    bool InsertDefaultElement(CRttiClass* object, uint32_t index) const override
+    {
+        auto* values = this->Member(object);
+        return values != nullptr && Edit::Insert(*values, index, T{});
+    }
+    bool InsertElementFromString(CRttiClass* object, uint32_t index, const char* text,
+                                 uint32_t instanceTag) const override
+    {
+        auto* values = this->Member(object);
+        T element{};
+        return values != nullptr && index <= values->size() &&
+               Codec::FromText(element, text, instanceTag, nullptr) && Edit::Insert(*values, index, element);
+    }
+    bool InsertElement(CRttiClass* object, uint32_t index, const void* value,
+                       uint32_t instanceTag) const override
+    {
+        auto* values = this->Member(object);
+        if (values == nullptr || value == nullptr)
+        {
+            return false;
+        }
+        T element{};
+        Codec::Assign(element, *static_cast<const T*>(value), instanceTag);
+        return Edit::Insert(*values, index, element);
+    }
+    bool AppendElementFromString(CRttiClass* object, const char* text, uint32_t instanceTag) const override
+    {
+        auto* values = this->Member(object);
+        T element{};
+        if (values == nullptr || !Codec::FromText(element, text, instanceTag, nullptr))
+        {
+            return false;
+        }
+        values->push_back(element);
+        return true;
+    }
+    bool AppendElement(CRttiClass* object, const void* value, uint32_t instanceTag) const override
+    {
+        auto* values = this->Member(object);
+        if (values == nullptr || value == nullptr)
+        {
+            return false;
+        }
+        T element{};
+        Codec::Assign(element, *static_cast<const T*>(value), instanceTag);
+        values->push_back(element);
+        return true;
+    }
+    bool SetElementFromString(CRttiClass* object, uint32_t index, const char* text,
+                              uint32_t instanceTag) const override
+    {
+        auto* values = this->Member(object);
+        return values != nullptr && index < values->size() &&
+               Codec::FromText((*values)[index], text, instanceTag, nullptr);
+    }
+    bool SetElement(CRttiClass* object, uint32_t index, const void* value,
+                    uint32_t instanceTag) const override
+    {
+        auto* values = this->Member(object);
+        if (values == nullptr || value == nullptr || index >= values->size())
+        {
+            return false;
+        }
+        Codec::Assign((*values)[index], *static_cast<const T*>(value), instanceTag);
+        return true;
+    }
+    bool ElementToString(const CRttiClass* object, uint32_t index, std::string& text) const override
+    {
+        const auto* values = this->Member(object);
+        return values != nullptr && index < values->size() && Codec::ToText((*values)[index], text);
+    }
+    bool GetElement(const CRttiClass* object, uint32_t index, void* value) const override
+    {
+        const auto* values = this->Member(object);
+        if (values == nullptr || value == nullptr || index >= values->size())
+        {
+            return false;
+        }
+        *static_cast<T*>(value) = (*values)[index];
+        return true;
+    }
+    bool RemoveLastElement(CRttiClass* object) const override
+    {
+        auto* values = this->Member(object);
+        if (values == nullptr)
+        {
+            return false;
+        }
+        if (!values->empty())
+        {
+            values->pop_back();
+        }
+        return true;
+    }
+    bool ResizeElements(CRttiClass* object, uint32_t count) const override
+    {
+        auto* values = this->Member(object);
+        if (values == nullptr)
+        {
+            return false;
+        }
+        values->resize(count);
+        return true;
+    }
+    bool RemoveElement(CRttiClass* object, uint32_t index) const override
+    {
+        auto* values = this->Member(object);
+        return values != nullptr && Edit::RemoveAt(*values, index);
+    }
+    bool MoveElementDown(CRttiClass* object, uint32_t index) const override
+    {
+        auto* values = this->Member(object);
+        return values != nullptr && Edit::MoveDown(*values, index);
+    }
+    bool MoveElementUp(CRttiClass* object, uint32_t index) const override
+    {
+        auto* values = this->Member(object);
+        return values != nullptr && Edit::MoveUp(*values, index);
+    }
+    uint32_t GetElementCount(const CRttiClass* object) const override
+    {
+        const auto* values = this->Member(object);
+        return values != nullptr ? static_cast<uint32_t>(values->size()) : 0;
+    }
+};
+
+template <class C, class T>
+class cMemberVectorFieldImpl final : public cClassVectorFieldImpl<std::vector<T>, 0>
+{
+public:
+    cMemberVectorFieldImpl(const std::string& groupPath, const std::string& name, std::vector<T> C::*member)
+        : cClassVectorFieldImpl<std::vector<T>, 0>(groupPath, name, 0), m_Member(member)
+    {
+    }
+    void* GetMemberAddress(const CRttiClass* object) const override
+    {
+        return object != nullptr ? &(static_cast<C*>(const_cast<CRttiClass*>(object))->*m_Member) : nullptr;
+    }
+
+private:
+    std::vector<T> C::*m_Member;
+};
+
+template <class C, class T>
+std::shared_ptr<CClassField> CreateVectorField(const std::string& groupPath, const std::string& name,
+                                               std::vector<T> C::*member)
+{
+    static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
+    static_assert(!std::is_same_v<T, bool>, "a vector of bool has no addressable elements");
+    auto field = std::make_shared<cMemberVectorFieldImpl<C, T>>(groupPath, name, member);
+    field->SetSelf(field);
+    return field;
+}
+
+template <class C, class T>
+std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std::string& name, T C::*member)
+{
+    static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
+    if constexpr (SIsStdVector<T>::value)
+    {
+        return CreateVectorField(groupPath, name, member);
+    }
+    else
+    {
+        auto field = std::make_shared<cMemberFieldImpl<C, T>>(groupPath, name, member);
+        field->SetSelf(field);
+        return field;
+    }
+}
+
+template <class C>
+std::shared_ptr<CClassField> CreateFlagField(const std::string& groupPath, const std::string& name,
+                                             unsigned int C::*member, uint32_t mask)
+{
+    static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
+    auto field = std::make_shared<cMemberFlagFieldImpl<C>>(groupPath, name, member, mask);
+    field->SetSelf(field);
+    return field;
+}
+} // namespace Tovra

@@ -1,0 +1,86 @@
+#pragma once
+// A reference from one reflected object to another, stored as the target's identifier and resolved through
+// the registry of live objects when used. It never keeps its target alive: a destroyed target resolves to
+// nothing.
+
+#include <memory>
+#include <string>
+
+#include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra
+{
+class base_reference_ptr
+{
+public:
+    base_reference_ptr() = default;
+    explicit base_reference_ptr(const NILO_GUID& guid) : m_Id(guid) {}
+    explicit base_reference_ptr(const char* text) : m_Id(ParseGuid(text)) {}
+    explicit base_reference_ptr(const std::string& text) : m_Id(StringToGuid(text)) {}
+
+    const NILO_GUID& GetId() const { return m_Id; }
+    // Every way of changing the identifier drops the cached object; it is looked up again on next use.
+    void SetId(const NILO_GUID& guid)
+    {
+        m_Id = guid;
+        m_Cache.reset();
+    }
+    void SetIdAndInstance(const NILO_GUID& guid, uint32_t instanceWord)
+    {
+        m_Id = guid;
+        m_Id.Instance = instanceWord;
+        m_Cache.reset();
+    }
+    void SetInstanceWord(uint32_t instanceWord)
+    {
+        m_Id.Instance = instanceWord;
+        m_Cache.reset();
+    }
+    void Set(const std::shared_ptr<CRttiClass>& object);
+    void Reset()
+    {
+        m_Id = kNullGuid;
+        m_Cache.reset();
+    }
+    void DropCache() { m_Cache.reset(); }
+    bool IsEmpty() const { return m_Id.IsEmpty(); }
+    bool HasCachedObject() const { return !m_Cache.expired(); }
+
+    // The live target, or empty when the reference is empty or the target is gone.
+    std::shared_ptr<CRttiClass> lock() const;
+
+    bool operator==(const base_reference_ptr& other) const { return m_Id == other.m_Id; }
+    bool operator!=(const base_reference_ptr& other) const { return !(*this == other); }
+
+protected:
+    NILO_GUID m_Id;
+    mutable std::weak_ptr<CRttiClass> m_Cache;
+};
+
+template <class C>
+class reference_ptr : public base_reference_ptr
+{
+public:
+    using ReferencedClass = C;
+    using base_reference_ptr::base_reference_ptr;
+    reference_ptr() = default;
+    reference_ptr(const base_reference_ptr& other) : base_reference_ptr(other) {}
+
+    // The target as C; empty when it is gone or of another class (the identifier stays).
+    std::shared_ptr<C> lock() const { return DynamicCast<C>(base_reference_ptr::lock()); }
+};
+
+inline base_reference_ptr MakeReference(const NILO_GUID& guid)
+{
+    return base_reference_ptr(guid);
+}
+
+inline std::string ReferenceToString(const base_reference_ptr& reference)
+{
+    return GuidToString(reference.GetId());
+}
+
+template <class T>
+inline constexpr bool kIsReference = std::is_base_of_v<base_reference_ptr, T>;
+} // namespace Tovra

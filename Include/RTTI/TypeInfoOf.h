@@ -1,0 +1,137 @@
+#pragma once
+// The type record of a C++ type and the type slot (qualifiers plus record) of a parameter or member type.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "Include/RTTI/Reference.h"
+#include "core/Source/NiloMath.h"
+#include "core/Source/RTTI/CFunctionType.h"
+#include "core/Source/RTTI/CTypeInfo.h"
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra
+{
+// The type of unused argument positions in signatures.
+struct TNone
+{
+};
+
+// Other subsystems give their value types a record by specialising this with a static Get().
+template <class T>
+struct STypeInfoOf;
+
+template <class T>
+struct SIsStdVector : std::false_type
+{
+};
+template <class T, class A>
+struct SIsStdVector<std::vector<T, A>> : std::true_type
+{
+    using Element = T;
+};
+
+template <class T>
+struct SElementOf
+{
+    using Type = T;
+};
+template <class T, class A>
+struct SElementOf<std::vector<T, A>>
+{
+    using Type = T;
+};
+
+template <class T>
+std::shared_ptr<CTypeInfo> GetTypeInfo()
+{
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_void_v<U>)
+        return g_TypeInfoVoid;
+    else if constexpr (std::is_same_v<U, TNone>)
+        return g_TypeInfoTNone;
+    else if constexpr (std::is_same_v<U, bool>)
+        return g_TypeInfoBool;
+    else if constexpr (std::is_same_v<U, char> || std::is_same_v<U, signed char>)
+        return g_TypeInfoChar;
+    else if constexpr (std::is_same_v<U, unsigned char>)
+        return g_TypeInfoByte;
+    else if constexpr (std::is_same_v<U, int16_t>)
+        return g_TypeInfoInt16;
+    else if constexpr (std::is_same_v<U, uint16_t>)
+        return g_TypeInfoUInt16;
+    else if constexpr (std::is_same_v<U, int32_t>)
+        return g_TypeInfoInt32;
+    else if constexpr (std::is_same_v<U, uint32_t>)
+        return g_TypeInfoUInt32;
+    else if constexpr (std::is_same_v<U, int64_t>)
+        return g_TypeInfoInt64;
+    else if constexpr (std::is_same_v<U, uint64_t>)
+        return g_TypeInfoUInt64;
+    else if constexpr (std::is_same_v<U, float>)
+        return g_TypeInfoFloat;
+    else if constexpr (std::is_same_v<U, double>)
+        return g_TypeInfoDouble;
+    else if constexpr (std::is_same_v<U, std::string>)
+        return g_TypeInfoString;
+    else if constexpr (std::is_same_v<U, NILO_GUID>)
+        return g_TypeInfoNiloGuid;
+    else if constexpr (std::is_same_v<U, vec2>)
+        return g_TypeInfoVec2;
+    else if constexpr (std::is_same_v<U, vec3>)
+        return g_TypeInfoVec3;
+    else if constexpr (std::is_same_v<U, color>)
+        return g_TypeInfoColor;
+    else if constexpr (std::is_same_v<U, quaternion>)
+        return g_TypeInfoQuaternion;
+    else if constexpr (std::is_same_v<U, matrix3>)
+        return g_TypeInfoMatrix3;
+    else if constexpr (std::is_same_v<U, matrix4>)
+        return g_TypeInfoMatrix4;
+    else if constexpr (requires { U::GetStaticTypeInfo(); })
+        return U::GetStaticTypeInfo();
+    else
+        return STypeInfoOf<U>::Get();
+}
+
+// Fills the slot for a parameter or member type: 0x2 const, 0x4 reference, 0x10 pointer, 0x80 object
+// reference, 0x100 vector; the record is that of the bare type. True when the record exists.
+template <class T>
+bool ResolveTypeInfo(STypeSlot& slot)
+{
+    slot.m_Flags = 0;
+    using NoRef = std::remove_reference_t<T>;
+    if constexpr (std::is_reference_v<T>)
+    {
+        slot.m_Flags |= kSlotReference;
+    }
+    using NoPtr = std::conditional_t<std::is_pointer_v<NoRef>, std::remove_pointer_t<NoRef>, NoRef>;
+    if constexpr (std::is_pointer_v<NoRef>)
+    {
+        slot.m_Flags |= kSlotPointer;
+    }
+    if constexpr (std::is_const_v<NoPtr>)
+    {
+        slot.m_Flags |= kSlotConst;
+    }
+    using Bare = std::remove_cv_t<NoPtr>;
+    using Element = typename SElementOf<Bare>::Type;
+    if constexpr (SIsStdVector<Bare>::value)
+    {
+        slot.m_Flags |= kSlotVector;
+    }
+    if constexpr (kIsReference<Element> && !std::is_same_v<Element, base_reference_ptr>)
+    {
+        slot.m_Flags |= kSlotObjectReference;
+        slot.m_Type = GetTypeInfo<typename Element::ReferencedClass>();
+    }
+    else
+    {
+        slot.m_Type = GetTypeInfo<Element>();
+    }
+    return slot.IsResolved();
+}
+} // namespace Tovra

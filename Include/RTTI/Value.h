@@ -1,0 +1,272 @@
+#pragma once
+// Free-standing values of field types: CSimpleValue holds one value, CVectorValue a list of them. Property
+// editors and fields use them to copy, edit and convert values without knowing the type.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Include/RTTI/ValueCodec.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+namespace Tovra
+{
+class IValue
+{
+public:
+    virtual ~IValue() = default;
+    virtual bool SetValue(const void* value, uint32_t instanceTag) = 0;
+    virtual void* GetValueAddress() = 0;
+    virtual std::shared_ptr<IValue> Clone() const = 0;
+    virtual void RemapReferences(const CGuidReplacer& replacer) = 0;
+    virtual bool FromString(const char* text, uint32_t instanceTag) = 0;
+    virtual bool ToString(std::string& text) const = 0;
+    virtual bool ElementToString(uint32_t /*index*/, std::string& /*text*/) const { return false; }
+    virtual bool AppendFromString(const char* /*text*/) { return false; }
+    virtual bool RemoveLast() { return false; }
+    virtual bool InsertDefault(uint32_t /*index*/) { return false; }
+    virtual bool InsertFromString(uint32_t /*index*/, const char* /*text*/) { return false; }
+    virtual bool SetElementFromString(uint32_t /*index*/, const char* /*text*/) { return false; }
+    virtual bool Resize(uint32_t /*count*/) { return false; }
+    virtual bool RemoveAt(uint32_t /*index*/) { return false; }
+    virtual bool MoveDown(uint32_t /*index*/) { return false; }
+    virtual bool MoveUp(uint32_t /*index*/) { return false; }
+    virtual uint32_t GetElementCount() const { return 0; }
+    virtual bool GetElement(uint32_t /*index*/, void* /*value*/) const { return false; }
+    virtual bool Append(const void* /*value*/) { return false; }
+    virtual bool Insert(uint32_t /*index*/, const void* /*value*/) { return false; }
+    virtual bool SetElement(uint32_t /*index*/, const void* /*value*/) { return false; }
+};
+
+template <class T>
+class CSimpleValue final : public IValue
+{
+public:
+    CSimpleValue() = default;
+    explicit CSimpleValue(const T& value) : m_Value(value) {}
+
+    bool SetValue(const void* value, uint32_t instanceTag) override
+    {
+        if (value == nullptr)
+        {
+            return false;
+        }
+        SValueCodec<T>::Assign(m_Value, *static_cast<const T*>(value), instanceTag);
+        return true;
+    }
+    void* GetValueAddress() override { return &m_Value; }
+    std::shared_ptr<IValue> Clone() const override { return std::make_shared<CSimpleValue<T>>(m_Value); }
+    void RemapReferences(const CGuidReplacer& replacer) override { SValueCodec<T>::Remap(m_Value, replacer); }
+    bool FromString(const char* text, uint32_t instanceTag) override
+    {
+        return SValueCodec<T>::FromText(m_Value, text, instanceTag, nullptr);
+    }
+    bool ToString(std::string& text) const override { return SValueCodec<T>::ToText(m_Value, text); }
+
+    const T& Get() const { return m_Value; }
+
+private:
+    T m_Value{};
+};
+
+// The list text shared by vector fields and vector values: element texts joined by "|"; reading skips empty
+// pieces. There is no escape, so an element whose own text holds "|" splits.
+template <class T>
+struct SVectorText
+{
+    static void Write(const std::vector<T>& values, std::string& text)
+    {
+        text.clear();
+        std::string element;
+        for (size_t i = 0; i < values.size(); ++i)
+        {
+            SValueCodec<T>::ToText(values[i], element);
+            if (i > 0)
+            {
+                text += '|';
+            }
+            text += element;
+        }
+    }
+
+    static bool Read(std::vector<T>& values, const char* text, uint32_t instanceTag,
+                     const CGuidReplacer* replacer)
+    {
+        if constexpr (std::is_same_v<T, char>)
+        {
+            return false;
+        }
+        values.clear();
+        if (text == nullptr)
+        {
+            return true;
+        }
+        std::vector<std::string> pieces;
+        SplitString(text, pieces, "|", false, true);
+        for (const std::string& piece : pieces)
+        {
+            T element{};
+            SValueCodec<T>::FromText(element, piece.c_str(), instanceTag, replacer);
+            values.push_back(element);
+        }
+        return true;
+    }
+};
+
+// Element edits shared by vector fields and vector values; every index is checked.
+template <class T>
+struct SVectorEdit
+{
+    static bool Insert(std::vector<T>& values, uint32_t index, const T& element)
+    {
+        if (index > values.size())
+        {
+            return false;
+        }
+        values.insert(values.begin() + index, element);
+        return true;
+    }
+    static bool MoveDown(std::vector<T>& values, uint32_t index)
+    {
+        if (static_cast<uint64_t>(index) + 1 >= values.size())
+        {
+            return false;
+        }
+        std::swap(values[index], values[index + 1]);
+        return true;
+    }
+    static bool MoveUp(std::vector<T>& values, uint32_t index)
+    {
+        if (index == 0 || index >= values.size())
+        {
+            return false;
+        }
+        std::swap(values[index - 1], values[index]);
+        return true;
+    }
+    static bool RemoveAt(std::vector<T>& values, uint32_t index)
+    {
+        if (index >= values.size())
+        {
+            return false;
+        }
+        values.erase(values.begin() + index);
+        return true;
+    }
+};
+
+template <class T>
+class CVectorValue final : public IValue
+{
+public:
+    CVectorValue() = default;
+    explicit CVectorValue(const std::vector<T>& values) : m_Values(values) {}
+
+    bool SetValue(const void* value, uint32_t /*instanceTag*/) override
+    {
+        if (value == nullptr)
+        {
+            return false;
+        }
+        m_Values = *static_cast<const std::vector<T>*>(value);
+        return true;
+    }
+    void* GetValueAddress() override { return &m_Values; }
+    std::shared_ptr<IValue> Clone() const override { return std::make_shared<CVectorValue<T>>(m_Values); }
+    void RemapReferences(const CGuidReplacer& replacer) override
+    {
+        for (T& element : m_Values)
+        {
+            SValueCodec<T>::Remap(element, replacer);
+        }
+    }
+    bool FromString(const char* text, uint32_t instanceTag) override
+    {
+        return SVectorText<T>::Read(m_Values, text, instanceTag, nullptr);
+    }
+    bool ToString(std::string& text) const override
+    {
+        SVectorText<T>::Write(m_Values, text);
+        return true;
+    }
+    bool ElementToString(uint32_t index, std::string& text) const override
+    {
+        return index < m_Values.size() && SValueCodec<T>::ToText(m_Values[index], text);
+    }
+    bool AppendFromString(const char* text) override
+    {
+        T element{};
+        if (!SValueCodec<T>::FromText(element, text, 0, nullptr))
+        {
+            return false;
+        }
+        m_Values.push_back(element);
+        return true;
+    }
+    bool RemoveLast() override
+    {
+        if (!m_Values.empty())
+        {
+            m_Values.pop_back();
+        }
+        return true;
+    }
+    bool InsertDefault(uint32_t index) override { return SVectorEdit<T>::Insert(m_Values, index, T{}); }
+    bool InsertFromString(uint32_t index, const char* text) override
+    {
+        T element{};
+        return index <= m_Values.size() && SValueCodec<T>::FromText(element, text, 0, nullptr) &&
+               SVectorEdit<T>::Insert(m_Values, index, element);
+    }
+    bool SetElementFromString(uint32_t index, const char* text) override
+    {
+        return index < m_Values.size() && SValueCodec<T>::FromText(m_Values[index], text, 0, nullptr);
+    }
+    bool Resize(uint32_t count) override
+    {
+        m_Values.resize(count);
+        return true;
+    }
+    bool RemoveAt(uint32_t index) override { return SVectorEdit<T>::RemoveAt(m_Values, index); }
+    bool MoveDown(uint32_t index) override { return SVectorEdit<T>::MoveDown(m_Values, index); }
+    bool MoveUp(uint32_t index) override { return SVectorEdit<T>::MoveUp(m_Values, index); }
+    uint32_t GetElementCount() const override { return static_cast<uint32_t>(m_Values.size()); }
+    bool GetElement(uint32_t index, void* value) const override
+    {
+        if (index >= m_Values.size() || value == nullptr)
+        {
+            return false;
+        }
+        *static_cast<T*>(value) = m_Values[index];
+        return true;
+    }
+    bool Append(const void* value) override
+    {
+        if (value == nullptr)
+        {
+            return false;
+        }
+        m_Values.push_back(*static_cast<const T*>(value));
+        return true;
+    }
+    bool Insert(uint32_t index, const void* value) override
+    {
+        return value != nullptr && SVectorEdit<T>::Insert(m_Values, index, *static_cast<const T*>(value));
+    }
+    bool SetElement(uint32_t index, const void* value) override
+    {
+        if (index >= m_Values.size() || value == nullptr)
+        {
+            return false;
+        }
+        m_Values[index] = *static_cast<const T*>(value);
+        return true;
+    }
+
+    const std::vector<T>& Get() const { return m_Values; }
+
+private:
+    std::vector<T> m_Values;
+};
+} // namespace Tovra

@@ -1,0 +1,226 @@
+#pragma once
+// What every reflected value type does as a field or value: its text form, its binary form in the object
+// stream, its comparison, how it takes a value from a variant, and how it passes through an identifier
+// replacer. One trait for all types, so fields, vector fields and value holders share the same rules.
+
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+#include "Include/RTTI/Reference.h"
+#include "Include/RTTI/Variant.h"
+#include "core/Source/NiloConvert.h"
+#include "core/Source/NiloMath.h"
+#include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/NiloGuid.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
+
+namespace Tovra
+{
+// Largest length of a variable binary form; its length prefix is reserved as three compact bytes.
+inline constexpr uint32_t kVariableSizeHint = 0x1FFFFF;
+
+template <class T>
+struct SValueCodec
+{
+    static constexpr bool kIsRef = kIsReference<T>;
+
+    static constexpr uint32_t kSizeHint = std::is_same_v<T, bool>          ? 1
+                                          : std::is_same_v<T, vec2>        ? 8
+                                          : std::is_same_v<T, vec3>        ? 12
+                                          : std::is_same_v<T, quaternion>  ? 0
+                                          : kIsRef                         ? 20
+                                          : std::is_same_v<T, NILO_GUID>   ? 20
+                                          : std::is_same_v<T, std::string> ? kVariableSizeHint
+                                          : std::is_same_v<T, char>        ? 1
+                                                                           : 4;
+
+    static bool Equal(const T& a, const T& b)
+    {
+        if constexpr (kIsRef)
+            return a.GetId() == b.GetId();
+        else
+            return a == b;
+    }
+
+    static bool ToText(const T& value, std::string& text)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            text = BoolToString(value);
+        else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
+                           std::is_same_v<T, char>)
+            text = IntToString(static_cast<int32_t>(value));
+        else if constexpr (std::is_same_v<T, float>)
+            text = FloatToString(value);
+        else if constexpr (std::is_same_v<T, std::string>)
+            text = value;
+        else if constexpr (std::is_same_v<T, vec2>)
+            text = Vec2ToString(value);
+        else if constexpr (std::is_same_v<T, vec3>)
+            text = Vec3ToString(value);
+        else if constexpr (std::is_same_v<T, color>)
+            text = ColorToString(value);
+        else if constexpr (std::is_same_v<T, NILO_GUID>)
+            text = GuidToString(value);
+        else if constexpr (kIsRef)
+            text = GuidToString(value.GetId());
+        else
+            return false;
+        return true;
+    }
+
+    // Malformed text gives the type's zero value; only types without a text form refuse.
+    static bool FromText(T& value, const char* text, uint32_t instanceTag, const CGuidReplacer* replacer)
+    {
+        if (text == nullptr)
+        {
+            text = "";
+        }
+        if constexpr (std::is_same_v<T, bool>)
+            value = StringToBool(text);
+        else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t>)
+            value = static_cast<T>(StrToInt(text));
+        else if constexpr (std::is_same_v<T, float>)
+            value = StrToFloat(text);
+        else if constexpr (std::is_same_v<T, std::string>)
+            value = text;
+        else if constexpr (std::is_same_v<T, vec2>)
+            value = ParseVec2(text);
+        else if constexpr (std::is_same_v<T, vec3>)
+            value = StringToVec3(text);
+        else if constexpr (std::is_same_v<T, color>)
+            value = StringToColor(text);
+        else if constexpr (std::is_same_v<T, NILO_GUID>)
+            value = ParseGuid(text);
+        else if constexpr (kIsRef)
+        {
+            NILO_GUID guid = ParseGuid(text);
+            if (replacer != nullptr)
+            {
+                guid = replacer->Replace(guid);
+            }
+            value.SetIdAndInstance(guid, instanceTag);
+        }
+        else
+            return false;
+        return true;
+    }
+
+    static bool FromVariant(T& value, const IVariant& variant, uint32_t instanceTag)
+    {
+        if constexpr (std::is_same_v<T, bool>)
+            return variant.GetBool(value);
+        else if constexpr (std::is_same_v<T, int32_t>)
+            return variant.GetInt32(value);
+        else if constexpr (std::is_same_v<T, uint32_t>)
+            return variant.GetUInt32(value);
+        else if constexpr (std::is_same_v<T, float>)
+            return variant.GetFloat(value);
+        else if constexpr (std::is_same_v<T, double>)
+            return variant.GetDouble(value);
+        else if constexpr (std::is_same_v<T, std::string>)
+            return variant.GetString(value);
+        else if constexpr (std::is_same_v<T, vec2>)
+            return variant.GetVec2(value);
+        else if constexpr (std::is_same_v<T, vec3>)
+            return variant.GetVec3(value);
+        else if constexpr (std::is_same_v<T, color>)
+            return variant.GetColor(value);
+        else if constexpr (std::is_same_v<T, quaternion>)
+            return variant.GetQuaternion(value);
+        else if constexpr (std::is_same_v<T, NILO_GUID>)
+            return variant.GetGuid(value);
+        else if constexpr (kIsRef)
+        {
+            base_reference_ptr reference;
+            if (!variant.GetReference(reference))
+            {
+                return false;
+            }
+            value.SetIdAndInstance(reference.GetId(), instanceTag);
+            return true;
+        }
+        else
+            return false;
+    }
+
+    static bool EqualsVariant(const T& value, const IVariant& variant)
+    {
+        T other{};
+        if (!FromVariant(other, variant, 0))
+        {
+            return false;
+        }
+        if constexpr (kIsRef)
+        {
+            base_reference_ptr reference;
+            variant.GetReference(reference);
+            return reference.GetId() == value.GetId();
+        }
+        else
+        {
+            return Equal(value, other);
+        }
+    }
+
+    // Copies a value from raw storage; references also take the instance word and drop their cache.
+    static void Assign(T& value, const T& source, uint32_t instanceTag)
+    {
+        if constexpr (kIsRef)
+            value.SetIdAndInstance(source.GetId(), instanceTag);
+        else
+            value = source;
+    }
+
+    static void Remap(T& value, const CGuidReplacer& replacer)
+    {
+        if constexpr (kIsRef)
+            value.SetId(replacer.Replace(value.GetId()));
+    }
+
+    static uint32_t Read(IStreamReader& reader, T& value)
+    {
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
+                      std::is_same_v<T, float> || std::is_same_v<T, char> || std::is_same_v<T, NILO_GUID>)
+            return reader.Read(value);
+        else if constexpr (std::is_same_v<T, std::string>)
+            return reader.ReadCompactString(value);
+        else if constexpr (std::is_same_v<T, vec2>)
+            return reader.Read(value.x) + reader.Read(value.y);
+        else if constexpr (std::is_same_v<T, vec3>)
+            return reader.Read(value.x) + reader.Read(value.y) + reader.Read(value.z);
+        else if constexpr (std::is_same_v<T, color>)
+            return ReadColor(reader, value);
+        else if constexpr (kIsRef)
+        {
+            value.DropCache();
+            NILO_GUID guid = value.GetId();
+            const uint32_t count = reader.Read(guid);
+            value.SetId(guid);
+            return count;
+        }
+        else
+            return 0;
+    }
+
+    static uint32_t Write(IStreamWriter& writer, const T& value)
+    {
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
+                      std::is_same_v<T, float> || std::is_same_v<T, char> || std::is_same_v<T, NILO_GUID>)
+            return writer.Write(value);
+        else if constexpr (std::is_same_v<T, std::string>)
+            return writer.WriteCompactString(value);
+        else if constexpr (std::is_same_v<T, vec2>)
+            return writer.Write(value.x) + writer.Write(value.y);
+        else if constexpr (std::is_same_v<T, vec3>)
+            return writer.Write(value.x) + writer.Write(value.y) + writer.Write(value.z);
+        else if constexpr (std::is_same_v<T, color>)
+            return WriteColor(writer, value);
+        else if constexpr (kIsRef)
+            return writer.Write(value.GetId());
+        else
+            return 0;
+    }
+};
+} // namespace Tovra

@@ -1,0 +1,294 @@
+#include "core/Source/RTTI/CClassField.h"
+
+#include "Include/RTTI/Variant.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+namespace Tovra
+{
+namespace
+{
+constinit uint32_t s_FieldCounter = 0;
+
+std::string& DefaultFieldGroup()
+{
+    static std::string group;
+    return group;
+}
+
+std::string JoinFullName(const std::string& groupPath, const std::string& name)
+{
+    return groupPath.empty() ? name : groupPath + "." + name;
+}
+} // namespace
+
+CClassField::CClassField(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
+    : m_UniqueNumber(++s_FieldCounter), m_NameHash(HashFNV1aString(name.c_str())),
+      m_FullNameHash(HashFNV1aString(JoinFullName(groupPath, name).c_str())), m_MemberOffset(memberOffset),
+      m_Name(name), m_GroupPath(groupPath), m_FullName(JoinFullName(groupPath, name))
+{
+}
+
+CClassField::CClassField(const std::string& groupPath, const std::string& name)
+    : CClassField(groupPath, name, 0)
+{
+    m_Flags = kFieldNoXmlLoadNoBinary | kFieldNoXmlSaveNoBinary;
+}
+
+bool CClassField::Init()
+{
+    m_EditorKind = 0;
+    m_TypeId = 0;
+    if ((m_Flags & kFieldCustom) != 0)
+    {
+        m_Flags |= kFieldReported;
+        m_EditorKind = kEditorKindCustom;
+    }
+    const std::shared_ptr<CTypeInfo> type = m_ValueType.m_Type.lock();
+    if (!type)
+    {
+        m_Flags |= kFieldNoValueMask;
+        return true;
+    }
+    if (type->GetTypeId() == 9 || type->GetTypeId() == 10)
+    {
+        m_Step = 0.01f;
+    }
+    const uint32_t qualifiers = m_ValueType.m_Flags;
+    if ((qualifiers & (kSlotReference | kSlotPointer | 0x20 | 0x40)) != 0)
+    {
+        m_Flags |= kFieldNoValueMask;
+        return true;
+    }
+    if ((qualifiers & kSlotVector) != 0)
+    {
+        m_Flags |= kFieldReported;
+        m_EditorKind = kEditorKindList;
+    }
+    if ((qualifiers & kSlotObjectReference) != 0)
+    {
+        m_EditorKind += kEditorKindObject;
+        m_TypeId = kTypeIdObjectReference;
+        return true;
+    }
+    m_EditorKind += type->GetEditorKind();
+    m_TypeId = type->GetTypeId();
+    if (m_TypeId == kTypeIdString)
+    {
+        int32_t textKind = 0;
+        if ((m_Flags & kFieldFileName) != 0)
+        {
+            textKind = kEditorKindFileName;
+        }
+        else if ((m_Flags & kFieldLocalized) != 0)
+        {
+            textKind = kEditorKindLocalized;
+        }
+        else if ((m_Flags & kFieldFontName) != 0)
+        {
+            textKind = kEditorKindFontName;
+        }
+        if (textKind != 0)
+        {
+            m_EditorKind = textKind;
+            if ((qualifiers & kSlotVector) != 0)
+            {
+                m_EditorKind += kEditorKindList;
+            }
+        }
+    }
+    else
+    {
+        m_Flags &= ~static_cast<uint32_t>(kFieldFileName | kFieldLocalized | kFieldFontName);
+        if (m_TypeId == 9 || m_TypeId == 10)
+        {
+            m_DecimalDigits = 2;
+            m_Step = 0.1f;
+        }
+    }
+    return true;
+}
+
+void CClassField::ApplyFlags(uint32_t flags)
+{
+    if (m_TypeId == kTypeIdString)
+    {
+        int32_t textKind = 0;
+        if ((flags & kFieldFileName) != 0)
+        {
+            textKind = kEditorKindFileName;
+        }
+        else if ((flags & kFieldLocalized) != 0)
+        {
+            textKind = kEditorKindLocalized;
+        }
+        else if ((flags & kFieldFontName) != 0)
+        {
+            textKind = kEditorKindFontName;
+        }
+        if (textKind != 0)
+        {
+            m_EditorKind = textKind;
+            if ((m_ValueType.m_Flags & kSlotVector) != 0)
+            {
+                m_EditorKind += kEditorKindList;
+            }
+        }
+    }
+    else
+    {
+        flags &= ~static_cast<uint32_t>(kFieldFileName | kFieldLocalized | kFieldFontName);
+    }
+    if ((flags & kFieldCustom) != 0)
+    {
+        m_EditorKind = kEditorKindCustom;
+        flags |= kFieldReported;
+    }
+    m_Flags |= flags;
+}
+
+bool CClassField::IsInitialized(const CRttiClass* object) const
+{
+    if (m_TypeId < 2 || m_TypeId > 10 || (m_ValueType.m_Flags & 0x1F4) != 0)
+    {
+        return true;
+    }
+    const auto* member = static_cast<const uint8_t*>(GetMemberAddress(object));
+    const std::shared_ptr<CTypeInfo> type = m_ValueType.m_Type.lock();
+    if (member == nullptr || !type)
+    {
+        return true;
+    }
+    for (uint16_t i = 0; i < type->GetSize(); ++i)
+    {
+        if (member[i] != 0xFE)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::unique_ptr<IVariant> CClassField::CreateVariant(CRttiClass* /*object*/) const
+{
+    return {};
+}
+
+void CClassField::SetOwner(const std::shared_ptr<CClassTypeInfo>& owner, uint16_t index)
+{
+    m_OwnerClass = owner;
+    m_pOwnerClass = owner.get();
+    m_FieldIndex = index;
+}
+
+std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std::string& name)
+{
+    auto field = std::make_shared<CClassField>(groupPath, name);
+    field->SetSelf(field);
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldFlags(std::shared_ptr<CClassField> field, uint32_t flags)
+{
+    if (field)
+    {
+        field->ApplyFlags(flags);
+    }
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldPrecision(std::shared_ptr<CClassField> field, uint8_t digits)
+{
+    if (field)
+    {
+        field->SetPrecision(digits);
+    }
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldStep(std::shared_ptr<CClassField> field, float step)
+{
+    if (field)
+    {
+        field->SetStep(step);
+    }
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldDropDownFactory(std::shared_ptr<CClassField> field,
+                                                     DropDownFactory factory)
+{
+    if (field)
+    {
+        field->SetDropDownFactory(factory);
+    }
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField> field, const std::string& text)
+{
+    if (field)
+    {
+        field->SetDescription(text);
+    }
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldGroup(std::shared_ptr<CClassField> field, const std::string& text)
+{
+    if (field)
+    {
+        field->SetGroup(text);
+    }
+    return field;
+}
+
+std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> field, const std::string& text)
+{
+    if (field)
+    {
+        field->SetFileFilter(text);
+    }
+    return field;
+}
+
+std::shared_ptr<CClassField> operator|(std::shared_ptr<CClassField> field, const SFieldModifier& modifier)
+{
+    const std::string text = modifier.m_Text != nullptr ? modifier.m_Text : "";
+    switch (modifier.m_Kind)
+    {
+    case SFieldModifier::kFlags:
+        return SetFieldFlags(std::move(field), modifier.m_Number);
+    case SFieldModifier::kPrecision:
+        return SetFieldPrecision(std::move(field), static_cast<uint8_t>(modifier.m_Number));
+    case SFieldModifier::kStep:
+        return SetFieldStep(std::move(field), modifier.m_Step);
+    case SFieldModifier::kDropDown:
+        return SetFieldDropDownFactory(std::move(field), modifier.m_Factory);
+    case SFieldModifier::kDescription:
+        return SetFieldDescription(std::move(field), text);
+    case SFieldModifier::kGroup:
+        return SetFieldGroup(std::move(field), text);
+    case SFieldModifier::kFileFilter:
+        return SetFieldFileFilter(std::move(field), text);
+    }
+    return field;
+}
+
+void SetDefaultFieldGroup(const std::string& group)
+{
+    DefaultFieldGroup() = group;
+}
+
+const std::string& GetDefaultFieldGroup()
+{
+    return DefaultFieldGroup();
+}
+
+SFieldHandle& SFieldHandle::Set(const std::shared_ptr<CClassField>& field)
+{
+    m_Field = field;
+    m_UniqueNumber = field ? field->GetUniqueNumber() : 0;
+    return *this;
+}
+} // namespace Tovra

@@ -1,0 +1,342 @@
+#pragma once
+// One reflected member of a class: names, value type, flags and editor metadata, and the operations through
+// which the engine reads, writes, compares, converts, saves and loads the member inside an object without
+// knowing its type. A plain CClassField has no member (editor-only entries); the typed fields of
+// Include/RTTI/ClassFieldImpl.h implement the operations for one member type each.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/Source/RTTI/CFunctionType.h"
+
+namespace Tovra
+{
+class CClassTypeInfo;
+class CGuidReplacer;
+class CRttiClass;
+class IDropDownList;
+class IStreamReader;
+class IStreamWriter;
+class IValue;
+class IVariant;
+
+// Field flags.
+enum EFieldFlags : uint32_t
+{
+    kFieldReadOnly = 0x1,
+    kFieldAngle = 0x2,
+    kFieldFileName = 0x4,
+    kFieldLocalized = 0x8,
+    kFieldFontName = 0x10,
+    kFieldReported = 0x20,
+    kFieldPickedFromList = 0x40,
+    kFieldCustom = 0x80,
+    kFieldNoXmlLoadNoBinary = 0x100,
+    kFieldNoXmlSaveNoBinary = 0x200,
+    kFieldNoXmlLoad = 0x400,
+    kFieldNoXmlSave = 0x800,
+    kFieldFlagBit = 0x1000,
+    kFieldAlwaysSaved = 0x2000,
+    kFieldBitContainer = 0x10000,
+    kFieldEditorAction = 0x80000,
+    // What a field that cannot hold a value gets.
+    kFieldNoValueMask = 0x1F00,
+    // Fields with any of these are not in a class's serialised list.
+    kFieldNotSerializedMask = 0x1300,
+};
+
+// Editor value kinds beyond the primitive types' own.
+enum EFieldEditorKind : int32_t
+{
+    kEditorKindNone = 0,
+    kEditorKindCustom = 1,
+    kEditorKindObject = 7,
+    kEditorKindFileName = 12,
+    kEditorKindFontName = 13,
+    kEditorKindLocalized = 14,
+    kEditorKindList = 0x80,
+};
+
+// Type id of object references (no primitive record carries it).
+inline constexpr int32_t kTypeIdObjectReference = 13;
+inline constexpr int32_t kTypeIdString = 11;
+
+using DropDownFactory = std::shared_ptr<IDropDownList> (*)();
+
+class CClassField
+{
+public:
+    // A typed member at the given offset (the offset may be filled in later, from the default instance).
+    CClassField(const std::string& groupPath, const std::string& name, uint16_t memberOffset);
+    // A plain field: an editor-only entry without a member.
+    CClassField(const std::string& groupPath, const std::string& name);
+    virtual ~CClassField() = default;
+    CClassField(const CClassField&) = delete;
+    CClassField& operator=(const CClassField&) = delete;
+
+    virtual bool IsVector() const { return false; }
+    virtual bool IsDefault(const CRttiClass* /*object*/) const { return true; }
+    virtual bool IsEqualToVariant(const CRttiClass* /*object*/, const IVariant& /*variant*/) const
+    {
+        return false;
+    }
+    virtual bool IsEqual(const CRttiClass* /*object*/, const CClassField* /*field*/,
+                         const CRttiClass* /*other*/) const
+    {
+        return false;
+    }
+    virtual void* GetValueAddress(CRttiClass* /*object*/) const { return nullptr; }
+    virtual bool SetValue(CRttiClass* /*object*/, const void* /*value*/, uint32_t /*instanceTag*/) const
+    {
+        return false;
+    }
+    virtual void RemapReferences(CRttiClass* /*object*/, const CGuidReplacer& /*replacer*/) const {}
+    // False only while a numeric member still holds the 0xFE filler of a scratch instance.
+    virtual bool IsInitialized(const CRttiClass* object) const;
+    virtual bool SetFromVariant(CRttiClass* /*object*/, const IVariant& /*variant*/,
+                                uint32_t /*instanceTag*/) const
+    {
+        return false;
+    }
+    // The XML form; references also pass through the replacer when one is given.
+    virtual bool LoadFromString(CRttiClass* /*object*/, const char* /*text*/, uint32_t /*instanceTag*/,
+                                const CGuidReplacer* /*replacer*/) const
+    {
+        return false;
+    }
+    virtual bool SetFromString(CRttiClass* /*object*/, const char* /*text*/, uint32_t /*instanceTag*/) const
+    {
+        return false;
+    }
+    // A variant bound to the member; the caller owns it and must not use it after the object is gone.
+    virtual std::unique_ptr<IVariant> CreateVariant(CRttiClass* object) const;
+    virtual bool ToString(const CRttiClass* /*object*/, std::string& /*text*/) const { return false; }
+    virtual std::shared_ptr<IValue> CreateValue() const { return {}; }
+    // Takes the member of the class's default instance as the field's default.
+    virtual bool StoreDefault(const CRttiClass* /*object*/) { return false; }
+    virtual uint32_t LoadBinary(CRttiClass* /*object*/, IStreamReader& /*reader*/) const { return 0; }
+    virtual uint32_t LoadElementBinary(CRttiClass* /*object*/, IStreamReader& /*reader*/) const { return 0; }
+    virtual uint32_t SaveBinary(const CRttiClass* /*object*/, IStreamWriter& /*writer*/) const { return 0; }
+
+    // Element operations of vector fields; an index outside the vector is refused.
+    virtual bool InsertDefaultElement(CRttiClass* /*object*/, uint32_t /*index*/) const { return false; }
+    virtual bool InsertElementFromString(CRttiClass* /*object*/, uint32_t /*index*/, const char* /*text*/,
+                                         uint32_t /*instanceTag*/) const
+    {
+        return false;
+    }
+    virtual bool InsertElement(CRttiClass* /*object*/, uint32_t /*index*/, const void* /*value*/,
+                               uint32_t /*instanceTag*/) const
+    {
+        return false;
+    }
+    virtual bool AppendElementFromString(CRttiClass* /*object*/, const char* /*text*/,
+                                         uint32_t /*instanceTag*/) const
+    {
+        return false;
+    }
+    virtual bool AppendElement(CRttiClass* /*object*/, const void* /*value*/, uint32_t /*instanceTag*/) const
+    {
+        return false;
+    }
+    virtual bool SetElementFromString(CRttiClass* /*object*/, uint32_t /*index*/, const char* /*text*/,
+                                      uint32_t /*instanceTag*/) const
+    {
+        return false;
+    }
+    virtual bool SetElement(CRttiClass* /*object*/, uint32_t /*index*/, const void* /*value*/,
+                            uint32_t /*instanceTag*/) const
+    {
+        return false;
+    }
+    virtual bool ElementToString(const CRttiClass* /*object*/, uint32_t /*index*/,
+                                 std::string& /*text*/) const
+    {
+        return false;
+    }
+    virtual bool GetElement(const CRttiClass* /*object*/, uint32_t /*index*/, void* /*value*/) const
+    {
+        return false;
+    }
+    virtual bool RemoveLastElement(CRttiClass* /*object*/) const { return false; }
+    virtual bool ResizeElements(CRttiClass* /*object*/, uint32_t /*count*/) const { return false; }
+    virtual bool RemoveElement(CRttiClass* /*object*/, uint32_t /*index*/) const { return false; }
+    virtual bool MoveElementDown(CRttiClass* /*object*/, uint32_t /*index*/) const { return false; }
+    virtual bool MoveElementUp(CRttiClass* /*object*/, uint32_t /*index*/) const { return false; }
+    virtual uint32_t GetElementCount(const CRttiClass* /*object*/) const { return 0; }
+
+    // Resolves the value type and validates the field; run once by CClassTypeInfo::AddField.
+    virtual bool InitField() { return Init(); }
+    virtual const void* GetConstValueAddress(const CRttiClass* object) const
+    {
+        return GetValueAddress(const_cast<CRttiClass*>(object));
+    }
+    virtual void* GetMemberAddress(const CRttiClass* /*object*/) const { return nullptr; }
+
+    // Text forms without an instance tag, for class-specific loading code.
+    bool SetFromString(CRttiClass* object, const std::string& text) const
+    {
+        return SetFromString(object, text.c_str(), 0);
+    }
+
+    std::shared_ptr<CClassTypeInfo> GetClassTypeInfo() const { return m_OwnerClass.lock(); }
+    CClassTypeInfo* GetClassTypeInfoPtr() const { return m_pOwnerClass; }
+    std::shared_ptr<CTypeInfo> GetValueType() const { return m_ValueType.m_Type.lock(); }
+    uint32_t GetQualifierFlags() const { return m_ValueType.m_Flags; }
+    const STypeSlot& GetValueTypeSlot() const { return m_ValueType; }
+    uint32_t GetFlags() const { return m_Flags; }
+    int32_t GetEditorKind() const { return m_EditorKind; }
+    int32_t GetTypeId() const { return m_TypeId; }
+    uint32_t GetUniqueNumber() const { return m_UniqueNumber; }
+    uint32_t GetBitMask() const { return m_BitMask; }
+    uint32_t GetNameHash() const { return m_NameHash; }
+    uint32_t GetFullNameHash() const { return m_FullNameHash; }
+    uint32_t GetSizeHint() const { return m_SizeHint; }
+    float GetStep() const { return m_Step; }
+    uint16_t GetMemberOffset() const { return m_MemberOffset; }
+    uint16_t GetInnerOffset() const { return m_InnerOffset; }
+    uint16_t GetFieldIndex() const { return m_FieldIndex; }
+    uint8_t GetDecimalDigits() const { return m_DecimalDigits; }
+    uint8_t GetBitContainerSlot() const { return m_BitContainerSlot; }
+    const std::string& GetName() const { return m_Name; }
+    const std::string& GetGroupPath() const { return m_GroupPath; }
+    const std::string& GetFullName() const { return m_FullName; }
+    const std::string& GetGroup() const { return m_Group; }
+    const std::string& GetDescription() const { return m_Description; }
+    const std::string& GetFileFilter() const { return m_FileFilter; }
+    const std::string& GetAuxiliaryText() const { return m_AuxiliaryText; }
+    DropDownFactory GetDropDownFactory() const { return m_DropDownFactory; }
+    std::shared_ptr<CClassField> GetSelf() const { return m_Self.lock(); }
+    std::shared_ptr<CClassField> GetBitContainer() const { return m_BitContainer.lock(); }
+
+    void SetSelf(const std::shared_ptr<CClassField>& self) { m_Self = self; }
+    // ORs the flags in after the text-kind rules; bits are never cleared.
+    void ApplyFlags(uint32_t flags);
+    void SetPrecision(uint8_t digits) { m_DecimalDigits = digits; }
+    void SetStep(float step) { m_Step = step; }
+    void SetDescription(const std::string& text) { m_Description = text; }
+    void SetGroup(const std::string& text) { m_Group = text; }
+    void SetFileFilter(const std::string& text) { m_FileFilter = text; }
+    void SetDropDownFactory(DropDownFactory factory) { m_DropDownFactory = factory; }
+    void SetBitContainer(const std::shared_ptr<CClassField>& container) { m_BitContainer = container; }
+
+protected:
+    friend class CClassTypeInfo;
+
+    // The validation behind InitField: derives the editor kind and type id from the value type.
+    bool Init();
+    void SetOwner(const std::shared_ptr<CClassTypeInfo>& owner, uint16_t index);
+    void SetMemberOffset(uint16_t offset) { m_MemberOffset = offset; }
+
+    STypeSlot m_ValueType;
+    uint32_t m_Flags = 0;
+    int32_t m_EditorKind = 0;
+    int32_t m_TypeId = 0;
+    uint32_t m_UniqueNumber;
+    uint32_t m_BitMask = 0;
+    uint32_t m_NameHash;
+    uint32_t m_FullNameHash;
+    uint32_t m_SizeHint = 4;
+    float m_Step = 1.0f;
+    uint16_t m_MemberOffset = 0;
+    uint16_t m_InnerOffset = 0;
+    uint16_t m_FieldIndex = 0;
+    uint8_t m_DecimalDigits = 2;
+    uint8_t m_BitContainerSlot = 0xFF;
+    std::string m_Name;
+    std::string m_GroupPath;
+    std::string m_FullName;
+    std::string m_Group;
+    std::string m_Description;
+    std::string m_FileFilter;
+    std::string m_AuxiliaryText;
+    DropDownFactory m_DropDownFactory = nullptr;
+    std::weak_ptr<CClassField> m_Self;
+    std::weak_ptr<CClassTypeInfo> m_OwnerClass;
+    CClassTypeInfo* m_pOwnerClass = nullptr;
+    std::weak_ptr<CClassField> m_BitContainer;
+};
+
+// A plain field for editor-only entries (events, editor actions).
+std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std::string& name);
+
+// Field modifiers: each changes a non-empty field and returns it, so they chain; an empty pointer passes.
+std::shared_ptr<CClassField> SetFieldFlags(std::shared_ptr<CClassField> field, uint32_t flags);
+std::shared_ptr<CClassField> SetFieldPrecision(std::shared_ptr<CClassField> field, uint8_t digits);
+std::shared_ptr<CClassField> SetFieldStep(std::shared_ptr<CClassField> field, float step);
+std::shared_ptr<CClassField> SetFieldDropDownFactory(std::shared_ptr<CClassField> field,
+                                                     DropDownFactory factory);
+std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField> field, const std::string& text);
+std::shared_ptr<CClassField> SetFieldGroup(std::shared_ptr<CClassField> field, const std::string& text);
+std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> field, const std::string& text);
+
+// The same modifiers in pipe form, so a registration reads as one line per field:
+//     type->AddField(CreateField("Logic", "Speed", &CLamp::m_Speed)) | FieldStep(0.5f) |
+//     FieldDescription("...");
+struct SFieldModifier
+{
+    enum EKind
+    {
+        kFlags,
+        kPrecision,
+        kStep,
+        kDropDown,
+        kDescription,
+        kGroup,
+        kFileFilter,
+    };
+    EKind m_Kind;
+    uint32_t m_Number = 0;
+    float m_Step = 0.0f;
+    DropDownFactory m_Factory = nullptr;
+    const char* m_Text = nullptr;
+};
+inline SFieldModifier FieldFlags(uint32_t flags)
+{
+    return {SFieldModifier::kFlags, flags};
+}
+inline SFieldModifier FieldPrecision(uint8_t digits)
+{
+    return {SFieldModifier::kPrecision, digits};
+}
+inline SFieldModifier FieldStep(float step)
+{
+    return {SFieldModifier::kStep, 0, step};
+}
+inline SFieldModifier FieldDropDownFactory(DropDownFactory factory)
+{
+    return {SFieldModifier::kDropDown, 0, 0.0f, factory};
+}
+inline SFieldModifier FieldDescription(const char* text)
+{
+    return {SFieldModifier::kDescription, 0, 0.0f, nullptr, text};
+}
+inline SFieldModifier FieldGroup(const char* text)
+{
+    return {SFieldModifier::kGroup, 0, 0.0f, nullptr, text};
+}
+inline SFieldModifier FieldFileFilter(const char* text)
+{
+    return {SFieldModifier::kFileFilter, 0, 0.0f, nullptr, text};
+}
+std::shared_ptr<CClassField> operator|(std::shared_ptr<CClassField> field, const SFieldModifier& modifier);
+
+// The process-wide editor group given to fields added without one; registrations set it around a block.
+void SetDefaultFieldGroup(const std::string& group);
+const std::string& GetDefaultFieldGroup();
+
+// Lets a class recognise one of its fields cheaply, for example in OnPropertyChange.
+struct SFieldHandle
+{
+    std::weak_ptr<CClassField> m_Field;
+    uint32_t m_UniqueNumber = 0;
+
+    SFieldHandle& Set(const std::shared_ptr<CClassField>& field);
+    bool Is(const CClassField* field) const
+    {
+        return field != nullptr && field->GetUniqueNumber() == m_UniqueNumber;
+    }
+    bool Is(const std::shared_ptr<CClassField>& field) const { return Is(field.get()); }
+};
+} // namespace Tovra

@@ -1,0 +1,407 @@
+#include "core/Source/RTTI/CClassTypeInfo.h"
+
+#include <cstring>
+
+#include "core/Source/RTTI/CRttiClass.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+namespace Tovra
+{
+size_t SRttiNameHash::operator()(const std::string& name) const
+{
+    return HashFNV1aString(name.c_str()) >> 2;
+}
+
+CClassTypeInfo::CClassTypeInfo(const char* name, uint16_t size, ClassCreateFunction create,
+                               ClassPlacementFunction placement, const SClassRoutines* routines,
+                               uint32_t flags)
+    : CTypeInfo(name, size, kClass, 0), m_Routines(routines), m_Create(create), m_Placement(placement),
+      m_ClassFlags((flags & kClassSchemaRecord) != 0 ? (flags | kClassFieldsReported) : flags)
+{
+}
+
+CClassTypeInfo::~CClassTypeInfo() = default;
+
+std::shared_ptr<CClassTypeInfo> CreateClassTypeInfo(const char* name, uint32_t size,
+                                                    ClassCreateFunction create,
+                                                    ClassPlacementFunction placement,
+                                                    const SClassRoutines* routines, uint32_t flags)
+{
+    auto record = std::make_shared<CClassTypeInfo>(name, static_cast<uint16_t>(size > 0xFFFF ? 0xFFFF : size),
+                                                   create, placement, routines, flags);
+    record->SetSelf(record);
+    return record;
+}
+
+std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetBaseClass() const
+{
+    std::shared_ptr<CTypeInfo> base = GetBaseType();
+    if (!base || !base->IsClass())
+    {
+        return {};
+    }
+    return std::static_pointer_cast<CClassTypeInfo>(base);
+}
+
+bool CClassTypeInfo::ResolveBaseType()
+{
+    if (m_Routines == nullptr || m_Routines->m_SetBaseType == nullptr)
+    {
+        return true;
+    }
+    return m_Routines->m_SetBaseType(GetClassSelf());
+}
+
+bool CClassTypeInfo::Initialize(CRttiClass* defaultInstance)
+{
+    if (IsRegistered() && IsInitialized())
+    {
+        return true;
+    }
+    if (defaultInstance == nullptr)
+    {
+        return false;
+    }
+    if (std::shared_ptr<CClassTypeInfo> base = GetBaseClass())
+    {
+        base->Initialize(defaultInstance);
+        for (const auto& field : base->m_Fields)
+        {
+            AddInheritedField(field);
+        }
+        m_SerializedFields.insert(m_SerializedFields.end(), base->m_SerializedFields.begin(),
+                                  base->m_SerializedFields.end());
+        for (const auto& function : base->m_Functions)
+        {
+            AddInheritedFunction(function);
+        }
+        for (const auto& trigger : base->m_Triggers)
+        {
+            AddInheritedTrigger(trigger);
+        }
+    }
+    if (m_Routines != nullptr && m_Routines->m_RegisterMembers != nullptr &&
+        !m_Routines->m_RegisterMembers(GetClassSelf()))
+    {
+        return false;
+    }
+    for (const auto& field : m_OwnFields)
+    {
+        field->StoreDefault(defaultInstance);
+        if ((field->GetFlags() & kFieldNotSerializedMask) == 0)
+        {
+            m_SerializedFields.push_back(field);
+        }
+    }
+    MarkInitialized();
+    return true;
+}
+
+CRttiClass* CClassTypeInfo::BuildScratchInstance(void* buffer, uint32_t bufferSize,
+                                                 std::shared_ptr<CRttiClass>& created)
+{
+    if (GetSize() > bufferSize || buffer == nullptr)
+    {
+        created = CreateInstance(kNullGuid, std::string());
+        return created.get();
+    }
+    if (m_Placement == nullptr)
+    {
+        return nullptr;
+    }
+    // Members a constructor forgets keep this filler, which IsInitialized recognises.
+    std::memset(buffer, 0xFE, GetSize());
+    return m_Placement(buffer);
+}
+
+void CClassTypeInfo::DestroyScratchInstance(CRttiClass* instance, const std::shared_ptr<CRttiClass>& created)
+{
+    if (instance != nullptr && !created)
+    {
+        instance->~CRttiClass();
+    }
+}
+
+bool CClassTypeInfo::BuildDefaultInstance(void* buffer, uint32_t bufferSize)
+{
+    if (IsRegistered() && IsInitialized())
+    {
+        return true;
+    }
+    std::shared_ptr<CRttiClass> created;
+    CRttiClass* instance = BuildScratchInstance(buffer, bufferSize, created);
+    if (instance == nullptr)
+    {
+        return false;
+    }
+    const bool result = Initialize(instance);
+    DestroyScratchInstance(instance, created);
+    return result;
+}
+
+std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const NILO_GUID& guid, const std::string& name)
+{
+    if (!CanCreate())
+    {
+        return {};
+    }
+    ++m_TotalInstances;
+    ++m_LiveInstances;
+    return m_Create(guid, name);
+}
+
+void CClassTypeInfo::DecrementLiveCount()
+{
+    if (m_LiveInstances > 0)
+    {
+        --m_LiveInstances;
+    }
+}
+
+bool CClassTypeInfo::CheckDefaults(void* buffer, uint32_t bufferSize)
+{
+    if (!IsRegistered() || !IsInitialized())
+    {
+        return false;
+    }
+    std::shared_ptr<CRttiClass> created;
+    CRttiClass* instance = BuildScratchInstance(buffer, bufferSize, created);
+    if (instance == nullptr)
+    {
+        return false;
+    }
+    bool result = true;
+    for (const auto& field : m_Fields)
+    {
+        if (field->IsDefault(instance) || (field->GetFlags() & kFieldAlwaysSaved) != 0 || field->IsVector())
+        {
+            continue;
+        }
+        TV_LOG_ERROR(0, "Default value mismatch for field %s from class %s", field->GetName().c_str(),
+                     GetName().c_str());
+        result = false;
+        break;
+    }
+    DestroyScratchInstance(instance, created);
+    return result;
+}
+
+std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CClassField>& field)
+{
+    if (!field || !field->InitField())
+    {
+        return {};
+    }
+    if ((field->GetFlags() & kFieldBitContainer) != 0)
+    {
+        uint8_t slot = 0;
+        while (slot < 4 && m_BitContainerSlots[slot] != 0xFF)
+        {
+            ++slot;
+        }
+        if (slot == 4)
+        {
+            return {};
+        }
+        m_BitContainerSlots[slot] = 0;
+        field->m_BitContainerSlot = slot;
+    }
+    else if (std::shared_ptr<CClassField> container = field->GetBitContainer())
+    {
+        const uint8_t slot = container->GetBitContainerSlot();
+        const std::shared_ptr<CTypeInfo> containerType = container->GetValueType();
+        if (slot >= 4 || !containerType || m_BitContainerSlots[slot] == 0xFF ||
+            m_BitContainerSlots[slot] >= containerType->GetSize() * 8u)
+        {
+            return {};
+        }
+        field->m_BitMask = 1u << m_BitContainerSlots[slot];
+        ++m_BitContainerSlots[slot];
+    }
+    if ((m_ClassFlags & kClassFieldsReported) != 0)
+    {
+        field->m_Flags |= kFieldReported;
+    }
+    field->SetOwner(GetClassSelf(), static_cast<uint16_t>(m_Fields.size()));
+    if (field->GetGroup().empty() && !GetDefaultFieldGroup().empty())
+    {
+        field->SetGroup(GetDefaultFieldGroup());
+    }
+    m_Fields.push_back(field);
+    m_OwnFields.push_back(field);
+    m_FieldsByName[field->GetFullName()] = field;
+    m_OwnFieldsByName[field->GetFullName()] = field;
+    return field;
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<CFunctionDef>& function)
+{
+    if (!function || !function->InitDef())
+    {
+        return {};
+    }
+    auto existing = m_FunctionsByName.find(function->GetName());
+    if (existing != m_FunctionsByName.end())
+    {
+        function->SetOverridden(existing->second);
+    }
+    m_FunctionsByName[function->GetName()] = function;
+    m_OwnFunctionsByName[function->GetName()] = function;
+    m_FunctionsById[function->GetIdentifier()] = function;
+    m_Functions.push_back(function);
+    m_OwnFunctions.push_back(function);
+    return function;
+}
+
+std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CTriggerDef>& trigger)
+{
+    if (!trigger || !trigger->InitType())
+    {
+        return {};
+    }
+    trigger->SetOwnerClass(GetClassSelf());
+    m_TriggersByName[trigger->GetName()] = trigger;
+    m_OwnTriggersByName[trigger->GetName()] = trigger;
+    m_Triggers.push_back(trigger);
+    m_OwnTriggers.push_back(trigger);
+    return trigger;
+}
+
+void CClassTypeInfo::AddInheritedField(const std::shared_ptr<CClassField>& field)
+{
+    m_Fields.push_back(field);
+    m_FieldsByName[field->GetFullName()] = field;
+}
+
+void CClassTypeInfo::AddInheritedFunction(const std::shared_ptr<CFunctionDef>& function)
+{
+    m_Functions.push_back(function);
+    m_FunctionsByName[function->GetName()] = function;
+    m_FunctionsById[function->GetIdentifier()] = function;
+}
+
+void CClassTypeInfo::AddInheritedTrigger(const std::shared_ptr<CTriggerDef>& trigger)
+{
+    m_Triggers.push_back(trigger);
+    m_TriggersByName[trigger->GetName()] = trigger;
+}
+
+namespace
+{
+template <class T, class Map>
+std::shared_ptr<T> FindIn(const Map& map, const std::string& name)
+{
+    auto found = map.find(name);
+    return found != map.end() ? found->second : std::shared_ptr<T>();
+}
+
+std::string JoinGroup(const std::string& groupPath, const std::string& name)
+{
+    return groupPath.empty() ? name : groupPath + "." + name;
+}
+} // namespace
+
+std::shared_ptr<CClassField> CClassTypeInfo::FindField(const std::string& fullName) const
+{
+    return FindIn<CClassField>(m_FieldsByName, fullName);
+}
+
+std::shared_ptr<CClassField> CClassTypeInfo::FindField(const char* fullName) const
+{
+    return fullName != nullptr ? FindField(std::string(fullName)) : std::shared_ptr<CClassField>();
+}
+
+std::shared_ptr<CClassField> CClassTypeInfo::FindFieldInGroup(const std::string& groupPath,
+                                                              const std::string& name) const
+{
+    return FindField(JoinGroup(groupPath, name));
+}
+
+std::shared_ptr<CClassField> CClassTypeInfo::FindOwnField(const std::string& fullName) const
+{
+    return FindIn<CClassField>(m_OwnFieldsByName, fullName);
+}
+
+std::shared_ptr<CClassField> CClassTypeInfo::FindOwnFieldInGroup(const std::string& groupPath,
+                                                                 const std::string& name) const
+{
+    return FindOwnField(JoinGroup(groupPath, name));
+}
+
+std::shared_ptr<CTriggerDef> CClassTypeInfo::FindTrigger(const std::string& name) const
+{
+    return FindIn<CTriggerDef>(m_TriggersByName, name);
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& name,
+                                                           const std::shared_ptr<CFunctionType>& type) const
+{
+    std::shared_ptr<CFunctionDef> first = FindIn<CFunctionDef>(m_FunctionsByName, name);
+    if (!first || !type)
+    {
+        return first;
+    }
+    for (auto function = first; function; function = function->GetOverridden())
+    {
+        if (function->GetFunctionType() == type)
+        {
+            return function;
+        }
+    }
+    for (auto function = first; function; function = function->GetOverridden())
+    {
+        if (type->IsCompatible(function->GetFunctionType().get()))
+        {
+            return function;
+        }
+    }
+    return {};
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunctionById(const std::string& identifier) const
+{
+    return FindIn<CFunctionDef>(m_FunctionsById, identifier);
+}
+
+std::shared_ptr<CClassField> CClassTypeInfo::GetField(uint32_t index) const
+{
+    return index < m_Fields.size() ? m_Fields[index] : std::shared_ptr<CClassField>();
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::GetFunction(uint32_t index) const
+{
+    return index < m_Functions.size() ? m_Functions[index] : std::shared_ptr<CFunctionDef>();
+}
+
+std::shared_ptr<CTriggerDef> CClassTypeInfo::GetTrigger(uint32_t index) const
+{
+    return index < m_Triggers.size() ? m_Triggers[index] : std::shared_ptr<CTriggerDef>();
+}
+
+std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetChildClass(uint32_t index) const
+{
+    CTypeInfo* child = GetFirstChild();
+    for (uint32_t i = 0; child != nullptr && i < index; ++i)
+    {
+        child = child->GetNextSibling();
+    }
+    if (child == nullptr || !child->IsClass())
+    {
+        return {};
+    }
+    return std::static_pointer_cast<CClassTypeInfo>(child->GetSelf());
+}
+
+bool CClassTypeInfo::HasFieldGroup(const std::string& groupPath) const
+{
+    for (const auto& field : m_Fields)
+    {
+        if (field->GetGroupPath() == groupPath)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace Tovra

@@ -1,0 +1,156 @@
+#pragma once
+// The type record of one reflected class: how to create its objects by name, its fields, functions and
+// triggers (inherited first, then its own, in registration order), and its default values.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CFunctionDef.h"
+#include "core/Source/RTTI/CTriggerDef.h"
+#include "core/Source/RTTI/CTypeInfo.h"
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra
+{
+class CClassTypeInfo;
+class CRttiClass;
+
+// The base-type routine and the member-registration routine of a class.
+struct SClassRoutines
+{
+    bool (*m_SetBaseType)(const std::shared_ptr<CClassTypeInfo>& type);
+    bool (*m_RegisterMembers)(const std::shared_ptr<CClassTypeInfo>& type);
+};
+
+using ClassCreateFunction = std::shared_ptr<CRttiClass> (*)(const NILO_GUID& guid, const std::string& name);
+using ClassPlacementFunction = CRttiClass* (*)(void* memory);
+
+// Class flags.
+enum EClassFlags : uint32_t
+{
+    kClassNotCreatable = 0x1,
+    kClassSchemaRecord = 0x2,
+    kClassHiddenInList = 0x4,
+    kClassOwnedElement = 0x8,
+    kClassRootLike = 0x10,
+    kClassActionLogic = 0x20,
+    kClassCondition = 0x40,
+    kClassFieldsReported = 0x80,
+    kClassDeprecated = 0x100,
+};
+
+// Name maps hash the name's FNV-1a shifted right by 2 bits.
+struct SRttiNameHash
+{
+    size_t operator()(const std::string& name) const;
+};
+
+class CClassTypeInfo : public CTypeInfo
+{
+public:
+    CClassTypeInfo(const char* name, uint16_t size, ClassCreateFunction create,
+                   ClassPlacementFunction placement, const SClassRoutines* routines, uint32_t flags);
+    ~CClassTypeInfo() override;
+
+    bool ResolveBaseType() override;
+    bool BuildDefaultInstance(void* buffer, uint32_t bufferSize) override;
+    virtual std::shared_ptr<CRttiClass> CreateInstance(const NILO_GUID& guid, const std::string& name);
+    virtual bool CheckDefaults(void* buffer, uint32_t bufferSize);
+
+    bool Initialize(CRttiClass* defaultInstance);
+
+    // Member registration; each returns its argument when accepted so modifiers chain on it.
+    std::shared_ptr<CClassField> AddField(const std::shared_ptr<CClassField>& field);
+    std::shared_ptr<CFunctionDef> AddFunction(const std::shared_ptr<CFunctionDef>& function);
+    std::shared_ptr<CTriggerDef> AddTrigger(const std::shared_ptr<CTriggerDef>& trigger);
+
+    std::shared_ptr<CClassField> FindField(const std::string& fullName) const;
+    std::shared_ptr<CClassField> FindField(const char* fullName) const;
+    std::shared_ptr<CClassField> FindFieldInGroup(const std::string& groupPath,
+                                                  const std::string& name) const;
+    std::shared_ptr<CClassField> FindOwnField(const std::string& fullName) const;
+    std::shared_ptr<CClassField> FindOwnFieldInGroup(const std::string& groupPath,
+                                                     const std::string& name) const;
+    std::shared_ptr<CTriggerDef> FindTrigger(const std::string& name) const;
+    // With a type: the function of that name and exactly that signature along the override chain, else the
+    // first whose signature the given one accepts as compatible.
+    std::shared_ptr<CFunctionDef> FindFunction(const std::string& name,
+                                               const std::shared_ptr<CFunctionType>& type = {}) const;
+    std::shared_ptr<CFunctionDef> FindFunctionById(const std::string& identifier) const;
+
+    uint32_t GetFieldCount() const { return static_cast<uint32_t>(m_Fields.size()); }
+    std::shared_ptr<CClassField> GetField(uint32_t index) const;
+    uint32_t GetFunctionCount() const { return static_cast<uint32_t>(m_Functions.size()); }
+    std::shared_ptr<CFunctionDef> GetFunction(uint32_t index) const;
+    uint32_t GetTriggerCount() const { return static_cast<uint32_t>(m_Triggers.size()); }
+    std::shared_ptr<CTriggerDef> GetTrigger(uint32_t index) const;
+    std::shared_ptr<CClassTypeInfo> GetChildClass(uint32_t index) const;
+    const std::vector<std::shared_ptr<CClassField>>& GetFields() const { return m_Fields; }
+    const std::vector<std::shared_ptr<CClassField>>& GetOwnFields() const { return m_OwnFields; }
+    const std::vector<std::shared_ptr<CClassField>>& GetSerializedFields() const
+    {
+        return m_SerializedFields;
+    }
+    const std::vector<std::shared_ptr<CFunctionDef>>& GetFunctions() const { return m_Functions; }
+    const std::vector<std::shared_ptr<CTriggerDef>>& GetTriggers() const { return m_Triggers; }
+
+    bool HasFieldGroup(const std::string& groupPath) const;
+    bool IsHiddenInClassList() const { return (m_ClassFlags & kClassHiddenInList) != 0; }
+    uint32_t GetClassFlags() const { return m_ClassFlags; }
+    void SetConsoleAlias(const std::string& alias) { m_ConsoleAlias = alias; }
+    const std::string& GetConsoleAlias() const { return m_ConsoleAlias; }
+    uint32_t GetTotalInstances() const { return m_TotalInstances; }
+    uint32_t GetLiveInstances() const { return m_LiveInstances; }
+    void DecrementLiveCount();
+    bool CanCreate() const { return m_Create != nullptr && (m_ClassFlags & kClassNotCreatable) == 0; }
+
+    std::shared_ptr<CClassTypeInfo> GetClassSelf() const
+    {
+        return std::static_pointer_cast<CClassTypeInfo>(GetSelf());
+    }
+    std::shared_ptr<CClassTypeInfo> GetBaseClass() const;
+
+private:
+    void AddInheritedField(const std::shared_ptr<CClassField>& field);
+    void AddInheritedFunction(const std::shared_ptr<CFunctionDef>& function);
+    void AddInheritedTrigger(const std::shared_ptr<CTriggerDef>& trigger);
+    // A scratch instance for default checks: placement-built in the buffer when it fits, else created.
+    CRttiClass* BuildScratchInstance(void* buffer, uint32_t bufferSize, std::shared_ptr<CRttiClass>& created);
+    void DestroyScratchInstance(CRttiClass* instance, const std::shared_ptr<CRttiClass>& created);
+
+    template <class T>
+    using NameMap = std::unordered_map<std::string, std::shared_ptr<T>, SRttiNameHash>;
+
+    const SClassRoutines* m_Routines;
+    ClassCreateFunction m_Create;
+    ClassPlacementFunction m_Placement;
+    uint32_t m_ClassFlags;
+    std::vector<std::shared_ptr<CClassField>> m_Fields;
+    std::vector<std::shared_ptr<CClassField>> m_OwnFields;
+    std::vector<std::shared_ptr<CClassField>> m_SerializedFields;
+    NameMap<CClassField> m_FieldsByName;
+    NameMap<CClassField> m_OwnFieldsByName;
+    std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
+    std::vector<std::shared_ptr<CFunctionDef>> m_OwnFunctions;
+    NameMap<CFunctionDef> m_FunctionsByName;
+    NameMap<CFunctionDef> m_OwnFunctionsByName;
+    NameMap<CFunctionDef> m_FunctionsById;
+    std::vector<std::shared_ptr<CTriggerDef>> m_Triggers;
+    std::vector<std::shared_ptr<CTriggerDef>> m_OwnTriggers;
+    NameMap<CTriggerDef> m_TriggersByName;
+    NameMap<CTriggerDef> m_OwnTriggersByName;
+    std::string m_ConsoleAlias;
+    uint32_t m_TotalInstances = 0;
+    uint32_t m_LiveInstances = 0;
+    uint8_t m_BitContainerSlots[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+};
+
+std::shared_ptr<CClassTypeInfo> CreateClassTypeInfo(const char* name, uint32_t size,
+                                                    ClassCreateFunction create,
+                                                    ClassPlacementFunction placement,
+                                                    const SClassRoutines* routines, uint32_t flags);
+} // namespace Tovra

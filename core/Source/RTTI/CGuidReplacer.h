@@ -1,0 +1,27 @@
+#pragma once
+// The old-to-new identifier map a load or a clone builds so that copied content refers to itself and not to
+// its source. Identifiers without an entry stay as they are.
+
+#include <map>
+
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra
+{
+class CGuidReplacer
+{
+public:
+    void Add(const NILO_GUID& oldGuid, const NILO_GUID& newGuid) { m_Map[oldGuid] = newGuid; }
+    NILO_GUID Replace(const NILO_GUID& guid) const
+    {
+        auto found = m_Map.find(guid);
+        return found != m_Map.end() ? found->second : guid;
+    }
+    bool IsEmpty() const { return m_Map.empty(); }
+    size_t GetCount() const { return m_Map.size(); }
+    const std::map<NILO_GUID, NILO_GUID>& GetMap() const { return m_Map; }
+
+private:
+    std::map<NILO_GUID, NILO_GUID> m_Map;
+};
+} // namespace Tovra

@@ -1,0 +1,413 @@
+#include "core/Source/RTTI/CRTTISystem.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+namespace Tovra
+{
+namespace
+{
+constinit CRTTISystem* g_pRTTISystem = nullptr;
+
+// Old class names that content still uses, and the classes that replaced them.
+struct SReplacedClassName
+{
+    const char* m_OldName;
+    const char* m_CurrentName;
+};
+constexpr SReplacedClassName kReplacedClassNames[] = {
+    {"CShowHideTutorialAction", "CHideTutorialAction"},
+    {"CNewSafeLock", "CNewSafeLockMinigame"},
+    {"CScene2D", "CNonWideScene2D"},
+    {"CCharcoalMinigame", "CCharcoalTarget"},
+    {"CCurveMultiFlight", "CCurveCircleMultiFlight"},
+};
+
+// One scratch area serves every default instance that fits in it.
+constexpr uint32_t kDefaultInstanceBufferSize = 4096;
+constexpr std::align_val_t kDefaultInstanceAlignment{64};
+
+class cRTTISystemImpl final : public CRTTISystem
+{
+public:
+    bool IsReady() const override { return true; }
+};
+} // namespace
+
+CRTTISystem::CRTTISystem()
+{
+    g_pRTTISystem = this;
+}
+
+CRTTISystem::~CRTTISystem()
+{
+    m_TypesByName.clear();
+    while (!m_Types.empty())
+    {
+        CTypeInfo* type = m_Types.back().get();
+        type->m_ClassIndex = -1;
+        type->m_NextSibling = nullptr;
+        type->m_PrevSibling = nullptr;
+        type->m_FirstChild = nullptr;
+        type->m_ChildCount = 0;
+        type->m_DescendantCount = 0;
+        type->m_Registered = false;
+        m_Types.pop_back();
+    }
+    m_FunctionTypes.clear();
+    g_pRTTISystem = nullptr;
+}
+
+CRTTISystem* CRTTISystem::Get()
+{
+    // A function-local static outlives every registrar: each registrar touches it while being constructed,
+    // so the registry is destroyed after all of them.
+    static cRTTISystemImpl s_Registry;
+    return g_pRTTISystem;
+}
+
+bool CRTTISystem::_RegisterStaticTypes()
+{
+    auto* buffer =
+        static_cast<unsigned char*>(::operator new(kDefaultInstanceBufferSize, kDefaultInstanceAlignment));
+
+    std::vector<std::shared_ptr<CTypeInfo>> collected;
+    for (CTypeInfo* type = CTypeInfo::GetStaticListHead(); type != nullptr;
+         type = type->GetNextInStaticList())
+    {
+        if (!type->IsRegistered())
+        {
+            if (std::shared_ptr<CTypeInfo> self = type->GetSelf())
+            {
+                collected.push_back(std::move(self));
+            }
+        }
+    }
+
+    bool failed = false;
+    std::vector<std::shared_ptr<CTypeInfo>> registered;
+    for (const auto& type : collected)
+    {
+        if (!_RegisterType(type))
+        {
+            TV_LOG_WARNING(0, "Registering of %s failed !", type->GetName().c_str());
+            failed = true;
+            continue;
+        }
+        registered.push_back(type);
+    }
+
+    AssignClassIndexes();
+
+    std::stable_sort(registered.begin(), registered.end(),
+                     [](const std::shared_ptr<CTypeInfo>& a, const std::shared_ptr<CTypeInfo>& b)
+                     { return a->GetDescendantCount() < b->GetDescendantCount(); });
+    for (const auto& type : registered)
+    {
+        type->BuildDefaultInstance(buffer, kDefaultInstanceBufferSize);
+    }
+
+    TV_LOG_WARNING(0, "%d types registered in RTTI system", static_cast<int>(registered.size()));
+    ::operator delete(buffer, kDefaultInstanceAlignment);
+    return !failed;
+}
+
+bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type)
+{
+    if (!type)
+    {
+        return false;
+    }
+    if (type->IsRegistered())
+    {
+        return true;
+    }
+    if (!type->ResolveBaseType())
+    {
+        return false;
+    }
+    std::shared_ptr<CTypeInfo> base = type->GetBaseType();
+    if (base && !base->IsRegistered() && !_RegisterType(base))
+    {
+        return false;
+    }
+    if (m_TypesByName.find(type->GetName()) != m_TypesByName.end())
+    {
+        TV_LOG_ERROR(0, "Class '%s' is already registered in RTTI !", type->GetName().c_str());
+        return false;
+    }
+    type->m_ChildCount = 0;
+    type->m_DescendantCount = 0;
+    if (base)
+    {
+        type->m_PrevSibling = nullptr;
+        type->m_NextSibling = base->m_FirstChild;
+        if (base->m_FirstChild != nullptr)
+        {
+            base->m_FirstChild->m_PrevSibling = type.get();
+        }
+        base->m_FirstChild = type.get();
+        type->m_ClassIndex = base->m_ClassIndex;
+        type->m_Depth = base->m_Depth + 1;
+    }
+    else
+    {
+        type->m_ClassIndex = static_cast<int32_t>(m_Types.size());
+        type->m_Depth = 0;
+    }
+    type->m_Registered = true;
+    m_TypesByName[type->GetName()] = type;
+    m_Types.push_back(type);
+    return true;
+}
+
+void CRTTISystem::NumberSubtree(CTypeInfo* type, int32_t& counter)
+{
+    type->m_ChildCount = 0;
+    type->m_DescendantCount = 0;
+    for (CTypeInfo* child = type->m_FirstChild; child != nullptr; child = child->m_NextSibling)
+    {
+        NumberSubtree(child, counter);
+        ++type->m_ChildCount;
+        type->m_DescendantCount += child->m_DescendantCount + 1;
+    }
+    type->m_ClassIndex = counter++;
+}
+
+void CRTTISystem::AssignClassIndexes()
+{
+    int32_t counter = 0;
+    for (const auto& type : m_Types)
+    {
+        if (!type->GetBaseType())
+        {
+            NumberSubtree(type.get(), counter);
+        }
+    }
+}
+
+bool CRTTISystem::UnregisterType(const std::shared_ptr<CTypeInfo>& type)
+{
+    if (!type || !type->IsRegistered())
+    {
+        return true;
+    }
+    auto named = m_TypesByName.find(type->GetName());
+    if (named != m_TypesByName.end() && named->second == type)
+    {
+        m_TypesByName.erase(named);
+    }
+
+    std::vector<std::shared_ptr<CTypeInfo>> children;
+    for (CTypeInfo* child = type->m_FirstChild; child != nullptr; child = child->m_NextSibling)
+    {
+        children.push_back(child->GetSelf());
+    }
+    for (const auto& child : children)
+    {
+        UnregisterType(child);
+    }
+
+    if (type->m_PrevSibling != nullptr)
+    {
+        type->m_PrevSibling->m_NextSibling = type->m_NextSibling;
+    }
+    if (type->m_NextSibling != nullptr)
+    {
+        type->m_NextSibling->m_PrevSibling = type->m_PrevSibling;
+    }
+    if (std::shared_ptr<CTypeInfo> base = type->GetBaseType())
+    {
+        base->RemoveDescendant(false);
+        if (base->m_FirstChild == type.get())
+        {
+            base->m_FirstChild = type->m_NextSibling;
+        }
+    }
+    type->m_NextSibling = nullptr;
+    type->m_PrevSibling = nullptr;
+
+    const int32_t removedIndex = type->m_ClassIndex;
+    m_Types.erase(std::remove(m_Types.begin(), m_Types.end(), type), m_Types.end());
+    for (const auto& other : m_Types)
+    {
+        if (other->m_ClassIndex > removedIndex)
+        {
+            --other->m_ClassIndex;
+        }
+    }
+    type->m_ClassIndex = -1;
+    type->m_Registered = false;
+    return true;
+}
+
+std::shared_ptr<CTypeInfo> CRTTISystem::FindType(const std::string& name) const
+{
+    auto found = m_TypesByName.find(name);
+    return found != m_TypesByName.end() ? found->second : std::shared_ptr<CTypeInfo>();
+}
+
+std::shared_ptr<CClassTypeInfo> CRTTISystem::FindTypeOrAlias(const std::string& name) const
+{
+    std::shared_ptr<CTypeInfo> type = FindType(name);
+    if (type && type->IsClass())
+    {
+        return std::static_pointer_cast<CClassTypeInfo>(type);
+    }
+    for (const SReplacedClassName& entry : kReplacedClassNames)
+    {
+        if (name == entry.m_OldName)
+        {
+            std::shared_ptr<CTypeInfo> current = FindType(entry.m_CurrentName);
+            if (current && current->IsClass())
+            {
+                return std::static_pointer_cast<CClassTypeInfo>(current);
+            }
+            return {};
+        }
+    }
+    return {};
+}
+
+std::shared_ptr<CTypeInfo> CRTTISystem::GetTypeByIndex(uint32_t index) const
+{
+    return index < m_Types.size() ? m_Types[index] : std::shared_ptr<CTypeInfo>();
+}
+
+std::shared_ptr<CFunctionType> CRTTISystem::GetFunctionType(const STypeSlot& returnSlot,
+                                                            const STypeSlot* argSlots, uint32_t argCount)
+{
+    std::shared_ptr<CTypeInfo> returnType = returnSlot.m_Type.lock();
+    if (!returnType || argCount > kMaxFunctionArguments || (argCount > 0 && argSlots == nullptr))
+    {
+        return {};
+    }
+    SFunctionSignature signature;
+    signature.m_ArgCount = argCount;
+    signature.m_ReturnFlags = returnSlot.m_Flags;
+    signature.m_ReturnType = static_cast<uint32_t>(returnType->GetUniqueNumber());
+    for (uint32_t i = 0; i < argCount; ++i)
+    {
+        std::shared_ptr<CTypeInfo> argType = argSlots[i].m_Type.lock();
+        if (!argType)
+        {
+            return {};
+        }
+        signature.m_Args[i].m_Flags = argSlots[i].m_Flags;
+        signature.m_Args[i].m_Type = static_cast<uint32_t>(argType->GetUniqueNumber());
+    }
+    signature.m_Hash = HashFNV1a(&signature, sizeof signature);
+
+    auto candidate = std::make_shared<CFunctionTypeImpl>(signature);
+    auto found = m_FunctionTypes.find(candidate);
+    if (found != m_FunctionTypes.end())
+    {
+        return *found;
+    }
+    m_FunctionTypes.insert(candidate);
+    return candidate;
+}
+
+void CRTTISystem::LogCreatedInfo() const
+{
+    std::vector<CClassTypeInfo*> classes;
+    for (const auto& type : m_Types)
+    {
+        if (type->IsClass() && static_cast<CClassTypeInfo*>(type.get())->GetTotalInstances() != 0)
+        {
+            classes.push_back(static_cast<CClassTypeInfo*>(type.get()));
+        }
+    }
+    std::stable_sort(classes.begin(), classes.end(),
+                     [](const CClassTypeInfo* a, const CClassTypeInfo* b)
+                     { return a->GetTotalInstances() > b->GetTotalInstances(); });
+    for (size_t i = 0; i < classes.size(); ++i)
+    {
+        TV_LOG_WARNING(0, "  [%03d] %03d total instances of '%s' created", static_cast<int>(i),
+                       static_cast<int>(classes[i]->GetTotalInstances()), classes[i]->GetName().c_str());
+    }
+}
+
+void CRTTISystem::LogInstancesInfo() const
+{
+    std::vector<CClassTypeInfo*> classes;
+    for (const auto& type : m_Types)
+    {
+        if (type->IsClass() && static_cast<CClassTypeInfo*>(type.get())->GetLiveInstances() != 0)
+        {
+            classes.push_back(static_cast<CClassTypeInfo*>(type.get()));
+        }
+    }
+    std::stable_sort(classes.begin(), classes.end(),
+                     [](const CClassTypeInfo* a, const CClassTypeInfo* b)
+                     { return a->GetLiveInstances() > b->GetLiveInstances(); });
+    uint64_t totalCount = 0;
+    uint64_t totalBytes = 0;
+    for (size_t i = 0; i < classes.size(); ++i)
+    {
+        const uint64_t count = classes[i]->GetLiveInstances();
+        const uint64_t bytes = count * classes[i]->GetSize();
+        const bool large = bytes > 4096;
+        TV_LOG_WARNING(0, "  [%03d] %03d active instances of '%s' ( %d %s )", static_cast<int>(i),
+                       static_cast<int>(count), classes[i]->GetName().c_str(),
+                       static_cast<int>(large ? bytes >> 10 : bytes), large ? "KB" : "B");
+        totalCount += count;
+        totalBytes += bytes;
+    }
+    TV_LOG_WARNING(0, "There are %d total instances created , mem usage %d KB", static_cast<int>(totalCount),
+                   static_cast<int>(totalBytes >> 10));
+}
+
+CRttiRegistrar::CRttiRegistrar(const std::shared_ptr<CClassTypeInfo>& type,
+                               CClassTypeInfo** staticTypePointer)
+    : m_Type(type), m_StaticTypePointer(staticTypePointer)
+{
+    CRTTISystem::Get();
+}
+
+CRttiRegistrar::~CRttiRegistrar()
+{
+    if (CRTTISystem* registry = CRTTISystem::Get())
+    {
+        registry->UnregisterType(m_Type);
+    }
+    m_Type.reset();
+    if (m_StaticTypePointer != nullptr)
+    {
+        *m_StaticTypePointer = nullptr;
+    }
+}
+
+bool RegisterStaticTypes()
+{
+    CRTTISystem* registry = CRTTISystem::Get();
+    return registry != nullptr && registry->_RegisterStaticTypes();
+}
+
+std::shared_ptr<CClassTypeInfo> FindTypeInfo(const std::string& name)
+{
+    CRTTISystem* registry = CRTTISystem::Get();
+    return registry != nullptr ? registry->FindTypeOrAlias(name) : std::shared_ptr<CClassTypeInfo>();
+}
+
+std::shared_ptr<CTypeInfo> FindTypeInfoExact(const std::string& name)
+{
+    CRTTISystem* registry = CRTTISystem::Get();
+    return registry != nullptr ? registry->FindType(name) : std::shared_ptr<CTypeInfo>();
+}
+
+uint32_t GetTypeCount()
+{
+    CRTTISystem* registry = CRTTISystem::Get();
+    return registry != nullptr ? registry->GetTypeCount() : 0;
+}
+
+std::shared_ptr<CTypeInfo> GetTypeByIndex(uint32_t index)
+{
+    CRTTISystem* registry = CRTTISystem::Get();
+    return registry != nullptr ? registry->GetTypeByIndex(index) : std::shared_ptr<CTypeInfo>();
+}
+} // namespace Tovra

@@ -1,0 +1,96 @@
+#pragma once
+// The process-wide registry of type records: registers every record of the static list base first, numbers
+// the class tree, initialises each class against a default instance, finds types by name, interns function
+// signatures and removes classes again at exit.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CFunctionType.h"
+#include "core/Source/RTTI/CTypeInfo.h"
+
+namespace Tovra
+{
+class CRTTISystem
+{
+public:
+    CRTTISystem();
+    virtual ~CRTTISystem();
+    CRTTISystem(const CRTTISystem&) = delete;
+    CRTTISystem& operator=(const CRTTISystem&) = delete;
+
+    // The registry, or null once it has been destroyed at exit.
+    static CRTTISystem* Get();
+
+    virtual bool IsReady() const = 0;
+
+    // Registers every record of the static list not registered yet; false when any of them failed.
+    bool _RegisterStaticTypes();
+    bool _RegisterType(const std::shared_ptr<CTypeInfo>& type);
+    void AssignClassIndexes();
+    bool UnregisterType(const std::shared_ptr<CTypeInfo>& type);
+
+    // Any kind of type by its exact name.
+    std::shared_ptr<CTypeInfo> FindType(const std::string& name) const;
+    // Classes only, with the built-in replacements of old class names.
+    std::shared_ptr<CClassTypeInfo> FindTypeOrAlias(const std::string& name) const;
+    uint32_t GetTypeCount() const { return static_cast<uint32_t>(m_Types.size()); }
+    std::shared_ptr<CTypeInfo> GetTypeByIndex(uint32_t index) const;
+
+    std::shared_ptr<CFunctionType> GetFunctionType(const STypeSlot& returnSlot, const STypeSlot* argSlots,
+                                                   uint32_t argCount);
+
+    void LogCreatedInfo() const;
+    void LogInstancesInfo() const;
+
+private:
+    struct SSignatureHash
+    {
+        size_t operator()(const std::shared_ptr<CFunctionTypeImpl>& type) const
+        {
+            return type->GetSignature().m_Hash;
+        }
+    };
+    struct SSignatureEqual
+    {
+        bool operator()(const std::shared_ptr<CFunctionTypeImpl>& a,
+                        const std::shared_ptr<CFunctionTypeImpl>& b) const
+        {
+            return a->IsSame(b.get());
+        }
+    };
+
+    void NumberSubtree(CTypeInfo* type, int32_t& counter);
+
+    std::unordered_map<std::string, std::shared_ptr<CTypeInfo>, SRttiNameHash> m_TypesByName;
+    std::vector<std::shared_ptr<CTypeInfo>> m_Types;
+    std::unordered_set<std::shared_ptr<CFunctionTypeImpl>, SSignatureHash, SSignatureEqual> m_FunctionTypes;
+};
+
+// Removes its class from the registry at exit, while the registry still exists.
+class CRttiRegistrar
+{
+public:
+    CRttiRegistrar(const std::shared_ptr<CClassTypeInfo>& type, CClassTypeInfo** staticTypePointer);
+    ~CRttiRegistrar();
+    CRttiRegistrar(const CRttiRegistrar&) = delete;
+    CRttiRegistrar& operator=(const CRttiRegistrar&) = delete;
+
+private:
+    std::shared_ptr<CClassTypeInfo> m_Type;
+    CClassTypeInfo** m_StaticTypePointer;
+};
+
+// Free forms through the registry; empty results once it is gone.
+bool RegisterStaticTypes();
+std::shared_ptr<CClassTypeInfo> FindTypeInfo(const std::string& name);
+std::shared_ptr<CTypeInfo> FindTypeInfoExact(const std::string& name);
+uint32_t GetTypeCount();
+std::shared_ptr<CTypeInfo> GetTypeByIndex(uint32_t index);
+} // namespace Tovra

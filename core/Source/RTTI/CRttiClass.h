@@ -1,0 +1,133 @@
+#pragma once
+// The base of every object content can create by class name: its identity, its class record, its fields as
+// properties, a word of object flags and a word that backs the class's flag fields.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Include/RTTI/RttiMacros.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/IProperty.h"
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra
+{
+class CTriggersList;
+
+// Object flags.
+enum EObjectFlags : uint32_t
+{
+    kObjectLive = 0x1,
+    kObjectEditorHidden = 0x2,
+    kObjectLoadedFromXml = 0x10,
+};
+
+class CRttiClass : public IProperties
+{
+public:
+    CRttiClass() = default;
+    ~CRttiClass() override;
+    CRttiClass(const CRttiClass&) = delete;
+    CRttiClass& operator=(const CRttiClass&) = delete;
+
+    static const std::shared_ptr<CClassTypeInfo>& GetStaticTypeInfo() { return s_TypeInfo; }
+    static CClassTypeInfo* GetStaticTypeInfoPtr() { return s_pTypeInfo; }
+    static bool SetBaseTypeRoutine(const std::shared_ptr<CClassTypeInfo>& type);
+    static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type);
+
+    // IProperties
+    const NILO_GUID& GetGuid() const override { return m_Guid; }
+    uint32_t GetPropertyCount() const override;
+    std::shared_ptr<IProperty> GetProperty(uint32_t index) override;
+    int32_t GetPropertyKind(uint32_t index) const override;
+    std::shared_ptr<IProperty> FindProperty(const std::string& name, const std::string& groupPath) override;
+
+    virtual const std::string& GetName() const;
+    const std::string& GetClassName() const;
+    uint32_t GetFunctionCount() const;
+    std::shared_ptr<CFunctionDef> GetFunction(uint32_t index) const;
+    std::shared_ptr<CFunctionDef> FindFunction(const char* name,
+                                               const std::shared_ptr<CFunctionType>& type) const;
+    std::shared_ptr<CFunctionDef> FindFunction(const std::string& name,
+                                               const std::shared_ptr<CFunctionType>& type) const;
+    uint32_t GetTriggerDefCount() const;
+    std::shared_ptr<CTriggerDef> GetTriggerDef(uint32_t index) const;
+
+    virtual const std::shared_ptr<CClassTypeInfo>& GetTypeInfo() const { return s_TypeInfo; }
+    bool HasFieldGroup(const std::string& groupPath) const;
+    bool TestFlag1() const { return (m_Flags & kObjectLive) != 0; }
+    void SetEditorHidden(bool hidden) { SetFlags(kObjectEditorHidden, hidden); }
+    bool IsEditorHidden() const { return (m_Flags & kObjectEditorHidden) != 0; }
+    bool IsKindOf(const CTypeInfo* type) const;
+    bool IsKindOf(const std::shared_ptr<CTypeInfo>& type) const { return IsKindOf(type.get()); }
+    bool IsKindOf(const std::shared_ptr<CClassTypeInfo>& type) const { return IsKindOf(type.get()); }
+    bool IsExactly(const CTypeInfo* type) const;
+    bool IsExactly(const std::shared_ptr<CTypeInfo>& type) const { return IsExactly(type.get()); }
+    bool IsExactly(const std::shared_ptr<CClassTypeInfo>& type) const { return IsExactly(type.get()); }
+
+    std::shared_ptr<IProperty> GetPropertyForField(const std::shared_ptr<CClassField>& field);
+    std::shared_ptr<IProperty> GetPropertyByName(const std::string& fullName);
+
+    // Hierarchy objects keep the name; the base ignores it.
+    virtual void SetName(const std::string& name);
+    // Called when a property of the object changed through its editing view; scene objects react here.
+    virtual void OnPropertyChange(const CClassField* field);
+    // The instance word that edits through properties stamp into object references (the object's
+    // hierarchy's instance tag; 0 for objects outside a hierarchy).
+    virtual uint32_t GetPropertyInstanceTag() const { return 0; }
+    virtual void log(const char* prefix);
+    void log() { log(""); }
+
+    std::shared_ptr<CRttiClass> GetSelf() const { return m_Self.lock(); }
+    template <class T>
+    std::shared_ptr<T> GetSelfAs() const
+    {
+        return std::static_pointer_cast<T>(m_Self.lock());
+    }
+    void SetGuid(const NILO_GUID& guid) { m_Guid = guid; }
+    uint32_t GetFlags() const { return m_Flags; }
+    void ClearFlags(uint32_t mask) { m_Flags &= ~mask; }
+    void SetFlags(uint32_t mask, bool on)
+    {
+        if (on)
+        {
+            m_Flags |= mask;
+        }
+        else
+        {
+            m_Flags &= ~mask;
+        }
+    }
+    uint32_t GetBoolFields() const { return m_BoolFields; }
+    void SetBoolFields(uint32_t word) { m_BoolFields = word; }
+
+protected:
+    friend void RttiDetail::InitCreatedObject(const std::shared_ptr<CRttiClass>&, const NILO_GUID&,
+                                              const std::string&);
+
+    std::weak_ptr<CRttiClass> m_Self;
+    NILO_GUID m_Guid;
+    // Backs the class's flag fields, one bit each; saved and loaded as a whole.
+    uint32_t m_BoolFields = 0;
+    std::shared_ptr<CTriggersList> m_pTriggers;
+    uint32_t m_Flags = 0;
+
+private:
+    static const SClassRoutines s_Routines;
+    static std::shared_ptr<CClassTypeInfo> s_TypeInfo;
+    static CClassTypeInfo* s_pTypeInfo;
+    static CRttiRegistrar s_Registrar;
+};
+
+// The object as class T when its class is T or derives from T; empty otherwise.
+template <class T, class U>
+std::shared_ptr<T> DynamicCast(const std::shared_ptr<U>& object)
+{
+    if (!object || T::GetStaticTypeInfoPtr() == nullptr || !object->IsKindOf(T::GetStaticTypeInfoPtr()))
+    {
+        return {};
+    }
+    return std::static_pointer_cast<T>(std::shared_ptr<CRttiClass>(object));
+}
+} // namespace Tovra

@@ -1,0 +1,126 @@
+#include "core/Source/RTTI/CTypeInfo.h"
+
+namespace Tovra
+{
+namespace
+{
+// Constant-initialised, so records built by static initialisers of any file find a valid list head
+// whatever order the files' initialisers run in.
+constinit CTypeInfo* s_StaticListHead = nullptr;
+constinit int32_t s_TypeCounter = 0;
+} // namespace
+
+CTypeInfo::CTypeInfo(const char* name, uint16_t size, int32_t kind, int32_t typeId)
+    : m_Name(name != nullptr ? name : ""), m_Kind(kind), m_TypeId(typeId), m_Size(size),
+      m_UniqueNumber(++s_TypeCounter)
+{
+    m_NextStatic = s_StaticListHead;
+    s_StaticListHead = this;
+    m_InStaticList = true;
+}
+
+CTypeInfo::~CTypeInfo()
+{
+    // Records die at exit in any order; unlink so the list never points at freed memory.
+    if (m_InStaticList)
+    {
+        for (CTypeInfo** link = &s_StaticListHead; *link != nullptr; link = &(*link)->m_NextStatic)
+        {
+            if (*link == this)
+            {
+                *link = m_NextStatic;
+                break;
+            }
+        }
+        m_InStaticList = false;
+    }
+}
+
+CTypeInfo* CTypeInfo::GetStaticListHead()
+{
+    return s_StaticListHead;
+}
+
+bool CTypeInfo::IsKindOf(const CTypeInfo* other) const
+{
+    if (other == nullptr)
+    {
+        return false;
+    }
+    return m_ClassIndex >= other->m_ClassIndex - other->m_DescendantCount &&
+           m_ClassIndex <= other->m_ClassIndex && other->m_ClassIndex >= 0 && m_ClassIndex >= 0;
+}
+
+int32_t CTypeInfo::GetInheritanceDistance(const CTypeInfo* other) const
+{
+    if (other == nullptr || m_ClassIndex < 0 || other->m_ClassIndex < 0)
+    {
+        return -1;
+    }
+    const int32_t distance = other->m_ClassIndex - m_ClassIndex;
+    if (distance < 0 || distance > other->m_DescendantCount)
+    {
+        return -1;
+    }
+    return m_Depth - other->m_Depth;
+}
+
+bool CTypeInfo::BuildDefaultInstance(void* /*buffer*/, uint32_t /*bufferSize*/)
+{
+    MarkInitialized();
+    return true;
+}
+
+void CTypeInfo::RemoveDescendant(bool indirect)
+{
+    --m_DescendantCount;
+    if (!indirect)
+    {
+        --m_ChildCount;
+    }
+    if (auto base = m_BaseType.lock())
+    {
+        base->RemoveDescendant(true);
+    }
+}
+
+std::shared_ptr<CTypeInfo> CreatePrimitiveTypeInfo(const char* name, uint16_t size, int32_t editorKind,
+                                                   int32_t typeId)
+{
+    auto record = std::make_shared<CTypeInfo>(name, size, CTypeInfo::kPrimitive, typeId);
+    record->SetSelf(record);
+    record->SetEditorKind(editorKind);
+    return record;
+}
+
+// Sizes of the value types that live in other subsystems are fixed here so that the records need none of
+// their headers; the field templates check them against the real types.
+std::shared_ptr<CTypeInfo> g_TypeInfoVoid = CreatePrimitiveTypeInfo("void", 0, 0, 1);
+std::shared_ptr<CTypeInfo> g_TypeInfoBool = CreatePrimitiveTypeInfo("bool", 1, 5, 2);
+std::shared_ptr<CTypeInfo> g_TypeInfoByte = CreatePrimitiveTypeInfo("byte", 1, 0, 3);
+std::shared_ptr<CTypeInfo> g_TypeInfoChar = CreatePrimitiveTypeInfo("char", 1, 0, 4);
+std::shared_ptr<CTypeInfo> g_TypeInfoInt16 = CreatePrimitiveTypeInfo("int16", 2, 0, 5);
+std::shared_ptr<CTypeInfo> g_TypeInfoUInt16 = CreatePrimitiveTypeInfo("uint16", 2, 0, 6);
+std::shared_ptr<CTypeInfo> g_TypeInfoInt32 = CreatePrimitiveTypeInfo("int32", 4, 2, 7);
+std::shared_ptr<CTypeInfo> g_TypeInfoUInt32 = CreatePrimitiveTypeInfo("uint32", 4, 2, 8);
+std::shared_ptr<CTypeInfo> g_TypeInfoInt64 = CreatePrimitiveTypeInfo("int64", 8, 0, 18);
+std::shared_ptr<CTypeInfo> g_TypeInfoUInt64 = CreatePrimitiveTypeInfo("uint64", 8, 0, 19);
+std::shared_ptr<CTypeInfo> g_TypeInfoFloat = CreatePrimitiveTypeInfo("float", 4, 3, 9);
+std::shared_ptr<CTypeInfo> g_TypeInfoDouble = CreatePrimitiveTypeInfo("double", 8, 4, 10);
+std::shared_ptr<CTypeInfo> g_TypeInfoTNone = CreatePrimitiveTypeInfo("TNone", 0, 0, 0);
+std::shared_ptr<CTypeInfo> g_TypeInfoString =
+    CreatePrimitiveTypeInfo("string", static_cast<uint16_t>(sizeof(std::string)), 6, 11);
+std::shared_ptr<CTypeInfo> g_TypeInfoNiloGuid = CreatePrimitiveTypeInfo("NILO_GUID", 20, 1, 12);
+std::shared_ptr<CTypeInfo> g_TypeInfoVec2 = CreatePrimitiveTypeInfo("vec2", 8, 8, 14);
+std::shared_ptr<CTypeInfo> g_TypeInfoVec3 = CreatePrimitiveTypeInfo("vec3", 12, 9, 15);
+std::shared_ptr<CTypeInfo> g_TypeInfoColor = CreatePrimitiveTypeInfo("color", 16, 11, 16);
+std::shared_ptr<CTypeInfo> g_TypeInfoQuaternion = CreatePrimitiveTypeInfo("quaternion", 16, 10, 17);
+std::shared_ptr<CTypeInfo> g_TypeInfoMatrix3 = CreatePrimitiveTypeInfo("matrix3", 36, 0, 21);
+std::shared_ptr<CTypeInfo> g_TypeInfoMatrix4 = CreatePrimitiveTypeInfo("matrix4", 64, 0, 22);
+std::shared_ptr<CTypeInfo> g_TypeInfoSGestureEventInfo =
+    CreatePrimitiveTypeInfo("SGestureEventInfo", 0, 1, 0);
+std::shared_ptr<CTypeInfo> g_TypeInfoSDragGestureEventInfo =
+    CreatePrimitiveTypeInfo("SDragGestureEventInfo", 0, 1, 0);
+std::shared_ptr<CTypeInfo> g_TypeInfoSGrabGestureEventInfo =
+    CreatePrimitiveTypeInfo("SGrabGestureEventInfo", 0, 1, 0);
+} // namespace Tovra

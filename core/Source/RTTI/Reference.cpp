@@ -1,0 +1,38 @@
+#include "Include/RTTI/Reference.h"
+
+#include "core/Source/RTTI/CObjectRegistry.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+void base_reference_ptr::Set(const std::shared_ptr<CRttiClass>& object)
+{
+    if (!object)
+    {
+        Reset();
+        return;
+    }
+    m_Id = object->GetGuid();
+    m_Cache = object;
+}
+
+std::shared_ptr<CRttiClass> base_reference_ptr::lock() const
+{
+    if (std::shared_ptr<CRttiClass> cached = m_Cache.lock())
+    {
+        if (cached->TestFlag1())
+        {
+            return cached;
+        }
+        TV_LOG_ERROR(1, "Object pointed by weak_ptr in reference_ptr invalid! This may be a leak!");
+        m_Cache.reset();
+    }
+    if (m_Id.IsEmpty())
+    {
+        return {};
+    }
+    std::shared_ptr<CRttiClass> object = CObjectRegistry::Get().FindObjectByGuid(m_Id);
+    m_Cache = object;
+    return object;
+}
+} // namespace Tovra
