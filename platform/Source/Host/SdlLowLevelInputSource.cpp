@@ -419,17 +419,19 @@ bool SdlLowLevelInputSource::HandleText(const char* text)
         return true;
     }
     const size_t length = strnlen(text, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-    const std::u16string wide = Utf8ToWide(ReplaceInvalidUtf8(std::string_view(text, length), 0xFFFD));
-    for (size_t i = 0; i < wide.size(); ++i)
+    // Made valid first, so every lead byte below is followed by the continuation bytes it announces.
+    const std::string valid = ReplaceInvalidUtf8(std::string_view(text, length), 0xFFFD);
+    for (size_t i = 0; i < valid.size();)
     {
-        uint32_t unit = wide[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < wide.size() && wide[i + 1] >= 0xDC00 &&
-            wide[i + 1] <= 0xDFFF)
+        const uint8_t lead = static_cast<uint8_t>(valid[i]);
+        const size_t extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        uint32_t codePoint = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (size_t k = 1; k <= extra && i + k < valid.size(); ++k)
         {
-            unit = 0x10000 + ((unit - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
-            ++i;
+            codePoint = (codePoint << 6) | (static_cast<uint8_t>(valid[i + k]) & 0x3F);
         }
-        m_Listener->Character(static_cast<int32_t>(unit));
+        i += extra + 1;
+        m_Listener->Character(static_cast<int32_t>(codePoint));
     }
     return true;
 }
