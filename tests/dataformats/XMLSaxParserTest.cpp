@@ -281,3 +281,11 @@ TEST(XMLSaxReader, SkippingVeryDeepNestingIsRefused)
     EXPECT_FALSE(reader.SkipElement());
     EXPECT_TRUE(log.Has("Bad XML: elements nested deeper than 256 levels"));
 }
+
+TEST(XMLSaxParser, ImplausibleStreamSizeIsNotAllocated)
+{
+    CLogCapture log;
+    HelperFileBuffer buffer;
+    EXPECT_FALSE(buffer.OpenBytes("x", 0xFFFFFFFFu, "huge"));
+    EXPECT_TRUE(log.Has("Can't allocate -1 bytes, fail"));
+}

@@ -135,7 +135,10 @@ void SXMLSaxElement::Reset()
 
 bool HelperFileBuffer::Allocate(uint32_t size)
 {
-    m_Buffer.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
+    // No data file comes near this; a larger size is a damaged stream's claim, not something to allocate.
+    constexpr uint32_t kMaxInputSize = 512u * 1024u * 1024u;
+    if (size <= kMaxInputSize)
+        m_Buffer.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
     if (!m_Buffer)
     {
         TV_LOG_ERROR(1, "Can't allocate %i bytes, fail", static_cast<int32_t>(size));
