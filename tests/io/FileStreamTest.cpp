@@ -1,0 +1,313 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/resource.h>
+
+#include "platform/Source/File/FileStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/PlatformServices.h"
+#include "platform/Source/Platform/StringUtils.h"
+#include "tests/io/IoTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace Tovra
+{
+namespace
+{
+namespace fs = std::filesystem;
+using Bytes = std::vector<uint8_t>;
+
+void WriteBytes(const fs::path& path, const Bytes& bytes)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+Bytes ReadBytes(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> FolderEntries(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+class FileStreamTest : public testing::Test
+{
+protected:
+    ::Tovra::Test::CScratchFolder m_Scratch{"filestream"};
+    std::string m_Data = (m_Scratch.Path() / "xdgdata").string();
+    ::Tovra::Test::CEnvironmentOverride m_DataHome{"XDG_DATA_HOME", m_Data};
+    std::string m_Folder = m_Scratch.Path().string();
+};
+
+TEST_F(FileStreamTest, ResolvesLocationPrefixes)
+{
+    const std::string exe = GetExecutableFolderUtf8();
+    const struct
+    {
+        const char* m_Path;
+        int32_t m_Default;
+        std::string m_Expected;
+        int32_t m_Kind;
+    } cases[] = {
+        {"program_data:Game/save.dat", 0, m_Data + "/Game/save.dat", FILE_LOCATION_DATA},
+        {"data:x", 0, m_Data + "/x", FILE_LOCATION_DATA},
+        {"cache:x", 0, exe + "x", FILE_LOCATION_CACHE},
+        {"res:x", 0, exe + "x", FILE_LOCATION_DEFAULT},
+        {"assets:sub\\x", 0, exe + "sub/x", FILE_LOCATION_DEFAULT},
+        {"sdcard:x", 0, exe + "x", FILE_LOCATION_SDCARD},
+        {"media:x", 0, exe + "x", FILE_LOCATION_MEDIA},
+        {"cloud:x", 0, exe + "x", FILE_LOCATION_CLOUD},
+        {"x", 2, m_Data + "/x", FILE_LOCATION_DATA},
+        {"x", 0, exe + "x", FILE_LOCATION_DEFAULT},
+        {"other:x", 1, exe + "other:x", FILE_LOCATION_CACHE},
+        {"/abs/file", 2, "/abs/file", FILE_LOCATION_DATA},
+        {"program_data:/abs/file", 0, "/abs/file", FILE_LOCATION_DATA},
+        {"C:\\x/y", 0, "C:/x/y", FILE_LOCATION_DEFAULT},
+        {"sub/../file", 0, exe + "file", FILE_LOCATION_DEFAULT},
+    };
+    for (const auto& entry : cases)
+    {
+        std::string resolved;
+        int32_t kind = -1;
+        EXPECT_TRUE(ResolveLocationPath(entry.m_Path, entry.m_Default, resolved, &kind)) << entry.m_Path;
+        EXPECT_EQ(resolved, entry.m_Expected) << entry.m_Path;
+        EXPECT_EQ(kind, entry.m_Kind) << entry.m_Path;
+    }
+}
+
+TEST_F(FileStreamTest, RefusesPlayerPathThatClimbsOut)
+{
+    ::Tovra::Test::CLogCapture log;
+    for (const char* path : {"program_data:../escape", "data:a/../../escape", "cache:../x"})
+    {
+        std::string resolved = "old";
+        EXPECT_FALSE(ResolveLocationPath(path, 0, resolved)) << path;
+        EXPECT_TRUE(resolved.empty());
+        EXPECT_EQ(FileStream::Open(path, FILE_MODE_WRITE), nullptr) << path;
+    }
+    std::string resolved;
+    EXPECT_FALSE(ResolveLocationPath("../x", FILE_LOCATION_DATA, resolved));
+    EXPECT_TRUE(log.Contains("Refusing path that climbs out of its folder: program_data:../escape"));
+    EXPECT_FALSE(fs::exists(m_Scratch.Path() / "escape"));
+}
+
+TEST_F(FileStreamTest, ProgramDataFilesLiveUnderTheDataFolder)
+{
+    ASSERT_TRUE(CreateDirectoryPath(m_Data + "/Game"));
+    {
+        std::shared_ptr<IStreamWriter> writer = StreamWriter::OpenFile("program_data:Game/save.dat");
+        ASSERT_NE(writer, nullptr);
+        EXPECT_STREQ(writer->GetStream()->GetName(), "program_data:Game/save.dat");
+        EXPECT_EQ(writer->Write(std::string("hello")), 9u);
+    }
+    EXPECT_EQ(ReadBytes(m_Data + "/Game/save.dat"), (Bytes{5, 0, 0, 0, 'h', 'e', 'l', 'l', 'o'}));
+
+    std::shared_ptr<IStreamReader> reader = StreamReader::OpenFile("data:Game/save.dat");
+    ASSERT_NE(reader, nullptr);
+    std::string text;
+    EXPECT_EQ(reader->Read(text), 9u);
+    EXPECT_EQ(text, "hello");
+    EXPECT_TRUE(reader->AtEnd()); // a file stream must end too, or reading loops never finish
+}
+
+TEST_F(FileStreamTest, ReadByteReturnsFFAsAByte)
+{
+    const fs::path path = m_Scratch.Path() / "ff.bin";
+    WriteBytes(path, {0xFF, 0x00});
+    for (int32_t buffering : {FILE_BUFFERED, FILE_UNBUFFERED})
+    {
+        std::shared_ptr<IStream> stream = FileStream::Open(path.string(), FILE_MODE_READ, 0, buffering);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->ReadByte(), 255);
+        EXPECT_EQ(stream->ReadByte(), 0);
+        EXPECT_EQ(stream->ReadByte(), -1);
+    }
+}
+
+TEST_F(FileStreamTest, SeekTellSizeAndEndOnBothLayers)
+{
+    const fs::path path = m_Scratch.Path() / "ten.bin";
+    WriteBytes(path, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    for (int32_t buffering : {FILE_BUFFERED, FILE_UNBUFFERED})
+    {
+        SCOPED_TRACE(buffering);
+        std::shared_ptr<IStream> stream = FileStream::OpenRead(path.string(), 0, buffering);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->GetSize(), 10u);
+        EXPECT_TRUE(stream->CanSeek());
+        EXPECT_EQ(stream->GetData(), nullptr);
+        EXPECT_TRUE(stream->Seek(-4, SEEK_ORIGIN_END));
+        EXPECT_EQ(stream->Tell(), 6u);
+        uint8_t buffer[8] = {};
+        EXPECT_EQ(stream->Read(buffer, 8), 4u);
+        EXPECT_EQ(buffer[0], 6);
+        EXPECT_TRUE(stream->IsEof());
+        EXPECT_EQ(stream->Read(buffer, 8), 0u);
+        EXPECT_TRUE(stream->Seek(2, SEEK_ORIGIN_BEGIN));
+        EXPECT_TRUE(stream->Seek(3, SEEK_ORIGIN_CURRENT));
+        EXPECT_EQ(stream->ReadByte(), 5);
+        EXPECT_FALSE(stream->Seek(0, 7));
+        EXPECT_FALSE(stream->SetSize(2));
+        stream->Close();
+        EXPECT_EQ(stream->Read(buffer, 1), 0u);
+    }
+}
+
+TEST_F(FileStreamTest, ModesDecideReadingWritingAndCreation)
+{
+    const struct
+    {
+        int32_t m_Mode;
+        bool m_CanRead;
+        bool m_CanWrite;
+    } cases[] = {{FILE_MODE_READ, true, false},
+                 {FILE_MODE_WRITE, false, true},
+                 {FILE_MODE_READ_WRITE, true, true},
+                 {FILE_MODE_APPEND, false, true}};
+    const std::string path = (m_Scratch.Path() / "modes.bin").string();
+    WriteBytes(path, {1});
+    for (const auto& entry : cases)
+    {
+        std::shared_ptr<IStream> stream = FileStream::Open(path, entry.m_Mode);
+        ASSERT_NE(stream, nullptr) << entry.m_Mode;
+        EXPECT_EQ(stream->CanRead(), entry.m_CanRead) << entry.m_Mode;
+        EXPECT_EQ(stream->CanWrite(), entry.m_CanWrite) << entry.m_Mode;
+    }
+
+    EXPECT_EQ(FileStream::OpenRead(m_Folder + "/missing.bin"), nullptr);
+    EXPECT_EQ(FileStream::Open(m_Folder + "/missing.bin", FILE_MODE_APPEND, 0, FILE_UNBUFFERED), nullptr);
+    EXPECT_NE(FileStream::Open(m_Folder + "/created.bin", FILE_MODE_APPEND, 0, FILE_BUFFERED), nullptr);
+    EXPECT_TRUE(fs::exists(m_Folder + "/created.bin"));
+    EXPECT_EQ(FileStream::Open("", FILE_MODE_READ), nullptr);
+
+    ::Tovra::Test::CLogCapture log;
+    EXPECT_EQ(FileStream::Open(path, 4), nullptr);
+    EXPECT_TRUE(log.Contains("Unknown file open mode."));
+}
+
+TEST_F(FileStreamTest, ReadWriteModeOverwritesUnbufferedAndAppendsBuffered)
+{
+    const std::string unbuffered = m_Folder + "/unbuffered.bin";
+    const std::string buffered = m_Folder + "/buffered.bin";
+    WriteBytes(unbuffered, {1, 2, 3, 4});
+    WriteBytes(buffered, {1, 2, 3, 4});
+    const uint8_t nine = 9;
+    for (const auto& [path, buffering] :
+         {std::pair{unbuffered, int32_t(FILE_UNBUFFERED)}, std::pair{buffered, int32_t(FILE_BUFFERED)}})
+    {
+        std::shared_ptr<IStream> stream = FileStream::Open(path, FILE_MODE_READ_WRITE, 0, buffering);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->Tell(), 0u);
+        EXPECT_EQ(stream->ReadByte(), 1);
+        EXPECT_EQ(stream->Write(&nine, 1), 1u);
+    }
+    EXPECT_EQ(ReadBytes(unbuffered), (Bytes{1, 9, 3, 4}));
+    EXPECT_EQ(ReadBytes(buffered), (Bytes{1, 2, 3, 4, 9}));
+}
+
+TEST_F(FileStreamTest, WriteByteReturnsTheValueForFiles)
+{
+    const std::string path = m_Folder + "/byte.bin";
+    for (int32_t buffering : {FILE_BUFFERED, FILE_UNBUFFERED})
+    {
+        std::shared_ptr<IStream> stream = FileStream::OpenWrite(path, 0, buffering);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->WriteByte(0xC8), 0xC8);
+    }
+    EXPECT_EQ(ReadBytes(path), (Bytes{0xC8}));
+}
+
+TEST_F(FileStreamTest, CanOpenFileOnlyForReadableFiles)
+{
+    WriteBytes(m_Folder + "/present.txt", {'x'});
+    EXPECT_TRUE(CanOpenFile(m_Folder + "/present.txt"));
+    EXPECT_FALSE(CanOpenFile(m_Folder + "/absent.txt"));
+    ASSERT_TRUE(CreateDirectoryPath(m_Data));
+    WriteBytes(m_Data + "/profile.dat", {'p'});
+    EXPECT_TRUE(CanOpenFile("program_data:profile.dat"));
+    EXPECT_TRUE(CanOpenFile("profile.dat", FILE_LOCATION_DATA));
+}
+
+TEST_F(FileStreamTest, AtomicWriteReplacesTheFileOnlyOnCommit)
+{
+    const std::string path = m_Folder + "/profile.nilo";
+    WriteBytes(path, {'o', 'l', 'd'});
+
+    {
+        std::shared_ptr<AtomicFileStream> stream = AtomicFileStream::Open(path);
+        ASSERT_NE(stream, nullptr);
+        EXPECT_EQ(stream->Write("new!", 4), 4u);
+        EXPECT_EQ(ReadBytes(path), (Bytes{'o', 'l', 'd'})); // untouched while writing
+    }                                                       // dropped without Commit
+    EXPECT_EQ(ReadBytes(path), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(FolderEntries(m_Folder), std::vector<std::string>{"profile.nilo"});
+
+    std::shared_ptr<AtomicFileStream> stream = AtomicFileStream::Open(path);
+    ASSERT_NE(stream, nullptr);
+    std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(stream); // closes the stream when it goes
+    EXPECT_EQ(writer->WriteText("new!"), 4u);
+    writer.reset();
+    EXPECT_TRUE(stream->Commit());
+    EXPECT_EQ(ReadBytes(path), (Bytes{'n', 'e', 'w', '!'}));
+    EXPECT_EQ(FolderEntries(m_Folder), std::vector<std::string>{"profile.nilo"});
+    EXPECT_FALSE(stream->Commit());
+    EXPECT_EQ(stream->Write("x", 1), 0u);
+}
+
+TEST_F(FileStreamTest, AtomicWriteKeepsTheOldFileWhenTheDiskFillsUp)
+{
+    const std::string path = m_Folder + "/save.dat";
+    WriteBytes(path, {'o', 'l', 'd'});
+
+    // A file-size limit makes writes fail the way a full disk does.
+    const Bytes big(64 * 1024, 0x5A);
+    rlimit old{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = WriteFileAtomically(path, big.data(), static_cast<uint32_t>(big.size()));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadBytes(path), (Bytes{'o', 'l', 'd'}));
+    EXPECT_EQ(FolderEntries(m_Folder), std::vector<std::string>{"save.dat"});
+}
+
+TEST_F(FileStreamTest, AtomicWriteFailsWhenTheRenameFails)
+{
+    ::Tovra::Test::CLogCapture log;
+    const fs::path target = m_Scratch.Path() / "occupied";
+    fs::create_directories(target / "inside");
+    const uint8_t byte = 1;
+    EXPECT_FALSE(WriteFileAtomically(target.string(), &byte, 1));
+    EXPECT_TRUE(fs::is_directory(target / "inside"));
+    EXPECT_EQ(FolderEntries(m_Folder), std::vector<std::string>{"occupied"});
+    EXPECT_EQ(AtomicFileStream::Open(m_Folder + "/no/such/folder/file"), nullptr);
+}
+
+TEST_F(FileStreamTest, AtomicWriteCreatesANewFileWithOrdinaryPermissions)
+{
+    const std::string path = m_Folder + "/fresh.dat";
+    EXPECT_TRUE(WriteFileAtomically(path, "abc", 3));
+    EXPECT_EQ(ReadBytes(path), (Bytes{'a', 'b', 'c'}));
+    const fs::perms perms = fs::status(path).permissions();
+    EXPECT_NE(perms & fs::perms::group_read, fs::perms::none);
+    EXPECT_TRUE(WriteFileAtomically(path, nullptr, 0));
+    EXPECT_EQ(fs::file_size(path), 0u);
+}
+} // namespace
+} // namespace Tovra

@@ -1,0 +1,157 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/Source/IO/MemoryStream.h"
+#include "tests/io/IoTestSupport.h"
+
+namespace Tovra
+{
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+TEST(MemoryStream, SeekReachesTheEndButNotBeyond)
+{
+    std::shared_ptr<IStream> stream = MemoryStream::Create(8, true, "eight");
+    EXPECT_TRUE(stream->Seek(8, SEEK_ORIGIN_BEGIN));
+    EXPECT_TRUE(stream->IsEof());
+    EXPECT_FALSE(stream->CanRead());
+    EXPECT_FALSE(stream->Seek(1, SEEK_ORIGIN_CURRENT));
+    EXPECT_EQ(stream->Tell(), 8u);
+
+    EXPECT_TRUE(stream->Seek(-3, SEEK_ORIGIN_END));
+    EXPECT_EQ(stream->Tell(), 5u);
+    EXPECT_TRUE(stream->Seek(-5, SEEK_ORIGIN_CURRENT));
+    EXPECT_EQ(stream->Tell(), 0u);
+    EXPECT_FALSE(stream->Seek(-1, SEEK_ORIGIN_CURRENT)); // wraps to a huge position, which is past the end
+    EXPECT_FALSE(stream->Seek(0, 3));
+    EXPECT_EQ(stream->Tell(), 0u);
+}
+
+TEST(MemoryStream, WritePastTheEndGrowsOwnedBytesAndCutsAView)
+{
+    const Bytes ten(10, 0xAB);
+
+    std::shared_ptr<IStream> growable = MemoryStream::Create(8, true);
+    ASSERT_TRUE(growable->Seek(5, SEEK_ORIGIN_BEGIN));
+    EXPECT_EQ(growable->Write(ten.data(), 10), 10u);
+    EXPECT_EQ(growable->GetSize(), 15u);
+    EXPECT_EQ(growable->Tell(), 15u);
+    EXPECT_EQ(::Tovra::Test::BytesOf(*growable),
+              (Bytes{0, 0, 0, 0, 0, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB, 0xAB}));
+
+    Bytes buffer(8, 0);
+    std::shared_ptr<IStream> view = MemoryStream::CreateFromData(buffer.data(), 8, true, false);
+    ASSERT_TRUE(view->Seek(5, SEEK_ORIGIN_BEGIN));
+    EXPECT_EQ(view->Write(ten.data(), 10), 3u);
+    EXPECT_EQ(view->GetSize(), 8u);
+    EXPECT_EQ(buffer, (Bytes{0, 0, 0, 0, 0, 0xAB, 0xAB, 0xAB}));
+    EXPECT_EQ(view->GetData(), buffer.data());
+}
+
+TEST(MemoryStream, ReadOnlyViewNeverWritesIntoTheCallersBytes)
+{
+    const Bytes original = {1, 2, 3, 4};
+    Bytes buffer = original;
+    std::shared_ptr<IStream> view = MemoryStream::CreateFromData(buffer.data(), 4, false, false);
+    const uint8_t data[] = {9, 9};
+    EXPECT_EQ(view->Write(data, 2), 0u);
+    EXPECT_EQ(view->WriteByte(9), 0);
+    EXPECT_EQ(buffer, original);
+}
+
+TEST(MemoryStream, CopiedDataIsIndependentOfTheSource)
+{
+    Bytes source = {1, 2, 3};
+    std::shared_ptr<IStream> copy = MemoryStream::CreateFromData(source.data(), 3, true, true, "copy");
+    const uint8_t nine = 9;
+    EXPECT_EQ(copy->Write(&nine, 1), 1u);
+    EXPECT_EQ(source, (Bytes{1, 2, 3}));
+    EXPECT_EQ(::Tovra::Test::BytesOf(*copy), (Bytes{9, 2, 3}));
+    EXPECT_STREQ(copy->GetName(), "copy");
+    EXPECT_TRUE(copy->SetSize(5)); // an owned copy may grow
+}
+
+TEST(MemoryStream, SetSizeMovesThePositionBackAndNeedsOwnedBytes)
+{
+    std::shared_ptr<IStream> stream = MemoryStream::Create(12, true);
+    ASSERT_TRUE(stream->Seek(10, SEEK_ORIGIN_BEGIN));
+    EXPECT_TRUE(stream->SetSize(4));
+    EXPECT_EQ(stream->GetSize(), 4u);
+    EXPECT_EQ(stream->Tell(), 4u);
+    EXPECT_TRUE(stream->SetSize(6));
+    EXPECT_EQ(::Tovra::Test::BytesOf(*stream), Bytes(6, 0));
+
+    Bytes buffer(4);
+    EXPECT_FALSE(MemoryStream::CreateFromData(buffer.data(), 4, true, false)->SetSize(2));
+}
+
+TEST(MemoryStream, ReadPastTheEndReturnsWhatIsLeft)
+{
+    const Bytes bytes = {1, 2, 3, 0xFF};
+    std::shared_ptr<IStream> stream = MemoryStream::CreateFromData(bytes.data(), 4);
+    uint8_t buffer[8] = {};
+    EXPECT_EQ(stream->Read(buffer, 3), 3u);
+    EXPECT_EQ(stream->ReadByte(), 0xFF);
+    EXPECT_EQ(stream->ReadByte(), -1);
+    EXPECT_EQ(stream->Read(buffer, 8), 0u);
+}
+
+TEST(MemoryStream, FactoriesSetSizeWritabilityAndName)
+{
+    std::shared_ptr<IStream> empty = MemoryStream::Create();
+    EXPECT_EQ(empty->GetSize(), 0u);
+    EXPECT_TRUE(empty->CanWrite());
+    EXPECT_STREQ(empty->GetName(), "");
+    EXPECT_EQ(empty->GetData(), nullptr);
+
+    std::shared_ptr<IStream> zeros = MemoryStream::Create(3, false, "zeros");
+    EXPECT_EQ(::Tovra::Test::BytesOf(*zeros), Bytes(3, 0));
+    EXPECT_FALSE(zeros->CanWrite());
+    EXPECT_EQ(zeros->WriteByte(1), 0);
+
+    std::shared_ptr<IStream> reserved = MemoryStream::CreateWithCapacity(4096, true, "reserved");
+    EXPECT_EQ(reserved->GetSize(), 0u);
+    EXPECT_EQ(reserved->WriteByte(0x41), 1);
+    EXPECT_EQ(reserved->GetSize(), 1u);
+
+    std::shared_ptr<IStream> noData = MemoryStream::CreateFromData(nullptr, 2, true, false, "nodata");
+    EXPECT_EQ(noData->GetSize(), 2u);
+    EXPECT_TRUE(noData->SetSize(3));
+}
+
+TEST(MemoryStream, CopyToTakesTheRestAndReportsAFullDestination)
+{
+    Bytes bytes(10000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7);
+    std::shared_ptr<IStream> source = MemoryStream::CreateFromData(bytes.data(), 10000);
+    source->Seek(100, SEEK_ORIGIN_BEGIN);
+    std::shared_ptr<IStream> destination = MemoryStream::Create("dst");
+    EXPECT_TRUE(source->CopyTo(*destination));
+    EXPECT_EQ(::Tovra::Test::BytesOf(*destination), Bytes(bytes.begin() + 100, bytes.end()));
+
+    ::Tovra::Test::CLogCapture log;
+    Bytes small(16);
+    std::shared_ptr<IStream> full = MemoryStream::CreateFromData(small.data(), 16, true, false, "small");
+    source->Seek(0, SEEK_ORIGIN_BEGIN);
+    EXPECT_FALSE(source->CopyTo(*full));
+    EXPECT_TRUE(log.Contains("Failed to write to small stream."));
+}
+
+TEST(MemoryStream, CopyFragmentNeedsTheWholeCount)
+{
+    const Bytes bytes = {1, 2, 3, 4, 5};
+    std::shared_ptr<IStream> source = MemoryStream::CreateFromData(bytes.data(), 5, false, false, "five");
+    std::shared_ptr<IStream> destination = MemoryStream::Create();
+    EXPECT_TRUE(source->CopyFragmentTo(*destination, 0));
+    EXPECT_TRUE(source->CopyFragmentTo(*destination, 3));
+    EXPECT_EQ(::Tovra::Test::BytesOf(*destination), (Bytes{1, 2, 3}));
+
+    ::Tovra::Test::CLogCapture log;
+    EXPECT_FALSE(source->CopyFragmentTo(*destination, 3));
+    EXPECT_TRUE(log.Contains("Failed to read from five stream."));
+}
+} // namespace
+} // namespace Tovra

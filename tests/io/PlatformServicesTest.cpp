@@ -1,0 +1,413 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sys/utsname.h>
+#include <thread>
+
+#include "platform/Source/Platform/PlatformServices.h"
+#include "platform/Source/Platform/StringUtils.h"
+#include "tests/io/IoTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace Tovra
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+void Touch(const fs::path& path, const std::string& text = "x")
+{
+    std::ofstream(path) << text;
+}
+
+std::string Slurp(const fs::path& path)
+{
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+TEST(PlatformPaths, JoinPathNormalisesSeparatorsAndClimbs)
+{
+    const struct
+    {
+        const char* m_Base;
+        const char* m_Path;
+        bool m_Succeeds;
+        const char* m_Joined;
+    } cases[] = {
+        {"/a/", "b//c", true, "/a/b/c"},      {"C:\\a\\", "b//c", true, "C:/a/b/c"},
+        {"/base", "/abs/x", true, "/abs/x"},  {"/base", "\\abs\\x", true, "/abs/x"},
+        {"/a/b", "../c", true, "/a/c"},       {"/a/b", "c/../../d", true, "/a/d"},
+        {"/a", "./b/", true, "/a/./b"},       {"a\\b", "c\\", true, "a/b/c"},
+        {"a", "../../c", false, "a/../../c"}, {"", "x/../../y", false, "x/../../y"},
+        {"/", "..", false, "//.."},
+    };
+    for (const auto& entry : cases)
+    {
+        std::string joined;
+        EXPECT_EQ(JoinPath(entry.m_Base, entry.m_Path, joined), entry.m_Succeeds)
+            << entry.m_Base << " + " << entry.m_Path;
+        EXPECT_EQ(joined, entry.m_Joined) << entry.m_Base << " + " << entry.m_Path;
+    }
+    EXPECT_EQ(CombinePath("/a", "b\\c"), "/a/b/c");
+    EXPECT_EQ(CombinePath("/a", "/b"), "/b");
+    EXPECT_EQ(CombinePath("a", "../../b"), "");
+}
+
+TEST(PlatformPaths, AbsolutePathsStartWithASeparator)
+{
+    const struct
+    {
+        const char* m_Path;
+        bool m_Absolute;
+    } cases[] = {{"", false},
+                 {"/x", true},
+                 {"\\x", true},
+                 {"C:x", true},
+                 {"x", false},
+                 {"x/y", false},
+                 {"/a|b", false},
+                 {"/a<b", false},
+                 {"/a>b", false},
+                 {"\"/x\"", false},
+                 {"program_data:x", false}};
+    for (const auto& entry : cases)
+        EXPECT_EQ(IsAbsolutePath(entry.m_Path), entry.m_Absolute) << entry.m_Path;
+}
+
+TEST(PlatformPaths, ExtensionBeginsAtTheFirstDotOfTheName)
+{
+    const struct
+    {
+        const char* m_Path;
+        const char* m_Extension;
+        const char* m_Expected;
+    } cases[] = {
+        {"dir/p.niloproject", "nilobinproj", "dir/p.nilobinproj"},
+        {"p.niloproject", "nilobinproj", "p.nilobinproj"},
+        {"p.niloproject", ".nilobinproj", "p.nilobinproj"},
+        {"dir\\p.niloproject", "nilobinproj", "dir\\p.nilobinproj"},
+        {"a/b.c.d", "e", "a/b.e"},
+        {"dir.d/p", "x", "dir.d/p.x"},
+        {"p", "x", "p.x"},
+        {"p.txt", "", "p"},
+        {"", "x", ".x"},
+    };
+    for (const auto& entry : cases)
+    {
+        EXPECT_EQ(ReplaceExtension(entry.m_Path, entry.m_Extension), entry.m_Expected) << entry.m_Path;
+        EXPECT_EQ(ChangeExtension(entry.m_Path, entry.m_Extension), entry.m_Expected) << entry.m_Path;
+    }
+    std::string path = "a/b/c";
+    ToBackslashes(path);
+    EXPECT_EQ(path, "a\\b\\c");
+}
+
+TEST(PlatformPaths, ExecutableNamesTheSettingsFile)
+{
+    const std::string path = WideToUtf8(GetExecutablePath(true));
+    const std::string folder = WideToUtf8(GetExecutableFolder());
+    EXPECT_EQ(path, fs::canonical("/proc/self/exe").string());
+    ASSERT_FALSE(folder.empty());
+    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(folder, GetExecutableFolderUtf8());
+    EXPECT_EQ(WideToUtf8(GetExecutableBaseName()), "test_io"); // the whole name: no extension to remove
+    EXPECT_EQ(WideToUtf8(GetExecutablePath(false)), folder + "test_io");
+    EXPECT_EQ(GetOutFolder(), u"out/");
+}
+
+class PlatformFolders : public testing::Test
+{
+protected:
+    ::Tovra::Test::CScratchFolder m_Scratch{"platform"};
+    std::string m_Home = (m_Scratch.Path() / "home").string();
+    ::Tovra::Test::CEnvironmentOverride m_HomeVariable{"HOME", m_Home};
+    ::Tovra::Test::CEnvironmentOverride m_DataHome{"XDG_DATA_HOME", std::nullopt};
+    ::Tovra::Test::CEnvironmentOverride m_ConfigHome{"XDG_CONFIG_HOME", std::nullopt};
+    ::Tovra::Test::CEnvironmentOverride m_Desktop{"XDG_DESKTOP_DIR", std::nullopt};
+    ::Tovra::Test::CEnvironmentOverride m_Documents{"XDG_DOCUMENTS_DIR", std::nullopt};
+};
+
+TEST_F(PlatformFolders, UserFoldersFollowXdgVariables)
+{
+    EXPECT_EQ(WideToUtf8(GetAppDataFolder()), m_Home + "/.local/share/");
+    EXPECT_EQ(WideToUtf8(GetDesktopFolder()), m_Home + "/Desktop/");
+    EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), m_Home + "/Documents/");
+
+    {
+        ::Tovra::Test::CEnvironmentOverride data("XDG_DATA_HOME", "/srv/data");
+        EXPECT_EQ(WideToUtf8(GetUserFolder(CSIDL_APPDATA)), "/srv/data/");
+        EXPECT_EQ(GetAppDataFolderUtf8(), "/srv/data/");
+    }
+    {
+        ::Tovra::Test::CEnvironmentOverride relative("XDG_DATA_HOME",
+                                                     "relative/data"); // relative values are ignored
+        EXPECT_EQ(WideToUtf8(GetAppDataFolder()), m_Home + "/.local/share/");
+    }
+
+    fs::create_directories(m_Home + "/.config");
+    Touch(m_Home + "/.config/user-dirs.dirs", "# written by xdg-user-dirs-update\n"
+                                              "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\n"
+                                              "XDG_DOCUMENTS_DIR=\"/mnt/docs\"\n");
+    EXPECT_EQ(WideToUtf8(GetDesktopFolder()), m_Home + "/Bureau/");
+    EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), "/mnt/docs/");
+
+    ::Tovra::Test::CEnvironmentOverride exported("XDG_DOCUMENTS_DIR", m_Home + "/Papers");
+    EXPECT_EQ(WideToUtf8(GetDocumentsFolder()), m_Home + "/Papers/");
+}
+
+TEST_F(PlatformFolders, ResolveWritePathStaysInsideItsBase)
+{
+    ::Tovra::Test::CEnvironmentOverride data("XDG_DATA_HOME", m_Home + "/data");
+    const std::string exe = GetExecutableFolderUtf8();
+    EXPECT_EQ(WideToUtf8(ResolveWritePath("program_data:Game/save.dat")), m_Home + "/data/Game/save.dat");
+    EXPECT_EQ(WideToUtf8(ResolveWritePath("C:\\x/y")), "C:\\x/y");
+    EXPECT_EQ(WideToUtf8(ResolveWritePath("/abs/./file")), "/abs/./file");
+    EXPECT_EQ(WideToUtf8(ResolveWritePath("out/a/../b.txt")), exe + "out/b.txt");
+
+    ::Tovra::Test::CLogCapture log;
+    for (const char* climbing :
+         {"program_data:../x", "program_data:Game/../../x", "../x", "a/../../../../../../x"})
+    {
+        EXPECT_EQ(ResolveWritePath(climbing), u"") << climbing;
+        std::string resolved = "old";
+        EXPECT_FALSE(ResolveWritePath(climbing, resolved)) << climbing;
+        EXPECT_TRUE(resolved.empty());
+    }
+    EXPECT_TRUE(log.Contains("Refusing path that climbs out of its folder: program_data:../x"));
+}
+
+TEST_F(PlatformFolders, CreatesAndDeletesFolders)
+{
+    const std::string deep = m_Scratch.Path().string() + "/one/two/three/";
+    EXPECT_TRUE(CreateDirectoryPath(Utf8ToWide(deep)));
+    EXPECT_TRUE(DirectoryExists(deep));
+    EXPECT_TRUE(CreateDirectoryPath(deep)); // already there
+    EXPECT_FALSE(DirectoryExists(m_Scratch.Path().string() + "/one/missing"));
+
+    Touch(deep + "file");
+    EXPECT_FALSE(DirectoryExists(deep + "file"));
+    EXPECT_FALSE(CreateDirectoryPath(deep + "file/sub"));
+
+    const std::string moved = m_Scratch.Path().string() + "/moved";
+    EXPECT_TRUE(RenameFile(Utf8ToWide(deep + "file"), Utf8ToWide(moved)));
+    EXPECT_TRUE(fs::exists(moved));
+    EXPECT_FALSE(RenameFile(deep + "file", moved));
+}
+
+TEST_F(PlatformFolders, DeleteDirectoryTreeSkipsDotFoldersAndNeverFollowsLinks)
+{
+    const fs::path root = m_Scratch.Path() / "tree";
+    const fs::path outside = m_Scratch.Path() / "outside";
+    fs::create_directories(root / "sub" / "deeper");
+    fs::create_directories(root / ".git");
+    fs::create_directories(outside);
+    Touch(root / "a.txt");
+    Touch(root / ".hidden");
+    Touch(root / "sub" / "b.txt");
+    Touch(root / "sub" / "deeper" / "c.txt");
+    Touch(root / ".git" / "HEAD");
+    Touch(outside / "precious.txt");
+    fs::create_directory_symlink(outside, root / "link");
+    fs::create_directory_symlink(outside, root / "sub" / "link2");
+
+    DeleteDirectoryTree(Utf8ToWide(root.string()), false);
+    EXPECT_TRUE(fs::is_directory(root));
+    EXPECT_FALSE(fs::exists(root / "a.txt"));
+    EXPECT_FALSE(fs::exists(root / ".hidden"));
+    EXPECT_FALSE(fs::exists(root / "sub"));
+    EXPECT_FALSE(fs::is_symlink(root / "link"));
+    EXPECT_TRUE(fs::exists(root / ".git" / "HEAD"));
+    EXPECT_TRUE(fs::exists(outside / "precious.txt"));
+
+    fs::remove_all(root / ".git");
+    EXPECT_TRUE(DeleteDirectoryTree(root.string(), true));
+    EXPECT_FALSE(fs::exists(root));
+    EXPECT_FALSE(DeleteDirectoryTree(root.string(), true));
+}
+
+TEST_F(PlatformFolders, DeleteFileAtResolvesTheUserPath)
+{
+    ::Tovra::Test::CEnvironmentOverride data("XDG_DATA_HOME", m_Home + "/data");
+    fs::create_directories(m_Home + "/data/Game");
+    Touch(m_Home + "/data/Game/old.sav");
+    EXPECT_TRUE(DeleteFileAt("program_data:Game/old.sav"));
+    EXPECT_FALSE(fs::exists(m_Home + "/data/Game/old.sav"));
+    EXPECT_FALSE(DeleteFileAt("program_data:Game/old.sav"));
+    Touch(m_Home + "/keep.txt");
+    EXPECT_FALSE(DeleteFileAt("program_data:../keep.txt"));
+    EXPECT_TRUE(fs::exists(m_Home + "/keep.txt"));
+}
+
+uint32_t g_Draws = 0;
+
+bool ZerosThenOnesThenPattern(uint8_t* buffer, uint32_t size)
+{
+    const uint8_t fill = g_Draws == 0 ? 0x00 : (g_Draws == 1 ? 0xFF : 0x00);
+    for (uint32_t i = 0; i < size; ++i)
+        buffer[i] = g_Draws < 2 ? fill : static_cast<uint8_t>(i);
+    ++g_Draws;
+    return true;
+}
+
+TEST(PlatformGuid, DrawsAgainWhileAllZeroOrAllOnes)
+{
+    g_Draws = 0;
+    uint8_t guid[16];
+    EXPECT_TRUE(Internal::CreateGuidFrom(&ZerosThenOnesThenPattern, guid));
+    EXPECT_EQ(g_Draws, 3u);
+    for (uint8_t i = 0; i < 16; ++i)
+        EXPECT_EQ(guid[i], i);
+
+    std::set<std::vector<uint8_t>> seen;
+    for (int i = 0; i < 1000; ++i)
+    {
+        ASSERT_TRUE(CreateGuid(guid));
+        std::vector<uint8_t> bytes(guid, guid + 16);
+        EXPECT_NE(bytes, std::vector<uint8_t>(16, 0x00));
+        EXPECT_NE(bytes, std::vector<uint8_t>(16, 0xFF));
+        seen.insert(bytes);
+    }
+    EXPECT_EQ(seen.size(), 1000u);
+    EXPECT_TRUE(CreateSystemGuid(guid));
+}
+
+TEST(PlatformLanguage, NormalisesLanguageCodes)
+{
+    const struct
+    {
+        const char* m_Code;
+        const char* m_Expected;
+    } cases[] = {{"de", "de"},          {"de-AT", "de"},   {"en_US", "en"},   {"pt-PT", "pp"},
+                 {"pt_PT", "pp"},       {"pt-BR", "pt"},   {"zh_Hant", "zt"}, {"zh-Hant", "zt"},
+                 {"zh_TW", "zt"},       {"zh-TW-x", "zt"}, {"zh-Hans", "zh"}, {"PT-pt", "PT"},
+                 {"zh_TW_extra", "zh"}, {"", ""}};
+    for (const auto& entry : cases)
+    {
+        std::string code = entry.m_Code;
+        NormalizeLanguageCode(code);
+        EXPECT_EQ(code, entry.m_Expected) << entry.m_Code;
+    }
+}
+
+TEST(PlatformLanguage, UserLanguageComesFromTheLocaleVariables)
+{
+    const struct
+    {
+        std::optional<std::string> m_All;
+        std::optional<std::string> m_Messages;
+        std::optional<std::string> m_Lang;
+        const char* m_Expected;
+    } cases[] = {
+        {std::nullopt, std::nullopt, "de_AT.UTF-8", "de"},
+        {std::nullopt, std::nullopt, "pt_PT.UTF-8", "pp"},
+        {std::nullopt, "zh_TW.UTF-8", "en_US.UTF-8", "zt"},
+        {"fr_FR@euro", "zh_TW.UTF-8", "en_US.UTF-8", "fr"},
+        {"", "", "it", "it"},
+        {std::nullopt, std::nullopt, "C.UTF-8", ""},
+        {std::nullopt, std::nullopt, "POSIX", ""},
+        {std::nullopt, std::nullopt, std::nullopt, ""},
+    };
+    for (const auto& entry : cases)
+    {
+        ::Tovra::Test::CEnvironmentOverride all("LC_ALL", entry.m_All);
+        ::Tovra::Test::CEnvironmentOverride messages("LC_MESSAGES", entry.m_Messages);
+        ::Tovra::Test::CEnvironmentOverride lang("LANG", entry.m_Lang);
+        EXPECT_EQ(GetUserLanguages(), std::vector<std::string>{entry.m_Expected}) << entry.m_Expected;
+    }
+}
+
+TEST(PlatformSystem, ReportsTheRealSystem)
+{
+    utsname names{};
+    ASSERT_EQ(::uname(&names), 0);
+    EXPECT_STREQ(GetSystemName(), "Linux");
+    EXPECT_STREQ(GetDeviceName(), "Desktop");
+    EXPECT_EQ(GetDeviceArchitecture(), names.machine);
+    EXPECT_NE(GetOSVersionString().find(names.release), std::string::npos);
+}
+
+TEST(PlatformSystem, ValidatesUris)
+{
+    EXPECT_TRUE(IsValidUri("https://example.com/path?q=1#top"));
+    EXPECT_TRUE(IsValidUri("mailto:someone@example.com"));
+    EXPECT_FALSE(IsValidUri("ht tp://example.com"));
+    EXPECT_FALSE(IsValidUri("https://exa mple.com/"));
+}
+
+TEST(PlatformSystem, HostPointersAreKept)
+{
+    auto* host = reinterpret_cast<IHost*>(0x1000);
+    SetPlatformHost(host);
+    EXPECT_EQ(GetPlatformHost(), host);
+    SetPlatformHost(nullptr);
+    EXPECT_EQ(GetPlatformHost(), nullptr);
+    int window = 0;
+    SetPlatformHostWindow(&window);
+    EXPECT_EQ(GetPlatformHostWindow(), &window);
+    SetPlatformHostWindow(nullptr);
+
+    int32_t width = 1, height = 1, clientWidth = 1, clientHeight = 1;
+    EXPECT_FALSE(GetDesktopMetrics(nullptr, width, height, clientWidth, clientHeight)); // no SDL video here
+    EXPECT_EQ(width, 0);
+    CloseHostWindow(); // nothing to close; must not crash
+    UnloadLibrary(nullptr);
+}
+
+TEST(PlatformSystem, ErrorMessageFallsBackToStandardError)
+{
+    ::Tovra::Test::CEnvironmentOverride display("DISPLAY", std::nullopt);
+    ::Tovra::Test::CEnvironmentOverride wayland("WAYLAND_DISPLAY", std::nullopt);
+    testing::internal::CaptureStderr();
+    ShowErrorMessage("Missing package", "Tovra");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Tovra: Missing package\n");
+}
+
+class PlatformOpenUrl : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        // A stand-in xdg-open that records the argument it got.
+        const fs::path script = m_Scratch.Path() / "xdg-open";
+        Touch(script, "#!/bin/sh\nprintf '%s' \"$1\" > \"" + m_Record.string() + ".part\"\nmv \"" +
+                          m_Record.string() + ".part\" \"" + m_Record.string() + "\"\n");
+        fs::permissions(script, fs::perms::owner_all);
+    }
+
+    std::string WaitForRecord()
+    {
+        for (int i = 0; i < 500 && !fs::exists(m_Record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return Slurp(m_Record);
+    }
+
+    ::Tovra::Test::CScratchFolder m_Scratch{"openurl"};
+    fs::path m_Record = fs::absolute(m_Scratch.Path() / "record.txt");
+    ::Tovra::Test::CEnvironmentOverride m_Path{"PATH", m_Scratch.Path().string() + ":/usr/bin:/bin"};
+};
+
+TEST_F(PlatformOpenUrl, PassesTheUrlUntouchedWithoutAShell)
+{
+    const std::string url = "https://example.com/a;b$(touch pwned)&c=`id`";
+    EXPECT_TRUE(OpenUrl(url));
+    EXPECT_EQ(WaitForRecord(), url);
+    EXPECT_FALSE(fs::exists("pwned"));
+}
+
+TEST_F(PlatformOpenUrl, OpensOnlyWebAndMailLinks)
+{
+    for (const char* refused : {"file:///etc/passwd", "javascript:alert(1)", "/usr/bin/xterm", "xterm",
+                                "ftp://example.com/", "https://example.com/\nsecond", ""})
+        EXPECT_FALSE(OpenUrl(refused)) << refused;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(fs::exists(m_Record));
+
+    EXPECT_TRUE(OpenUrl("MAILTO:someone@example.com"));
+    EXPECT_EQ(WaitForRecord(), "MAILTO:someone@example.com");
+}
+} // namespace
+} // namespace Tovra
