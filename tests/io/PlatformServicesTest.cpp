@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
 #include <chrono>
+#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sys/utsname.h>
 #include <thread>
 
+#include "platform/Source/Host/IHost.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/io/IoTestSupport.h"
@@ -345,16 +348,65 @@ TEST(PlatformSystem, HostPointersAreKept)
     EXPECT_EQ(GetPlatformHost(), host);
     SetPlatformHost(nullptr);
     EXPECT_EQ(GetPlatformHost(), nullptr);
-    int window = 0;
-    SetPlatformHostWindow(&window);
-    EXPECT_EQ(GetPlatformHostWindow(), &window);
-    SetPlatformHostWindow(nullptr);
 
     int32_t width = 1, height = 1, clientWidth = 1, clientHeight = 1;
     EXPECT_FALSE(GetDesktopMetrics(nullptr, width, height, clientWidth, clientHeight)); // no SDL video here
     EXPECT_EQ(width, 0);
     CloseHostWindow(); // nothing to close; must not crash
     UnloadLibrary(nullptr);
+}
+
+// A host with one window; everything else is the base host's.
+class CWindowHost : public BaseHost<IHost>
+{
+public:
+    explicit CWindowHost(void* window) : m_Window(window) {}
+    void* GetWindowHandle() const override { return m_Window; }
+    int GetClientWidth() const override { return 64; }
+    int GetClientHeight() const override { return 48; }
+
+private:
+    void* m_Window;
+};
+
+template <typename TFunction>
+TFunction Sdl(void* library, const char* name)
+{
+    return reinterpret_cast<TFunction>(::dlsym(library, name));
+}
+
+TEST(PlatformSystem, ClosingTheHostWindowPostsTheQuitRequest)
+{
+    // The platform layer finds SDL in the running program, as it does in the game; here the test brings it.
+    void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
+    if (library == nullptr)
+        GTEST_SKIP() << "SDL2 library not installed";
+    ::Tovra::Test::CEnvironmentOverride driver("SDL_VIDEODRIVER", "dummy");
+    ASSERT_EQ(Sdl<decltype(&SDL_Init)>(library, "SDL_Init")(SDL_INIT_VIDEO), 0);
+    SDL_Window* window = Sdl<decltype(&SDL_CreateWindow)>(library, "SDL_CreateWindow")("test", 0, 0, 64, 48,
+                                                                                       SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr);
+
+    CWindowHost host(window);
+    SetPlatformHost(&host);
+    CloseHostWindow();
+    auto poll = Sdl<decltype(&SDL_PollEvent)>(library, "SDL_PollEvent");
+    bool quit = false;
+    SDL_Event event;
+    while (poll(&event) != 0)
+        quit = quit || event.type == SDL_QUIT;
+    EXPECT_TRUE(quit);
+
+    int32_t width = 0, height = 0, clientWidth = 0, clientHeight = 0;
+    EXPECT_TRUE(GetDesktopMetrics(window, width, height, clientWidth, clientHeight));
+    EXPECT_GT(width, 0);
+    EXPECT_GT(height, 0);
+    EXPECT_GT(clientWidth, 0);
+    EXPECT_LT(clientWidth, width);
+
+    SetPlatformHost(nullptr);
+    Sdl<decltype(&SDL_DestroyWindow)>(library, "SDL_DestroyWindow")(window);
+    Sdl<decltype(&SDL_Quit)>(library, "SDL_Quit")();
 }
 
 TEST(PlatformSystem, ErrorMessageFallsBackToStandardError)

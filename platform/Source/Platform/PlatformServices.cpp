@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include "platform/Source/File/FileStream.h"
+#include "platform/Source/Host/IHost.h"
 #include "platform/Source/Network/Uri.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
@@ -33,7 +34,6 @@ namespace Tovra
 namespace
 {
 std::atomic<IHost*> g_PlatformHost{nullptr};
-std::atomic<void*> g_PlatformHostWindow{nullptr};
 
 bool IsSeparator(char c)
 {
@@ -495,7 +495,7 @@ bool CanOpenFile(const std::string& path, int32_t defaultLocation)
     return true;
 }
 
-bool OpenUrl(const std::string& url)
+bool OpenUrl(const std::string& url, const char*)
 {
     // Only links for a browser or a mail program: a "file:" or bare path would let content start programs.
     if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://") &&
@@ -522,7 +522,9 @@ bool OpenUrl(const std::string& url)
         })
         .detach();
 
-    if (void* window = GetPlatformHostWindow(); window != nullptr && IsSdlVideoRunning())
+    IHost* host = GetPlatformHost();
+    if (void* window = host != nullptr ? host->GetWindowHandle() : nullptr;
+        window != nullptr && IsSdlVideoRunning())
     {
         if (auto minimize = FindSdlFunction<decltype(&SDL_MinimizeWindow)>("SDL_MinimizeWindow"))
             minimize(static_cast<SDL_Window*>(window));
@@ -541,10 +543,12 @@ void ShowErrorMessage(const std::string& text, const std::string& caption)
     std::fflush(stderr);
 }
 
-void CloseHostWindow()
+void CloseHostWindow(IHost* host)
 {
     // The quit event takes the same path as the window's close button: the host's ordered shutdown.
-    if (!IsSdlVideoRunning())
+    if (host == nullptr)
+        host = GetPlatformHost();
+    if (host == nullptr || host->GetWindowHandle() == nullptr || !IsSdlVideoRunning())
         return;
     auto pushEvent = FindSdlFunction<decltype(&SDL_PushEvent)>("SDL_PushEvent");
     if (pushEvent == nullptr)
@@ -704,16 +708,6 @@ std::string GetOSVersionString()
 bool IsValidUri(const std::string& text)
 {
     return ParseUri(text);
-}
-
-void SetPlatformHostWindow(void* window)
-{
-    g_PlatformHostWindow = window;
-}
-
-void* GetPlatformHostWindow()
-{
-    return g_PlatformHostWindow;
 }
 
 void SetPlatformHost(IHost* host)

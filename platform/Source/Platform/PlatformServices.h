@@ -77,12 +77,14 @@ bool DirectoryExists(const std::string& path);
 // True when the file layer opens the path for reading (defaultLocation for a path without a location prefix).
 bool CanOpenFile(const std::string& path, int32_t defaultLocation = 0);
 
-// Opens an http, https or mailto URL with xdg-open (no shell); minimises the host window on success.
-bool OpenUrl(const std::string& url);
+// Opens an http, https or mailto URL with xdg-open (no shell); minimises the host's window on success. The
+// browser hint (in-game browser) is ignored: no browser can be embedded here.
+bool OpenUrl(const std::string& url, const char* browserHint = nullptr);
 // A modal error box; printed to standard error when no display can show one.
 void ShowErrorMessage(const std::string& text, const std::string& caption);
-// Asks the host window to close, so the program ends through its normal shutdown.
-void CloseHostWindow();
+// Asks the host's window (the given host, else the platform host) to close, so the program ends through its
+// normal shutdown; returns at once.
+void CloseHostWindow(IHost* host = nullptr);
 // Screen size, and the largest client area a framed window can have on the desktop's work area.
 bool GetDesktopMetrics(void* window, int32_t& screenWidth, int32_t& screenHeight, int32_t& maxClientWidth,
                        int32_t& maxClientHeight);
@@ -108,9 +110,7 @@ std::string GetOSVersionString();
 // Whether the text parses as a URI.
 bool IsValidUri(const std::string& text);
 
-// The host window that OpenUrl minimises and CloseHostWindow closes (an SDL_Window), set by the host.
-void SetPlatformHostWindow(void* window);
-void* GetPlatformHostWindow();
+// The host whose window OpenUrl minimises and CloseHostWindow closes; set at start-up, cleared at shutdown.
 void SetPlatformHost(IHost* host);
 IHost* GetPlatformHost();
 
