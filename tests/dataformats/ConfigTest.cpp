@@ -1,9 +1,12 @@
 #include "core/Source/Config/CConfig.h"
+#include "platform/Source/Platform/PlatformServices.h"
+#include "platform/Source/Platform/StringUtils.h"
 #include "tests/dataformats/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 
 using namespace Tovra;
@@ -168,4 +171,16 @@ TEST_F(ConfigTest, WidescreenIsComputedOnceUnlessRefreshed)
     EXPECT_TRUE(config.IsWidescreen(true));
     EXPECT_EQ(config.GetScreenWidth(), 1280);
     EXPECT_EQ(config.GetScreenHeight(), 768);
+}
+
+TEST(ConfigDefaultFile, IsNamedAfterTheExecutableInItsFolder)
+{
+    CConfig::ResetWidescreenCache();
+    const std::string path = GetExecutableFolderUtf8() + WideToUtf8(GetExecutableBaseName()) + ".nilo";
+    std::ofstream(path, std::ios::binary) << "<R><OPTION NAME=\"FROM_EXE_FOLDER\">yes</OPTION></R>";
+    CConfig config;
+    std::remove(path.c_str());
+    std::string value;
+    EXPECT_TRUE(config.GetString("FROM_EXE_FOLDER", value));
+    EXPECT_EQ(value, "yes");
 }

@@ -6,6 +6,7 @@
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Profiler/Profiler.h"
 
 namespace Tovra
 {
@@ -160,8 +161,11 @@ void CXMLNodeEx::Load(const std::shared_ptr<IStreamReader>& reader, uint32_t siz
     Clear();
     m_Parser = std::make_shared<CXMLSaxParser>();
     m_Parser->SetDecodeEntities(true);
-    if (!m_Parser->Open(reader, size))
-        return;
+    {
+        TV_PROFILE_SCOPE("LoadXMlFile");
+        if (!m_Parser->Open(reader, size))
+            return;
+    }
     LoadFromParser();
 }
 
@@ -177,6 +181,7 @@ void CXMLNodeEx::LoadFromBytes(const void* bytes, uint32_t size, const char* nam
 
 void CXMLNodeEx::LoadFromParser()
 {
+    TV_PROFILE_SCOPE("DoParseNode");
     std::vector<CXMLNodeEx*> path;
     CXMLNodeEx* current = this;
     bool first = true;
