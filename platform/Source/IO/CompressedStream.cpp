@@ -75,7 +75,8 @@ std::shared_ptr<IStream> DecompressStream(IStream* source, const char* name)
 
 bool CompressStreamTo(IStream* source, IStream* destination)
 {
-    if (!source || !destination || !source->CanRead() || !destination->CanWrite())
+    // A memory stream at its end reports that it cannot be read, yet an empty source compresses fine.
+    if (!source || !destination || (!source->IsEof() && !source->CanRead()) || !destination->CanWrite())
         return false;
 
     const uint32_t total = source->GetSize();

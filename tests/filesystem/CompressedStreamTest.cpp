@@ -1,0 +1,224 @@
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace Tovra
+{
+namespace
+{
+std::vector<uint8_t> Bytes(IStream& stream)
+{
+    std::vector<uint8_t> bytes(stream.GetSize());
+    stream.Seek(0, 0);
+    if (!bytes.empty())
+        stream.Read(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    stream.Seek(0, 0);
+    return bytes;
+}
+
+std::shared_ptr<IStream> StreamOf(const std::vector<uint8_t>& bytes)
+{
+    return MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, true,
+                                        "source");
+}
+
+// Compressible but not trivial: a repeating pattern with a slowly changing byte.
+std::vector<uint8_t> SampleData(size_t size)
+{
+    std::vector<uint8_t> data(size);
+    for (size_t i = 0; i < size; ++i)
+        data[i] = static_cast<uint8_t>((i % 251) ^ (i / 4096));
+    return data;
+}
+
+uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at)
+{
+    return bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+           (static_cast<uint32_t>(bytes[at + 3]) << 24);
+}
+
+// A writable stream that does not expose its memory, so decompression must go through Write.
+class CNoDataStream : public IStream
+{
+public:
+    CNoDataStream() : m_Inner(MemoryStream::Create("no data")) {}
+    uint8_t* GetData() override { return nullptr; }
+    void Close() override {}
+    uint32_t Read(void* b, uint32_t c) override { return m_Inner->Read(b, c); }
+    uint32_t Write(const void* b, uint32_t c) override { return m_Inner->Write(b, c); }
+    int32_t ReadByte() override { return m_Inner->ReadByte(); }
+    int32_t WriteByte(int32_t v) override { return m_Inner->WriteByte(v); }
+    bool Seek(int32_t o, int32_t r) override { return m_Inner->Seek(o, r); }
+    uint32_t Tell() override { return m_Inner->Tell(); }
+    bool CanRead() override { return true; }
+    bool CanWrite() override { return true; }
+    bool CanSeek() override { return true; }
+    bool SetSize(uint32_t s) override { return m_Inner->SetSize(s); }
+    uint32_t GetSize() override { return m_Inner->GetSize(); }
+    bool IsEof() override { return m_Inner->IsEof(); }
+    const char* GetName() override { return "no data"; }
+    bool CopyTo(IStream& d) override { return m_Inner->CopyTo(d); }
+    bool CopyFragmentTo(IStream& d, uint32_t c) override { return m_Inner->CopyFragmentTo(d, c); }
+    IStream& Inner() { return *m_Inner; }
+
+private:
+    std::shared_ptr<IStream> m_Inner;
+};
+} // namespace
+
+TEST(CompressedStream, EmptyInputGivesTheTwelveHeaderBytes)
+{
+    auto source = MemoryStream::Create("empty");
+    auto compressed = CompressStream(source.get());
+    ASSERT_TRUE(compressed);
+    const std::vector<uint8_t> expected = {0x55, 0x5E, 0xAA, 0xC0, 0x00, 0x00,
+                                           0x04, 0x00, 0x00, 0x00, 0x00, 0x00};
+    EXPECT_EQ(Bytes(*compressed), expected);
+    EXPECT_EQ(compressed->Tell(), 0u);
+
+    auto restored = DecompressStream(compressed.get());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(restored->GetSize(), 0u);
+}
+
+TEST(CompressedStream, SplitsSixHundredThousandBytesIntoTheBlockSizes)
+{
+    const std::vector<uint8_t> data = SampleData(600000);
+    auto source = StreamOf(data);
+    auto compressed = CompressStream(source.get());
+    ASSERT_TRUE(compressed);
+    const std::vector<uint8_t> bytes = Bytes(*compressed);
+    EXPECT_EQ(ReadU32(bytes, 0), 0xC0AA5E55u);
+    EXPECT_EQ(ReadU32(bytes, 4), 0x40000u);
+    EXPECT_EQ(ReadU32(bytes, 8), 600000u);
+
+    std::vector<uint32_t> blockSizes;
+    size_t at = 12;
+    while (at + 8 <= bytes.size())
+    {
+        const uint32_t c = ReadU32(bytes, at);
+        blockSizes.push_back(ReadU32(bytes, at + 4));
+        at += 8 + c;
+    }
+    EXPECT_EQ(at, bytes.size());
+    EXPECT_EQ(blockSizes, (std::vector<uint32_t>{262144, 262144, 75712}));
+    EXPECT_EQ(std::string(compressed->GetName()), "Compressed source");
+
+    auto restored = DecompressStream(compressed.get());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(Bytes(*restored), data);
+}
+
+TEST(CompressedStream, DecompressesIntoStreamWithoutMemoryTheSameBytes)
+{
+    const std::vector<uint8_t> data = SampleData(300000);
+    auto source = StreamOf(data);
+    auto compressed = CompressStream(source.get());
+    ASSERT_TRUE(compressed);
+    CNoDataStream destination;
+    ASSERT_TRUE(DecompressStreamTo(compressed.get(), &destination));
+    EXPECT_EQ(Bytes(destination.Inner()), data);
+}
+
+TEST(CompressedStream, PassesPlainDataThroughAndRefusesTinySources)
+{
+    const std::vector<uint8_t> plain = {'h', 'e', 'l', 'l', 'o', '!'};
+    auto source = StreamOf(plain);
+    auto copy = DecompressStream(source.get());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(Bytes(*copy), plain);
+
+    auto tiny = StreamOf({1, 2});
+    EXPECT_FALSE(DecompressStream(tiny.get()));
+}
+
+TEST(CompressedStream, DamagedContainersFailWithoutCrashing)
+{
+    const std::vector<uint8_t> data = SampleData(300000);
+    auto source = StreamOf(data);
+    auto compressed = CompressStream(source.get());
+    ASSERT_TRUE(compressed);
+    const std::vector<uint8_t> good = Bytes(*compressed);
+
+    struct SCase
+    {
+        const char* what;
+        std::vector<uint8_t> bytes;
+    };
+    std::vector<SCase> cases;
+    for (size_t cut : {size_t(13), size_t(20), good.size() / 2, good.size() - 1})
+        cases.push_back({"truncated", std::vector<uint8_t>(good.begin(), good.begin() + cut)});
+    // Drop the whole last block: the blocks no longer add up to the total.
+    {
+        const uint32_t firstBlock = ReadU32(good, 12);
+        cases.push_back(
+            {"missing block", std::vector<uint8_t>(good.begin(), good.begin() + 12 + 8 + firstBlock)});
+    }
+    {
+        std::vector<uint8_t> bytes = good;
+        bytes[4] = 0x01; // block size 0x40001
+        bytes[5] = 0x00;
+        bytes[6] = 0x04;
+        cases.push_back({"block size too large", bytes});
+    }
+    {
+        std::vector<uint8_t> bytes = good;
+        bytes[4] = bytes[5] = bytes[6] = bytes[7] = 0;
+        cases.push_back({"block size zero", bytes});
+    }
+    {
+        std::vector<uint8_t> bytes = good;
+        bytes[11] = 0xFF; // a total no block list can reach
+        cases.push_back({"huge total", bytes});
+    }
+    {
+        std::vector<uint8_t> bytes = good;
+        bytes[16] ^= 0x01; // first block's uncompressed size off by one
+        cases.push_back({"wrong block size", bytes});
+    }
+    {
+        std::vector<uint8_t> bytes = good;
+        bytes[15] = 0x7F; // compressed size beyond the block buffer
+        cases.push_back({"compressed size too large", bytes});
+    }
+    for (size_t position : {size_t(30), size_t(200), good.size() / 3})
+    {
+        for (int bit = 0; bit < 8; bit += 3)
+        {
+            std::vector<uint8_t> bytes = good;
+            bytes[position] ^= static_cast<uint8_t>(1 << bit);
+            cases.push_back({"bit flipped", bytes});
+        }
+    }
+
+    for (const SCase& damaged : cases)
+    {
+        auto stream = StreamOf(damaged.bytes);
+        auto restored = DecompressStream(stream.get());
+        // A flipped literal or match bit can still decompress to the stated sizes (the container carries no
+        // checksum); what it must never do is read or write out of bounds, which the sanitizers watch.
+        if (std::string(damaged.what) != "bit flipped")
+            EXPECT_FALSE(restored) << damaged.what;
+        else if (restored)
+            EXPECT_EQ(restored->GetSize(), data.size());
+    }
+}
+
+TEST(CompressedStream, BlockFunctionsRoundTripAndRejectWrongLengths)
+{
+    const std::vector<uint8_t> data = SampleData(5000);
+    std::vector<uint8_t> compressed(6000);
+    const int32_t size = Lz4CompressBlockHC(data.data(), compressed.data(), 5000, 6000);
+    ASSERT_GT(size, 0);
+    std::vector<uint8_t> out(5000);
+    EXPECT_EQ(Lz4DecompressBlock(compressed.data(), static_cast<uint32_t>(size), out.data(), 5000), size);
+    EXPECT_EQ(out, data);
+    std::vector<uint8_t> small(4000);
+    EXPECT_LT(Lz4DecompressBlock(compressed.data(), static_cast<uint32_t>(size), small.data(), 4000), 0);
+    EXPECT_EQ(Lz4CompressBlockHC(data.data(), compressed.data(), 0xFFFFFFF, 6000), -1);
+}
+} // namespace Tovra

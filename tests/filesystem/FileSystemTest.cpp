@@ -1,0 +1,437 @@
+#include "FileSystemTestSupport.h"
+
+#include "core/Source/FileSystem/CFileSystem.h"
+#include "core/Source/FileSystem/CFileSystemIterator.h"
+#include "core/Source/FileSystem/CPackageCreator.h"
+#include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/Platform/PlatformServices.h"
+#include "tests/support/TestSupport.h"
+
+#include <algorithm>
+
+namespace Tovra::Test
+{
+namespace
+{
+namespace fs = std::filesystem;
+
+// Packs the source folder into packagePath (without ".nlo").
+void Pack(CFileSystem& fileSystem, const fs::path& source, const fs::path& package)
+{
+    ASSERT_TRUE(CPackageCreator(&fileSystem).CreateAt(source.string(), package.string() + ".nlo"));
+}
+
+// A content layout under a scratch folder: packages are built from "src_*" folders beside "Game".
+class FileSystemTest : public ::testing::Test
+{
+protected:
+    FileSystemTest() : m_Scratch(::testing::UnitTest::GetInstance()->current_test_info()->name()) {}
+
+    fs::path Root() const { return m_Scratch.Path(); }
+    std::string Game() const { return (Root() / "Game").string(); }
+
+    void PackFolder(const std::string& packageName, const std::map<std::string, std::string>& files)
+    {
+        const fs::path source = Root() / ("src_" + packageName);
+        for (const auto& [name, content] : files)
+            WriteFile(source / name, content);
+        CTestEnvironment packing;
+        CFileSystem packer(&packing);
+        Pack(packer, source, Root() / packageName);
+        fs::remove_all(source);
+    }
+
+    std::unique_ptr<CFileSystem> Start(bool checkObligatory = true, bool expectSuccess = true)
+    {
+        auto fileSystem = std::make_unique<CFileSystem>(&m_Environment);
+        EXPECT_EQ(fileSystem->Initialize(checkObligatory, false), expectSuccess);
+        return fileSystem;
+    }
+
+    CScratchFolder m_Scratch;
+    CTestEnvironment m_Environment;
+
+public:
+    void SetUp() override
+    {
+        fs::create_directories(Root() / "Game");
+        m_Environment.Set("FileSystem.RootPaths", Game());
+    }
+};
+} // namespace
+
+TEST_F(FileSystemTest, PackagedFilesOpenByBareNameInAnyCase)
+{
+    PackFolder("Game", {{"Textures/Hero.nilobin", "hero bytes"}, {"Level.NiloBin", "level bytes"}});
+    CLogRecorder log;
+    auto fileSystem = Start();
+
+    const std::vector<std::string> messages = log.Messages();
+    const int loading = log.IndexOf("Loading packages:");
+    const int main = log.IndexOf("Main package loaded: Game.nlo");
+    ASSERT_GE(loading, 0);
+    EXPECT_GT(main, loading);
+
+    for (const char* name :
+         {"hero.nilobin", "HERO.NILOBIN", "Hero.nilobin", "level.nilobin", "LEVEL.niloBIN"})
+    {
+        EXPECT_TRUE(fileSystem->FileExists(name)) << name;
+        auto reader = fileSystem->OpenStream(name);
+        ASSERT_TRUE(reader) << name;
+        EXPECT_EQ(ReadAll(reader),
+                  std::string(name[0] == 'h' || name[0] == 'H' ? "hero bytes" : "level bytes"));
+    }
+    EXPECT_EQ(fileSystem->GetFileSize("hero.nilobin"), 10u);
+    EXPECT_EQ(fileSystem->GetFullPath("HERO.nilobin"), "Hero.nilobin");
+    EXPECT_STREQ(fileSystem->OpenStream("hero.nilobin")->GetStream()->GetName(), "Hero.nilobin");
+
+    auto inMemory = fileSystem->OpenStream("level.nilobin", true);
+    ASSERT_TRUE(inMemory);
+    EXPECT_NE(inMemory->GetStream()->GetData(), nullptr);
+    EXPECT_EQ(ReadAll(inMemory), "level bytes");
+
+    // A name with a folder is not a bare name: the map does not know it.
+    EXPECT_FALSE(fileSystem->FileExists("Textures/Hero.nilobin"));
+}
+
+TEST_F(FileSystemTest, LooseFileBesidePackageOverridesItWithDuplicateLine)
+{
+    PackFolder("Game", {{"shared.nilobin", "packed"}, {"only_packed.nilobin", "p"}});
+    WriteFile(Root() / "Game" / "Shared.nilobin", "loose");
+    CLogRecorder log;
+    auto fileSystem = Start();
+
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("shared.nilobin")), "loose");
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("only_packed.nilobin")), "p");
+    EXPECT_EQ(log.Count("File \"Shared.nilobin\" is duplicate found at \"" + Game() +
+                        "\\Shared.nilobin\". Original file is located at \"shared.nilobin\"."),
+              1u);
+    EXPECT_EQ(fileSystem->GetSearchDirOf("shared.nilobin"), Game());
+    EXPECT_EQ(fileSystem->GetSearchDirOf("only_packed.nilobin"), "");
+}
+
+TEST_F(FileSystemTest, PackageOfLaterSearchDirectoryWins)
+{
+    PackFolder("Game", {{"clash.nilobin", "from main"}, {"main.nilobin", "m"}});
+    PackFolder("Extra", {{"CLASH.nilobin", "from extra"}});
+    fs::create_directories(Root() / "Extra");
+    m_Environment.Set("FileSystem.RootPaths", Game() + ";" + (Root() / "Extra").string());
+    CLogRecorder log;
+    auto fileSystem = Start();
+
+    std::string extraName = (Root() / "Extra").string();
+    std::replace(extraName.begin(), extraName.end(), '/', '\\');
+    EXPECT_EQ(log.Count("File 'CLASH.nilobin' already exist in package '" + extraName + "'"), 1u);
+    EXPECT_TRUE(log.Has("  Extra.nlo"));
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("clash.nilobin")), "from extra");
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("main.nilobin")), "m");
+
+    std::vector<std::string> dirs;
+    fileSystem->GetSearchDirs(dirs);
+    EXPECT_EQ(dirs, (std::vector<std::string>{Game(), (Root() / "Extra").string()}));
+}
+
+TEST_F(FileSystemTest, MissingObligatoryPackageFailsStartUp)
+{
+    CLogRecorder log;
+    auto fileSystem = Start(true, false);
+    std::string name = Game();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    EXPECT_TRUE(log.Has("Failed to open package: " + name));
+    EXPECT_TRUE(log.Has("Obligatory package Game was not found."));
+    EXPECT_EQ(m_Environment.lastErrorReason, "no_packs");
+
+    // The same folders without the obligatory check start with loose files only.
+    CLogRecorder second;
+    auto relaxed = Start(false, true);
+    EXPECT_FALSE(second.Has("Obligatory package Game was not found."));
+}
+
+TEST_F(FileSystemTest, NoPacksAndOnlyPacksLeaveTheMapEmpty)
+{
+    PackFolder("Game", {{"a.nilobin", "a"}});
+    WriteFile(Root() / "Game" / "b.nilobin", "b");
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    m_Environment.Set("FileSystem.OnlyPacks", "1");
+    CLogRecorder log;
+    auto fileSystem = Start(false);
+    EXPECT_EQ(fileSystem->GetFileCount(), 0u);
+    EXPECT_FALSE(log.Has("Loading packages:"));
+    EXPECT_FALSE(fileSystem->OpenStream("a.nilobin"));
+    EXPECT_TRUE(log.Has("File system does not contain any file."));
+    log.Clear();
+    EXPECT_FALSE(fileSystem->OpenStreamQuiet("b.nilobin"));
+    EXPECT_FALSE(log.Has("File system does not contain any file."));
+}
+
+TEST_F(FileSystemTest, UnknownNamesAreTriedOnDiskIgnoringCase)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "known.nilobin", "k");
+    WriteFile(Root() / "Outside" / "Sub" / "Notes.txt", "outside");
+    CLogRecorder log;
+    auto fileSystem = Start(false);
+
+    const std::string written = (Root() / "outside" / "SUB").string() + "\\notes.TXT";
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream(written)), "outside");
+    EXPECT_TRUE(log.Has("File \"" + written + "\" does not exists. Searching outside of file system..."));
+    EXPECT_FALSE(fileSystem->OpenStream("nothing_here.txt"));
+    EXPECT_TRUE(log.Has("File \"nothing_here.txt\" does not exists."));
+}
+
+TEST_F(FileSystemTest, RelativeNamesNeverClimbOutOfTheirBase)
+{
+    // Relative disk names are resolved against the executable's folder; one that climbs above it is refused
+    // even when the climb comes back to an existing file.
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "known.nilobin", "k");
+    auto fileSystem = Start(false);
+    fs::path executableFolder = fs::path(GetExecutableFolderUtf8());
+    if (executableFolder.filename().empty())
+        executableFolder = executableFolder.parent_path();
+    WriteFile(Root() / "target.txt", "target");
+    const fs::path relative = fs::relative(Root() / "target.txt", executableFolder);
+    ASSERT_FALSE(relative.empty());
+    ASSERT_NE(relative.string().substr(0, 2), "..") << "the scratch folder lies below the test program";
+    EXPECT_EQ(ReadAll(fileSystem->OpenStreamQuiet(relative.string())), "target");
+    const std::string climbing = "../" + executableFolder.filename().string() + "/" + relative.string();
+    EXPECT_FALSE(fileSystem->OpenStreamQuiet(climbing));
+}
+
+TEST_F(FileSystemTest, DirectoryWalksDoNotFollowSymbolicLinks)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "real.nilobin", "r");
+    WriteFile(Root() / "Private" / "secret.nilobin", "s");
+    fs::create_directory_symlink(Root() / "Private", Root() / "Game" / "linked");
+    fs::create_symlink(Root() / "Private" / "secret.nilobin", Root() / "Game" / "alias.nilobin");
+    auto fileSystem = Start(false);
+    EXPECT_TRUE(fileSystem->FileExists("real.nilobin"));
+    EXPECT_FALSE(fileSystem->FileExists("secret.nilobin"));
+    EXPECT_FALSE(fileSystem->FileExists("alias.nilobin"));
+}
+
+TEST_F(FileSystemTest, PackageStreamsStayValidAcrossRefresh)
+{
+    const std::string big(300000, 'q');
+    PackFolder("Game", {{"big.nilobin", big}});
+    auto fileSystem = Start();
+    auto reader = fileSystem->OpenStream("big.nilobin");
+    ASSERT_TRUE(reader);
+    char first[10];
+    ASSERT_EQ(reader->Read(first, 10), 10u);
+
+    fileSystem->Refresh(nullptr);
+    // The package is rebuilt under the reader; it must still read its own bytes.
+    std::string rest;
+    reader->ReadToEnd(rest);
+    EXPECT_EQ(rest.size(), big.size() - 10);
+    EXPECT_EQ(rest, big.substr(10));
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("big.nilobin")), big);
+}
+
+TEST_F(FileSystemTest, RefreshOnMissWhenAutoRefreshIsOn)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    m_Environment.Set("FileSystem.AutoRefreshMap", "1");
+    WriteFile(Root() / "Game" / "first.nilobin", "1");
+    auto fileSystem = Start(false);
+    WriteFile(Root() / "Game" / "later.nilobin", "2");
+    EXPECT_TRUE(fileSystem->FileExists("later.nilobin"));
+    fileSystem->SetAutoRefresh(false);
+    WriteFile(Root() / "Game" / "latest.nilobin", "3");
+    EXPECT_FALSE(fileSystem->FileExists("latest.nilobin"));
+}
+
+TEST_F(FileSystemTest, SearchDirectoriesAreLoggedOnlyWhenTheyChange)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "a.nilobin", "a");
+    CLogRecorder log;
+    auto fileSystem = Start(false);
+    EXPECT_EQ(log.Count("Adding search directories:"), 1u);
+    EXPECT_TRUE(log.Has("  " + Game()));
+    log.Clear();
+    fileSystem->Refresh(nullptr);
+    EXPECT_FALSE(log.Has("Adding search directories:"));
+    EXPECT_FALSE(log.Has("Removing search directories:"));
+}
+
+TEST_F(FileSystemTest, ProjectFileIsFound)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "my.niloproject", "p");
+    WriteFile(Root() / "Game" / "sub" / "game.nilobinproj", "b");
+    auto fileSystem = Start(false);
+    EXPECT_EQ(fileSystem->GetProjectFile(), "game.nilobinproj");
+    EXPECT_EQ(fileSystem->GetProjectFileName(), "game.nilobinproj");
+}
+
+TEST_F(FileSystemTest, WritingInsideSearchDirectoriesRegistersTheFile)
+{
+    PackFolder("Game", {{"config.nilobin", "packed"}});
+    auto fileSystem = Start();
+    CLogRecorder log;
+    {
+        auto writer = fileSystem->WriteStream("config.nilobin", Game() + "/saved", 0);
+        ASSERT_TRUE(writer);
+        writer->Write("written", 7);
+    }
+    EXPECT_EQ(ReadFile(Root() / "Game" / "saved" / "config.nilobin"), "written");
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("config.nilobin")), "written");
+
+    // A known loose file is rewritten where it is, whatever folder is given.
+    {
+        auto writer = fileSystem->WriteStream("config.nilobin", Game() + "/elsewhere", 0);
+        ASSERT_TRUE(writer);
+        writer->Write("again", 5);
+    }
+    EXPECT_EQ(ReadFile(Root() / "Game" / "saved" / "config.nilobin"), "again");
+    EXPECT_FALSE(fs::exists(Root() / "Game" / "elsewhere" / "config.nilobin"));
+
+    // KeepExisting on a known file: nothing, silently.
+    log.Clear();
+    EXPECT_FALSE(fileSystem->WriteStream("config.nilobin", Game(), KeepExisting));
+    EXPECT_TRUE(log.Lines().empty());
+
+    struct
+    {
+        std::string name;
+        std::string folder;
+        uint32_t flags;
+        std::string message;
+    } refusals[] = {
+        {"a.txt", Game(), AllowDuplicateInRoots,
+         "WriteStream failed (file: a.txt). Can't set AllowDuplicateInRoots without OutsideRootdirs flag."},
+        {"a.txt", "", ForceNewPath,
+         "WriteStream failed (file: a.txt). ForceNewPath flag set, but path is empty."},
+        {"a.txt", (Root() / "Elsewhere").string(), 0,
+         "WriteStream failed (file: a.txt). OutsideRootdirs flag not set, but path \"" +
+             (Root() / "Elsewhere").string() + "\" isn't in root path."},
+        {"a.txt", Game() + "/../Escape", 0,
+         "WriteStream failed (file: a.txt). OutsideRootdirs flag not set, but path \"" + Game() +
+             "/../Escape\" isn't in root path."},
+        {"a.txt", "", 0,
+         "Path is empty. Writable stream for \"a.txt\" cannot be created. Don't know where to save file."},
+        {"a.txt", "", OutsideRootdirs,
+         "WriteStream failed (file: a.txt). OutsideRootdirs flag set, but path is empty."},
+        {"a.txt", Game() + "/x", OutsideRootdirs,
+         "WriteStream failed (file: a.txt). OutsideRootdirs flag set, but path \"" + Game() +
+             "/x\" is in root path."},
+        {"Config.nilobin", (Root() / "Out").string(), OutsideRootdirs,
+         "WriteStream failed (file: Config.nilobin). OutsideRootdirs flag set, but file exists in root path: "
+         "config.nilobin"},
+    };
+    for (const auto& refusal : refusals)
+    {
+        log.Clear();
+        EXPECT_FALSE(fileSystem->WriteStream(refusal.name, refusal.folder, refusal.flags)) << refusal.message;
+        EXPECT_TRUE(log.Has(refusal.message)) << refusal.message;
+    }
+    EXPECT_FALSE(fs::exists(Root() / "Escape"));
+    EXPECT_FALSE(fs::exists(Root() / "Out"));
+
+    {
+        auto writer = fileSystem->WriteStream("Config.nilobin", (Root() / "Out").string(),
+                                              OutsideRootdirs | AllowDuplicateInRoots);
+        ASSERT_TRUE(writer);
+        writer->Write("outside", 7);
+    }
+    EXPECT_EQ(ReadFile(Root() / "Out" / "Config.nilobin"), "outside");
+    // Written outside, it does not join the map.
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("config.nilobin")), "again");
+}
+
+TEST_F(FileSystemTest, RewrittenFileReplacesTheOldOneOnlyWhenComplete)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    const fs::path profiles = Root() / "Profiles";
+    WriteFile(profiles / "profile.dat", "the old good profile");
+    auto fileSystem = Start(false);
+    {
+        auto writer = fileSystem->WriteStream("profile.dat", profiles.string(), OutsideRootdirs);
+        ASSERT_TRUE(writer);
+        writer->Write("new", 3);
+        // Until the writer lets go the old file is untouched.
+        EXPECT_EQ(ReadFile(profiles / "profile.dat"), "the old good profile");
+    }
+    EXPECT_EQ(ReadFile(profiles / "profile.dat"), "new");
+    for (const auto& item : fs::directory_iterator(profiles))
+        EXPECT_EQ(item.path().filename(), "profile.dat");
+
+    {
+        auto writer = fileSystem->WriteStream("profile.dat", profiles.string(), OutsideRootdirs | Append);
+        ASSERT_TRUE(writer);
+        writer->Write("+more", 5);
+    }
+    EXPECT_EQ(ReadFile(profiles / "profile.dat"), "new+more");
+    EXPECT_FALSE(fileSystem->WriteStream("profile.dat", profiles.string(), OutsideRootdirs | KeepExisting));
+    EXPECT_FALSE(fileSystem->WriteStream("../escape.dat", profiles.string(), OutsideRootdirs));
+}
+
+TEST_F(FileSystemTest, CopiesPackagedFileAsPlainBytes)
+{
+    PackFolder("Game", {{"wallpaper.nilobin", "unscrambled content"}});
+    auto fileSystem = Start();
+    const fs::path target = Root() / "Copies" / "wallpaper.bin";
+    fs::create_directories(target.parent_path());
+    EXPECT_TRUE(fileSystem->CopyFile("wallpaper.nilobin", target.string()));
+    EXPECT_EQ(ReadFile(target), "unscrambled content");
+
+    CLogRecorder log;
+    EXPECT_FALSE(fileSystem->CopyFile("absent.nilobin", target.string()));
+    EXPECT_TRUE(log.Has("Copied failed! Can't open source file: absent.nilobin"));
+    EXPECT_FALSE(fileSystem->CopyFile("wallpaper.nilobin", (Root() / "no" / "folder" / "x.bin").string()));
+    EXPECT_TRUE(log.HasContaining("Copied failed! Can't create destination file: "));
+}
+
+TEST_F(FileSystemTest, FindsFilesByExtensionAndListsThemInOrder)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "a.PNG", "12");
+    WriteFile(Root() / "Game" / "b.ogg", "1");
+    WriteFile(Root() / "Game" / "c.png", "123");
+    WriteFile(Root() / "Game" / "Thumbs.db", "x");
+    auto fileSystem = Start(false);
+    FileSizeList found;
+    fileSystem->FindFilesByExtensions({"png"}, found, true);
+    const std::string lowerGame = ToLowerAscii(Game());
+    EXPECT_EQ(found, (FileSizeList{{lowerGame + "/a.png", 2}, {lowerGame + "/c.png", 3}}));
+    std::vector<std::string> names;
+    fileSystem->GetFileList(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.PNG", "b.ogg", "c.png"}));
+    EXPECT_EQ(fileSystem->GetFileCount(), 3u);
+}
+
+TEST_F(FileSystemTest, AddsRootFolderWhileRunning)
+{
+    PackFolder("Game", {{"a.nilobin", "a"}});
+    auto fileSystem = Start();
+    WriteFile(Root() / "Dlc" / "dlc.nilobin", "dlc");
+    CLogRecorder log;
+    EXPECT_TRUE(fileSystem->AddRootDirInGame((Root() / "Dlc").string(), true, true));
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("dlc.nilobin")), "dlc");
+    EXPECT_FALSE(fileSystem->AddRootDirInGame((Root() / "Other").string(), true, false));
+    EXPECT_TRUE(log.Has("Added package " + (Root() / "Other").string() + " was not found."));
+    EXPECT_EQ(m_Environment.lastErrorReason, "no_packs");
+}
+
+TEST(FileSystemIterator, ListsFilesAndFoldersSortedAndSkipsLinks)
+{
+    CScratchFolder scratch("iterator");
+    WriteFile(scratch.Path() / "b.txt", "bb");
+    WriteFile(scratch.Path() / "A.txt", "a");
+    fs::create_directories(scratch.Path() / "folder");
+    fs::create_symlink(scratch.Path() / "b.txt", scratch.Path() / "link.txt");
+    CFileSystemIterator iterator(scratch.Path().string(), true);
+    std::vector<std::string> seen;
+    SDirectoryEntry entry;
+    while (iterator.FindNextEntry(entry))
+        seen.push_back(entry.name + (entry.isDirectory ? "/" : ":" + std::to_string(entry.size)));
+    EXPECT_EQ(seen, (std::vector<std::string>{"A.txt:1", "b.txt:2", "folder/"}));
+    EXPECT_FALSE(iterator.FindNextEntry(entry));
+
+    CFileSystemIterator missing((scratch.Path() / "none").string(), true);
+    EXPECT_FALSE(missing.FindNextEntry(entry));
+}
+} // namespace Tovra::Test

@@ -1,0 +1,482 @@
+#include "FileSystemTestSupport.h"
+
+#include "core/Source/FileSystem/CFileSystem.h"
+#include "core/Source/FileSystem/CPackageCreator.h"
+#include "core/Source/FileSystem/CPackageFileStream.h"
+#include "core/Source/FileSystem/CPackageLoader.h"
+#include "core/Source/FileSystem/IPackageFactory.h"
+#include "core/Source/FileSystem/PackageFormat.h"
+#include "core/Source/FileSystem/SFileMapEntry.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "tests/support/TestSupport.h"
+
+#include <cstring>
+#include <thread>
+
+namespace Tovra::Test
+{
+namespace
+{
+namespace fs = std::filesystem;
+using namespace PackageFormat;
+
+std::string Unscrambled(std::string bytes)
+{
+    Unscramble(bytes.data(), bytes.size());
+    return bytes;
+}
+
+// Builds package bytes by hand (scrambled and hashed like the creator's), so tests can damage any field.
+class CPackageBytes
+{
+public:
+    explicit CPackageBytes(uint32_t fileCount)
+    {
+        uint8_t header[kHeaderSize];
+        EncodeHeader(header, fileCount);
+        Append(header, sizeof header);
+    }
+    void AddEntry(const std::string& name, uint32_t offset, uint32_t size)
+    {
+        uint8_t entry[kEntrySize];
+        EncodeEntry(entry, name, offset, size);
+        Append(entry, sizeof entry);
+    }
+    void AddRawEntry(const uint8_t (&entry)[kEntrySize]) { Append(entry, kEntrySize); }
+    void AddContent(const std::string& content) { Append(content.data(), content.size()); }
+    uint32_t Size() const { return static_cast<uint32_t>(m_Bytes.size()); }
+    std::string Finish() const
+    {
+        CPackageHash hash(7);
+        hash.Feed(m_Bytes.data(), m_Bytes.size());
+        uint8_t trailer[kTrailerSize];
+        EncodeTrailer(trailer, true, hash);
+        return m_Bytes + std::string(reinterpret_cast<const char*>(trailer), sizeof trailer);
+    }
+
+private:
+    void Append(const void* bytes, size_t count)
+    {
+        std::string part(static_cast<const char*>(bytes), count);
+        Scramble(part.data(), part.size());
+        m_Bytes += part;
+    }
+    std::string m_Bytes;
+};
+
+struct SLoaded
+{
+    std::shared_ptr<CPackageLoader> loader;
+    CFileMap map;
+    bool loaded = false;
+};
+
+std::unique_ptr<SLoaded> LoadPackage(const fs::path& folder, bool check = false)
+{
+    auto result = std::make_unique<SLoaded>();
+    result->loader = std::make_shared<CPackageLoader>(folder.string(), true);
+    result->loaded = result->loader->TryToLoadPackage(result->map, check);
+    return result;
+}
+
+std::string ReadEntry(const std::shared_ptr<SFileMapEntry>& entry)
+{
+    auto stream = CPackageFileStream::Create(entry);
+    if (!stream)
+        return {};
+    std::string content(stream->GetSize(), '\0');
+    if (!content.empty())
+        content.resize(stream->Read(content.data(), static_cast<uint32_t>(content.size())));
+    return content;
+}
+} // namespace
+
+TEST(PackageFormat, EmptyStreamedPackageIsHeaderAndTrailer)
+{
+    CScratchFolder scratch("empty_streamed");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    auto factory = fileSystem.CreatePackage("Empty", scratch.Path().string() + "/");
+    ASSERT_TRUE(factory->SavePackage());
+
+    const std::string bytes = ReadFile(scratch.Path() / "Empty.nlo");
+    ASSERT_EQ(bytes.size(), 276u);
+    const std::string header = Unscrambled(bytes.substr(0, 268));
+    EXPECT_EQ(header.substr(0, 12), std::string("nlo\0"
+                                                "1.0\0"
+                                                "\0\0\0\0",
+                                                12));
+    EXPECT_EQ(header.substr(12, 19), std::string("Paczka danych NILO\0", 19));
+    EXPECT_EQ(header.substr(31), std::string(268 - 31, '\0'));
+
+    auto loaded = LoadPackage(scratch.Path() / "Empty", true);
+    EXPECT_TRUE(loaded->loaded);
+    EXPECT_EQ(loaded->map.GetListSize(), 0u);
+}
+
+TEST(PackageFormat, StreamedPackageWithTenByteFileHasTheExactLayout)
+{
+    CScratchFolder scratch("ten_bytes");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    auto factory = fileSystem.CreatePackage("Ten", scratch.Path().string() + "/");
+    const std::string content = "0123456789";
+    auto source = MemoryStream::CreateFromData(content.data(), 10, false, true, "sub/Data.BIN");
+    ASSERT_TRUE(factory->AddFile(source));
+    // The content is scrambled in place before it is written.
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(source->GetData()), 10),
+              [&]
+              {
+                  std::string scrambled = content;
+                  Scramble(scrambled.data(), scrambled.size());
+                  return scrambled;
+              }());
+    ASSERT_TRUE(factory->SavePackage());
+
+    const std::string bytes = ReadFile(scratch.Path() / "Ten.nlo");
+    ASSERT_EQ(bytes.size(), 550u);
+    const std::string entry = Unscrambled(bytes.substr(268, 264));
+    EXPECT_EQ(entry.substr(0, 9), std::string("Data.BIN\0", 9));
+    EXPECT_EQ(ReadUInt32(reinterpret_cast<const uint8_t*>(entry.data()) + 256), 532u);
+    EXPECT_EQ(ReadUInt32(reinterpret_cast<const uint8_t*>(entry.data()) + 260), 10u);
+    EXPECT_EQ(Unscrambled(bytes.substr(532, 10)), content);
+
+    auto loaded = LoadPackage(scratch.Path() / "Ten", true);
+    ASSERT_TRUE(loaded->loaded);
+    auto found = loaded->map.Find("data.bin");
+    ASSERT_TRUE(found);
+    EXPECT_STREQ(found->GetBareName(), "Data.BIN");
+    EXPECT_EQ(ReadEntry(found), content);
+}
+
+TEST(PackageFormat, DirectoryLayoutPlacesContentsAfterTheDirectory)
+{
+    CScratchFolder scratch("directory_layout");
+    WriteFile(scratch.Path() / "Pack" / "a.nilobin", "abc");
+    WriteFile(scratch.Path() / "Pack" / "sub" / "b.nilobin", "defgh");
+    WriteFile(scratch.Path() / "Pack" / "empty.nilobin", "");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    CLogRecorder log;
+    ASSERT_TRUE(CPackageCreator(&fileSystem).Create((scratch.Path() / "Pack").string()));
+    EXPECT_TRUE(log.Has("Package for root directory " + (scratch.Path() / "Pack").string() +
+                        " was created correctly"));
+
+    const std::string bytes = ReadFile(scratch.Path() / "Pack.nlo");
+    ASSERT_EQ(bytes.size(), 268u + 2 * 264 + 3 + 5 + 8);
+    const std::string header = Unscrambled(bytes.substr(0, 268));
+    EXPECT_EQ(ReadUInt32(reinterpret_cast<const uint8_t*>(header.data()) + 8), 2u);
+    const std::string first = Unscrambled(bytes.substr(268, 264));
+    const std::string second = Unscrambled(bytes.substr(532, 264));
+    EXPECT_EQ(ReadUInt32(reinterpret_cast<const uint8_t*>(first.data()) + 256), 796u);
+    EXPECT_EQ(ReadUInt32(reinterpret_cast<const uint8_t*>(second.data()) + 256), 799u);
+    EXPECT_EQ(Unscrambled(bytes.substr(796, 8)), "abcdefgh");
+
+    bool exists = false;
+    EXPECT_TRUE(fileSystem.CheckPackage((scratch.Path() / "Pack").string(), exists));
+    EXPECT_TRUE(exists);
+}
+
+TEST(PackageFormat, IntegrityCheckCatchesEveryFlippedByte)
+{
+    CScratchFolder scratch("integrity");
+    WriteFile(scratch.Path() / "Pack" / "a.nilobin", "some content");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    ASSERT_TRUE(CPackageCreator(&fileSystem).Create((scratch.Path() / "Pack").string()));
+    const std::string good = ReadFile(scratch.Path() / "Pack.nlo");
+
+    for (size_t position :
+         {size_t(0), size_t(10), size_t(300), good.size() - 9, good.size() - 8, good.size() - 1})
+    {
+        std::string bad = good;
+        bad[position] ^= 0x04;
+        WriteFile(scratch.Path() / "Bad.nlo", bad);
+        bool exists = false;
+        EXPECT_FALSE(fileSystem.CheckPackage((scratch.Path() / "Bad").string(), exists)) << position;
+        EXPECT_TRUE(exists);
+
+        CLogRecorder log;
+        EXPECT_FALSE(fileSystem.AddPackage((scratch.Path() / "Bad").string(), true));
+        EXPECT_TRUE(log.HasContaining("Package is corrupted: "));
+    }
+    bool exists = true;
+    EXPECT_FALSE(fileSystem.CheckPackage((scratch.Path() / "Missing").string(), exists));
+    EXPECT_FALSE(exists);
+}
+
+TEST(PackageFormat, PlainPackagesCarryTheMarkerWords)
+{
+    CScratchFolder scratch("plain");
+    WriteFile(scratch.Path() / "Pack" / "a.nilobin", "plain text");
+    CTestEnvironment environment;
+    environment.platform = 3; // Android packages are not scrambled
+    CFileSystem fileSystem(&environment);
+    ASSERT_TRUE(CPackageCreator(&fileSystem).Create((scratch.Path() / "Pack").string()));
+    const std::string bytes = ReadFile(scratch.Path() / "Pack.nlo");
+    EXPECT_EQ(bytes.substr(0, 4), std::string("nlo\0", 4));
+    EXPECT_NE(bytes.find("plain text"), std::string::npos);
+    EXPECT_EQ(ReadUInt32(reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size() - 8),
+              kPlainMarkerValue);
+    EXPECT_EQ(ReadUInt32(reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size() - 4),
+              kPlainMarkerStart);
+    bool exists = false;
+    EXPECT_TRUE(fileSystem.CheckPackage((scratch.Path() / "Pack").string(), exists));
+}
+
+TEST(PackageFormat, DamagedDirectoryEntriesAreSkippedWithALogLine)
+{
+    CScratchFolder scratch("damaged_entries");
+    // Four entries: good, content past the end, name without terminator, content inside the directory.
+    CPackageBytes package(4);
+    const uint32_t contentStart = 268 + 4 * 264;
+    package.AddEntry("good.txt", contentStart, 4);
+    package.AddEntry("past_end.txt", contentStart, 4000);
+    uint8_t unterminated[kEntrySize];
+    std::memset(unterminated, 'x', sizeof unterminated);
+    WriteUInt32(unterminated + 256, contentStart);
+    WriteUInt32(unterminated + 260, 4);
+    package.AddRawEntry(unterminated);
+    package.AddEntry("overlaps_directory.txt", 10, 4);
+    package.AddContent("GOOD");
+    WriteFile(scratch.Path() / "Damaged.nlo", package.Finish());
+
+    CLogRecorder log;
+    auto loaded = LoadPackage(scratch.Path() / "Damaged");
+    ASSERT_TRUE(loaded->loaded);
+    EXPECT_EQ(loaded->map.GetListSize(), 1u);
+    EXPECT_EQ(ReadEntry(loaded->map.Find("good.txt")), "GOOD");
+    std::string name = (scratch.Path() / "Damaged").string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    EXPECT_TRUE(log.Has("Package " + name + ": entry 1 skipped, its content lies outside the package."));
+    EXPECT_TRUE(
+        log.Has("Package " + name + ": entry 2 skipped, its name is not terminated within its field."));
+    EXPECT_TRUE(log.Has("Package " + name + ": entry 3 skipped, its content lies outside the package."));
+}
+
+TEST(PackageFormat, EntryCountIsBoundedByTheFile)
+{
+    CScratchFolder scratch("huge_count");
+    CPackageBytes package(0x7FFFFFFF);
+    package.AddEntry("only.txt", 268 + 264, 2);
+    package.AddContent("ok");
+    WriteFile(scratch.Path() / "Huge.nlo", package.Finish());
+
+    CLogRecorder log;
+    auto loaded = LoadPackage(scratch.Path() / "Huge");
+    ASSERT_TRUE(loaded->loaded);
+    EXPECT_TRUE(log.HasContaining("does not fit the file"));
+    // Only one entry fits; its content then lies inside what the stated directory would cover, which is
+    // still inside the file, so it is read.
+    EXPECT_EQ(loaded->map.GetListSize(), 1u);
+    EXPECT_EQ(ReadEntry(loaded->map.Find("only.txt")), "ok");
+}
+
+TEST(PackageFormat, TruncatedAndTinyPackagesLoadOnlyWhatIsThere)
+{
+    CScratchFolder scratch("truncated");
+    CPackageBytes package(0);
+    package.AddEntry("one.txt", 268 + 264, 3);
+    package.AddContent("one");
+    package.AddEntry("two.txt", package.Size() + 264, 1000);
+    package.AddContent("tw");
+    WriteFile(scratch.Path() / "Cut.nlo", package.Finish());
+    WriteFile(scratch.Path() / "Tiny.nlo", "nlo");
+
+    CLogRecorder log;
+    auto cut = LoadPackage(scratch.Path() / "Cut");
+    ASSERT_TRUE(cut->loaded);
+    EXPECT_EQ(cut->map.GetListSize(), 1u);
+    EXPECT_EQ(ReadEntry(cut->map.Find("one.txt")), "one");
+    EXPECT_TRUE(log.HasContaining("entry 1 runs past the end of the file"));
+
+    auto tiny = LoadPackage(scratch.Path() / "Tiny");
+    EXPECT_FALSE(tiny->loaded);
+
+    auto missing = LoadPackage(scratch.Path() / "Missing");
+    EXPECT_FALSE(missing->loaded);
+    std::string name = (scratch.Path() / "Missing").string();
+    std::replace(name.begin(), name.end(), '/', '\\');
+    EXPECT_TRUE(log.Has("Failed to open package: " + name));
+}
+
+TEST(PackageFormat, StreamedLayoutWithEmptyFileAndThreeFiles)
+{
+    CScratchFolder scratch("three_streamed");
+    CPackageBytes package(0);
+    for (const std::string& content : {std::string("first"), std::string(), std::string("third!")})
+    {
+        const std::string name = "f" + std::to_string(content.size()) + ".txt";
+        package.AddEntry(name, package.Size() + 264, static_cast<uint32_t>(content.size()));
+        package.AddContent(content);
+    }
+    WriteFile(scratch.Path() / "Three.nlo", package.Finish());
+    auto loaded = LoadPackage(scratch.Path() / "Three", true);
+    ASSERT_TRUE(loaded->loaded);
+    EXPECT_EQ(loaded->map.GetListSize(), 3u);
+    EXPECT_EQ(ReadEntry(loaded->map.Find("f5.txt")), "first");
+    EXPECT_EQ(ReadEntry(loaded->map.Find("f0.txt")), "");
+    EXPECT_EQ(ReadEntry(loaded->map.Find("f6.txt")), "third!");
+}
+
+TEST(PackageFileStream, SeekAndReadEdges)
+{
+    CScratchFolder scratch("stream_edges");
+    CPackageBytes package(0);
+    package.AddEntry("data.txt", 268 + 264, 6);
+    package.AddContent("abcdef");
+    WriteFile(scratch.Path() / "P.nlo", package.Finish());
+    auto loaded = LoadPackage(scratch.Path() / "P");
+    auto stream = CPackageFileStream::Create(loaded->map.Find("data.txt"));
+    ASSERT_TRUE(stream);
+    EXPECT_EQ(loaded->loader->GetOpenStreamCount(), 1u);
+
+    char buffer[16] = {};
+    EXPECT_EQ(stream->Read(buffer, 0), 0u);
+    EXPECT_TRUE(stream->Seek(0, 2));
+    EXPECT_EQ(stream->Tell(), 6u);
+    EXPECT_EQ(stream->Read(buffer, 4), 0u);
+    EXPECT_FALSE(stream->Seek(1, 2));
+    EXPECT_FALSE(stream->Seek(-1, 0));
+    EXPECT_FALSE(stream->Seek(0, 3));
+    EXPECT_EQ(stream->Tell(), 6u);
+    EXPECT_TRUE(stream->Seek(-2, 2));
+    EXPECT_EQ(stream->Read(buffer, 16), 2u);
+    EXPECT_EQ(std::string(buffer, 2), "ef");
+    EXPECT_TRUE(stream->IsEof());
+    EXPECT_EQ(stream->Write("x", 1), 0u);
+    EXPECT_STREQ(stream->GetName(), "data.txt");
+
+    stream->Close();
+    EXPECT_EQ(loaded->loader->GetOpenStreamCount(), 0u);
+    EXPECT_EQ(stream->GetSize(), 0u);
+    EXPECT_STREQ(stream->GetName(), "");
+    EXPECT_EQ(stream->Read(buffer, 1), 0u);
+    EXPECT_FALSE(CPackageFileStream::Create(nullptr));
+}
+
+TEST(PackageFileStream, StreamsOfOnePackageReadCorrectlyOnTwoThreads)
+{
+    CScratchFolder scratch("two_threads");
+    std::string a(200000, '\0');
+    std::string b(200000, '\0');
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        a[i] = static_cast<char>(i % 253);
+        b[i] = static_cast<char>(255 - i % 249);
+    }
+    WriteFile(scratch.Path() / "Pack" / "a.nilobin", a);
+    WriteFile(scratch.Path() / "Pack" / "b.nilobin", b);
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    ASSERT_TRUE(CPackageCreator(&fileSystem).Create((scratch.Path() / "Pack").string()));
+    auto loaded = LoadPackage(scratch.Path() / "Pack");
+
+    auto readInSmallPieces = [&](const char* name, std::string& out)
+    {
+        auto stream = CPackageFileStream::Create(loaded->map.Find(name));
+        char piece[777];
+        uint32_t got = 0;
+        while ((got = stream->Read(piece, sizeof piece)) > 0)
+            out.append(piece, got);
+    };
+    std::string readA;
+    std::string readB;
+    std::thread first([&] { readInSmallPieces("a.nilobin", readA); });
+    std::thread second([&] { readInSmallPieces("b.nilobin", readB); });
+    first.join();
+    second.join();
+    EXPECT_EQ(readA, a);
+    EXPECT_EQ(readB, b);
+}
+
+TEST(PackageCreator, ChoosesFilesByTheirKind)
+{
+    CScratchFolder scratch("creator_choice");
+    CTestEnvironment environment;
+    environment.knowEverything = false;
+    environment.knownResources = {"known.png", "atlas.png", "music.ogg",
+                                  "hero.ogv",  "hero.webm", "clip.tovramovie"};
+    environment.atlasImages = {"atlas.png"};
+    const fs::path source = scratch.Path() / "Game";
+    WriteFile(source / "level.nilomap", "<map/>");
+    WriteFile(source / "level.nilobin", "bin");
+    WriteFile(source / "known.png", "png");
+    WriteFile(source / "unknown.png", "png");
+    WriteFile(source / "atlas.png", "png");
+    WriteFile(source / "music.ogg", "ogg");
+    WriteFile(source / "hero_alpha.webm", "webm");
+    WriteFile(source / "group.xml", "<Group name=\"x\"/>");
+    WriteFile(source / "sounds.xml", "<Sounds></Sounds>");
+    WriteFile(source / "README", "no extension");
+    WriteFile(source / "notes.txt", "text");
+    WriteFile(source / "font_big.dds", "dds");
+    WriteFile(source / "font_big.pvr", "pvr");
+    WriteFile(source / "fx.nilo_effect", "old");
+    WriteFile(source / "fx.tovraeffect", "new");
+    WriteFile(source / "game.niloproject", "text project");
+    WriteFile(source / "game.nilobinproj", "binary project");
+    environment.Set("FileSystem.RootPaths", source.string());
+    environment.Set("FileSystem.NoPacks", "1");
+    CFileSystem fileSystem(&environment);
+    ASSERT_TRUE(fileSystem.Initialize(false, false));
+
+    CPackageCreator creator(&fileSystem);
+    struct
+    {
+        const char* name;
+        bool added;
+    } cases[] = {
+        {"level.nilomap", false},    {"level.nilobin", true},    {"known.png", true},
+        {"unknown.png", false},      {"atlas.png", false},       {"music.ogg", true},
+        {"hero_alpha.webm", true},   {"group.xml", false},       {"sounds.xml", true},
+        {"README", false},           {"notes.txt", false},       {"font_big.dds", true},
+        {"font_big.pvr", false},     {"fx.nilo_effect", false},  {"fx.tovraeffect", true},
+        {"game.niloproject", false}, {"game.nilobinproj", true}, {"LEVEL.NILOBIN", true},
+        {"missing.xml", true},
+    };
+    CLogRecorder log;
+    for (const auto& row : cases)
+        EXPECT_EQ(creator.CanAddToPackage(row.name), row.added) << row.name;
+    EXPECT_TRUE(log.Has("PackageCreator: can not open file: missing.xml"));
+}
+
+TEST(PackageCreator, FolderOfEmptyFilesGivesNoPackage)
+{
+    CScratchFolder scratch("creator_empty");
+    WriteFile(scratch.Path() / "Pack" / "a.nilobin", "");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    EXPECT_TRUE(CPackageCreator(&fileSystem).Create((scratch.Path() / "Pack").string()));
+    EXPECT_FALSE(fs::exists(scratch.Path() / "Pack.nlo"));
+    EXPECT_FALSE(CPackageCreator(&fileSystem).Create(""));
+}
+
+TEST(PackageCreator, UnfinishedPackageNeverReplacesTheOldOne)
+{
+    CScratchFolder scratch("creator_unfinished");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    const std::string prefix = scratch.Path().string() + "/";
+    {
+        auto factory = fileSystem.CreatePackage("Save", prefix);
+        ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData("old", 3, false, true, "slot.bin")));
+        ASSERT_TRUE(factory->SavePackage());
+    }
+    const std::string good = ReadFile(scratch.Path() / "Save.nlo");
+    {
+        auto factory = fileSystem.CreatePackage("Save", prefix);
+        ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData("newer", 5, false, true, "slot.bin")));
+        // Dropped without SavePackage, as when a save is interrupted.
+    }
+    EXPECT_EQ(ReadFile(scratch.Path() / "Save.nlo"), good);
+    for (const auto& item : fs::directory_iterator(scratch.Path()))
+        EXPECT_EQ(item.path().filename(), "Save.nlo");
+
+    CLogRecorder log;
+    auto failed = fileSystem.CreatePackage("Save", scratch.Path().string() + "/no/such/folder/");
+    EXPECT_FALSE(failed->AddFile(MemoryStream::CreateFromData("x", 1, false, true, "x.bin")));
+    EXPECT_FALSE(failed->SavePackage());
+    EXPECT_TRUE(log.Has("Null package stream!"));
+}
+} // namespace Tovra::Test
