@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 #include <chrono>
-#include <dlfcn.h>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -369,31 +368,24 @@ private:
     void* m_Window;
 };
 
-template <typename TFunction>
-TFunction Sdl(void* library, const char* name)
-{
-    return reinterpret_cast<TFunction>(::dlsym(library, name));
-}
-
 TEST(PlatformSystem, ClosingTheHostWindowPostsTheQuitRequest)
 {
-    // The platform layer finds SDL in the running program, as it does in the game; here the test brings it.
-    void* library = ::dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_GLOBAL);
-    if (library == nullptr)
-        GTEST_SKIP() << "SDL2 library not installed";
     ::Tovra::Test::CEnvironmentOverride driver("SDL_VIDEODRIVER", "dummy");
-    ASSERT_EQ(Sdl<decltype(&SDL_Init)>(library, "SDL_Init")(SDL_INIT_VIDEO), 0);
-    SDL_Window* window = Sdl<decltype(&SDL_CreateWindow)>(library, "SDL_CreateWindow")("test", 0, 0, 64, 48,
-                                                                                       SDL_WINDOW_HIDDEN);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0);
+    SDL_Window* window = SDL_CreateWindow("test", 0, 0, 64, 48, SDL_WINDOW_HIDDEN);
     ASSERT_NE(window, nullptr);
 
+    CloseHostWindow(); // no host yet: nothing is posted
     CWindowHost host(window);
     SetPlatformHost(&host);
-    CloseHostWindow();
-    auto poll = Sdl<decltype(&SDL_PollEvent)>(library, "SDL_PollEvent");
-    bool quit = false;
     SDL_Event event;
-    while (poll(&event) != 0)
+    bool quit = false;
+    while (SDL_PollEvent(&event) != 0)
+        quit = quit || event.type == SDL_QUIT;
+    EXPECT_FALSE(quit);
+
+    CloseHostWindow();
+    while (SDL_PollEvent(&event) != 0)
         quit = quit || event.type == SDL_QUIT;
     EXPECT_TRUE(quit);
 
@@ -405,8 +397,8 @@ TEST(PlatformSystem, ClosingTheHostWindowPostsTheQuitRequest)
     EXPECT_LT(clientWidth, width);
 
     SetPlatformHost(nullptr);
-    Sdl<decltype(&SDL_DestroyWindow)>(library, "SDL_DestroyWindow")(window);
-    Sdl<decltype(&SDL_Quit)>(library, "SDL_Quit")();
+    SDL_DestroyWindow(window);
+    SDL_Quit();
 }
 
 TEST(PlatformSystem, ErrorMessageFallsBackToStandardError)

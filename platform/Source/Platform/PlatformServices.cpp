@@ -1,6 +1,6 @@
 #include "platform/Source/Platform/PlatformServices.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -191,18 +191,11 @@ bool DeleteDirectoryTreeUtf8(const std::string& path, bool removeItself)
     return succeeded;
 }
 
-// SDL is reached through the symbols the running program already has: the host links SDL and owns its window,
-// while tools and tests without SDL still get every other service (and message boxes on standard error).
-template <typename TFunction>
-TFunction FindSdlFunction(const char* name)
-{
-    return reinterpret_cast<TFunction>(::dlsym(RTLD_DEFAULT, name));
-}
-
+// Only a running SDL video subsystem has windows and displays to ask; tools and tests without one get the
+// fallbacks (message boxes on standard error, no metrics).
 bool IsSdlVideoRunning()
 {
-    auto wasInit = FindSdlFunction<decltype(&SDL_WasInit)>("SDL_WasInit");
-    return wasInit != nullptr && (wasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0;
+    return (SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) != 0;
 }
 
 bool SystemRandomBytes(uint8_t* buffer, uint32_t size)
@@ -525,19 +518,16 @@ bool OpenUrl(const std::string& url, const char*)
     IHost* host = GetPlatformHost();
     if (void* window = host != nullptr ? host->GetWindowHandle() : nullptr;
         window != nullptr && IsSdlVideoRunning())
-    {
-        if (auto minimize = FindSdlFunction<decltype(&SDL_MinimizeWindow)>("SDL_MinimizeWindow"))
-            minimize(static_cast<SDL_Window*>(window));
-    }
+        SDL_MinimizeWindow(static_cast<SDL_Window*>(window));
     return true;
 }
 
 void ShowErrorMessage(const std::string& text, const std::string& caption)
 {
-    auto showBox = FindSdlFunction<decltype(&SDL_ShowSimpleMessageBox)>("SDL_ShowSimpleMessageBox");
+    // Without a display SDL would fail anyway, after trying to reach one.
     const bool hasDisplay = !GetEnvironment("DISPLAY").empty() || !GetEnvironment("WAYLAND_DISPLAY").empty();
-    if (showBox != nullptr && hasDisplay &&
-        showBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
+    if (hasDisplay &&
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption.c_str(), text.c_str(), nullptr) == 0)
         return;
     std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
     std::fflush(stderr);
@@ -550,12 +540,9 @@ void CloseHostWindow(IHost* host)
         host = GetPlatformHost();
     if (host == nullptr || host->GetWindowHandle() == nullptr || !IsSdlVideoRunning())
         return;
-    auto pushEvent = FindSdlFunction<decltype(&SDL_PushEvent)>("SDL_PushEvent");
-    if (pushEvent == nullptr)
-        return;
     SDL_Event event{};
     event.type = SDL_QUIT;
-    pushEvent(&event);
+    SDL_PushEvent(&event);
 }
 
 bool GetDesktopMetrics(void* window, int32_t& screenWidth, int32_t& screenHeight, int32_t& maxClientWidth,
@@ -564,26 +551,17 @@ bool GetDesktopMetrics(void* window, int32_t& screenWidth, int32_t& screenHeight
     screenWidth = screenHeight = maxClientWidth = maxClientHeight = 0;
     if (!IsSdlVideoRunning())
         return false;
-    auto getDisplayIndex = FindSdlFunction<decltype(&SDL_GetWindowDisplayIndex)>("SDL_GetWindowDisplayIndex");
-    auto getDesktopMode = FindSdlFunction<decltype(&SDL_GetDesktopDisplayMode)>("SDL_GetDesktopDisplayMode");
-    auto getUsableBounds =
-        FindSdlFunction<decltype(&SDL_GetDisplayUsableBounds)>("SDL_GetDisplayUsableBounds");
-    auto getBorders = FindSdlFunction<decltype(&SDL_GetWindowBordersSize)>("SDL_GetWindowBordersSize");
-    if (getDesktopMode == nullptr || getUsableBounds == nullptr)
-        return false;
-
     auto* sdlWindow = static_cast<SDL_Window*>(window);
     int display = 0;
-    if (sdlWindow != nullptr && getDisplayIndex != nullptr)
-        display = std::max(0, getDisplayIndex(sdlWindow));
+    if (sdlWindow != nullptr)
+        display = std::max(0, SDL_GetWindowDisplayIndex(sdlWindow));
     SDL_DisplayMode mode{};
     SDL_Rect usable{};
-    if (getDesktopMode(display, &mode) != 0 || getUsableBounds(display, &usable) != 0)
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0)
         return false;
 
     int top = 0, left = 0, bottom = 0, right = 0;
-    if (sdlWindow != nullptr && getBorders != nullptr &&
-        getBorders(sdlWindow, &top, &left, &bottom, &right) != 0)
+    if (sdlWindow != nullptr && SDL_GetWindowBordersSize(sdlWindow, &top, &left, &bottom, &right) != 0)
         top = left = bottom = right = 0;
     screenWidth = mode.w;
     screenHeight = mode.h;
