@@ -1,0 +1,213 @@
+#pragma once
+// The enumerations that several subsystems share and the functions that give each value its display name.
+// The names appear in log lines, reports and editor messages; the fallback for a value outside a table is
+// part of each function's contract.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Tovra
+{
+class CRttiClass;
+
+// ---- Platforms and scene types
+// -----------------------------------------------------------------------------
+
+enum EPlatform : int32_t
+{
+    PlatformWindows = 0,
+    PlatformMacOSX = 1,
+    PlatformIOS = 2,
+    PlatformAndroid = 3,
+    PlatformMetro = 4,
+    PlatformPhone8 = 5,
+    PlatformQNX = 6,
+    PlatformTizen = 7,
+    PlatformLinux = 8,
+};
+
+enum ESceneType : int32_t
+{
+    SceneTypeLocation = 0,
+    SceneTypeHO = 1,
+    SceneTypeCutscene = 2,
+    SceneTypeMinigame = 3,
+    SceneTypeDiary = 4,
+    SceneTypeZoom = 5,
+    SceneTypeMainmenu = 6,
+    SceneTypeDialog = 7,
+    SceneTypeUnspecified = 8,
+    SceneTypeHUD = 9,
+    SceneTypeItems = 10,
+};
+
+// "Windows" ... "Linux" for 0 to 8, else "UNKNOWN".
+const std::string& GetPlatformName(int32_t platform);
+// Desktop: 0 and 1. Mobile: 2 to 7. Linux (8) and unknown codes are neither.
+bool IsDesktopPlatformCode(int32_t platform);
+bool IsMobilePlatformCode(int32_t platform);
+// "Location" ... "Items" for 0 to 10, else "Unspecified".
+const std::string& SceneTypeToString(int32_t sceneType);
+
+// ---- Build settings, movies, editors and input
+// -------------------------------------------------------------
+
+// Index-to-name lookups: an index outside the table (negative ones included) gives the fallback.
+const std::string& TextureProfileToString(uint32_t profile);
+const std::string& SoundCategoryToString(uint32_t category);
+const std::string& QualityLevelToString(uint32_t level);
+const std::string& ValueTypeToString(uint32_t type);
+std::string ActiveWidgetsFilterTypeToString(uint32_t filter);
+std::string GestureTypeToString(uint32_t gesture);
+
+// Name-to-index lookups: exact, case-sensitive matches; anything else gives the fallback value.
+int32_t TextureContainerFromString(const std::string& name);
+int32_t TextureFormatFromString(const std::string& name);
+int32_t SoundCategoryFromString(const std::string& name);
+
+// index + 1 for 0 to 4, else 1.
+int32_t AtlasCategoryNumber(int32_t index);
+
+// Movie container formats of a build: 0 "ogv", 1 "webm", 2 "mp4", 3 "bik", else "Unknown".
+const std::string& MovieFormatToExtension(int32_t format);
+// 0 "OGG", 1 "WEBM", 2 "MP4", 3 "BINK", else "Unknown".
+const std::string& MovieFormatToDisplayName(int32_t format);
+
+// Property value types of animation tracks: "INT" ... "TEXT" for 0 to 13, empty for 14; "Unknown" above.
+std::string GetValueTypeName(uint32_t type);
+
+// ---- Online services
+// ---------------------------------------------------------------------------------------
+
+namespace Credentials
+{
+enum Type : int32_t
+{
+    TypeNone = 0,
+    TypeGameCenter = 1,
+    TypeFacebook = 2,
+    TypeGameCircle = 3,
+    TypeSteam = 4,
+    TypeGooglePlayGames = 5,
+};
+
+// Logs an error and gives "None" for a value outside 0 to 5.
+std::string ToString(int32_t type);
+} // namespace Credentials
+
+// ---- Achievements
+// ------------------------------------------------------------------------------------------ A value outside
+// a table logs an error and gives the empty string.
+
+namespace EAchievementCategory
+{
+enum Type : int32_t
+{
+    Unknown = 0,
+    Achievement = 1,
+    Action = 2,
+    Friend = 3,
+    Game = 4,
+    HiddenObject = 5,
+    Hint = 6,
+    Item = 7,
+    Level = 8,
+    Minigame = 9,
+    Difficulty = 10,
+    Cutscene = 11,
+};
+std::string ToString(int32_t value);
+} // namespace EAchievementCategory
+
+namespace EAchievementEvent
+{
+enum Type : int32_t
+{
+    None = 0,
+    Enter = 1,
+    Leave = 2,
+    Start = 3,
+    Finish = 4,
+    Collect = 5,
+    Use = 6,
+    Invite = 7,
+    Move = 8,
+    Retry = 9,
+    Change = 16,
+};
+std::string ToString(int32_t value);
+} // namespace EAchievementEvent
+
+namespace EAchievementEventAttribute
+{
+enum Type : int32_t
+{
+    None = 0,
+    Skip = 512,
+    Cancel = 768,
+    Good = 1024,
+    Wrong = 1280,
+};
+std::string ToString(int32_t value);
+} // namespace EAchievementEventAttribute
+
+namespace EAchievementState
+{
+enum Type : int32_t
+{
+    Accepted = 0,
+    Possible = 1,
+    Rejected = 2,
+    Pending = 3,
+    Cancelled = 4,
+    Completed = 5,
+};
+std::string ToString(int32_t value);
+} // namespace EAchievementState
+
+// One achievement-relevant event reported by a scene object. The time is stamped later, by whoever queues
+// the event.
+struct SAchievementEvent
+{
+    SAchievementEvent() = default;
+    SAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event, int32_t category);
+    SAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event, int32_t category,
+                      const std::shared_ptr<CRttiClass>& subject);
+    SAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event, int32_t attribute,
+                      int32_t category, const std::shared_ptr<CRttiClass>& subject);
+
+    std::shared_ptr<CRttiClass> Source;
+    int32_t Category = EAchievementCategory::Unknown;
+    std::shared_ptr<CRttiClass> Subject;
+    float Time = 0.0f;
+    bool HasTime = false;
+    int32_t Event = EAchievementEvent::None;
+    int32_t Attribute = EAchievementEventAttribute::None;
+    bool Quiet = false;
+};
+
+// ---- Character graph
+// ---------------------------------------------------------------------------------------
+
+namespace EGraphCharacterAnimation
+{
+enum Type : uint32_t
+{
+    Forward = 0,
+    Backward = 1,
+    Left = 2,
+    Right = 3,
+    ForwardLeft = 4,
+    ForwardRight = 5,
+    BackwardLeft = 6,
+    BackwardRight = 7,
+    None = 8,
+    Idle = 9,
+    Auto = 10,
+    Custom = 11,
+};
+// A value above 11 logs an error and gives the empty string.
+const std::string& ToString(uint32_t value);
+} // namespace EGraphCharacterAnimation
+} // namespace Tovra
