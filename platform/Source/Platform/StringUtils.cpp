@@ -60,6 +60,13 @@ locale_t CaseMappingLocale()
     return locale;
 }
 
+// Number parsing must read "0.5" whatever numeric locale the process was given.
+locale_t NumericCLocale()
+{
+    static const locale_t locale = newlocale(LC_NUMERIC_MASK, "C", static_cast<locale_t>(nullptr));
+    return locale;
+}
+
 template <typename Map>
 std::string MapUtf8CodePoints(std::string_view text, Map map)
 {
@@ -370,7 +377,9 @@ bool ParseFloat(const char* text, size_t length, float& value)
         return false;
     const std::string copy(text, length);
     errno = 0;
-    const float parsed = std::strtof(copy.c_str(), nullptr);
+    const locale_t locale = NumericCLocale();
+    const float parsed = locale != static_cast<locale_t>(nullptr) ? strtof_l(copy.c_str(), nullptr, locale)
+                                                                  : std::strtof(copy.c_str(), nullptr);
     if (errno == ERANGE)
         return false;
     value = parsed;
