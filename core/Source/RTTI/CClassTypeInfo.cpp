@@ -1,6 +1,7 @@
 #include "core/Source/RTTI/CClassTypeInfo.h"
 
 #include <cstring>
+#include <new>
 
 #include "core/Source/RTTI/CRttiClass.h"
 #include "platform/Source/Platform/Log.h"
@@ -65,7 +66,14 @@ bool CClassTypeInfo::Initialize(CRttiClass* defaultInstance)
     }
     if (std::shared_ptr<CClassTypeInfo> base = GetBaseClass())
     {
-        base->Initialize(defaultInstance);
+        // A base takes its defaults from an instance of its own: a derived constructor that changes an
+        // inherited member must not move the base's default, or base objects holding the real default
+        // would be saved and derived-valued ones silently dropped. Bases without a placement constructor
+        // (abstract ones) can only use the derived instance.
+        if (!(base->IsRegistered() && base->IsInitialized()) && !base->InitializeFromOwnInstance())
+        {
+            base->Initialize(defaultInstance);
+        }
         for (const auto& field : base->m_Fields)
         {
             AddInheritedField(field);
@@ -121,6 +129,25 @@ void CClassTypeInfo::DestroyScratchInstance(CRttiClass* instance, const std::sha
     {
         instance->~CRttiClass();
     }
+}
+
+bool CClassTypeInfo::InitializeFromOwnInstance()
+{
+    if (m_Placement == nullptr || GetSize() == 0)
+    {
+        return false;
+    }
+    constexpr std::align_val_t alignment{64};
+    void* memory = ::operator new(GetSize(), alignment);
+    std::memset(memory, 0xFE, GetSize());
+    CRttiClass* instance = m_Placement(memory);
+    const bool result = instance != nullptr && Initialize(instance);
+    if (instance != nullptr)
+    {
+        instance->~CRttiClass();
+    }
+    ::operator delete(memory, alignment);
+    return result;
 }
 
 bool CClassTypeInfo::BuildDefaultInstance(void* buffer, uint32_t bufferSize)

@@ -115,6 +115,7 @@ public:
     std::shared_ptr<CClassTypeInfo> GetBaseClass() const;
 
 private:
+    bool InitializeFromOwnInstance();
     void AddInheritedField(const std::shared_ptr<CClassField>& field);
     void AddInheritedFunction(const std::shared_ptr<CFunctionDef>& function);
     void AddInheritedTrigger(const std::shared_ptr<CTriggerDef>& trigger);

@@ -1,0 +1,271 @@
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "tests/rtti/RttiTestClasses.h"
+#include "tests/rtti/RttiTestSupport.h"
+
+namespace Tovra::RttiTest
+{
+namespace
+{
+int TypeListPosition(const CTypeInfo* type)
+{
+    for (uint32_t i = 0; i < GetTypeCount(); ++i)
+    {
+        if (GetTypeByIndex(i).get() == type)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+bool RuntimeBaseIsRtti(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->SetBaseType(CRttiClass::GetStaticTypeInfo());
+    return true;
+}
+std::shared_ptr<CClassTypeInfo> g_RuntimeParent;
+bool RuntimeBaseIsParent(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->SetBaseType(g_RuntimeParent);
+    return true;
+}
+bool RuntimeNoMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+constinit const SClassRoutines kRuntimeRootRoutines{&RuntimeBaseIsRtti, &RuntimeNoMembers};
+constinit const SClassRoutines kRuntimeChildRoutines{&RuntimeBaseIsParent, &RuntimeNoMembers};
+} // namespace
+
+TEST(ClassRegistry, RegistersEveryStaticClassBaseFirstAndReportsTheCount)
+{
+    const auto& log = StartupLog();
+    const auto types =
+        std::count_if(log.begin(), log.end(),
+                      [](const std::string& line)
+                      { return line.find(" types registered in RTTI system") != std::string::npos; });
+    EXPECT_EQ(types, 1);
+    EXPECT_EQ(log.back(), std::to_string(GetTypeCount()) + " types registered in RTTI system");
+
+    const int root = TypeListPosition(CRttiClass::GetStaticTypeInfoPtr());
+    const int lamp = TypeListPosition(CLamp::GetStaticTypeInfoPtr());
+    const int bright = TypeListPosition(CBrightLamp::GetStaticTypeInfoPtr());
+    ASSERT_GE(root, 0);
+    EXPECT_LT(root, lamp);
+    EXPECT_LT(lamp, bright);
+    EXPECT_TRUE(CBrightLamp::GetStaticTypeInfo()->IsInitialized());
+}
+
+TEST(ClassRegistry, RefusesASecondClassOfTheSameNameWithBothLogLines)
+{
+    const auto& log = StartupLog();
+    auto refused = std::find(log.begin(), log.end(), "Class 'CDuplicated' is already registered in RTTI !");
+    ASSERT_NE(refused, log.end());
+    ASSERT_NE(refused + 1, log.end());
+    EXPECT_EQ(*(refused + 1), "Registering of CDuplicated failed !");
+    EXPECT_FALSE(StartupResult());
+    EXPECT_TRUE(FindTypeInfo("CDuplicated"));
+}
+
+TEST(ClassRegistry, NumbersTheTreeSoKindOfIsARangeTest)
+{
+    auto root = CRttiClass::GetStaticTypeInfo();
+    auto lamp = CLamp::GetStaticTypeInfo();
+    auto bright = CBrightLamp::GetStaticTypeInfo();
+    auto shade = CShade::GetStaticTypeInfo();
+
+    // Post-order: a type's descendants hold the indexes just below its own.
+    EXPECT_LT(bright->GetClassIndex(), lamp->GetClassIndex());
+    EXPECT_GE(bright->GetClassIndex(), lamp->GetClassIndex() - lamp->GetDescendantCount());
+    EXPECT_EQ(lamp->GetDescendantCount(), 1);
+    EXPECT_EQ(lamp->GetChildCount(), 1);
+    EXPECT_EQ(bright->GetDepth(), 2);
+
+    EXPECT_TRUE(bright->IsKindOf(lamp.get()));
+    EXPECT_TRUE(bright->IsKindOf(root.get()));
+    EXPECT_TRUE(lamp->IsKindOf(lamp.get()));
+    EXPECT_FALSE(lamp->IsKindOf(bright.get()));
+    EXPECT_FALSE(shade->IsKindOf(lamp.get()));
+    EXPECT_FALSE(lamp->IsKindOf(shade.get()));
+
+    EXPECT_EQ(lamp->GetInheritanceDistance(lamp.get()), 0);
+    EXPECT_EQ(bright->GetInheritanceDistance(lamp.get()), 1);
+    EXPECT_EQ(bright->GetInheritanceDistance(root.get()), 2);
+    EXPECT_EQ(shade->GetInheritanceDistance(lamp.get()), -1);
+}
+
+TEST(ClassRegistry, ObjectsAnswerKindOfExactlyAndDynamicCast)
+{
+    std::shared_ptr<CRttiClass> bright = CBrightLamp::GetStaticTypeInfo()->CreateInstance(kNullGuid, "b");
+    ASSERT_TRUE(bright);
+    EXPECT_TRUE(bright->IsKindOf(CRttiClass::GetStaticTypeInfo()));
+    EXPECT_FALSE(bright->IsExactly(CRttiClass::GetStaticTypeInfo()));
+    EXPECT_TRUE(bright->IsExactly(CBrightLamp::GetStaticTypeInfo()));
+    EXPECT_TRUE(DynamicCast<CLamp>(bright));
+    EXPECT_FALSE(DynamicCast<CShade>(bright));
+    EXPECT_EQ(bright->GetClassName(), "CBrightLamp");
+    EXPECT_EQ(bright->GetSelf(), bright);
+}
+
+TEST(ClassRegistry, PrimitiveTypesAreFoundOnlyByExactLookup)
+{
+    EXPECT_FALSE(FindTypeInfo("int32"));
+    auto int32 = FindTypeInfoExact("int32");
+    ASSERT_TRUE(int32);
+    EXPECT_EQ(int32->GetTypeId(), 7);
+    auto vec2Type = FindTypeInfoExact("vec2");
+    ASSERT_TRUE(vec2Type);
+    EXPECT_EQ(vec2Type->GetSize(), 8);
+    EXPECT_EQ(vec2Type->GetTypeId(), 14);
+    EXPECT_EQ(FindTypeInfoExact("TNone")->GetTypeId(), 0);
+    EXPECT_EQ(FindTypeInfoExact("int64")->GetTypeId(), 18);
+    EXPECT_EQ(FindTypeInfoExact("SGestureEventInfo")->GetTypeId(), 0);
+    EXPECT_TRUE(FindTypeInfoExact("vec2")->IsKindOf(vec2Type));
+}
+
+TEST(ClassRegistry, OldClassNameCreatesTheCurrentClass)
+{
+    auto type = FindTypeInfo("CScene2D");
+    ASSERT_TRUE(type);
+    EXPECT_EQ(type->GetName(), "CNonWideScene2D");
+    auto object = type->CreateInstance(NewNiloGuid(), "scene");
+    ASSERT_TRUE(object);
+    EXPECT_TRUE(object->IsExactly(CNonWideScene2D::GetStaticTypeInfo()));
+    // Old names whose current class this program lacks give nothing.
+    EXPECT_FALSE(FindTypeInfo("CNewSafeLock"));
+}
+
+TEST(ClassRegistry, UnknownClassNameGivesNothingAndLogsNothing)
+{
+    CLogCapture capture;
+    EXPECT_FALSE(FindTypeInfo("CNoSuchClass"));
+    EXPECT_FALSE(FindTypeInfoExact("CNoSuchClass"));
+    EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST(ClassRegistry, CountsInstancesAndRefusesClassesThatAreNotCreatable)
+{
+    auto lamp = CLamp::GetStaticTypeInfo();
+    const uint32_t total = lamp->GetTotalInstances();
+    const uint32_t live = lamp->GetLiveInstances();
+    {
+        auto first = lamp->CreateInstance(NewNiloGuid(), "a");
+        auto second = lamp->CreateInstance(NewNiloGuid(), "b");
+        EXPECT_EQ(lamp->GetTotalInstances(), total + 2);
+        EXPECT_EQ(lamp->GetLiveInstances(), live + 2);
+    }
+    EXPECT_EQ(lamp->GetLiveInstances(), live);
+
+    auto locked = CLockedBox::GetStaticTypeInfo();
+    EXPECT_FALSE(locked->CreateInstance(NewNiloGuid(), "box"));
+    EXPECT_EQ(locked->GetTotalInstances(), 0u);
+    // Still initialised through its placement constructor.
+    EXPECT_TRUE(locked->IsInitialized());
+}
+
+TEST(ClassRegistry, LargeClassGetsItsDefaultInstanceFromItsCreateFunction)
+{
+    auto huge = CHugeThing::GetStaticTypeInfo();
+    EXPECT_TRUE(huge->IsInitialized());
+    EXPECT_EQ(huge->GetTotalInstances(), 1u);
+    EXPECT_EQ(huge->GetLiveInstances(), 0u);
+}
+
+TEST(ClassRegistry, FieldsAreInheritedFirstAndDefaultsComeFromTheDefaultInstance)
+{
+    auto bright = CBrightLamp::GetStaticTypeInfo();
+    auto lampFields = CLamp::GetStaticTypeInfo()->GetFieldCount();
+    ASSERT_EQ(bright->GetFieldCount(), lampFields + 1);
+    EXPECT_EQ(bright->GetField(0)->GetName(), "Brightness");
+    EXPECT_EQ(bright->GetField(lampFields)->GetName(), "Glow");
+    EXPECT_EQ(bright->GetField(lampFields)->GetFieldIndex(), lampFields);
+    EXPECT_FALSE(bright->GetField(lampFields + 1));
+
+    // Inherited fields are the base's own records; their defaults are the base's.
+    EXPECT_EQ(bright->FindField("Brightness"), CLamp::GetStaticTypeInfo()->FindField("Brightness"));
+    auto object = bright->CreateInstance(kNullGuid, "");
+    EXPECT_FALSE(bright->FindField("Brightness")->IsDefault(object.get()));
+    EXPECT_TRUE(bright->FindField("Glow")->IsDefault(object.get()));
+    EXPECT_TRUE(bright->FindFieldInGroup("Motion", "Speed"));
+    EXPECT_FALSE(bright->FindOwnField("Brightness"));
+    EXPECT_TRUE(bright->HasFieldGroup("Motion"));
+}
+
+TEST(ClassRegistry, CheckDefaultsSpotsAMemberTheConstructorForgot)
+{
+    std::vector<unsigned char> buffer(4096);
+    EXPECT_TRUE(CLamp::GetStaticTypeInfo()->CheckDefaults(buffer.data(), 4096));
+    auto field = CForgetful::GetStaticTypeInfo()->FindField("Unset");
+    ASSERT_TRUE(field);
+    // A member still holding the 0xFE filler of a scratch instance is recognised as never set.
+    CForgetful forgetful;
+    std::memset(&forgetful.m_Unset, 0xFE, sizeof forgetful.m_Unset);
+    EXPECT_FALSE(field->IsInitialized(&forgetful));
+    forgetful.m_Unset = 0x00FEFEFE;
+    EXPECT_TRUE(field->IsInitialized(&forgetful));
+    // Text members are never judged this way.
+    CLamp lamp;
+    EXPECT_TRUE(CLamp::GetStaticTypeInfo()->FindField("Label")->IsInitialized(&lamp));
+}
+
+TEST(ClassRegistry, UnregisteringAMiddleClassKeepsKindOfRightForTheRest)
+{
+    g_RuntimeParent =
+        CreateClassTypeInfo("CRuntimeParent", sizeof(CRttiClass), nullptr, nullptr, &kRuntimeRootRoutines, 0);
+    auto first =
+        CreateClassTypeInfo("CRuntimeFirst", sizeof(CRttiClass), nullptr, nullptr, &kRuntimeChildRoutines, 0);
+    auto second = CreateClassTypeInfo("CRuntimeSecond", sizeof(CRttiClass), nullptr, nullptr,
+                                      &kRuntimeChildRoutines, 0);
+    {
+        CLogCapture capture;
+        RegisterStaticTypes();
+        EXPECT_TRUE(capture.Contains("3 types registered in RTTI system"));
+    }
+    ASSERT_TRUE(second->IsKindOf(g_RuntimeParent.get()));
+    const uint32_t count = GetTypeCount();
+    const int32_t lampIndex = CLamp::GetStaticTypeInfo()->GetClassIndex();
+    const int32_t firstIndex = first->GetClassIndex();
+
+    CRTTISystem::Get()->UnregisterType(first);
+    EXPECT_EQ(GetTypeCount(), count - 1);
+    EXPECT_FALSE(FindTypeInfo("CRuntimeFirst"));
+    EXPECT_TRUE(second->IsKindOf(g_RuntimeParent.get()));
+    EXPECT_FALSE(first->IsKindOf(g_RuntimeParent.get()));
+    EXPECT_EQ(g_RuntimeParent->GetDescendantCount(), 1);
+    EXPECT_EQ(g_RuntimeParent->GetChildCount(), 1);
+    EXPECT_EQ(CLamp::GetStaticTypeInfo()->GetClassIndex(),
+              lampIndex > firstIndex ? lampIndex - 1 : lampIndex);
+    EXPECT_TRUE(CBrightLamp::GetStaticTypeInfo()->IsKindOf(CLamp::GetStaticTypeInfo()));
+    EXPECT_TRUE(CBrightLamp::GetStaticTypeInfo()->IsKindOf(CRttiClass::GetStaticTypeInfo()));
+
+    // Removing the parent takes its remaining child with it.
+    CRTTISystem::Get()->UnregisterType(g_RuntimeParent);
+    EXPECT_EQ(GetTypeCount(), count - 3);
+    EXPECT_FALSE(second->IsRegistered());
+    EXPECT_TRUE(CBrightLamp::GetStaticTypeInfo()->IsKindOf(CLamp::GetStaticTypeInfo()));
+    EXPECT_FALSE(CBrightLamp::GetStaticTypeInfo()->IsKindOf(CShade::GetStaticTypeInfo()));
+    g_RuntimeParent.reset();
+}
+
+TEST(ClassRegistry, FreshObjectLogsItsCommonLines)
+{
+    auto object = CShade::GetStaticTypeInfo()->CreateInstance(kNullGuid, "ignored");
+    object->SetFlags(0x13, true);
+    object->SetEditorHidden(false);
+    EXPECT_EQ(object->GetFlags(), 0x11u);
+    object->ClearFlags(0x11);
+    CLogCapture capture;
+    object->log();
+    const std::vector<std::string> expected = {"Log for object '':", "   Class: CShade",
+                                               "   Guid: 0:0:0:0:0:0:0:0:0:0:0", "   Flags: 0x00000000",
+                                               "   Bool Fields: 0x00000000"};
+    EXPECT_EQ(capture.Lines(), expected);
+}
+} // namespace Tovra::RttiTest
