@@ -1,0 +1,153 @@
+#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
+
+#include <mutex>
+
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/MemoryStream.h"
+
+namespace Tovra
+{
+namespace
+{
+std::mutex& InstanceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::weak_ptr<CGfxFileSystem>& InstanceSlot()
+{
+    static std::weak_ptr<CGfxFileSystem> instance;
+    return instance;
+}
+} // namespace
+
+CGfxStream::CGfxStream(const std::string& name, bool loadIntoMemory)
+{
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    if (!fileSystem)
+        return;
+    const std::shared_ptr<IFileSystem> engineFileSystem = fileSystem->GetEngineFileSystem();
+    if (!engineFileSystem)
+        return;
+    m_Reader = engineFileSystem->OpenStream(name, false);
+    Attach(loadIntoMemory);
+}
+
+CGfxStream::CGfxStream(const std::shared_ptr<IStreamReader>& reader, bool loadIntoMemory) : m_Reader(reader)
+{
+    Attach(loadIntoMemory);
+}
+
+CGfxStream::CGfxStream(const void* bytes, uint32_t byteCount)
+{
+    m_Memory = MemoryStream::CreateFromData(bytes, byteCount, false, false, nullptr);
+    m_Stream = m_Memory;
+}
+
+CGfxStream::~CGfxStream() = default;
+
+void CGfxStream::Attach(bool loadIntoMemory)
+{
+    if (!m_Reader)
+        return;
+    const std::shared_ptr<IStream> source = m_Reader->GetStream();
+    if (!source)
+        return;
+    if (loadIntoMemory && source->GetSize() != 0)
+    {
+        std::shared_ptr<IStream> memory = MemoryStream::Create();
+        if (memory && source->CopyTo(*memory))
+        {
+            memory->Seek(0, SEEK_ORIGIN_BEGIN);
+            m_Memory = memory;
+            m_Stream = memory;
+            return;
+        }
+        // A copy that failed half-way would hand out a truncated file; read in place instead.
+        source->Seek(0, SEEK_ORIGIN_BEGIN);
+    }
+    m_Stream = source;
+}
+
+uint32_t CGfxStream::Read(void* buffer, uint32_t count)
+{
+    return m_Stream ? m_Stream->Read(buffer, count) : 0;
+}
+
+bool CGfxStream::Seek(uint32_t position)
+{
+    // Positions of the engine's streams are 32-bit signed offsets.
+    if (!m_Stream || position > 0x7FFFFFFFu)
+        return false;
+    return m_Stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+}
+
+uint32_t CGfxStream::Tell()
+{
+    return m_Stream ? m_Stream->Tell() : 0;
+}
+
+uint32_t CGfxStream::GetSize()
+{
+    return m_Stream ? m_Stream->GetSize() : 0;
+}
+
+const uint8_t* CGfxStream::GetData()
+{
+    return m_Memory ? m_Memory->GetData() : nullptr;
+}
+
+CGfxFileSystem::CGfxFileSystem(FileSystemSource source) : m_Source(std::move(source))
+{
+}
+
+CGfxFileSystem::~CGfxFileSystem()
+{
+    // Another file system registered meanwhile stays registered.
+    std::lock_guard<std::mutex> guard(InstanceMutex());
+    if (InstanceSlot().expired())
+        InstanceSlot().reset();
+}
+
+std::shared_ptr<CGfxFileSystem> CGfxFileSystem::GetInstance()
+{
+    std::lock_guard<std::mutex> guard(InstanceMutex());
+    return InstanceSlot().lock();
+}
+
+void CGfxFileSystem::SetInstance(const std::shared_ptr<CGfxFileSystem>& instance)
+{
+    std::lock_guard<std::mutex> guard(InstanceMutex());
+    InstanceSlot() = instance;
+}
+
+std::shared_ptr<IFileSystem> CGfxFileSystem::GetEngineFileSystem() const
+{
+    return m_Source ? m_Source() : nullptr;
+}
+
+bool CGfxFileSystem::Exists(const std::string& name) const
+{
+    const std::shared_ptr<IFileSystem> engineFileSystem = GetEngineFileSystem();
+    if (!engineFileSystem)
+        return true;
+    return engineFileSystem->FileExists(name);
+}
+
+std::shared_ptr<CGfxStream> CGfxFileSystem::Open(const std::string& name, bool loadIntoMemory) const
+{
+    const std::shared_ptr<IFileSystem> engineFileSystem = GetEngineFileSystem();
+    std::shared_ptr<IStreamReader> reader;
+    if (engineFileSystem)
+        reader = engineFileSystem->OpenStream(name, false);
+    auto stream = std::make_shared<CGfxStream>(reader, loadIntoMemory);
+    if (stream->IsValid())
+        return stream;
+    TV_RENDERER_ERROR("Error opening stream %s", name.c_str());
+    return nullptr;
+}
+} // namespace Tovra
