@@ -4,6 +4,8 @@
 #include "core/Source/FileSystem/CFileSystemIterator.h"
 #include "core/Source/FileSystem/CPackageCreator.h"
 #include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "tests/support/TestSupport.h"
 
@@ -411,9 +413,53 @@ TEST_F(FileSystemTest, AddsRootFolderWhileRunning)
     CLogRecorder log;
     EXPECT_TRUE(fileSystem->AddRootDirInGame((Root() / "Dlc").string(), true, true));
     EXPECT_EQ(ReadAll(fileSystem->OpenStream("dlc.nilobin")), "dlc");
+    PackFolder("Dlc2", {{"second.nilobin", "2"}});
+    EXPECT_TRUE(fileSystem->AddRootDirInGame((Root() / "Dlc2").string(), true, false));
+    EXPECT_TRUE(log.Has("Package added to file system: " + (Root() / "Dlc2").string()));
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("second.nilobin")), "2");
     EXPECT_FALSE(fileSystem->AddRootDirInGame((Root() / "Other").string(), true, false));
     EXPECT_TRUE(log.Has("Added package " + (Root() / "Other").string() + " was not found."));
     EXPECT_EQ(m_Environment.lastErrorReason, "no_packs");
+}
+
+TEST_F(FileSystemTest, LanguagePackageIsObligatoryWhenItsFolderIsSearched)
+{
+    PackFolder("Game", {{"a.nilobin", "a"}});
+    fs::create_directories(Root() / "Game_de");
+    m_Environment.Set("CURRENT_LANGUAGE", "de");
+    CLogRecorder log;
+    auto fileSystem = Start(true, false);
+    EXPECT_TRUE(log.Has("Selected language: de"));
+    EXPECT_TRUE(log.Has("Obligatory package Game_de was not found."));
+    EXPECT_EQ(m_Environment.lastErrorReason, "no_packs");
+
+    PackFolder("Game_de", {{"a.nilobin", "de"}});
+    CLogRecorder second;
+    auto complete = Start(true, true);
+    EXPECT_TRUE(second.Has("  Game_de.nlo"));
+    EXPECT_EQ(ReadAll(complete->OpenStream("a.nilobin")), "de");
+}
+
+TEST_F(FileSystemTest, RefreshWritesTheDuplicatesReport)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "one" / "same.nilobin", "1");
+    WriteFile(Root() / "Game" / "two" / "same.nilobin", "2");
+    auto fileSystem = Start(false);
+    auto memory = MemoryStream::Create("report");
+    fileSystem->Refresh(StreamWriter::Create(memory, false));
+    const std::string report(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+    EXPECT_EQ(report, "<h3>Duplicated files</h3><b>same.nilobin</b>: " + Game() + "/two\\same.nilobin, " +
+                          Game() + "/one/same.nilobin</br>");
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream("same.nilobin")), "2");
+}
+
+TEST_F(FileSystemTest, DestroyingLogsItsLine)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    CLogRecorder log;
+    Start(false).reset();
+    EXPECT_TRUE(log.Has("Destroying file system"));
 }
 
 TEST(FileSystemIterator, ListsFilesAndFoldersSortedAndSkipsLinks)

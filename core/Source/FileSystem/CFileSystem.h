@@ -6,6 +6,7 @@
 // The map is guarded by one lock, because the loader thread opens files by name while the main thread may
 // refresh; package streams keep what they read alive across a refresh.
 
+#include <atomic>
 #include <map>
 #include <memory>
 #include <string>
@@ -118,10 +119,11 @@ private:
     std::vector<std::string> m_SearchDirs;
     std::vector<std::string> m_RootPaths;
     std::vector<std::string> m_ExtraDirs;
-    bool m_AutoRefresh = false;
+    // Read by lookups on any thread.
+    std::atomic<bool> m_AutoRefresh{false};
     bool m_CheckObligatory = false;
     bool m_LowResource = false;
-    bool m_LogMissing = true;
+    std::atomic<bool> m_LogMissing{true};
     std::string m_Language;
     std::vector<std::string> m_Languages;
     std::string m_ProjectFile;
