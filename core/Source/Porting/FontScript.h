@@ -59,6 +59,8 @@ public:
     // The localisation test of start-up ("LOCALIZE_TEST") and its languages.
     virtual bool IsLocalizeTest() { return false; }
     virtual std::vector<std::string> GetLocalizeTestLanguages() { return {}; }
+    // Where the localisation test puts its per-language font files.
+    virtual std::string GetLocalizeTestFolder() { return "localize_test"; }
     // The setting "UseAtlas" as it was at start-up.
     virtual bool IsUseAtlas() { return false; }
 };
