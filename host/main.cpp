@@ -1,9 +1,12 @@
 // The game executable: the host application around the engine, from start-up to the ordered shutdown.
+#include "core/Source/NiloServices/NiloHostEngine.h"
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
 
 #include <SDL.h>
+
+#include <utility>
 
 int main(int, char**)
 {
@@ -18,7 +21,9 @@ int main(int, char**)
     }
     int exitCode = -1;
     {
-        Tovra::Application application(Tovra::CreateLoggingHostEngine());
+        Tovra::SNiloHostEngineOptions options;
+        options.m_PaceFrames = true;
+        Tovra::Application application(Tovra::CreateNiloHostEngine(std::move(options)));
         if (application.Initialize())
         {
             exitCode = application.Run();

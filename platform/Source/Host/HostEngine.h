@@ -1,7 +1,8 @@
 #pragma once
 // The host's narrow view of the engine: the root's start and finish, the few services the host calls, and
-// the loaded project's frame, window and full-screen operations. The engine root answers these through an
-// adapter; until it exists, `CreateLoggingHostEngine` gives a stand-in that only logs and runs empty frames.
+// the loaded project's frame, window and full-screen operations. The engine root answers these through its
+// adapter (`CreateNiloHostEngine`); `CreateLoggingHostEngine` gives a stand-in that only logs and runs empty
+// frames, for tests of the host alone.
 
 #include "platform/Source/Host/InitParams.h"
 

@@ -1,0 +1,21 @@
+#pragma once
+// Reports of game events; created empty at start-up and handed the project once it is loaded. Until the
+// reports exist it only keeps the project.
+
+#include <memory>
+
+namespace Tovra
+{
+class CProject;
+
+class CEventReporter
+{
+public:
+    void SetProject(const std::shared_ptr<CProject>& project) { m_Project = project; }
+    std::shared_ptr<CProject> GetProject() const { return m_Project.lock(); }
+
+private:
+    // Weak: the reporter must not keep a closed project alive.
+    std::weak_ptr<CProject> m_Project;
+};
+} // namespace Tovra

@@ -1,0 +1,36 @@
+#pragma once
+// The sound-manager singleton: created at start-up, released at shutdown.
+
+#include "core/Source/NiloServices/ISoundManager.h"
+
+namespace Tovra
+{
+class CSoundManager : public ISoundManager
+{
+public:
+    static void CreateInstance();
+    static std::shared_ptr<CSoundManager> GetInstance();
+    static void ReleaseInstance();
+
+    void Disable() override { m_Disabled = true; }
+    bool IsDisabled() const override { return m_Disabled; }
+    void SetActive(bool active) override { m_Active = active; }
+    bool IsActive() const { return m_Active; }
+    void Play(const std::string& name, float first, float second) override;
+    void ReloadSounds() override {}
+    void UnloadSampleData() override {}
+    void LoadSampleData() override {}
+    void SetLogSounds(bool log) override { m_LogSounds = log; }
+    void ToggleLogSounds() override { m_LogSounds = !m_LogSounds; }
+    void SetLogWork(bool log) override { m_LogWork = log; }
+    void ToggleLogWork() override { m_LogWork = !m_LogWork; }
+    void SetSoundFilter(const std::string& pattern) override { m_SoundFilter = pattern; }
+
+private:
+    bool m_Disabled = false;
+    bool m_Active = true;
+    bool m_LogSounds = false;
+    bool m_LogWork = false;
+    std::string m_SoundFilter;
+};
+} // namespace Tovra

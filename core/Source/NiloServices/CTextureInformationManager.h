@@ -1,0 +1,10 @@
+#pragma once
+// The texture information report of the developer tools; created at start-up and released at shutdown.
+// Until the reports exist it gathers nothing.
+
+namespace Tovra
+{
+class CTextureInformationManager
+{
+};
+} // namespace Tovra

@@ -1,0 +1,27 @@
+#pragma once
+// The feature pack: optional online services behind one interface. On the desktop every service is absent,
+// so callers take their service-unavailable branch.
+
+#include <cstdint>
+#include <memory>
+
+namespace Tovra
+{
+class IAnalyticsService;
+class IKeyValueReporter;
+
+class IFeaturePack
+{
+public:
+    virtual ~IFeaturePack() = default;
+
+    virtual void OnActivate() = 0;
+    virtual void OnDeactivate() = 0;
+    // The host loop's per-frame call.
+    virtual void Update() = 0;
+    // Empty when the feature pack did not create the service.
+    virtual std::shared_ptr<IAnalyticsService> GetAnalyticsService() = 0;
+    // Reporters 0 to 2; empty when absent.
+    virtual std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t index) = 0;
+};
+} // namespace Tovra

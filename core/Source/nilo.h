@@ -1,0 +1,315 @@
+#pragma once
+// The engine root: `CNilo` builds every process-wide service in a fixed order at start-up, hands them out
+// through `INilo`, and tears them down in a fixed order at shutdown. `CNilo::Nilo` reaches the one root from
+// anywhere once start-up has created it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/NiloServices/IEditorModeListner.h"
+#include "core/Source/RTTI/NiloGuid.h"
+#include "platform/Source/Host/InitParams.h"
+
+namespace Tovra
+{
+class CClassTypeInfo;
+class CCurveManager;
+class CEventReporter;
+class CMusicManager;
+class CProfileManager;
+class CProject;
+class CRttiClass;
+class CResourceInformationManager;
+class CTextureInformationManager;
+class CXMLSaxParser;
+class IAnalyticsService;
+class IAudioDevice;
+class ICursor;
+class IDeviceTypeInfo;
+class IFeaturePack;
+class IFileSystem;
+class IGfxRenderer;
+class IHost;
+class IIOManager;
+class IInput;
+class IJSONManager;
+class ILoadInfo;
+class ILocaleSystem;
+class INiloAtlasManager;
+class IObjectLibrary;
+class IPortingManager;
+class ISoundManager;
+class IStreamReader;
+class IUrlHandler;
+class IXMLNode;
+class IConfig;
+
+// What the localisation test checks: switched on by "LOCALIZE_TEST" at start-up.
+struct SLocalizeTestSettings
+{
+    bool m_Enabled = false;
+    bool m_UseAtlas = false;
+    std::vector<std::string> m_Languages;
+};
+
+// Passes every editor report on to its listeners; it never keeps a listener alive. While suspended, the
+// structural reports are dropped; editor messages are always delivered.
+class CEditorModeDispatcher final : public IEditorModeListner
+{
+public:
+    void AddListener(const std::shared_ptr<IEditorModeListner>& listener);
+    void RemoveListener(const std::shared_ptr<IEditorModeListner>& listener);
+    void SetSuspended(bool suspended) { m_Suspended = suspended; }
+    bool IsSuspended() const { return m_Suspended; }
+    size_t GetListenerCount() const { return m_Listeners.size(); }
+
+    void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override;
+    void OnObjectAdded(const std::shared_ptr<CHierarchyObject>& object) override;
+    void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>& object,
+                                 const std::shared_ptr<IProperty>& property) override;
+    void OnParentChanged(const std::shared_ptr<CHierarchyObject>& object,
+                         const std::shared_ptr<CHierarchyObject>& parent,
+                         const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>& object) override;
+    void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>& object) override;
+    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>& object) override;
+    void OnEditorMessage(int32_t kind, const std::string& title, const std::string& message) override;
+
+private:
+    void DropExpired();
+    // Reads the count again after every call, so a listener added during a report is reached when it lands
+    // behind the current one.
+    template <class TCall>
+    void Forward(bool structural, const TCall& call);
+
+    std::vector<std::weak_ptr<IEditorModeListner>> m_Listeners;
+    bool m_Suspended = false;
+};
+
+class INilo
+{
+public:
+    virtual ~INilo() = default;
+
+    virtual std::shared_ptr<IXMLNode> LoadXMLNode(const std::shared_ptr<IStreamReader>& reader) = 0;
+    virtual std::shared_ptr<IXMLNode> CreateXMLNode() = 0;
+    virtual std::shared_ptr<CXMLSaxParser>
+    CreateXMLSaxParser(const std::shared_ptr<IStreamReader>& reader) = 0;
+    virtual std::shared_ptr<IFileSystem> GetFileSystem() = 0;
+    virtual std::shared_ptr<ILocaleSystem> GetLocaleSystem() = 0;
+    virtual std::shared_ptr<IConfig> GetConfig() = 0;
+    virtual std::shared_ptr<CEventReporter> GetEventReporter() = 0;
+    virtual std::shared_ptr<CClassTypeInfo> FindClassTypeInfo(const std::string& name) = 0;
+    virtual std::shared_ptr<INiloAtlasManager> GetAtlasManager() = 0;
+    virtual std::shared_ptr<CRttiClass> FindObjectByGuid(const NILO_GUID& guid) = 0;
+    virtual std::shared_ptr<CProject> LoadProject(const std::string& fileName, int32_t mode,
+                                                  int32_t flag) = 0;
+    virtual void SetApplicationActive(bool active) = 0;
+    virtual std::shared_ptr<IInput> GetInput() = 0;
+    virtual std::shared_ptr<ICursor> GetCursor() = 0;
+    virtual std::shared_ptr<CCurveManager> GetCurveManager() = 0;
+    virtual std::shared_ptr<IIOManager> GetIOManager() = 0;
+    virtual std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() = 0;
+    virtual std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() = 0;
+    virtual std::shared_ptr<CProfileManager> GetProfileManager() = 0;
+    virtual std::vector<std::string> RegexFindAll(const std::string& pattern, const std::string& text) = 0;
+    virtual bool RegexMatch(const std::string& pattern, const std::string& text) = 0;
+    virtual std::string RegexReplace(const std::string& text, const std::string& pattern,
+                                     const std::string& replacement) = 0;
+    virtual IHost* GetHost() = 0;
+    virtual std::shared_ptr<ISoundManager> GetSoundManager() = 0;
+    virtual void LoadExternalObjectsLibrary(const std::string& name) = 0;
+    virtual void LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library) = 0;
+    virtual void SetDevice(const std::shared_ptr<IDeviceTypeInfo>& device) = 0;
+    virtual std::shared_ptr<IDeviceTypeInfo> GetDevice() = 0;
+    virtual int32_t GetPlatform() = 0;
+    virtual void OnOSPowerChange(int32_t eventCode) = 0;
+    virtual std::string GetLanguage() = 0;
+    virtual bool PlaySound(const std::string& name, float first, float second) = 0;
+    virtual void FreeUnusedResources() = 0;
+    virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
+    virtual void AddEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) = 0;
+    virtual void RemoveEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) = 0;
+    virtual void SuspendEditorNotifications(bool suspend) = 0;
+    virtual bool AreEditorNotificationsSuspended() = 0;
+    virtual IEditorModeListner* GetEditorModeDispatcher() = 0;
+    virtual std::shared_ptr<IGfxRenderer> GetRenderer() = 0;
+    virtual std::shared_ptr<IJSONManager> GetJSONManager() = 0;
+    virtual bool IsEditorMode() = 0;
+    virtual void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) = 0;
+    virtual std::shared_ptr<IFeaturePack> GetFeaturePack() = 0;
+    virtual void LoadFonts(const std::string& definitionFile, const std::string& language, float scale) = 0;
+    virtual bool GetImageSize(const std::string& name, int32_t& width, int32_t& height) = 0;
+    virtual void RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler) = 0;
+    virtual void UnregisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler) = 0;
+    virtual bool HandleUrl(const std::string& url) = 0;
+    virtual std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) = 0;
+    virtual const SLocalizeTestSettings& GetLocalizeTestSettings() = 0;
+    virtual std::shared_ptr<IAudioDevice> GetAudio() = 0;
+    virtual std::shared_ptr<CMusicManager> GetMusicManager() = 0;
+    virtual void MuteAudio(uint32_t requester, float fadeSeconds) = 0;
+    virtual void UnmuteAudio(uint32_t requester, float fadeSeconds) = 0;
+    virtual bool IsDeviceForced() = 0;
+    virtual const std::string& GetSimulatedBuild() = 0;
+    virtual void GetWindowSize(int32_t& width, int32_t& height) = 0;
+    virtual void AddName(const std::string& name) = 0;
+    virtual bool HasName(const std::string& name) = 0;
+};
+
+class CNilo final : public INilo
+{
+public:
+    // Builds the root and every service; null when start-up failed (the reason stays in
+    // GetLastErrorReason). A second call while a root exists answers the existing root.
+    static INilo* Initialize(const SInitParams& params);
+    // Releases every service in order and destroys the root; a second call only logs.
+    static void Finalize();
+    // The root; null (with an error line) before start-up and after shutdown.
+    static CNilo* Nilo();
+    // The root without the error line, for code that may legitimately run without one.
+    static CNilo* Peek();
+
+    ~CNilo() override;
+
+    void ApplyConfigDefaults();
+    static void TouchEngineClasses();
+    bool IsAtlasUsed();
+
+    std::shared_ptr<IXMLNode> LoadXMLNode(const std::shared_ptr<IStreamReader>& reader) override;
+    std::shared_ptr<IXMLNode> CreateXMLNode() override;
+    std::shared_ptr<CXMLSaxParser> CreateXMLSaxParser(const std::shared_ptr<IStreamReader>& reader) override;
+    std::shared_ptr<IFileSystem> GetFileSystem() override;
+    std::shared_ptr<ILocaleSystem> GetLocaleSystem() override;
+    std::shared_ptr<IConfig> GetConfig() override;
+    std::shared_ptr<CEventReporter> GetEventReporter() override;
+    std::shared_ptr<CClassTypeInfo> FindClassTypeInfo(const std::string& name) override;
+    std::shared_ptr<INiloAtlasManager> GetAtlasManager() override;
+    std::shared_ptr<CRttiClass> FindObjectByGuid(const NILO_GUID& guid) override;
+    std::shared_ptr<CProject> LoadProject(const std::string& fileName, int32_t mode, int32_t flag) override;
+    void SetApplicationActive(bool active) override;
+    std::shared_ptr<IInput> GetInput() override;
+    std::shared_ptr<ICursor> GetCursor() override;
+    std::shared_ptr<CCurveManager> GetCurveManager() override;
+    std::shared_ptr<IIOManager> GetIOManager() override;
+    std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override;
+    std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() override;
+    std::shared_ptr<CProfileManager> GetProfileManager() override;
+    std::vector<std::string> RegexFindAll(const std::string& pattern, const std::string& text) override;
+    bool RegexMatch(const std::string& pattern, const std::string& text) override;
+    std::string RegexReplace(const std::string& text, const std::string& pattern,
+                             const std::string& replacement) override;
+    IHost* GetHost() override;
+    std::shared_ptr<ISoundManager> GetSoundManager() override;
+    void LoadExternalObjectsLibrary(const std::string& name) override;
+    void LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library) override;
+    void SetDevice(const std::shared_ptr<IDeviceTypeInfo>& device) override { m_Device = device; }
+    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Device; }
+    int32_t GetPlatform() override;
+    void OnOSPowerChange(int32_t eventCode) override;
+    std::string GetLanguage() override;
+    bool PlaySound(const std::string& name, float first, float second) override;
+    void FreeUnusedResources() override;
+    std::shared_ptr<IPortingManager> GetPortingManager() override;
+    void AddEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) override;
+    void RemoveEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) override;
+    void SuspendEditorNotifications(bool suspend) override { m_EditorModeDispatcher.SetSuspended(suspend); }
+    bool AreEditorNotificationsSuspended() override { return m_EditorModeDispatcher.IsSuspended(); }
+    IEditorModeListner* GetEditorModeDispatcher() override { return &m_EditorModeDispatcher; }
+    std::shared_ptr<IGfxRenderer> GetRenderer() override;
+    std::shared_ptr<IJSONManager> GetJSONManager() override;
+    bool IsEditorMode() override { return m_EditorMode; }
+    void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override
+    {
+        m_FeaturePack = featurePack;
+    }
+    std::shared_ptr<IFeaturePack> GetFeaturePack() override { return m_FeaturePack; }
+    void LoadFonts(const std::string& definitionFile, const std::string& language, float scale) override;
+    bool GetImageSize(const std::string& name, int32_t& width, int32_t& height) override;
+    void RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler) override;
+    void UnregisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler) override;
+    bool HandleUrl(const std::string& url) override;
+    std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override;
+    const SLocalizeTestSettings& GetLocalizeTestSettings() override { return m_LocalizeTest; }
+    std::shared_ptr<IAudioDevice> GetAudio() override;
+    std::shared_ptr<CMusicManager> GetMusicManager() override;
+    void MuteAudio(uint32_t requester, float fadeSeconds) override;
+    void UnmuteAudio(uint32_t requester, float fadeSeconds) override;
+    bool IsDeviceForced() override { return m_DeviceForced; }
+    const std::string& GetSimulatedBuild() override { return m_SimulatedBuild; }
+    void GetWindowSize(int32_t& width, int32_t& height) override;
+    void AddName(const std::string& name) override { m_Names.push_back(name); }
+    bool HasName(const std::string& name) override;
+
+    // The object registry by identifier, for the hierarchy code.
+    void RegisterObject(const std::shared_ptr<CRttiClass>& object);
+    void UnregisterObject(const CRttiClass* object);
+    bool IsGuidRegistered(const NILO_GUID& guid);
+    void ReserveGuid(const NILO_GUID& guid);
+
+    // How many objects libraries the root holds.
+    size_t GetObjectsLibraryCount() const;
+
+private:
+    CNilo();
+    class CEnvironment;
+
+    static void FinalizeLocked();
+    // Step 25 of start-up: the start-up project is read once so the host learns the game's names.
+    void PreReadStartupProject(const std::string& projectFile, uint32_t hierarchyFlags);
+    void ReadLocalizeTestSettings();
+
+    std::shared_ptr<IDeviceTypeInfo> m_Device;
+    std::shared_ptr<IPortingManager> m_PortingManager;
+    std::shared_ptr<IFeaturePack> m_FeaturePack;
+    CEditorModeDispatcher m_EditorModeDispatcher;
+    bool m_EditorMode = false;
+    bool m_DeviceForced = false;
+    std::string m_SimulatedBuild;
+    int32_t m_WindowWidth = 0;
+    int32_t m_WindowHeight = 0;
+    std::shared_ptr<ILoadInfo> m_LoadInfo;
+    SLocalizeTestSettings m_LocalizeTest;
+    std::vector<std::shared_ptr<IUrlHandler>> m_UrlHandlers;
+    std::vector<std::string> m_Names;
+    std::unique_ptr<CEnvironment> m_Environment;
+};
+
+// Shutdown callbacks, run in registration order by CNilo::Finalize (a function registered twice runs twice).
+using ShutdownCallback = void (*)();
+void RegisterShutdownCallback(ShutdownCallback callback);
+
+// Why the last start-up failed ("no_packs" when an obligatory package is missing); empty otherwise.
+std::string GetLastErrorReason();
+void SetLastErrorReason(const std::string& reason);
+
+// A name the engine turns into a folder of the user's data: separators and ".." are dropped, so a project
+// cannot point its saves outside the user's folder.
+std::string MakeSafeFolderName(const std::string& name);
+
+// The renderer type code for a "RendererType" text, compared without regard to ASCII case.
+int32_t RendererTypeFromName(const std::string& name);
+
+// Analytics reports of game code: each asks the feature pack for its service anew and does nothing when
+// there is none.
+std::shared_ptr<IAnalyticsService> GetAnalyticsService();
+void ReportAnalyticsEvent(const char* name, const char* parameters);
+void SetAnalyticsProperty(const char* name, const char* value, int32_t flags);
+void TrackLocationEntered();
+void TrackOptionsShown();
+void TrackHiddenObjectStarted(const char* name);
+void TrackHiddenObjectFinished(const char* name);
+void TrackMahjongFinished(const char* name);
+void TrackMinigameStarted(const char* name);
+void TrackMinigameFinished(const char* name);
+void TrackMinigameSkipped(const char* name);
+void TrackHintUsed();
+void TrackContentLoaded(int32_t kind, const char* name);
+void TrackContentUnloaded(int32_t kind, const char* name);
+void TrackReportAction();
+void TrackCutsceneStarted(const char* name);
+void TrackCutsceneFinished(const char* name);
+void TrackCutsceneStopped(const char* name);
+} // namespace Tovra

@@ -1,0 +1,228 @@
+// The headless driver: starts and stops the engine exactly as the game does, without a window, logging to
+// standard output. Its runs are deterministic: the frame clock advances by a fixed step per frame, not by
+// wall time, and the engine's random generator takes a fixed seed.
+//
+//   tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] [--seed N]
+//
+// Exit code 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line.
+#include "core/Source/NiloRandom.h"
+#include "core/Source/NiloServices/NiloHostEngine.h"
+#include "platform/Source/Host/Application.h"
+#include "platform/Source/Platform/CrashGuard.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/Logger.h"
+
+#include <SDL.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+using namespace Tovra;
+
+struct SRunOptions
+{
+    SNiloHostEngineOptions m_Engine;
+    int m_Frames = -1;
+    double m_FrameStep = 1.0 / 60.0;
+    uint32_t m_Seed = 0;
+};
+
+// The fixed-step clock: a counter in microseconds that moves only when the loop is about to run a frame.
+struct SFixedClock
+{
+    static int64_t s_Now;
+    static int64_t s_Step;
+    static int64_t Read() { return s_Now; }
+    static int64_t Frequency() { return 1000000; }
+    // The logger's elapsed time follows the same clock, so log lines do not depend on the machine's speed.
+    static uint32_t ReadMs() { return static_cast<uint32_t>(s_Now / 1000); }
+};
+int64_t SFixedClock::s_Now = 0;
+int64_t SFixedClock::s_Step = 16667;
+
+// The game window without a display. It asks SDL for events only (SIGINT and SIGTERM arrive as SDL's quit
+// event) and, each time the loop finds no event and is about to run a frame, moves the clock one step on.
+class CHeadlessWindow final : public IHostWindow
+{
+public:
+    SDL_Window* GetSdlWindow() const override { return nullptr; }
+    void Show() override {}
+    void Destroy() override {}
+    void Minimize() override {}
+    void SetTitle(const std::string&) override {}
+    void GetClientSize(int& width, int& height) const override
+    {
+        width = m_Width;
+        height = m_Height;
+    }
+    void SetClientSize(int width, int height, bool) override
+    {
+        m_Width = width;
+        m_Height = height;
+    }
+    void SetFullscreenStyle(bool, int, int) override {}
+    // A screen below 900 pixels: the plain "windows" device, the same on every machine.
+    int GetScreenHeight() const override { return 768; }
+    bool PollEvent(SDL_Event& event) override
+    {
+        if (SDL_PollEvent(&event) == 1)
+            return true;
+        SFixedClock::s_Now += SFixedClock::s_Step;
+        return false;
+    }
+    bool WaitEvent(SDL_Event& event) override { return PollEvent(event); }
+    void ShowMessageBox(const std::string& caption, const std::string& text, bool error) override
+    {
+        if (error)
+            TV_LOG_ERROR(0, "%s: %s", caption.c_str(), text.c_str());
+        else
+            TV_LOG_INFO(0, "%s: %s", caption.c_str(), text.c_str());
+    }
+
+private:
+    int m_Width = 1024;
+    int m_Height = 768;
+};
+
+void PrintUsage()
+{
+    std::fprintf(stderr, "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
+                         "[--seed N]\n");
+}
+
+bool ParseInteger(const char* text, long long minimum, long long maximum, long long& value)
+{
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtoll(text, &end, 10);
+    return errno == 0 && end != text && *end == '\0' && value >= minimum && value <= maximum;
+}
+
+// Every option takes one value. Later options (console, input script, renderer, screenshot) are added as
+// rows of this table.
+bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
+{
+    struct SOption
+    {
+        const char* m_Name;
+        std::function<bool(const char*)> m_Apply;
+    };
+    const SOption table[] = {
+        {"--root",
+         [&](const char* value)
+         {
+             options.m_Engine.m_RootPaths = value;
+             return value[0] != '\0';
+         }},
+        {"--set",
+         [&](const char* value)
+         {
+             const char* equals = std::strchr(value, '=');
+             if (!equals || equals == value)
+                 return false;
+             options.m_Engine.m_Options.emplace_back(std::string(value, equals), std::string(equals + 1));
+             return true;
+         }},
+        {"--frames",
+         [&](const char* value)
+         {
+             long long frames = 0;
+             if (!ParseInteger(value, 0, 1000000000, frames))
+                 return false;
+             options.m_Frames = static_cast<int>(frames);
+             return true;
+         }},
+        {"--dt",
+         [&](const char* value)
+         {
+             char* end = nullptr;
+             const double step = std::strtod(value, &end);
+             if (end == value || *end != '\0' || !std::isfinite(step) || step <= 0.0 || step > 10.0)
+                 return false;
+             options.m_FrameStep = step;
+             return true;
+         }},
+        {"--seed",
+         [&](const char* value)
+         {
+             long long seed = 0;
+             if (!ParseInteger(value, 0, 0xFFFFFFFFLL, seed))
+                 return false;
+             options.m_Seed = static_cast<uint32_t>(seed);
+             return true;
+         }},
+    };
+
+    for (int i = 1; i < argc; ++i)
+    {
+        const SOption* found = nullptr;
+        for (const SOption& option : table)
+        {
+            if (std::strcmp(argv[i], option.m_Name) == 0)
+                found = &option;
+        }
+        if (!found)
+        {
+            std::fprintf(stderr, "tovra-run: unknown option '%s'\n", argv[i]);
+            return false;
+        }
+        if (i + 1 >= argc)
+        {
+            std::fprintf(stderr, "tovra-run: option '%s' needs a value\n", argv[i]);
+            return false;
+        }
+        if (!found->m_Apply(argv[i + 1]))
+        {
+            std::fprintf(stderr, "tovra-run: bad value '%s' for option '%s'\n", argv[i + 1], argv[i]);
+            return false;
+        }
+        ++i;
+    }
+    return true;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SRunOptions options;
+    if (!ParseCommandLine(argc, argv, options))
+    {
+        PrintUsage();
+        return 2;
+    }
+
+    InstallCrashGuard();
+    SFixedClock::s_Step = static_cast<int64_t>(std::llround(options.m_FrameStep * 1000000.0));
+    if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+    {
+        logger->ApplyLogConfig("+stdout");
+        logger->SetTickSource(&SFixedClock::ReadMs, 0);
+    }
+    SetFixedRandomSeed(options.m_Seed);
+
+    if (SDL_Init(SDL_INIT_EVENTS) != 0)
+    {
+        TV_LOG_ERROR(0, "Failed to initialize SDL: %s", SDL_GetError());
+        return 255;
+    }
+    int exitCode = 255;
+    {
+        SHostOptions hostOptions;
+        hostOptions.m_CloseAfterFrames = options.m_Frames;
+        hostOptions.m_CreateWindow = [](const std::string&) { return std::make_unique<CHeadlessWindow>(); };
+        hostOptions.m_TimerCounter = {&SFixedClock::Read, &SFixedClock::Frequency};
+        Application application(CreateNiloHostEngine(options.m_Engine), hostOptions);
+        if (application.Initialize())
+            exitCode = application.Run();
+    }
+    SDL_Quit();
+    return exitCode;
+}
