@@ -454,6 +454,36 @@ TEST_F(FileSystemTest, RefreshWritesTheDuplicatesReport)
     EXPECT_EQ(ReadAll(fileSystem->OpenStream("same.nilobin")), "2");
 }
 
+TEST_F(FileSystemTest, CreatesPackagesForEveryRootAndLanguage)
+{
+    m_Environment.Set("FileSystem.NoPacks", "1");
+    WriteFile(Root() / "Game" / "neutral.nilobin", "n");
+    WriteFile(Root() / "Game_de" / "text.nilobin", "de");
+    WriteFile(Root() / "Game_fr" / "text.nilobin", "fr");
+    WriteFile(Root() / "Game_hires" / "big.nilobin", "hires");
+    auto fileSystem = Start(false);
+    fileSystem->CreatePackages("", true, true, false);
+    for (const char* package : {"Game.nlo", "Game_de.nlo", "Game_fr.nlo", "Game_hires.nlo"})
+        EXPECT_TRUE(fs::exists(Root() / package)) << package;
+
+    fs::remove(Root() / "Game_fr.nlo");
+    fileSystem->CreatePackages("de", true, false, false);
+    EXPECT_FALSE(fs::exists(Root() / "Game_fr.nlo"));
+
+    // The packages alone now hold the content.
+    for (const char* folder : {"Game", "Game_de", "Game_fr", "Game_hires"})
+        fs::remove_all(Root() / folder);
+    fs::create_directories(Root() / "Game");
+    fs::create_directories(Root() / "Game_de");
+    CTestEnvironment shipped;
+    shipped.Set("FileSystem.RootPaths", Game());
+    shipped.Set("CURRENT_LANGUAGE", "de");
+    CFileSystem packaged(&shipped);
+    ASSERT_TRUE(packaged.Initialize(true, false));
+    EXPECT_EQ(ReadAll(packaged.OpenStream("text.nilobin")), "de");
+    EXPECT_EQ(ReadAll(packaged.OpenStream("neutral.nilobin")), "n");
+}
+
 TEST_F(FileSystemTest, DestroyingLogsItsLine)
 {
     m_Environment.Set("FileSystem.NoPacks", "1");
