@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Include/RTTI/ValueCodec.h"
-#include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
 {
@@ -102,13 +102,24 @@ struct SVectorText
         {
             return true;
         }
-        std::vector<std::string> pieces;
-        SplitString(text, pieces, "|", false, true);
-        for (const std::string& piece : pieces)
+        // Every piece between separators, the last one included, is read; empty pieces are skipped.
+        const std::string_view all(text);
+        size_t start = 0;
+        while (start <= all.size())
         {
-            T element{};
-            SValueCodec<T>::FromText(element, piece.c_str(), instanceTag, replacer);
-            values.push_back(element);
+            size_t end = all.find('|', start);
+            if (end == std::string_view::npos)
+            {
+                end = all.size();
+            }
+            if (end > start)
+            {
+                const std::string piece(all.substr(start, end - start));
+                T element{};
+                SValueCodec<T>::FromText(element, piece.c_str(), instanceTag, replacer);
+                values.push_back(element);
+            }
+            start = end + 1;
         }
         return true;
     }
