@@ -60,7 +60,7 @@ void NILO_GUID::Generate(NILO_GUID& guid)
             std::memcpy(bytes + i, &word, 4);
         }
     } while (AllBytesAre(bytes, sizeof bytes, 0x00) || AllBytesAre(bytes, sizeof bytes, 0xFF));
-    std::memcpy(&guid, bytes, sizeof bytes);
+    std::memcpy(static_cast<void*>(&guid), bytes, sizeof bytes);
     guid.Instance = 0;
 }
 
