@@ -147,7 +147,7 @@ std::shared_ptr<CGfxStream> CGfxFileSystem::Open(const std::string& name, bool l
     auto stream = std::make_shared<CGfxStream>(reader, loadIntoMemory);
     if (stream->IsValid())
         return stream;
-    TV_RENDERER_ERROR("Error opening stream %s", name.c_str());
+    TV_RENDERER_LOG_ERROR("Error opening stream %s", name.c_str());
     return nullptr;
 }
 } // namespace Tovra

@@ -23,7 +23,7 @@ void RendererLog(int32_t level, const char* file, int32_t line, const char* func
 } // namespace Tovra
 
 #define TV_RENDERER_LOG(level, ...) ::Tovra::RendererLog(level, __FILE__, __LINE__, TV_FUNCTION, __VA_ARGS__)
-#define TV_RENDERER_DEBUG(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_DEBUG, __VA_ARGS__)
-#define TV_RENDERER_INFO(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_INFO, __VA_ARGS__)
-#define TV_RENDERER_WARNING(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_WARNING, __VA_ARGS__)
-#define TV_RENDERER_ERROR(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_ERROR, __VA_ARGS__)
+#define TV_RENDERER_LOG_DEBUG(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_DEBUG, __VA_ARGS__)
+#define TV_RENDERER_LOG_INFO(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_INFO, __VA_ARGS__)
+#define TV_RENDERER_LOG_WARNING(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_WARNING, __VA_ARGS__)
+#define TV_RENDERER_LOG_ERROR(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_ERROR, __VA_ARGS__)

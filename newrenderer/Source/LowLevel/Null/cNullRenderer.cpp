@@ -1,0 +1,172 @@
+#include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+
+#include "newrenderer/Source/LowLevel/Null/cNullResources.h"
+#include "newrenderer/Source/LowLevel/RendererLog.h"
+
+namespace Tovra
+{
+cNullRenderer::~cNullRenderer()
+{
+    Finalize();
+}
+
+bool cNullRenderer::Init(const OsWinData&, int32_t width, int32_t height)
+{
+    // Current from the start, so the objects made below are counted against this renderer.
+    MakeCurrent();
+
+    m_StageCount = kMaxTextureStages;
+    m_MaxTextureSize = 16384;
+    m_NPOTSupported = true;
+    m_HardwareTnL = true;
+    m_LowResCursor = true;
+    m_ColorCursor = true;
+    m_VSyncSupported = true;
+
+    // The field of view is given in the builder's unit, radians: 45, not a quarter turn.
+    matrix4 projection;
+    if (height != 0 &&
+        MakePerspectiveFov(projection, 45.0f, static_cast<float>(width) / static_cast<float>(height), 0.001f,
+                           1000.0f))
+        SetProjTransform(projection);
+    SetDefaultView();
+    SetWorldTransform(matrix4::Identity());
+
+    CreateDefaultWindow(width, height);
+    TV_RENDERER_LOG_INFO("Null renderer initialized");
+    return true;
+}
+
+bool cNullRenderer::Finalize()
+{
+    cRendererCommon::Finalize();
+    return true;
+}
+
+bool cNullRenderer::SetFullScreen(bool full, int32_t width, int32_t height)
+{
+    const bool previous = m_FullScreen;
+    m_FullScreen = full;
+    if (m_MainRenderTarget)
+        m_MainRenderTarget->SetSize(width, height);
+    return previous;
+}
+
+bool cNullRenderer::SetFullScreen(bool full)
+{
+    const bool previous = m_FullScreen;
+    m_FullScreen = full;
+    return previous;
+}
+
+bool cNullRenderer::BeginScene()
+{
+    Lock();
+    return true;
+}
+
+bool cNullRenderer::EndScene()
+{
+    Unlock();
+    return true;
+}
+
+std::shared_ptr<cVertexDef> cNullRenderer::GetVertexDef(uint32_t vertexType)
+{
+    const auto cached = m_VertexDefs.find(vertexType);
+    if (cached != m_VertexDefs.end())
+        return cached->second;
+    std::shared_ptr<cVertexDef> definition = MakeRendererResource<cNullVertexDef>(vertexType);
+    m_VertexDefs[vertexType] = definition;
+    return definition;
+}
+
+std::shared_ptr<cVertexBuffer> cNullRenderer::CreateVertexBuffer(uint32_t vertexType, uint32_t count)
+{
+    return CreateVertexBuffer(GetVertexDef(vertexType), count);
+}
+
+std::shared_ptr<cVertexBuffer>
+cNullRenderer::CreateVertexBuffer(const std::shared_ptr<cVertexDef>& definition, uint32_t count)
+{
+    if (!definition)
+        return nullptr;
+    std::shared_ptr<cNullVertexBuffer> buffer = MakeRendererResource<cNullVertexBuffer>();
+    if (!buffer->Create(definition, count))
+        return nullptr;
+    AddResource(buffer);
+    return buffer;
+}
+
+std::shared_ptr<cIndexBuffer> cNullRenderer::CreateIndexBuffer(uint32_t count, bool use32Bit)
+{
+    std::shared_ptr<cNullIndexBuffer> buffer = MakeRendererResource<cNullIndexBuffer>();
+    if (!buffer->Create(count, use32Bit))
+        return nullptr;
+    AddResource(buffer);
+    return buffer;
+}
+
+std::shared_ptr<cRenderTarget> cNullRenderer::CreateRenderWindow(const OsWinData&)
+{
+    std::shared_ptr<cNullRenderWindow> window = MakeRendererResource<cNullRenderWindow>();
+    if (!window->Create())
+        return nullptr;
+    AddResource(window);
+    return window;
+}
+
+std::shared_ptr<cRenderTarget> cNullRenderer::CreateRenderTexture(int32_t width, int32_t height,
+                                                                  const std::string& name)
+{
+    std::shared_ptr<cNullRenderTexture> target = MakeRendererResource<cNullRenderTexture>();
+    std::shared_ptr<cNullTexture> texture = MakeRendererTexture<cNullTexture>();
+    if (!target->Create(width, height, texture))
+        return nullptr;
+    texture->SetName(name.empty() ? MakeDynamicResourceName() : name);
+    AddResource(target);
+    AddResource(texture);
+    AddToTextureCache(texture);
+    return target;
+}
+
+std::shared_ptr<cTexture> cNullRenderer::LoadTexture(const std::string& fileName)
+{
+    if (std::shared_ptr<cTexture> cached = FindTexture(fileName))
+        return cached;
+    std::shared_ptr<cNullTexture> texture = MakeRendererTexture<cNullTexture>();
+    if (!texture->Load(fileName))
+    {
+        TV_RENDERER_LOG_WARNING("Can't load texture '%s'", fileName.c_str());
+        return nullptr;
+    }
+    texture->SetName(fileName);
+    texture->SetLoadedByName(true);
+    Lock();
+    AddToTextureCache(texture);
+    AddResource(texture);
+    Unlock();
+    return texture;
+}
+
+std::shared_ptr<cTexture> cNullRenderer::CreateTexture(int32_t width, int32_t height, const void* pixels,
+                                                       int32_t format, uint32_t flags)
+{
+    std::shared_ptr<cNullTexture> texture = MakeRendererTexture<cNullTexture>();
+    if (!texture->Create(width, height, pixels, format, flags))
+        return nullptr;
+    texture->SetName(MakeDynamicResourceName());
+    AddToTextureCache(texture);
+    AddResource(texture);
+    return texture;
+}
+
+void cNullRenderer::CreateDefaultWindow(int32_t width, int32_t height)
+{
+    if (m_MainRenderTarget)
+        return;
+    auto window = std::make_shared<cNullRenderWindow>(width, height);
+    m_MainRenderTarget = window;
+    m_CurrentRenderTarget = window;
+}
+} // namespace Tovra

@@ -1,0 +1,589 @@
+#include "newrenderer/Source/LowLevel/Null/cNullResources.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
+#include "newrenderer/Source/ImageLoaders/DDSTexture.h"
+#include "newrenderer/Source/ImageLoaders/ETCReader.h"
+#include "newrenderer/Source/ImageLoaders/PVRReader.h"
+#include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "newrenderer/Source/LowLevel/cRendererCommon.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr uint32_t kStexHeaderBytes = 28;
+constexpr uint16_t kStexNewestVersion = 1;
+// Larger buffers than this are refused: their byte size would not fit the engine's 32-bit counters.
+constexpr uint64_t kMaxBufferBytes = 0x7FFFFFFF;
+
+uint32_t ReadU32(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+uint16_t ReadU16(const uint8_t* bytes)
+{
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+bool IsPowerOfTwo(uint32_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
+cRendererCommon* CurrentNullRenderer()
+{
+    return IsNullRendererCurrent() ? cRendererCommon::GetCurrent() : nullptr;
+}
+
+// Widths and heights a texture of the current renderer may have: 1 up to its maximum texture size.
+bool IsTextureSizeAllowed(int64_t width, int64_t height)
+{
+    cRendererCommon* renderer = cRendererCommon::GetCurrent();
+    const int64_t maximum = renderer ? renderer->GetMaxTextureSize() : 0;
+    return width >= 1 && height >= 1 && width <= maximum && height <= maximum;
+}
+
+// The whole DXT or 32-bit level chain the texture will hold; levels halve down to 1 × 1 and no further.
+uint64_t DDSMemorySize(uint32_t width, uint32_t height, uint32_t levels, uint32_t blockBytes)
+{
+    uint64_t total = 0;
+    for (uint32_t level = 0; level < levels; ++level)
+    {
+        if (blockBytes != 0)
+            total += uint64_t{std::max(1u, width / 4)} * std::max(1u, height / 4) * blockBytes;
+        else
+            total += uint64_t{(width + 3u) & ~3u} * 4u * height;
+        if (width == 1 && height == 1)
+            break;
+        width = std::max(1u, width / 2);
+        height = std::max(1u, height / 2);
+    }
+    return total;
+}
+} // namespace
+
+bool IsNullRendererCurrent()
+{
+    cRendererCommon* renderer = cRendererCommon::GetCurrent();
+    return renderer && renderer->GetRendererType() == -1;
+}
+
+// ---- Vertex buffer
+
+cNullVertexBuffer::~cNullVertexBuffer()
+{
+    Release();
+}
+
+void cNullVertexBuffer::Release()
+{
+    cRendererCommon* renderer = CurrentNullRenderer();
+    if (!renderer || !m_Bytes)
+        return;
+    renderer->CountVertexBuffer(m_ByteSize, true);
+    m_Bytes.reset();
+    m_ByteSize = 0;
+    m_Count = 0;
+}
+
+bool cNullVertexBuffer::IsRangeValid(uint32_t first, uint32_t count) const
+{
+    return m_Bytes && uint64_t{first} + count <= m_Count;
+}
+
+void* cNullVertexBuffer::Lock(uint32_t first, uint32_t count)
+{
+    if (!IsRangeValid(first, count))
+        return nullptr;
+    return m_Bytes.get() + uint64_t{first} * m_Definition->GetStride();
+}
+
+bool cNullVertexBuffer::Write(uint32_t first, uint32_t count, const void* data)
+{
+    if (!CurrentNullRenderer() || !data || !IsRangeValid(first, count))
+        return false;
+    const uint64_t stride = m_Definition->GetStride();
+    std::memcpy(m_Bytes.get() + first * stride, data, count * stride);
+    return true;
+}
+
+bool cNullVertexBuffer::Create(const std::shared_ptr<cVertexDef>& definition, uint32_t count)
+{
+    cRendererCommon* renderer = CurrentNullRenderer();
+    if (!renderer || !definition || m_Bytes)
+        return false;
+    const uint64_t byteSize = uint64_t{count} * definition->GetStride();
+    if (count == 0 || byteSize == 0 || byteSize > kMaxBufferBytes)
+    {
+        TV_RENDERER_LOG_ERROR("Can't create vertex buffer of %u vertices (%u bytes each)", count,
+                              definition->GetStride());
+        return false;
+    }
+    m_Definition = definition;
+    m_Count = count;
+    m_ByteSize = static_cast<uint32_t>(byteSize);
+    m_Bytes = std::make_unique<uint8_t[]>(m_ByteSize);
+    renderer->CountVertexBuffer(m_ByteSize, false);
+    return true;
+}
+
+// ---- Index buffer
+
+cNullIndexBuffer::~cNullIndexBuffer()
+{
+    Release();
+}
+
+void cNullIndexBuffer::Release()
+{
+    cRendererCommon* renderer = CurrentNullRenderer();
+    if (!renderer || !m_Bytes)
+        return;
+    renderer->CountIndexBuffer(m_Count * m_IndexWidth, true);
+    m_Bytes.reset();
+    m_Count = 0;
+}
+
+uint8_t* cNullIndexBuffer::At(uint32_t first, uint32_t count, uint32_t width) const
+{
+    if (!m_Bytes || m_IndexWidth != width || uint64_t{first} + count > m_Count)
+        return nullptr;
+    return m_Bytes.get() + uint64_t{first} * width;
+}
+
+uint16_t* cNullIndexBuffer::Lock16(uint32_t first, uint32_t count)
+{
+    return reinterpret_cast<uint16_t*>(At(first, count, 2));
+}
+
+uint32_t* cNullIndexBuffer::Lock32(uint32_t first, uint32_t count)
+{
+    return reinterpret_cast<uint32_t*>(At(first, count, 4));
+}
+
+bool cNullIndexBuffer::Write16(uint32_t first, uint32_t count, const uint16_t* data)
+{
+    uint8_t* target = CurrentNullRenderer() && data ? At(first, count, 2) : nullptr;
+    if (!target)
+        return false;
+    std::memcpy(target, data, uint64_t{count} * 2);
+    return true;
+}
+
+bool cNullIndexBuffer::Write32(uint32_t first, uint32_t count, const uint32_t* data)
+{
+    uint8_t* target = CurrentNullRenderer() && data ? At(first, count, 4) : nullptr;
+    if (!target)
+        return false;
+    std::memcpy(target, data, uint64_t{count} * 4);
+    return true;
+}
+
+bool cNullIndexBuffer::Create(uint32_t count, bool use32Bit)
+{
+    cRendererCommon* renderer = CurrentNullRenderer();
+    if (!renderer || m_Bytes || m_Count != 0)
+        return false;
+    const uint8_t width = use32Bit ? 4 : 2;
+    const uint64_t byteSize = uint64_t{count} * width;
+    if (count == 0 || byteSize > kMaxBufferBytes)
+    {
+        TV_RENDERER_LOG_ERROR("Can't create index buffer of %u indices (%u bytes each)", count,
+                              static_cast<uint32_t>(width));
+        return false;
+    }
+    m_IndexWidth = width;
+    m_Count = count;
+    m_Bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(byteSize));
+    renderer->CountIndexBuffer(static_cast<uint32_t>(byteSize), false);
+    return true;
+}
+
+// ---- Texture
+
+cNullTexture::~cNullTexture()
+{
+    Release();
+}
+
+void cNullTexture::Release()
+{
+    if (m_Counted)
+    {
+        cRendererCommon* renderer = CurrentNullRenderer();
+        if (!renderer)
+            return;
+        renderer->CountTexture(this, true);
+    }
+    m_Counted = false;
+    m_LoadedByName = false;
+    m_MemorySize = 0;
+}
+
+void* cNullTexture::Lock(int32_t& pitch)
+{
+    pitch = 0;
+    return nullptr;
+}
+
+bool cNullTexture::Create(int32_t width, int32_t height, const void* pixels, int32_t, uint32_t)
+{
+    if (!CurrentNullRenderer() || !pixels)
+        return false;
+    if (!IsTextureSizeAllowed(width, height))
+    {
+        TV_RENDERER_LOG_ERROR("Can't create texture of size %dx%d", width, height);
+        return false;
+    }
+    Release();
+    m_Width = static_cast<uint16_t>(width);
+    m_Height = static_cast<uint16_t>(height);
+    return true;
+}
+
+bool cNullTexture::Create(int32_t width, int32_t height, const void* pixels, uint32_t flags)
+{
+    return Create(width, height, pixels, TEXTURE_ARGB32, flags);
+}
+
+bool cNullTexture::CreateRenderTarget(int32_t width, int32_t height)
+{
+    if (!CurrentNullRenderer())
+        return false;
+    if (!IsTextureSizeAllowed(width, height))
+    {
+        TV_RENDERER_LOG_ERROR("Can't create render target texture of size %dx%d", width, height);
+        return false;
+    }
+    Release();
+    m_Width = static_cast<uint16_t>(width);
+    m_Height = static_cast<uint16_t>(height);
+    m_Managed = false;
+    m_RenderTarget = true;
+    m_MemorySize = static_cast<uint32_t>(uint64_t{m_Width} * m_Height * 4);
+    m_Format = TEXTURE_ARGB32;
+    return true;
+}
+
+void cNullTexture::Account(uint32_t width, uint32_t height, int32_t format, uint64_t memorySize,
+                           uint16_t mipLevels)
+{
+    m_Width = static_cast<uint16_t>(width);
+    m_Height = static_cast<uint16_t>(height);
+    m_Format = format;
+    m_MipLevels = mipLevels;
+    m_MemorySize = static_cast<uint32_t>(memorySize);
+    m_Managed = true;
+    m_Counted = true;
+    if (cRendererCommon* renderer = CurrentNullRenderer())
+        renderer->CountTexture(this, false);
+}
+
+bool cNullTexture::Load(const std::string& fileName)
+{
+    if (!CurrentNullRenderer())
+        return false;
+    Release();
+    if (TryLoadSTEX(fileName, true) || TryLoadPVR(fileName, false) || TryLoadETC(fileName, false) ||
+        TryLoadDXT(fileName, false))
+        return true;
+    return LoadDecodedImage(fileName);
+}
+
+bool cNullTexture::TryLoadSTEX(const std::string& fileName, bool mipMaps)
+{
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, false) : nullptr;
+    if (!stream)
+        return false;
+
+    uint8_t header[kStexHeaderBytes];
+    if (stream->Read(header, kStexHeaderBytes) != kStexHeaderBytes)
+        return false;
+    const uint16_t version = ReadU16(header + 4);
+    const uint32_t totalSize = ReadU32(header + 8);
+    const uint32_t headerSize = ReadU32(header + 12);
+    const uint32_t width = ReadU16(header + 16);
+    const uint32_t height = ReadU16(header + 18);
+    const uint8_t sourceKind = header[21];
+    const uint32_t levelCount = header[22];
+    const uint32_t formatField = ReadU32(header + 24);
+    const uint32_t fileSize = stream->GetSize();
+    if (headerSize < kStexHeaderBytes || totalSize != fileSize)
+        return false;
+
+    if (version > kStexNewestVersion)
+    {
+        TV_RENDERER_LOG_ERROR(
+            "Can't load texture '%s', only versions up to %d are supported, file version is %d",
+            fileName.c_str(), kStexNewestVersion, version);
+        return false;
+    }
+    cRendererCommon* renderer = cRendererCommon::GetCurrent();
+    if (sourceKind >= 2 && sourceKind <= 4 && renderer && !renderer->IsNPOTSupported() &&
+        (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
+    {
+        TV_RENDERER_LOG_ERROR(
+            "Can't load texture %s (%dx%d), graphic driver support only power of 2 textures",
+            fileName.c_str(), width, height);
+        return false;
+    }
+
+    int32_t format = TEXTURE_ARGB32;
+    switch (sourceKind)
+    {
+    case 1:
+        break;
+    case 2:
+        if (formatField == 0x31545844) // "DXT1"
+            format = TEXTURE_DXT1;
+        else if (formatField == 0x33545844) // "DXT3"
+            format = TEXTURE_DXT3;
+        else if (formatField == 0x35545844) // "DXT5"
+            format = TEXTURE_DXT5;
+        else if (formatField != 0x42475241) // "ARGB"
+            return false;
+        break;
+    case 3:
+    {
+        const uint32_t pvrFormat = formatField & 0x7FFFFFFFu;
+        if (pvrFormat != 0 && pvrFormat != 2 && pvrFormat != 6 && pvrFormat != 8 && pvrFormat != 9)
+            return false;
+        break;
+    }
+    case 4:
+        if (formatField > 1)
+            return false;
+        break;
+    default:
+        return false;
+    }
+    if (!IsTextureSizeAllowed(width, height))
+    {
+        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), width, height);
+        return false;
+    }
+    m_IsARGB = true;
+
+    // Walk the level records without reading past the file; a file whose records claim more than it holds
+    // is refused.
+    const uint32_t levels = mipMaps ? levelCount : 1;
+    if (levels == 0)
+        return false;
+    uint64_t memory = 0;
+    uint64_t position = headerSize;
+    for (uint32_t level = 0; level < levels; ++level)
+    {
+        if (position + 8 > fileSize || !stream->Seek(static_cast<uint32_t>(position)))
+            return false;
+        uint8_t record[8];
+        if (stream->Read(record, 8) != 8)
+            return false;
+        const uint32_t storedSize = ReadU32(record);
+        memory += ReadU32(record + 4);
+        position += 8 + uint64_t{storedSize};
+        if (position > fileSize)
+            return false;
+    }
+    if (memory > 0xFFFFFFFFu)
+        return false;
+    Account(width, height, format, memory, static_cast<uint16_t>(levels));
+    return true;
+}
+
+bool cNullTexture::TryLoadDXT(const std::string& fileName, bool mipMaps)
+{
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, false) : nullptr;
+    if (!stream)
+        return false;
+    uint8_t bytes[kDdsHeaderBytes];
+    if (stream->Read(bytes, kDdsHeaderBytes) != kDdsHeaderBytes)
+        return false;
+    const SDDSHeader header = ParseDDSHeader(bytes);
+    if (!IsTextureDDSHeader(header))
+        return false;
+
+    int32_t format = TEXTURE_ARGB32;
+    uint32_t blockBytes = 0;
+    if (header.pixelFormatFlags == kDdsPixelFormatFourCC)
+    {
+        if (header.fourCC == 0x31545844) // "DXT1"
+        {
+            format = TEXTURE_DXT1;
+            blockBytes = 8;
+        }
+        else if (header.fourCC == 0x33545844) // "DXT3"
+        {
+            format = TEXTURE_DXT3;
+            blockBytes = 16;
+        }
+        else if (header.fourCC == 0x35545844) // "DXT5"
+        {
+            format = TEXTURE_DXT5;
+            blockBytes = 16;
+        }
+        else
+            return false;
+    }
+    else if (!HasARGBMasks(header))
+        return false;
+
+    const uint32_t levels =
+        mipMaps && (header.flags & kDdsFlagMipMapCount) != 0 ? std::min(header.mipMapCount, 31u) + 1 : 1;
+    const uint64_t declaredSize =
+        blockBytes != 0 ? uint64_t{header.pitchOrLinearSize} * header.height : header.pitchOrLinearSize;
+    if (declaredSize == 0)
+        TV_RENDERER_LOG_WARNING("There is no data size specified in '%s' dds file", fileName.c_str());
+
+    if (!IsTextureSizeAllowed(header.width, header.height))
+    {
+        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), header.width,
+                              header.height);
+        return false;
+    }
+    const uint64_t memory = DDSMemorySize(header.width, header.height, levels, blockBytes);
+    if (memory > 0xFFFFFFFFu)
+        return false;
+    Account(header.width, header.height, format, memory, static_cast<uint16_t>(levels));
+    return true;
+}
+
+bool cNullTexture::TryLoadPVR(const std::string& fileName, bool mipMaps)
+{
+    if (mipMaps)
+    {
+        TV_RENDERER_LOG_ERROR("We don't support mipmaps in PVR format");
+        return false;
+    }
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, false) : nullptr;
+    if (!stream)
+        return false;
+    PVRReadGfxStream reader(stream->GetStream());
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t format = 0;
+    bool hasAlpha = false;
+    std::vector<uint8_t> data;
+    if (!LoadPVRImpl(reader, height, width, format, hasAlpha, data, false, true))
+        return false;
+    if (!IsTextureSizeAllowed(width, height))
+    {
+        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), width, height);
+        return false;
+    }
+    Account(width, height, TEXTURE_ARGB32, data.size(), 1);
+    return true;
+}
+
+bool cNullTexture::TryLoadETC(const std::string& fileName, bool mipMaps)
+{
+    if (mipMaps)
+    {
+        TV_RENDERER_LOG_ERROR("We don't support mipmaps in ECT format");
+        return false;
+    }
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, false) : nullptr;
+    if (!stream)
+        return false;
+    ETCReadGfxStream reader(stream->GetStream());
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t format = 0;
+    bool hasAlpha = false;
+    std::vector<uint8_t> data;
+    if (!LoadETCImpl(reader, width, height, format, hasAlpha, data, false, true))
+        return false;
+    if (!IsTextureSizeAllowed(width, height))
+    {
+        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), width, height);
+        return false;
+    }
+    Account(width, height, TEXTURE_ARGB32, data.size(), 1);
+    return true;
+}
+
+bool cNullTexture::LoadDecodedImage(const std::string&)
+{
+    return false;
+}
+
+// ---- Render window
+
+cNullRenderWindow::cNullRenderWindow(int32_t width, int32_t height)
+{
+    m_Width = static_cast<uint16_t>(std::clamp(width, 0, 0xFFFF));
+    m_Height = static_cast<uint16_t>(std::clamp(height, 0, 0xFFFF));
+}
+
+bool cNullRenderWindow::Create()
+{
+    return IsNullRendererCurrent();
+}
+
+bool cNullRenderWindow::SetSize(int32_t width, int32_t height)
+{
+    // Sizes are kept in 16 bits; anything larger would wrap into a different window size.
+    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
+        return false;
+    if (width == m_Width && height == m_Height)
+        return true;
+    Release();
+    m_Width = static_cast<uint16_t>(width);
+    m_Height = static_cast<uint16_t>(height);
+    return Create();
+}
+
+// ---- Render texture
+
+void cNullRenderTexture::Release()
+{
+    if (m_Texture)
+        m_Texture->Release();
+}
+
+bool cNullRenderTexture::Create(int32_t width, int32_t height, const std::shared_ptr<cNullTexture>& texture)
+{
+    if (width < 0 || height < 0 || width > 0xFFFF || height > 0xFFFF)
+        return false;
+    m_Width = static_cast<uint16_t>(width);
+    m_Height = static_cast<uint16_t>(height);
+    m_Texture = texture;
+    return Recreate();
+}
+
+bool cNullRenderTexture::Recreate()
+{
+    if (!m_Texture)
+        return false;
+    m_Texture->Release();
+    if (!m_Texture->CreateRenderTarget(m_Width, m_Height))
+    {
+        Release();
+        return false;
+    }
+    m_Width = static_cast<uint16_t>(m_Texture->GetWidth());
+    m_Height = static_cast<uint16_t>(m_Texture->GetHeight());
+    return true;
+}
+
+bool cNullRenderTexture::SetSize(int32_t width, int32_t height)
+{
+    if (!m_Texture || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
+        return false;
+    if (width == m_Width && height == m_Height)
+        return true;
+    Release();
+    m_Width = static_cast<uint16_t>(width);
+    m_Height = static_cast<uint16_t>(height);
+    return Recreate();
+}
+} // namespace Tovra

@@ -1,0 +1,122 @@
+#pragma once
+// The resources of the null back end: real objects that keep sizes, formats and, for buffers, the bytes
+// written, so everything above the renderer works unchanged; textures are measured but keep no pixels.
+// Every operation that changes anything needs the null renderer to be the current renderer.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "newrenderer/Source/LowLevel/IRendererRes.h"
+
+namespace Tovra
+{
+// True while the current renderer is a null renderer.
+bool IsNullRendererCurrent();
+
+class cNullVertexDef : public cVertexDef
+{
+public:
+    explicit cNullVertexDef(uint32_t vertexType) : cVertexDef(vertexType) {}
+};
+
+class cNullVertexBuffer : public cVertexBuffer
+{
+public:
+    ~cNullVertexBuffer() override;
+
+    void Release() override;
+    void* Lock(uint32_t first, uint32_t count) override;
+    bool Write(uint32_t first, uint32_t count, const void* data) override;
+    void Unlock() override {}
+    std::shared_ptr<cVertexDef> GetVertexDef() override { return m_Definition; }
+    bool Create(const std::shared_ptr<cVertexDef>& definition, uint32_t count);
+
+private:
+    bool IsRangeValid(uint32_t first, uint32_t count) const;
+
+    std::shared_ptr<cVertexDef> m_Definition;
+    uint32_t m_ByteSize = 0;
+    std::unique_ptr<uint8_t[]> m_Bytes;
+};
+
+class cNullIndexBuffer : public cIndexBuffer
+{
+public:
+    ~cNullIndexBuffer() override;
+
+    void Release() override;
+    uint16_t* Lock16(uint32_t first, uint32_t count) override;
+    uint32_t* Lock32(uint32_t first, uint32_t count) override;
+    bool Write16(uint32_t first, uint32_t count, const uint16_t* data) override;
+    bool Write32(uint32_t first, uint32_t count, const uint32_t* data) override;
+    void Unlock() override {}
+    bool Create(uint32_t count, bool use32Bit);
+
+private:
+    uint8_t* At(uint32_t first, uint32_t count, uint32_t width) const;
+
+    std::unique_ptr<uint8_t[]> m_Bytes;
+};
+
+class cNullTexture : public cTexture
+{
+public:
+    ~cNullTexture() override;
+
+    void Release() override;
+    void* Lock(int32_t& pitch) override;
+    bool Unlock() override { return false; }
+
+    // Measures a texture from its pixels; the pixels themselves are not kept.
+    bool Create(int32_t width, int32_t height, const void* pixels, int32_t format, uint32_t flags);
+    bool Create(int32_t width, int32_t height, const void* pixels, uint32_t flags);
+    bool CreateRenderTarget(int32_t width, int32_t height);
+    bool GetSurface() { return false; }
+
+    bool Load(const std::string& fileName);
+    bool TryLoadSTEX(const std::string& fileName, bool mipMaps);
+    bool TryLoadDXT(const std::string& fileName, bool mipMaps);
+    bool TryLoadPVR(const std::string& fileName, bool mipMaps);
+    bool TryLoadETC(const std::string& fileName, bool mipMaps);
+
+private:
+    // The general image decoders' answer for any other picture file.
+    bool LoadDecodedImage(const std::string& fileName);
+    // Stores a measured texture and counts it in the statistics.
+    void Account(uint32_t width, uint32_t height, int32_t format, uint64_t memorySize, uint16_t mipLevels);
+};
+
+class cNullRenderWindow : public cRenderTarget
+{
+public:
+    cNullRenderWindow() = default;
+    cNullRenderWindow(int32_t width, int32_t height);
+
+    void Release() override {}
+    bool IsManaged() override { return false; }
+    int32_t GetType() override { return RENDERER_RES_RENDER_WINDOW; }
+    std::shared_ptr<cTexture> GetTexture() override { return nullptr; }
+    bool SetSize(int32_t width, int32_t height) override;
+    bool ReadPixels(void*, uint32_t) override { return false; }
+    bool Present() override { return true; }
+    bool Create();
+};
+
+class cNullRenderTexture : public cRenderTarget
+{
+public:
+    void Release() override;
+    bool IsManaged() override { return false; }
+    int32_t GetType() override { return RENDERER_RES_RENDER_TEXTURE; }
+    std::shared_ptr<cTexture> GetTexture() override { return m_Texture; }
+    bool SetSize(int32_t width, int32_t height) override;
+    bool ReadPixels(void*, uint32_t) override { return false; }
+    bool Present() override { return false; }
+    bool Create(int32_t width, int32_t height, const std::shared_ptr<cNullTexture>& texture);
+    bool Recreate();
+
+private:
+    std::shared_ptr<cNullTexture> m_Texture;
+};
+} // namespace Tovra

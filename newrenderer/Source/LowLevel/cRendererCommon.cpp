@@ -1,0 +1,658 @@
+#include "newrenderer/Source/LowLevel/cRendererCommon.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+namespace Tovra
+{
+namespace
+{
+std::atomic<cRendererCommon*> s_CurrentRenderer{nullptr};
+
+constexpr uint32_t kDefaultTextureStackBudget = 0x2000000;
+constexpr const char* kLogTexturesFunction = "cRendererCommon::LogTextures";
+
+const std::string& EmptyHookText()
+{
+    static const std::string empty;
+    return empty;
+}
+
+// Live byte counters never wrap below zero, even if a back end counts a resource out twice.
+void SubtractSaturating(uint32_t& value, uint32_t amount)
+{
+    value = value > amount ? value - amount : 0;
+}
+} // namespace
+
+cRendererCommon::cRendererCommon()
+{
+    m_Stages[0].enabled = true;
+    m_Statistics.words[STAT_TEXTURE_STACK_BUDGET] = kDefaultTextureStackBudget;
+}
+
+cRendererCommon::~cRendererCommon()
+{
+    // Resources dying below must not reach a renderer that is half destroyed.
+    cRendererCommon* self = this;
+    s_CurrentRenderer.compare_exchange_strong(self, nullptr);
+    ClearTextureStack();
+    m_VertexDefs.clear();
+    m_TextureCache.clear();
+    m_Resources.clear();
+    m_MainRenderTarget.reset();
+    m_CurrentRenderTarget.reset();
+}
+
+cRendererCommon* cRendererCommon::GetCurrent()
+{
+    return s_CurrentRenderer.load();
+}
+
+void cRendererCommon::MakeCurrent()
+{
+    s_CurrentRenderer.store(this);
+}
+
+bool cRendererCommon::Finalize()
+{
+    ClearTextureStack();
+    Lock();
+
+    if (std::shared_ptr<cRenderTarget> target = std::move(m_MainRenderTarget))
+        target->Release();
+    if (std::shared_ptr<cRenderTarget> target = std::move(m_CurrentRenderTarget))
+        target->Release();
+
+    while (!m_Resources.empty())
+    {
+        // Taken out of the list first: a resource that dies here prunes the list through its hook.
+        const std::weak_ptr<IRendererRes> entry = m_Resources.front();
+        m_Resources.erase(m_Resources.begin());
+        if (std::shared_ptr<IRendererRes> resource = entry.lock())
+            resource->Release();
+    }
+
+    std::map<uint32_t, std::shared_ptr<cVertexDef>> definitions;
+    definitions.swap(m_VertexDefs);
+    definitions.clear();
+    m_TextureCache.clear();
+    m_CallbackValue = 0;
+    m_Callback.reset();
+    cRendererCommon* self = this;
+    s_CurrentRenderer.compare_exchange_strong(self, nullptr);
+    Unlock();
+    return true;
+}
+
+void cRendererCommon::SetRendererCallback(int32_t value, const std::weak_ptr<IRendererCallback>& callback)
+{
+    m_CallbackValue = value;
+    m_Callback = callback;
+}
+
+bool cRendererCommon::EnableColorOverride(bool enable)
+{
+    if (!m_ColorOverrideSupported)
+        return false;
+    if (m_ColorOverride == enable)
+        return m_ColorOverride;
+    const bool previous = m_ColorOverride;
+    m_ColorOverride = enable;
+    m_StatesDirty = true;
+    if (!enable)
+    {
+        // The override mode borrows these states; switching it off puts the standard ones back.
+        m_ClearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+        m_Lighting = false;
+        m_AmbientColor = {1.0f, 1.0f, 1.0f, 1.0f};
+        m_BlendColor = {0.0f, 0.0f, 0.0f, 0.0f};
+        m_SrcBlend = BLEND_SRC_ALPHA;
+        m_DstBlend = BLEND_INV_SRC_ALPHA;
+    }
+    return previous;
+}
+
+int32_t cRendererCommon::SetTextureWrapU(int32_t stage, int32_t wrap)
+{
+    return IsValidStage(stage) ? SetState(m_Stages[stage].wrapU, wrap) : 0;
+}
+
+int32_t cRendererCommon::SetTextureWrapV(int32_t stage, int32_t wrap)
+{
+    return IsValidStage(stage) ? SetState(m_Stages[stage].wrapV, wrap) : 0;
+}
+
+int32_t cRendererCommon::SetMinFilter(int32_t stage, int32_t filter)
+{
+    return IsValidStage(stage) ? SetState(m_Stages[stage].minFilter, filter) : FILTER_LINEAR;
+}
+
+int32_t cRendererCommon::SetMagFilter(int32_t stage, int32_t filter)
+{
+    return IsValidStage(stage) ? SetState(m_Stages[stage].magFilter, filter) : FILTER_LINEAR;
+}
+
+int32_t cRendererCommon::SetColorArg(int32_t stage, int32_t number, int32_t argument)
+{
+    if (!IsValidStage(stage) || number < 0 || number > 1)
+        return STAGEARG_CONSTANT;
+    return SetState(m_Stages[stage].colorArgs[number], argument);
+}
+
+int32_t cRendererCommon::SetAlphaArg(int32_t stage, int32_t number, int32_t argument)
+{
+    if (!IsValidStage(stage) || number < 0 || number > 1)
+        return STAGEARG_CONSTANT;
+    return SetState(m_Stages[stage].alphaArgs[number], argument);
+}
+
+color cRendererCommon::SetStageConstColor(int32_t stage, const color& value)
+{
+    if (!IsValidStage(stage))
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    return SetState(m_Stages[stage].constColor, value);
+}
+
+bool cRendererCommon::EnableStage(int32_t stage, bool enable)
+{
+    return IsValidStage(stage) ? SetState(m_Stages[stage].enabled, enable) : false;
+}
+
+int32_t cRendererCommon::SetColorOp(int32_t stage, int32_t operation)
+{
+    return IsValidStage(stage) ? SetState(m_Stages[stage].colorOp, operation) : STAGEOP_ADD;
+}
+
+int32_t cRendererCommon::SetAlphaOp(int32_t stage, int32_t operation)
+{
+    return IsValidStage(stage) ? SetState(m_Stages[stage].alphaOp, operation) : STAGEOP_ADD;
+}
+
+uint8_t cRendererCommon::SetTexCoordsIndex(int32_t stage, uint8_t index)
+{
+    return IsValidStage(stage) ? SetState(m_Stages[stage].texCoordsIndex, index) : uint8_t{0};
+}
+
+matrix4 cRendererCommon::SetTransform(matrix4& state, const matrix4& value)
+{
+    if (state == value)
+        return state;
+    const matrix4 previous = state;
+    state = value;
+    m_TransformsDirty = true;
+    return previous;
+}
+
+std::shared_ptr<cTexture> cRendererCommon::SetTexture(int32_t stage, const std::shared_ptr<cTexture>& texture)
+{
+    if (!IsValidStage(stage))
+        return nullptr;
+    std::shared_ptr<cTexture> previous = m_Stages[stage].texture.lock();
+    if (previous != texture)
+    {
+        m_StatesDirty = true;
+        m_Stages[stage].texture = texture;
+    }
+    return previous;
+}
+
+std::shared_ptr<cRenderTarget> cRendererCommon::SetRenderTarget(const std::shared_ptr<cRenderTarget>& target)
+{
+    // A scene in progress keeps drawing into the main target.
+    std::shared_ptr<cRenderTarget> previous = m_CurrentRenderTarget;
+    m_CurrentRenderTarget = (!target || m_InScene) ? m_MainRenderTarget : target;
+    return previous;
+}
+
+void cRendererCommon::SetViewport(int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    m_Viewport[0] = x;
+    m_Viewport[1] = y;
+    m_Viewport[2] = width;
+    m_Viewport[3] = height;
+    m_StatesDirty = true;
+}
+
+void cRendererCommon::GetViewport(int32_t& x, int32_t& y, int32_t& width, int32_t& height)
+{
+    x = m_Viewport[0];
+    y = m_Viewport[1];
+    width = m_Viewport[2];
+    height = m_Viewport[3];
+}
+
+void cRendererCommon::SetTextureStackBudget(uint32_t bytes)
+{
+    const uint32_t current = m_Statistics.words[STAT_TEXTURE_STACK_BUDGET];
+    if (bytes <= current)
+        TrimTextureStack(current - bytes);
+    m_Statistics.words[STAT_TEXTURE_STACK_BUDGET] = bytes;
+}
+
+float cRendererCommon::SetOverrideAmount(float amount)
+{
+    const float previous = m_OverrideAmount;
+    m_OverrideAmount = amount;
+    return previous;
+}
+
+const std::string& cRendererCommon::GetHookTextA(const std::string&)
+{
+    return EmptyHookText();
+}
+
+const std::string& cRendererCommon::GetHookTextB()
+{
+    return EmptyHookText();
+}
+
+std::shared_ptr<IRendererHookObject>
+cRendererCommon::SetHookObject(const std::shared_ptr<IRendererHookObject>& object)
+{
+    std::shared_ptr<IRendererHookObject> previous = m_HookObject.lock();
+    m_HookObject = object;
+    return previous;
+}
+
+void cRendererCommon::SetHookState(const std::shared_ptr<IRendererHookObject>& state)
+{
+    if (m_HookState.lock() != state)
+        m_StatesDirty = true;
+    m_HookState = state;
+}
+
+std::shared_ptr<IRendererHookObject>
+cRendererCommon::CombineHookObjects(std::shared_ptr<IRendererHookObject> first,
+                                    std::shared_ptr<IRendererHookObject> second)
+{
+    first.reset();
+    second.reset();
+    return nullptr;
+}
+
+std::shared_ptr<cShaderVarsSet> cRendererCommon::CreateShaderVarsSet()
+{
+    // Both back ends are fixed-function; no drawable asks for a set.
+    return nullptr;
+}
+
+bool cRendererCommon::IsStageEnabled(int32_t stage)
+{
+    return IsValidStage(stage) ? m_Stages[stage].enabled : false;
+}
+
+int32_t cRendererCommon::GetTextureWrapU(int32_t stage)
+{
+    return IsValidStage(stage) ? m_Stages[stage].wrapU : 0;
+}
+
+int32_t cRendererCommon::GetTextureWrapV(int32_t stage)
+{
+    return IsValidStage(stage) ? m_Stages[stage].wrapV : 0;
+}
+
+int32_t cRendererCommon::GetColorOp(int32_t stage)
+{
+    return IsValidStage(stage) ? m_Stages[stage].colorOp : STAGEOP_ADD;
+}
+
+int32_t cRendererCommon::GetAlphaOp(int32_t stage)
+{
+    return IsValidStage(stage) ? m_Stages[stage].alphaOp : STAGEOP_ADD;
+}
+
+uint8_t cRendererCommon::GetTexCoordsIndex(int32_t stage)
+{
+    return IsValidStage(stage) ? m_Stages[stage].texCoordsIndex : uint8_t{0};
+}
+
+const color& cRendererCommon::GetStageConstColor(int32_t stage)
+{
+    static const color white = {1.0f, 1.0f, 1.0f, 1.0f};
+    return IsValidStage(stage) ? m_Stages[stage].constColor : white;
+}
+
+int32_t cRendererCommon::GetColorArg(int32_t stage, int32_t number)
+{
+    if (!IsValidStage(stage) || number < 0 || number > 1)
+        return STAGEARG_CONSTANT;
+    return m_Stages[stage].colorArgs[number];
+}
+
+int32_t cRendererCommon::GetAlphaArg(int32_t stage, int32_t number)
+{
+    if (!IsValidStage(stage) || number < 0 || number > 1)
+        return STAGEARG_CONSTANT;
+    return m_Stages[stage].alphaArgs[number];
+}
+
+cTexture* cRendererCommon::GetStageTexture(int32_t stage)
+{
+    if (stage < 0 || stage >= kMaxTextureStages)
+        return nullptr;
+    return m_Stages[stage].texture.lock().get();
+}
+
+bool cRendererCommon::SetVertexBuffer(const std::shared_ptr<cVertexBuffer>& buffer)
+{
+    if (m_VertexBuffer.lock() != buffer)
+    {
+        m_StatesDirty = true;
+        m_VertexBuffer = buffer;
+    }
+    return true;
+}
+
+bool cRendererCommon::SetIndexBuffer(const std::shared_ptr<cIndexBuffer>& buffer)
+{
+    if (m_IndexBuffer.lock() != buffer)
+    {
+        m_StatesDirty = true;
+        m_IndexBuffer = buffer;
+    }
+    return true;
+}
+
+std::shared_ptr<cTexture> cRendererCommon::CreateTexture(int32_t width, int32_t height, const void* pixels,
+                                                         uint32_t flags)
+{
+    return CreateTexture(width, height, pixels, TEXTURE_ARGB32, flags);
+}
+
+void cRendererCommon::FreeUnusedResources()
+{
+    Lock();
+    for (size_t index = 0; index < m_Resources.size();)
+    {
+        if (m_Resources[index].expired())
+            m_Resources.erase(m_Resources.begin() + static_cast<std::ptrdiff_t>(index));
+        else
+            ++index;
+    }
+    for (auto entry = m_TextureCache.begin(); entry != m_TextureCache.end();)
+    {
+        if (entry->second.expired())
+            entry = m_TextureCache.erase(entry);
+        else
+            ++entry;
+    }
+    Unlock();
+}
+
+void cRendererCommon::AddResource(const std::shared_ptr<IRendererRes>& resource)
+{
+    if (resource)
+        m_Resources.push_back(resource);
+}
+
+void cRendererCommon::AddToTextureCache(const std::shared_ptr<cTexture>& texture)
+{
+    if (texture)
+        m_TextureCache[texture->GetName()] = texture;
+}
+
+std::string cRendererCommon::MakeDynamicResourceName()
+{
+    return StringFormatNew("%s%04d", "##DYN##RES##", static_cast<int32_t>(m_DynamicNameCounter++));
+}
+
+void cRendererCommon::SetDefaultView()
+{
+    matrix4 view;
+    MakeLookAt(view, {0.0f, 0.0f, 4.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f});
+    SetViewTransform(view);
+}
+
+void cRendererCommon::AddLiveObject(int32_t type, int32_t delta)
+{
+    switch (type)
+    {
+    case RENDERER_RES_TEXTURE:
+        m_LiveTextures += delta;
+        break;
+    case RENDERER_RES_VERTEX_BUFFER:
+        m_LiveVertexBuffers += delta;
+        break;
+    case RENDERER_RES_INDEX_BUFFER:
+        m_LiveIndexBuffers += delta;
+        break;
+    case RENDERER_RES_RENDER_WINDOW:
+    case RENDERER_RES_RENDER_TEXTURE:
+        m_LiveRenderTargets += delta;
+        break;
+    default:
+        break;
+    }
+}
+
+int32_t cRendererCommon::GetLiveObjects(int32_t type) const
+{
+    switch (type)
+    {
+    case RENDERER_RES_TEXTURE:
+        return m_LiveTextures;
+    case RENDERER_RES_VERTEX_BUFFER:
+        return m_LiveVertexBuffers;
+    case RENDERER_RES_INDEX_BUFFER:
+        return m_LiveIndexBuffers;
+    case RENDERER_RES_RENDER_WINDOW:
+    case RENDERER_RES_RENDER_TEXTURE:
+        return m_LiveRenderTargets;
+    default:
+        return 0;
+    }
+}
+
+void cRendererCommon::CountVertexBuffer(uint32_t bytes, bool remove)
+{
+    uint32_t* words = m_Statistics.words;
+    if (remove)
+    {
+        SubtractSaturating(words[STAT_VERTEX_BUFFERS_LIVE_COUNT], 1);
+        SubtractSaturating(words[STAT_VERTEX_BUFFERS_LIVE_BYTES], bytes);
+        return;
+    }
+    words[STAT_VERTEX_BUFFERS_LIVE_COUNT] += 1;
+    words[STAT_VERTEX_BUFFERS_LIVE_BYTES] += bytes;
+}
+
+void cRendererCommon::CountIndexBuffer(uint32_t bytes, bool remove)
+{
+    uint32_t* words = m_Statistics.words;
+    if (remove)
+    {
+        SubtractSaturating(words[STAT_INDEX_BUFFERS_LIVE_COUNT], 1);
+        SubtractSaturating(words[STAT_INDEX_BUFFERS_LIVE_BYTES], bytes);
+        return;
+    }
+    words[STAT_INDEX_BUFFERS_LIVE_COUNT] += 1;
+    words[STAT_INDEX_BUFFERS_LIVE_BYTES] += bytes;
+}
+
+void cRendererCommon::EndFrameStatistics()
+{
+    ++m_FrameCount;
+    m_LastFrameStatistics = m_Statistics;
+    uint32_t* words = m_Statistics.words;
+    words[STAT_RESOURCE_MANAGER_VALID] = 0;
+    words[STAT_TEXTURES_FRAME_COUNT] = 0;
+    words[STAT_TEXTURES_FRAME_BYTES] = 0;
+    words[STAT_VERTEX_BUFFERS_FRAME_COUNT] = 0;
+    words[STAT_VERTEX_BUFFERS_FRAME_BYTES] = 0;
+    words[STAT_INDEX_BUFFERS_FRAME_COUNT] = 0;
+    words[STAT_INDEX_BUFFERS_FRAME_BYTES] = 0;
+}
+
+// ---- Texture cache and stack
+
+void cRendererCommon::CountTexture(cTexture* texture, bool remove)
+{
+    if (!texture)
+        return;
+    uint32_t* words = m_Statistics.words;
+    if (remove)
+    {
+        SubtractSaturating(words[STAT_TEXTURES_LIVE_COUNT], 1);
+        SubtractSaturating(words[STAT_TEXTURES_LIVE_BYTES], texture->GetMemorySize());
+        return;
+    }
+    words[STAT_TEXTURES_LIVE_COUNT] += 1;
+    words[STAT_TEXTURES_LIVE_BYTES] += texture->GetMemorySize();
+    TrimTextureStack(0);
+}
+
+std::shared_ptr<cTexture> cRendererCommon::FindTexture(const std::string& name)
+{
+    const auto entry = m_TextureCache.find(name);
+    if (entry == m_TextureCache.end())
+        return nullptr;
+    return entry->second.lock();
+}
+
+void cRendererCommon::TrimTextureStack(uint32_t extraBytes)
+{
+    uint32_t* words = m_Statistics.words;
+    const uint64_t budget = words[STAT_TEXTURE_STACK_BUDGET];
+    const uint64_t liveBytes = words[STAT_TEXTURES_LIVE_BYTES];
+    const uint64_t stackedBytes = words[STAT_TEXTURE_STACK_BYTES];
+    const uint64_t nonStacked = liveBytes > stackedBytes ? liveBytes - stackedBytes : 0;
+    const uint64_t target = uint64_t{extraBytes} + nonStacked < budget ? budget - nonStacked : 0;
+
+    while (words[STAT_TEXTURE_STACK_BYTES] > target && m_StackOldest)
+    {
+        cTexture* oldest = m_StackOldest;
+        m_StackOldest = oldest->m_StackNewer;
+        if (m_StackOldest)
+            m_StackOldest->m_StackOlder = nullptr;
+        else
+            m_StackNewest = nullptr;
+        oldest->m_StackNewer = nullptr;
+
+        const auto indexEntry = m_StackIndex.find(oldest->GetName());
+        if (indexEntry != m_StackIndex.end() && indexEntry->second == oldest)
+            m_StackIndex.erase(indexEntry);
+        SubtractSaturating(words[STAT_TEXTURE_STACK_BYTES], oldest->GetMemorySize());
+        SubtractSaturating(words[STAT_TEXTURE_STACK_COUNT], 1);
+        delete oldest;
+    }
+}
+
+void cRendererCommon::PushTexture(cTexture* texture)
+{
+    if (!texture)
+        return;
+    TrimTextureStack(0);
+    texture->m_StackOlder = m_StackNewest;
+    texture->m_StackNewer = nullptr;
+    if (m_StackNewest)
+        m_StackNewest->m_StackNewer = texture;
+    else
+        m_StackOldest = texture;
+    m_StackNewest = texture;
+    m_StackIndex[texture->GetName()] = texture;
+    m_Statistics.words[STAT_TEXTURE_STACK_BYTES] += texture->GetMemorySize();
+    m_Statistics.words[STAT_TEXTURE_STACK_COUNT] += 1;
+}
+
+std::shared_ptr<cTexture> cRendererCommon::TakeTexture(const std::string& name)
+{
+    const auto indexEntry = m_StackIndex.find(name);
+    if (indexEntry == m_StackIndex.end())
+        return nullptr;
+    cTexture* texture = indexEntry->second;
+    m_StackIndex.erase(indexEntry);
+
+    if (texture->m_StackOlder)
+        texture->m_StackOlder->m_StackNewer = texture->m_StackNewer;
+    else
+        m_StackOldest = texture->m_StackNewer;
+    if (texture->m_StackNewer)
+        texture->m_StackNewer->m_StackOlder = texture->m_StackOlder;
+    else
+        m_StackNewest = texture->m_StackOlder;
+    texture->m_StackNewer = nullptr;
+    texture->m_StackOlder = nullptr;
+
+    SubtractSaturating(m_Statistics.words[STAT_TEXTURE_STACK_BYTES], texture->GetMemorySize());
+    SubtractSaturating(m_Statistics.words[STAT_TEXTURE_STACK_COUNT], 1);
+    return std::shared_ptr<cTexture>(texture, STextureReleaseHook());
+}
+
+void cRendererCommon::ClearTextureStack()
+{
+    m_StackIndex.clear();
+    cTexture* texture = m_StackOldest;
+    m_StackOldest = nullptr;
+    m_StackNewest = nullptr;
+    while (texture)
+    {
+        cTexture* newer = texture->m_StackNewer;
+        texture->m_StackNewer = nullptr;
+        texture->m_StackOlder = nullptr;
+        texture->Release();
+        delete texture;
+        texture = newer;
+    }
+    m_Statistics.words[STAT_TEXTURE_STACK_BYTES] = 0;
+    m_Statistics.words[STAT_TEXTURE_STACK_COUNT] = 0;
+}
+
+void cRendererCommon::LogTextures()
+{
+    auto logLine = [](const char* format, auto... args)
+    { LogInfo(__FILE__, __LINE__, kLogTexturesFunction, 1, format, args...); };
+    auto logTexture = [&](cTexture* texture)
+    {
+        logLine("   Name : '%s' , Size : %dx%d , Mem = %d KB", texture->GetName().c_str(),
+                texture->GetWidth(), texture->GetHeight(),
+                static_cast<int32_t>(texture->GetMemorySize() / 1024));
+    };
+
+    Lock();
+    std::vector<std::shared_ptr<cTexture>> byName;
+    std::vector<std::shared_ptr<cTexture>> dynamic;
+    for (const std::weak_ptr<IRendererRes>& entry : m_Resources)
+    {
+        const std::shared_ptr<IRendererRes> resource = entry.lock();
+        if (!resource || resource->GetType() != RENDERER_RES_TEXTURE)
+            continue;
+        std::shared_ptr<cTexture> texture = std::dynamic_pointer_cast<cTexture>(resource);
+        if (!texture)
+            continue;
+        (texture->IsLoadedByName() ? byName : dynamic).push_back(std::move(texture));
+    }
+
+    uint64_t totalBytes = 0;
+    logLine("Loaded textures :");
+    for (const std::shared_ptr<cTexture>& texture : byName)
+    {
+        logTexture(texture.get());
+        totalBytes += texture->GetMemorySize();
+    }
+    logLine("   loaded dynamic textures :");
+    for (const std::shared_ptr<cTexture>& texture : dynamic)
+    {
+        logTexture(texture.get());
+        totalBytes += texture->GetMemorySize();
+    }
+    logLine("Total %d MB for %d textures :", static_cast<int32_t>(totalBytes / 1048576),
+            static_cast<int32_t>(byName.size() + dynamic.size()));
+
+    uint64_t stackedBytes = 0;
+    int32_t stackedCount = 0;
+    logLine("Textures on stack :");
+    for (cTexture* texture = m_StackOldest; texture; texture = texture->m_StackNewer)
+    {
+        logTexture(texture);
+        stackedBytes += texture->GetMemorySize();
+        ++stackedCount;
+    }
+    logLine("Total %d MB for %d textures :", static_cast<int32_t>(stackedBytes / 1048576), stackedCount);
+    Unlock();
+}
+} // namespace Tovra

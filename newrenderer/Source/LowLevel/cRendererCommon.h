@@ -1,0 +1,291 @@
+#pragma once
+// The shared implementation of the low-level renderer: the render-state cache with its dirty flags, the
+// capability flags, the list of live resources, the texture cache and stack, and the frame statistics.
+// Back ends derive from it and add the device work. Exactly one renderer is current in the process: a back
+// end's Init publishes itself and Finalize clears it, and resource objects find their renderer through
+// GetCurrent.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "newrenderer/Source/LowLevel/IRenderer.h"
+
+namespace Tovra
+{
+class cRendererCommon : public IRenderer
+{
+public:
+    cRendererCommon();
+    ~cRendererCommon() override;
+    cRendererCommon(const cRendererCommon&) = delete;
+    cRendererCommon& operator=(const cRendererCommon&) = delete;
+
+    // The current renderer, or null.
+    static cRendererCommon* GetCurrent();
+
+    bool Finalize() override;
+    void SetRendererCallback(int32_t value, const std::weak_ptr<IRendererCallback>& callback) override;
+    void SetAppFlag(bool flag) override { m_AppFlag = flag; }
+    bool IsAdapterInvalid() override { return m_AdapterInvalid; }
+    bool EnableAlphaBlend(bool enable) override { return SetState(m_AlphaBlend, enable); }
+    bool EnableAlphaTest(bool enable) override { return SetState(m_AlphaTest, enable); }
+    bool EnableZBuffer(bool enable) override { return SetState(m_ZBuffer, enable); }
+    bool EnableZWrite(bool enable) override { return SetState(m_ZWrite, enable); }
+    bool EnableLightening(bool enable) override { return SetState(m_Lighting, enable); }
+    bool EnableColorOverride(bool enable) override;
+    int32_t SetDrawMode(int32_t mode) override { return SetState(m_DrawMode, mode); }
+    int32_t SetCullMode(int32_t mode) override { return SetState(m_CullMode, mode); }
+    int32_t SetAlphaCmpFunc(int32_t function) override { return SetState(m_AlphaCmpFunc, function); }
+    float SetAlphaRefVal(float value) override { return SetState(m_AlphaRef, value); }
+    int32_t SetTextureWrapU(int32_t stage, int32_t wrap) override;
+    int32_t SetTextureWrapV(int32_t stage, int32_t wrap) override;
+    int32_t SetMinFilter(int32_t stage, int32_t filter) override;
+    int32_t SetMagFilter(int32_t stage, int32_t filter) override;
+    int32_t SetColorArg(int32_t stage, int32_t number, int32_t argument) override;
+    int32_t SetAlphaArg(int32_t stage, int32_t number, int32_t argument) override;
+    color SetStageConstColor(int32_t stage, const color& value) override;
+    bool EnableStage(int32_t stage, bool enable) override;
+    int32_t SetColorOp(int32_t stage, int32_t operation) override;
+    int32_t SetAlphaOp(int32_t stage, int32_t operation) override;
+    uint8_t SetTexCoordsIndex(int32_t stage, uint8_t index) override;
+    matrix4 SetViewTransform(const matrix4& matrix) override { return SetTransform(m_View, matrix); }
+    matrix4 SetProjTransform(const matrix4& matrix) override { return SetTransform(m_Projection, matrix); }
+    matrix4 SetWorldTransform(const matrix4& matrix) override { return SetTransform(m_World, matrix); }
+    color SetBlendColor(const color& value) override { return SetState(m_BlendColor, value); }
+    color SetClearColor(const color& value) override { return SetState(m_ClearColor, value); }
+    std::shared_ptr<cTexture> SetTexture(int32_t stage, const std::shared_ptr<cTexture>& texture) override;
+    std::shared_ptr<cRenderTarget> SetRenderTarget(const std::shared_ptr<cRenderTarget>& target) override;
+    void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override;
+    int32_t SetSrcBlend(int32_t factor) override { return SetState(m_SrcBlend, factor); }
+    int32_t SetDstBlend(int32_t factor) override { return SetState(m_DstBlend, factor); }
+    int32_t SetBlendOp(int32_t operation) override { return SetState(m_BlendOp, operation); }
+    void SetTextureStackBudget(uint32_t bytes) override;
+    color SetAmbientColor(const color& value) override { return SetState(m_AmbientColor, value); }
+    float SetOverrideAmount(float amount) override;
+    const std::string& GetHookTextA(const std::string& text) override;
+    std::shared_ptr<IRendererHookObject>
+    SetHookObject(const std::shared_ptr<IRendererHookObject>& object) override;
+    std::shared_ptr<cShaderVarsSet> CreateShaderVarsSet() override;
+    const color& GetBlendColor() override { return m_BlendColor; }
+    const color& GetAmbientColor() override { return m_AmbientColor; }
+    const matrix4& GetViewTransform() override { return m_View; }
+    const matrix4& GetProjTransform() override { return m_Projection; }
+    const matrix4& GetWorldTransform() override { return m_World; }
+    int32_t GetDrawMode() override { return m_DrawMode; }
+    int32_t GetCullMode() override { return m_CullMode; }
+    int32_t GetMaxTextureSize() override { return m_MaxTextureSize; }
+    float GetAlphaRefVal() override { return m_AlphaRef; }
+    void GetViewport(int32_t& x, int32_t& y, int32_t& width, int32_t& height) override;
+    int32_t GetSrcBlend() override { return m_SrcBlend; }
+    int32_t GetDstBlend() override { return m_DstBlend; }
+    int32_t GetBlendOp() override { return m_BlendOp; }
+    std::shared_ptr<cRenderTarget> GetMainRenderTarget() override { return m_MainRenderTarget; }
+    std::shared_ptr<cRenderTarget> GetRenderTarget() override { return m_CurrentRenderTarget; }
+    float GetOverrideAmount() override { return m_OverrideAmount; }
+    bool GetVSync() override { return m_VSync; }
+    bool IsFullScreen() override { return m_FullScreenFlag; }
+    bool IsVertexColorSupported() override { return m_VertexColorSupported; }
+    bool PrefersSmallBuffers() override { return false; }
+    bool GetFlagC() override { return m_FlagC; }
+    bool IsFixedFunction() override { return true; }
+    const std::string& GetHookTextB() override;
+    std::shared_ptr<IRendererHookObject> GetHookObject() override { return m_HookObject.lock(); }
+    bool IsYFlipped() override { return false; }
+    bool IsAlphaBlendEnabled() override { return m_AlphaBlend; }
+    bool IsAlphaTestEnabled() override { return m_AlphaTest; }
+    bool IsZBufferEnabled() override { return m_ZBuffer; }
+    bool IsZWriteEnabled() override { return m_ZWrite; }
+    bool IsColorOverrideEnabled() override { return m_ColorOverride; }
+    bool IsStageEnabled(int32_t stage) override;
+    bool GetAppFlag() override { return m_AppFlag; }
+    int32_t GetAlphaCmpFunc() override { return m_AlphaCmpFunc; }
+    int32_t GetTextureWrapU(int32_t stage) override;
+    int32_t GetTextureWrapV(int32_t stage) override;
+    int32_t GetColorOp(int32_t stage) override;
+    int32_t GetAlphaOp(int32_t stage) override;
+    uint8_t GetTexCoordsIndex(int32_t stage) override;
+    const color& GetStageConstColor(int32_t stage) override;
+    int32_t GetColorArg(int32_t stage, int32_t number) override;
+    int32_t GetAlphaArg(int32_t stage, int32_t number) override;
+    const color& GetClearColor() override { return m_ClearColor; }
+    const SRendererStatistics& GetLastFrameStatistics() override { return m_LastFrameStatistics; }
+    uint32_t GetTextureStackBudget() override { return m_Statistics.words[STAT_TEXTURE_STACK_BUDGET]; }
+    bool IsNPOTSupported() override { return m_NPOTSupported; }
+    void ClearTextureStack() override;
+    bool SetVertexBuffer(const std::shared_ptr<cVertexBuffer>& buffer) override;
+    bool SetIndexBuffer(const std::shared_ptr<cIndexBuffer>& buffer) override;
+    std::shared_ptr<cTexture> CreateTexture(int32_t width, int32_t height, const void* pixels,
+                                            uint32_t flags) override;
+    using IRenderer::CreateTexture;
+    std::shared_ptr<IRendererHookObject> CreateHookObject(int32_t) override { return nullptr; }
+    bool CaptureWindowImage(int32_t, int32_t) override { return false; }
+    bool PaintWindowImage() override { return false; }
+    void LogTextures() override;
+    bool ReloadHookObjects(int32_t, int32_t) override { return false; }
+    void HookNotify() override {}
+    void SetHookState(const std::shared_ptr<IRendererHookObject>& state) override;
+    bool HasHardwareTnL() override { return m_HardwareTnL; }
+    bool IsVSyncSupported() override { return m_VSyncSupported; }
+    bool HasLowResCursor() override { return m_LowResCursor; }
+    bool HasColorCursor() override { return m_ColorCursor; }
+    bool GetFlagA() override { return m_FlagA; }
+    bool GetFlagB() override { return m_FlagB; }
+    std::shared_ptr<IRendererHookObject> CreateHookObjectA(int32_t, int32_t, int32_t) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<IRendererHookObject> CreateHookObjectB(int32_t, int32_t, int32_t) override
+    {
+        return nullptr;
+    }
+    std::shared_ptr<IRendererHookObject>
+    CombineHookObjects(std::shared_ptr<IRendererHookObject> first,
+                       std::shared_ptr<IRendererHookObject> second) override;
+    cTexture* GetStageTexture(int32_t stage) override;
+    void FreeUnusedResources() override;
+
+    // Texture cache and stack.
+    void CountTexture(cTexture* texture, bool remove);
+    std::shared_ptr<cTexture> FindTexture(const std::string& name);
+    std::shared_ptr<cTexture> TakeTexture(const std::string& name);
+    void PushTexture(cTexture* texture);
+    void TrimTextureStack(uint32_t extraBytes);
+
+    // Statistics kept for the back ends.
+    void CountVertexBuffer(uint32_t bytes, bool remove);
+    void CountIndexBuffer(uint32_t bytes, bool remove);
+    void EndFrameStatistics();
+    const SRendererStatistics& GetStatistics() const { return m_Statistics; }
+    uint32_t GetFrameCount() const { return m_FrameCount; }
+
+    // "##DYN##RES##" and a running four-digit number.
+    std::string MakeDynamicResourceName();
+    void SetDefaultView();
+
+    // Live objects of each resource class, kept by their constructors and destructors.
+    void AddLiveObject(int32_t type, int32_t delta);
+    int32_t GetLiveObjects(int32_t type) const;
+
+    int32_t GetStageCount() const { return m_StageCount; }
+    bool IsStatesDirty() const { return m_StatesDirty; }
+    bool IsTransformsDirty() const { return m_TransformsDirty; }
+    void ClearDirtyFlags()
+    {
+        m_StatesDirty = false;
+        m_TransformsDirty = false;
+    }
+    size_t GetResourceCount() const { return m_Resources.size(); }
+
+protected:
+    void MakeCurrent();
+    void AddResource(const std::shared_ptr<IRendererRes>& resource);
+    // Enters a texture under its name; a live texture of the same name keeps its entry only while alive.
+    void AddToTextureCache(const std::shared_ptr<cTexture>& texture);
+    bool IsValidStage(int32_t stage) const { return stage >= 0 && stage < m_StageCount; }
+
+    template <typename T>
+    T SetState(T& state, const T& value)
+    {
+        if (state == value)
+            return state;
+        const T previous = state;
+        state = value;
+        m_StatesDirty = true;
+        return previous;
+    }
+    matrix4 SetTransform(matrix4& state, const matrix4& value);
+
+    struct SStageState
+    {
+        int32_t minFilter = FILTER_LINEAR;
+        int32_t magFilter = FILTER_LINEAR;
+        uint8_t texCoordsIndex = 0;
+        int32_t colorOp = STAGEOP_MODULATE;
+        int32_t alphaOp = STAGEOP_MODULATE;
+        std::weak_ptr<cTexture> texture;
+        int32_t wrapU = WRAP_CLAMP;
+        int32_t wrapV = WRAP_CLAMP;
+        int32_t colorArgs[2] = {STAGEARG_TEXTURE, STAGEARG_CURRENT};
+        int32_t alphaArgs[2] = {STAGEARG_TEXTURE, STAGEARG_CURRENT};
+        color constColor = {1.0f, 1.0f, 1.0f, 1.0f};
+        bool enabled = false;
+    };
+
+    // The render-state record.
+    SStageState m_Stages[kMaxTextureStages];
+    int32_t m_SrcBlend = BLEND_SRC_ALPHA;
+    int32_t m_DstBlend = BLEND_INV_SRC_ALPHA;
+    int32_t m_DrawMode = DRAW_SOLID;
+    int32_t m_CullMode = CULL_NONE;
+    int32_t m_BlendOp = BLENDOP_ADD;
+    bool m_StatesDirty = true;
+    bool m_TransformsDirty = true;
+    bool m_AlphaBlend = true;
+    bool m_AlphaTest = false;
+    bool m_VSync = false;
+    bool m_Lighting = false;
+    bool m_ZBuffer = false;
+    bool m_ZWrite = true;
+    bool m_ColorOverride = false;
+    color m_BlendColor = {0.0f, 0.0f, 0.0f, 0.0f};
+    color m_ClearColor = {0.0f, 0.0f, 0.0f, 1.0f};
+    color m_AmbientColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    float m_AlphaRef = 0.0f;
+    float m_OverrideAmount = 0.9f;
+    int32_t m_AlphaCmpFunc = CMP_ALWAYS;
+    std::weak_ptr<cVertexBuffer> m_VertexBuffer;
+    std::weak_ptr<cIndexBuffer> m_IndexBuffer;
+    std::weak_ptr<IRendererHookObject> m_HookState;
+    std::weak_ptr<IRendererHookObject> m_HookObject;
+    int32_t m_Viewport[4] = {0, 0, 0, 0};
+    matrix4 m_Projection;
+    matrix4 m_World;
+    matrix4 m_View;
+
+    // Capabilities and status.
+    int32_t m_StageCount = 1;
+    int32_t m_MaxTextureSize = 1024;
+    int32_t m_MaxRenderTargets = 1;
+    bool m_NPOTSupported = false;
+    bool m_HardwareTnL = true;
+    bool m_LowResCursor = false;
+    bool m_ColorCursor = false;
+    bool m_VSyncSupported = true;
+    bool m_VertexColorSupported = true;
+    bool m_ColorOverrideSupported = true;
+    bool m_FullScreenFlag = false;
+    bool m_InScene = false;
+    bool m_AdapterInvalid = false;
+    bool m_FlagA = false;
+    bool m_FlagB = true;
+    bool m_FlagC = false;
+    bool m_AppFlag = false;
+
+    uint32_t m_DynamicNameCounter = 0;
+    uint32_t m_FrameCount = 0;
+    std::shared_ptr<cRenderTarget> m_MainRenderTarget;
+    std::shared_ptr<cRenderTarget> m_CurrentRenderTarget;
+    std::vector<std::weak_ptr<IRendererRes>> m_Resources;
+    std::map<uint32_t, std::shared_ptr<cVertexDef>> m_VertexDefs;
+
+    // Texture cache: live textures by name; the stack of released ones, oldest first.
+    std::unordered_map<std::string, std::weak_ptr<cTexture>> m_TextureCache;
+    std::unordered_map<std::string, cTexture*> m_StackIndex;
+    cTexture* m_StackOldest = nullptr;
+    cTexture* m_StackNewest = nullptr;
+
+    int32_t m_LiveTextures = 0;
+    int32_t m_LiveVertexBuffers = 0;
+    int32_t m_LiveIndexBuffers = 0;
+    int32_t m_LiveRenderTargets = 0;
+
+    int32_t m_CallbackValue = 0;
+    std::weak_ptr<IRendererCallback> m_Callback;
+
+    SRendererStatistics m_Statistics;
+    SRendererStatistics m_LastFrameStatistics;
+};
+} // namespace Tovra
