@@ -1,0 +1,327 @@
+#include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <png.h>
+
+#include "newrenderer/Source/ImageLoaders/TextureLimits.h"
+
+namespace Tovra
+{
+bool IsPngData(const uint8_t* data, size_t size)
+{
+    static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+bool IsJpegData(const uint8_t* data, size_t size)
+{
+    return size >= 3 && data[0] == 0xFF && data[1] == 0xD8 && data[2] == 0xFF;
+}
+
+void ReorderRGBA(std::vector<uint8_t>& pixels, EPixelOrder order)
+{
+    const size_t count = pixels.size() / 4;
+    switch (order)
+    {
+    case PIXEL_ORDER_RGBA:
+        return;
+    case PIXEL_ORDER_BGRA:
+        for (size_t i = 0; i < count; ++i)
+            std::swap(pixels[i * 4], pixels[i * 4 + 2]);
+        return;
+    case PIXEL_ORDER_ARGB:
+        for (size_t i = 0; i < count; ++i)
+            std::rotate(pixels.begin() + static_cast<ptrdiff_t>(i * 4),
+                        pixels.begin() + static_cast<ptrdiff_t>(i * 4 + 3),
+                        pixels.begin() + static_cast<ptrdiff_t>(i * 4 + 4));
+        return;
+    case PIXEL_ORDER_RGB:
+        for (size_t i = 0; i < count; ++i)
+        {
+            pixels[i * 3] = pixels[i * 4];
+            pixels[i * 3 + 1] = pixels[i * 4 + 1];
+            pixels[i * 3 + 2] = pixels[i * 4 + 2];
+        }
+        pixels.resize(count * 3);
+        return;
+    }
+}
+
+// ---- PNG
+
+bool DecodePng(const uint8_t* data, size_t size, EPixelOrder order, SDecodedImage& out, std::string& error)
+{
+    out = SDecodedImage();
+    if (!IsPngData(data, size))
+    {
+        error = "Not a PNG file";
+        return false;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size))
+    {
+        error = image.message;
+        png_image_free(&image);
+        return false;
+    }
+    if (!IsTextureSizeValid(image.width, image.height))
+    {
+        error = "Image size not supported";
+        png_image_free(&image);
+        return false;
+    }
+    switch (order)
+    {
+    case PIXEL_ORDER_RGBA:
+        image.format = PNG_FORMAT_RGBA;
+        break;
+    case PIXEL_ORDER_BGRA:
+        image.format = PNG_FORMAT_BGRA;
+        break;
+    case PIXEL_ORDER_ARGB:
+        image.format = PNG_FORMAT_ARGB;
+        break;
+    case PIXEL_ORDER_RGB:
+        image.format = PNG_FORMAT_RGBA;
+        break;
+    }
+    out.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr))
+    {
+        error = image.message;
+        png_image_free(&image);
+        out = SDecodedImage();
+        return false;
+    }
+    out.width = image.width;
+    out.height = image.height;
+    png_image_free(&image);
+    if (order == PIXEL_ORDER_RGB)
+        ReorderRGBA(out.pixels, PIXEL_ORDER_RGB);
+    return true;
+}
+
+// ---- JPEG
+
+namespace
+{
+struct SJpegError
+{
+    jpeg_error_mgr manager;
+    jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void JpegFail(j_common_ptr info)
+{
+    SJpegError* error = reinterpret_cast<SJpegError*>(info->err);
+    error->manager.format_message(info, error->message);
+    std::longjmp(error->jump, 1);
+}
+
+// libjpeg papers over damaged data with a warning and grey pixels; a damaged picture is a failed load here.
+void JpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0)
+        JpegFail(info);
+}
+
+// Kept apart from DecodeJpeg so that nothing with a destructor lives in the frame that setjmp returns to.
+bool RunJpegDecoder(jpeg_decompress_struct& info, SJpegError& error, const uint8_t* data, size_t size,
+                    SDecodedImage& out, std::string& failure)
+{
+    if (setjmp(error.jump))
+    {
+        jpeg_destroy_decompress(&info);
+        failure = error.message;
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
+    jpeg_read_header(&info, TRUE);
+    if (!IsTextureSizeValid(info.image_width, info.image_height))
+    {
+        jpeg_destroy_decompress(&info);
+        failure = "Image size not supported";
+        return false;
+    }
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (info.output_components != 3)
+    {
+        jpeg_destroy_decompress(&info);
+        failure = "Unexpected JPEG colour layout";
+        return false;
+    }
+    const size_t rowBytes = static_cast<size_t>(info.output_width) * 3;
+    // Rows are added as they decode, so a header that claims a large picture costs nothing before its data.
+    while (info.output_scanline < info.output_height)
+    {
+        out.pixels.resize(out.pixels.size() + rowBytes);
+        JSAMPROW row = out.pixels.data() + out.pixels.size() - rowBytes;
+        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+        {
+            jpeg_destroy_decompress(&info);
+            failure = "Unexpected end of JPEG data";
+            return false;
+        }
+    }
+    out.width = info.output_width;
+    out.height = info.output_height;
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return true;
+}
+} // namespace
+
+bool DecodeJpeg(const uint8_t* data, size_t size, EPixelOrder order, SDecodedImage& out, std::string& error)
+{
+    out = SDecodedImage();
+    if (!IsJpegData(data, size))
+    {
+        error = "Not a JPEG file";
+        return false;
+    }
+    jpeg_decompress_struct info;
+    std::memset(&info, 0, sizeof(info));
+    SJpegError handler;
+    std::memset(&handler, 0, sizeof(handler));
+    info.err = jpeg_std_error(&handler.manager);
+    handler.manager.error_exit = JpegFail;
+    handler.manager.emit_message = JpegMessage;
+    if (!RunJpegDecoder(info, handler, data, size, out, error))
+    {
+        out = SDecodedImage();
+        return false;
+    }
+    if (order != PIXEL_ORDER_RGB)
+    {
+        const size_t count = static_cast<size_t>(out.width) * out.height;
+        std::vector<uint8_t> rgba(count * 4);
+        for (size_t i = 0; i < count; ++i)
+        {
+            rgba[i * 4] = out.pixels[i * 3];
+            rgba[i * 4 + 1] = out.pixels[i * 3 + 1];
+            rgba[i * 4 + 2] = out.pixels[i * 3 + 2];
+            rgba[i * 4 + 3] = 255;
+        }
+        out.pixels.swap(rgba);
+        ReorderRGBA(out.pixels, order);
+    }
+    return true;
+}
+
+// ---- BMP
+
+EBmpResult DecodeBmp(const uint8_t* data, size_t size, bool anyCompression, SDecodedImage& out,
+                     SBmpInfo& info)
+{
+    out = SDecodedImage();
+    if (size < 2 || data[0] != 'B' || data[1] != 'M')
+        return BMP_NOT_BMP;
+    if (size < 54)
+        return BMP_TRUNCATED;
+    const uint32_t dataOffset = ReadLE32(data + 10);
+    const uint32_t infoSize = ReadLE32(data + 14);
+    const int64_t width = static_cast<int32_t>(ReadLE32(data + 18));
+    const int64_t fileHeight = static_cast<int32_t>(ReadLE32(data + 22));
+    info.bitCount = ReadLE16(data + 28);
+    info.compression = ReadLE32(data + 30);
+    const uint32_t coloursUsed = ReadLE32(data + 46);
+    if (info.bitCount < 8)
+        return BMP_LOW_DEPTH;
+    if (infoSize < 40 ||
+        (info.bitCount != 8 && info.bitCount != 16 && info.bitCount != 24 && info.bitCount != 32))
+        return BMP_UNSUPPORTED;
+    if (!anyCompression && info.compression != 0)
+        return BMP_UNSUPPORTED;
+    const bool topDown = fileHeight < 0;
+    const int64_t height = topDown ? -fileHeight : fileHeight;
+    if (!IsTextureSizeValid(width, height))
+        return BMP_BAD_SIZE;
+
+    // The palette follows the information header; the pixel rows start at the file header's offset.
+    const uint64_t paletteOffset = 14 + static_cast<uint64_t>(infoSize);
+    uint32_t paletteEntries = 0;
+    if (info.bitCount == 8)
+        paletteEntries = (coloursUsed >= 1 && coloursUsed <= 256) ? coloursUsed : 256;
+    const uint64_t paletteEnd = paletteOffset + static_cast<uint64_t>(paletteEntries) * 4;
+    const uint64_t rowBytes = (static_cast<uint64_t>(width) * info.bitCount + 31) / 32 * 4;
+    const uint64_t rowsStart = dataOffset >= paletteEnd ? dataOffset : paletteEnd;
+    if (paletteEnd > size || rowsStart + rowBytes * static_cast<uint64_t>(height) > size)
+        return BMP_TRUNCATED;
+
+    out.width = static_cast<uint32_t>(width);
+    out.height = static_cast<uint32_t>(height);
+    out.pixels.resize(static_cast<size_t>(width * height * 4));
+    bool anyAlpha = false;
+    for (int64_t fileRow = 0; fileRow < height; ++fileRow)
+    {
+        const uint8_t* source = data + rowsStart + static_cast<uint64_t>(fileRow) * rowBytes;
+        const int64_t line = topDown ? fileRow : height - 1 - fileRow;
+        uint8_t* target = out.pixels.data() + static_cast<size_t>(line * width * 4);
+        for (int64_t x = 0; x < width; ++x, target += 4)
+        {
+            switch (info.bitCount)
+            {
+            case 8:
+            {
+                const uint8_t index = source[x];
+                if (index < paletteEntries)
+                {
+                    const uint8_t* entry = data + paletteOffset + static_cast<uint64_t>(index) * 4;
+                    target[0] = entry[2];
+                    target[1] = entry[1];
+                    target[2] = entry[0];
+                }
+                else
+                {
+                    target[0] = target[1] = target[2] = 0;
+                }
+                target[3] = 255;
+                break;
+            }
+            case 16:
+            {
+                const uint16_t value = ReadLE16(source + x * 2);
+                const uint8_t red = (value >> 10) & 31;
+                const uint8_t green = (value >> 5) & 31;
+                const uint8_t blue = value & 31;
+                target[0] = static_cast<uint8_t>((red << 3) | (red >> 2));
+                target[1] = static_cast<uint8_t>((green << 3) | (green >> 2));
+                target[2] = static_cast<uint8_t>((blue << 3) | (blue >> 2));
+                target[3] = 255;
+                break;
+            }
+            case 24:
+                target[0] = source[x * 3 + 2];
+                target[1] = source[x * 3 + 1];
+                target[2] = source[x * 3];
+                target[3] = 255;
+                break;
+            default:
+                target[0] = source[x * 4 + 2];
+                target[1] = source[x * 4 + 1];
+                target[2] = source[x * 4];
+                target[3] = source[x * 4 + 3];
+                anyAlpha = anyAlpha || target[3] != 0;
+                break;
+            }
+        }
+    }
+    // 32-bit files that leave the fourth byte at zero mean opaque pixels.
+    if (info.bitCount == 32 && !anyAlpha)
+    {
+        for (size_t i = 3; i < out.pixels.size(); i += 4)
+            out.pixels[i] = 255;
+    }
+    return BMP_OK;
+}
+} // namespace Tovra

@@ -1,0 +1,61 @@
+#pragma once
+// Decoders of whole picture files in memory (PNG through libpng, JPEG through libjpeg, uncompressed BMP of
+// our own) into rows of pixels, shared by the texture image loaders and the core image loaders.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tovra
+{
+// Byte order of one decoded pixel.
+enum EPixelOrder
+{
+    PIXEL_ORDER_RGBA,
+    PIXEL_ORDER_BGRA,
+    PIXEL_ORDER_ARGB,
+    PIXEL_ORDER_RGB,
+};
+
+struct SDecodedImage
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    // Rows from the top, without padding.
+    std::vector<uint8_t> pixels;
+};
+
+bool IsPngData(const uint8_t* data, size_t size);
+bool IsJpegData(const uint8_t* data, size_t size);
+
+// On failure out is empty and error says why.
+bool DecodePng(const uint8_t* data, size_t size, EPixelOrder order, SDecodedImage& out, std::string& error);
+// Damaged data (anything libjpeg would warn about and paper over) fails as well.
+bool DecodeJpeg(const uint8_t* data, size_t size, EPixelOrder order, SDecodedImage& out, std::string& error);
+
+enum EBmpResult
+{
+    BMP_OK,
+    BMP_NOT_BMP,
+    BMP_LOW_DEPTH,
+    BMP_UNSUPPORTED,
+    BMP_BAD_SIZE,
+    BMP_TRUNCATED,
+};
+
+struct SBmpInfo
+{
+    uint32_t compression = 0;
+    uint16_t bitCount = 0;
+};
+
+// A Windows bitmap of 8, 16 (5:5:5), 24 or 32 bits per pixel into RGBA rows from the top (alpha 255, except
+// 32-bit files whose fourth bytes are not all zero). With anyCompression false only uncompressed files are
+// accepted; with it set the rows of any compression are read as if uncompressed. Everything is bounded by
+// size.
+EBmpResult DecodeBmp(const uint8_t* data, size_t size, bool anyCompression, SDecodedImage& out,
+                     SBmpInfo& info);
+
+void ReorderRGBA(std::vector<uint8_t>& pixels, EPixelOrder order);
+} // namespace Tovra
