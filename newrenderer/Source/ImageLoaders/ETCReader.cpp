@@ -1,4 +1,5 @@
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
+#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 
 #include <algorithm>
 
@@ -126,6 +127,18 @@ bool LoadETCImpl(ETCRead& reader, uint32_t& width, uint32_t& height, uint32_t& f
     DecodeETC1(blocks.data(), data.data(), width, height);
     format = ETC_FORMAT_DECODED;
     return true;
+}
+
+bool LoadETCFile(const std::string& name, uint32_t& width, uint32_t& height, uint32_t& format, bool& hasAlpha,
+                 std::vector<uint8_t>& data, bool decode, bool quiet)
+{
+    data.clear();
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<CGfxStream> file = fileSystem ? fileSystem->Open(name, false) : nullptr;
+    if (!file)
+        return false;
+    ETCReadGfxStream reader(file->GetStream());
+    return LoadETCImpl(reader, width, height, format, hasAlpha, data, decode, quiet);
 }
 
 bool PeekPkmSize(IStream& stream, uint16_t& width, uint16_t& height)

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Tovra
@@ -39,6 +40,10 @@ private:
 // Reads a whole PKM file. Without decode the blocks are returned as stored (format 1); with decode they
 // become width x height RGBA pixels (format 0). quiet keeps every message out of the log.
 bool LoadETCImpl(ETCRead& reader, uint32_t& width, uint32_t& height, uint32_t& format, bool& hasAlpha,
+                 std::vector<uint8_t>& data, bool decode, bool quiet);
+
+// The same over the named file of the renderer file system (which logs when it cannot open it).
+bool LoadETCFile(const std::string& name, uint32_t& width, uint32_t& height, uint32_t& format, bool& hasAlpha,
                  std::vector<uint8_t>& data, bool decode, bool quiet);
 
 // Reads only the header and puts the stream back where it was.

@@ -1,4 +1,5 @@
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
+#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 
 #include <algorithm>
 #include <cstring>
@@ -167,6 +168,18 @@ bool LoadPVRImpl(PVRRead& reader, uint32_t& height, uint32_t& width, uint32_t& f
         format = PVR_FORMAT_RGBA8888;
     }
     return true;
+}
+
+bool LoadPVRFile(const std::string& name, uint32_t& height, uint32_t& width, uint32_t& format, bool& hasAlpha,
+                 std::vector<uint8_t>& data, bool decode, bool quiet)
+{
+    data.clear();
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<CGfxStream> file = fileSystem ? fileSystem->Open(name, false) : nullptr;
+    if (!file)
+        return false;
+    PVRReadGfxStream reader(file->GetStream());
+    return LoadPVRImpl(reader, height, width, format, hasAlpha, data, decode, quiet);
 }
 
 bool PeekPvrSize(IStream& stream, uint16_t& width, uint16_t& height)

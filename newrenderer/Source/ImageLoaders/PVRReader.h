@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Tovra
@@ -51,6 +52,10 @@ private:
 // PVRTC data is decompressed into 32-bit RGBA pixels and reported as format 2. quiet keeps every message out
 // of the log.
 bool LoadPVRImpl(PVRRead& reader, uint32_t& height, uint32_t& width, uint32_t& format, bool& hasAlpha,
+                 std::vector<uint8_t>& data, bool decode, bool quiet);
+
+// The same over the named file of the renderer file system (which logs when it cannot open it).
+bool LoadPVRFile(const std::string& name, uint32_t& height, uint32_t& width, uint32_t& format, bool& hasAlpha,
                  std::vector<uint8_t>& data, bool decode, bool quiet);
 
 // Reads only the header and puts the stream back where it was.
