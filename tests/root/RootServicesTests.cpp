@@ -1,0 +1,364 @@
+#include "RootTestSupport.h"
+
+#include "core/Source/NiloRandom.h"
+#include "core/Source/NiloServices/CProject.h"
+#include "core/Source/NiloServices/CSoundManager.h"
+#include "core/Source/NiloServices/IAnalyticsService.h"
+#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/NiloServices/IFeaturePack.h"
+#include "core/Source/NiloServices/IUrlHandler.h"
+#include "core/Source/nilo.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovra::Test
+{
+namespace
+{
+// A started root over a content folder the test fills.
+class RootServices : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Content = std::filesystem::absolute(m_Folder.Path() / "content");
+        std::filesystem::create_directories(m_Content);
+        m_RootPaths = m_Content.string();
+        m_ConfigBase = std::filesystem::absolute(m_Folder.Path() / "settings").string();
+    }
+    void TearDown() override
+    {
+        if (CNilo::Peek())
+            CNilo::Finalize();
+    }
+    CNilo& Start()
+    {
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        EXPECT_NE(CNilo::Initialize(params), nullptr);
+        return *CNilo::Nilo();
+    }
+
+    CScratchFolder m_Folder{"root_services"};
+    std::filesystem::path m_Content;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+    CRecordingHost m_Host;
+};
+} // namespace
+
+TEST_F(RootServices, ProjectNameOfSixCharactersIsTooShort)
+{
+    CNilo& root = Start();
+    CLogCapture log;
+    EXPECT_FALSE(root.LoadProject("abcdef", 0, 0));
+    EXPECT_TRUE(log.Contains("Project file name too short ! name='abcdef' , size=6"));
+    CLogCapture seven;
+    EXPECT_FALSE(root.LoadProject("abc.xyz", 0, 0));
+    EXPECT_EQ(seven.CountOf("Project file name too short ! name='abc.xyz' , size=7"), 0);
+    EXPECT_TRUE(seven.Contains("Failed to load hierarchy: abc.xyz,"));
+}
+
+TEST_F(RootServices, LoadsTheXmlProjectWithItsFields)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio", true));
+    CNilo& root = Start();
+    CLogCapture log;
+    std::shared_ptr<CProject> project = root.LoadProject("game.niloproject", 4, 0);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->GetName(), "demo");
+    EXPECT_EQ(project->GetGameName(), "Demo");
+    EXPECT_EQ(project->GetCompanyName(), "Studio");
+    EXPECT_TRUE(project->IsCollectorsEdition());
+    EXPECT_EQ(project->GetMode(), 4);
+    EXPECT_FALSE(log.Contains("Loading binary project file"));
+}
+
+TEST_F(RootServices, PrefersTheBinaryTwinWhenPresent)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));
+    WriteFile(m_Content / "game.nilobinproj", "binary");
+    CNilo& root = Start();
+    CLogCapture log;
+    root.LoadProject("game.niloproject", 0, 0);
+    EXPECT_TRUE(log.Contains("Loading binary project file"));
+}
+
+TEST_F(RootServices, RefusesAProjectHierarchyWithTwoProjects)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio", false, 2));
+    CNilo& root = Start();
+    CLogCapture log;
+    EXPECT_FALSE(root.LoadProject("game.niloproject", 0, 0));
+    EXPECT_TRUE(log.Contains("Project loading error. More than one CProject object in project hierarchy."));
+}
+
+TEST_F(RootServices, PlaySoundTakesOnlyTheSndExtension)
+{
+    CNilo& root = Start();
+    struct
+    {
+        const char* m_Name;
+        bool m_Played;
+    } const cases[] = {{"click.snd", true},  {"sounds/click.snd", true}, {"click.SND", false},
+                       {"click.ogg", false}, {"a.snd/click", false},     {"click", false}};
+    for (const auto& row : cases)
+        EXPECT_EQ(root.PlaySound(row.m_Name, 1.0f, 0.0f), row.m_Played) << row.m_Name;
+}
+
+TEST_F(RootServices, PowerChangeResetsTheRendererOnlyOnResume)
+{
+    CNilo& root = Start();
+    CLogCapture log;
+    root.OnOSPowerChange(0);
+    root.OnOSPowerChange(2);
+    EXPECT_TRUE(log.Lines().empty());
+    root.OnOSPowerChange(1);
+    EXPECT_TRUE(log.Contains("Resuming from suspend mode - request for low level renderer reset"));
+}
+
+TEST_F(RootServices, DeactivationShowsTheSystemCursor)
+{
+    CNilo& root = Start();
+    root.SetApplicationActive(false);
+    EXPECT_EQ(root.GetCursor()->GetCurrentCursor(), "system");
+    EXPECT_FALSE(CSoundManager::GetInstance()->IsActive());
+    root.SetApplicationActive(true);
+    EXPECT_EQ(root.GetCursor()->GetCurrentCursor(), "");
+}
+
+namespace
+{
+class CUrlHandler final : public IUrlHandler
+{
+public:
+    CUrlHandler(std::string name, bool accepts) : m_Name(std::move(name)), m_Accepts(accepts) {}
+    std::string GetName() const override { return m_Name; }
+    void OnUrlReceived(const std::string&) override { ++m_Told; }
+    bool TryHandleUrl(const std::string&) override
+    {
+        ++m_Asked;
+        return m_Accepts;
+    }
+    std::string m_Name;
+    bool m_Accepts;
+    int m_Told = 0;
+    int m_Asked = 0;
+};
+} // namespace
+
+TEST_F(RootServices, UrlGoesToTheFirstAcceptingHandlerButEveryoneHearsIt)
+{
+    CNilo& root = Start();
+    {
+        CLogCapture log;
+        EXPECT_FALSE(root.HandleUrl("tovra://x"));
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{"HandleUrl: Received external URL.",
+                                                         "HandleUrl: URL was not handled."}));
+    }
+    auto first = std::make_shared<CUrlHandler>("first", true);
+    auto second = std::make_shared<CUrlHandler>("second", true);
+    root.RegisterUrlHandler(first);
+    root.RegisterUrlHandler(second);
+    CLogCapture log;
+    EXPECT_TRUE(root.HandleUrl("tovra://x"));
+    EXPECT_TRUE(log.Contains("HandleUrl: URL was consumed by \"first\"."));
+    EXPECT_EQ(second->m_Told, 1);
+    EXPECT_EQ(second->m_Asked, 0);
+
+    root.RegisterUrlHandler(first);
+    root.UnregisterUrlHandler(first);
+    EXPECT_TRUE(root.HandleUrl("tovra://y"));
+    EXPECT_EQ(first->m_Told, 1);
+    EXPECT_EQ(second->m_Asked, 1);
+}
+
+namespace
+{
+struct SEditorRecord
+{
+    std::vector<std::string> m_Calls;
+};
+class CEditorListener final : public IEditorModeListner
+{
+public:
+    explicit CEditorListener(SEditorRecord& record) : m_Record(record) {}
+    void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>&) override
+    {
+        m_Record.m_Calls.push_back("destroyed");
+    }
+    void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override
+    {
+        m_Record.m_Calls.push_back("added");
+    }
+    void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&,
+                                 const std::shared_ptr<IProperty>&) override
+    {
+        m_Record.m_Calls.push_back("property");
+    }
+    void OnParentChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
+                         const std::shared_ptr<CHierarchy>&) override
+    {
+        m_Record.m_Calls.push_back("parent");
+    }
+    void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override
+    {
+        m_Record.m_Calls.push_back("up");
+    }
+    void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override
+    {
+        m_Record.m_Calls.push_back("down");
+    }
+    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override
+    {
+        m_Record.m_Calls.push_back("name");
+    }
+    void OnEditorMessage(int32_t, const std::string& title, const std::string&) override
+    {
+        m_Record.m_Calls.push_back("message:" + title);
+    }
+
+private:
+    SEditorRecord& m_Record;
+};
+} // namespace
+
+TEST(EditorModeDispatcher, KeepsOneEntryPerListenerAndDropsTheDead)
+{
+    CEditorModeDispatcher dispatcher;
+    SEditorRecord record;
+    auto listener = std::make_shared<CEditorListener>(record);
+    dispatcher.AddListener(listener);
+    dispatcher.AddListener(listener);
+    EXPECT_EQ(dispatcher.GetListenerCount(), 1u);
+    dispatcher.OnObjectAdded(nullptr);
+    EXPECT_EQ(record.m_Calls, std::vector<std::string>{"added"});
+
+    SEditorRecord deadRecord;
+    auto dead = std::make_shared<CEditorListener>(deadRecord);
+    dispatcher.AddListener(dead);
+    dead.reset();
+    dispatcher.OnObjectMovedUp(nullptr);
+    EXPECT_EQ(dispatcher.GetListenerCount(), 2u);
+    dispatcher.AddListener(listener);
+    EXPECT_EQ(dispatcher.GetListenerCount(), 1u);
+    dispatcher.RemoveListener(listener);
+    EXPECT_EQ(dispatcher.GetListenerCount(), 0u);
+}
+
+TEST(EditorModeDispatcher, SuspensionDropsChangesButNotMessages)
+{
+    CEditorModeDispatcher dispatcher;
+    SEditorRecord record;
+    auto listener = std::make_shared<CEditorListener>(record);
+    dispatcher.AddListener(listener);
+    dispatcher.SetSuspended(true);
+    dispatcher.OnObjectNameChanged(nullptr);
+    dispatcher.OnParentChanged(nullptr, nullptr, nullptr);
+    dispatcher.OnEditorMessage(2, "Duplicated GUID", "text");
+    EXPECT_EQ(record.m_Calls, std::vector<std::string>{"message:Duplicated GUID"});
+}
+
+namespace
+{
+struct SAnalyticsRecord
+{
+    std::vector<std::string> m_Calls;
+};
+class CAnalytics final : public IAnalyticsService
+{
+public:
+    explicit CAnalytics(SAnalyticsRecord& record) : m_Record(record) {}
+    void ReportEvent(const char* name, const char* parameters) override
+    {
+        m_Record.m_Calls.push_back(std::string("event:") + name + ":" + (parameters ? parameters : "(null)"));
+    }
+    void LocationEntered() override { m_Record.m_Calls.push_back("location"); }
+    void OptionsShown() override {}
+    void HiddenObjectStarted(const char*) override {}
+    void HiddenObjectFinished(const char*) override {}
+    void MahjongFinished(const char*) override {}
+    void MinigameStarted(const char* name) override
+    {
+        m_Record.m_Calls.push_back(std::string("minigame:") + name);
+    }
+    void MinigameFinished(const char*) override {}
+    void MinigameSkipped(const char*) override {}
+    void HintUsed() override {}
+    void ContentLoaded(int32_t kind, const char* name) override
+    {
+        m_Record.m_Calls.push_back("content:" + std::to_string(kind) + ":" + name);
+    }
+    void ContentUnloaded(int32_t, const char*) override {}
+    void ReportAction() override {}
+    void CutsceneStarted(const char*) override {}
+    void CutsceneFinished(const char*) override {}
+    void CutsceneStopped(const char*) override {}
+
+private:
+    SAnalyticsRecord& m_Record;
+};
+class CFeaturePackWithAnalytics final : public IFeaturePack
+{
+public:
+    explicit CFeaturePackWithAnalytics(SAnalyticsRecord& record)
+        : m_Service(std::make_shared<CAnalytics>(record))
+    {
+    }
+    void OnActivate() override {}
+    void OnDeactivate() override {}
+    void Update() override {}
+    std::shared_ptr<IAnalyticsService> GetAnalyticsService() override { return m_Service; }
+    std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t) override { return {}; }
+
+private:
+    std::shared_ptr<IAnalyticsService> m_Service;
+};
+} // namespace
+
+TEST_F(RootServices, AnalyticsReachTheServiceOnlyWhenThereIsOne)
+{
+    CNilo& root = Start();
+    CLogCapture log;
+    ReportAnalyticsEvent("ce_endgame", "main");
+    TrackMinigameStarted("Padlock");
+    SetAnalyticsProperty("Device Type", "PC", 0);
+    EXPECT_TRUE(log.Lines().empty());
+
+    SAnalyticsRecord record;
+    root.SetFeaturePack(std::make_shared<CFeaturePackWithAnalytics>(record));
+    ReportAnalyticsEvent("ce_profilechange()", nullptr);
+    TrackLocationEntered();
+    TrackMinigameStarted("Padlock");
+    TrackContentLoaded(3, "bonus");
+    EXPECT_EQ(record.m_Calls, (std::vector<std::string>{"event:ce_profilechange():(null)", "location",
+                                                        "minigame:Padlock", "content:3:bonus"}));
+}
+
+TEST(NiloRandom, FollowsTheRuntimeSequence)
+{
+    NiloSrand(1);
+    const int32_t expected[] = {41, 18467, 6334, 26500, 19169};
+    for (int32_t value : expected)
+        EXPECT_EQ(NiloRand(), value);
+    NiloSrand(12345);
+    const int32_t first = NiloRand();
+    NiloSrand(12345);
+    EXPECT_EQ(NiloRand(), first);
+}
+
+TEST(NiloRandom, FixedSeedMakesStartUpRepeatable)
+{
+    SetFixedRandomSeed(7u);
+    NiloSeedRandomAtStartup();
+    const int32_t a = NiloRand();
+    NiloSeedRandomAtStartup();
+    EXPECT_EQ(NiloRand(), a);
+    NiloSrand(7);
+    EXPECT_EQ(NiloRand(), a);
+    SetFixedRandomSeed(std::nullopt);
+}
+} // namespace Tovra::Test

@@ -1,0 +1,352 @@
+#include "RootTestSupport.h"
+
+#include "core/Source/Config/IConfig.h"
+#include "core/Source/JSON/IJSONManager.h"
+#include "core/Source/NiloServices/CEventReporter.h"
+#include "core/Source/NiloServices/CProject.h"
+#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/NiloServices/IGfxRenderer.h"
+#include "core/Source/NiloServices/IIOManager.h"
+#include "core/Source/NiloServices/IObjectLibrary.h"
+#include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Platform/PlatformServices.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovra::Test
+{
+namespace
+{
+class RootStartup : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Content = std::filesystem::absolute(m_Folder.Path() / "content");
+        std::filesystem::create_directories(m_Content);
+        m_ConfigBase = std::filesystem::absolute(m_Folder.Path() / "settings").string();
+        m_RootPaths = m_Content.string();
+        m_Params.m_Host = &m_Host;
+        m_Params.m_ConfigName = m_ConfigBase.c_str();
+        m_Params.m_RootPaths = m_RootPaths.c_str();
+    }
+    void TearDown() override
+    {
+        if (CNilo::Peek())
+            CNilo::Finalize();
+    }
+
+    void WriteSettings(const std::string& options)
+    {
+        WriteFile(m_ConfigBase + ".nilo", "<SETTINGS>" + options + "</SETTINGS>");
+    }
+    int ConfigInt(const char* key)
+    {
+        int32_t value = -100;
+        CNilo::Nilo()->GetConfig()->GetInt(key, value);
+        return value;
+    }
+
+    CScratchFolder m_Folder{"root_startup"};
+    std::filesystem::path m_Content;
+    std::string m_ConfigBase;
+    std::string m_RootPaths;
+    CRecordingHost m_Host;
+    SInitParams m_Params;
+};
+} // namespace
+
+TEST_F(RootStartup, LogsStartUpStepsInOrder)
+{
+    CLogCapture log;
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    const int buildClasses = log.Find("BuildClasses");
+    const int done = log.Find("BuildClasses Done", buildClasses);
+    const int initialization = log.Find("Tovra initialization", done);
+    const int device = log.Find("Configuring for \"windows\" device.", initialization);
+    const int created = log.Find("Tovra core was created", device);
+    EXPECT_GE(buildClasses, 0);
+    EXPECT_GT(done, buildClasses);
+    EXPECT_GT(initialization, done);
+    EXPECT_GT(device, initialization);
+    EXPECT_GT(created, device);
+    bool registeredLine = false;
+    for (int i = buildClasses; i < done; ++i)
+        registeredLine =
+            registeredLine || log.Lines()[i].find("types registered in RTTI system") != std::string::npos;
+    EXPECT_TRUE(registeredLine);
+}
+
+TEST_F(RootStartup, SecondInitializeAnswersTheSameRoot)
+{
+    INilo* first = CNilo::Initialize(m_Params);
+    ASSERT_NE(first, nullptr);
+    CLogCapture log;
+    EXPECT_EQ(CNilo::Initialize(m_Params), first);
+    EXPECT_TRUE(log.Contains("Tovra core is already initialized"));
+}
+
+TEST_F(RootStartup, FixedDefaultsOverrideTheSettingsFileButNotTheOptionPairs)
+{
+    WriteSettings("<OPTION NAME=\"FULLSCREEN\">0</OPTION><OPTION NAME=\"NO_SOUND\">1</OPTION>"
+                  "<OPTION NAME=\"CUSTOM\">7</OPTION>");
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    EXPECT_EQ(ConfigInt("FULLSCREEN"), 1);
+    EXPECT_EQ(ConfigInt("NO_SOUND"), 0);
+    EXPECT_EQ(ConfigInt("CUSTOM"), 7);
+    EXPECT_EQ(ConfigInt("UseAtlas"), 1);
+    CNilo::Finalize();
+
+    m_Params.m_Options = {{"FULLSCREEN", "0"}, {"USE_SAVE", "5"}};
+    m_Params.m_UseSave = 0;
+    m_Params.m_NoMusic = -1;
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    EXPECT_EQ(ConfigInt("FULLSCREEN"), 0);
+    // The dedicated field comes after the option pairs; a negative one leaves the default.
+    EXPECT_EQ(ConfigInt("USE_SAVE"), 0);
+    EXPECT_EQ(ConfigInt("NO_MUSIC"), 0);
+}
+
+TEST_F(RootStartup, WindowSizeIsRoundedOnlyWhenBothSidesArePositive)
+{
+    struct
+    {
+        float m_Width;
+        float m_Height;
+        int32_t m_ExpectedWidth;
+        int32_t m_ExpectedHeight;
+    } const cases[] = {{1023.6f, 767.4f, 1024, 767}, {0.0f, 600.0f, 0, 0}, {800.0f, -1.0f, 0, 0}};
+    for (const auto& row : cases)
+    {
+        m_Params.m_WindowWidth = row.m_Width;
+        m_Params.m_WindowHeight = row.m_Height;
+        ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+        int32_t width = -1;
+        int32_t height = -1;
+        CNilo::Nilo()->GetWindowSize(width, height);
+        EXPECT_EQ(width, row.m_ExpectedWidth) << row.m_Width;
+        EXPECT_EQ(height, row.m_ExpectedHeight) << row.m_Height;
+        CNilo::Finalize();
+    }
+}
+
+TEST_F(RootStartup, RendererTypeNamesIgnoreCase)
+{
+    struct
+    {
+        const char* m_Name;
+        int32_t m_Code;
+    } const cases[] = {{"null", -1},      {"NULL", -1},     {"Direct3D9", 0}, {"direct3d11", 7},
+                       {"Direct3D10", 6}, {"Direct3D8", 2}, {"opengl", 1},    {"OpenGLSL", 5},
+                       {"Direct3D", 3},   {"", 3}};
+    for (const auto& row : cases)
+        EXPECT_EQ(RendererTypeFromName(row.m_Name), row.m_Code) << row.m_Name;
+
+    m_Params.m_Options = {{"RendererType", "null"}};
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    ASSERT_TRUE(CNilo::Nilo()->GetRenderer());
+    EXPECT_EQ(CNilo::Nilo()->GetRenderer()->GetRendererType(), RENDERER_NULL);
+}
+
+TEST_F(RootStartup, UnknownDeviceLogsAndLeavesNoPlatform)
+{
+    m_Params.m_DeviceName = "no_such_device";
+    CLogCapture log;
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    EXPECT_TRUE(log.Contains("Device does not match to any known configuration."));
+    EXPECT_EQ(CNilo::Nilo()->GetPlatform(), -1);
+}
+
+TEST_F(RootStartup, MissingObligatoryPackageFailsCleanly)
+{
+    const std::filesystem::path game = std::filesystem::absolute(m_Folder.Path() / "Game");
+    std::filesystem::create_directories(game);
+    const std::string rootPaths = game.string();
+    m_Params.m_RootPaths = rootPaths.c_str();
+    const int threadsBefore = CountThreads();
+    CLogCapture log;
+    EXPECT_EQ(CNilo::Initialize(m_Params), nullptr);
+    EXPECT_TRUE(log.Contains("Obligatory package Game was not found."));
+    EXPECT_EQ(GetLastErrorReason(), "no_packs");
+    // Everything the start-up built is gone again, and no thread of it is left running.
+    EXPECT_EQ(CNilo::Peek(), nullptr);
+    EXPECT_TRUE(log.Contains("Finalizing io..."));
+    EXPECT_EQ(CountThreads(), threadsBefore);
+    EXPECT_EQ(GetPlatformHost(), nullptr);
+}
+
+TEST_F(RootStartup, ShutdownReleasesServicesInOrder)
+{
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    std::weak_ptr<IJSONManager> json = CNilo::Nilo()->GetJSONManager();
+    std::weak_ptr<CEventReporter> reporter = CNilo::Nilo()->GetEventReporter();
+    std::weak_ptr<IConfig> config = CNilo::Nilo()->GetConfig();
+    std::weak_ptr<IGfxRenderer> renderer = CNilo::Nilo()->GetRenderer();
+    ASSERT_FALSE(json.expired());
+    ASSERT_FALSE(reporter.expired());
+    CLogCapture log;
+    CNilo::Finalize();
+    const int finalization = log.Find("Tovra finalization");
+    const int audio = log.Find("Finalizing audio...", finalization);
+    const int renderers = log.Find("Finalizing renderer...", audio);
+    const int io = log.Find("Finalizing io...", renderers);
+    const int atlases = log.Find("Finalizing atlases...", io);
+    const int destroying = log.Find("Destroying Tovra core", atlases);
+    EXPECT_GE(finalization, 0);
+    EXPECT_GT(audio, finalization);
+    EXPECT_GT(renderers, audio);
+    EXPECT_GT(io, renderers);
+    EXPECT_GT(atlases, io);
+    EXPECT_GT(destroying, atlases);
+    EXPECT_TRUE(json.expired());
+    EXPECT_TRUE(reporter.expired());
+    EXPECT_TRUE(config.expired());
+    EXPECT_TRUE(renderer.expired());
+    EXPECT_EQ(CNilo::Peek(), nullptr);
+}
+
+TEST_F(RootStartup, SecondFinalizeOnlyWarns)
+{
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    CNilo::Finalize();
+    CLogCapture log;
+    CNilo::Finalize();
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Tovra core is already finalized"});
+    CLogCapture afterwards;
+    EXPECT_EQ(CNilo::Nilo(), nullptr);
+    EXPECT_TRUE(afterwards.Contains("Try to get INilo before initialization"));
+}
+
+namespace
+{
+std::vector<int> g_CallbackOrder;
+void SecondCallback()
+{
+    g_CallbackOrder.push_back(2);
+}
+void FirstCallback()
+{
+    g_CallbackOrder.push_back(1);
+    RegisterShutdownCallback(&SecondCallback);
+}
+} // namespace
+
+TEST_F(RootStartup, ShutdownCallbackRegisteredDuringShutdownRunsToo)
+{
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    g_CallbackOrder.clear();
+    RegisterShutdownCallback(&FirstCallback);
+    CNilo::Finalize();
+    EXPECT_EQ(g_CallbackOrder, (std::vector<int>{1, 2}));
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    CNilo::Finalize();
+    EXPECT_EQ(g_CallbackOrder.size(), 2u);
+}
+
+namespace
+{
+std::vector<std::string> g_LibrariesReleased;
+class CTracedLibrary final : public IObjectLibrary
+{
+public:
+    explicit CTracedLibrary(std::string name) : m_Name(std::move(name)) {}
+    ~CTracedLibrary() override { g_LibrariesReleased.push_back(m_Name); }
+    const std::string& GetName() const override { return m_Name; }
+
+private:
+    std::string m_Name;
+};
+std::shared_ptr<IObjectLibrary> MakeMinigames(INilo*)
+{
+    return std::make_shared<CTracedLibrary>("TovraMinigames");
+}
+std::shared_ptr<IObjectLibrary> MakeFeaturePack(INilo* root)
+{
+    CreateFeaturePackLibrary(root);
+    return std::make_shared<CTracedLibrary>("FeaturePack");
+}
+std::shared_ptr<IObjectLibrary> MakeGame(INilo*)
+{
+    return std::make_shared<CTracedLibrary>("Game");
+}
+std::shared_ptr<IObjectLibrary> MakeNothing(INilo*)
+{
+    return nullptr;
+}
+} // namespace
+
+TEST_F(RootStartup, ObjectsLibrariesLoadInListOrderAndReleaseInReverse)
+{
+    m_Params.m_ObjectsLibraryFactories = {&MakeMinigames, &MakeNothing, &MakeFeaturePack, &MakeGame};
+    g_LibrariesReleased.clear();
+    CLogCapture log;
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    const int minigames = log.Find("Objects static library loaded TovraMinigames!");
+    const int featurePack = log.Find("Objects static library loaded FeaturePack!", minigames);
+    const int game = log.Find("Objects static library loaded Game!", featurePack);
+    EXPECT_GE(minigames, 0);
+    EXPECT_GT(featurePack, minigames);
+    EXPECT_GT(game, featurePack);
+    // The empty library added nothing and said nothing.
+    EXPECT_EQ(log.CountOf("Refresh BuildClasses"), 3);
+    EXPECT_EQ(CNilo::Nilo()->GetObjectsLibraryCount(), 3u);
+    EXPECT_TRUE(CNilo::Nilo()->GetFeaturePack());
+    CNilo::Finalize();
+    EXPECT_EQ(g_LibrariesReleased, (std::vector<std::string>{"Game", "FeaturePack", "TovraMinigames"}));
+}
+
+TEST_F(RootStartup, StartupProjectNamesTheHostsFoldersSafely)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("../../Evil/Game", "..\\Bad/Co", true));
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    EXPECT_EQ(m_Host.GetGameName(), "../../Evil/Game");
+    EXPECT_EQ(m_Host.GetCompanyName(), "BadCo");
+    EXPECT_EQ(m_Host.GetSaveFolder(), "EvilGame/CE");
+    std::string startup;
+    EXPECT_TRUE(CNilo::Nilo()->GetConfig()->GetString("STARTUP_PROJECT", startup));
+    // The project file the file system found in its root folders.
+    EXPECT_EQ(std::filesystem::path(startup).filename(), "game.niloproject");
+}
+
+TEST_F(RootStartup, ApplicationIdReplacesTheGameName)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));
+    m_Params.m_ApplicationId = "com.example.demo";
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    EXPECT_EQ(m_Host.GetApplicationId(), "com.example.demo");
+    EXPECT_EQ(m_Host.GetGameName(), "Demo");
+    EXPECT_EQ(m_Host.GetSaveFolder(), "Demo/SE");
+}
+
+TEST(SafeFolderName, DropsSeparatorsAndClimbing)
+{
+    struct
+    {
+        const char* m_Name;
+        const char* m_Expected;
+    } const cases[] = {
+        {"My Game", "My Game"}, {"../x", "x"},         {"a/b\\c", "abc"}, {"....", ""},
+        {".../..", "."},        {"C:Games", "CGames"}, {"a..b", "ab"},    {"tab\there", "tabhere"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(MakeSafeFolderName(row.m_Name), row.m_Expected) << row.m_Name;
+}
+
+TEST_F(RootStartup, LocalizeTestLanguagesAreLowerCasedAndSplit)
+{
+    m_Params.m_Options = {{"LOCALIZE_TEST", "1"}, {"LOCALIZE_TEST_LANG", "EN, de"}};
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    const SLocalizeTestSettings& settings = CNilo::Nilo()->GetLocalizeTestSettings();
+    EXPECT_TRUE(settings.m_Enabled);
+    EXPECT_EQ(settings.m_Languages, (std::vector<std::string>{"en", "de"}));
+}
+
+TEST_F(RootStartup, LoadInfoReadyOnlyAnswersEmptyUntilLoaded)
+{
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    EXPECT_FALSE(CNilo::Nilo()->GetLoadInfo(true));
+    EXPECT_TRUE(CNilo::Nilo()->GetLoadInfo(false));
+}
+} // namespace Tovra::Test

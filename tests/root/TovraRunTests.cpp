@@ -1,0 +1,195 @@
+// The headless driver run as a separate program, the way developers and end-to-end tests use it.
+#include "RootTestSupport.h"
+
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Tovra::Test
+{
+namespace
+{
+std::filesystem::path TovraRunPath()
+{
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return self.parent_path().parent_path() / "tools" / "tovra-run";
+}
+
+struct SRunResult
+{
+    int m_ExitCode = -1;
+    std::vector<std::string> m_Lines;
+
+    // Index of the first line at or after start whose message is the text; -1 when none.
+    int Find(const std::string& message, int start = 0) const
+    {
+        for (size_t i = static_cast<size_t>(std::max(start, 0)); i < m_Lines.size(); ++i)
+        {
+            const std::string& line = m_Lines[i];
+            if (line.size() >= message.size() + 1 &&
+                line.compare(line.size() - message.size(), message.size(), message) == 0 &&
+                (line.size() == message.size() || line[line.size() - message.size() - 1] == ' '))
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    bool Contains(const std::string& message) const { return Find(message) >= 0; }
+    std::string Text() const
+    {
+        std::string text;
+        for (const std::string& line : m_Lines)
+            text += line + "\n";
+        return text;
+    }
+};
+
+class TovraRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Work = std::filesystem::absolute(m_Folder.Path());
+        m_Content = m_Work / "content";
+        std::filesystem::create_directories(m_Content);
+    }
+
+    SRunResult Run(const std::string& arguments)
+    {
+        const std::string command = "cd '" + m_Work.string() + "' && TV_LOG_CONFIG=+stdout '" +
+                                    TovraRunPath().string() + "' " + arguments + " 2>&1";
+        SRunResult result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return result;
+        std::array<char, 4096> buffer{};
+        std::string pending;
+        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        {
+            pending += buffer.data();
+            if (!pending.empty() && pending.back() == '\n')
+            {
+                pending.pop_back();
+                result.m_Lines.push_back(pending);
+                pending.clear();
+            }
+        }
+        if (!pending.empty())
+            result.m_Lines.push_back(pending);
+        const int status = pclose(pipe);
+        result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    std::string ContentArguments() const { return "--root '" + m_Content.string() + "'"; }
+
+    CScratchFolder m_Folder{"tovra_run"};
+    std::filesystem::path m_Work;
+    std::filesystem::path m_Content;
+};
+} // namespace
+
+TEST_F(TovraRun, StartsRunsFramesAndShutsDownInOrder)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));
+    const SRunResult run = Run(ContentArguments() + " --set STARTUP_PROJECT=game.niloproject --frames 5");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    const char* const startUp[] = {"BuildClasses",
+                                   "BuildClasses Done",
+                                   "Tovra initialization",
+                                   "Configuring for \"windows\" device.",
+                                   "Tovra core was created",
+                                   "Core was successfully initialized.",
+                                   "Project file \"game.niloproject\" was loaded successfully.",
+                                   "Tovra finalization",
+                                   "Finalizing audio...",
+                                   "Finalizing renderer...",
+                                   "Finalizing io...",
+                                   "Finalizing atlases..."};
+    int previous = -1;
+    for (const char* line : startUp)
+    {
+        const int index = run.Find(line, previous + 1);
+        EXPECT_GT(index, previous) << line << "\n" << run.Text();
+        previous = std::max(previous, index);
+    }
+    const int buildClasses = run.Find("BuildClasses");
+    const int done = run.Find("BuildClasses Done");
+    bool registered = false;
+    for (int i = buildClasses; i >= 0 && i < done; ++i)
+        registered =
+            registered || run.m_Lines[i].find("types registered in RTTI system") != std::string::npos;
+    EXPECT_TRUE(registered) << run.Text();
+}
+
+TEST_F(TovraRun, RunsAreRepeatable)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));
+    const std::string arguments =
+        ContentArguments() + " --set STARTUP_PROJECT=game.niloproject --frames 3 --dt 0.05 --seed 9";
+    SRunResult first = Run(arguments);
+    SRunResult second = Run(arguments);
+    ASSERT_EQ(first.m_ExitCode, 0) << first.Text();
+    // The build stamp and the system lines are the same within one build and machine, and the profiler's
+    // report (verbosity 5) measures real time by design; nothing else may depend on wall time or scheduling.
+    auto withoutProfile = [](const SRunResult& run)
+    {
+        std::vector<std::string> lines;
+        for (const std::string& line : run.m_Lines)
+        {
+            if (line.find("]:I:5: ") == std::string::npos)
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    EXPECT_EQ(withoutProfile(first), withoutProfile(second));
+    EXPECT_GT(first.Find("Finalizing atlases..."), 0);
+}
+
+TEST_F(TovraRun, EmptyGameFolderFailsWithoutAborting)
+{
+    const std::filesystem::path game = m_Work / "Game";
+    std::filesystem::create_directories(game);
+    const SRunResult run = Run("--root '" + game.string() + "' --frames 1");
+    EXPECT_EQ(run.m_ExitCode, 255) << run.Text();
+    EXPECT_TRUE(run.Contains("Obligatory package Game was not found.")) << run.Text();
+    EXPECT_TRUE(run.Contains("Finalizing io...")) << run.Text();
+    EXPECT_FALSE(run.Contains("Core was successfully initialized."));
+}
+
+TEST_F(TovraRun, WithoutStartupProjectTriesTheTestProject)
+{
+    const SRunResult run = Run(ContentArguments() + " --frames 1");
+    EXPECT_EQ(run.m_ExitCode, 255) << run.Text();
+    EXPECT_TRUE(run.Contains("Failed to load project \"project_test.niloproject\".")) << run.Text();
+    // The engine is shut down after the failed project load as after a normal run.
+    EXPECT_TRUE(run.Contains("Finalizing atlases...")) << run.Text();
+}
+
+TEST_F(TovraRun, ShortProjectNameIsRefused)
+{
+    const SRunResult run = Run(ContentArguments() + " --set STARTUP_PROJECT=a.proj --frames 1");
+    EXPECT_EQ(run.m_ExitCode, 255);
+    EXPECT_TRUE(run.Contains("Project file name too short ! name='a.proj' , size=6")) << run.Text();
+}
+
+TEST_F(TovraRun, BinaryTwinIsPreferred)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));
+    WriteFile(m_Content / "game.nilobinproj", "binary");
+    const SRunResult run = Run(ContentArguments() + " --set STARTUP_PROJECT=game.niloproject --frames 1");
+    EXPECT_TRUE(run.Contains("Loading binary project file")) << run.Text();
+}
+
+TEST_F(TovraRun, RefusesBadCommandLines)
+{
+    const char* const cases[] = {"--console", "--frames", "--frames -1",       "--dt 0",
+                                 "--dt x",    "--set =1", "--seed 99999999999"};
+    for (const char* arguments : cases)
+        EXPECT_EQ(Run(arguments).m_ExitCode, 2) << arguments;
+}
+} // namespace Tovra::Test
