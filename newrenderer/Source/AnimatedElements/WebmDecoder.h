@@ -1,0 +1,93 @@
+#pragma once
+// Plays ".webm" movies: the Matroska/WebM container is read by a small reader of our own over the renderer's
+// streams, VP8 video is decoded with libvpx, and an optional alpha companion runs through a second, identical
+// pipeline.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "newrenderer/Source/AnimatedElements/CMovieDecoder.h"
+
+struct vpx_codec_ctx;
+struct vpx_image;
+
+namespace Tovra
+{
+class CGfxStream;
+
+class CWebmDecoder : public CMovieDecoder
+{
+public:
+    // Random access to a movie file through the renderer's file system.
+    class MkvReader
+    {
+    public:
+        // 0 when all len bytes at pos arrived; -1 without a stream, for a negative or out-of-file range.
+        int Read(long long pos, long len, unsigned char* buf);
+        // Both set to the stream size (either may be null); -1 without a stream.
+        int Length(long long* total, long long* available);
+        bool Open(const std::string& name);
+        void Close();
+        const std::string& GetName() const { return m_Name; }
+        bool IsOpen() const { return m_Stream != nullptr; }
+
+    private:
+        std::string m_Name;
+        std::shared_ptr<CGfxStream> m_Stream;
+    };
+
+    CWebmDecoder();
+    ~CWebmDecoder() override;
+
+    bool DoLoad() override;
+    void Unload() override;
+    bool GetSize(int& width, int& height) override;
+    bool DoCreate(const std::string& fileName) override;
+    bool Update(float time, bool absolute) override;
+    bool Render(const std::shared_ptr<IMovieFrameTarget>& target) override;
+    void Rewind() override;
+    bool GetTextureSize(int& width, int& height) override;
+    bool GetFrameCount(int& count) override;
+    float GetTime() override { return m_Clock; }
+
+    // One compressed frame of the video track: its time and where its bytes lie in the file.
+    struct SFrameEntry
+    {
+        int32_t timecode = 0;
+        int64_t offset = 0;
+        uint32_t size = 0;
+    };
+
+    size_t GetFrameIndexSize() const { return m_Colour.index.size(); }
+
+private:
+    struct SPipeline
+    {
+        MkvReader reader;
+        // Where the segment starts, after the EBML header; -1 when unknown.
+        int64_t ebmlEnd = -1;
+        bool segmentLoaded = false;
+        uint32_t width = 0;
+        uint32_t height = 0;
+        vpx_codec_ctx* codec = nullptr;
+        std::vector<SFrameEntry> index;
+        int32_t lastDecoded = -1;
+        std::vector<uint8_t> buffer;
+        vpx_image* image = nullptr;
+    };
+
+    bool LoadPipeline(SPipeline& pipeline);
+    bool InitCodec(SPipeline& pipeline);
+    void UnloadPipeline(SPipeline& pipeline);
+    // Decodes up to the first frame at or after targetMs. False at the end of the index or when a frame
+    // leaves no image.
+    bool DecodeTo(SPipeline& pipeline, int32_t targetMs);
+    void DecodeFrame(SPipeline& pipeline, const SFrameEntry& entry);
+    void CodecError(vpx_codec_ctx* context, const char* message);
+
+    SPipeline m_Colour;
+    SPipeline m_Alpha;
+};
+} // namespace Tovra

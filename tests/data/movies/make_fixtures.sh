@@ -1,0 +1,22 @@
+#!/bin/sh
+# Rebuilds the movie fixtures with the ffmpeg command-line tool (only needed to change them; the tests read the
+# committed files). Every movie is 32x32 (the size companions also 16x16), 10 frames a second: three frames of
+# its colour, then two black frames, so a test can tell the start from the end.
+set -e
+cd "$(dirname "$0")"
+make_movie() { # colour size output encoder-options...
+    colour=$1 size=$2 output=$3
+    shift 3
+    ffmpeg -loglevel error -y -filter_complex \
+        "color=c=$colour:s=$size:r=10:d=0.3,format=yuv420p[a];color=c=black:s=$size:r=10:d=0.2,format=yuv420p[b];[a][b]concat=n=2:v=1:a=0[out]" \
+        -map "[out]" -map_metadata -1 -fflags +bitexact -flags:v +bitexact "$@" "$output"
+}
+vp8="-c:v libvpx -b:v 200k -auto-alt-ref 0"
+theora="-c:v libtheora -q:v 8"
+make_movie red 32x32 red.webm $vp8
+make_movie blue 32x32 blue.ogv $theora
+make_movie green 32x32 green.mp4 -c:v libx264 -preset veryfast -crf 10 -pix_fmt yuv420p -movflags +faststart
+make_movie gray 32x32 gray32.webm $vp8
+make_movie gray 16x16 gray16.webm $vp8
+make_movie gray 32x32 gray32.ogv $theora
+make_movie gray 16x16 gray16.ogv $theora

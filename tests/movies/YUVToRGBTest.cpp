@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "newrenderer/Source/AnimatedElements/CMovieDecoder.h"
+#include "newrenderer/Source/AnimatedElements/YUVToRGB.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+struct SColour
+{
+    int r, g, b;
+};
+
+SColour Convert(uint8_t y, uint8_t u, uint8_t v)
+{
+    const uint32_t rgb = YUVToRGB(GetYUVTable(), y, u, v);
+    return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)};
+}
+} // namespace
+
+TEST(YUVTable, EntriesFollowTheFixedFormulas)
+{
+    const uint32_t* table = GetYUVTable();
+    EXPECT_EQ(table[0], 0x7FFFFFEDu);
+    EXPECT_EQ(table[16], 0x80000000u);
+    EXPECT_EQ(table[256 + 128], 0x200u);
+    EXPECT_EQ(table[512 + 128], 0x100000u);
+    // Y = 235: a = 255, g = 510.
+    EXPECT_EQ(table[235], 0x80000000u + 255u + (255u << 11) + (510u << 21));
+    for (int y = 239; y < 256; ++y)
+        EXPECT_EQ(table[y], table[239]) << y;
+    // a = 260, g = 519 above 238.
+    EXPECT_EQ(table[239], 0x80000000u + 260u + (260u << 11) + (519u << 21));
+}
+
+TEST(YUVTable, ConvertsTheReferenceColours)
+{
+    const struct
+    {
+        uint8_t y, u, v;
+        SColour expected;
+    } cases[] = {
+        {235, 128, 128, {255, 255, 255}}, {16, 128, 128, {0, 0, 0}},     {0, 128, 128, {0, 0, 0}},
+        {128, 128, 255, {255, 27, 130}},  {81, 90, 240, {255, 0, 1}},    {41, 240, 110, {0, 0, 250}},
+        {255, 128, 128, {255, 255, 255}},
+    };
+    for (const auto& c : cases)
+    {
+        const SColour got = Convert(c.y, c.u, c.v);
+        EXPECT_EQ(got.r, c.expected.r) << int(c.y) << "," << int(c.u) << "," << int(c.v);
+        EXPECT_EQ(got.g, c.expected.g) << int(c.y) << "," << int(c.u) << "," << int(c.v);
+        EXPECT_EQ(got.b, c.expected.b) << int(c.y) << "," << int(c.u) << "," << int(c.v);
+    }
+    for (int u = 0; u < 256; u += 17)
+        for (int v = 0; v < 256; v += 17)
+        {
+            const uint32_t a = YUVToRGB(GetYUVTable(), 255, static_cast<uint8_t>(u), static_cast<uint8_t>(v));
+            const uint32_t b = YUVToRGB(GetYUVTable(), 239, static_cast<uint8_t>(u), static_cast<uint8_t>(v));
+            EXPECT_EQ(a, b);
+        }
+}
+
+TEST(YUVTable, SaturatesEveryChannelIntoRange)
+{
+    // Against the plain floating formula: saturation must give the clamped value within rounding.
+    for (int y = 16; y < 236; y += 7)
+        for (int u = 0; u < 256; u += 15)
+            for (int v = 0; v < 256; v += 15)
+            {
+                const double l = 1.164 * (y - 16);
+                auto clamp = [](double x) { return x < 0 ? 0.0 : (x > 255 ? 255.0 : x); };
+                const double r = clamp(l + 1.596 * (v - 128));
+                const double g = clamp(l - 0.813 * (v - 128) - 0.383 * (u - 128));
+                const double b = clamp(l + 1.976 * (u - 128));
+                const SColour got = Convert(static_cast<uint8_t>(y), static_cast<uint8_t>(u), static_cast<uint8_t>(v));
+                ASSERT_NEAR(got.r, r, 2.0) << y << "," << u << "," << v;
+                ASSERT_NEAR(got.g, g, 2.0) << y << "," << u << "," << v;
+                ASSERT_NEAR(got.b, b, 2.0) << y << "," << u << "," << v;
+            }
+}
+
+TEST(YUVConverters, ByteOrderOfEachConverter)
+{
+    // 2x2 frame of Y = 81, U = 90, V = 240: red 255, green 0, blue 1.
+    const uint8_t y[4] = {81, 81, 81, 81};
+    const uint8_t u[1] = {90};
+    const uint8_t v[1] = {240};
+    const uint8_t uv[2] = {90, 240};
+    std::vector<uint8_t> bgra(16), rgba(16), nv12(16);
+    ConvertYUV420ToBGRA(bgra.data(), y, u, v, 2, 2, 2, 1, 8, GetYUVTable(), 1, false, false);
+    ConvertYUV420ToRGBA(rgba.data(), y, u, v, 2, 2, 2, 1, 8, GetYUVTable(), 1, false, false);
+    ConvertNV12ToBGRA(nv12.data(), y, uv, 2, 2, 2, 1, 8, GetYUVTable(), 1, false, false);
+    for (int p = 0; p < 4; ++p)
+    {
+        EXPECT_EQ(bgra[p * 4 + 0], 1);
+        EXPECT_EQ(bgra[p * 4 + 1], 0);
+        EXPECT_EQ(bgra[p * 4 + 2], 255);
+        EXPECT_EQ(bgra[p * 4 + 3], 255);
+        EXPECT_EQ(rgba[p * 4 + 0], 255);
+        EXPECT_EQ(rgba[p * 4 + 1], 0);
+        EXPECT_EQ(rgba[p * 4 + 2], 1);
+        EXPECT_EQ(rgba[p * 4 + 3], 255);
+    }
+    EXPECT_EQ(nv12, bgra);
+}
+
+TEST(YUVConverters, OddSizesUseTheNextChromaSampleAndRepeatTheMargins)
+{
+    // 3x3 luma all 128; chroma 2x2 with a distinct V per sample so each pixel's sample can be told apart.
+    const uint8_t y[9] = {128, 128, 128, 128, 128, 128, 128, 128, 128};
+    const uint8_t u[4] = {128, 128, 128, 128};
+    const uint8_t v[4] = {100, 140, 180, 220};
+    const int pitch = 5 * 4;
+    std::vector<uint8_t> out(static_cast<size_t>(pitch) * 5, 0xEE);
+    ConvertYUV420ToRGBA(out.data(), y, u, v, 3, 3, 3, 2, pitch, GetYUVTable(), 1, true, true);
+    auto red = [&](int x, int row) { return out[static_cast<size_t>(row) * pitch + x * 4]; };
+    const uint8_t sample[4] = {static_cast<uint8_t>(YUVToRGB(GetYUVTable(), 128, 128, 100) >> 16),
+                               static_cast<uint8_t>(YUVToRGB(GetYUVTable(), 128, 128, 140) >> 16),
+                               static_cast<uint8_t>(YUVToRGB(GetYUVTable(), 128, 128, 180) >> 16),
+                               static_cast<uint8_t>(YUVToRGB(GetYUVTable(), 128, 128, 220) >> 16)};
+    const int expected[4][4] = {{0, 0, 1, 1}, {0, 0, 1, 1}, {2, 2, 3, 3}, {2, 2, 3, 3}};
+    for (int row = 0; row < 4; ++row)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(red(x, row), sample[expected[row][x]]) << x << "," << row;
+    // Nothing beyond the margin column and row is touched.
+    EXPECT_EQ(red(4, 0), 0xEE);
+    EXPECT_EQ(red(0, 4), 0xEE);
+}
+
+TEST(YUVConverters, DestinationPitchIsHonouredRowByRow)
+{
+    const uint8_t y[4] = {235, 235, 235, 235};
+    const uint8_t c[1] = {128};
+    std::vector<uint8_t> out(2 * 13, 0x11);
+    // A pitch of 13 is used as 12.
+    ConvertYUV420ToBGRA(out.data(), y, c, c, 2, 2, 2, 1, 13, GetYUVTable(), 1, false, false);
+    for (int x = 0; x < 8; ++x)
+    {
+        EXPECT_EQ(out[x], 255);
+        EXPECT_EQ(out[12 + x], 255);
+    }
+    EXPECT_EQ(out[8], 0x11);
+    EXPECT_EQ(out[20], 0x11);
+}
+
+TEST(YUVConverters, ZeroSizeWritesNothing)
+{
+    const uint8_t y[1] = {200};
+    const uint8_t c[1] = {128};
+    std::vector<uint8_t> out(16, 0x22);
+    ConvertYUV420ToBGRA(out.data(), y, c, c, 0, 2, 1, 1, 8, GetYUVTable(), 1, true, true);
+    ConvertYUV420ToBGRA(out.data(), y, c, c, 2, 0, 1, 1, 8, GetYUVTable(), 1, true, true);
+    EXPECT_EQ(out, std::vector<uint8_t>(16, 0x22));
+}
+
+TEST(AlphaTable, MapsCompanionLumaToAlpha)
+{
+    const uint8_t* table = CMovieDecoder::GetAlphaTable();
+    const struct
+    {
+        int luma, alpha;
+    } cases[] = {{0, 0}, {15, 0}, {16, 0}, {17, 1}, {125, 127}, {233, 253}, {234, 255}, {255, 255}};
+    for (const auto& c : cases)
+        EXPECT_EQ(table[c.luma], c.alpha) << c.luma;
+    for (int k = 1; k < 256; ++k)
+        EXPECT_GE(table[k], table[k - 1]);
+}
+
+TEST(AlphaCompanion, NameInsertsAlphaBeforeTheExtension)
+{
+    const struct
+    {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"movie.webm", "movie_alpha.webm"},
+        {"movie", "movie_alpha"},
+        {"intro.part.ogv", "intro.part_alpha.ogv"},
+        {"videos/intro.mp4", "videos/intro_alpha.mp4"},
+        {"videos.hd/intro", "videos.hd/intro_alpha"},
+        {"videos.hd\\intro", "videos.hd\\intro_alpha"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CMovieDecoder::MakeAlphaName(c.name), c.expected);
+}
+} // namespace Tovra::Test
