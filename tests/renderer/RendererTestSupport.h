@@ -1,0 +1,206 @@
+#pragma once
+// Shared pieces of the renderer tests: an engine file system over files held in memory, a log recorder,
+// and a fixture that brings up the null renderer with its file system as the renderer facade would.
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
+#include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/Platform/Logger.h"
+
+namespace Tovra::Test
+{
+// Answers only what the renderer asks of the engine file system: existence and reading.
+class CMemoryFileSystem : public IFileSystem
+{
+public:
+    void Add(const std::string& name, const std::vector<uint8_t>& bytes) { files[name] = bytes; }
+
+    std::shared_ptr<IStreamReader> OpenStream(const std::string& name, bool) override
+    {
+        ++openCount;
+        const auto file = files.find(name);
+        if (file == files.end())
+            return nullptr;
+        auto stream = MemoryStream::CreateFromData(
+            file->second.data(), static_cast<uint32_t>(file->second.size()), false, true, name.c_str());
+        return StreamReader::Create(stream);
+    }
+    std::shared_ptr<IStreamReader> OpenStreamQuiet(const std::string& name) override
+    {
+        return OpenStream(name, false);
+    }
+    bool FileExists(const std::string& name) override { return files.count(name) > 0; }
+
+    bool Initialize(bool, bool) override { return true; }
+    std::shared_ptr<IStreamWriter> WriteStream(const std::string&, const std::string&, uint32_t) override
+    {
+        return nullptr;
+    }
+    void CreatePackages(const std::string&, bool, bool, bool) override {}
+    std::shared_ptr<IPackageFactory> CreatePackage(const std::string&, const std::string&) override
+    {
+        return nullptr;
+    }
+    std::string GetFullPath(const std::string& name) override { return name; }
+    void Refresh(const std::shared_ptr<IStreamWriter>&) override {}
+    bool CreateDirectoryInSearchDir(const std::string&) override { return false; }
+    bool CreateDirectory(const std::string&) override { return false; }
+    void FindFilesByPattern(const std::string&, FileSizeList&, bool) override {}
+    void FindFilesByExtensions(const std::vector<std::string>&, FileSizeList&, bool) override {}
+    bool DeleteFile(const std::string&) override { return false; }
+    bool DeleteFileIn(const std::string&, const std::string&) override { return false; }
+    bool DeleteDirectory(const std::string&) override { return false; }
+    bool ClearDirectory(const std::string&) override { return false; }
+    uint32_t GetFileSize(const std::string& name) override
+    {
+        const auto file = files.find(name);
+        return file == files.end() ? 0 : static_cast<uint32_t>(file->second.size());
+    }
+    bool AddPackage(const std::string&, bool) override { return false; }
+    bool RemovePackage(const std::string&) override { return false; }
+    bool DeletePackage(const std::string&) override { return false; }
+    bool CheckPackage(const std::string&, bool& exists) override
+    {
+        exists = false;
+        return false;
+    }
+    std::string GetLanguage() override { return "en"; }
+    uint32_t GetLanguageCount() override { return 0; }
+    std::string GetLanguageAt(uint32_t) override { return {}; }
+    void SetLanguage(const std::string&) override {}
+    bool GetRootPaths(std::vector<std::string>&) override { return false; }
+    bool GetSearchDirs(std::vector<std::string>&) override { return false; }
+    std::string GetSearchDirOf(const std::string&) override { return {}; }
+    bool IsFileLocalized(const std::string&) override { return false; }
+    bool CopyToDesktop(const std::string&, const std::string&) override { return false; }
+    bool CopyToDocuments(const std::string&, const std::string&) override { return false; }
+    std::string GetProjectFile() override { return {}; }
+    bool CopyFile(const std::string&, const std::string&) override { return false; }
+    bool CopyPackage(const std::string&, const std::string&) override { return false; }
+    bool RenameFile(const std::string&, const std::string&) override { return false; }
+    bool RenamePackage(const std::string&, const std::string&) override { return false; }
+    void SetAutoRefresh(bool) override {}
+    bool IsLowResource() override { return false; }
+    bool IsInSearchDir(const std::string&) override { return false; }
+    void GetFileList(std::vector<std::string>&) override {}
+    uint32_t GetFileCount() override { return static_cast<uint32_t>(files.size()); }
+    void SetLogMissingFiles(bool) override {}
+    void AddSearchDir(const std::string&, bool) override {}
+    void RemoveSearchDir(const std::string&, bool) override {}
+    bool AddRootDirInGame(const std::string&, bool, bool) override { return false; }
+
+    std::map<std::string, std::vector<uint8_t>> files;
+    int openCount = 0;
+};
+
+// Records every log message while it lives.
+class CLogRecorder
+{
+public:
+    CLogRecorder() : m_Output(std::make_shared<COutput>()) { GetLogger()->AddCustomOutput(m_Output); }
+    ~CLogRecorder() { GetLogger()->RemoveCustomOutput(m_Output); }
+
+    std::vector<std::string> Messages() const
+    {
+        std::lock_guard<std::mutex> lock(m_Output->mutex);
+        return m_Output->messages;
+    }
+    // Messages with their level letter first ("e", "w", "m", "t").
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard<std::mutex> lock(m_Output->mutex);
+        return m_Output->lines;
+    }
+    size_t Count(const std::string& message) const
+    {
+        size_t count = 0;
+        for (const std::string& line : Messages())
+            count += line == message ? 1 : 0;
+        return count;
+    }
+    bool Has(const std::string& message) const { return Count(message) > 0; }
+    void Clear()
+    {
+        std::lock_guard<std::mutex> lock(m_Output->mutex);
+        m_Output->messages.clear();
+        m_Output->lines.clear();
+    }
+
+private:
+    struct COutput : ILogCustomOutput
+    {
+        void Output(char letter, const char*, int32_t, const char*, int32_t, const char* message) override
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            messages.push_back(message ? message : "");
+            lines.push_back(std::string(1, letter) + " " + (message ? message : ""));
+        }
+        std::mutex mutex;
+        std::vector<std::string> messages;
+        std::vector<std::string> lines;
+    };
+    std::shared_ptr<COutput> m_Output;
+};
+
+// The null renderer initialised at 800 × 600 with a renderer file system over CMemoryFileSystem.
+class CNullRendererFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        engineFileSystem = std::make_shared<CMemoryFileSystem>();
+        std::weak_ptr<CMemoryFileSystem> weak = engineFileSystem;
+        gfxFileSystem = std::make_shared<CGfxFileSystem>([weak]() -> std::shared_ptr<IFileSystem>
+                                                         { return weak.lock(); });
+        CGfxFileSystem::SetInstance(gfxFileSystem);
+        renderer = std::make_shared<cNullRenderer>();
+        ASSERT_TRUE(renderer->Init(OsWinData(), 800, 600));
+    }
+
+    void TearDown() override
+    {
+        renderer.reset();
+        gfxFileSystem.reset();
+    }
+
+    std::shared_ptr<CMemoryFileSystem> engineFileSystem;
+    std::shared_ptr<CGfxFileSystem> gfxFileSystem;
+    std::shared_ptr<cNullRenderer> renderer;
+};
+
+// A "DDS " file header of a DXT texture (no pixel data: the null back end reads only the header).
+inline std::vector<uint8_t> MakeDDS(uint32_t width, uint32_t height, const char fourCC[4])
+{
+    std::vector<uint8_t> bytes(128, 0);
+    auto put = [&](size_t at, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    bytes[0] = 'D';
+    bytes[1] = 'D';
+    bytes[2] = 'S';
+    bytes[3] = ' ';
+    put(4, 124);
+    put(8, 0x1007);
+    put(12, height);
+    put(16, width);
+    put(20, width * height);
+    put(76, 32);
+    put(80, 4);
+    for (int i = 0; i < 4; ++i)
+        bytes[84 + i] = static_cast<uint8_t>(fourCC[i]);
+    put(108, 0x1000);
+    return bytes;
+}
+} // namespace Tovra::Test
