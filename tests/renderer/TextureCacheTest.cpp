@@ -1,0 +1,161 @@
+#include <vector>
+
+#include "tests/renderer/RendererTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+class TextureCacheTest : public CNullRendererFixture
+{
+protected:
+    void SetUp() override
+    {
+        CNullRendererFixture::SetUp();
+        engineFileSystem->Add("a.dds", MakeDDS(256, 256, "DXT5"));     // 64 KB
+        engineFileSystem->Add("b.dds", MakeDDS(512, 512, "DXT1"));     // 128 KB
+        engineFileSystem->Add("big.dds", MakeDDS(2048, 1024, "DXT5")); // 2 MB
+    }
+
+    uint32_t Word(uint32_t index) const { return renderer->GetStatistics().words[index]; }
+};
+
+TEST_F(TextureCacheTest, SameNameWhileAliveIsTheSameObject)
+{
+    std::shared_ptr<cTexture> first = renderer->LoadTexture("a.dds");
+    const int opens = engineFileSystem->openCount;
+    std::shared_ptr<cTexture> second = renderer->LoadTexture("a.dds");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(engineFileSystem->openCount, opens);
+    EXPECT_EQ(Word(STAT_TEXTURES_LIVE_COUNT), 1u);
+}
+
+TEST_F(TextureCacheTest, ReleasedTextureLoadedByNameMovesToTheStack)
+{
+    std::shared_ptr<cTexture> texture = renderer->LoadTexture("a.dds");
+    cTexture* const object = texture.get();
+    texture.reset();
+
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 1u);
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_BYTES), 65536u);
+    // Still alive and still counted, but no longer findable as a live texture.
+    EXPECT_EQ(Word(STAT_TEXTURES_LIVE_BYTES), 65536u);
+    EXPECT_EQ(renderer->FindTexture("a.dds"), nullptr);
+    EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), 1);
+
+    std::shared_ptr<cTexture> taken = renderer->TakeTexture("a.dds");
+    EXPECT_EQ(taken.get(), object);
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 0u);
+    EXPECT_EQ(renderer->TakeTexture("a.dds"), nullptr);
+    EXPECT_EQ(renderer->TakeTexture("unknown"), nullptr);
+}
+
+TEST_F(TextureCacheTest, DynamicTexturesDieAtOnce)
+{
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 0);
+    std::shared_ptr<cTexture> texture = renderer->CreateTexture(4, 4, pixels.data(), 0u);
+    EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), 1);
+    texture.reset();
+    EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), 0);
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 0u);
+}
+
+TEST_F(TextureCacheTest, ZeroBudgetDestroysPushedTexturesAtTheNextTrim)
+{
+    renderer->SetTextureStackBudget(0);
+    renderer->LoadTexture("a.dds").reset();
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 1u);
+    std::shared_ptr<cTexture> other = renderer->LoadTexture("b.dds");
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 0u);
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_BYTES), 0u);
+    EXPECT_EQ(Word(STAT_TEXTURES_LIVE_BYTES), 131072u);
+    EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), 1);
+}
+
+TEST_F(TextureCacheTest, LiveTexturesFillingTheBudgetEmptyTheStackOldestFirst)
+{
+    renderer->SetTextureStackBudget(65536 + 131072);
+    renderer->LoadTexture("a.dds").reset();
+    renderer->LoadTexture("b.dds").reset();
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 2u);
+
+    // 2 MB in use leave no room for anything stacked.
+    std::shared_ptr<cTexture> big = renderer->LoadTexture("big.dds");
+    ASSERT_NE(big, nullptr);
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 0u);
+
+    big.reset();
+    renderer->SetTextureStackBudget(0x2000000);
+    renderer->LoadTexture("a.dds").reset();
+    renderer->LoadTexture("b.dds").reset();
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 3u);
+    // Lowering the budget to what the two newest need drops the oldest (big.dds) first.
+    renderer->SetTextureStackBudget(65536 + 131072);
+    renderer->TrimTextureStack(0);
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 2u);
+    EXPECT_NE(renderer->TakeTexture("a.dds"), nullptr);
+    EXPECT_EQ(renderer->TakeTexture("big.dds"), nullptr);
+}
+
+TEST_F(TextureCacheTest, ClearTextureStackOnAnEmptyStackDoesNothing)
+{
+    renderer->ClearTextureStack();
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 0u);
+    renderer->LoadTexture("a.dds").reset();
+    renderer->ClearTextureStack();
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 0u);
+    EXPECT_EQ(Word(STAT_TEXTURES_LIVE_BYTES), 0u);
+    EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), 0);
+}
+
+TEST_F(TextureCacheTest, LogTexturesListsLiveDynamicAndStackedTextures)
+{
+    std::shared_ptr<cTexture> live = renderer->LoadTexture("b.dds");
+    std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(64, 32, "shot");
+    renderer->LoadTexture("a.dds").reset();
+
+    CLogRecorder log;
+    renderer->LogTextures();
+    const std::vector<std::string> expected = {
+        "m Loaded textures :",
+        "m    Name : 'b.dds' , Size : 512x512 , Mem = 128 KB",
+        "m    loaded dynamic textures :",
+        "m    Name : 'shot' , Size : 64x32 , Mem = 8 KB",
+        "m Total 0 MB for 2 textures :",
+        "m Textures on stack :",
+        "m    Name : 'a.dds' , Size : 256x256 , Mem = 64 KB",
+        "m Total 0 MB for 1 textures :",
+    };
+    EXPECT_EQ(log.Lines(), expected);
+}
+
+TEST(VertexDefinitionTest, LaysComponentsOutInFlagOrder)
+{
+    struct
+    {
+        uint32_t type;
+        uint32_t stride;
+        uint32_t position, diffuse, coords;
+    } cases[] = {
+        {0x15, 24, 0, 12, 16},
+        {0x25, 32, 0, 12, 16},
+        {0x1F, 0, 0, 24, 32},
+        {0x05, 16, 0, 12, 0},
+    };
+    cases[2].stride = 12 + 12 + 4 + 4 + 8;
+    for (const auto& entry : cases)
+    {
+        cVertexDef definition(entry.type);
+        EXPECT_EQ(definition.GetStride(), entry.stride) << std::hex << entry.type;
+        EXPECT_EQ(definition.GetComponentOffset(VERTEX_COMPONENT_POSITION), entry.position);
+        EXPECT_EQ(definition.GetComponentOffset(VERTEX_COMPONENT_DIFFUSE), entry.diffuse);
+        EXPECT_EQ(definition.GetComponentOffset(VERTEX_COMPONENT_TEXCOORDS), entry.coords);
+    }
+    std::string text;
+    cVertexDef(0x15).Describe(text);
+    EXPECT_EQ(text, "VertexDef info :\nVertexType=0x00000015\nPosOffset=0\nNormalOffset=0\nDiffuseOffset=12\n"
+                    "CoordsOffset=16\n");
+}
+} // namespace
+} // namespace Tovra::Test
