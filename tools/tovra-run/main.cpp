@@ -11,6 +11,7 @@
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/Logger.h"
+#include "platform/Source/Threads/Clock.h"
 
 #include <SDL.h>
 
@@ -206,6 +207,7 @@ int main(int argc, char** argv)
         logger->ApplyLogConfig("+stdout");
         logger->SetTickSource(&SFixedClock::ReadMs, 0);
     }
+    SetTickSource(&SFixedClock::ReadMs);
     SetFixedRandomSeed(options.m_Seed);
 
     if (SDL_Init(SDL_INIT_EVENTS) != 0)

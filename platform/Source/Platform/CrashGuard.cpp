@@ -110,11 +110,13 @@ void InstallCrashGuard()
     if (g_Installed.exchange(true))
         return;
 
-    // Never freed: the handlers may run until the process ends.
+    // Static, not heap: the handlers may run until the process ends, and a heap block that is never freed
+    // would be reported as a leak at every clean exit.
+    alignas(16) static char alternateStack[kAlternateStackSize];
     stack_t alternate{};
-    alternate.ss_sp = std::malloc(kAlternateStackSize);
+    alternate.ss_sp = alternateStack;
     alternate.ss_size = kAlternateStackSize;
-    if (alternate.ss_sp && sigaltstack(&alternate, nullptr) != 0)
+    if (sigaltstack(&alternate, nullptr) != 0)
         TV_LOG_WARNING(1, "Crash guard: no alternate signal stack, stack overflows will not be reported");
 
     struct sigaction action

@@ -1,5 +1,6 @@
 #include "platform/Source/Threads/Clock.h"
 
+#include <atomic>
 #include <time.h>
 
 namespace Tovra
@@ -27,10 +28,19 @@ uint64_t TickBase()
 }
 
 [[maybe_unused]] const uint64_t g_TakeTickBaseAtStartUp = TickBase();
+
+std::atomic<TickSource> g_TickSource{nullptr};
 } // namespace
+
+void SetTickSource(TickSource source)
+{
+    g_TickSource.store(source);
+}
 
 uint32_t GetTickMs()
 {
+    if (TickSource source = g_TickSource.load())
+        return source();
     return static_cast<uint32_t>(MonotonicMilliseconds() - TickBase());
 }
 

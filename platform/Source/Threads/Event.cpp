@@ -38,10 +38,9 @@ void Event::Set()
 {
     if (!m_Created)
         return;
-    {
-        std::lock_guard<std::mutex> guard(m_State->mutex);
-        m_State->signalled = true;
-    }
+    // Notify while holding the lock: a woken waiter may destroy the event as soon as it can take the lock.
+    std::lock_guard<std::mutex> guard(m_State->mutex);
+    m_State->signalled = true;
     if (m_State->manualReset)
         m_State->signal.notify_all();
     else
