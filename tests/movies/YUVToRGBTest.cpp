@@ -17,7 +17,8 @@ struct SColour
 SColour Convert(uint8_t y, uint8_t u, uint8_t v)
 {
     const uint32_t rgb = YUVToRGB(GetYUVTable(), y, u, v);
-    return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF), static_cast<int>(rgb & 0xFF)};
+    return {static_cast<int>((rgb >> 16) & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
+            static_cast<int>(rgb & 0xFF)};
 }
 } // namespace
 
@@ -43,8 +44,8 @@ TEST(YUVTable, ConvertsTheReferenceColours)
         uint8_t y, u, v;
         SColour expected;
     } cases[] = {
-        {235, 128, 128, {255, 255, 255}}, {16, 128, 128, {0, 0, 0}},     {0, 128, 128, {0, 0, 0}},
-        {128, 128, 255, {255, 27, 130}},  {81, 90, 240, {255, 0, 1}},    {41, 240, 110, {0, 0, 250}},
+        {235, 128, 128, {255, 255, 255}}, {16, 128, 128, {0, 0, 0}},  {0, 128, 128, {0, 0, 0}},
+        {128, 128, 255, {255, 27, 130}},  {81, 90, 240, {255, 0, 1}}, {41, 240, 110, {0, 0, 250}},
         {255, 128, 128, {255, 255, 255}},
     };
     for (const auto& c : cases)
@@ -75,7 +76,8 @@ TEST(YUVTable, SaturatesEveryChannelIntoRange)
                 const double r = clamp(l + 1.596 * (v - 128));
                 const double g = clamp(l - 0.813 * (v - 128) - 0.383 * (u - 128));
                 const double b = clamp(l + 1.976 * (u - 128));
-                const SColour got = Convert(static_cast<uint8_t>(y), static_cast<uint8_t>(u), static_cast<uint8_t>(v));
+                const SColour got =
+                    Convert(static_cast<uint8_t>(y), static_cast<uint8_t>(u), static_cast<uint8_t>(v));
                 ASSERT_NEAR(got.r, r, 2.0) << y << "," << u << "," << v;
                 ASSERT_NEAR(got.g, g, 2.0) << y << "," << u << "," << v;
                 ASSERT_NEAR(got.b, b, 2.0) << y << "," << u << "," << v;
@@ -176,12 +178,9 @@ TEST(AlphaCompanion, NameInsertsAlphaBeforeTheExtension)
         const char* name;
         const char* expected;
     } cases[] = {
-        {"movie.webm", "movie_alpha.webm"},
-        {"movie", "movie_alpha"},
-        {"intro.part.ogv", "intro.part_alpha.ogv"},
-        {"videos/intro.mp4", "videos/intro_alpha.mp4"},
-        {"videos.hd/intro", "videos.hd/intro_alpha"},
-        {"videos.hd\\intro", "videos.hd\\intro_alpha"},
+        {"movie.webm", "movie_alpha.webm"},           {"movie", "movie_alpha"},
+        {"intro.part.ogv", "intro.part_alpha.ogv"},   {"videos/intro.mp4", "videos/intro_alpha.mp4"},
+        {"videos.hd/intro", "videos.hd/intro_alpha"}, {"videos.hd\\intro", "videos.hd\\intro_alpha"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(CMovieDecoder::MakeAlphaName(c.name), c.expected);

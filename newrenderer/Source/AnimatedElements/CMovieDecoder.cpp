@@ -31,8 +31,9 @@ struct CAlphaTable
 };
 
 // Format 11: every pixel gets its own Y, its chroma sample's U and V, and the companion's alpha.
-void UploadYUVA(uint8_t* pixels, int64_t pitch, const SMovieFramePlanes& colour, const SMovieFramePlanes* alpha,
-                uint32_t width, uint32_t height, bool repeatRight, bool repeatBottom, const uint8_t* alphaTable)
+void UploadYUVA(uint8_t* pixels, int64_t pitch, const SMovieFramePlanes& colour,
+                const SMovieFramePlanes* alpha, uint32_t width, uint32_t height, bool repeatRight,
+                bool repeatBottom, const uint8_t* alphaTable)
 {
     for (uint32_t y = 0; y < height; ++y)
     {
@@ -58,8 +59,8 @@ void UploadYUVA(uint8_t* pixels, int64_t pitch, const SMovieFramePlanes& colour,
 }
 
 // Format 0 with a companion: the alpha byte of every written pixel comes from the companion's luma.
-void ApplyAlpha(uint8_t* pixels, int64_t pitch, const SMovieFramePlanes& alpha, uint32_t width, uint32_t height,
-                bool repeatRight, bool repeatBottom, const uint8_t* alphaTable)
+void ApplyAlpha(uint8_t* pixels, int64_t pitch, const SMovieFramePlanes& alpha, uint32_t width,
+                uint32_t height, bool repeatRight, bool repeatBottom, const uint8_t* alphaTable)
 {
     for (uint32_t y = 0; y < height; ++y)
     {
@@ -112,8 +113,9 @@ const uint8_t* CMovieDecoder::GetAlphaTable()
 
 void CMovieDecoder::LogAlphaSizeMismatch(const std::string& alphaName, const std::string& colourName)
 {
-    TV_RENDERER_LOG(RENDERER_LOG_ERROR, "Alpha source %s has other size than color source %s. Ignoring alpha!", alphaName.c_str(),
-                      colourName.c_str());
+    TV_RENDERER_LOG(RENDERER_LOG_ERROR,
+                    "Alpha source %s has other size than color source %s. Ignoring alpha!", alphaName.c_str(),
+                    colourName.c_str());
 }
 
 void CMovieDecoder::NoteDecodeStepLimit(const char* decoderName)
@@ -121,8 +123,9 @@ void CMovieDecoder::NoteDecodeStepLimit(const char* decoderName)
     if (m_StepLimitLogged)
         return;
     m_StepLimitLogged = true;
-    TV_RENDERER_LOG(RENDERER_LOG_WARNING, "%s: more than %u frames to decode in one update for %s; catching up over later updates",
-                        decoderName, m_DecodeStepLimit, m_FileName.c_str());
+    TV_RENDERER_LOG(RENDERER_LOG_WARNING,
+                    "%s: more than %u frames to decode in one update for %s; catching up over later updates",
+                    decoderName, m_DecodeStepLimit, m_FileName.c_str());
 }
 
 bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlanes& colour,
@@ -136,11 +139,13 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
         return false;
 
     // A companion frame of another shape (a size change at a key frame) would be read past its planes.
-    if (alpha != nullptr && (alpha->y == nullptr || alpha->width != colour.width || alpha->height != colour.height))
+    if (alpha != nullptr &&
+        (alpha->y == nullptr || alpha->width != colour.width || alpha->height != colour.height))
     {
         if (!m_AlphaShapeLogged)
-            TV_RENDERER_LOG(RENDERER_LOG_ERROR, "Alpha frame %ux%u of %s does not match the color frame %ux%u. Ignoring alpha!",
-                              alpha->width, alpha->height, m_FileName.c_str(), colour.width, colour.height);
+            TV_RENDERER_LOG(RENDERER_LOG_ERROR,
+                            "Alpha frame %ux%u of %s does not match the color frame %ux%u. Ignoring alpha!",
+                            alpha->width, alpha->height, m_FileName.c_str(), colour.width, colour.height);
         m_AlphaShapeLogged = true;
         alpha = nullptr;
     }
@@ -154,8 +159,9 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
     if (width < colour.width || height < colour.height)
     {
         if (m_ClipLoggedWidth != colour.width || m_ClipLoggedHeight != colour.height)
-            TV_RENDERER_LOG(RENDERER_LOG_WARNING, "Movie frame %ux%u of %s is larger than its texture %ux%u; the frame is clipped",
-                                colour.width, colour.height, m_FileName.c_str(), targetWidth, targetHeight);
+            TV_RENDERER_LOG(RENDERER_LOG_WARNING,
+                            "Movie frame %ux%u of %s is larger than its texture %ux%u; the frame is clipped",
+                            colour.width, colour.height, m_FileName.c_str(), targetWidth, targetHeight);
         m_ClipLoggedWidth = colour.width;
         m_ClipLoggedHeight = colour.height;
     }
@@ -168,8 +174,10 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
         return true;
     if (static_cast<int64_t>(pitch) < static_cast<int64_t>(targetWidth) * 4)
     {
-        TV_RENDERER_LOG(RENDERER_LOG_ERROR, "Movie texture of %s gives a row pitch of %d bytes for %u pixels; the frame is skipped",
-                          m_FileName.c_str(), pitch, targetWidth);
+        TV_RENDERER_LOG(
+            RENDERER_LOG_ERROR,
+            "Movie texture of %s gives a row pitch of %d bytes for %u pixels; the frame is skipped",
+            m_FileName.c_str(), pitch, targetWidth);
         target.Unlock();
         return true;
     }
@@ -186,11 +194,11 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
         const int32_t w = static_cast<int32_t>(width);
         const int32_t h = static_cast<int32_t>(height);
         if (target.IsARGB())
-            ConvertYUV420ToBGRA(pixels, colour.y, colour.u, colour.v, w, h, colour.yStride, colour.chromaStride,
-                                pitch, GetYUVTable(), 1, repeatRight, repeatBottom);
+            ConvertYUV420ToBGRA(pixels, colour.y, colour.u, colour.v, w, h, colour.yStride,
+                                colour.chromaStride, pitch, GetYUVTable(), 1, repeatRight, repeatBottom);
         else
-            ConvertYUV420ToRGBA(pixels, colour.y, colour.u, colour.v, w, h, colour.yStride, colour.chromaStride,
-                                pitch, GetYUVTable(), 1, repeatRight, repeatBottom);
+            ConvertYUV420ToRGBA(pixels, colour.y, colour.u, colour.v, w, h, colour.yStride,
+                                colour.chromaStride, pitch, GetYUVTable(), 1, repeatRight, repeatBottom);
         if (alpha != nullptr)
             ApplyAlpha(pixels, pitch, *alpha, width, height, repeatRight, repeatBottom, alphaTable);
     }

@@ -44,7 +44,8 @@ public:
 protected:
     // Writes the frame (and the companion's alpha when given) into the target: false for a format other
     // than 32-bit colour and raw YUVA; true otherwise, also when the target gives no pixels.
-    bool UploadFrame(IMovieFrameTarget& target, const SMovieFramePlanes& colour, const SMovieFramePlanes* alpha);
+    bool UploadFrame(IMovieFrameTarget& target, const SMovieFramePlanes& colour,
+                     const SMovieFramePlanes* alpha);
     void LogAlphaSizeMismatch(const std::string& alphaName, const std::string& colourName);
     // Logs once per run of updates that hit the step limit.
     void NoteDecodeStepLimit(const char* decoderName);

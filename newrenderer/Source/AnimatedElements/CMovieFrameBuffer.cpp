@@ -4,7 +4,8 @@
 
 namespace Tovra
 {
-CMovieFrameBuffer::CMovieFrameBuffer(uint32_t width, uint32_t height, int32_t format, bool argb, int32_t pitch)
+CMovieFrameBuffer::CMovieFrameBuffer(uint32_t width, uint32_t height, int32_t format, bool argb,
+                                     int32_t pitch)
     : m_Width(width), m_Height(height), m_Format(format), m_ARGB(argb),
       m_Pitch(std::max<int32_t>(pitch, static_cast<int32_t>(width * 4)))
 {

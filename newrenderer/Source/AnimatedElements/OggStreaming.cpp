@@ -135,7 +135,8 @@ bool COggDecoder::OpenInput(SPipeline& pipeline)
     if (pipeline.name.empty() || !pipeline.syncReady)
         return false;
     const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    const std::shared_ptr<IFileSystem> engineFileSystem = fileSystem ? fileSystem->GetEngineFileSystem() : nullptr;
+    const std::shared_ptr<IFileSystem> engineFileSystem =
+        fileSystem ? fileSystem->GetEngineFileSystem() : nullptr;
     if (!engineFileSystem)
         return false;
     pipeline.input = engineFileSystem->OpenStream(pipeline.name, false);
@@ -239,7 +240,8 @@ void COggDecoder::ReadHeaders(SPipeline& pipeline)
                 ogg_stream_packetout(&stream.state, &packet);
                 continue;
             }
-            if (pipeline.suffix[0] == '\0' ? CheckTheoraHeader(stream, packet) : CheckTheoraHeader2(stream, packet))
+            if (pipeline.suffix[0] == '\0' ? CheckTheoraHeader(stream, packet)
+                                           : CheckTheoraHeader2(stream, packet))
             {
                 finished = true;
                 break;
@@ -443,7 +445,8 @@ bool COggDecoder::GetPlanes(SPipeline& pipeline, SMovieFramePlanes& planes, bool
     else if (info.pixel_fmt != TH_PF_420)
     {
         if (!m_FormatLogged)
-            TV_LOG_ERROR(kStreamLogVerbosity, "OGV %s uses a chroma layout other than 4:2:0", pipeline.name.c_str());
+            TV_LOG_ERROR(kStreamLogVerbosity, "OGV %s uses a chroma layout other than 4:2:0",
+                         pipeline.name.c_str());
         m_FormatLogged = true;
         return false;
     }

@@ -178,7 +178,8 @@ bool ParseEbmlHeader(CWebmDecoder::MkvReader& reader, int64_t& ebmlEnd)
     CEbmlParser parser(reader, total);
     int64_t pos = 0;
     SElement header;
-    if (!parser.ReadElement(pos, total, header) || header.id != kIdEbml || header.unknownSize || header.truncated)
+    if (!parser.ReadElement(pos, total, header) || header.id != kIdEbml || header.unknownSize ||
+        header.truncated)
         return false;
     std::string docType;
     for (int64_t child = header.dataStart; child < header.dataEnd;)
@@ -314,7 +315,8 @@ bool ParseBlock(CEbmlParser& parser, const SElement& block, int64_t clusterTimec
 }
 
 // Collects the blocks of one cluster; a cluster of unknown size ends where the next top-level element starts.
-void ParseCluster(CEbmlParser& parser, const SElement& cluster, std::vector<SBlockRecord>& blocks, int64_t& next)
+void ParseCluster(CEbmlParser& parser, const SElement& cluster, std::vector<SBlockRecord>& blocks,
+                  int64_t& next)
 {
     int64_t timecode = 0;
     int64_t pos = cluster.dataStart;
@@ -337,7 +339,8 @@ void ParseCluster(CEbmlParser& parser, const SElement& cluster, std::vector<SBlo
         {
             uint64_t value = 0;
             if (parser.ReadUInt(element, value))
-                timecode = static_cast<int64_t>(std::min<uint64_t>(value, std::numeric_limits<int32_t>::max()));
+                timecode =
+                    static_cast<int64_t>(std::min<uint64_t>(value, std::numeric_limits<int32_t>::max()));
         }
         else if (element.id == kIdSimpleBlock)
         {
@@ -446,7 +449,8 @@ bool CWebmDecoder::DoCreate(const std::string& fileName)
         m_Alpha.reader.Close();
         if (!alphaParsed)
         {
-            TV_RENDERER_LOG(RENDERER_LOG_ERROR, "CWebmDecoder error: %s is not a WebM file", alphaName.c_str());
+            TV_RENDERER_LOG(RENDERER_LOG_ERROR, "CWebmDecoder error: %s is not a WebM file",
+                            alphaName.c_str());
             return false;
         }
     }
@@ -545,7 +549,8 @@ bool CWebmDecoder::LoadPipeline(SPipeline& pipeline)
         if (block.track != video.number)
             continue;
         // Timecodes count in the segment's scale; the index keeps milliseconds.
-        const double milliseconds = static_cast<double>(block.timecode) * static_cast<double>(timecodeScale) / 1e6;
+        const double milliseconds =
+            static_cast<double>(block.timecode) * static_cast<double>(timecodeScale) / 1e6;
         SFrameEntry entry;
         entry.timecode = static_cast<int32_t>(std::clamp(milliseconds, -2147483648.0, 2147483647.0));
         entry.offset = block.offset;
@@ -666,8 +671,9 @@ bool CWebmDecoder::DecodeTo(SPipeline& pipeline, int32_t targetMs)
 {
     if (pipeline.codec == nullptr)
         return false;
-    const auto found = std::find_if(pipeline.index.begin(), pipeline.index.end(),
-                                    [targetMs](const SFrameEntry& entry) { return entry.timecode >= targetMs; });
+    const auto found =
+        std::find_if(pipeline.index.begin(), pipeline.index.end(),
+                     [targetMs](const SFrameEntry& entry) { return entry.timecode >= targetMs; });
     if (found == pipeline.index.end())
         return false;
     const int32_t target = static_cast<int32_t>(found - pipeline.index.begin());

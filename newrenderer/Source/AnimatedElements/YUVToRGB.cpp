@@ -114,16 +114,15 @@ inline void Store(uint8_t* row, int32_t x, uint32_t word)
 }
 
 template <typename TStore, typename TChroma>
-void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma, int32_t width, int32_t height,
-             int32_t yStride, int32_t destinationStride, const uint32_t* table, bool repeatRight,
-             bool repeatBottom)
+void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma, int32_t width,
+             int32_t height, int32_t yStride, int32_t destinationStride, const uint32_t* table,
+             bool repeatRight, bool repeatBottom)
 {
     if (destination == nullptr || yPlane == nullptr || table == nullptr || width <= 0 || height <= 0)
         return;
     const int64_t pitch = destinationStride & ~3;
-    auto pixel = [table](const uint8_t* lumaRow, int32_t x, uint32_t uv) {
-        return TStore::Pack(Saturate(table[lumaRow[x]] + uv));
-    };
+    auto pixel = [table](const uint8_t* lumaRow, int32_t x, uint32_t uv)
+    { return TStore::Pack(Saturate(table[lumaRow[x]] + uv)); };
 
     // Rows go in pairs that share one chroma row; within a pair, columns go in pairs sharing one sample.
     int32_t row = 0;
@@ -152,7 +151,8 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
         if (repeatRight)
         {
             std::memcpy(top + static_cast<size_t>(width) * 4, top + static_cast<size_t>(width - 1) * 4, 4);
-            std::memcpy(bottom + static_cast<size_t>(width) * 4, bottom + static_cast<size_t>(width - 1) * 4, 4);
+            std::memcpy(bottom + static_cast<size_t>(width) * 4, bottom + static_cast<size_t>(width - 1) * 4,
+                        4);
         }
     }
     if (row < height)
@@ -170,7 +170,8 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
     if (repeatBottom)
     {
         const uint8_t* last = destination + pitch * (height - 1);
-        std::memcpy(destination + pitch * height, last, static_cast<size_t>(width + (repeatRight ? 1 : 0)) * 4);
+        std::memcpy(destination + pitch * height, last,
+                    static_cast<size_t>(width + (repeatRight ? 1 : 0)) * 4);
     }
 }
 } // namespace
@@ -187,28 +188,28 @@ uint32_t YUVToRGB(const uint32_t* table, uint8_t y, uint8_t u, uint8_t v)
     return ((w >> 11) & 0xFF) << 16 | ((w >> 22) & 0xFF) << 8 | (w & 0xFF);
 }
 
-void ConvertYUV420ToBGRA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
-                         int32_t width, int32_t height, int32_t yStride, int32_t chromaStride,
-                         int32_t destinationStride, const uint32_t* table, int32_t dither, bool repeatRight,
-                         bool repeatBottom)
+void ConvertYUV420ToBGRA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
+                         const uint8_t* vPlane, int32_t width, int32_t height, int32_t yStride,
+                         int32_t chromaStride, int32_t destinationStride, const uint32_t* table,
+                         int32_t dither, bool repeatRight, bool repeatBottom)
 {
     (void)dither;
     if (uPlane == nullptr || vPlane == nullptr)
         return;
-    Convert<SStoreBGRA>(destination, yPlane, SPlanarChroma{uPlane, vPlane, chromaStride}, width, height, yStride,
-                        destinationStride, table, repeatRight, repeatBottom);
+    Convert<SStoreBGRA>(destination, yPlane, SPlanarChroma{uPlane, vPlane, chromaStride}, width, height,
+                        yStride, destinationStride, table, repeatRight, repeatBottom);
 }
 
-void ConvertYUV420ToRGBA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
-                         int32_t width, int32_t height, int32_t yStride, int32_t chromaStride,
-                         int32_t destinationStride, const uint32_t* table, int32_t dither, bool repeatRight,
-                         bool repeatBottom)
+void ConvertYUV420ToRGBA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
+                         const uint8_t* vPlane, int32_t width, int32_t height, int32_t yStride,
+                         int32_t chromaStride, int32_t destinationStride, const uint32_t* table,
+                         int32_t dither, bool repeatRight, bool repeatBottom)
 {
     (void)dither;
     if (uPlane == nullptr || vPlane == nullptr)
         return;
-    Convert<SStoreRGBA>(destination, yPlane, SPlanarChroma{uPlane, vPlane, chromaStride}, width, height, yStride,
-                        destinationStride, table, repeatRight, repeatBottom);
+    Convert<SStoreRGBA>(destination, yPlane, SPlanarChroma{uPlane, vPlane, chromaStride}, width, height,
+                        yStride, destinationStride, table, repeatRight, repeatBottom);
 }
 
 void ConvertNV12ToBGRA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uvPlane, int32_t width,
@@ -218,7 +219,7 @@ void ConvertNV12ToBGRA(uint8_t* destination, const uint8_t* yPlane, const uint8_
     (void)dither;
     if (uvPlane == nullptr)
         return;
-    Convert<SStoreBGRA>(destination, yPlane, SInterleavedChroma{uvPlane, chromaStride}, width, height, yStride,
-                        destinationStride, table, repeatRight, repeatBottom);
+    Convert<SStoreBGRA>(destination, yPlane, SInterleavedChroma{uvPlane, chromaStride}, width, height,
+                        yStride, destinationStride, table, repeatRight, repeatBottom);
 }
 } // namespace Tovra

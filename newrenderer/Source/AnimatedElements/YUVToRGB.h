@@ -22,14 +22,14 @@ uint32_t YUVToRGB(const uint32_t* table, uint8_t y, uint8_t u, uint8_t v);
 // sample (x/2, y/2) serves pixel (x, y). dither is accepted for the callers' sake and has no effect.
 // repeatRight writes column width again from column width - 1, repeatBottom row height from row height - 1
 // (margin pixel included); the destination must then hold that extra column or row.
-void ConvertYUV420ToBGRA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
-                         int32_t width, int32_t height, int32_t yStride, int32_t chromaStride,
-                         int32_t destinationStride, const uint32_t* table, int32_t dither, bool repeatRight,
-                         bool repeatBottom);
-void ConvertYUV420ToRGBA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane, const uint8_t* vPlane,
-                         int32_t width, int32_t height, int32_t yStride, int32_t chromaStride,
-                         int32_t destinationStride, const uint32_t* table, int32_t dither, bool repeatRight,
-                         bool repeatBottom);
+void ConvertYUV420ToBGRA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
+                         const uint8_t* vPlane, int32_t width, int32_t height, int32_t yStride,
+                         int32_t chromaStride, int32_t destinationStride, const uint32_t* table,
+                         int32_t dither, bool repeatRight, bool repeatBottom);
+void ConvertYUV420ToRGBA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uPlane,
+                         const uint8_t* vPlane, int32_t width, int32_t height, int32_t yStride,
+                         int32_t chromaStride, int32_t destinationStride, const uint32_t* table,
+                         int32_t dither, bool repeatRight, bool repeatBottom);
 // uvPlane holds interleaved U, V pairs.
 void ConvertNV12ToBGRA(uint8_t* destination, const uint8_t* yPlane, const uint8_t* uvPlane, int32_t width,
                        int32_t height, int32_t yStride, int32_t chromaStride, int32_t destinationStride,

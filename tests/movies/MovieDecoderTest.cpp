@@ -1,0 +1,434 @@
+#include "MovieTestSupport.h"
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <random>
+
+#include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
+#include "newrenderer/Source/AnimatedElements/MovieDecoderFactory.h"
+#include "newrenderer/Source/AnimatedElements/OggStreaming.h"
+#include "newrenderer/Source/AnimatedElements/WebmDecoder.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+struct SMovieKind
+{
+    const char* fixture;
+    const char* extension;
+    EColour colour;
+    std::function<std::shared_ptr<CMovieDecoder>()> make;
+};
+
+const std::vector<SMovieKind>& Kinds()
+{
+    static const std::vector<SMovieKind> kinds = {
+        {"red.webm", ".webm", EColour::Red, [] { return std::make_shared<CWebmDecoder>(); }},
+        {"blue.ogv", ".ogv", EColour::Blue, [] { return std::make_shared<COggDecoder>(); }},
+        {"green.mp4", ".mp4", EColour::Green, [] { return std::make_shared<CDXVADecoder>(); }},
+    };
+    return kinds;
+}
+
+class MovieDecoderTest : public CMovieTest
+{
+protected:
+    // Installs the kind's fixture as "clip<ext>" and loads a decoder for it.
+    std::shared_ptr<CMovieDecoder> Load(const SMovieKind& kind)
+    {
+        Install({{Clip(kind), kind.fixture}});
+        auto decoder = kind.make();
+        EXPECT_TRUE(decoder->DoCreate(Clip(kind))) << kind.fixture;
+        EXPECT_TRUE(decoder->DoLoad()) << kind.fixture;
+        return decoder;
+    }
+    static std::string Clip(const SMovieKind& kind) { return std::string("clip") + kind.extension; }
+};
+} // namespace
+
+TEST_F(MovieDecoderTest, EachKindDecodesToItsColourAndRewindsWhenTimeGoesBack)
+{
+    for (const SMovieKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.fixture);
+        auto decoder = Load(kind);
+        int width = 0, height = 0;
+        ASSERT_TRUE(decoder->GetSize(width, height));
+        EXPECT_EQ(width, 32);
+        EXPECT_EQ(height, 32);
+        ASSERT_TRUE(decoder->GetTextureSize(width, height));
+        EXPECT_EQ(width, 32);
+        EXPECT_EQ(height, 32);
+
+        auto target = std::make_shared<CMovieFrameBuffer>(32, 32);
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+        ASSERT_TRUE(decoder->Render(target));
+        EXPECT_TRUE(FrameIs(*target, kind.colour, 32, 32));
+
+        // The last two frames are black.
+        ASSERT_TRUE(decoder->Update(0.35f, true));
+        ASSERT_TRUE(decoder->Render(target));
+        EXPECT_TRUE(FrameIs(*target, EColour::Black, 32, 32));
+        const float late = decoder->GetTime();
+        EXPECT_GE(late, 0.3f);
+
+        // Back to an earlier time: the movie starts over and shows its colour again.
+        ASSERT_TRUE(decoder->Update(0.05f, true));
+        EXPECT_LT(decoder->GetTime(), late);
+        ASSERT_TRUE(decoder->Render(target));
+        EXPECT_TRUE(FrameIs(*target, kind.colour, 32, 32));
+
+        // Relative steps move on from the clock.
+        ASSERT_TRUE(decoder->Update(0.3f, false));
+        ASSERT_TRUE(decoder->Render(target));
+        EXPECT_TRUE(FrameIs(*target, EColour::Black, 32, 32));
+
+        // Far past the end: the movie has ended.
+        EXPECT_FALSE(decoder->Update(5.0f, true));
+
+        decoder->Rewind();
+        EXPECT_EQ(decoder->GetTime(), 0.0f);
+        ASSERT_TRUE(decoder->Update(0.0f, false));
+        ASSERT_TRUE(decoder->Render(target));
+        EXPECT_TRUE(FrameIs(*target, kind.colour, 32, 32));
+
+        int count = 0;
+        decoder->GetFrameCount(count);
+        EXPECT_EQ(count, -1);
+        EXPECT_TRUE(decoder->IsReady());
+        EXPECT_FALSE(decoder->DrawDirect(nullptr));
+
+        // Unload and load again: playing starts from the beginning.
+        decoder->Unload();
+        ASSERT_TRUE(decoder->DoLoad());
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+        ASSERT_TRUE(decoder->Render(target));
+        EXPECT_TRUE(FrameIs(*target, kind.colour, 32, 32));
+    }
+}
+
+TEST_F(MovieDecoderTest, RendersInTheTargetsByteOrderAndRefusesUnusableFormats)
+{
+    for (const SMovieKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.fixture);
+        auto decoder = Load(kind);
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+
+        auto rgba = std::make_shared<CMovieFrameBuffer>(32, 32, MOVIE_FRAME_FORMAT_COLOR, false);
+        ASSERT_TRUE(decoder->Render(rgba));
+        EXPECT_TRUE(FrameIs(*rgba, kind.colour, 32, 32));
+
+        // Raw YUVA: the red, green and blue fixtures differ in their chroma bytes.
+        auto yuva = std::make_shared<CMovieFrameBuffer>(32, 32, MOVIE_FRAME_FORMAT_YUVA);
+        ASSERT_TRUE(decoder->Render(yuva));
+        const uint32_t word = yuva->GetPixel(10, 10);
+        const int u = (word >> 8) & 0xFF, v = (word >> 16) & 0xFF;
+        EXPECT_EQ(word >> 24, 255u);
+        if (kind.colour == EColour::Red)
+            EXPECT_GT(v, 200);
+        if (kind.colour == EColour::Blue)
+            EXPECT_GT(u, 200);
+        if (kind.colour == EColour::Green)
+            EXPECT_TRUE(u < 100 && v < 100) << u << "," << v;
+
+        auto dxt = std::make_shared<CMovieFrameBuffer>(32, 32, 5);
+        EXPECT_FALSE(decoder->Render(dxt));
+        EXPECT_EQ(dxt->GetBytes(), std::vector<uint8_t>(dxt->GetBytes().size(), 0));
+        EXPECT_FALSE(decoder->Render(nullptr));
+
+        // A target without reachable pixels is left alone and the call still succeeds.
+        auto locked = std::make_shared<CMovieFrameBuffer>(32, 32);
+        locked->SetLockable(false);
+        EXPECT_TRUE(decoder->Render(locked));
+    }
+}
+
+TEST_F(MovieDecoderTest, LargerTextureGetsOneRepeatedMarginColumnAndRow)
+{
+    for (const SMovieKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.fixture);
+        auto decoder = Load(kind);
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+        for (int32_t format : {MOVIE_FRAME_FORMAT_COLOR, MOVIE_FRAME_FORMAT_YUVA})
+        {
+            // A pitch wider than the row is honoured.
+            auto target = std::make_shared<CMovieFrameBuffer>(40, 36, format, true, 40 * 4 + 12);
+            ASSERT_TRUE(decoder->Render(target));
+            for (uint32_t y = 0; y < 32; ++y)
+                EXPECT_EQ(target->GetPixel(32, y), target->GetPixel(31, y)) << y;
+            for (uint32_t x = 0; x < 33; ++x)
+                EXPECT_EQ(target->GetPixel(x, 32), target->GetPixel(x, 31)) << x;
+            for (uint32_t y = 0; y < 36; ++y)
+                for (uint32_t x = 33; x < 40; ++x)
+                    ASSERT_EQ(target->GetPixel(x, y), 0u) << x << "," << y;
+            for (uint32_t y = 33; y < 36; ++y)
+                EXPECT_EQ(target->GetPixel(0, y), 0u);
+            // Bytes between the row's end and the pitch stay untouched.
+            const std::vector<uint8_t>& bytes = target->GetBytes();
+            for (size_t row = 0; row < 36; ++row)
+                for (size_t i = 160; i < 172; ++i)
+                    ASSERT_EQ(bytes[row * 172 + i], 0) << row;
+        }
+    }
+}
+
+TEST_F(MovieDecoderTest, FrameLargerThanItsTextureIsClippedWithOneLogLine)
+{
+    for (const SMovieKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.fixture);
+        auto decoder = Load(kind);
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+        CMovieLog log;
+        for (int32_t format : {MOVIE_FRAME_FORMAT_COLOR, MOVIE_FRAME_FORMAT_YUVA})
+        {
+            auto target = std::make_shared<CMovieFrameBuffer>(20, 12, format);
+            ASSERT_TRUE(decoder->Render(target));
+            ASSERT_TRUE(decoder->Render(target));
+            if (format == MOVIE_FRAME_FORMAT_COLOR)
+                EXPECT_TRUE(FrameIs(*target, kind.colour, 20, 12));
+        }
+        EXPECT_EQ(log.Count("Renderer: Movie frame 32x32 of " + std::string("clip") + kind.extension +
+                            " is larger than its texture 20x12; the frame is clipped"),
+                  1u);
+    }
+}
+
+TEST_F(MovieDecoderTest, AlphaCompanionCarriesAlphaAndOneOfAnotherSizeIsIgnored)
+{
+    const uint8_t* table = CMovieDecoder::GetAlphaTable();
+    struct
+    {
+        const char* colour;
+        const char* extension;
+        const char* same;
+        const char* other;
+        std::function<std::shared_ptr<CMovieDecoder>()> make;
+    } cases[] = {
+        {"red.webm", ".webm", "gray32.webm", "gray16.webm", [] { return std::make_shared<CWebmDecoder>(); }},
+        {"blue.ogv", ".ogv", "gray32.ogv", "gray16.ogv", [] { return std::make_shared<COggDecoder>(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.colour);
+        const std::string name = std::string("clip") + c.extension;
+        const std::string alphaName = std::string("clip_alpha") + c.extension;
+        Install({{name, c.colour}, {alphaName, c.same}});
+        {
+            auto decoder = c.make();
+            ASSERT_TRUE(decoder->DoCreate(name));
+            ASSERT_TRUE(decoder->DoLoad());
+            ASSERT_TRUE(decoder->Update(0.0f, true));
+            auto target = std::make_shared<CMovieFrameBuffer>(34, 34);
+            ASSERT_TRUE(decoder->Render(target));
+            // Gray luma is about 126, which the table maps near 128.
+            const int alpha = PixelAt(*target, 8, 8).a;
+            EXPECT_NEAR(alpha, table[126], 6);
+            EXPECT_NEAR(static_cast<int>(PixelAt(*target, 32, 5).a), alpha, 6);
+            EXPECT_NEAR(static_cast<int>(PixelAt(*target, 5, 32).a), alpha, 6);
+            EXPECT_GT(PixelAt(*target, 8, 8).r + PixelAt(*target, 8, 8).b, 200);
+
+            auto yuva = std::make_shared<CMovieFrameBuffer>(32, 32, MOVIE_FRAME_FORMAT_YUVA);
+            ASSERT_TRUE(decoder->Render(yuva));
+            EXPECT_NEAR(static_cast<int>(yuva->GetPixel(8, 8) >> 24), alpha, 6);
+        }
+
+        Install({{alphaName, c.other}});
+        CMovieLog log;
+        auto decoder = c.make();
+        ASSERT_TRUE(decoder->DoCreate(name));
+        ASSERT_TRUE(decoder->DoLoad());
+        EXPECT_TRUE(log.Has("Renderer: Alpha source " + alphaName + " has other size than color source " +
+                            name + ". Ignoring alpha!"));
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+        auto target = std::make_shared<CMovieFrameBuffer>(32, 32);
+        ASSERT_TRUE(decoder->Render(target));
+        EXPECT_EQ(PixelAt(*target, 8, 8).a, 255);
+        std::filesystem::remove(Game() / alphaName);
+        std::filesystem::remove(Game() / name);
+    }
+}
+
+TEST_F(MovieDecoderTest, OggReportsItsAlphaCompanion)
+{
+    Install({{"clip.ogv", "blue.ogv"}, {"clip_alpha.ogv", "gray32.ogv"}});
+    CMovieLog log;
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.DoCreate("clip.ogv"));
+    EXPECT_TRUE(log.Has("OGV clip.ogv has alpha!"));
+}
+
+TEST_F(MovieDecoderTest, WebmDecodesFramesUpToTheClockOnly)
+{
+    auto decoder = Load(Kinds()[0]);
+    auto* webm = static_cast<CWebmDecoder*>(decoder.get());
+    EXPECT_EQ(webm->GetFrameIndexSize(), 5u);
+    // Timecode 0 is not below target 0: exactly the first frame.
+    ASSERT_TRUE(decoder->Update(0.0f, true));
+    // The clock between two timecodes decodes up to the later one.
+    ASSERT_TRUE(decoder->Update(0.15f, true));
+    auto target = std::make_shared<CMovieFrameBuffer>(32, 32);
+    ASSERT_TRUE(decoder->Render(target));
+    EXPECT_TRUE(FrameIs(*target, EColour::Red, 32, 32));
+    ASSERT_TRUE(decoder->Update(0.21f, true));
+    ASSERT_TRUE(decoder->Render(target));
+    EXPECT_TRUE(FrameIs(*target, EColour::Black, 32, 32));
+    // An equal time decodes nothing new.
+    EXPECT_TRUE(decoder->Update(0.21f, true));
+    EXPECT_FLOAT_EQ(decoder->GetTime(), 0.21f);
+}
+
+TEST_F(MovieDecoderTest, ExtremeTimesNeitherHangNorOverflow)
+{
+    const float times[] = {std::numeric_limits<float>::infinity(),
+                           -std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN(),
+                           1e30f,
+                           -1e30f,
+                           -1.0f};
+    for (const SMovieKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.fixture);
+        auto decoder = Load(kind);
+        auto target = std::make_shared<CMovieFrameBuffer>(32, 32);
+        for (float time : times)
+        {
+            decoder->Update(time, true);
+            decoder->Update(time, false);
+            decoder->Render(target);
+            EXPECT_FALSE(std::isnan(decoder->GetTime()));
+        }
+        decoder->Rewind();
+        EXPECT_TRUE(decoder->Update(0.0f, true));
+    }
+}
+
+TEST_F(MovieDecoderTest, StepsPerUpdateAreBoundedAndCatchUpLater)
+{
+    for (const SMovieKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.fixture);
+        auto decoder = Load(kind);
+        decoder->SetDecodeStepLimit(1);
+        CMovieLog log;
+        auto target = std::make_shared<CMovieFrameBuffer>(32, 32);
+        ASSERT_TRUE(decoder->Update(0.35f, true));
+        int updates = 1;
+        // Each update advances by at most one step; the same clock reaches the black frames in a few.
+        while (updates < 50)
+        {
+            ASSERT_TRUE(decoder->Render(target) || updates == 1);
+            if (FrameIs(*target, EColour::Black, 32, 32))
+                break;
+            ASSERT_TRUE(decoder->Update(0.0f, false));
+            ++updates;
+        }
+        EXPECT_GT(updates, 1);
+        EXPECT_LT(updates, 50);
+        EXPECT_EQ(log.CountContaining("in one update for clip"), 1u);
+    }
+}
+
+TEST_F(MovieDecoderTest, DXVADecoderClampsItsClockToTheMovie)
+{
+    auto decoder = Load(Kinds()[2]);
+    auto* movie = static_cast<CDXVADecoder*>(decoder.get());
+    EXPECT_NEAR(movie->GetDuration(), 0.5f, 0.01f);
+    EXPECT_TRUE(movie->IsLoaded());
+    // A negative result time clamps to 0.
+    EXPECT_TRUE(decoder->Update(-3.0f, true));
+    EXPECT_EQ(decoder->GetTime(), 0.0f);
+    ASSERT_TRUE(decoder->Update(0.2f, true));
+    // Past the duration: the end, and the clock stays where it was.
+    EXPECT_FALSE(decoder->Update(0.4f, false));
+    EXPECT_FLOAT_EQ(decoder->GetTime(), 0.2f);
+}
+
+TEST_F(MovieDecoderTest, CreatingFailsForMissingFilesAndOtherFormats)
+{
+    Install({{"red.webm", "red.webm"}, {"blue.ogv", "blue.ogv"}, {"green.mp4", "green.mp4"}});
+    CWebmDecoder webm;
+    EXPECT_FALSE(webm.DoCreate("missing.webm"));
+    EXPECT_FALSE(webm.DoCreate("blue.ogv"));
+    EXPECT_TRUE(webm.DoCreate("red.webm"));
+    CDXVADecoder mp4;
+    EXPECT_FALSE(mp4.DoCreate("missing.mp4"));
+    EXPECT_FALSE(mp4.DoCreate("red.webm"));
+    EXPECT_TRUE(mp4.DoCreate("green.mp4"));
+    COggDecoder ogg;
+    EXPECT_FALSE(ogg.DoCreate(""));
+    EXPECT_TRUE(ogg.DoCreate("missing.ogv"));
+    EXPECT_FALSE(ogg.DoLoad());
+    // A file without a Theora stream loads, but has no size and plays nothing.
+    EXPECT_TRUE(ogg.DoCreate("red.webm"));
+    EXPECT_TRUE(ogg.DoLoad());
+    int width = 0, height = 0;
+    EXPECT_FALSE(ogg.GetSize(width, height));
+    EXPECT_FALSE(ogg.Update(0.0f, true));
+    EXPECT_FALSE(ogg.Render(std::make_shared<CMovieFrameBuffer>(32, 32)));
+}
+
+TEST_F(MovieDecoderTest, FactoryTriesWebmThenOgvThenMp4WhateverTheNameSays)
+{
+    struct
+    {
+        std::vector<std::string> files;
+        std::string asked;
+        std::string chosen;
+        bool clamp;
+    } cases[] = {
+        {{"clip.webm", "clip.ogv", "clip.mp4"}, "clip.ogv", "clip.webm", false},
+        {{"clip.ogv", "clip.mp4"}, "clip.mp4", "clip.ogv", false},
+        {{"clip.mp4"}, "clip.webm", "clip.mp4", true},
+        {{"clip.mp4"}, "CLIP.WEBM", "CLIP.mp4", true},
+        {{"clip.bink", "clip.mp4"}, "clip.ogv", "clip.mp4", true},
+        {{"clip.bink"}, "clip.bink", "clip.bink", false},
+        {{}, "clip.webm", "", false},
+        {{"clip.webm"}, "clip.png", "", false},
+    };
+    const char* fixtures[] = {"red.webm", "blue.ogv", "green.mp4"};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.asked);
+        for (const char* name : {"clip.webm", "clip.ogv", "clip.mp4", "clip.bink"})
+            std::filesystem::remove(Game() / name);
+        for (const std::string& file : c.files)
+        {
+            std::string fixture = "red.webm";
+            for (const char* candidate : fixtures)
+                if (file.substr(file.rfind('.')) ==
+                    std::string(candidate).substr(std::string(candidate).rfind('.')))
+                    fixture = candidate;
+            Put(file, Fixture(fixture));
+        }
+        Restart();
+        const SMovieSource found = FindMovieSource(c.asked);
+        EXPECT_EQ(found.fileName, c.chosen);
+        EXPECT_EQ(found.clampUV, c.clamp);
+        const SMovieSource created = CreateMovieDecoder(c.asked);
+        const bool playable = !c.chosen.empty() && c.chosen.find(".bink") == std::string::npos;
+        EXPECT_EQ(created.decoder != nullptr, playable);
+        if (playable)
+        {
+            ASSERT_TRUE(created.decoder->DoLoad());
+            EXPECT_TRUE(created.decoder->Update(0.0f, true));
+        }
+    }
+    EXPECT_TRUE(IsMovieName("intro.webm"));
+    EXPECT_TRUE(IsMovieName("videos/intro.ogv.txt"));
+    EXPECT_FALSE(IsMovieName("intro.png"));
+}
+
+TEST_F(MovieDecoderTest, FactoryGivesNothingWhenTheMovieIsDamaged)
+{
+    Put("clip.webm", "not a movie at all");
+    Restart();
+    const SMovieSource source = CreateMovieDecoder("clip.webm");
+    EXPECT_EQ(source.fileName, "clip.webm");
+    EXPECT_FALSE(source.decoder);
+}
+} // namespace Tovra::Test
