@@ -253,6 +253,82 @@ TEST_F(MovieDecoderTest, AlphaCompanionCarriesAlphaAndOneOfAnotherSizeIsIgnored)
     }
 }
 
+TEST_F(MovieDecoderTest, OggSkipsAnAudioStreamBeforeTheVideo)
+{
+    Install({{"clip.ogv", "audiofirst.ogv"}});
+    COggDecoder decoder;
+    ASSERT_TRUE(decoder.DoCreate("clip.ogv"));
+    ASSERT_TRUE(decoder.DoLoad());
+    int width = 0, height = 0;
+    ASSERT_TRUE(decoder.GetSize(width, height));
+    EXPECT_EQ(width, 32);
+    auto target = std::make_shared<CMovieFrameBuffer>(32, 32);
+    ASSERT_TRUE(decoder.Update(0.0f, true));
+    ASSERT_TRUE(decoder.Render(target));
+    EXPECT_TRUE(FrameIs(*target, EColour::Blue, 32, 32));
+    ASSERT_TRUE(decoder.Update(0.35f, true));
+    ASSERT_TRUE(decoder.Render(target));
+    EXPECT_TRUE(FrameIs(*target, EColour::Black, 32, 32));
+    EXPECT_FALSE(decoder.Update(1.0f, true));
+}
+
+TEST_F(MovieDecoderTest, WebmCompanionMustParseAndHoldVideo)
+{
+    const std::string colour = Fixture("red.webm");
+    // The EBML header is the first element: four identifier bytes, a one-byte size, its data.
+    const size_t headerSize = 5 + (static_cast<uint8_t>(colour[4]) & 0x7F);
+    ASSERT_EQ(static_cast<uint8_t>(colour[4]) & 0x80, 0x80);
+    Install({{"clip.webm", "red.webm"}});
+
+    Put("clip_alpha.webm", "garbage, not EBML");
+    Restart();
+    CWebmDecoder broken;
+    EXPECT_FALSE(broken.DoCreate("clip.webm"));
+
+    // A valid header followed by an empty segment: no video track to play.
+    Put("clip_alpha.webm", colour.substr(0, headerSize) + std::string("\x18\x53\x80\x67\x80", 5));
+    Restart();
+    CWebmDecoder empty;
+    ASSERT_TRUE(empty.DoCreate("clip.webm"));
+    EXPECT_FALSE(empty.DoLoad());
+
+    std::filesystem::remove(Game() / "clip_alpha.webm");
+    Restart();
+    CWebmDecoder plain;
+    ASSERT_TRUE(plain.DoCreate("clip.webm"));
+    EXPECT_TRUE(plain.DoLoad());
+}
+
+namespace
+{
+// A texture whose rows are narrower than its width claims.
+class CNarrowTarget : public CMovieFrameBuffer
+{
+public:
+    CNarrowTarget() : CMovieFrameBuffer(32, 32) {}
+    void* Lock(int32_t& pitch) override
+    {
+        void* pixels = CMovieFrameBuffer::Lock(pitch);
+        pitch = 16 * 4;
+        return pixels;
+    }
+};
+} // namespace
+
+TEST_F(MovieDecoderTest, TargetWithTooNarrowRowsIsSkippedWithALogLine)
+{
+    auto decoder = Load(Kinds()[0]);
+    ASSERT_TRUE(decoder->Update(0.0f, true));
+    CMovieLog log;
+    auto target = std::make_shared<CNarrowTarget>();
+    EXPECT_TRUE(decoder->Render(target));
+    EXPECT_EQ(target->GetBytes(), std::vector<uint8_t>(target->GetBytes().size(), 0));
+    EXPECT_FALSE(target->IsLocked());
+    EXPECT_TRUE(
+        log.Has("Renderer: Movie texture of clip.webm gives a row pitch of 64 bytes for 32 pixels; the "
+                "frame is skipped"));
+}
+
 TEST_F(MovieDecoderTest, OggReportsItsAlphaCompanion)
 {
     Install({{"clip.ogv", "blue.ogv"}, {"clip_alpha.ogv", "gray32.ogv"}});

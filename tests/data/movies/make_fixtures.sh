@@ -20,3 +20,8 @@ make_movie gray 32x32 gray32.webm $vp8
 make_movie gray 16x16 gray16.webm $vp8
 make_movie gray 32x32 gray32.ogv $theora
 make_movie gray 16x16 gray16.ogv $theora
+# An Ogg file whose first logical stream is Vorbis audio, the Theora video after it.
+ffmpeg -loglevel error -y -f lavfi -i "anullsrc=r=8000:cl=mono" \
+    -filter_complex "color=c=blue:s=32x32:r=10:d=0.3,format=yuv420p[a];color=c=black:s=32x32:r=10:d=0.2,format=yuv420p[b];[a][b]concat=n=2:v=1:a=0[v]" \
+    -map 0:a -map "[v]" -t 0.5 -map_metadata -1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \
+    -c:a libvorbis -q:a 0 $theora audiofirst.ogv
