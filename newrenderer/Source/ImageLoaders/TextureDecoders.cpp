@@ -313,7 +313,9 @@ void DecodePVRTC(const uint8_t* data, uint64_t dataSize, uint8_t* rgba, bool two
     };
 
     // Each step decodes the pixels between the centres of four neighbouring words P (top left), Q, R and S.
-    const int32_t lastWindow = wrap ? 1 : 0;
+    // Wrapping, the windows left of the first centre cover the right edge as well; clamping needs one more
+    // window for the pixels right of the last centre.
+    const int32_t lastWindow = wrap ? 0 : 1;
     SModulation modulation;
     for (int32_t wordY = -1; wordY < wordsDown - 1 + lastWindow; ++wordY)
     {
