@@ -16,6 +16,11 @@ std::string& DefaultFieldGroup()
     return group;
 }
 
+uint32_t GetFieldNumberCount()
+{
+    return s_FieldCounter;
+}
+
 std::string JoinFullName(const std::string& groupPath, const std::string& name)
 {
     return groupPath.empty() ? name : groupPath + "." + name;

@@ -339,4 +339,6 @@ struct SFieldHandle
     }
     bool Is(const std::shared_ptr<CClassField>& field) const { return Is(field.get()); }
 };
+// The highest unique number handed out so far.
+uint32_t GetFieldNumberCount();
 } // namespace Tovra

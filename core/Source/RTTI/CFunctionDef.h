@@ -12,6 +12,17 @@
 namespace Tovra
 {
 class CClassTypeInfo;
+class CRttiClass;
+class FunctionBase;
+struct NILO_GUID;
+
+// Function flags.
+enum EFunctionFlags : uint32_t
+{
+    kFunctionFlag1 = 0x1,
+    // May be called with text arguments (console commands, "log").
+    kFunctionTextCallable = 0x2,
+};
 
 class CFunctionDef
 {
@@ -21,8 +32,35 @@ public:
     CFunctionDef(const CFunctionDef&) = delete;
     CFunctionDef& operator=(const CFunctionDef&) = delete;
 
+    // Makes a caller for this definition (remembering the target identity for member functions) and offers it
+    // to the callable; false when there is no callable or it refuses the caller's signature.
+    virtual bool BindCaller(FunctionBase* callable, const NILO_GUID& target) = 0;
+    bool Bind(FunctionBase* callable, const NILO_GUID& target) { return BindCaller(callable, target); }
+    // The console path: converts the texts to the parameter types and calls; the result's text goes to result
+    // when the function returns a value. False when the function may not be called so.
+    virtual bool CallWithTextArgs(const char* const* texts, uint32_t count, CRttiClass* target,
+                                  std::string* result)
+    {
+        (void)texts, (void)count, (void)target, (void)result;
+        return false;
+    }
+    bool CallFromText(const char* const* texts, uint32_t count, CRttiClass* target, std::string* result)
+    {
+        return CallWithTextArgs(texts, count, target, result);
+    }
     // Resolves the signature and builds the identifier; a definition that fails is never added to a class.
     virtual bool InitDef() { return false; }
+    // Element 0 of args points to an SEventCallInfo, elements 1..n to the argument values; the count is not
+    // checked here.
+    virtual void Invoke(uint64_t count, void* const* args, CRttiClass* target) = 0;
+
+    // True for a non-empty object whose class is kind of the scope class (free functions: any object).
+    bool IsCallableOn(const CRttiClass* object) const;
+    // "return Class::Name(arg,arg,)const": the form saved connections use to name a function by its class.
+    std::string GetSignatureText() const;
+    CClassTypeInfo* GetScopeClassPtr() const { return m_pScopeClass; }
+    const STypeSlot& GetReturnSlot() const { return m_ReturnSlot; }
+    const STypeSlot* GetArgSlots() const { return m_ArgSlots; }
 
     const std::string& GetName() const { return m_Name; }
     const std::string& GetIdentifier() const { return m_Identifier; }
@@ -44,6 +82,9 @@ public:
     void SetSelf(const std::shared_ptr<CFunctionDef>& self) { m_Self = self; }
 
 protected:
+    // Builds the identifier and takes the interned signature once the slots are resolved.
+    bool FinishInit(const char* functionName);
+
     uint32_t m_Flags;
     const STypeSlot* m_ArgSlots = nullptr;
     STypeSlot m_ReturnSlot;
@@ -63,9 +104,32 @@ protected:
     int32_t m_UniqueNumber;
 };
 
+// "%d.%s": the slot's qualifier flags and the type's name; empty when the type does not resolve.
+std::string FormatArgType(const STypeSlot& slot);
+
 // Modifiers chained on the result of CClassTypeInfo::AddFunction; an empty pointer passes through.
 std::shared_ptr<CFunctionDef> SetFunctionShortName(std::shared_ptr<CFunctionDef> function,
                                                    const std::string& text);
 std::shared_ptr<CFunctionDef> SetFunctionHelp(std::shared_ptr<CFunctionDef> function,
                                               const std::string& text);
+
+// The same modifiers in pipe form: type->AddFunction(CreateFunction("Show", &CLamp::Show)) |
+// FunctionHelp("...").
+struct SFunctionModifier
+{
+    bool m_IsHelp;
+    const char* m_Text;
+};
+inline SFunctionModifier FunctionHelp(const char* text)
+{
+    return {true, text};
+}
+inline SFunctionModifier FunctionShortName(const char* text)
+{
+    return {false, text};
+}
+std::shared_ptr<CFunctionDef> operator|(std::shared_ptr<CFunctionDef> function,
+                                        const SFunctionModifier& modifier);
+// The highest unique number handed out so far.
+uint32_t GetFunctionNumberCount();
 } // namespace Tovra

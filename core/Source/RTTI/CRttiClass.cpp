@@ -1,7 +1,9 @@
 #include "core/Source/RTTI/CRttiClass.h"
 
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/RTTI/CFieldProperty.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
+#include "core/Source/RTTI/CTrigger.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -41,8 +43,13 @@ bool CRttiClass::SetBaseTypeRoutine(const std::shared_ptr<CClassTypeInfo>& /*typ
     return true;
 }
 
-bool CRttiClass::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+bool CRttiClass::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    // The second "log" takes over the name; FindFunction reaches the first through the override chain.
+    type->AddFunction(
+        CreateFunction("log", static_cast<void (CRttiClass::*)()>(&CRttiClass::log), kFunctionTextCallable));
+    type->AddFunction(CreateFunction("log", static_cast<void (CRttiClass::*)(const char*)>(&CRttiClass::log),
+                                     kFunctionTextCallable));
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Include/RTTI/RttiMacros.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
@@ -13,7 +14,15 @@
 
 namespace Tovra
 {
+class CGameLoader;
+class CGameSaver;
+class CGuidReplacer;
+class CTrigger;
 class CTriggersList;
+class FunctionBase;
+class IStreamReader;
+class IStreamWriter;
+class IXMLNode;
 
 // Object flags.
 enum EObjectFlags : uint32_t
@@ -79,6 +88,66 @@ public:
     virtual void log(const char* prefix);
     void log() { log(""); }
 
+    // ---- Events: connect an event of this object to a reflected function of a target, fire it by name.
+    // Firing answers 1 (something called), 2 (connected, nothing valid), 3 (no instance), 4 (too few args).
+    int32_t FireTrigger(const std::string& name);
+    int32_t FireTrigger(const std::shared_ptr<CTriggerDef>& definition);
+    bool ConnectTriggerTo(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
+                          const std::string& functionName, bool report = true);
+    bool ConnectTriggerTo(const std::string& triggerName, CRttiClass* target, const std::string& functionName,
+                          bool report = true);
+    bool ConnectUniqueTriggerTo(const std::shared_ptr<CTriggerDef>& definition, CRttiClass* target,
+                                const std::string& functionName, bool report = true);
+    bool ConnectUniqueTriggerTo(const std::string& triggerName, CRttiClass* target,
+                                const std::string& functionName, bool report = true);
+    bool DisconnectTriggerFrom(const std::string& triggerName, CRttiClass* target,
+                               const std::string& functionName);
+    bool RemoveTrigger(const std::shared_ptr<CTriggerDef>& definition);
+    // The instance of that event; never creates.
+    std::shared_ptr<CTrigger> FindTrigger(const std::string& name) const;
+    std::shared_ptr<CTrigger> FindTrigger(const CTriggerDef* definition) const;
+    // The instance of that event, created when the class defines it.
+    std::shared_ptr<CTrigger> GetTrigger(const std::string& name);
+    std::shared_ptr<CTrigger> GetTrigger(const std::shared_ptr<CTriggerDef>& definition);
+    uint32_t GetTriggerCount() const;
+    std::shared_ptr<CTrigger> GetTriggerAt(uint32_t index) const;
+    // Binds the class's function of that name and of the connection's signature to this object.
+    virtual bool BindFunction(const std::string& functionName, FunctionBase& connection);
+    bool GetMatchingFunctions(const CTrigger* trigger, std::vector<std::string>& names) const;
+
+    // ---- Object stream (current record, chunk 4 version 2).
+    virtual bool Save(CGameSaver& saver);
+    virtual bool Load(CGameLoader& loader, const CGuidReplacer* replacer);
+    // ---- Older self-describing record on a plain stream; count grows by the bytes written or consumed.
+    virtual bool SaveLegacy(IStreamWriter& writer, uint32_t& count);
+    virtual bool Load(IStreamReader& reader, const CGuidReplacer* replacer, uint32_t& count);
+    // ---- XML: "PROPERTY" children for fields, a "TRIGGERS" child for connected events.
+    virtual bool Load(IXMLNode* node, const CGuidReplacer* replacer);
+    virtual void SaveSchema(IXMLNode& node);
+    virtual void SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type);
+    virtual void LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGuidReplacer* replacer);
+    // Classes whose field names changed answer the field that now stands for an old property name.
+    virtual std::shared_ptr<CClassField> FindLegacyField(const std::string& name,
+                                                         const std::string& groupPath, bool& wholeValue);
+    // A property that matches no field; classes that keep such data take it here.
+    virtual bool LoadMissingField(const std::string& name, const std::string& groupPath,
+                                  const std::string& text);
+    // Class-specific data after the fields; the writer and reader hold only this data.
+    virtual bool HasCustomData(bool binary);
+    virtual bool SaveCustomData(IStreamWriter& writer);
+    virtual bool LoadCustomData(IStreamReader& reader, const CGuidReplacer* replacer);
+    // The object's path for log lines (hierarchy objects); empty outside a hierarchy.
+    virtual std::string GetObjectPath() const { return {}; }
+
+    bool SaveField(CGameSaver& saver, const CClassField& field);
+    bool LoadFieldBinary(CGameLoader& loader);
+    bool SaveCustomDataBlock(CGameSaver& saver);
+    bool LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* replacer);
+    bool SaveLegacyCustomData(IStreamWriter& writer, uint32_t& count);
+    bool LoadLegacyCustomData(IStreamReader& reader, const CGuidReplacer* replacer, uint32_t& count);
+    bool LoadField(const CClassTypeInfo& type, IStreamReader& reader, const CGuidReplacer* replacer,
+                   uint32_t& count);
+
     std::shared_ptr<CRttiClass> GetSelf() const { return m_Self.lock(); }
     template <class T>
     std::shared_ptr<T> GetSelfAs() const
@@ -114,6 +183,13 @@ protected:
     uint32_t m_Flags = 0;
 
 private:
+    CTriggersList& Triggers();
+    bool CheckTriggerDefinition(const std::shared_ptr<CTriggerDef>& definition, const CRttiClass* target,
+                                bool report) const;
+    bool LoadLegacyField(const CClassTypeInfo& type, IStreamReader& reader, uint32_t size, uint32_t& count);
+    bool LoadLegacyBody(IStreamReader& reader, uint8_t version, const CGuidReplacer* replacer);
+    void LoadLegacyTriggers(IStreamReader& reader, uint32_t triggers);
+
     static const SClassRoutines s_Routines;
     static std::shared_ptr<CClassTypeInfo> s_TypeInfo;
     static CClassTypeInfo* s_pTypeInfo;

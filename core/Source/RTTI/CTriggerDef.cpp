@@ -9,6 +9,11 @@ namespace
 constinit int32_t s_TriggerCounter = 0;
 }
 
+uint32_t GetTriggerNumberCount()
+{
+    return static_cast<uint32_t>(s_TriggerCounter);
+}
+
 CTriggerDef::CTriggerDef(const char* name)
     : m_Name(name != nullptr ? name : ""), m_UniqueNumber(++s_TriggerCounter)
 {

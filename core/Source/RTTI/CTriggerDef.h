@@ -42,4 +42,6 @@ protected:
     std::string m_Name;
     int32_t m_UniqueNumber;
 };
+// The highest unique number handed out so far.
+uint32_t GetTriggerNumberCount();
 } // namespace Tovra

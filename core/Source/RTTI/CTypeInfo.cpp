@@ -10,6 +10,12 @@ constinit CTypeInfo* s_StaticListHead = nullptr;
 constinit int32_t s_TypeCounter = 0;
 } // namespace
 
+uint32_t GetTypeNumberCount()
+{
+    return static_cast<uint32_t>(s_TypeCounter);
+}
+// namespace
+
 CTypeInfo::CTypeInfo(const char* name, uint16_t size, int32_t kind, int32_t typeId)
     : m_Name(name != nullptr ? name : ""), m_Kind(kind), m_TypeId(typeId), m_Size(size),
       m_UniqueNumber(++s_TypeCounter)

@@ -121,4 +121,6 @@ extern std::shared_ptr<CTypeInfo> g_TypeInfoMatrix4;
 extern std::shared_ptr<CTypeInfo> g_TypeInfoSGestureEventInfo;
 extern std::shared_ptr<CTypeInfo> g_TypeInfoSDragGestureEventInfo;
 extern std::shared_ptr<CTypeInfo> g_TypeInfoSGrabGestureEventInfo;
+// The highest unique number handed out so far.
+uint32_t GetTypeNumberCount();
 } // namespace Tovra

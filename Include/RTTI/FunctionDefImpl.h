@@ -1,0 +1,329 @@
+#pragma once
+// Typed function definitions: one class per signature, over R (C::*)(A...), its const form and R (*)(A...).
+// A class registers them in its member-registration routine, after its fields:
+//     type->AddFunction(CreateFunction("SetVisible", &CLamp::SetVisible)) | FunctionHelp("Shows or hides.");
+//     type->AddFunction(CreateFunction("Reload", &ReloadAll, kFunctionTextCallable));   // a free function
+// A leading const SEventCallInfo& parameter is not a reflected argument: it receives element 0 of the
+// argument array (the call information).
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <type_traits>
+#include <utility>
+
+#include "Include/RTTI/Function.h"
+#include "Include/RTTI/TypeInfoOf.h"
+#include "core/Source/NiloConvert.h"
+#include "core/Source/NiloMath.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CFunctionDef.h"
+#include "core/Source/RTTI/CRttiClass.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+// True when the first character is '1', 'T' or 't'.
+bool ParseBoolArg(const char* text);
+// The part before ':' and the part after it as floats; without ':' the zero vector.
+vec2 ParseVec2Arg(const char* text);
+void AssignVec2Text(std::string& text, const vec2& value);
+void AssignColorText(std::string& text, const color& value);
+
+namespace FunctionDetail
+{
+template <class... A>
+struct SArgs
+{
+    static constexpr bool kHasCallInfo = false;
+    using Reflected = std::tuple<A...>;
+};
+template <class... A>
+struct SArgs<const SEventCallInfo&, A...>
+{
+    static constexpr bool kHasCallInfo = true;
+    using Reflected = std::tuple<A...>;
+};
+
+// Parameter i reads element i + 1, or element i when parameter 0 is the call information.
+template <class A>
+std::remove_cvref_t<A>& ArgAt(void* const* args, size_t index)
+{
+    return *static_cast<std::remove_cvref_t<A>*>(args[index]);
+}
+
+// Text conversion of one argument type; false for a type the console cannot give.
+template <class T>
+bool FromText(const char* text, T& value)
+{
+    if constexpr (std::is_same_v<T, const char*>)
+        value = text;
+    else if constexpr (std::is_same_v<T, std::string>)
+        value = text;
+    else if constexpr (std::is_same_v<T, bool>)
+        value = ParseBoolArg(text);
+    else if constexpr (std::is_same_v<T, int32_t>)
+        value = std::atoi(text);
+    else if constexpr (std::is_same_v<T, uint32_t>)
+        value = static_cast<uint32_t>(std::strtoul(text, nullptr, 10));
+    else if constexpr (std::is_same_v<T, float>)
+        value = static_cast<float>(std::atof(text));
+    else if constexpr (std::is_same_v<T, vec2>)
+        value = ParseVec2Arg(text);
+    else if constexpr (std::is_same_v<T, color>)
+        value = StringToColor(text);
+    else
+        return false;
+    return true;
+}
+
+inline std::string Printf(const char* format, double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+template <class T>
+void ToText(const T& value, std::string& text)
+{
+    if constexpr (std::is_same_v<T, bool>)
+        text = value ? "1" : "0";
+    else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t>)
+        text = std::to_string(static_cast<int32_t>(value));
+    else if constexpr (std::is_same_v<T, float>)
+        text = Printf("%g", value);
+    else if constexpr (std::is_same_v<T, vec2>)
+        AssignVec2Text(text, value);
+    else if constexpr (std::is_same_v<T, color>)
+        AssignColorText(text, value);
+    else if constexpr (std::is_same_v<T, std::string>)
+        text = value;
+    else if constexpr (std::is_same_v<T, matrix4>)
+    {
+        text.clear();
+        const float* cells = reinterpret_cast<const float*>(&value);
+        for (int i = 0; i < 16; ++i)
+        {
+            text += (i > 0 ? ":" : "") + Printf("%g", cells[i]);
+        }
+    }
+}
+} // namespace FunctionDetail
+
+template <class R>
+class CFunctionDefImplBase : public CFunctionDef
+{
+public:
+    using CFunctionDef::CFunctionDef;
+};
+
+template <class Pointer>
+class CFunctionDefImpl;
+
+// Shared by the three pointer forms: C is the class (TNone for free functions), A the parameters.
+template <class Pointer, class R, class C, bool kConst, class... A>
+class CFunctionDefTyped : public CFunctionDefImplBase<R>
+{
+    using Args = FunctionDetail::SArgs<A...>;
+    static constexpr bool kStatic = std::is_same_v<C, TNone>;
+    static constexpr size_t kParamCount = sizeof...(A);
+    static constexpr uint32_t kArgCount = static_cast<uint32_t>(kParamCount - (Args::kHasCallInfo ? 1 : 0));
+    static constexpr size_t kFirstElement = Args::kHasCallInfo ? 0 : 1;
+    static_assert(kArgCount <= kMaxFunctionArguments, "reflected functions take at most ten arguments");
+
+public:
+    CFunctionDefTyped(const char* name, Pointer pointer, uint32_t flags)
+        : CFunctionDefImplBase<R>(name, flags), m_Pointer(pointer)
+    {
+    }
+
+    bool InitDef() override
+    {
+        if (this->m_Initialized)
+        {
+            return true;
+        }
+        if (!ResolveTypeInfo<R>(this->m_ReturnSlot))
+        {
+            TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve return type",
+                         this->m_Name.c_str());
+            return false;
+        }
+        this->m_ArgCount = kArgCount;
+        this->m_IsStatic = kStatic;
+        this->m_IsConst = kConst;
+        if (!ResolveArgs(typename Args::Reflected{}))
+        {
+            TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve arg type", this->m_Name.c_str());
+            return false;
+        }
+        if constexpr (!kStatic)
+        {
+            const std::shared_ptr<CClassTypeInfo>& scope = C::GetStaticTypeInfo();
+            if (!scope || !scope->IsClass())
+            {
+                TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve scope class",
+                             this->m_Name.c_str());
+                return false;
+            }
+            this->m_ScopeClass = scope;
+            this->m_pScopeClass = scope.get();
+        }
+        this->m_ArgSlots = m_ArgSlotArray;
+        return this->FinishInit(this->m_Name.c_str());
+    }
+
+    bool BindCaller(FunctionBase* callable, const NILO_GUID& target) override
+    {
+        if (callable == nullptr)
+        {
+            return false;
+        }
+        CallerBase* caller = new cCallerMid<R, C>(this, target);
+        if (!callable->SetCaller(caller))
+        {
+            delete caller;
+            return false;
+        }
+        return true;
+    }
+
+    void Invoke(uint64_t /*count*/, void* const* args, CRttiClass* target) override
+    {
+        InvokeTyped(args, target);
+    }
+
+    R InvokeTyped(void* const* args, CRttiClass* target)
+    {
+        return Dispatch(args, target, std::index_sequence_for<A...>{});
+    }
+
+    bool CallWithTextArgs(const char* const* texts, uint32_t count, CRttiClass* target,
+                          std::string* result) override
+    {
+        if ((this->m_Flags & kFunctionTextCallable) == 0 || count < kArgCount)
+        {
+            return false;
+        }
+        if (!kStatic && !this->IsCallableOn(target))
+        {
+            return false;
+        }
+        return CallWithTexts(texts, target, result, typename Args::Reflected{});
+    }
+
+private:
+    template <class... T>
+    bool ResolveArgs(std::tuple<T...>)
+    {
+        uint32_t index = 0;
+        bool resolved = true;
+        ((resolved = resolved && ResolveTypeInfo<T>(m_ArgSlotArray[index++])), ...);
+        for (uint32_t i = index; i < kMaxFunctionArguments; ++i)
+        {
+            ResolveTypeInfo<TNone>(m_ArgSlotArray[i]);
+        }
+        return resolved;
+    }
+
+    template <size_t... I>
+    R Dispatch(void* const* args, CRttiClass* target, std::index_sequence<I...>)
+    {
+        if constexpr (kStatic)
+        {
+            return m_Pointer(FunctionDetail::ArgAt<A>(args, I + kFirstElement)...);
+        }
+        else
+        {
+            return (static_cast<C*>(target)->*m_Pointer)(
+                FunctionDetail::ArgAt<A>(args, I + kFirstElement)...);
+        }
+    }
+
+    template <class... T>
+    bool CallWithTexts(const char* const* texts, CRttiClass* target, std::string* result, std::tuple<T...>)
+    {
+        SEventCallInfo info;
+        std::tuple<std::remove_cvref_t<T>...> values;
+        bool converted = true;
+        std::apply(
+            [&](auto&... value)
+            {
+                uint32_t index = 0;
+                ((converted = converted && FunctionDetail::FromText(texts[index++], value)), ...);
+            },
+            values);
+        if (!converted)
+        {
+            return false;
+        }
+        void* array[kMaxFunctionArguments + 1] = {&info};
+        std::apply(
+            [&](auto&... value)
+            {
+                size_t index = 1;
+                ((array[index++] = static_cast<void*>(&value)), ...);
+            },
+            values);
+        if constexpr (std::is_void_v<R>)
+        {
+            Invoke(kArgCount + 1, array, target);
+        }
+        else
+        {
+            const std::remove_cvref_t<R> value = InvokeTyped(array, target);
+            if (result != nullptr)
+            {
+                FunctionDetail::ToText(value, *result);
+            }
+        }
+        return true;
+    }
+
+    Pointer m_Pointer;
+    // One slot per parameter plus one, so a function without arguments still has an array.
+    STypeSlot m_ArgSlotArray[kMaxFunctionArguments + 1];
+};
+
+template <class R, class C, class... A>
+class CFunctionDefImpl<R (C::*)(A...)> final : public CFunctionDefTyped<R (C::*)(A...), R, C, false, A...>
+{
+public:
+    using CFunctionDefTyped<R (C::*)(A...), R, C, false, A...>::CFunctionDefTyped;
+};
+
+template <class R, class C, class... A>
+class CFunctionDefImpl<R (C::*)(A...) const> final
+    : public CFunctionDefTyped<R (C::*)(A...) const, R, C, true, A...>
+{
+public:
+    using CFunctionDefTyped<R (C::*)(A...) const, R, C, true, A...>::CFunctionDefTyped;
+};
+
+template <class R, class... A>
+class CFunctionDefImpl<R (*)(A...)> final : public CFunctionDefTyped<R (*)(A...), R, TNone, false, A...>
+{
+public:
+    using CFunctionDefTyped<R (*)(A...), R, TNone, false, A...>::CFunctionDefTyped;
+};
+
+// A definition for a member or free function pointer; AddFunction initialises it. The class's own pointer
+// type should be used (static_cast<void (CLamp::*)(bool)>(&CLamp::SetVisible) for overloads).
+template <class Pointer>
+std::shared_ptr<CFunctionDef> CreateFunction(const char* name, Pointer pointer, uint32_t flags = 0)
+{
+    auto definition = std::make_shared<CFunctionDefImpl<Pointer>>(name, pointer, flags);
+    definition->SetSelf(definition);
+    return definition;
+}
+
+template <class Pointer>
+std::shared_ptr<CFunctionDef> CreateFunctionDef(const char* name, Pointer pointer, uint32_t flags = 0)
+{
+    return CreateFunction(name, pointer, flags);
+}
+} // namespace Tovra

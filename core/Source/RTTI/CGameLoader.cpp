@@ -1,0 +1,468 @@
+#include "core/Source/RTTI/CGameLoader.h"
+
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CFunctionDef.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/CTriggerDef.h"
+#include "platform/Source/IO/CompactUInt.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr uint32_t kHeaderSize = 12;
+// The smallest dictionary entry: a one-byte number and a one-byte empty name.
+constexpr uint32_t kMinEntrySize = 2;
+} // namespace
+
+template <class T>
+std::shared_ptr<T> CGameLoader::STable<T>::Get(uint32_t number) const
+{
+    if (number >= m_Size)
+    {
+        return {};
+    }
+    auto found = m_Entries.find(number);
+    return found != m_Entries.end() ? found->second : std::shared_ptr<T>();
+}
+
+CGameLoader::~CGameLoader() = default;
+
+void CGameLoader::Fail(const char* reason)
+{
+    if (!m_Failed)
+    {
+        TV_LOG_ERROR(0, "Object stream %s is damaged - %s", m_Stream ? m_Stream->GetName() : "", reason);
+    }
+    m_Failed = true;
+}
+
+uint32_t CGameLoader::GetPosition() const
+{
+    return m_Stream ? m_Stream->Tell() : 0;
+}
+
+uint32_t CGameLoader::GetLimit() const
+{
+    if (m_Depth > 0)
+    {
+        return m_Chunks[m_Depth - 1].m_Start + m_Chunks[m_Depth - 1].m_Size;
+    }
+    return m_BodyEnd;
+}
+
+uint32_t CGameLoader::GetRemaining() const
+{
+    const uint32_t position = GetPosition();
+    const uint32_t limit = GetLimit();
+    return limit > position ? limit - position : 0;
+}
+
+bool CGameLoader::ReadRaw(void* data, uint32_t count, uint32_t limit)
+{
+    if (!m_Stream || m_Failed)
+    {
+        return false;
+    }
+    const uint32_t position = m_Stream->Tell();
+    if (position > limit || count > limit - position)
+    {
+        Fail("a value runs past the end of its chunk");
+        return false;
+    }
+    if (count > 0 && m_Stream->Read(data, count) != count)
+    {
+        Fail("the stream ends early");
+        return false;
+    }
+    return true;
+}
+
+bool CGameLoader::ReadCompactBounded(uint32_t& value, uint32_t limit)
+{
+    value = 0;
+    uint8_t bytes[COMPACT_UINT_MAX_LENGTH];
+    if (!ReadRaw(bytes, 1, limit))
+    {
+        return false;
+    }
+    const uint32_t length = CompactUIntLength(bytes[0]);
+    if (length > COMPACT_UINT_MAX_LENGTH)
+    {
+        Fail("invalid compact integer");
+        return false;
+    }
+    if (length > 1 && !ReadRaw(bytes + 1, length - 1, limit))
+    {
+        return false;
+    }
+    DecodeCompactUInt(value, length, bytes);
+    return true;
+}
+
+bool CGameLoader::ReadStringBounded(std::string& value, uint32_t limit)
+{
+    value.clear();
+    uint32_t length = 0;
+    if (!ReadCompactBounded(length, limit))
+    {
+        return false;
+    }
+    const uint32_t position = GetPosition();
+    if (position > limit || length > limit - position)
+    {
+        Fail("a string runs past the end of its chunk");
+        return false;
+    }
+    value.resize(length);
+    return ReadRaw(value.data(), length, limit);
+}
+
+bool CGameLoader::ReadSectionHead(uint32_t& count, uint32_t& tableSize, uint32_t limit)
+{
+    uint8_t bytes[8];
+    if (!ReadRaw(bytes, 8, limit))
+    {
+        return false;
+    }
+    count = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    tableSize = bytes[4] | (bytes[5] << 8) | (bytes[6] << 16) | (static_cast<uint32_t>(bytes[7]) << 24);
+    const uint32_t position = GetPosition();
+    if (count > tableSize || count > (limit - position) / kMinEntrySize)
+    {
+        Fail("a dictionary count exceeds the data");
+        return false;
+    }
+    return true;
+}
+
+bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize)
+{
+    if (!m_Stream->Seek(static_cast<int32_t>(dictionaryPosition), SEEK_ORIGIN_BEGIN))
+    {
+        Fail("the dictionary position is outside the stream");
+        return false;
+    }
+    CRTTISystem* registry = CRTTISystem::Get();
+    uint32_t count = 0;
+    uint32_t number = 0;
+    uint32_t classNumber = 0;
+    std::string name;
+
+    if (!ReadSectionHead(count, m_Classes.m_Size, streamSize))
+    {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (!ReadCompactBounded(number, streamSize) || !ReadStringBounded(name, streamSize))
+        {
+            return false;
+        }
+        if (number >= m_Classes.m_Size)
+        {
+            Fail("a class number lies outside its table");
+            return false;
+        }
+        std::shared_ptr<CTypeInfo> type = registry != nullptr ? registry->FindType(name) : nullptr;
+        if (type && type->IsClass())
+        {
+            m_Classes.m_Entries[number] = std::static_pointer_cast<CClassTypeInfo>(type);
+        }
+    }
+
+    if (!ReadSectionHead(count, m_TriggerDefs.m_Size, streamSize))
+    {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (!ReadCompactBounded(number, streamSize) || !ReadCompactBounded(classNumber, streamSize) ||
+            !ReadStringBounded(name, streamSize))
+        {
+            return false;
+        }
+        if (number >= m_TriggerDefs.m_Size)
+        {
+            Fail("a trigger number lies outside its table");
+            return false;
+        }
+        m_TriggerNames[number] = name;
+        if (std::shared_ptr<CClassTypeInfo> owner = m_Classes.Get(classNumber))
+        {
+            if (std::shared_ptr<CTriggerDef> definition = owner->FindTrigger(name))
+            {
+                m_TriggerDefs.m_Entries[number] = definition;
+            }
+        }
+    }
+
+    if (!ReadSectionHead(count, m_Fields.m_Size, streamSize))
+    {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        uint32_t typeId = 0;
+        if (!ReadCompactBounded(number, streamSize) || !ReadCompactBounded(classNumber, streamSize) ||
+            !ReadStringBounded(name, streamSize) || !ReadCompactBounded(typeId, streamSize))
+        {
+            return false;
+        }
+        if (number >= m_Fields.m_Size)
+        {
+            Fail("a field number lies outside its table");
+            return false;
+        }
+        std::shared_ptr<CClassTypeInfo> owner = m_Classes.Get(classNumber);
+        std::shared_ptr<CClassField> field = owner ? owner->FindField(name) : nullptr;
+        if (!field || (field->GetFlags() & kFieldNotSerializedMask) != 0)
+        {
+            continue;
+        }
+        if (static_cast<int32_t>(typeId) != field->GetTypeId())
+        {
+            TV_LOG_WARNING(0, "Field %s for class %s can't be loaded - incompatible types %d!=%d",
+                           name.c_str(), owner->GetName().c_str(), static_cast<int32_t>(typeId),
+                           field->GetTypeId());
+            continue;
+        }
+        m_Fields.m_Entries[number] = field;
+    }
+
+    if (!ReadSectionHead(count, m_Functions.m_Size, streamSize))
+    {
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        if (!ReadCompactBounded(number, streamSize) || !ReadCompactBounded(classNumber, streamSize) ||
+            !ReadStringBounded(name, streamSize))
+        {
+            return false;
+        }
+        if (number >= m_Functions.m_Size)
+        {
+            Fail("a function number lies outside its table");
+            return false;
+        }
+        if (std::shared_ptr<CClassTypeInfo> owner = m_Classes.Get(classNumber))
+        {
+            if (std::shared_ptr<CFunctionDef> function = owner->FindFunctionById(name))
+            {
+                m_Functions.m_Entries[number] = function;
+            }
+        }
+    }
+    return true;
+}
+
+bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
+{
+    if (!reader || m_Reader || !reader->GetStream() || !reader->GetStream()->CanSeek())
+    {
+        return false;
+    }
+    m_Reader = reader;
+    m_Stream = reader->GetStream();
+    m_Depth = 0;
+    m_Failed = false;
+    m_Classes = {};
+    m_TriggerDefs = {};
+    m_TriggerNames.clear();
+    m_Fields = {};
+    m_Functions = {};
+    const uint32_t streamSize = m_Stream->GetSize();
+    m_BodyEnd = streamSize;
+    uint8_t header[kHeaderSize];
+    bool ok = m_Stream->Seek(0, SEEK_ORIGIN_BEGIN) && ReadRaw(header, kHeaderSize, streamSize);
+    const uint32_t magic =
+        ok ? header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<uint32_t>(header[3]) << 24) : 0;
+    const uint32_t dictionaryPosition =
+        header[4] | (header[5] << 8) | (header[6] << 16) | (static_cast<uint32_t>(header[7]) << 24);
+    if (ok && magic != kObjectStreamMagic)
+    {
+        TV_LOG_ERROR(0, "Object stream %s has a wrong magic number", m_Stream->GetName());
+        ok = false;
+    }
+    if (ok && (dictionaryPosition < kHeaderSize || dictionaryPosition > streamSize))
+    {
+        Fail("the dictionary position is outside the stream");
+        ok = false;
+    }
+    ok = ok && ReadDictionary(dictionaryPosition, streamSize);
+    if (!ok)
+    {
+        m_Reader.reset();
+        m_Stream.reset();
+        m_Failed = true;
+        return false;
+    }
+    m_BodyEnd = dictionaryPosition;
+    m_Stream->Seek(static_cast<int32_t>(kHeaderSize), SEEK_ORIGIN_BEGIN);
+    m_FieldReader = reader;
+    m_Depth = 0;
+    return true;
+}
+
+bool CGameLoader::BeginChunk(uint8_t id, uint8_t& version)
+{
+    if (!m_Stream || m_Failed)
+    {
+        return false;
+    }
+    const uint32_t start = GetPosition();
+    const uint32_t limit = GetLimit();
+    uint8_t bytes[4] = {};
+    if (!ReadRaw(bytes, 1, limit))
+    {
+        return false;
+    }
+    const bool shortSize = (bytes[0] & 0x80) != 0;
+    const uint32_t headerLength = shortSize ? 3 : 4;
+    if (!ReadRaw(bytes + 1, headerLength - 1, limit))
+    {
+        return false;
+    }
+    const uint32_t size =
+        bytes[1] | (bytes[2] << 8) | (shortSize ? 0u : static_cast<uint32_t>(bytes[3]) << 16);
+    if (size < headerLength || size > limit - start)
+    {
+        Fail("a chunk size does not fit its place");
+        return false;
+    }
+    if ((bytes[0] & 0x0F) != id)
+    {
+        m_Stream->Seek(static_cast<int32_t>(start + size), SEEK_ORIGIN_BEGIN);
+        return false;
+    }
+    if (m_Depth >= kMaxChunkDepth)
+    {
+        Fail("chunks nested too deeply");
+        return false;
+    }
+    SChunk& chunk = m_Chunks[m_Depth++];
+    chunk.m_Id = id;
+    chunk.m_Version = (bytes[0] >> 4) & 0x07;
+    chunk.m_Short = shortSize;
+    chunk.m_Size = size;
+    chunk.m_Start = start;
+    version = chunk.m_Version;
+    return true;
+}
+
+bool CGameLoader::EndChunk()
+{
+    if (m_Depth == 0 || !m_Stream)
+    {
+        return false;
+    }
+    const SChunk& chunk = m_Chunks[m_Depth - 1];
+    const uint32_t end = chunk.m_Start + chunk.m_Size;
+    if (GetPosition() < end)
+    {
+        m_Stream->Seek(static_cast<int32_t>(end), SEEK_ORIGIN_BEGIN);
+    }
+    --m_Depth;
+    return true;
+}
+
+bool CGameLoader::Read(uint8_t& value)
+{
+    value = 0;
+    return ReadRaw(&value, 1, GetLimit());
+}
+
+bool CGameLoader::Read(uint32_t& value)
+{
+    uint8_t bytes[4] = {};
+    value = 0;
+    if (!ReadRaw(bytes, 4, GetLimit()))
+    {
+        return false;
+    }
+    value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    return true;
+}
+
+bool CGameLoader::Read(std::string& value)
+{
+    return ReadStringBounded(value, GetLimit());
+}
+
+bool CGameLoader::ReadBytes(void* data, uint32_t count)
+{
+    return ReadRaw(data, count, GetLimit());
+}
+
+bool CGameLoader::ReadGuid(NILO_GUID& guid)
+{
+    guid = NILO_GUID();
+    if (!ReadRaw(&guid, 16, GetLimit()))
+    {
+        guid = NILO_GUID();
+        return false;
+    }
+    guid.Instance = 0;
+    return true;
+}
+
+bool CGameLoader::ReadCompact(uint32_t& value)
+{
+    return ReadCompactBounded(value, GetLimit());
+}
+
+std::shared_ptr<CClassTypeInfo> CGameLoader::ReadClassRef()
+{
+    uint32_t number = 0;
+    return ReadCompact(number) ? m_Classes.Get(number) : nullptr;
+}
+
+std::shared_ptr<CClassField> CGameLoader::ReadFieldRef()
+{
+    uint32_t number = 0;
+    return ReadCompact(number) ? m_Fields.Get(number) : nullptr;
+}
+
+std::shared_ptr<CTriggerDef> CGameLoader::ReadTriggerDefRef(std::string* savedName)
+{
+    uint32_t number = 0;
+    if (!ReadCompact(number))
+    {
+        return {};
+    }
+    std::shared_ptr<CTriggerDef> definition = m_TriggerDefs.Get(number);
+    if (!definition && savedName != nullptr)
+    {
+        auto found = m_TriggerNames.find(number);
+        *savedName = found != m_TriggerNames.end() ? found->second : std::string();
+    }
+    return definition;
+}
+
+std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
+{
+    uint32_t number = 0;
+    return ReadCompact(number) ? m_Functions.Get(number) : nullptr;
+}
+
+bool CGameLoader::Skip(int32_t count)
+{
+    if (!m_Stream || m_Failed)
+    {
+        return false;
+    }
+    const int64_t target = static_cast<int64_t>(GetPosition()) + count;
+    const int64_t floor = m_Depth > 0 ? m_Chunks[m_Depth - 1].m_Start : kHeaderSize;
+    if (target < floor || target > static_cast<int64_t>(GetLimit()))
+    {
+        Fail("a skip leaves its chunk");
+        return false;
+    }
+    return m_Stream->Seek(static_cast<int32_t>(target), SEEK_ORIGIN_BEGIN);
+}
+} // namespace Tovra

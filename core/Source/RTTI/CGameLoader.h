@@ -1,0 +1,100 @@
+#pragma once
+// Reads the object stream CGameSaver writes: the dictionary first, which translates the writer's numbers to
+// this program's records (or to nothing for removed or retyped members), then chunks and values. Every read
+// is bounded by the innermost open chunk (or the body); a short or damaged stream marks the load as failed
+// instead of producing zeros.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "core/Source/RTTI/CGameSaver.h"
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra
+{
+class CClassField;
+class CClassTypeInfo;
+class CFunctionDef;
+class CTriggerDef;
+class IStream;
+class IStreamReader;
+
+class CGameLoader
+{
+public:
+    CGameLoader() = default;
+    ~CGameLoader();
+    CGameLoader(const CGameLoader&) = delete;
+    CGameLoader& operator=(const CGameLoader&) = delete;
+
+    // Reads the header and the dictionary; the stream must begin at position 0 and be seekable.
+    bool InitLoader(const std::shared_ptr<IStreamReader>& reader);
+
+    // True and the version when the next chunk has that id; otherwise the chunk is skipped and false.
+    bool BeginChunk(uint8_t id, uint8_t& version);
+    // Moves to the end of the current chunk.
+    bool EndChunk();
+
+    bool Read(uint8_t& value);
+    bool Read(uint32_t& value);
+    bool Read(std::string& value);
+    bool ReadBytes(void* data, uint32_t count);
+    bool ReadGuid(NILO_GUID& guid);
+    bool ReadCompact(uint32_t& value);
+
+    std::shared_ptr<CClassTypeInfo> ReadClassRef();
+    std::shared_ptr<CClassTypeInfo> ReadClass() { return ReadClassRef(); }
+    std::shared_ptr<CClassField> ReadFieldRef();
+    // The saved name of a definition that did not resolve goes to savedName when asked for.
+    std::shared_ptr<CTriggerDef> ReadTriggerDefRef(std::string* savedName = nullptr);
+    std::shared_ptr<CFunctionDef> ReadFunctionRef();
+
+    // Moves by a signed count, within the current chunk (or the body).
+    bool Skip(int32_t count);
+    uint32_t GetPosition() const;
+    // Bytes left before the end of the current chunk (or of the body).
+    uint32_t GetRemaining() const;
+    const std::shared_ptr<IStreamReader>& GetFieldReader() const { return m_FieldReader; }
+    void Fail(const char* reason);
+    bool HasFailed() const { return m_Failed; }
+    uint32_t GetDepth() const { return m_Depth; }
+
+private:
+    struct SChunk
+    {
+        uint8_t m_Id = 0;
+        uint8_t m_Version = 0;
+        bool m_Short = false;
+        uint32_t m_Size = 0;
+        uint32_t m_Start = 0;
+    };
+    template <class T>
+    struct STable
+    {
+        uint32_t m_Size = 0;
+        std::unordered_map<uint32_t, std::shared_ptr<T>> m_Entries;
+        std::shared_ptr<T> Get(uint32_t number) const;
+    };
+    uint32_t GetLimit() const;
+    bool ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize);
+    bool ReadSectionHead(uint32_t& count, uint32_t& tableSize, uint32_t limit);
+    bool ReadCompactBounded(uint32_t& value, uint32_t limit);
+    bool ReadStringBounded(std::string& value, uint32_t limit);
+    bool ReadRaw(void* data, uint32_t count, uint32_t limit);
+
+    std::shared_ptr<IStreamReader> m_Reader;
+    std::shared_ptr<IStreamReader> m_FieldReader;
+    std::shared_ptr<IStream> m_Stream;
+    SChunk m_Chunks[kMaxChunkDepth];
+    uint32_t m_Depth = 0;
+    uint32_t m_BodyEnd = 0;
+    bool m_Failed = false;
+    STable<CClassTypeInfo> m_Classes;
+    STable<CTriggerDef> m_TriggerDefs;
+    std::unordered_map<uint32_t, std::string> m_TriggerNames;
+    STable<CClassField> m_Fields;
+    STable<CFunctionDef> m_Functions;
+};
+} // namespace Tovra

@@ -1,0 +1,406 @@
+#include "core/Source/RTTI/CGameSaver.h"
+
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CFunctionDef.h"
+#include "core/Source/RTTI/CTriggerDef.h"
+#include "platform/Source/IO/CompactUInt.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr uint32_t kShortChunkLimit = 0xFFFF;
+constexpr uint32_t kLongChunkLimit = 0xFFFFFF;
+
+template <class T>
+void Note(std::vector<const T*>& table, const T* record, uint32_t number)
+{
+    if (number >= table.size())
+    {
+        table.resize(number + 1, nullptr);
+    }
+    table[number] = record;
+}
+} // namespace
+
+CGameSaver::~CGameSaver() = default;
+
+void CGameSaver::Fail(const char* reason)
+{
+    if (!m_Failed)
+    {
+        TV_LOG_ERROR(0, "Object stream save failed - %s", reason);
+    }
+    m_Failed = true;
+}
+
+bool CGameSaver::Init(const std::shared_ptr<IStreamWriter>& writer)
+{
+    if (!writer || m_Writer || !writer->GetStream())
+    {
+        return false;
+    }
+    m_Writer = writer;
+    m_Depth = 0;
+    m_Total = 0;
+    m_ChunkCount = 0;
+    m_Failed = false;
+    m_StartPosition = writer->GetStream()->GetSize();
+    m_Classes.assign(GetTypeNumberCount() + 1, nullptr);
+    m_TriggerDefs.assign(GetTriggerNumberCount() + 1, nullptr);
+    m_Fields.assign(GetFieldNumberCount() + 1, nullptr);
+    m_Functions.assign(GetFunctionNumberCount() + 1, nullptr);
+    Write(kObjectStreamMagic);
+    Write(0u);
+    Write(0u);
+    m_FieldWriter = writer;
+    return !m_Failed;
+}
+
+uint32_t CGameSaver::Counted(uint32_t written, uint32_t expected)
+{
+    if (written != expected)
+    {
+        Fail("the stream refused bytes");
+    }
+    AddWritten(written);
+    return written;
+}
+
+void CGameSaver::AddWritten(uint32_t count)
+{
+    m_Total += count;
+    if (m_Depth > 0)
+    {
+        m_Chunks[m_Depth - 1].m_Size += count;
+    }
+}
+
+uint32_t CGameSaver::GetPosition() const
+{
+    return m_Writer && m_Writer->GetStream() ? m_Writer->GetStream()->GetSize() : 0;
+}
+
+bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
+{
+    if (!m_Writer)
+    {
+        return false;
+    }
+    if (m_Depth >= kMaxChunkDepth)
+    {
+        Fail("chunks nested too deeply");
+        return false;
+    }
+    SChunk& chunk = m_Chunks[m_Depth];
+    chunk.m_Id = id & 0x0F;
+    chunk.m_Version = version & 0x07;
+    chunk.m_Short = shortSize;
+    chunk.m_Size = 0;
+    chunk.m_HeaderPosition = GetPosition();
+    const uint8_t header[4] = {
+        static_cast<uint8_t>(chunk.m_Id | (chunk.m_Version << 4) | (shortSize ? 0x80 : 0)), 0, 0, 0};
+    const uint32_t length = shortSize ? 3 : 4;
+    const uint32_t written = m_Writer->Write(static_cast<const void*>(header), length);
+    if (written != length)
+    {
+        Fail("the stream refused bytes");
+    }
+    chunk.m_Size = length;
+    m_Total += length;
+    ++m_Depth;
+    ++m_ChunkCount;
+    return true;
+}
+
+void CGameSaver::EndChunk()
+{
+    if (m_Depth == 0 || !m_Writer)
+    {
+        return;
+    }
+    SChunk& chunk = m_Chunks[m_Depth - 1];
+    const uint32_t limit = chunk.m_Short ? kShortChunkLimit : kLongChunkLimit;
+    if (chunk.m_Size > limit)
+    {
+        // Only the low bits would be stored and every reader would lose its place after this chunk.
+        TV_LOG_ERROR(0, "Chunk %d of %u bytes does not fit its %d-byte size field", chunk.m_Id, chunk.m_Size,
+                     chunk.m_Short ? 2 : 3);
+        Fail("chunk too large");
+    }
+    const uint8_t header[4] = {
+        static_cast<uint8_t>(chunk.m_Id | (chunk.m_Version << 4) | (chunk.m_Short ? 0x80 : 0)),
+        static_cast<uint8_t>(chunk.m_Size), static_cast<uint8_t>(chunk.m_Size >> 8),
+        static_cast<uint8_t>(chunk.m_Size >> 16)};
+    PatchAt(header, chunk.m_Short ? 3 : 4, chunk.m_HeaderPosition);
+    const uint32_t size = chunk.m_Size;
+    --m_Depth;
+    if (m_Depth > 0)
+    {
+        m_Chunks[m_Depth - 1].m_Size += size;
+    }
+}
+
+bool CGameSaver::PatchAt(const void* data, uint32_t count, uint32_t position)
+{
+    if (m_Writer->WriteAtPos(data, count, position) != count)
+    {
+        Fail("a positioned write failed");
+        return false;
+    }
+    return true;
+}
+
+uint32_t CGameSaver::Write(uint8_t value)
+{
+    return m_Writer ? Counted(m_Writer->Write(static_cast<unsigned char>(value)), 1) : 0;
+}
+
+uint32_t CGameSaver::Write(uint32_t value)
+{
+    return m_Writer ? Counted(m_Writer->Write(value), 4) : 0;
+}
+
+uint32_t CGameSaver::Write(const std::string& value)
+{
+    if (!m_Writer)
+    {
+        return 0;
+    }
+    if (value.size() > 0x7FFFFFFFu)
+    {
+        Fail("string too long");
+        return 0;
+    }
+    const uint32_t length = static_cast<uint32_t>(value.size());
+    uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
+    const uint32_t prefix = EncodeCompactUInt(length, buffer);
+    return Counted(m_Writer->WriteCompactString(value), length + prefix);
+}
+
+uint32_t CGameSaver::WriteBytes(const void* data, uint32_t count)
+{
+    if (!m_Writer || count == 0)
+    {
+        return 0;
+    }
+    return Counted(m_Writer->Write(data, count), count);
+}
+
+uint32_t CGameSaver::WriteGuid(const NILO_GUID& guid)
+{
+    return WriteBytes(&guid, 16);
+}
+
+uint32_t CGameSaver::WriteCompact(uint32_t value, uint32_t minimumWidth)
+{
+    if (!m_Writer)
+    {
+        return 0;
+    }
+    uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
+    const uint32_t length = EncodeCompactUInt(value, buffer, minimumWidth);
+    return Counted(m_Writer->Write(static_cast<const void*>(buffer), length), length);
+}
+
+bool CGameSaver::WriteIntAtPos(uint32_t value, uint32_t position)
+{
+    if (!m_Writer || m_Depth == 0)
+    {
+        return false;
+    }
+    const SChunk& chunk = m_Chunks[m_Depth - 1];
+    if (position < chunk.m_HeaderPosition + (chunk.m_Short ? 3 : 4) || position + 4 > GetPosition())
+    {
+        return false;
+    }
+    const uint8_t bytes[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
+                              static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
+    return PatchAt(bytes, 4, position);
+}
+
+uint32_t CGameSaver::WriteCompactAtPos(uint32_t value, uint32_t position, uint32_t minimumWidth)
+{
+    if (!m_Writer || m_Depth == 0)
+    {
+        return 0;
+    }
+    const SChunk& chunk = m_Chunks[m_Depth - 1];
+    uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
+    const uint32_t length = EncodeCompactUInt(value, buffer, minimumWidth);
+    if (position < chunk.m_HeaderPosition + (chunk.m_Short ? 3 : 4) || position + length > GetPosition())
+    {
+        return 0;
+    }
+    return PatchAt(buffer, length, position) ? length : 0;
+}
+
+uint32_t CGameSaver::WriteClassRef(const CClassTypeInfo* type)
+{
+    if (type == nullptr)
+    {
+        return WriteCompact(0);
+    }
+    const uint32_t number = static_cast<uint32_t>(type->GetUniqueNumber());
+    Note(m_Classes, type, number);
+    return WriteCompact(number);
+}
+
+uint32_t CGameSaver::WriteFieldRef(const CClassField* field)
+{
+    if (field == nullptr)
+    {
+        return WriteCompact(0);
+    }
+    if (const CClassTypeInfo* owner = field->GetClassTypeInfoPtr())
+    {
+        Note(m_Classes, owner, static_cast<uint32_t>(owner->GetUniqueNumber()));
+    }
+    Note(m_Fields, field, field->GetUniqueNumber());
+    return WriteCompact(field->GetUniqueNumber());
+}
+
+uint32_t CGameSaver::WriteFunctionRef(const CFunctionDef* function)
+{
+    if (function == nullptr)
+    {
+        return WriteCompact(0);
+    }
+    if (const CClassTypeInfo* scope = function->GetScopeClassPtr())
+    {
+        Note(m_Classes, scope, static_cast<uint32_t>(scope->GetUniqueNumber()));
+    }
+    const uint32_t number = static_cast<uint32_t>(function->GetUniqueNumber());
+    Note(m_Functions, function, number);
+    return WriteCompact(number);
+}
+
+uint32_t CGameSaver::WriteTriggerDefRef(const CTriggerDef* definition)
+{
+    if (definition == nullptr)
+    {
+        return WriteCompact(0);
+    }
+    if (const CClassTypeInfo* owner = definition->GetOwnerClassPtr())
+    {
+        Note(m_Classes, owner, static_cast<uint32_t>(owner->GetUniqueNumber()));
+    }
+    const uint32_t number = static_cast<uint32_t>(definition->GetUniqueNumber());
+    Note(m_TriggerDefs, definition, number);
+    return WriteCompact(number);
+}
+
+namespace
+{
+uint32_t ClassNumber(const CClassTypeInfo* type)
+{
+    return type != nullptr ? static_cast<uint32_t>(type->GetUniqueNumber()) : 0;
+}
+} // namespace
+
+void CGameSaver::WriteSections()
+{
+    auto section = [this](auto& table, auto writeEntry)
+    {
+        const uint32_t countPosition = GetPosition();
+        Write(0u);
+        Write(static_cast<uint32_t>(table.size()));
+        uint32_t count = 0;
+        for (uint32_t number = 0; number < table.size(); ++number)
+        {
+            if (table[number] != nullptr)
+            {
+                WriteCompact(number);
+                writeEntry(table[number]);
+                ++count;
+            }
+        }
+        const uint8_t bytes[4] = {static_cast<uint8_t>(count), static_cast<uint8_t>(count >> 8),
+                                  static_cast<uint8_t>(count >> 16), static_cast<uint8_t>(count >> 24)};
+        PatchAt(bytes, 4, countPosition);
+    };
+    section(m_Classes, [this](const CClassTypeInfo* type) { Write(type->GetName()); });
+    section(m_TriggerDefs,
+            [this](const CTriggerDef* definition)
+            {
+                WriteCompact(ClassNumber(definition->GetOwnerClassPtr()));
+                Write(definition->GetName());
+            });
+    section(m_Fields,
+            [this](const CClassField* field)
+            {
+                WriteCompact(ClassNumber(field->GetClassTypeInfoPtr()));
+                Write(field->GetFullName());
+                WriteCompact(static_cast<uint32_t>(field->GetTypeId()));
+            });
+    section(m_Functions,
+            [this](const CFunctionDef* function)
+            {
+                WriteCompact(ClassNumber(function->GetScopeClassPtr()));
+                Write(function->GetIdentifier());
+            });
+}
+
+bool CGameSaver::Finish()
+{
+    if (!m_Writer || m_Depth != 0)
+    {
+        return false;
+    }
+    const uint32_t dictionaryPosition = GetPosition();
+    const uint8_t position[4] = {
+        static_cast<uint8_t>(dictionaryPosition), static_cast<uint8_t>(dictionaryPosition >> 8),
+        static_cast<uint8_t>(dictionaryPosition >> 16), static_cast<uint8_t>(dictionaryPosition >> 24)};
+    PatchAt(position, 4, m_StartPosition + 4);
+    WriteSections();
+    const uint8_t total[4] = {static_cast<uint8_t>(m_Total), static_cast<uint8_t>(m_Total >> 8),
+                              static_cast<uint8_t>(m_Total >> 16), static_cast<uint8_t>(m_Total >> 24)};
+    PatchAt(total, 4, m_StartPosition + 8);
+    m_Writer.reset();
+    m_FieldWriter.reset();
+    m_Classes.clear();
+    m_TriggerDefs.clear();
+    m_Fields.clear();
+    m_Functions.clear();
+    return !m_Failed;
+}
+
+uint32_t BeginCustomDataChunk(uint32_t tag, IStreamWriter& writer)
+{
+    const uint32_t position = writer.GetStream() ? writer.GetStream()->GetSize() : 0;
+    writer.Write(0u);
+    writer.Write(tag);
+    return position;
+}
+
+bool EndCustomDataChunk(uint32_t position, uint32_t size, IStreamWriter& writer)
+{
+    const uint8_t bytes[4] = {static_cast<uint8_t>(size), static_cast<uint8_t>(size >> 8),
+                              static_cast<uint8_t>(size >> 16), static_cast<uint8_t>(size >> 24)};
+    return writer.WriteAtPos(bytes, 4, position) == 4;
+}
+
+uint32_t OpenCustomDataChunk(uint32_t tag, IStreamReader& reader)
+{
+    std::shared_ptr<IStream> stream = reader.GetStream();
+    if (!stream)
+    {
+        return 0;
+    }
+    const uint32_t start = stream->Tell();
+    uint32_t size = 0;
+    uint32_t storedTag = 0;
+    const uint32_t read = reader.Read(size) + reader.Read(storedTag);
+    if (read == 8 && storedTag == tag)
+    {
+        return size;
+    }
+    stream->Seek(static_cast<int32_t>(start), SEEK_ORIGIN_BEGIN);
+    return 0;
+}
+} // namespace Tovra

@@ -1,0 +1,112 @@
+#pragma once
+// The chunked binary object stream of saved games and binary hierarchies. Records refer to classes, fields,
+// trigger definitions and functions by this program's unique numbers; the saver notes every record it
+// referred to and appends a dictionary (number, class name, member name) that lets a later build translate
+// the numbers back.
+//
+// Layout: magic 0x12345678, dictionary position, total byte count, body, dictionary. A chunk is a header
+// byte (id bits 0-3, version bits 4-6, bit 7 for a 2-byte size), its size (2 or 3 bytes, header included)
+// and its content.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra
+{
+class CClassField;
+class CClassTypeInfo;
+class CFunctionDef;
+class CTriggerDef;
+class IStreamReader;
+class IStreamWriter;
+
+inline constexpr uint32_t kObjectStreamMagic = 0x12345678;
+inline constexpr uint32_t kMaxChunkDepth = 100;
+
+class CGameSaver
+{
+public:
+    CGameSaver() = default;
+    ~CGameSaver();
+    CGameSaver(const CGameSaver&) = delete;
+    CGameSaver& operator=(const CGameSaver&) = delete;
+
+    // Refused when the writer is empty or the saver already has one.
+    bool Init(const std::shared_ptr<IStreamWriter>& writer);
+    bool InitSaver(const std::shared_ptr<IStreamWriter>& writer) { return Init(writer); }
+    // Writes the dictionary and patches the header. False when there is no writer, a chunk is still open or
+    // any earlier write failed (the stream is then not usable).
+    bool Finish();
+    bool FinishSaver() { return Finish(); }
+
+    // False (and the save fails) beyond the nesting limit.
+    bool BeginChunk(uint8_t id, uint8_t version, bool shortSize);
+    // A chunk larger than its size field can hold fails the save.
+    void EndChunk();
+
+    uint32_t Write(uint8_t value);
+    uint32_t Write(uint32_t value);
+    uint32_t Write(const std::string& value);
+    uint32_t WriteBytes(const void* data, uint32_t count);
+    // The 16 GUID bytes; the instance word is not written.
+    uint32_t WriteGuid(const NILO_GUID& guid);
+    uint32_t WriteCompact(uint32_t value, uint32_t minimumWidth = 0);
+    uint32_t WriteCompactUInt(uint32_t value) { return WriteCompact(value); }
+    // Positioned writes inside the current chunk, after its header; they do not count as new bytes.
+    bool WriteIntAtPos(uint32_t value, uint32_t position);
+    uint32_t WriteCompactAtPos(uint32_t value, uint32_t position, uint32_t minimumWidth);
+
+    uint32_t WriteClassRef(const CClassTypeInfo* type);
+    uint32_t WriteFieldRef(const CClassField* field);
+    uint32_t WriteFunctionRef(const CFunctionDef* function);
+    uint32_t WriteTriggerDefRef(const CTriggerDef* definition);
+
+    uint32_t GetPosition() const;
+    void SetContext(const std::shared_ptr<void>& context) { m_Context = context; }
+    const std::shared_ptr<void>& GetContext() const { return m_Context; }
+    bool IsInitialized() const { return m_Writer != nullptr && !m_Classes.empty(); }
+    const std::shared_ptr<IStreamWriter>& GetFieldWriter() const { return m_FieldWriter; }
+    // Bytes written straight to the writer (field values) are added to the open chunk and the total here.
+    void AddWritten(uint32_t count);
+    // Marks the save as failed with a logged reason; Finish then answers false.
+    void Fail(const char* reason);
+    bool HasFailed() const { return m_Failed; }
+
+private:
+    struct SChunk
+    {
+        uint8_t m_Id = 0;
+        uint8_t m_Version = 0;
+        bool m_Short = false;
+        uint32_t m_Size = 0;
+        uint32_t m_HeaderPosition = 0;
+    };
+    uint32_t Counted(uint32_t written, uint32_t expected);
+    bool PatchAt(const void* data, uint32_t count, uint32_t position);
+    void WriteSections();
+
+    std::shared_ptr<IStreamWriter> m_Writer;
+    std::shared_ptr<IStreamWriter> m_FieldWriter;
+    std::shared_ptr<void> m_Context;
+    SChunk m_Chunks[kMaxChunkDepth];
+    uint32_t m_Depth = 0;
+    uint32_t m_StartPosition = 0;
+    uint32_t m_Total = 0;
+    uint32_t m_ChunkCount = 0;
+    bool m_Failed = false;
+    std::vector<const CClassTypeInfo*> m_Classes;
+    std::vector<const CTriggerDef*> m_TriggerDefs;
+    std::vector<const CClassField*> m_Fields;
+    std::vector<const CFunctionDef*> m_Functions;
+};
+
+// Custom-data sub-blocks: 4 bytes size, 4 bytes tag, then the data.
+uint32_t BeginCustomDataChunk(uint32_t tag, IStreamWriter& writer);
+bool EndCustomDataChunk(uint32_t position, uint32_t size, IStreamWriter& writer);
+// The stored size when the 8 bytes were read and the tag matches; otherwise 0 with the position unchanged.
+uint32_t OpenCustomDataChunk(uint32_t tag, IStreamReader& reader);
+} // namespace Tovra

@@ -1,0 +1,873 @@
+// Saving and loading reflected objects: the object-stream record, the older self-describing record and the
+// XML object node. Only fields that differ from the class defaults and events that have connections are
+// written.
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/Source/Porting/IPortingManager.h"
+#include "core/Source/RTTI/CGameLoader.h"
+#include "core/Source/RTTI/CGameSaver.h"
+#include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/XmlText.h"
+#include "core/Source/XMLParser/IXMLNode.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/IO/CompactUInt.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr uint8_t kObjectRecordId = 4;
+constexpr uint8_t kObjectRecordVersion = 2;
+constexpr uint8_t kLegacyFieldId = 1;
+constexpr uint32_t kLegacyHeadSize = 6;
+constexpr uint32_t kLegacyFieldMask = kFieldNotSerializedMask;
+constexpr uint32_t kXmlNoLoad = kFieldNoXmlLoad | kFieldNoXmlLoadNoBinary;
+constexpr uint32_t kXmlNoSave = kFieldNoXmlSave | kFieldNoXmlSaveNoBinary;
+constexpr int32_t kLegacyTypeIds[16] = {2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 1, 14, 15, 1};
+
+struct SMemoryWriter
+{
+    std::shared_ptr<IStream> m_Stream = MemoryStream::Create();
+    std::shared_ptr<IStreamWriter> m_Writer = StreamWriter::Create(m_Stream, false);
+
+    uint32_t GetSize() const { return m_Stream ? m_Stream->GetSize() : 0; }
+    const uint8_t* GetData() const { return m_Stream ? m_Stream->GetData() : nullptr; }
+};
+
+std::shared_ptr<IStreamReader> ReaderOver(const std::string& bytes)
+{
+    return StreamReader::Create(
+        MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, false), true);
+}
+
+uint32_t Remaining(IStreamReader& reader)
+{
+    std::shared_ptr<IStream> stream = reader.GetStream();
+    if (!stream)
+    {
+        return 0;
+    }
+    const uint32_t size = stream->GetSize();
+    const uint32_t position = stream->Tell();
+    return size > position ? size - position : 0;
+}
+
+// Reads count bytes of a record into storage, refusing a count larger than the stream still holds.
+bool ReadExactly(IStreamReader& reader, uint32_t count, std::string& storage)
+{
+    if (count > Remaining(reader))
+    {
+        return false;
+    }
+    storage.resize(count);
+    return count == 0 || reader.Read(storage.data(), count) == count;
+}
+
+std::vector<std::shared_ptr<CClassField>> FieldsToSave(const CRttiClass& object)
+{
+    std::vector<std::shared_ptr<CClassField>> fields;
+    const auto& type = object.GetTypeInfo();
+    if (!type)
+    {
+        return fields;
+    }
+    for (const auto& field : type->GetSerializedFields())
+    {
+        if ((field->GetFlags() & kFieldAlwaysSaved) != 0 || !field->IsDefault(&object))
+        {
+            fields.push_back(field);
+        }
+    }
+    return fields;
+}
+
+std::vector<std::shared_ptr<CTrigger>> ConnectedTriggers(const CRttiClass& object)
+{
+    std::vector<std::shared_ptr<CTrigger>> triggers;
+    for (uint32_t i = 0; i < object.GetTriggerCount(); ++i)
+    {
+        std::shared_ptr<CTrigger> trigger = object.GetTriggerAt(i);
+        if (trigger && trigger->GetCount() > 0)
+        {
+            triggers.push_back(trigger);
+        }
+    }
+    return triggers;
+}
+
+// The generic shape of a trigger body (count, then per connection an empty byte or GUID and number), for
+// bodies whose definition did not resolve.
+bool SkipTriggerBody(CGameLoader& loader)
+{
+    uint32_t connections = 0;
+    if (!loader.ReadCompact(connections) || connections > loader.GetRemaining())
+    {
+        loader.Fail("a connection count exceeds its chunk");
+        return false;
+    }
+    for (uint32_t i = 0; i < connections; ++i)
+    {
+        uint8_t empty = 1;
+        uint32_t number = 0;
+        NILO_GUID guid;
+        if (!loader.Read(empty) || (empty == 0 && (!loader.ReadGuid(guid) || !loader.ReadCompact(number))))
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+ResourceGroupChooser s_GroupChooser = nullptr;
+} // namespace
+
+// ---- Object stream ---------------------------------------------------------------------------------------
+
+bool CRttiClass::SaveField(CGameSaver& saver, const CClassField& field)
+{
+    SMemoryWriter value;
+    if (!value.m_Writer)
+    {
+        saver.Fail("no memory for a field value");
+        return false;
+    }
+    const uint32_t length = field.SaveBinary(this, *value.m_Writer);
+    if (length != value.GetSize())
+    {
+        saver.Fail("a field value was not written whole");
+        return false;
+    }
+    uint8_t hint[COMPACT_UINT_MAX_LENGTH];
+    const uint32_t width = EncodeCompactUInt(field.GetSizeHint(), hint);
+    saver.WriteFieldRef(&field);
+    // The width the size hint reserves is the minimum: a longer value gets the longer form of the compact
+    // length instead of a truncated one.
+    saver.WriteCompact(length, width);
+    saver.WriteBytes(value.GetData(), length);
+    return !saver.HasFailed();
+}
+
+bool CRttiClass::HasCustomData(bool /*binary*/)
+{
+    return false;
+}
+
+bool CRttiClass::SaveCustomData(IStreamWriter& /*writer*/)
+{
+    return true;
+}
+
+bool CRttiClass::LoadCustomData(IStreamReader& /*reader*/, const CGuidReplacer* /*replacer*/)
+{
+    return true;
+}
+
+bool CRttiClass::SaveCustomDataBlock(CGameSaver& saver)
+{
+    if (!HasCustomData(true))
+    {
+        saver.Write(static_cast<uint8_t>(0));
+        return !saver.HasFailed();
+    }
+    SMemoryWriter data;
+    if (!data.m_Writer || !SaveCustomData(*data.m_Writer) || data.GetSize() == 0)
+    {
+        saver.Write(static_cast<uint8_t>(0));
+        return !saver.HasFailed();
+    }
+    saver.Write(static_cast<uint8_t>(1));
+    saver.Write(std::string(reinterpret_cast<const char*>(data.GetData()), data.GetSize()));
+    return !saver.HasFailed();
+}
+
+bool CRttiClass::Save(CGameSaver& saver)
+{
+    const auto& type = GetTypeInfo();
+    if (!type || !saver.IsInitialized())
+    {
+        return false;
+    }
+    const std::vector<std::shared_ptr<CClassField>> fields = FieldsToSave(*this);
+    const std::vector<std::shared_ptr<CTrigger>> triggers = ConnectedTriggers(*this);
+    if (!saver.BeginChunk(kObjectRecordId, kObjectRecordVersion, false))
+    {
+        return false;
+    }
+    saver.WriteCompact(static_cast<uint32_t>(fields.size()));
+    saver.WriteCompact((m_BoolFields != 0 ? 1u : 0u) + 2u * static_cast<uint32_t>(triggers.size()));
+    if (m_BoolFields != 0)
+    {
+        saver.Write(m_BoolFields);
+    }
+    for (const auto& field : fields)
+    {
+        SaveField(saver, *field);
+    }
+    for (const auto& trigger : triggers)
+    {
+        saver.WriteTriggerDefRef(trigger->GetDefinition().get());
+        trigger->SaveBinary(saver);
+    }
+    SaveCustomDataBlock(saver);
+    saver.EndChunk();
+    return !saver.HasFailed();
+}
+
+bool CRttiClass::LoadFieldBinary(CGameLoader& loader)
+{
+    std::shared_ptr<CClassField> field = loader.ReadFieldRef();
+    uint32_t length = 0;
+    if (loader.HasFailed() || !loader.ReadCompact(length))
+    {
+        return false;
+    }
+    if (length > loader.GetRemaining())
+    {
+        loader.Fail("a field value runs past the end of its record");
+        return false;
+    }
+    const auto& type = GetTypeInfo();
+    if (!field || !type || !type->IsKindOf(field->GetClassTypeInfoPtr()))
+    {
+        return loader.Skip(static_cast<int32_t>(length));
+    }
+    // The value is read from its own bytes only, so a reader that expects more or fewer bytes than were
+    // saved neither runs into the next entry nor leaves the stream between entries.
+    std::string bytes(length, '\0');
+    if (!loader.ReadBytes(bytes.data(), length))
+    {
+        return false;
+    }
+    if (std::shared_ptr<IStreamReader> reader = ReaderOver(bytes))
+    {
+        field->LoadBinary(this, *reader);
+    }
+    return true;
+}
+
+bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* replacer)
+{
+    uint8_t present = 0;
+    if (!loader.Read(present))
+    {
+        return false;
+    }
+    if (present != 1)
+    {
+        return true;
+    }
+    std::string bytes;
+    if (!loader.Read(bytes))
+    {
+        return false;
+    }
+    std::shared_ptr<IStreamReader> reader = ReaderOver(bytes);
+    return reader && LoadCustomData(*reader, replacer);
+}
+
+bool CRttiClass::Load(CGameLoader& loader, const CGuidReplacer* replacer)
+{
+    uint8_t version = 0;
+    if (!loader.BeginChunk(kObjectRecordId, version))
+    {
+        return false;
+    }
+    if (version != kObjectRecordVersion)
+    {
+        loader.EndChunk();
+        return false;
+    }
+    uint32_t fieldCount = 0;
+    uint32_t word = 0;
+    m_BoolFields = 0;
+    bool ok = loader.ReadCompact(fieldCount) && loader.ReadCompact(word);
+    const uint32_t triggerCount = word >> 1;
+    // Every field entry takes at least two bytes and every trigger entry at least two.
+    if (ok && (fieldCount > loader.GetRemaining() / 2 || triggerCount > loader.GetRemaining() / 2))
+    {
+        loader.Fail("an entry count exceeds its record");
+        ok = false;
+    }
+    if (ok && (word & 1) != 0)
+    {
+        ok = loader.Read(m_BoolFields);
+    }
+    for (uint32_t i = 0; ok && i < fieldCount; ++i)
+    {
+        ok = LoadFieldBinary(loader);
+    }
+    for (uint32_t i = 0; ok && i < triggerCount; ++i)
+    {
+        std::string savedName;
+        std::shared_ptr<CTriggerDef> definition = loader.ReadTriggerDefRef(&savedName);
+        if (loader.HasFailed())
+        {
+            ok = false;
+            break;
+        }
+        std::shared_ptr<CTrigger> trigger = definition ? GetTrigger(definition) : nullptr;
+        if (!trigger)
+        {
+            TV_LOG_WARNING(0, "Trigger %s::%s not found during load", GetClassName().c_str(),
+                           definition ? definition->GetName().c_str() : savedName.c_str());
+            ok = SkipTriggerBody(loader);
+            continue;
+        }
+        ok = trigger->LoadBinary(loader);
+    }
+    ok = ok && LoadCustomDataBlock(loader, replacer);
+    loader.EndChunk();
+    return ok && !loader.HasFailed();
+}
+
+// ---- Older record
+// ------------------------------------------------------------------------------------------
+
+bool CRttiClass::SaveLegacyCustomData(IStreamWriter& writer, uint32_t& count)
+{
+    SMemoryWriter data;
+    if (HasCustomData(true) && data.m_Writer && SaveCustomData(*data.m_Writer) && data.GetSize() > 0)
+    {
+        const uint32_t written = writer.Write(data.GetSize()) + writer.Write(data.GetData(), data.GetSize());
+        count += written;
+        return written == data.GetSize() + 4;
+    }
+    const uint32_t written = writer.Write(0u);
+    count += written;
+    return written == 4;
+}
+
+bool CRttiClass::SaveLegacy(IStreamWriter& writer, uint32_t& count)
+{
+    std::shared_ptr<IStream> stream = writer.GetStream();
+    const auto& type = GetTypeInfo();
+    count = 0;
+    if (!stream || !type)
+    {
+        return false;
+    }
+    const std::vector<std::shared_ptr<CClassField>> fields = FieldsToSave(*this);
+    const std::vector<std::shared_ptr<CTrigger>> triggers = ConnectedTriggers(*this);
+    if (fields.size() > 0xFFFF || triggers.size() > 0x7FFF)
+    {
+        // The counts have 16 and 15 bits; writing the low bits would misplace every following record.
+        TV_LOG_ERROR(0, "Object %s of class %s has too many fields or triggers for its record",
+                     GetName().c_str(), GetClassName().c_str());
+        return false;
+    }
+    bool ok = true;
+    count += writer.Write(static_cast<unsigned char>(kObjectRecordId)) +
+             writer.Write(static_cast<unsigned char>(kObjectRecordVersion));
+    const uint32_t sizePosition = stream->GetSize();
+    count +=
+        writer.Write(0u) + writer.Write(static_cast<uint16_t>(0)) + writer.Write(static_cast<uint16_t>(0));
+    if (m_BoolFields != 0)
+    {
+        count += writer.Write(m_BoolFields);
+    }
+    for (const auto& field : fields)
+    {
+        const uint32_t recordPosition = stream->GetSize();
+        uint32_t record = writer.Write(static_cast<unsigned char>(kLegacyFieldId)) +
+                          writer.Write(static_cast<unsigned char>(3));
+        record += writer.Write(0u);
+        record += writer.Write(field->GetFullNameHash());
+        record += writer.Write(field->GetFullName());
+        record += writer.Write(static_cast<unsigned char>(field->GetTypeId()));
+        record += field->SaveBinary(this, writer);
+        ok = writer.WriteAtPos(&record, 4, recordPosition + 2) == 4 &&
+             record == stream->GetSize() - recordPosition && ok;
+        count += record;
+    }
+    for (const auto& trigger : triggers)
+    {
+        count += writer.Write(trigger->GetName());
+        ok = trigger->SaveToStream(writer, count) && ok;
+    }
+    ok = SaveLegacyCustomData(writer, count) && ok;
+    const uint16_t fieldCount = static_cast<uint16_t>(fields.size());
+    const uint16_t triggerWord = static_cast<uint16_t>(triggers.size() | (m_BoolFields != 0 ? 0x8000u : 0u));
+    ok = writer.WriteAtPos(&count, 4, sizePosition) == 4 && ok;
+    ok = writer.WriteAtPos(&fieldCount, 2, sizePosition + 4) == 2 && ok;
+    ok = writer.WriteAtPos(&triggerWord, 2, sizePosition + 6) == 2 && ok;
+    return ok;
+}
+
+bool CRttiClass::LoadLegacyField(const CClassTypeInfo& type, IStreamReader& reader, uint32_t /*size*/,
+                                 uint32_t& count)
+{
+    std::string name;
+    std::string group;
+    std::string ignored;
+    unsigned char code = 0;
+    unsigned char oldFlags = 0;
+    const uint32_t read = reader.Read(name) + reader.Read(group) + reader.Read(ignored) + reader.Read(code) +
+                          reader.Read(oldFlags);
+    count += read;
+    if (read < 14 || (oldFlags & 4) != 0)
+    {
+        return read >= 14;
+    }
+    std::shared_ptr<CClassField> field = type.FindFieldInGroup(group, name);
+    if (!field || (field->GetFlags() & kLegacyFieldMask) != 0)
+    {
+        return true;
+    }
+    const int32_t typeId = kLegacyTypeIds[code & 0x0F];
+    const bool vector = (code & 0x80) != 0;
+    if (typeId == field->GetTypeId() && vector == field->IsVector())
+    {
+        count += field->LoadBinary(this, reader);
+    }
+    else if (field->IsVector() && !vector && typeId == field->GetTypeId())
+    {
+        count += field->LoadElementBinary(this, reader);
+    }
+    else
+    {
+        TV_LOG_ERROR(0, "Incompatible type for %s::%s field - can't load", type.GetName().c_str(),
+                     name.c_str());
+    }
+    return true;
+}
+
+bool CRttiClass::LoadField(const CClassTypeInfo& type, IStreamReader& reader,
+                           const CGuidReplacer* /*replacer*/, uint32_t& count)
+{
+    unsigned char id = 0;
+    unsigned char version = 0;
+    uint32_t size = 0;
+    if (reader.Read(id) + reader.Read(version) + reader.Read(size) != kLegacyHeadSize ||
+        size < kLegacyHeadSize)
+    {
+        return false;
+    }
+    std::string bytes;
+    if (!ReadExactly(reader, size - kLegacyHeadSize, bytes))
+    {
+        return false;
+    }
+    count += size;
+    std::shared_ptr<IStreamReader> record = ReaderOver(bytes);
+    if (!record)
+    {
+        return false;
+    }
+    uint32_t consumed = kLegacyHeadSize;
+    if (id == kLegacyFieldId && version == 1)
+    {
+        return LoadLegacyField(type, *record, size, consumed);
+    }
+    if (id != kLegacyFieldId || version != 3)
+    {
+        TV_LOG_ERROR(0, "Wrong file chunk %d,%d", id, version);
+        return true;
+    }
+    uint32_t hash = 0;
+    std::string name;
+    unsigned char typeId = 0;
+    if (record->Read(hash) != 4 || record->Read(name) < 4 || record->Read(typeId) != 1)
+    {
+        return false;
+    }
+    std::shared_ptr<CClassField> field = type.FindField(name);
+    if (!field || (field->GetFlags() & kLegacyFieldMask) != 0)
+    {
+        return true;
+    }
+    if (typeId != field->GetTypeId())
+    {
+        TV_LOG_ERROR(0, "Incompatible type for %s::%s field - can't load", type.GetName().c_str(),
+                     name.c_str());
+        return true;
+    }
+    field->LoadBinary(this, *record);
+    return true;
+}
+
+bool CRttiClass::LoadLegacyCustomData(IStreamReader& reader, const CGuidReplacer* replacer, uint32_t& count)
+{
+    uint32_t length = 0;
+    if (reader.Read(length) != 4)
+    {
+        return false;
+    }
+    count += 4;
+    if (length == 0)
+    {
+        return true;
+    }
+    std::string bytes;
+    if (!ReadExactly(reader, length, bytes))
+    {
+        return false;
+    }
+    count += length;
+    std::shared_ptr<IStreamReader> data = ReaderOver(bytes);
+    return data && LoadCustomData(*data, replacer);
+}
+
+void CRttiClass::LoadLegacyTriggers(IStreamReader& reader, uint32_t triggers)
+{
+    for (uint32_t i = 0; i < triggers; ++i)
+    {
+        std::string name;
+        if (reader.Read(name) < 4)
+        {
+            return;
+        }
+        uint32_t count = 0;
+        if (std::shared_ptr<CTrigger> trigger = GetTrigger(name))
+        {
+            trigger->Load(reader, GetPropertyInstanceTag(), count);
+        }
+        else
+        {
+            TV_LOG_WARNING(0, "Trigger %s::%s not found during load", GetClassName().c_str(), name.c_str());
+            SkipTriggerRecord(reader, count);
+        }
+    }
+}
+
+bool CRttiClass::LoadLegacyBody(IStreamReader& reader, uint8_t version, const CGuidReplacer* replacer)
+{
+    const auto& type = GetTypeInfo();
+    if (!type)
+    {
+        return false;
+    }
+    uint16_t fields = 0;
+    uint16_t word = 0;
+    uint32_t count = 0;
+    if (reader.Read(fields) != 2)
+    {
+        return false;
+    }
+    if (version == 2)
+    {
+        if (reader.Read(word) != 2 || ((word & 0x8000) != 0 && reader.Read(m_BoolFields) != 4))
+        {
+            return false;
+        }
+    }
+    for (uint32_t i = 0; i < fields; ++i)
+    {
+        if (!LoadField(*type, reader, replacer, count))
+        {
+            return false;
+        }
+    }
+    if (version == 1 && reader.Read(word) != 2)
+    {
+        return false;
+    }
+    LoadLegacyTriggers(reader, word & 0x7FFFu);
+    return version == 1 || LoadLegacyCustomData(reader, replacer, count);
+}
+
+bool CRttiClass::Load(IStreamReader& reader, const CGuidReplacer* replacer, uint32_t& count)
+{
+    m_BoolFields = 0;
+    unsigned char id = 0;
+    unsigned char version = 0;
+    uint32_t size = 0;
+    const uint32_t head = reader.Read(id) + reader.Read(version) + reader.Read(size);
+    if (head != kLegacyHeadSize || size < kLegacyHeadSize || size - kLegacyHeadSize > Remaining(reader))
+    {
+        TV_LOG_ERROR(0, "Damaged class chunk in %s", reader.GetStream() ? reader.GetStream()->GetName() : "");
+        count += head;
+        return false;
+    }
+    count += size;
+    if (id != kObjectRecordId || (version != 1 && version != 2))
+    {
+        TV_LOG_ERROR(0, "Wrong class chunk %d,%d", id, version);
+        reader.Skip(size - kLegacyHeadSize);
+        return false;
+    }
+    std::string bytes;
+    if (!ReadExactly(reader, size - kLegacyHeadSize, bytes))
+    {
+        return false;
+    }
+    std::shared_ptr<IStreamReader> record = ReaderOver(bytes);
+    return record && LoadLegacyBody(*record, version, replacer);
+}
+
+// ---- XML -------------------------------------------------------------------------------------------------
+
+void SetResourceGroupChooser(ResourceGroupChooser chooser)
+{
+    s_GroupChooser = chooser;
+}
+
+int32_t ChooseResourceGroup(const std::vector<std::string>& candidates)
+{
+    if (s_GroupChooser != nullptr)
+    {
+        return s_GroupChooser(candidates);
+    }
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
+    return porting ? porting->FindGroupIndex(candidates) : -1;
+}
+
+std::string EscapeXmlText(const std::string& text)
+{
+    std::string result;
+    result.reserve(text.size());
+    for (char c : text)
+    {
+        switch (c)
+        {
+        case '"':
+            result += "&quot;";
+            break;
+        case '&':
+            result += "&amp;";
+            break;
+        case '\'':
+            result += "&apos;";
+            break;
+        case '<':
+            result += "&lt;";
+            break;
+        case '>':
+            result += "&gt;";
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+std::string UnescapeXmlText(const std::string& text)
+{
+    static const struct
+    {
+        const char* m_Name;
+        char m_Char;
+    } kEntities[] = {{"quot", '"'}, {"apos", '\''}, {"amp", '&'}, {"lt", '<'}, {"gt", '>'}};
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        bool replaced = false;
+        if (text[i] == '&')
+        {
+            for (const auto& entity : kEntities)
+            {
+                const size_t length = std::strlen(entity.m_Name);
+                if (text.compare(i + 1, length, entity.m_Name) == 0)
+                {
+                    result += entity.m_Char;
+                    // The character after the name (normally ';') is consumed unseen, but only when there is
+                    // one.
+                    i = std::min(i + length + 1, text.size() - 1);
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+        if (!replaced)
+        {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
+std::shared_ptr<CClassField> CRttiClass::FindLegacyField(const std::string& /*name*/,
+                                                         const std::string& /*groupPath*/, bool& wholeValue)
+{
+    wholeValue = false;
+    return {};
+}
+
+bool CRttiClass::LoadMissingField(const std::string& /*name*/, const std::string& /*groupPath*/,
+                                  const std::string& /*text*/)
+{
+    return false;
+}
+
+void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGuidReplacer* replacer)
+{
+    const std::string fullName = node.GetAttribute("NAME");
+    const size_t dot = fullName.rfind('.');
+    const std::string groupPath = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
+    const std::string name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
+    if (name.empty())
+    {
+        TV_LOG_ERROR(0, "Read of property without name, object %s", GetObjectPath().c_str());
+        return;
+    }
+    std::string text;
+    if (std::strncmp(node.GetAttribute("MULTIVALUED"), "1", 1) == 0)
+    {
+        std::vector<std::string> groups;
+        std::vector<std::string> texts;
+        std::string defaultText;
+        for (uint32_t i = 0; i < node.GetChildCount(); ++i)
+        {
+            std::shared_ptr<IXMLNode> child = node.GetChild(i);
+            if (!child || !child->IsName("VALUE"))
+            {
+                continue;
+            }
+            const std::string group = child->GetAttribute("GROUP");
+            if (group.empty())
+            {
+                defaultText = child->GetText();
+            }
+            else
+            {
+                groups.push_back(group);
+                texts.emplace_back(child->GetText());
+            }
+        }
+        const int32_t chosen = ChooseResourceGroup(groups);
+        text = chosen >= 0 && static_cast<size_t>(chosen) < texts.size() ? texts[chosen] : defaultText;
+    }
+    else
+    {
+        text = node.GetText();
+    }
+    text = UnescapeXmlText(text);
+    const uint32_t instanceTag = GetPropertyInstanceTag();
+    if (std::shared_ptr<CClassField> field = type.FindFieldInGroup(groupPath, name))
+    {
+        if ((field->GetFlags() & kXmlNoLoad) == 0)
+        {
+            field->LoadFromString(this, text.c_str(), instanceTag, replacer);
+        }
+        return;
+    }
+    bool wholeValue = false;
+    std::shared_ptr<CClassField> legacy = FindLegacyField(name, groupPath, wholeValue);
+    if (legacy && legacy->GetClassTypeInfoPtr() == &type)
+    {
+        if ((legacy->GetFlags() & kXmlNoLoad) != 0)
+        {
+            return;
+        }
+        if (!legacy->IsVector() || wholeValue)
+        {
+            legacy->LoadFromString(this, text.c_str(), instanceTag, replacer);
+        }
+        else
+        {
+            legacy->AppendElementFromString(this, text.c_str(), instanceTag);
+            if (replacer != nullptr)
+            {
+                legacy->RemapReferences(this, *replacer);
+            }
+        }
+        return;
+    }
+    LoadMissingField(name, groupPath, text);
+}
+
+bool CRttiClass::Load(IXMLNode* node, const CGuidReplacer* replacer)
+{
+    if (node == nullptr)
+    {
+        TV_LOG_ERROR(0, "Empty node in loading!");
+        return false;
+    }
+    const auto& type = GetTypeInfo();
+    for (uint32_t i = 0; type && i < node->GetChildCount(); ++i)
+    {
+        std::shared_ptr<IXMLNode> child = node->GetChild(i);
+        if (!child)
+        {
+            continue;
+        }
+        if (child->IsName("PROPERTY"))
+        {
+            LoadField(*type, *child, replacer);
+        }
+        else if (child->IsName("TRIGGERS"))
+        {
+            for (uint32_t j = 0; j < child->GetChildCount(); ++j)
+            {
+                std::shared_ptr<IXMLNode> triggerNode = child->GetChild(j);
+                std::string name;
+                if (!triggerNode || !CTrigger::ReadNameFromXml(*triggerNode, name))
+                {
+                    continue;
+                }
+                if (std::shared_ptr<CTrigger> trigger = GetTrigger(name))
+                {
+                    trigger->LoadFromXml(*triggerNode, GetPropertyInstanceTag());
+                }
+            }
+        }
+    }
+    m_Flags |= kObjectLoadedFromXml;
+    return true;
+}
+
+void CRttiClass::SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type)
+{
+    for (const auto& field : type.GetFields())
+    {
+        if ((field->GetFlags() & kXmlNoSave) != 0 ||
+            ((field->GetFlags() & kFieldAlwaysSaved) == 0 && field->IsDefault(this)))
+        {
+            continue;
+        }
+        std::string text;
+        if (!field->ToString(this, text))
+        {
+            continue;
+        }
+        std::shared_ptr<IXMLNode> child = node.AddChild();
+        if (!child)
+        {
+            continue;
+        }
+        child->SetName("PROPERTY");
+        child->SetAttribute("NAME", field->GetFullName());
+        child->SetText(EscapeXmlText(text));
+    }
+}
+
+void CRttiClass::SaveSchema(IXMLNode& node)
+{
+    const auto& type = GetTypeInfo();
+    if (type)
+    {
+        SaveFieldsXML(node, *type);
+    }
+    const std::vector<std::shared_ptr<CTrigger>> triggers = ConnectedTriggers(*this);
+    if (triggers.empty())
+    {
+        return;
+    }
+    std::shared_ptr<IXMLNode> triggersNode = node.AddChild();
+    if (!triggersNode)
+    {
+        return;
+    }
+    triggersNode->SetName("TRIGGERS");
+    for (auto it = triggers.rbegin(); it != triggers.rend(); ++it)
+    {
+        if (std::shared_ptr<IXMLNode> child = triggersNode->AddChild())
+        {
+            (*it)->SaveToXml(*child);
+        }
+    }
+}
+} // namespace Tovra
