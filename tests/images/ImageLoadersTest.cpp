@@ -87,7 +87,7 @@ TEST(CoreImageLoaders, BitmapFailuresLogTheirReason)
     Bytes notBmp = MakeBmp(1, 1, 24, {1, 2, 3, 0});
     notBmp[0] = 'X';
     Bytes cut = MakeBmp(4, 4, 24, Bytes(48, 1));
-    cut.resize(cut.size() - 1);
+    cut.pop_back();
     const Case cases[] = {
         {"no BM", notBmp, "Bitmap loading failed. Icorrect file format!"},
         {"four bits", MakeBmp(8, 1, 4, {0, 0, 0, 0}),
