@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -222,6 +223,46 @@ TEST_F(NullRendererTest, LoadsSTEXLevelsAndRefusesDamagedOnes)
     EXPECT_TRUE(
         log.Has("Renderer: Can't load texture 'future.stex', only versions up to 1 are supported, file "
                 "version is 2"));
+}
+
+// A 24-bit bottom-up BMP of the given size, all pixels grey.
+std::vector<uint8_t> MakeBmp(uint32_t width, uint32_t height)
+{
+    const uint32_t rowBytes = (width * 3 + 3) & ~3u;
+    std::vector<uint8_t> bytes(54 + rowBytes * height, 0x80);
+    auto put32 = [&](size_t at, uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+    };
+    std::fill(bytes.begin(), bytes.begin() + 54, 0);
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, static_cast<uint32_t>(bytes.size()));
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, width);
+    put32(22, height);
+    bytes[26] = 1;
+    bytes[28] = 24;
+    put32(34, rowBytes * height);
+    return bytes;
+}
+
+TEST_F(NullRendererTest, MeasuresPictureFilesThroughTheImageDecoders)
+{
+    engineFileSystem->Add("picture.bmp", MakeBmp(3, 2));
+    std::shared_ptr<cTexture> texture = renderer->LoadTexture("picture.bmp");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 3);
+    EXPECT_EQ(texture->GetHeight(), 2);
+    EXPECT_EQ(texture->GetMemorySize(), 24u);
+    EXPECT_EQ(texture->GetFormat(), TEXTURE_ARGB32);
+
+    engineFileSystem->Add("noise.bin", {1, 2, 3, 4, 5, 6, 7, 8});
+    CLogRecorder log;
+    EXPECT_EQ(renderer->LoadTexture("noise.bin"), nullptr);
+    EXPECT_TRUE(log.Has("Renderer: Can't load texture 'noise.bin'"));
 }
 
 TEST_F(NullRendererTest, FinalizeReleasesEveryResourceAndClearsTheCurrentRenderer)

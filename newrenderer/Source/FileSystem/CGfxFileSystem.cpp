@@ -42,7 +42,7 @@ CGfxStream::CGfxStream(const std::shared_ptr<IStreamReader>& reader, bool loadIn
     Attach(loadIntoMemory);
 }
 
-CGfxStream::CGfxStream(const void* bytes, uint32_t byteCount)
+CGfxStream::CGfxStream(const uint8_t* bytes, uint32_t byteCount)
 {
     m_Memory = MemoryStream::CreateFromData(bytes, byteCount, false, false, nullptr);
     m_Stream = m_Memory;

@@ -23,7 +23,7 @@ public:
     // The same over a reader already opened; an empty reader gives an invalid stream.
     CGfxStream(const std::shared_ptr<IStreamReader>& reader, bool loadIntoMemory);
     // Reads the caller's bytes in place; they must outlive the stream.
-    CGfxStream(const void* bytes, uint32_t byteCount);
+    CGfxStream(const uint8_t* bytes, uint32_t byteCount);
     virtual ~CGfxStream();
     CGfxStream(const CGfxStream&) = delete;
     CGfxStream& operator=(const CGfxStream&) = delete;

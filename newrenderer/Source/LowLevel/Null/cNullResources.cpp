@@ -7,6 +7,7 @@
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ImageLoaders/DDSTexture.h"
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
+#include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"
@@ -511,9 +512,22 @@ bool cNullTexture::TryLoadETC(const std::string& fileName, bool mipMaps)
     return true;
 }
 
-bool cNullTexture::LoadDecodedImage(const std::string&)
+bool cNullTexture::LoadDecodedImage(const std::string& fileName)
 {
-    return false;
+    const std::shared_ptr<Image32BitLoader> image = CreateImageLoader(fileName, true);
+    if (!image)
+        return false;
+    if (!IsTextureSizeAllowed(image->GetWidth(), image->GetHeight()))
+    {
+        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %dx%d", fileName.c_str(), image->GetWidth(),
+                              image->GetHeight());
+        return false;
+    }
+    Account(
+        static_cast<uint32_t>(image->GetWidth()), static_cast<uint32_t>(image->GetHeight()), TEXTURE_ARGB32,
+        uint64_t{static_cast<uint32_t>(image->GetWidth())} * static_cast<uint32_t>(image->GetHeight()) * 4,
+        1);
+    return true;
 }
 
 // ---- Render window

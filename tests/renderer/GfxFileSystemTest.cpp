@@ -1,0 +1,94 @@
+#include <cstring>
+
+#include "platform/Source/IO/IStream.h"
+#include "tests/renderer/RendererTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+TEST(GfxFileSystemTest, WithoutARegisteredFileSystemNothingOpens)
+{
+    CGfxFileSystem unregistered;
+    EXPECT_EQ(CGfxFileSystem::GetInstance(), nullptr);
+    EXPECT_TRUE(unregistered.Exists("anything.png"));
+    CLogRecorder log;
+    EXPECT_EQ(unregistered.Open("anything.png", false), nullptr);
+    EXPECT_TRUE(log.Has("Renderer: Error opening stream anything.png"));
+    EXPECT_FALSE(CGfxStream("anything.png", true).IsValid());
+}
+
+class GfxFileSystemOpenTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        files = std::make_shared<CMemoryFileSystem>();
+        files->Add("data.bin", {1, 2, 3, 4, 5});
+        files->Add("empty.bin", {});
+        std::weak_ptr<CMemoryFileSystem> weak = files;
+        fileSystem = std::make_shared<CGfxFileSystem>([weak]() -> std::shared_ptr<IFileSystem>
+                                                      { return weak.lock(); });
+        CGfxFileSystem::SetInstance(fileSystem);
+    }
+
+    std::shared_ptr<CMemoryFileSystem> files;
+    std::shared_ptr<CGfxFileSystem> fileSystem;
+};
+
+TEST_F(GfxFileSystemOpenTest, MemoryCopyGivesTheFilesBytes)
+{
+    std::shared_ptr<CGfxStream> inMemory = fileSystem->Open("data.bin", true);
+    ASSERT_NE(inMemory, nullptr);
+    ASSERT_NE(inMemory->GetData(), nullptr);
+    EXPECT_EQ(inMemory->GetData()[0], 1);
+    EXPECT_EQ(inMemory->GetSize(), 5u);
+    uint8_t bytes[3] = {};
+    EXPECT_TRUE(inMemory->Seek(2));
+    EXPECT_EQ(inMemory->Read(bytes, 3), 3u);
+    EXPECT_EQ(bytes[2], 5);
+    EXPECT_EQ(inMemory->Tell(), 5u);
+
+    std::shared_ptr<CGfxStream> inPlace = fileSystem->Open("data.bin", false);
+    ASSERT_NE(inPlace, nullptr);
+    EXPECT_EQ(inPlace->GetData(), nullptr);
+    EXPECT_EQ(inPlace->Read(bytes, 3), 3u);
+    EXPECT_EQ(bytes[0], 1);
+}
+
+TEST_F(GfxFileSystemOpenTest, EmptyFileIsReadInPlace)
+{
+    std::shared_ptr<CGfxStream> stream = fileSystem->Open("empty.bin", true);
+    ASSERT_NE(stream, nullptr);
+    EXPECT_EQ(stream->GetData(), nullptr);
+    EXPECT_EQ(stream->GetSize(), 0u);
+}
+
+TEST_F(GfxFileSystemOpenTest, ExistsAsksTheEngineFileSystem)
+{
+    EXPECT_TRUE(fileSystem->Exists("data.bin"));
+    EXPECT_FALSE(fileSystem->Exists("missing.bin"));
+    CLogRecorder log;
+    EXPECT_EQ(fileSystem->Open("missing.bin", false), nullptr);
+    EXPECT_TRUE(log.Has("Renderer: Error opening stream missing.bin"));
+}
+
+TEST_F(GfxFileSystemOpenTest, DestroyedFileSystemIsNoLongerTheInstance)
+{
+    EXPECT_EQ(CGfxFileSystem::GetInstance(), fileSystem);
+    EXPECT_TRUE(CGfxStream("data.bin", false).IsValid());
+    fileSystem.reset();
+    EXPECT_EQ(CGfxFileSystem::GetInstance(), nullptr);
+    EXPECT_FALSE(CGfxStream("data.bin", false).IsValid());
+}
+
+TEST(GfxStreamTest, WrapsCallerBytes)
+{
+    const uint8_t bytes[4] = {9, 8, 7, 6};
+    CGfxStream stream(bytes, 4);
+    ASSERT_TRUE(stream.IsValid());
+    EXPECT_EQ(stream.GetData(), bytes);
+    EXPECT_EQ(stream.GetSize(), 4u);
+}
+} // namespace
+} // namespace Tovra::Test
