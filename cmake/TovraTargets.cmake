@@ -23,5 +23,5 @@ function(tovra_add_test_program name)
   file(MAKE_DIRECTORY "${workdir}")
   add_test(NAME ${name} COMMAND ${target} WORKING_DIRECTORY "${workdir}")
   set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRA_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
 endfunction()
