@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <ctime>
-#include <regex>
 
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/FileSystem/CFileSystem.h"
@@ -33,15 +32,19 @@
 #include "core/Source/NiloServices/INiloAtlasManager.h"
 #include "core/Source/NiloServices/IObjectLibrary.h"
 #include "core/Source/NiloServices/IUrlHandler.h"
+#include "core/Source/NiloServices/NiloRegex.h"
 #include "core/Source/NiloString.h"
 #include "core/Source/Porting/CPortingManager.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/Porting/NiloServices.h"
+#include "core/Source/Porting/ResourceResolution.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 #include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
@@ -67,6 +70,11 @@ const char kSettingNoSound[] = "NO_SOUND";
 const char kSettingNoMusic[] = "NO_MUSIC";
 const char kSettingLocalizeTest[] = "LOCALIZE_TEST";
 const char kSettingLocalizeTestLanguages[] = "LOCALIZE_TEST_LANG";
+const char kSettingFontFile[] = "FONT_FILE";
+const char kDefaultFontFile[] = "fonts.nilofont";
+// The printable ASCII range a font added by hand always covers.
+const uint32_t kFirstAsciiCharacter = 32;
+const uint32_t kLastAsciiCharacter = 126;
 const char kBinaryProjectExtension[] = ".nilobinproj";
 const char kProjectClassName[] = "CProject";
 // The priority with which the root asks for the system cursor while the application is inactive.
@@ -100,6 +108,8 @@ struct SObjectsLibraryEntry
 std::vector<SObjectsLibraryEntry> g_ObjectsLibraries;
 
 std::vector<ShutdownCallback> g_ShutdownCallbacks;
+// Named nodes of CNilo::RegisterNamedNode. Held weakly: the table must not keep documents alive.
+std::vector<std::pair<std::string, std::weak_ptr<IXMLNode>>> g_NamedNodes;
 std::string g_LastErrorReason;
 
 CriticalSection& RootLock()
@@ -180,10 +190,16 @@ void CallAnalytics(const TCall& call)
 
 // What the file system, the locale system and the porting manager need of the root, answered from the
 // services the root holds at the time of the question.
-class CNilo::CEnvironment final : public IFileSystemEnvironment, public IPortingEnvironment
+class CNilo::CEnvironment final : public IFileSystemEnvironment,
+                                  public IPortingEnvironment,
+                                  public IFontScriptEnvironment,
+                                  public IResourceResolveEnvironment
 {
 public:
     explicit CEnvironment(CNilo& root) : m_Root(root) {}
+
+    // Shared by the file system, the font scripts and resource resolution.
+    IFileSystem* GetFileSystem() override { return g_FileSystem.get(); }
 
     IConfig* GetConfig() override { return g_Config.get(); }
     bool IsEditorMode() override { return m_Root.IsEditorMode(); }
@@ -207,9 +223,47 @@ public:
         return m_Root.m_LoadInfo && m_Root.m_LoadInfo->Load(stream);
     }
     bool IsLoadInfoLoaded() override { return m_Root.m_LoadInfo && m_Root.m_LoadInfo->IsLoaded(); }
+    std::vector<std::string> GetLoadInfoPackages() override
+    {
+        return m_Root.m_LoadInfo ? m_Root.m_LoadInfo->GetPackages() : std::vector<std::string>();
+    }
+    std::vector<std::string> GetLoadInfoLocPackages() override
+    {
+        return m_Root.m_LoadInfo ? m_Root.m_LoadInfo->GetLocPackages() : std::vector<std::string>();
+    }
+    std::map<std::string, std::vector<std::string>> GetLoadInfoLanguagePackages() override
+    {
+        return m_Root.m_LoadInfo ? m_Root.m_LoadInfo->GetLanguagePackages()
+                                 : std::map<std::string, std::vector<std::string>>();
+    }
 
+    // Shared by the porting manager and resource resolution.
     std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Root.GetDevice(); }
+    // No profile carries a handedness yet, so every player counts as right-handed.
     bool IsLeftHanded() override { return false; }
+
+    void GetLocalizedCharacters(std::unordered_set<uint32_t>& characters) override
+    {
+        if (g_LocaleSystem)
+            g_LocaleSystem->GetUsedCharacters(characters);
+    }
+    std::string GetFontFileSetting() override
+    {
+        std::string file = kDefaultFontFile;
+        if (g_Config)
+            g_Config->GetString(kSettingFontFile, file);
+        return file;
+    }
+    bool IsLocalizeTest() override { return m_Root.m_LocalizeTest.m_Enabled; }
+    std::vector<std::string> GetLocalizeTestLanguages() override { return m_Root.m_LocalizeTest.m_Languages; }
+    bool IsUseAtlas() override { return m_Root.m_LocalizeTest.m_UseAtlas; }
+
+    bool IsLoadInfoReady() override { return m_Root.GetLoadInfo(true) != nullptr; }
+    int32_t GetLoadInfoMovieFormat() override
+    {
+        std::shared_ptr<ILoadInfo> loadInfo = m_Root.GetLoadInfo(true);
+        return loadInfo ? loadInfo->GetMovieFormat() : -1;
+    }
 
 private:
     CNilo& m_Root;
@@ -268,6 +322,8 @@ void ReleaseServices()
     for (size_t i = 0; i < g_ShutdownCallbacks.size(); ++i)
         g_ShutdownCallbacks[i]();
     g_ShutdownCallbacks.clear();
+    // Removed XML children were kept for callers holding plain pointers; none may use them past this point.
+    CXMLNodeEx::ReleaseKeptNodes();
 
     g_SoundManager.reset();
     CSoundManager::ReleaseInstance();
@@ -371,6 +427,7 @@ void CEditorModeDispatcher::OnEditorMessage(int32_t kind, const std::string& tit
 
 CNilo::CNilo() : m_Environment(std::make_unique<CEnvironment>(*this))
 {
+    m_FontScript = std::make_unique<CFontScript>(m_Environment.get());
 }
 
 CNilo::~CNilo()
@@ -467,8 +524,13 @@ INilo* CNilo::Initialize(const SInitParams& params)
 
     g_IOManager = Tovra::GetIOManager();
     root.m_LoadInfo = std::make_shared<CLoadInfo>();
-    g_JSONManager = std::make_shared<CJSONManager>(
-        "game.json", []() { return g_FileSystem ? g_FileSystem->GetLanguage() : std::string(); });
+    g_JSONManager =
+        std::make_shared<CJSONManager>("game.json",
+                                       []()
+                                       {
+                                           CNilo* current = CNilo::Peek();
+                                           return current ? current->GetLanguage() : std::string();
+                                       });
 
     g_FileSystem = std::make_shared<CFileSystem>(root.m_Environment.get());
     if (!g_FileSystem->Initialize(true, lowResources))
@@ -623,6 +685,7 @@ void CNilo::FinalizeLocked()
         g_ObjectsLibraries.pop_back();
     }
     CObjectRegistry::Get().Clear();
+    g_NamedNodes.clear();
 
     delete g_Root;
     g_Root = nullptr;
@@ -925,9 +988,145 @@ std::shared_ptr<ILoadInfo> CNilo::GetLoadInfo(bool readyOnly)
     return m_LoadInfo;
 }
 
-void CNilo::LoadFonts(const std::string&, const std::string&, float)
+// ---- Fonts -----------------------------------------------------------------------------------------------
+
+void CNilo::LoadFonts(const std::string& definitionFile, const std::string& language, float scale)
 {
-    // The font scripts are read once fonts exist; until then the font table stays empty.
+    m_FontScript->LoadFonts(definitionFile, language, scale);
+}
+
+bool CNilo::LoadFontScriptFile(const std::string& file, const std::string& language, float scale,
+                               bool addNameSuffix, bool addFileSuffix)
+{
+    return m_FontScript->LoadFontScriptFile(file, language, scale, addNameSuffix, addFileSuffix);
+}
+
+bool CNilo::ParseFontNode(IXMLNode* node, float scale, const std::string& nameSuffix,
+                          const std::string& fileSuffix)
+{
+    return m_FontScript->ParseFontNode(node, scale, nameSuffix, fileSuffix);
+}
+
+bool CNilo::ReadFontNode(IXMLNode* node, float scale, SFontDefinition& definition)
+{
+    return CFontScript::ReadFontNode(node, scale, definition);
+}
+
+bool CNilo::SaveFontNode(IXMLNode* parent, const std::string& fontName, const SFontDefinition& definition)
+{
+    return CFontScript::SaveFontNode(parent, fontName, definition);
+}
+
+bool CNilo::LoadFontScript(const std::string& file, const std::string& folder, float scale)
+{
+    return g_FileSystem && CFontScript::LoadFontScript(*g_FileSystem, file, folder, scale);
+}
+
+std::string CNilo::GetFontResourceName(const SFontDefinition& definition)
+{
+    return CFontScript::GetFontResourceName(definition);
+}
+
+std::vector<std::string> CNilo::GetFontNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, definition] : m_FontScript->GetFonts())
+        names.push_back(name);
+    return names;
+}
+
+bool CNilo::GetFont(const std::string& name, SFontDefinition& definition)
+{
+    const FontMap& fonts = m_FontScript->GetFonts();
+    const auto found = fonts.find(name);
+    if (found == fonts.end())
+        return false;
+    definition = found->second;
+    return true;
+}
+
+bool CNilo::RemoveFont(const std::string& name)
+{
+    return m_FontScript->GetFonts().erase(name) > 0;
+}
+
+bool CNilo::UpdateFont(const std::string& name, const SFontDefinition& definition)
+{
+    FontMap& fonts = m_FontScript->GetFonts();
+    const auto found = fonts.find(name);
+    if (found == fonts.end())
+        return false;
+    std::unordered_set<uint32_t> characters = std::move(found->second.m_Characters);
+    found->second = definition;
+    found->second.m_Characters = std::move(characters);
+    std::unordered_set<uint32_t>& generation =
+        m_FontScript->GetGenerationSets()[{definition.m_Source, definition.m_GenSize}];
+    generation.insert(found->second.m_Characters.begin(), found->second.m_Characters.end());
+    return true;
+}
+
+bool CNilo::AddFont(const std::string& name, const SFontDefinition& definition)
+{
+    if (!m_FontScript->GetFonts().emplace(name, definition).second)
+        return false;
+    std::unordered_set<uint32_t>& defaults = m_FontScript->GetDefaultCharacters();
+    if (g_LocaleSystem)
+        g_LocaleSystem->GetUsedCharacters(defaults);
+    for (uint32_t code = kFirstAsciiCharacter; code <= kLastAsciiCharacter; ++code)
+        defaults.insert(code);
+    return true;
+}
+
+bool CNilo::GetFontCharacters(const std::string& source, int32_t genSize,
+                              std::unordered_set<uint32_t>& characters)
+{
+    const FontGenerationSets& sets = m_FontScript->GetGenerationSets();
+    const auto found = sets.find({source, genSize});
+    if (found == sets.end())
+        return false;
+    characters.insert(found->second.begin(), found->second.end());
+    return true;
+}
+
+std::shared_ptr<IGfxFont> CNilo::GetGfxFont(const std::string& name)
+{
+    return g_Renderer ? g_Renderer->GetFont(name) : nullptr;
+}
+
+// ---- Devices and resources -------------------------------------------------------------------------------
+
+float CNilo::GetScreenDPI()
+{
+    std::shared_ptr<ILowLevelInputSource> source = g_Input ? g_Input->GetLowLevelSource() : nullptr;
+    return ComputeScreenDPI(m_DeviceForced, m_Device.get(), source != nullptr,
+                            source ? source->GetDpi() : 0.0f);
+}
+
+bool CNilo::ResolveResourceFile(const std::string& name, std::vector<std::string>& files)
+{
+    return Tovra::ResolveResourceFile(*m_Environment, name, files);
+}
+
+bool CNilo::ResolveMovieFile(const std::string& name, std::string& result, int32_t mode)
+{
+    return Tovra::ResolveMovieFile(*m_Environment, name, result, mode);
+}
+
+void CNilo::EnterGuidRemapLock()
+{
+    Tovra::EnterGuidRemapLock();
+}
+
+void CNilo::LeaveGuidRemapLock()
+{
+    Tovra::LeaveGuidRemapLock();
+}
+
+void CNilo::RegisterNamedNode(const std::string& name, const std::shared_ptr<IXMLNode>& node)
+{
+    if (name.empty() || !node)
+        return;
+    g_NamedNodes.emplace_back(name, node);
 }
 
 bool CNilo::GetImageSize(const std::string& name, int32_t& width, int32_t& height)
@@ -995,47 +1194,18 @@ bool CNilo::PlaySound(const std::string& name, float first, float second)
 
 bool CNilo::RegexMatch(const std::string& pattern, const std::string& text)
 {
-    try
-    {
-        return std::regex_search(text, std::regex(pattern));
-    }
-    catch (const std::exception&)
-    {
-        TV_LOG_ERROR(1, "Invalid regular expression: %s", pattern.c_str());
-        return false;
-    }
+    return RegexSearch(pattern, text);
 }
 
 std::string CNilo::RegexReplace(const std::string& text, const std::string& pattern,
                                 const std::string& replacement)
 {
-    try
-    {
-        return std::regex_replace(text, std::regex(pattern), replacement);
-    }
-    catch (const std::exception&)
-    {
-        TV_LOG_ERROR(1, "Invalid regular expression: %s", pattern.c_str());
-        return text;
-    }
+    return RegexReplaceAll(text, pattern, replacement);
 }
 
 std::vector<std::string> CNilo::RegexFindAll(const std::string& pattern, const std::string& text)
 {
-    std::vector<std::string> found;
-    try
-    {
-        const std::regex expression(pattern);
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), expression);
-             it != std::sregex_iterator(); ++it)
-            found.push_back(it->str());
-    }
-    catch (const std::exception&)
-    {
-        TV_LOG_ERROR(1, "Invalid regular expression: %s", pattern.c_str());
-        found.clear();
-    }
-    return found;
+    return RegexFindAllMatches(pattern, text);
 }
 
 void CNilo::RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler)
@@ -1070,6 +1240,45 @@ bool CNilo::HandleUrl(const std::string& url)
 }
 
 // ---- Free functions --------------------------------------------------------------------------------------
+
+namespace
+{
+int32_t CurrentPlatform()
+{
+    CNilo* root = CNilo::Peek();
+    return root ? root->GetPlatform() : -1;
+}
+} // namespace
+
+bool IsPlatform(int32_t code)
+{
+    return CurrentPlatform() == code;
+}
+
+bool IsDesktopPlatform()
+{
+    return IsDesktopPlatformCode(CurrentPlatform());
+}
+
+bool IsMobilePlatform()
+{
+    return IsMobilePlatformCode(CurrentPlatform());
+}
+
+bool Localize(const char* key, std::string& out)
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<ILocaleSystem> localeSystem = root ? root->GetLocaleSystem() : nullptr;
+    std::shared_ptr<IJSONManager> jsonManager = root ? root->GetJSONManager() : nullptr;
+    return Localize(localeSystem.get(), jsonManager.get(), key, out);
+}
+
+bool ValidateXmlFile(const std::string& name, std::string& error)
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
+    return ValidateXmlFile(fileSystem.get(), name, error);
+}
 
 void RegisterShutdownCallback(ShutdownCallback callback)
 {

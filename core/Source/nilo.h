@@ -7,9 +7,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "core/Source/NiloServices/IEditorModeListner.h"
+#include "core/Source/Porting/FontScript.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "platform/Source/Host/InitParams.h"
 
@@ -27,10 +29,12 @@ class CTextureInformationManager;
 class CXMLSaxParser;
 class IAnalyticsService;
 class IAudioDevice;
+class IBuildSettings;
 class ICursor;
 class IDeviceTypeInfo;
 class IFeaturePack;
 class IFileSystem;
+class IGfxFont;
 class IGfxRenderer;
 class IHost;
 class IIOManager;
@@ -94,6 +98,8 @@ class INilo
 public:
     virtual ~INilo() = default;
 
+    // Kept for the layout of the interface; does nothing.
+    virtual void ReservedPointerOperation(void* pointer) = 0;
     virtual std::shared_ptr<IXMLNode> LoadXMLNode(const std::shared_ptr<IStreamReader>& reader) = 0;
     virtual std::shared_ptr<IXMLNode> CreateXMLNode() = 0;
     virtual std::shared_ptr<CXMLSaxParser>
@@ -114,6 +120,8 @@ public:
     virtual std::shared_ptr<IIOManager> GetIOManager() = 0;
     virtual std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() = 0;
     virtual std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() = 0;
+    // Kept for the layout of the interface; always empty.
+    virtual std::shared_ptr<void> ReservedEmptyGetter() = 0;
     virtual std::shared_ptr<CProfileManager> GetProfileManager() = 0;
     virtual std::vector<std::string> RegexFindAll(const std::string& pattern, const std::string& text) = 0;
     virtual bool RegexMatch(const std::string& pattern, const std::string& text) = 0;
@@ -123,11 +131,30 @@ public:
     virtual std::shared_ptr<ISoundManager> GetSoundManager() = 0;
     virtual void LoadExternalObjectsLibrary(const std::string& name) = 0;
     virtual void LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library) = 0;
+    // The font table, by font name.
+    virtual std::vector<std::string> GetFontNames() = 0;
+    virtual bool GetFont(const std::string& name, SFontDefinition& definition) = 0;
+    virtual bool RemoveFont(const std::string& name) = 0;
+    // Replaces an existing definition but keeps its characters, which join the generation set of the new
+    // source and size; false for an unknown name.
+    virtual bool UpdateFont(const std::string& name, const SFontDefinition& definition) = 0;
+    // Stores a new definition; false (and no change) when the name exists.
+    virtual bool AddFont(const std::string& name, const SFontDefinition& definition) = 0;
+    // Adds the characters to generate for that font file and size; false when there is no such set.
+    virtual bool GetFontCharacters(const std::string& source, int32_t genSize,
+                                   std::unordered_set<uint32_t>& characters) = 0;
+    virtual std::string GetFontResourceName(const SFontDefinition& definition) = 0;
+    virtual bool ReadFontNode(IXMLNode* node, float scale, SFontDefinition& definition) = 0;
+    virtual bool SaveFontNode(IXMLNode* parent, const std::string& fontName,
+                              const SFontDefinition& definition) = 0;
+    virtual std::shared_ptr<IGfxFont> GetGfxFont(const std::string& name) = 0;
     virtual void SetDevice(const std::shared_ptr<IDeviceTypeInfo>& device) = 0;
     virtual std::shared_ptr<IDeviceTypeInfo> GetDevice() = 0;
     virtual int32_t GetPlatform() = 0;
     virtual void OnOSPowerChange(int32_t eventCode) = 0;
     virtual std::string GetLanguage() = 0;
+    // Appends the data files behind a resource name; false when the name is not recognised or unresolved.
+    virtual bool ResolveResourceFile(const std::string& name, std::vector<std::string>& files) = 0;
     virtual bool PlaySound(const std::string& name, float first, float second) = 0;
     virtual void FreeUnusedResources() = 0;
     virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
@@ -141,11 +168,15 @@ public:
     virtual bool IsEditorMode() = 0;
     virtual void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) = 0;
     virtual std::shared_ptr<IFeaturePack> GetFeaturePack() = 0;
+    // Fills in the missing "gensize" attributes of a font script and writes it into folder.
+    virtual bool LoadFontScript(const std::string& file, const std::string& folder, float scale) = 0;
     virtual void LoadFonts(const std::string& definitionFile, const std::string& language, float scale) = 0;
     virtual bool GetImageSize(const std::string& name, int32_t& width, int32_t& height) = 0;
     virtual void RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler) = 0;
     virtual void UnregisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler) = 0;
     virtual bool HandleUrl(const std::string& url) = 0;
+    // No build-settings service exists in this engine; always empty.
+    virtual std::shared_ptr<IBuildSettings> GetBuildSettings() = 0;
     virtual std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) = 0;
     virtual const SLocalizeTestSettings& GetLocalizeTestSettings() = 0;
     virtual std::shared_ptr<IAudioDevice> GetAudio() = 0;
@@ -177,6 +208,24 @@ public:
     void ApplyConfigDefaults();
     static void TouchEngineClasses();
     bool IsAtlasUsed();
+    // Records a named node in a process-wide table; empty names and nodes are ignored.
+    void RegisterNamedNode(const std::string& name, const std::shared_ptr<IXMLNode>& node);
+
+    // The screen DPI: a forced device's "DPI", else what the input source reports; 96 without either.
+    float GetScreenDPI();
+    // Picks the movie file of a movie name by device (mode 6) or quality level (0 to 4).
+    bool ResolveMovieFile(const std::string& name, std::string& result, int32_t mode);
+    // Font scripts read into the font table.
+    bool LoadFontScriptFile(const std::string& file, const std::string& language, float scale,
+                            bool addNameSuffix, bool addFileSuffix);
+    bool ParseFontNode(IXMLNode* node, float scale, const std::string& nameSuffix,
+                       const std::string& fileSuffix);
+    // Held by the hierarchy code while it builds the map of new identifiers for copied objects.
+    static void EnterGuidRemapLock();
+    static void LeaveGuidRemapLock();
+
+    void ReservedPointerOperation(void*) override {}
+    std::shared_ptr<void> ReservedEmptyGetter() override { return nullptr; }
 
     std::shared_ptr<IXMLNode> LoadXMLNode(const std::shared_ptr<IStreamReader>& reader) override;
     std::shared_ptr<IXMLNode> CreateXMLNode() override;
@@ -205,11 +254,24 @@ public:
     std::shared_ptr<ISoundManager> GetSoundManager() override;
     void LoadExternalObjectsLibrary(const std::string& name) override;
     void LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library) override;
+    std::vector<std::string> GetFontNames() override;
+    bool GetFont(const std::string& name, SFontDefinition& definition) override;
+    bool RemoveFont(const std::string& name) override;
+    bool UpdateFont(const std::string& name, const SFontDefinition& definition) override;
+    bool AddFont(const std::string& name, const SFontDefinition& definition) override;
+    bool GetFontCharacters(const std::string& source, int32_t genSize,
+                           std::unordered_set<uint32_t>& characters) override;
+    std::string GetFontResourceName(const SFontDefinition& definition) override;
+    bool ReadFontNode(IXMLNode* node, float scale, SFontDefinition& definition) override;
+    bool SaveFontNode(IXMLNode* parent, const std::string& fontName,
+                      const SFontDefinition& definition) override;
+    std::shared_ptr<IGfxFont> GetGfxFont(const std::string& name) override;
     void SetDevice(const std::shared_ptr<IDeviceTypeInfo>& device) override { m_Device = device; }
     std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Device; }
     int32_t GetPlatform() override;
     void OnOSPowerChange(int32_t eventCode) override;
     std::string GetLanguage() override;
+    bool ResolveResourceFile(const std::string& name, std::vector<std::string>& files) override;
     bool PlaySound(const std::string& name, float first, float second) override;
     void FreeUnusedResources() override;
     std::shared_ptr<IPortingManager> GetPortingManager() override;
@@ -226,11 +288,13 @@ public:
         m_FeaturePack = featurePack;
     }
     std::shared_ptr<IFeaturePack> GetFeaturePack() override { return m_FeaturePack; }
+    bool LoadFontScript(const std::string& file, const std::string& folder, float scale) override;
     void LoadFonts(const std::string& definitionFile, const std::string& language, float scale) override;
     bool GetImageSize(const std::string& name, int32_t& width, int32_t& height) override;
     void RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler) override;
     void UnregisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler) override;
     bool HandleUrl(const std::string& url) override;
+    std::shared_ptr<IBuildSettings> GetBuildSettings() override { return nullptr; }
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override;
     const SLocalizeTestSettings& GetLocalizeTestSettings() override { return m_LocalizeTest; }
     std::shared_ptr<IAudioDevice> GetAudio() override;
@@ -261,6 +325,8 @@ private:
     void PreReadStartupProject(const std::string& projectFile, uint32_t hierarchyFlags);
     void ReadLocalizeTestSettings();
 
+    // The font table, the generation sets and the default character set.
+    std::unique_ptr<CFontScript> m_FontScript;
     std::shared_ptr<IDeviceTypeInfo> m_Device;
     std::shared_ptr<IPortingManager> m_PortingManager;
     std::shared_ptr<IFeaturePack> m_FeaturePack;
@@ -276,6 +342,18 @@ private:
     std::vector<std::string> m_Names;
     std::unique_ptr<CEnvironment> m_Environment;
 };
+
+// The current device's platform against a code, and the desktop (0, 1) and mobile (2 to 7) families.
+// Without a root or a device the platform is -1.
+bool IsPlatform(int32_t code);
+bool IsDesktopPlatform();
+bool IsMobilePlatform();
+
+// Text lookup of the engine root: "json:" keys from the game's JSON values, any other from the dictionaries.
+// Out holds the key itself when a "json:" key or a missing service fails.
+bool Localize(const char* key, std::string& out);
+// Whether a file of the file system is well-formed XML; error tells where the parser stopped.
+bool ValidateXmlFile(const std::string& name, std::string& error);
 
 // Shutdown callbacks, run in registration order by CNilo::Finalize (a function registered twice runs twice).
 using ShutdownCallback = void (*)();

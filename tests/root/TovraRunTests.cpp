@@ -158,7 +158,43 @@ TEST_F(TovraRun, EmptyGameFolderFailsWithoutAborting)
     EXPECT_EQ(run.m_ExitCode, 255) << run.Text();
     EXPECT_TRUE(run.Contains("Obligatory package Game was not found.")) << run.Text();
     EXPECT_TRUE(run.Contains("Finalizing io...")) << run.Text();
+    // The root itself is destroyed too, after every service.
+    EXPECT_GT(run.Find("Tovra core destroying finished"), run.Find("Finalizing atlases...")) << run.Text();
     EXPECT_FALSE(run.Contains("Core was successfully initialized."));
+}
+
+TEST_F(TovraRun, StartUpReadsTheDictionariesAndFontScriptsOfTheContent)
+{
+    // A content folder named as the game's, so that its language copies beside it are found.
+    const std::filesystem::path game = m_Work / "Game";
+    WriteFile(game / "game.niloproject", ProjectXml("Demo", "Studio"));
+    WriteFile(game / "nilo.nilofont", "<fontscript><font name=\"Title\" source=\"a.ttf\"/></fontscript>");
+    WriteFile(game / "fonts.nilofont", "<fontscript><font name=\"title\" source=\"b.ttf\"/></fontscript>");
+    const std::string dictionary = "<Workbook><Worksheet><Table><Row><Cell><Data>k</Data></Cell>"
+                                   "<Cell><Data>v</Data></Cell></Row></Table></Worksheet></Workbook>";
+    WriteFile(game / "text.xml", dictionary);
+    WriteFile(m_Work / "Game_de" / "text.xml", dictionary);
+    const SRunResult run =
+        Run("--root '" + game.string() + "'" +
+            " --set FileSystem.NoPacks=1 --set STARTUP_PROJECT=game.niloproject --set CURRENT_LANGUAGE=DE "
+            "--frames 1");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    const char* const lines[] = {"Configuring for \"windows\" device.",
+                                 "Available languages: de",
+                                 "Language forced by configuration file to: de",
+                                 "Selected language: de",
+                                 "Loading locale files...",
+                                 "  Loading dictionary file text.xml",
+                                 "Loading locale files done.",
+                                 "Font title already exist! Changing to new one!",
+                                 "Tovra core was created"};
+    int previous = -1;
+    for (const char* line : lines)
+    {
+        const int index = run.Find(line, previous + 1);
+        EXPECT_GT(index, previous) << line << "\n" << run.Text();
+        previous = std::max(previous, index);
+    }
 }
 
 TEST_F(TovraRun, WithoutStartupProjectTriesTheTestProject)

@@ -2,8 +2,11 @@
 // The load information ("loadinfo.nilobin"): which resource set the current device loads. Until hierarchies
 // and the build-settings classes exist, nothing can be read from the file and the object stays empty.
 
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovra
 {
@@ -20,6 +23,13 @@ public:
     // The fonts definition file and font scale of the chosen resource set.
     virtual std::string GetFontsDefinitionFile() const = 0;
     virtual float GetFontScale() const = 0;
+    // The movie container format of the build (0 "ogv", 1 "webm", 2 "mp4", 3 "bik"); -1 when unknown.
+    virtual int32_t GetMovieFormat() const { return -1; }
+    // The package lists of the chosen resource set ("Packages", "LocPackages") and the packages of each
+    // language ("Lang Packages").
+    virtual std::vector<std::string> GetPackages() const { return {}; }
+    virtual std::vector<std::string> GetLocPackages() const { return {}; }
+    virtual std::map<std::string, std::vector<std::string>> GetLanguagePackages() const { return {}; }
 };
 
 class CLoadInfo : public ILoadInfo

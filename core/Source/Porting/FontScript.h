@@ -86,7 +86,10 @@ public:
     const FontMap& GetFonts() const { return m_Fonts; }
     FontMap& GetFonts() { return m_Fonts; }
     const FontGenerationSets& GetGenerationSets() const { return m_GenerationSets; }
+    FontGenerationSets& GetGenerationSets() { return m_GenerationSets; }
     const std::unordered_set<uint32_t>& GetDefaultCharacters() const { return m_DefaultCharacters; }
+    // The engine root adds to it when a font is added by hand.
+    std::unordered_set<uint32_t>& GetDefaultCharacters() { return m_DefaultCharacters; }
 
     // Fills a definition from the attributes of a node; false only for a missing node.
     static bool ReadFontNode(IXMLNode* node, float scale, SFontDefinition& definition);
