@@ -1,0 +1,729 @@
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Profiler/Profiler.h"
+
+namespace Tovra
+{
+namespace
+{
+IEditorModeListner* EditorDispatcher()
+{
+    CNilo* root = CNilo::Peek();
+    return root != nullptr ? root->GetEditorModeDispatcher() : nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> AsObject(const std::shared_ptr<CRttiClass>& object)
+{
+    return DynamicCast<CHierarchyObject>(object);
+}
+
+bool EqualsNoCase(const std::string& first, const std::string& second)
+{
+    if (first.size() != second.size())
+        return false;
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        char a = first[i];
+        char b = second[i];
+        if (a >= 'A' && a <= 'Z')
+            a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z')
+            b = static_cast<char>(b - 'A' + 'a');
+        if (a != b)
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+// ---- Construction and life -----------------------------------------------------------------------------
+
+CHierarchy::CHierarchy(bool creationFlag1, bool creationFlag2)
+    : m_CreationFlag1(creationFlag1), m_CreationFlag2(creationFlag2)
+{
+    NILO_GUID::Generate(m_Guid);
+    m_IterationPool.reserve(12);
+}
+
+std::shared_ptr<CHierarchy> CHierarchy::Create(bool creationFlag1, bool creationFlag2)
+{
+    std::shared_ptr<CHierarchy> hierarchy(new CHierarchy(creationFlag1, creationFlag2));
+    hierarchy->m_Self = hierarchy;
+    hierarchy->m_Initialized = true;
+    return hierarchy;
+}
+
+CHierarchy::~CHierarchy()
+{
+    for (SChildIteration* record : m_IterationPool)
+        delete record;
+    // Objects still registered die with the registry; they must not reach back into this hierarchy.
+    for (auto& entry : m_Registry)
+    {
+        if (entry.second)
+        {
+            entry.second->m_pHierarchy = nullptr;
+            entry.second->m_pParent = nullptr;
+            entry.second->m_Children.clear();
+        }
+    }
+}
+
+void CHierarchy::Finalize()
+{
+    if (!m_Initialized)
+    {
+        TV_LOG_ERROR(1, "Attempt to finalize already finalized hierarchy!");
+        return;
+    }
+    std::shared_ptr<CHierarchy> keep = m_Self;
+    m_Finalizing = true;
+    Clear();
+    m_Self.reset();
+    for (SChildIteration* record : m_IterationPool)
+        delete record;
+    m_IterationPool.clear();
+    m_NextFreeIteration = 0;
+    m_Finalizing = false;
+    m_Initialized = false;
+}
+
+void CHierarchy::Clear()
+{
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    if (m_pRoot != nullptr)
+        CollectSubtree(m_pRoot->GetSelfAs<CHierarchyObject>(), objects);
+    for (const auto& object : objects)
+    {
+        if (!object || object->m_pHierarchy != this)
+            continue;
+        m_Registry.erase(object->GetGuid());
+        object->Destroy();
+        CObjectRegistry::Get().ForgetObject(object->GetGuid(), object.get());
+    }
+    m_Names.clear();
+    m_pRoot = nullptr;
+}
+
+// ---- Registry and root ---------------------------------------------------------------------------------
+
+std::shared_ptr<CHierarchyRoot> CHierarchy::GetRoot()
+{
+    if (m_pRoot == nullptr || dynamic_cast<CHierarchyRoot*>(m_pRoot) == nullptr)
+        EnsureRoot();
+    return m_pRoot != nullptr ? DynamicCast<CHierarchyRoot>(m_pRoot->GetSelf()) : nullptr;
+}
+
+void CHierarchy::EnsureRoot()
+{
+    if (m_pRoot != nullptr && dynamic_cast<CHierarchyRoot*>(m_pRoot) != nullptr)
+        return;
+    CreateObject(m_Name.empty() ? std::string("root") : m_Name, CHierarchyRoot::GetStaticTypeInfo(), nullptr);
+}
+
+void CHierarchy::DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
+                            const std::shared_ptr<CHierarchyObject>& child)
+{
+    if (!child)
+        return;
+    CHierarchyObject* parentPtr = parent.get();
+    if (parentPtr != nullptr)
+    {
+        parentPtr->AddChild(child.get());
+    }
+    else if (dynamic_cast<CHierarchyRoot*>(child.get()) != nullptr)
+    {
+        if (m_pRoot != nullptr)
+            TV_LOG_WARNING(1, "Changing root in hierarchy");
+        m_pRoot = child.get();
+        return;
+    }
+    else
+    {
+        if (m_pRoot == nullptr)
+            EnsureRoot();
+        if (m_pRoot == nullptr)
+            return;
+        m_pRoot->AddChild(child.get());
+        parentPtr = m_pRoot;
+    }
+    child->SetParent(parentPtr);
+}
+
+bool CHierarchy::RemoveFromRegistry(const CHierarchyObject* object)
+{
+    if (object != nullptr)
+        m_Registry.erase(object->GetGuid());
+    return true;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByGuid(const NILO_GUID& guid)
+{
+    std::shared_ptr<CHierarchyObject> object = AsObject(CObjectRegistry::Get().FindObjectByGuid(guid));
+    if (object && object->m_pHierarchy == this)
+        return object;
+    return {};
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPathImpl(const std::string& path, bool ignoreRootCase)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true)
+    {
+        const size_t dot = path.find('.', start);
+        parts.push_back(path.substr(start, dot == std::string::npos ? std::string::npos : dot - start));
+        if (dot == std::string::npos)
+            break;
+        start = dot + 1;
+    }
+    if (path.empty())
+        return {};
+    std::shared_ptr<CHierarchyRoot> root = GetRoot();
+    if (!root)
+        return {};
+    std::shared_ptr<CHierarchyObject> current;
+    const std::string& rootName = root->GetName();
+    if (ignoreRootCase ? EqualsNoCase(rootName, parts[0]) : rootName == parts[0])
+    {
+        current = root;
+    }
+    else
+    {
+        current = root->FindChild(parts[0]);
+    }
+    for (size_t i = 1; i < parts.size() && current; ++i)
+        current = current->FindChild(parts[i]);
+    return current;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPath(const std::string& path)
+{
+    return FindObjectByPathImpl(path, false);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPathNoCase(const std::string& path)
+{
+    return FindObjectByPathImpl(path, true);
+}
+
+void CHierarchy::AddName(const std::string& name)
+{
+    if (!name.empty())
+        m_Names.emplace(name, SNameFlags{});
+}
+
+std::vector<std::string> CHierarchy::GetNames() const
+{
+    std::vector<std::string> names;
+    names.reserve(m_Names.size());
+    for (const auto& entry : m_Names)
+        names.push_back(entry.first);
+    return names;
+}
+
+void CHierarchy::CallRootHook()
+{
+    if (m_pRoot != nullptr)
+        m_pRoot->RootHook();
+}
+
+SChildIteration* CHierarchy::AcquireIteration()
+{
+    if (m_NextFreeIteration == m_IterationPool.size())
+        m_IterationPool.push_back(new SChildIteration());
+    return m_IterationPool[m_NextFreeIteration++];
+}
+
+void CHierarchy::ReleaseIteration()
+{
+    if (m_NextFreeIteration > 0)
+        --m_NextFreeIteration;
+}
+
+// ---- Creation ------------------------------------------------------------------------------------------
+
+std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std::string& name)
+{
+    std::vector<std::string> parts;
+    if (!name.empty())
+    {
+        size_t start = 0;
+        while (true)
+        {
+            const size_t underscore = name.find('_', start);
+            parts.push_back(name.substr(start, underscore == std::string::npos ? std::string::npos : underscore - start));
+            if (underscore == std::string::npos)
+                break;
+            start = underscore + 1;
+        }
+    }
+    std::string base;
+    long long number = 0;
+    if (parts.empty())
+    {
+        base = "object";
+    }
+    else
+    {
+        number = std::strtoll(parts.back().c_str(), nullptr, 10);
+        if (number == 0 && parts.back() != "0")
+            parts.emplace_back();
+        base = parts[0];
+        for (size_t i = 1; i + 1 < parts.size(); ++i)
+            base += "_" + parts[i];
+    }
+    while (true)
+    {
+        ++number;
+        std::string candidate = base + "_" + std::to_string(number);
+        if (parent == nullptr || parent->FindChildPtr(candidate) == nullptr)
+            return candidate;
+    }
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const std::string& name,
+                                                           const std::shared_ptr<CClassTypeInfo>& classType,
+                                                           const std::shared_ptr<CHierarchyObject>& parent)
+{
+    NILO_GUID guid;
+    NILO_GUID::Generate(guid);
+    guid.Instance = m_InstanceTag;
+    return DoCreateObject(guid, name, classType, parent, false);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const std::string& name, const std::string& className,
+                                                           const std::shared_ptr<CHierarchyObject>& parent)
+{
+    NILO_GUID guid;
+    NILO_GUID::Generate(guid);
+    guid.Instance = m_InstanceTag;
+    return DoCreateObject(guid, name, className, parent, false);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& guid, const std::string& name,
+                                                             const std::string& className,
+                                                             const std::shared_ptr<CHierarchyObject>& parent,
+                                                             bool loading)
+{
+    ScopedLock lock(GetHierarchyStructureLock());
+    std::shared_ptr<CClassTypeInfo> classType = FindTypeInfo(className);
+    if (classType)
+        return DoCreateObject(guid, name, classType, parent, loading);
+    TV_LOG_ERROR(1, "Failed to find class: %s", className.c_str());
+    if (IEditorModeListner* dispatcher = EditorDispatcher())
+    {
+        dispatcher->OnEditorMessage(1, "Missing class",
+                                    "Class: " + className + "doesn't exist." + "Object: " + name +
+                                        " would be deleted from map.\n" + "Probably you have old program build.");
+    }
+    return {};
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& guid, const std::string& name,
+                                                             const std::shared_ptr<CClassTypeInfo>& classType,
+                                                             const std::shared_ptr<CHierarchyObject>& parent,
+                                                             bool loading)
+{
+    ScopedLock lock(GetHierarchyStructureLock());
+    if (!classType)
+        return {};
+    std::string finalName = name;
+    if (parent && parent->FindChildPtr(name) != nullptr)
+        finalName = MakeUniqueName(parent.get(), name);
+    if (loading && m_Registry.count(guid) != 0)
+    {
+        TV_LOG_ERROR(1, "Object with guid %s already exists in hierarchy %s. Skipping", GuidToString(guid).c_str(),
+                     m_Name.c_str());
+        if (!m_DuplicateReported)
+        {
+            m_DuplicateReported = true;
+            if (IEditorModeListner* dispatcher = EditorDispatcher())
+            {
+                dispatcher->OnEditorMessage(2, "Duplicated GUID",
+                                            "Hierarchy " + m_Name + " contains objects with duplicated GUIDs.\n" +
+                                                "Duplicated objects will be omitted during load.\n" +
+                                                "Check log for list of duplicated GUIDs.");
+            }
+        }
+        return {};
+    }
+    std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, finalName));
+    if (!object)
+        return {};
+    m_Registry[guid] = object;
+    CObjectRegistry::Get().RegisterObject(object);
+    object->Initialize(m_Self);
+    object->OnCreate(loading);
+    if (m_ResourcesLoaded)
+    {
+        object->LoadResources();
+        object->OnLoadResources();
+    }
+    DoAddChild(parent, object);
+    if (IEditorModeListner* dispatcher = EditorDispatcher())
+        dispatcher->OnObjectAdded(object);
+    m_ObjectListUnchanged = false;
+    return object;
+}
+
+// ---- Destruction ---------------------------------------------------------------------------------------
+
+void CHierarchy::DestroyObject(const NILO_GUID& guid)
+{
+    DestroyObject(FindObjectByGuid(guid));
+}
+
+bool CHierarchy::IsPendingDestruction(const NILO_GUID& guid) const
+{
+    return std::find(m_PendingDestruction.begin(), m_PendingDestruction.end(), guid) != m_PendingDestruction.end();
+}
+
+void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object)
+{
+    if (!object || object->m_pHierarchy != this)
+        return;
+    ScopedLock lock(GetHierarchyStructureLock());
+    if (m_Updating)
+    {
+        if (IsPendingDestruction(object->GetGuid()))
+            return;
+        DetachFromParent(object->m_pParent, object.get());
+        m_PendingDestruction.push_back(object->GetGuid());
+        return;
+    }
+    DoDestroyObject(object, true, false);
+}
+
+void CHierarchy::DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& object)
+{
+    if (std::shared_ptr<IHierarchyProject> project = GetProject())
+        project->DestroyObjectLater(object);
+}
+
+void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
+                                 bool alreadyDetached)
+{
+    if (!object || !object->GetSelf())
+    {
+        TV_LOG_ERROR(1, "Attempt to destroy already destroyed object?");
+        return;
+    }
+    if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
+    {
+        if (std::shared_ptr<IWidgetsInputManager> manager = input->GetWidgetsInputManager())
+            manager->OnObjectDestroyed(object.get());
+    }
+    if (IEditorModeListner* dispatcher = EditorDispatcher())
+        dispatcher->OnObjectDestroyed(object);
+    while (!object->m_Children.empty())
+    {
+        CHierarchyObject* child = object->m_Children.front();
+        std::shared_ptr<CHierarchyObject> childObject = child->GetSelfAs<CHierarchyObject>();
+        if (childObject)
+            DoDestroyObject(childObject, true, false);
+        // A child that did not leave the list (its own pointer already gone) is taken out here, so the
+        // loop always ends.
+        if (!object->m_Children.empty() && object->m_Children.front() == child)
+            object->RemChild(0);
+    }
+    if (!alreadyDetached)
+        DetachFromParent(object->m_pParent, object.get());
+    object->Destroy();
+    if (unregister)
+    {
+        RemoveFromRegistry(object.get());
+        CObjectRegistry::Get().ForgetObject(object->GetGuid(), object.get());
+    }
+    RemoveFromRegistry(object.get());
+    m_ObjectListUnchanged = false;
+}
+
+void CHierarchy::DetachFromParent(CHierarchyObject* parent, CHierarchyObject* object)
+{
+    if (parent != nullptr)
+    {
+        parent->RemChildObject(object);
+    }
+    else if (object != nullptr && object == m_pRoot)
+    {
+        m_Registry.erase(object->GetGuid());
+        m_pRoot = nullptr;
+    }
+}
+
+void CHierarchy::CarryOutPendingDestructions()
+{
+    // A snapshot: requests made from here on are handled at once, because updating is clear.
+    std::vector<NILO_GUID> pending = std::move(m_PendingDestruction);
+    m_PendingDestruction.clear();
+    if (pending.empty())
+        return;
+    std::vector<std::pair<uint32_t, NILO_GUID>> byDepth;
+    byDepth.reserve(pending.size());
+    for (const NILO_GUID& guid : pending)
+    {
+        uint32_t depth = 0;
+        if (std::shared_ptr<CHierarchyObject> object = AsObject(CObjectRegistry::Get().FindObjectByGuid(guid)))
+        {
+            for (const CHierarchyObject* node = object.get(); node != nullptr; node = node->GetParentPtr())
+                ++depth;
+        }
+        byDepth.emplace_back(depth, guid);
+    }
+    std::stable_sort(byDepth.begin(), byDepth.end(),
+                     [](const auto& first, const auto& second) { return first.first < second.first; });
+    for (size_t i = byDepth.size(); i > 0; --i)
+    {
+        const NILO_GUID& guid = byDepth[i - 1].second;
+        auto found = m_Registry.find(guid);
+        if (found != m_Registry.end())
+        {
+            std::shared_ptr<CHierarchyObject> object = found->second;
+            DoDestroyObject(object, true, true);
+            continue;
+        }
+        std::shared_ptr<CHierarchyObject> object = AsObject(CObjectRegistry::Get().FindObjectByGuid(guid));
+        if (object && object->m_pHierarchy != nullptr)
+            object->m_pHierarchy->DestroyObject(object);
+    }
+}
+
+// ---- Moves ---------------------------------------------------------------------------------------------
+
+void CHierarchy::CollectSubtree(const std::shared_ptr<CHierarchyObject>& object,
+                                std::vector<std::shared_ptr<CHierarchyObject>>& objects)
+{
+    if (object)
+        object->CollectSubtree(objects);
+}
+
+void CHierarchy::DoCallOnParentMoved(CHierarchyObject* moved, CHierarchyObject* start, int32_t depth)
+{
+    for (size_t i = 0; i < start->m_Children.size(); ++i)
+    {
+        CHierarchyObject* child = start->m_Children[i];
+        child->OnParentMoved(moved, depth);
+        DoCallOnParentMoved(moved, child, depth + 1);
+    }
+}
+
+namespace
+{
+// A move under the object itself or one of its descendants would cut the subtree off into a cycle.
+bool RefuseCycle(const CHierarchyObject& object, const CHierarchyObject* newParent)
+{
+    if (newParent == nullptr || (newParent != &object && !newParent->IsDescendantOf(&object)))
+        return false;
+    TV_LOG_ERROR(1, "Failed to move object '%s' under '%s': the new parent lies inside the object",
+                 object.GetName().c_str(), newParent->GetName().c_str());
+    return true;
+}
+} // namespace
+
+bool CHierarchy::MoveObjectInHierarchy(const std::shared_ptr<CHierarchyObject>& object,
+                                       const std::shared_ptr<CHierarchyObject>& newParent)
+{
+    if (!object)
+        return false;
+    ScopedLock lock(GetHierarchyStructureLock());
+    if (RefuseCycle(*object, newParent.get()))
+        return false;
+    if (newParent && newParent->FindChildPtr(object->GetName()) != nullptr)
+    {
+        TV_LOG_ERROR(1, "Object '%s' already have child named '%s'", newParent->GetClassName().c_str(),
+                     object->GetName().c_str());
+        return false;
+    }
+    DetachFromParent(object->m_pParent, object.get());
+    DoAddChild(newParent, object);
+    DoCallOnParentMoved(object.get(), object.get(), 1);
+    m_ObjectListUnchanged = false;
+    return true;
+}
+
+bool CHierarchy::MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
+                                       const std::shared_ptr<CHierarchyObject>& newParent)
+{
+    if (!object || !newParent)
+    {
+        TV_LOG_ERROR(3, "Failed to move object! Object or new parent is empty!");
+        return false;
+    }
+    if (m_Updating && IsPendingDestruction(object->GetGuid()))
+        return false;
+    TV_PROFILE_SCOPE("MoveObjectToHierarchy");
+    CHierarchyObject* oldParent = object->m_pParent;
+    std::shared_ptr<CHierarchy> target = newParent->GetHierarchy();
+    if (!target)
+        return false;
+    if (RefuseCycle(*object, newParent.get()))
+        return false;
+    if (newParent->FindChildPtr(object->GetName()) != nullptr)
+    {
+        TV_LOG_ERROR(1, "Object '%s' already have child named '%s'", newParent->GetName().c_str(),
+                     object->GetName().c_str());
+        return false;
+    }
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    {
+        TV_PROFILE_SCOPE("Get objects to move");
+        CollectSubtree(object, objects);
+    }
+    {
+        TV_PROFILE_SCOPE("Remove from old parent");
+        DetachFromParent(oldParent, object.get());
+    }
+    for (const auto& moved : objects)
+    {
+        m_Registry.erase(moved->GetGuid());
+        moved->m_pHierarchy = target.get();
+        target->m_Registry[moved->GetGuid()] = moved;
+        m_Registry.erase(moved->GetGuid());
+    }
+    {
+        TV_PROFILE_SCOPE("Add as child");
+        target->DoAddChild(newParent, object);
+    }
+    {
+        TV_PROFILE_SCOPE("DoCallOnParentMoved");
+        DoCallOnParentMoved(object.get(), object.get(), 1);
+    }
+    {
+        TV_PROFILE_SCOPE("Call Res Events");
+        if (m_ResourcesLoaded != target->m_ResourcesLoaded)
+        {
+            for (const auto& moved : objects)
+            {
+                if (m_ResourcesLoaded)
+                {
+                    moved->UnloadResources();
+                }
+                else
+                {
+                    moved->LoadResources();
+                    moved->OnLoadResources();
+                }
+            }
+        }
+    }
+    m_ObjectListUnchanged = false;
+    target->m_ObjectListUnchanged = false;
+    return true;
+}
+
+bool CHierarchy::MoveObject(const std::shared_ptr<CHierarchyObject>& object,
+                            const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition)
+{
+    if (!object || !newParent)
+        return false;
+    if (RefuseCycle(*object, newParent.get()))
+        return false;
+    CHierarchyObject2D* object2D = object->GetAs2D();
+    vec2 absolute{0.0f, 0.0f};
+    if (keepAbsolutePosition && object2D != nullptr)
+        absolute = object2D->GetPositionAbsolute();
+    const bool moved = object->m_pHierarchy == newParent->m_pHierarchy ? MoveObjectInHierarchy(object, newParent)
+                                                                        : MoveObjectToHierarchy(object, newParent);
+    if (moved && keepAbsolutePosition && object2D != nullptr)
+        object2D->SetPositionAbsolute(absolute);
+    return moved;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
+                                                                const std::string& className)
+{
+    if (!object)
+        return {};
+    if (object->GetClassName() == className)
+        return object;
+    std::shared_ptr<CHierarchyObject> parent = object->GetParent();
+    const int32_t index = parent ? parent->GetChildIndex(object.get()) : 0;
+    const int32_t count = parent ? static_cast<int32_t>(parent->GetChildCount()) : 0;
+    NILO_GUID guid;
+    NILO_GUID::Generate(guid);
+    guid.Instance = m_InstanceTag;
+    std::shared_ptr<CHierarchyObject> replacement = DoCreateObject(guid, object->GetName(), className, parent, false);
+    if (!replacement)
+        return {};
+
+    const uint32_t tag = m_InstanceTag;
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        for (const std::shared_ptr<CClassField>& field : replacement->GetTypeInfo()->GetFields())
+        {
+            std::shared_ptr<CClassField> source = object->GetTypeInfo()->FindField(field->GetFullName());
+            if (!source || source->GetValueType() != field->GetValueType() || source->IsVector() != field->IsVector())
+                continue;
+            std::string text;
+            if (field->IsVector())
+            {
+                const uint32_t count = source->GetElementCount(object.get());
+                field->ResizeElements(replacement.get(), count);
+                for (uint32_t i = 0; i < count; ++i)
+                {
+                    if (source->ElementToString(object.get(), i, text))
+                        field->SetElementFromString(replacement.get(), i, text.c_str(), tag);
+                }
+            }
+            else if (source->ToString(object.get(), text))
+            {
+                field->SetFromString(replacement.get(), text.c_str(), tag);
+            }
+        }
+    }
+
+    for (uint32_t i = 0; i < object->GetTriggerCount(); ++i)
+    {
+        std::shared_ptr<CTrigger> trigger = object->GetTriggerAt(i);
+        if (!trigger || trigger->GetCount() == 0)
+            continue;
+        if (std::shared_ptr<CTrigger> copy = replacement->GetTrigger(trigger->GetName()))
+            copy->CopyFrom(trigger.get(), false);
+    }
+
+    while (!object->m_Children.empty())
+    {
+        std::shared_ptr<CHierarchyObject> child = object->m_Children.front()->GetSelfAs<CHierarchyObject>();
+        if (!child)
+        {
+            object->RemChild(0);
+            continue;
+        }
+        bool move = !child->IsEditorHidden();
+        if (!move)
+        {
+            const std::shared_ptr<CClassTypeInfo>& type = replacement->GetTypeInfo();
+            std::shared_ptr<CClassField> field = type->FindFieldInGroup("Events", child->GetName());
+            if (!field)
+                field = type->FindField(child->GetName());
+            move = field && (field->GetGroupPath() == "Events" || (field->GetFlags() & kFieldCustom) != 0);
+        }
+        if (!move || !MoveObject(child, replacement, false))
+            object->RemChild(0);
+    }
+    {
+        ScopedLock lock(GetHierarchyStructureLock());
+        DoDestroyObject(object, false, false);
+    }
+    replacement->Rename(object->GetName());
+    for (int32_t i = index + 1; i < count; ++i)
+        replacement->MoveUp();
+    return replacement;
+}
+} // namespace Tovra

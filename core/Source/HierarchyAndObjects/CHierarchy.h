@@ -1,0 +1,207 @@
+#pragma once
+// One loaded tree of scene objects: one location, one hidden-object scene, a dialog collection, the project
+// itself, a templates collection. Its registry holds the only owning references to its objects; it keeps
+// the root, the run-time state of the frame (clocks, location and resource states, open dialogs, render
+// sources, the hovered object) and links the tree to the project that loaded it.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/IHierarchy.h"
+
+namespace Tovra
+{
+class CDialog;
+class CHierarchyObject;
+class IGfxScene2D;
+struct SChildIteration;
+
+// A scene object that registers itself with AddScene holds the renderer-side 2-D scene drawn for it.
+class IHierarchyRenderSource
+{
+public:
+    virtual ~IHierarchyRenderSource() = default;
+    virtual std::shared_ptr<IGfxScene2D> GetRenderScene() const = 0;
+};
+
+class CHierarchy final : public IHierarchy
+{
+public:
+    // A new, empty, self-owned hierarchy; the first flag marks a hierarchy loaded for a tool rather than
+    // for play, the second allows the binary copy of its file.
+    static std::shared_ptr<CHierarchy> Create(bool creationFlag1, bool creationFlag2);
+    ~CHierarchy() override;
+    CHierarchy(const CHierarchy&) = delete;
+    CHierarchy& operator=(const CHierarchy&) = delete;
+
+    // ---- Structure and registry
+    void Finalize() override;
+    bool IsFinalizing() const override { return m_Finalizing; }
+    bool IsInitialized() const override { return m_Initialized; }
+    // Destroys every object attached to the hierarchy and forgets the root and the name set.
+    void Clear();
+    std::shared_ptr<CHierarchyRoot> GetRoot() override;
+    CHierarchyObject* GetRootPtr() const { return m_pRoot; }
+    bool HasRoot() const override { return m_pRoot != nullptr; }
+    bool IsEmpty() const override { return m_pRoot == nullptr; }
+    void EnsureRoot();
+    void DoAddChild(const std::shared_ptr<CHierarchyObject>& parent, const std::shared_ptr<CHierarchyObject>& child);
+    bool RemoveFromRegistry(const CHierarchyObject* object);
+    std::shared_ptr<CHierarchyObject> FindObjectByGuid(const NILO_GUID& guid) override;
+    std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) override;
+    std::shared_ptr<CHierarchyObject> FindObjectByPathNoCase(const std::string& path);
+    uint32_t GetObjectCount() const { return static_cast<uint32_t>(m_Registry.size()); }
+    bool IsRegistered(const NILO_GUID& guid) const { return m_Registry.count(guid) != 0; }
+
+    // ---- Creation
+    std::shared_ptr<CHierarchyObject> CreateObject(const std::string& name,
+                                                   const std::shared_ptr<CClassTypeInfo>& classType,
+                                                   const std::shared_ptr<CHierarchyObject>& parent) override;
+    std::shared_ptr<CHierarchyObject> CreateObject(const std::string& name, const std::string& className,
+                                                   const std::shared_ptr<CHierarchyObject>& parent) override;
+    template <class T>
+    std::shared_ptr<T> CreateObject(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent)
+    {
+        return std::static_pointer_cast<T>(CreateObject(name, T::GetStaticTypeInfo(), parent));
+    }
+    std::shared_ptr<CHierarchyObject> DoCreateObject(const NILO_GUID& guid, const std::string& name,
+                                                     const std::shared_ptr<CClassTypeInfo>& classType,
+                                                     const std::shared_ptr<CHierarchyObject>& parent, bool loading);
+    std::shared_ptr<CHierarchyObject> DoCreateObject(const NILO_GUID& guid, const std::string& name,
+                                                     const std::string& className,
+                                                     const std::shared_ptr<CHierarchyObject>& parent, bool loading);
+    static std::string MakeUniqueName(const CHierarchyObject* parent, const std::string& name);
+
+    // ---- Destruction and moves
+    void DestroyObject(const NILO_GUID& guid) override;
+    void DestroyObject(const std::shared_ptr<CHierarchyObject>& object) override;
+    void DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& object) override;
+    void DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister, bool alreadyDetached);
+    void DetachFromParent(CHierarchyObject* parent, CHierarchyObject* object);
+    bool MoveObject(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CHierarchyObject>& newParent,
+                    bool keepAbsolutePosition) override;
+    bool MoveObjectInHierarchy(const std::shared_ptr<CHierarchyObject>& object,
+                               const std::shared_ptr<CHierarchyObject>& newParent);
+    bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
+                               const std::shared_ptr<CHierarchyObject>& newParent);
+    static void CollectSubtree(const std::shared_ptr<CHierarchyObject>& object,
+                               std::vector<std::shared_ptr<CHierarchyObject>>& objects);
+    static void DoCallOnParentMoved(CHierarchyObject* moved, CHierarchyObject* start, int32_t depth);
+    std::shared_ptr<CHierarchyObject> ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
+                                                        const std::string& className) override;
+    bool IsPendingDestruction(const NILO_GUID& guid) const;
+    bool IsUpdating() const { return m_Updating; }
+
+    // ---- Frame
+    void Update(float frameTime) override;
+    void Update(const std::shared_ptr<CHierarchyObject>& object, float frameTime) override;
+    void PreRender() override;
+    void Render(int64_t& preRenderMs, int64_t& renderMs, int64_t& renderedCount);
+    void FastForward(void* context) override;
+    void* GetFastForwardContext() const override { return m_FastForwardContext; }
+    bool IsFastForwarding() const override { return m_FastForwarding; }
+    void SnapshotObjects(std::vector<std::weak_ptr<CHierarchyObject>>& objects);
+    static bool SelectNextAnimating(const std::vector<std::weak_ptr<CHierarchyObject>>& objects,
+                                    std::vector<std::weak_ptr<CHierarchyObject>>& batch);
+    void AddScene(const std::shared_ptr<CHierarchyObject>& source) override;
+    void RemoveScene(const std::shared_ptr<CHierarchyObject>& source) override;
+    uint32_t PurgeScenes() override;
+    std::shared_ptr<CHierarchyObject> GetScene(uint32_t index) const override;
+    float GetTotalTime() const override { return m_TotalTime; }
+    float GetFrameTime() const override { return m_FrameTime; }
+    float GetLocationTime() const override { return m_LocationTime; }
+    void MarkObjectListChanged() { m_ObjectListUnchanged = false; }
+
+    // ---- Locations and resources
+    void EnterLocation() override;
+    void LeaveLocation() override;
+    void LoadResources() override;
+    void UnloadResources() override;
+    bool IsInLocation() const { return m_InLocation; }
+    bool AreResourcesLoaded() const { return m_ResourcesLoaded; }
+
+    // ---- Dialogs and hit testing
+    void ShowDialog(const std::shared_ptr<CDialog>& dialog, float seconds);
+    void HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel, float seconds);
+    void RemoveDialog(const std::shared_ptr<CDialog>& dialog);
+    std::shared_ptr<CDialog> GetTopDialog() const;
+    void CollectDialogsFrom(const std::string& className, bool exact, std::vector<std::shared_ptr<CDialog>>& out) const;
+    std::shared_ptr<CWidget> GetObjectAt(const vec2& point, bool force) override;
+    std::shared_ptr<CHierarchyObject> GetHoveredObject() const override { return m_Hovered.lock(); }
+    void SetHoveredObject(const std::shared_ptr<CHierarchyObject>& object) { m_Hovered = object; }
+
+    // ---- Small accessors
+    const NILO_GUID& GetGuid() const override { return m_Guid; }
+    bool IsModified() const override { return m_Modified; }
+    void SetModified(bool modified) override { m_Modified = modified; }
+    void AddName(const std::string& name) override;
+    uint32_t GetNameCount() const override { return static_cast<uint32_t>(m_Names.size()); }
+    std::vector<std::string> GetNames() const override;
+    void GetShortFlags(uint16_t& flags) const override { flags = 0; }
+    bool GetCreationFlag1() const override { return m_CreationFlag1; }
+    bool GetCreationFlag2() const override { return m_CreationFlag2; }
+    uint8_t GetInstanceTag() const override { return m_InstanceTag; }
+    void SetInstanceTag(uint8_t tag) override { m_InstanceTag = tag; }
+    bool HasMark() const override { return m_Mark; }
+    void SetMark() override { m_Mark = true; }
+    void SetProject(const std::shared_ptr<IHierarchyProject>& project) override { m_Project = project; }
+    std::shared_ptr<IHierarchyProject> GetProject() const override { return m_Project.lock(); }
+    void SetProjectNode(const std::shared_ptr<IHierarchyProjectNode>& node) override { m_ProjectNode = node; }
+    std::shared_ptr<IHierarchyProjectNode> GetProjectNode() const override { return m_ProjectNode.lock(); }
+    const std::string& GetName() const override { return m_Name; }
+    void SetName(const std::string& name) override { m_Name = name; }
+    void CallRootHook() override;
+    std::shared_ptr<CHierarchy> GetSelf() const { return m_Self; }
+
+    // ---- Child-walk records of the scene objects
+    SChildIteration* AcquireIteration();
+    void ReleaseIteration();
+
+private:
+    CHierarchy(bool creationFlag1, bool creationFlag2);
+    void CarryOutPendingDestructions();
+    std::shared_ptr<CHierarchyObject> FindObjectByPathImpl(const std::string& path, bool ignoreRootCase);
+
+    struct SNameFlags
+    {
+        bool m_First = true;
+        bool m_Second = true;
+    };
+
+    std::string m_Name;
+    CHierarchyObject* m_pRoot = nullptr;
+    std::unordered_map<NILO_GUID, std::shared_ptr<CHierarchyObject>, SNiloGuidHash> m_Registry;
+    std::vector<NILO_GUID> m_PendingDestruction;
+    bool m_Updating = false;
+    float m_TotalTime = 0.0f;
+    float m_FrameTime = 0.0f;
+    bool m_CreationFlag1 = false;
+    bool m_DuplicateReported = false;
+    bool m_CreationFlag2 = false;
+    bool m_ResourcesLoaded = false;
+    std::weak_ptr<IHierarchyProject> m_Project;
+    bool m_FastForwarding = false;
+    bool m_ObjectListUnchanged = true;
+    std::vector<SChildIteration*> m_IterationPool;
+    size_t m_NextFreeIteration = 0;
+    float m_LocationTime = 0.0f;
+    bool m_Finalizing = false;
+    bool m_InLocation = false;
+    std::shared_ptr<CHierarchy> m_Self;
+    bool m_Initialized = false;
+    bool m_Modified = false;
+    NILO_GUID m_Guid;
+    std::map<std::string, SNameFlags> m_Names;
+    bool m_Mark = false;
+    uint8_t m_InstanceTag = 0;
+    void* m_FastForwardContext = nullptr;
+    std::weak_ptr<CHierarchyObject> m_Hovered;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_RenderSources;
+    std::vector<std::weak_ptr<CDialog>> m_Dialogs;
+    std::weak_ptr<IHierarchyProjectNode> m_ProjectNode;
+};
+} // namespace Tovra

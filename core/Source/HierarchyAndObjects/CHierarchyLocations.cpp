@@ -1,0 +1,237 @@
+// Entering and leaving a hierarchy as a location, loading and unloading its resources as a whole, the stack
+// of dialogs open over it and the search for the widget under a point.
+
+#include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/Widgets/CWidget.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Profiler/Profiler.h"
+
+namespace Tovra
+{
+// ---- Locations -----------------------------------------------------------------------------------------
+
+void CHierarchy::EnterLocation()
+{
+    if (m_InLocation)
+    {
+        TV_LOG_WARNING(3, "EnterLocation, second call without LeaveLocation");
+        return;
+    }
+    m_InLocation = true;
+    for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+        object->EnterLocation();
+    if (std::shared_ptr<IHierarchyProjectNode> node = GetProjectNode())
+    {
+        // The game-services sink hears of main menus; on this platform there is none.
+        if (node->IsMainMenu())
+            GetAnalyticsService();
+    }
+    m_LocationTime = 0.0f;
+}
+
+void CHierarchy::LeaveLocation()
+{
+    if (!m_InLocation)
+        return;
+    HideDialog(nullptr, true, 0.0f);
+    if (std::shared_ptr<CHierarchyObject> hovered = m_Hovered.lock())
+    {
+        if (std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(hovered))
+            widget->FireMouseLeave(SGestureInfo{});
+        m_Hovered.reset();
+    }
+    for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+        object->LeaveLocation();
+    m_InLocation = false;
+}
+
+// ---- Resources -----------------------------------------------------------------------------------------
+
+void CHierarchy::LoadResources()
+{
+    if (m_ResourcesLoaded)
+    {
+        TV_LOG_WARNING(3, "%s", "Repeated try to load resources");
+        return;
+    }
+    m_ResourcesLoaded = true;
+    {
+        TV_PROFILE_SCOPE("Hierarchy: Call LoadResources");
+        for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+             walk.Advance())
+        {
+            object->LoadResources();
+            if (object->SkipsResourceLoading())
+                walk.SkipChildren();
+        }
+    }
+    TV_PROFILE_SCOPE("Hierarchy: Call OnLoadResources");
+    for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+    {
+        object->OnLoadResources();
+        if (object->SkipsResourceLoading())
+            walk.SkipChildren();
+    }
+}
+
+void CHierarchy::UnloadResources()
+{
+    if (!m_ResourcesLoaded)
+        return;
+    {
+        TV_PROFILE_SCOPE("UnloadResources");
+        for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+             walk.Advance())
+        {
+            object->UnloadResources();
+        }
+    }
+    TV_LOG_INFO(1, "Resources unloaded");
+    m_ResourcesLoaded = false;
+}
+
+// ---- Dialogs -------------------------------------------------------------------------------------------
+
+void CHierarchy::ShowDialog(const std::shared_ptr<CDialog>& dialog, float seconds)
+{
+    if (!dialog)
+        return;
+    const bool first = m_Dialogs.empty();
+    for (const auto& entry : m_Dialogs)
+    {
+        if (entry.lock() == dialog)
+        {
+            TV_LOG_WARNING(2, "Dialog is already opened!");
+            return;
+        }
+    }
+    m_Dialogs.push_back(dialog);
+    dialog->Appear(seconds);
+    dialog->FireActions("OnOpen");
+    if (std::shared_ptr<IHierarchyProject> project = GetProject())
+        project->OnDialogShown(first);
+}
+
+void CHierarchy::HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel, float seconds)
+{
+    if (m_Dialogs.empty())
+    {
+        TV_LOG_WARNING(1, "No dialog to close");
+        return;
+    }
+    for (size_t index = m_Dialogs.size(); index >= 1; --index)
+    {
+        if (index > m_Dialogs.size())
+            continue;
+        std::shared_ptr<CDialog> entry = m_Dialogs[index - 1].lock();
+        if (!entry)
+            continue;
+        const bool named = entry == dialog;
+        if (!entry->IsHiding())
+        {
+            entry->Disappear(named ? seconds : 0.0f);
+            if (cancel)
+            {
+                entry->FireEvent("OnCancel");
+                entry->OnCancelHook();
+                entry->FireActions("OnCancel");
+            }
+            else
+            {
+                entry->FireEvent("OnAccept");
+                entry->OnAcceptHook();
+                entry->FireActions("OnAccept");
+            }
+        }
+        if (named)
+            break;
+    }
+}
+
+void CHierarchy::RemoveDialog(const std::shared_ptr<CDialog>& dialog)
+{
+    for (size_t index = m_Dialogs.size(); index > 0; --index)
+    {
+        if (m_Dialogs[index - 1].lock() == dialog)
+        {
+            m_Dialogs.erase(m_Dialogs.begin() + static_cast<std::ptrdiff_t>(index - 1));
+            if (std::shared_ptr<IHierarchyProject> project = GetProject())
+                project->OnDialogHidden(m_Dialogs.empty());
+            return;
+        }
+    }
+}
+
+std::shared_ptr<CDialog> CHierarchy::GetTopDialog() const
+{
+    return m_Dialogs.empty() ? nullptr : m_Dialogs.back().lock();
+}
+
+void CHierarchy::CollectDialogsFrom(const std::string& className, bool exact,
+                                    std::vector<std::shared_ptr<CDialog>>& out) const
+{
+    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
+    if (!type)
+        return;
+    size_t first = m_Dialogs.size();
+    for (size_t i = 0; i < m_Dialogs.size(); ++i)
+    {
+        std::shared_ptr<CDialog> dialog = m_Dialogs[i].lock();
+        if (dialog && (exact ? dialog->IsExactly(type) : dialog->IsKindOf(type)))
+        {
+            first = i;
+            break;
+        }
+    }
+    for (size_t i = first; i < m_Dialogs.size(); ++i)
+    {
+        if (std::shared_ptr<CDialog> dialog = m_Dialogs[i].lock())
+            out.push_back(dialog);
+    }
+}
+
+// ---- Hit testing ---------------------------------------------------------------------------------------
+
+std::shared_ptr<CWidget> CHierarchy::GetObjectAt(const vec2& point, bool force)
+{
+    std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
+    std::shared_ptr<IHierarchyCursor> cursor = GetHierarchyCursor();
+    if (input && cursor && !input->GetPositionsTransformerMode() && cursor->CheckPresetKind())
+        return {};
+
+    std::shared_ptr<CHierarchyObject> target;
+    if (m_Dialogs.empty())
+    {
+        target = GetRoot();
+    }
+    else
+    {
+        target = m_Dialogs.back().lock();
+        if (!target)
+            return {};
+    }
+    if (!target)
+        return {};
+    const bool visible = target->IsVisible();
+    if (force || (visible && target->IsEnabled()))
+    {
+        bool hit = false;
+        std::shared_ptr<CHierarchyObject> found = target->HitTestChildren(point, force, hit);
+        return hit ? DynamicCast<CWidget>(found) : nullptr;
+    }
+    if (visible && target->HitTest(point))
+    {
+        std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(target);
+        if (widget && widget->IsInputEnabled())
+            return widget;
+    }
+    return {};
+}
+} // namespace Tovra

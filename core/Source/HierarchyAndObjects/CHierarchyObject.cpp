@@ -1,0 +1,526 @@
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+
+#include <algorithm>
+
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/Widgets/CWidget.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CHierarchyObject, 0)
+
+namespace
+{
+IEditorModeListner* EditorDispatcher()
+{
+    CNilo* root = CNilo::Peek();
+    return root != nullptr ? root->GetEditorModeDispatcher() : nullptr;
+}
+} // namespace
+
+CHierarchyObject::CHierarchyObject() = default;
+
+CHierarchyObject::~CHierarchyObject() = default;
+
+// ---- Names and paths -----------------------------------------------------------------------------------
+
+bool CHierarchyObject::Rename(const std::string& name)
+{
+    if (name == m_Name)
+        return true;
+    if (m_pParent != nullptr)
+    {
+        if (m_pParent->FindChildPtr(name) != nullptr)
+            return false;
+    }
+    else if (m_pHierarchy != nullptr && m_pHierarchy->FindObjectByPath(name))
+    {
+        return false;
+    }
+    {
+        ScopedLock lock(GetHierarchyChildListLock());
+        m_Name = name;
+    }
+    if (IEditorModeListner* dispatcher = EditorDispatcher())
+        dispatcher->OnObjectNameChanged(GetSelfAs<CHierarchyObject>());
+    return true;
+}
+
+std::string CHierarchyObject::GetPath() const
+{
+    if (m_pParent == nullptr)
+        return GetName();
+    return m_pParent->GetPath() + "." + GetName();
+}
+
+// ---- Links ---------------------------------------------------------------------------------------------
+
+std::shared_ptr<CHierarchy> CHierarchyObject::GetHierarchy() const
+{
+    return m_pHierarchy != nullptr ? m_pHierarchy->GetSelf() : nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetParent() const
+{
+    return m_pParent != nullptr ? m_pParent->GetSelfAs<CHierarchyObject>() : nullptr;
+}
+
+std::shared_ptr<IHierarchyProject> CHierarchyObject::GetProject() const
+{
+    return m_pHierarchy != nullptr ? m_pHierarchy->GetProject() : nullptr;
+}
+
+// ---- Children ------------------------------------------------------------------------------------------
+
+CHierarchyObject* CHierarchyObject::GetChildPtr(uint32_t index) const
+{
+    return index < m_Children.size() ? m_Children[index] : nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetChild(uint32_t index) const
+{
+    if (index >= m_Children.size())
+    {
+        TV_LOG_ERROR(1, "Child index %u out of range in '%s' (%u children)", index, m_Name.c_str(),
+                     GetChildCount());
+        return {};
+    }
+    return m_Children[index]->GetSelfAs<CHierarchyObject>();
+}
+
+int32_t CHierarchyObject::GetChildIndex(const CHierarchyObject* child) const
+{
+    auto found = std::find(m_Children.begin(), m_Children.end(), child);
+    return found != m_Children.end() ? static_cast<int32_t>(found - m_Children.begin()) : -1;
+}
+
+CHierarchyObject* CHierarchyObject::FindChildPtr(const std::string& name) const
+{
+    for (CHierarchyObject* child : m_Children)
+    {
+        if (child->GetName() == name)
+            return child;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::FindChild(const std::string& name) const
+{
+    CHierarchyObject* child = FindChildPtr(name);
+    return child != nullptr ? child->GetSelfAs<CHierarchyObject>() : nullptr;
+}
+
+int32_t CHierarchyObject::GetIndex(const CHierarchyObject* object) const
+{
+    if (m_pParent != nullptr)
+        return m_pParent->GetChildIndex(object);
+    return m_pHierarchy != nullptr && m_pHierarchy->GetRootPtr() == object ? 0 : -1;
+}
+
+bool CHierarchyObject::IsChildOf(const CHierarchyObject* object) const
+{
+    return object != nullptr && m_pParent == object;
+}
+
+bool CHierarchyObject::IsDescendantOf(const CHierarchyObject* object) const
+{
+    if (object == nullptr)
+        return false;
+    for (const CHierarchyObject* ancestor = m_pParent; ancestor != nullptr; ancestor = ancestor->m_pParent)
+    {
+        if (ancestor == object)
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::FindAncestorOfType(const CTypeInfo* type) const
+{
+    if (type == nullptr)
+        return {};
+    for (CHierarchyObject* ancestor = m_pParent; ancestor != nullptr; ancestor = ancestor->m_pParent)
+    {
+        if (ancestor->IsKindOf(type))
+            return ancestor->GetSelfAs<CHierarchyObject>();
+    }
+    return {};
+}
+
+namespace
+{
+void CollectOfType(const CHierarchyObject& object, const CTypeInfo* type, CHierarchyObjectCollection& out)
+{
+    if (object.IsKindOf(type))
+        out.Add(object.GetSelfAs<CHierarchyObject>());
+    for (CHierarchyObject* child : object.GetChildren())
+        CollectOfType(*child, type, out);
+}
+} // namespace
+
+std::shared_ptr<CHierarchyObjectCollection> CHierarchyObject::CollectDescendantsOfType(const CTypeInfo* type) const
+{
+    if (type == nullptr)
+        return {};
+    auto collection = std::make_shared<CHierarchyObjectCollection>();
+    CollectOfType(*this, type, *collection);
+    return collection;
+}
+
+void CHierarchyObject::CollectSubtree(std::vector<std::shared_ptr<CHierarchyObject>>& objects) const
+{
+    objects.push_back(GetSelfAs<CHierarchyObject>());
+    for (CHierarchyObject* child : m_Children)
+        child->CollectSubtree(objects);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const
+{
+    return FindAncestorOfType(CBaseScene2D::GetStaticTypeInfoPtr());
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetZoomContent() const
+{
+    std::shared_ptr<CClassTypeInfo> zoomContent = FindTypeInfo("CZoomContent");
+    if (!zoomContent)
+        return {};
+    if (IsKindOf(zoomContent))
+        return GetSelfAs<CHierarchyObject>();
+    return FindAncestorOfType(zoomContent.get());
+}
+
+bool CHierarchyObject::IsKindOfObject(const CRttiClass* other) const
+{
+    return other != nullptr && IsKindOf(other->GetTypeInfo());
+}
+
+bool CHierarchyObject::IsFirstEnter() const
+{
+    if (m_pHierarchy == nullptr)
+        return false;
+    auto* root = dynamic_cast<CHierarchyRoot*>(m_pHierarchy->GetRootPtr());
+    return root != nullptr && root->IsFirstEnterFlag();
+}
+
+// ---- Tree edits ----------------------------------------------------------------------------------------
+
+void CHierarchyObject::SetParent(CHierarchyObject* parent)
+{
+    m_pParent = parent;
+    if (IEditorModeListner* dispatcher = EditorDispatcher())
+    {
+        dispatcher->OnParentChanged(GetSelfAs<CHierarchyObject>(),
+                                    parent != nullptr ? parent->GetSelfAs<CHierarchyObject>() : nullptr,
+                                    parent != nullptr ? parent->GetHierarchy() : nullptr);
+    }
+}
+
+void CHierarchyObject::ProtectIteration()
+{
+    SChildIteration* walk = m_pIterationGuard;
+    if (walk == nullptr || walk->m_Copied)
+        return;
+    // The walk keeps positions, not pointers, so the copy takes the same cursor and end.
+    walk->m_Snapshot.clear();
+    walk->m_Snapshot.reserve(m_Children.size());
+    for (CHierarchyObject* child : m_Children)
+        walk->m_Snapshot.push_back(child->GetSelfAs<CHierarchyObject>());
+    walk->m_Copied = true;
+}
+
+void CHierarchyObject::AddChild(CHierarchyObject* child)
+{
+    if (child == nullptr)
+        return;
+    ScopedLock lock(GetHierarchyChildListLock());
+    ProtectIteration();
+    m_Children.push_back(child);
+}
+
+void CHierarchyObject::RemChild(uint32_t index)
+{
+    ScopedLock lock(GetHierarchyChildListLock());
+    if (index >= m_Children.size())
+    {
+        TV_LOG_ERROR(1, "Child index %u out of range in '%s' (%u children)", index, m_Name.c_str(),
+                     GetChildCount());
+        return;
+    }
+    ProtectIteration();
+    m_Children.erase(m_Children.begin() + index);
+}
+
+void CHierarchyObject::RemChildObject(CHierarchyObject* child)
+{
+    ScopedLock lock(GetHierarchyChildListLock());
+    const int32_t index = GetChildIndex(child);
+    if (index >= 0)
+        RemChild(static_cast<uint32_t>(index));
+}
+
+bool CHierarchyObject::MoveChildUp(CHierarchyObject* child)
+{
+    ScopedLock lock(GetHierarchyChildListLock());
+    const int32_t index = GetChildIndex(child);
+    if (index <= 0)
+        return false;
+    std::swap(m_Children[index], m_Children[index - 1]);
+    return true;
+}
+
+bool CHierarchyObject::MoveChildDown(CHierarchyObject* child)
+{
+    ScopedLock lock(GetHierarchyChildListLock());
+    const int32_t index = GetChildIndex(child);
+    if (index < 0 || index + 1 >= static_cast<int32_t>(m_Children.size()))
+        return false;
+    std::swap(m_Children[index], m_Children[index + 1]);
+    return true;
+}
+
+bool CHierarchyObject::MoveUp()
+{
+    if (m_pParent == nullptr || !m_pParent->MoveChildUp(this))
+        return false;
+    if (IEditorModeListner* dispatcher = EditorDispatcher())
+        dispatcher->OnObjectMovedUp(GetSelfAs<CHierarchyObject>());
+    return true;
+}
+
+bool CHierarchyObject::MoveDown()
+{
+    if (m_pParent == nullptr || !m_pParent->MoveChildDown(this))
+        return false;
+    if (IEditorModeListner* dispatcher = EditorDispatcher())
+        dispatcher->OnObjectMovedDown(GetSelfAs<CHierarchyObject>());
+    return true;
+}
+
+bool CHierarchyObject::MoveTo(const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition)
+{
+    if (newParent.get() == m_pParent)
+        return true;
+    if (m_pHierarchy == nullptr)
+        return false;
+    return m_pHierarchy->MoveObject(GetSelfAs<CHierarchyObject>(), newParent, keepAbsolutePosition);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildByClassName(const std::string& className,
+                                                                           const std::string& objectName)
+{
+    if (m_pHierarchy == nullptr)
+        return {};
+    return m_pHierarchy->CreateObject(objectName, className, GetSelfAs<CHierarchyObject>());
+}
+
+// ---- Life cycle ----------------------------------------------------------------------------------------
+
+void CHierarchyObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    m_pHierarchy = hierarchy.get();
+    SetFlags(kObjectLive, CNilo::Peek() != nullptr && hierarchy != nullptr);
+}
+
+void CHierarchyObject::Destroy()
+{
+    const std::vector<CHierarchyObject*> children = m_Children;
+    if (m_pHierarchy != nullptr)
+    {
+        for (CHierarchyObject* child : children)
+            m_pHierarchy->DestroyObject(child->GetGuid());
+    }
+    m_Children.clear();
+    m_pParent = nullptr;
+    m_pHierarchy = nullptr;
+    ClearFlags(kObjectLive);
+}
+
+void CHierarchyObject::Update(float frameTime)
+{
+    if (m_Children.empty() || m_pHierarchy == nullptr)
+        return;
+    // The record goes back to the pool it came from even when this object leaves its hierarchy meanwhile.
+    CHierarchy* hierarchy = m_pHierarchy;
+    std::shared_ptr<CHierarchy> keepHierarchy = hierarchy->GetSelf();
+    SChildIteration* walk = hierarchy->AcquireIteration();
+    SChildIteration* outer = m_pIterationGuard;
+    m_pIterationGuard = walk;
+    walk->m_Copied = false;
+    walk->m_Snapshot.clear();
+    walk->m_Cursor = 0;
+    walk->m_End = m_Children.size();
+    while (walk->m_Cursor < walk->m_End)
+    {
+        std::shared_ptr<CHierarchyObject> child =
+            walk->m_Copied ? walk->m_Snapshot[walk->m_Cursor] : m_Children[walk->m_Cursor]->GetSelfAs<CHierarchyObject>();
+        // A child destroyed outright during the walk has left its hierarchy; only deferred ones still run.
+        if (child && child->GetHierarchyPtr() != nullptr)
+            child->Update(frameTime);
+        ++walk->m_Cursor;
+    }
+    m_pIterationGuard = outer;
+    walk->m_Snapshot.clear();
+    hierarchy->ReleaseIteration();
+}
+
+void CHierarchyObject::OnParentMoved(CHierarchyObject* /*moved*/, int32_t /*depth*/)
+{
+}
+
+// ---- Rendering and geometry hooks ----------------------------------------------------------------------
+
+void CHierarchyObject::RefreshRenderState()
+{
+    for (size_t i = 0; i < m_Children.size(); ++i)
+        m_Children[i]->RefreshRenderState();
+}
+
+void CHierarchyObject::SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse)
+{
+    if (!recurse)
+        return;
+    for (CHierarchyObject* child : m_Children)
+        child->SetRenderScene(scene, true);
+}
+
+void CHierarchyObject::InvalidateTransformation()
+{
+    for (CHierarchyObject* child : m_Children)
+        child->InvalidateTransformation();
+}
+
+const matrix4& CHierarchyObject::GetTransformation()
+{
+    static const matrix4 s_Identity;
+    return s_Identity;
+}
+
+std::shared_ptr<IGfxObject2D> CHierarchyObject::AddGfx(int32_t /*kind*/)
+{
+    TV_LOG_WARNING(2, "Can't add gfx to this class (%s)", GetClassName().c_str());
+    return {};
+}
+
+void CHierarchyObject::RemoveGfx(const std::shared_ptr<IGfxObject2D>& /*drawable*/)
+{
+    TV_LOG_WARNING(2, "This class can't have gfx (%s)", GetClassName().c_str());
+}
+
+void CHierarchyObject::RemoveAllGfx()
+{
+    TV_LOG_WARNING(2, "This class can't have gfx (%s)", GetClassName().c_str());
+}
+
+// ---- Hit testing ---------------------------------------------------------------------------------------
+
+namespace
+{
+// A widget that takes input now; anything else answers false.
+bool AcceptsInput(const CHierarchyObject& object, const CWidget* widget)
+{
+    (void)object;
+    if (widget == nullptr || !widget->IsInputEnabled())
+        return false;
+    if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
+    {
+        if (std::shared_ptr<IWidgetsInputManager> manager = input->GetWidgetsInputManager())
+        {
+            if (std::shared_ptr<IActiveWidgetsFilter> filter = manager->GetActiveWidgetsFilter())
+                return filter->Accepts(*widget);
+        }
+    }
+    return true;
+}
+
+const CWidget* AsWidget(const CHierarchyObject& object)
+{
+    return object.IsKindOf(CWidget::GetStaticTypeInfoPtr()) ? static_cast<const CWidget*>(&object) : nullptr;
+}
+} // namespace
+
+std::shared_ptr<CHierarchyObject> CHierarchyObject::HitTestChildren(const vec2& point, bool force, bool& hit)
+{
+    const bool ownHit = HitTest(point);
+    for (size_t i = m_Children.size(); i > 0; --i)
+    {
+        if (i > m_Children.size())
+            continue;
+        CHierarchyObject* child = m_Children[i - 1];
+        const bool visible = child->IsVisible();
+        if (force || (visible && child->IsEnabled()))
+        {
+            bool childHit = false;
+            std::shared_ptr<CHierarchyObject> found = child->HitTestChildren(point, force, childHit);
+            if (childHit)
+            {
+                hit = true;
+                return found;
+            }
+        }
+        else if (visible && child->HitTest(point))
+        {
+            const CWidget* widget = AsWidget(*child);
+            if (widget == nullptr || AcceptsInput(*child, widget))
+            {
+                hit = true;
+                return {};
+            }
+        }
+    }
+    if (!ownHit)
+    {
+        hit = false;
+        return {};
+    }
+    const CWidget* widget = AsWidget(*this);
+    if (widget == nullptr)
+    {
+        hit = false;
+        return {};
+    }
+    if (AcceptsInput(*this, widget))
+    {
+        hit = true;
+        return GetSelfAs<CHierarchyObject>();
+    }
+    return {};
+}
+
+// ---- Reflected values ----------------------------------------------------------------------------------
+
+void CHierarchyObject::NotifyFieldChanged(const SFieldHandle& handle)
+{
+    std::shared_ptr<CClassField> field = handle.m_Field.lock();
+    NotifyFieldChanged(field.get());
+}
+
+void CHierarchyObject::NotifyFieldChanged(const CClassField* field)
+{
+    // Plain fields without a value (list fields such as "Timers") do not notify.
+    if (field != nullptr && field->GetEditorKind() > kEditorKindCustom)
+        OnPropertyChange(field);
+}
+
+uint32_t CHierarchyObject::GetPropertyInstanceTag() const
+{
+    return m_pHierarchy != nullptr ? m_pHierarchy->GetInstanceTag() : 0;
+}
+
+bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    auto timers = type->AddField(SetFieldFlags(CreateField("", "Timers"), kFieldCustom));
+    SetFieldFlags(SetFieldDropDownFactory(timers, &TimerClassDropDown), kFieldReadOnly);
+    type->AddFunction(CreateFunction("GetChildCount", &CHierarchyObject::GetChildCount, kFunctionTextCallable));
+    return true;
+}
+} // namespace Tovra

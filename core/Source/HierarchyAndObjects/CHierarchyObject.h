@@ -1,0 +1,177 @@
+#pragma once
+// The node of every scene tree: a name, the owning hierarchy, a parent and an ordered child list. The child
+// order is the order of update, of drawing and (reversed) of hit testing. Every scene object, widget, game
+// object, action, condition and timer derives from it; the hierarchy owns them all, parents list their
+// children by plain pointers.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/NiloMath.h"
+#include "core/Source/RTTI/CRttiClass.h"
+
+namespace Tovra
+{
+class CHierarchy;
+class CHierarchyObject;
+class CHierarchyObject2D;
+class CHierarchyObjectCollection;
+class CModifier;
+class CVisibleObject;
+class IGfxObject2D;
+class IGfxScene2D;
+class IHierarchyProject;
+struct SFieldHandle;
+
+// One walk over a child list in progress; the hierarchy pools them.
+struct SChildIteration
+{
+    // Shared, so children removed during the walk outlive it.
+    std::vector<std::shared_ptr<CHierarchyObject>> m_Snapshot;
+    bool m_Copied = false;
+    size_t m_Cursor = 0;
+    size_t m_End = 0;
+};
+
+class CHierarchyObject : public CRttiClass
+{
+    TV_RTTI_CLASS(CHierarchyObject, CRttiClass)
+
+public:
+    CHierarchyObject();
+    ~CHierarchyObject() override;
+
+    // Names and paths.
+    const std::string& GetName() const override { return m_Name; }
+    // Assigns without checks; Rename keeps sibling names unique.
+    void SetName(const std::string& name) override { m_Name = name; }
+    virtual bool Rename(const std::string& name);
+    std::string GetPath() const;
+
+    // Links.
+    std::shared_ptr<CHierarchy> GetHierarchy() const;
+    CHierarchy* GetHierarchyPtr() const { return m_pHierarchy; }
+    std::shared_ptr<CHierarchyObject> GetParent() const;
+    CHierarchyObject* GetParentPtr() const { return m_pParent; }
+    CHierarchyObject2D* GetAs2D() const { return m_pAs2D; }
+    CVisibleObject* GetAsVisible() const { return m_pAsVisible; }
+    std::shared_ptr<IHierarchyProject> GetProject() const;
+
+    // Children.
+    uint32_t GetChildCount() const { return static_cast<uint32_t>(m_Children.size()); }
+    // Empty, with an error line, for an index at or past the child count.
+    std::shared_ptr<CHierarchyObject> GetChild(uint32_t index) const;
+    CHierarchyObject* GetChildPtr(uint32_t index) const;
+    int32_t GetChildIndex(const CHierarchyObject* child) const;
+    std::shared_ptr<CHierarchyObject> FindChild(const std::string& name) const;
+    CHierarchyObject* FindChildPtr(const std::string& name) const;
+    const std::vector<CHierarchyObject*>& GetChildren() const { return m_Children; }
+    int32_t GetIndex(const CHierarchyObject* object) const;
+    int32_t GetIndex() const { return GetIndex(this); }
+    // True when the object is this object's parent.
+    bool IsChildOf(const CHierarchyObject* object) const;
+    // True when the object is an ancestor of this object.
+    bool IsDescendantOf(const CHierarchyObject* object) const;
+    std::shared_ptr<CHierarchyObject> FindAncestorOfType(const CTypeInfo* type) const;
+    std::shared_ptr<CHierarchyObjectCollection> CollectDescendantsOfType(const CTypeInfo* type) const;
+    // This object and its descendants, parents before children.
+    void CollectSubtree(std::vector<std::shared_ptr<CHierarchyObject>>& objects) const;
+    // The nearest ancestor that is a 2-D scene.
+    std::shared_ptr<CHierarchyObject> GetScene() const;
+    // This object or the nearest ancestor that is a "CZoomContent".
+    std::shared_ptr<CHierarchyObject> GetZoomContent() const;
+    bool IsKindOfObject(const CRttiClass* other) const;
+    bool IsFirstEnter() const;
+
+    // Tree edits (the hierarchy calls these; content uses MoveTo and the hierarchy's operations).
+    virtual void SetParent(CHierarchyObject* parent);
+    virtual void AddChild(CHierarchyObject* child);
+    // Refuses, with an error line, an index at or past the child count.
+    virtual void RemChild(uint32_t index);
+    virtual void RemChildObject(CHierarchyObject* child);
+    virtual bool MoveChildUp(CHierarchyObject* child);
+    virtual bool MoveChildDown(CHierarchyObject* child);
+    bool MoveUp();
+    bool MoveDown();
+    bool MoveTo(const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition);
+    std::shared_ptr<CHierarchyObject> CreateChildByClassName(const std::string& className,
+                                                             const std::string& objectName);
+
+    // Life cycle.
+    virtual void Initialize(const std::shared_ptr<CHierarchy>& hierarchy);
+    virtual void Destroy();
+    virtual void Update(float frameTime);
+    // The hierarchy tells every descendant of a moved object, depth 1 for the moved object's children.
+    virtual void OnParentMoved(CHierarchyObject* moved, int32_t depth);
+    virtual void EnterLocation() {}
+    virtual void LeaveLocation() {}
+    virtual void OnCreate(bool /*loading*/) {}
+    virtual void OnLoad() {}
+    virtual void LoadResources() {}
+    virtual void UnloadResources() {}
+    virtual void OnLoadResources() {}
+    virtual bool SkipsResourceLoading() const { return false; }
+    virtual bool IsVisible() const { return true; }
+    virtual bool IsEnabled() const { return true; }
+    // The hook the hierarchy's CallRootHook reaches on its root.
+    virtual void RootHook() {}
+    // Animations that finish at once on fast-forward answer true while they run and write the time they
+    // still need.
+    virtual bool IsAnimating(float& /*remaining*/) { return false; }
+    virtual void FastForward() {}
+
+    // Rendering and geometry hooks; 2-D objects implement them, plain nodes forward to their children.
+    virtual void RefreshRenderState();
+    virtual void SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse);
+    virtual void InvalidateTransformation();
+    virtual const matrix4& GetTransformation();
+    virtual bool HitTest(const vec2& /*point*/) { return true; }
+    // The topmost object under the point in this subtree; hit is set when the subtree claimed the point.
+    std::shared_ptr<CHierarchyObject> HitTestChildren(const vec2& point, bool force, bool& hit);
+    virtual std::shared_ptr<IGfxObject2D> AddGfx(int32_t kind);
+    virtual void RemoveGfx(const std::shared_ptr<IGfxObject2D>& drawable);
+    virtual void RemoveAllGfx();
+
+    // Action lists, condition lists and timers.
+    bool FireActions(const std::string& eventName);
+    bool CheckConditions(const std::string& listName, bool requireAll);
+    void StopTimer(const std::string& timerName);
+    void StartTimer(const std::string& timerName, const std::string& functionName, float seconds,
+                    bool useFastForward);
+    std::shared_ptr<CModifier> CreateModifierTimer(const std::string& timerName, float seconds);
+    bool PlayGameSound(const std::string& soundName);
+    void RegisterMechanicsSound(const std::string& soundName);
+
+    // Every setter of a reflected field ends here, so OnPropertyChange learns which field changed.
+    void NotifyFieldChanged(const SFieldHandle& handle);
+    void NotifyFieldChanged(const CClassField* field);
+    uint32_t GetPropertyInstanceTag() const override;
+
+    // Raises a reflected event of the object (the trigger of that name).
+    int32_t FireEvent(const std::string& triggerName);
+
+protected:
+    friend class CHierarchy;
+
+    // Copies the child list into a walk in progress before the list changes, so that walk goes on over
+    // the old list.
+    void ProtectIteration();
+
+    std::string m_Name;
+    CHierarchy* m_pHierarchy = nullptr;
+    CHierarchyObject* m_pParent = nullptr;
+    std::vector<CHierarchyObject*> m_Children;
+    SChildIteration* m_pIterationGuard = nullptr;
+    CHierarchyObject2D* m_pAs2D = nullptr;
+    CVisibleObject* m_pAsVisible = nullptr;
+};
+
+// The members of a list field: the children of the owner's child named after the field, then the owner's
+// children named after the field followed by "_". Never an empty pointer.
+std::shared_ptr<CHierarchyObjectCollection> CollectListFieldObjects(const CHierarchyObject* owner,
+                                                                    const CClassField* field);
+// The event name of the outermost FireActions call in progress; empty when none runs.
+std::string GetCurrentFiringEvent();
+} // namespace Tovra

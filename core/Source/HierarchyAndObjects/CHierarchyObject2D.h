@@ -1,0 +1,208 @@
+#pragma once
+// A visible scene object that occupies a rectangle on a 2-D scene: the base of every widget, panel, game
+// object and minigame piece. It composes its absolute transformation from its transform fields and the 2-D
+// parent chain, caches the absolute values, converts points between spaces, keeps its renderer drawables
+// registered with its scene and passes colour, visibility, layer and draw order to them.
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CVisibleObject.h"
+
+namespace Tovra
+{
+class CObject2DFlight;
+class IGfxObject2D;
+class IGfxScene2D;
+
+// Matrix helpers for row vectors (translation in the last row).
+matrix4 MultiplyMatrices(const matrix4& first, const matrix4& second);
+// The general inverse by cofactors; a matrix whose determinant is exactly 0 gives the all-zero matrix.
+matrix4 InverseMatrix(const matrix4& matrix);
+vec2 TransformPoint(const vec2& point, const matrix4& matrix);
+vec2 TransformVector(const vec2& vector, const matrix4& matrix);
+
+class CHierarchyObject2D : public CVisibleObject
+{
+    TV_RTTI_CLASS(CHierarchyObject2D, CVisibleObject)
+
+public:
+    static constexpr uint32_t kPivotInCenterBit = 0x2;
+    static constexpr uint32_t kForceColorBit = 0x4;
+
+    // Masks of the caches a change makes stale.
+    enum ECacheMask : uint32_t
+    {
+        kCachePosition = 1,
+        kCacheRotation = 2,
+        kCacheColor = 4,
+        kCacheTransformation = 8,
+    };
+
+    CHierarchyObject2D();
+    ~CHierarchyObject2D() override;
+
+    // ---- Transform fields
+    virtual const vec2& GetPosition() const { return m_Position; }
+    virtual const vec2& GetPivot() const { return m_Pivot; }
+    virtual float GetRotation() const { return m_Rotation; }
+    virtual const vec2& GetScale() const { return m_Scale; }
+    virtual float GetWidth() const { return m_Width; }
+    virtual float GetHeight() const { return m_Height; }
+    virtual const color& GetColor() const { return m_Color; }
+    virtual int32_t GetRenderOrder() const { return m_RenderOrder; }
+    int32_t GetLayer() const { return m_Layer; }
+    bool IsPivotInCenter() const { return (m_BoolFields & kPivotInCenterBit) != 0; }
+    bool IsForceColor() const { return (m_BoolFields & kForceColorBit) != 0; }
+
+    virtual void SetPosition(const vec2& position);
+    virtual void SetPivot(const vec2& pivot);
+    virtual void SetRotation(float rotation);
+    virtual void SetScale(const vec2& scale);
+    virtual void SetWidth(float width);
+    virtual void SetHeight(float height);
+    virtual void SetColor(const color& value);
+    virtual void SetAlpha(float alpha);
+    virtual void SetForceColor(bool force);
+    virtual void SetPivotInCenter(bool center);
+
+    // ---- Absolute values (recomputed on demand)
+    const matrix4& GetTransformation() override;
+    virtual const vec2& GetPositionAbsolute();
+    virtual float GetRotationAbsolute();
+    virtual const color& GetColorAbsolute();
+    matrix4 GetParentTransformation() const;
+    vec2 GetParentPositionAbsolute() const;
+    float GetParentRotationAbsolute() const;
+    color GetParentColorAbsolute() const;
+    vec2 GetParentPosition() const;
+    float GetParentRotation() const;
+    vec2 GetParentScale() const;
+    CHierarchyObject2D* GetParent2D() const { return m_pParent2D; }
+    matrix4 GetSceneTransformation() const;
+    // The transformation composed without caches, from the identity above the top 2-D object.
+    matrix4 CalculateSceneTransformation() const;
+
+    // ---- Movement
+    virtual void SetPositionAbsolute(const vec2& position);
+    virtual void SetRotationAbsolute(float rotation);
+    virtual void Move(const vec2& offset);
+    virtual void Rotate(float angle);
+    virtual void MovePivot(const vec2& offset);
+    virtual void MoveAbsolute(const vec2& offset);
+    virtual void RotateBy(float angle);
+    virtual void MovePivotAbsolute(const vec2& offset);
+    virtual void ScaleByHandle(const vec2& dragOffset, int32_t handle);
+    virtual void ResizeByHandle(const vec2& dragOffset, int32_t handle);
+
+    // ---- Point conversions; fromCorner measures local points from the upper left corner, else the pivot
+    vec2 WorldToLocal(const vec2& point, bool fromCorner);
+    vec2 WorldVectorToLocal(const vec2& vector);
+    vec2 LocalToWorld(const vec2& point, bool fromCorner);
+    vec2 LocalVectorToWorld(const vec2& vector);
+    vec2 WorldToParent(const vec2& point, bool fromCorner) const;
+    vec2 WorldVectorToParent(const vec2& vector) const;
+    vec2 ParentToWorld(const vec2& point, bool fromCorner) const;
+    vec2 ParentVectorToWorld(const vec2& vector) const;
+
+    // ---- Caches
+    void InvalidateTransformation() override;
+    void MarkCaches(uint32_t mask);
+    void UpdateParent2D();
+    virtual void OnTransformationChanged() {}
+
+    // ---- Hit testing and overlap
+    bool HitTest(const vec2& point) override;
+    int32_t HitTestCode(const vec2& point);
+    std::array<vec2, 4> GetLocalCorners() const;
+    // Upper left, upper right, lower left, lower right.
+    std::array<vec2, 4> GetWorldQuad();
+    bool Intersects(const std::shared_ptr<CHierarchyObject2D>& other, bool containsOnly, float margin);
+
+    // ---- Drawables, colour and draw order
+    std::shared_ptr<IGfxObject2D> AddImage2D();
+    std::shared_ptr<IGfxObject2D> AddText2D();
+    std::shared_ptr<IGfxObject2D> AddCustom2D();
+    std::shared_ptr<IGfxObject2D> AddAnimatedCustom2D();
+    std::shared_ptr<IGfxObject2D> AddParticleEmitter2D();
+    std::shared_ptr<IGfxObject2D> AddWideImage2D();
+    std::shared_ptr<IGfxObject2D> AddGfx(int32_t kind) override;
+    void RemoveGfx(const std::shared_ptr<IGfxObject2D>& drawable) override;
+    void RemoveAllGfx() override;
+    const std::vector<std::shared_ptr<IGfxObject2D>>& GetDrawables() const { return m_Drawables; }
+    void SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse) override;
+    std::shared_ptr<IGfxScene2D> GetRenderScene() const { return m_RenderScene.lock(); }
+    void SetLayer(int32_t layer);
+    void SetLayerRecursive(int32_t layer);
+    virtual void SetRenderOrder(int32_t order);
+    virtual void UpdateGfx(bool unused = false);
+    virtual void UpdateGfxColor();
+    void RefreshRenderState() override;
+    void OnVisibilityChange() override;
+    void LoadResources() override;
+    void UnloadResources() override;
+
+    // ---- Flight
+    bool StartFlight(const vec2& from, const vec2& to, float timeOrSpeed, int32_t mode, int32_t extra,
+                     const std::shared_ptr<CObject2DFlight>& flight = {});
+    void StopFlight();
+    bool IsFlying() const;
+    const std::shared_ptr<CObject2DFlight>& GetFlight() const { return m_Flight; }
+    void NotifyFlightFinished();
+    virtual void OnFlightFinishedHook() {}
+    bool IsAnimating(float& remaining) override;
+    void FastForward() override;
+
+    // ---- Animated scale
+    void ScaleTo(const vec2& scale, float seconds);
+
+    // ---- Overrides of the node
+    void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void Destroy() override;
+    void Update(float frameTime) override;
+    void SetParent(CHierarchyObject* parent) override;
+    void OnParentMoved(CHierarchyObject* moved, int32_t depth) override;
+    void OnLoad() override;
+    void OnPropertyChange(const CClassField* field) override;
+
+    static SFieldHandle s_PositionField;
+    static SFieldHandle s_PivotField;
+    static SFieldHandle s_ScaleField;
+    static SFieldHandle s_RotationField;
+    static SFieldHandle s_WidthField;
+    static SFieldHandle s_HeightField;
+    static SFieldHandle s_ColorField;
+    static SFieldHandle s_ForceColorField;
+    static SFieldHandle s_PivotInCenterField;
+
+protected:
+    void CalculateTransformation();
+    void CalculateColorAbsolute();
+    color GetInheritedColor() const;
+    std::shared_ptr<IGfxObject2D> AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable, bool checkOwner);
+
+    vec2 m_Position{0.0f, 0.0f};
+    float m_Rotation = 0.0f;
+    vec2 m_Pivot{0.0f, 0.0f};
+    vec2 m_Scale{1.0f, 1.0f};
+    float m_Width = 100.0f;
+    float m_Height = 100.0f;
+    color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
+    vec2 m_PositionAbsolute{0.0f, 0.0f};
+    float m_RotationAbsolute = 0.0f;
+    color m_ColorAbsolute{1.0f, 1.0f, 1.0f, 1.0f};
+    vec2 m_PreviousPivot{0.0f, 0.0f};
+    CHierarchyObject2D* m_pParent2D = nullptr;
+    matrix4 m_Transformation;
+    bool m_TransformationDirty = true;
+    bool m_RotationDirty = true;
+    bool m_PositionDirty = true;
+    bool m_ColorDirty = true;
+    std::vector<std::shared_ptr<IGfxObject2D>> m_Drawables;
+    int32_t m_RenderOrder = 0;
+    int32_t m_Layer = 7;
+    std::weak_ptr<IGfxScene2D> m_RenderScene;
+    std::shared_ptr<CObject2DFlight> m_Flight;
+};
+} // namespace Tovra

@@ -1,0 +1,55 @@
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+std::shared_ptr<CHierarchyObject> CHierarchyObjectCollection::GetAt(uint32_t index) const
+{
+    if (index >= m_Objects.size())
+    {
+        TV_LOG_ERROR(1, "Collection index %u out of range (%u objects)", index,
+                     static_cast<uint32_t>(m_Objects.size()));
+        return {};
+    }
+    return m_Objects[index];
+}
+
+void CHierarchyObjectCollection::Append(const IHierarchyObjectCollection& other)
+{
+    // Read the count once: appending a collection to itself doubles it rather than running away.
+    const uint32_t count = other.GetCount();
+    for (uint32_t i = 0; i < count; ++i)
+        m_Objects.push_back(other.GetAt(i));
+}
+
+std::shared_ptr<CHierarchyObjectCollection> FindObjectGroup(const CHierarchyObject* parent,
+                                                            const CClassField* field,
+                                                            const CClassTypeInfo* classType)
+{
+    auto collection = std::make_shared<CHierarchyObjectCollection>();
+    if (parent == nullptr || field == nullptr)
+        return collection;
+    const CTypeInfo* type = classType != nullptr ? classType : CRttiClass::GetStaticTypeInfoPtr();
+    const std::string& name = field->GetName();
+
+    if (CHierarchyObject* container = parent->FindChildPtr(name))
+    {
+        for (uint32_t i = 0; i < container->GetChildCount(); ++i)
+        {
+            CHierarchyObject* member = container->GetChildPtr(i);
+            if (member != nullptr && member->IsKindOf(type))
+                collection->Add(member->GetSelfAs<CHierarchyObject>());
+        }
+    }
+    const std::string prefix = name + "_";
+    for (uint32_t i = 0; i < parent->GetChildCount(); ++i)
+    {
+        CHierarchyObject* member = parent->GetChildPtr(i);
+        if (member != nullptr && member->IsKindOf(type) && member->GetName().compare(0, prefix.size(), prefix) == 0)
+            collection->Add(member->GetSelfAs<CHierarchyObject>());
+    }
+    return collection;
+}
+} // namespace Tovra

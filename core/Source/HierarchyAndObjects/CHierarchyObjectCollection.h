@@ -1,0 +1,33 @@
+#pragma once
+// The list that object queries return; always held by shared pointer and never handed out empty.
+
+#include <memory>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/IHierarchyObjectCollection.h"
+
+namespace Tovra
+{
+class CClassField;
+class CClassTypeInfo;
+
+class CHierarchyObjectCollection final : public IHierarchyObjectCollection
+{
+public:
+    uint32_t GetCount() const override { return static_cast<uint32_t>(m_Objects.size()); }
+    std::shared_ptr<CHierarchyObject> GetAt(uint32_t index) const override;
+    void Append(const IHierarchyObjectCollection& other) override;
+    void Add(const std::shared_ptr<CHierarchyObject>& object) { m_Objects.push_back(object); }
+    const std::vector<std::shared_ptr<CHierarchyObject>>& GetObjects() const { return m_Objects; }
+
+private:
+    std::vector<std::shared_ptr<CHierarchyObject>> m_Objects;
+};
+
+// The members of a list field of the parent that are of the class (every object when no class is given):
+// the children of the parent's child named after the field, then the parent's children named after the
+// field followed by "_". Never an empty pointer.
+std::shared_ptr<CHierarchyObjectCollection> FindObjectGroup(const CHierarchyObject* parent,
+                                                            const CClassField* field,
+                                                            const CClassTypeInfo* classType);
+} // namespace Tovra

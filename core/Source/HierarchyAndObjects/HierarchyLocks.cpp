@@ -1,0 +1,29 @@
+#include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
+
+namespace Tovra
+{
+// Function-local statics: hierarchies may be finalised during static destruction of other objects.
+CriticalSection& GetHierarchyStructureLock()
+{
+    static CriticalSection* s_Lock = new CriticalSection();
+    return *s_Lock;
+}
+
+CriticalSection& GetHierarchyRenderLock()
+{
+    static CriticalSection* s_Lock = new CriticalSection();
+    return *s_Lock;
+}
+
+CriticalSection& GetHierarchyUpdateLock()
+{
+    static CriticalSection* s_Lock = new CriticalSection();
+    return *s_Lock;
+}
+
+CriticalSection& GetHierarchyChildListLock()
+{
+    static CriticalSection* s_Lock = new CriticalSection();
+    return *s_Lock;
+}
+} // namespace Tovra

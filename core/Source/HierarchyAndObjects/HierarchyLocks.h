@@ -1,0 +1,17 @@
+#pragma once
+// The four process-wide locks that guard every hierarchy together. Nesting order: the update or the render
+// lock first, the structure lock inside them, the child-list lock innermost. All are recursive.
+
+#include "platform/Source/Threads/CriticalSection.h"
+
+namespace Tovra
+{
+// Object creation and class lookup, loads, object queries, destruction, moves within a hierarchy.
+CriticalSection& GetHierarchyStructureLock();
+// PreRender and Render.
+CriticalSection& GetHierarchyRenderLock();
+// The whole update including the deferred destructions.
+CriticalSection& GetHierarchyUpdateLock();
+// Every edit of a scene object's child list.
+CriticalSection& GetHierarchyChildListLock();
+} // namespace Tovra

@@ -1,0 +1,88 @@
+#pragma once
+// One loaded tree of scene objects as the project, the loaders and game code use it. CHierarchy is the only
+// implementation; the file operations (loading, saving, cloning) join this interface with the file side.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/NiloMath.h"
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra
+{
+class CClassTypeInfo;
+class CHierarchyObject;
+class CHierarchyRoot;
+class CRttiClass;
+class CWidget;
+class IHierarchyProject;
+class IHierarchyProjectNode;
+
+class IHierarchy
+{
+public:
+    virtual ~IHierarchy() = default;
+
+    virtual void LoadResources() = 0;
+    virtual void UnloadResources() = 0;
+    virtual void EnterLocation() = 0;
+    virtual void LeaveLocation() = 0;
+    virtual void Update(float frameTime) = 0;
+    virtual void Update(const std::shared_ptr<CHierarchyObject>& object, float frameTime) = 0;
+    virtual void PreRender() = 0;
+    virtual std::shared_ptr<CWidget> GetObjectAt(const vec2& point, bool force) = 0;
+    virtual std::shared_ptr<CHierarchyObject> CreateObject(const std::string& name,
+                                                           const std::shared_ptr<CClassTypeInfo>& classType,
+                                                           const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    virtual std::shared_ptr<CHierarchyObject> CreateObject(const std::string& name, const std::string& className,
+                                                           const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    virtual void DestroyObject(const NILO_GUID& guid) = 0;
+    virtual void DestroyObject(const std::shared_ptr<CHierarchyObject>& object) = 0;
+    virtual bool MoveObject(const std::shared_ptr<CHierarchyObject>& object,
+                            const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) = 0;
+    virtual void Finalize() = 0;
+    virtual bool IsFinalizing() const = 0;
+    virtual std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) = 0;
+    virtual std::shared_ptr<CHierarchyObject> FindObjectByGuid(const NILO_GUID& guid) = 0;
+    virtual std::shared_ptr<CHierarchyRoot> GetRoot() = 0;
+    virtual bool HasRoot() const = 0;
+    virtual bool IsEmpty() const = 0;
+    virtual bool IsInitialized() const = 0;
+    virtual const NILO_GUID& GetGuid() const = 0;
+    virtual bool IsModified() const = 0;
+    virtual void SetModified(bool modified) = 0;
+    virtual float GetTotalTime() const = 0;
+    virtual void AddName(const std::string& name) = 0;
+    virtual uint32_t GetNameCount() const = 0;
+    virtual std::vector<std::string> GetNames() const = 0;
+    virtual void GetShortFlags(uint16_t& flags) const = 0;
+    virtual bool GetCreationFlag1() const = 0;
+    virtual bool GetCreationFlag2() const = 0;
+    virtual float GetFrameTime() const = 0;
+    virtual float GetLocationTime() const = 0;
+    virtual std::shared_ptr<CHierarchyObject> ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
+                                                                const std::string& className) = 0;
+    virtual uint8_t GetInstanceTag() const = 0;
+    virtual void SetInstanceTag(uint8_t tag) = 0;
+    virtual bool HasMark() const = 0;
+    virtual void SetMark() = 0;
+    virtual std::shared_ptr<CHierarchyObject> GetHoveredObject() const = 0;
+    virtual void AddScene(const std::shared_ptr<CHierarchyObject>& source) = 0;
+    virtual void RemoveScene(const std::shared_ptr<CHierarchyObject>& source) = 0;
+    virtual uint32_t PurgeScenes() = 0;
+    virtual std::shared_ptr<CHierarchyObject> GetScene(uint32_t index) const = 0;
+    virtual void SetProject(const std::shared_ptr<IHierarchyProject>& project) = 0;
+    virtual std::shared_ptr<IHierarchyProject> GetProject() const = 0;
+    virtual void SetProjectNode(const std::shared_ptr<IHierarchyProjectNode>& node) = 0;
+    virtual std::shared_ptr<IHierarchyProjectNode> GetProjectNode() const = 0;
+    virtual void FastForward(void* context) = 0;
+    virtual void* GetFastForwardContext() const = 0;
+    virtual const std::string& GetName() const = 0;
+    virtual void SetName(const std::string& name) = 0;
+    virtual bool IsFastForwarding() const = 0;
+    virtual void CallRootHook() = 0;
+    virtual void DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& object) = 0;
+};
+} // namespace Tovra

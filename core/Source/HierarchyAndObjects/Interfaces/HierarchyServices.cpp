@@ -1,0 +1,64 @@
+#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/NiloServices/IGfxRenderer.h"
+#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/nilo.h"
+
+namespace Tovra
+{
+namespace
+{
+struct SOverrides
+{
+    std::shared_ptr<IGfx2DRenderer> m_Renderer;
+    std::shared_ptr<IHierarchyInput> m_Input;
+    std::shared_ptr<IHierarchyCursor> m_Cursor;
+};
+
+SOverrides& Overrides()
+{
+    static SOverrides s_Overrides;
+    return s_Overrides;
+}
+} // namespace
+
+std::shared_ptr<IGfx2DRenderer> GetGfx2DRenderer()
+{
+    if (Overrides().m_Renderer)
+        return Overrides().m_Renderer;
+    CNilo* root = CNilo::Peek();
+    if (root == nullptr)
+        return {};
+    std::shared_ptr<IGfxRenderer> renderer = root->GetRenderer();
+    return std::dynamic_pointer_cast<IGfx2DRenderer>(renderer);
+}
+
+void SetGfx2DRendererOverride(const std::shared_ptr<IGfx2DRenderer>& renderer)
+{
+    Overrides().m_Renderer = renderer;
+}
+
+std::shared_ptr<IHierarchyInput> GetHierarchyInput()
+{
+    if (Overrides().m_Input)
+        return Overrides().m_Input;
+    CNilo* root = CNilo::Peek();
+    return root != nullptr ? std::dynamic_pointer_cast<IHierarchyInput>(root->GetInput()) : nullptr;
+}
+
+std::shared_ptr<IHierarchyCursor> GetHierarchyCursor()
+{
+    if (Overrides().m_Cursor)
+        return Overrides().m_Cursor;
+    CNilo* root = CNilo::Peek();
+    return root != nullptr ? std::dynamic_pointer_cast<IHierarchyCursor>(root->GetCursor()) : nullptr;
+}
+
+void SetHierarchyInputOverride(const std::shared_ptr<IHierarchyInput>& input,
+                               const std::shared_ptr<IHierarchyCursor>& cursor)
+{
+    Overrides().m_Input = input;
+    Overrides().m_Cursor = cursor;
+}
+} // namespace Tovra

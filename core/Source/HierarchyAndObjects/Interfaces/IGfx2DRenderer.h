@@ -1,0 +1,40 @@
+#pragma once
+// The renderer's 2-D side as scene objects and hierarchies use it: drawable creation and the draw-order
+// counter. The renderer in service implements it beside IGfxRenderer; until it does, scene objects get no
+// drawables, which is the path a game without a renderer takes anyway.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/Source/HierarchyAndObjects/Interfaces/IGfxObject2D.h"
+
+namespace Tovra
+{
+class IGfxRenderer;
+
+class IGfx2DRenderer
+{
+public:
+    virtual ~IGfx2DRenderer() = default;
+
+    virtual std::shared_ptr<IGfxObject2D> CreateImage2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateText2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateCustom2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() = 0;
+    virtual std::shared_ptr<IGfxObject2D> CreateWideImage2D() = 0;
+
+    // The draw-order counter: answers the counter and then increments it.
+    virtual int32_t NextRenderOrder() = 0;
+    virtual void SetRenderOrder(int32_t order) = 0;
+    // Objects drawn since the last call; the count starts again at 0.
+    virtual uint32_t TakeRenderedCount() = 0;
+    // Renders all queued passes and presents the frame.
+    virtual bool RenderFrame() = 0;
+};
+
+// The engine root's renderer as a 2-D renderer; empty without a root, without a renderer, or when the
+// renderer has no 2-D side. A renderer installed with SetGfx2DRendererOverride wins (headless drivers).
+std::shared_ptr<IGfx2DRenderer> GetGfx2DRenderer();
+void SetGfx2DRendererOverride(const std::shared_ptr<IGfx2DRenderer>& renderer);
+} // namespace Tovra

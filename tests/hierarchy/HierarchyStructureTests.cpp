@@ -1,0 +1,307 @@
+// Creation with unique names, lookups by name, path and identifier, moves and destruction.
+
+#include <gtest/gtest.h>
+
+#include "HierarchyTestSupport.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
+#include "core/Source/nilo.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+std::shared_ptr<CHierarchyObject> Make(CHierarchy& hierarchy, const std::string& name,
+                                       const std::shared_ptr<CHierarchyObject>& parent)
+{
+    return hierarchy.CreateObject(name, CJournalObject::GetStaticTypeInfo(), parent);
+}
+} // namespace
+
+TEST(HierarchyNames, MakesSiblingNamesUniqueAsTheRuleGivesThem)
+{
+    struct SCase
+    {
+        std::vector<std::string> existing;
+        std::string requested;
+        std::string expected;
+    };
+    const SCase cases[] = {
+        {{"Lamp", "Lamp_1"}, "Lamp", "Lamp_2"},
+        {{"Lamp_3"}, "Lamp_3", "Lamp_4"},
+        {{"Door_"}, "Door_", "Door__1"},
+        {{""}, "", "object_1"},
+        {{"Door_5", "Door_6"}, "Door_5", "Door_7"},
+        {{"Door_0"}, "Door_0", "Door_1"},
+        {{"Door_x"}, "Door_x", "Door_x_1"},
+        {{"7"}, "7", "7_8"},
+    };
+    for (const SCase& row : cases)
+    {
+        SHierarchyHolder hierarchy;
+        std::shared_ptr<CHierarchyObject> parent = Make(*hierarchy.m_Hierarchy, "parent", nullptr);
+        for (const std::string& name : row.existing)
+            Make(*hierarchy.m_Hierarchy, name, parent);
+        std::shared_ptr<CHierarchyObject> created = Make(*hierarchy.m_Hierarchy, row.requested, parent);
+        ASSERT_TRUE(created);
+        EXPECT_EQ(created->GetName(), row.expected) << "requested '" << row.requested << "'";
+    }
+}
+
+TEST(HierarchyNames, OnlyDirectChildrenOfTheParentCount)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> first = Make(*hierarchy.m_Hierarchy, "A", nullptr);
+    std::shared_ptr<CHierarchyObject> lamp = Make(*hierarchy.m_Hierarchy, "Lamp", first);
+    std::shared_ptr<CHierarchyObject> second = Make(*hierarchy.m_Hierarchy, "B", nullptr);
+    EXPECT_EQ(Make(*hierarchy.m_Hierarchy, "Lamp", second)->GetName(), "Lamp");
+    // Without a parent nothing is renamed, even when the root holds that name.
+    EXPECT_EQ(Make(*hierarchy.m_Hierarchy, "A", nullptr)->GetName(), "A");
+}
+
+TEST(HierarchyRoot, IsCreatedOnDemandAndNamedAfterTheHierarchy)
+{
+    SHierarchyHolder unnamed;
+    EXPECT_TRUE(unnamed->IsEmpty());
+    ASSERT_TRUE(unnamed->GetRoot());
+    EXPECT_EQ(unnamed->GetRoot()->GetName(), "root");
+
+    SHierarchyHolder named("Garden");
+    EXPECT_EQ(named->GetRoot()->GetName(), "Garden");
+    EXPECT_EQ(named->GetRoot()->GetPath(), "Garden");
+}
+
+TEST(HierarchyLookups, FindsObjectsByNamePathAndIdentifier)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> root = hierarchy->GetRoot();
+    std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
+    std::shared_ptr<CHierarchyObject> lamp = Make(*hierarchy.m_Hierarchy, "Lamp", room);
+
+    EXPECT_EQ(room->GetParent(), root);
+    EXPECT_EQ(lamp->GetPath(), "root.Room.Lamp");
+    EXPECT_EQ(room->FindChild("Lamp"), lamp);
+    EXPECT_FALSE(room->FindChild("lamp"));
+    EXPECT_EQ(hierarchy->FindObjectByPath("root"), root);
+    EXPECT_EQ(hierarchy->FindObjectByPath("Room.Lamp"), lamp);
+    EXPECT_EQ(hierarchy->FindObjectByPath("root.Room.Lamp"), lamp);
+    EXPECT_FALSE(hierarchy->FindObjectByPath("Room.Nothing"));
+    EXPECT_FALSE(hierarchy->FindObjectByPath("ROOT"));
+    EXPECT_EQ(hierarchy->FindObjectByPathNoCase("ROOT"), root);
+    EXPECT_FALSE(hierarchy->FindObjectByPath(""));
+    EXPECT_EQ(hierarchy->FindObjectByGuid(lamp->GetGuid()), lamp);
+
+    SHierarchyHolder other;
+    EXPECT_FALSE(other->FindObjectByGuid(lamp->GetGuid()));
+    EXPECT_EQ(lamp->GetIndex(), 0);
+    EXPECT_EQ(hierarchy->GetRoot()->GetIndex(), 0);
+}
+
+TEST(HierarchyLookups, IndexOperationsCheckTheirIndex)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
+    Make(*hierarchy.m_Hierarchy, "Lamp", room);
+    CLogLines log;
+    EXPECT_FALSE(room->GetChild(1));
+    room->RemChild(5);
+    EXPECT_EQ(room->GetChildCount(), 1u);
+    EXPECT_EQ(log.CountOf("Child index 1 out of range in 'Room' (1 children)"), 1);
+    EXPECT_EQ(log.CountOf("Child index 5 out of range in 'Room' (1 children)"), 1);
+
+    CHierarchyObjectCollection collection;
+    collection.Add(room);
+    EXPECT_EQ(collection.GetAt(0), room);
+    EXPECT_FALSE(collection.GetAt(1));
+    EXPECT_TRUE(log.Contains("Collection index 1 out of range (1 objects)"));
+}
+
+TEST(HierarchyMoves, RefusesAMoveUnderTheObjectItselfOrItsDescendant)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
+    std::shared_ptr<CHierarchyObject> shelf = Make(*hierarchy.m_Hierarchy, "Shelf", room);
+    std::shared_ptr<CHierarchyObject> book = Make(*hierarchy.m_Hierarchy, "Book", shelf);
+    CLogLines log;
+    EXPECT_FALSE(hierarchy->MoveObject(room, book, false));
+    EXPECT_FALSE(hierarchy->MoveObjectInHierarchy(room, room));
+    EXPECT_FALSE(room->MoveTo(shelf, false));
+    EXPECT_EQ(log.CountOf("Failed to move object 'Room' under 'Book': the new parent lies inside the object"), 1);
+    EXPECT_EQ(room->GetParent(), hierarchy->GetRoot());
+    EXPECT_EQ(book->GetPath(), "root.Room.Shelf.Book");
+}
+
+TEST(HierarchyMoves, MovesWithinAndBetweenHierarchies)
+{
+    SHierarchyHolder source;
+    SHierarchyHolder target;
+    std::shared_ptr<CHierarchyObject> room = Make(*source.m_Hierarchy, "Room", nullptr);
+    std::shared_ptr<CHierarchyObject> lamp = Make(*source.m_Hierarchy, "Lamp", room);
+    std::shared_ptr<CHierarchyObject> bulb = Make(*source.m_Hierarchy, "Bulb", lamp);
+    std::shared_ptr<CHierarchyObject> hall = Make(*target.m_Hierarchy, "Hall", nullptr);
+    Make(*target.m_Hierarchy, "Lamp", hall);
+
+    CLogLines log;
+    EXPECT_FALSE(source->MoveObject(lamp, hall, false));
+    EXPECT_TRUE(log.Contains("Object 'Hall' already have child named 'Lamp'"));
+    EXPECT_EQ(lamp->GetParent(), room);
+
+    std::shared_ptr<CHierarchyObject> other = Make(*target.m_Hierarchy, "Other", nullptr);
+    target->LoadResources();
+    Journal().clear();
+    EXPECT_TRUE(source->MoveObject(lamp, other, false));
+    EXPECT_EQ(lamp->GetHierarchy(), target.m_Hierarchy);
+    EXPECT_EQ(bulb->GetHierarchy(), target.m_Hierarchy);
+    EXPECT_EQ(target->FindObjectByGuid(bulb->GetGuid()), bulb);
+    EXPECT_FALSE(source->FindObjectByGuid(bulb->GetGuid()));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Lamp.LoadResources", "Lamp.OnLoadResources",
+                                                   "Bulb.LoadResources", "Bulb.OnLoadResources"}));
+
+    EXPECT_TRUE(target->MoveObjectInHierarchy(lamp, nullptr));
+    EXPECT_EQ(lamp->GetParent(), target->GetRoot());
+}
+
+TEST(HierarchyDestruction, DestroysChildrenFirstAndLeavesTheRegistries)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
+    std::shared_ptr<CHierarchyObject> lamp = Make(*hierarchy.m_Hierarchy, "Lamp", room);
+    std::weak_ptr<CHierarchyObject> weakLamp = lamp;
+    const NILO_GUID lampGuid = lamp->GetGuid();
+    lamp.reset();
+    hierarchy->DestroyObject(room->GetGuid());
+    EXPECT_TRUE(weakLamp.expired());
+    EXPECT_FALSE(CObjectRegistry::Get().FindObjectByGuid(lampGuid));
+    EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 0u);
+    EXPECT_EQ(room->GetHierarchyPtr(), nullptr);
+    EXPECT_FALSE(room->TestFlag1());
+}
+
+TEST(HierarchyDestruction, DestructionDuringAnUpdateWaitsForItsEnd)
+{
+    SHierarchyHolder hierarchy;
+    auto room = std::static_pointer_cast<CJournalObject>(Make(*hierarchy.m_Hierarchy, "Room", nullptr));
+    auto doomed = std::static_pointer_cast<CJournalObject>(Make(*hierarchy.m_Hierarchy, "Doomed", room));
+    auto after = std::static_pointer_cast<CJournalObject>(Make(*hierarchy.m_Hierarchy, "After", room));
+    std::weak_ptr<CHierarchyObject> weakDoomed = doomed;
+    doomed->m_DestroySelfOnUpdate = true;
+    // Asked twice: once by itself, once by its sibling.
+    after->m_DestroyOnUpdate = doomed;
+    doomed.reset();
+    after.reset();
+    Journal().clear();
+    hierarchy->Update(0.1f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Room.Update", "Doomed.Update", "After.Update"}));
+    // Only the sibling's own reference keeps it now: it left the tree and both registries, once.
+    ASSERT_FALSE(weakDoomed.expired());
+    EXPECT_EQ(weakDoomed.lock()->GetHierarchyPtr(), nullptr);
+    EXPECT_FALSE(CObjectRegistry::Get().FindObjectByGuid(weakDoomed.lock()->GetGuid()));
+    EXPECT_EQ(room->GetChildCount(), 1u);
+    std::static_pointer_cast<CJournalObject>(room->GetChild(0))->m_DestroyOnUpdate.reset();
+    EXPECT_TRUE(weakDoomed.expired());
+    EXPECT_FLOAT_EQ(hierarchy->GetTotalTime(), 0.1f);
+}
+
+TEST(HierarchyDestruction, DeferredDestructionsRunDeepestFirst)
+{
+    SHierarchyHolder hierarchy;
+    auto trigger = std::static_pointer_cast<CJournalObject>(Make(*hierarchy.m_Hierarchy, "Trigger", nullptr));
+    std::shared_ptr<CHierarchyObject> outer = Make(*hierarchy.m_Hierarchy, "Outer", nullptr);
+    std::shared_ptr<CHierarchyObject> inner = Make(*hierarchy.m_Hierarchy, "Inner", outer);
+
+    // The outer object asks first, the inner one afterwards; the inner one still goes first.
+    struct SOrderListener final : IEditorModeListner
+    {
+        void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override
+        {
+            Journal().push_back("destroyed " + object->GetName());
+        }
+        void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
+        void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<IProperty>&) override {}
+        void OnParentChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
+                             const std::shared_ptr<CHierarchy>&) override {}
+        void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
+        void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
+        void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
+        void OnEditorMessage(int32_t, const std::string&, const std::string&) override {}
+    };
+    auto listener = std::make_shared<SOrderListener>();
+    CNilo::Nilo()->AddEditorModeListener(listener);
+
+    trigger->m_DestroyOnUpdate = outer;
+    auto second = std::static_pointer_cast<CJournalObject>(Make(*hierarchy.m_Hierarchy, "Second", nullptr));
+    second->m_DestroyOnUpdate = inner;
+    Journal().clear();
+    hierarchy->Update(0.0f);
+    CNilo::Nilo()->RemoveEditorModeListener(listener);
+    std::vector<std::string> destroyed;
+    for (const std::string& line : Journal())
+    {
+        if (line.rfind("destroyed ", 0) == 0)
+            destroyed.push_back(line);
+    }
+    EXPECT_EQ(destroyed, (std::vector<std::string>{"destroyed Inner", "destroyed Outer"}));
+    EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 2u);
+}
+
+TEST(HierarchyUpdate, ChildrenAddedDuringTheWalkWaitForTheNextFrame)
+{
+    SHierarchyHolder hierarchy;
+    auto parent = Make(*hierarchy.m_Hierarchy, "Parent", nullptr);
+    auto maker = std::static_pointer_cast<CJournalObject>(Make(*hierarchy.m_Hierarchy, "Maker", parent));
+    maker->m_CreateOnUpdate = "Born";
+    Journal().clear();
+    hierarchy->Update(0.0f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Parent.Update", "Maker.Update"}));
+    Journal().clear();
+    hierarchy->Update(0.0f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Parent.Update", "Maker.Update", "Born.Update"}));
+}
+
+TEST(HierarchyWalk, VisitsInPreOrderAndSkipsChildrenOnRequest)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> a = Make(*hierarchy.m_Hierarchy, "A", nullptr);
+    Make(*hierarchy.m_Hierarchy, "A1", a);
+    Make(*hierarchy.m_Hierarchy, "A2", a);
+    Make(*hierarchy.m_Hierarchy, "B", nullptr);
+    std::vector<std::string> names;
+    for (CHierarchyIterator walk(hierarchy->GetRoot()); auto object = walk.GetCurrent(); walk.Advance())
+        names.push_back(object->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"root", "A", "A1", "A2", "B"}));
+
+    std::static_pointer_cast<CJournalObject>(a)->m_Skips = true;
+    Journal().clear();
+    hierarchy->LoadResources();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.LoadResources", "B.LoadResources", "A.OnLoadResources",
+                                                   "B.OnLoadResources"}));
+    Journal().clear();
+    hierarchy->UnloadResources();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.UnloadResources", "A1.UnloadResources", "A2.UnloadResources",
+                                                   "B.UnloadResources"}));
+}
+
+TEST(HierarchyLife, FinalizeTwiceLogsAndClearsTheTree)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    std::shared_ptr<CHierarchyObject> lamp = Make(*hierarchy, "Lamp", nullptr);
+    const NILO_GUID guid = lamp->GetGuid();
+    hierarchy->Finalize();
+    EXPECT_FALSE(CObjectRegistry::Get().FindObjectByGuid(guid));
+    EXPECT_FALSE(lamp->TestFlag1());
+    CLogLines log;
+    hierarchy->Finalize();
+    EXPECT_EQ(log.CountOf("Attempt to finalize already finalized hierarchy!"), 1);
+}
+
+TEST(HierarchyLife, NameSetKeepsTheFirstEntryAndIgnoresEmptyNames)
+{
+    SHierarchyHolder hierarchy;
+    hierarchy->AddName("b");
+    hierarchy->AddName("a");
+    hierarchy->AddName("b");
+    hierarchy->AddName("");
+    EXPECT_EQ(hierarchy->GetNames(), (std::vector<std::string>{"a", "b"}));
+}
+} // namespace Tovra::Test

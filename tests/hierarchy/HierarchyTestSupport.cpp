@@ -1,0 +1,187 @@
+#include "HierarchyTestSupport.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+#include "platform/Source/Platform/Logger.h"
+
+namespace Tovra::Test
+{
+TV_RTTI_IMPLEMENT(CJournalAction, 0)
+TV_RTTI_IMPLEMENT(CFixedCondition, 0)
+TV_RTTI_IMPLEMENT(CJournalObject, 0)
+TV_RTTI_IMPLEMENT(CAnimatingObject, 0)
+
+bool CJournalAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+bool CJournalAction::DoFireAction()
+{
+    Journal().push_back(GetName() + "@" + GetCurrentFiringEvent());
+    if (m_NestedOwner)
+        m_NestedOwner->FireActions(m_NestedEvent);
+    return m_Result;
+}
+
+bool CFixedCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+void CJournalObject::Update(float frameTime)
+{
+    Journal().push_back(GetName() + ".Update");
+    if (m_DestroySelfOnUpdate && m_pHierarchy != nullptr)
+        m_pHierarchy->DestroyObject(GetSelfAs<CHierarchyObject>());
+    if (m_DestroyOnUpdate && m_pHierarchy != nullptr)
+        m_pHierarchy->DestroyObject(m_DestroyOnUpdate);
+    if (!m_CreateOnUpdate.empty() && m_pHierarchy != nullptr)
+    {
+        m_pHierarchy->CreateObject(m_CreateOnUpdate, CJournalObject::GetStaticTypeInfo(), GetParent());
+        m_CreateOnUpdate.clear();
+    }
+    CHierarchyObject2D::Update(frameTime);
+}
+
+bool CJournalObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(SetFieldFlags(CreateField("Events", "OnUse"), kFieldCustom));
+    type->AddField(SetFieldFlags(CreateField("", "Checks"), kFieldCustom));
+    type->AddFunction(CreateFunction("Tick", &CJournalObject::Tick));
+    type->AddFunction(CreateFunction("Enter", &CJournalObject::Enter));
+    type->AddFunction(CreateFunction("FirstEnter", &CJournalObject::FirstEnter));
+    type->AddFunction(CreateFunction("Shown", &CJournalObject::Shown));
+    return true;
+}
+
+void CAnimatingObject::FastForward()
+{
+    Journal().push_back(GetName() + ".FastForward");
+    if (m_Endless)
+        return;
+    if (m_Next > 0.0f)
+    {
+        m_Remaining = m_Next;
+        m_Next = 0.0f;
+        return;
+    }
+    m_Animating = false;
+}
+
+bool CAnimatingObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+std::vector<std::string>& Journal()
+{
+    static std::vector<std::string> s_Journal;
+    return s_Journal;
+}
+
+void CRecordingProject::RunLater()
+{
+    std::vector<std::weak_ptr<CHierarchyObject>> later = std::move(m_Later);
+    m_Later.clear();
+    for (const auto& entry : later)
+    {
+        if (std::shared_ptr<CHierarchyObject> object = entry.lock())
+        {
+            if (std::shared_ptr<CHierarchy> hierarchy = object->GetHierarchy())
+                hierarchy->DestroyObject(object);
+        }
+    }
+}
+
+SHierarchyHolder::SHierarchyHolder(const std::string& name) : m_Hierarchy(CHierarchy::Create(false, false))
+{
+    m_Hierarchy->SetName(name);
+}
+
+SHierarchyHolder::~SHierarchyHolder()
+{
+    if (m_Hierarchy->IsInitialized())
+        m_Hierarchy->Finalize();
+}
+
+class CLogLines::COutput final : public ILogCustomOutput
+{
+public:
+    void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
+    {
+        m_Lines.emplace_back(message != nullptr ? message : "");
+    }
+    std::vector<std::string> m_Lines;
+};
+
+CLogLines::CLogLines() : m_Output(std::make_shared<COutput>())
+{
+    if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+        logger->AddCustomOutput(m_Output);
+}
+
+CLogLines::~CLogLines()
+{
+    if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+        logger->RemoveCustomOutput(m_Output);
+}
+
+int CLogLines::CountOf(const std::string& line) const
+{
+    return static_cast<int>(std::count(m_Output->m_Lines.begin(), m_Output->m_Lines.end(), line));
+}
+
+const std::vector<std::string>& CLogLines::Lines() const
+{
+    return m_Output->m_Lines;
+}
+
+namespace
+{
+class CTestHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+// The engine root lives for the whole test program: scene objects only count as initialised under one.
+class CEngineEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        std::filesystem::create_directories("content");
+        m_RootPaths = std::filesystem::absolute("content").string();
+        m_ConfigBase = std::filesystem::absolute("settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        ASSERT_NE(CNilo::Initialize(params), nullptr);
+    }
+    void TearDown() override
+    {
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+    }
+
+private:
+    CTestHost m_Host;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+};
+
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+} // namespace
+} // namespace Tovra::Test

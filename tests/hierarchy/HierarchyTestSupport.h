@@ -1,0 +1,130 @@
+#pragma once
+// Shared pieces of the hierarchy tests: a started engine root for the whole program, a log capture and a few
+// reflected classes that record what the hierarchy does to them.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/GameObjects/Conditions/CCondition.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+
+namespace Tovra::Test
+{
+// Every log message while it lives.
+class CLogLines
+{
+public:
+    CLogLines();
+    ~CLogLines();
+    CLogLines(const CLogLines&) = delete;
+    CLogLines& operator=(const CLogLines&) = delete;
+    int CountOf(const std::string& line) const;
+    bool Contains(const std::string& line) const { return CountOf(line) > 0; }
+    const std::vector<std::string>& Lines() const;
+
+private:
+    class COutput;
+    std::shared_ptr<COutput> m_Output;
+};
+
+// What the recording classes saw, in order.
+std::vector<std::string>& Journal();
+
+// An action that writes "<name>" to the journal and answers its configured result.
+class CJournalAction : public CActionLogic
+{
+    TV_RTTI_CLASS(CJournalAction, CActionLogic)
+public:
+    bool m_Result = true;
+    // Fires this object's event of that name when it runs (nested events).
+    std::string m_NestedEvent;
+    std::shared_ptr<CHierarchyObject> m_NestedOwner;
+
+protected:
+    bool DoFireAction() override;
+};
+
+class CFixedCondition : public CCondition
+{
+    TV_RTTI_CLASS(CFixedCondition, CCondition)
+public:
+    bool m_Fulfilled = false;
+    bool IsFulfilled() override { return m_Fulfilled; }
+};
+
+// A scene object with the event list "OnUse", the condition list "Checks" and reflected functions that
+// write to the journal; it also records the location and resource calls it receives.
+class CJournalObject : public CHierarchyObject2D
+{
+    TV_RTTI_CLASS(CJournalObject, CHierarchyObject2D)
+public:
+    void Tick() { Journal().push_back(GetName() + ".Tick"); }
+    void Enter() { Journal().push_back(GetName() + ".Enter"); }
+    void FirstEnter() { Journal().push_back(GetName() + ".FirstEnter"); }
+    void Shown() { Journal().push_back(GetName() + ".Shown"); }
+    void EnterLocation() override { Journal().push_back(GetName() + ".EnterLocation"); }
+    void LeaveLocation() override { Journal().push_back(GetName() + ".LeaveLocation"); }
+    void LoadResources() override { Journal().push_back(GetName() + ".LoadResources"); }
+    void OnLoadResources() override { Journal().push_back(GetName() + ".OnLoadResources"); }
+    void UnloadResources() override { Journal().push_back(GetName() + ".UnloadResources"); }
+    bool SkipsResourceLoading() const override { return m_Skips; }
+    void Update(float frameTime) override;
+
+    bool m_Skips = false;
+    // Asks for its own destruction (or another's) from inside its update.
+    bool m_DestroySelfOnUpdate = false;
+    std::shared_ptr<CHierarchyObject> m_DestroyOnUpdate;
+    // Creates a sibling named so from inside its update.
+    std::string m_CreateOnUpdate;
+};
+
+// An object that animates for a fixed time and finishes at once on fast-forward; it may start a second
+// animation when the first ends, or never stop.
+class CAnimatingObject : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CAnimatingObject, CHierarchyObject)
+public:
+    bool IsAnimating(float& remaining) override
+    {
+        remaining = m_Remaining;
+        return m_Animating;
+    }
+    void FastForward() override;
+
+    bool m_Animating = false;
+    float m_Remaining = 0.0f;
+    float m_Next = 0.0f;
+    bool m_Endless = false;
+};
+
+// A project that records what the hierarchy tells it and queues deferred destructions.
+class CRecordingProject : public IHierarchyProject
+{
+public:
+    void OnDialogShown(bool first) override { m_Events.push_back(first ? "shown:first" : "shown"); }
+    void OnDialogHidden(bool noneLeft) override { m_Events.push_back(noneLeft ? "hidden:none" : "hidden"); }
+    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override { m_Later.push_back(object); }
+    bool IsFastForward() const override { return false; }
+    bool PlayGameSound(const std::string&) override { return true; }
+    void RegisterMechanicsSound(const std::string&) override {}
+    // Carries out the queued destructions as the project's update does.
+    void RunLater();
+
+    std::vector<std::string> m_Events;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_Later;
+};
+
+// A hierarchy that is finalised when the holder goes.
+struct SHierarchyHolder
+{
+    explicit SHierarchyHolder(const std::string& name = "");
+    ~SHierarchyHolder();
+    CHierarchy* operator->() const { return m_Hierarchy.get(); }
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+};
+} // namespace Tovra::Test
