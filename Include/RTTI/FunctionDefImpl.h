@@ -35,17 +35,23 @@ void AssignColorText(std::string& text, const color& value);
 
 namespace FunctionDetail
 {
+// A tag carrying a parameter list (references included) without building values.
+template <class... A>
+struct STypeList
+{
+};
+
 template <class... A>
 struct SArgs
 {
     static constexpr bool kHasCallInfo = false;
-    using Reflected = std::tuple<A...>;
+    using Reflected = STypeList<A...>;
 };
 template <class... A>
 struct SArgs<const SEventCallInfo&, A...>
 {
     static constexpr bool kHasCallInfo = true;
-    using Reflected = std::tuple<A...>;
+    using Reflected = STypeList<A...>;
 };
 
 // Parameter i reads element i + 1, or element i when parameter 0 is the call information.
@@ -218,7 +224,7 @@ public:
 
 private:
     template <class... T>
-    bool ResolveArgs(std::tuple<T...>)
+    bool ResolveArgs(FunctionDetail::STypeList<T...>)
     {
         uint32_t index = 0;
         bool resolved = true;
@@ -245,7 +251,8 @@ private:
     }
 
     template <class... T>
-    bool CallWithTexts(const char* const* texts, CRttiClass* target, std::string* result, std::tuple<T...>)
+    bool CallWithTexts(const char* const* texts, CRttiClass* target, std::string* result,
+                       FunctionDetail::STypeList<T...>)
     {
         SEventCallInfo info;
         std::tuple<std::remove_cvref_t<T>...> values;

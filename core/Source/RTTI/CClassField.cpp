@@ -16,16 +16,16 @@ std::string& DefaultFieldGroup()
     return group;
 }
 
-uint32_t GetFieldNumberCount()
-{
-    return s_FieldCounter;
-}
-
 std::string JoinFullName(const std::string& groupPath, const std::string& name)
 {
     return groupPath.empty() ? name : groupPath + "." + name;
 }
 } // namespace
+
+uint32_t GetFieldNumberCount()
+{
+    return s_FieldCounter;
+}
 
 CClassField::CClassField(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
     : m_UniqueNumber(++s_FieldCounter), m_NameHash(HashFNV1aString(name.c_str())),

@@ -1,0 +1,493 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "core/Source/RTTI/CGameLoader.h"
+#include "core/Source/RTTI/CGameSaver.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/rtti/EventTestClasses.h"
+#include "tests/rtti/RttiTestSupport.h"
+
+namespace Tovra::RttiTest
+{
+namespace
+{
+struct SMemory
+{
+    std::shared_ptr<IStream> m_Stream = MemoryStream::Create();
+    std::shared_ptr<IStreamWriter> m_Writer = StreamWriter::Create(m_Stream, false);
+    std::string Bytes() const
+    {
+        return std::string(reinterpret_cast<const char*>(m_Stream->GetData()), m_Stream->GetSize());
+    }
+};
+
+std::shared_ptr<IStreamReader> ReaderOn(const std::string& bytes)
+{
+    return StreamReader::Create(
+        MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, true), true);
+}
+
+// Initialises a loader on the bytes and loads each object in turn; false at the first refusal.
+bool LoadAll(const std::string& bytes, const std::vector<CRttiClass*>& objects)
+{
+    CGameLoader loader;
+    if (!loader.InitLoader(ReaderOn(bytes)))
+    {
+        return false;
+    }
+    for (CRttiClass* object : objects)
+    {
+        if (!object->Load(loader, nullptr))
+        {
+            return false;
+        }
+    }
+    return !loader.HasFailed();
+}
+
+std::string Hex(const std::string& bytes)
+{
+    std::string text;
+    char buffer[4];
+    for (unsigned char c : bytes)
+    {
+        std::snprintf(buffer, sizeof buffer, "%02X ", c);
+        text += buffer;
+    }
+    if (!text.empty())
+    {
+        text.pop_back();
+    }
+    return text;
+}
+
+uint32_t Word(const std::string& bytes, size_t at)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, bytes.data() + at, 4);
+    return value;
+}
+
+void Replace(std::string& bytes, const std::string& from, const std::string& to)
+{
+    const size_t at = bytes.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    bytes.replace(at, from.size(), to);
+}
+} // namespace
+
+TEST(ObjectStream, EmptyStreamIsHeaderAndFourEmptySections)
+{
+    SMemory memory;
+    CGameSaver saver;
+    ASSERT_TRUE(saver.Init(memory.m_Writer));
+    EXPECT_FALSE(saver.Init(memory.m_Writer));
+    EXPECT_TRUE(saver.IsInitialized());
+    ASSERT_TRUE(saver.Finish());
+    const std::string bytes = memory.Bytes();
+    ASSERT_EQ(bytes.size(), 44u);
+    EXPECT_EQ(Hex(bytes.substr(0, 12)), "78 56 34 12 0C 00 00 00 2C 00 00 00");
+    const uint32_t tables[] = {GetTypeNumberCount() + 1, GetTriggerNumberCount() + 1,
+                               GetFieldNumberCount() + 1, GetFunctionNumberCount() + 1};
+    for (int i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ(Word(bytes, 12 + 8 * i), 0u);
+        EXPECT_EQ(Word(bytes, 16 + 8 * i), tables[i]);
+    }
+    EXPECT_TRUE(LoadAll(bytes, {}));
+}
+
+TEST(ObjectStream, ObjectAtDefaultsIsSevenBytes)
+{
+    auto lamp = MakeObject<CSwitch>("lamp");
+    const std::string bytes = SaveObjects({lamp.get()});
+    EXPECT_EQ(Hex(bytes.substr(12, 7)), "24 07 00 00 00 00 00");
+    EXPECT_EQ(Word(bytes, 4), 19u);
+
+    auto loaded = MakeObject<CSwitch>("loaded");
+    loaded->m_Level = 9;
+    ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
+    // Loading sets only what was saved.
+    EXPECT_EQ(loaded->m_Level, 9);
+}
+
+TEST(ObjectStream, CompactIntegersTakeTheirWidths)
+{
+    const struct
+    {
+        uint32_t m_Value;
+        uint32_t m_Bytes;
+    } cases[] = {{0, 1},        {127, 1},      {128, 2},       {0x3FFF, 2},     {0x4000, 3},
+                 {0x1FFFFF, 3}, {0x200000, 4}, {0xFFFFFFF, 4}, {0x10000000, 5}, {0xFFFFFFFF, 5}};
+    for (const auto& row : cases)
+    {
+        SMemory memory;
+        CGameSaver saver;
+        saver.Init(memory.m_Writer);
+        saver.BeginChunk(1, 0, true);
+        EXPECT_EQ(saver.WriteCompact(row.m_Value), row.m_Bytes) << row.m_Value;
+        saver.EndChunk();
+        ASSERT_TRUE(saver.Finish());
+
+        CGameLoader loader;
+        ASSERT_TRUE(loader.InitLoader(ReaderOn(memory.Bytes())));
+        uint8_t version = 9;
+        ASSERT_TRUE(loader.BeginChunk(1, version));
+        EXPECT_EQ(version, 0);
+        uint32_t value = 0;
+        EXPECT_TRUE(loader.ReadCompact(value));
+        EXPECT_EQ(value, row.m_Value);
+        EXPECT_TRUE(loader.EndChunk());
+    }
+}
+
+TEST(ObjectStream, NestedChunksAddTheirWholeSize)
+{
+    SMemory memory;
+    CGameSaver saver;
+    saver.Init(memory.m_Writer);
+    saver.BeginChunk(3, 1, false);
+    saver.Write(static_cast<uint8_t>(0xAA));
+    saver.BeginChunk(5, 2, true);
+    saver.Write(0x01020304u);
+    EXPECT_FALSE(saver.WriteIntAtPos(7, 12));
+    EXPECT_TRUE(saver.WriteIntAtPos(0x0A0B0C0Du, 20));
+    saver.EndChunk();
+    saver.EndChunk();
+    saver.BeginChunk(2, 0, true);
+    saver.EndChunk();
+    ASSERT_TRUE(saver.Finish());
+    const std::string bytes = memory.Bytes();
+    EXPECT_EQ(Hex(bytes.substr(12, 15)), "13 0C 00 00 AA A5 07 00 0D 0C 0B 0A 82 03 00");
+
+    CGameLoader loader;
+    ASSERT_TRUE(loader.InitLoader(ReaderOn(bytes)));
+    uint8_t version = 0;
+    // Asking for the wrong id skips the whole chunk.
+    EXPECT_FALSE(loader.BeginChunk(4, version));
+    ASSERT_TRUE(loader.BeginChunk(2, version));
+    EXPECT_TRUE(loader.EndChunk());
+    EXPECT_FALSE(loader.EndChunk());
+}
+
+TEST(ObjectStream, ChunkTooLargeForItsSizeFieldFailsTheSave)
+{
+    for (const uint32_t content : {0xFFFFu - 3, 0xFFFFu - 2})
+    {
+        SMemory memory;
+        CGameSaver saver;
+        saver.Init(memory.m_Writer);
+        saver.BeginChunk(1, 0, true);
+        const std::string filler(content, 'x');
+        saver.WriteBytes(filler.data(), content);
+        CLogCapture log;
+        saver.EndChunk();
+        EXPECT_EQ(saver.Finish(), content == 0xFFFFu - 3) << content;
+    }
+}
+
+TEST(ObjectStream, FieldLengthsFollowTheSizeHint)
+{
+    auto lamp = MakeObject<CSwitch>("lamp");
+    lamp->m_Level = 5;
+    lamp->m_Title = std::string(200, 't');
+    const std::string bytes = SaveObjects({lamp.get()});
+    const uint32_t level = CSwitch::GetStaticTypeInfo()->FindField("Level")->GetUniqueNumber();
+    ASSERT_LT(level, 128u);
+    // Level: its number, a one-byte length 4 and the value.
+    EXPECT_NE(bytes.find(std::string{static_cast<char>(level), 0x04, 0x05, 0x00, 0x00, 0x00}),
+              std::string::npos);
+    // Title: a three-byte length of 202 (two length bytes and 200 characters).
+    EXPECT_NE(bytes.find(std::string("\xC0\x00\xCA\x80\xC8", 5)), std::string::npos);
+
+    auto loaded = MakeObject<CSwitch>("loaded");
+    ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
+    EXPECT_EQ(loaded->m_Level, 5);
+    EXPECT_EQ(loaded->m_Title, lamp->m_Title);
+}
+
+TEST(ObjectStream, ValueLongerThanItsReservedWidthGetsTheLongForm)
+{
+    auto lamp = MakeObject<CSwitch>("lamp");
+    lamp->m_Title = std::string(0x200000, 'q');
+    bool finished = false;
+    const std::string bytes = SaveObjects({lamp.get()}, &finished);
+    ASSERT_TRUE(finished);
+    auto loaded = MakeObject<CSwitch>("loaded");
+    ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
+    EXPECT_EQ(loaded->m_Title.size(), lamp->m_Title.size());
+}
+
+TEST(ObjectStream, RoundTripsFieldsTriggersBoolWordAndCustomData)
+{
+    auto source = MakeObject<CBigSwitch>("source");
+    auto target = MakeObject<CSwitch>("target");
+    source->m_Level = -3;
+    source->m_Speed = 0.25f;
+    source->m_Values = {1, 2, 3};
+    source->m_Note = "note";
+    source->m_Custom = "custom bytes";
+    source->SetBoolFields(0x5);
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", target.get(), "Show"));
+    ASSERT_TRUE(source->ConnectTriggerTo("OnExtra", target.get(), "OnEvent"));
+    source->GetTrigger("OnShow")->AddEmpty();
+    source->GetTrigger("OnHide");
+    bool finished = false;
+    const std::string bytes = SaveObjects({source.get()}, &finished);
+    ASSERT_TRUE(finished);
+
+    auto loaded = MakeObject<CBigSwitch>("loaded");
+    ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
+    EXPECT_EQ(loaded->m_Level, -3);
+    EXPECT_EQ(loaded->m_Speed, 0.25f);
+    EXPECT_EQ(loaded->m_Values, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(loaded->m_Note, "note");
+    EXPECT_EQ(loaded->m_Custom, "custom bytes");
+    EXPECT_EQ(loaded->GetBoolFields(), 0x5u);
+    // Only connected triggers travel.
+    EXPECT_EQ(loaded->GetTriggerCount(), 2u);
+    EXPECT_EQ(loaded->FindTrigger("OnShow")->GetCount(), 2u);
+    EXPECT_EQ(loaded->FireTrigger("OnShow"), 1);
+    EXPECT_EQ(loaded->FireTrigger("OnExtra"), 1);
+    EXPECT_EQ(target->m_Shows, 1);
+    EXPECT_EQ(target->m_LastSender, loaded);
+}
+
+TEST(ObjectStream, LoadingRecordWithoutBoolWordClearsIt)
+{
+    auto plain = MakeObject<CSwitch>("plain");
+    const std::string bytes = SaveObjects({plain.get()});
+    auto loaded = MakeObject<CSwitch>("loaded");
+    loaded->SetBoolFields(0xFF);
+    ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
+    EXPECT_EQ(loaded->GetBoolFields(), 0u);
+
+    plain->SetBoolFields(0x80000000u);
+    const std::string withWord = SaveObjects({plain.get()});
+    EXPECT_EQ(Hex(withWord.substr(12, 11)), "24 0B 00 00 00 01 00 00 00 80 00");
+}
+
+TEST(ObjectStream, UnknownRetypedAndMissingMembersAreSkipped)
+{
+    auto source = MakeObject<CBigSwitch>("source");
+    auto target = MakeObject<CSwitch>("target");
+    source->m_Level = 5;
+    source->m_Title = "title";
+    source->m_Note = "note";
+    source->m_Custom = "after triggers";
+    ASSERT_TRUE(source->ConnectTriggerTo("OnExtra", target.get(), "Show"));
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", target.get(), "Show"));
+    std::string bytes = SaveObjects({source.get()});
+    const int32_t levelType = CSwitch::GetStaticTypeInfo()->FindField("Level")->GetTypeId();
+    Replace(bytes, std::string("\x05Level") + static_cast<char>(levelType), "\x05Level\x09");
+    Replace(bytes, "\x0DGeneral.Title", "\x0DGeneral.Tixle");
+    Replace(bytes, "\x06OnShow", "\x06OnShox");
+
+    auto loaded = MakeObject<CBigSwitch>("loaded");
+    CLogCapture log;
+    ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
+    EXPECT_TRUE(log.Contains("Field Level for class CSwitch can't be loaded - incompatible types 9!=" +
+                             std::to_string(levelType)));
+    EXPECT_TRUE(log.Contains("Trigger CBigSwitch::OnShox not found during load"));
+    EXPECT_EQ(loaded->m_Level, 1);
+    EXPECT_EQ(loaded->m_Title, "switch");
+    EXPECT_EQ(loaded->m_Note, "note");
+    EXPECT_EQ(loaded->FindTrigger("OnShow"), nullptr);
+    EXPECT_EQ(loaded->FireTrigger("OnExtra"), 1);
+    EXPECT_EQ(loaded->m_Custom, "after triggers");
+}
+
+TEST(ObjectStream, LoaderRefusesDamagedStreams)
+{
+    auto lamp = MakeObject<CSwitch>("lamp");
+    lamp->m_Level = 5;
+    const std::string good = SaveObjects({lamp.get()});
+    auto loaded = MakeObject<CSwitch>("loaded");
+    ASSERT_TRUE(LoadAll(good, {loaded.get()}));
+
+    CLogCapture log;
+    struct SCase
+    {
+        const char* m_What;
+        size_t m_At;
+        std::string m_Bytes;
+    };
+    const SCase cases[] = {
+        {"wrong magic", 0, "\x79"},
+        {"dictionary beyond the end", 4, std::string("\xFF\xFF\x00\x00", 4)},
+        {"dictionary inside the header", 4, std::string("\x04\x00\x00\x00", 4)},
+        {"chunk size smaller than its header", 13, std::string("\x02\x00\x00", 3)},
+        {"chunk size beyond the body", 13, std::string("\xFF\x00\x00", 3)},
+        {"field count beyond the record", 16, "\x7F"},
+        {"field length beyond the record", 19, "\x7F"},
+    };
+    for (const SCase& row : cases)
+    {
+        std::string damaged = good;
+        damaged.replace(row.m_At, row.m_Bytes.size(), row.m_Bytes);
+        EXPECT_FALSE(LoadAll(damaged, {loaded.get()})) << row.m_What;
+    }
+    // Every shorter copy fails somewhere; none passes for a complete load.
+    for (size_t length = 0; length < good.size(); ++length)
+    {
+        EXPECT_FALSE(LoadAll(good.substr(0, length), {loaded.get()})) << length;
+    }
+}
+
+TEST(ObjectStream, CustomDataSubBlocks)
+{
+    SMemory memory;
+    memory.m_Writer->Write(0xEEEEEEEEu);
+    const uint32_t position = BeginCustomDataChunk(0x54534554, *memory.m_Writer);
+    EXPECT_EQ(position, 4u);
+    EXPECT_TRUE(EndCustomDataChunk(position, 33, *memory.m_Writer));
+    const std::string bytes = memory.Bytes();
+    EXPECT_EQ(Hex(bytes.substr(4)), "21 00 00 00 54 45 53 54");
+
+    std::shared_ptr<IStreamReader> reader = ReaderOn(bytes);
+    reader->Skip(4);
+    EXPECT_EQ(OpenCustomDataChunk(0x11111111, *reader), 0u);
+    EXPECT_EQ(reader->GetStream()->Tell(), 4u);
+    EXPECT_EQ(OpenCustomDataChunk(0x54534554, *reader), 33u);
+    EXPECT_EQ(reader->GetStream()->Tell(), 12u);
+}
+
+TEST(TriggerRecord, EmptyTriggerAndEmptyConnectionHaveFixedBytes)
+{
+    auto lamp = MakeObject<CSwitch>("lamp");
+    std::shared_ptr<CTrigger> trigger = lamp->GetTrigger("OnShow");
+    ASSERT_TRUE(trigger);
+    SMemory memory;
+    uint32_t count = 0;
+    ASSERT_TRUE(trigger->SaveToStream(*memory.m_Writer, count));
+    EXPECT_EQ(count, 10u);
+    EXPECT_EQ(Hex(memory.Bytes()), "06 02 0A 00 00 00 00 00 00 00");
+
+    SMemory connection;
+    count = 0;
+    FunctionBase* empty = trigger->AddEmpty();
+    ASSERT_TRUE(SaveConnectionToStream(*empty, *connection.m_Writer, count));
+    EXPECT_EQ(Hex(connection.Bytes()), "05 02 07 00 00 00 01");
+}
+
+TEST(TriggerRecord, StandaloneFormRoundTripsAndSkipsUnknownVersions)
+{
+    auto source = MakeObject<CSwitch>("source");
+    auto target = MakeObject<CSwitch>("target");
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", target.get(), "Show"));
+    source->FindTrigger("OnShow")->AddEmpty();
+    SMemory memory;
+    uint32_t written = 0;
+    ASSERT_TRUE(source->FindTrigger("OnShow")->SaveToStream(*memory.m_Writer, written));
+    std::string bytes = memory.Bytes();
+    EXPECT_NE(bytes.find("0.void Show()"), std::string::npos);
+
+    auto other = MakeObject<CSwitch>("other");
+    std::shared_ptr<CTrigger> trigger = other->GetTrigger("OnShow");
+    uint32_t read = 0;
+    ASSERT_TRUE(trigger->Load(*ReaderOn(bytes), 0, read));
+    EXPECT_EQ(read, written);
+    ASSERT_EQ(trigger->GetCount(), 2u);
+    EXPECT_EQ(trigger->GetAt(0)->GetTargetGuid(), target->GetGuid());
+    EXPECT_EQ(other->FireTrigger("OnShow"), 1);
+    EXPECT_EQ(target->m_Shows, 1);
+
+    bytes[1] = 3;
+    bytes += "tail";
+    CLogCapture log;
+    std::shared_ptr<IStreamReader> reader = ReaderOn(bytes);
+    read = 0;
+    EXPECT_FALSE(trigger->Load(*reader, 0, read));
+    EXPECT_TRUE(log.Contains("Wrong trigger chunk 6,3"));
+    EXPECT_EQ(trigger->GetCount(), 0u);
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(reader->GetStream()->Tell(), written);
+}
+
+TEST(TriggerRecord, SignatureTextsParse)
+{
+    const struct
+    {
+        const char* m_Text;
+        bool m_Parses;
+        const char* m_Class;
+        const char* m_Function;
+    } cases[] = {
+        {"void CSwitch::Move(vec2,vec2,)const", true, "CSwitch", "Move"},
+        {"void Reset(int32,)", true, "", "Reset"},
+        {"void CSwitch::Say(const char*,)", true, "CSwitch", "Say"},
+        {"void CSwitch::Show(", false, "", ""},
+        {"void CSwitch::(bool,)", false, "", ""},
+        {"nosuchtype CSwitch::Show()", false, "", ""},
+        {"void X::F(int32,int32,int32,int32,int32,int32,int32,int32,int32,int32,int32,)", false, "", ""},
+        {"void CSwitch:Show()", false, "", ""},
+    };
+    for (const auto& row : cases)
+    {
+        std::string className;
+        std::string functionName;
+        std::shared_ptr<CFunctionType> type;
+        EXPECT_EQ(ParseSignatureText(row.m_Text, className, functionName, type), row.m_Parses) << row.m_Text;
+        if (row.m_Parses)
+        {
+            EXPECT_EQ(className, row.m_Class);
+            EXPECT_EQ(functionName, row.m_Function);
+        }
+    }
+    std::string className;
+    std::string functionName;
+    std::shared_ptr<CFunctionType> type;
+    ASSERT_TRUE(ParseSignatureText("void CSwitch::Move(vec2,vec2,)const", className, functionName, type));
+    EXPECT_EQ(CSwitch::GetStaticTypeInfo()->FindFunction("Move", type)->GetName(), "Move");
+}
+
+TEST(LegacyRecord, RoundTripsAndRefusesOtherRecords)
+{
+    auto source = MakeObject<CBigSwitch>("source");
+    auto target = MakeObject<CSwitch>("target");
+    source->m_Level = 12;
+    source->m_Title = "legacy";
+    source->m_Values = {4, 5};
+    source->m_Custom = "extra";
+    source->SetBoolFields(0x3);
+    ASSERT_TRUE(source->ConnectTriggerTo("OnHide", target.get(), "Show"));
+    SMemory memory;
+    uint32_t written = 0;
+    ASSERT_TRUE(source->SaveLegacy(*memory.m_Writer, written));
+    const std::string bytes = memory.Bytes();
+    EXPECT_EQ(written, bytes.size());
+    EXPECT_EQ(Hex(bytes.substr(0, 2)), "04 02");
+    EXPECT_EQ(Word(bytes, 2), bytes.size());
+
+    auto loaded = MakeObject<CBigSwitch>("loaded");
+    uint32_t read = 0;
+    ASSERT_TRUE(loaded->Load(*ReaderOn(bytes), nullptr, read));
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(loaded->m_Level, 12);
+    EXPECT_EQ(loaded->m_Title, "legacy");
+    EXPECT_EQ(loaded->m_Values, (std::vector<int32_t>{4, 5}));
+    EXPECT_EQ(loaded->m_Custom, "extra");
+    EXPECT_EQ(loaded->GetBoolFields(), 0x3u);
+    EXPECT_EQ(loaded->FireTrigger("OnHide"), 1);
+
+    std::string wrong = bytes;
+    wrong[0] = 5;
+    CLogCapture log;
+    read = 0;
+    EXPECT_FALSE(loaded->Load(*ReaderOn(wrong), nullptr, read));
+    EXPECT_TRUE(log.Contains("Wrong class chunk 5,2"));
+    EXPECT_EQ(read, bytes.size());
+    for (size_t length = 0; length < bytes.size(); ++length)
+    {
+        read = 0;
+        EXPECT_FALSE(loaded->Load(*ReaderOn(bytes.substr(0, length)), nullptr, read)) << length;
+    }
+}
+} // namespace Tovra::RttiTest

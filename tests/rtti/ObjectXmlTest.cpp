@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/XmlText.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "tests/rtti/EventTestClasses.h"
+#include "tests/rtti/RttiTestSupport.h"
+
+namespace Tovra::RttiTest
+{
+namespace
+{
+std::shared_ptr<IXMLNode> Property(IXMLNode& parent, const std::string& name, const std::string& text)
+{
+    std::shared_ptr<IXMLNode> child = parent.AddChild();
+    child->SetName("PROPERTY");
+    child->SetAttribute("NAME", name);
+    child->SetText(text);
+    return child;
+}
+
+std::vector<std::string> s_ActiveGroups;
+
+int32_t ChooseFromActive(const std::vector<std::string>& candidates)
+{
+    for (const std::string& active : s_ActiveGroups)
+    {
+        for (size_t i = 0; i < candidates.size(); ++i)
+        {
+            if (candidates[i] == active)
+            {
+                return static_cast<int32_t>(i);
+            }
+        }
+    }
+    return -1;
+}
+
+class ObjectXml : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetResourceGroupChooser(&ChooseFromActive); }
+    void TearDown() override
+    {
+        SetResourceGroupChooser(nullptr);
+        s_ActiveGroups.clear();
+    }
+};
+} // namespace
+
+TEST_F(ObjectXml, PropertiesAndTriggersRoundTrip)
+{
+    auto source = MakeObject<CBigSwitch>("source");
+    auto target = MakeObject<CSwitch>("target");
+    source->m_Level = 7;
+    source->m_Speed = 0.5f;
+    source->m_Title = "a <b> & \"c\" 'd'";
+    source->m_Values = {3, 4};
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", target.get(), "Show"));
+    ASSERT_TRUE(source->ConnectTriggerTo("OnHide", target.get(), "OnEvent"));
+    source->FindTrigger("OnHide")->AddEmpty();
+    source->GetTrigger("OnExtra");
+
+    std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+    node->SetName("SCHEMA");
+    source->SaveSchema(*node);
+
+    std::vector<std::string> names;
+    std::shared_ptr<IXMLNode> triggers;
+    for (uint32_t i = 0; i < node->GetChildCount(); ++i)
+    {
+        std::shared_ptr<IXMLNode> child = node->GetChild(i);
+        if (child->IsName("PROPERTY"))
+        {
+            names.emplace_back(child->GetAttribute("NAME"));
+        }
+        else if (child->IsName("TRIGGERS"))
+        {
+            triggers = child;
+        }
+    }
+    // Defaults are left out except the always-saved field.
+    EXPECT_EQ(names, (std::vector<std::string>{"Level", "General.Title", "General.Motion.Speed", "Values",
+                                               "Always"}));
+    EXPECT_STREQ(node->GetChild(1)->GetText(), "a &lt;b&gt; &amp; &quot;c&quot; &apos;d&apos;");
+    ASSERT_TRUE(triggers);
+    // Written from the last connected instance to the first: OnShow was connected first.
+    ASSERT_EQ(triggers->GetChildCount(), 2u);
+    std::shared_ptr<IXMLNode> show = triggers->GetChild(0);
+    EXPECT_STREQ(show->GetName(), "TRIGGER");
+    EXPECT_STREQ(show->GetAttribute("name"), "OnShow");
+    EXPECT_STREQ(show->GetAttribute("connections"), "1");
+    EXPECT_STREQ(show->GetChild(0u)->GetAttribute("empty"), "0");
+    EXPECT_STREQ(show->GetChild(0u)->GetAttribute("FunID"), "void CSwitch::Show()");
+    EXPECT_EQ(show->GetChild(0u)->GetAttribute("GUID"), GuidToString(target->GetGuid()));
+    std::shared_ptr<IXMLNode> hide = triggers->GetChild(1);
+    EXPECT_STREQ(hide->GetAttribute("connections"), "2");
+    EXPECT_STREQ(hide->GetChild(1)->GetAttribute("empty"), "1");
+    EXPECT_FALSE(hide->GetChild(1)->HasAttribute("FunID"));
+
+    auto loaded = MakeObject<CBigSwitch>("loaded");
+    ASSERT_TRUE(loaded->Load(node.get(), nullptr));
+    EXPECT_EQ(loaded->m_Level, 7);
+    EXPECT_EQ(loaded->m_Speed, 0.5f);
+    EXPECT_EQ(loaded->m_Title, source->m_Title);
+    EXPECT_EQ(loaded->m_Values, (std::vector<int32_t>{3, 4}));
+    EXPECT_NE(loaded->GetFlags() & kObjectLoadedFromXml, 0u);
+    EXPECT_EQ(loaded->FindTrigger("OnHide")->GetCount(), 2u);
+    EXPECT_EQ(loaded->FireTrigger("OnShow"), 1);
+    EXPECT_EQ(loaded->FireTrigger("OnHide"), 1);
+    EXPECT_EQ(target->m_Shows, 1);
+    EXPECT_EQ(target->m_Events, 1);
+}
+
+TEST_F(ObjectXml, ObjectAtDefaultsWritesNothing)
+{
+    auto lamp = MakeObject<CSwitch>("lamp");
+    lamp->GetTrigger("OnShow");
+    std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+    lamp->SaveSchema(*node);
+    EXPECT_EQ(node->GetChildCount(), 0u);
+
+    auto loaded = MakeObject<CSwitch>("loaded");
+    EXPECT_TRUE(loaded->Load(node.get(), nullptr));
+    EXPECT_NE(loaded->GetFlags() & kObjectLoadedFromXml, 0u);
+    CLogCapture log;
+    EXPECT_FALSE(loaded->Load(static_cast<IXMLNode*>(nullptr), nullptr));
+    EXPECT_TRUE(log.Contains("Empty node in loading!"));
+}
+
+TEST_F(ObjectXml, PropertyNamesSplitAtTheLastDot)
+{
+    auto lamp = MakeObject<CBigSwitch>("lamp");
+    std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+    Property(*node, "General.Motion.Speed", "4.5");
+    Property(*node, "Level", "8");
+    Property(*node, "General.", "lost");
+    Property(*node, "Secret", "changed");
+    Property(*node, "Odd.Thing", "kept aside");
+    Property(*node, "OldValue", "first");
+    Property(*node, "OldValue", "second");
+    Property(*node, "OldNote", "whole");
+    CLogCapture log;
+    ASSERT_TRUE(lamp->Load(node.get(), nullptr));
+    EXPECT_EQ(lamp->m_Speed, 4.5f);
+    EXPECT_EQ(lamp->m_Level, 8);
+    EXPECT_TRUE(log.Contains("Read of property without name, object "));
+    EXPECT_EQ(lamp->m_Secret, "kept");
+    EXPECT_EQ(lamp->m_Missing, (std::vector<std::string>{"Odd|Thing|kept aside"}));
+    EXPECT_EQ(lamp->m_Tags, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(lamp->m_Note, "whole");
+}
+
+TEST_F(ObjectXml, MultiValuedPropertyChoosesByActiveGroup)
+{
+    struct SCase
+    {
+        std::vector<std::string> m_Active;
+        bool m_WithDefault;
+        const char* m_Expected;
+    };
+    const SCase cases[] = {
+        {{"sd", "hd"}, true, "small"},
+        {{"hd"}, true, "large"},
+        {{"tv"}, true, "plain"},
+        {{"tv"}, false, ""},
+    };
+    for (const SCase& row : cases)
+    {
+        s_ActiveGroups = row.m_Active;
+        std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+        std::shared_ptr<IXMLNode> property = Property(*node, "General.Title", "ignored");
+        property->SetAttribute("MULTIVALUED", "1");
+        const std::pair<const char*, const char*> values[] = {
+            {"hd", "large"}, {"sd", "small"}, {"", "plain"}};
+        for (const auto& [group, text] : values)
+        {
+            if (*group == '\0' && !row.m_WithDefault)
+            {
+                continue;
+            }
+            std::shared_ptr<IXMLNode> value = property->AddChild();
+            value->SetName("VALUE");
+            if (*group != '\0')
+            {
+                value->SetAttribute("GROUP", group);
+            }
+            value->SetText(text);
+        }
+        auto lamp = MakeObject<CSwitch>("lamp");
+        ASSERT_TRUE(lamp->Load(node.get(), nullptr));
+        EXPECT_EQ(lamp->m_Title, row.m_Expected);
+    }
+}
+
+TEST(XmlText, UnescapingNeverReadsPastTheEnd)
+{
+    const struct
+    {
+        const char* m_Text;
+        const char* m_Expected;
+    } cases[] = {
+        {"&lt;a&gt; &amp; &quot;b&quot; &apos;", "<a> & \"b\" '"},
+        {"&ampx", "&"},
+        {"&amp", "&"},
+        {"x&lt", "x<"},
+        {"&copy;", "&copy;"},
+        {"&", "&"},
+        {"", ""},
+    };
+    for (const auto& row : cases)
+    {
+        EXPECT_EQ(UnescapeXmlText(row.m_Text), row.m_Expected) << row.m_Text;
+    }
+    const std::string text = "<one> & 'two' \"three\"";
+    EXPECT_EQ(UnescapeXmlText(EscapeXmlText(text)), text);
+}
+
+TEST(TriggerXml, ReadsTheOlderAndNewerFunctionForms)
+{
+    auto source = MakeObject<CSwitch>("source");
+    auto target = MakeObject<CSwitch>("target");
+    std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+    node->SetName("TRIGGER");
+    node->SetAttribute("name", "OnShow");
+    node->SetAttribute("connections", "5");
+    const std::vector<std::vector<std::pair<std::string, std::string>>> functions = {
+        {{"empty", "0"}, {"FunID", "void CSwitch::Show()"}, {"GUID", GuidToString(target->GetGuid())}},
+        {{"empty", "0"},
+         {"ID", "0.void OnEvent()"},
+         {"Scope", "CSwitch"},
+         {"GUID", GuidToString(NewNiloGuid())}},
+        {{"empty", "0"}, {"FunID", "0.void Show()"}, {"GUID", GuidToString(target->GetGuid())}},
+        {{"empty", "1"}},
+    };
+    for (const auto& attributes : functions)
+    {
+        std::shared_ptr<IXMLNode> child = node->AddChild();
+        child->SetName("FUNCTION");
+        for (const auto& [name, value] : attributes)
+        {
+            child->SetAttribute(name, value);
+        }
+    }
+    std::shared_ptr<CTrigger> trigger = source->GetTrigger("OnShow");
+    std::string name;
+    ASSERT_TRUE(CTrigger::ReadNameFromXml(*node, name));
+    EXPECT_EQ(name, "OnShow");
+    ASSERT_TRUE(trigger->LoadFromXml(*node, 0));
+    // Five announced, four present.
+    ASSERT_EQ(trigger->GetCount(), 4u);
+    EXPECT_EQ(trigger->GetAt(0)->GetFunctionName(), "Show");
+    // Bound by class name although its target does not exist yet.
+    EXPECT_EQ(trigger->GetAt(1)->GetFunctionName(), "OnEvent");
+    EXPECT_FALSE(trigger->GetAt(1)->IsValid());
+    EXPECT_EQ(trigger->GetAt(2)->GetFunctionName(), "Show");
+    EXPECT_EQ(trigger->GetAt(3)->GetFunctionDef(), nullptr);
+    EXPECT_EQ(source->FireTrigger("OnShow"), 1);
+    EXPECT_EQ(target->m_Shows, 2);
+
+    node->SetAttribute("name", "OnHide");
+    EXPECT_TRUE(trigger->LoadFromXml(*node, 0));
+    EXPECT_EQ(trigger->GetCount(), 0u);
+    node->SetName("OTHER");
+    EXPECT_FALSE(trigger->LoadFromXml(*node, 0));
+}
+} // namespace Tovra::RttiTest
