@@ -127,7 +127,8 @@ TEST(HierarchyMoves, RefusesAMoveUnderTheObjectItselfOrItsDescendant)
     EXPECT_FALSE(hierarchy->MoveObject(room, book, false));
     EXPECT_FALSE(hierarchy->MoveObjectInHierarchy(room, room));
     EXPECT_FALSE(room->MoveTo(shelf, false));
-    EXPECT_EQ(log.CountOf("Failed to move object 'Room' under 'Book': the new parent lies inside the object"), 1);
+    EXPECT_EQ(log.CountOf("Failed to move object 'Room' under 'Book': the new parent lies inside the object"),
+              1);
     EXPECT_EQ(room->GetParent(), hierarchy->GetRoot());
     EXPECT_EQ(book->GetPath(), "root.Room.Shelf.Book");
 }
@@ -218,9 +219,15 @@ TEST(HierarchyDestruction, DeferredDestructionsRunDeepestFirst)
             Journal().push_back("destroyed " + object->GetName());
         }
         void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
-        void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<IProperty>&) override {}
-        void OnParentChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
-                             const std::shared_ptr<CHierarchy>&) override {}
+        void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&,
+                                     const std::shared_ptr<IProperty>&) override
+        {
+        }
+        void OnParentChanged(const std::shared_ptr<CHierarchyObject>&,
+                             const std::shared_ptr<CHierarchyObject>&,
+                             const std::shared_ptr<CHierarchy>&) override
+        {
+        }
         void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
         void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
         void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
@@ -278,8 +285,8 @@ TEST(HierarchyWalk, VisitsInPreOrderAndSkipsChildrenOnRequest)
                                                    "B.OnLoadResources"}));
     Journal().clear();
     hierarchy->UnloadResources();
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.UnloadResources", "A1.UnloadResources", "A2.UnloadResources",
-                                                   "B.UnloadResources"}));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.UnloadResources", "A1.UnloadResources",
+                                                   "A2.UnloadResources", "B.UnloadResources"}));
 }
 
 TEST(HierarchyLife, FinalizeTwiceLogsAndClearsTheTree)

@@ -108,7 +108,10 @@ class CRecordingProject : public IHierarchyProject
 public:
     void OnDialogShown(bool first) override { m_Events.push_back(first ? "shown:first" : "shown"); }
     void OnDialogHidden(bool noneLeft) override { m_Events.push_back(noneLeft ? "hidden:none" : "hidden"); }
-    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override { m_Later.push_back(object); }
+    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override
+    {
+        m_Later.push_back(object);
+    }
     bool IsFastForward() const override { return false; }
     bool PlayGameSound(const std::string&) override { return true; }
     void RegisterMechanicsSound(const std::string&) override {}

@@ -180,7 +180,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByGuid(const NILO_GUID& 
     return {};
 }
 
-std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPathImpl(const std::string& path, bool ignoreRootCase)
+std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPathImpl(const std::string& path,
+                                                                   bool ignoreRootCase)
 {
     std::vector<std::string> parts;
     size_t start = 0;
@@ -267,7 +268,8 @@ std::string CHierarchy::MakeUniqueName(const CHierarchyObject* parent, const std
         while (true)
         {
             const size_t underscore = name.find('_', start);
-            parts.push_back(name.substr(start, underscore == std::string::npos ? std::string::npos : underscore - start));
+            parts.push_back(
+                name.substr(start, underscore == std::string::npos ? std::string::npos : underscore - start));
             if (underscore == std::string::npos)
                 break;
             start = underscore + 1;
@@ -307,7 +309,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const std::string& na
     return DoCreateObject(guid, name, classType, parent, false);
 }
 
-std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const std::string& name, const std::string& className,
+std::shared_ptr<CHierarchyObject> CHierarchy::CreateObject(const std::string& name,
+                                                           const std::string& className,
                                                            const std::shared_ptr<CHierarchyObject>& parent)
 {
     NILO_GUID guid;
@@ -330,7 +333,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
     {
         dispatcher->OnEditorMessage(1, "Missing class",
                                     "Class: " + className + "doesn't exist." + "Object: " + name +
-                                        " would be deleted from map.\n" + "Probably you have old program build.");
+                                        " would be deleted from map.\n" +
+                                        "Probably you have old program build.");
     }
     return {};
 }
@@ -348,15 +352,16 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
         finalName = MakeUniqueName(parent.get(), name);
     if (loading && m_Registry.count(guid) != 0)
     {
-        TV_LOG_ERROR(1, "Object with guid %s already exists in hierarchy %s. Skipping", GuidToString(guid).c_str(),
-                     m_Name.c_str());
+        TV_LOG_ERROR(1, "Object with guid %s already exists in hierarchy %s. Skipping",
+                     GuidToString(guid).c_str(), m_Name.c_str());
         if (!m_DuplicateReported)
         {
             m_DuplicateReported = true;
             if (IEditorModeListner* dispatcher = EditorDispatcher())
             {
                 dispatcher->OnEditorMessage(2, "Duplicated GUID",
-                                            "Hierarchy " + m_Name + " contains objects with duplicated GUIDs.\n" +
+                                            "Hierarchy " + m_Name +
+                                                " contains objects with duplicated GUIDs.\n" +
                                                 "Duplicated objects will be omitted during load.\n" +
                                                 "Check log for list of duplicated GUIDs.");
             }
@@ -391,7 +396,8 @@ void CHierarchy::DestroyObject(const NILO_GUID& guid)
 
 bool CHierarchy::IsPendingDestruction(const NILO_GUID& guid) const
 {
-    return std::find(m_PendingDestruction.begin(), m_PendingDestruction.end(), guid) != m_PendingDestruction.end();
+    return std::find(m_PendingDestruction.begin(), m_PendingDestruction.end(), guid) !=
+           m_PendingDestruction.end();
 }
 
 void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object)
@@ -479,7 +485,8 @@ void CHierarchy::CarryOutPendingDestructions()
     for (const NILO_GUID& guid : pending)
     {
         uint32_t depth = 0;
-        if (std::shared_ptr<CHierarchyObject> object = AsObject(CObjectRegistry::Get().FindObjectByGuid(guid)))
+        if (std::shared_ptr<CHierarchyObject> object =
+                AsObject(CObjectRegistry::Get().FindObjectByGuid(guid)))
         {
             for (const CHierarchyObject* node = object.get(); node != nullptr; node = node->GetParentPtr())
                 ++depth;
@@ -638,15 +645,16 @@ bool CHierarchy::MoveObject(const std::shared_ptr<CHierarchyObject>& object,
     vec2 absolute{0.0f, 0.0f};
     if (keepAbsolutePosition && object2D != nullptr)
         absolute = object2D->GetPositionAbsolute();
-    const bool moved = object->m_pHierarchy == newParent->m_pHierarchy ? MoveObjectInHierarchy(object, newParent)
-                                                                        : MoveObjectToHierarchy(object, newParent);
+    const bool moved = object->m_pHierarchy == newParent->m_pHierarchy
+                           ? MoveObjectInHierarchy(object, newParent)
+                           : MoveObjectToHierarchy(object, newParent);
     if (moved && keepAbsolutePosition && object2D != nullptr)
         object2D->SetPositionAbsolute(absolute);
     return moved;
 }
 
-std::shared_ptr<CHierarchyObject> CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
-                                                                const std::string& className)
+std::shared_ptr<CHierarchyObject>
+CHierarchy::ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, const std::string& className)
 {
     if (!object)
         return {};
@@ -658,7 +666,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::ChangeObjectClass(const std::share
     NILO_GUID guid;
     NILO_GUID::Generate(guid);
     guid.Instance = m_InstanceTag;
-    std::shared_ptr<CHierarchyObject> replacement = DoCreateObject(guid, object->GetName(), className, parent, false);
+    std::shared_ptr<CHierarchyObject> replacement =
+        DoCreateObject(guid, object->GetName(), className, parent, false);
     if (!replacement)
         return {};
 
@@ -668,7 +677,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::ChangeObjectClass(const std::share
         for (const std::shared_ptr<CClassField>& field : replacement->GetTypeInfo()->GetFields())
         {
             std::shared_ptr<CClassField> source = object->GetTypeInfo()->FindField(field->GetFullName());
-            if (!source || source->GetValueType() != field->GetValueType() || source->IsVector() != field->IsVector())
+            if (!source || source->GetValueType() != field->GetValueType() ||
+                source->IsVector() != field->IsVector())
                 continue;
             std::string text;
             if (field->IsVector())

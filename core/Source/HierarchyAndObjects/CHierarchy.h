@@ -49,7 +49,8 @@ public:
     bool HasRoot() const override { return m_pRoot != nullptr; }
     bool IsEmpty() const override { return m_pRoot == nullptr; }
     void EnsureRoot();
-    void DoAddChild(const std::shared_ptr<CHierarchyObject>& parent, const std::shared_ptr<CHierarchyObject>& child);
+    void DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
+                    const std::shared_ptr<CHierarchyObject>& child);
     bool RemoveFromRegistry(const CHierarchyObject* object);
     std::shared_ptr<CHierarchyObject> FindObjectByGuid(const NILO_GUID& guid) override;
     std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) override;
@@ -70,20 +71,23 @@ public:
     }
     std::shared_ptr<CHierarchyObject> DoCreateObject(const NILO_GUID& guid, const std::string& name,
                                                      const std::shared_ptr<CClassTypeInfo>& classType,
-                                                     const std::shared_ptr<CHierarchyObject>& parent, bool loading);
+                                                     const std::shared_ptr<CHierarchyObject>& parent,
+                                                     bool loading);
     std::shared_ptr<CHierarchyObject> DoCreateObject(const NILO_GUID& guid, const std::string& name,
                                                      const std::string& className,
-                                                     const std::shared_ptr<CHierarchyObject>& parent, bool loading);
+                                                     const std::shared_ptr<CHierarchyObject>& parent,
+                                                     bool loading);
     static std::string MakeUniqueName(const CHierarchyObject* parent, const std::string& name);
 
     // ---- Destruction and moves
     void DestroyObject(const NILO_GUID& guid) override;
     void DestroyObject(const std::shared_ptr<CHierarchyObject>& object) override;
     void DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& object) override;
-    void DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister, bool alreadyDetached);
+    void DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
+                         bool alreadyDetached);
     void DetachFromParent(CHierarchyObject* parent, CHierarchyObject* object);
-    bool MoveObject(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CHierarchyObject>& newParent,
-                    bool keepAbsolutePosition) override;
+    bool MoveObject(const std::shared_ptr<CHierarchyObject>& object,
+                    const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) override;
     bool MoveObjectInHierarchy(const std::shared_ptr<CHierarchyObject>& object,
                                const std::shared_ptr<CHierarchyObject>& newParent);
     bool MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& object,
@@ -129,7 +133,8 @@ public:
     void HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel, float seconds);
     void RemoveDialog(const std::shared_ptr<CDialog>& dialog);
     std::shared_ptr<CDialog> GetTopDialog() const;
-    void CollectDialogsFrom(const std::string& className, bool exact, std::vector<std::shared_ptr<CDialog>>& out) const;
+    void CollectDialogsFrom(const std::string& className, bool exact,
+                            std::vector<std::shared_ptr<CDialog>>& out) const;
     std::shared_ptr<CWidget> GetObjectAt(const vec2& point, bool force) override;
     std::shared_ptr<CHierarchyObject> GetHoveredObject() const override { return m_Hovered.lock(); }
     void SetHoveredObject(const std::shared_ptr<CHierarchyObject>& object) { m_Hovered = object; }

@@ -206,7 +206,8 @@ void CHierarchy::FastForward(void* context)
         {
             if (++passes > kMaxFastForwardPasses)
             {
-                TV_LOG_WARNING(1, "FastForward stopped after %d passes: objects keep animating", kMaxFastForwardPasses);
+                TV_LOG_WARNING(1, "FastForward stopped after %d passes: objects keep animating",
+                               kMaxFastForwardPasses);
                 break;
             }
             for (const auto& entry : batch)

@@ -25,7 +25,8 @@ void CHierarchy::EnterLocation()
         return;
     }
     m_InLocation = true;
-    for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+    for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
         object->EnterLocation();
     if (std::shared_ptr<IHierarchyProjectNode> node = GetProjectNode())
     {
@@ -47,7 +48,8 @@ void CHierarchy::LeaveLocation()
             widget->FireMouseLeave(SGestureInfo{});
         m_Hovered.reset();
     }
-    for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+    for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
         object->LeaveLocation();
     m_InLocation = false;
 }
@@ -73,7 +75,8 @@ void CHierarchy::LoadResources()
         }
     }
     TV_PROFILE_SCOPE("Hierarchy: Call OnLoadResources");
-    for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+    for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
     {
         object->OnLoadResources();
         if (object->SkipsResourceLoading())

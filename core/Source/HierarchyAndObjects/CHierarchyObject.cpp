@@ -168,7 +168,8 @@ void CollectOfType(const CHierarchyObject& object, const CTypeInfo* type, CHiera
 }
 } // namespace
 
-std::shared_ptr<CHierarchyObjectCollection> CHierarchyObject::CollectDescendantsOfType(const CTypeInfo* type) const
+std::shared_ptr<CHierarchyObjectCollection>
+CHierarchyObject::CollectDescendantsOfType(const CTypeInfo* type) const
 {
     if (type == nullptr)
         return {};
@@ -362,7 +363,8 @@ void CHierarchyObject::Update(float frameTime)
     while (walk->m_Cursor < walk->m_End)
     {
         std::shared_ptr<CHierarchyObject> child =
-            walk->m_Copied ? walk->m_Snapshot[walk->m_Cursor] : m_Children[walk->m_Cursor]->GetSelfAs<CHierarchyObject>();
+            walk->m_Copied ? walk->m_Snapshot[walk->m_Cursor]
+                           : m_Children[walk->m_Cursor]->GetSelfAs<CHierarchyObject>();
         // A child destroyed outright during the walk has left its hierarchy; only deferred ones still run.
         if (child && child->GetHierarchyPtr() != nullptr)
             child->Update(frameTime);
@@ -520,7 +522,8 @@ bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& ty
 {
     auto timers = type->AddField(SetFieldFlags(CreateField("", "Timers"), kFieldCustom));
     SetFieldFlags(SetFieldDropDownFactory(timers, &TimerClassDropDown), kFieldReadOnly);
-    type->AddFunction(CreateFunction("GetChildCount", &CHierarchyObject::GetChildCount, kFunctionTextCallable));
+    type->AddFunction(
+        CreateFunction("GetChildCount", &CHierarchyObject::GetChildCount, kFunctionTextCallable));
     return true;
 }
 } // namespace Tovra

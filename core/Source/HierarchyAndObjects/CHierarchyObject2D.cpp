@@ -635,7 +635,8 @@ bool SegmentsCross(const vec2& p1, const vec2& p2, const vec2& p3, const vec2& p
 }
 } // namespace
 
-bool CHierarchyObject2D::Intersects(const std::shared_ptr<CHierarchyObject2D>& other, bool containsOnly, float margin)
+bool CHierarchyObject2D::Intersects(const std::shared_ptr<CHierarchyObject2D>& other, bool containsOnly,
+                                    float margin)
 {
     if (!other)
         return false;
@@ -665,8 +666,8 @@ bool CHierarchyObject2D::Intersects(const std::shared_ptr<CHierarchyObject2D>& o
 
 // ---- Drawables -----------------------------------------------------------------------------------------
 
-std::shared_ptr<IGfxObject2D> CHierarchyObject2D::AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable,
-                                                                 bool checkOwner)
+std::shared_ptr<IGfxObject2D>
+CHierarchyObject2D::AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable, bool checkOwner)
 {
     if (!drawable)
         return {};
@@ -886,8 +887,8 @@ void CHierarchyObject2D::UnloadResources()
 
 // ---- Flight --------------------------------------------------------------------------------------------
 
-bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float timeOrSpeed, int32_t mode, int32_t extra,
-                                     const std::shared_ptr<CObject2DFlight>& flight)
+bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float timeOrSpeed, int32_t mode,
+                                     int32_t extra, const std::shared_ptr<CObject2DFlight>& flight)
 {
     m_Flight = flight ? flight : std::make_shared<CObject2DFlight>();
     if (!m_Flight->Start(this, from, to, timeOrSpeed, mode, extra))
@@ -1061,37 +1062,46 @@ void CHierarchyObject2D::OnPropertyChange(const CClassField* field)
 bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     constexpr uint32_t kEditorShown = 1u << 22;
-    s_PositionField.Set(type->AddField(CreateField("Transformation", "Position", &CHierarchyObject2D::m_Position)) |
-                        FieldFlags(kEditorShown) | FieldStep(1.0f) | FieldPrecision(0) |
-                        FieldDescription("The position of the object relative to its parent."));
-    s_PivotField.Set(type->AddField(CreateField("Transformation", "Pivot", &CHierarchyObject2D::m_Pivot)) |
-                     FieldFlags(kEditorShown) | FieldStep(1.0f) | FieldPrecision(0) |
-                     FieldDescription("The position of the pivot of the object relative to its upper left corner. "
-                                      "Position, rotation and scale is calculated relative to this point."));
-    s_ScaleField.Set(type->AddField(CreateField("Transformation", "Scale", &CHierarchyObject2D::m_Scale)) |
-                     FieldFlags(kEditorShown) | FieldStep(0.05f) | FieldPrecision(0) |
-                     FieldDescription("The scale of the object. The dimensions of this object and its children are "
-                                      "multiplied by these values, X and Y for Width and Height respectively."));
-    s_RotationField.Set(type->AddField(CreateField("Transformation", "Rotation", &CHierarchyObject2D::m_Rotation)) |
-                        FieldFlags(kFieldAngle) | FieldStep(0.01f) | FieldPrecision(2) |
-                        FieldDescription("The rotation angle of this object in degrees, relative to the parent."));
+    s_PositionField.Set(
+        type->AddField(CreateField("Transformation", "Position", &CHierarchyObject2D::m_Position)) |
+        FieldFlags(kEditorShown) | FieldStep(1.0f) | FieldPrecision(0) |
+        FieldDescription("The position of the object relative to its parent."));
+    s_PivotField.Set(
+        type->AddField(CreateField("Transformation", "Pivot", &CHierarchyObject2D::m_Pivot)) |
+        FieldFlags(kEditorShown) | FieldStep(1.0f) | FieldPrecision(0) |
+        FieldDescription("The position of the pivot of the object relative to its upper left corner. "
+                         "Position, rotation and scale is calculated relative to this point."));
+    s_ScaleField.Set(
+        type->AddField(CreateField("Transformation", "Scale", &CHierarchyObject2D::m_Scale)) |
+        FieldFlags(kEditorShown) | FieldStep(0.05f) | FieldPrecision(0) |
+        FieldDescription("The scale of the object. The dimensions of this object and its children are "
+                         "multiplied by these values, X and Y for Width and Height respectively."));
+    s_RotationField.Set(
+        type->AddField(CreateField("Transformation", "Rotation", &CHierarchyObject2D::m_Rotation)) |
+        FieldFlags(kFieldAngle) | FieldStep(0.01f) | FieldPrecision(2) |
+        FieldDescription("The rotation angle of this object in degrees, relative to the parent."));
     SetDefaultFieldGroup("|General|Graphics");
     s_WidthField.Set(type->AddField(CreateField("|General|Graphics", "Width", &CHierarchyObject2D::m_Width)) |
                      FieldFlags(kEditorShown) | FieldStep(1.0f) | FieldPrecision(0) |
                      FieldDescription("Width of the object in pixels."));
-    s_HeightField.Set(type->AddField(CreateField("|General|Graphics", "Height", &CHierarchyObject2D::m_Height)) |
-                      FieldFlags(kEditorShown) | FieldStep(1.0f) | FieldPrecision(0) |
-                      FieldDescription("Height of the object in pixels."));
+    s_HeightField.Set(
+        type->AddField(CreateField("|General|Graphics", "Height", &CHierarchyObject2D::m_Height)) |
+        FieldFlags(kEditorShown) | FieldStep(1.0f) | FieldPrecision(0) |
+        FieldDescription("Height of the object in pixels."));
     SetDefaultFieldGroup("");
-    s_ColorField.Set(type->AddField(CreateField("Graphics", "Color", &CHierarchyObject2D::m_Color)) |
-                     FieldDescription("The color of the object expressed in RGBA. Select the color value from the "
-                                      "pallete or edit the primaries directly."));
+    s_ColorField.Set(
+        type->AddField(CreateField("Graphics", "Color", &CHierarchyObject2D::m_Color)) |
+        FieldDescription("The color of the object expressed in RGBA. Select the color value from the "
+                         "pallete or edit the primaries directly."));
     s_ForceColorField.Set(
-        type->AddField(CreateFlagField("Graphics", "Force Color", &CHierarchyObject2D::m_BoolFields, kForceColorBit)) |
-        FieldDescription("Select this flag to enforce color value of this object and it's children. It must be "
-                         "enabled to allow fading the visibility on alpha channel."));
+        type->AddField(
+            CreateFlagField("Graphics", "Force Color", &CHierarchyObject2D::m_BoolFields, kForceColorBit)) |
+        FieldDescription(
+            "Select this flag to enforce color value of this object and it's children. It must be "
+            "enabled to allow fading the visibility on alpha channel."));
     s_PivotInCenterField.Set(
-        type->AddField(CreateFlagField("", "Pivot In Center", &CHierarchyObject2D::m_BoolFields, kPivotInCenterBit)) |
+        type->AddField(
+            CreateFlagField("", "Pivot In Center", &CHierarchyObject2D::m_BoolFields, kPivotInCenterBit)) |
         FieldDescription("Automatically place and keep the pivot in the center of the object."));
     type->AddTrigger(CreateTrigger<>("OnFlightUpdate"));
     type->AddTrigger(CreateTrigger<>("OnFlightFinished"));

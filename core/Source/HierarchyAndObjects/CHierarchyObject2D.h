@@ -180,7 +180,8 @@ protected:
     void CalculateTransformation();
     void CalculateColorAbsolute();
     color GetInheritedColor() const;
-    std::shared_ptr<IGfxObject2D> AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable, bool checkOwner);
+    std::shared_ptr<IGfxObject2D> AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable,
+                                                 bool checkOwner);
 
     vec2 m_Position{0.0f, 0.0f};
     float m_Rotation = 0.0f;

@@ -24,9 +24,8 @@ void CHierarchyObjectCollection::Append(const IHierarchyObjectCollection& other)
         m_Objects.push_back(other.GetAt(i));
 }
 
-std::shared_ptr<CHierarchyObjectCollection> FindObjectGroup(const CHierarchyObject* parent,
-                                                            const CClassField* field,
-                                                            const CClassTypeInfo* classType)
+std::shared_ptr<CHierarchyObjectCollection>
+FindObjectGroup(const CHierarchyObject* parent, const CClassField* field, const CClassTypeInfo* classType)
 {
     auto collection = std::make_shared<CHierarchyObjectCollection>();
     if (parent == nullptr || field == nullptr)
@@ -47,7 +46,8 @@ std::shared_ptr<CHierarchyObjectCollection> FindObjectGroup(const CHierarchyObje
     for (uint32_t i = 0; i < parent->GetChildCount(); ++i)
     {
         CHierarchyObject* member = parent->GetChildPtr(i);
-        if (member != nullptr && member->IsKindOf(type) && member->GetName().compare(0, prefix.size(), prefix) == 0)
+        if (member != nullptr && member->IsKindOf(type) &&
+            member->GetName().compare(0, prefix.size(), prefix) == 0)
             collection->Add(member->GetSelfAs<CHierarchyObject>());
     }
     return collection;

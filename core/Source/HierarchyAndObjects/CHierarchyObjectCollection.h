@@ -27,7 +27,6 @@ private:
 // The members of a list field of the parent that are of the class (every object when no class is given):
 // the children of the parent's child named after the field, then the parent's children named after the
 // field followed by "_". Never an empty pointer.
-std::shared_ptr<CHierarchyObjectCollection> FindObjectGroup(const CHierarchyObject* parent,
-                                                            const CClassField* field,
-                                                            const CClassTypeInfo* classType);
+std::shared_ptr<CHierarchyObjectCollection>
+FindObjectGroup(const CHierarchyObject* parent, const CClassField* field, const CClassTypeInfo* classType);
 } // namespace Tovra

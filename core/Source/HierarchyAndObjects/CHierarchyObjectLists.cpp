@@ -91,16 +91,16 @@ void CHierarchyObject::StopTimer(const std::string& timerName)
     }
 }
 
-void CHierarchyObject::StartTimer(const std::string& timerName, const std::string& functionName, float seconds,
-                                  bool useFastForward)
+void CHierarchyObject::StartTimer(const std::string& timerName, const std::string& functionName,
+                                  float seconds, bool useFastForward)
 {
     if (m_pHierarchy == nullptr || m_pHierarchy->GetCreationFlag1())
         return;
     StopTimer(timerName);
     if (seconds < 0.001f)
         seconds = 0.001f;
-    std::shared_ptr<CTimer> timer = DynamicCast<CTimer>(
-        m_pHierarchy->CreateObject(kTimerPrefix + timerName, CTimer::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
+    std::shared_ptr<CTimer> timer = DynamicCast<CTimer>(m_pHierarchy->CreateObject(
+        kTimerPrefix + timerName, CTimer::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
     if (!timer)
         return;
     if (!timer->ConnectUniqueTriggerTo("OnTimer", this, functionName))

@@ -48,7 +48,8 @@ void CHierarchyRoot::LeaveLocation()
 bool CHierarchyRoot::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateFlagField("", "FirstEnter", &CHierarchyRoot::m_BoolFields, kFirstEnterBit));
-    type->AddField(CreateFlagField("", "FirstEnterPassed", &CHierarchyRoot::m_BoolFields, kFirstEnterPassedBit));
+    type->AddField(
+        CreateFlagField("", "FirstEnterPassed", &CHierarchyRoot::m_BoolFields, kFirstEnterPassedBit));
     type->AddTrigger(CreateTrigger<>("OnLeaveLocation"));
     type->AddTrigger(CreateTrigger<>("OnEnterLocation"));
     type->AddTrigger(CreateTrigger<>("OnFirstEnterLocation"));

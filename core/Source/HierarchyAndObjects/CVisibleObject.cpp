@@ -109,8 +109,8 @@ void CVisibleObject::OnPropertyChange(const CClassField* field)
 bool CVisibleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     SetDefaultFieldGroup("|General|Graphics");
-    s_VisibleField.Set(type->AddField(CreateFlagField("|General|Graphics", "Visible", &CVisibleObject::m_BoolFields,
-                                                      kVisibleBit)) |
+    s_VisibleField.Set(type->AddField(CreateFlagField("|General|Graphics", "Visible",
+                                                      &CVisibleObject::m_BoolFields, kVisibleBit)) |
                        FieldFlags(1u << 22) |
                        FieldDescription("This flag must be enabled for the object to be visible."));
     SetDefaultFieldGroup("");
@@ -118,7 +118,8 @@ bool CVisibleObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type
     type->AddFunction(CreateFunction("Show", &CVisibleObject::ShowForCall, kFunctionTextCallable));
     type->AddFunction(CreateFunction("Hide", &CVisibleObject::Hide, kFunctionTextCallable));
     type->AddFunction(CreateFunction("IsVisible", &CVisibleObject::IsVisible, kFunctionTextCallable));
-    type->AddFunction(CreateFunction("IsVisibleLocal", &CVisibleObject::IsVisibleLocal, kFunctionTextCallable));
+    type->AddFunction(
+        CreateFunction("IsVisibleLocal", &CVisibleObject::IsVisibleLocal, kFunctionTextCallable));
     type->AddTrigger(CreateTrigger<>("OnShow"));
     type->AddTrigger(CreateTrigger<>("OnHide"));
     return true;

@@ -33,15 +33,17 @@ public:
     virtual void Update(const std::shared_ptr<CHierarchyObject>& object, float frameTime) = 0;
     virtual void PreRender() = 0;
     virtual std::shared_ptr<CWidget> GetObjectAt(const vec2& point, bool force) = 0;
-    virtual std::shared_ptr<CHierarchyObject> CreateObject(const std::string& name,
-                                                           const std::shared_ptr<CClassTypeInfo>& classType,
-                                                           const std::shared_ptr<CHierarchyObject>& parent) = 0;
-    virtual std::shared_ptr<CHierarchyObject> CreateObject(const std::string& name, const std::string& className,
-                                                           const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    virtual std::shared_ptr<CHierarchyObject>
+    CreateObject(const std::string& name, const std::shared_ptr<CClassTypeInfo>& classType,
+                 const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    virtual std::shared_ptr<CHierarchyObject>
+    CreateObject(const std::string& name, const std::string& className,
+                 const std::shared_ptr<CHierarchyObject>& parent) = 0;
     virtual void DestroyObject(const NILO_GUID& guid) = 0;
     virtual void DestroyObject(const std::shared_ptr<CHierarchyObject>& object) = 0;
     virtual bool MoveObject(const std::shared_ptr<CHierarchyObject>& object,
-                            const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) = 0;
+                            const std::shared_ptr<CHierarchyObject>& newParent,
+                            bool keepAbsolutePosition) = 0;
     virtual void Finalize() = 0;
     virtual bool IsFinalizing() const = 0;
     virtual std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) = 0;
@@ -62,8 +64,8 @@ public:
     virtual bool GetCreationFlag2() const = 0;
     virtual float GetFrameTime() const = 0;
     virtual float GetLocationTime() const = 0;
-    virtual std::shared_ptr<CHierarchyObject> ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object,
-                                                                const std::string& className) = 0;
+    virtual std::shared_ptr<CHierarchyObject>
+    ChangeObjectClass(const std::shared_ptr<CHierarchyObject>& object, const std::string& className) = 0;
     virtual uint8_t GetInstanceTag() const = 0;
     virtual void SetInstanceTag(uint8_t tag) = 0;
     virtual bool HasMark() const = 0;

@@ -17,8 +17,8 @@ public:
     virtual ~CObject2DFlight() = default;
 
     // True when the flight has a positive duration and runs.
-    virtual bool Start(CHierarchyObject2D* owner, const vec2& from, const vec2& to, float timeOrSpeed, int32_t mode,
-                       int32_t extra);
+    virtual bool Start(CHierarchyObject2D* owner, const vec2& from, const vec2& to, float timeOrSpeed,
+                       int32_t mode, int32_t extra);
     // Moves the owner and fires its "OnFlightUpdate"; at the end tells the owner it finished.
     virtual void Update(float frameTime);
     virtual bool IsRunning() const { return m_Running; }

@@ -87,8 +87,8 @@ void CModifier::StartTimer()
     OnProgress(0.0f);
 }
 
-void CModifier::SetTargetProperty(const std::shared_ptr<CHierarchyObject>& target, const std::string& propertyName,
-                                  const std::string& propertyGroup)
+void CModifier::SetTargetProperty(const std::shared_ptr<CHierarchyObject>& target,
+                                  const std::string& propertyName, const std::string& propertyGroup)
 {
     m_Target = target;
     m_PropertyName = propertyName;
@@ -101,7 +101,8 @@ void CModifier::OnProgress(float progress)
     std::shared_ptr<CHierarchyObject> target = m_Target.lock();
     if (!target)
         return;
-    std::shared_ptr<CClassField> field = target->GetTypeInfo()->FindFieldInGroup(m_PropertyGroup, m_PropertyName);
+    std::shared_ptr<CClassField> field =
+        target->GetTypeInfo()->FindFieldInGroup(m_PropertyGroup, m_PropertyName);
     if (!field)
         return;
     const vec2 value = m_StartValue + (m_EndValue - m_StartValue) * progress;

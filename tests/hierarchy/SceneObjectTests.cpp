@@ -1,0 +1,335 @@
+// Visibility, the 2-D transform, hit tests, action and condition lists, named timers, dialogs, locations,
+// resources, the root's events and fast-forward.
+
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "HierarchyTestSupport.h"
+#include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/Objects/CTimer.h"
+#include "core/Source/Widgets/CWidget.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+template <class T = CJournalObject>
+std::shared_ptr<T> Make(CHierarchy& hierarchy, const std::string& name,
+                        const std::shared_ptr<CHierarchyObject>& parent)
+{
+    return std::static_pointer_cast<T>(hierarchy.CreateObject(name, T::GetStaticTypeInfo(), parent));
+}
+
+void ExpectNear(const vec2& actual, const vec2& expected)
+{
+    EXPECT_NEAR(actual.x, expected.x, 1e-4f);
+    EXPECT_NEAR(actual.y, expected.y, 1e-4f);
+}
+} // namespace
+
+TEST(SceneVisibility, FollowsTheNearestVisibleAncestorAcrossPlainNodes)
+{
+    SHierarchyHolder hierarchy;
+    auto top = Make(*hierarchy.m_Hierarchy, "Top", nullptr);
+    auto plain = Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "Plain", top);
+    auto child = Make(*hierarchy.m_Hierarchy, "Child", plain);
+    EXPECT_TRUE(child->IsVisible());
+    top->Hide();
+    EXPECT_FALSE(child->IsVisible());
+    EXPECT_TRUE(child->IsVisibleLocal());
+    top->Show();
+    EXPECT_TRUE(child->IsVisible());
+}
+
+TEST(SceneVisibility, ShowAndHideFireOnlyOnAChange)
+{
+    SHierarchyHolder hierarchy;
+    auto lamp = Make(*hierarchy.m_Hierarchy, "Lamp", nullptr);
+    auto watcher = Make(*hierarchy.m_Hierarchy, "Watcher", nullptr);
+    ASSERT_TRUE(lamp->ConnectTriggerTo("OnShow", watcher.get(), "Shown"));
+    Journal().clear();
+    lamp->Show();
+    EXPECT_TRUE(Journal().empty());
+    lamp->Hide();
+    lamp->Hide();
+    lamp->Show();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Watcher.Shown"}));
+}
+
+TEST(SceneTransform, ComposesPivotScaleRotationPositionAndParent)
+{
+    SHierarchyHolder hierarchy;
+    auto parent = Make(*hierarchy.m_Hierarchy, "Parent", nullptr);
+    auto child = Make(*hierarchy.m_Hierarchy, "Child", parent);
+    EXPECT_EQ(child->GetTransformation(), matrix4());
+
+    parent->SetPosition(vec2{10.0f, 20.0f});
+    EXPECT_FLOAT_EQ(parent->GetTransformation().m[12], 10.0f);
+    EXPECT_FLOAT_EQ(parent->GetTransformation().m[13], 20.0f);
+
+    parent->SetPivot(vec2{10.0f, 20.0f});
+    // Setting the pivot keeps the pixels: the position moved by the pivot change.
+    ExpectNear(parent->GetPosition(), vec2{20.0f, 40.0f});
+    ExpectNear(parent->LocalToWorld(vec2{0.0f, 0.0f}, true), vec2{10.0f, 20.0f});
+    // A child at (0, 0) sits on the parent's pivot.
+    ExpectNear(child->GetPositionAbsolute(), parent->GetPositionAbsolute());
+
+    child->SetPosition(vec2{5.0f, 0.0f});
+    child->SetPivot(vec2{0.0f, 0.0f});
+    child->SetScale(vec2{2.0f, 3.0f});
+    child->SetRotation(static_cast<float>(M_PI / 2));
+    // p' = ((p - pivot) * S * R + position + parent pivot) * P
+    const vec2 local{1.0f, 0.0f};
+    const vec2 expected{20.0f + 5.0f + 0.0f, 40.0f + 2.0f};
+    ExpectNear(child->LocalToWorld(local, true), expected);
+    ExpectNear(child->WorldToLocal(expected, true), local);
+    EXPECT_NEAR(child->GetRotationAbsolute(), static_cast<float>(M_PI / 2), 1e-6f);
+}
+
+TEST(SceneTransform, SingularTransformationInvertsToZero)
+{
+    SHierarchyHolder hierarchy;
+    auto flat = Make(*hierarchy.m_Hierarchy, "Flat", nullptr);
+    flat->SetScale(vec2{0.0f, 1.0f});
+    ExpectNear(flat->WorldToLocal(vec2{30.0f, 40.0f}, true), vec2{0.0f, 0.0f});
+}
+
+TEST(SceneTransform, ResizeByLeftHandleKeepsTheRightEdge)
+{
+    SHierarchyHolder hierarchy;
+    auto box = Make(*hierarchy.m_Hierarchy, "Box", nullptr);
+    box->ResizeByHandle(vec2{-10.0f, 0.0f}, 1);
+    EXPECT_FLOAT_EQ(box->GetWidth(), 110.0f);
+    ExpectNear(box->GetPosition(), vec2{-10.0f, 0.0f});
+    box->ResizeByHandle(vec2{-10.0f, 0.0f}, 8);
+    EXPECT_FLOAT_EQ(box->GetWidth(), 110.0f);
+}
+
+TEST(SceneColor, ForcedColourReachesChildrenOthersTintOnlyThemselves)
+{
+    SHierarchyHolder hierarchy;
+    auto parent = Make(*hierarchy.m_Hierarchy, "Parent", nullptr);
+    auto child = Make(*hierarchy.m_Hierarchy, "Child", parent);
+    parent->SetAlpha(0.5f);
+    EXPECT_FLOAT_EQ(parent->GetColorAbsolute().a, 0.5f);
+    EXPECT_FLOAT_EQ(child->GetColorAbsolute().a, 1.0f);
+    parent->SetForceColor(true);
+    EXPECT_FLOAT_EQ(child->GetColorAbsolute().a, 0.5f);
+}
+
+TEST(SceneHitTest, EdgesAreOutsideForHitTestButInsideForIntersects)
+{
+    SHierarchyHolder hierarchy;
+    auto box = Make(*hierarchy.m_Hierarchy, "Box", nullptr);
+    struct SCase
+    {
+        vec2 point;
+        bool hit;
+    };
+    const SCase cases[] = {{{0.0f, 50.0f}, false},
+                           {{50.0f, 0.0f}, false},
+                           {{0.5f, 0.5f}, true},
+                           {{99.5f, 99.5f}, true},
+                           {{100.0f, 50.0f}, false}};
+    for (const SCase& row : cases)
+        EXPECT_EQ(box->HitTest(row.point), row.hit) << row.point.x << "," << row.point.y;
+    EXPECT_EQ(box->HitTestCode(vec2{50.0f, 50.0f}), 10);
+    EXPECT_EQ(box->HitTestCode(vec2{150.0f, 50.0f}), 13);
+
+    auto same = Make(*hierarchy.m_Hierarchy, "Same", nullptr);
+    EXPECT_TRUE(box->Intersects(same, false, 0.0f));
+    auto small = Make(*hierarchy.m_Hierarchy, "Small", nullptr);
+    small->SetPosition(vec2{10.0f, 10.0f});
+    small->SetWidth(5.0f);
+    small->SetHeight(5.0f);
+    EXPECT_TRUE(box->Intersects(small, false, 0.0f));
+    EXPECT_TRUE(box->Intersects(small, true, 0.0f));
+    EXPECT_FALSE(small->Intersects(box, true, 0.0f));
+    auto far = Make(*hierarchy.m_Hierarchy, "Far", nullptr);
+    far->SetPosition(vec2{500.0f, 0.0f});
+    EXPECT_FALSE(box->Intersects(far, false, 0.0f));
+
+    box->SetWidth(0.0f);
+    EXPECT_FALSE(box->HitTest(vec2{0.0f, 50.0f}));
+}
+
+TEST(SceneHitTest, TopmostVisibleChildBlocksTheObjectsBelow)
+{
+    SHierarchyHolder hierarchy;
+    auto below = Make<CWidget>(*hierarchy.m_Hierarchy, "Below", nullptr);
+    // A visible but disabled widget that takes input covers the point: it claims it and answers nobody.
+    auto cover = Make<CWidget>(*hierarchy.m_Hierarchy, "Cover", nullptr);
+    cover->SetEnabled(false);
+    bool hit = false;
+    EXPECT_FALSE(hierarchy->GetRoot()->HitTestChildren(vec2{50.0f, 50.0f}, false, hit));
+    EXPECT_TRUE(hit);
+    EXPECT_FALSE(hierarchy->GetObjectAt(vec2{50.0f, 50.0f}, false));
+    cover->Hide();
+    EXPECT_EQ(hierarchy->GetObjectAt(vec2{50.0f, 50.0f}, false), below);
+    below->SetInputEnabled(false);
+    EXPECT_FALSE(hierarchy->GetObjectAt(vec2{50.0f, 50.0f}, false));
+}
+
+TEST(SceneActions, FireEveryActionOfTheListInOrder)
+{
+    SHierarchyHolder hierarchy;
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    auto container = Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "OnUse", owner);
+    auto first = Make<CJournalAction>(*hierarchy.m_Hierarchy, "First", container);
+    first->m_Result = true;
+    auto second = Make<CJournalAction>(*hierarchy.m_Hierarchy, "Second", container);
+    second->m_Result = false;
+    Make<CJournalAction>(*hierarchy.m_Hierarchy, "OnUse_extra", owner);
+    Make<CJournalAction>(*hierarchy.m_Hierarchy, "OnUseless", owner);
+    Journal().clear();
+    EXPECT_TRUE(owner->FireActions("OnUse"));
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"First@OnUse", "Second@OnUse", "OnUse_extra@OnUse"}));
+    EXPECT_EQ(GetCurrentFiringEvent(), "");
+    EXPECT_FALSE(owner->FireActions("OnMissing"));
+}
+
+TEST(SceneActions, NestedEventsSeeTheOuterEventName)
+{
+    SHierarchyHolder hierarchy;
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    auto other = Make(*hierarchy.m_Hierarchy, "Other", nullptr);
+    auto outer = Make<CJournalAction>(*hierarchy.m_Hierarchy, "OnUse_outer", owner);
+    outer->m_NestedOwner = other;
+    outer->m_NestedEvent = "OnUse";
+    Make<CJournalAction>(*hierarchy.m_Hierarchy, "OnUse_inner", other);
+    Journal().clear();
+    owner->FireActions("OnUse");
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnUse_outer@OnUse", "OnUse_inner@OnUse"}));
+    outer->m_NestedOwner.reset();
+}
+
+TEST(SceneConditions, EmptyListsPassAndModesDecide)
+{
+    SHierarchyHolder hierarchy;
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    EXPECT_TRUE(owner->CheckConditions("Checks", true));
+    EXPECT_TRUE(owner->CheckConditions("Checks", false));
+    auto yes = Make<CFixedCondition>(*hierarchy.m_Hierarchy, "Checks_yes", owner);
+    yes->m_Fulfilled = true;
+    auto no = Make<CFixedCondition>(*hierarchy.m_Hierarchy, "Checks_no", owner);
+    EXPECT_FALSE(owner->CheckConditions("Checks", true));
+    EXPECT_TRUE(owner->CheckConditions("Checks", false));
+}
+
+TEST(SceneTimers, NamedTimerRunsFiresAndIsDiscarded)
+{
+    SHierarchyHolder hierarchy;
+    auto project = std::make_shared<CRecordingProject>();
+    hierarchy->SetProject(project);
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    owner->StartTimer("blink", "Tick", 1.0f, true);
+    std::shared_ptr<CHierarchyObject> timer = owner->FindChild("Timers_blink");
+    ASSERT_TRUE(timer);
+    Journal().clear();
+    hierarchy->Update(0.4f);
+    hierarchy->Update(0.4f);
+    EXPECT_TRUE(std::find(Journal().begin(), Journal().end(), "Owner.Tick") == Journal().end());
+    hierarchy->Update(0.4f);
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Owner.Tick"), 1);
+    project->RunLater();
+    EXPECT_FALSE(owner->FindChild("Timers_blink"));
+
+    // Restarting a running timer replaces it; a function the owner lacks leaves no timer behind.
+    owner->StartTimer("blink", "Tick", 0.0f, true);
+    owner->StartTimer("other", "NoSuchFunction", 1.0f, true);
+    EXPECT_FALSE(owner->FindChild("Timers_other"));
+    std::shared_ptr<CTimer> restarted = DynamicCast<CTimer>(owner->FindChild("Timers_blink"));
+    ASSERT_TRUE(restarted);
+    EXPECT_FLOAT_EQ(restarted->GetTime(), 0.001f);
+}
+
+TEST(SceneDialogs, StackLogsDoubleOpenAndEmptyClose)
+{
+    SHierarchyHolder hierarchy;
+    auto project = std::make_shared<CRecordingProject>();
+    hierarchy->SetProject(project);
+    auto first = Make<CDialog>(*hierarchy.m_Hierarchy, "First", nullptr);
+    auto second = Make<CDialog>(*hierarchy.m_Hierarchy, "Second", nullptr);
+    CLogLines log;
+    hierarchy->HideDialog(nullptr, true, 0.0f);
+    EXPECT_EQ(log.CountOf("No dialog to close"), 1);
+    hierarchy->ShowDialog(first, 0.0f);
+    hierarchy->ShowDialog(second, 0.0f);
+    hierarchy->ShowDialog(first, 0.0f);
+    EXPECT_EQ(log.CountOf("Dialog is already opened!"), 1);
+    EXPECT_EQ(hierarchy->GetTopDialog(), second);
+    std::vector<std::shared_ptr<CDialog>> from;
+    hierarchy->CollectDialogsFrom("CDialog", true, from);
+    EXPECT_EQ(from.size(), 2u);
+    hierarchy->HideDialog(first, false, 0.0f);
+    EXPECT_FALSE(hierarchy->GetTopDialog());
+    EXPECT_EQ(project->m_Events, (std::vector<std::string>{"shown:first", "shown", "hidden", "hidden:none"}));
+}
+
+TEST(SceneLocations, EnterTwiceWarnsAndTheRootFiresFirstEnterOnce)
+{
+    SHierarchyHolder hierarchy;
+    auto watcher = Make(*hierarchy.m_Hierarchy, "Watcher", nullptr);
+    std::shared_ptr<CHierarchyRoot> root = hierarchy->GetRoot();
+    ASSERT_TRUE(root->ConnectTriggerTo("OnEnterLocation", watcher.get(), "Enter"));
+    ASSERT_TRUE(root->ConnectTriggerTo("OnFirstEnterLocation", watcher.get(), "FirstEnter"));
+    CLogLines log;
+    Journal().clear();
+    hierarchy->EnterLocation();
+    hierarchy->EnterLocation();
+    EXPECT_EQ(log.CountOf("EnterLocation, second call without LeaveLocation"), 1);
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Watcher.Enter", "Watcher.FirstEnter", "Watcher.EnterLocation"}));
+    EXPECT_TRUE(watcher->IsFirstEnter());
+    EXPECT_FLOAT_EQ(hierarchy->GetLocationTime(), 0.0f);
+
+    Journal().clear();
+    hierarchy->LeaveLocation();
+    EXPECT_EQ(log.CountOf("No dialog to close"), 1);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Watcher.LeaveLocation"}));
+    hierarchy->EnterLocation();
+    EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Watcher.FirstEnter"), 0);
+    EXPECT_FALSE(watcher->IsFirstEnter());
+}
+
+TEST(SceneResources, RepeatedLoadAndUnloadLogOnce)
+{
+    SHierarchyHolder hierarchy;
+    Make(*hierarchy.m_Hierarchy, "Lamp", nullptr);
+    CLogLines log;
+    hierarchy->LoadResources();
+    hierarchy->LoadResources();
+    EXPECT_EQ(log.CountOf("Repeated try to load resources"), 1);
+    Journal().clear();
+    Make(*hierarchy.m_Hierarchy, "Late", nullptr);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Late.LoadResources", "Late.OnLoadResources"}));
+    hierarchy->UnloadResources();
+    hierarchy->UnloadResources();
+    EXPECT_EQ(log.CountOf("Resources unloaded"), 1);
+}
+
+TEST(SceneFastForward, FinishesShortestAnimationsFirstAndStopsOnEndlessOnes)
+{
+    SHierarchyHolder hierarchy;
+    auto quick = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Quick", nullptr);
+    quick->m_Animating = true;
+    quick->m_Remaining = 1.0f;
+    quick->m_Next = 5.0f;
+    auto slow = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Slow", nullptr);
+    slow->m_Animating = true;
+    slow->m_Remaining = 3.0f;
+    Journal().clear();
+    hierarchy->FastForward(nullptr);
+    EXPECT_EQ(Journal(),
+              (std::vector<std::string>{"Quick.FastForward", "Slow.FastForward", "Quick.FastForward"}));
+    EXPECT_FALSE(hierarchy->IsFastForwarding());
+
+    auto endless = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Endless", nullptr);
+    endless->m_Animating = true;
+    endless->m_Endless = true;
+    CLogLines log;
+    hierarchy->FastForward(nullptr);
+    EXPECT_EQ(log.CountOf("FastForward stopped after 10000 passes: objects keep animating"), 1);
+}
+} // namespace Tovra::Test
