@@ -1107,17 +1107,17 @@ bool CHierarchyObject2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     type->AddTrigger(CreateTrigger<>("OnFlightFinished"));
     using C = CHierarchyObject2D;
     constexpr uint32_t kText = kFunctionTextCallable;
-    // PENDING SetPosition
-    // PENDING SetPositionAbsolute
+    type->AddFunction(CreateFunction("SetPosition", &C::SetPosition, kText));
+    type->AddFunction(CreateFunction("SetPositionAbsolute", &C::SetPositionAbsolute, kText));
     type->AddFunction(CreateFunction("SetRotation", &C::SetRotation, kText));
     type->AddFunction(CreateFunction("SetRotationAbsolute", &C::SetRotationAbsolute, kText));
-    // PENDING SetColor
+    type->AddFunction(CreateFunction("SetColor", &C::SetColor, kText));
     type->AddFunction(CreateFunction("SetAlpha", &C::SetAlpha, kText));
     type->AddFunction(CreateFunction("SetWidth", &C::SetWidth, kText));
     type->AddFunction(CreateFunction("SetHeight", &C::SetHeight, kText));
-    // PENDING SetPivot
-    // PENDING SetScale
-    // PENDING Move
+    type->AddFunction(CreateFunction("SetPivot", &C::SetPivot, kText));
+    type->AddFunction(CreateFunction("SetScale", &C::SetScale, kText));
+    type->AddFunction(CreateFunction("Move", &C::Move, kText));
     type->AddFunction(CreateFunction("Rotate", &C::Rotate, kText));
     type->AddFunction(CreateFunction("GetPosition", &C::GetPosition, kText));
     type->AddFunction(CreateFunction("GetPositionAbsolute", &C::GetPositionAbsolute, kText));
