@@ -1,0 +1,274 @@
+#include "newrenderer/Source/ResourceManagers/CGfxImage.h"
+
+#include <cmath>
+
+#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
+#include "newrenderer/Source/Helpers/ImageHeaderProbe.h"
+#include "newrenderer/Source/ImageLoaders/ETCReader.h"
+#include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
+#include "newrenderer/Source/ImageLoaders/PVRReader.h"
+#include "newrenderer/Source/ImageLoaders/Stex.h"
+#include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
+#include "newrenderer/Source/Interfaces/Resources/ITextureAtlasManager.h"
+#include "newrenderer/Source/LowLevel/IRendererRes.h"
+#include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "newrenderer/Source/LowLevel/cRendererCommon.h"
+#include "newrenderer/Source/ResourceManagers/CTextureAtlasManager.h"
+#include "platform/Source/IO/IStream.h"
+
+namespace Tovra
+{
+namespace
+{
+bool FileExists(const std::string& name)
+{
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    return !fileSystem || fileSystem->Exists(name);
+}
+
+// The size a density gives a pixel extent, rounded to whole screen units.
+uint32_t ScaleByDensity(uint32_t pixels, uint32_t pixelsPerMetre)
+{
+    return static_cast<uint32_t>(pixels * CGfxImage::kReferencePixelsPerMetre / pixelsPerMetre + 0.5);
+}
+} // namespace
+
+std::string CGfxImage::GetAlphaName(const std::string& name)
+{
+    return CTextureAtlasManager::InsertSuffix(name, "_alpha");
+}
+
+vec2& CGfxImage::TransformUV(vec2& out, const vec2& in)
+{
+    const float width = m_UVRect[2] - m_UVRect[0];
+    const float height = m_UVRect[3] - m_UVRect[1];
+    const float x = in.x;
+    const float y = in.y;
+    if (m_Rotated)
+    {
+        out.x = m_UVRect[0] + (1.0f - y) * width;
+        out.y = m_UVRect[1] + x * height;
+    }
+    else
+    {
+        out.x = m_UVRect[0] + x * width;
+        out.y = m_UVRect[1] + y * height;
+    }
+    return out;
+}
+
+void CGfxImage::TransformUVs(vec2* points, uint32_t count)
+{
+    if (!points)
+        return;
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        const vec2 in = points[index];
+        TransformUV(points[index], in);
+    }
+}
+
+void CGfxImage::Release()
+{
+    m_Texture.reset();
+    m_AlphaTexture.reset();
+}
+
+void CGfxImage::OnRelease()
+{
+    if (m_External)
+        return;
+    m_Texture.reset();
+    m_AlphaTexture.reset();
+}
+
+bool CGfxImage::Init(const std::string& name)
+{
+    if (name.empty())
+        return false;
+    m_Name = name;
+
+    const std::shared_ptr<IGfxResourceEnvironment> environment = GetGfxResourceEnvironment();
+    const std::shared_ptr<ITextureAtlasManager> atlases =
+        environment ? environment->GetAtlasManager() : nullptr;
+    if (atlases && atlases->GetTextureInfo(name, &m_Name, m_UVRect, &m_Rotated, &m_TextureWidth,
+                                           &m_TextureHeight, &m_Width, &m_Height))
+    {
+        m_FromAtlas = true;
+        m_HasAlpha = FileExists(GetAlphaName(m_Name));
+        return true;
+    }
+
+    if (!FileExists(name))
+    {
+        TV_RENDERER_LOG_ERROR("File '%s' does not exists!", name.c_str());
+        return false;
+    }
+
+    m_FromAtlas = false;
+    m_Width = m_Height = m_TextureWidth = m_TextureHeight = 0;
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(name, true) : nullptr;
+    std::string failure;
+    if (stream && stream->GetStream())
+    {
+        IStream& raw = *stream->GetStream();
+        uint16_t width16 = 0;
+        uint16_t height16 = 0;
+        uint32_t width32 = 0;
+        uint32_t height32 = 0;
+        const auto setSize = [this](uint32_t width, uint32_t height)
+        {
+            m_Width = m_TextureWidth = width;
+            m_Height = m_TextureHeight = height;
+        };
+        if (PeekStexSize(raw, width16, height16))
+        {
+            setSize(width16, height16);
+            m_HasAlpha = FileExists(GetAlphaName(name));
+        }
+        else if (PeekPvrSize(raw, width16, height16))
+            setSize(width16, height16);
+        else if (PeekPkmSize(raw, width16, height16))
+        {
+            setSize(width16, height16);
+            m_HasAlpha = FileExists(GetAlphaName(name));
+        }
+        else if (PeekHitmapBmpSize(raw, width32, height32) && width32 <= 0xFFFF && height32 <= 0xFFFF)
+            setSize(width32, height32);
+        else
+        {
+            stream->Seek(0);
+            SImageHeaderInfo info;
+            const uint8_t* data = stream->GetData();
+            if (ProbeImageHeader(data, data ? stream->GetSize() : 0, info, failure))
+            {
+                // Texture sizes are 16-bit everywhere below; a larger header is damage.
+                if (info.width > 0xFFFF || info.height > 0xFFFF)
+                    failure = "too large";
+                else
+                {
+                    setSize(info.width, info.height);
+                    if (info.pixelsPerUnitX != 0 && info.pixelsPerUnitY != 0)
+                    {
+                        m_Width = ScaleByDensity(info.width, info.pixelsPerUnitX);
+                        m_Height = ScaleByDensity(info.height, info.pixelsPerUnitY);
+                    }
+                }
+            }
+        }
+    }
+
+    if (m_TextureWidth != 0 && m_TextureHeight != 0)
+        return true;
+    if (!failure.empty())
+        TV_RENDERER_LOG_ERROR("Error loading image descriptor for %s with error: %s", name.c_str(),
+                              failure.c_str());
+    else
+        TV_RENDERER_LOG_ERROR("Error loading image descriptor for %s", name.c_str());
+    return false;
+}
+
+void CGfxImage::OnCapture()
+{
+    if (m_External || m_Name.empty())
+        return;
+    cRendererCommon* renderer = cRendererCommon::GetCurrent();
+    if (!renderer)
+        return;
+    m_Texture = renderer->LoadTexture(m_Name);
+    if (m_FromAtlas)
+    {
+        if (!m_Texture)
+            TV_RENDERER_LOG_ERROR("Error loading image from atlas %s", m_Name.c_str());
+        else if (m_HasAlpha)
+            m_AlphaTexture = renderer->LoadTexture(GetAlphaName(m_Name));
+        return;
+    }
+    if (!m_Texture)
+    {
+        TV_RENDERER_LOG_ERROR("Error loading %s", m_Name.c_str());
+        return;
+    }
+    if (m_HasAlpha)
+        m_AlphaTexture = renderer->LoadTexture(GetAlphaName(m_Name));
+    // A texture padded to a larger size shows only the image's part.
+    m_UVRect[0] = 0.0f;
+    m_UVRect[1] = 0.0f;
+    SetUVRectFromTexture();
+}
+
+void CGfxImage::SetUVRectFromTexture()
+{
+    const int32_t textureWidth = m_Texture ? m_Texture->GetWidth() : 0;
+    const int32_t textureHeight = m_Texture ? m_Texture->GetHeight() : 0;
+    // A texture that reports no size keeps the whole rectangle instead of dividing by zero.
+    m_UVRect[2] =
+        textureWidth > 0 ? static_cast<float>(m_TextureWidth) / static_cast<float>(textureWidth) : 1.0f;
+    m_UVRect[3] =
+        textureHeight > 0 ? static_cast<float>(m_TextureHeight) / static_cast<float>(textureHeight) : 1.0f;
+}
+
+std::shared_ptr<cTexture> CGfxImage::GetTexture()
+{
+    if (m_Texture)
+        return m_Texture;
+    const std::shared_ptr<IGfxResourceEnvironment> environment = GetGfxResourceEnvironment();
+    return environment ? environment->GetDefaultTexture() : nullptr;
+}
+
+bool CGfxImage::BindTexture(const std::shared_ptr<cTexture>& texture, uint32_t width, uint32_t height)
+{
+    if (!texture)
+        return false;
+    m_Width = m_TextureWidth = width;
+    m_Height = m_TextureHeight = height;
+    m_External = true;
+    m_FromAtlas = false;
+    m_Texture = texture;
+    SetReady(true);
+    m_UVRect[0] = 0.0f;
+    m_UVRect[1] = 0.0f;
+    SetUVRectFromTexture();
+    return true;
+}
+
+bool CGfxImage::BindRenderTexture(uint32_t width, uint32_t height,
+                                  const std::shared_ptr<cTexture>& targetTexture)
+{
+    m_External = true;
+    m_Width = m_TextureWidth = width;
+    m_Height = m_TextureHeight = height;
+    m_Texture = targetTexture;
+    if (!m_Texture)
+        return false;
+    SetReady(true);
+    m_UVRect[0] = 0.0f;
+    m_UVRect[1] = 0.0f;
+    SetUVRectFromTexture();
+    return true;
+}
+
+std::shared_ptr<CGfxImage> CGfxImage::CreateBoundImage(const std::shared_ptr<cTexture>& texture,
+                                                       uint32_t width, uint32_t height)
+{
+    std::shared_ptr<CGfxImage> image = CGfxResource::Make<CGfxImage>();
+    if (!image->BindTexture(texture, width, height))
+        return nullptr;
+    return image;
+}
+
+bool CGfxImage::Unbind()
+{
+    m_External = false;
+    m_FromAtlas = false;
+    m_Width = m_Height = m_TextureWidth = m_TextureHeight = 0;
+    m_Texture.reset();
+    SetReady(false);
+    m_UVRect[0] = 0.0f;
+    m_UVRect[1] = 0.0f;
+    m_UVRect[2] = 1.0f;
+    m_UVRect[3] = 1.0f;
+    return true;
+}
+} // namespace Tovra

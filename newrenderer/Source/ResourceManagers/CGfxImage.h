@@ -1,0 +1,80 @@
+#pragma once
+// The renderer's named picture. It comes from a file (any format of the texture loaders), from an atlas page
+// (a rectangle of the page), or is a placeholder to which a render texture or another image's texture is
+// bound later. Creating an image only reads where its pixels come from and its size; the texture is loaded
+// while the image is captured.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "newrenderer/Source/Interfaces/Resources/IGfxImage.h"
+#include "newrenderer/Source/ResourceManagers/CGfxResource.h"
+
+namespace Tovra
+{
+class cTexture;
+
+class CGfxImage : public CGfxResource, public IGfxImage
+{
+public:
+    // 100 dots per inch, in pixels per metre: the density at which a PNG's recorded size equals its pixels.
+    static constexpr double kReferencePixelsPerMetre = 3937.0078125;
+
+    CGfxImage() = default;
+    ~CGfxImage() override = default;
+
+    uint32_t GetWidth() override { return m_Width; }
+    uint32_t GetHeight() override { return m_Height; }
+    uint32_t GetTextureWidth() override { return m_TextureWidth; }
+    uint32_t GetTextureHeight() override { return m_TextureHeight; }
+    vec2& TransformUV(vec2& out, const vec2& in) override;
+    bool IsRotated() override { return m_Rotated; }
+    bool IsLoaded() override { return m_Texture != nullptr; }
+
+    void Release() override;
+    void OnCapture() override;
+    void OnRelease() override;
+    void Refresh() override {}
+
+    // Finds where the pixels of the name come from and the picture's size; false (with the reason logged)
+    // when the file is missing or its header unreadable.
+    bool Init(const std::string& name);
+    // The texture, or the renderer's default texture while there is none.
+    std::shared_ptr<cTexture> GetTexture();
+    std::shared_ptr<cTexture> GetAlphaTexture() { return m_AlphaTexture; }
+    void TransformUVs(vec2* points, uint32_t count);
+
+    bool BindTexture(const std::shared_ptr<cTexture>& texture, uint32_t width, uint32_t height);
+    // Binds the texture of a render texture of that size; false when the target has no texture yet.
+    bool BindRenderTexture(uint32_t width, uint32_t height, const std::shared_ptr<cTexture>& targetTexture);
+    static std::shared_ptr<CGfxImage> CreateBoundImage(const std::shared_ptr<cTexture>& texture,
+                                                       uint32_t width, uint32_t height);
+    bool Unbind();
+
+    const std::string& GetName() const { return m_Name; }
+    bool IsExternal() const { return m_External; }
+    bool IsFromAtlas() const { return m_FromAtlas; }
+    bool HasAlpha() const { return m_HasAlpha; }
+    const float* GetUVRect() const { return m_UVRect; }
+
+    // "door.png" gives "door_alpha.png"; a name without a dot gets "_alpha" appended.
+    static std::string GetAlphaName(const std::string& name);
+
+private:
+    void SetUVRectFromTexture();
+
+    bool m_External = false;
+    bool m_FromAtlas = false;
+    bool m_Rotated = false;
+    bool m_HasAlpha = false;
+    float m_UVRect[4] = {0.0f, 0.0f, 1.0f, 1.0f};
+    uint32_t m_Width = 0;
+    uint32_t m_Height = 0;
+    uint32_t m_TextureWidth = 0;
+    uint32_t m_TextureHeight = 0;
+    std::string m_Name;
+    std::shared_ptr<cTexture> m_Texture;
+    std::shared_ptr<cTexture> m_AlphaTexture;
+};
+} // namespace Tovra
