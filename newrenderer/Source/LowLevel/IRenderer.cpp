@@ -1,5 +1,6 @@
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 
+#include "newrenderer/Source/LowLevel/DirectX9/cD3D9Renderer.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -7,8 +8,9 @@ namespace Tovra
 {
 std::shared_ptr<IRenderer> CreateD3D9Renderer()
 {
-    // The hardware back end registers here once it exists.
-    return nullptr;
+    // OpenGL is reached through libepoxy, which loads the driver on first use; a machine without one fails
+    // in Init, and the caller then falls back to the null renderer.
+    return std::make_shared<cD3D9Renderer>();
 }
 
 std::shared_ptr<IRenderer> IRenderer::Create(int32_t rendererType)
