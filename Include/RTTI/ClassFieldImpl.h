@@ -81,7 +81,12 @@ public:
     bool IsEqualToVariant(const CRttiClass* object, const IVariant& variant) const override
     {
         const T* member = this->Member(object);
-        return member != nullptr && Codec::EqualsVariant(*member, variant);
+        if (member == nullptr)
+        {
+            // A member reached through a pointer that is not there counts as matching anything.
+            return N == 1 && object != nullptr;
+        }
+        return Codec::EqualsVariant(*member, variant);
     }
     bool IsEqual(const CRttiClass* object, const CClassField* field, const CRttiClass* other) const override
     {
@@ -89,7 +94,9 @@ public:
         {
             return false;
         }
-        return Codec::Equal(*this->Member(object), *this->Member(other));
+        const T* a = this->Member(object);
+        const T* b = this->Member(other);
+        return a != nullptr && b != nullptr && Codec::Equal(*a, *b);
     }
     void* GetValueAddress(CRttiClass* object) const override { return this->Member(object); }
     bool SetValue(CRttiClass* object, const void* value, uint32_t instanceTag) const override
@@ -141,22 +148,40 @@ public:
         {
             return false;
         }
-        this->RememberOffset(object);
+        if constexpr (N == 0)
+        {
+            this->RememberOffset(object);
+        }
+        const T* member = this->Member(object);
+        if (member == nullptr)
+        {
+            return false;
+        }
         // A reference's class default is always the empty reference.
         if constexpr (!Codec::kIsRef)
         {
-            m_Default = *this->Member(object);
+            m_Default = *member;
         }
         return true;
     }
     uint32_t LoadBinary(CRttiClass* object, IStreamReader& reader) const override
     {
         T* member = this->Member(object);
+        if (member == nullptr && N == 1 && object != nullptr)
+        {
+            // Keeps the stream in step although there is nowhere to store the value.
+            T scratch{};
+            return Codec::Read(reader, scratch);
+        }
         return member != nullptr ? Codec::Read(reader, *member) : 0;
     }
     uint32_t SaveBinary(const CRttiClass* object, IStreamWriter& writer) const override
     {
         const T* member = this->Member(object);
+        if (member == nullptr && N == 1 && object != nullptr)
+        {
+            return Codec::Write(writer, m_Default);
+        }
         return member != nullptr ? Codec::Write(writer, *member) : 0;
     }
 
@@ -182,6 +207,31 @@ public:
 
 private:
     T C::*m_Member;
+};
+
+// A member inside a record that the object reaches through a pointer (N = 1): absent while the pointer is
+// null. The member offset is that of the pointer, the inner offset that of the value inside the record.
+template <class C, class R, class T>
+class cIndirectFieldImpl final : public cClassSimpleFieldImpl<T, 1>
+{
+public:
+    cIndirectFieldImpl(const std::string& groupPath, const std::string& name, R* C::*pointer, T R::*inner)
+        : cClassSimpleFieldImpl<T, 1>(groupPath, name, 0), m_Pointer(pointer), m_Inner(inner)
+    {
+    }
+    void* GetMemberAddress(const CRttiClass* object) const override
+    {
+        if (object == nullptr)
+        {
+            return nullptr;
+        }
+        R* record = static_cast<const C*>(object)->*m_Pointer;
+        return record != nullptr ? &(record->*m_Inner) : nullptr;
+    }
+
+private:
+    R* C::*m_Pointer;
+    T R::*m_Inner;
 };
 
 template <class T, int N>
@@ -335,14 +385,31 @@ public:
         return values == nullptr || values->empty();
     }
     void* GetValueAddress(CRttiClass* object) const override { return this->Member(object); }
-    bool SetValue(CRttiClass* object, const void* value, uint32_t /*instanceTag*/) const override
+    // Reference elements all take the instance word and drop their cached objects.
+    bool SetValue(CRttiClass* object, const void* value, uint32_t instanceTag) const override
     {
         auto* values = this->Member(object);
         if (values == nullptr || value == nullptr)
         {
             return false;
         }
-        *values = *static_cast<const std::vector<T>*>(value);
+        const auto& source = *static_cast<const std::vector<T>*>(value);
+        if (&source == values)
+        {
+            if constexpr (Codec::kIsRef)
+            {
+                for (T& element : *values)
+                {
+                    element.SetInstanceWord(instanceTag);
+                }
+            }
+            return true;
+        }
+        values->assign(source.size(), T{});
+        for (size_t i = 0; i < source.size(); ++i)
+        {
+            Codec::Assign((*values)[i], source[i], instanceTag);
+        }
         return true;
     }
     void RemapReferences(CRttiClass* object, const CGuidReplacer& replacer) const override
@@ -606,6 +673,19 @@ std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std
         field->SetSelf(field);
         return field;
     }
+}
+
+// A value inside a record the object holds by pointer: CreateIndirectField("Visible rect", "Top left",
+// &CScene::m_pVisibleRect, &SVisibleRect::m_TopLeft).
+template <class C, class R, class T>
+std::shared_ptr<CClassField> CreateIndirectField(const std::string& groupPath, const std::string& name,
+                                                 R* C::*pointer, T R::*inner)
+{
+    static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
+    static_assert(std::is_same_v<T, vec2>, "only vec2 members are reached through a record pointer");
+    auto field = std::make_shared<cIndirectFieldImpl<C, R, T>>(groupPath, name, pointer, inner);
+    field->SetSelf(field);
+    return field;
 }
 
 template <class C>

@@ -53,6 +53,40 @@ private:
     int32_t m_UseCount = 0;
 };
 
+// The typed half of a function definition: calls the function and hands its result back unchanged. The
+// definition templates of FunctionDefImpl.h implement it.
+template <class R>
+class CFunctionDefImplBase : public CFunctionDef
+{
+public:
+    using CFunctionDef::CFunctionDef;
+    virtual R InvokeResult(void* const* args, CRttiClass* target) = 0;
+};
+
+namespace FunctionDetail
+{
+// What a call that reaches no function answers: nothing, false, 0, or a zeroed value for reference
+// results. The scratch value is per thread and zeroed on every use, so no caller sees another's writes.
+template <class R>
+R ZeroResult()
+{
+    if constexpr (std::is_void_v<R>)
+    {
+        return;
+    }
+    else if constexpr (std::is_reference_v<R>)
+    {
+        thread_local std::remove_cvref_t<R> s_Zero{};
+        s_Zero = std::remove_cvref_t<R>{};
+        return s_Zero;
+    }
+    else
+    {
+        return R{};
+    }
+}
+} // namespace FunctionDetail
+
 // A caller bound to a definition; member callers resolve the target by identity on every test and call.
 class CFunctionCaller : public CallerBase
 {
@@ -63,13 +97,28 @@ public:
     }
     std::shared_ptr<CFunctionDef> GetFunctionDef() const override;
     std::shared_ptr<CFunctionType> GetFunctionType() const override;
-    const NILO_GUID* GetTargetGuid() const override { return &m_Target; }
-    void SetTarget(const NILO_GUID& target) override { m_Target = target; }
+    const NILO_GUID* GetTargetGuid() const override { return m_IsStatic ? &kNullGuid : &m_Target; }
+    // A free function has no target: its identifier stays all zero.
+    void SetTarget(const NILO_GUID& target) override
+    {
+        if (!m_IsStatic)
+        {
+            m_Target = target;
+        }
+    }
     bool IsValid() const override;
     bool HasFunction() const override { return m_pDefinition != nullptr; }
     void Call(uint64_t count, void* const* args) override;
     // The live object of the identity when it is kind of the function's scope class.
     std::shared_ptr<CRttiClass> ResolveTarget() const;
+
+    const NILO_GUID* GetGuid() const { return GetTargetGuid(); }
+    void SetGuid(const NILO_GUID& target) { SetTarget(target); }
+    bool HasFunctionDef() const { return HasFunction(); }
+
+protected:
+    CFunctionDef* GetDefinition() const { return m_pDefinition; }
+    bool IsStaticCaller() const { return m_IsStatic; }
 
 private:
     NILO_GUID m_Target;
@@ -78,14 +127,38 @@ private:
     bool m_IsStatic;
 };
 
+// Callers of functions returning R: the typed call gives the function's result back.
 template <class R>
 class CallerTmp : public CFunctionCaller
 {
 public:
     using CFunctionCaller::CFunctionCaller;
+
+    // Never runs a member function without its object: a target that is gone, or now of another class,
+    // answers the zero result and the function is not called.
+    R CallTyped(uint64_t count, void* const* args)
+    {
+        (void)count;
+        auto* definition = static_cast<CFunctionDefImplBase<R>*>(GetDefinition());
+        if (definition == nullptr)
+        {
+            return FunctionDetail::ZeroResult<R>();
+        }
+        if (IsStaticCaller())
+        {
+            return definition->InvokeResult(args, nullptr);
+        }
+        std::shared_ptr<CRttiClass> target = ResolveTarget();
+        if (!target)
+        {
+            return FunctionDetail::ZeroResult<R>();
+        }
+        return definition->InvokeResult(args, target.get());
+    }
 };
 
-// One caller class per result type and class; C = TNone for free functions.
+// One caller class per result type and class; C = TNone for free functions. The target must be of class C
+// (or derive from it) on every test and call.
 template <class R, class C>
 class cCallerMid final : public CallerTmp<R>
 {
@@ -110,8 +183,14 @@ public:
 };
 
 template <class Sig>
-class NullCaller final : public CNullCaller
+class NullCaller;
+
+// The result of an unbound callable's call is R's zero.
+template <class R, class... A>
+class NullCaller<R(A...)> final : public CNullCaller
 {
+public:
+    R CallTyped(uint64_t /*count*/, void* const* /*args*/) { return FunctionDetail::ZeroResult<R>(); }
 };
 
 // The interned signature of an event or callable signature void(A...): one record per signature, built on
@@ -182,6 +261,10 @@ public:
     bool SetCaller(CallerBase* caller);
     void ReleaseCaller();
 
+    NILO_GUID GetObjectGuid() const { return GetTargetGuid(); }
+    const std::shared_ptr<CFunctionType>& GetFunctionType() const { return m_Signature; }
+    bool Bind(CallerBase* caller) { return SetCaller(caller); }
+
 private:
     CallerBase* m_pCaller;
     std::shared_ptr<CFunctionType> m_Signature;
@@ -190,17 +273,45 @@ private:
 template <class Sig>
 class Function;
 
-template <class... A>
-class Function<void(A...)> : public FunctionBase
+// The typed handle. Call builds the argument array (call information first, then the addresses of the
+// arguments) and calls through the caller; an unbound handle, or one whose target is gone or of another
+// class, calls nothing and answers R's zero (nothing, false, 0.0).
+template <class R, class... A>
+class Function<R(A...)> : public FunctionBase
 {
 public:
-    Function() : FunctionBase(Tovra::GetSignatureType<void(A...)>()) {}
-    // Builds the argument array (call information first) and calls.
-    void Call(const SEventCallInfo& info, A... args)
+    using Result = R;
+    static constexpr uint32_t kArity = sizeof...(A);
+
+    Function() : FunctionBase(Tovra::GetSignatureType<R(A...)>()) {}
+
+    R Call(const SEventCallInfo& info, A... args)
     {
         SEventCallInfo infoCopy = info;
         void* array[] = {&infoCopy, const_cast<void*>(static_cast<const void*>(&args))...};
-        FunctionBase::Call(sizeof...(A) + 1, array);
+        return CallWithArgs(sizeof...(A) + 1, array);
+    }
+    // The sender is the object on whose behalf the call is made (empty when none).
+    R Call(std::shared_ptr<CRttiClass> sender, A... args)
+    {
+        return Call(SEventCallInfo{std::move(sender)}, args...);
+    }
+    R CallWithArgs(uint64_t count, void* const* args)
+    {
+        if constexpr (std::is_void_v<R>)
+        {
+            FunctionBase::Call(count, args);
+        }
+        else
+        {
+            // Bind accepts only callers whose return type is R, so a caller of another result type never
+            // gets here; the checked cast keeps a null caller on the zero result.
+            if (auto* typed = dynamic_cast<CallerTmp<R>*>(GetCaller(true)))
+            {
+                return typed->CallTyped(count, args);
+            }
+            return FunctionDetail::ZeroResult<R>();
+        }
     }
     using FunctionBase::Call;
 };

@@ -120,13 +120,6 @@ void ToText(const T& value, std::string& text)
 }
 } // namespace FunctionDetail
 
-template <class R>
-class CFunctionDefImplBase : public CFunctionDef
-{
-public:
-    using CFunctionDef::CFunctionDef;
-};
-
 template <class Pointer>
 class CFunctionDefImpl;
 
@@ -202,6 +195,8 @@ public:
     {
         InvokeTyped(args, target);
     }
+
+    R InvokeResult(void* const* args, CRttiClass* target) override { return InvokeTyped(args, target); }
 
     R InvokeTyped(void* const* args, CRttiClass* target)
     {

@@ -66,9 +66,27 @@ public:
     using base_reference_ptr::base_reference_ptr;
     reference_ptr() = default;
     reference_ptr(const base_reference_ptr& other) : base_reference_ptr(other) {}
+    reference_ptr(const reference_ptr& other) = default;
+    reference_ptr& operator=(const reference_ptr& other) = default;
+    // Points at a live object (the null reference for an empty pointer).
+    template <class U>
+    requires std::is_base_of_v<CRttiClass, U>
+    explicit reference_ptr(const std::shared_ptr<U>& object) { Set(object); }
+    // Converting from a reference to another class resolves the source as C: a target that is gone or not
+    // of class C gives the null reference, even though the source had an identifier.
+    template <class U>
+    requires(!std::is_same_v<U, C>) explicit reference_ptr(const reference_ptr<U>& other)
+    {
+        Set(other.template LockAs<C>());
+    }
 
     // The target as C; empty when it is gone or of another class (the identifier stays).
     std::shared_ptr<C> lock() const { return DynamicCast<C>(base_reference_ptr::lock()); }
+    template <class T>
+    std::shared_ptr<T> LockAs() const
+    {
+        return DynamicCast<T>(base_reference_ptr::lock());
+    }
 };
 
 inline base_reference_ptr MakeReference(const NILO_GUID& guid)

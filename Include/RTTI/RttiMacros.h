@@ -63,6 +63,10 @@ public:                                                                         
     {                                                                                                        \
         return s_pTypeInfo;                                                                                  \
     }                                                                                                        \
+    static std::shared_ptr<::Tovra::CTypeInfo> GetClassTypeInfo()                                            \
+    {                                                                                                        \
+        return s_TypeInfo;                                                                                   \
+    }                                                                                                        \
     const std::shared_ptr<::Tovra::CClassTypeInfo>& GetTypeInfo() const override                             \
     {                                                                                                        \
         return s_TypeInfo;                                                                                   \

@@ -24,6 +24,21 @@ struct TNone
 template <class T>
 struct STypeInfoOf;
 
+// The gesture records reach reflected functions by pointer; their records are primitives.
+struct SGestureEventInfo;
+struct SDragGestureEventInfo;
+struct SGrabGestureEventInfo;
+
+template <class T>
+struct SIsSharedPtr : std::false_type
+{
+};
+template <class T>
+struct SIsSharedPtr<std::shared_ptr<T>> : std::true_type
+{
+    using Element = T;
+};
+
 template <class T>
 struct SIsStdVector : std::false_type
 {
@@ -91,14 +106,22 @@ std::shared_ptr<CTypeInfo> GetTypeInfo()
         return g_TypeInfoMatrix3;
     else if constexpr (std::is_same_v<U, matrix4>)
         return g_TypeInfoMatrix4;
+    else if constexpr (std::is_same_v<U, SGestureEventInfo>)
+        return g_TypeInfoSGestureEventInfo;
+    else if constexpr (std::is_same_v<U, SDragGestureEventInfo>)
+        return g_TypeInfoSDragGestureEventInfo;
+    else if constexpr (std::is_same_v<U, SGrabGestureEventInfo>)
+        return g_TypeInfoSGrabGestureEventInfo;
     else if constexpr (requires { U::GetStaticTypeInfo(); })
         return U::GetStaticTypeInfo();
     else
         return STypeInfoOf<U>::Get();
 }
 
-// Fills the slot for a parameter or member type: 0x2 const, 0x4 reference, 0x10 pointer, 0x80 object
-// reference, 0x100 vector; the record is that of the bare type. True when the record exists.
+// Fills the slot for a parameter or member type: 0x2 const, 0x4 reference, 0x10 pointer, 0x20 shared
+// pointer, 0x80 object reference, 0x100 vector; the record is that of the bare type (the class for the three
+// object forms). Both the word and the record are recomputed, so resolving twice gives the same slot. True
+// when the record exists.
 template <class T>
 bool ResolveTypeInfo(STypeSlot& slot)
 {
@@ -123,15 +146,37 @@ bool ResolveTypeInfo(STypeSlot& slot)
     {
         slot.m_Flags |= kSlotVector;
     }
-    if constexpr (kIsReference<Element> && !std::is_same_v<Element, base_reference_ptr>)
+    if constexpr (std::is_same_v<Element, base_reference_ptr>)
+    {
+        // An untyped reference may name an object of any reflected class.
+        slot.m_Flags |= kSlotObjectReference;
+        slot.m_Type = CRttiClass::GetClassTypeInfo();
+    }
+    else if constexpr (kIsReference<Element>)
     {
         slot.m_Flags |= kSlotObjectReference;
         slot.m_Type = GetTypeInfo<typename Element::ReferencedClass>();
+    }
+    else if constexpr (SIsSharedPtr<Element>::value)
+    {
+        slot.m_Flags |= kSlotSharedPointer;
+        slot.m_Type = GetTypeInfo<std::remove_cv_t<typename SIsSharedPtr<Element>::Element>>();
     }
     else
     {
         slot.m_Type = GetTypeInfo<Element>();
     }
     return slot.IsResolved();
+}
+
+// The two-part form: out takes the record of the underlying type and the bits of T's form are ORed into the
+// slot's word; nothing else of the slot changes.
+template <class T>
+void GetTypeInfo(std::shared_ptr<CTypeInfo>& out, STypeSlot& slot)
+{
+    STypeSlot resolved;
+    ResolveTypeInfo<T>(resolved);
+    out = resolved.m_Type.lock();
+    slot.m_Flags |= resolved.m_Flags;
 }
 } // namespace Tovra

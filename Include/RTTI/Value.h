@@ -37,6 +37,16 @@ public:
     virtual bool Append(const void* /*value*/) { return false; }
     virtual bool Insert(uint32_t /*index*/, const void* /*value*/) { return false; }
     virtual bool SetElement(uint32_t /*index*/, const void* /*value*/) { return false; }
+
+    // The same operations under the names the game classes use.
+    bool Set(const void* value, uint32_t instanceTag) { return SetValue(value, instanceTag); }
+    void* GetData() { return GetValueAddress(); }
+    void RemapGuids(const CGuidReplacer& replacer) { RemapReferences(replacer); }
+    bool PushBackFromString(const char* text) { return AppendFromString(text); }
+    bool PopBack() { return RemoveLast(); }
+    uint32_t GetSize() const { return GetElementCount(); }
+    bool PushBack(const void* value) { return Append(value); }
+    bool InsertAt(uint32_t index, const void* value) { return Insert(index, value); }
 };
 
 template <class T>
@@ -174,13 +184,23 @@ public:
     CVectorValue() = default;
     explicit CVectorValue(const std::vector<T>& values) : m_Values(values) {}
 
-    bool SetValue(const void* value, uint32_t /*instanceTag*/) override
+    // Reference elements all take the instance word and drop their cached objects.
+    bool SetValue(const void* value, uint32_t instanceTag) override
     {
         if (value == nullptr)
         {
             return false;
         }
-        m_Values = *static_cast<const std::vector<T>*>(value);
+        const auto& source = *static_cast<const std::vector<T>*>(value);
+        if (&source == &m_Values)
+        {
+            return true;
+        }
+        m_Values.assign(source.size(), T{});
+        for (size_t i = 0; i < source.size(); ++i)
+        {
+            SValueCodec<T>::Assign(m_Values[i], source[i], instanceTag);
+        }
         return true;
     }
     void* GetValueAddress() override { return &m_Values; }

@@ -38,6 +38,23 @@ public:
     virtual bool GetFloat(float& out) const = 0;
     virtual bool GetUInt32(uint32_t& out) const = 0;
     virtual bool GetInt32(int32_t& out) const = 0;
+
+    // The conversions under the names the game classes use.
+    bool AsReference(base_reference_ptr& out) const { return GetReference(out); }
+    bool AsGuid(NILO_GUID& out) const { return GetGuid(out); }
+    bool AsColor(color& out) const { return GetColor(out); }
+    bool AsQuaternion(quaternion& out) const { return GetQuaternion(out); }
+    bool AsMatrix4(matrix4& out) const { return GetMatrix4(out); }
+    bool AsMatrix3(matrix3& out) const { return GetMatrix3(out); }
+    bool AsVec3(vec3& out) const { return GetVec3(out); }
+    bool AsVec2(vec2& out) const { return GetVec2(out); }
+    bool AsChar(int8_t& out) const { return GetChar(out); }
+    bool AsString(std::string& out) const { return GetString(out); }
+    bool AsBool(bool& out) const { return GetBool(out); }
+    bool AsDouble(double& out) const { return GetDouble(out); }
+    bool AsFloat(float& out) const { return GetFloat(out); }
+    bool AsUInt32(uint32_t& out) const { return GetUInt32(out); }
+    bool AsInt32(int32_t& out) const { return GetInt32(out); }
 };
 
 class IVariant : public ICastInterface
@@ -48,6 +65,10 @@ public:
     virtual bool GetInt64(int64_t& out) const = 0;
     virtual bool GetUInt64(uint64_t& out) const = 0;
     virtual bool GetByte(uint8_t& out) const = 0;
+
+    bool AsInt64(int64_t& out) const { return GetInt64(out); }
+    bool AsUInt64(uint64_t& out) const { return GetUInt64(out); }
+    bool AsByte(uint8_t& out) const { return GetByte(out); }
 };
 
 // Every conversion refused; the typed variants override what their type offers.

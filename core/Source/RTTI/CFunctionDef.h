@@ -36,6 +36,10 @@ public:
     // to the callable; false when there is no callable or it refuses the caller's signature.
     virtual bool BindCaller(FunctionBase* callable, const NILO_GUID& target) = 0;
     bool Bind(FunctionBase* callable, const NILO_GUID& target) { return BindCaller(callable, target); }
+    bool CreateCaller(FunctionBase* callable, const NILO_GUID& target)
+    {
+        return BindCaller(callable, target);
+    }
     // The console path: converts the texts to the parameter types and calls; the result's text goes to result
     // when the function returns a value. False when the function may not be called so.
     virtual bool CallWithTextArgs(const char* const* texts, uint32_t count, CRttiClass* target,
@@ -45,6 +49,10 @@ public:
         return false;
     }
     bool CallFromText(const char* const* texts, uint32_t count, CRttiClass* target, std::string* result)
+    {
+        return CallWithTextArgs(texts, count, target, result);
+    }
+    bool CallWithStrings(const char* const* texts, uint32_t count, CRttiClass* target, std::string* result)
     {
         return CallWithTextArgs(texts, count, target, result);
     }

@@ -15,6 +15,7 @@ enum ETypeSlotFlags : uint32_t
     kSlotConst = 0x2,
     kSlotReference = 0x4,
     kSlotPointer = 0x10,
+    kSlotSharedPointer = 0x20,
     kSlotObjectReference = 0x80,
     kSlotVector = 0x100,
 };

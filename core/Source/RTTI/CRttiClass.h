@@ -42,6 +42,7 @@ public:
 
     static const std::shared_ptr<CClassTypeInfo>& GetStaticTypeInfo() { return s_TypeInfo; }
     static CClassTypeInfo* GetStaticTypeInfoPtr() { return s_pTypeInfo; }
+    static std::shared_ptr<CTypeInfo> GetClassTypeInfo() { return s_TypeInfo; }
     static bool SetBaseTypeRoutine(const std::shared_ptr<CClassTypeInfo>& type);
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type);
 
