@@ -16,7 +16,8 @@
 #include "core/Source/NiloServices/CEventReporter.h"
 #include "core/Source/NiloServices/CMusicManager.h"
 #include "core/Source/NiloServices/CProfileManager.h"
-#include "core/Source/NiloServices/CProject.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/NiloServices/CResourceInformationManager.h"
 #include "core/Source/NiloServices/CSoundManager.h"
 #include "core/Source/NiloServices/CTextureInformationManager.h"
@@ -128,22 +129,6 @@ std::string ExtensionAfterLastDot(const std::string& name)
     return name.substr(dot + 1);
 }
 
-// Every "OBJECT" element below the node whose class is the project's.
-uint32_t CountProjectObjects(const std::shared_ptr<IXMLNode>& node)
-{
-    uint32_t count = 0;
-    for (uint32_t i = 0; i < node->GetChildCount(); ++i)
-    {
-        std::shared_ptr<IXMLNode> child = node->GetChild(i);
-        if (!child || !child->IsName("OBJECT"))
-            continue;
-        if (std::string(child->GetAttribute("CLASSNAME")) == kProjectClassName)
-            ++count;
-        count += CountProjectObjects(child);
-    }
-    return count;
-}
-
 enum class EProjectRead
 {
     Loaded,
@@ -152,31 +137,44 @@ enum class EProjectRead
     Failed,
 };
 
-// What the scene hierarchy will do for a project file: the binary form when asked, else the XML form, whose
-// root object must be the one project of the file. Until hierarchies exist the binary form cannot be read.
+// Builds the project hierarchy from the file (the binary form when asked). Its root must be the one
+// CProject object of the tree; anything else is refused and the hierarchy finalised.
 EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileName, bool binary,
                              std::shared_ptr<CProject>& project)
 {
     project.reset();
-    if (binary)
-    {
-        TV_LOG_ERROR(1, "Binary hierarchy files cannot be read yet: %s", fileName.c_str());
-        return EProjectRead::Failed;
-    }
-    std::shared_ptr<IStreamReader> reader = fileSystem ? fileSystem->OpenStream(fileName) : nullptr;
-    if (!reader)
+    if (!fileSystem || !fileSystem->FileExists(fileName))
     {
         TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", fileName.c_str());
         return EProjectRead::Failed;
     }
-    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
-    document->Load(reader, 0);
-    std::shared_ptr<IXMLNode> root = document->GetChild("OBJECT", 0);
-    if (!root || std::string(root->GetAttribute("CLASSNAME")) != kProjectClassName)
-        return EProjectRead::NotAProject;
-    if (CountProjectObjects(document) != 1)
-        return EProjectRead::SeveralProjects;
-    project = CProject::FromObjectNode(fileName, root);
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    if (binary)
+        hierarchy->LoadFromStream(fileName, true, nullptr);
+    else
+        hierarchy->Load(fileName, true);
+    CHierarchyObject* root = hierarchy->GetRootPtr();
+    uint32_t count = 0;
+    std::shared_ptr<CProject> found;
+    if (root != nullptr)
+    {
+        std::vector<std::shared_ptr<CHierarchyObject>> objects;
+        root->CollectSubtree(objects);
+        for (const std::shared_ptr<CHierarchyObject>& object : objects)
+        {
+            if (object->GetTypeInfo()->GetName() == kProjectClassName)
+                ++count;
+        }
+        if (root->GetTypeInfo()->GetName() == kProjectClassName)
+            found = root->GetSelfAs<CProject>();
+    }
+    if (!found || count != 1)
+    {
+        hierarchy->Finalize();
+        return found ? EProjectRead::SeveralProjects : EProjectRead::NotAProject;
+    }
+    found->SetFileName(fileName);
+    project = found;
     return EProjectRead::Loaded;
 }
 
@@ -754,9 +752,7 @@ void CNilo::PreReadStartupProject(const std::string& projectFile, uint32_t)
         g_Host->SetApplicationId(gameName);
         g_Host->SetGameName(gameName);
         g_Host->SetCompanyName(MakeSafeFolderName(project->GetCompanyName()));
-        const char* edition = project->IsSurvey()              ? "/Survey"
-                              : project->IsCollectorsEdition() ? "/CE"
-                                                               : "/SE";
+        const char* edition = project->IsSurvey() ? "/Survey" : project->IsCollectorsEdition() ? "/CE" : "/SE";
         g_Host->SetSaveFolderName(MakeSafeFolderName(gameName) + edition);
     }
     project->Close(false);
@@ -777,7 +773,7 @@ bool CNilo::IsAtlasUsed()
 
 // ---- Project loading -------------------------------------------------------------------------------------
 
-std::shared_ptr<CProject> CNilo::LoadProject(const std::string& fileName, int32_t mode, int32_t)
+std::shared_ptr<CProject> CNilo::LoadProject(const std::string& fileName, int32_t mode, int32_t flag)
 {
     if (fileName.size() < 7)
     {
@@ -802,6 +798,7 @@ std::shared_ptr<CProject> CNilo::LoadProject(const std::string& fileName, int32_
     if (g_EventReporter)
         g_EventReporter->SetProject(project);
     project->SetMode(mode);
+    project->SetHierarchyInstance(static_cast<uint8_t>(flag));
     return project;
 }
 
@@ -979,6 +976,11 @@ void CNilo::GetWindowSize(int32_t& width, int32_t& height)
 bool CNilo::HasName(const std::string& name)
 {
     return std::find(m_Names.begin(), m_Names.end(), name) != m_Names.end();
+}
+
+std::shared_ptr<CHierarchy> CNilo::CreateHierarchy(bool creationFlag1, bool creationFlag2)
+{
+    return CHierarchy::Create(creationFlag1, creationFlag2);
 }
 
 std::shared_ptr<ILoadInfo> CNilo::GetLoadInfo(bool readyOnly)

@@ -1,21 +1,3 @@
 #pragma once
-// The profile-manager singleton: created at start-up, released at shutdown. Until profiles exist it holds no
-// profile.
-
-#include <memory>
-
-namespace Tovra
-{
-class CProfile;
-
-class CProfileManager
-{
-public:
-    static void CreateInstance();
-    // Empty before start-up and after shutdown.
-    static std::shared_ptr<CProfileManager> GetInstance();
-    static void ReleaseInstance();
-
-    std::shared_ptr<CProfile> GetCurrentProfile() const { return {}; }
-};
-} // namespace Tovra
+// The engine root's profile manager lives with the profiles.
+#include "core/Source/Profile/CProfileManager.h"

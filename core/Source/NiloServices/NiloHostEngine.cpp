@@ -3,7 +3,7 @@
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
-#include "core/Source/NiloServices/CProject.h"
+#include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/NiloServices/IFeaturePack.h"
 #include "core/Source/NiloServices/IInput.h"
 #include "core/Source/NiloServices/IObjectLibrary.h"
@@ -26,7 +26,7 @@ public:
     }
 
     const std::string& GetFileName() const override { return m_Project->GetFileName(); }
-    std::string GetName() const override { return m_Project->GetName(); }
+    std::string GetName() const override { return m_Project->CHierarchyObject::GetName(); }
     bool IsCollectorsEdition() const override { return m_Project->IsCollectorsEdition(); }
     void LoadProject() override { m_Project->LoadProject(); }
     void LoadStartUpHierarchy() override { m_Project->LoadStartUpHierarchy(); }
@@ -38,11 +38,11 @@ public:
         if (m_PaceFrames)
             PaceFrame();
     }
-    void PaintWindow() override {}
+    void PaintWindow() override { m_Project->PaintWindow(); }
     void Close(bool immediately) override { m_Project->Close(immediately); }
-    int GetWindowWidth() const override { return m_Project->GetWindowWidth(); }
-    int GetWindowHeight() const override { return m_Project->GetWindowHeight(); }
-    bool IsFullscreen() const override { return m_Project->IsFullscreen(); }
+    int GetWindowWidth() const override { return m_Project->GetWindowSize().m_Width; }
+    int GetWindowHeight() const override { return m_Project->GetWindowSize().m_Height; }
+    bool IsFullscreen() const override { return m_Project->IsFullscreenNow(); }
     bool IsWindowedModeAvailable() const override { return true; }
     void ShowBadScreenSizeNotice() override {}
     void RequestScreenshot() override {}
@@ -52,10 +52,10 @@ public:
     void FinishFullscreenSwitch(bool accepted) override
     {
         if (accepted)
-            m_Project->SetFullscreen(!m_Project->IsFullscreen());
+            m_Project->ToggleFullscreen();
     }
-    int GetFullscreenWidth() const override { return m_Project->GetWindowWidth(); }
-    int GetFullscreenHeight() const override { return m_Project->GetWindowHeight(); }
+    int GetFullscreenWidth() const override { return m_Project->GetFrontSize().m_Width; }
+    int GetFullscreenHeight() const override { return m_Project->GetFrontSize().m_Height; }
 
 private:
     // Stands in for a present that waits for the display, which the null renderer has not: without it an

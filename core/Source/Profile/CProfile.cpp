@@ -1,0 +1,397 @@
+#include "core/Source/Profile/CProfile.h"
+
+#include <cstring>
+
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/FileSystem/PackageFormat.h"
+#include "core/Source/Localization/ILocaleSystem.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+namespace Tovra
+{
+namespace
+{
+const char kPlayerName[] = "Player_name";
+const char kSoundVolume[] = "Sound_volume";
+const char kMusicVolume[] = "Music_volume";
+const char kVoiceoversVolume[] = "Voiceovers_volume";
+const char kCustomCursor[] = "Custom_cursor";
+const char kDifficulty[] = "Difficulty";
+const char kSaveDataIndex[] = "Save_data_index";
+const char kCorrupted[] = "Corrupted";
+const char kProgressSE[] = "Progress_SE";
+const char kProgressCE[] = "Progress_CE";
+const char kGameStartedSE[] = "GameStarted_SE";
+const char kGameStartedCE[] = "GameStarted_CE";
+const char kPlayedTimeSE[] = "PlayedTime_SE";
+const char kPlayedTimeCE[] = "PlayedTime_CE";
+const char kTutorialEnabled[] = "Tutorial_enabled";
+const char kLeftHandedMode[] = "Left_handed_mode";
+const char kExtrasEnabled[] = "Extras_Enabled";
+const char kCEContentEnabled[] = "CE_Contetnt_Enabled";
+const char kCEContentNotifyShown[] = "CE_Content_Notify_Shown";
+const char kExtrasNotifyShown[] = "Extras_Notify_Shown";
+const char kVoiceoversEnabled[] = "Voiceovers_Enabled";
+const char kLastObjectives[] = "LastObjectives";
+const char kHash[] = "Hash";
+const char kRootName[] = "root";
+const char kSavePackageExtension[] = ".nlo";
+
+bool IsContentKind(int32_t kind)
+{
+    return kind == 0 || kind == 1;
+}
+
+std::shared_ptr<CXMLNodeEx> ParseDocument(const std::string& text)
+{
+    if (text.empty())
+        return nullptr;
+    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
+    document->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "profile");
+    std::shared_ptr<IXMLNode> root = document->GetChild(kRootName, 0);
+    if (!root)
+        return nullptr;
+    return std::static_pointer_cast<CXMLNodeEx>(root);
+}
+
+void FeedInt(PackageFormat::CPackageHash& hash, int32_t value)
+{
+    const uint32_t bits = static_cast<uint32_t>(value);
+    const uint8_t bytes[4] = {static_cast<uint8_t>(bits), static_cast<uint8_t>(bits >> 8),
+                              static_cast<uint8_t>(bits >> 16), static_cast<uint8_t>(bits >> 24)};
+    hash.Feed(bytes, sizeof(bytes));
+}
+
+std::string CorruptedDataText()
+{
+    std::string text;
+    if (CNilo* root = CNilo::Peek())
+    {
+        if (std::shared_ptr<ILocaleSystem> locale = root->GetLocaleSystem())
+        {
+            if (!locale->GetText("CORRUPTED_DATA", text))
+                text.clear();
+        }
+    }
+    return text;
+}
+} // namespace
+
+std::string CapUtf8(const std::string& text, size_t maxBytes)
+{
+    if (text.size() <= maxBytes)
+        return text;
+    size_t end = maxBytes;
+    // Step back over continuation bytes so the cut falls between two characters.
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80)
+        --end;
+    return text.substr(0, end);
+}
+
+CProfile::CProfile(CProfileManager* manager, float defaultVolume)
+    : m_pManager(manager), m_SoundVolume(defaultVolume), m_MusicVolume(defaultVolume),
+      m_VoiceoversVolume(defaultVolume)
+{
+}
+
+void CProfile::SetPlayerName(const std::string& name)
+{
+    m_PlayerName = CapUtf8(name, kMaxPlayerNameBytes);
+}
+
+void CProfile::SetDifficulty(int32_t difficulty)
+{
+    if (difficulty == m_Difficulty)
+        return;
+    m_Difficulty = difficulty;
+    if (m_pManager)
+        m_pManager->NotifyDifficultyChanged(m_Self.lock(), difficulty);
+}
+
+std::string CProfile::GetSaveFileName(int32_t kind) const
+{
+    if (m_SaveDataIndex < 0)
+        return {};
+    std::string name = kind == 1 ? "SaveCE_" : kind == 2 ? "SaveExtras_" : "Save_";
+    if (m_SaveDataIndex < 10)
+        name += '0';
+    return name + std::to_string(m_SaveDataIndex);
+}
+
+std::string CProfile::GetBackupSaveFileName(int32_t kind) const
+{
+    return GetSaveFileName(kind) + "_bak";
+}
+
+int32_t CProfile::GetProgress(int32_t kind) const
+{
+    return IsContentKind(kind) ? m_Progress[kind] : 0;
+}
+
+int32_t CProfile::PushProgress(int32_t kind)
+{
+    if (!IsContentKind(kind))
+        return 0;
+    ++m_Progress[kind];
+    if (kind == 0)
+        TV_LOG_INFO(3, "CProfile::PushProgress SE: %d", m_Progress[kind]);
+    else
+        TV_LOG_INFO(3, "CProfile::PushProgress CE: %d", m_Progress[kind]);
+    return m_Progress[kind];
+}
+
+void CProfile::SetGameStarted(int32_t kind)
+{
+    if (!IsContentKind(kind) || m_GameStarted[kind])
+        return;
+    m_GameStarted[kind] = true;
+    if (m_pManager)
+        m_pManager->NotifyGameStarted(m_Self.lock(), kind);
+}
+
+void CProfile::ClearGameStarted(int32_t kind)
+{
+    if (!IsContentKind(kind) || !m_GameStarted[kind])
+        return;
+    m_GameStarted[kind] = false;
+    if (m_pManager)
+        m_pManager->NotifyGameStartedCleared(m_Self.lock(), kind);
+}
+
+bool CProfile::IsGameStarted(int32_t kind) const
+{
+    return IsContentKind(kind) && m_GameStarted[kind];
+}
+
+void CProfile::SetVoiceoversEnabled(bool enabled)
+{
+    m_VoiceoversEnabled = enabled;
+}
+
+void CProfile::SetLeftHandedMode(bool enabled)
+{
+    m_LeftHandedMode = enabled;
+}
+
+int32_t CProfile::GetPlayedTime(int32_t kind) const
+{
+    return IsContentKind(kind) ? m_PlayedTime[kind] : 0;
+}
+
+void CProfile::SetPlayedTime(int32_t kind, int32_t milliseconds)
+{
+    if (IsContentKind(kind))
+        m_PlayedTime[kind] = milliseconds;
+}
+
+void CProfile::AddLastObjective(const std::string& tag, const std::string& graphic)
+{
+    m_LastObjectives.push_back(tag + ":" + graphic);
+}
+
+void CProfile::RemoveLastObjective(const std::string& tag)
+{
+    for (auto it = m_LastObjectives.begin(); it != m_LastObjectives.end(); ++it)
+    {
+        if (it->find(tag) != std::string::npos)
+        {
+            m_LastObjectives.erase(it);
+            return;
+        }
+    }
+}
+
+uint32_t CProfile::ComputeProfileHash() const
+{
+    PackageFormat::CPackageHash hash(0);
+    hash.Feed(m_PlayerName.data(), m_PlayerName.size());
+    FeedInt(hash, m_SaveDataIndex);
+    FeedInt(hash, m_Corrupted ? 1 : 0);
+    FeedInt(hash, m_Progress[0]);
+    FeedInt(hash, m_Progress[1]);
+    FeedInt(hash, m_GameStarted[0] ? 1 : 0);
+    FeedInt(hash, m_GameStarted[1] ? 1 : 0);
+    FeedInt(hash, m_PlayedTime[0]);
+    FeedInt(hash, m_PlayedTime[1]);
+    FeedInt(hash, m_CEContentEnabled ? 1 : 0);
+    FeedInt(hash, m_ExtrasEnabled ? 1 : 0);
+    return hash.GetValue();
+}
+
+bool CProfile::LoadFromText(const std::string& text)
+{
+    std::shared_ptr<CXMLNodeEx> root = ParseDocument(text);
+    if (!root)
+        return false;
+    const std::string fallback = CorruptedDataText();
+    std::string name = CProfileManager::ReadTextValue(*root, kPlayerName, fallback);
+    m_PlayerName = CapUtf8(name.empty() ? fallback : name, kMaxPlayerNameBytes);
+    const float volume = m_SoundVolume;
+    m_SoundVolume = CProfileManager::ReadFloatValue(*root, kSoundVolume, volume);
+    m_MusicVolume = CProfileManager::ReadFloatValue(*root, kMusicVolume, volume);
+    m_VoiceoversVolume = CProfileManager::ReadFloatValue(*root, kVoiceoversVolume, volume);
+    m_CustomCursor = CProfileManager::ReadBoolValue(*root, kCustomCursor, true);
+    m_Difficulty = CProfileManager::ReadIntValue(*root, kDifficulty, 0);
+    m_SaveDataIndex = CProfileManager::ReadIntValue(*root, kSaveDataIndex, -1);
+    m_Corrupted = CProfileManager::ReadBoolValue(*root, kCorrupted, true);
+    const uint32_t storedHash = static_cast<uint32_t>(CProfileManager::ReadIntValue(*root, kHash, 0));
+    m_Progress[0] = CProfileManager::ReadIntValue(*root, kProgressSE, 0);
+    m_Progress[1] = CProfileManager::ReadIntValue(*root, kProgressCE, 0);
+    m_GameStarted[0] = CProfileManager::ReadBoolValue(*root, kGameStartedSE, false);
+    m_GameStarted[1] = CProfileManager::ReadBoolValue(*root, kGameStartedCE, false);
+    m_PlayedTime[0] = CProfileManager::ReadIntValue(*root, kPlayedTimeSE, 0);
+    m_PlayedTime[1] = CProfileManager::ReadIntValue(*root, kPlayedTimeCE, 0);
+    m_TutorialEnabled = CProfileManager::ReadBoolValue(*root, kTutorialEnabled, true);
+    m_LeftHandedMode = CProfileManager::ReadBoolValue(*root, kLeftHandedMode, false);
+    TV_LOG_INFO(2, "Player %s SE: %d CE %d", m_PlayerName.c_str(), m_Progress[0], m_Progress[1]);
+    m_ExtrasEnabled = CProfileManager::ReadBoolValue(*root, kExtrasEnabled, false);
+    m_CEContentEnabled = CProfileManager::ReadBoolValue(*root, kCEContentEnabled, false);
+    m_CEContentNotifyShown = CProfileManager::ReadBoolValue(*root, kCEContentNotifyShown, false);
+    m_ExtrasNotifyShown = CProfileManager::ReadBoolValue(*root, kExtrasNotifyShown, false);
+    m_VoiceoversEnabled = CProfileManager::ReadBoolValue(*root, kVoiceoversEnabled, true);
+    std::vector<std::string> pieces;
+    SplitString(CProfileManager::ReadTextValue(*root, kLastObjectives, std::string()), pieces, "|", true,
+                true);
+    m_LastObjectives.clear();
+    for (const std::string& piece : pieces)
+        m_LastObjectives.push_back(piece);
+    return storedHash == ComputeProfileHash();
+}
+
+bool CProfile::LoadProfile(const std::string& mainPath, const std::string& backupPath)
+{
+    const float defaultVolume = m_SoundVolume;
+    std::string mainText;
+    std::string backupText;
+    const bool mainExists = CProfileManager::ReadFileText(mainPath, mainText);
+    const bool backupExists = CProfileManager::ReadFileText(backupPath, backupText);
+    if (!mainExists && !backupExists)
+        return false;
+    bool loaded = false;
+    if (mainExists)
+    {
+        loaded = LoadFromText(mainText);
+        if (!loaded)
+        {
+            // The damaged file is kept for inspection under another name; the next save writes a fresh
+            // slot file from what the backup gives.
+            CProfileManager::SetAside(mainPath);
+        }
+    }
+    if (!loaded && backupExists)
+    {
+        m_SoundVolume = m_MusicVolume = m_VoiceoversVolume = defaultVolume;
+        loaded = LoadFromText(backupText);
+        if (!loaded)
+            CProfileManager::SetAside(backupPath);
+    }
+    if (!loaded)
+    {
+        m_FailedToLoad = true;
+        m_Corrupted = true;
+    }
+    if (HasDamagedSaves())
+        m_Corrupted = true;
+    if (m_Corrupted)
+        TV_LOG_WARNING(1, "Corrupted profile! fileName:%s name:%s", mainPath.c_str(), m_PlayerName.c_str());
+    return true;
+}
+
+std::string CProfile::SaveToText() const
+{
+    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
+    document->SetName(kRootName);
+    CProfileManager::WriteTextValue(*document, kPlayerName, m_PlayerName);
+    CProfileManager::WriteFloatValue(*document, kSoundVolume, m_SoundVolume);
+    CProfileManager::WriteFloatValue(*document, kMusicVolume, m_MusicVolume);
+    CProfileManager::WriteFloatValue(*document, kVoiceoversVolume, m_VoiceoversVolume);
+    CProfileManager::WriteBoolValue(*document, kCustomCursor, m_CustomCursor);
+    CProfileManager::WriteIntValue(*document, kDifficulty, m_Difficulty);
+    CProfileManager::WriteIntValue(*document, kSaveDataIndex, m_SaveDataIndex);
+    CProfileManager::WriteBoolValue(*document, kCorrupted, m_Corrupted);
+    CProfileManager::WriteIntValue(*document, kProgressSE, m_Progress[0]);
+    CProfileManager::WriteIntValue(*document, kProgressCE, m_Progress[1]);
+    CProfileManager::WriteIntValue(*document, kGameStartedSE, m_GameStarted[0] ? 1 : 0);
+    CProfileManager::WriteIntValue(*document, kGameStartedCE, m_GameStarted[1] ? 1 : 0);
+    CProfileManager::WriteIntValue(*document, kPlayedTimeSE, m_PlayedTime[0]);
+    CProfileManager::WriteIntValue(*document, kPlayedTimeCE, m_PlayedTime[1]);
+    CProfileManager::WriteBoolValue(*document, kTutorialEnabled, m_TutorialEnabled);
+    CProfileManager::WriteBoolValue(*document, kLeftHandedMode, m_LeftHandedMode);
+    CProfileManager::WriteBoolValue(*document, kExtrasEnabled, m_ExtrasEnabled);
+    CProfileManager::WriteBoolValue(*document, kCEContentEnabled, m_CEContentEnabled);
+    CProfileManager::WriteBoolValue(*document, kCEContentNotifyShown, m_CEContentNotifyShown);
+    CProfileManager::WriteBoolValue(*document, kExtrasNotifyShown, m_ExtrasNotifyShown);
+    CProfileManager::WriteBoolValue(*document, kVoiceoversEnabled, m_VoiceoversEnabled);
+    std::string objectives;
+    for (const std::string& entry : m_LastObjectives)
+        objectives += entry + "|";
+    CProfileManager::WriteTextValue(*document, kLastObjectives, objectives);
+    CProfileManager::WriteIntValue(*document, kHash, static_cast<int32_t>(ComputeProfileHash()));
+    return document->SaveToString();
+}
+
+bool CProfile::SaveToFile(const std::string& fileName, const std::string& backupFileName,
+                          const std::string& folder)
+{
+    const std::string mainPath = folder + fileName;
+    const std::string backupPath = folder + backupFileName;
+    const bool backups = m_pManager == nullptr || m_pManager->AreBackupsEnabled();
+    if (backups)
+    {
+        // The backup is the previous intact version: a slot file that does not read back intact (or
+        // belongs to nobody) never replaces a good backup.
+        std::string current;
+        if (CProfileManager::ReadFileText(mainPath, current))
+        {
+            CProfile check(nullptr, m_SoundVolume);
+            if (check.LoadFromText(current) && !CProfileManager::WriteFileText(backupPath, current))
+                TV_LOG_WARNING(1, "Failed to keep the backup of profile %s", mainPath.c_str());
+        }
+    }
+    if (!CProfileManager::WriteFileText(mainPath, SaveToText()))
+    {
+        TV_LOG_ERROR(1, "Failed to save profile %s", mainPath.c_str());
+        return false;
+    }
+    if (!backups)
+        CProfileManager::DeleteFile(backupPath);
+    else if (!CProfileManager::FileExists(backupPath))
+        CProfileManager::WriteFileText(backupPath, SaveToText());
+    return true;
+}
+
+bool CProfile::HasDamagedSaves() const
+{
+    if (m_pManager == nullptr || m_SaveDataIndex < 0)
+        return false;
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
+    if (!fileSystem)
+        return false;
+    const std::string folder = m_pManager->GetProfileDirectory();
+    for (int32_t kind = 0; kind < 3; ++kind)
+    {
+        bool mainExists = false;
+        if (fileSystem->CheckPackage(folder + GetSaveFileName(kind), mainExists))
+            continue;
+        bool backupExists = false;
+        if (fileSystem->CheckPackage(folder + GetBackupSaveFileName(kind), backupExists))
+            continue;
+        if (mainExists || backupExists)
+            return true;
+    }
+    return false;
+}
+
+void CProfile::RemoveStaleSaveFiles(const std::string& folder) const
+{
+    for (int32_t kind = 0; kind < 3; ++kind)
+        CProfileManager::DeleteFile(folder + GetSaveFileName(kind) + kSavePackageExtension);
+    for (int32_t kind = 0; kind < 3; ++kind)
+        CProfileManager::DeleteFile(folder + GetBackupSaveFileName(kind) + kSavePackageExtension);
+}
+} // namespace Tovra

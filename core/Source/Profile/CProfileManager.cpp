@@ -1,0 +1,717 @@
+#include "core/Source/Profile/CProfileManager.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "core/Source/Config/IConfig.h"
+#include "core/Source/JSON/IJSONManager.h"
+#include "core/Source/NiloString.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/IProfileMonitor.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/File/FileStream.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+namespace Tovra
+{
+namespace
+{
+const char kGlobalProfileFile[] = "GlobalProfile.prf";
+const char kGlobalProfileBackupFile[] = "GlobalProfile_bak.prf";
+const char kRootName[] = "root";
+const char kFullscreen[] = "Fullscreen";
+const char kAspectCorrection[] = "Aspect_correction";
+const char kFirstRun[] = "First_Run";
+const char kSoundScreenShown[] = "Sound_Screen_Shown";
+const char kGamePlayed[] = "Game_Played";
+const char kAchievementCompletion[] = "Achievement_Completion";
+const char kActiveProfileIndex[] = "Active_profile_index";
+const char kProfilesCount[] = "Profiles_count";
+const char kGlobalUserId[] = "Global_User_ID";
+const char kSettings[] = "settings";
+const char kMinimumSlotsTried = 10;
+
+// Process-wide: the cheat handling of many subsystems asks it without a manager at hand.
+bool g_CheatProfileActive = false;
+
+std::string& BuiltInCheatProfileName()
+{
+    static std::string name = "zewpok";
+    return name;
+}
+
+bool IsBlankName(const std::string& name)
+{
+    return name.find_first_not_of(" \t\n") == std::string::npos;
+}
+
+// A leading decimal integer; 0 when there is none.
+int32_t LeadingInt(const char* text)
+{
+    return static_cast<int32_t>(std::strtol(text, nullptr, 10));
+}
+
+bool ReadsTrue(const std::string& text)
+{
+    return text == "1" || CompareNoCase(text.c_str(), "true") == 0;
+}
+
+// "true"/"1" and "false"/"0", each compared over the value's own length; -1 when the value is neither.
+int32_t AchievementValue(const std::string& value)
+{
+    if (value.empty())
+        return -1;
+    auto matches = [&value](const char* word)
+    {
+        const size_t length = value.size();
+        if (length > std::strlen(word))
+            return false;
+        for (size_t i = 0; i < length; ++i)
+        {
+            char a = value[i];
+            if (a >= 'A' && a <= 'Z')
+                a = static_cast<char>(a - 'A' + 'a');
+            if (a != word[i])
+                return false;
+        }
+        return true;
+    };
+    if (matches("true") || value == "1")
+        return 1;
+    if (matches("false") || value == "0")
+        return 0;
+    return -1;
+}
+
+std::shared_ptr<CXMLNodeEx> NewDocument()
+{
+    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
+    document->SetName(kRootName);
+    return document;
+}
+
+std::shared_ptr<IXMLNode> ParseRoot(const std::string& text)
+{
+    if (text.empty())
+        return nullptr;
+    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
+    document->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), kGlobalProfileFile);
+    return document->GetChild(kRootName, 0);
+}
+} // namespace
+
+// ---- Files -----------------------------------------------------------------------------------------------
+
+std::string CProfileManager::GetSlotFileName(int32_t slot)
+{
+    return std::string("Profile_") + (slot < 10 ? "0" : "") + std::to_string(slot) + ".prf";
+}
+
+std::string CProfileManager::GetSlotBackupFileName(int32_t slot)
+{
+    return std::string("Profile_") + (slot < 10 ? "0" : "") + std::to_string(slot) + "_bak.prf";
+}
+
+bool CProfileManager::ReadFileText(const std::string& userPath, std::string& text)
+{
+    text.clear();
+    std::string path;
+    if (!ResolveWritePath(userPath, path))
+        return false;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        return false;
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    text = bytes.str();
+    return true;
+}
+
+bool CProfileManager::FileExists(const std::string& userPath)
+{
+    std::string path;
+    return ResolveWritePath(userPath, path) && std::ifstream(path, std::ios::binary).good();
+}
+
+bool CProfileManager::WriteFileText(const std::string& userPath, const std::string& text)
+{
+    std::string path;
+    if (!ResolveWritePath(userPath, path))
+        return false;
+    const size_t slash = path.find_last_of('/');
+    if (slash != std::string::npos)
+        CreateDirectoryPath(path.substr(0, slash));
+    return WriteFileAtomically(path, text.data(), static_cast<uint32_t>(text.size()));
+}
+
+bool CProfileManager::DeleteFile(const std::string& userPath)
+{
+    std::string path;
+    return ResolveWritePath(userPath, path) && std::remove(path.c_str()) == 0;
+}
+
+bool CProfileManager::SetAside(const std::string& userPath)
+{
+    std::string path;
+    if (!ResolveWritePath(userPath, path))
+        return false;
+    std::string target = path + ".corrupt";
+    for (int32_t n = 1; std::ifstream(target, std::ios::binary).good(); ++n)
+        target = path + ".corrupt" + std::to_string(n);
+    const bool renamed = RenameFile(path, target);
+    if (renamed)
+        TV_LOG_WARNING(1, "Damaged profile file %s was set aside as %s", userPath.c_str(), target.c_str());
+    return renamed;
+}
+
+// ---- Value routines --------------------------------------------------------------------------------------
+
+bool CProfileManager::GetSubnodeValue(IXMLNode& node, const char* name, std::string& value)
+{
+    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
+    {
+        std::shared_ptr<IXMLNode> child = node.GetChild(i);
+        if (child && std::strcmp(child->GetName(), name) == 0)
+        {
+            value = child->GetText();
+            return true;
+        }
+    }
+    TV_LOG_WARNING(1, "Node %s doesn't have subnode %s", node.GetName(), name);
+    return false;
+}
+
+std::string CProfileManager::ReadTextValue(IXMLNode& node, const char* name, const std::string& fallback)
+{
+    std::string value;
+    return GetSubnodeValue(node, name, value) ? value : fallback;
+}
+
+int32_t CProfileManager::ReadIntValue(IXMLNode& node, const char* name, int32_t fallback)
+{
+    std::string value;
+    return GetSubnodeValue(node, name, value) ? LeadingInt(value.c_str()) : fallback;
+}
+
+float CProfileManager::ReadFloatValue(IXMLNode& node, const char* name, float fallback)
+{
+    std::string value;
+    return GetSubnodeValue(node, name, value) ? std::strtof(value.c_str(), nullptr) : fallback;
+}
+
+bool CProfileManager::ReadBoolValue(IXMLNode& node, const char* name, bool fallback)
+{
+    std::string value;
+    return GetSubnodeValue(node, name, value) ? LeadingInt(value.c_str()) != 0 : fallback;
+}
+
+void CProfileManager::WriteTextValue(IXMLNode& node, const char* name, const std::string& value)
+{
+    std::shared_ptr<IXMLNode> child = node.AddChild();
+    if (!child)
+        return;
+    child->SetName(name);
+    if (!value.empty())
+        child->SetText(value);
+}
+
+void CProfileManager::WriteIntValue(IXMLNode& node, const char* name, int32_t value)
+{
+    WriteTextValue(node, name, std::to_string(value));
+}
+
+void CProfileManager::WriteFloatValue(IXMLNode& node, const char* name, float value)
+{
+    char text[64];
+    std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
+    WriteTextValue(node, name, text);
+}
+
+void CProfileManager::WriteBoolValue(IXMLNode& node, const char* name, bool value)
+{
+    WriteIntValue(node, name, value ? 1 : 0);
+}
+
+std::string CProfileManager::EncodeAchievements(const std::map<std::string, bool>& map)
+{
+    std::string text;
+    for (const auto& [name, completed] : map)
+    {
+        if (!text.empty())
+            text += '|';
+        text += name + "|" + (completed ? "true" : "false");
+    }
+    return text;
+}
+
+void CProfileManager::DecodeAchievements(const std::string& text, std::map<std::string, bool>& map)
+{
+    std::vector<std::string> pieces;
+    SplitString(text, pieces, "|", true, false);
+    map.clear();
+    // An unreadable first value counts as not completed.
+    bool previous = false;
+    for (size_t i = 0; i + 1 < pieces.size(); i += 2)
+    {
+        const int32_t value = AchievementValue(pieces[i + 1]);
+        const bool completed = value < 0 ? previous : value == 1;
+        map[pieces[i]] = completed;
+        previous = completed;
+    }
+}
+
+void CProfileManager::SetBuiltInCheatProfileName(const std::string& name)
+{
+    BuiltInCheatProfileName() = name;
+}
+
+bool CProfileManager::IsCheatProfileActive()
+{
+    return g_CheatProfileActive;
+}
+
+// ---- Manager ---------------------------------------------------------------------------------------------
+
+CProfileManager::CProfileManager()
+{
+    CNilo* root = CNilo::Peek();
+    if (!root)
+        return;
+    if (std::shared_ptr<IConfig> config = root->GetConfig())
+    {
+        bool inGameFolder = false;
+        if (config->GetBool("PROFILES_IN_GAME_DIR", inGameFolder))
+            m_ProfilesInGameFolder = inGameFolder;
+    }
+    if (std::shared_ptr<IJSONManager> json = root->GetJSONManager())
+    {
+        std::string text;
+        if (json->GetString("max_profiles_count", text) && !text.empty())
+        {
+            const int32_t count = LeadingInt(text.c_str());
+            if (count >= 1)
+                m_MaxProfileCount = count;
+        }
+        text.clear();
+        if (json->GetString("disable_profile_backups", text) && !text.empty() && ReadsTrue(text))
+            m_BackupsEnabled = false;
+    }
+}
+
+CProfileManager::~CProfileManager() = default;
+
+std::shared_ptr<CProfile> CProfileManager::MakeProfile()
+{
+    float volume = 0.7f;
+    if (std::shared_ptr<CProject> project = GetProject())
+        volume = project->GetDefaultSoundVolume();
+    std::shared_ptr<CProfile> profile = std::make_shared<CProfile>(this, volume);
+    profile->SetSelf(profile);
+    return profile;
+}
+
+std::string CProfileManager::GetProfileDirectory() const
+{
+    if (m_ProfilesInGameFolder || !GetProject())
+        return "profile/";
+    return std::string(PROGRAM_DATA_PREFIX) + m_CompanyFolder + "/" + m_GameFolder + "/profile/";
+}
+
+void CProfileManager::SetProject(const std::shared_ptr<CProject>& project)
+{
+    m_Project = project;
+}
+
+int32_t CProfileManager::GetProfileLimit() const
+{
+    return std::min(m_MaxProfileCount, kMaxSlots);
+}
+
+bool CProfileManager::LoadGlobalFile(const std::string& folder, std::string& text)
+{
+    for (const char* name : {kGlobalProfileFile, kGlobalProfileBackupFile})
+    {
+        if (!ReadFileText(folder + name, text))
+            continue;
+        if (ParseRoot(text))
+            return true;
+        SetAside(folder + name);
+    }
+    text.clear();
+    return false;
+}
+
+bool CProfileManager::LoadProfiles()
+{
+    TV_LOG_INFO(1, "Laduje profile");
+    const std::string folder = GetProfileDirectory();
+    std::string text;
+    std::shared_ptr<IXMLNode> root = LoadGlobalFile(folder, text) ? ParseRoot(text) : nullptr;
+    int32_t activeIndex = 0;
+    // Without the global file the players' files are still read, from every slot, so the next save
+    // writes them back instead of clearing them.
+    int32_t slots = kMaxSlots;
+    if (root)
+    {
+        m_Fullscreen = ReadBoolValue(*root, kFullscreen, true);
+        m_AspectCorrection = ReadBoolValue(*root, kAspectCorrection, false);
+        m_FirstRun = ReadBoolValue(*root, kFirstRun, true);
+        m_SoundScreenShown = ReadBoolValue(*root, kSoundScreenShown, false);
+        if (m_FirstRun)
+            TV_LOG_INFO(3, "First run");
+        m_GamePlayed = ReadBoolValue(*root, kGamePlayed, false);
+        DecodeAchievements(ReadTextValue(*root, kAchievementCompletion, std::string()),
+                           m_AchievementCompletion);
+        activeIndex = ReadIntValue(*root, kActiveProfileIndex, 0);
+        const int32_t count = ReadIntValue(*root, kProfilesCount, 0);
+        slots = std::min(std::max(count, static_cast<int32_t>(kMinimumSlotsTried)), kMaxSlots);
+        TV_LOG_INFO(1, "Try to load 10 profiles from disc");
+    }
+    for (int32_t slot = 1; slot <= slots; ++slot)
+    {
+        std::shared_ptr<CProfile> profile = MakeProfile();
+        if (!profile->LoadProfile(folder + GetSlotFileName(slot), folder + GetSlotBackupFileName(slot)))
+            continue;
+        m_OwnedSlots.insert(slot);
+        m_Profiles.push_back(profile);
+        if (slot - 1 == activeIndex)
+        {
+            if (profile->IsCorrupted())
+                TV_LOG_ERROR(1, "Last saved active profile is damaged! %s", profile->GetPlayerName().c_str());
+            else
+                SetActiveProfile(profile);
+        }
+    }
+    if (!m_ActiveProfile)
+    {
+        for (const std::shared_ptr<CProfile>& profile : m_Profiles)
+        {
+            if (!profile->IsCorrupted())
+            {
+                SetActiveProfile(profile);
+                break;
+            }
+        }
+    }
+    if (root)
+    {
+        m_GlobalUserId = ReadTextValue(*root, kGlobalUserId, std::string());
+        m_SettingsValue = ReadIntValue(*root, kSettings, -1);
+    }
+    SetUpEventTracking();
+    MakeSureUserIdIsSet();
+    if (!root)
+        return false;
+    TV_LOG_INFO(2, "Loaded %i profiles. Active profile: %s", static_cast<int32_t>(m_Profiles.size()),
+                m_ActiveProfile ? m_ActiveProfile->GetPlayerName().c_str() : "No active profile");
+    return true;
+}
+
+void CProfileManager::MakeSureUserIdIsSet()
+{
+    if (!m_GlobalUserId.empty())
+        return;
+    NILO_GUID guid;
+    NILO_GUID::Generate(guid);
+    m_GlobalUserId = GuidToString(guid);
+}
+
+void CProfileManager::SetUpEventTracking()
+{
+    // The event-tracking and name/value reporting services of the feature pack are absent on this
+    // platform; only the identifier they would receive is made.
+    MakeSureUserIdIsSet();
+}
+
+std::string CProfileManager::BuildGlobalText() const
+{
+    bool fullscreen = m_Fullscreen;
+    bool aspect = m_AspectCorrection;
+    if (std::shared_ptr<CProject> project = GetProject())
+    {
+        fullscreen = project->IsFullscreenNow();
+        aspect = project->IsAspectCorrection();
+    }
+    std::shared_ptr<CXMLNodeEx> document = NewDocument();
+    WriteBoolValue(*document, kFullscreen, fullscreen);
+    WriteBoolValue(*document, kAspectCorrection, aspect);
+    WriteBoolValue(*document, kFirstRun, false);
+    WriteBoolValue(*document, kSoundScreenShown, m_SoundScreenShown);
+    WriteBoolValue(*document, kGamePlayed, m_GamePlayed);
+    WriteTextValue(*document, kAchievementCompletion, EncodeAchievements(m_AchievementCompletion));
+    WriteIntValue(*document, kActiveProfileIndex, GetActiveProfileIndex());
+    WriteIntValue(*document, kProfilesCount, static_cast<int32_t>(m_Profiles.size()));
+    WriteTextValue(*document, kGlobalUserId, m_GlobalUserId);
+    WriteIntValue(*document, kSettings, m_SettingsValue);
+    return document->SaveToString();
+}
+
+bool CProfileManager::SaveProfiles()
+{
+    if (!GetProject())
+    {
+        TV_LOG_WARNING(2, "Try to create save without project");
+        return false;
+    }
+    TV_LOG_INFO(1, "Saving profiles");
+    const std::string folder = GetProfileDirectory();
+    bool written = true;
+    // The previous global file, when it reads back, becomes its backup before it is replaced.
+    std::string previous;
+    if (m_BackupsEnabled && ReadFileText(folder + kGlobalProfileFile, previous) && ParseRoot(previous))
+        WriteFileText(folder + kGlobalProfileBackupFile, previous);
+    if (!WriteFileText(folder + kGlobalProfileFile, BuildGlobalText()))
+    {
+        TV_LOG_ERROR(1, "Failed to save profiles file %s", (folder + kGlobalProfileFile).c_str());
+        written = false;
+    }
+    for (size_t i = 0; i < m_Profiles.size(); ++i)
+    {
+        const int32_t slot = static_cast<int32_t>(i) + 1;
+        if (m_Profiles[i]->SaveToFile(GetSlotFileName(slot), GetSlotBackupFileName(slot), folder))
+            m_OwnedSlots.insert(slot);
+        else
+            written = false;
+    }
+    // Slots are cleared only after every profile reached its new slot, and only those that this run read or
+    // wrote: a slot it could not read is somebody's file that must survive.
+    if (written)
+    {
+        for (auto it = m_OwnedSlots.begin(); it != m_OwnedSlots.end();)
+        {
+            const int32_t slot = *it;
+            if (slot <= static_cast<int32_t>(m_Profiles.size()))
+            {
+                ++it;
+                continue;
+            }
+            DeleteFile(folder + GetSlotFileName(slot));
+            DeleteFile(folder + GetSlotBackupFileName(slot));
+            it = m_OwnedSlots.erase(it);
+        }
+    }
+    TV_LOG_INFO(2, "Saved %i profiles. Active profile: %s", static_cast<int32_t>(m_Profiles.size()),
+                m_ActiveProfile ? m_ActiveProfile->GetPlayerName().c_str() : "No active profile");
+    NotifyProfilesSaved();
+    return written;
+}
+
+std::shared_ptr<CProfile> CProfileManager::FindProfile(const std::string& name) const
+{
+    for (const std::shared_ptr<CProfile>& profile : m_Profiles)
+    {
+        if (CompareNoCase(profile->GetPlayerName().c_str(), name.c_str()) == 0)
+            return profile;
+    }
+    return nullptr;
+}
+
+std::shared_ptr<CProfile> CProfileManager::GetProfile(int32_t index) const
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_Profiles.size())
+        return nullptr;
+    return m_Profiles[static_cast<size_t>(index)];
+}
+
+bool CProfileManager::CanCreateProfile(const std::string& name) const
+{
+    if (IsBlankName(name))
+        return false;
+    return !FindProfile(CapUtf8(name, CProfile::kMaxPlayerNameBytes));
+}
+
+std::shared_ptr<CProfile> CProfileManager::CreateNewProfile(const std::string& name)
+{
+    TV_LOG_INFO(1, "Creating new profile %s", name.c_str());
+    if (!CanCreateProfile(name))
+        return nullptr;
+    // The next load reads slots 1 to 100 only: a profile past the limit would be saved where it is
+    // never found again.
+    if (static_cast<int32_t>(m_Profiles.size()) >= GetProfileLimit())
+    {
+        TV_LOG_WARNING(1, "Cannot create profile %s: the limit of %d profiles is reached", name.c_str(),
+                       GetProfileLimit());
+        return nullptr;
+    }
+    std::shared_ptr<CProfile> profile = MakeProfile();
+    profile->SetPlayerName(name);
+    int32_t index = 1;
+    for (bool used = true; used; ++index)
+    {
+        used = std::any_of(m_Profiles.begin(), m_Profiles.end(),
+                           [index](const std::shared_ptr<CProfile>& other)
+                           { return other->GetSaveDataIndex() == index; });
+        if (!used)
+            break;
+    }
+    profile->SetSaveDataIndex(index);
+    profile->RemoveStaleSaveFiles(GetProfileDirectory());
+    m_Profiles.insert(m_Profiles.begin(), profile);
+    SaveProfiles();
+    if (!m_ActiveProfile)
+        SetActiveProfile(profile);
+    return profile;
+}
+
+void CProfileManager::SetActiveProfile(const std::shared_ptr<CProfile>& profile)
+{
+    if (!profile || profile->IsCorrupted())
+        return;
+    m_ActiveProfile = profile;
+    const std::string name = profile->GetPlayerName();
+    g_CheatProfileActive = CompareNoCase(name.c_str(), BuiltInCheatProfileName().c_str()) == 0;
+    if (std::shared_ptr<CProject> project = CProject::GetInstance())
+    {
+        if (project->IsCheatProfileName(name))
+            g_CheatProfileActive = true;
+    }
+    NotifyActiveProfileChanged(profile);
+}
+
+bool CProfileManager::DeleteProfile(const std::shared_ptr<CProfile>& profile)
+{
+    TV_LOG_INFO(1, "Delete profile %s with save files", profile ? profile->GetPlayerName().c_str() : "");
+    auto it = std::find(m_Profiles.begin(), m_Profiles.end(), profile);
+    if (it == m_Profiles.end())
+        return false;
+    m_Profiles.erase(it);
+    if (m_ActiveProfile == profile)
+    {
+        m_ActiveProfile.reset();
+        for (const std::shared_ptr<CProfile>& other : m_Profiles)
+        {
+            if (!other->IsCorrupted())
+                m_ActiveProfile = other;
+        }
+    }
+    NotifyProfileDeleted(profile);
+    for (int32_t kind = 0; kind < 3; ++kind)
+        DeleteSaveFiles(profile, kind);
+    SaveProfiles();
+    return true;
+}
+
+bool CProfileManager::DeleteSaveFiles(const std::shared_ptr<CProfile>& profile, int32_t kind)
+{
+    if (!profile)
+        return false;
+    NotifySaveDeleted(profile, kind);
+    const std::string folder = GetProfileDirectory();
+    bool removed = false;
+    for (const std::string& name : {profile->GetSaveFileName(kind), profile->GetBackupSaveFileName(kind)})
+        removed = DeleteFile(folder + name + ".nlo") || removed;
+    return removed;
+}
+
+void CProfileManager::ApplyAutoLoginCredentials()
+{
+    if (!GetProject())
+        return;
+    const std::vector<int32_t>& kinds = GetProject()->GetAutoLoginCredentials();
+    m_PendingCredentials.assign(kinds.rbegin(), kinds.rend());
+    HandlePendingCredential();
+}
+
+void CProfileManager::HandlePendingCredential()
+{
+    // No credentials service exists on this platform: every pending kind is skipped.
+    m_PendingCredentials.clear();
+}
+
+void CProfileManager::AddProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
+{
+    m_Monitors.push_back(monitor);
+}
+
+void CProfileManager::RemoveProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor)
+{
+    m_Monitors.erase(std::remove_if(m_Monitors.begin(), m_Monitors.end(),
+                                    [&monitor](const std::weak_ptr<IProfileMonitor>& entry)
+                                    { return !entry.owner_before(monitor) && !monitor.owner_before(entry); }),
+                     m_Monitors.end());
+}
+
+void CProfileManager::SetAchievementCompleted(const char* name, bool completed)
+{
+    m_AchievementCompletion[name ? name : ""] = completed;
+}
+
+bool CProfileManager::IsAchievementCompleted(const char* name) const
+{
+    auto it = m_AchievementCompletion.find(name ? name : "");
+    return it != m_AchievementCompletion.end() && it->second;
+}
+
+void CProfileManager::SetSettingsValue(int32_t value)
+{
+    if (m_SettingsValue != -1)
+        return;
+    m_SettingsValue = value;
+    SaveProfiles();
+}
+
+int32_t CProfileManager::GetActiveProfileIndex() const
+{
+    for (size_t i = 0; i < m_Profiles.size(); ++i)
+    {
+        if (m_Profiles[i] == m_ActiveProfile)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+template <class TCall>
+void CProfileManager::ForEachMonitor(const TCall& call)
+{
+    const std::vector<std::weak_ptr<IProfileMonitor>> monitors = m_Monitors;
+    for (const std::weak_ptr<IProfileMonitor>& entry : monitors)
+    {
+        if (std::shared_ptr<IProfileMonitor> monitor = entry.lock())
+            call(*monitor);
+    }
+}
+
+void CProfileManager::NotifyGameStarted(const std::shared_ptr<CProfile>& profile, int32_t kind)
+{
+    ForEachMonitor([&](IProfileMonitor& monitor) { monitor.OnGameStarted(profile, kind); });
+}
+
+void CProfileManager::NotifyGameStartedCleared(const std::shared_ptr<CProfile>& profile, int32_t kind)
+{
+    ForEachMonitor([&](IProfileMonitor& monitor) { monitor.OnGameStartedCleared(profile, kind); });
+    ReportAnalyticsEvent("ce_endgame", kind == 0 ? "main" : "bonus");
+}
+
+void CProfileManager::NotifyProfilesSaved()
+{
+    ForEachMonitor([](IProfileMonitor& monitor) { monitor.OnProfilesSaved(); });
+}
+
+void CProfileManager::NotifyProfileDeleted(const std::shared_ptr<CProfile>& profile)
+{
+    ForEachMonitor([&](IProfileMonitor& monitor) { monitor.OnProfileDeleted(profile); });
+}
+
+void CProfileManager::NotifySaveDeleted(const std::shared_ptr<CProfile>& profile, int32_t kind)
+{
+    ForEachMonitor([&](IProfileMonitor& monitor) { monitor.OnSaveDeleted(profile, kind); });
+}
+
+void CProfileManager::NotifyActiveProfileChanged(const std::shared_ptr<CProfile>& profile)
+{
+    ForEachMonitor([&](IProfileMonitor& monitor) { monitor.OnActiveProfileChanged(profile); });
+}
+
+void CProfileManager::NotifyDifficultyChanged(const std::shared_ptr<CProfile>& profile, int32_t difficulty)
+{
+    ForEachMonitor([&](IProfileMonitor& monitor) { monitor.OnDifficultyChanged(profile, difficulty); });
+}
+} // namespace Tovra

@@ -1,0 +1,143 @@
+#pragma once
+// The players of one installation (one manager per process, created by the engine root): the ordered
+// profile list, the active player, the machine-wide flags of "GlobalProfile.prf", the achievement
+// completion map and the profile listeners. Every file is written through a temporary file and a rename,
+// with the previous intact version kept as the "_bak" copy; damaged files are set aside, never deleted.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/Source/Profile/IProfileManager.h"
+
+namespace Tovra
+{
+class IXMLNode;
+
+class CProfileManager final : public IProfileManager
+{
+public:
+    static constexpr int32_t kMaxSlots = 100;
+
+    static void CreateInstance();
+    // Empty before start-up and after shutdown.
+    static std::shared_ptr<CProfileManager> GetInstance();
+    static void ReleaseInstance();
+    static bool IsCheatProfileActive();
+
+    CProfileManager();
+    ~CProfileManager() override;
+
+    // ---- IProfileManager
+    bool LoadProfiles() override;
+    bool SaveProfiles() override;
+    std::shared_ptr<CProfile> CreateNewProfile(const std::string& name) override;
+    void SetActiveProfile(const std::shared_ptr<CProfile>& profile) override;
+    uint32_t GetProfileCount() const override { return static_cast<uint32_t>(m_Profiles.size()); }
+    int32_t GetMaxProfileCount() const override { return m_MaxProfileCount; }
+    std::shared_ptr<CProfile> FindProfile(const std::string& name) const override;
+    std::shared_ptr<CProfile> GetProfile(int32_t index) const override;
+    std::shared_ptr<CProfile> GetActiveProfile() const override { return m_ActiveProfile; }
+    bool CanCreateProfile(const std::string& name) const override;
+    bool DeleteProfile(const std::shared_ptr<CProfile>& profile) override;
+    bool DeleteSaveFiles(const std::shared_ptr<CProfile>& profile, int32_t kind) override;
+    bool IsFullscreen() const override { return m_Fullscreen; }
+    bool IsAspectCorrection() const override { return m_AspectCorrection; }
+    std::string GetProfileDirectory() const override;
+    void SetProject(const std::shared_ptr<CProject>& project) override;
+    std::shared_ptr<CProject> GetProject() const override { return m_Project.lock(); }
+    bool IsFirstRun() const override { return m_FirstRun; }
+    bool IsSoundScreenShown() const override { return m_SoundScreenShown; }
+    void SetSoundScreenShown(bool shown) override { m_SoundScreenShown = shown; }
+    void ApplyAutoLoginCredentials() override;
+    void AddProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor) override;
+    void RemoveProfileMonitor(const std::shared_ptr<IProfileMonitor>& monitor) override;
+    void ClearAchievementCompletion() override { m_AchievementCompletion.clear(); }
+    void SetAchievementCompleted(const char* name, bool completed) override;
+    bool IsAchievementCompleted(const char* name) const override;
+    const std::string& GetGlobalUserId() const override { return m_GlobalUserId; }
+    void SetSettingsValue(int32_t value) override;
+    bool AreBackupsEnabled() const override { return m_BackupsEnabled; }
+    int32_t GetActiveProfileIndex() const override;
+    void SetGameFolder(const std::string& folder) override { m_GameFolder = folder; }
+    void SetCompanyFolder(const std::string& folder) override { m_CompanyFolder = folder; }
+    bool IsGamePlayed() const override { return m_GamePlayed; }
+
+    void SetGamePlayed(bool played) { m_GamePlayed = played; }
+    int32_t GetSettingsValue() const { return m_SettingsValue; }
+    // The number of profiles a player may create: "max_profiles_count", never more than the slots read back.
+    int32_t GetProfileLimit() const;
+
+    // ---- Notifications (Part of the listener contract: each runs over a copy of the listener list)
+    void NotifyGameStarted(const std::shared_ptr<CProfile>& profile, int32_t kind);
+    void NotifyGameStartedCleared(const std::shared_ptr<CProfile>& profile, int32_t kind);
+    void NotifyProfilesSaved();
+    void NotifyProfileDeleted(const std::shared_ptr<CProfile>& profile);
+    void NotifySaveDeleted(const std::shared_ptr<CProfile>& profile, int32_t kind);
+    void NotifyActiveProfileChanged(const std::shared_ptr<CProfile>& profile);
+    void NotifyDifficultyChanged(const std::shared_ptr<CProfile>& profile, int32_t difficulty);
+
+    // ---- Value routines of the profile files (document element "root", one child per value)
+    static bool GetSubnodeValue(IXMLNode& node, const char* name, std::string& value);
+    static std::string ReadTextValue(IXMLNode& node, const char* name, const std::string& fallback);
+    static int32_t ReadIntValue(IXMLNode& node, const char* name, int32_t fallback);
+    static float ReadFloatValue(IXMLNode& node, const char* name, float fallback);
+    static bool ReadBoolValue(IXMLNode& node, const char* name, bool fallback);
+    static void WriteTextValue(IXMLNode& node, const char* name, const std::string& value);
+    static void WriteIntValue(IXMLNode& node, const char* name, int32_t value);
+    static void WriteFloatValue(IXMLNode& node, const char* name, float value);
+    static void WriteBoolValue(IXMLNode& node, const char* name, bool value);
+
+    // ---- File names and file operations on the profile folder (paths are user paths, resolved under the
+    // user's data folder or the executable's folder)
+    static std::string GetSlotFileName(int32_t slot);
+    static std::string GetSlotBackupFileName(int32_t slot);
+    static bool ReadFileText(const std::string& userPath, std::string& text);
+    static bool FileExists(const std::string& userPath);
+    static bool WriteFileText(const std::string& userPath, const std::string& text);
+    static bool DeleteFile(const std::string& userPath);
+    // Renames a damaged file to its name with ".corrupt" (and a number when that is taken) appended.
+    static bool SetAside(const std::string& userPath);
+
+    static std::string EncodeAchievements(const std::map<std::string, bool>& map);
+    static void DecodeAchievements(const std::string& text, std::map<std::string, bool>& map);
+
+    // The built-in cheat player name; every game accepts it.
+    static void SetBuiltInCheatProfileName(const std::string& name);
+
+private:
+    std::shared_ptr<CProfile> MakeProfile();
+    bool LoadGlobalFile(const std::string& folder, std::string& text);
+    std::string BuildGlobalText() const;
+    void MakeSureUserIdIsSet();
+    void SetUpEventTracking();
+    void HandlePendingCredential();
+    template <class TCall>
+    void ForEachMonitor(const TCall& call);
+
+    std::vector<std::shared_ptr<CProfile>> m_Profiles;
+    std::shared_ptr<CProfile> m_ActiveProfile;
+    bool m_Fullscreen = true;
+    bool m_AspectCorrection = false;
+    bool m_FirstRun = true;
+    bool m_SoundScreenShown = false;
+    bool m_GamePlayed = false;
+    std::string m_GlobalUserId;
+    int32_t m_SettingsValue = -1;
+    std::vector<std::weak_ptr<IProfileMonitor>> m_Monitors;
+    bool m_ProfilesInGameFolder = false;
+    std::map<std::string, bool> m_AchievementCompletion;
+    int32_t m_MaxProfileCount = 100;
+    bool m_BackupsEnabled = true;
+    std::vector<int32_t> m_PendingCredentials;
+    std::weak_ptr<CProject> m_Project;
+    std::string m_GameFolder;
+    std::string m_CompanyFolder;
+    // Slot numbers whose files this run read or wrote: only these may be cleared when the list shrinks,
+    // so a run that could not read a slot never deletes it.
+    std::set<int32_t> m_OwnedSlots;
+};
+} // namespace Tovra

@@ -1,0 +1,800 @@
+#include "core/Source/ProjectObjects/CProject.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <thread>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Config/IConfig.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/NiloServices/IGfxRenderer.h"
+#include "core/Source/NiloServices/IInGameConsole.h"
+#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/NiloString.h"
+#include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/CProject_Settings.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Profiler/Profiler.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CProject, 26)
+
+namespace
+{
+std::weak_ptr<CProject> g_CurrentProject;
+const SScreenSize kDefaultScreen{1024, 768};
+const SScreenSize kNativeResolutions[] = {{1024, 768}, {1280, 768}, {1366, 768}};
+constexpr uint32_t kDefaultNativeResolution = 1;
+constexpr float kWideRatio = 1.3333334f;
+
+// Without a platform query of the desktop, the screen is the one the host chose the device for.
+SScreenMetrics MetricsFromDevice()
+{
+    SScreenMetrics metrics{{1366, 768}, {1366, 728}};
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IDeviceTypeInfo> device = root ? root->GetDevice() : nullptr;
+    const std::string name = device && device->GetName() ? device->GetName() : "";
+    if (name == "windows_1080p" || name == "macosx_1080p")
+        metrics = {{1920, 1080}, {1920, 1040}};
+    else if (name == "windows_900p" || name == "macosx_900p")
+        metrics = {{1600, 900}, {1600, 860}};
+    return metrics;
+}
+
+SScreenMetrics (*g_ScreenMetricsSource)() = &MetricsFromDevice;
+
+int32_t Nearest(double value)
+{
+    return static_cast<int32_t>(std::trunc(value + 0.5));
+}
+
+int32_t MakeEven(double value)
+{
+    return 2 * static_cast<int32_t>(std::trunc(value * 0.5 + 0.5));
+}
+
+bool IsScreenWide()
+{
+    const SScreenMetrics metrics = g_ScreenMetricsSource();
+    return metrics.m_Screen.m_Height > 0 &&
+           static_cast<float>(metrics.m_Screen.m_Width) / static_cast<float>(metrics.m_Screen.m_Height) >
+               kWideRatio;
+}
+
+bool NameHas(const std::string& name, const char* part)
+{
+    return name.find(part) != std::string::npos;
+}
+} // namespace
+
+CProject::CProject() = default;
+
+CProject::~CProject()
+{
+    // A load still running reads this object; the task is joined before anything is released.
+    while (m_LoadTaskRunning.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+std::shared_ptr<CProject> CProject::GetInstance()
+{
+    return g_CurrentProject.lock();
+}
+
+void CProject::SetScreenMetricsSource(SScreenMetrics (*source)())
+{
+    g_ScreenMetricsSource = source ? source : &MetricsFromDevice;
+}
+
+bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(
+        CreateField("", "StartUp Hierarchy", &CProject::m_StartUpHierarchy) |
+        FieldDescription("Select a hierarchy to load as the first one when the game is launched."));
+    type->AddField(
+        CreateField("", "Common ZoomScene", &CProject::m_CommonZoomScene) |
+        FieldDescription("Default zoom scene to be used if a custom one is not set for a location."));
+    type->AddField(CreateField("", "is_ce", &CProject::m_IsCE) | FieldFlags(0x1));
+    type->AddField(CreateField("", "Survey", &CProject::m_Survey) | FieldFlags(0x1));
+    type->AddField(CreateField("", "Widescreen Project", &CProject::m_WidescreenProject));
+    type->AddField(CreateField("", "Native Resolution", &CProject::m_NativeResolution) | FieldFlags(0x40));
+    type->AddField(CreateField("", "Game name", &CProject::m_GameName));
+    type->AddField(CreateField("", "Company name", &CProject::m_CompanyName));
+    type->AddField(CreateField("", "Version", &CProject::m_Version));
+    type->AddField(CreateField("", "Override Scene Deformation", &CProject::m_OverrideSceneDeformation));
+    type->AddField(CreateField("", "Auto-Login Credentials", &CProject::m_AutoLoginCredentials) |
+                   FieldFlags(0x40));
+    type->AddField(CreateField("", "In Game Menu Class Name", &CProject::m_InGameMenuClassName) |
+                   FieldFlags(0x40));
+    type->AddField(CreateField("", "Screen scroll speed", &CProject::m_ScreenScrollSpeed) |
+                   FieldDescription("Speed of scrolling the screen with item"));
+    type->AddField(CreateField("", "Cheat Profile Name", &CProject::m_CheatProfileName));
+    type->AddField(CreateField("", "Default sound volume", &CProject::m_DefaultSoundVolume));
+    type->AddFunction(CreateFunction("QueryRenderToBitmap", &CProject::QueryRenderToBitmap));
+    for (const char* name : {"OnFocusLost", "OnShowInGameMenu", "OnLoadingThreadDone", "OnSavingThreadDone",
+                             "OnOpenDialog", "SwitchMap", "OnShowDialog", "OnHideDialog"})
+        type->AddTrigger(CreateTrigger<>(name));
+    type->AddFunction(CreateFunction("NotifyOnFadeOutEnd", &CProject::NotifyOnFadeOutEnd));
+    type->AddFunction(CreateFunction("OnInGameMenuDialogHide", &CProject::OnInGameMenuDialogHide));
+    type->AddFunction(CreateFunction("DoSwitchMap", &CProject::DoSwitchMap));
+    type->AddTrigger(CreateTrigger<>("UpdateWorkingThread"));
+    type->AddField(
+        CreateField("Event Reporting", "Enable Event Reporting", &CProject::m_EnableEventReporting) |
+        FieldFlags(0x1));
+    type->AddField(CreateField("Event Reporting", "Tracked Users", &CProject::m_TrackedUsers) |
+                   FieldFlags(0x1));
+    type->AddField(CreateField("Event Reporting", "Reporting Period Low", &CProject::m_ReportingPeriodLow) |
+                   FieldFlags(0x1));
+    type->AddField(CreateField("Event Reporting", "Reporting Period High", &CProject::m_ReportingPeriodHigh) |
+                   FieldFlags(0x1));
+    type->AddField(CreateField("Event Reporting", "Reporting App ID", &CProject::m_ReportingAppId) |
+                   FieldFlags(0x1));
+    type->AddField(CreateField("", "Extern References", &CProject::m_ExternReferences) | FieldFlags(0x1));
+    return true;
+}
+
+// Files written before the fields had their groups name them with another group path: the field of that
+// name is taken whatever group the file gives.
+bool CProject::LoadMissingField(const std::string& name, const std::string& groupPath,
+                                const std::string& text)
+{
+    for (const auto& field : GetTypeInfo()->GetFields())
+    {
+        if (field->GetName() == name)
+        {
+            field->LoadFromString(this, text.c_str(), GetPropertyInstanceTag(), nullptr);
+            return true;
+        }
+    }
+    return CHierarchyRoot::LoadMissingField(name, groupPath, text);
+}
+
+// ---- Life cycle ------------------------------------------------------------------------------------------
+
+void CProject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CHierarchyRoot::Initialize(hierarchy);
+    std::shared_ptr<CProject> self = GetSelfAs<CProject>();
+    g_CurrentProject = self;
+    if (CNilo* root = CNilo::Peek())
+    {
+        int32_t useSave = 0;
+        if (std::shared_ptr<IConfig> config = root->GetConfig())
+            config->GetInt("USE_SAVE", useSave);
+        m_SavingDisabled = useSave == 0;
+    }
+    if (hierarchy)
+    {
+        hierarchy->SetProject(self);
+        if (!hierarchy->GetCreationFlag1())
+        {
+            if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
+                profiles->SetProject(self);
+        }
+    }
+}
+
+void CProject::Destroy()
+{
+    CHierarchyRoot::Destroy();
+}
+
+void CProject::OnLoad()
+{
+    CHierarchyRoot::OnLoad();
+    UpdateFullscreenDimensions();
+    const double sw = m_FrontSize.m_Width;
+    const double sh = m_FrontSize.m_Height > 0 ? m_FrontSize.m_Height : 1;
+    const double s = sw / sh;
+    if (m_WidescreenProject && IsScreenWide())
+    {
+        const SScreenSize native = GetNativeResolution();
+        const double nw = native.m_Width;
+        const double nh = native.m_Height;
+        const double r = nw / nh;
+        // The high-definition layouts need a resource set made for those devices; without the build's load
+        // information none is known, so the case stays off.
+        const bool highDefinition = false;
+        double backW = Nearest(std::min(s * nh, nw));
+        double backH = Nearest(nh);
+        double windowW = backW;
+        double windowH = backH;
+        if (highDefinition)
+        {
+            CNilo* root = CNilo::Peek();
+            std::shared_ptr<IDeviceTypeInfo> device = root ? root->GetDevice() : nullptr;
+            const std::string name = device && device->GetName() ? device->GetName() : "";
+            const double h = NameHas(name, "1080p") ? 1080 : 900;
+            backW = Nearest(std::min(s, r) * h);
+            backH = h;
+            if (sh > 1024)
+            {
+                windowW = Nearest(std::min(s, r) * 900);
+                windowH = 900;
+            }
+        }
+        m_BackBufferSize = {MakeEven(backW), MakeEven(backH)};
+        m_WindowSize = {MakeEven(windowW), MakeEven(windowH)};
+        m_WidescreenSize = {
+            MakeEven(Nearest(std::min<double>(m_BackBufferSize.m_Width, s * m_BackBufferSize.m_Height))),
+            MakeEven(m_BackBufferSize.m_Height)};
+    }
+    else
+    {
+        m_BackBufferSize = m_WindowSize = m_WidescreenSize = kDefaultScreen;
+    }
+    m_WindowFitsWorkArea =
+        m_WorkAreaSize.m_Width >= m_WindowSize.m_Width && m_WorkAreaSize.m_Height >= m_WindowSize.m_Height;
+}
+
+// ---- Screen ----------------------------------------------------------------------------------------------
+
+SScreenSize CProject::GetNativeResolution()
+{
+    std::shared_ptr<CProject> project = GetInstance();
+    if (!project)
+        return kNativeResolutions[0];
+    uint32_t index = project->m_NativeResolution;
+    if (index > 2)
+    {
+        // Indexing past the table would read beyond it; the field's default serves instead.
+        TV_LOG_WARNING(1, "Native Resolution %u is out of range, using %u", index, kDefaultNativeResolution);
+        index = kDefaultNativeResolution;
+    }
+    return kNativeResolutions[index];
+}
+
+const SScreenSize& CProject::GetBaseScreenSize()
+{
+    std::shared_ptr<CProject> project = GetInstance();
+    return project ? project->m_BackBufferSize : kDefaultScreen;
+}
+
+const SScreenSize& CProject::GetWideScreenSize()
+{
+    std::shared_ptr<CProject> project = GetInstance();
+    return project ? project->m_WidescreenSize : kDefaultScreen;
+}
+
+bool CProject::IsWideScreenInUse()
+{
+    std::shared_ptr<CProject> project = GetInstance();
+    return project && project->m_WidescreenProject && IsScreenWide();
+}
+
+float CProject::GetScreenScrollSpeed()
+{
+    std::shared_ptr<CProject> project = GetInstance();
+    return project ? project->m_ScreenScrollSpeed : 300.0f;
+}
+
+void CProject::UpdateFullscreenDimensions()
+{
+    const SScreenMetrics metrics = g_ScreenMetricsSource();
+    m_FrontSize = metrics.m_Screen;
+    m_WorkAreaSize = metrics.m_WorkArea;
+    TV_LOG_INFO(1, "Screen(%d, %d), WorkArea(%d, %d)", m_FrontSize.m_Width, m_FrontSize.m_Height,
+                m_WorkAreaSize.m_Width, m_WorkAreaSize.m_Height);
+}
+
+void CProject::ApplyDisplayModes()
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IConfig> config = root ? root->GetConfig() : nullptr;
+    bool disabled = false;
+    if (config && config->GetBool("DISABLE_FULLSCREEN", disabled))
+        m_FullscreenDisabled = disabled;
+}
+
+void CProject::ApplyFullscreenSetting(bool wanted)
+{
+    if (m_FullscreenDisabled)
+        return;
+    const bool target = wanted || !m_WindowFitsWorkArea;
+    UpdateFullscreenDimensions();
+    if (target == m_FullscreenNow)
+        return;
+    ToggleFullscreen();
+}
+
+void CProject::ToggleFullscreen()
+{
+    CNilo* root = CNilo::Peek();
+    if (!root || !root->GetRenderer())
+        return;
+    m_FullscreenNow = !m_FullscreenNow;
+    ReconfigureInput();
+}
+
+void CProject::SetAspectCorrection(bool on)
+{
+    CNilo* root = CNilo::Peek();
+    if (!root || !root->GetRenderer())
+        return;
+    m_AspectCorrection = on;
+    ReconfigureInput();
+}
+
+bool CProject::NeedsLetterbox() const
+{
+    if (m_NativeResolution != 0 || !m_FullscreenNow || m_WindowSize.m_Height == 0 ||
+        m_BackBufferSize.m_Height == 0)
+        return false;
+    return static_cast<float>(m_WindowSize.m_Width) / static_cast<float>(m_WindowSize.m_Height) !=
+           static_cast<float>(m_BackBufferSize.m_Width) / static_cast<float>(m_BackBufferSize.m_Height);
+}
+
+void CProject::ReconfigureInput()
+{
+    // The input service of this engine maps positions itself; the project only keeps the base size that
+    // the mapping targets.
+}
+
+void CProject::PaintWindow()
+{
+    TV_LOG_INFO(1, "PaintWindow");
+}
+
+bool CProject::RequestWindowCapture()
+{
+    return true;
+}
+
+// ---- Accessors -------------------------------------------------------------------------------------------
+
+std::string CProject::GetProfileFolderName() const
+{
+    return m_GameName + (m_Survey ? "/Survey" : m_IsCE ? "/CE" : "/SE");
+}
+
+bool CProject::IsCheatProfileName(const std::string& name) const
+{
+    return !m_CheatProfileName.empty() && CompareNoCase(name.c_str(), m_CheatProfileName.c_str()) == 0;
+}
+
+std::shared_ptr<IHierarchy> CProject::GetActiveHierarchy() const
+{
+    return m_ActiveHierarchy;
+}
+
+int32_t CProject::GetCurrentLocationKind() const
+{
+    const CProject_Hierarchy* node = m_CurrentNode.get();
+    if (node == nullptr)
+        return 8;
+    if (node->IsKindOf(CProject_Location::GetStaticTypeInfoPtr()))
+        return 0;
+    if (node->IsKindOf(CProject_HOGame::GetStaticTypeInfoPtr()))
+        return 1;
+    if (node->IsKindOf(CProject_CutScene::GetStaticTypeInfoPtr()))
+        return 2;
+    if (node->IsKindOf(CProject_MiniGame::GetStaticTypeInfoPtr()))
+        return 3;
+    if (node->IsKindOf(CProject_Diary::GetStaticTypeInfoPtr()))
+        return 4;
+    if (node->IsKindOf(CProject_Zoom::GetStaticTypeInfoPtr()))
+        return 5;
+    if (node->IsMainMenu())
+        return 6;
+    if (node->IsKindOf(CProject_Dialogs::GetStaticTypeInfoPtr()))
+        return 7;
+    return 8;
+}
+
+void CProject::AddTemplatesHierarchy(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    if (m_TemplatesHierarchy)
+    {
+        TV_LOG_ERROR(1, "Trying to add another instance of templates hierarchy! Skipping!");
+        return;
+    }
+    m_TemplatesHierarchy = hierarchy;
+}
+
+void CProject::RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings)
+{
+    if (!m_TapSettings.expired())
+    {
+        TV_LOG_ERROR(1, "TapSettings already registered! Skipping!");
+        return;
+    }
+    m_TapSettings = settings;
+}
+
+std::shared_ptr<CProject_TapSettings> CProject::GetTapSettings() const
+{
+    return m_TapSettings.lock();
+}
+
+void CProject::AddDialogHierarchy(int32_t level, const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_DialogHierarchies[level] = hierarchy;
+}
+
+std::shared_ptr<CHierarchy> CProject::FindProjectNodeFor(const CProject_Hierarchy* node) const
+{
+    auto it = m_Nodes.find(node);
+    return it != m_Nodes.end() ? it->second.m_Hierarchy : nullptr;
+}
+
+bool CProject::BelongsToGameContent(const CHierarchyObject* object)
+{
+    for (const CHierarchyObject* parent = object ? object->GetParentPtr() : nullptr; parent != nullptr;
+         parent = parent->GetParentPtr())
+    {
+        if (parent->GetTypeInfo()->GetName() == "CProject_GameContent")
+            return true;
+    }
+    return false;
+}
+
+void CProject::ExitToMainMenu()
+{
+    // Nothing is current until game contents exist.
+}
+
+void CProject::SetPendingSwitch(const std::shared_ptr<CProject_Hierarchy>& node)
+{
+    m_ContentStartRequest = true;
+    m_ContentStartNode = node;
+}
+
+// ---- IHierarchyProject -----------------------------------------------------------------------------------
+
+void CProject::OnDialogShown(bool first)
+{
+    if (first)
+        FireTrigger(BelongsToGameContent(m_CurrentNode.get()) ? "OnOpenDialog" : "OnShowDialog");
+}
+
+void CProject::OnDialogHidden(bool noneLeft)
+{
+    if (noneLeft)
+        FireTrigger("OnHideDialog");
+}
+
+void CProject::DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object)
+{
+    m_DeferredDestruction.push_back(object);
+}
+
+bool CProject::PlayGameSound(const std::string&)
+{
+    return false;
+}
+
+void CProject::RegisterMechanicsSound(const std::string&)
+{
+}
+
+// ---- Reflected functions ---------------------------------------------------------------------------------
+
+void CProject::QueryRenderToBitmap()
+{
+    // The renderer of this engine has no render-to-bitmap request; nothing to raise.
+}
+
+void CProject::NotifyOnFadeOutEnd(const SEventCallInfo&)
+{
+    m_FadeInProgress = false;
+    ConnectTriggerTo("SwitchMap", this, "DoSwitchMap", false);
+}
+
+void CProject::OnInGameMenuDialogHide(const SEventCallInfo&)
+{
+}
+
+void CProject::DoSwitchMap()
+{
+    // Location switching belongs to the game contents; the request is dropped.
+    m_SwitchRequest = {};
+    m_PendingJumpTarget.Reset();
+    m_MainMenuRequest = false;
+    m_ContentStartRequest = false;
+}
+
+// ---- Loading ---------------------------------------------------------------------------------------------
+
+std::vector<std::shared_ptr<CProject_Hierarchy>> CProject::CollectNodes() const
+{
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    CollectSubtree(objects);
+    std::vector<std::shared_ptr<CProject_Hierarchy>> nodes;
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+    {
+        if (std::shared_ptr<CProject_Hierarchy> node = DynamicCast<CProject_Hierarchy>(object))
+            nodes.push_back(node);
+    }
+    return nodes;
+}
+
+bool CProject::SetStartUpHierarchy(const std::string& name)
+{
+    for (const std::shared_ptr<CProject_Hierarchy>& node : CollectNodes())
+    {
+        if (node->GetCheat() == name || node->GetName() == name || node->GetPath() == name)
+        {
+            m_StartUpHierarchy = reference_ptr<CProject_Hierarchy>(node);
+            m_StartHierarchyOverridden = true;
+            TV_LOG_INFO(1, "Startup hierarchy changed to %s", node->GetPath().c_str());
+            return true;
+        }
+    }
+    return false;
+}
+
+void CProject::LoadNodeSync(SHierarchyRecord& record)
+{
+    TV_LOG_INFO(3, "Project: loading sync: %s", record.m_FileName.c_str());
+    record.m_Hierarchy->Load(record.m_FileName, true);
+    record.m_LoadPending = false;
+}
+
+void CProject::LoadProject()
+{
+    TV_PROFILE_SCOPE("LoadProject");
+    ApplyDisplayModes();
+    ReconfigureInput();
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    if (profiles)
+    {
+        profiles->SetGameFolder(GetProfileFolderName());
+        profiles->SetCompanyFolder(m_CompanyName);
+        profiles->LoadProfiles();
+        SetAspectCorrection(profiles->IsAspectCorrection());
+        ApplyFullscreenSetting(profiles->IsFullscreen());
+    }
+    const std::shared_ptr<CRttiClass> start = m_StartUpHierarchy.lock();
+    for (const std::shared_ptr<CProject_Hierarchy>& node : CollectNodes())
+    {
+        if (node->IsKindOf(CProject_Zoom::GetStaticTypeInfoPtr()) || node->GetFileName().empty() ||
+            BelongsToGameContent(node.get()))
+            continue;
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+        hierarchy->SetProject(GetSelfAs<CProject>());
+        hierarchy->SetProjectNode(node);
+        hierarchy->SetInstanceTag(m_HierarchyInstance);
+        hierarchy->SetName(node->GetFileName());
+        m_NodeOwners.push_back(node);
+        SHierarchyRecord& record = m_Nodes[node.get()];
+        record = SHierarchyRecord{false, hierarchy, node->GetFileName(), true, false};
+        if (start.get() == node.get())
+            LoadNodeSync(record);
+        if (NameHas(node->GetName(), "MainMenu") || node->IsMainMenu())
+        {
+            LoadNodeSync(record);
+            if (node->IsMainMenu())
+                m_MainMenuNode = node;
+        }
+        if (node->IsKindOf(CProject_Templates::GetStaticTypeInfoPtr()))
+        {
+            LoadNodeSync(record);
+            AddTemplatesHierarchy(hierarchy);
+        }
+    }
+    std::shared_ptr<CProject> self = GetSelfAs<CProject>();
+    m_LoadTaskRunning.store(true, std::memory_order_release);
+    try
+    {
+        std::thread([self]() { self->DoLoadProject(); }).detach();
+    }
+    catch (...)
+    {
+        m_LoadTaskRunning.store(false, std::memory_order_release);
+        DoLoadProject();
+    }
+}
+
+void CProject::DoLoadProject()
+{
+    TV_PROFILE_SCOPE("DoLoadProject");
+    const bool async = m_LoadTaskRunning.load(std::memory_order_acquire);
+    if (async)
+    {
+        TV_LOG_INFO(2, "Project: Async loading executed");
+    }
+    else
+    {
+        TV_LOG_WARNING(3, "Project: Failed to create async loading task!");
+        TV_LOG_INFO(2, "Project: Sync loading executed");
+    }
+    for (auto& [node, record] : m_Nodes)
+    {
+        if (!record.m_LoadPending)
+            continue;
+        record.m_Hierarchy->Load(record.m_FileName, true);
+        record.m_LoadPending = false;
+        if (const auto* dialogs = dynamic_cast<const CProject_Dialogs*>(node))
+            AddDialogHierarchy(dialogs->GetContentType(), record.m_Hierarchy);
+    }
+    TV_LOG_INFO(3, "Cached maps %d", static_cast<int32_t>(m_Nodes.size()));
+    bool contentFound = false;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    CollectSubtree(objects);
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+        contentFound = contentFound || object->GetTypeInfo()->GetName() == "CProject_GameContent";
+    if (!contentFound)
+        TV_LOG_ERROR(2, "Game content not found!");
+    if (async)
+        TV_LOG_INFO(2, "Project: Async loading done");
+    else
+        TV_LOG_INFO(2, "Project: Sync loading done");
+    m_LoadTaskRunning.store(false, std::memory_order_release);
+}
+
+void CProject::LoadStartUpHierarchy()
+{
+    std::shared_ptr<IHierarchy> active;
+    LoadStartUpHierarchy(active);
+}
+
+void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
+{
+    m_RenderToBitmapCountdown = 2.0f;
+    std::shared_ptr<CProject_Hierarchy> start = DynamicCast<CProject_Hierarchy>(m_StartUpHierarchy.lock());
+    if (start)
+    {
+        if (!BelongsToGameContent(start.get()))
+        {
+            for (auto& [node, record] : m_Nodes)
+            {
+                if (NameHas(node->GetName(), "MainMenu") || node->IsMainMenu())
+                {
+                    record.m_Hierarchy->LoadResources();
+                    record.m_Hierarchy->UnloadResources();
+                    break;
+                }
+            }
+        }
+        m_CurrentNode = start;
+        if (!start->GetFileName().empty())
+        {
+            m_ActiveHierarchy = FindProjectNodeFor(start.get());
+            if (m_ActiveHierarchy)
+            {
+                m_ActiveHierarchy->LoadResources();
+                CollectSwitchers();
+                m_ActiveHierarchy->EnterLocation();
+                IInGameConsole::GetInstance()->SetHierarchy(m_ActiveHierarchy);
+            }
+        }
+    }
+    active = m_ActiveHierarchy;
+}
+
+void CProject::CollectSwitchers()
+{
+    m_Switchers.clear();
+}
+
+// ---- Frame -----------------------------------------------------------------------------------------------
+
+void CProject::UpdateProject(double frameTime)
+{
+    IInGameConsole::GetInstance()->Update(static_cast<float>(frameTime));
+    const auto updateStart = std::chrono::steady_clock::now();
+    {
+        TV_PROFILE_SCOPE("CProject::UpdateProject");
+        const double dt = frameTime * m_GameSpeed;
+        {
+            TV_PROFILE_SCOPE("Update Input");
+            if (CNilo* root = CNilo::Peek())
+            {
+                if (std::shared_ptr<IInput> input = root->GetInput())
+                    input->Update();
+            }
+        }
+        if (m_RenderToBitmapCountdown > 0.0f)
+        {
+            m_RenderToBitmapCountdown -= static_cast<float>(dt);
+            if (m_RenderToBitmapCountdown <= 0.0f)
+                QueryRenderToBitmap();
+        }
+        {
+            TV_PROFILE_SCOPE("Update Project Hierarchy");
+            if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
+                hierarchy->Update(static_cast<float>(dt));
+        }
+        if (!m_FastForward)
+        {
+            TV_PROFILE_SCOPE("Update InGameMenu");
+            m_InGameMenuShown = false;
+        }
+        else
+        {
+            m_InGameMenuShown = false;
+        }
+        FireTrigger("UpdateWorkingThread");
+        m_GameTime += dt;
+    }
+    FireTrigger("SwitchMap");
+    if (std::shared_ptr<CTrigger> trigger = FindTrigger("SwitchMap"))
+        DisconnectTriggerFrom("SwitchMap", this, "DoSwitchMap");
+    {
+        TV_PROFILE_SCOPE("CProject::UpdateProject 2");
+        if (m_ActiveHierarchy)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            m_ActiveHierarchy->Update(m_InGameMenuShown ? 0.0f : static_cast<float>(frameTime * m_GameSpeed));
+            m_ActiveUpdateDuration =
+                static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start)
+                                          .count());
+        }
+    }
+    while (!m_DeferredDestruction.empty())
+    {
+        std::shared_ptr<CHierarchyObject> object = m_DeferredDestruction.front().lock();
+        m_DeferredDestruction.erase(m_DeferredDestruction.begin());
+        if (object)
+        {
+            if (std::shared_ptr<CHierarchy> hierarchy = object->GetHierarchy())
+                hierarchy->DestroyObject(object);
+        }
+    }
+    ++m_FramesUpdated;
+    m_UpdateDuration = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - updateStart)
+            .count());
+}
+
+void CProject::RenderProject()
+{
+    const auto renderStart = std::chrono::steady_clock::now();
+    if (m_FastForward && !m_FastForwardWithResources)
+        return;
+    {
+        TV_PROFILE_SCOPE("CProject::RenderProject");
+        if (CNilo* root = CNilo::Peek())
+        {
+            if (std::shared_ptr<IGfxRenderer> renderer = root->GetRenderer())
+                renderer->Render();
+        }
+    }
+    m_RenderDuration = static_cast<uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - renderStart)
+            .count());
+}
+
+// ---- Close -----------------------------------------------------------------------------------------------
+
+void CProject::Close(bool)
+{
+    while (m_LoadTaskRunning.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_CurrentNode.reset();
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    if (!profiles)
+        TV_LOG_ERROR(1, "Failed to save profiles - lack of profile manager!");
+    else if (!m_Nodes.empty())
+        profiles->SaveProfiles();
+    if (m_ActiveHierarchy)
+        m_ActiveHierarchy->UnloadResources();
+    for (auto& [node, record] : m_Nodes)
+    {
+        if (!record.m_Hierarchy)
+            continue;
+        TV_LOG_INFO(1, "Finalization of map %s", node->GetPath().c_str());
+        record.m_Hierarchy->Finalize();
+    }
+    m_Nodes.clear();
+    m_NodeOwners.clear();
+    if (m_ActiveHierarchy)
+    {
+        m_ActiveHierarchy->Finalize();
+        m_ActiveHierarchy.reset();
+    }
+    m_Closed = true;
+    if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
+        hierarchy->Finalize();
+}
+} // namespace Tovra

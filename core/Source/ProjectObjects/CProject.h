@@ -1,0 +1,256 @@
+#pragma once
+// The root object of the project hierarchy: the one tree a project file describes. It registers the
+// hierarchies its nodes name, decides the screen sizes, loads the start-up hierarchy, runs the frame's
+// update and render, and keeps the hooks the location switch, the game contents and the profiles use.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/RTTI/Reference.h"
+
+namespace Tovra
+{
+class CHierarchy;
+class CHierarchySwitcher;
+class CProject_Hierarchy;
+class CProject_TapSettings;
+class IHierarchy;
+struct SEventCallInfo;
+
+struct SScreenSize
+{
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+};
+
+// What the platform reports of the desktop: the screen and the largest client area that fits its work area.
+struct SScreenMetrics
+{
+    SScreenSize m_Screen;
+    SScreenSize m_WorkArea;
+};
+
+class CProject : public CHierarchyRoot, public IHierarchyProject
+{
+    TV_RTTI_CLASS(CProject, CHierarchyRoot)
+
+public:
+    // The project's record of one registered hierarchy.
+    struct SHierarchyRecord
+    {
+        bool m_Cached = false;
+        std::shared_ptr<CHierarchy> m_Hierarchy;
+        std::string m_FileName;
+        bool m_LoadPending = false;
+        bool m_Reload = false;
+    };
+
+    CProject();
+    ~CProject() override;
+
+    static std::shared_ptr<CProject> GetInstance();
+    // Where the screen and work-area sizes come from; the default answers from the device the host chose.
+    static void SetScreenMetricsSource(SScreenMetrics (*source)());
+
+    // ---- Life cycle
+    void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void Destroy() override;
+    void OnLoad() override;
+    bool LoadMissingField(const std::string& name, const std::string& groupPath,
+                          const std::string& text) override;
+    void SetHierarchyInstance(uint8_t instance) { m_HierarchyInstance = instance; }
+    bool SetStartUpHierarchy(const std::string& name);
+    void LoadProject();
+    void DoLoadProject();
+    void LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active);
+    void LoadStartUpHierarchy();
+    void UpdateProject(double frameTime);
+    void RenderProject();
+    void Close(bool suppressSurvey);
+    bool IsClosed() const { return m_Closed; }
+
+    // ---- IHierarchyProject
+    void OnDialogShown(bool first) override;
+    void OnDialogHidden(bool noneLeft) override;
+    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override;
+    bool IsFastForward() const override { return m_FastForward; }
+    bool PlayGameSound(const std::string& name) override;
+    void RegisterMechanicsSound(const std::string& name) override;
+
+    // ---- Reflected functions
+    void QueryRenderToBitmap();
+    void NotifyOnFadeOutEnd(const SEventCallInfo& info);
+    void OnInGameMenuDialogHide(const SEventCallInfo& info);
+    void DoSwitchMap();
+
+    // ---- Screen (sizes computed once by OnLoad)
+    static SScreenSize GetNativeResolution();
+    static const SScreenSize& GetBaseScreenSize();
+    static const SScreenSize& GetWideScreenSize();
+    static bool IsWideScreenInUse();
+    void UpdateFullscreenDimensions();
+    void ApplyDisplayModes();
+    void ApplyFullscreenSetting(bool wanted);
+    void ToggleFullscreen();
+    void SetAspectCorrection(bool on);
+    bool NeedsLetterbox() const;
+    void ReconfigureInput();
+    void PaintWindow();
+    bool RequestWindowCapture();
+    const SScreenSize& GetFrontSize() const { return m_FrontSize; }
+    const SScreenSize& GetWindowSize() const { return m_WindowSize; }
+    const SScreenSize& GetBackBufferSize() const { return m_BackBufferSize; }
+    const SScreenSize& GetWidescreenSize() const { return m_WidescreenSize; }
+    bool DoesWindowFitWorkArea() const { return m_WindowFitsWorkArea; }
+    bool IsFullscreenNow() const { return m_FullscreenNow; }
+    bool IsAspectCorrection() const { return m_AspectCorrection; }
+    bool IsFullscreenDisabled() const { return m_FullscreenDisabled; }
+
+    // ---- Accessors
+    std::string GetProfileFolderName() const;
+    const std::string& GetGameName() const { return m_GameName; }
+    const std::string& GetCompanyName() const { return m_CompanyName; }
+    bool IsCollectorsEdition() const { return m_IsCE; }
+    bool IsCE() const { return m_IsCE; }
+    bool IsSurvey() const { return m_Survey; }
+    const std::string& GetVersion() const { return m_Version; }
+    float GetDefaultSoundVolume() const { return m_DefaultSoundVolume; }
+    static float GetScreenScrollSpeed();
+    bool IsOverrideSceneDeformation() const { return m_OverrideSceneDeformation; }
+    const std::vector<int32_t>& GetAutoLoginCredentials() const { return m_AutoLoginCredentials; }
+    const std::string& GetReportingAppId() const { return m_ReportingAppId; }
+    uint64_t GetReportingPeriod() const
+    {
+        return (static_cast<uint64_t>(m_ReportingPeriodHigh) << 32) | m_ReportingPeriodLow;
+    }
+    bool IsCheatProfileName(const std::string& name) const;
+    float GetGameSpeed() const { return m_GameSpeed; }
+    void SetGameSpeed(float speed) { m_GameSpeed = speed; }
+    void SetFadersDisabled(bool disabled) { m_FadersDisabled = disabled; }
+    bool IsSavingDisabled() const { return m_SavingDisabled; }
+    // The mode the engine root loaded the project with.
+    void SetMode(int32_t mode) { m_Mode = mode; }
+    int32_t GetMode() const { return m_Mode; }
+    const std::string& GetFileName() const { return m_FileName; }
+    void SetFileName(const std::string& fileName) { m_FileName = fileName; }
+    std::shared_ptr<IHierarchy> GetActiveHierarchy() const;
+    std::shared_ptr<CProject_Hierarchy> GetCurrentNode() const { return m_CurrentNode; }
+    int32_t GetCurrentLocationKind() const;
+    int32_t GetCurrentContentType() const { return 4; }
+    bool IsInGameMenuShown() const { return m_InGameMenuShown; }
+    bool IsFastForwarding() const { return m_FastForward; }
+    bool IsInMainMenu() const { return m_InMainMenu; }
+    void AddTemplatesHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
+    std::shared_ptr<CHierarchy> GetTemplatesHierarchy() const { return m_TemplatesHierarchy; }
+    void RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings);
+    std::shared_ptr<CProject_TapSettings> GetTapSettings() const;
+    void AddDialogHierarchy(int32_t level, const std::shared_ptr<CHierarchy>& hierarchy);
+    std::shared_ptr<CHierarchy> FindProjectNodeFor(const CProject_Hierarchy* node) const;
+    static bool BelongsToGameContent(const CHierarchyObject* object);
+    std::shared_ptr<CProject_Hierarchy> GetMainMenuNode() const { return m_MainMenuNode.lock(); }
+    const std::map<const CProject_Hierarchy*, SHierarchyRecord>& GetNodeRegistry() const { return m_Nodes; }
+    bool IsLoadingAsync() const { return m_LoadTaskRunning.load(std::memory_order_acquire); }
+    uint64_t GetFramesUpdated() const { return m_FramesUpdated; }
+    double GetGameTime() const { return m_GameTime; }
+    float GetRenderToBitmapCountdown() const { return m_RenderToBitmapCountdown; }
+    void ExitToMainMenu();
+    void SetPendingSwitch(const std::shared_ptr<CProject_Hierarchy>& node);
+
+private:
+    std::vector<std::shared_ptr<CProject_Hierarchy>> CollectNodes() const;
+    void LoadNodeSync(SHierarchyRecord& record);
+    void CollectSwitchers();
+    bool GetActiveSwitcher();
+    void CreateCursorObject();
+
+    // Reflected fields.
+    reference_ptr<CProject_Hierarchy> m_StartUpHierarchy;
+    base_reference_ptr m_CommonZoomScene;
+    bool m_IsCE = true;
+    bool m_Survey = false;
+    bool m_WidescreenProject = false;
+    uint32_t m_NativeResolution = 1;
+    std::string m_GameName = "UNKNOWN_GAME_NAME";
+    std::string m_CompanyName = "Halvane";
+    std::string m_Version = "0.1";
+    bool m_OverrideSceneDeformation = false;
+    std::vector<int32_t> m_AutoLoginCredentials;
+    std::string m_InGameMenuClassName = "CInGameMenuDialog";
+    float m_ScreenScrollSpeed = 300.0f;
+    std::string m_CheatProfileName;
+    float m_DefaultSoundVolume = 0.7f;
+    bool m_EnableEventReporting = false;
+    uint32_t m_TrackedUsers = 0;
+    uint32_t m_ReportingPeriodLow = 0;
+    uint32_t m_ReportingPeriodHigh = 0;
+    std::string m_ReportingAppId;
+    std::vector<NILO_GUID> m_ExternReferences;
+
+    // Run-time state.
+    std::map<const CProject_Hierarchy*, SHierarchyRecord> m_Nodes;
+    std::vector<std::shared_ptr<CProject_Hierarchy>> m_NodeOwners;
+    std::shared_ptr<CProject_Hierarchy> m_CurrentNode;
+    std::shared_ptr<IHierarchy> m_ActiveHierarchy;
+    std::weak_ptr<CProject_Hierarchy> m_MainMenuNode;
+    std::map<int32_t, std::shared_ptr<CHierarchy>> m_DialogHierarchies;
+    std::shared_ptr<CHierarchy> m_TemplatesHierarchy;
+    std::weak_ptr<CProject_TapSettings> m_TapSettings;
+    std::weak_ptr<CHierarchyObject> m_CursorObject;
+    std::vector<std::weak_ptr<CHierarchySwitcher>> m_Switchers;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_DeferredDestruction;
+    mutable std::recursive_mutex m_Lock;
+    std::atomic<bool> m_LoadTaskRunning{false};
+    bool m_StartHierarchyOverridden = false;
+    bool m_SavingDisabled = false;
+    uint8_t m_HierarchyInstance = 0;
+    int32_t m_Mode = 0;
+    std::string m_FileName;
+    bool m_Closed = false;
+
+    SScreenSize m_FrontSize;
+    SScreenSize m_WorkAreaSize;
+    SScreenSize m_WindowSize;
+    SScreenSize m_BackBufferSize;
+    SScreenSize m_WidescreenSize;
+    bool m_WindowFitsWorkArea = false;
+    bool m_FullscreenDisabled = false;
+    bool m_FullscreenNow = false;
+    bool m_AspectCorrection = false;
+    SScreenSize m_SeenFullscreenResolution;
+
+    float m_GameSpeed = 1.0f;
+    bool m_FastForward = false;
+    bool m_FastForwardSingleStep = false;
+    bool m_FastForwardWithResources = true;
+    bool m_InGameMenuShown = false;
+    bool m_PointerInsideGameArea = false;
+    float m_RenderToBitmapCountdown = 2.0f;
+    bool m_FadeInProgress = false;
+    bool m_FadersDisabled = false;
+    bool m_InMainMenu = false;
+    bool m_MainMenuRequest = false;
+    bool m_ContentStartRequest = false;
+    std::weak_ptr<CProject_Hierarchy> m_ContentStartNode;
+    reference_ptr<CProject_Hierarchy> m_PendingJumpTarget;
+    struct SSwitchRequest
+    {
+        std::weak_ptr<CHierarchySwitcher> m_Switcher;
+        std::shared_ptr<CProject_Hierarchy> m_Target;
+        bool m_SwitchActionMark = false;
+    } m_SwitchRequest;
+    uint32_t m_RecentSaveWindow = 30000;
+    uint64_t m_UpdateDuration = 0;
+    uint64_t m_RenderDuration = 0;
+    uint64_t m_ActiveUpdateDuration = 0;
+    int64_t m_RenderFigures[3] = {0, 0, 0};
+    uint64_t m_FramesUpdated = 0;
+    double m_GameTime = 0.0;
+};
+} // namespace Tovra
