@@ -73,7 +73,9 @@ bool cD3D9BaseRenderer::CheckDXCall(HRESULT result, const char* file, const char
 {
     if (SUCCEEDED(result))
         return true;
-    TV_RENDERER_LOG_ERROR("DirectX error in function '%s', line %d  (file %s)", function, line, file);
+    // The caller's name may sit in the log's per-thread buffer, which the next log line reuses.
+    const std::string caller = function ? function : "";
+    TV_RENDERER_LOG_ERROR("DirectX error in function '%s', line %d  (file %s)", caller.c_str(), line, file);
     return false;
 }
 
@@ -626,7 +628,9 @@ void cD3D9BaseRenderer::DoSetRenderTarget(const std::shared_ptr<cRenderTarget>& 
     if (d3dTarget && d3dTarget->HasColorSurface() && m_DeviceReady)
     {
         TV_CHECK_DX(m_Device.SetRenderTarget(d3dTarget->GetColorSurface()));
-        TV_CHECK_DX(m_Device.SetViewport(m_MirrorViewport));
+        // Before the first viewport is known the device keeps the whole target, as a new target gives it.
+        if (m_MirrorViewport.Width != 0 && m_MirrorViewport.Height != 0)
+            TV_CHECK_DX(m_Device.SetViewport(m_MirrorViewport));
     }
 }
 

@@ -119,10 +119,10 @@ bool PassesAlphaTest(float alpha)
 
 // A disabled stage ends the cascade; a stage without a texture reads white.
 #define STAGE(n)                                                                                          \
-    if (active)                                                                                           \
+    if (running)                                                                                           \
     {                                                                                                     \
         if (u_ColorOp[n] == 1)                                                                            \
-            active = false;                                                                               \
+            running = false;                                                                               \
         else                                                                                              \
         {                                                                                                 \
             vec2 coords = u_CoordIndex[n] == 1 ? v_Coords1 : v_Coords0;                                  \
@@ -134,7 +134,7 @@ bool PassesAlphaTest(float alpha)
 void main()
 {
     vec4 current = v_Diffuse;
-    bool active = true;
+    bool running = true;
     STAGE(0) STAGE(1) STAGE(2) STAGE(3) STAGE(4) STAGE(5) STAGE(6) STAGE(7)
     if (u_AlphaTest && !PassesAlphaTest(current.a))
         discard;
@@ -560,6 +560,8 @@ HRESULT cGLDevice9::SetRenderTarget(const SGLSurface& surface)
     if (!surface.framebuffer)
         return D3DERR_INVALIDCALL;
     m_Target = surface;
+    // A new target gets a viewport over all of it.
+    m_Viewport = {0, 0, static_cast<uint32_t>(surface.width), static_cast<uint32_t>(surface.height), 0.0f, 1.0f};
     return D3D_OK;
 }
 

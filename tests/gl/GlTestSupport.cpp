@@ -1,0 +1,211 @@
+#include "tests/gl/GlTestSupport.h"
+
+#include "tests/renderer/RendererTestSupport.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+namespace
+{
+// Mesa, X and SDL keep process-wide allocations until exit; they are not the engine's leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libGLX\nleak:libGL.so\nleak:libgallium\nleak:swrast_dri\nleak:libLLVM\nleak:libX11\n"
+           "leak:libxcb\nleak:libSDL2\nleak:libdbus\nleak:libglapi\nleak:libEGL\nleak:dri\nleak:libepoxy\n";
+}
+} // namespace
+
+namespace Tovra::Test
+{
+namespace
+{
+pid_t s_XvfbProcess = -1;
+bool s_Checked = false;
+bool s_Available = false;
+std::string s_Reason;
+
+std::string FindXvfb()
+{
+    const char* path = std::getenv("PATH");
+    std::string folders = path ? path : "/usr/bin:/bin";
+    size_t start = 0;
+    while (start <= folders.size())
+    {
+        const size_t end = folders.find(':', start);
+        const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string candidate = (folder.empty() ? "." : folder) + "/Xvfb";
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return {};
+}
+
+bool StartXvfb()
+{
+    const std::string xvfb = FindXvfb();
+    if (xvfb.empty())
+    {
+        s_Reason = "Xvfb is not installed and no DISPLAY is set";
+        return false;
+    }
+    for (int display = 91; display < 160; ++display)
+    {
+        const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        if (std::filesystem::exists(lock) || std::filesystem::exists(socket))
+            continue;
+        const std::string name = ":" + std::to_string(display);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            const int null = open("/dev/null", O_WRONLY);
+            if (null >= 0)
+            {
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            execl(xvfb.c_str(), "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        if (child < 0)
+            break;
+        for (int wait = 0; wait < 100; ++wait)
+        {
+            if (std::filesystem::exists(socket))
+            {
+                s_XvfbProcess = child;
+                setenv("DISPLAY", name.c_str(), 1);
+                return true;
+            }
+            int status = 0;
+            if (waitpid(child, &status, WNOHANG) == child)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        kill(child, SIGTERM);
+        waitpid(child, nullptr, 0);
+    }
+    s_Reason = "Xvfb could not be started";
+    return false;
+}
+
+class CXvfbEnvironment : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (SDL_WasInit(SDL_INIT_VIDEO))
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (s_XvfbProcess > 0)
+        {
+            kill(s_XvfbProcess, SIGTERM);
+            waitpid(s_XvfbProcess, nullptr, 0);
+            s_XvfbProcess = -1;
+        }
+    }
+};
+
+[[maybe_unused]] ::testing::Environment* const s_Environment =
+    ::testing::AddGlobalTestEnvironment(new CXvfbEnvironment());
+} // namespace
+
+bool IsGlAvailable(std::string& reason)
+{
+    if (!s_Checked)
+    {
+        s_Checked = true;
+        setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        const char* display = std::getenv("DISPLAY");
+        if ((display && *display) || StartXvfb())
+        {
+            if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+                s_Available = true;
+            else
+                s_Reason = std::string("SDL video could not start: ") + SDL_GetError();
+        }
+    }
+    reason = s_Reason;
+    return s_Available;
+}
+
+void CGlFixture::SetUp()
+{
+    std::string reason;
+    if (!IsGlAvailable(reason))
+        GTEST_SKIP() << reason;
+    window = SDL_CreateWindow("gl test", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    renderer = std::make_shared<cD3D9Renderer>();
+    CLogRecorder log;
+    const bool initialised = renderer->Init(OsWinData(window), kWidth, kHeight);
+    if (!initialised)
+        for (const std::string& line : log.Lines())
+            ADD_FAILURE() << line;
+    ASSERT_TRUE(initialised);
+    quad = renderer->CreateVertexBuffer(VERTEX_POSITION | VERTEX_DIFFUSE | VERTEX_TEXCOORDS1, 6);
+    ASSERT_NE(quad, nullptr);
+    SetPixelSpace(kWidth, kHeight);
+}
+
+void CGlFixture::TearDown()
+{
+    quad.reset();
+    if (renderer)
+        renderer->Finalize();
+    renderer.reset();
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+}
+
+void CGlFixture::SetPixelSpace(int32_t width, int32_t height)
+{
+    matrix4 projection;
+    MakeOrthoProjection(projection, static_cast<float>(width), static_cast<float>(height), 0.0f, 1.0f);
+    renderer->SetProjTransform(projection);
+    renderer->SetViewTransform(matrix4::Identity());
+    renderer->SetWorldTransform(matrix4::Identity());
+    renderer->SetViewport(0, 0, width, height);
+    renderer->SetHalfPixelOffset(true);
+}
+
+void CGlFixture::DrawQuad(float x, float y, float width, float height, uint32_t diffuse)
+{
+    const SQuadVertex vertices[6] = {
+        {x, y, 0.0f, diffuse, 0.0f, 0.0f},
+        {x + width, y, 0.0f, diffuse, 1.0f, 0.0f},
+        {x, y + height, 0.0f, diffuse, 0.0f, 1.0f},
+        {x + width, y, 0.0f, diffuse, 1.0f, 0.0f},
+        {x + width, y + height, 0.0f, diffuse, 1.0f, 1.0f},
+        {x, y + height, 0.0f, diffuse, 0.0f, 1.0f},
+    };
+    ASSERT_TRUE(quad->Write(0, 6, vertices));
+    renderer->SetVertexBuffer(quad);
+    renderer->Render(1);
+}
+
+std::shared_ptr<cTexture> CGlFixture::MakeTexture(int32_t width, int32_t height, const std::vector<uint32_t>& argb)
+{
+    return renderer->CreateTexture(width, height, argb.data(), TEXTURE_ARGB32, 0);
+}
+
+std::vector<uint32_t> CGlFixture::ReadTarget(cRenderTarget& target)
+{
+    std::vector<uint32_t> pixels(static_cast<size_t>(target.GetWidth()) * target.GetHeight());
+    EXPECT_TRUE(target.ReadPixels(pixels.data(), static_cast<uint32_t>(pixels.size() * 4)));
+    return pixels;
+}
+} // namespace Tovra::Test

@@ -1,0 +1,58 @@
+#pragma once
+// The hardware renderer under test: an X server of its own (Xvfb) when none is given, Mesa's software
+// rasteriser, a hidden OpenGL window and an initialised cD3D9Renderer, with helpers that draw quads and read
+// pixels back.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "newrenderer/Source/LowLevel/DirectX9/cD3D9Renderer.h"
+
+namespace Tovra::Test
+{
+// Whether an X display with OpenGL is there; the reason when it is not.
+bool IsGlAvailable(std::string& reason);
+
+struct SQuadVertex
+{
+    float x, y, z;
+    uint32_t diffuse;
+    float u, v;
+};
+
+class CGlFixture : public ::testing::Test
+{
+protected:
+    static constexpr int32_t kWidth = 64;
+    static constexpr int32_t kHeight = 48;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Orthographic pixel space with the origin in the top left, as the 2-D drawables use it.
+    void SetPixelSpace(int32_t width, int32_t height);
+    // Two triangles covering (x, y) .. (x + width, y + height) with texture corners (0,0)..(1,1).
+    void DrawQuad(float x, float y, float width, float height, uint32_t diffuse);
+    // A texture from B, G, R, A pixels.
+    std::shared_ptr<cTexture> MakeTexture(int32_t width, int32_t height, const std::vector<uint32_t>& argb);
+    std::vector<uint32_t> ReadTarget(cRenderTarget& target);
+
+    SDL_Window* window = nullptr;
+    std::shared_ptr<cD3D9Renderer> renderer;
+    std::shared_ptr<cVertexBuffer> quad;
+};
+
+#define TV_REQUIRE_GL()                                                                                       \
+    do                                                                                                        \
+    {                                                                                                         \
+        std::string reason;                                                                                   \
+        if (!::Tovra::Test::IsGlAvailable(reason))                                                            \
+            GTEST_SKIP() << reason;                                                                           \
+    } while (false)
+} // namespace Tovra::Test
