@@ -129,6 +129,62 @@ void CGfxFontInstance::SetDefaultGlyph()
     m_DefaultGlyph.vMax = 1.0f;
 }
 
+int32_t CGfxFontInstance::ChoosePageWidth(size_t remaining, int64_t averageWidth, int32_t maxWidth)
+{
+    int64_t grid = 0;
+    while (static_cast<uint64_t>(grid * grid) < remaining)
+        ++grid;
+    int32_t pageWidth = NextPowerOfTwo(grid * averageWidth);
+    if (pageWidth < maxWidth)
+        pageWidth = NextPowerOfTwo(maxWidth);
+    return std::clamp(pageWidth, kMinPageWidth, kMaxPageSize);
+}
+
+int32_t CGfxFontInstance::FillPage(std::map<uint32_t, SGlyph>& table, std::vector<uint32_t>& pending,
+                                   int32_t pageWidth, bool npot)
+{
+    struct SPlaced
+    {
+        int32_t x;
+        int32_t y;
+        int32_t width;
+        int32_t height;
+    };
+    int32_t x = 0;
+    int32_t usedHeight = 0;
+    std::vector<SPlaced> placed;
+    while (!pending.empty())
+    {
+        auto chosen =
+            std::find_if(pending.begin(), pending.end(),
+                         [&](uint32_t codePoint) { return table[codePoint].width + x < pageWidth; });
+        if (chosen == pending.end())
+        {
+            chosen = pending.begin();
+            x = 0;
+        }
+        SGlyph& glyph = table[*chosen];
+        int32_t y = 0;
+        for (const SPlaced& other : placed)
+        {
+            if (other.x <= x + glyph.width && other.x + other.width > x)
+                y = std::max(y, other.y + other.height);
+        }
+        if (y > 0)
+            y += 1;
+        if (y + glyph.height > kMaxPageSize)
+            break;
+        usedHeight = std::max(usedHeight, y + glyph.height);
+        pending.erase(chosen);
+        glyph.x = static_cast<int16_t>(x);
+        glyph.y = static_cast<int16_t>(y);
+        glyph.state = GLYPH_PLACED;
+        placed.push_back({x, y, glyph.width, glyph.height});
+        x += glyph.width + 1;
+    }
+    return npot ? usedHeight : NextPowerOfTwo(usedHeight);
+}
+
 bool CGfxFontInstance::BurnCharacters(const std::string& fontFile, int32_t size,
                                       const std::unordered_set<uint32_t>& characters, bool adding)
 {
@@ -203,62 +259,13 @@ bool CGfxFontInstance::BurnCharacters(const std::string& fontFile, int32_t size,
     std::stable_sort(pending.begin(), pending.end(),
                      [&table](uint32_t left, uint32_t right)
                      { return table[left].height < table[right].height; });
-    size_t remaining = pending.size();
     const int64_t averageWidth = sumWidth / static_cast<int64_t>(characters.size());
 
-    struct SPlaced
-    {
-        int32_t x;
-        int32_t y;
-        int32_t width;
-        int32_t height;
-    };
     do
     {
-        int64_t grid = 0;
-        while (static_cast<uint64_t>(grid * grid) < remaining)
-            ++grid;
-        const int64_t wanted = grid * averageWidth;
-        int32_t pageWidth = NextPowerOfTwo(wanted);
-        if (pageWidth < maxWidth)
-            pageWidth = NextPowerOfTwo(maxWidth);
-        pageWidth = std::clamp(pageWidth, kMinPageWidth, kMaxPageSize);
-
-        int32_t x = 0;
-        int32_t usedHeight = 0;
-        std::vector<SPlaced> placed;
-        const size_t remainingBefore = remaining;
-        while (!pending.empty())
-        {
-            auto chosen =
-                std::find_if(pending.begin(), pending.end(),
-                             [&](uint32_t codePoint) { return table[codePoint].width + x < pageWidth; });
-            if (chosen == pending.end())
-            {
-                chosen = pending.begin();
-                x = 0;
-            }
-            SGlyph& glyph = table[*chosen];
-            int32_t y = 0;
-            for (const SPlaced& other : placed)
-            {
-                if (other.x <= x + glyph.width && other.x + other.width > x)
-                    y = std::max(y, other.y + other.height);
-            }
-            if (y > 0)
-                y += 1;
-            if (y + glyph.height > kMaxPageSize)
-                break;
-            usedHeight = std::max(usedHeight, y + glyph.height);
-            pending.erase(chosen);
-            glyph.x = static_cast<int16_t>(x);
-            glyph.y = static_cast<int16_t>(y);
-            glyph.state = GLYPH_PLACED;
-            placed.push_back({x, y, glyph.width, glyph.height});
-            x += glyph.width + 1;
-            --remaining;
-        }
-        const int32_t pageHeight = npot ? usedHeight : NextPowerOfTwo(usedHeight);
+        const size_t remainingBefore = pending.size();
+        const int32_t pageWidth = ChoosePageWidth(pending.size(), averageWidth, maxWidth);
+        const int32_t pageHeight = FillPage(table, pending, pageWidth, npot);
 
         const float inverseWidth = 1.0f / static_cast<float>(pageWidth);
         const float inverseHeight = 1.0f / static_cast<float>(pageHeight);
@@ -289,9 +296,9 @@ bool CGfxFontInstance::BurnCharacters(const std::string& fontFile, int32_t size,
         }
         m_Pages.push_back({static_cast<int16_t>(pageWidth), static_cast<int16_t>(pageHeight), nullptr});
         // Every glyph fits an empty page, so each page takes at least one; this only guards that promise.
-        if (remaining == remainingBefore && remaining > 0)
+        if (pending.size() == remainingBefore && !pending.empty())
             break;
-    } while (remaining > 0);
+    } while (!pending.empty());
 
     if (adding)
     {
@@ -529,11 +536,13 @@ std::shared_ptr<CGfxFontInstance> CGfxFontInstance::Capture()
         CreateFontTexture(renderer, m_SourceName);
 
     std::shared_ptr<CGfxFontInstance> self = shared_from_this();
+    // The deleter lets go of its owner when it runs: the weak reference below keeps the deleter itself alive.
     std::shared_ptr<CGfxFontInstance> handle(self.get(),
-                                             [self](CGfxFontInstance* instance)
+                                             [self](CGfxFontInstance* instance) mutable
                                              {
                                                  for (SFontPage& page : instance->m_Pages)
                                                      page.texture.reset();
+                                                 self.reset();
                                              });
     m_TexturesHandle = handle;
     return handle;

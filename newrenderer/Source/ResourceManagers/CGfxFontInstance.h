@@ -79,6 +79,15 @@ public:
                         const std::unordered_set<uint32_t>& characters, bool adding);
     // Loads a static instance from instanceName + ".desc".
     bool LoadFixedData(const std::string& instanceName, const SFontDefinition& definition);
+    // The width of the next page for the glyphs still to place: a square-ish grid of the average width,
+    // at least the widest glyph, a power of two within 64 .. 1024.
+    static int32_t ChoosePageWidth(size_t remaining, int64_t averageWidth, int32_t maxWidth);
+    // Places pending glyphs (code points into table, by increasing height) row by row on one page of that
+    // width, removing each placed one from pending; returns the page height the placed glyphs need (a power
+    // of two without npot support).
+    static int32_t FillPage(std::map<uint32_t, SGlyph>& table, std::vector<uint32_t>& pending,
+                            int32_t pageWidth, bool npot);
+
     // Draws the texture of every page that has none, from fileName when the name is empty.
     bool CreateFontTexture(IRenderer* renderer, const std::string& fileName);
     bool CreateFixedFontTexture(IRenderer* renderer);

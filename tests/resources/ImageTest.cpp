@@ -1,0 +1,212 @@
+#include "tests/resources/ResourcesTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+void PutBig32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// A PNG header as far as the size probe reads it: signature, IHDR, optionally pHYs, then IEND.
+std::vector<uint8_t> MakePngHeader(uint32_t width, uint32_t height, uint32_t physLength = 0, uint32_t ppm = 0)
+{
+    std::vector<uint8_t> bytes = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    PutBig32(bytes, 13);
+    bytes.insert(bytes.end(), {'I', 'H', 'D', 'R'});
+    PutBig32(bytes, width);
+    PutBig32(bytes, height);
+    bytes.insert(bytes.end(), {8, 6, 0, 0, 0});
+    PutBig32(bytes, 0);
+    if (physLength != 0)
+    {
+        PutBig32(bytes, physLength);
+        bytes.insert(bytes.end(), {'p', 'H', 'Y', 's'});
+        PutBig32(bytes, ppm);
+        PutBig32(bytes, ppm);
+        for (uint32_t extra = 8; extra < physLength; ++extra)
+            bytes.push_back(1);
+        PutBig32(bytes, 0);
+    }
+    PutBig32(bytes, 0);
+    bytes.insert(bytes.end(), {'I', 'E', 'N', 'D'});
+    PutBig32(bytes, 0);
+    return bytes;
+}
+
+class ImageTest : public CResourceFixture
+{
+protected:
+    void UseAtlas()
+    {
+        CAtlasWriter writer;
+        const size_t data = writer.Open(ATLASDATA_CHUNK, 1);
+        writer.U32(1);
+        const size_t pack = writer.Open(ATLASPACK_CHUNK, 1);
+        writer.U32(1);
+        const size_t page = writer.Open(ATLASTEXTURE_CHUNK, 1);
+        writer.Str("page0.dds");
+        writer.F32(256.0f);
+        writer.F32(256.0f);
+        writer.U32(2);
+        writer.Texture("door.png", 128.0f, 256.0f, 0.0f, 64.0f, false, 2, 64, 32);
+        writer.Texture("lamp.png", 128.0f, 256.0f, 0.0f, 64.0f, true, 2, 32, 64);
+        writer.Close(page);
+        writer.Close(pack);
+        writer.Close(data);
+        engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
+        engineFileSystem->Add("page0.dds", MakeDDS(256, 256, "DXT5"));
+        std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+        atlases->LoadAtlases();
+        environment->atlases = atlases;
+    }
+};
+
+TEST_F(ImageTest, AtlasImageTakesItsPlaceFromTheAtlasAndSharesThePageTexture)
+{
+    UseAtlas();
+    const std::shared_ptr<CGfxImage> door = images.Get("Door.PNG");
+    ASSERT_NE(door, nullptr);
+    EXPECT_TRUE(door->IsFromAtlas());
+    EXPECT_EQ(door->GetName(), "page0.dds");
+    EXPECT_EQ(door->GetWidth(), 64u);
+    EXPECT_EQ(door->GetHeight(), 32u);
+    EXPECT_EQ(door->GetTextureWidth(), 128u);
+    EXPECT_EQ(door->GetTextureHeight(), 64u);
+    EXPECT_FLOAT_EQ(door->GetUVRect()[0], 0.5f);
+    EXPECT_FLOAT_EQ(door->GetUVRect()[3], 0.25f);
+    EXPECT_FALSE(door->IsLoaded());
+
+    const std::shared_ptr<IGfxImage> doorHandle = door->CaptureInterface<IGfxImage>();
+    const std::shared_ptr<CGfxImage> lamp = images.Get("lamp.png");
+    ASSERT_NE(lamp, nullptr);
+    const std::shared_ptr<IGfxImage> lampHandle = lamp->CaptureInterface<IGfxImage>();
+    ASSERT_TRUE(door->IsLoaded());
+    EXPECT_EQ(door->GetTexture(), lamp->GetTexture());
+    // The atlas keeps its rectangle after capture.
+    EXPECT_FLOAT_EQ(door->GetUVRect()[2], 1.0f);
+
+    // Rotated entry with rectangle (0.5, 0, 1, 0.25): the image's origin lies at the page's (1, 0).
+    vec2 out;
+    lamp->TransformUV(out, vec2{0.0f, 0.0f});
+    EXPECT_FLOAT_EQ(out.x, 1.0f);
+    EXPECT_FLOAT_EQ(out.y, 0.0f);
+}
+
+TEST_F(ImageTest, MissingImageLogsAndFallsBackToAPlaceholder)
+{
+    CLogRecorder log;
+    const std::shared_ptr<CGfxImage> image = images.Get("Nowhere.png");
+    EXPECT_TRUE(log.Has("Renderer: File 'nowhere.png' does not exists!"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_TRUE(image->IsPlaceholder());
+    EXPECT_FALSE(image->IsReady());
+    EXPECT_EQ(images.Find("nowhere.png"), image);
+    EXPECT_EQ(images.Find("Nowhere.png"), nullptr);
+}
+
+TEST_F(ImageTest, DefaultImageIsBoundUnderNoTexAndDrawsForUnloadedImages)
+{
+    environment->defaultTexture =
+        renderer->CreateTexture(32, 32, std::vector<uint32_t>(32 * 32).data(), 0, 0);
+    ASSERT_NE(environment->defaultTexture, nullptr);
+    const std::shared_ptr<CGfxImage> defaultImage =
+        CGfxImage::CreateBoundImage(environment->defaultTexture, 32, 32);
+    ASSERT_NE(defaultImage, nullptr);
+    const std::shared_ptr<CGfxImage> bound = images.BindImage("__NO_TEX__", defaultImage);
+    ASSERT_NE(bound, nullptr);
+    EXPECT_EQ(images.Find("__no_tex__"), bound);
+    EXPECT_EQ(bound->GetTexture(), environment->defaultTexture);
+    EXPECT_EQ(bound->GetWidth(), 32u);
+    // A bound placeholder is not bound twice.
+    EXPECT_EQ(images.BindImage("__no_tex__", defaultImage), nullptr);
+
+    const std::shared_ptr<CGfxImage> missing = images.Get("missing.png");
+    EXPECT_EQ(missing->GetTexture(), environment->defaultTexture);
+    EXPECT_EQ(CGfxImage::CreateBoundImage(nullptr, 1, 1), nullptr);
+}
+
+TEST_F(ImageTest, RenderTextureBindsToItsPlaceholderAndUnbinds)
+{
+    std::shared_ptr<cTexture> texture =
+        renderer->CreateTexture(128, 64, std::vector<uint32_t>(128 * 64).data(), 0, 0);
+    ASSERT_TRUE(images.BindRenderTexture("Mirror", 100, 60, texture));
+    const std::shared_ptr<CGfxImage> image = images.Find("mirror");
+    ASSERT_NE(image, nullptr);
+    ASSERT_EQ(environment->reloaded.size(), 1u);
+    EXPECT_EQ(environment->reloaded[0], image);
+    EXPECT_FLOAT_EQ(image->GetUVRect()[2], 0.78125f);
+    EXPECT_FLOAT_EQ(image->GetUVRect()[3], 0.9375f);
+    EXPECT_FALSE(images.BindRenderTexture("mirror", 100, 60, texture));
+    EXPECT_TRUE(images.UnbindImage("MIRROR"));
+    EXPECT_FALSE(image->IsReady());
+    EXPECT_EQ(image->GetWidth(), 0u);
+    EXPECT_FALSE(images.UnbindImage("mirror"));
+}
+
+TEST_F(ImageTest, PngPhysicalSizeGivesTheLogicalSize)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        uint32_t width;
+        uint32_t height;
+    };
+    const SCase cases[] = {
+        {"dense.png", MakePngHeader(200, 100, 9, 7874), 100, 50},
+        {"plain.png", MakePngHeader(200, 100), 200, 100},
+    };
+    for (const SCase& row : cases)
+    {
+        engineFileSystem->Add(row.name, row.bytes);
+        const std::shared_ptr<CGfxImage> image = images.Create(row.name);
+        ASSERT_NE(image, nullptr) << row.name;
+        EXPECT_EQ(image->GetWidth(), row.width) << row.name;
+        EXPECT_EQ(image->GetHeight(), row.height) << row.name;
+        EXPECT_EQ(image->GetTextureWidth(), 200u) << row.name;
+        EXPECT_EQ(image->GetTextureHeight(), 100u) << row.name;
+    }
+}
+
+TEST_F(ImageTest, UnreadableHeadersAreReportedWithTheReason)
+{
+    engineFileSystem->Add("badphys.png", MakePngHeader(200, 100, 10, 7874));
+    engineFileSystem->Add("text.png", Bytes("hello, no picture here"));
+    CLogRecorder log;
+    EXPECT_EQ(images.Create("badphys.png"), nullptr);
+    EXPECT_TRUE(log.Has("Renderer: Error loading image descriptor for badphys.png with error: invalid pHYs"));
+    EXPECT_EQ(images.Create("text.png"), nullptr);
+    EXPECT_TRUE(
+        log.Has("Renderer: Error loading image descriptor for text.png with error: unknown image type"));
+    EXPECT_EQ(images.Create(""), nullptr);
+}
+
+TEST_F(ImageTest, AlphaCompanionNamesInsertBeforeTheLastDot)
+{
+    EXPECT_EQ(CGfxImage::GetAlphaName("tex"), "tex_alpha");
+    EXPECT_EQ(CGfxImage::GetAlphaName("a.b.png"), "a.b_alpha.png");
+    EXPECT_EQ(CGfxImage::GetAlphaName("door.png"), "door_alpha.png");
+}
+
+TEST_F(ImageTest, DamagedPictureHeadersFailCleanly)
+{
+    const std::vector<uint8_t> png = MakePngHeader(200, 100, 9, 7874);
+    for (size_t length = 0; length < png.size(); ++length)
+    {
+        engineFileSystem->Add("cut.png", std::vector<uint8_t>(png.begin(), png.begin() + length));
+        images.Create("cut.png");
+    }
+    for (size_t byte = 0; byte < png.size(); ++byte)
+    {
+        std::vector<uint8_t> flipped = png;
+        flipped[byte] ^= 0xA5;
+        engineFileSystem->Add("flip.png", flipped);
+        images.Create("flip.png");
+    }
+    SUCCEED();
+}
+} // namespace
+} // namespace Tovra::Test
