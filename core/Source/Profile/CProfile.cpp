@@ -52,7 +52,9 @@ std::shared_ptr<CXMLNodeEx> ParseDocument(const std::string& text)
         return nullptr;
     std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
     document->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "profile");
-    std::shared_ptr<IXMLNode> root = document->GetChild(kRootName, 0);
+    // The loaded document is the root element itself, or holds it as its first child.
+    std::shared_ptr<IXMLNode> root =
+        document->IsName(kRootName) ? document : document->GetChild(kRootName, 0);
     if (!root)
         return nullptr;
     return std::static_pointer_cast<CXMLNodeEx>(root);
