@@ -1,56 +1,114 @@
-// libFuzzer target: the object-stream loader, the older object record and the standalone trigger record
-// read arbitrary bytes. Build with clang and -fsanitize=fuzzer,address,undefined, linked against the engine
-// objects and the reflection test classes (tests/rtti/EventTestClasses.cpp).
+// The object-stream loader, the older object record and the standalone trigger record read arbitrary bytes;
+// whatever loaded must stay usable (its triggers fire).
+// fuzz-sources: tests/rtti/EventTestClasses.cpp
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Source/RTTI/CGameLoader.h"
-#include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/IO/MemoryStream.h"
-#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/FuzzSupport.h"
 #include "tests/rtti/EventTestClasses.h"
 
 using namespace Tovra;
+using namespace Tovra::RttiTest;
 
 namespace
 {
-std::shared_ptr<IStreamReader> ReaderOn(const uint8_t* data, size_t size)
+struct SSample
 {
-    return StreamReader::Create(MemoryStream::CreateFromData(data, static_cast<uint32_t>(size), false, true),
-                                true);
+    std::shared_ptr<CBigSwitch> m_First = MakeObject<CBigSwitch>("first");
+    std::shared_ptr<CSwitch> m_Second = MakeObject<CSwitch>("second");
+    std::shared_ptr<CSwitch> m_Target = MakeObject<CSwitch>("target");
+
+    SSample()
+    {
+        m_First->m_Level = 77;
+        m_First->m_Title = "a title long enough to matter";
+        m_First->m_Note = "note";
+        m_First->m_Values = {1, 2, 3, 4};
+        m_First->m_Tags = {"one", "two"};
+        m_First->m_Custom = "custom";
+        m_First->SetBoolFields(3);
+        m_First->ConnectTriggerTo("OnShow", m_Target.get(), "Show");
+        m_First->ConnectTriggerTo("OnExtra", m_Target.get(), "OnEvent");
+        m_First->ConnectTriggerTo("OnClick", m_Target.get(), "Jump");
+        m_First->GetTrigger("OnHide")->AddEmpty();
+        m_Second->m_Speed = 9.5f;
+        m_Second->ConnectTriggerTo("OnClick", m_Target.get(), "Jump");
+    }
+};
+
+template <class TWrite>
+std::string Written(TWrite&& write)
+{
+    std::shared_ptr<IStream> stream = MemoryStream::Create();
+    std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(stream, false);
+    write(*writer);
+    return Fuzz::BytesOf(*stream);
 }
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/)
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
-    RegisterStaticTypes();
-    return 0;
+    SSample sample;
+    std::vector<std::string> seeds;
+    seeds.push_back(SaveObjects({sample.m_First.get(), sample.m_Second.get()}));
+    seeds.push_back(SaveObjects({sample.m_First.get()}));
+    auto plain = MakeObject<CBigSwitch>("plain");
+    seeds.push_back(SaveObjects({plain.get(), sample.m_Second.get()}));
+    seeds.push_back(Written(
+        [&](IStreamWriter& writer)
+        {
+            uint32_t count = 0;
+            sample.m_First->SaveLegacy(writer, count);
+        }));
+    seeds.push_back(Written(
+        [&](IStreamWriter& writer)
+        {
+            uint32_t count = 0;
+            sample.m_First->FindTrigger("OnShow")->SaveToStream(writer, count);
+        }));
+    seeds.push_back(Written(
+        [&](IStreamWriter& writer)
+        {
+            uint32_t count = 0;
+            sample.m_First->FindTrigger("OnClick")->SaveToStream(writer, count);
+        }));
+    return seeds;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > 1u << 20)
+    if (size > Fuzz::kMaxInputSize)
     {
         return 0;
     }
-    auto first = RttiTest::MakeObject<RttiTest::CBigSwitch>("first");
-    auto second = RttiTest::MakeObject<RttiTest::CSwitch>("second");
+    auto first = MakeObject<CBigSwitch>("first");
+    auto second = MakeObject<CSwitch>("second");
     CGameLoader loader;
-    if (loader.InitLoader(ReaderOn(data, size)) && first->Load(loader, nullptr))
+    if (loader.InitLoader(Fuzz::ReaderOn(data, size)) && first->Load(loader, nullptr))
     {
         second->Load(loader, nullptr);
     }
     first->FireTrigger("OnShow");
+    first->FireTrigger("OnExtra");
+    second->FireTrigger("OnClick");
 
     uint32_t read = 0;
-    auto legacy = RttiTest::MakeObject<RttiTest::CBigSwitch>("legacy");
-    legacy->Load(*ReaderOn(data, size), nullptr, read);
+    auto legacy = MakeObject<CBigSwitch>("legacy");
+    legacy->Load(*Fuzz::ReaderOn(data, size), nullptr, read);
+    legacy->FireTrigger("OnShow");
 
     read = 0;
-    legacy->GetTrigger("OnHide")->Load(*ReaderOn(data, size), 0, read);
+    legacy->GetTrigger("OnHide")->Load(*Fuzz::ReaderOn(data, size), 0, read);
     legacy->FireTrigger("OnHide");
     return 0;
 }

@@ -1,0 +1,67 @@
+# Fuzz targets. Every tests/fuzz/<Name>Fuzzer.cpp defines LLVMFuzzerTestOneInput and Tovra::Fuzz::MakeSeeds()
+# and becomes one target named fuzz_<name> (ObjectStreamFuzzer.cpp: fuzz_object_stream). Engine sources a
+# target needs beyond the engine library are named on a comment line of its own:
+#   // fuzz-sources: tests/rtti/EventTestClasses.cpp
+# Seed files may also be kept in tests/data/fuzz/<name>/.
+#
+# Normal builds (gcc or clang, usually with TOVRA_SANITIZE): each target links with our own driver
+# (tests/fuzz/FuzzSmokeMain.cpp) into fuzz_<name>_smoke, which CTest runs as fuzz_<name>: the seeds, then a
+# bounded number of deterministic mutations of them.
+# TOVRA_FUZZ=ON (clang only): each target links with libFuzzer into fuzz_<name> for runs by hand
+# (tools/fuzz.sh), and the engine is compiled with coverage instrumentation.
+
+set(TOVRA_FUZZ_SMOKE_RUNS 5000 CACHE STRING "Inputs each fuzz smoke test runs at most")
+set(TOVRA_FUZZ_SMOKE_SECONDS 3 CACHE STRING "Seconds each fuzz smoke test runs at most")
+
+file(GLOB tovra_fuzz_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/fuzz/*Fuzzer.cpp")
+list(SORT tovra_fuzz_sources)
+set(tovra_fuzz_support "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzSupport.cpp")
+
+if(TOVRA_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "TOVRA_FUZZ needs clang (CC=clang CXX=clang++); tools/fuzz.sh sets it up.")
+  endif()
+  if(NOT TOVRA_SANITIZE)
+    message(WARNING "TOVRA_FUZZ without TOVRA_SANITIZE finds only crashes, not memory faults.")
+  endif()
+  target_compile_options(tovra_engine PRIVATE -fsanitize=fuzzer-no-link)
+elseif(NOT TOVRA_TESTS)
+  return()
+endif()
+
+foreach(source IN LISTS tovra_fuzz_sources)
+  get_filename_component(stem "${source}" NAME_WE)
+  string(REGEX REPLACE "Fuzzer$" "" stem "${stem}")
+  string(REGEX REPLACE "([a-z0-9])([A-Z])" "\\1_\\2" name "${stem}")
+  string(TOLOWER "${name}" name)
+
+  set(extra)
+  file(STRINGS "${source}" extra_lines REGEX "^// fuzz-sources:")
+  foreach(line IN LISTS extra_lines)
+    string(REGEX REPLACE "^// fuzz-sources:[ ]*" "" line "${line}")
+    separate_arguments(files UNIX_COMMAND "${line}")
+    foreach(file IN LISTS files)
+      list(APPEND extra "${CMAKE_SOURCE_DIR}/${file}")
+    endforeach()
+  endforeach()
+
+  if(TOVRA_FUZZ)
+    set(target fuzz_${name})
+    add_executable(${target} "${source}" ${tovra_fuzz_support} ${extra})
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+  else()
+    set(target fuzz_${name}_smoke)
+    add_executable(${target} "${source}" ${tovra_fuzz_support} ${extra}
+      "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzSmokeMain.cpp")
+    set(workdir "${CMAKE_BINARY_DIR}/tests/work/fuzz_${name}")
+    file(MAKE_DIRECTORY "${workdir}")
+    add_test(NAME fuzz_${name}
+      COMMAND ${target} --runs ${TOVRA_FUZZ_SMOKE_RUNS} --seconds ${TOVRA_FUZZ_SMOKE_SECONDS}
+              --seed-dir "${CMAKE_SOURCE_DIR}/tests/data/fuzz/${name}"
+      WORKING_DIRECTORY "${workdir}")
+    set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300 LABELS fuzz
+      ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+  endif()
+  target_link_libraries(${target} PRIVATE tovra_engine)
+endforeach()

@@ -1,0 +1,48 @@
+#pragma once
+// What every fuzz target shares. A target is one file, tests/fuzz/<Name>Fuzzer.cpp, that defines
+//   extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
+//   std::vector<std::string> Tovra::Fuzz::MakeSeeds();
+// The seeds are made with the engine's own writers, so they follow the formats as they are written today.
+// LLVMFuzzerInitialize lives in FuzzSupport.cpp: it silences the logger, registers the reflected types
+// and, when TOVRA_FUZZ_SEED_DIR names a folder, writes the seeds there for libFuzzer to start from.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tovra
+{
+class IStream;
+class IStreamReader;
+
+namespace Fuzz
+{
+std::vector<std::string> MakeSeeds();
+
+// Inputs above this size are skipped: a larger one finds nothing a smaller one cannot, only slower.
+inline constexpr size_t kMaxInputSize = 1u << 20;
+
+// Reports a broken property of the code under test: prints why, hands the input to the driver (the smoke
+// driver writes it out) and aborts, which libFuzzer also records as a crash.
+[[noreturn]] void Fail(const char* why);
+void SetFailHook(void (*hook)());
+
+// A read-only memory stream over the input (no copy).
+std::shared_ptr<IStream> StreamOn(const uint8_t* data, size_t size);
+std::shared_ptr<IStreamReader> ReaderOn(const uint8_t* data, size_t size);
+// Every byte of a memory stream.
+std::string BytesOf(IStream& stream);
+} // namespace Fuzz
+} // namespace Tovra
+
+#define TV_FUZZ_CHECK(condition, why)                                                                        \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(condition))                                                                                    \
+            ::Tovra::Fuzz::Fail(why);                                                                        \
+    } while (false)
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
