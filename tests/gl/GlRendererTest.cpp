@@ -17,8 +17,10 @@ uint32_t Channel(uint32_t argb, int shift)
 ::testing::AssertionResult NearColour(uint32_t actual, uint32_t expected, int tolerance)
 {
     for (int shift : {16, 8, 0})
-        if (std::abs(static_cast<int>(Channel(actual, shift)) - static_cast<int>(Channel(expected, shift))) > tolerance)
-            return ::testing::AssertionFailure() << std::hex << "0x" << actual << " is not near 0x" << expected;
+        if (std::abs(static_cast<int>(Channel(actual, shift)) - static_cast<int>(Channel(expected, shift))) >
+            tolerance)
+            return ::testing::AssertionFailure()
+                   << std::hex << "0x" << actual << " is not near 0x" << expected;
     return ::testing::AssertionSuccess();
 }
 
@@ -261,7 +263,8 @@ TEST_F(CGlDrawTest, ReadPixelsRefusesABufferOneByteShort)
 
 TEST_F(CGlDrawTest, LockedTexturePixelsReachTheDevice)
 {
-    const std::shared_ptr<cTexture> texture = MakeTexture(2, 2, {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u});
+    const std::shared_ptr<cTexture> texture =
+        MakeTexture(2, 2, {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u});
     int32_t pitch = 0;
     auto* bits = static_cast<uint32_t*>(texture->Lock(pitch));
     ASSERT_NE(bits, nullptr);
@@ -372,7 +375,8 @@ TEST_F(CGlDrawTest, LineDrawsNeedTheWholeRangeInTheBuffer)
     };
     for (const SCase& test : {SCase{19, false}, SCase{20, true}})
     {
-        const std::shared_ptr<cVertexBuffer> lines = renderer->CreateVertexBuffer(VERTEX_POSITION, test.vertices);
+        const std::shared_ptr<cVertexBuffer> lines =
+            renderer->CreateVertexBuffer(VERTEX_POSITION, test.vertices);
         ASSERT_NE(lines, nullptr);
         ASSERT_TRUE(renderer->BeginScene());
         renderer->SetVertexBuffer(lines);
@@ -380,7 +384,8 @@ TEST_F(CGlDrawTest, LineDrawsNeedTheWholeRangeInTheBuffer)
         renderer->Render(2, 10, 5);
         const std::vector<std::string> calls = renderer->GetDevice().GetCalls();
         renderer->GetDevice().SetCallRecording(false);
-        EXPECT_EQ(std::count(calls.begin(), calls.end(), "DrawPrimitive"), test.drawn ? 1 : 0) << test.vertices;
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "DrawPrimitive"), test.drawn ? 1 : 0)
+            << test.vertices;
         ASSERT_TRUE(renderer->EndScene());
     }
 }
@@ -546,7 +551,8 @@ TEST_F(CGlDeviceLossTest, ChangedAdapterIsLoggedAndStopsFurtherTests)
     EXPECT_EQ(renderer->GetAdapterState(), 1);
     EXPECT_TRUE(renderer->IsAdapterInvalid());
     EXPECT_TRUE(log.Has("Renderer: Video adapter isn't valid anymore !"));
-    EXPECT_TRUE(log.Has("Renderer:    Cur Adapters count 1"));
+    EXPECT_TRUE(log.Has("Renderer:     Cur Adapters count 1"));
+    EXPECT_TRUE(log.Has("Renderer:     Cur Adapter : 0 - another display ( 0x00000001 )"));
     const int tests = status->tests;
     EXPECT_FALSE(renderer->BeginScene());
     EXPECT_EQ(status->tests, tests);

@@ -2,7 +2,9 @@
 
 #include "tests/renderer/RendererTestSupport.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <link.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,7 +42,8 @@ std::string FindXvfb()
     while (start <= folders.size())
     {
         const size_t end = folders.find(':', start);
-        const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        const std::string folder =
+            folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
         const std::string candidate = (folder.empty() ? "." : folder) + "/Xvfb";
         if (access(candidate.c_str(), X_OK) == 0)
             return candidate;
@@ -141,6 +144,26 @@ bool IsGlAvailable(std::string& reason)
     return s_Available;
 }
 
+// Mesa's driver is unloaded at exit before the leak check runs, which leaves its process-wide allocations
+// without a module name to suppress them by; keeping the driver loaded keeps the names.
+void PinDriverModules()
+{
+    static bool pinned = false;
+    if (pinned)
+        return;
+    pinned = true;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*)
+        {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string::npos || name.find("gallium") != std::string::npos ||
+                name.find("LLVM") != std::string::npos)
+                dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+}
+
 void CGlFixture::SetUp()
 {
     std::string reason;
@@ -155,6 +178,7 @@ void CGlFixture::SetUp()
         for (const std::string& line : log.Lines())
             ADD_FAILURE() << line;
     ASSERT_TRUE(initialised);
+    PinDriverModules();
     quad = renderer->CreateVertexBuffer(VERTEX_POSITION | VERTEX_DIFFUSE | VERTEX_TEXCOORDS1, 6);
     ASSERT_NE(quad, nullptr);
     SetPixelSpace(kWidth, kHeight);
@@ -197,7 +221,8 @@ void CGlFixture::DrawQuad(float x, float y, float width, float height, uint32_t 
     renderer->Render(1);
 }
 
-std::shared_ptr<cTexture> CGlFixture::MakeTexture(int32_t width, int32_t height, const std::vector<uint32_t>& argb)
+std::shared_ptr<cTexture> CGlFixture::MakeTexture(int32_t width, int32_t height,
+                                                  const std::vector<uint32_t>& argb)
 {
     return renderer->CreateTexture(width, height, argb.data(), TEXTURE_ARGB32, 0);
 }

@@ -48,11 +48,11 @@ protected:
     std::shared_ptr<cVertexBuffer> quad;
 };
 
-#define TV_REQUIRE_GL()                                                                                       \
-    do                                                                                                        \
-    {                                                                                                         \
-        std::string reason;                                                                                   \
-        if (!::Tovra::Test::IsGlAvailable(reason))                                                            \
-            GTEST_SKIP() << reason;                                                                           \
+#define TV_REQUIRE_GL()                                                                                      \
+    do                                                                                                       \
+    {                                                                                                        \
+        std::string reason;                                                                                  \
+        if (!::Tovra::Test::IsGlAvailable(reason))                                                           \
+            GTEST_SKIP() << reason;                                                                          \
     } while (false)
 } // namespace Tovra::Test

@@ -14,10 +14,10 @@ using namespace D3D9;
 
 namespace
 {
-constexpr uint32_t kBlendTable[] = {D3DBLEND_ZERO,        D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,
-                                    D3DBLEND_INVSRCCOLOR, D3DBLEND_SRCALPHA,     D3DBLEND_INVSRCALPHA,
-                                    D3DBLEND_DESTALPHA,   D3DBLEND_INVDESTALPHA, D3DBLEND_DESTCOLOR,
-                                    D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR, D3DBLEND_INVBLENDFACTOR};
+constexpr uint32_t kBlendTable[] = {D3DBLEND_ZERO,         D3DBLEND_ONE,          D3DBLEND_SRCCOLOR,
+                                    D3DBLEND_INVSRCCOLOR,  D3DBLEND_SRCALPHA,     D3DBLEND_INVSRCALPHA,
+                                    D3DBLEND_DESTALPHA,    D3DBLEND_INVDESTALPHA, D3DBLEND_DESTCOLOR,
+                                    D3DBLEND_INVDESTCOLOR, D3DBLEND_BLENDFACTOR,  D3DBLEND_INVBLENDFACTOR};
 constexpr uint32_t kCompareTable[] = {D3DCMP_NEVER,   D3DCMP_LESS,     D3DCMP_EQUAL,        D3DCMP_LESSEQUAL,
                                       D3DCMP_GREATER, D3DCMP_NOTEQUAL, D3DCMP_GREATEREQUAL, D3DCMP_ALWAYS};
 constexpr uint32_t kWrapTable[] = {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP};
@@ -43,7 +43,8 @@ uint32_t ChannelByte(float channel)
 bool SameViewport(const D3DVIEWPORT9& viewport, const int32_t cached[4])
 {
     return static_cast<int64_t>(viewport.X) == cached[0] && static_cast<int64_t>(viewport.Y) == cached[1] &&
-           static_cast<int64_t>(viewport.Width) == cached[2] && static_cast<int64_t>(viewport.Height) == cached[3];
+           static_cast<int64_t>(viewport.Width) == cached[2] &&
+           static_cast<int64_t>(viewport.Height) == cached[3];
 }
 } // namespace
 
@@ -95,8 +96,8 @@ bool cD3D9BaseRenderer::CreateDevice(uint32_t flags, uint32_t adapter, uint32_t 
 {
     TV_RENDERER_LOG_INFO("CreateDevice with %08X , %d , %dx%d , Format 0x%08X , %08X", flags,
                          static_cast<int32_t>(adapter), static_cast<int32_t>(m_PresentParams.BackBufferWidth),
-                         static_cast<int32_t>(m_PresentParams.BackBufferHeight), m_PresentParams.BackBufferFormat,
-                         deviceType);
+                         static_cast<int32_t>(m_PresentParams.BackBufferHeight),
+                         m_PresentParams.BackBufferFormat, deviceType);
     // The reference device is Mesa's software rasteriser.
     if (deviceType == D3DDEVTYPE_REF)
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
@@ -115,7 +116,8 @@ bool cD3D9BaseRenderer::ApplyPresentParameters()
 {
     if (!m_DeviceCreated)
         return false;
-    bool good = SUCCEEDED(m_Device.SetSwapInterval(m_PresentParams.PresentationInterval == D3DPRESENT_INTERVAL_ONE));
+    bool good =
+        SUCCEEDED(m_Device.SetSwapInterval(m_PresentParams.PresentationInterval == D3DPRESENT_INTERVAL_ONE));
     if (m_Window && m_PresentParams.Windowed != m_AppliedWindowed)
     {
         if (!m_PresentParams.Windowed)
@@ -772,7 +774,8 @@ void cD3D9BaseRenderer::DoSetTextureWrapU(int32_t stage, int32_t wrap)
         return;
     m_MirrorStages[stage].wrapU = wrap;
     m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_ADDRESSU, Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
+    TV_CHECK_DX(
+        m_Device.SetSamplerState(stage, SAMPLER_ADDRESSU, Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
 }
 
 void cD3D9BaseRenderer::DoSetTextureWrapV(int32_t stage, int32_t wrap)
@@ -781,7 +784,8 @@ void cD3D9BaseRenderer::DoSetTextureWrapV(int32_t stage, int32_t wrap)
         return;
     m_MirrorStages[stage].wrapV = wrap;
     m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_ADDRESSV, Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
+    TV_CHECK_DX(
+        m_Device.SetSamplerState(stage, SAMPLER_ADDRESSV, Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
 }
 
 void cD3D9BaseRenderer::DoSetMinFilter(int32_t stage, int32_t filter)
@@ -790,7 +794,8 @@ void cD3D9BaseRenderer::DoSetMinFilter(int32_t stage, int32_t filter)
         return;
     m_MirrorStages[stage].minFilter = filter;
     m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_MINFILTER, Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
+    TV_CHECK_DX(
+        m_Device.SetSamplerState(stage, SAMPLER_MINFILTER, Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
 }
 
 void cD3D9BaseRenderer::DoSetMagFilter(int32_t stage, int32_t filter)
@@ -799,7 +804,8 @@ void cD3D9BaseRenderer::DoSetMagFilter(int32_t stage, int32_t filter)
         return;
     m_MirrorStages[stage].magFilter = filter;
     m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_MAGFILTER, Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
+    TV_CHECK_DX(
+        m_Device.SetSamplerState(stage, SAMPLER_MAGFILTER, Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
 }
 
 void cD3D9BaseRenderer::DoSetViewTransform(const matrix4& matrix)
@@ -1003,8 +1009,9 @@ void cD3D9BaseRenderer::RenderIndexed(int32_t primitiveType, uint32_t minIndex, 
     if (!m_MirrorVertexBuffer.lock() || !indices || (primitiveType != 1 && primitiveType != 2))
         return;
     const bool lines = primitiveType == 2;
-    const HRESULT result = m_Device.DrawIndexedPrimitive(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, minIndex,
-                                                         vertexCount, 0, indices->GetCount() / (lines ? 2u : 3u));
+    const HRESULT result =
+        m_Device.DrawIndexedPrimitive(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, minIndex, vertexCount, 0,
+                                      indices->GetCount() / (lines ? 2u : 3u));
     CheckDXCall(result, __FILE__, "cD3D9BaseRenderer::RenderIndexed", __LINE__);
 }
 
@@ -1020,8 +1027,8 @@ void cD3D9BaseRenderer::RenderIndexed(int32_t primitiveType, uint32_t minIndex, 
     const bool lines = primitiveType == 2;
     if (uint64_t{startIndex} + uint64_t{primitiveCount} * (lines ? 2u : 3u) > indices->GetCount())
         return;
-    const HRESULT result = m_Device.DrawIndexedPrimitive(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, minIndex,
-                                                         vertexCount, startIndex, primitiveCount);
+    const HRESULT result = m_Device.DrawIndexedPrimitive(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST,
+                                                         minIndex, vertexCount, startIndex, primitiveCount);
     CheckDXCall(result, __FILE__, "cD3D9BaseRenderer::RenderIndexed", __LINE__);
 }
 
@@ -1045,7 +1052,8 @@ std::shared_ptr<cVertexBuffer> cD3D9BaseRenderer::CreateVertexBuffer(uint32_t ve
 std::shared_ptr<cVertexBuffer>
 cD3D9BaseRenderer::CreateVertexBuffer(const std::shared_ptr<cVertexDef>& definition, uint32_t count)
 {
-    const std::shared_ptr<cD3D9VertexDef> d3dDefinition = std::dynamic_pointer_cast<cD3D9VertexDef>(definition);
+    const std::shared_ptr<cD3D9VertexDef> d3dDefinition =
+        std::dynamic_pointer_cast<cD3D9VertexDef>(definition);
     if (!d3dDefinition)
         return nullptr;
     std::shared_ptr<cD3D9VertexBuffer> buffer = MakeRendererResource<cD3D9VertexBuffer>();
@@ -1161,8 +1169,8 @@ std::vector<uint8_t>& cD3D9BaseRenderer::GetMemorySurface(int32_t width, int32_t
     if (width != m_MemorySurfaceWidth || height != m_MemorySurfaceHeight || m_MemorySurface.empty())
     {
         TV_RENDERER_LOG_ERROR("Creating new mem surface");
-        m_MemorySurface.assign(static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4,
-                               0);
+        m_MemorySurface.assign(
+            static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4, 0);
         m_MemorySurfaceWidth = width;
         m_MemorySurfaceHeight = height;
     }

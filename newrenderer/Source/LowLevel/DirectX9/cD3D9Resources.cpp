@@ -223,7 +223,8 @@ bool cD3D9Texture::Load(const std::string& fileName)
         std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 4, 0);
         for (uint32_t row = 0; row < imageHeight; ++row)
             if (const uint8_t* source = image->GetRow(static_cast<int32_t>(row)))
-                std::memcpy(rows.data() + static_cast<size_t>(row) * width * 4, source, size_t{imageWidth} * 4);
+                std::memcpy(rows.data() + static_cast<size_t>(row) * width * 4, source,
+                            size_t{imageWidth} * 4);
         UploadLevel(0, width, height, rows.data(), width);
     }
     FinishLoad(TEXTURE_ARGB32, uint64_t{imageWidth} * imageHeight * 4);
@@ -233,7 +234,8 @@ bool cD3D9Texture::Load(const std::string& fileName)
 bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string& fileName, bool mipmaps)
 {
     cD3D9BaseRenderer& renderer = *CurrentD3D9Renderer();
-    const bool compressed = data.format == TEXTURE_DXT1 || data.format == TEXTURE_DXT3 || data.format == TEXTURE_DXT5;
+    const bool compressed =
+        data.format == TEXTURE_DXT1 || data.format == TEXTURE_DXT3 || data.format == TEXTURE_DXT5;
     uint32_t width = data.width;
     uint32_t height = data.height;
     if (compressed)
@@ -261,8 +263,8 @@ bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string
         {
             const uint32_t levelWidth = std::max(1u, width >> level);
             const uint32_t levelHeight = std::max(1u, height >> level);
-            const uint64_t needed =
-                uint64_t{std::max(1u, (levelWidth + 3) / 4)} * std::max(1u, (levelHeight + 3) / 4) * blockBytes;
+            const uint64_t needed = uint64_t{std::max(1u, (levelWidth + 3) / 4)} *
+                                    std::max(1u, (levelHeight + 3) / 4) * blockBytes;
             const std::vector<uint8_t>& bytes = data.levels[level].data;
             if (bytes.size() < needed)
             {
@@ -360,19 +362,22 @@ bool cD3D9Texture::TryLoadSTEX(const std::string& fileName, bool mipmaps)
     if (stream->Read(bytes, kStexHeaderSize) != kStexHeaderSize)
         return false;
     const SStexHeader header = ParseStexHeader(bytes);
-    if (header.magic != kStexMagic || header.headerSize < kStexHeaderSize || header.fileSize != stream->GetSize())
+    if (header.magic != kStexMagic || header.headerSize < kStexHeaderSize ||
+        header.fileSize != stream->GetSize())
         return false;
     if (header.version > kStexVersion)
     {
         TV_LOG_ERROR(3, "Can't load texture '%s', only versions up to %d are supported, file version is %d",
-                     fileName.c_str(), static_cast<int32_t>(kStexVersion), static_cast<int32_t>(header.version));
+                     fileName.c_str(), static_cast<int32_t>(kStexVersion),
+                     static_cast<int32_t>(header.version));
         return false;
     }
     if (header.sourceKind >= STEX_SOURCE_DDS && header.sourceKind <= STEX_SOURCE_ETC &&
         !renderer->IsNPOTSupported() && (!IsPowerOfTwo(header.width) || !IsPowerOfTwo(header.height)))
     {
         TV_LOG_ERROR(3, "Can't load texture %s (%dx%d), graphic driver support only power of 2 textures",
-                     fileName.c_str(), static_cast<int32_t>(header.width), static_cast<int32_t>(header.height));
+                     fileName.c_str(), static_cast<int32_t>(header.width),
+                     static_cast<int32_t>(header.height));
         return false;
     }
     if (!stream->Seek(0))
@@ -542,8 +547,8 @@ bool cD3D9Texture::Create(int32_t width, int32_t height, const void* pixels, int
                         GL_UNSIGNED_BYTE, pixels);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    m_MemorySize = static_cast<uint32_t>(
-        std::min<uint64_t>(uint64_t{textureHeight} * static_cast<uint32_t>(width) * bytesPerPixel, 0xFFFFFFFFu));
+    m_MemorySize = static_cast<uint32_t>(std::min<uint64_t>(
+        uint64_t{textureHeight} * static_cast<uint32_t>(width) * bytesPerPixel, 0xFFFFFFFFu));
     m_Managed = true;
     m_Counted = true;
     m_Format = format;
@@ -561,27 +566,31 @@ bool cD3D9Texture::CreateRenderTarget(int32_t width, int32_t height)
     uint32_t textureHeight = static_cast<uint32_t>(height);
     RoundTextureSize(*renderer, textureWidth, textureHeight);
     m_Opaque = !renderer->GetAppFlag();
-    bool made = IsSizeAllowed(*renderer, textureWidth, textureHeight) &&
-                Allocate(static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight), TEXTURE_ARGB32, 1);
+    bool made =
+        IsSizeAllowed(*renderer, textureWidth, textureHeight) &&
+        Allocate(static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight), TEXTURE_ARGB32, 1);
     if (!made && (!IsPowerOfTwo(textureWidth) || !IsPowerOfTwo(textureHeight)))
     {
-        TV_LOG_WARNING(3, "Can't create d3d non power of 2 texture for render target (%dx%d) - fallback to power of 2",
-                       static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight));
+        TV_LOG_WARNING(
+            3, "Can't create d3d non power of 2 texture for render target (%dx%d) - fallback to power of 2",
+            static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight));
         textureWidth = NextPowerOfTwo(textureWidth);
         textureHeight = NextPowerOfTwo(textureHeight);
         made = IsSizeAllowed(*renderer, textureWidth, textureHeight) &&
-               Allocate(static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight), TEXTURE_ARGB32, 1);
+               Allocate(static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight),
+                        TEXTURE_ARGB32, 1);
     }
     if (!made)
     {
         m_Opaque = false;
-        TV_LOG_ERROR(3, "Can't create d3d texture for render target (%dx%d)", static_cast<int32_t>(textureWidth),
-                     static_cast<int32_t>(textureHeight));
+        TV_LOG_ERROR(3, "Can't create d3d texture for render target (%dx%d)",
+                     static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight));
         return false;
     }
     m_Managed = false;
     m_RenderTarget = true;
-    m_MemorySize = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{textureWidth} * textureHeight * 4, 0xFFFFFFFFu));
+    m_MemorySize =
+        static_cast<uint32_t>(std::min<uint64_t>(uint64_t{textureWidth} * textureHeight * 4, 0xFFFFFFFFu));
     m_Pitch = static_cast<int32_t>(textureWidth * 4);
     m_Format = TEXTURE_ARGB32;
     m_Counted = true;
@@ -598,8 +607,8 @@ bool cD3D9Texture::UpdateData(const void* pixels, int32_t width, int32_t height)
         TV_RENDERER_LOG_ERROR("Wrong texture size passed to UpdateData");
         return false;
     }
-    UploadLevel(0, static_cast<uint32_t>(width), static_cast<uint32_t>(height), static_cast<const uint8_t*>(pixels),
-                static_cast<uint32_t>(width));
+    UploadLevel(0, static_cast<uint32_t>(width), static_cast<uint32_t>(height),
+                static_cast<const uint8_t*>(pixels), static_cast<uint32_t>(width));
     return true;
 }
 
@@ -884,8 +893,7 @@ bool cD3D9RenderTarget::EndScene()
 bool cD3D9RenderTarget::ReadPixels(void* buffer, uint32_t bufferSize)
 {
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (!renderer || !buffer || !HasColorSurface() ||
-        uint64_t{bufferSize} < uint64_t{m_Width} * m_Height * 4)
+    if (!renderer || !buffer || !HasColorSurface() || uint64_t{bufferSize} < uint64_t{m_Width} * m_Height * 4)
         return false;
     // The read covers the target's own size; a surface rounded up to a larger size keeps only that part.
     std::vector<uint8_t>& memory = renderer->GetMemorySurface(m_Surface.width, m_Surface.height);
@@ -901,7 +909,8 @@ bool cD3D9RenderTarget::ReadPixels(void* buffer, uint32_t bufferSize)
     return true;
 }
 
-cD3D9RenderWindow::cD3D9RenderWindow(SDL_Window* window, bool isDefault) : m_Window(window), m_IsDefault(isDefault)
+cD3D9RenderWindow::cD3D9RenderWindow(SDL_Window* window, bool isDefault)
+    : m_Window(window), m_IsDefault(isDefault)
 {
 }
 
@@ -976,8 +985,8 @@ bool cD3D9RenderWindow::Create(int32_t width, int32_t height)
     SDL_GetWindowSize(m_Window, &clientWidth, &clientHeight);
     if (!MakeSwapChain(clientWidth, clientHeight))
     {
-        TV_RENDERER_LOG_ERROR("DirectX error in function '%s', line %d  (file %s)", "cD3D9RenderWindow::Create",
-                              __LINE__, __FILE__);
+        TV_RENDERER_LOG_ERROR("DirectX error in function '%s', line %d  (file %s)",
+                              "cD3D9RenderWindow::Create", __LINE__, __FILE__);
         return false;
     }
     m_Width = static_cast<uint16_t>(clientWidth);
@@ -1025,8 +1034,8 @@ cD3D9RenderTexture::~cD3D9RenderTexture()
 
 bool cD3D9RenderTexture::Init(int32_t width, int32_t height, const std::shared_ptr<cD3D9Texture>& texture)
 {
-    if (!CurrentD3D9Renderer() || !texture || HasColorSurface() || width <= 0 || height <= 0 || width > 0xFFFF ||
-        height > 0xFFFF)
+    if (!CurrentD3D9Renderer() || !texture || HasColorSurface() || width <= 0 || height <= 0 ||
+        width > 0xFFFF || height > 0xFFFF)
         return false;
     m_Width = static_cast<uint16_t>(width);
     m_Height = static_cast<uint16_t>(height);
@@ -1062,7 +1071,8 @@ bool cD3D9RenderTexture::Recreate()
     m_Surface.opaque = m_Texture->IsOpaque();
     if (!m_BackupEnabled)
         return true;
-    if (m_Backup && m_Backup->HasDeviceData() && m_Backup->GetWidth() == m_Width && m_Backup->GetHeight() == m_Height)
+    if (m_Backup && m_Backup->HasDeviceData() && m_Backup->GetWidth() == m_Width &&
+        m_Backup->GetHeight() == m_Height)
         return true;
     m_Backup = renderer->CreateNamedTexture(m_Width, m_Height, "");
     if (!m_Backup)
@@ -1134,8 +1144,8 @@ bool cD3D9RenderTexture::CopyToBackup()
         }
     }
     glBindTexture(GL_TEXTURE_2D, m_Backup->GetGLName());
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height), GL_BGRA,
-                    GL_UNSIGNED_BYTE, pixels.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
+                    GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
     return true;
 }

@@ -50,7 +50,8 @@ private:
     // Makes the OpenGL texture of the engine format with its level count; the pixels come later.
     bool Allocate(int32_t width, int32_t height, int32_t format, uint32_t levels);
     // Puts one level of 32-bit B, G, R, A rows (rowPixels apart) into the texture.
-    void UploadLevel(uint32_t level, uint32_t width, uint32_t height, const uint8_t* pixels, uint32_t rowPixels);
+    void UploadLevel(uint32_t level, uint32_t width, uint32_t height, const uint8_t* pixels,
+                     uint32_t rowPixels);
     // Uploads a loader's levels (DXT as blocks, or decoded where OpenGL has no S3TC).
     bool UploadTextureData(const STextureData& data, const std::string& fileName, bool mipmaps);
     void FinishLoad(int32_t format, uint64_t memorySize);

@@ -561,7 +561,8 @@ HRESULT cGLDevice9::SetRenderTarget(const SGLSurface& surface)
         return D3DERR_INVALIDCALL;
     m_Target = surface;
     // A new target gets a viewport over all of it.
-    m_Viewport = {0, 0, static_cast<uint32_t>(surface.width), static_cast<uint32_t>(surface.height), 0.0f, 1.0f};
+    m_Viewport = {0,    0,   static_cast<uint32_t>(surface.width), static_cast<uint32_t>(surface.height),
+                  0.0f, 1.0f};
     return D3D_OK;
 }
 
@@ -620,8 +621,7 @@ void cGLDevice9::ApplyDrawState(uint32_t)
     ArgbToFloats(m_RenderStates[RS_AMBIENT], ambient);
     glUniform4f(m_Uniforms.ambient, ambient[0] * m_MaterialAmbient.r, ambient[1] * m_MaterialAmbient.g,
                 ambient[2] * m_MaterialAmbient.b, ambient[3] * m_MaterialAmbient.a);
-    glUniform1i(m_Uniforms.hasDiffuse,
-                (m_FVF & D3DFVF_DIFFUSE) != 0 && m_RenderStates[RS_COLORVERTEX] != 0);
+    glUniform1i(m_Uniforms.hasDiffuse, (m_FVF & D3DFVF_DIFFUSE) != 0 && m_RenderStates[RS_COLORVERTEX] != 0);
 
     GLint colorOp[kStages], alphaOp[kStages], colorArg1[kStages], colorArg2[kStages];
     GLint alphaArg1[kStages], alphaArg2[kStages], hasTexture[kStages], coordIndex[kStages];
@@ -703,7 +703,9 @@ void cGLDevice9::ApplyDrawState(uint32_t)
         break;
     }
     const uint32_t fill = m_RenderStates[RS_FILLMODE];
-    glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL);
+    glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT       ? GL_POINT
+                                     : fill == D3DFILL_WIREFRAME ? GL_LINE
+                                                                 : GL_FILL);
     glDisable(GL_DEPTH_TEST);
 
     // Vertex layout from the flexible vertex format.
@@ -716,7 +718,8 @@ void cGLDevice9::ApplyDrawState(uint32_t)
     const auto attribute = [&](GLuint location, GLint size, GLenum type, GLboolean normalised, uint32_t bytes)
     {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, type, normalised, stride, reinterpret_cast<const void*>(offset));
+        glVertexAttribPointer(location, size, type, normalised, stride,
+                              reinterpret_cast<const void*>(offset));
         offset += bytes;
     };
     if (m_FVF & D3DFVF_XYZ)
