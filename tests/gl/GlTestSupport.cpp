@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,6 +73,8 @@ bool StartXvfb()
         const pid_t child = fork();
         if (child == 0)
         {
+            // The server goes with the test program, even when that dies without tearing down.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
             const int null = open("/dev/null", O_WRONLY);
             if (null >= 0)
             {

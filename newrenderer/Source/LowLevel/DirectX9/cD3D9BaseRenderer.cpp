@@ -131,7 +131,8 @@ bool cD3D9BaseRenderer::ApplyPresentParameters()
                 SDL_SetWindowDisplayMode(m_Window, &mode);
             }
         }
-        if (SDL_SetWindowFullscreen(m_Window, m_PresentParams.Windowed ? 0u : SDL_WINDOW_FULLSCREEN) == 0)
+        if (SDL_SetWindowFullscreen(
+                m_Window, m_PresentParams.Windowed ? 0u : static_cast<uint32_t>(SDL_WINDOW_FULLSCREEN)) == 0)
             m_AppliedWindowed = m_PresentParams.Windowed;
         else
             good = false;

@@ -57,12 +57,6 @@ bool IsSizeAllowed(cD3D9BaseRenderer& renderer, int64_t width, int64_t height)
     return width >= 1 && height >= 1 && width <= maximum && height <= maximum;
 }
 
-uint32_t ReadU32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
 std::shared_ptr<CGfxStream> OpenFile(const std::string& fileName, bool loadIntoMemory)
 {
     const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
