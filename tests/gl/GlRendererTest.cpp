@@ -604,6 +604,13 @@ TEST_F(CGlDrawTest, EndSceneWithoutBeginSceneFails)
     EXPECT_FALSE(renderer->EndScene());
 }
 
+TEST_F(CGlDrawTest, FactoryMakesTheHardwareBackEndForTheDirect3DTypes)
+{
+    for (int32_t type : {0, 6, 7})
+        EXPECT_EQ(IRenderer::Create(type)->GetRendererType(), LOWLEVEL_RENDERER_DIRECT3D9) << type;
+    EXPECT_EQ(IRenderer::Create(-1)->GetRendererType(), LOWLEVEL_RENDERER_NULL);
+}
+
 TEST_F(CGlDrawTest, ReportsTheDirect3D9TypeAndBecomesCurrent)
 {
     EXPECT_EQ(renderer->GetRendererType(), LOWLEVEL_RENDERER_DIRECT3D9);

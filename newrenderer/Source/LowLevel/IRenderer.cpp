@@ -8,8 +8,9 @@ namespace Tovra
 {
 std::shared_ptr<IRenderer> CreateD3D9Renderer()
 {
-    // OpenGL is reached through libepoxy, which loads the driver on first use; a machine without one fails
-    // in Init, and the caller then falls back to the null renderer.
+    // The hardware back end needs an OpenGL library for the video driver, as it once needed d3d9.dll.
+    if (!cD3D9BaseRenderer::IsOpenGLAvailable())
+        return nullptr;
     return std::make_shared<cD3D9Renderer>();
 }
 

@@ -59,6 +59,14 @@ cD3D9BaseRenderer::cD3D9BaseRenderer()
     }
 }
 
+bool cD3D9BaseRenderer::IsOpenGLAvailable()
+{
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 || SDL_GL_LoadLibrary(nullptr) != 0)
+        return false;
+    SDL_GL_UnloadLibrary();
+    return true;
+}
+
 cD3D9BaseRenderer::~cD3D9BaseRenderer()
 {
     Shutdown();

@@ -31,6 +31,10 @@ public:
     cD3D9BaseRenderer();
     ~cD3D9BaseRenderer() override;
 
+    // Whether an OpenGL library can be loaded for SDL's video driver (none without video or under the dummy
+    // driver); the factory makes no hardware renderer without it.
+    static bool IsOpenGLAvailable();
+
     bool Init(const OsWinData& window, int32_t width, int32_t height) override;
     bool Finalize() override;
     bool EnumerateDisplayModes(DisplayModeList& modes) override;
