@@ -19,6 +19,7 @@ namespace Tovra
 {
 class CClassTypeInfo;
 class CCurveManager;
+class CHierarchy;
 class CEventReporter;
 class CMusicManager;
 class CProfileManager;
@@ -188,6 +189,8 @@ public:
     virtual void GetWindowSize(int32_t& width, int32_t& height) = 0;
     virtual void AddName(const std::string& name) = 0;
     virtual bool HasName(const std::string& name) = 0;
+    // A new, empty hierarchy (CHierarchy::Create): the first flag for tools, the second allows binary copies.
+    virtual std::shared_ptr<CHierarchy> CreateHierarchy(bool creationFlag1, bool creationFlag2) = 0;
 };
 
 class CNilo final : public INilo
@@ -296,6 +299,7 @@ public:
     bool HandleUrl(const std::string& url) override;
     std::shared_ptr<IBuildSettings> GetBuildSettings() override { return nullptr; }
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override;
+    std::shared_ptr<CHierarchy> CreateHierarchy(bool creationFlag1, bool creationFlag2) override;
     const SLocalizeTestSettings& GetLocalizeTestSettings() override { return m_LocalizeTest; }
     std::shared_ptr<IAudioDevice> GetAudio() override;
     std::shared_ptr<CMusicManager> GetMusicManager() override;

@@ -11,11 +11,14 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
 #include "core/Source/HierarchyAndObjects/IHierarchy.h"
 
 namespace Tovra
 {
 class CDialog;
+class CGameLoader;
+class CGuidReplacer;
 class CHierarchyObject;
 class IGfxScene2D;
 struct SChildIteration;
@@ -162,6 +165,112 @@ public:
     void CallRootHook() override;
     std::shared_ptr<CHierarchy> GetSelf() const { return m_Self; }
 
+    // ---- Files: XML loading (the identifier pre-pass, creation parents first, then OnLoad per subtree)
+    void Load(const std::string& path, bool clear, SHierarchyLoadParams* params) override;
+    void Load(const std::string& path, bool clear = false) { Load(path, clear, nullptr); }
+    void Load(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
+              SHierarchyLoadParams* params) override;
+    void Load(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent)
+    {
+        Load(path, parent, nullptr);
+    }
+    void LoadHierarchyFromNode(const std::shared_ptr<IXMLNode>& node, bool clear,
+                               SHierarchyLoadParams* params) override;
+    bool LoadFromNode(const std::shared_ptr<IXMLNode>& node, const std::shared_ptr<CHierarchyObject>& parent,
+                      SHierarchyLoadParams* params) override;
+    // The ".nilobin" twin of a ".nilomap" path; empty when the path names no XML hierarchy file.
+    static std::string GetBinaryFileName(const std::string& path);
+    std::shared_ptr<CHierarchyObject> DoLoadNode(const std::shared_ptr<IXMLNode>& node,
+                                                 const std::shared_ptr<CHierarchyObject>& parent,
+                                                 const CGuidReplacer& replacer, uint32_t depth = 0);
+    void DoCallOnLoad(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer);
+    void CallOnLoadResources(const std::shared_ptr<CHierarchyObject>& object);
+
+    // ---- Identifier replacement
+    std::shared_ptr<CGuidReplacer> CreateGuidReplacer(IXMLNode& node);
+    std::shared_ptr<CGuidReplacer> CreateGuidReplacer(CGameLoader& loader);
+    // Adds the bytes it consumed to bytesRead; empty (a damaged list) when the count exceeds limit.
+    std::shared_ptr<CGuidReplacer> CreateGuidReplacer(IStreamReader& reader, uint32_t& bytesRead,
+                                                      uint32_t limit);
+    static void ReplaceObjectGuids(CHierarchyObject& object, const CGuidReplacer& replacer);
+    // One entry of an identifier list, under the registry lock: reserved as it is when free, else mapped to a
+    // fresh reserved identifier. Unusable identifiers are neither reserved nor mapped.
+    void ReserveListedGuid(CGuidReplacer& replacer, NILO_GUID guid) const;
+    // The identifier an object read from a file is created with: its own, or a fresh one when the file's is
+    // one that cannot be a registry key (all zero, missing, or a value the registry keeps for itself).
+    NILO_GUID ResolveLoadedGuid(const NILO_GUID& stored, const CGuidReplacer& replacer) const;
+    static bool IsUsableGuid(const NILO_GUID& guid);
+
+    // ---- XML saving
+    void Save(const std::string& fileName, const std::string& path) override;
+    void Save(const std::string& fileName, const std::string& path,
+              const std::shared_ptr<CHierarchyObject>& object, bool recursive) override;
+    void SaveXmlToStream(const std::shared_ptr<IStreamWriter>& writer) override;
+    void SaveToNode(const std::shared_ptr<IXMLNode>& node) override;
+    void SaveToNode(const std::shared_ptr<IXMLNode>& node, const std::shared_ptr<CHierarchyObject>& object,
+                    bool recursive) override;
+    void DoSaveNode(IXMLNode& element, CHierarchyObject& object, bool recursive);
+
+    // ---- Binary form (object-stream chunk; standalone compressed copy)
+    void SaveBinary(const std::shared_ptr<CGameSaver>& saver) override;
+    void SaveToStream(SHierarchySaveTarget* target) override;
+    void SaveToStream(const std::shared_ptr<IStreamWriter>& writer);
+    void LoadBinary(const std::shared_ptr<IStreamReader>& reader, bool clear,
+                    SHierarchyLoadParams* params) override;
+    void LoadFromStream(const std::string& path, bool clear, SHierarchyLoadParams* params) override;
+    void LoadFromStream(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
+                        SHierarchyLoadParams* params) override;
+    void LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHierarchyObject>& parent,
+                        SHierarchyLoadParams* params);
+    std::shared_ptr<CHierarchyObject> DoLoadFromStream(CGameLoader& loader,
+                                                       const std::shared_ptr<CHierarchyObject>& parent,
+                                                       const CGuidReplacer& replacer);
+    void DoLoadChildrenFromStream(CGameLoader& loader, const std::shared_ptr<CHierarchyObject>& parent,
+                                  const CGuidReplacer& replacer,
+                                  std::vector<std::shared_ptr<CHierarchyObject>>& list);
+    void SaveObjectBinary(CGameSaver& saver, CHierarchyObject& object, bool recursive);
+
+    // ---- Plain-stream form (classes by name, 32-bit lengths)
+    void SaveStream(const std::shared_ptr<IStreamWriter>& writer,
+                    const std::shared_ptr<CHierarchyObject>& object) override;
+    bool LoadStreamObjects(const std::shared_ptr<IStreamReader>& reader,
+                           const std::shared_ptr<CHierarchyObject>& parent,
+                           SHierarchyLoadParams* params) override;
+    void LoadStream(const std::shared_ptr<IStreamReader>& reader,
+                    const std::shared_ptr<CHierarchyObject>& parent, SHierarchyLoadParams* params) override;
+    uint32_t SaveObjectStream(IStreamWriter& writer, CHierarchyObject& object, bool recursive);
+    // end is the stream position where the enclosing block or record ends; nothing is read past it.
+    std::shared_ptr<CHierarchyObject> DoLoadFromStream(IStreamReader& reader,
+                                                       const std::shared_ptr<CHierarchyObject>& parent,
+                                                       const CGuidReplacer& replacer, uint32_t end,
+                                                       uint32_t depth);
+    void DoLoadChildrenFromStream(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
+                                  const CGuidReplacer& replacer,
+                                  std::vector<std::shared_ptr<CHierarchyObject>>& list, uint32_t end);
+
+    // ---- Cloning and templates
+    std::shared_ptr<CHierarchyObject> CloneObject(const std::shared_ptr<CHierarchyObject>& source,
+                                                  const std::shared_ptr<CHierarchyObject>& parent,
+                                                  SHierarchyLoadParams* params) override;
+    std::shared_ptr<CHierarchyObject> CloneObject(const std::shared_ptr<CHierarchyObject>& source,
+                                                  const std::shared_ptr<CHierarchyObject>& parent)
+    {
+        return CloneObject(source, parent, nullptr);
+    }
+    std::shared_ptr<CHierarchyObject> CloneObjectBinary(const std::shared_ptr<CHierarchyObject>& source,
+                                                        const std::shared_ptr<CHierarchyObject>& parent,
+                                                        SHierarchyLoadParams* params) override;
+    std::shared_ptr<CHierarchyObject> CreateFromTemplate(const std::string& newName,
+                                                         const std::string& templateName,
+                                                         const std::shared_ptr<CHierarchyObject>& parent,
+                                                         int32_t contentKind) override;
+    std::shared_ptr<CHierarchyObject> CreateFromTemplate(const std::string& newName,
+                                                         const std::string& templateName,
+                                                         const std::shared_ptr<CHierarchyObject>& parent)
+    {
+        return CreateFromTemplate(newName, templateName, parent, kCurrentTemplateKind);
+    }
+
     // ---- Child-walk records of the scene objects
     SChildIteration* AcquireIteration();
     void ReleaseIteration();
@@ -170,6 +279,16 @@ private:
     CHierarchy(bool creationFlag1, bool creationFlag2);
     void CarryOutPendingDestructions();
     std::shared_ptr<CHierarchyObject> FindObjectByPathImpl(const std::string& path, bool ignoreRootCase);
+    // The closing pass of every load over its top-level objects.
+    void FinishLoad(const std::vector<std::shared_ptr<CHierarchyObject>>& objects,
+                    const std::shared_ptr<CGuidReplacer>& replacer, SHierarchyLoadParams* params);
+    // The plain-stream block prelude: an in-memory reader, the checked header and the identifier list.
+    std::shared_ptr<CGuidReplacer> OpenStreamBlock(const std::shared_ptr<IStreamReader>& reader,
+                                                   std::shared_ptr<IStreamReader>& memoryReader,
+                                                   uint32_t& end);
+    std::shared_ptr<CHierarchyObject> CloneThrough(const std::shared_ptr<CHierarchyObject>& source,
+                                                   const std::shared_ptr<CHierarchyObject>& parent,
+                                                   SHierarchyLoadParams* params, bool binary);
 
     struct SNameFlags
     {

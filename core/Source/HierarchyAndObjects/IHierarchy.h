@@ -13,12 +13,18 @@
 namespace Tovra
 {
 class CClassTypeInfo;
+class CGameSaver;
 class CHierarchyObject;
 class CHierarchyRoot;
 class CRttiClass;
 class CWidget;
 class IHierarchyProject;
 class IHierarchyProjectNode;
+class IStreamReader;
+class IStreamWriter;
+class IXMLNode;
+struct SHierarchyLoadParams;
+struct SHierarchySaveTarget;
 
 class IHierarchy
 {
@@ -86,5 +92,46 @@ public:
     virtual bool IsFastForwarding() const = 0;
     virtual void CallRootHook() = 0;
     virtual void DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& object) = 0;
+
+    // ---- Files: XML (".nilomap"), its binary copy (".nilobin"), saved-game chunks and plain streams.
+    virtual void Load(const std::string& path, bool clear, SHierarchyLoadParams* params) = 0;
+    virtual void Load(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
+                      SHierarchyLoadParams* params) = 0;
+    virtual void LoadHierarchyFromNode(const std::shared_ptr<IXMLNode>& node, bool clear,
+                                       SHierarchyLoadParams* params) = 0;
+    virtual bool LoadFromNode(const std::shared_ptr<IXMLNode>& node,
+                              const std::shared_ptr<CHierarchyObject>& parent,
+                              SHierarchyLoadParams* params) = 0;
+    virtual void Save(const std::string& fileName, const std::string& path) = 0;
+    virtual void Save(const std::string& fileName, const std::string& path,
+                      const std::shared_ptr<CHierarchyObject>& object, bool recursive) = 0;
+    virtual void SaveXmlToStream(const std::shared_ptr<IStreamWriter>& writer) = 0;
+    virtual void SaveToNode(const std::shared_ptr<IXMLNode>& node) = 0;
+    virtual void SaveToNode(const std::shared_ptr<IXMLNode>& node,
+                            const std::shared_ptr<CHierarchyObject>& object, bool recursive) = 0;
+    virtual void SaveBinary(const std::shared_ptr<CGameSaver>& saver) = 0;
+    virtual void SaveToStream(SHierarchySaveTarget* target) = 0;
+    virtual void LoadBinary(const std::shared_ptr<IStreamReader>& reader, bool clear,
+                            SHierarchyLoadParams* params) = 0;
+    virtual void LoadFromStream(const std::string& path, bool clear, SHierarchyLoadParams* params) = 0;
+    virtual void LoadFromStream(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
+                                SHierarchyLoadParams* params) = 0;
+    virtual void SaveStream(const std::shared_ptr<IStreamWriter>& writer,
+                            const std::shared_ptr<CHierarchyObject>& object) = 0;
+    virtual bool LoadStreamObjects(const std::shared_ptr<IStreamReader>& reader,
+                                   const std::shared_ptr<CHierarchyObject>& parent,
+                                   SHierarchyLoadParams* params) = 0;
+    virtual void LoadStream(const std::shared_ptr<IStreamReader>& reader,
+                            const std::shared_ptr<CHierarchyObject>& parent,
+                            SHierarchyLoadParams* params) = 0;
+    virtual std::shared_ptr<CHierarchyObject> CloneObject(const std::shared_ptr<CHierarchyObject>& source,
+                                                          const std::shared_ptr<CHierarchyObject>& parent,
+                                                          SHierarchyLoadParams* params) = 0;
+    virtual std::shared_ptr<CHierarchyObject>
+    CloneObjectBinary(const std::shared_ptr<CHierarchyObject>& source,
+                      const std::shared_ptr<CHierarchyObject>& parent, SHierarchyLoadParams* params) = 0;
+    virtual std::shared_ptr<CHierarchyObject>
+    CreateFromTemplate(const std::string& newName, const std::string& templateName,
+                       const std::shared_ptr<CHierarchyObject>& parent, int32_t contentKind) = 0;
 };
 } // namespace Tovra

@@ -1,7 +1,9 @@
 #pragma once
 // The I/O manager: runs one hierarchy job at a time (load, load resources, save) on a background thread.
-// Created by `GetIOManager` and held by the engine root until "Finalizing io...". Until hierarchies exist no
-// job can be handed over: every job operation answers that it did not start, and the manager stays idle.
+// Created by `GetIOManager` and held by the engine root until "Finalizing io...". Handing over a job waits
+// until no job runs, and returns once the job's thread has taken it; loads are reported to the listeners on
+// the loader thread (started, start failed, finished), saves to nobody. Callers on the main thread learn that
+// a job is done from IsBusy or WaitUntilIdle.
 
 #include <memory>
 #include <string>

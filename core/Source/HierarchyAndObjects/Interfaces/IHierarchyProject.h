@@ -2,6 +2,7 @@
 // What a hierarchy and its scene objects need of the project that owns them. The project class implements
 // it; a hierarchy without a project skips every step that would need one.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,13 @@ public:
     virtual bool PlayGameSound(const std::string& name) = 0;
     // Creates the named mechanics-sound entry when missing.
     virtual void RegisterMechanicsSound(const std::string& name) = 0;
+    // The template object of that name among the project's template hierarchies of the content kind (5:
+    // the project's current kind); empty when there is none.
+    virtual std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& /*name*/,
+                                                           int32_t /*contentKind*/)
+    {
+        return {};
+    }
 };
 
 // The project's record of one hierarchy.

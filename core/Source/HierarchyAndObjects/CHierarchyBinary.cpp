@@ -1,0 +1,353 @@
+// The binary form of a hierarchy: one chunk of the object stream, either inside a saved game or as the body
+// of the compressed ".nilobin" copy of a hierarchy file.
+
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
+#include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
+#include "core/Source/RTTI/CGameLoader.h"
+#include "core/Source/RTTI/CGameSaver.h"
+#include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Profiler/Profiler.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr uint8_t kEditorHiddenBit = 1;
+constexpr uint8_t kEditorOnlyBit = 2;
+// The smallest object record: a short header (3 bytes) already exceeds what a count of children may claim
+// per entry, so a count is bounded by the bytes left divided by this.
+constexpr uint32_t kMinObjectRecordSize = 3;
+
+std::shared_ptr<CGameLoader> LoaderOverCopy(const std::shared_ptr<IStreamReader>& reader)
+{
+    std::shared_ptr<IStream> stream = reader ? reader->GetStream() : nullptr;
+    if (!stream)
+        return {};
+    std::shared_ptr<IStream> decompressed = DecompressStream(stream.get());
+    if (!decompressed)
+        return {};
+    std::shared_ptr<IStreamReader> memoryReader = StreamReader::Create(decompressed, true);
+    auto loader = std::make_shared<CGameLoader>();
+    if (!memoryReader || !loader->InitLoader(memoryReader))
+        return {};
+    return loader;
+}
+} // namespace
+
+// ---- Writing -------------------------------------------------------------------------------------------
+
+void CHierarchy::SaveBinary(const std::shared_ptr<CGameSaver>& saver)
+{
+    if (!saver || !saver->IsInitialized())
+        return;
+    SetModified(false);
+    TV_PROFILE_SCOPE("SaveBinary v2");
+    if (!saver->BeginChunk(kHierarchyChunkId, kHierarchyFormVersion, false))
+        return;
+    const uint32_t countPosition = saver->GetPosition();
+    saver->Write(0u);
+    std::shared_ptr<CHierarchyRoot> root = GetRoot();
+    uint32_t count = 0;
+    for (CHierarchyIterator walk(root); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+    {
+        saver->WriteGuid(object->GetGuid());
+        ++count;
+    }
+    saver->Write(1u);
+    if (root)
+        SaveObjectBinary(*saver, *root, true);
+    saver->WriteIntAtPos(count, countPosition);
+    saver->EndChunk();
+}
+
+void CHierarchy::SaveObjectBinary(CGameSaver& saver, CHierarchyObject& object, bool recursive)
+{
+    const uint32_t childCount = recursive ? object.GetChildCount() : 0;
+    if (!saver.BeginChunk(kHierarchyObjectChunkId, kHierarchyFormVersion, object.GetChildCount() == 0))
+        return;
+    saver.WriteClassRef(object.GetTypeInfo().get());
+    saver.Write(object.GetName());
+    saver.WriteGuid(object.GetGuid());
+    saver.Write(static_cast<uint8_t>(object.IsEditorHidden() ? kEditorHiddenBit : 0));
+    object.Save(saver);
+    saver.WriteCompact(childCount);
+    for (uint32_t i = 0; i < childCount; ++i)
+    {
+        if (std::shared_ptr<CHierarchyObject> child = object.GetChild(i))
+            SaveObjectBinary(saver, *child, true);
+    }
+    saver.EndChunk();
+}
+
+void CHierarchy::SaveToStream(const std::shared_ptr<IStreamWriter>& writer)
+{
+    SHierarchySaveTarget target;
+    target.m_Writer = writer;
+    SaveToStream(&target);
+}
+
+void CHierarchy::SaveToStream(SHierarchySaveTarget* target)
+{
+    if (target == nullptr || (!target->m_Saver && !target->m_Writer))
+    {
+        TV_LOG_ERROR(0, "Can't save game - no output stream");
+        return;
+    }
+    const std::shared_ptr<IStreamWriter> output = target->m_Writer;
+    const bool standalone = !target->m_Saver;
+    std::shared_ptr<IStream> memory;
+    if (standalone)
+    {
+        std::shared_ptr<IStream> outputStream = output->GetStream();
+        memory = MemoryStream::Create(outputStream ? outputStream->GetName() : nullptr);
+        target->m_Writer = StreamWriter::Create(memory, true);
+        target->m_Saver = std::make_shared<CGameSaver>();
+    }
+    const auto restore = [&]()
+    {
+        if (standalone)
+        {
+            target->m_Writer = output;
+            target->m_Saver.reset();
+        }
+    };
+    if (!target->m_Saver->IsInitialized() && !target->m_Saver->InitSaver(target->m_Writer))
+    {
+        TV_LOG_ERROR(0, "Can't save game - initialize of CGameSaver failed");
+        restore();
+        return;
+    }
+    SaveBinary(target->m_Saver);
+    if (!standalone)
+        return;
+    // A stream that failed part way is not copied out: a player's file is better kept than replaced by a
+    // copy that cannot be read back.
+    const bool finished = target->m_Saver->FinishSaver();
+    std::shared_ptr<IStream> compressed;
+    if (finished && memory->Seek(0, SEEK_ORIGIN_BEGIN))
+        compressed = CompressStream(memory.get());
+    std::shared_ptr<IStream> outputStream = output ? output->GetStream() : nullptr;
+    if (!compressed || !outputStream || !compressed->CopyTo(*outputStream))
+        TV_LOG_ERROR(0, "Can't save hierarchy %s - writing the binary copy failed", m_Name.c_str());
+    restore();
+}
+
+// ---- Reading -------------------------------------------------------------------------------------------
+
+void CHierarchy::LoadBinary(const std::shared_ptr<IStreamReader>& reader, bool clear,
+                            SHierarchyLoadParams* params)
+{
+    ScopedLock lock(GetHierarchyStructureLock());
+    if (clear)
+        Clear();
+    TV_PROFILE_SCOPE("Load v2");
+    if (params != nullptr && params->m_Loader)
+    {
+        LoadFromLoader(*params->m_Loader, nullptr, params);
+        return;
+    }
+    if (std::shared_ptr<CGameLoader> loader = LoaderOverCopy(reader))
+        LoadFromLoader(*loader, nullptr, params);
+}
+
+void CHierarchy::LoadFromStream(const std::string& path, bool clear, SHierarchyLoadParams* params)
+{
+    std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(path, true);
+    if (!reader)
+    {
+        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", path.c_str());
+        return;
+    }
+    TV_PROFILE_SCOPE("Load from bin");
+    LoadBinary(reader, clear, params);
+}
+
+void CHierarchy::LoadFromStream(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
+                                SHierarchyLoadParams* params)
+{
+    std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(path, true);
+    if (!reader)
+    {
+        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", path.c_str());
+        return;
+    }
+    TV_PROFILE_SCOPE("Load v2");
+    if (std::shared_ptr<CGameLoader> loader = LoaderOverCopy(reader))
+        LoadFromLoader(*loader, parent, params);
+}
+
+std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(CGameLoader& loader)
+{
+    uint32_t count = 0;
+    if (!loader.Read(count))
+        return {};
+    if (count > loader.GetRemaining() / 16)
+    {
+        TV_LOG_ERROR(1, "Hierarchy %s lists %u identifiers, more than its chunk holds", m_Name.c_str(),
+                     count);
+        loader.Fail("identifier list exceeds its chunk");
+        return {};
+    }
+    auto replacer = std::make_shared<CGuidReplacer>();
+    SObjectRegistryLock lock;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        NILO_GUID guid;
+        if (!loader.ReadGuid(guid))
+            break;
+        ReserveListedGuid(*replacer, guid);
+    }
+    return replacer;
+}
+
+void CHierarchy::LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHierarchyObject>& parent,
+                                SHierarchyLoadParams* params)
+{
+    uint8_t version = 0;
+    if (!loader.BeginChunk(kHierarchyChunkId, version))
+        return;
+    if (version != kHierarchyFormVersion)
+    {
+        loader.EndChunk();
+        return;
+    }
+    std::shared_ptr<CGuidReplacer> replacer;
+    {
+        TV_PROFILE_SCOPE("CreateGuidReplacer from stream");
+        replacer = CreateGuidReplacer(loader);
+    }
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    uint32_t rootCount = 0;
+    if (replacer && loader.Read(rootCount) && rootCount == 1)
+    {
+        if (parent)
+        {
+            DoLoadChildrenFromStream(loader, parent, *replacer, objects);
+        }
+        else if (std::shared_ptr<CHierarchyObject> object = DoLoadFromStream(loader, nullptr, *replacer))
+        {
+            objects.push_back(object);
+        }
+    }
+    loader.EndChunk();
+    if (loader.HasFailed())
+        TV_LOG_ERROR(1, "Hierarchy %s: its binary stream is damaged, the load is incomplete", m_Name.c_str());
+    if (replacer)
+        FinishLoad(objects, replacer, params);
+}
+
+std::shared_ptr<CHierarchyObject>
+CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarchyObject>& parent,
+                             const CGuidReplacer& replacer)
+{
+    uint8_t version = 0;
+    if (!loader.BeginChunk(kHierarchyObjectChunkId, version))
+        return {};
+    if (version != kHierarchyFormVersion)
+    {
+        loader.EndChunk();
+        return {};
+    }
+    std::shared_ptr<CClassTypeInfo> type = loader.ReadClass();
+    std::string name;
+    NILO_GUID guid;
+    uint8_t flags = 0;
+    if (!type || !loader.Read(name) || !loader.ReadGuid(guid) || !loader.Read(flags))
+    {
+        loader.EndChunk();
+        return {};
+    }
+    if ((flags & kEditorOnlyBit) != 0 && !m_CreationFlag1)
+    {
+        loader.EndChunk();
+        return {};
+    }
+    guid.Instance = m_InstanceTag;
+    if (!IsUsableGuid(guid) || CObjectRegistry::Get().IsGuidRegistered(guid))
+        guid = ResolveLoadedGuid(guid, replacer);
+    std::shared_ptr<CHierarchyObject> object = DoCreateObject(guid, name, type, parent, true);
+    if (!object)
+    {
+        TV_LOG_ERROR(1, "Failed to load object: %s", name.c_str());
+        loader.EndChunk();
+        return {};
+    }
+    object->SetEditorHidden((flags & kEditorHiddenBit) != 0);
+    object->Load(loader, &replacer);
+    uint32_t childCount = 0;
+    if (!loader.HasFailed() && loader.ReadCompact(childCount))
+    {
+        if (childCount > loader.GetRemaining() / kMinObjectRecordSize)
+        {
+            TV_LOG_ERROR(1, "Object %s claims %u children, more than its record holds", name.c_str(),
+                         childCount);
+            loader.Fail("child count exceeds its record");
+            childCount = 0;
+        }
+        for (uint32_t i = 0; i < childCount && !loader.HasFailed(); ++i)
+            DoLoadFromStream(loader, object, replacer);
+    }
+    loader.EndChunk();
+    return object;
+}
+
+void CHierarchy::DoLoadChildrenFromStream(CGameLoader& loader,
+                                          const std::shared_ptr<CHierarchyObject>& parent,
+                                          const CGuidReplacer& replacer,
+                                          std::vector<std::shared_ptr<CHierarchyObject>>& list)
+{
+    uint8_t version = 0;
+    if (!loader.BeginChunk(kHierarchyObjectChunkId, version))
+        return;
+    if (version != kHierarchyFormVersion)
+    {
+        loader.EndChunk();
+        return;
+    }
+    std::shared_ptr<CClassTypeInfo> type = loader.ReadClass();
+    std::string name;
+    NILO_GUID guid;
+    uint8_t flags = 0;
+    if (!type || !loader.Read(name) || !loader.ReadGuid(guid) || !loader.Read(flags))
+    {
+        loader.EndChunk();
+        return;
+    }
+    uint8_t fieldsVersion = 0;
+    if (loader.BeginChunk(kFieldsChunkId, fieldsVersion))
+        loader.EndChunk();
+    uint32_t childCount = 0;
+    if (!loader.HasFailed() && loader.ReadCompact(childCount))
+    {
+        if (childCount > loader.GetRemaining() / kMinObjectRecordSize)
+        {
+            TV_LOG_ERROR(1, "Object %s claims %u children, more than its record holds", name.c_str(),
+                         childCount);
+            loader.Fail("child count exceeds its record");
+            childCount = 0;
+        }
+        for (uint32_t i = 0; i < childCount && !loader.HasFailed(); ++i)
+        {
+            if (std::shared_ptr<CHierarchyObject> object = DoLoadFromStream(loader, parent, replacer))
+                list.push_back(object);
+        }
+    }
+    loader.EndChunk();
+}
+} // namespace Tovra

@@ -1,0 +1,125 @@
+// Copies of objects with their subtrees: the source is saved into a temporary document (XML, or the
+// plain-stream form) and loaded back under the new parent, so every identifier of the copy is taken and
+// replaced, and references inside the copy follow it.
+
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/XMLParser/IXMLNode.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+std::shared_ptr<CHierarchyObject> CHierarchy::CloneObject(const std::shared_ptr<CHierarchyObject>& source,
+                                                          const std::shared_ptr<CHierarchyObject>& parent,
+                                                          SHierarchyLoadParams* params)
+{
+    return CloneThrough(source, parent, params, false);
+}
+
+std::shared_ptr<CHierarchyObject>
+CHierarchy::CloneObjectBinary(const std::shared_ptr<CHierarchyObject>& source,
+                              const std::shared_ptr<CHierarchyObject>& parent, SHierarchyLoadParams* params)
+{
+    return CloneThrough(source, parent, params, true);
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::CloneThrough(const std::shared_ptr<CHierarchyObject>& source,
+                                                           const std::shared_ptr<CHierarchyObject>& parent,
+                                                           SHierarchyLoadParams* params, bool binary)
+{
+    if (!source || !parent)
+        return {};
+    // The copy is created by the hierarchy that owns the new parent: its registry must hold the objects.
+    std::shared_ptr<CHierarchy> target = parent->GetHierarchy();
+    std::shared_ptr<CHierarchy> sourceHierarchy = source->GetHierarchy();
+    if (!target || !sourceHierarchy)
+        return {};
+    const uint32_t childCountBefore = parent->GetChildCount();
+    SHierarchyLoadParams prepared;
+    prepared.m_KeepReplacer = params != nullptr && params->m_KeepReplacer;
+
+    const std::string oldName = source->GetName();
+    bool renamed = false;
+    if (source->GetParentPtr() == parent.get())
+        renamed = source->Rename(oldName + HierarchyFileNames::kClonedSuffix) && source->GetName() != oldName;
+
+    std::shared_ptr<IXMLNode> node;
+    std::shared_ptr<IStream> memory;
+    if (binary)
+    {
+        memory = MemoryStream::Create("clone");
+        if (std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(memory, false))
+            SaveStream(writer, source);
+    }
+    else
+    {
+        node = HierarchyFileSupport::CreateNode();
+        sourceHierarchy->SaveToNode(node, source, true);
+    }
+    if (renamed)
+        source->Rename(oldName);
+
+    if (binary)
+    {
+        if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
+            target->LoadStreamObjects(StreamReader::Create(memory, true), parent, &prepared);
+    }
+    else
+    {
+        target->LoadFromNode(node, parent, &prepared);
+    }
+    if (params != nullptr)
+        params->m_Replacer = prepared.m_Replacer;
+    if (parent->GetChildCount() != childCountBefore + 1)
+        return {};
+    std::shared_ptr<CHierarchyObject> copy = parent->GetChild(parent->GetChildCount() - 1);
+    if (copy && m_InLocation)
+    {
+        std::vector<std::shared_ptr<CHierarchyObject>> subtree;
+        copy->CollectSubtree(subtree);
+        for (const auto& object : subtree)
+            object->EnterLocation();
+    }
+    return copy;
+}
+
+std::shared_ptr<CHierarchyObject>
+CHierarchy::CreateFromTemplate(const std::string& newName, const std::string& templateName,
+                               const std::shared_ptr<CHierarchyObject>& parent, int32_t contentKind)
+{
+    if (!parent)
+    {
+        TV_LOG_ERROR(1, "No parent in CreateFromTemplate!");
+        return {};
+    }
+    std::shared_ptr<IHierarchyProject> project = GetProject();
+    if (!project)
+    {
+        TV_LOG_ERROR(1, "No Project in CreateFromTemplate!");
+        return {};
+    }
+    std::shared_ptr<CHierarchyObject> templateObject = project->FindTemplate(templateName, contentKind);
+    if (!templateObject)
+    {
+        TV_LOG_ERROR(1, "Unable to find template %s!", templateName.c_str());
+        return {};
+    }
+    std::shared_ptr<CHierarchyObject> copy = CloneObject(templateObject, parent);
+    if (!copy)
+    {
+        TV_LOG_ERROR(1, "Failed to clone template %s!", templateName.c_str());
+        return {};
+    }
+    copy->Rename(newName);
+    return copy;
+}
+} // namespace Tovra

@@ -1,0 +1,517 @@
+// Hierarchy files in XML: choosing between the ".nilomap" document and its binary copy, the identifier
+// pre-pass, the recursive creation of objects with their fields, the closing OnLoad pass, and writing a
+// hierarchy or a subtree back as XML.
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "Include/RTTI/Function.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
+#include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
+#include "core/Source/NiloString.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "core/Source/XMLParser/IXMLNode.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Profiler/Profiler.h"
+
+namespace Tovra
+{
+using namespace HierarchyFileNames;
+
+SObjectRegistryLock::SObjectRegistryLock()
+{
+    CObjectRegistry::Get().Lock();
+}
+
+SObjectRegistryLock::~SObjectRegistryLock()
+{
+    CObjectRegistry::Get().Unlock();
+}
+
+// ---- Engine-root services ------------------------------------------------------------------------------
+
+namespace HierarchyFileSupport
+{
+std::shared_ptr<IFileSystem> GetFileSystem()
+{
+    CNilo* root = CNilo::Peek();
+    return root != nullptr ? root->GetFileSystem() : nullptr;
+}
+
+std::shared_ptr<IXMLNode> CreateNode()
+{
+    CNilo* root = CNilo::Peek();
+    if (root != nullptr)
+    {
+        if (std::shared_ptr<IXMLNode> node = root->CreateXMLNode())
+            return node;
+    }
+    return CXMLNodeEx::Create();
+}
+
+std::shared_ptr<IXMLNode> LoadNode(const std::shared_ptr<IStreamReader>& reader)
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IXMLNode> node = root != nullptr ? root->LoadXMLNode(reader) : nullptr;
+    if (!node)
+    {
+        node = CXMLNodeEx::Create();
+        if (reader)
+            node->Load(reader, 0);
+    }
+    return node;
+}
+
+std::shared_ptr<IStreamReader> OpenForReading(const std::string& path, bool loadIntoMemory)
+{
+    if (std::shared_ptr<IFileSystem> fileSystem = GetFileSystem())
+        return fileSystem->OpenStream(path, loadIntoMemory);
+    return StreamReader::OpenFile(path);
+}
+
+uint32_t Tell(IStreamReader& reader)
+{
+    std::shared_ptr<IStream> stream = reader.GetStream();
+    return stream ? stream->Tell() : 0;
+}
+
+bool SeekTo(IStreamReader& reader, uint32_t position)
+{
+    std::shared_ptr<IStream> stream = reader.GetStream();
+    return stream && position <= stream->GetSize() &&
+           stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
+}
+
+bool ReadString(IStreamReader& reader, std::string& value, uint32_t end)
+{
+    uint32_t length = 0;
+    if (reader.Read(length) != 4)
+        return false;
+    const uint32_t position = Tell(reader);
+    if (position > end || length > end - position)
+        return false;
+    value.resize(length);
+    return length == 0 || reader.Read(value.data(), length) == length;
+}
+} // namespace HierarchyFileSupport
+
+namespace
+{
+// A missing "GUID" parses as all zero; both that and the registry's own marker value would collide with
+// every other object carrying them.
+bool FirstBytesAre(const NILO_GUID& guid, uint8_t value)
+{
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&guid);
+    return std::all_of(bytes, bytes + 16, [value](uint8_t byte) { return byte == value; });
+}
+} // namespace
+
+// ---- Loading -------------------------------------------------------------------------------------------
+
+std::string CHierarchy::GetBinaryFileName(const std::string& path)
+{
+    if (path.rfind(kXmlExtension) == std::string::npos || path.size() < 3)
+        return {};
+    return path.substr(0, path.size() - 3) + "bin";
+}
+
+void CHierarchy::Load(const std::string& path, bool clear, SHierarchyLoadParams* params)
+{
+    SetName(ExtractFileTitle(path));
+    if (params != nullptr && params->m_Loader)
+    {
+        LoadBinary(nullptr, clear, params);
+        return;
+    }
+    std::shared_ptr<IFileSystem> fileSystem = HierarchyFileSupport::GetFileSystem();
+    const std::string binaryName = GetBinaryFileName(path);
+    if ((!m_CreationFlag1 || m_CreationFlag2) && !binaryName.empty() && fileSystem &&
+        fileSystem->FileExists(binaryName))
+    {
+        TV_LOG_INFO(1, "Force loading from bin: %s", binaryName.c_str());
+        LoadFromStream(binaryName, clear, params);
+        return;
+    }
+    TV_PROFILE_SCOPE("Load from file");
+    std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(path, false);
+    if (!reader)
+    {
+        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", path.c_str());
+        return;
+    }
+    std::shared_ptr<IXMLNode> node;
+    {
+        TV_PROFILE_SCOPE("parse XML");
+        node = HierarchyFileSupport::LoadNode(reader);
+    }
+    reader.reset();
+    {
+        TV_PROFILE_SCOPE("load from xml");
+        LoadHierarchyFromNode(node, clear, params);
+    }
+    TV_PROFILE_SCOPE("zwalnianie xml");
+    node.reset();
+}
+
+void CHierarchy::Load(const std::string& path, const std::shared_ptr<CHierarchyObject>& parent,
+                      SHierarchyLoadParams* params)
+{
+    std::shared_ptr<IFileSystem> fileSystem = HierarchyFileSupport::GetFileSystem();
+    const std::string binaryName = GetBinaryFileName(path);
+    if (!m_CreationFlag1 && !binaryName.empty() && fileSystem && fileSystem->FileExists(binaryName))
+    {
+        TV_LOG_INFO(1, "Force loading from bin: %s", binaryName.c_str());
+        LoadFromStream(binaryName, parent, params);
+        return;
+    }
+    TV_PROFILE_SCOPE("Load");
+    std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(path, false);
+    if (!reader)
+    {
+        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", path.c_str());
+        return;
+    }
+    std::shared_ptr<IXMLNode> node;
+    {
+        TV_PROFILE_SCOPE("parse XML");
+        node = HierarchyFileSupport::LoadNode(reader);
+    }
+    reader.reset();
+    LoadFromNode(node, parent, params);
+    TV_PROFILE_SCOPE("zwalnianie xml");
+    node.reset();
+}
+
+void CHierarchy::LoadHierarchyFromNode(const std::shared_ptr<IXMLNode>& node, bool clear,
+                                       SHierarchyLoadParams* params)
+{
+    ScopedLock lock(GetHierarchyStructureLock());
+    if (clear)
+        Clear();
+    LoadFromNode(node, nullptr, params);
+}
+
+bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
+                              const std::shared_ptr<CHierarchyObject>& parent, SHierarchyLoadParams* params)
+{
+    ScopedLock lock(GetHierarchyStructureLock());
+    if (!node)
+        return true;
+    std::shared_ptr<CGuidReplacer> replacer = CreateGuidReplacer(*node);
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    {
+        TV_PROFILE_SCOPE("DoLoadNode");
+        std::shared_ptr<IXMLNode> from = node;
+        if (parent && node->GetChildCount() > 0)
+        {
+            std::shared_ptr<IXMLNode> first = node->GetChild(0u);
+            if (first && first->IsName(kObject) &&
+                std::strcmp(first->GetAttribute(kClassName), kRootClass) == 0)
+                from = first;
+        }
+        for (uint32_t i = 0; i < from->GetChildCount(); ++i)
+        {
+            std::shared_ptr<IXMLNode> child = from->GetChild(i);
+            if (!child || !child->IsName(kObject))
+                continue;
+            if (std::shared_ptr<CHierarchyObject> object = DoLoadNode(child, parent, *replacer))
+                objects.push_back(object);
+        }
+    }
+    FinishLoad(objects, replacer, params);
+    return true;
+}
+
+void CHierarchy::FinishLoad(const std::vector<std::shared_ptr<CHierarchyObject>>& objects,
+                            const std::shared_ptr<CGuidReplacer>& replacer, SHierarchyLoadParams* params)
+{
+    {
+        TV_PROFILE_SCOPE("DoCallOnLoad");
+        for (const auto& object : objects)
+            DoCallOnLoad(object, *replacer);
+    }
+    if (m_ResourcesLoaded)
+    {
+        for (const auto& object : objects)
+            CallOnLoadResources(object);
+    }
+    if (params != nullptr && params->m_KeepReplacer)
+        params->m_Replacer = replacer;
+}
+
+bool CHierarchy::IsUsableGuid(const NILO_GUID& guid)
+{
+    return !FirstBytesAre(guid, 0x00) && !FirstBytesAre(guid, 0xFF);
+}
+
+NILO_GUID CHierarchy::ResolveLoadedGuid(const NILO_GUID& stored, const CGuidReplacer& replacer) const
+{
+    if (IsUsableGuid(stored))
+        return replacer.Replace(stored);
+    NILO_GUID fresh = NewNiloGuid();
+    fresh.Instance = m_InstanceTag;
+    CObjectRegistry::Get().ReserveGuid(fresh);
+    return fresh;
+}
+
+std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(const std::shared_ptr<IXMLNode>& node,
+                                                         const std::shared_ptr<CHierarchyObject>& parent,
+                                                         const CGuidReplacer& replacer, uint32_t depth)
+{
+    const char* name = node->GetAttribute(kName);
+    if (depth >= kMaxHierarchyDepth)
+    {
+        TV_LOG_ERROR(1, "Hierarchy %s nests deeper than %u objects, skipping object: %s", m_Name.c_str(),
+                     kMaxHierarchyDepth, name);
+        return {};
+    }
+    NILO_GUID guid = ParseGuid(node->GetAttribute(kGuid));
+    guid.Instance = m_InstanceTag;
+    if (IsUsableGuid(guid) && !CObjectRegistry::Get().IsGuidRegistered(guid))
+    {
+        TV_LOG_ERROR(1, "Failed to load object! Wrong GUID! This should't happen!");
+        return {};
+    }
+    guid = ResolveLoadedGuid(guid, replacer);
+    if (node->HasAttribute(kEditorOnly) && !m_CreationFlag1)
+        return {};
+    std::shared_ptr<CHierarchyObject> object =
+        DoCreateObject(guid, name, std::string(node->GetAttribute(kClassName)), parent, true);
+    if (!object)
+    {
+        TV_LOG_ERROR(1, "Failed to load object: %s", name);
+        return {};
+    }
+    object->SetEditorHidden(std::strcmp(node->GetAttribute(kHidden), "1") == 0);
+    std::shared_ptr<IXMLNode> schema;
+    for (uint32_t i = 0; i < node->GetChildCount(); ++i)
+    {
+        std::shared_ptr<IXMLNode> child = node->GetChild(i);
+        if (child && child->IsName(kSchema))
+            schema = child;
+    }
+    if (schema)
+        object->CRttiClass::Load(schema.get(), &replacer);
+    for (uint32_t i = 0; i < node->GetChildCount(); ++i)
+    {
+        std::shared_ptr<IXMLNode> child = node->GetChild(i);
+        if (child && child->IsName(kObject))
+            DoLoadNode(child, object, replacer, depth + 1);
+    }
+    return object;
+}
+
+void CHierarchy::DoCallOnLoad(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer)
+{
+    if (!object)
+        return;
+    ReplaceObjectGuids(*object, replacer);
+    object->OnLoad();
+    if (m_ResourcesLoaded)
+        object->LoadResources();
+    for (uint32_t i = 0; i < object->GetChildCount(); ++i)
+        DoCallOnLoad(object->GetChild(i), replacer);
+}
+
+void CHierarchy::CallOnLoadResources(const std::shared_ptr<CHierarchyObject>& object)
+{
+    if (!object)
+        return;
+    object->OnLoadResources();
+    for (uint32_t i = 0; i < object->GetChildCount(); ++i)
+        CallOnLoadResources(object->GetChild(i));
+}
+
+// ---- Identifier replacement ----------------------------------------------------------------------------
+
+void CHierarchy::ReserveListedGuid(CGuidReplacer& replacer, NILO_GUID guid) const
+{
+    guid.Instance = m_InstanceTag;
+    if (!IsUsableGuid(guid))
+        return;
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    if (registry.IsGuidRegistered(guid))
+    {
+        NILO_GUID fresh = NewNiloGuid();
+        fresh.Instance = m_InstanceTag;
+        registry.ReserveGuid(fresh);
+        replacer.Add(guid, fresh);
+    }
+    else
+    {
+        registry.ReserveGuid(guid);
+    }
+}
+
+std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
+{
+    auto replacer = std::make_shared<CGuidReplacer>();
+    SObjectRegistryLock lock;
+    // Document order without recursion: a deep document must not exhaust the stack here.
+    std::vector<IXMLNode*> pending{&node};
+    std::vector<std::shared_ptr<IXMLNode>> keep;
+    while (!pending.empty())
+    {
+        IXMLNode* current = pending.back();
+        pending.pop_back();
+        if (current->IsName(kObject))
+            ReserveListedGuid(*replacer, ParseGuid(current->GetAttribute(kGuid)));
+        for (uint32_t i = current->GetChildCount(); i > 0; --i)
+        {
+            std::shared_ptr<IXMLNode> child = current->GetChild(i - 1);
+            if (!child)
+                continue;
+            pending.push_back(child.get());
+            keep.push_back(std::move(child));
+        }
+    }
+    return replacer;
+}
+
+void CHierarchy::ReplaceObjectGuids(CHierarchyObject& object, const CGuidReplacer& replacer)
+{
+    if (const auto& type = object.GetTypeInfo())
+    {
+        for (const auto& field : type->GetFields())
+        {
+            if (field && field->GetEditorKind() == kEditorKindObject)
+                field->RemapReferences(&object, replacer);
+        }
+    }
+    for (uint32_t i = 0; i < object.GetTriggerCount(); ++i)
+    {
+        std::shared_ptr<CTrigger> trigger = object.GetTriggerAt(i);
+        if (!trigger)
+            continue;
+        for (uint32_t j = 0; j < trigger->GetCount(); ++j)
+        {
+            FunctionBase* connection = trigger->GetConnection(j);
+            CallerBase* caller = connection != nullptr ? connection->GetCaller(true) : nullptr;
+            if (caller == nullptr)
+                continue;
+            const NILO_GUID* target = caller->GetTargetGuid();
+            if (target == nullptr)
+                continue;
+            const NILO_GUID replaced = replacer.Replace(*target);
+            if (replaced != *target)
+                caller->SetTarget(replaced);
+        }
+    }
+}
+
+// ---- XML saving ----------------------------------------------------------------------------------------
+
+void CHierarchy::Save(const std::string& fileName, const std::string& path)
+{
+    std::shared_ptr<IFileSystem> fileSystem = HierarchyFileSupport::GetFileSystem();
+    std::shared_ptr<IStreamWriter> writer = fileSystem ? fileSystem->WriteStream(fileName, path, 0) : nullptr;
+    if (!writer)
+    {
+        TV_LOG_ERROR(1, "Failed to save hierarchy: %s, in path: %s", fileName.c_str(), path.c_str());
+        return;
+    }
+    SaveXmlToStream(writer);
+}
+
+void CHierarchy::Save(const std::string& fileName, const std::string& path,
+                      const std::shared_ptr<CHierarchyObject>& object, bool recursive)
+{
+    SetModified(false);
+    std::shared_ptr<IFileSystem> fileSystem = HierarchyFileSupport::GetFileSystem();
+    std::shared_ptr<IStreamWriter> writer;
+    if (fileSystem)
+        writer =
+            fileSystem->WriteStream(fileName, path, fileSystem->IsInSearchDir(path) ? 0u : OutsideRootdirs);
+    if (!writer)
+    {
+        TV_LOG_ERROR(1, "Failed to save hierarchy: %s, in path: %s", fileName.c_str(), path.c_str());
+        return;
+    }
+    std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
+    SaveToNode(node, object, recursive);
+    node->SaveToStream(writer);
+}
+
+void CHierarchy::SaveXmlToStream(const std::shared_ptr<IStreamWriter>& writer)
+{
+    SetModified(false);
+    TV_PROFILE_SCOPE("__SAVE__");
+    std::shared_ptr<IXMLNode> node;
+    {
+        TV_PROFILE_SCOPE("Create Node");
+        node = HierarchyFileSupport::CreateNode();
+    }
+    {
+        TV_PROFILE_SCOPE("Save Hierarchy to node");
+        SaveToNode(node);
+    }
+    TV_PROFILE_SCOPE("Save to stream");
+    if (writer)
+        node->SaveToStream(writer);
+}
+
+void CHierarchy::SaveToNode(const std::shared_ptr<IXMLNode>& node)
+{
+    SetModified(false);
+    if (!node)
+        return;
+    node->SetName(kHierarchy);
+    std::shared_ptr<IXMLNode> child = node->AddChild();
+    std::shared_ptr<CHierarchyRoot> root = GetRoot();
+    if (child && root)
+        DoSaveNode(*child, *root, true);
+}
+
+void CHierarchy::SaveToNode(const std::shared_ptr<IXMLNode>& node,
+                            const std::shared_ptr<CHierarchyObject>& object, bool recursive)
+{
+    SetModified(false);
+    TV_PROFILE_SCOPE("SAVE");
+    if (!node)
+        return;
+    node->SetName(kHierarchy);
+    std::shared_ptr<IXMLNode> child = node->AddChild();
+    if (child && object)
+        DoSaveNode(*child, *object, recursive);
+}
+
+void CHierarchy::DoSaveNode(IXMLNode& element, CHierarchyObject& object, bool recursive)
+{
+    element.SetName(kObject);
+    element.SetAttribute(kName, object.GetName());
+    element.SetAttribute(kClassName, object.GetClassName());
+    if (object.IsEditorHidden())
+        element.SetAttribute(kHidden, "1");
+    element.SetAttribute(kGuid, GuidToString(object.GetGuid()));
+    if (std::shared_ptr<IXMLNode> schema = element.AddChild())
+    {
+        schema->SetName(kSchema);
+        object.SaveSchema(*schema);
+        if (schema->GetChildCount() == 0)
+            element.RemoveChild(element.GetChildCount() - 1);
+    }
+    if (!recursive)
+        return;
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+    {
+        std::shared_ptr<CHierarchyObject> child = object.GetChild(i);
+        std::shared_ptr<IXMLNode> childElement = child ? element.AddChild() : nullptr;
+        if (childElement)
+            DoSaveNode(*childElement, *child, true);
+    }
+}
+} // namespace Tovra

@@ -1,0 +1,333 @@
+// The plain-stream form of a subtree: classes by name, an id byte, a version byte and a 32-bit length on
+// every block and record, no class dictionary. Binary clones copy objects through it in memory. Every length
+// and count read back is checked against the block or record that encloses it.
+
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
+#include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Profiler/Profiler.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr uint32_t kHeadSize = 6;
+constexpr uint32_t kGuidSize = 20;
+
+using HierarchyFileSupport::SeekTo;
+using HierarchyFileSupport::Tell;
+
+const char* StreamName(IStreamReader& reader)
+{
+    std::shared_ptr<IStream> stream = reader.GetStream();
+    return stream ? stream->GetName() : "";
+}
+
+// Reads an id byte, a version byte and a length; the length must cover the head and end at or before end.
+// On failure the reader is put at end, so that every enclosing loop stops.
+bool ReadHead(IStreamReader& reader, uint32_t end, uint8_t& id, uint8_t& version, uint32_t& recordEnd)
+{
+    const uint32_t start = Tell(reader);
+    uint32_t length = 0;
+    if (start > end || end - start < kHeadSize || reader.Read(id) != 1 || reader.Read(version) != 1 ||
+        reader.Read(length) != 4 || length < kHeadSize || length > end - start)
+    {
+        TV_LOG_ERROR(1, "Damaged hierarchy record at %u in %s", start, StreamName(reader));
+        SeekTo(reader, end);
+        return false;
+    }
+    recordEnd = start + length;
+    return true;
+}
+
+bool ReadBounded(IStreamReader& reader, void* data, uint32_t size, uint32_t end)
+{
+    const uint32_t position = Tell(reader);
+    return position <= end && size <= end - position && reader.Read(data, size) == size;
+}
+} // namespace
+
+// ---- Writing -------------------------------------------------------------------------------------------
+
+void CHierarchy::SaveStream(const std::shared_ptr<IStreamWriter>& writer,
+                            const std::shared_ptr<CHierarchyObject>& object)
+{
+    std::shared_ptr<IStream> stream = writer ? writer->GetStream() : nullptr;
+    if (!stream || !object)
+        return;
+    const uint32_t start = stream->Tell();
+    uint32_t total = writer->Write(kHierarchyChunkId) + writer->Write(kHierarchyFormVersion);
+    total += writer->Write(0u);
+    total += writer->Write(0u);
+    uint32_t count = 0;
+    for (CHierarchyIterator walk(object); std::shared_ptr<CHierarchyObject> current = walk.GetCurrent();
+         walk.Advance())
+    {
+        total += writer->Write(current->GetGuid());
+        ++count;
+    }
+    total += writer->Write(1u);
+    total += SaveObjectStream(*writer, *object, true);
+    writer->WriteAtPos(&total, 4, start + 2);
+    writer->WriteAtPos(&count, 4, start + 6);
+}
+
+uint32_t CHierarchy::SaveObjectStream(IStreamWriter& writer, CHierarchyObject& object, bool recursive)
+{
+    std::shared_ptr<IStream> stream = writer.GetStream();
+    if (!stream)
+        return 0;
+    const uint32_t start = stream->Tell();
+    uint32_t total =
+        writer.Write(kHierarchyObjectChunkId) + writer.Write(kHierarchyFormVersion) + writer.Write(0u);
+    total += writer.Write(object.GetName());
+    total += writer.Write(object.GetClassName());
+    total += writer.Write(object.GetGuid());
+    total += writer.Write(static_cast<uint8_t>(object.IsEditorHidden() ? 1 : 0));
+    uint32_t fields = 0;
+    object.SaveLegacy(writer, fields);
+    total += fields;
+    const uint32_t childCount = recursive ? object.GetChildCount() : 0;
+    total += writer.Write(childCount);
+    for (uint32_t i = 0; i < childCount; ++i)
+    {
+        if (std::shared_ptr<CHierarchyObject> child = object.GetChild(i))
+            total += SaveObjectStream(writer, *child, true);
+    }
+    writer.WriteAtPos(&total, 4, start + 2);
+    return total;
+}
+
+// ---- Reading -------------------------------------------------------------------------------------------
+
+std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IStreamReader& reader, uint32_t& bytesRead,
+                                                              uint32_t limit)
+{
+    uint32_t count = 0;
+    if (reader.Read(count) != 4)
+        return {};
+    bytesRead += 4;
+    const uint32_t position = Tell(reader);
+    if (position > limit || count > (limit - position) / kGuidSize)
+    {
+        TV_LOG_ERROR(1, "Hierarchy %s lists %u identifiers, more than its block holds", m_Name.c_str(),
+                     count);
+        return {};
+    }
+    auto replacer = std::make_shared<CGuidReplacer>();
+    SObjectRegistryLock lock;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        NILO_GUID guid;
+        if (reader.Read(guid) != kGuidSize)
+            return {};
+        bytesRead += kGuidSize;
+        ReserveListedGuid(*replacer, guid);
+    }
+    return replacer;
+}
+
+std::shared_ptr<CGuidReplacer> CHierarchy::OpenStreamBlock(const std::shared_ptr<IStreamReader>& reader,
+                                                           std::shared_ptr<IStreamReader>& memoryReader,
+                                                           uint32_t& end)
+{
+    std::shared_ptr<IStream> stream = reader ? reader->GetStream() : nullptr;
+    if (!stream)
+        return {};
+    memoryReader = reader;
+    if (stream->GetData() == nullptr)
+    {
+        std::shared_ptr<IStream> memory = MemoryStream::Create(stream->GetName());
+        if (!memory || !stream->CopyTo(*memory) || !memory->Seek(0, SEEK_ORIGIN_BEGIN))
+        {
+            TV_LOG_ERROR(1, "Failed to read hierarchy stream %s", stream->GetName());
+            return {};
+        }
+        memoryReader = StreamReader::Create(memory, true);
+        stream = memory;
+    }
+    uint8_t id = 0;
+    uint8_t version = 0;
+    if (!memoryReader || !ReadHead(*memoryReader, stream->GetSize(), id, version, end))
+        return {};
+    if (id != kHierarchyChunkId || version != kHierarchyFormVersion)
+    {
+        SeekTo(*memoryReader, end);
+        return {};
+    }
+    TV_PROFILE_SCOPE("CreateGuidReplacer from stream");
+    uint32_t bytesRead = kHeadSize;
+    std::shared_ptr<CGuidReplacer> replacer = CreateGuidReplacer(*memoryReader, bytesRead, end);
+    if (!replacer)
+        SeekTo(*memoryReader, end);
+    return replacer;
+}
+
+bool CHierarchy::LoadStreamObjects(const std::shared_ptr<IStreamReader>& reader,
+                                   const std::shared_ptr<CHierarchyObject>& parent,
+                                   SHierarchyLoadParams* params)
+{
+    std::shared_ptr<IStreamReader> memoryReader;
+    uint32_t end = 0;
+    std::shared_ptr<CGuidReplacer> replacer = OpenStreamBlock(reader, memoryReader, end);
+    if (!replacer)
+        return false;
+    uint32_t count = 0;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    if (ReadBounded(*memoryReader, &count, 4, end))
+    {
+        for (uint32_t i = 0; i < count && Tell(*memoryReader) < end; ++i)
+        {
+            if (std::shared_ptr<CHierarchyObject> object =
+                    DoLoadFromStream(*memoryReader, parent, *replacer, end, 0))
+                objects.push_back(object);
+        }
+    }
+    SeekTo(*memoryReader, end);
+    FinishLoad(objects, replacer, params);
+    return true;
+}
+
+void CHierarchy::LoadStream(const std::shared_ptr<IStreamReader>& reader,
+                            const std::shared_ptr<CHierarchyObject>& parent, SHierarchyLoadParams* params)
+{
+    std::shared_ptr<IStreamReader> memoryReader;
+    uint32_t end = 0;
+    std::shared_ptr<CGuidReplacer> replacer = OpenStreamBlock(reader, memoryReader, end);
+    if (!replacer)
+        return;
+    uint32_t count = 0;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    if (ReadBounded(*memoryReader, &count, 4, end) && count == 1)
+    {
+        if (parent)
+        {
+            DoLoadChildrenFromStream(*memoryReader, parent, *replacer, objects, end);
+        }
+        else if (std::shared_ptr<CHierarchyObject> object =
+                     DoLoadFromStream(*memoryReader, nullptr, *replacer, end, 0))
+        {
+            objects.push_back(object);
+        }
+    }
+    SeekTo(*memoryReader, end);
+    FinishLoad(objects, replacer, params);
+}
+
+std::shared_ptr<CHierarchyObject>
+CHierarchy::DoLoadFromStream(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
+                             const CGuidReplacer& replacer, uint32_t end, uint32_t depth)
+{
+    uint8_t id = 0;
+    uint8_t version = 0;
+    uint32_t recordEnd = 0;
+    if (!ReadHead(reader, end, id, version, recordEnd))
+        return {};
+    if (id != kHierarchyObjectChunkId || version != kHierarchyFormVersion)
+    {
+        SeekTo(reader, recordEnd);
+        return {};
+    }
+    std::string name;
+    std::string className;
+    NILO_GUID guid;
+    uint8_t hidden = 0;
+    if (!HierarchyFileSupport::ReadString(reader, name, recordEnd) ||
+        !HierarchyFileSupport::ReadString(reader, className, recordEnd) ||
+        !ReadBounded(reader, &guid, kGuidSize, recordEnd) || !ReadBounded(reader, &hidden, 1, recordEnd))
+    {
+        TV_LOG_ERROR(1, "Damaged object record in hierarchy stream %s", StreamName(reader));
+        SeekTo(reader, recordEnd);
+        return {};
+    }
+    if (depth >= kMaxHierarchyDepth)
+    {
+        TV_LOG_ERROR(1, "Hierarchy %s nests deeper than %u objects, skipping object: %s", m_Name.c_str(),
+                     kMaxHierarchyDepth, name.c_str());
+        SeekTo(reader, recordEnd);
+        return {};
+    }
+    guid.Instance = m_InstanceTag;
+    if (!IsUsableGuid(guid) || CObjectRegistry::Get().IsGuidRegistered(guid))
+        guid = ResolveLoadedGuid(guid, replacer);
+    std::shared_ptr<CHierarchyObject> object = DoCreateObject(guid, name, className, parent, true);
+    if (!object)
+    {
+        TV_LOG_ERROR(1, "Failed to load object: %s", name.c_str());
+        SeekTo(reader, recordEnd);
+        return {};
+    }
+    object->SetEditorHidden(hidden != 0);
+
+    // The field block is checked against the record before the object reads it, and the reader is put at
+    // its end afterwards whatever the object consumed.
+    const uint32_t fieldsStart = Tell(reader);
+    uint8_t fieldsId = 0;
+    uint8_t fieldsVersion = 0;
+    uint32_t fieldsEnd = 0;
+    if (!ReadHead(reader, recordEnd, fieldsId, fieldsVersion, fieldsEnd))
+        return object;
+    SeekTo(reader, fieldsStart);
+    uint32_t consumed = 0;
+    static_cast<CRttiClass&>(*object).Load(reader, &replacer, consumed);
+    SeekTo(reader, fieldsEnd);
+
+    uint32_t childCount = 0;
+    if (ReadBounded(reader, &childCount, 4, recordEnd))
+    {
+        for (uint32_t i = 0; i < childCount && Tell(reader) < recordEnd; ++i)
+            DoLoadFromStream(reader, object, replacer, recordEnd, depth + 1);
+    }
+    SeekTo(reader, recordEnd);
+    return object;
+}
+
+void CHierarchy::DoLoadChildrenFromStream(IStreamReader& reader,
+                                          const std::shared_ptr<CHierarchyObject>& parent,
+                                          const CGuidReplacer& replacer,
+                                          std::vector<std::shared_ptr<CHierarchyObject>>& list, uint32_t end)
+{
+    uint8_t id = 0;
+    uint8_t version = 0;
+    uint32_t recordEnd = 0;
+    if (!ReadHead(reader, end, id, version, recordEnd))
+        return;
+    std::string name;
+    std::string className;
+    uint8_t skipped[kGuidSize + 1];
+    uint8_t fieldsId = 0;
+    uint8_t fieldsVersion = 0;
+    uint32_t fieldsEnd = 0;
+    if (!HierarchyFileSupport::ReadString(reader, name, recordEnd) ||
+        !HierarchyFileSupport::ReadString(reader, className, recordEnd) ||
+        !ReadBounded(reader, skipped, sizeof(skipped), recordEnd) ||
+        !ReadHead(reader, recordEnd, fieldsId, fieldsVersion, fieldsEnd))
+    {
+        SeekTo(reader, recordEnd);
+        return;
+    }
+    SeekTo(reader, fieldsEnd);
+    uint32_t childCount = 0;
+    if (ReadBounded(reader, &childCount, 4, recordEnd))
+    {
+        for (uint32_t i = 0; i < childCount && Tell(reader) < recordEnd; ++i)
+        {
+            if (std::shared_ptr<CHierarchyObject> object =
+                    DoLoadFromStream(reader, parent, replacer, recordEnd, 1))
+                list.push_back(object);
+        }
+    }
+    SeekTo(reader, recordEnd);
+}
+} // namespace Tovra

@@ -1,0 +1,39 @@
+#pragma once
+// What the hierarchy's file code needs of the engine root, with fallbacks for hierarchies used without one
+// (tools and tests): the file system, XML nodes, and the bounded readers of the binary forms.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Tovra
+{
+class IFileSystem;
+class IStreamReader;
+class IXMLNode;
+
+// Holds the registry of live objects while a load reserves its identifier list, so two loads on different
+// threads cannot both take the same free identifier.
+struct SObjectRegistryLock
+{
+    SObjectRegistryLock();
+    ~SObjectRegistryLock();
+    SObjectRegistryLock(const SObjectRegistryLock&) = delete;
+    SObjectRegistryLock& operator=(const SObjectRegistryLock&) = delete;
+};
+
+namespace HierarchyFileSupport
+{
+std::shared_ptr<IFileSystem> GetFileSystem();
+std::shared_ptr<IXMLNode> CreateNode();
+// Always a node: a document that does not parse leaves what was built up to the error.
+std::shared_ptr<IXMLNode> LoadNode(const std::shared_ptr<IStreamReader>& reader);
+// Opens a content file for reading through the file system; without one, as a path on disk.
+std::shared_ptr<IStreamReader> OpenForReading(const std::string& path, bool loadIntoMemory);
+// The stream position of the reader, 0 without a stream.
+uint32_t Tell(IStreamReader& reader);
+bool SeekTo(IStreamReader& reader, uint32_t position);
+// A uint32 byte count and the bytes, refused (false) when the count passes end.
+bool ReadString(IStreamReader& reader, std::string& value, uint32_t end);
+} // namespace HierarchyFileSupport
+} // namespace Tovra

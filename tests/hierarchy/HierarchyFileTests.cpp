@@ -1,0 +1,616 @@
+// Hierarchy files: XML loading and its binary twin, identifier replacement, XML saving, the binary and
+// plain-stream forms, cloning and templates, and damaged input.
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "HierarchyTestSupport.h"
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/Reference.h"
+#include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/RTTI/CGameSaver.h"
+#include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+
+namespace Tovra::Test
+{
+// A scene object with a number, a reference to another object, an event and a function, recording its
+// creation and its OnLoad (with whether its partner could already be found then).
+class CLinkedObject : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CLinkedObject, CHierarchyObject)
+public:
+    void OnCreate(bool loading) override { Journal().push_back(GetName() + (loading ? ".Create" : ".New")); }
+    void OnLoad() override
+    {
+        Journal().push_back(GetName() + ".OnLoad" + (m_Partner.lock() ? "+partner" : ""));
+    }
+    void EnterLocation() override { Journal().push_back(GetName() + ".EnterLocation"); }
+    void Ping() { ++m_Pings; }
+
+    int32_t m_Level = 0;
+    reference_ptr<CHierarchyObject> m_Partner;
+    int m_Pings = 0;
+};
+
+TV_RTTI_IMPLEMENT(CLinkedObject, 0)
+
+bool CLinkedObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Level", &CLinkedObject::m_Level));
+    type->AddField(CreateField("", "Partner", &CLinkedObject::m_Partner));
+    type->AddFunction(CreateFunction("Ping", &CLinkedObject::Ping));
+    type->AddTrigger(CreateTriggerDef("OnPing"));
+    return true;
+}
+
+namespace
+{
+std::string NewGuidText()
+{
+    return GuidToString(NewNiloGuid());
+}
+
+std::shared_ptr<CLinkedObject> MakeLinked(CHierarchy& hierarchy, const std::string& name,
+                                          const std::shared_ptr<CHierarchyObject>& parent, int32_t level = 0)
+{
+    auto object = std::static_pointer_cast<CLinkedObject>(
+        hierarchy.CreateObject(name, CLinkedObject::GetStaticTypeInfo(), parent));
+    object->m_Level = level;
+    return object;
+}
+
+// A file in the content folder for as long as the object lives; the file map learns of it at once.
+struct SContentFile
+{
+    SContentFile(const std::string& name, const std::string& bytes)
+        : m_Path(std::filesystem::path("content") / name)
+    {
+        std::ofstream(m_Path, std::ios::binary) << bytes;
+        CNilo::Peek()->GetFileSystem()->Refresh(nullptr);
+    }
+    ~SContentFile()
+    {
+        std::filesystem::remove(m_Path);
+        CNilo::Peek()->GetFileSystem()->Refresh(nullptr);
+    }
+    SContentFile(const SContentFile&) = delete;
+    SContentFile& operator=(const SContentFile&) = delete;
+    std::filesystem::path m_Path;
+};
+
+std::string StreamBytes(const std::shared_ptr<IStream>& stream)
+{
+    return std::string(reinterpret_cast<const char*>(stream->GetData()), stream->GetSize());
+}
+
+std::shared_ptr<IStreamReader> ReaderOver(const std::string& bytes)
+{
+    return StreamReader::Create(MemoryStream::CreateFromData(bytes.data(),
+                                                             static_cast<uint32_t>(bytes.size()), false, true,
+                                                             "test bytes"),
+                                true);
+}
+
+std::shared_ptr<IXMLNode> ParseXml(const std::string& text)
+{
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(ReaderOver(text), 0);
+    return node;
+}
+
+std::string SaveXml(CHierarchy& hierarchy)
+{
+    std::shared_ptr<IStream> memory = MemoryStream::Create("xml");
+    hierarchy.SaveXmlToStream(StreamWriter::Create(memory, false));
+    return StreamBytes(memory);
+}
+
+std::string SaveBinaryCopy(CHierarchy& hierarchy)
+{
+    std::shared_ptr<IStream> memory = MemoryStream::Create("bin");
+    hierarchy.SaveToStream(StreamWriter::Create(memory, false));
+    return StreamBytes(memory);
+}
+
+std::string SavePlain(CHierarchy& hierarchy, const std::shared_ptr<CHierarchyObject>& object)
+{
+    std::shared_ptr<IStream> memory = MemoryStream::Create("plain");
+    hierarchy.SaveStream(StreamWriter::Create(memory, false), object);
+    return StreamBytes(memory);
+}
+
+// One line per object, parents first: path, class, identifier, editor-hidden flag, level, partner and the
+// targets of its connections.
+std::string DumpTree(CHierarchy& hierarchy)
+{
+    std::ostringstream out;
+    for (CHierarchyIterator walk(hierarchy.GetRoot());
+         std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+    {
+        NILO_GUID guid = object->GetGuid();
+        guid.Instance = 0;
+        out << object->GetPath() << " " << object->GetClassName() << " " << GuidToString(guid)
+            << " hidden=" << object->IsEditorHidden();
+        if (auto linked = DynamicCast<CLinkedObject>(object))
+        {
+            out << " level=" << linked->m_Level;
+            if (auto partner = linked->m_Partner.lock())
+                out << " partner=" << partner->GetPath();
+            if (auto trigger = linked->FindTrigger("OnPing"))
+            {
+                for (uint32_t i = 0; i < trigger->GetCount(); ++i)
+                {
+                    auto target =
+                        CObjectRegistry::Get().FindObjectByGuid(trigger->GetConnection(i)->GetTargetGuid());
+                    out << " ping->" << (target ? DynamicCast<CHierarchyObject>(target)->GetPath() : "?");
+                }
+            }
+        }
+        out << "\n";
+    }
+    return out.str();
+}
+
+// root > Door (level 2, partner Key, OnPing -> Key) > Key (hidden); root > Lamp (partner Door)
+struct STree
+{
+    explicit STree(const std::string& name = "tree") : m_Holder(name)
+    {
+        CHierarchy& h = *m_Holder.m_Hierarchy;
+        m_Door = MakeLinked(h, "Door", nullptr, 2);
+        m_Key = MakeLinked(h, "Key", m_Door, 7);
+        m_Lamp = MakeLinked(h, "Lamp", nullptr, 0);
+        m_Key->SetEditorHidden(true);
+        m_Door->m_Partner = reference_ptr<CHierarchyObject>(std::shared_ptr<CHierarchyObject>(m_Key));
+        m_Lamp->m_Partner = reference_ptr<CHierarchyObject>(std::shared_ptr<CHierarchyObject>(m_Door));
+        EXPECT_TRUE(m_Door->ConnectTriggerTo("OnPing", m_Key.get(), "Ping"));
+    }
+    CHierarchy& operator*() const { return *m_Holder.m_Hierarchy; }
+    SHierarchyHolder m_Holder;
+    std::shared_ptr<CLinkedObject> m_Door;
+    std::shared_ptr<CLinkedObject> m_Key;
+    std::shared_ptr<CLinkedObject> m_Lamp;
+};
+} // namespace
+
+// ---- XML loading ---------------------------------------------------------------------------------------
+
+TEST(HierarchyXmlLoad, BuildsTheTreeParentsFirstAndCallsOnLoadAfterTheWholeFile)
+{
+    const std::string rootGuid = NewGuidText();
+    const std::string aGuid = NewGuidText();
+    const std::string bGuid = NewGuidText();
+    const std::string cGuid = NewGuidText();
+    const std::string xml = "<HIERARCHY>\n"
+                            "<OBJECT NAME=\"cellar\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" +
+                            rootGuid +
+                            "\">\n"
+                            " <OBJECT NAME=\"A\" CLASSNAME=\"CLinkedObject\" HIDDEN=\"1\" GUID=\"" +
+                            aGuid +
+                            "\">\n"
+                            "  <SCHEMA><PROPERTY NAME=\"Level\">5</PROPERTY><PROPERTY NAME=\"Partner\">" +
+                            cGuid +
+                            "</PROPERTY></SCHEMA>\n"
+                            " </OBJECT>\n"
+                            " <OBJECT NAME=\"B\" CLASSNAME=\"CLinkedObject\" HIDDEN=\"true\" GUID=\"" +
+                            bGuid +
+                            "\">\n"
+                            "  <CUSTOMDATA><X/></CUSTOMDATA>\n"
+                            "  <OBJECT NAME=\"C\" CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                            cGuid +
+                            "\"/>\n"
+                            " </OBJECT>\n"
+                            " <OBJECT NAME=\"D\" CLASSNAME=\"CLinkedObject\" EDITORONLY=\"0\" GUID=\"" +
+                            NewGuidText() +
+                            "\">\n"
+                            "  <OBJECT NAME=\"D1\" CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                            NewGuidText() +
+                            "\"/>\n"
+                            " </OBJECT>\n"
+                            " <OBJECT NAME=\"E\" CLASSNAME=\"CNoSuchClass\" GUID=\"" +
+                            NewGuidText() +
+                            "\">\n"
+                            "  <OBJECT NAME=\"E1\" CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                            NewGuidText() +
+                            "\"/>\n"
+                            " </OBJECT>\n"
+                            "</OBJECT>\n"
+                            "</HIERARCHY>\n";
+    SContentFile file("cellar.nilomap", xml);
+    CLogLines log;
+    Journal().clear();
+    SHierarchyHolder hierarchy;
+    hierarchy->Load("cellar.nilomap", true);
+
+    EXPECT_EQ(hierarchy->GetName(), "cellar");
+    EXPECT_TRUE(log.Contains("Failed to find class: CNoSuchClass"));
+    EXPECT_TRUE(log.Contains("Failed to load object: E"));
+    EXPECT_FALSE(log.Contains("Force loading from bin: cellar.nilobin"));
+    auto a = DynamicCast<CLinkedObject>(hierarchy->FindObjectByPath("cellar.A"));
+    auto b = DynamicCast<CLinkedObject>(hierarchy->FindObjectByPath("cellar.B"));
+    auto c = DynamicCast<CLinkedObject>(hierarchy->FindObjectByPath("cellar.B.C"));
+    ASSERT_TRUE(a && b && c);
+    EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 2u) << "D is editor-only, E has no class";
+    EXPECT_FALSE(hierarchy->FindObjectByPath("cellar.E.E1"));
+    EXPECT_TRUE(a->IsEditorHidden());
+    EXPECT_FALSE(b->IsEditorHidden()) << "only the value 1 hides";
+    EXPECT_EQ(a->m_Level, 5);
+    EXPECT_EQ(a->m_Partner.lock(), c);
+    NILO_GUID fileGuid = StringToGuid(aGuid);
+    fileGuid.Instance = hierarchy->GetInstanceTag();
+    EXPECT_EQ(a->GetGuid(), fileGuid) << "a free identifier is kept";
+    const std::vector<std::string> expected = {"A.Create",         "B.Create", "C.Create",
+                                               "A.OnLoad+partner", "B.OnLoad", "C.OnLoad"};
+    EXPECT_EQ(Journal(), expected);
+}
+
+TEST(HierarchyXmlLoad, ToolHierarchiesKeepEditorOnlyObjects)
+{
+    const std::string xml =
+        "<HIERARCHY><OBJECT NAME=\"Only\" CLASSNAME=\"CLinkedObject\" EDITORONLY=\"\" GUID=\"" +
+        NewGuidText() + "\"/></HIERARCHY>";
+    for (const bool tool : {false, true})
+    {
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(tool, false);
+        hierarchy->LoadHierarchyFromNode(ParseXml(xml), true, nullptr);
+        EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), tool ? 1u : 0u) << "tool " << tool;
+        hierarchy->Finalize();
+    }
+}
+
+TEST(HierarchyXmlLoad, LoadsUnderAParentWithoutASecondRoot)
+{
+    const std::string xml = "<HIERARCHY><OBJECT NAME=\"r\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" +
+                            NewGuidText() + "\"><OBJECT NAME=\"X\" CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                            NewGuidText() + "\"/><OBJECT NAME=\"Y\" CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                            NewGuidText() + "\"/></OBJECT></HIERARCHY>";
+    SHierarchyHolder hierarchy("main");
+    auto holder = MakeLinked(*hierarchy.m_Hierarchy, "Holder", nullptr);
+    hierarchy->LoadFromNode(ParseXml(xml), holder, nullptr);
+    ASSERT_EQ(holder->GetChildCount(), 2u);
+    EXPECT_EQ(holder->GetChild(0)->GetName(), "X");
+    EXPECT_EQ(holder->GetChild(1)->GetName(), "Y");
+    EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 1u);
+}
+
+TEST(HierarchyXmlLoad, NamesTheBinaryTwin)
+{
+    const struct
+    {
+        const char* path;
+        const char* binary;
+    } cases[] = {
+        {"cellar.nilomap", "cellar.nilobin"},
+        {"a.nilomap.xml", "a.nilomap.bin"},
+        {"cellar.xml", ""},
+        {"", ""},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(CHierarchy::GetBinaryFileName(row.path), row.binary) << row.path;
+}
+
+TEST(HierarchyXmlLoad, LoadsBinaryTwinWhenPresentAndGivesTheSameTree)
+{
+    std::string xml;
+    std::string binary;
+    std::string original;
+    {
+        STree tree("twin");
+        xml = SaveXml(*tree);
+        binary = SaveBinaryCopy(*tree);
+        original = DumpTree(*tree);
+    }
+    SContentFile xmlFile("twin.nilomap", xml);
+    SContentFile binaryFile("twin.nilobin", binary);
+    struct SCase
+    {
+        bool flag1;
+        bool flag2;
+        bool usesBinary;
+    };
+    for (const SCase& row : {SCase{false, false, true}, SCase{true, true, true}, SCase{true, false, false}})
+    {
+        CLogLines log;
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(row.flag1, row.flag2);
+        hierarchy->Load("twin.nilomap", true);
+        EXPECT_EQ(log.Contains("Force loading from bin: twin.nilobin"), row.usesBinary)
+            << row.flag1 << row.flag2;
+        EXPECT_EQ(DumpTree(*hierarchy), original) << row.flag1 << row.flag2;
+        hierarchy->Finalize();
+    }
+}
+
+TEST(HierarchyXmlLoad, MissingFileIsLoggedAndLeavesTheTreeAlone)
+{
+    CLogLines log;
+    STree tree;
+    (*tree).Load("nowhere.nilomap", true);
+    EXPECT_TRUE(log.Contains("Failed to load hierarchy: nowhere.nilomap,"));
+    EXPECT_EQ((*tree).GetName(), "nowhere");
+    EXPECT_TRUE((*tree).FindObjectByPath("nowhere.Door.Key")) << "nothing was cleared";
+}
+
+// ---- Identifiers ---------------------------------------------------------------------------------------
+
+TEST(HierarchyIdentifiers, UnusableIdentifiersGetFreshOnes)
+{
+    // No "GUID", the all-zero identifier and the registry's own marker value (sixteen 0xFF bytes).
+    const std::string xml =
+        "<HIERARCHY>"
+        "<OBJECT NAME=\"Missing\" CLASSNAME=\"CLinkedObject\"/>"
+        "<OBJECT NAME=\"Zero\" CLASSNAME=\"CLinkedObject\" GUID=\"0:0:0:0:0:0:0:0:0:0:0\"/>"
+        "<OBJECT NAME=\"Zero2\" CLASSNAME=\"CLinkedObject\" GUID=\"0:0:0:0:0:0:0:0:0:0:0\"/>"
+        "<OBJECT NAME=\"Marker\" CLASSNAME=\"CLinkedObject\" "
+        "GUID=\"-1:65535:65535:255:255:255:255:255:255:255:255\"/>"
+        "</HIERARCHY>";
+    for (int round = 0; round < 2; ++round)
+    {
+        SHierarchyHolder hierarchy("ids");
+        hierarchy->LoadHierarchyFromNode(ParseXml(xml), true, nullptr);
+        std::shared_ptr<CHierarchyRoot> root = hierarchy->GetRoot();
+        ASSERT_EQ(root->GetChildCount(), 4u) << "round " << round;
+        std::vector<NILO_GUID> seen;
+        for (uint32_t i = 0; i < root->GetChildCount(); ++i)
+        {
+            const NILO_GUID guid = root->GetChild(i)->GetGuid();
+            EXPECT_TRUE(CHierarchy::IsUsableGuid(guid)) << root->GetChild(i)->GetName();
+            EXPECT_EQ(hierarchy->FindObjectByGuid(guid), root->GetChild(i));
+            EXPECT_EQ(std::count(seen.begin(), seen.end(), guid), 0);
+            seen.push_back(guid);
+        }
+    }
+}
+
+TEST(HierarchyIdentifiers, SecondLoadRemapsEveryIdentifierAndReferencesFollow)
+{
+    STree tree("first");
+    const std::string xml = SaveXml(*tree);
+    for (const bool keepReplacer : {false, true})
+    {
+        SHierarchyHolder second("second");
+        SHierarchyLoadParams params;
+        params.m_KeepReplacer = keepReplacer;
+        second->LoadHierarchyFromNode(ParseXml(xml), true, &params);
+        auto door = DynamicCast<CLinkedObject>(second->FindObjectByPath("second.Door"));
+        auto key = DynamicCast<CLinkedObject>(second->FindObjectByPath("second.Door.Key"));
+        auto lamp = DynamicCast<CLinkedObject>(second->FindObjectByPath("second.Lamp"));
+        ASSERT_TRUE(door && key && lamp);
+        EXPECT_NE(door->GetGuid(), tree.m_Door->GetGuid());
+        EXPECT_NE(key->GetGuid(), tree.m_Key->GetGuid());
+        EXPECT_EQ(door->m_Partner.lock(), key);
+        EXPECT_EQ(lamp->m_Partner.lock(), door);
+        door->FireTrigger("OnPing");
+        EXPECT_EQ(key->m_Pings, 1);
+        EXPECT_EQ(tree.m_Key->m_Pings, 0);
+        EXPECT_EQ(tree.m_Door->m_Partner.lock(), tree.m_Key) << "the first load keeps its own";
+        EXPECT_EQ(params.m_Replacer != nullptr, keepReplacer);
+        if (keepReplacer)
+        {
+            EXPECT_EQ(params.m_Replacer->Replace(tree.m_Key->GetGuid()), key->GetGuid());
+        }
+    }
+}
+
+// ---- XML saving ----------------------------------------------------------------------------------------
+
+TEST(HierarchyXmlSave, WritesHierarchyAndObjectElements)
+{
+    SHierarchyHolder hierarchy("saved");
+    auto lamp = MakeLinked(*hierarchy.m_Hierarchy, "Lamp", nullptr, 5);
+    auto plain = MakeLinked(*hierarchy.m_Hierarchy, "Plain", lamp, 0);
+    lamp->SetEditorHidden(true);
+    hierarchy->SetModified(true);
+    const std::string text = SaveXml(*hierarchy.m_Hierarchy);
+    EXPECT_FALSE(hierarchy->IsModified());
+    const std::string expected = "<HIERARCHY>\n"
+                                 "\t<OBJECT CLASSNAME=\"CHierarchyRoot\" GUID=\"" +
+                                 GuidToString(hierarchy->GetRoot()->GetGuid()) +
+                                 "\" NAME=\"saved\">\n"
+                                 "\t\t<OBJECT CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                                 GuidToString(lamp->GetGuid()) +
+                                 "\" HIDDEN=\"1\" NAME=\"Lamp\">\n"
+                                 "\t\t\t<SCHEMA>\n"
+                                 "\t\t\t\t<PROPERTY NAME=\"Level\">5</PROPERTY>\n"
+                                 "\t\t\t</SCHEMA>\n"
+                                 "\t\t\t<OBJECT CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                                 GuidToString(plain->GetGuid()) +
+                                 "\" NAME=\"Plain\"/>\n"
+                                 "\t\t</OBJECT>\n"
+                                 "\t</OBJECT>\n"
+                                 "</HIERARCHY>\n";
+    EXPECT_EQ(text, expected);
+
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    hierarchy->SaveToNode(node, lamp, false);
+    ASSERT_EQ(node->GetChildCount(), 1u);
+    EXPECT_EQ(node->GetChild(0u)->GetChildCount(), 1u) << "only the schema, no child objects";
+}
+
+TEST(HierarchyXmlSave, SavesThroughTheFileSystemReplacingTheOldFile)
+{
+    STree tree("atomic");
+    const std::filesystem::path folder = std::filesystem::absolute("saves");
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "atomic.nilomap") << "old content that is longer than nothing";
+    (*tree).Save("atomic.nilomap", folder.string(), tree.m_Door, true);
+    std::ifstream in(folder / "atomic.nilomap");
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::shared_ptr<IXMLNode> node = ParseXml(written);
+    ASSERT_EQ(node->GetChildCount(), 1u);
+    EXPECT_STREQ(node->GetChild(0u)->GetAttribute("NAME"), "Door");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u) << "no temporary file is left beside the save";
+    std::filesystem::remove_all(folder);
+}
+
+// ---- Round trips ---------------------------------------------------------------------------------------
+
+TEST(HierarchyRoundTrip, XmlAndBinaryGiveIdenticalTrees)
+{
+    enum EForm
+    {
+        kXml,
+        kBinary
+    };
+    for (const EForm form : {kXml, kBinary})
+    {
+        std::string bytes;
+        std::string original;
+        {
+            STree tree("round");
+            original = DumpTree(*tree);
+            bytes = form == kXml ? SaveXml(*tree) : SaveBinaryCopy(*tree);
+        }
+        SHierarchyHolder loaded("round");
+        if (form == kXml)
+            loaded->LoadHierarchyFromNode(ParseXml(bytes), true, nullptr);
+        else
+            loaded->LoadBinary(ReaderOver(bytes), true, nullptr);
+        EXPECT_EQ(DumpTree(*loaded.m_Hierarchy), original) << "form " << form;
+    }
+}
+
+TEST(HierarchyBinary, LeafRootWritesTheShortRecordHeader)
+{
+    SHierarchyHolder hierarchy("leaf");
+    hierarchy->GetRoot();
+    auto saver = std::make_shared<CGameSaver>();
+    std::shared_ptr<IStream> memory = MemoryStream::Create("leaf");
+    ASSERT_TRUE(saver->InitSaver(StreamWriter::Create(memory, false)));
+    hierarchy->SaveBinary(saver);
+    ASSERT_TRUE(saver->FinishSaver());
+    const std::string bytes = StreamBytes(memory);
+    const size_t chunk = bytes.find('\x17');
+    ASSERT_NE(chunk, std::string::npos);
+    // header, 3-byte length, count 1, one 16-byte identifier, root count 1, then the record.
+    EXPECT_EQ(bytes.substr(chunk + 4, 4), std::string("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(bytes.substr(chunk + 24, 4), std::string("\x01\x00\x00\x00", 4));
+    EXPECT_EQ(static_cast<uint8_t>(bytes[chunk + 28]), 0x92);
+}
+
+TEST(HierarchyPlainStream, BlockLayoutAndRoundTrip)
+{
+    STree tree("plain");
+    const std::string bytes = SavePlain(*tree, tree.m_Key);
+    ASSERT_GE(bytes.size(), 34u);
+    EXPECT_EQ(bytes.substr(0, 2), std::string("\x07\x01", 2));
+    uint32_t length = 0;
+    uint32_t count = 0;
+    std::memcpy(&length, bytes.data() + 2, 4);
+    std::memcpy(&count, bytes.data() + 6, 4);
+    EXPECT_EQ(length, bytes.size());
+    EXPECT_EQ(count, 1u) << "only the saved subtree is listed";
+    EXPECT_EQ(bytes.substr(30, 6), std::string("\x01\x00\x00\x00\x02\x01", 6));
+
+    auto holder = MakeLinked(*tree, "Holder", nullptr);
+    EXPECT_TRUE((*tree).LoadStreamObjects(ReaderOver(bytes), holder, nullptr));
+    ASSERT_EQ(holder->GetChildCount(), 1u);
+    auto copy = DynamicCast<CLinkedObject>(holder->GetChild(0u));
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetName(), "Key");
+    EXPECT_EQ(copy->m_Level, 7);
+    EXPECT_TRUE(copy->IsEditorHidden());
+    EXPECT_NE(copy->GetGuid(), tree.m_Key->GetGuid());
+}
+
+// ---- Cloning and templates -----------------------------------------------------------------------------
+
+TEST(HierarchyClone, ClonesBesideItselfWithFreshIdentifiersAndInnerReferences)
+{
+    for (const bool binary : {false, true})
+    {
+        STree tree("clone");
+        CHierarchy& h = *tree;
+        auto root = h.GetRoot();
+        auto first =
+            binary ? h.CloneObjectBinary(tree.m_Door, root, nullptr) : h.CloneObject(tree.m_Door, root);
+        auto second =
+            binary ? h.CloneObjectBinary(tree.m_Door, root, nullptr) : h.CloneObject(tree.m_Door, root);
+        ASSERT_TRUE(first && second) << binary;
+        EXPECT_EQ(first->GetName(), "Door_cloned");
+        EXPECT_EQ(second->GetName(), "Door_1");
+        EXPECT_EQ(tree.m_Door->GetName(), "Door");
+        auto door = DynamicCast<CLinkedObject>(first);
+        auto key = DynamicCast<CLinkedObject>(door->FindChild("Key"));
+        ASSERT_TRUE(key);
+        EXPECT_NE(door->GetGuid(), tree.m_Door->GetGuid());
+        EXPECT_NE(key->GetGuid(), tree.m_Key->GetGuid());
+        EXPECT_EQ(door->m_Partner.lock(), key) << "a reference inside the copy points into the copy";
+        door->FireTrigger("OnPing");
+        EXPECT_EQ(key->m_Pings, 1);
+        EXPECT_EQ(tree.m_Key->m_Pings, 0);
+
+        auto lampCopy = DynamicCast<CLinkedObject>(h.CloneObject(tree.m_Lamp, tree.m_Door));
+        ASSERT_TRUE(lampCopy);
+        EXPECT_EQ(lampCopy->GetName(), "Lamp") << "another parent keeps the name";
+        EXPECT_EQ(lampCopy->m_Partner.lock(), tree.m_Door) << "a reference outside the copy is kept";
+    }
+}
+
+TEST(HierarchyClone, CloneInLocationEntersTheLocation)
+{
+    STree tree("located");
+    (*tree).EnterLocation();
+    Journal().clear();
+    auto copy = (*tree).CloneObject(tree.m_Door, (*tree).GetRoot());
+    ASSERT_TRUE(copy);
+    const std::vector<std::string> tail(Journal().end() - 2, Journal().end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"Door_cloned.EnterLocation", "Key.EnterLocation"}));
+    (*tree).LeaveLocation();
+}
+
+namespace
+{
+class CTemplateProject final : public CRecordingProject
+{
+public:
+    std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name, int32_t kind) override
+    {
+        m_Kinds.push_back(kind);
+        return name == "Chest" ? m_Template : nullptr;
+    }
+    std::shared_ptr<CHierarchyObject> m_Template;
+    std::vector<int32_t> m_Kinds;
+};
+} // namespace
+
+TEST(HierarchyTemplates, CreatesFromTemplatesAndReportsFailures)
+{
+    STree templates("templates");
+    SHierarchyHolder scene("scene");
+    auto parent = MakeLinked(*scene.m_Hierarchy, "Parent", nullptr);
+    CLogLines log;
+    EXPECT_FALSE(scene->CreateFromTemplate("X", "Chest", parent));
+    EXPECT_TRUE(log.Contains("No Project in CreateFromTemplate!"));
+    auto project = std::make_shared<CTemplateProject>();
+    project->m_Template = templates.m_Door;
+    scene->SetProject(project);
+    EXPECT_FALSE(scene->CreateFromTemplate("X", "Chest", nullptr));
+    EXPECT_TRUE(log.Contains("No parent in CreateFromTemplate!"));
+    EXPECT_FALSE(scene->CreateFromTemplate("X", "Barrel", parent));
+    EXPECT_TRUE(log.Contains("Unable to find template Barrel!"));
+    auto chest = scene->CreateFromTemplate("MyChest", "Chest", parent, 2);
+    ASSERT_TRUE(chest);
+    EXPECT_EQ(chest->GetName(), "MyChest");
+    EXPECT_EQ(chest->GetHierarchy(), scene.m_Hierarchy);
+    EXPECT_TRUE(chest->FindChild("Key"));
+    EXPECT_EQ(project->m_Kinds, (std::vector<int32_t>{5, 2}));
+}
+} // namespace Tovra::Test
