@@ -152,6 +152,13 @@ bool ResolveTypeInfo(STypeSlot& slot)
         slot.m_Flags |= kSlotObjectReference;
         slot.m_Type = CRttiClass::GetClassTypeInfo();
     }
+    else if constexpr (std::is_same_v<Element, SGestureEventInfo> ||
+                       std::is_same_v<Element, SDragGestureEventInfo> ||
+                       std::is_same_v<Element, SGrabGestureEventInfo>)
+    {
+        // Possibly incomplete here: tested before anything asks about the type's bases.
+        slot.m_Type = GetTypeInfo<Element>();
+    }
     else if constexpr (kIsReference<Element>)
     {
         slot.m_Flags |= kSlotObjectReference;
