@@ -1,1 +1,16 @@
-# Benchmarks: tools/bench (TOVRA_BENCH=ON).
+# Benchmarks (TOVRA_BENCH=ON, release builds; tools/bench.sh): every .cpp in tools/bench/ goes into one
+# program, tovra_bench, built on Google Benchmark. Each case is a pair "<case>/engine" and "<case>/bare".
+if(NOT TOVRA_BENCH)
+  return()
+endif()
+
+find_package(benchmark REQUIRED)
+find_path(TOVRA_RAPIDXML_INCLUDE rapidxml/rapidxml.hpp)
+if(NOT TOVRA_RAPIDXML_INCLUDE)
+  message(FATAL_ERROR "The benchmarks need rapidxml (Debian package librapidxml-dev).")
+endif()
+
+file(GLOB tovra_bench_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/bench/*.cpp")
+add_executable(tovra_bench ${tovra_bench_sources})
+target_include_directories(tovra_bench PRIVATE "${TOVRA_RAPIDXML_INCLUDE}")
+target_link_libraries(tovra_bench PRIVATE tovra_engine benchmark::benchmark)

@@ -1,0 +1,148 @@
+// Compressing and decompressing 32 MiB through the compressed container, beside bare LZ4 calls over the same
+// 256 KiB blocks into buffers allocated once.
+
+#include <benchmark/benchmark.h>
+
+#include <lz4.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+
+namespace Tovra::Bench
+{
+namespace
+{
+constexpr uint32_t kDataSize = 32u << 20;
+
+// Save-game-like data: runs of text and numbers with some noise, compressing to about a third.
+const std::vector<uint8_t>& Data()
+{
+    static const std::vector<uint8_t> data = []
+    {
+        std::vector<uint8_t> bytes;
+        bytes.reserve(kDataSize);
+        uint32_t state = 12345;
+        while (bytes.size() < kDataSize)
+        {
+            state = state * 1664525u + 1013904223u;
+            const std::string piece = "<Field Name=\"Value" + std::to_string(state % 97) + "\">" +
+                                      std::to_string(state >> 8) + "</Field>";
+            bytes.insert(bytes.end(), piece.begin(), piece.end());
+            for (int i = 0; i < 6; ++i)
+            {
+                state = state * 1664525u + 1013904223u;
+                bytes.push_back(static_cast<uint8_t>(state >> 24));
+            }
+        }
+        bytes.resize(kDataSize);
+        return bytes;
+    }();
+    return data;
+}
+
+std::shared_ptr<IStream> Container()
+{
+    auto source = MemoryStream::CreateFromData(Data().data(), kDataSize, false, false);
+    return CompressStream(source.get());
+}
+
+void CompressEngine(benchmark::State& state)
+{
+    auto source = MemoryStream::CreateFromData(Data().data(), kDataSize, false, false);
+    size_t compressed = 0;
+    for (auto _ : state)
+    {
+        source->Seek(0, SEEK_ORIGIN_BEGIN);
+        auto container = CompressStream(source.get());
+        compressed = container ? container->GetSize() : 0;
+        benchmark::DoNotOptimize(compressed);
+    }
+    if (compressed == 0)
+        state.SkipWithError("compression failed");
+    state.counters["ratio"] = static_cast<double>(compressed) / kDataSize;
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
+}
+
+void CompressBare(benchmark::State& state)
+{
+    const std::vector<uint8_t>& data = Data();
+    std::vector<char> out(LZ4_compressBound(kCompressedStreamBlockSize));
+    for (auto _ : state)
+    {
+        size_t total = 0;
+        for (uint32_t at = 0; at < kDataSize; at += kCompressedStreamBlockSize)
+        {
+            total += LZ4_compress_default(reinterpret_cast<const char*>(data.data() + at), out.data(),
+                                          static_cast<int>(kCompressedStreamBlockSize),
+                                          static_cast<int>(out.size()));
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
+}
+
+void DecompressEngine(benchmark::State& state)
+{
+    const auto container = Container();
+    bool same = true;
+    for (auto _ : state)
+    {
+        container->Seek(0, SEEK_ORIGIN_BEGIN);
+        auto plain = DecompressStream(container.get());
+        same = plain && plain->GetSize() == kDataSize;
+        benchmark::DoNotOptimize(plain);
+    }
+    if (!same)
+        state.SkipWithError("decompression failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
+}
+
+void DecompressBare(benchmark::State& state)
+{
+    // The same blocks, taken out of the container once: compressed size, uncompressed size, bytes.
+    const auto container = Container();
+    struct SBlock
+    {
+        const char* m_Bytes;
+        int m_Size;
+        int m_Length;
+    };
+    std::vector<SBlock> blocks;
+    const uint8_t* at = container->GetData() + 12;
+    const uint8_t* end = container->GetData() + container->GetSize();
+    while (at + 8 <= end)
+    {
+        uint32_t size = 0;
+        uint32_t length = 0;
+        std::memcpy(&size, at, 4);
+        std::memcpy(&length, at + 4, 4);
+        blocks.push_back(
+            {reinterpret_cast<const char*>(at + 8), static_cast<int>(size), static_cast<int>(length)});
+        at += 8 + size;
+    }
+    std::vector<char> out(kDataSize);
+    for (auto _ : state)
+    {
+        char* target = out.data();
+        for (const SBlock& block : blocks)
+            target += LZ4_decompress_safe(block.m_Bytes, target, block.m_Size, block.m_Length);
+        benchmark::DoNotOptimize(out.data());
+        if (target != out.data() + kDataSize)
+            state.SkipWithError("bare decompression failed");
+    }
+    if (std::memcmp(out.data(), Data().data(), kDataSize) != 0)
+        state.SkipWithError("bare decompression gave other bytes");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
+}
+} // namespace
+
+BENCHMARK(CompressEngine)->Name("CompressedCompress/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(CompressBare)->Name("CompressedCompress/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(DecompressEngine)->Name("CompressedDecompress/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(DecompressBare)->Name("CompressedDecompress/bare")->Unit(benchmark::kMillisecond);
+} // namespace Tovra::Bench
