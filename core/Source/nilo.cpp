@@ -112,6 +112,8 @@ std::vector<ShutdownCallback> g_ShutdownCallbacks;
 // Named nodes of CNilo::RegisterNamedNode. Held weakly: the table must not keep documents alive.
 std::vector<std::pair<std::string, std::weak_ptr<IXMLNode>>> g_NamedNodes;
 std::string g_LastErrorReason;
+// Project hierarchies own themselves until finalised; one its project never closed is finalised at shutdown.
+std::vector<std::weak_ptr<CHierarchy>> g_ProjectHierarchies;
 
 CriticalSection& RootLock()
 {
@@ -143,17 +145,20 @@ EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileNam
                              std::shared_ptr<CProject>& project)
 {
     project.reset();
-    if (!fileSystem || !fileSystem->FileExists(fileName))
-    {
-        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", fileName.c_str());
+    if (!fileSystem)
         return EProjectRead::Failed;
-    }
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
     if (binary)
         hierarchy->LoadFromStream(fileName, true, nullptr);
     else
         hierarchy->Load(fileName, true);
     CHierarchyObject* root = hierarchy->GetRootPtr();
+    if (root == nullptr)
+    {
+        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", fileName.c_str());
+        hierarchy->Finalize();
+        return EProjectRead::Failed;
+    }
     uint32_t count = 0;
     std::shared_ptr<CProject> found;
     if (root != nullptr)
@@ -174,6 +179,7 @@ EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileNam
         return found ? EProjectRead::SeveralProjects : EProjectRead::NotAProject;
     }
     found->SetFileName(fileName);
+    g_ProjectHierarchies.push_back(hierarchy);
     project = found;
     return EProjectRead::Loaded;
 }
@@ -328,6 +334,12 @@ void ReleaseServices()
     if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
         music->Stop();
     CMusicManager::ReleaseInstance();
+    for (const std::weak_ptr<CHierarchy>& entry : g_ProjectHierarchies)
+    {
+        if (std::shared_ptr<CHierarchy> hierarchy = entry.lock(); hierarchy && !hierarchy->IsFinalizing())
+            hierarchy->Finalize();
+    }
+    g_ProjectHierarchies.clear();
     CProfileManager::ReleaseInstance();
     IAudioDevice::Destroy();
 }

@@ -59,6 +59,9 @@ public:
     // Where the screen and work-area sizes come from; the default answers from the device the host chose.
     static void SetScreenMetricsSource(SScreenMetrics (*source)());
 
+    // The project is known by its object name, not by its hierarchy's file name.
+    const std::string& GetName() const override { return CHierarchyObject::GetName(); }
+
     // ---- Life cycle
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void Destroy() override;

@@ -1,0 +1,3 @@
+#pragma once
+// The project root object lives with the project nodes.
+#include "core/Source/ProjectObjects/CProject.h"
