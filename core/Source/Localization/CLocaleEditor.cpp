@@ -1,4 +1,5 @@
 #include "core/Source/Localization/CLocaleEditor.h"
+#include "platform/Source/Platform/StringUtils.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -21,30 +22,6 @@ const char kSpreadsheetNamespace[] = "urn:schemas-microsoft-com:office:spreadshe
 const char kExcelNamespace[] = "urn:schemas-microsoft-com:office:excel";
 const char kDeclarations[] = "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n";
 const uint32_t kWriteOutsideRootDirs = 8;
-
-void AppendUtf8(std::string& out, uint32_t code)
-{
-    if (code < 0x80)
-        out += static_cast<char>(code);
-    else if (code < 0x800)
-    {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else if (code < 0x10000)
-    {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    else
-    {
-        out += static_cast<char>(0xF0 | ((code >> 18) & 0x07));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
 
 bool IsHexDigit(char c)
 {

@@ -41,11 +41,6 @@ char16_t Cp1250ToCodePoint(unsigned char byte)
     return byte < 0x80 ? static_cast<char16_t>(byte) : kCp1250High[byte - 0x80];
 }
 
-void AppendUtf8(std::string& out, uint32_t codePoint)
-{
-    utf8::unchecked::append(codePoint, std::back_inserter(out));
-}
-
 // Case mapping must not depend on whatever locale the process happens to run in, so it uses a UTF-8 C locale
 // of its own (the plain "C" locale maps ASCII only).
 locale_t CaseMappingLocale()
@@ -239,6 +234,14 @@ private:
     uint64_t m_TotalBytes = 0;
 };
 } // namespace
+
+void AppendUtf8(std::string& out, uint32_t codePoint)
+{
+    // Beyond Unicode's range no valid sequence exists; the replacement character keeps the text readable.
+    if (codePoint > 0x10FFFF)
+        codePoint = 0xFFFD;
+    utf8::unchecked::append(codePoint, std::back_inserter(out));
+}
 
 // ---- Hashes
 // -------------------------------------------------------------------------------------------------------
