@@ -1,0 +1,278 @@
+// One update pass and one pre-render pass over a hierarchy of 10,000 scene objects, a third of them
+// visible 2-D objects, beside a bare walk over the same tree shape of plain nodes with one virtual call each.
+// A null 2-D renderer stands in so the pre-render pass runs without a window.
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+
+namespace Tovra::Bench
+{
+namespace
+{
+constexpr int kObjectCount = 10000;
+// Every hundredth object opens a new group under the root; the rest go into the latest group.
+constexpr int kGroupEvery = 100;
+constexpr float kFrameTime = 1.0f / 60.0f;
+
+bool IsVisible2D(int index)
+{
+    return index % 3 == 2;
+}
+
+class CBenchHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+// Hands out no drawables and draws nothing, so only the hierarchy's own walk is timed.
+class CNullRenderer2D final : public IGfx2DRenderer
+{
+public:
+    std::shared_ptr<IGfxObject2D> CreateImage2D() override { return {}; }
+    std::shared_ptr<IGfxObject2D> CreateText2D() override { return {}; }
+    std::shared_ptr<IGfxObject2D> CreateCustom2D() override { return {}; }
+    std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return {}; }
+    std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return {}; }
+    std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return {}; }
+    int32_t NextRenderOrder() override { return m_Order++; }
+    void SetRenderOrder(int32_t order) override { m_Order = order; }
+    uint32_t TakeRenderedCount() override { return 0; }
+    bool RenderFrame() override
+    {
+        ++m_Frames;
+        return true;
+    }
+
+    int32_t m_Order = 0;
+    int m_Frames = 0;
+};
+
+// Scene objects only count as initialised under a started engine root; it lives for one benchmark run.
+class CEngineScope
+{
+public:
+    CEngineScope()
+    {
+        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_hierarchy";
+        std::filesystem::create_directories(m_Folder / "content");
+        m_RootPaths = (m_Folder / "content").string();
+        m_ConfigBase = (m_Folder / "settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        m_Started = CNilo::Initialize(params) != nullptr;
+        SetGfx2DRendererOverride(m_Renderer);
+    }
+    ~CEngineScope()
+    {
+        SetGfx2DRendererOverride(nullptr);
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    CEngineScope(const CEngineScope&) = delete;
+    CEngineScope& operator=(const CEngineScope&) = delete;
+
+    bool m_Started = false;
+    std::shared_ptr<CNullRenderer2D> m_Renderer = std::make_shared<CNullRenderer2D>();
+
+private:
+    CBenchHost m_Host;
+    std::filesystem::path m_Folder;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+};
+
+struct SSceneTree
+{
+    SSceneTree() : m_Hierarchy(CHierarchy::Create(false, false))
+    {
+        m_Hierarchy->SetName("Bench");
+        std::shared_ptr<CHierarchyObject> group;
+        for (int i = 0; i < kObjectCount; ++i)
+        {
+            const std::string name = "object" + std::to_string(i);
+            const std::shared_ptr<CHierarchyObject> parent = i % kGroupEvery == 0 ? nullptr : group;
+            std::shared_ptr<CHierarchyObject> object;
+            if (IsVisible2D(i))
+            {
+                auto visible = m_Hierarchy->CreateObject<CHierarchyObject2D>(name, parent);
+                if (visible)
+                {
+                    visible->SetVisible(true);
+                    ++m_Visible2D;
+                }
+                object = visible;
+            }
+            else
+                object = m_Hierarchy->CreateObject<CHierarchyObject>(name, parent);
+            if (!object)
+                continue;
+            ++m_Created;
+            if (i % kGroupEvery == 0)
+                group = object;
+        }
+    }
+    ~SSceneTree()
+    {
+        if (m_Hierarchy->IsInitialized())
+            m_Hierarchy->Finalize();
+    }
+    SSceneTree(const SSceneTree&) = delete;
+    SSceneTree& operator=(const SSceneTree&) = delete;
+
+    bool Complete() const { return m_Created == kObjectCount; }
+
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    int m_Created = 0;
+    int m_Visible2D = 0;
+};
+
+void SetPerObject(benchmark::State& state)
+{
+    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.counters["per_object"] = benchmark::Counter(
+        kObjectCount, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void HierarchyUpdateEngine(benchmark::State& state)
+{
+    CEngineScope engine;
+    if (!engine.m_Started)
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    SSceneTree tree;
+    if (!tree.Complete())
+    {
+        state.SkipWithError("the scene objects were not all created");
+        return;
+    }
+    for (auto _ : state)
+        tree.m_Hierarchy->Update(kFrameTime);
+    state.counters["visible_2d"] = tree.m_Visible2D;
+    SetPerObject(state);
+}
+
+void HierarchyPreRenderEngine(benchmark::State& state)
+{
+    CEngineScope engine;
+    if (!engine.m_Started)
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    SSceneTree tree;
+    if (!tree.Complete())
+    {
+        state.SkipWithError("the scene objects were not all created");
+        return;
+    }
+    // The first pass settles transformations and colours; the timed passes are steady frames.
+    tree.m_Hierarchy->Update(kFrameTime);
+    for (auto _ : state)
+        tree.m_Hierarchy->PreRender();
+    if (engine.m_Renderer->m_Frames == 0)
+        state.SkipWithError("the pre-render pass never reached the renderer");
+    state.counters["visible_2d"] = tree.m_Visible2D;
+    SetPerObject(state);
+}
+
+// The bare side: the same tree shape as plain nodes, one virtual call per node and a recursive walk.
+struct SBareNode
+{
+    virtual ~SBareNode() = default;
+    virtual void Update(float frameTime)
+    {
+        for (const auto& child : m_Children)
+            child->Update(frameTime);
+    }
+    virtual void PreRender(int32_t& order)
+    {
+        for (const auto& child : m_Children)
+            child->PreRender(order);
+    }
+    std::vector<std::unique_ptr<SBareNode>> m_Children;
+};
+
+struct SBareNode2D final : SBareNode
+{
+    void Update(float frameTime) override
+    {
+        m_Time += frameTime;
+        SBareNode::Update(frameTime);
+    }
+    void PreRender(int32_t& order) override
+    {
+        if (m_Visible)
+            m_Order = order++;
+        SBareNode::PreRender(order);
+    }
+    float m_Time = 0.0f;
+    int32_t m_Order = 0;
+    bool m_Visible = true;
+};
+
+std::unique_ptr<SBareNode> BareTree()
+{
+    auto root = std::make_unique<SBareNode>();
+    SBareNode* group = nullptr;
+    for (int i = 0; i < kObjectCount; ++i)
+    {
+        std::unique_ptr<SBareNode> node =
+            IsVisible2D(i) ? std::unique_ptr<SBareNode>(new SBareNode2D()) : std::make_unique<SBareNode>();
+        SBareNode* raw = node.get();
+        (i % kGroupEvery == 0 ? root.get() : group)->m_Children.push_back(std::move(node));
+        if (i % kGroupEvery == 0)
+            group = raw;
+    }
+    return root;
+}
+
+void HierarchyUpdateBare(benchmark::State& state)
+{
+    const auto root = BareTree();
+    for (auto _ : state)
+    {
+        root->Update(kFrameTime);
+        benchmark::ClobberMemory();
+    }
+    SetPerObject(state);
+}
+
+void HierarchyPreRenderBare(benchmark::State& state)
+{
+    const auto root = BareTree();
+    for (auto _ : state)
+    {
+        int32_t order = 1;
+        root->PreRender(order);
+        benchmark::DoNotOptimize(order);
+    }
+    SetPerObject(state);
+}
+} // namespace
+
+BENCHMARK(HierarchyUpdateEngine)->Name("HierarchyUpdate/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(HierarchyUpdateBare)->Name("HierarchyUpdate/bare")->Unit(benchmark::kMicrosecond);
+BENCHMARK(HierarchyPreRenderEngine)->Name("HierarchyPreRender/engine")->Unit(benchmark::kMicrosecond);
+BENCHMARK(HierarchyPreRenderBare)->Name("HierarchyPreRender/bare")->Unit(benchmark::kMicrosecond);
+} // namespace Tovra::Bench
