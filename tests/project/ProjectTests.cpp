@@ -1,17 +1,28 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
+#include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
+#include "platform/Source/Platform/Logger.h"
 #include "tests/support/TestSupport.h"
 
 using namespace Tovra;
@@ -55,6 +66,60 @@ private:
 };
 
 const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+
+// Collects the text of every log line written while it lives, from any thread.
+class CLogCapture
+{
+public:
+    CLogCapture() : m_Output(std::make_shared<COutput>())
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->AddCustomOutput(m_Output);
+    }
+    ~CLogCapture()
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->RemoveCustomOutput(m_Output);
+    }
+    CLogCapture(const CLogCapture&) = delete;
+    CLogCapture& operator=(const CLogCapture&) = delete;
+
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
+        return m_Output->m_Lines;
+    }
+    // Index of the first line starting with prefix, or -1.
+    int IndexOf(const std::string& prefix) const
+    {
+        const std::vector<std::string> lines = Lines();
+        for (size_t i = 0; i < lines.size(); ++i)
+        {
+            if (lines[i].rfind(prefix, 0) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    bool WaitFor(const std::string& prefix) const
+    {
+        for (int i = 0; i < 5000 && IndexOf(prefix) < 0; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return IndexOf(prefix) >= 0;
+    }
+
+private:
+    struct COutput final : ILogCustomOutput
+    {
+        void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Lines.emplace_back(message != nullptr ? message : "");
+        }
+        mutable std::mutex m_Mutex;
+        std::vector<std::string> m_Lines;
+    };
+    std::shared_ptr<COutput> m_Output;
+};
 
 std::string ReadAll(const fs::path& path)
 {
@@ -177,4 +242,164 @@ TEST_F(Profiles, CreatingBeyondTheSlotLimitIsRefused)
     for (int i = 0; i < CProfileManager::kMaxSlots; ++i) // every creation saves: slow but real
         ASSERT_TRUE(m_Manager->CreateNewProfile("p" + std::to_string(i))) << i;
     EXPECT_FALSE(m_Manager->CreateNewProfile("one more"));
+}
+
+namespace
+{
+SScreenMetrics g_Metrics;
+SScreenMetrics InjectedMetrics()
+{
+    return g_Metrics;
+}
+
+struct SScreenCase
+{
+    const char* m_Device;
+    SScreenMetrics m_Metrics;
+    const char* m_Widescreen;
+    const char* m_NativeResolution;
+    SScreenSize m_Back;
+    SScreenSize m_Wide;
+    bool m_Fits;
+};
+} // namespace
+
+// Without a resource set for high-definition devices every desktop lays out at the native height; an odd
+// computed width is rounded to the next even one.
+TEST(Project, ScreenSizesFollowTheDesktopAndTheNativeResolution)
+{
+    const SScreenCase cases[] = {
+        {"windows", {{1366, 768}, {1366, 728}}, "1", "2", {1366, 768}, {1366, 768}, false},
+        {"windows", {{1366, 768}, {1366, 728}}, "1", "1", {1280, 768}, {1280, 768}, false},
+        {"windows_900p", {{1600, 900}, {1600, 860}}, "1", "2", {1366, 768}, {1366, 768}, true},
+        {"windows_900p", {{1600, 900}, {1600, 860}}, "1", "1", {1280, 768}, {1280, 768}, true},
+        {"windows_1080p", {{1920, 1080}, {1920, 1040}}, "1", "2", {1366, 768}, {1366, 768}, true},
+        {"windows_1080p", {{1920, 1080}, {1920, 1040}}, "1", "1", {1280, 768}, {1280, 768}, true},
+        {"windows_1080p", {{1920, 1080}, {1920, 1040}}, "0", "2", {1024, 768}, {1024, 768}, true},
+        {"4:3 screen", {{1024, 768}, {1024, 728}}, "1", "1", {1024, 768}, {1024, 768}, false},
+    };
+    for (const SScreenCase& row : cases)
+    {
+        SCOPED_TRACE(std::string(row.m_Device) + " widescreen " + row.m_Widescreen + " native " +
+                     row.m_NativeResolution);
+        g_Metrics = row.m_Metrics;
+        CProject::SetScreenMetricsSource(&InjectedMetrics);
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+        std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("demo", nullptr);
+        ASSERT_TRUE(project);
+        project->LoadMissingField("Widescreen Project", "", row.m_Widescreen);
+        project->LoadMissingField("Native Resolution", "", row.m_NativeResolution);
+        CLogCapture log;
+        project->OnLoad();
+        CProject::SetScreenMetricsSource(nullptr);
+        char expected[96];
+        std::snprintf(expected, sizeof expected, "Screen(%d, %d), WorkArea(%d, %d)",
+                      row.m_Metrics.m_Screen.m_Width, row.m_Metrics.m_Screen.m_Height,
+                      row.m_Metrics.m_WorkArea.m_Width, row.m_Metrics.m_WorkArea.m_Height);
+        EXPECT_GE(log.IndexOf(expected), 0);
+        EXPECT_EQ(project->GetBackBufferSize().m_Width, row.m_Back.m_Width);
+        EXPECT_EQ(project->GetBackBufferSize().m_Height, row.m_Back.m_Height);
+        EXPECT_EQ(project->GetWindowSize().m_Width, row.m_Back.m_Width);
+        EXPECT_EQ(project->GetWindowSize().m_Height, row.m_Back.m_Height);
+        EXPECT_EQ(project->GetWidescreenSize().m_Width, row.m_Wide.m_Width);
+        EXPECT_EQ(project->GetWidescreenSize().m_Height, row.m_Wide.m_Height);
+        EXPECT_EQ(CProject::GetBaseScreenSize().m_Width, row.m_Back.m_Width);
+        EXPECT_EQ(project->DoesWindowFitWorkArea(), row.m_Fits);
+        hierarchy->Finalize();
+    }
+}
+
+TEST(Project, NativeResolutionOutOfRangeFallsBackToTheDefault)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("demo", nullptr);
+    ASSERT_TRUE(project);
+    project->LoadMissingField("Native Resolution", "", "7");
+    CLogCapture log;
+    const SScreenSize native = CProject::GetNativeResolution();
+    EXPECT_EQ(native.m_Width, 1280);
+    EXPECT_EQ(native.m_Height, 768);
+    EXPECT_GE(log.IndexOf("Native Resolution 7 is out of range, using 1"), 0);
+    hierarchy->Finalize();
+}
+
+// The project loads its start-up hierarchy at once and the rest on a worker; a project without a game
+// content node says so before the worker finishes.
+TEST(Project, LoadingLogsItsStepsInOrderAndMissingGameContent)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("demo", nullptr);
+    ASSERT_TRUE(project);
+    std::shared_ptr<CProject_Hierarchy> start = hierarchy->CreateObject<CProject_Hierarchy>("Intro", project);
+    ASSERT_TRUE(start);
+    start->SetFileName("intro.nilomap");
+    ASSERT_TRUE(project->SetStartUpHierarchy("Intro"));
+    CLogCapture log;
+    project->LoadProject();
+    ASSERT_TRUE(log.WaitFor("Project: Async loading done"));
+    const int sync = log.IndexOf("Project: loading sync: intro.nilomap");
+    const int executed = log.IndexOf("Project: Async loading executed");
+    const int cached = log.IndexOf("Cached maps 1");
+    const int missing = log.IndexOf("Game content not found!");
+    const int done = log.IndexOf("Project: Async loading done");
+    EXPECT_GE(sync, 0);
+    EXPECT_LT(sync, executed);
+    EXPECT_LT(executed, cached);
+    EXPECT_LT(cached, missing);
+    EXPECT_LT(missing, done);
+    project->Close(true); // the loaded hierarchies refer back to the project until it closes
+}
+
+TEST_F(Profiles, PlayerFileWithoutTheCorruptedValueIsReportedCorrupted)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf"})
+    {
+        std::string text = ReadAll(Folder() / name);
+        const size_t at = text.find("\t<Corrupted>");
+        ASSERT_NE(at, std::string::npos) << name;
+        text.erase(at, text.find('\n', at) + 1 - at);
+        std::ofstream(Folder() / name, std::ios::trunc) << text;
+    }
+    CLogCapture log;
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    next->LoadProfiles();
+    ASSERT_EQ(next->GetProfileCount(), 1u);
+    EXPECT_TRUE(next->GetProfile(0)->IsCorrupted());
+    bool logged = false;
+    for (const std::string& line : log.Lines())
+        logged = logged || (line.rfind("Corrupted profile! fileName:", 0) == 0 &&
+                            line.find("Profile_01.prf name:") != std::string::npos);
+    EXPECT_TRUE(logged);
+}
+
+// A write cut short by a full disk (here: the file-size limit) must not replace what was saved before.
+TEST_F(Profiles, InterruptedWriteLeavesTheSavedFileIntact)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile(std::string(200, 'a')));
+    const std::string before = ReadAll(Folder() / "Profile_01.prf");
+    const std::string globalBefore = ReadAll(Folder() / "GlobalProfile.prf");
+    ASSERT_FALSE(before.empty());
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        m_Manager->GetProfile(0)->PushProgress(0);
+        const bool saved = m_Manager->SaveProfiles();
+        _exit(saved ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "a cut-short save was reported as done";
+    EXPECT_EQ(ReadAll(Folder() / "Profile_01.prf"), before);
+    EXPECT_EQ(ReadAll(Folder() / "GlobalProfile.prf"), globalBefore);
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    next->LoadProfiles();
+    ASSERT_EQ(next->GetProfileCount(), 1u);
+    EXPECT_EQ(next->GetProfile(0)->GetProgress(0), 0);
+    EXPECT_FALSE(next->GetProfile(0)->IsCorrupted());
 }
