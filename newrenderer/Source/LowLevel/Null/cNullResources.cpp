@@ -456,59 +456,65 @@ bool cNullTexture::TryLoadDXT(const std::string& fileName, bool mipMaps)
     return true;
 }
 
-bool cNullTexture::TryLoadPVR(const std::string& fileName, bool mipMaps)
+namespace
+{
+// PVR and ETC pictures are decoded whole to 32-bit colour; only the size they decode to is kept.
+template <typename Reader, typename Load>
+bool DecodeWholePicture(const std::string& fileName, bool mipMaps, const char* mipMapsRefusal, Load load,
+                        uint32_t& width, uint32_t& height, size_t& bytes)
 {
     if (mipMaps)
     {
-        TV_RENDERER_LOG_ERROR("We don't support mipmaps in PVR format");
+        TV_RENDERER_LOG_ERROR("%s", mipMapsRefusal);
         return false;
     }
     const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
     const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, false) : nullptr;
     if (!stream)
         return false;
-    PVRReadGfxStream reader(stream->GetStream());
-    uint32_t width = 0;
-    uint32_t height = 0;
+    Reader reader(stream->GetStream());
     uint32_t format = 0;
     bool hasAlpha = false;
     std::vector<uint8_t> data;
-    if (!LoadPVRImpl(reader, height, width, format, hasAlpha, data, false, true))
+    if (!load(reader, width, height, format, hasAlpha, data))
         return false;
     if (!IsTextureSizeAllowed(width, height))
     {
         TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), width, height);
         return false;
     }
-    Account(width, height, TEXTURE_ARGB32, data.size(), 1);
+    bytes = data.size();
+    return true;
+}
+} // namespace
+
+bool cNullTexture::TryLoadPVR(const std::string& fileName, bool mipMaps)
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    size_t bytes = 0;
+    auto load = [](PVRReadGfxStream& reader, uint32_t& w, uint32_t& h, uint32_t& format, bool& hasAlpha,
+                   std::vector<uint8_t>& data)
+    { return LoadPVRImpl(reader, h, w, format, hasAlpha, data, false, true); };
+    if (!DecodeWholePicture<PVRReadGfxStream>(fileName, mipMaps, "We don't support mipmaps in PVR format",
+                                              load, width, height, bytes))
+        return false;
+    Account(width, height, TEXTURE_ARGB32, bytes, 1);
     return true;
 }
 
 bool cNullTexture::TryLoadETC(const std::string& fileName, bool mipMaps)
 {
-    if (mipMaps)
-    {
-        TV_RENDERER_LOG_ERROR("We don't support mipmaps in ECT format");
-        return false;
-    }
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, false) : nullptr;
-    if (!stream)
-        return false;
-    ETCReadGfxStream reader(stream->GetStream());
     uint32_t width = 0;
     uint32_t height = 0;
-    uint32_t format = 0;
-    bool hasAlpha = false;
-    std::vector<uint8_t> data;
-    if (!LoadETCImpl(reader, width, height, format, hasAlpha, data, false, true))
+    size_t bytes = 0;
+    auto load = [](ETCReadGfxStream& reader, uint32_t& w, uint32_t& h, uint32_t& format, bool& hasAlpha,
+                   std::vector<uint8_t>& data)
+    { return LoadETCImpl(reader, w, h, format, hasAlpha, data, false, true); };
+    if (!DecodeWholePicture<ETCReadGfxStream>(fileName, mipMaps, "We don't support mipmaps in ECT format",
+                                              load, width, height, bytes))
         return false;
-    if (!IsTextureSizeAllowed(width, height))
-    {
-        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), width, height);
-        return false;
-    }
-    Account(width, height, TEXTURE_ARGB32, data.size(), 1);
+    Account(width, height, TEXTURE_ARGB32, bytes, 1);
     return true;
 }
 
