@@ -16,6 +16,7 @@
 #include "core/Source/NiloString.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/CProject_Settings.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
@@ -423,7 +424,10 @@ void CProject::AddDialogHierarchy(int32_t level, const std::shared_ptr<CHierarch
 std::shared_ptr<CHierarchy> CProject::FindProjectNodeFor(const CProject_Hierarchy* node) const
 {
     auto it = m_Nodes.find(node);
-    return it != m_Nodes.end() ? it->second.m_Hierarchy : nullptr;
+    if (it != m_Nodes.end())
+        return it->second.m_Hierarchy;
+    std::shared_ptr<CProject_GameContent> content = FindOwningGameContent(node);
+    return content ? content->GetHierarchyOfNode(node) : nullptr;
 }
 
 bool CProject::BelongsToGameContent(const CHierarchyObject* object)
@@ -617,6 +621,7 @@ void CProject::DoLoadProject()
             AddDialogHierarchy(dialogs->GetContentType(), record.m_Hierarchy);
     }
     TV_LOG_INFO(3, "Cached maps %d", static_cast<int32_t>(m_Nodes.size()));
+    RegisterGameContents();
     bool contentFound = false;
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     CollectSubtree(objects);
@@ -763,38 +768,5 @@ void CProject::RenderProject()
     m_RenderDuration = static_cast<uint64_t>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - renderStart)
             .count());
-}
-
-// ---- Close -----------------------------------------------------------------------------------------------
-
-void CProject::Close(bool)
-{
-    while (m_LoadTaskRunning.load(std::memory_order_acquire))
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    m_CurrentNode.reset();
-    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-    if (!profiles)
-        TV_LOG_ERROR(1, "Failed to save profiles - lack of profile manager!");
-    else if (!m_Nodes.empty())
-        profiles->SaveProfiles();
-    if (m_ActiveHierarchy)
-        m_ActiveHierarchy->UnloadResources();
-    for (auto& [node, record] : m_Nodes)
-    {
-        if (!record.m_Hierarchy)
-            continue;
-        TV_LOG_INFO(1, "Finalization of map %s", node->GetPath().c_str());
-        record.m_Hierarchy->Finalize();
-    }
-    m_Nodes.clear();
-    m_NodeOwners.clear();
-    if (m_ActiveHierarchy)
-    {
-        m_ActiveHierarchy->Finalize();
-        m_ActiveHierarchy.reset();
-    }
-    m_Closed = true;
-    if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
-        hierarchy->Finalize();
 }
 } // namespace Tovra

@@ -19,6 +19,7 @@ namespace Tovra
 {
 class CHierarchy;
 class CHierarchySwitcher;
+class CProject_GameContent;
 class CProject_Hierarchy;
 class CProject_TapSettings;
 class IHierarchy;
@@ -146,7 +147,7 @@ public:
     std::shared_ptr<IHierarchy> GetActiveHierarchy() const;
     std::shared_ptr<CProject_Hierarchy> GetCurrentNode() const { return m_CurrentNode; }
     int32_t GetCurrentLocationKind() const;
-    int32_t GetCurrentContentType() const { return 4; }
+    int32_t GetCurrentContentType() const;
     bool IsInGameMenuShown() const { return m_InGameMenuShown; }
     bool IsFastForwarding() const { return m_FastForward; }
     bool IsInMainMenu() const { return m_InMainMenu; }
@@ -165,6 +166,33 @@ public:
     float GetRenderToBitmapCountdown() const { return m_RenderToBitmapCountdown; }
     void ExitToMainMenu();
     void SetPendingSwitch(const std::shared_ptr<CProject_Hierarchy>& node);
+
+    // ---- Game contents and saved games (CProject_Saves.cpp)
+    // Collects the game contents of the tree by type and caches their maps; run by the project load.
+    void RegisterGameContents();
+    std::shared_ptr<CProject_GameContent> GetGameContent(int32_t contentType) const;
+    std::shared_ptr<CProject_GameContent> GetCurrentGameContent() const;
+    void SetCurrentGameContent(const std::shared_ptr<CProject_GameContent>& content);
+    bool IsGameLoaded() const { return m_GameLoaded; }
+    void SetGameLoaded(bool loaded) { m_GameLoaded = loaded; }
+    static std::shared_ptr<CProject_GameContent> FindOwningGameContent(const CHierarchyObject* object);
+    // The save file name of the active player for a content type; empty when the player has no save index.
+    std::string GetSaveName(int32_t contentType, bool backup) const;
+    static std::string GetBinaryMapName(const std::string& name);
+    // The current content's play time in milliseconds; 0 without one.
+    uint32_t GetContentPlayTime() const;
+    void RequestSaveGame();
+    bool IsSaveRequested() const { return m_SaveRequested; }
+    void ClearSaveRequest() { m_SaveRequested = false; }
+    uint32_t GetPlayTimeAtLastSave() const { return m_PlayTimeAtLastSave; }
+    void SaveProgress(bool deferred);
+    void SaveProgressNow();
+    void UnloadCurrentGame();
+    void NotifyGameFinished();
+    void OnGameContentChanging(const std::shared_ptr<CProject_GameContent>& from,
+                               const std::shared_ptr<CProject_GameContent>& to);
+    bool IsInBackground() const { return m_InBackground; }
+    void SetInBackground(bool inBackground) { m_InBackground = inBackground; }
 
 private:
     std::vector<std::shared_ptr<CProject_Hierarchy>> CollectNodes() const;
@@ -255,5 +283,13 @@ private:
     int64_t m_RenderFigures[3] = {0, 0, 0};
     uint64_t m_FramesUpdated = 0;
     double m_GameTime = 0.0;
+
+    // Game contents and saved games.
+    std::weak_ptr<CProject_GameContent> m_GameContents[3];
+    std::shared_ptr<CProject_GameContent> m_CurrentGameContent;
+    bool m_GameLoaded = false;
+    bool m_SaveRequested = false;
+    uint32_t m_PlayTimeAtLastSave = 0;
+    bool m_InBackground = false;
 };
 } // namespace Tovra

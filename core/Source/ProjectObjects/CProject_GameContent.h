@@ -1,0 +1,141 @@
+#pragma once
+// One game content of a project (the standard game, the CE content or the extras): the maps of its locations
+// and scenes, the zoom groups linked into them and its HUD, its play time, and its saved game. A content
+// loads and saves either on the main thread or in one background task that the frame polls.
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+
+namespace Tovra
+{
+class CHierarchy;
+class CHierarchyObject;
+class CProject;
+class IAsyncTask;
+
+class CProject_GameContent : public CProject_Group
+{
+    TV_RTTI_CLASS(CProject_GameContent, CProject_Group)
+
+public:
+    // One map of the content; entries stay when the game unloads, only their hierarchies go.
+    struct SMapEntry
+    {
+        std::shared_ptr<CProject_Hierarchy> m_Node;
+        bool m_Cached = false;
+        std::shared_ptr<CHierarchy> m_Hierarchy;
+        std::string m_Name;
+        std::vector<std::string> m_ZoomLinks;
+    };
+
+    // What a save needs of the player, taken on the main thread so that a background save never reads the
+    // profile while the player changes it.
+    struct SSaveTarget
+    {
+        std::string m_Folder;
+        std::string m_SaveName;
+        bool m_Backups = true;
+    };
+
+    CProject_GameContent();
+    ~CProject_GameContent() override;
+
+    static const char* GetContentTypeName(int32_t contentType);
+    int32_t GetContentType() const { return m_ContentType; }
+    void SetContentType(int32_t contentType) { m_ContentType = contentType; }
+    bool IsSaveDisabled() const { return m_SaveDisabled; }
+    void SetSaveDisabled(bool disabled) { m_SaveDisabled = disabled; }
+
+    void Update(float frameTime) override;
+
+    // ---- Maps, zooms and the HUD
+    void CacheMaps();
+    const std::vector<SMapEntry>& GetMaps() const { return m_Maps; }
+    SMapEntry* FindMap(const CProject_Hierarchy* node);
+    std::shared_ptr<CHierarchy> GetHierarchyOfNode(const CProject_Hierarchy* node) const;
+    void LoadLinks(const std::shared_ptr<CHierarchy>& map, const CProject_Hierarchy* node,
+                   std::vector<std::string>& links);
+    void RestoreLinks(const std::shared_ptr<CHierarchy>& map, const CProject_Hierarchy* node,
+                      std::vector<std::string>& links);
+    void DoLoadHUD();
+    std::shared_ptr<CHierarchy> GetHUDHierarchy() const { return m_HUDHierarchy; }
+    // The HUD scene has moved into a location: the HUD hierarchy is no longer needed.
+    void ReleaseHUDHierarchy();
+    const std::string& GetHUDFileName() const { return m_HUDFileName; }
+    const std::string& GetHUDLoadPath() const { return m_HUDLoadPath; }
+    std::shared_ptr<CHierarchyObject> GetRestoredHUDScene() const { return m_RestoredHUDScene.lock(); }
+    std::shared_ptr<CHierarchyObject> FindZoomGroup(const std::string& fileName) const;
+
+    // ---- Game life cycle
+    void UnloadGame();
+    void GameStarted();
+    void GameFinished();
+    bool IsGameLoaded() const { return m_GameLoaded; }
+    bool IsGameCompleted() const { return m_GameCompleted; }
+    uint32_t GetPlayTime() const { return m_PlayTime; }
+    void SetPlayTime(uint32_t milliseconds) { m_PlayTime = milliseconds; }
+    void SetPaused(bool paused);
+    float GetLoadProgress() const { return m_LoadProgress.load(std::memory_order_relaxed); }
+
+    // ---- Saved game (CProject_GameContent_Save.cpp)
+    bool SaveGame(bool deferred);
+    std::shared_ptr<CProject_Hierarchy> LoadGame(bool useSave);
+    void PollAsyncLoading();
+    void PollAsyncSaving();
+    void WaitForAsyncTask();
+    bool IsLoadRunning() const;
+    bool IsSaveRunning() const;
+    // Set when neither the save nor its backup could be read: saving stays off so that they are never
+    // overwritten, until the player starts the content anew.
+    bool IsSaveBlocked() const { return m_SaveBlocked; }
+    // The save steps that read the player's state: stores the play time in the profile, checks whether
+    // this content saves at all and names the files. False when nothing is to be written.
+    bool PrepareSave(bool deferred, SSaveTarget& target);
+    // Writes the save package for a prepared target; touches no profile state, so it may run on a worker.
+    bool WriteSave(const SSaveTarget& target);
+    // Test seam standing for a process that dies during a save: the hook is asked at stage 0 (the new
+    // package is complete under its temporary name) and stage 1 (the previous save has become the backup);
+    // a false answer ends the save right there.
+    static void SetSaveInterruptHook(bool (*hook)(int32_t stage));
+
+private:
+    std::shared_ptr<CProject> GetOwningProject() const;
+    std::shared_ptr<CHierarchy> CreateMapHierarchy() const;
+    void SearchHUDScene(SMapEntry& entry);
+    void BuildLinks(SMapEntry& entry, bool restore);
+    bool ReadSave(const std::string& prefix,
+                  std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps);
+
+    // Reflected.
+    int32_t m_ContentType = 0;
+    bool m_SaveDisabled = false;
+
+    // Run-time state.
+    uint32_t m_PlayTime = 0;
+    uint32_t m_LastTick = 0;
+    bool m_Paused = false;
+    std::vector<SMapEntry> m_Maps;
+    std::shared_ptr<CProject_Hierarchy> m_SavedLocationNode;
+    bool m_GameLoaded = false;
+    bool m_GameCompleted = false;
+    std::shared_ptr<CProject_HUD> m_HUDNode;
+    std::string m_HUDFileName;
+    std::string m_HUDLoadPath;
+    std::shared_ptr<CHierarchy> m_HUDHierarchy;
+    std::weak_ptr<CHierarchyObject> m_RestoredHUDScene;
+    bool m_SearchHUDScene = true;
+    std::map<std::string, std::weak_ptr<CHierarchyObject>> m_ZoomTable;
+    std::shared_ptr<IAsyncTask> m_LoadTask;
+    std::shared_ptr<IAsyncTask> m_SaveTask;
+    std::atomic<float> m_LoadProgress{0.0f};
+    bool m_SaveBlocked = false;
+    // True while the links of a map come from a mounted save package.
+    bool m_SaveMounted = false;
+};
+} // namespace Tovra

@@ -1,0 +1,568 @@
+// The saved game of a game content: every loaded map as one binary object stream, compressed, stored with
+// the HUD in one package per player, beside the previous save as the backup.
+//
+// A save never leaves the player with less than they had: the new package is written under a temporary
+// name and checked; only then does the previous main file become the backup and the new file take its
+// name, each step a rename. A load reads and decodes the whole save before any of it is used and falls back
+// to the backup; when neither reads, both are kept and saving stays off until the player starts anew.
+
+#include <algorithm>
+#include <cstdint>
+
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/FileSystem/IPackageFactory.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
+#include "core/Source/NiloServices/IIOManager.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/RTTI/CGameLoader.h"
+#include "core/Source/RTTI/CGameSaver.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Profiler/Profiler.h"
+#include "platform/Source/Threads/AsyncTask.h"
+#include "platform/Source/Threads/Clock.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr uint8_t kSaveChunkId = 8;
+constexpr uint8_t kSaveChunkVersion = 0;
+// A map chunk is at least its 4-byte header: a map count above remaining / 4 cannot be true.
+constexpr uint32_t kMinMapChunkSize = 4;
+const char* const kCompleteSaveEntry = "CompleteSave.bin";
+const char* const kBackupSuffix = "_bak";
+// The new package is complete under this name before it replaces anything.
+const char* const kNewSuffix = "_new";
+const char* const kPackageExtension = ".nlo";
+
+bool (*g_SaveInterruptHook)(int32_t) = nullptr;
+
+uint64_t Microseconds(int64_t start)
+{
+    return static_cast<uint64_t>(GetPerformanceCounter() - start) * 1000000u /
+           static_cast<uint64_t>(GetPerformanceFrequency());
+}
+
+uint64_t Milliseconds(int64_t start)
+{
+    return static_cast<uint64_t>(GetPerformanceCounter() - start) * 1000u /
+           static_cast<uint64_t>(GetPerformanceFrequency());
+}
+
+std::shared_ptr<IFileSystem> FileSystem()
+{
+    CNilo* root = CNilo::Peek();
+    return root ? root->GetFileSystem() : nullptr;
+}
+
+bool IsClass(const CRttiClass& object, const char* className)
+{
+    return object.GetTypeInfo()->GetName() == className;
+}
+
+bool Interrupted(int32_t stage)
+{
+    return g_SaveInterruptHook != nullptr && !g_SaveInterruptHook(stage);
+}
+
+void FinalizeAll(std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps)
+{
+    for (auto& [name, hierarchy] : maps)
+        hierarchy->Finalize();
+    maps.clear();
+}
+} // namespace
+
+void CProject_GameContent::SetSaveInterruptHook(bool (*hook)(int32_t stage))
+{
+    g_SaveInterruptHook = hook;
+}
+
+// ---- Saving ----------------------------------------------------------------------------------------------
+
+bool CProject_GameContent::PrepareSave(bool deferred, SSaveTarget& target)
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    if (std::shared_ptr<CProfile> profile = profiles ? profiles->GetActiveProfile() : nullptr)
+        profile->SetPlayedTime(m_ContentType, static_cast<int32_t>(m_PlayTime));
+    if (m_GameCompleted)
+    {
+        TV_LOG_INFO(3, "Game completed, skip save game");
+        return false;
+    }
+    if (m_SaveDisabled)
+    {
+        TV_LOG_INFO(3, "Save are disabled for this content, skip save game");
+        return false;
+    }
+    if (deferred)
+        return false;
+    if (m_SaveBlocked)
+    {
+        TV_LOG_ERROR(0, "Saved game of content %s could not be read, skip save game to keep it",
+                     GetName().c_str());
+        return false;
+    }
+    std::shared_ptr<CProject> project = GetOwningProject();
+    target.m_SaveName = project ? project->GetSaveName(m_ContentType, false) : std::string();
+    if (target.m_SaveName.empty())
+    {
+        TV_LOG_ERROR(1, "Player has no save index, skip save game");
+        return false;
+    }
+    profiles = CProfileManager::GetInstance();
+    target.m_Folder = profiles ? profiles->GetProfileDirectory() : std::string();
+    target.m_Backups = !profiles || profiles->AreBackupsEnabled();
+    return true;
+}
+
+bool CProject_GameContent::SaveGame(bool deferred)
+{
+    SSaveTarget target;
+    return PrepareSave(deferred, target) && WriteSave(target);
+}
+
+bool CProject_GameContent::WriteSave(const SSaveTarget& target)
+{
+    TV_LOG_INFO(1, "SAVE GAME");
+    std::shared_ptr<IFileSystem> fileSystem = FileSystem();
+    if (!fileSystem)
+    {
+        TV_LOG_ERROR(0, "Can't save game - no file system");
+        return false;
+    }
+    const std::string& name = target.m_SaveName;
+    const std::string mainPath = target.m_Folder + name;
+    const std::string newPath = mainPath + kNewSuffix;
+    const std::string backupPath = mainPath + kBackupSuffix;
+
+    std::shared_ptr<IStream> compressed;
+    std::shared_ptr<IStream> hudStream;
+    const int64_t saveStart = GetPerformanceCounter();
+    {
+        TV_PROFILE_SCOPE("BINARY SAVE");
+        std::shared_ptr<IStream> memory = MemoryStream::Create(name.c_str());
+        std::shared_ptr<IStreamWriter> writer = memory ? StreamWriter::Create(memory, true) : nullptr;
+        auto saver = std::make_shared<CGameSaver>();
+        if (!writer || !saver->Init(writer) || !saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
+        {
+            TV_LOG_ERROR(0, "Can't save game - initialize of CGameSaver failed");
+            return false;
+        }
+        saver->SetContext(GetOwningProject());
+
+        if (m_HUDHierarchy)
+        {
+            const std::string hudName = name + "_" + m_HUDFileName;
+            hudStream = MemoryStream::Create(hudName.c_str());
+            if (std::shared_ptr<IStreamWriter> hudWriter = StreamWriter::Create(hudStream, false))
+                m_HUDHierarchy->SaveXmlToStream(hudWriter);
+            hudStream->Seek(0, SEEK_ORIGIN_BEGIN);
+        }
+
+        {
+            TV_PROFILE_SCOPE("Save hierarchies");
+            const uint32_t countPosition = saver->GetPosition();
+            saver->Write(0u);
+            uint32_t count = 0;
+            for (SMapEntry& entry : m_Maps)
+            {
+                if (!entry.m_Cached || !entry.m_Hierarchy)
+                    continue;
+                const int64_t mapStart = GetPerformanceCounter();
+                if (!saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
+                    break;
+                saver->Write(entry.m_Name);
+                SHierarchySaveTarget mapTarget;
+                mapTarget.m_Saver = saver;
+                mapTarget.m_Writer = writer;
+                entry.m_Hierarchy->SaveToStream(&mapTarget);
+                saver->EndChunk();
+                TV_LOG_INFO(1, "MAP %s saved in time %d us", entry.m_Name.c_str(),
+                            static_cast<int32_t>(Microseconds(mapStart)));
+                ++count;
+            }
+            saver->WriteIntAtPos(count, countPosition);
+        }
+        saver->EndChunk();
+        // A stream that failed anywhere (a chunk beyond what its size field holds, a failed write) is not
+        // written out: the files on disk stay as they are.
+        if (!saver->Finish() || saver->HasFailed())
+        {
+            TV_LOG_ERROR(0,
+                         "Can't save game %s - the save stream could not be built, the previous save is kept",
+                         name.c_str());
+            return false;
+        }
+
+        {
+            TV_PROFILE_SCOPE("Compress binary save");
+            const int64_t compressStart = GetPerformanceCounter();
+            const std::string entryName = name + "_" + kCompleteSaveEntry;
+            if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
+                compressed = CompressStream(memory.get(), entryName.c_str());
+            TV_LOG_INFO(1, "Save compress time %d ms", static_cast<int32_t>(Milliseconds(compressStart)));
+        }
+    }
+    TV_LOG_ERROR(0, "Save time = %d ms !", static_cast<int32_t>(Milliseconds(saveStart)));
+    if (!compressed)
+    {
+        TV_LOG_ERROR(0, "Can't save game %s - compression failed, the previous save is kept", name.c_str());
+        return false;
+    }
+
+    const int64_t packageStart = GetPerformanceCounter();
+    std::shared_ptr<IPackageFactory> package = fileSystem->CreatePackage(name + kNewSuffix, target.m_Folder);
+    const bool written = package && (!hudStream || package->AddFile(hudStream)) &&
+                         package->AddFile(compressed) && package->SavePackage();
+    package.reset();
+    bool newExists = false;
+    if (!written || !fileSystem->CheckPackage(newPath, newExists))
+    {
+        TV_LOG_ERROR(0, "Can't save game %s - the package could not be written, the previous save is kept",
+                     name.c_str());
+        fileSystem->DeleteFile(newPath + kPackageExtension);
+        return false;
+    }
+    if (Interrupted(0))
+        return false;
+
+    bool mainExists = false;
+    const bool mainIntact = fileSystem->CheckPackage(mainPath, mainExists);
+    if (target.m_Backups && mainIntact && !fileSystem->RenamePackage(mainPath, backupPath))
+        TV_LOG_WARNING(1, "Failed to keep the previous save %s as its backup", name.c_str());
+    if (Interrupted(1))
+        return false;
+    if (!fileSystem->RenamePackage(newPath, mainPath))
+    {
+        TV_LOG_ERROR(0, "Can't save game %s - the new package could not be put in place", name.c_str());
+        return false;
+    }
+    if (!target.m_Backups)
+        fileSystem->DeleteFile(backupPath + kPackageExtension);
+    else if (!mainIntact && !fileSystem->CopyPackage(mainPath, backupPath))
+        TV_LOG_WARNING(1, "Failed to write the backup of save %s", name.c_str());
+    TV_LOG_ERROR(0, "Backup save time = %d ms !", static_cast<int32_t>(Milliseconds(packageStart)));
+    return true;
+}
+
+// ---- Loading ---------------------------------------------------------------------------------------------
+
+bool CProject_GameContent::ReadSave(const std::string& prefix,
+                                    std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps)
+{
+    std::shared_ptr<IFileSystem> fileSystem = FileSystem();
+    std::shared_ptr<IStreamReader> reader =
+        fileSystem ? fileSystem->OpenStreamQuiet(prefix + kCompleteSaveEntry) : nullptr;
+    std::shared_ptr<IStream> packed = reader ? reader->GetStream() : nullptr;
+    if (!packed)
+    {
+        TV_LOG_ERROR(0, "Saved game has no entry %s%s", prefix.c_str(), kCompleteSaveEntry);
+        return false;
+    }
+    std::shared_ptr<IStream> plain = DecompressStream(packed.get());
+    std::shared_ptr<IStreamReader> plainReader = plain ? StreamReader::Create(plain, true) : nullptr;
+    auto loader = std::make_shared<CGameLoader>();
+    uint8_t version = 0;
+    if (!plainReader || !loader->InitLoader(plainReader) || !loader->BeginChunk(kSaveChunkId, version))
+    {
+        TV_LOG_ERROR(0, "Saved game %s%s cannot be decoded", prefix.c_str(), kCompleteSaveEntry);
+        return false;
+    }
+    if (version != kSaveChunkVersion)
+    {
+        TV_LOG_ERROR(0, "Saved game %s%s has version %u, which this game does not read", prefix.c_str(),
+                     kCompleteSaveEntry, static_cast<uint32_t>(version));
+        loader->EndChunk();
+        return false;
+    }
+    uint32_t count = 0;
+    if (!loader->Read(count) || count > loader->GetRemaining() / kMinMapChunkSize)
+    {
+        TV_LOG_ERROR(0, "Saved game %s%s lists more maps than it holds", prefix.c_str(), kCompleteSaveEntry);
+        return false;
+    }
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const int64_t mapStart = GetPerformanceCounter();
+        uint8_t mapVersion = 0;
+        if (!loader->BeginChunk(kSaveChunkId, mapVersion))
+        {
+            TV_LOG_ERROR(0, "Saved game %s%s: map %u is damaged", prefix.c_str(), kCompleteSaveEntry, i);
+            FinalizeAll(maps);
+            return false;
+        }
+        if (mapVersion != kSaveChunkVersion)
+        {
+            loader->EndChunk();
+            continue;
+        }
+        std::string name;
+        if (!loader->Read(name))
+        {
+            TV_LOG_ERROR(0, "Saved game %s%s: map %u has no readable name", prefix.c_str(),
+                         kCompleteSaveEntry, i);
+            FinalizeAll(maps);
+            return false;
+        }
+        std::shared_ptr<CHierarchy> hierarchy = CreateMapHierarchy();
+        SHierarchyLoadParams params;
+        params.m_Loader = loader;
+        hierarchy->Load(name, false, &params);
+        const bool closed = loader->EndChunk();
+        if (!closed || loader->HasFailed())
+        {
+            TV_LOG_ERROR(0, "Saved game %s%s: map '%s' is damaged", prefix.c_str(), kCompleteSaveEntry,
+                         name.c_str());
+            hierarchy->Finalize();
+            FinalizeAll(maps);
+            return false;
+        }
+        maps.emplace_back(name, hierarchy);
+        TV_LOG_INFO(1, "Binary map '%s' loaded in time %d us", name.c_str(),
+                    static_cast<int32_t>(Microseconds(mapStart)));
+        m_LoadProgress.store(GetLoadProgress() + 1.0f / static_cast<float>(count), std::memory_order_relaxed);
+    }
+    loader->EndChunk();
+    if (loader->HasFailed())
+    {
+        FinalizeAll(maps);
+        return false;
+    }
+    return true;
+}
+
+std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::shared_ptr<CProfile> profile = profiles ? profiles->GetActiveProfile() : nullptr;
+    m_PlayTime = 0;
+    if (profile)
+        m_PlayTime = static_cast<uint32_t>(std::max(0, profile->GetPlayedTime(m_ContentType)));
+    if (profiles)
+        profiles->SetGamePlayed(true);
+    if (m_GameLoaded)
+        return m_SavedLocationNode;
+
+    TV_PROFILE_SCOPE("DoLoadGame");
+    if (CNilo* root = CNilo::Peek())
+    {
+        if (std::shared_ptr<IIOManager> io = root->GetIOManager())
+            io->WaitUntilIdle();
+    }
+    m_LoadProgress.store(0.0f, std::memory_order_relaxed);
+    // A player who starts the content without its save has chosen to leave a damaged save behind.
+    if (!useSave)
+        m_SaveBlocked = false;
+
+    std::shared_ptr<IFileSystem> fileSystem = FileSystem();
+    std::shared_ptr<CProject> project = GetOwningProject();
+    std::string prefix;
+    std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>> savedMaps;
+    bool saveLoaded = false;
+    m_SaveMounted = false;
+    const int64_t loadStart = GetPerformanceCounter();
+    {
+        TV_PROFILE_SCOPE("LOAD BINARY SAVE");
+        const std::string saveName = useSave && project ? project->GetSaveName(m_ContentType, false) : "";
+        if (!saveName.empty() && fileSystem)
+        {
+            profiles = CProfileManager::GetInstance();
+            const std::string folder = profiles ? profiles->GetProfileDirectory() : std::string();
+            bool anyFile = false;
+            for (const std::string& candidate : {saveName, saveName + kBackupSuffix})
+            {
+                const std::string path = folder + candidate;
+                fileSystem->RemovePackage(path);
+                bool exists = false;
+                fileSystem->CheckPackage(path, exists);
+                anyFile = anyFile || exists;
+                if (!exists || !fileSystem->AddPackage(path, true))
+                    continue;
+                if (ReadSave(saveName + "_", savedMaps))
+                {
+                    prefix = saveName + "_";
+                    saveLoaded = true;
+                    m_SaveMounted = true;
+                    break;
+                }
+                fileSystem->RemovePackage(path);
+                m_LoadProgress.store(0.0f, std::memory_order_relaxed);
+            }
+            if (!saveLoaded && anyFile)
+            {
+                TV_LOG_ERROR(0,
+                             "Saved game %s and its backup cannot be read; both are kept and not saved over "
+                             "until the game is started anew",
+                             saveName.c_str());
+                m_SaveBlocked = true;
+            }
+        }
+
+        TV_PROFILE_SCOPE("Load hierarchies");
+        if (saveLoaded)
+        {
+            for (SMapEntry& entry : m_Maps)
+            {
+                if (entry.m_Hierarchy || !entry.m_Node || IsClass(*entry.m_Node, "CProject_CustomMap"))
+                    continue;
+                auto found = std::find_if(savedMaps.begin(), savedMaps.end(),
+                                          [&](const auto& map) { return map.first == entry.m_Name; });
+                if (found == savedMaps.end())
+                {
+                    TV_LOG_ERROR(0, "There is no map named '%s' in save file !", entry.m_Name.c_str());
+                    continue;
+                }
+                entry.m_Hierarchy = found->second;
+                entry.m_Hierarchy->SetProjectNode(entry.m_Node);
+                savedMaps.erase(found);
+                BuildLinks(entry, true);
+                SearchHUDScene(entry);
+            }
+            if (!savedMaps.empty())
+            {
+                TV_LOG_ERROR(0, "%d maps left after second pass !", static_cast<int32_t>(savedMaps.size()));
+                FinalizeAll(savedMaps);
+            }
+        }
+        else
+        {
+            const float step = m_Maps.empty() ? 0.0f : 1.0f / static_cast<float>(m_Maps.size());
+            for (SMapEntry& entry : m_Maps)
+            {
+                if (entry.m_Hierarchy || !entry.m_Node || IsClass(*entry.m_Node, "CProject_CustomMap"))
+                    continue;
+                const int64_t mapStart = GetPerformanceCounter();
+                entry.m_Hierarchy = CreateMapHierarchy();
+                entry.m_Hierarchy->SetProjectNode(entry.m_Node);
+                entry.m_Hierarchy->Load(prefix + entry.m_Name, false);
+                TV_LOG_INFO(1, "Binary map '%s' loaded in time %d us", entry.m_Name.c_str(),
+                            static_cast<int32_t>(Microseconds(mapStart)));
+                BuildLinks(entry, m_SaveMounted);
+                SearchHUDScene(entry);
+                m_LoadProgress.store(GetLoadProgress() + step, std::memory_order_relaxed);
+            }
+        }
+    }
+    if (m_SearchHUDScene && !m_HUDFileName.empty())
+    {
+        const int64_t hudStart = GetPerformanceCounter();
+        m_HUDLoadPath = prefix + m_HUDFileName;
+        std::shared_ptr<IFileSystem> files = FileSystem();
+        if (!files || (!files->FileExists(m_HUDLoadPath) &&
+                       !files->FileExists(CProject::GetBinaryMapName(m_HUDLoadPath))))
+            m_HUDLoadPath = m_HUDFileName;
+        DoLoadHUD();
+        TV_LOG_INFO(1, "HUD loaded in time = %d us", static_cast<int32_t>(Microseconds(hudStart)));
+    }
+
+    TV_LOG_ERROR(0, "Load time = %d ms !", static_cast<int32_t>(Milliseconds(loadStart)));
+    const int64_t postStart = GetPerformanceCounter();
+    m_GameLoaded = true;
+    m_LastTick = GetTickMs();
+    profiles = CProfileManager::GetInstance();
+    profile = profiles ? profiles->GetActiveProfile() : nullptr;
+    if (profile && !profile->IsGameStarted(m_ContentType))
+    {
+        profile->SetGameStarted(m_ContentType);
+        GameStarted();
+    }
+    TV_LOG_INFO(1, "Post load time = %d ms", static_cast<int32_t>(Milliseconds(postStart)));
+    return m_SavedLocationNode;
+}
+
+// ---- Background tasks ------------------------------------------------------------------------------------
+
+bool CProject_GameContent::IsLoadRunning() const
+{
+    return m_LoadTask && m_LoadTask->IsRunning();
+}
+
+bool CProject_GameContent::IsSaveRunning() const
+{
+    return m_SaveTask && m_SaveTask->IsRunning();
+}
+
+void CProject_GameContent::WaitForAsyncTask()
+{
+    if (IsLoadRunning())
+    {
+        TV_LOG_INFO(1, "Waiting for loading");
+        m_LoadTask->Wait();
+    }
+    else if (IsSaveRunning())
+    {
+        m_SaveTask->Wait();
+    }
+}
+
+void CProject_GameContent::PollAsyncSaving()
+{
+    if (!m_SaveTask)
+    {
+        // The player's state is read here, on the main thread; the task only writes what was taken.
+        SSaveTarget target;
+        if (PrepareSave(false, target))
+        {
+            m_SaveTask = CreateAsyncTask();
+            if (m_SaveTask)
+                m_SaveTask->SetTask([this, target](const std::shared_ptr<IAsyncTask>&)
+                                    { WriteSave(target); });
+            if (!m_SaveTask || !m_SaveTask->RunAsync(0))
+            {
+                m_SaveTask.reset();
+                WriteSave(target);
+            }
+        }
+    }
+    if (m_SaveTask && m_SaveTask->IsRunning())
+        return;
+    if (m_SaveTask)
+        m_SaveTask->Wait();
+    FireTrigger("JobCompleted");
+    if (std::shared_ptr<CProject> project = GetOwningProject())
+    {
+        project->DisconnectTriggerFrom("UpdateWorkingThread", this, "PollAsyncSaving");
+        project->UnloadCurrentGame();
+    }
+    m_SaveTask.reset();
+}
+
+void CProject_GameContent::PollAsyncLoading()
+{
+    if (!m_LoadTask)
+    {
+        m_LoadProgress.store(0.0f, std::memory_order_relaxed);
+        std::shared_ptr<CProject> project = GetOwningProject();
+        const bool useSave = !(project && project->IsSavingDisabled());
+        m_LoadTask = CreateAsyncTask();
+        if (m_LoadTask)
+            m_LoadTask->SetTask([this, useSave](const std::shared_ptr<IAsyncTask>&) { LoadGame(useSave); });
+        if (!m_LoadTask || !m_LoadTask->RunAsync(0))
+        {
+            m_LoadTask.reset();
+            LoadGame(useSave);
+        }
+    }
+    if (m_LoadTask && m_LoadTask->IsRunning())
+        return;
+    if (m_LoadTask)
+        m_LoadTask->Wait();
+    FireTrigger("JobCompleted");
+    if (std::shared_ptr<CProject> project = GetOwningProject())
+        project->DisconnectTriggerFrom("UpdateWorkingThread", this, "PollAsyncLoading");
+    m_LoadTask.reset();
+}
+} // namespace Tovra
