@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
@@ -16,10 +17,26 @@
 
 namespace Tovra
 {
+// What a build pass removed and what it left, filled when the caller asks for it.
+struct SHierarchyBuildStats
+{
+    std::string m_Name;
+    int32_t m_ObjectsLeft = 0;
+    int32_t m_ObjectsRemoved = 0;
+    int32_t m_PlainPanels = 0;
+    int32_t m_Panels = 0;
+    int32_t m_PlainPanelsWithoutTexture = 0;
+    int32_t m_Actions = 0;
+    int32_t m_Conditions = 0;
+    int32_t m_KeysOutsideExtendedScenarios = 0;
+    int32_t m_KeysInExtendedScenarios = 0;
+};
+
 class CDialog;
 class CGameLoader;
 class CGuidReplacer;
 class CHierarchyObject;
+class CHierarchyObjectCollection;
 class IGfxScene2D;
 struct SChildIteration;
 
@@ -247,6 +264,21 @@ public:
     void DoLoadChildrenFromStream(IStreamReader& reader, const std::shared_ptr<CHierarchyObject>& parent,
                                   const CGuidReplacer& replacer,
                                   std::vector<std::shared_ptr<CHierarchyObject>>& list, uint32_t end);
+
+    // ---- Whole-tree walks, queries and developer passes (CHierarchy_Queries.cpp, CHierarchy_Build.cpp)
+    std::shared_ptr<CHierarchyObjectCollection> FindObjectsOfType(const std::shared_ptr<CClassTypeInfo>& type);
+    std::shared_ptr<CHierarchyObjectCollection>
+    FindObjectsOfTypes(const std::vector<std::shared_ptr<CClassTypeInfo>>& types);
+    std::shared_ptr<CHierarchyObjectCollection> FindObjectsOfClassOf(const std::shared_ptr<CRttiClass>& object);
+    void GetAllObjects(std::vector<std::shared_ptr<CHierarchyObject>>& objects);
+    bool GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector);
+    void ReportMissingTexts(std::string& report);
+    bool DispatchKey(int32_t key, bool down);
+    bool DispatchChar(int32_t character);
+    void GatherSoundsAndTexts(std::vector<std::string>& soundFiles, std::vector<std::string>& texts,
+                              std::vector<std::string>& htmlLines);
+    void GatherItemTextures(std::vector<std::string>& itemNames, std::vector<std::string>& textureNames);
+    void BuildHierarchy(SHierarchyBuildStats* stats);
 
     // ---- Cloning and templates
     std::shared_ptr<CHierarchyObject> CloneObject(const std::shared_ptr<CHierarchyObject>& source,

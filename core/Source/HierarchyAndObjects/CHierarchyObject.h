@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Source/NiloMath.h"
@@ -151,6 +152,16 @@ public:
 
     // Raises a reflected event of the object (the trigger of that name).
     int32_t FireEvent(const std::string& triggerName);
+
+    // ---- Debug output and font texts (CHierarchyObject_Debug.cpp)
+    void log(const char* prefix) override;
+    static void PrintDebugDataFor(const std::shared_ptr<CHierarchyObject>& object);
+    void PrintDebugData();
+    void PrintDebugDataWithParents();
+    virtual void GetTextFontName(const std::string& textName, int32_t contentKind, std::vector<std::string>& fonts,
+                                 const std::string& extra);
+    virtual void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector);
+    static std::string GetContentTypeSuffix(int32_t contentKind);
 
 protected:
     friend class CHierarchy;

@@ -1,8 +1,10 @@
 #pragma once
-// The hook through which the project and a few game objects talk to an in-game console. The only console
-// of the engine does nothing; every operation here has that behaviour by default, so a console overrides
-// only what it implements. GetInstance always returns a live console while the process runs.
+// The hook through which the project and a few game objects talk to an in-game console. The engine's console
+// has no window of its own: it runs the command lines queued for it (a developer's script, a test), one line
+// each frame, through the project's command entry. A console with a window overrides what it shows and how
+// it takes input. GetInstance always returns a live console while the process runs.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -17,12 +19,20 @@ public:
 
     static IInGameConsole* GetInstance();
 
+    // Lines wait in order; an empty line lets one frame pass without a command.
+    static void QueueCommand(const std::string& line);
+    static size_t GetQueuedCommandCount();
+    static void ClearQueuedCommands();
+    // Runs the next queued line, if any; false when nothing was queued.
+    static bool RunNextQueuedCommand();
+
     virtual bool GetFlag() const { return false; }
     virtual void Shutdown() = 0;
-    // The frame time, not scaled by the game speed.
-    virtual void Update(float /*frameTime*/) {}
+    // The frame time, not scaled by the game speed. Runs the next queued command line.
+    virtual void Update(float /*frameTime*/) { RunNextQueuedCommand(); }
     virtual void SetHierarchy(const std::shared_ptr<IHierarchy>& /*hierarchy*/) {}
-    // While true, cheats, key triggers and back-button triggers stand aside.
+    // While true, cheats, key triggers and back-button triggers stand aside. Queued lines never take the
+    // keyboard, so the console without a window is never active.
     virtual bool IsActive() const { return false; }
     virtual const std::string& GetText() const
     {

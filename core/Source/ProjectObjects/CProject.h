@@ -57,6 +57,8 @@ public:
     ~CProject() override;
 
     static std::shared_ptr<CProject> GetInstance();
+    // The console's command entry: runs one command line for the current project; false without one.
+    static bool ExecuteConsoleCommand(const char* line);
     // Where the screen and work-area sizes come from; the default answers from the device the host chose.
     static void SetScreenMetricsSource(SScreenMetrics (*source)());
 

@@ -1,0 +1,62 @@
+// The queue of command lines the in-game console runs, one each frame.
+#include <deque>
+#include <mutex>
+
+#include "core/Source/NiloServices/IInGameConsole.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+struct SCommandQueue
+{
+    std::mutex m_Lock;
+    std::deque<std::string> m_Lines;
+};
+
+SCommandQueue& Queue()
+{
+    static SCommandQueue queue;
+    return queue;
+}
+} // namespace
+
+void IInGameConsole::QueueCommand(const std::string& line)
+{
+    std::lock_guard<std::mutex> lock(Queue().m_Lock);
+    Queue().m_Lines.push_back(line);
+}
+
+size_t IInGameConsole::GetQueuedCommandCount()
+{
+    std::lock_guard<std::mutex> lock(Queue().m_Lock);
+    return Queue().m_Lines.size();
+}
+
+void IInGameConsole::ClearQueuedCommands()
+{
+    std::lock_guard<std::mutex> lock(Queue().m_Lock);
+    Queue().m_Lines.clear();
+}
+
+bool IInGameConsole::RunNextQueuedCommand()
+{
+    std::string line;
+    {
+        std::lock_guard<std::mutex> lock(Queue().m_Lock);
+        if (Queue().m_Lines.empty())
+            return false;
+        line = std::move(Queue().m_Lines.front());
+        Queue().m_Lines.pop_front();
+    }
+    // The lock is not held here: a command may queue further lines.
+    if (!line.empty())
+    {
+        TV_LOG_INFO(0, "Console command: %s", line.c_str());
+        CProject::ExecuteConsoleCommand(line.c_str());
+    }
+    return true;
+}
+} // namespace Tovra

@@ -1,0 +1,316 @@
+#include "core/Source/RTTI/CRttiCmdLine.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CFunctionDef.h"
+#include "core/Source/RTTI/CLexer.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+// The console's current object lives with the commands (CmdExec); the command line only asks for it.
+std::shared_ptr<CHierarchyObject> GetConsoleCurrentObject();
+
+namespace
+{
+constexpr const char* kAliasFileName = "aliasmap.txt";
+constexpr uint32_t kAliasFileLimit = 1048576;
+constexpr const char* kDefaultClass = "exec";
+
+std::weak_ptr<CProject>& ConsoleProject()
+{
+    static std::weak_ptr<CProject> project;
+    return project;
+}
+
+struct SAliasCache
+{
+    bool m_Valid = false;
+    std::string m_Path;
+    uint32_t m_Size = 0;
+    std::filesystem::file_time_type m_Time{};
+    std::map<std::string, std::string> m_Map;
+    unsigned m_Reads = 0;
+};
+
+SAliasCache& AliasCache()
+{
+    static SAliasCache cache;
+    return cache;
+}
+
+struct SCommandCandidate
+{
+    std::shared_ptr<CFunctionDef> m_Function;
+    uint32_t m_Distance = 0;
+};
+
+bool IsSeparator(const SLexerToken& token)
+{
+    return token.m_Type == kTokenPunctuation && (token.m_Subtype == kPunctuationScope || token.m_Text == ".");
+}
+
+uint32_t Distance(const CFunctionDef& function, size_t argumentCount)
+{
+    const auto count = static_cast<int64_t>(function.GetArgCount());
+    const auto given = static_cast<int64_t>(argumentCount);
+    return static_cast<uint32_t>(count > given ? count - given : given - count);
+}
+
+bool NameMatches(const CFunctionDef& function, const std::string& name)
+{
+    return function.GetName() == name ||
+           (!function.GetShortName().empty() && function.GetShortName() == name);
+}
+
+// Calls the candidates nearest in parameter count first (list order on a tie); true at the first success.
+bool CallCandidates(std::vector<SCommandCandidate>& candidates, const std::vector<const char*>& arguments,
+                    CRttiClass* target)
+{
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const SCommandCandidate& a, const SCommandCandidate& b)
+                     { return a.m_Distance < b.m_Distance; });
+    for (const SCommandCandidate& candidate : candidates)
+    {
+        std::string result;
+        if (!candidate.m_Function->CallWithTextArgs(arguments.data(), static_cast<uint32_t>(arguments.size()),
+                                                    target, &result))
+            continue;
+        if (!result.empty())
+            TV_LOG_INFO(0, "Function '%s' returned '%s'", candidate.m_Function->GetName().c_str(),
+                        result.c_str());
+        return true;
+    }
+    return false;
+}
+} // namespace
+
+std::shared_ptr<CProject> GetConsoleProject()
+{
+    return ConsoleProject().lock();
+}
+
+void SetConsoleProject(const std::shared_ptr<CProject>& project)
+{
+    ConsoleProject() = project;
+}
+
+void ParseAliasMap(const char* text, std::map<std::string, std::string>& map)
+{
+    CLexer lexer(PunctuationEndsName);
+    if (!lexer.LoadText(text))
+        return;
+    SLexerToken oldName;
+    SLexerToken equals;
+    SLexerToken newName;
+    while (lexer.ReadToken(oldName))
+    {
+        if (!lexer.ReadToken(equals) || equals.m_Text != "=")
+            return;
+        if (!lexer.ReadToken(newName))
+            return;
+        map[oldName.m_Text] = newName.m_Text;
+    }
+}
+
+void LoadAliasMap(std::map<std::string, std::string>& map)
+{
+    SAliasCache& cache = AliasCache();
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
+    if (!fileSystem || !fileSystem->FileExists(kAliasFileName))
+    {
+        cache.m_Valid = false;
+        return;
+    }
+    // A loose file may be edited while the game runs; a packed one cannot change.
+    const std::string path = fileSystem->GetFullPath(kAliasFileName);
+    const uint32_t size = fileSystem->GetFileSize(kAliasFileName);
+    std::error_code error;
+    std::filesystem::file_time_type time = std::filesystem::last_write_time(path, error);
+    if (error)
+        time = {};
+    if (!cache.m_Valid || cache.m_Path != path || cache.m_Size != size || cache.m_Time != time)
+    {
+        cache.m_Valid = false;
+        cache.m_Map.clear();
+        if (size == 0 || size > kAliasFileLimit)
+            return;
+        std::shared_ptr<IStreamReader> reader = fileSystem->OpenStreamQuiet(kAliasFileName);
+        if (!reader)
+            return;
+        std::string text;
+        reader->ReadToEnd(text);
+        ++cache.m_Reads;
+        if (text.empty() || text.size() > kAliasFileLimit)
+            return;
+        ParseAliasMap(text.c_str(), cache.m_Map);
+        TV_LOG_INFO(1, "Alias map loaded: %d entries", static_cast<int>(cache.m_Map.size()));
+        cache.m_Path = path;
+        cache.m_Size = size;
+        cache.m_Time = time;
+        cache.m_Valid = true;
+    }
+    for (const auto& [oldName, newName] : cache.m_Map)
+        map[oldName] = newName;
+}
+
+unsigned GetAliasMapReadCount()
+{
+    return AliasCache().m_Reads;
+}
+
+std::shared_ptr<CClassTypeInfo> CRttiCmdLine::FindCommandClass(const std::string& text)
+{
+    if (std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(text))
+        return type;
+    const uint32_t count = GetTypeCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        std::shared_ptr<CTypeInfo> type = GetTypeByIndex(i);
+        if (!type || !type->IsClass())
+            continue;
+        auto classType = std::static_pointer_cast<CClassTypeInfo>(type);
+        if (!classType->GetConsoleAlias().empty() && classType->GetConsoleAlias() == text)
+            return classType;
+    }
+    return {};
+}
+
+bool CRttiCmdLine::ExecuteCommand(const char* line, const std::shared_ptr<CProject>& project)
+{
+    if (line == nullptr)
+        return false;
+    CLexer lexer(PunctuationEndsName | ExtendedPunctuation);
+    lexer.LoadText(line);
+
+    SLexerToken first;
+    if (!lexer.ReadToken(first))
+        return false;
+
+    std::string className = kDefaultClass;
+    std::string functionName;
+    bool qualified = false;
+    bool pendingArgument = false;
+    SLexerToken second;
+    if (IsSeparator(first))
+    {
+        SLexerToken name;
+        if (!lexer.ReadToken(name))
+            return false;
+        functionName = name.m_Text;
+        qualified = true;
+    }
+    else if (!lexer.ReadToken(second))
+    {
+        functionName = first.m_Text;
+    }
+    else if (IsSeparator(second))
+    {
+        SLexerToken name;
+        if (!lexer.ReadToken(name))
+            return false;
+        className = first.m_Text;
+        functionName = name.m_Text;
+        qualified = true;
+    }
+    else
+    {
+        functionName = first.m_Text;
+        pendingArgument = true;
+    }
+
+    SetConsoleProject(project);
+
+    // The argument list grows with the line; nothing bounds how many words a line may hold.
+    std::vector<std::string> argumentTexts;
+    auto accept = [](const SLexerToken& token)
+    {
+        if (token.m_Text.empty())
+            return false;
+        return token.m_Type != kTokenPunctuation || token.m_Text == "..." || token.m_Text == "..";
+    };
+    bool stopped = false;
+    if (pendingArgument)
+    {
+        if (accept(second))
+            argumentTexts.push_back(second.m_Text);
+        else
+            stopped = true;
+    }
+    SLexerToken token;
+    while (!stopped && lexer.ReadToken(token))
+    {
+        if (!accept(token))
+            break;
+        argumentTexts.push_back(token.m_Text);
+    }
+
+    std::shared_ptr<CClassTypeInfo> commandClass = FindCommandClass(className);
+    if (!commandClass)
+    {
+        TV_LOG_ERROR(0, "There is no class named '%s'", className.c_str());
+        return false;
+    }
+
+    std::map<std::string, std::string> aliases;
+    LoadAliasMap(aliases);
+    for (std::string& argument : argumentTexts)
+    {
+        auto found = aliases.find(argument);
+        if (found != aliases.end())
+            argument = found->second;
+    }
+    std::vector<const char*> arguments;
+    arguments.reserve(argumentTexts.size());
+    for (const std::string& argument : argumentTexts)
+        arguments.push_back(argument.c_str());
+
+    std::shared_ptr<CHierarchyObject> current;
+    std::string reportedClass = className;
+    if (!qualified)
+    {
+        current = GetConsoleCurrentObject();
+        if (current)
+        {
+            reportedClass = current->GetClassName();
+            std::vector<SCommandCandidate> candidates;
+            for (const std::shared_ptr<CFunctionDef>& function : current->GetTypeInfo()->GetFunctions())
+            {
+                if (function && NameMatches(*function, functionName))
+                    candidates.push_back({function, Distance(*function, arguments.size())});
+            }
+            if (CallCandidates(candidates, arguments, current.get()))
+                return true;
+        }
+    }
+
+    std::vector<SCommandCandidate> candidates;
+    for (const std::shared_ptr<CFunctionDef>& function : commandClass->GetFunctions())
+    {
+        if (function && function->IsStatic() && NameMatches(*function, functionName))
+            candidates.push_back({function, Distance(*function, arguments.size())});
+    }
+    if (candidates.empty())
+    {
+        TV_LOG_ERROR(0, "There is no static function named '%s' in '%s'", functionName.c_str(),
+                     reportedClass.c_str());
+        return false;
+    }
+    if (CallCandidates(candidates, arguments, current.get()))
+        return true;
+    TV_LOG_ERROR(0, "There is no static function named '%s' in '%s' that match given parameters",
+                 functionName.c_str(), reportedClass.c_str());
+    return false;
+}
+} // namespace Tovra

@@ -1,0 +1,182 @@
+#include "platform/Source/Console/ConsoleImpl.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+
+namespace Tovra
+{
+namespace
+{
+void CopyCut(char* target, size_t size, const char* source)
+{
+    if (source == nullptr)
+        source = "";
+    std::strncpy(target, source, size - 1);
+    target[size - 1] = '\0';
+}
+
+uint64_t NowMs()
+{
+    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+}
+
+char LevelLetter(int32_t level)
+{
+    switch (level)
+    {
+    case 0:
+        return 'E';
+    case 1:
+        return 'W';
+    case 2:
+        return 'I';
+    case 3:
+        return 'D';
+    case 4:
+        return '#';
+    default:
+        return ' ';
+    }
+}
+} // namespace
+
+ConsoleImpl::ConsoleImpl() = default;
+
+ConsoleImpl::~ConsoleImpl()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_SlotLock);
+        m_Closing = true;
+        m_Paused = false;
+    }
+    m_Posted.notify_all();
+    m_SlotFreed.notify_all();
+    if (m_Thread.joinable())
+        m_Thread.join();
+}
+
+bool ConsoleImpl::Start()
+{
+    std::unique_lock<std::mutex> lock(m_SlotLock);
+    m_Thread = std::thread([this] { Run(); });
+    m_Posted.wait(lock, [this] { return m_Ready; });
+    return true;
+}
+
+void ConsoleImpl::Run()
+{
+    std::unique_lock<std::mutex> lock(m_SlotLock);
+    m_StartTick = NowMs();
+    m_Ready = true;
+    m_Posted.notify_all();
+    for (;;)
+    {
+        m_Posted.wait(lock, [this] { return m_Closing || (!m_Paused && !m_Queue.empty()); });
+        if (m_Queue.empty() && m_Closing)
+            return;
+        if (m_Paused && !m_Closing)
+            continue;
+        const int index = m_Queue.front();
+        m_Queue.pop_front();
+        const SMessageSlot slot = m_Slots[index];
+        lock.unlock();
+        Append(slot);
+        lock.lock();
+        ++m_FreeCount;
+        m_SlotFreed.notify_all();
+    }
+}
+
+void ConsoleImpl::PostLogMessage(const char* file, int32_t line, const char* function, int32_t level,
+                                 int32_t verbosity, const char* message)
+{
+    std::unique_lock<std::mutex> lock(m_SlotLock);
+    // A burst larger than the ring waits here until the console has shown some of it.
+    m_SlotFreed.wait(lock, [this] { return m_FreeCount > 0 || m_Closing; });
+    if (m_Closing)
+        return;
+    const int index = m_WriteIndex;
+    --m_FreeCount;
+    m_WriteIndex = (m_WriteIndex + 1) % kSlotCount;
+    SMessageSlot& slot = m_Slots[index];
+    CopyCut(slot.m_File, sizeof slot.m_File, file);
+    slot.m_Line = line;
+    CopyCut(slot.m_Function, sizeof slot.m_Function, function);
+    slot.m_Level = level;
+    CopyCut(slot.m_Message, sizeof slot.m_Message, message);
+    slot.m_Verbosity = verbosity;
+    slot.m_Tick = static_cast<uint32_t>(NowMs());
+    slot.m_Reserved = 0;
+    m_Queue.push_back(index);
+    m_Posted.notify_all();
+}
+
+std::string ConsoleImpl::FormatLine(uint64_t elapsedMs, int32_t level, int32_t verbosity, const char* message)
+{
+    char prefix[64];
+    std::snprintf(prefix, sizeof prefix, "[%3d:%02d.%02d]:%c:%d: ", static_cast<int>(elapsedMs / 60000),
+                  static_cast<int>((elapsedMs / 1000) % 60), static_cast<int>((elapsedMs / 10) % 100),
+                  LevelLetter(level), verbosity);
+    return prefix + std::string(message) + "\r\n";
+}
+
+void ConsoleImpl::Append(const SMessageSlot& slot)
+{
+    std::lock_guard<std::mutex> lock(m_DisplayLock);
+    m_Text += FormatLine(NowMs() - m_StartTick, slot.m_Level, slot.m_Verbosity, slot.m_Message);
+    if (m_Text.size() > kLargestText)
+        m_Text.erase(0, m_Text.size() - kLargestText);
+}
+
+std::string ConsoleImpl::GetText() const
+{
+    std::lock_guard<std::mutex> lock(m_DisplayLock);
+    return m_Text;
+}
+
+int ConsoleImpl::GetFreeSlotCount() const
+{
+    std::lock_guard<std::mutex> lock(m_SlotLock);
+    return m_FreeCount;
+}
+
+void ConsoleImpl::Pause()
+{
+    std::lock_guard<std::mutex> lock(m_SlotLock);
+    m_Paused = true;
+}
+
+void ConsoleImpl::Resume()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_SlotLock);
+        m_Paused = false;
+    }
+    m_Posted.notify_all();
+}
+
+void ConsoleImpl::Flush()
+{
+    std::unique_lock<std::mutex> lock(m_SlotLock);
+    m_SlotFreed.wait(lock, [this] { return m_FreeCount == kSlotCount || m_Closing; });
+}
+
+std::shared_ptr<ConsoleImpl> GetConsole()
+{
+    static std::mutex creation;
+    static bool tried = false;
+    static std::shared_ptr<ConsoleImpl> console;
+    std::lock_guard<std::mutex> lock(creation);
+    if (!tried)
+    {
+        tried = true;
+        auto made = std::make_shared<ConsoleImpl>();
+        if (made->Start())
+            console = made;
+    }
+    return console;
+}
+} // namespace Tovra

@@ -1,0 +1,83 @@
+#pragma once
+// The debug console: the logger's console sink shows every message here as one line. Messages travel through
+// a fixed ring of 128 slots to the console's own thread, so a logging thread never touches the display; the
+// display itself is a text kept in memory, as no window of ours is ever shown on this platform.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "platform/Source/Platform/Logger.h"
+
+namespace Tovra
+{
+class ConsoleImpl final : public ILogConsole
+{
+public:
+    static constexpr int kSlotCount = 128;
+    static constexpr size_t kFileLength = 260;
+    static constexpr size_t kFunctionLength = 752;
+    static constexpr size_t kMessageLength = 1024;
+    // The shown text keeps its newest part: older lines go once it grows past this.
+    static constexpr size_t kLargestText = 1 << 20;
+
+    struct SMessageSlot
+    {
+        char m_File[kFileLength] = {};
+        int32_t m_Line = 0;
+        char m_Function[kFunctionLength] = {};
+        int32_t m_Level = 0;
+        char m_Message[kMessageLength] = {};
+        int32_t m_Verbosity = 0;
+        uint32_t m_Tick = 0;
+        uint32_t m_Reserved = 0;
+    };
+
+    ConsoleImpl();
+    ~ConsoleImpl() override;
+    ConsoleImpl(const ConsoleImpl&) = delete;
+    ConsoleImpl& operator=(const ConsoleImpl&) = delete;
+
+    // Starts the console thread and waits until it runs; false when it could not start.
+    bool Start();
+    void PostLogMessage(const char* file, int32_t line, const char* function, int32_t level,
+                        int32_t verbosity, const char* message) override;
+
+    std::string GetText() const;
+    int GetFreeSlotCount() const;
+    // Holds the display: the console thread takes no slot until Resume (to show a full ring in tests).
+    void Pause();
+    void Resume();
+    // Waits until every posted slot was shown.
+    void Flush();
+
+    // One displayed line: "[  m:ss.hh]:L:V: message\r\n" for the elapsed milliseconds.
+    static std::string FormatLine(uint64_t elapsedMs, int32_t level, int32_t verbosity, const char* message);
+
+private:
+    void Run();
+    void Append(const SMessageSlot& slot);
+
+    SMessageSlot m_Slots[kSlotCount];
+    int m_WriteIndex = 0;
+    int m_FreeCount = kSlotCount;
+    mutable std::mutex m_SlotLock;
+    std::condition_variable m_SlotFreed;
+    std::condition_variable m_Posted;
+    std::deque<int> m_Queue;
+    bool m_Paused = false;
+    bool m_Closing = false;
+    bool m_Ready = false;
+    std::thread m_Thread;
+    uint64_t m_StartTick = 0;
+    mutable std::mutex m_DisplayLock;
+    std::string m_Text;
+};
+
+// The console, made on the first call; empty for the rest of the run when that failed.
+std::shared_ptr<ConsoleImpl> GetConsole();
+} // namespace Tovra

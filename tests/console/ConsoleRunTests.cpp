@@ -1,0 +1,452 @@
+// The in-game console end to end: command scripts run by the headless driver (tovra-run --console) on the
+// demo content and on a small project of our own.
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace Tovra::Test
+{
+namespace
+{
+std::filesystem::path BuildFolder()
+{
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
+    return self.parent_path().parent_path();
+}
+
+void WriteText(const std::filesystem::path& path, const std::string& text)
+{
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// The message part of a log line: what follows the logger's "[time]:L:V: " prefix and the writer's name.
+struct SRun
+{
+    int m_ExitCode = -1;
+    std::vector<std::string> m_Lines;
+
+    std::string Text() const
+    {
+        std::string text;
+        for (const std::string& line : m_Lines)
+            text += line + "\n";
+        return text;
+    }
+    // Index of the first line at or after start that ends with the message; -1 when none.
+    int Find(const std::string& message, int start = 0) const
+    {
+        for (size_t i = static_cast<size_t>(std::max(start, 0)); i < m_Lines.size(); ++i)
+        {
+            const std::string& line = m_Lines[i];
+            if (line.size() >= message.size() &&
+                line.compare(line.size() - message.size(), message.size(), message) == 0)
+                return static_cast<int>(i);
+        }
+        return -1;
+    }
+    bool Contains(const std::string& message) const { return Find(message) >= 0; }
+    int Count(const std::string& message) const
+    {
+        int count = 0;
+        for (int at = Find(message); at >= 0; at = Find(message, at + 1))
+            ++count;
+        return count;
+    }
+    // The messages logged while the script's line ran: from its "Console command" line to the next one.
+    std::vector<std::string> OutputOf(const std::string& command) const
+    {
+        std::vector<std::string> output;
+        const int start = Find("Console command: " + command);
+        if (start < 0)
+            return output;
+        for (size_t i = static_cast<size_t>(start) + 1; i < m_Lines.size(); ++i)
+        {
+            if (m_Lines[i].find("Console command: ") != std::string::npos)
+                break;
+            output.push_back(m_Lines[i]);
+        }
+        return output;
+    }
+};
+
+// Whether each line of the output ends with the message of the same index.
+::testing::AssertionResult EndsAre(const std::vector<std::string>& lines,
+                                   const std::vector<std::string>& messages)
+{
+    if (lines.size() < messages.size())
+        return ::testing::AssertionFailure() << "only " << lines.size() << " lines for " << messages.size();
+    for (size_t i = 0; i < messages.size(); ++i)
+    {
+        const std::string& line = lines[i];
+        const std::string& message = messages[i];
+        if (line.size() < message.size() ||
+            line.compare(line.size() - message.size(), message.size(), message) != 0)
+            return ::testing::AssertionFailure()
+                   << "line " << i << " is '" << line << "', expected the end '" << message << "'";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class ConsoleRun : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Work = std::filesystem::absolute(m_Folder.Path());
+        m_Content = m_Work / "content";
+        std::filesystem::create_directories(m_Content);
+    }
+
+    SRun Run(const std::string& arguments, const std::string& script)
+    {
+        WriteText(m_Work / "script.txt", script);
+        const std::string command = "cd '" + m_Work.string() + "' && '" +
+                                    (BuildFolder() / "tools" / "tovra-run").string() + "' " + arguments +
+                                    " --console script.txt 2>&1";
+        SRun result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return result;
+        std::array<char, 4096> buffer{};
+        std::string pending;
+        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
+        {
+            pending += buffer.data();
+            if (!pending.empty() && pending.back() == '\n')
+            {
+                pending.pop_back();
+                result.m_Lines.push_back(pending);
+                pending.clear();
+            }
+        }
+        if (!pending.empty())
+            result.m_Lines.push_back(pending);
+        const int status = pclose(pipe);
+        result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    SRun RunDemo(const std::string& script)
+    {
+        return Run("--root '" + (BuildFolder() / "host" / "Game").string() +
+                       "' --set STARTUP_PROJECT=demo.niloproject",
+                   script);
+    }
+
+    // A project whose start-up location holds a small tree:
+    //   Scene (Door, Lamp (Bulb), Box)
+    SRun RunFixture(const std::string& script, const std::string& extraArguments = "")
+    {
+        WriteText(
+            m_Content / "game.niloproject",
+            "<HIERARCHY>\n"
+            "<OBJECT NAME=\"fixture\" CLASSNAME=\"CProject\" GUID=\"1:2:3:4:5:6:7:8:9:10:11\">\n"
+            "<SCHEMA>\n"
+            "<PROPERTY NAME=\"Game name\">Console</PROPERTY>\n"
+            "<PROPERTY NAME=\"StartUp Hierarchy\">21:2:3:4:5:6:7:8:9:10:11</PROPERTY>\n"
+            "</SCHEMA>\n"
+            "<OBJECT NAME=\"Intro\" CLASSNAME=\"CProject_Location\" GUID=\"21:2:3:4:5:6:7:8:9:10:11\">\n"
+            "<SCHEMA><PROPERTY NAME=\"Filename\">intro.nilomap</PROPERTY></SCHEMA>\n"
+            "</OBJECT>\n"
+            "</OBJECT>\n"
+            "</HIERARCHY>\n");
+        WriteText(
+            m_Content / "intro.nilomap",
+            "<HIERARCHY>\n"
+            "<OBJECT NAME=\"Scene\" CLASSNAME=\"CHierarchyObject2D\" GUID=\"31:2:3:4:5:6:7:8:9:10:11\">\n"
+            "<OBJECT NAME=\"Door\" CLASSNAME=\"CHierarchyObject2D\" GUID=\"32:2:3:4:5:6:7:8:9:10:11\"/>\n"
+            "<OBJECT NAME=\"Lamp\" CLASSNAME=\"CHierarchyObject2D\" GUID=\"33:2:3:4:5:6:7:8:9:10:11\">\n"
+            "<OBJECT NAME=\"Bulb\" CLASSNAME=\"CHierarchyObject2D\" GUID=\"34:2:3:4:5:6:7:8:9:10:11\"/>\n"
+            "</OBJECT>\n"
+            "<OBJECT NAME=\"Box\" CLASSNAME=\"CHierarchyObject\" GUID=\"35:2:3:4:5:6:7:8:9:10:11\"/>\n"
+            "</OBJECT>\n"
+            "</HIERARCHY>\n");
+        // A few empty lines first: the start-up location is in place after the first frames.
+        return Run("--root '" + m_Content.string() + "' --set STARTUP_PROJECT=game.niloproject " +
+                       extraArguments,
+                   "\n\n\n" + script);
+    }
+
+    CScratchFolder m_Folder{"console"};
+    std::filesystem::path m_Work;
+    std::filesystem::path m_Content;
+};
+
+const std::vector<std::string> kGlobalHelp = {
+    "Tovra CE v1.6.0 in-game console help",
+    "    available global commands: ",
+    "    [00] = cd( string ) - navigate to child hierarchy object with given name",
+    "    [01] = cdm() - navigate to hierarchy object under mouse cursor",
+    "    [02] = cdm( vec2 ) - navigate to hierarchy object under given position",
+    "    [03] = cdi( int32 ) - navigate to child hierarchy object with given index",
+    "    [04] = ls() - list hierarchy objects from current object",
+    "    [05] = ls( int32 ) - list 'n' levels of hierarchy objects from current object",
+    "    [06] = rm() - delete current hierarchy object and all objects under it",
+    "    [07] = rm( string ) - delete child hierarchy object with given name and all objects under it",
+    "    [08] = rmi( int32 ) - delete child hierarchy object with given index and all objects under it",
+    "    [09] = listp() - list all properties of current object",
+    "    [10] = getallp() - display value of all properties of current object",
+    "    [11] = getp( string ) - display value of given property",
+    "    [12] = getp( string , string ) - display value of given property",
+    "    [13] = setp( string , string ) - set value for given property",
+    "    [14] = setp( string , string , string ) - set value for given property",
+    "    [15] = savegame() - save game state",
+    "    [16] = map( string ) - switch to level with cheat equal to given string",
+    "    [17] = language( string )",
+    "    [18] = mem()",
+    "    [19] = help() - display help",
+    "    [20] = help( string ) - display help for given class",
+    "    [21] = debug() - enable/disable debug info",
+    "    [22] = helpers() - enable/disable helpers",
+    "    [23] = exit() - exit game",
+    "    [24] = achievlog() - list achievements status",
+    "    [25] = crashgame() - DO NOT USE !",
+    "    [26] = sleepandresume() - simulate sleep and resume sequence",
+    "    [27] = savehierarchy() - saves current hierarchy to file",
+    "    [28] = savehierarchy( string ) - saves current hierarchy to file",
+    "    [29] = setgamespeed( float ) - set game speed multiplier",
+    "    [30] = getgamespeed() - print value of game speed multiplier",
+    "    [31] = genscrns( string ) - automatically takes screenshots from the game based on a script file",
+};
+} // namespace
+
+TEST_F(ConsoleRun, HelpPrintsTheHeadingAndEveryGlobalCommandInOrder)
+{
+    const SRun run = RunDemo("help\nls\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    const std::vector<std::string> output = run.OutputOf("help");
+    ASSERT_TRUE(EndsAre(output, kGlobalHelp)) << run.Text();
+    // Nothing more: no current object, no class asked for.
+    EXPECT_EQ(output.size(), kGlobalHelp.size()) << run.Text();
+}
+
+TEST_F(ConsoleRun, HelpOfAGroupAddsItsStaticCommands)
+{
+    const SRun run = RunDemo("help sound\nhelp renderer\nhelp NoSuchClass\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    std::vector<std::string> sound = kGlobalHelp;
+    for (const char* line :
+         {"    available static commands for type 'CSoundExec': ",
+          "    [00] = mute() - mute all sounds with 2 sec fadeout time",
+          "    [01] = mute( float ) - mute all sounds with given fadeout time",
+          "    [02] = unmute() - unmute all sounds with 2 sec fadeout time",
+          "    [03] = unmute( float ) - unmute all sounds with given fadeout time",
+          "    [04] = reloadsounds() - reload sounds data",
+          "    [05] = logsounds() - toggle logging sound manager debug info",
+          "    [06] = logsounds( bool ) - enable/disable logging sound manager debug info",
+          "    [07] = logwork() - toggle logging sound containers working debug info",
+          "    [08] = logwork( bool ) - enable/disable logging sound containers working debug info",
+          "    [09] = loaddata() - load sound samples data",
+          "    [10] = unloaddata() - unload sound samples data",
+          "    [11] = setfilter( string ) - set regex filter for allowed sounds"})
+        sound.push_back(line);
+    const std::vector<std::string> soundOutput = run.OutputOf("help sound");
+    EXPECT_TRUE(EndsAre(soundOutput, sound)) << run.Text();
+    EXPECT_EQ(soundOutput.size(), sound.size());
+
+    std::vector<std::string> renderer = kGlobalHelp;
+    for (const char* line :
+         {"    available static commands for type 'CRendererExec': ", "    [00] = Switch( string )",
+          "    [01] = reset()", "    [02] = setgldebuglevel( uint32 )", "    [03] = vsync()",
+          "    [04] = logtextures()", "    [05] = forcevbcommitmode( bool )",
+          "    [06] = forceibcommitmode( bool )"})
+        renderer.push_back(line);
+    EXPECT_TRUE(EndsAre(run.OutputOf("help renderer"), renderer)) << run.Text();
+
+    // An unknown class adds nothing to the global list.
+    EXPECT_EQ(run.OutputOf("help NoSuchClass").size(), kGlobalHelp.size()) << run.Text();
+}
+
+TEST_F(ConsoleRun, UnknownCommandsAndClassesAreReported)
+{
+    struct SCase
+    {
+        const char* m_Line;
+        const char* m_Message;
+    };
+    const SCase cases[] = {
+        {"nosuch", "There is no static function named 'nosuch' in 'exec'"},
+        {"nosuch.cmd", "There is no class named 'nosuch'"},
+        {"sound::nosuch", "There is no static function named 'nosuch' in 'sound'"},
+        {"cdi", "There is no static function named 'cdi' in 'exec' that match given parameters"},
+    };
+    std::string script;
+    for (const SCase& row : cases)
+        script += std::string(row.m_Line) + "\n";
+    const SRun run = RunDemo(script);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    for (const SCase& row : cases)
+    {
+        const std::vector<std::string> output = run.OutputOf(row.m_Line);
+        ASSERT_FALSE(output.empty()) << row.m_Line << "\n" << run.Text();
+        EXPECT_TRUE(EndsAre(output, {row.m_Message})) << row.m_Line << "\n" << run.Text();
+        EXPECT_NE(output[0].find(":E:"), std::string::npos) << output[0];
+    }
+}
+
+TEST_F(ConsoleRun, GameSpeedIsClampedToZeroToTen)
+{
+    const SRun run = RunDemo("setgamespeed 25\ngetgamespeed\nsetgamespeed -3\nsetgamespeed 2.5\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("setgamespeed 25"), {"setgamespeed : game speed set to 10.000000"}))
+        << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("getgamespeed"), {"setgamespeed : current game speed is 10.000000"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("setgamespeed -3"), {"setgamespeed : game speed set to 0.000000"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("setgamespeed 2.5"), {"setgamespeed : game speed set to 2.500000"}));
+}
+
+TEST_F(ConsoleRun, GroupCommandsReachTheirServices)
+{
+    const SRun run = RunDemo("renderer.setgdl 3\nCRTTISystemExec::loginstances\nmem\ncrashgame\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    EXPECT_TRUE(
+        EndsAre(run.OutputOf("renderer.setgdl 3"),
+                {"Tovra is compiled without OpenGl - setting error handling level will have no effect"}))
+        << run.Text();
+    const std::vector<std::string> instances = run.OutputOf("CRTTISystemExec::loginstances");
+    ASSERT_FALSE(instances.empty());
+    EXPECT_NE(instances.back().find("There are "), std::string::npos) << instances.back();
+    EXPECT_TRUE(EndsAre(run.OutputOf("mem"), {"Tovra has not been compiled with mem manager"}));
+    // The crash command only reports; the run still ends cleanly.
+    EXPECT_TRUE(EndsAre(run.OutputOf("crashgame"),
+                        {"crashgame called ! an invalid pointer operation will be executed now !"}));
+}
+
+TEST_F(ConsoleRun, ExitClosesTheGameTheNormalWay)
+{
+    const SRun run = Run("--root '" + (BuildFolder() / "host" / "Game").string() +
+                             "' --set STARTUP_PROJECT=demo.niloproject --frames 1000",
+                         "exit\n");
+    EXPECT_EQ(run.m_ExitCode, 0) << run.Text();
+    EXPECT_TRUE(run.Contains("Finalizing atlases...")) << run.Text();
+}
+
+TEST_F(ConsoleRun, NavigatesListsAndDeletesInTheActiveHierarchy)
+{
+    const SRun run = RunFixture("ls\n"
+                                "cd Scene\n"
+                                "ls 3\n"
+                                "cdi 2\n"
+                                "cd ..\n"
+                                "cdi 0\n"
+                                "cdi 9\n"
+                                "cd Missing\n"
+                                "cd Door\n"
+                                "cdi 1\n"
+                                "cd ..\n"
+                                "cd ..\n"
+                                "cd ...\n"
+                                "rm\n"
+                                "rm Scene\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    const std::vector<std::string> top = run.OutputOf("ls");
+    ASSERT_FALSE(top.empty()) << run.Text();
+    EXPECT_NE(top[0].find("List for '"), std::string::npos) << top[0];
+    EXPECT_TRUE(EndsAre({top.begin() + 1, top.end()}, {"    [01/01] = 'Scene'"})) << run.Text();
+
+    EXPECT_TRUE(EndsAre(run.OutputOf("cd Scene"), {"cd: Entered 'Scene'"})) << run.Text();
+    const std::vector<std::string> deep = run.OutputOf("ls 3");
+    ASSERT_EQ(deep.size(), 5u) << run.Text();
+    EXPECT_TRUE(EndsAre({deep.begin() + 1, deep.end()},
+                        {"]:I:0:     [01/03] = 'Door'", "]:I:0:     [02/03] = 'Lamp'",
+                         "]:I:0:         [01/01] = 'Bulb'", "]:I:0:     [03/03] = 'Box'"}))
+        << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("cdi 2"), {"cdi: Entered 'Lamp'"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("cd .."), {"cd: Returned to 'Scene'"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("cdi 0"), {"cdi: Index 0 is out of bounds (1-3)"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("cdi 9"), {"cdi: Index 9 is out of bounds (1-3)"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("cd Missing"), {"cd: There is no child named 'Missing' in 'Scene'"}));
+    const std::vector<std::string> noChildren = run.OutputOf("cdi 1");
+    ASSERT_EQ(noChildren.size(), 1u) << run.Text();
+    EXPECT_NE(noChildren[0].find("cdi: There are no children in object '"), std::string::npos)
+        << noChildren[0];
+    EXPECT_NE(noChildren[0].find("Door'"), std::string::npos) << noChildren[0];
+    EXPECT_TRUE(EndsAre(run.OutputOf("cd ..."), {"cd: Returned to root"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("rm"), {"rm: There is no current object"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("rm Scene"), {"rm: Erasing 'Scene'"}));
+}
+
+TEST_F(ConsoleRun, DeletedObjectsAreGoneFromTheTree)
+{
+    const SRun run = RunFixture("cd Scene\ncd Lamp\nrm\nlistp\ncd ...\ncd Scene\nrmi 1\nls\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("rm"), {"rm: Erasing 'Lamp'"})) << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("listp"), {"listp: There is no current object"})) << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("rmi 1"), {"rm: Erasing 'Door'"})) << run.Text();
+    const std::vector<std::string> listing = run.OutputOf("ls");
+    ASSERT_EQ(listing.size(), 2u) << run.Text();
+    EXPECT_TRUE(EndsAre({listing.begin() + 1, listing.end()}, {"    [01/01] = 'Box'"})) << run.Text();
+}
+
+TEST_F(ConsoleRun, PropertyTextsRoundTripThroughSetpAndGetp)
+{
+    const SRun run = RunFixture("cd Scene\n"
+                                "setp Transformation Position \"12.5:-3\"\n"
+                                "getp Transformation Position\n"
+                                "setp Graphics Color \"0.5:0.25:1:0.75\"\n"
+                                "getp Graphics Color\n"
+                                "getp Position\n"
+                                "getp General Name\n"
+                                "cd \"1:2:3:4:5:6:7:8:9:10:11\"\n"
+                                "setp \"Event Reporting\" \"Tracked Users\" -1\n"
+                                "getp \"Event Reporting\" \"Tracked Users\"\n"
+                                "cd ...\n"
+                                "getp Name\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("setp Transformation Position \"12.5:-3\""),
+                        {"setp: Old value = '0:0'", "setp: New value = '12.5:-3'"}))
+        << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("getp Transformation Position"),
+                        {"getp: value of 'Transformation.Position'= '12.5:-3'"}));
+    const std::vector<std::string> color = run.OutputOf("getp Graphics Color");
+    ASSERT_EQ(color.size(), 1u) << run.Text();
+    EXPECT_NE(color[0].find("getp: value of 'Graphics.Color'= '0.5:0.25:1:0.75'"), std::string::npos)
+        << color[0];
+    EXPECT_TRUE(
+        EndsAre(run.OutputOf("getp Position"), {"getp: There is no property 'Position' in 'Scene' object"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("getp General Name"),
+                        {"getp: There is no property 'General.Name' in 'Scene' object"}));
+    EXPECT_TRUE(EndsAre(run.OutputOf("cd \"1:2:3:4:5:6:7:8:9:10:11\""), {"cd: Entered 'fixture'"}))
+        << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("getp \"Event Reporting\" \"Tracked Users\""),
+                        {"getp: value of 'Event Reporting.Tracked Users'= '4294967295'"}))
+        << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("getp Name"), {"getp: There is no current object"}));
+}
+
+TEST_F(ConsoleRun, AliasFileRenamesArgumentsAndIsReadOnce)
+{
+    WriteText(m_Content / "aliasmap.txt", "Hall = Scene\nLight = Lamp\n");
+    const SRun run = RunFixture("cd Hall\ncd Light\nls\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("cd Hall"), {"cd: Entered 'Scene'"})) << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("cd Light"), {"cd: Entered 'Lamp'"})) << run.Text();
+    // Three command lines, one read of the unchanged file.
+    EXPECT_EQ(run.Count("Alias map loaded: 2 entries"), 1) << run.Text();
+}
+
+TEST_F(ConsoleRun, HierarchyDumpIsWrittenOnlyInsideTheOutputFolder)
+{
+    const SRun run = RunFixture("savehierarchy ../escape.nilomap\n"
+                                "saveh \"/tmp/escape.nilomap\"\n"
+                                "savehierarchy \"sub/dir.nilomap\"\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    for (const char* line : {"savehierarchy ../escape.nilomap", "saveh \"/tmp/escape.nilomap\"",
+                             "savehierarchy \"sub/dir.nilomap\""})
+    {
+        const std::vector<std::string> output = run.OutputOf(line);
+        ASSERT_EQ(output.size(), 1u) << line << "\n" << run.Text();
+        EXPECT_NE(output[0].find("savehierarchy: Refusing to write"), std::string::npos) << output[0];
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Work / "escape.nilomap"));
+    EXPECT_FALSE(std::filesystem::exists(m_Content / "sub"));
+}
+} // namespace Tovra::Test
