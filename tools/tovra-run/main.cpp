@@ -4,8 +4,13 @@
 //
 //   tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] [--seed N]
 //
+// --console FILE runs the file's lines through the project's command entry, one line per frame from the
+// first frame on; an empty line lets one frame pass without a command. Without --frames the run ends one
+// frame after the last line.
+//
 // Exit code 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line.
 #include "core/Source/NiloRandom.h"
+#include "core/Source/NiloServices/IInGameConsole.h"
 #include "core/Source/NiloServices/NiloHostEngine.h"
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Platform/CrashGuard.h"
@@ -20,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,6 +40,7 @@ struct SRunOptions
     int m_Frames = -1;
     double m_FrameStep = 1.0 / 60.0;
     uint32_t m_Seed = 0;
+    std::string m_ConsoleFile;
 };
 
 // The fixed-step clock: a counter in microseconds that moves only when the loop is about to run a frame.
@@ -96,7 +103,11 @@ private:
 void PrintUsage()
 {
     std::fprintf(stderr, "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
-                         "[--seed N]\n");
+                         "[--seed N] [--console FILE]\n"
+                         "  --console FILE  runs the file's lines as console commands, one line per frame from the "
+                         "first frame;\n"
+                         "                  an empty line lets a frame pass; without --frames the run ends one "
+                         "frame after the last line\n");
 }
 
 bool ParseInteger(const char* text, long long minimum, long long maximum, long long& value)
@@ -151,6 +162,12 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
              options.m_FrameStep = step;
              return true;
          }},
+        {"--console",
+         [&](const char* value)
+         {
+             options.m_ConsoleFile = value;
+             return value[0] != '\0';
+         }},
         {"--seed",
          [&](const char* value)
          {
@@ -191,6 +208,38 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
 }
 } // namespace
 
+// Queues the lines of the console script; a script larger than this is surely not a list of commands.
+bool QueueConsoleScript(SRunOptions& options)
+{
+    constexpr std::streamoff kLargestScript = 1 << 20;
+    std::ifstream file(options.m_ConsoleFile, std::ios::binary);
+    if (!file)
+    {
+        std::fprintf(stderr, "tovra-run: cannot read console script '%s'\n", options.m_ConsoleFile.c_str());
+        return false;
+    }
+    file.seekg(0, std::ios::end);
+    if (file.tellg() > kLargestScript)
+    {
+        std::fprintf(stderr, "tovra-run: console script '%s' is larger than 1 MiB\n",
+                     options.m_ConsoleFile.c_str());
+        return false;
+    }
+    file.seekg(0, std::ios::beg);
+    int count = 0;
+    std::string line;
+    while (std::getline(file, line))
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        IInGameConsole::QueueCommand(line);
+        ++count;
+    }
+    if (options.m_Frames < 0)
+        options.m_Frames = count + 1;
+    return true;
+}
+
 int main(int argc, char** argv)
 {
     SRunOptions options;
@@ -199,6 +248,9 @@ int main(int argc, char** argv)
         PrintUsage();
         return 2;
     }
+
+    if (!options.m_ConsoleFile.empty() && !QueueConsoleScript(options))
+        return 2;
 
     InstallCrashGuard();
     SFixedClock::s_Step = static_cast<int64_t>(std::llround(options.m_FrameStep * 1000000.0));
