@@ -3,6 +3,7 @@
 #include "core/Source/CmdExec.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #if __has_include("core/Source/GameObjects/Achievements/CProject_Achievements.h")
@@ -12,6 +13,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/Localization/ILocaleSystem.h"
+#include "core/Source/NiloEnums.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
 #include "core/Source/NiloServices/INiloAtlasManager.h"
 #include "core/Source/Porting/NiloServices.h"
@@ -115,6 +117,24 @@ bool IsPlainFileName(const std::string& name)
            name.find("..") == std::string::npos;
 }
 } // namespace
+
+std::string AchievementEventToString(const SAchievementEvent& event)
+{
+    // The text grows with its names; no fixed buffer limits it.
+    const auto t = static_cast<int32_t>(event.Time * 100.0f);
+    char time[32];
+    std::snprintf(time, sizeof time, "%3d:%02d:%02d: ", t / 6000, (t / 100) % 60, t % 100);
+    std::string text = std::string("Game event ") + time;
+    if (event.Attribute != 0)
+        text += EAchievementEventAttribute::ToString(event.Attribute) + " ";
+    text += EAchievementEvent::ToString(event.Event) + " ";
+    if (event.Subject)
+        text += "\"" + event.Subject->GetName() + "\" ";
+    text += EAchievementCategory::ToString(event.Category);
+    if (event.Source)
+        text += " from \"" + event.Source->GetName() + "\" ";
+    return text;
+}
 
 void exec::setgamespeed(float multiplier)
 {

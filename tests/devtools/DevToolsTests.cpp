@@ -10,12 +10,14 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/RttiMacros.h"
+#include "core/Source/CmdExec.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/NiloEnums.h"
 #include "core/Source/WallpaperGenerator.h"
 #include "core/Source/nilo.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
@@ -541,6 +543,26 @@ TEST(NetworkStatus, EveryCallMakesItsOwnObject)
     ASSERT_TRUE(second);
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(first->IsConnected(), second->IsConnected());
+}
+
+// ---- Achievement event text
+
+TEST(AchievementEventText, TimeIsRightAlignedAndOptionalPartsAreLeftOut)
+{
+    SAchievementEvent event;
+    event.Time = 75.25f;
+    event.Event = EAchievementEvent::Collect;
+    event.Category = EAchievementCategory::Item;
+    EXPECT_EQ(AchievementEventToString(event),
+              "Game event   1:15:25: " + EAchievementEvent::ToString(event.Event) + " " +
+                  EAchievementCategory::ToString(event.Category));
+
+    SHierarchy tree;
+    event.Subject = tree.Add("Key", nullptr);
+    event.Source = tree.Add("Chest", nullptr);
+    const std::string text = AchievementEventToString(event);
+    EXPECT_NE(text.find(" \"Key\" "), std::string::npos) << text;
+    EXPECT_EQ(text.substr(text.size() - 15), " from \"Chest\" ") << text;
 }
 
 // ---- Debug console
