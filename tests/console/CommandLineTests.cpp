@@ -1,0 +1,267 @@
+// The reflection command line in process: how a line picks its class, its function among overloads and its
+// arguments, under one engine root.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/RttiMacros.h"
+#include "core/Source/CmdExec.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/RTTI/CRttiCmdLine.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+#include "platform/Source/Platform/Logger.h"
+
+namespace Tovra
+{
+namespace
+{
+std::vector<std::string>& Calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+} // namespace
+
+// A command class of the tests' own, reached as "probe".
+class CConsoleProbe : public CRttiClass
+{
+    TV_RTTI_CLASS(CConsoleProbe, CRttiClass)
+
+public:
+    static void pickNone() { Calls().push_back("pick()"); }
+    static void pickOne(int value) { Calls().push_back("pick(" + std::to_string(value) + ")"); }
+    static void pickTwo(int a, int b)
+    {
+        Calls().push_back("pick(" + std::to_string(a) + "," + std::to_string(b) + ")");
+    }
+    static void pickVec(const vec2& value)
+    {
+        Calls().push_back("pickvec(" + std::to_string(static_cast<int>(value.x)) + "," +
+                          std::to_string(static_cast<int>(value.y)) + ")");
+    }
+    static void echo(const char* text) { Calls().push_back(std::string("echo(") + text + ")"); }
+    static void many(const char* first) { Calls().push_back(std::string("many(") + first + ")"); }
+    static void quiet() { Calls().push_back("quiet()"); }
+    static int answer() { return 42; }
+};
+
+// A scene object with a member function of the same name as a probe command.
+class CProbeObject : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CProbeObject, CHierarchyObject)
+
+public:
+    void echo(const char* text) { Calls().push_back(std::string("member echo(") + text + ")"); }
+};
+
+TV_RTTI_IMPLEMENT(CConsoleProbe, 13)
+TV_RTTI_IMPLEMENT(CProbeObject, 0)
+
+bool CConsoleProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->SetConsoleAlias("probe");
+    type->AddFunction(CreateFunction("pick", &CConsoleProbe::pickTwo, kFunctionTextCallable));
+    type->AddFunction(CreateFunction("pick", &CConsoleProbe::pickNone, kFunctionTextCallable));
+    type->AddFunction(CreateFunction("pick", &CConsoleProbe::pickOne, kFunctionTextCallable));
+    type->AddFunction(CreateFunction("pickvec", &CConsoleProbe::pickVec, kFunctionTextCallable));
+    type->AddFunction(CreateFunction("echo", &CConsoleProbe::echo, kFunctionTextCallable));
+    type->AddFunction(CreateFunction("many", &CConsoleProbe::many, kFunctionTextCallable));
+    type->AddFunction(CreateFunction("quiet", &CConsoleProbe::quiet));
+    type->AddFunction(CreateFunction("answer", &CConsoleProbe::answer, kFunctionTextCallable));
+    return true;
+}
+
+bool CProbeObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("echo", &CProbeObject::echo, kFunctionTextCallable));
+    return true;
+}
+
+namespace Test
+{
+namespace
+{
+class CTestHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+class CEngineEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        std::filesystem::create_directories("content");
+        m_RootPaths = std::filesystem::absolute("content").string();
+        m_ConfigBase = std::filesystem::absolute("settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        ASSERT_NE(CNilo::Initialize(params), nullptr);
+    }
+    void TearDown() override
+    {
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+    }
+
+private:
+    CTestHost m_Host;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+};
+
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+
+class CLogLines final : public ILogCustomOutput
+{
+public:
+    CLogLines()
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->AddCustomOutput(m_Self);
+    }
+    ~CLogLines() override
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->RemoveCustomOutput(m_Self);
+    }
+    void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
+    {
+        m_Lines.emplace_back(message ? message : "");
+    }
+    std::vector<std::string> m_Lines;
+
+private:
+    std::shared_ptr<CLogLines> m_Self{this, [](CLogLines*) {}};
+};
+
+class CommandLine : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        Calls().clear();
+        ClearConsoleCurrentObject();
+    }
+    void TearDown() override { ClearConsoleCurrentObject(); }
+    bool Run(const char* line) { return CRttiCmdLine::ExecuteCommand(line, nullptr); }
+};
+} // namespace
+
+TEST_F(CommandLine, PicksTheOverloadNearestInArgumentCount)
+{
+    struct SCase
+    {
+        const char* m_Line;
+        const char* m_Call;
+    };
+    const SCase cases[] = {
+        {"probe.pick", "pick()"},
+        {"probe.pick 7", "pick(7)"},
+        {"probe::pick 7 8", "pick(7,8)"},
+        // Three arguments: pick(int, int) is nearest; the extra one is ignored.
+        {"CConsoleProbe::pick 1 2 3", "pick(1,2)"},
+        // The ':' ends the argument list, so the position arrives without its second half.
+        {"probe.pickvec 100:200", "pickvec(0,0)"},
+        {"probe.pickvec \"100:200\"", "pickvec(100,200)"},
+        {"probe.echo \"two words\"", "echo(two words)"},
+        {"probe.echo ..", "echo(..)"},
+    };
+    for (const SCase& row : cases)
+    {
+        Calls().clear();
+        EXPECT_TRUE(Run(row.m_Line)) << row.m_Line;
+        ASSERT_EQ(Calls().size(), 1u) << row.m_Line;
+        EXPECT_EQ(Calls()[0], row.m_Call) << row.m_Line;
+    }
+}
+
+TEST_F(CommandLine, FailuresAreReportedWithTheirMessages)
+{
+    struct SCase
+    {
+        const char* m_Line;
+        bool m_Logged;
+        const char* m_Message;
+    };
+    const SCase cases[] = {
+        {"", false, ""},
+        {"   // nothing but a comment", false, ""},
+        {"probe.", false, ""},
+        {"::", false, ""},
+        {"cd .", false, ""},
+        {"nowhere.pick", true, "There is no class named 'nowhere'"},
+        {"probe.nothing", true, "There is no static function named 'nothing' in 'probe'"},
+        {"probe.echo", true,
+         "There is no static function named 'echo' in 'probe' that match given parameters"},
+        // Without the console flag a function is found but cannot be called from a line.
+        {"probe.quiet", true,
+         "There is no static function named 'quiet' in 'probe' that match given parameters"},
+    };
+    for (const SCase& row : cases)
+    {
+        CLogLines log;
+        EXPECT_FALSE(Run(row.m_Line)) << row.m_Line;
+        if (row.m_Logged)
+            EXPECT_EQ(log.m_Lines, std::vector<std::string>{row.m_Message}) << row.m_Line;
+        else
+            EXPECT_TRUE(log.m_Lines.empty()) << row.m_Line;
+    }
+    EXPECT_TRUE(Calls().empty());
+}
+
+TEST_F(CommandLine, AResultIsLogged)
+{
+    CLogLines log;
+    EXPECT_TRUE(Run("probe.answer"));
+    EXPECT_EQ(log.m_Lines, std::vector<std::string>{"Function 'answer' returned '42'"});
+}
+
+TEST_F(CommandLine, ALineMayCarryAnyNumberOfArguments)
+{
+    std::string line = "probe.many";
+    for (int i = 0; i < 500; ++i)
+        line += " word" + std::to_string(i);
+    EXPECT_TRUE(Run(line.c_str()));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"many(word0)"});
+}
+
+TEST_F(CommandLine, TheCurrentObjectsMembersComeFirstUnlessTheClassIsWrittenOut)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CHierarchyObject> object =
+        hierarchy->CreateObject("Probe", CProbeObject::GetStaticTypeInfo(), hierarchy->GetRoot());
+    ASSERT_TRUE(object);
+    SetConsoleCurrentObject(object);
+    ASSERT_EQ(GetConsoleCurrentObject(), object);
+
+    EXPECT_TRUE(Run("echo hi"));
+    EXPECT_TRUE(Run("probe.echo hi"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"member echo(hi)", "echo(hi)"}));
+
+    // With a current object, an unknown name is reported against the object's class.
+    CLogLines log;
+    EXPECT_FALSE(Run("nothing"));
+    EXPECT_EQ(log.m_Lines,
+              std::vector<std::string>{"There is no static function named 'nothing' in 'CProbeObject'"});
+
+    // A deleted current object simply stops being found.
+    hierarchy->DestroyObject(object);
+    object.reset();
+    EXPECT_FALSE(GetConsoleCurrentObject());
+    hierarchy->Finalize();
+}
+} // namespace Test
+} // namespace Tovra
