@@ -18,13 +18,18 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/NiloEnums.h"
+#include "core/Source/ParticleEffectFiles.h"
 #include "core/Source/WallpaperGenerator.h"
 #include "core/Source/nilo.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
 #include "platform/Source/Console/ConsoleImpl.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
+#include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Network/NetworkStatus.h"
 #include "platform/Source/Network/Uri.h"
 #include "platform/Source/Platform/Logger.h"
@@ -49,6 +54,26 @@ class CDelayAction : public CHierarchyObject
 {
     TV_RTTI_CLASS(CDelayAction, CHierarchyObject)
 };
+// An emitter and a particle as the effect files know them: by their class names.
+class CEmitterProbe : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CEmitterProbe, CHierarchyObject)
+};
+class CParticleProbe : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CParticleProbe, CHierarchyObject)
+};
+TV_RTTI_IMPLEMENT(CEmitterProbe, 0)
+TV_RTTI_IMPLEMENT(CParticleProbe, 0)
+bool CEmitterProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CParticleProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
 // A text shown in a font: the font tools gather its pairs.
 class CCaption : public CHierarchyObject
 {
@@ -543,6 +568,63 @@ TEST(NetworkStatus, EveryCallMakesItsOwnObject)
     ASSERT_TRUE(second);
     EXPECT_NE(first.get(), second.get());
     EXPECT_EQ(first->IsConnected(), second->IsConnected());
+}
+
+// ---- Particle effect files
+
+TEST(ParticleEffectFile, WritesTheXmlLengthTextAndOneBlockPerParticleObjectAndReadsItBack)
+{
+    SHierarchy tree;
+    std::shared_ptr<CHierarchyObject> system = tree.Add("fx", nullptr);
+    std::shared_ptr<CHierarchyObject> first = tree.Add<CEmitterProbe>("first", system);
+    tree.Add<CParticleProbe>("spark", first);
+    tree.Add<CEmitterProbe>("second", system);
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    CollectParticleObjects(objects, tree.m_Hierarchy->GetRoot());
+    std::vector<std::string> names;
+    for (const auto& object : objects)
+        names.push_back(object->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "spark", "second"}));
+
+    std::shared_ptr<IStream> stream = MemoryStream::Create("fx_effect.nilofx");
+    WriteParticleEffect(tree.m_Hierarchy, StreamWriter::Create(stream, false));
+    const uint8_t* bytes = stream->GetData();
+    ASSERT_GT(stream->GetSize(), 16u);
+    const uint32_t length = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+    // No parameter uses a curve: each of the three objects writes a block holding only the count 0.
+    EXPECT_EQ(stream->GetSize(), 4 + length + 3 * 4);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + stream->GetSize() - 12, 12),
+              std::string(12, '\0'));
+
+    stream->Seek(0, SEEK_ORIGIN_BEGIN);
+    std::shared_ptr<CHierarchy> loaded = LoadParticleEffect(StreamReader::Create(stream, false), false);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetName(), "fx_effect");
+    std::vector<std::shared_ptr<CHierarchyObject>> again;
+    CollectParticleObjects(again, loaded->GetRoot());
+    EXPECT_EQ(again.size(), 3u);
+    loaded->Finalize();
+}
+
+TEST(ParticleEffectFile, RefusesAnXmlLengthPastTheEndOfTheFile)
+{
+    for (const uint32_t length : {0u, 5u, 0xFFFFFFFFu})
+    {
+        const uint8_t bytes[8] = {static_cast<uint8_t>(length),
+                                  static_cast<uint8_t>(length >> 8),
+                                  static_cast<uint8_t>(length >> 16),
+                                  static_cast<uint8_t>(length >> 24),
+                                  '<',
+                                  'a',
+                                  '/',
+                                  '>'};
+        std::shared_ptr<IStream> stream =
+            MemoryStream::CreateFromData(bytes, sizeof bytes, false, true, "bad.fx");
+        CLogLines log;
+        EXPECT_FALSE(LoadParticleEffect(StreamReader::Create(stream, false), false)) << length;
+        EXPECT_EQ(log.m_Lines.size(), 1u) << length;
+    }
+    EXPECT_FALSE(LoadParticleEffect(nullptr, false));
 }
 
 // ---- Achievement event text
