@@ -30,7 +30,7 @@
 #include "core/Source/NiloServices/IInGameConsole.h"
 #include "core/Source/NiloServices/IInput.h"
 #include "core/Source/NiloServices/ILoadInfo.h"
-#include "core/Source/NiloServices/INiloAtlasManager.h"
+#include "core/Source/NiloServices/CNiloAtlasManager.h"
 #include "core/Source/NiloServices/IObjectLibrary.h"
 #include "core/Source/NiloServices/IUrlHandler.h"
 #include "core/Source/NiloServices/NiloRegex.h"
@@ -44,6 +44,7 @@
 #include "core/Source/RTTI/CRttiClass.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/XMLParser/CXMLSaxParser.h"
+#include "newrenderer/Source/Helpers/CNiloImageParser.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -574,8 +575,15 @@ INilo* CNilo::Initialize(const SInitParams& params)
 
     g_LocaleSystem = CLocaleSystem::Create(std::make_shared<CLocaleEnvironment>());
     CEffectManager::CreateInstance();
-    g_AtlasManager = std::make_shared<CNiloAtlasManager>();
-    g_AtlasManager->Initialize(g_Config.get());
+    // The atlases ask for the settings, the file system and the load information at each load, so a
+    // language change or a reloaded load information is seen without telling them.
+    SAtlasSources atlasSources;
+    atlasSources.config = []() { return g_Config; };
+    atlasSources.fileSystem = []() -> std::shared_ptr<IFileSystem> { return g_FileSystem; };
+    atlasSources.readyLoadInfo = []() -> std::shared_ptr<ILoadInfo>
+    { return g_Root ? g_Root->GetLoadInfo(true) : nullptr; };
+    g_AtlasManager = std::make_shared<CNiloAtlasManager>(std::move(atlasSources));
+    g_AtlasManager->Initialize();
 
     TouchEngineClasses();
     if (!startupProject.empty())
@@ -676,7 +684,7 @@ void CNilo::FinalizeLocked()
     g_IOManager.reset();
     TV_LOG_INFO(1, "Finalizing atlases...");
     if (g_AtlasManager)
-        g_AtlasManager->Unload();
+        g_AtlasManager->Clear();
     g_AtlasManager.reset();
     // Released like every other service, so nothing of the game's data outlives the root.
     g_EventReporter.reset();
@@ -911,6 +919,12 @@ IHost* CNilo::GetHost()
 {
     return g_Host;
 }
+
+std::shared_ptr<INiloImageParser> CNilo::CreateImageParser()
+{
+    return std::make_shared<CNiloImageParser>([]() -> std::shared_ptr<IFileSystem> { return g_FileSystem; });
+}
+
 std::shared_ptr<ISoundManager> CNilo::GetSoundManager()
 {
     return g_SoundManager;

@@ -44,6 +44,7 @@ class IJSONManager;
 class ILoadInfo;
 class ILocaleSystem;
 class INiloAtlasManager;
+class INiloImageParser;
 class IObjectLibrary;
 class IPortingManager;
 class ISoundManager;
@@ -130,6 +131,8 @@ public:
                                      const std::string& replacement) = 0;
     virtual IHost* GetHost() = 0;
     virtual std::shared_ptr<ISoundManager> GetSoundManager() = 0;
+    // A new, empty parser of animated-image descriptors that reads through the root's file system.
+    virtual std::shared_ptr<INiloImageParser> CreateImageParser() = 0;
     virtual void LoadExternalObjectsLibrary(const std::string& name) = 0;
     virtual void LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library) = 0;
     // The font table, by font name.
@@ -255,6 +258,7 @@ public:
                              const std::string& replacement) override;
     IHost* GetHost() override;
     std::shared_ptr<ISoundManager> GetSoundManager() override;
+    std::shared_ptr<INiloImageParser> CreateImageParser() override;
     void LoadExternalObjectsLibrary(const std::string& name) override;
     void LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library) override;
     std::vector<std::string> GetFontNames() override;

@@ -64,7 +64,7 @@ TEST(Stex, CompressedLevelLoadsBackUnchanged)
     STextureData texture;
     ASSERT_TRUE(LoadStex(*StreamOver(stex), "tex.stex", true, texture));
     ASSERT_EQ(texture.levels.size(), 1u);
-    EXPECT_EQ(texture.format, TEXTURE_FORMAT_ARGB);
+    EXPECT_EQ(texture.format, TEXTURE_ARGB32);
     EXPECT_EQ(texture.levels[0].data, pixels);
     EXPECT_EQ(texture.memorySize, pixels.size());
 }
@@ -116,7 +116,7 @@ TEST(Stex, PartialDxtBlocksAtTheEdgesAreKept)
     EXPECT_EQ(GetLE32(stex, 32), 72u);
     STextureData texture;
     ASSERT_TRUE(LoadStex(*StreamOver(stex), "ten", false, texture));
-    EXPECT_EQ(texture.format, TEXTURE_FORMAT_DXT1);
+    EXPECT_EQ(texture.format, TEXTURE_DXT1);
     EXPECT_EQ(texture.levels[0].data, level);
 }
 
@@ -331,7 +331,7 @@ TEST(Stex, DdsTextureLoaderReadsMipLevels)
     STextureData texture;
     ASSERT_TRUE(LoadDDSTexture(*StreamOver(MakeDds(8, 8, "DXT5", data, 0, 2)), "mips", true, texture));
     ASSERT_EQ(texture.levels.size(), 3u);
-    EXPECT_EQ(texture.format, TEXTURE_FORMAT_DXT5);
+    EXPECT_EQ(texture.format, TEXTURE_DXT5);
     EXPECT_EQ(texture.memorySize, data.size());
     EXPECT_EQ(texture.levels[2].width, 2u);
 

@@ -46,7 +46,7 @@ TEST_F(AtlasTest, MissingUseAtlasSettingIsWrittenFalseAndNothingLoads)
     SAtlasSources sources;
     sources.config = [config]() -> std::shared_ptr<IConfig> { return config; };
     sources.fileSystem = [this]() -> std::shared_ptr<IFileSystem> { return engineFileSystem; };
-    CTextureAtlasManager atlases(sources);
+    CNiloAtlasManager atlases(sources);
     atlases.Initialize();
     EXPECT_EQ(config->values["UseAtlas"], "0");
     EXPECT_FALSE(atlases.HasTexture("door.png"));
@@ -59,7 +59,7 @@ TEST_F(AtlasTest, MissingUseAtlasSettingIsWrittenFalseAndNothingLoads)
 TEST_F(AtlasTest, BinaryAtlasGivesPagesAndRectanglesInAnyCase)
 {
     engineFileSystem->Add("atlas.tovraatlas", MakeAtlasFile());
-    std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     atlases->LoadAtlases();
     ASSERT_EQ(atlases->GetCount(), 5u);
 
@@ -107,7 +107,7 @@ TEST_F(AtlasTest, MissingBinaryAtlasFallsBackToXml)
 {
     engineFileSystem->Add("atlas.xml", Bytes(kXmlAtlas));
     CLogRecorder log;
-    std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     atlases->LoadAtlases();
     EXPECT_EQ(log.Count("File XXatlas.tovraatlas not found! Trying to load atlas.xml"), 2u);
     std::string page;
@@ -128,7 +128,7 @@ TEST_F(AtlasTest, WrongDataChunkVersionFailsAndTriesTheXmlOfTheSameBase)
     engineFileSystem->Add("enatlas.tovraatlas", MakeAtlasFile(2));
     engineFileSystem->Add("enatlas.xml", Bytes(kXmlAtlas));
     CLogRecorder log;
-    std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     EXPECT_FALSE(atlases->LoadDescriptorsFromStream("enatlas.tovraatlas"));
     EXPECT_TRUE(log.Has("Expected ATLASDATA_CHUNK in version 1"));
     atlases->LoadAtlases();
@@ -159,7 +159,7 @@ TEST_F(AtlasTest, TextureChunkOfUnknownVersionIsSkippedAndItsSiblingRead)
     engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
 
     CLogRecorder log;
-    std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     EXPECT_TRUE(atlases->LoadDescriptorsFromStream("atlas.tovraatlas"));
     EXPECT_TRUE(log.Has("Expected TEXTURE_CHUNK in version 2"));
     EXPECT_FALSE(atlases->HasTexture("odd.png"));
@@ -195,7 +195,7 @@ TEST_F(AtlasTest, LoadInformationNamesTheAtlasFilesAfterThePackages)
     SAtlasSources sources;
     sources.fileSystem = [this]() -> std::shared_ptr<IFileSystem> { return engineFileSystem; };
     sources.readyLoadInfo = [loadInfo]() -> std::shared_ptr<ILoadInfo> { return loadInfo; };
-    CTextureAtlasManager atlases(sources);
+    CNiloAtlasManager atlases(sources);
     atlases.LoadAtlases();
     EXPECT_TRUE(atlases.HasTexture("door.png"));
     EXPECT_TRUE(atlases.HasTexture("title.png"));
@@ -219,7 +219,7 @@ TEST_F(AtlasTest, TransformUVMapsIntoTheFlippedRectangle)
     writer.Close(pack);
     writer.Close(data);
     engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
-    std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     ASSERT_TRUE(atlases->LoadDescriptorsFromStream("atlas.tovraatlas"));
 
     struct SCase
@@ -248,7 +248,7 @@ TEST_F(AtlasTest, TransformUVMapsIntoTheFlippedRectangle)
 TEST_F(AtlasTest, WidePiecesOverlapByTwoPixels)
 {
     engineFileSystem->Add("atlas.tovraatlas", MakeAtlasFile());
-    std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     atlases->LoadAtlases();
     EXPECT_EQ(atlases->GetWideTextureCount("sky.png"), 3);
     EXPECT_EQ(atlases->GetWideTextureCount("door.png"), 1);
@@ -273,7 +273,7 @@ TEST_F(AtlasTest, WidePiecesOverlapByTwoPixels)
     EXPECT_TRUE(log.Has("Filed to get WideTexture info. Unsupported count of textures: 2 for sky.png"));
     EXPECT_FALSE(atlases->GetWideTextureInfo("sea.png", 3, names, rects, width, height));
     EXPECT_TRUE(log.Has("Filed to get WideTexture info. Can't find texture: sea_left.png for sea.png"));
-    EXPECT_EQ(CTextureAtlasManager::InsertSuffix("door", "_left"), "door_left");
+    EXPECT_EQ(CNiloAtlasManager::InsertSuffix("door", "_left"), "door_left");
 }
 
 TEST_F(AtlasTest, LeftPieceNarrowerThanTheOverlapFails)
@@ -295,7 +295,7 @@ TEST_F(AtlasTest, LeftPieceNarrowerThanTheOverlapFails)
     writer.Close(pack);
     writer.Close(data);
     engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
-    std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     ASSERT_TRUE(atlases->LoadDescriptorsFromStream("atlas.tovraatlas"));
     std::string names[3];
     float rects[3][4] = {};
@@ -331,7 +331,7 @@ TEST_F(AtlasTest, PageOfSizeZeroIsRefusedAndChunkSmallerThanItsHeaderStopsTheFil
     engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
 
     CLogRecorder log;
-    std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     EXPECT_TRUE(atlases->LoadDescriptorsFromStream("atlas.tovraatlas"));
     EXPECT_FALSE(atlases->HasTexture("inzero.png"));
     EXPECT_TRUE(atlases->HasTexture("ingood.png"));
@@ -349,7 +349,7 @@ TEST_F(AtlasTest, PageOfSizeZeroIsRefusedAndChunkSmallerThanItsHeaderStopsTheFil
 TEST_F(AtlasTest, DamagedAtlasFilesFailCleanly)
 {
     const std::vector<uint8_t> original = MakeAtlasFile();
-    std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     // Every truncation.
     for (size_t length = 0; length < original.size(); ++length)
     {

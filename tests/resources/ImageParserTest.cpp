@@ -78,7 +78,8 @@ TEST_F(ImageParserTest, SwitchesAndRatesTakeTheirDefaultsWhenUnreadable)
         EXPECT_EQ(parser.GetBlendFrames(), row.expected) << row.blend;
     }
     // A rate that is no positive number would give endless or negative frames.
-    for (const char* fps : {"", "abc", "0", "-2", "1e40"})
+    // A rate so small that one over it overflows (1e-40) would make every frame last for ever.
+    for (const char* fps : {"", "abc", "0", "-2", "1e40", "1e-40"})
     {
         ASSERT_TRUE(
             Parse(std::string("<animatedimage fps=\"") + fps + "\"><f source=\"a\"/></animatedimage>"));

@@ -58,7 +58,7 @@ protected:
         writer.Close(data);
         engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
         engineFileSystem->Add("page0.dds", MakeDDS(256, 256, "DXT5"));
-        std::shared_ptr<CTextureAtlasManager> atlases = MakeAtlases();
+        std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
         atlases->LoadAtlases();
         environment->atlases = atlases;
     }

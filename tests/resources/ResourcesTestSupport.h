@@ -16,7 +16,7 @@
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"
-#include "newrenderer/Source/ResourceManagers/CTextureAtlasManager.h"
+#include "core/Source/NiloServices/CNiloAtlasManager.h"
 #include "tests/renderer/RendererTestSupport.h"
 
 namespace Tovra::Test
@@ -59,11 +59,14 @@ class CFixedLoadInfo : public ILoadInfo
 {
 public:
     bool Load(const std::shared_ptr<IStreamReader>&) override { return true; }
+    bool LoadForDevice(const std::shared_ptr<CBuildSettings_Build>&, const std::string&,
+                       const std::string&) override
+    {
+        return true;
+    }
     bool IsLoaded() const override { return true; }
-    std::shared_ptr<CHierarchyObject> GetLoadInfo() const override { return nullptr; }
-    std::shared_ptr<CHierarchyObject> GetResSetLoadInfo() const override { return nullptr; }
-    std::string GetFontsDefinitionFile() const override { return {}; }
-    float GetFontScale() const override { return 1.0f; }
+    std::shared_ptr<CBuildSettings_LoadInfo> GetLoadInfo() const override { return nullptr; }
+    std::shared_ptr<CBuildSettings_ResSetLoadInfo> GetResSetLoadInfo() const override { return nullptr; }
     std::vector<std::string> GetPackages() const override { return packages; }
     std::vector<std::string> GetLocPackages() const override { return locPackages; }
 
@@ -131,7 +134,7 @@ public:
 class CTestEnvironment : public IGfxResourceEnvironment
 {
 public:
-    std::shared_ptr<ITextureAtlasManager> GetAtlasManager() override { return atlases; }
+    std::shared_ptr<INiloAtlasManager> GetAtlasManager() override { return atlases; }
     std::shared_ptr<cTexture> GetDefaultTexture() override { return defaultTexture; }
     bool FindFontDefinition(const std::string& name, SFontDefinition& definition) override
     {
@@ -153,7 +156,7 @@ public:
     CGfxImageManager* GetImageManager() override { return imageManager; }
     void NotifyImageReloaded(const std::shared_ptr<CGfxImage>& image) override { reloaded.push_back(image); }
 
-    std::shared_ptr<ITextureAtlasManager> atlases;
+    std::shared_ptr<INiloAtlasManager> atlases;
     std::shared_ptr<cTexture> defaultTexture;
     std::map<std::string, SFontDefinition> fonts;
     bool ignoreStaticFonts = false;
@@ -208,12 +211,12 @@ protected:
         gfxFileSystem.reset();
     }
 
-    std::shared_ptr<CTextureAtlasManager> MakeAtlases()
+    std::shared_ptr<CNiloAtlasManager> MakeAtlases()
     {
         std::weak_ptr<CMemoryFileSystem> weak = engineFileSystem;
         SAtlasSources sources;
         sources.fileSystem = [weak]() -> std::shared_ptr<IFileSystem> { return weak.lock(); };
-        return std::make_shared<CTextureAtlasManager>(sources);
+        return std::make_shared<CNiloAtlasManager>(sources);
     }
 
     std::shared_ptr<CMemoryFileSystem> engineFileSystem;

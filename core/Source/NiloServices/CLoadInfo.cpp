@@ -1,9 +1,10 @@
+#include "core/Source/BuildSettings/CBuildSettings.h"
+#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/NiloServices/ILoadInfo.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
-#include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/nilo.h"
 
 namespace Tovra
@@ -13,17 +14,6 @@ namespace
 constexpr const char* kLoadInfoClass = "CBuildSettings_LoadInfo";
 constexpr const char* kResSetLoadInfoClass = "CBuildSettings_ResSetLoadInfo";
 constexpr const char* kDefaultDevice = "windows";
-
-bool IsOfClass(const std::shared_ptr<CHierarchyObject>& object, const char* className)
-{
-    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
-    return object && type && object->IsKindOf(type);
-}
-
-const IResourceSetRecord* AsResourceSet(const std::shared_ptr<CHierarchyObject>& object)
-{
-    return dynamic_cast<const IResourceSetRecord*>(object.get());
-}
 } // namespace
 
 CLoadInfo::~CLoadInfo()
@@ -43,6 +33,12 @@ void CLoadInfo::Release()
     }
 }
 
+void CLoadInfo::CreateHierarchy()
+{
+    CNilo* engine = CNilo::Peek();
+    m_Hierarchy = engine != nullptr ? engine->CreateHierarchy(true, true) : CHierarchy::Create(true, true);
+}
+
 bool CLoadInfo::Load(const std::shared_ptr<IStreamReader>& stream)
 {
     CNilo* root = CNilo::Peek();
@@ -60,61 +56,107 @@ bool CLoadInfo::LoadForDevice(const std::shared_ptr<IStreamReader>& stream, cons
     Release();
     if (!stream)
         return false;
-    CNilo* engine = CNilo::Peek();
-    m_Hierarchy = engine != nullptr ? engine->CreateHierarchy(true, true) : CHierarchy::Create(true, true);
+    CreateHierarchy();
     m_Hierarchy->LoadBinary(stream, false, nullptr);
     CHierarchyObject* root = m_Hierarchy->GetRootPtr();
     if (root != nullptr && root->GetChildCount() > 0)
-    {
-        std::shared_ptr<CHierarchyObject> first = root->GetChild(0);
-        if (IsOfClass(first, kLoadInfoClass))
-            m_LoadInfo = first;
-    }
-    auto* record = dynamic_cast<ILoadInfoRecord*>(m_LoadInfo.get());
-    if (record == nullptr)
+        m_LoadInfo = DynamicCast<CBuildSettings_LoadInfo>(root->GetChild(0));
+    if (!m_LoadInfo)
         return false;
-    std::shared_ptr<CHierarchyObject> chosen =
-        record->FindResourceSetForDevice(device.empty() ? kDefaultDevice : device);
-    if (IsOfClass(chosen, kResSetLoadInfoClass))
-        m_ResSetLoadInfo = chosen;
+    m_ResSetLoadInfo = m_LoadInfo->FindResSetLoadInfo(device.empty() ? kDefaultDevice : device);
+    return m_ResSetLoadInfo != nullptr;
+}
+
+bool CLoadInfo::LoadForDevice(const std::shared_ptr<CBuildSettings_Build>& build, const std::string& device,
+                              const std::string& language)
+{
+    // Every language of a build loads the same resource set.
+    (void)language;
+    Release();
+    if (!build)
+        return false;
+    CreateHierarchy();
+    const std::shared_ptr<CHierarchyObject> root = m_Hierarchy->GetRoot();
+    const auto copy = DynamicCast<CBuildSettings_Build>(m_Hierarchy->CloneObject(build, root));
+    if (!copy)
+        return false;
+    m_LoadInfo = DynamicCast<CBuildSettings_LoadInfo>(m_Hierarchy->ChangeObjectClass(copy, kLoadInfoClass));
+    if (!m_LoadInfo)
+        return false;
+
+    // The copy's reference still names the group of the build's own document; that group is copied too
+    // and the copy points at its copy, so the load information stands on its own.
+    const std::shared_ptr<CBuildSettings_ResSetGroup> group = build->GetResourcesSetsGroup();
+    if (group)
+    {
+        const auto groupCopy = DynamicCast<CBuildSettings_ResSetGroup>(m_Hierarchy->CloneObject(group, root));
+        if (!groupCopy)
+        {
+            m_LoadInfo.reset();
+            return false;
+        }
+        m_LoadInfo->SetResourcesSetsGroup(groupCopy);
+        for (uint32_t index = 0; index < groupCopy->GetChildCount(); ++index)
+        {
+            const std::shared_ptr<CHierarchyObject> child = groupCopy->GetChild(index);
+            if (!DynamicCast<CBuildSettings_ResourcesSet>(child) ||
+                !DynamicCast<CBuildSettings_ResSetLoadInfo>(
+                    m_Hierarchy->ChangeObjectClass(child, kResSetLoadInfoClass)))
+            {
+                m_LoadInfo.reset();
+                return false;
+            }
+        }
+    }
+
+    const std::string name = device.empty() ? kDefaultDevice : device;
+    const uint32_t count = m_LoadInfo->GetResourcesSetCount();
+    std::shared_ptr<CBuildSettings_ResourcesSet> chosen;
+    for (uint32_t index = 0; index < count; ++index)
+    {
+        chosen = m_LoadInfo->GetResourcesSet(index);
+        if (chosen && chosen->SupportsDevice(name))
+            break;
+    }
+    m_ResSetLoadInfo = DynamicCast<CBuildSettings_ResSetLoadInfo>(chosen);
     return m_ResSetLoadInfo != nullptr;
 }
 
 std::string CLoadInfo::GetFontsDefinitionFile() const
 {
-    const IResourceSetRecord* set = AsResourceSet(m_ResSetLoadInfo);
-    return set != nullptr ? set->GetFontsDefinitionFile() : std::string();
+    return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_FontsDefinitionsFile : std::string();
 }
 
 float CLoadInfo::GetFontScale() const
 {
-    const IResourceSetRecord* set = AsResourceSet(m_ResSetLoadInfo);
-    return set != nullptr ? set->GetFontScale() : 1.0f;
+    return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_DefaultGenSizeFactor : 1.0f;
 }
 
 int32_t CLoadInfo::GetMovieFormat() const
 {
-    const auto* record = dynamic_cast<const ILoadInfoRecord*>(m_LoadInfo.get());
-    return record != nullptr ? record->GetMovieFormat() : -1;
+    return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_TargetContainer : -1;
 }
 
 std::vector<std::string> CLoadInfo::GetPackages() const
 {
-    const IResourceSetRecord* set = AsResourceSet(m_ResSetLoadInfo);
-    return set != nullptr ? set->GetPackages() : std::vector<std::string>();
+    return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_Packages : std::vector<std::string>();
 }
 
 std::vector<std::string> CLoadInfo::GetLocPackages() const
 {
-    const IResourceSetRecord* set = AsResourceSet(m_ResSetLoadInfo);
-    return set != nullptr ? set->GetLocPackages() : std::vector<std::string>();
+    return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_LocPackages : std::vector<std::string>();
+}
+
+std::vector<std::string> CLoadInfo::GetTextFiles() const
+{
+    return m_ResSetLoadInfo ? m_ResSetLoadInfo->GetTextFiles() : std::vector<std::string>();
 }
 
 std::map<std::string, std::vector<std::string>> CLoadInfo::GetLanguagePackages() const
 {
     std::map<std::string, std::vector<std::string>> packages;
-    if (auto* record = dynamic_cast<ILoadInfoRecord*>(m_LoadInfo.get()))
-        record->FillLanguagePackages(packages);
+    if (m_LoadInfo)
+        m_LoadInfo->FillLanguagePackages(packages);
     return packages;
 }
 } // namespace Tovra

@@ -70,8 +70,9 @@ bool CNiloImageParser::Parse(const std::string& fileName)
         return false;
 
     m_Fps = ReadFloat(*root, "fps", 1.0f);
-    // A rate of zero, below zero or beyond the float range would make every duration meaningless.
-    if (!(m_Fps > 0.0f) || !std::isfinite(m_Fps))
+    // A rate of zero, below zero, beyond the float range or so small that its frame time overflows would
+    // make every duration meaningless.
+    if (!(m_Fps > 0.0f) || !std::isfinite(m_Fps) || !std::isfinite(1.0f / m_Fps))
         m_Fps = 1.0f;
     m_BlendFrames = ReadBool(*root, "blendframes", false);
     m_RandomStart = ReadBool(*root, "randomstart", false);

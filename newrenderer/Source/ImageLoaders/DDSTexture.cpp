@@ -65,23 +65,23 @@ bool LoadDDSTexture(IStream& stream, const char* name, bool mipmaps, STextureDat
         return false;
 
     uint32_t blockBytes = 0;
-    int32_t format = TEXTURE_FORMAT_ARGB;
+    int32_t format = TEXTURE_ARGB32;
     if (header.pixelFormatFlags == kDdsPixelFormatFourCC)
     {
         if (header.fourCC == MakeFourCC('D', 'X', 'T', '1'))
         {
             blockBytes = 8;
-            format = TEXTURE_FORMAT_DXT1;
+            format = TEXTURE_DXT1;
         }
         else if (header.fourCC == MakeFourCC('D', 'X', 'T', '3'))
         {
             blockBytes = 16;
-            format = TEXTURE_FORMAT_DXT3;
+            format = TEXTURE_DXT3;
         }
         else if (header.fourCC == MakeFourCC('D', 'X', 'T', '5'))
         {
             blockBytes = 16;
-            format = TEXTURE_FORMAT_DXT5;
+            format = TEXTURE_DXT5;
         }
         else
         {

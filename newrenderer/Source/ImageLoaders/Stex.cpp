@@ -73,7 +73,7 @@ bool WriteStex(SStexHeader header, const uint8_t* level, uint64_t levelSize, boo
 // What a level of the stored format needs, and how it becomes 32-bit pixels.
 struct SStexFormat
 {
-    int32_t engineFormat = TEXTURE_FORMAT_ARGB;
+    int32_t engineFormat = TEXTURE_ARGB32;
     PixelConverter converter = nullptr;
 };
 
@@ -82,17 +82,17 @@ bool ResolveFormat(const SStexHeader& header, const char* name, SStexFormat& out
     switch (header.sourceKind)
     {
     case STEX_SOURCE_ARGB:
-        out = {TEXTURE_FORMAT_ARGB, nullptr};
+        out = {TEXTURE_ARGB32, nullptr};
         return true;
     case STEX_SOURCE_DDS:
         if (header.format == MakeFourCC('D', 'X', 'T', '1'))
-            out = {TEXTURE_FORMAT_DXT1, nullptr};
+            out = {TEXTURE_DXT1, nullptr};
         else if (header.format == MakeFourCC('D', 'X', 'T', '3'))
-            out = {TEXTURE_FORMAT_DXT3, nullptr};
+            out = {TEXTURE_DXT3, nullptr};
         else if (header.format == MakeFourCC('D', 'X', 'T', '5'))
-            out = {TEXTURE_FORMAT_DXT5, nullptr};
+            out = {TEXTURE_DXT5, nullptr};
         else if (header.format == MakeFourCC('A', 'R', 'G', 'B'))
-            out = {TEXTURE_FORMAT_ARGB, nullptr};
+            out = {TEXTURE_ARGB32, nullptr};
         else
         {
             TV_LOG_ERROR(3, "Unknown DDS format for '%s'", name);
@@ -103,19 +103,19 @@ bool ResolveFormat(const SStexHeader& header, const char* name, SStexFormat& out
         switch (header.format & ~kStexPvrAlphaBit)
         {
         case PVR_FORMAT_RGBA4444:
-            out = {TEXTURE_FORMAT_ARGB, ConvertPixelsRGBA4444};
+            out = {TEXTURE_ARGB32, ConvertPixelsRGBA4444};
             return true;
         case PVR_FORMAT_RGBA8888:
-            out = {TEXTURE_FORMAT_ARGB, ConvertPixelsRGBA8888};
+            out = {TEXTURE_ARGB32, ConvertPixelsRGBA8888};
             return true;
         case PVR_FORMAT_I8:
-            out = {TEXTURE_FORMAT_ARGB, ConvertPixelsI8};
+            out = {TEXTURE_ARGB32, ConvertPixelsI8};
             return true;
         case PVR_FORMAT_PVRTC2:
-            out = {TEXTURE_FORMAT_ARGB, ConvertPixelsPVRTC2};
+            out = {TEXTURE_ARGB32, ConvertPixelsPVRTC2};
             return true;
         case PVR_FORMAT_PVRTC4:
-            out = {TEXTURE_FORMAT_ARGB, ConvertPixelsPVRTC4};
+            out = {TEXTURE_ARGB32, ConvertPixelsPVRTC4};
             return true;
         default:
             TV_LOG_ERROR(3, "Unknown pvr format for '%s'", name);
@@ -123,9 +123,9 @@ bool ResolveFormat(const SStexHeader& header, const char* name, SStexFormat& out
         }
     case STEX_SOURCE_ETC:
         if (header.format == ETC_FORMAT_DECODED)
-            out = {TEXTURE_FORMAT_ARGB, ConvertPixelsRGBA8888};
+            out = {TEXTURE_ARGB32, ConvertPixelsRGBA8888};
         else if (header.format == ETC_FORMAT_ETC1)
-            out = {TEXTURE_FORMAT_ARGB, ConvertPixelsETC1};
+            out = {TEXTURE_ARGB32, ConvertPixelsETC1};
         else
         {
             TV_LOG_ERROR(3, "Unknown etc format for '%s'", name);

@@ -21,10 +21,10 @@ enum ERendererResType : int32_t
     RENDERER_RES_VERTEX_DEF = 6,
 };
 
-// Engine texture formats.
+// Engine texture formats: what a cTexture holds and what the texture readers hand the back ends.
 enum ETextureFormat : int32_t
 {
-    TEXTURE_ARGB32 = 0,
+    TEXTURE_ARGB32 = 0, // 32-bit words A8R8G8B8, memory order B, G, R, A
     TEXTURE_A8 = 2,
     TEXTURE_DXT1 = 3,
     TEXTURE_DXT3 = 5,

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/Source/NiloServices/CNiloAtlasManager.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/Helpers/ImageHeaderProbe.h"
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
@@ -9,11 +10,9 @@
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
-#include "newrenderer/Source/Interfaces/Resources/ITextureAtlasManager.h"
 #include "newrenderer/Source/LowLevel/IRendererRes.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"
-#include "newrenderer/Source/ResourceManagers/CTextureAtlasManager.h"
 #include "platform/Source/IO/IStream.h"
 
 namespace Tovra
@@ -35,7 +34,7 @@ uint32_t ScaleByDensity(uint32_t pixels, uint32_t pixelsPerMetre)
 
 std::string CGfxImage::GetAlphaName(const std::string& name)
 {
-    return CTextureAtlasManager::InsertSuffix(name, "_alpha");
+    return CNiloAtlasManager::InsertSuffix(name, "_alpha");
 }
 
 vec2& CGfxImage::TransformUV(vec2& out, const vec2& in)
@@ -89,7 +88,7 @@ bool CGfxImage::Init(const std::string& name)
     m_Name = name;
 
     const std::shared_ptr<IGfxResourceEnvironment> environment = GetGfxResourceEnvironment();
-    const std::shared_ptr<ITextureAtlasManager> atlases =
+    const std::shared_ptr<INiloAtlasManager> atlases =
         environment ? environment->GetAtlasManager() : nullptr;
     if (atlases && atlases->GetTextureInfo(name, &m_Name, m_UVRect, &m_Rotated, &m_TextureWidth,
                                            &m_TextureHeight, &m_Width, &m_Height))

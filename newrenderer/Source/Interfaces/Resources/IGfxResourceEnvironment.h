@@ -15,7 +15,7 @@ class cTexture;
 class CGfxFontManager;
 class CGfxImage;
 class CGfxImageManager;
-class ITextureAtlasManager;
+class INiloAtlasManager;
 struct SFontDefinition;
 
 // The renderer option that keeps fonts from loading prepared static data.
@@ -26,7 +26,7 @@ class IGfxResourceEnvironment
 public:
     virtual ~IGfxResourceEnvironment() = default;
 
-    virtual std::shared_ptr<ITextureAtlasManager> GetAtlasManager() { return nullptr; }
+    virtual std::shared_ptr<INiloAtlasManager> GetAtlasManager() { return nullptr; }
     // What an image or font page without texture draws with.
     virtual std::shared_ptr<cTexture> GetDefaultTexture() { return nullptr; }
     virtual bool FindFontDefinition(const std::string& name, SFontDefinition& definition)
