@@ -5,8 +5,8 @@
 //   tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] [--seed N]
 //
 // --console FILE runs the file's lines through the project's command entry, one line per frame from the
-// first frame on; an empty line lets one frame pass without a command. Without --frames the run ends one
-// frame after the last line.
+// first frame the project is not loading on; an empty line lets one frame pass without a command. Without
+// --frames the game exits after the last line.
 //
 // Exit code 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line.
 #include "core/Source/NiloRandom.h"
@@ -102,12 +102,14 @@ private:
 
 void PrintUsage()
 {
-    std::fprintf(stderr, "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
-                         "[--seed N] [--console FILE]\n"
-                         "  --console FILE  runs the file's lines as console commands, one line per frame from the "
-                         "first frame;\n"
-                         "                  an empty line lets a frame pass; without --frames the run ends one "
-                         "frame after the last line\n");
+    std::fprintf(
+        stderr,
+        "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
+        "[--seed N] [--console FILE]\n"
+        "  --console FILE  runs the file's lines as console commands, one line per frame from the "
+        "first frame;\n"
+        "                  an empty line lets a frame pass; without --frames the game exits after the "
+        "last line\n");
 }
 
 bool ParseInteger(const char* text, long long minimum, long long maximum, long long& value)
@@ -235,8 +237,13 @@ bool QueueConsoleScript(SRunOptions& options)
         IInGameConsole::QueueCommand(line);
         ++count;
     }
+    // Without a frame count the run ends with the script: the game exits the normal way after the last
+    // line, and a generous frame limit still ends a run whose exit never comes.
     if (options.m_Frames < 0)
-        options.m_Frames = count + 1;
+    {
+        IInGameConsole::QueueCommand("exit");
+        options.m_Frames = count + 100000;
+    }
     return true;
 }
 

@@ -43,6 +43,10 @@ void IInGameConsole::ClearQueuedCommands()
 
 bool IInGameConsole::RunNextQueuedCommand()
 {
+    // Lines wait while the project loads its hierarchies in the background: they are meant for the game
+    // as it stands once loaded.
+    if (std::shared_ptr<CProject> project = CProject::GetInstance(); project && project->IsLoadingAsync())
+        return false;
     std::string line;
     {
         std::lock_guard<std::mutex> lock(Queue().m_Lock);
