@@ -1,31 +1,261 @@
 #pragma once
-// A 2-D scene: a plain scene object (not a 2-D object itself) whose transformation applies to the 2-D
-// objects directly below it and whose renderer scene receives their drawables. It registers itself with its
-// hierarchy as a render source. The scene classes (switchers, splash screens, overlays) build on it.
+// A 2-D scene: the node that turns a subtree into something the player sees. It is a plain scene object (not
+// a 2-D object itself) that owns a renderer scene for the drawables below it and a view onto its content: a
+// rectangle in scene units stretched over the screen. It moves the view when content asks for a zoom, when
+// the player drags or pinches, or when a carried object reaches a screen edge, and queues the render passes
+// of its content once per frame.
 
+#include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/NiloEnums.h"
+#include "core/Source/RTTI/Reference.h"
 
 namespace Tovra
 {
+class CZoomingRectangle;
+class IDeviceTypeInfo;
 class IGfxScene2D;
+class ISceneRenderTexture;
+struct SDragGestureEventInfo;
+struct SGestureEventInfo;
+struct SGrabGestureEventInfo;
+
+// Where and how far a scene's view may move.
+struct SZoomArea
+{
+    rect m_Rect{0.0f, 0.0f, 1024.0f, 768.0f};
+    bool m_AllowDeformation = true;
+    bool m_AllowUserDragging = true;
+    bool m_AllowUserZooming = true;
+    vec2 m_StartPositionAlign{0.5f, 0.5f};
+    // 0: the maximum zoom factor comes from the device; 1: from m_MaxZoomFactor.
+    int32_t m_MaxZoomMode = 0;
+    float m_MaxZoomFactor = 1.0f;
+
+    float Width() const { return m_Rect.right - m_Rect.left; }
+    float Height() const { return m_Rect.bottom - m_Rect.top; }
+};
+
+// Rectangle helpers of the view (left, top, right, bottom).
+namespace SceneRect
+{
+inline float Width(const rect& r)
+{
+    return r.right - r.left;
+}
+inline float Height(const rect& r)
+{
+    return r.bottom - r.top;
+}
+rect FromCorners(const vec2& a, const vec2& b);
+// Brings the rectangle to aspect ratio (width / height) by growing or shrinking one side; nothing while the
+// aspect is within 0.01 of it (or within the tolerance).
+rect FitAspect(const rect& r, float ratio, bool grow, const vec2& anchor, float tolerance = 0.01f);
+rect FitAspectCentered(const rect& r, float ratio, bool grow, float tolerance);
+rect ScaleAbout(const rect& r, float factor, const vec2& anchor);
+rect ShiftToCover(const rect& r, const rect& other);
+rect Union(const rect& a, const rect& b);
+bool Contains(const rect& r, const vec2& point);
+} // namespace SceneRect
 
 class CBaseScene2D : public CHierarchyObject, public IHierarchyRenderSource
 {
     TV_RTTI_CLASS(CBaseScene2D, CHierarchyObject)
 
 public:
-    const matrix4& GetTransformation() override { return m_Transformation; }
+    // Edge-scroll direction bits.
+    enum EEdgeScroll : uint8_t
+    {
+        kScrollLeft = 1,
+        kScrollRight = 2,
+        kScrollUp = 4,
+        kScrollDown = 8,
+    };
+
+    CBaseScene2D();
+    ~CBaseScene2D() override;
+
+    // ---- Added virtual operations
+    virtual vec2 GetNativeResolution() const;
+    virtual vec2 GetViewPosition() const { return m_ViewPosition; }
+    virtual void SetViewPosition(const vec2& position);
+    virtual vec2 GetViewSize() const { return m_ViewSize; }
+    virtual void SetViewSize(const vec2& size);
+    virtual vec2 GetZoomFactor() const;
+    virtual void SetZoomFactor(const vec2& zoom);
+    virtual SZoomArea GetDefaultZoomArea() const;
+    virtual bool IsDeformationAllowed() const;
+
+    // ---- Queries
+    SZoomArea GetZoomArea() const;
+    float GetMaxZoomFactor();
+    vec2 GetAreaZoomFactor() const;
+    float GetDeviceMaxZoomFactor();
+    float GetAtlasDownscaleFactor();
+    vec2 GetScreenSize() const;
+    rect GetVisibleRect() const;
+    vec2 ViewToScene(const vec2& point) const;
+    vec2 SceneToView(const vec2& point) const;
+    vec2 ViewVectorToScene(const vec2& vector) const;
+    vec2 SceneVectorToView(const vec2& vector) const;
+    bool IsScreenPointVisible(const vec2& point) const;
+    std::shared_ptr<IGfxScene2D> GetGfxScene() const { return m_RenderScene; }
+    bool IsZoomingBlocked() const { return m_ZoomingBlocked; }
+    void SetZoomingBlocked(bool blocked) { m_ZoomingBlocked = blocked; }
+    bool IsAnimating() const { return m_Animating; }
+    int32_t GetSceneType() const { return m_SceneType; }
+    void SetSceneType(int32_t type) { m_SceneType = type; }
+    void SetTextureDownscalePolicy(int32_t policy) { m_TextureDownscalePolicy = policy; }
+    bool IsCustomZoomAreaActive() const { return m_CustomAreaActive; }
+
+    // ---- View control; a duration of 0 or less applies the result at once
+    bool AnimateView(const vec2& position, const vec2& size, float duration);
+    void SetViewRect(const rect& r, float duration, bool clamp);
+    void ZoomCenteredOn(const vec2& center, float duration, const vec2& zoom, bool clamp);
+    void ZoomCenteredOn(const vec2& center, float duration, float zoom, bool clamp);
+    void ZoomToMaxCenteredOn(const vec2& center, float duration);
+    void ZoomToAnchor(float duration);
+    rect GetZoomRectAtPoint(const vec2& point, float zoom, bool clamp);
+    void ZoomAtPoint(const vec2& point, float duration, float zoom, bool clamp);
+    void BringPointsIntoView(const vec2& p1, const vec2& p2, float duration);
+    void BringPointsIntoView(const vec2& point, float duration)
+    {
+        BringPointsIntoView(point, point, duration);
+    }
+    void PanPointsIntoView(const vec2& p1, const vec2& p2, float duration);
+    void PanPointsIntoView(const vec2& point, float duration) { PanPointsIntoView(point, point, duration); }
+    void SetCustomZoomArea(const rect& area, float duration, bool allowDeformation);
+    void ClearCustomZoomArea(float duration, bool apply);
+    void SetExternalZoomingRectangle(const base_reference_ptr& reference, float duration);
+    rect ClampViewRect(const rect& r, const vec2& anchor);
+
+    // ---- Render texture
+    void RequestRenderToTexture(int32_t downscale);
+    int32_t GetRenderTextureDownscale() const { return m_RenderTextureDownscale; }
+    void SetRenderTextureName(const std::string& name) { m_RenderTextureName = name; }
+    // The texture shared by every scene; empty until a scene asked for it.
+    static std::shared_ptr<ISceneRenderTexture> GetSharedRenderTexture();
+    static void ReleaseSharedRenderTexture();
+
+    // ---- Gestures and edge scrolling
+    void OnGestureStart(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
+    void OnGestureUpdate(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
+    void OnGestureEnd(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
+    void OnGestureCancel(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
+    bool IsUserDragAllowed();
+    bool IsUserZoomAllowed();
+    bool StartUserDrag(const std::shared_ptr<CHierarchyObject>& target);
+    bool StartUserZoom(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
+    void UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& target, const SDragGestureEventInfo& drag);
+    void UpdateUserZoom(const SGestureEventInfo& pinch);
+    void StopEdgeScroll(const std::shared_ptr<CHierarchyObject>& target);
+    void AddEdgeScrollOwner(const std::shared_ptr<CHierarchyObject>& owner);
+    void RemoveEdgeScrollOwner(const std::shared_ptr<CHierarchyObject>& owner);
+    void SetEdgeScrollFromPoint(const vec2& point);
+    void ApplyEdgeScroll(float frameTime);
+    static SDragGestureEventInfo ConvertGrabToDrag(const SGrabGestureEventInfo& grab);
+    uint8_t GetEdgeScrollRequest() const { return m_EdgeScroll; }
+    vec2 GetEdgeScrollFactors() const { return m_EdgeScrollFactors; }
+    bool IsUserDragActive() const { return m_UserDragActive; }
+    bool IsUserZoomActive() const { return m_UserZoomActive; }
+    bool IsBottomEdgeEnabled() const { return m_BottomEdgeEnabled; }
+
+    // ---- Kept for the hierarchy's render sources and older callers
+    const matrix4& GetTransformation() override;
     void SetTransformation(const matrix4& transformation);
     std::shared_ptr<IGfxScene2D> GetRenderScene() const override { return m_RenderScene; }
     // Hands the scene to every drawable below.
     void SetRenderScene2D(const std::shared_ptr<IGfxScene2D>& scene);
-    void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    std::shared_ptr<CBaseScene2D> GetParentScene() const { return m_ParentScene.lock(); }
 
-private:
+    // ---- Inherited operations
+    void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void Destroy() override;
+    void Update(float frameTime) override;
+    void RefreshRenderState() override;
+    void OnParentMoved(CHierarchyObject* moved, int32_t depth) override;
+    void SetParent(CHierarchyObject* parent) override;
+    void EnterLocation() override;
+    void LeaveLocation() override;
+    void OnLoad() override;
+
+    static const char* const kMissingDeviceKey;
+
+protected:
+    void RecomputeTransformation();
+    void MarkTransformationDirty();
+    void AdvanceViewAnimation(float frameTime);
+    void LinkToParentScene();
+    bool IsEditorHierarchy() const;
+    // Applies a rectangle at once, clamped with anchor (0.5, 0.5).
+    void ApplyClamped(const rect& r);
+
+    // Reflected fields.
+    int32_t m_SceneType = SceneTypeLocation;
+    int32_t m_TextureDownscalePolicy = 0;
+    std::string m_RenderTextureName;
+    int32_t m_RenderTextureDownscale = 1;
+    reference_ptr<CZoomingRectangle> m_ExternalZoomingRectangle;
+
+    bool m_RenderTextureRequest = false;
     std::shared_ptr<IGfxScene2D> m_RenderScene;
+    vec2 m_ViewPosition{0.0f, 0.0f};
+    vec2 m_ViewSize{1024.0f, 768.0f};
     matrix4 m_Transformation;
+    bool m_TransformationDirty = true;
+    bool m_Animating = false;
+    float m_AnimationDuration = 0.0f;
+    float m_AnimationElapsed = 0.0f;
+    vec2 m_AnimationStartPosition{0.0f, 0.0f};
+    vec2 m_AnimationStartSize{0.0f, 0.0f};
+    vec2 m_AnimationTargetPosition{0.0f, 0.0f};
+    vec2 m_AnimationTargetSize{0.0f, 0.0f};
+    SZoomArea m_CustomZoomArea;
+    bool m_ZoomingBlocked = false;
+    uint8_t m_EdgeScroll = 0;
+    bool m_UserZoomActive = false;
+    bool m_UserDragActive = false;
+    bool m_CustomAreaActive = false;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_EdgeScrollOwners;
+    vec2 m_EdgeScrollFactors{0.0f, 0.0f};
+    bool m_BottomEdgeEnabled = false;
+    rect m_PinchStartRect;
+    vec2 m_PinchAnchor{0.0f, 0.0f};
+    std::weak_ptr<CBaseScene2D> m_ParentScene;
+    std::shared_ptr<IDeviceTypeInfo> m_AtlasDevice;
+    float m_CachedAtlasFactor = -1.0f;
+    std::shared_ptr<IDeviceTypeInfo> m_ZoomDevice;
+    float m_CachedDeviceMaxZoom = 1.0f;
+    bool m_ZoomDeviceCached = false;
 };
+
+// Questions the gesture handling asks of subsystems that may be absent (inventory, HUD, diary, travel map,
+// zoom scenes, hidden-object games); a question left unset is skipped, as a missing subsystem is.
+struct SSceneGestureQueries
+{
+    std::function<bool()> m_IsZoomOpen;
+    std::function<bool()> m_IsMinigameInPlay;
+    std::function<bool()> m_IsDiaryOpen;
+    std::function<bool(CHierarchy*)> m_IsTravelMapOpen;
+    std::function<bool()> m_IsNewObjectPanelShowing;
+    // Whether a HUD widget lies under the point (screen units).
+    std::function<bool(const vec2&)> m_IsHudWidgetAt;
+    // The inventory bar's height in screen units; false without an inventory.
+    std::function<bool(float&)> m_GetInventoryHeight;
+    // Whether the object lies inside the inventory's rectangle.
+    std::function<bool(const std::shared_ptr<CHierarchyObject>&)> m_IsInsideInventory;
+    // Whether an edge-scroll owner scrolls the scene itself at the moment.
+    std::function<bool(const std::shared_ptr<CHierarchyObject>&)> m_OwnerScrollsScene;
+    // A held item whose grab has started, or the inventory's item-holding mode 3: a grab pans the scene.
+    std::function<bool()> m_GrabPansScene;
+};
+SSceneGestureQueries& GetSceneGestureQueries();
+
+// The nearest ancestor of the object that is a 2-D scene; empty without one.
+std::shared_ptr<CBaseScene2D> FindParentScene(const CHierarchyObject* object);
 } // namespace Tovra

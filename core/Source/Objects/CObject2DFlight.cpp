@@ -8,38 +8,76 @@ bool CObject2DFlight::Start(CHierarchyObject2D* owner, const vec2& from, const v
                             int32_t /*mode*/, int32_t /*extra*/)
 {
     m_pOwner = owner;
+    m_Target = owner != nullptr ? owner->GetSelfAs<CHierarchyObject2D>() : nullptr;
     m_From = from;
     m_To = to;
     m_Duration = timeOrSpeed;
     m_Elapsed = 0.0f;
     m_Running = owner != nullptr && m_Duration > 0.0f;
     if (m_Running)
-        owner->SetPosition(from);
+        WritePosition(*owner, from);
     return m_Running;
 }
 
-void CObject2DFlight::Update(float frameTime)
+vec2 CObject2DFlight::Interpolate(float t) const
 {
-    if (!m_Running || m_pOwner == nullptr)
+    return m_From + (m_To - m_From) * t;
+}
+
+void CObject2DFlight::WritePosition(CHierarchyObject2D& target, const vec2& position) const
+{
+    if (m_Absolute)
+    {
+        target.SetPositionAbsolute(position);
+    }
+    else
+    {
+        target.SetPosition(position);
+    }
+}
+
+// The owner is reached through a weak reference when it was made by the hierarchy, so a flight that
+// outlives its object does nothing; owners built outside one are used as given.
+static CHierarchyObject2D* Resolve(const std::weak_ptr<CHierarchyObject2D>& target, CHierarchyObject2D* owner,
+                                   std::shared_ptr<CHierarchyObject2D>& keep)
+{
+    keep = target.lock();
+    if (keep)
+        return keep.get();
+    return target.owner_before(std::weak_ptr<CHierarchyObject2D>{}) ||
+                   std::weak_ptr<CHierarchyObject2D>{}.owner_before(target)
+               ? nullptr
+               : owner;
+}
+
+void CObject2DFlight::Step(float frameTime)
+{
+    std::shared_ptr<CHierarchyObject2D> keep;
+    CHierarchyObject2D* target = Resolve(m_Target, m_pOwner, keep);
+    if (!m_Running || target == nullptr)
         return;
     m_Elapsed += frameTime;
-    if (m_Elapsed >= m_Duration)
+    const float t = m_Elapsed / m_Duration;
+    if (t >= 1.0f)
     {
         Finish();
         return;
     }
-    const float progress = m_Elapsed / m_Duration;
-    m_pOwner->SetPosition(m_From + (m_To - m_From) * progress);
-    m_pOwner->FireEvent("OnFlightUpdate");
+    vec2 position{0.0f, 0.0f};
+    position = Interpolate(t);
+    WritePosition(*target, position);
+    target->FireEvent("OnFlightUpdate");
 }
 
 void CObject2DFlight::Finish()
 {
-    if (!m_Running || m_pOwner == nullptr)
+    std::shared_ptr<CHierarchyObject2D> keep;
+    CHierarchyObject2D* target = Resolve(m_Target, m_pOwner, keep);
+    if (!m_Running || target == nullptr)
         return;
     m_Running = false;
     m_Elapsed = m_Duration;
-    m_pOwner->SetPosition(m_To);
-    m_pOwner->NotifyFlightFinished();
+    WritePosition(*target, m_To);
+    target->NotifyFlightFinished();
 }
 } // namespace Tovra

@@ -683,8 +683,30 @@ void CProject::CollectSwitchers()
 
 // ---- Frame -----------------------------------------------------------------------------------------------
 
+namespace
+{
+// Set while a frame's update runs. A step of the frame that asks for a whole frame of its own (the
+// application going to the background from an input or dialog handler) would otherwise update and render
+// the hierarchies from inside their own update.
+thread_local bool t_FrameRunning = false;
+
+struct SFrameScope
+{
+    SFrameScope() { t_FrameRunning = true; }
+    ~SFrameScope() { t_FrameRunning = false; }
+    SFrameScope(const SFrameScope&) = delete;
+    SFrameScope& operator=(const SFrameScope&) = delete;
+};
+} // namespace
+
 void CProject::UpdateProject(double frameTime)
 {
+    if (t_FrameRunning)
+    {
+        TV_LOG_WARNING(1, "Frame requested while a frame is running; skipped");
+        return;
+    }
+    SFrameScope frameScope;
     IInGameConsole::GetInstance()->Update(static_cast<float>(frameTime));
     const auto updateStart = std::chrono::steady_clock::now();
     {
@@ -754,6 +776,11 @@ void CProject::UpdateProject(double frameTime)
 
 void CProject::RenderProject()
 {
+    if (t_FrameRunning)
+    {
+        TV_LOG_WARNING(1, "Frame requested while a frame is running; skipped");
+        return;
+    }
     const auto renderStart = std::chrono::steady_clock::now();
     if (m_FastForward && !m_FastForwardWithResources)
         return;

@@ -1,0 +1,370 @@
+// The player-facing half of the 2-D scene: following drag and pinch gestures to pan and zoom the view, and
+// scrolling the view by itself while something is carried near a screen edge.
+
+#include <algorithm>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Objects/GestureEventInfo.h"
+#include "core/Source/Porting/IPortingManager.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/nilo.h"
+
+namespace Tovra
+{
+namespace
+{
+vec2 WideScreenSize()
+{
+    const SScreenSize& size = CProject::GetWideScreenSize();
+    if (size.m_Width <= 0 || size.m_Height <= 0)
+        return vec2{1024.0f, 768.0f};
+    return vec2{static_cast<float>(size.m_Width), static_cast<float>(size.m_Height)};
+}
+
+bool Ask(const std::function<bool()>& question)
+{
+    return question && question();
+}
+
+// Carried objects of these classes move themselves and never scroll the scene.
+bool IsSelfMovingWidget(const std::shared_ptr<CHierarchyObject>& target)
+{
+    for (const char* name : {"CDragWidget", "CInventoryGrabWidget"})
+    {
+        if (std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name); type && target->IsKindOf(type))
+            return true;
+    }
+    return false;
+}
+
+bool Overlaps(const rect& a, const rect& b)
+{
+    const float width = std::min(a.right, b.right) - std::max(a.left, b.left);
+    const float height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
+    return width > 0.0f && height > 0.0f;
+}
+} // namespace
+
+bool CBaseScene2D::IsUserDragAllowed()
+{
+    const SZoomArea area = GetZoomArea();
+    const float dx = area.Width() - m_ViewSize.x;
+    const float dy = area.Height() - m_ViewSize.y;
+    if (!(dx * dx + dy * dy > 0.25f))
+        return false;
+    if (!area.m_AllowUserDragging)
+        return false;
+    const SSceneGestureQueries& queries = GetSceneGestureQueries();
+    if (Ask(queries.m_IsZoomOpen) || m_ZoomingBlocked || m_Animating)
+        return false;
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
+    if (porting && !porting->IsSceneZoomEnabled())
+        return false;
+    if (auto project = std::dynamic_pointer_cast<CProject>(GetProject());
+        project && project->IsInGameMenuShown())
+        return false;
+    if (m_pHierarchy != nullptr && m_pHierarchy->GetTopDialog())
+        return false;
+    if (Ask(queries.m_IsMinigameInPlay) || Ask(queries.m_IsDiaryOpen) ||
+        Ask(queries.m_IsNewObjectPanelShowing))
+        return false;
+    if (queries.m_IsTravelMapOpen && queries.m_IsTravelMapOpen(m_pHierarchy))
+        return false;
+    return true;
+}
+
+bool CBaseScene2D::IsUserZoomAllowed()
+{
+    if (!(GetMaxZoomFactor() > 1.0f))
+        return false;
+    const SZoomArea area = GetZoomArea();
+    if (!area.m_AllowUserZooming)
+        return false;
+    const SSceneGestureQueries& queries = GetSceneGestureQueries();
+    if (Ask(queries.m_IsZoomOpen) || m_ZoomingBlocked || m_Animating)
+        return false;
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
+    if (porting && !porting->IsSceneZoomEnabled())
+        return false;
+    if (auto project = std::dynamic_pointer_cast<CProject>(GetProject());
+        project && project->IsInGameMenuShown())
+        return false;
+    if (m_pHierarchy != nullptr && m_pHierarchy->GetTopDialog())
+        return false;
+    if (Ask(queries.m_IsMinigameInPlay) || Ask(queries.m_IsDiaryOpen) ||
+        Ask(queries.m_IsNewObjectPanelShowing))
+        return false;
+    if (queries.m_IsTravelMapOpen && queries.m_IsTravelMapOpen(m_pHierarchy))
+        return false;
+    return true;
+}
+
+bool CBaseScene2D::StartUserDrag(const std::shared_ptr<CHierarchyObject>& target)
+{
+    const SSceneGestureQueries& queries = GetSceneGestureQueries();
+    m_BottomEdgeEnabled = !(target && queries.m_IsInsideInventory && queries.m_IsInsideInventory(target));
+    return IsUserDragAllowed();
+}
+
+bool CBaseScene2D::StartUserZoom(const std::shared_ptr<CHierarchyObject>& target,
+                                 const SGestureEventInfo& gesture)
+{
+    if (target || !IsUserZoomAllowed())
+        return false;
+    m_PinchStartRect = GetVisibleRect();
+    m_PinchAnchor = (ViewToScene(gesture.m_Center) - m_ViewPosition);
+    m_PinchAnchor = vec2{m_PinchAnchor.x / m_ViewSize.x, m_PinchAnchor.y / m_ViewSize.y};
+    return true;
+}
+
+void CBaseScene2D::OnGestureStart(const std::shared_ptr<CHierarchyObject>& target,
+                                  const SGestureEventInfo& gesture)
+{
+    if (gesture.m_Kind == GESTURE_DRAG || gesture.m_Kind == GESTURE_SCENE_DRAG)
+    {
+        m_UserDragActive = StartUserDrag(target);
+    }
+    else if (gesture.m_Kind == GESTURE_PINCH)
+    {
+        m_UserZoomActive = StartUserZoom(target, gesture);
+    }
+}
+
+void CBaseScene2D::OnGestureUpdate(const std::shared_ptr<CHierarchyObject>& target,
+                                   const SGestureEventInfo& gesture)
+{
+    if ((gesture.m_Kind == GESTURE_DRAG || gesture.m_Kind == GESTURE_SCENE_DRAG) && m_UserDragActive)
+    {
+        if (const auto* drag = dynamic_cast<const SDragGestureEventInfo*>(&gesture))
+            UpdateUserDrag(target, *drag);
+    }
+    else if (gesture.m_Kind == GESTURE_PINCH && m_UserZoomActive)
+    {
+        UpdateUserZoom(gesture);
+    }
+    else if (gesture.m_Kind == GESTURE_GRAB)
+    {
+        const auto* grab = dynamic_cast<const SGrabGestureEventInfo*>(&gesture);
+        if (grab == nullptr)
+            return;
+        const SDragGestureEventInfo drag = ConvertGrabToDrag(*grab);
+        // A held item that pans the scene has no carried object; anything else edge-scrolls with it.
+        const std::shared_ptr<CHierarchyObject> carried =
+            Ask(GetSceneGestureQueries().m_GrabPansScene) ? nullptr : target;
+        if (grab->m_State == GRAB_STARTED)
+        {
+            m_UserDragActive = StartUserDrag(carried);
+        }
+        else if (grab->m_State == GRAB_UPDATED && m_UserDragActive)
+        {
+            UpdateUserDrag(carried, drag);
+        }
+    }
+}
+
+void CBaseScene2D::OnGestureEnd(const std::shared_ptr<CHierarchyObject>& target,
+                                const SGestureEventInfo& gesture)
+{
+    if ((gesture.m_Kind == GESTURE_DRAG || gesture.m_Kind == GESTURE_SCENE_DRAG) && m_UserDragActive)
+    {
+        StopEdgeScroll(target);
+        m_UserDragActive = false;
+    }
+    else if (gesture.m_Kind == GESTURE_PINCH && m_UserZoomActive)
+    {
+        m_UserZoomActive = false;
+    }
+    else if (gesture.m_Kind == GESTURE_GRAB && m_UserDragActive)
+    {
+        const auto* grab = dynamic_cast<const SGrabGestureEventInfo*>(&gesture);
+        if (grab != nullptr && (grab->m_State == GRAB_ENDED || grab->m_State == GRAB_CANCELLED))
+        {
+            StopEdgeScroll(target);
+            m_UserDragActive = false;
+        }
+    }
+}
+
+void CBaseScene2D::OnGestureCancel(const std::shared_ptr<CHierarchyObject>& target,
+                                   const SGestureEventInfo& gesture)
+{
+    OnGestureEnd(target, gesture);
+}
+
+void CBaseScene2D::StopEdgeScroll(const std::shared_ptr<CHierarchyObject>& /*target*/)
+{
+    m_EdgeScroll = 0;
+    m_BottomEdgeEnabled = false;
+}
+
+void CBaseScene2D::UpdateUserZoom(const SGestureEventInfo& pinch)
+{
+    if (!(pinch.m_Scale > 0.0f))
+        return;
+    const rect scaled = SceneRect::ScaleAbout(m_PinchStartRect, 1.0f / pinch.m_Scale, m_PinchAnchor);
+    const rect clamped = ClampViewRect(scaled, m_PinchAnchor);
+    AnimateView(vec2{clamped.left, clamped.top}, vec2{SceneRect::Width(clamped), SceneRect::Height(clamped)},
+                0.0f);
+}
+
+void CBaseScene2D::UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& target,
+                                  const SDragGestureEventInfo& drag)
+{
+    const SSceneGestureQueries& queries = GetSceneGestureQueries();
+    for (const auto& entry : m_EdgeScrollOwners)
+    {
+        std::shared_ptr<CHierarchyObject> owner = entry.lock();
+        if (owner && queries.m_OwnerScrollsScene && queries.m_OwnerScrollsScene(owner))
+            return;
+    }
+    if (target)
+    {
+        m_EdgeScroll = 0;
+        m_EdgeScrollFactors = vec2{0.0f, 0.0f};
+        if (IsSelfMovingWidget(target))
+            return;
+        const vec2 wide = WideScreenSize();
+        rect inner{0.1f * wide.x, 0.1f * wide.y, 0.9f * wide.x, 0.9f * wide.y};
+        const rect dragged =
+            SceneRect::FromCorners(drag.m_StartPoint, drag.m_StartPoint + drag.m_Translation);
+        float inventoryHeight = 0.0f;
+        if (queries.m_GetInventoryHeight && queries.m_GetInventoryHeight(inventoryHeight))
+        {
+            CNilo* root = CNilo::Peek();
+            std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
+            const float offset = porting ? porting->GetDragOffset().y : 0.0f;
+            inner.bottom -= std::max(inventoryHeight + offset, 0.0f);
+            if (!Overlaps(dragged, rect{0.0f, inner.bottom, wide.x, wide.y}))
+                m_BottomEdgeEnabled = true;
+        }
+        const float marginY = inner.top;
+        const float marginX = inner.left;
+        if (dragged.top < inner.top)
+        {
+            m_EdgeScroll |= kScrollUp;
+            m_EdgeScrollFactors.y += 1.0f - dragged.top / marginY;
+        }
+        else if (dragged.bottom > inner.bottom && m_BottomEdgeEnabled)
+        {
+            m_EdgeScroll |= kScrollDown;
+            m_EdgeScrollFactors.y += (dragged.bottom - inner.bottom) / marginY;
+        }
+        if (dragged.left < inner.left)
+        {
+            m_EdgeScroll |= kScrollLeft;
+            m_EdgeScrollFactors.x += 1.0f - dragged.left / marginX;
+        }
+        else if (dragged.right > inner.right)
+        {
+            m_EdgeScroll |= kScrollRight;
+            m_EdgeScrollFactors.x += (dragged.right - inner.right) / marginX;
+        }
+        m_EdgeScrollFactors.x = std::min(m_EdgeScrollFactors.x, 1.0f);
+        m_EdgeScrollFactors.y = std::min(m_EdgeScrollFactors.y, 1.0f);
+        return;
+    }
+    if (queries.m_IsHudWidgetAt && queries.m_IsHudWidgetAt(drag.m_StartPoint + drag.m_Translation))
+    {
+        m_EdgeScroll = 0;
+        m_EdgeScrollFactors = vec2{0.0f, 0.0f};
+        return;
+    }
+    const vec2 d = ViewVectorToScene(drag.m_Movement) * -1.0f;
+    ApplyClamped(SceneRect::FromCorners(m_ViewPosition + d, m_ViewPosition + m_ViewSize + d));
+}
+
+void CBaseScene2D::AddEdgeScrollOwner(const std::shared_ptr<CHierarchyObject>& owner)
+{
+    if (!owner)
+        return;
+    for (const auto& entry : m_EdgeScrollOwners)
+    {
+        if (entry.lock() == owner)
+            return;
+    }
+    m_EdgeScrollOwners.push_back(owner);
+}
+
+void CBaseScene2D::RemoveEdgeScrollOwner(const std::shared_ptr<CHierarchyObject>& owner)
+{
+    for (auto it = m_EdgeScrollOwners.begin(); it != m_EdgeScrollOwners.end(); ++it)
+    {
+        if (it->lock() == owner)
+        {
+            m_EdgeScrollOwners.erase(it);
+            return;
+        }
+    }
+}
+
+void CBaseScene2D::SetEdgeScrollFromPoint(const vec2& point)
+{
+    m_EdgeScroll = 0;
+    m_EdgeScrollFactors = vec2{0.0f, 0.0f};
+    const vec2 wide = WideScreenSize();
+    const float quarterH = 0.25f * wide.y;
+    const float quarterW = 0.25f * wide.x;
+    if (point.y < quarterH)
+    {
+        m_EdgeScroll |= kScrollUp;
+        m_EdgeScrollFactors.y = 1.0f - point.y / quarterH;
+    }
+    else if (point.y > 0.75f * wide.y)
+    {
+        m_EdgeScroll |= kScrollDown;
+        m_EdgeScrollFactors.y = (point.y - 0.75f * wide.y) / quarterH;
+    }
+    if (point.x < quarterW)
+    {
+        m_EdgeScroll |= kScrollLeft;
+        m_EdgeScrollFactors.x = 1.0f - point.x / quarterW;
+    }
+    else if (point.x > 0.75f * wide.x)
+    {
+        m_EdgeScroll |= kScrollRight;
+        m_EdgeScrollFactors.x = (point.x - 0.75f * wide.x) / quarterW;
+    }
+}
+
+void CBaseScene2D::ApplyEdgeScroll(float frameTime)
+{
+    if (m_EdgeScroll == 0)
+        return;
+    const float speed = GetProject() ? CProject::GetScreenScrollSpeed() : 300.0f;
+    vec2 delta{0.0f, 0.0f};
+    if (m_EdgeScroll & kScrollUp)
+        delta.y -= speed;
+    if (m_EdgeScroll & kScrollDown)
+        delta.y += speed;
+    if (m_EdgeScroll & kScrollLeft)
+        delta.x -= speed;
+    if (m_EdgeScroll & kScrollRight)
+        delta.x += speed;
+    m_EdgeScroll = 0;
+    if (frameTime == 0.0f)
+        return;
+    delta = vec2{delta.x * m_EdgeScrollFactors.x * frameTime, delta.y * m_EdgeScrollFactors.y * frameTime};
+    ApplyClamped(SceneRect::FromCorners(m_ViewPosition + delta, m_ViewPosition + m_ViewSize + delta));
+}
+
+SDragGestureEventInfo CBaseScene2D::ConvertGrabToDrag(const SGrabGestureEventInfo& grab)
+{
+    SDragGestureEventInfo drag;
+    drag.m_Kind = grab.m_Kind;
+    drag.m_Position = grab.m_Position;
+    drag.m_Center = grab.m_Center;
+    drag.m_Scale = grab.m_Scale;
+    drag.m_StartPoint = grab.m_StartPoint;
+    drag.m_Translation = grab.m_Translation;
+    drag.m_Movement = grab.m_Movement;
+    drag.m_Velocity = grab.m_Velocity;
+    drag.m_State = grab.m_State;
+    drag.m_Object = grab.m_Object;
+    drag.m_Target = grab.m_Target;
+    return drag;
+}
+} // namespace Tovra

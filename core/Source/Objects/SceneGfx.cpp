@@ -1,0 +1,27 @@
+#include "core/Source/Objects/SceneGfx.h"
+
+#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+
+namespace Tovra
+{
+namespace
+{
+std::shared_ptr<ISceneGfx>& Override()
+{
+    static std::shared_ptr<ISceneGfx> s_Override;
+    return s_Override;
+}
+} // namespace
+
+std::shared_ptr<ISceneGfx> GetSceneGfx()
+{
+    if (Override())
+        return Override();
+    return std::dynamic_pointer_cast<ISceneGfx>(GetGfx2DRenderer());
+}
+
+void SetSceneGfxOverride(const std::shared_ptr<ISceneGfx>& gfx)
+{
+    Override() = gfx;
+}
+} // namespace Tovra

@@ -1,0 +1,63 @@
+// A frame is never run from inside another: a step of the project's update that asks for a whole frame (as
+// entering the background does) gets the running one.
+
+#include <gtest/gtest.h>
+
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "ScenesTestSupport.h"
+#include "core/Source/ProjectObjects/CProject.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+class CFrameAsker : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CFrameAsker, CHierarchyObject)
+
+public:
+    void AskForFrame()
+    {
+        ++m_Asked;
+        if (std::shared_ptr<CProject> project = m_Project.lock())
+        {
+            project->UpdateProject(0.0);
+            project->RenderProject();
+        }
+    }
+
+    std::weak_ptr<CProject> m_Project;
+    int m_Asked = 0;
+};
+} // namespace
+
+TV_RTTI_IMPLEMENT(CFrameAsker, 0)
+bool CFrameAsker::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("AskForFrame", &CFrameAsker::AskForFrame));
+    return true;
+}
+
+TEST(ProjectFrame, AFrameAskedForInsideAFrameIsSkipped)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("demo", nullptr);
+    ASSERT_TRUE(project);
+    auto asker = hierarchy->CreateObject<CFrameAsker>("Asker", nullptr);
+    asker->m_Project = project;
+    ASSERT_TRUE(project->ConnectTriggerTo("UpdateWorkingThread", asker.get(), "AskForFrame"));
+    const uint64_t before = project->GetFramesUpdated();
+    {
+        CLogLines log;
+        project->UpdateProject(0.05);
+        EXPECT_EQ(asker->m_Asked, 1);
+        EXPECT_EQ(project->GetFramesUpdated(), before + 1);
+        EXPECT_EQ(log.CountOf("Frame requested while a frame is running; skipped"), 2);
+    }
+    // Outside a frame the same requests run normally.
+    asker->AskForFrame();
+    EXPECT_EQ(project->GetFramesUpdated(), before + 2);
+    project->DisconnectTriggerFrom("UpdateWorkingThread", asker.get(), "AskForFrame");
+    hierarchy->Finalize();
+}
+} // namespace Tovra::Test

@@ -1,0 +1,282 @@
+// Zooming rectangles, the two zoom actions, tap indicators, and the scene's gestures and edge scrolling.
+
+#include <gtest/gtest.h>
+
+#include "ScenesTestSupport.h"
+#include "core/Source/Objects/CNonWideScene2D.h"
+#include "core/Source/Objects/CSceneZoomActions.h"
+#include "core/Source/Objects/CTapIndicator.h"
+#include "core/Source/Objects/CZoomingRectangle.h"
+#include "core/Source/Objects/GestureEventInfo.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+std::shared_ptr<CNonWideScene2D> MakeScene(SHierarchyHolder& holder, const rect& area, float maxZoom)
+{
+    auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
+    scene->SetVisibleRect(area);
+    scene->SetMaxZoom(1, maxZoom);
+    scene->ZoomToAnchor(0.0f);
+    return scene;
+}
+
+SDragGestureEventInfo Drag(const vec2& start, const vec2& translation, const vec2& movement = {})
+{
+    SDragGestureEventInfo drag;
+    drag.m_Kind = GESTURE_DRAG;
+    drag.m_StartPoint = start;
+    drag.m_Translation = translation;
+    drag.m_Movement = movement;
+    return drag;
+}
+} // namespace
+
+TEST(ZoomingRectangle, AreaIsFittedToTheScenesAspectUnlessDeformationIsAllowed)
+{
+    SHierarchyHolder holder;
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 1024.0f, 768.0f}, 1.0f);
+    auto zoomRect = Make<CZoomingRectangle>(*holder.m_Hierarchy, "Rect", scene);
+    zoomRect->SetPosition(vec2{100.0f, 100.0f});
+    zoomRect->SetWidth(400.0f);
+    zoomRect->SetHeight(200.0f);
+    zoomRect->UpdateZoomArea();
+    const rect area = zoomRect->GetZoomArea().m_Rect;
+    EXPECT_NEAR(SceneRect::Width(area) / SceneRect::Height(area), 4.0f / 3.0f, 1e-4f);
+    EXPECT_NEAR(SceneRect::Height(area), 200.0f, 1e-3f);
+    EXPECT_NEAR(area.left, 100.0f + (400.0f - 200.0f * 4.0f / 3.0f) / 2.0f, 1e-3f);
+    EXPECT_FALSE(zoomRect->GetZoomArea().m_AllowUserZooming);
+    EXPECT_TRUE(zoomRect->GetZoomArea().m_AllowUserDragging);
+}
+
+TEST(ZoomingRectangle, SettingItMovesTheViewAndEndsAPinch)
+{
+    SHierarchyHolder holder;
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    SGestureEventInfo pinch;
+    pinch.m_Kind = GESTURE_PINCH;
+    pinch.m_Center = vec2{512.0f, 384.0f};
+    scene->OnGestureStart(nullptr, pinch);
+    ASSERT_TRUE(scene->IsUserZoomActive());
+
+    auto zoomRect = Make<CZoomingRectangle>(*holder.m_Hierarchy, "Rect", scene);
+    zoomRect->SetPosition(vec2{100.0f, 100.0f});
+    zoomRect->SetWidth(400.0f);
+    zoomRect->SetHeight(300.0f);
+    auto action = Make<CSetZoomingRectangleAction>(*holder.m_Hierarchy, "Set", scene);
+    action->m_ZoomingRectangle.Set(zoomRect);
+    action->m_Time = 0.0f;
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_FALSE(scene->IsUserZoomActive());
+    // The scene unzoomed shows 2048 x 1536 over 1024 x 768: the rectangle's screen position is half in scene
+    // units... the view now covers the rectangle's area.
+    const rect area = scene->GetZoomArea().m_Rect;
+    EXPECT_EQ(scene->GetVisibleRect(), area);
+
+    // An empty rectangle returns the scene to its own area.
+    action->m_ZoomingRectangle.Reset();
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_EQ(scene->GetZoomArea().m_Rect, (rect{0.0f, 0.0f, 2048.0f, 1536.0f}));
+}
+
+TEST(EnsureSceneZoom, ZoomsOnlyWhenTheSceneIsOnTheWrongSideOfTheFactor)
+{
+    const struct
+    {
+        float m_Start;
+        bool m_Greater;
+        float m_Expected;
+    } cases[] = {{1.0f, true, 1.1f}, {1.5f, true, 1.5f}, {1.5f, false, 1.1f}, {1.0f, false, 1.0f}};
+    for (const auto& c : cases)
+    {
+        SHierarchyHolder holder;
+        auto scene = MakeScene(holder, rect{0.0f, 0.0f, 1024.0f, 768.0f}, 4.0f);
+        scene->ZoomCenteredOn(vec2{512.0f, 384.0f}, 0.0f, c.m_Start, true);
+        auto action = Make<CEnsureSceneZoomAction>(*holder.m_Hierarchy, "Ensure", scene);
+        action->m_ZoomShouldBeGreater = c.m_Greater;
+        action->m_Time = 0.0f;
+        EXPECT_TRUE(action->FireAction());
+        EXPECT_NEAR(768.0f / scene->GetViewSize().y, c.m_Expected, 1e-4f) << c.m_Start << " " << c.m_Greater;
+    }
+    SHierarchyHolder holder;
+    auto orphan = Make<CEnsureSceneZoomAction>(*holder.m_Hierarchy, "Orphan", nullptr);
+    EXPECT_FALSE(orphan->FireAction());
+    auto orphanSet = Make<CSetZoomingRectangleAction>(*holder.m_Hierarchy, "OrphanSet", nullptr);
+    EXPECT_FALSE(orphanSet->FireAction());
+}
+
+TEST(TapIndicator, RemovesItselfWhenItsSourceEndsOrAtOnceWithoutOne)
+{
+    SHierarchyHolder holder;
+    auto lonely = Make<CTapIndicator>(*holder.m_Hierarchy, "Lonely", nullptr);
+    lonely->OnLoad();
+    EXPECT_TRUE(lonely->HasTargetEnded());
+    const NILO_GUID lonelyId = lonely->GetGuid();
+    lonely.reset();
+    holder->Update(0.1f);
+    EXPECT_FALSE(holder->FindObjectByGuid(lonelyId));
+
+    auto source = Make<CTapIndicator>(*holder.m_Hierarchy, "Source", nullptr);
+    auto indicator = Make<CTapIndicator>(*holder.m_Hierarchy, "Indicator", nullptr);
+    // A source without "OnEnd" or "OnStop" cannot end the indicator: it ends at once.
+    indicator->SetEndEventSource(source);
+    indicator->OnLoad();
+    EXPECT_TRUE(indicator->HasTargetEnded());
+}
+
+TEST(SceneGestures, DragIsRefusedWhenThereIsNothingToPanOrAnAnimationRuns)
+{
+    SHierarchyHolder holder;
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 1024.0f, 768.0f}, 1.0f);
+    EXPECT_FALSE(scene->IsUserDragAllowed());
+    EXPECT_FALSE(scene->IsUserZoomAllowed());
+    auto large = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    large->ZoomCenteredOn(vec2{1024.0f, 768.0f}, 0.0f, 2.0f, true);
+    EXPECT_TRUE(large->IsUserDragAllowed());
+    EXPECT_TRUE(large->IsUserZoomAllowed());
+    large->AnimateView(vec2{0.0f, 0.0f}, large->GetViewSize(), 1.0f);
+    EXPECT_FALSE(large->IsUserDragAllowed());
+    large->AnimateView(large->GetViewPosition(), large->GetViewSize(), 0.0f);
+    large->SetZoomingBlocked(true);
+    EXPECT_FALSE(large->IsUserZoomAllowed());
+}
+
+TEST(SceneGestures, APinchOnAnObjectNeverZooms)
+{
+    SHierarchyHolder holder;
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    auto object = Make<CHierarchyObject2D>(*holder.m_Hierarchy, "Object", scene);
+    SGestureEventInfo pinch;
+    pinch.m_Kind = GESTURE_PINCH;
+    pinch.m_Center = vec2{512.0f, 384.0f};
+    scene->OnGestureStart(object, pinch);
+    EXPECT_FALSE(scene->IsUserZoomActive());
+    scene->OnGestureStart(nullptr, pinch);
+    ASSERT_TRUE(scene->IsUserZoomActive());
+    pinch.m_Scale = 2.0f;
+    scene->OnGestureUpdate(nullptr, pinch);
+    EXPECT_NEAR(scene->GetViewSize().x, 1024.0f, 1e-2f);
+    scene->OnGestureEnd(nullptr, pinch);
+    EXPECT_FALSE(scene->IsUserZoomActive());
+}
+
+TEST(SceneGestures, PanningMovesTheViewAgainstTheFinger)
+{
+    SHierarchyHolder holder;
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    scene->ZoomCenteredOn(vec2{1024.0f, 768.0f}, 0.0f, 2.0f, true);
+    const vec2 before = scene->GetViewPosition();
+    auto drag = Drag(vec2{500.0f, 400.0f}, vec2{-100.0f, 0.0f}, vec2{-100.0f, 0.0f});
+    scene->OnGestureStart(nullptr, drag);
+    ASSERT_TRUE(scene->IsUserDragActive());
+    scene->OnGestureUpdate(nullptr, drag);
+    EXPECT_NEAR(scene->GetViewPosition().x, before.x + 100.0f, 1e-2f);
+    // A pan over a HUD widget does not move the view.
+    GetSceneGestureQueries().m_IsHudWidgetAt = [](const vec2&) { return true; };
+    scene->OnGestureUpdate(nullptr, drag);
+    GetSceneGestureQueries().m_IsHudWidgetAt = nullptr;
+    EXPECT_NEAR(scene->GetViewPosition().x, before.x + 100.0f, 1e-2f);
+    scene->OnGestureCancel(nullptr, drag);
+    EXPECT_FALSE(scene->IsUserDragActive());
+}
+
+TEST(SceneGestures, CarriedObjectsNearTheEdgesRequestScrollingWithCappedFactors)
+{
+    SHierarchyHolder holder;
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    auto carried = Make<CHierarchyObject2D>(*holder.m_Hierarchy, "Carried", scene);
+    const struct
+    {
+        const char* m_Name;
+        vec2 m_Start;
+        vec2 m_Translation;
+        uint8_t m_Bits;
+        vec2 m_Factors;
+    } cases[] = {
+        {"middle", vec2{500.0f, 400.0f}, vec2{10.0f, 0.0f}, 0, vec2{0.0f, 0.0f}},
+        {"5% from the top", vec2{500.0f, 38.4f}, vec2{0.0f, 0.0f}, CBaseScene2D::kScrollUp, vec2{0.0f, 0.5f}},
+        {"at the top", vec2{500.0f, 0.0f}, vec2{0.0f, 0.0f}, CBaseScene2D::kScrollUp, vec2{0.0f, 1.0f}},
+        {"beyond the top", vec2{500.0f, -200.0f}, vec2{0.0f, 0.0f}, CBaseScene2D::kScrollUp,
+         vec2{0.0f, 1.0f}},
+        {"right", vec2{1000.0f, 400.0f}, vec2{0.0f, 0.0f}, CBaseScene2D::kScrollRight,
+         vec2{(1000.0f - 921.6f) / 102.4f, 0.0f}},
+        {"bottom", vec2{500.0f, 730.0f}, vec2{0.0f, 0.0f}, CBaseScene2D::kScrollDown,
+         vec2{0.0f, (730.0f - 691.2f) / 76.8f}},
+    };
+    for (const auto& c : cases)
+    {
+        auto drag = Drag(c.m_Start, c.m_Translation);
+        scene->OnGestureStart(carried, drag);
+        ASSERT_TRUE(scene->IsUserDragActive()) << c.m_Name;
+        scene->OnGestureUpdate(carried, drag);
+        EXPECT_EQ(scene->GetEdgeScrollRequest(), c.m_Bits) << c.m_Name;
+        EXPECT_NEAR(scene->GetEdgeScrollFactors().x, c.m_Factors.x, 1e-3f) << c.m_Name;
+        EXPECT_NEAR(scene->GetEdgeScrollFactors().y, c.m_Factors.y, 1e-3f) << c.m_Name;
+        scene->OnGestureEnd(carried, drag);
+        EXPECT_EQ(scene->GetEdgeScrollRequest(), 0) << c.m_Name;
+    }
+}
+
+TEST(SceneGestures, TheBottomEdgeScrollsOnlyAfterTheItemHasLeftTheInventoryBar)
+{
+    SHierarchyHolder holder;
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    auto item = Make<CHierarchyObject2D>(*holder.m_Hierarchy, "Item", scene);
+    GetSceneGestureQueries().m_GetInventoryHeight = [](float& height)
+    {
+        height = 100.0f;
+        return true;
+    };
+    GetSceneGestureQueries().m_IsInsideInventory = [](const std::shared_ptr<CHierarchyObject>&)
+    { return true; };
+    // Inner bottom: 691.2 - 100; the bar runs from there to 768.
+    auto inBar = Drag(vec2{500.0f, 700.0f}, vec2{0.0f, 0.0f});
+    scene->OnGestureStart(item, inBar);
+    EXPECT_FALSE(scene->IsBottomEdgeEnabled());
+    scene->OnGestureUpdate(item, inBar);
+    EXPECT_EQ(scene->GetEdgeScrollRequest(), 0);
+    auto outOfBar = Drag(vec2{500.0f, 700.0f}, vec2{0.0f, -300.0f});
+    scene->OnGestureUpdate(item, outOfBar);
+    EXPECT_TRUE(scene->IsBottomEdgeEnabled());
+    scene->OnGestureUpdate(item, inBar);
+    EXPECT_EQ(scene->GetEdgeScrollRequest(), CBaseScene2D::kScrollDown);
+    GetSceneGestureQueries().m_GetInventoryHeight = nullptr;
+    GetSceneGestureQueries().m_IsInsideInventory = nullptr;
+}
+
+TEST(SceneGestures, AnEdgeScrollRequestIsConsumedInTheNextUpdateEvenWithoutTime)
+{
+    SHierarchyHolder holder;
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    scene->ZoomCenteredOn(vec2{1024.0f, 768.0f}, 0.0f, 2.0f, true);
+    const vec2 before = scene->GetViewPosition();
+    scene->SetEdgeScrollFromPoint(vec2{0.0f, 384.0f});
+    EXPECT_EQ(scene->GetEdgeScrollRequest(), CBaseScene2D::kScrollLeft);
+    EXPECT_FLOAT_EQ(scene->GetEdgeScrollFactors().x, 1.0f);
+    scene->Update(0.0f);
+    EXPECT_EQ(scene->GetEdgeScrollRequest(), 0);
+    EXPECT_EQ(scene->GetViewPosition(), before);
+    scene->SetEdgeScrollFromPoint(vec2{0.0f, 384.0f});
+    scene->Update(0.5f);
+    // 300 units a second without a project.
+    EXPECT_NEAR(scene->GetViewPosition().x, before.x - 150.0f, 1e-2f);
+}
+
+TEST(SceneGestures, ConvertingAGrabKeepsItsPointsStateAndObjects)
+{
+    SGrabGestureEventInfo grab;
+    grab.m_Kind = GESTURE_GRAB;
+    grab.m_StartPoint = vec2{1.0f, 2.0f};
+    grab.m_Translation = vec2{3.0f, 4.0f};
+    grab.m_Movement = vec2{5.0f, 6.0f};
+    grab.m_Velocity = vec2{7.0f, 8.0f};
+    grab.m_State = GRAB_UPDATED;
+    const SDragGestureEventInfo drag = CBaseScene2D::ConvertGrabToDrag(grab);
+    EXPECT_EQ(drag.m_StartPoint, grab.m_StartPoint);
+    EXPECT_EQ(drag.m_Translation, grab.m_Translation);
+    EXPECT_EQ(drag.m_Movement, grab.m_Movement);
+    EXPECT_EQ(drag.m_Velocity, grab.m_Velocity);
+    EXPECT_EQ(drag.m_State, GRAB_UPDATED);
+}
+} // namespace Tovra::Test
