@@ -118,7 +118,7 @@ bool IsPlainFileName(const std::string& name)
 }
 } // namespace
 
-std::string AchievementEventToString(const SAchievementEvent& event)
+std::string FormatAchievementEvent(const SAchievementEvent& event)
 {
     // The text grows with its names; no fixed buffer limits it.
     const auto t = static_cast<int32_t>(event.Time * 100.0f);

@@ -635,14 +635,14 @@ TEST(AchievementEventText, TimeIsRightAlignedAndOptionalPartsAreLeftOut)
     event.Time = 75.25f;
     event.Event = EAchievementEvent::Collect;
     event.Category = EAchievementCategory::Item;
-    EXPECT_EQ(AchievementEventToString(event),
+    EXPECT_EQ(FormatAchievementEvent(event),
               "Game event   1:15:25: " + EAchievementEvent::ToString(event.Event) + " " +
                   EAchievementCategory::ToString(event.Category));
 
     SHierarchy tree;
     event.Subject = tree.Add("Key", nullptr);
     event.Source = tree.Add("Chest", nullptr);
-    const std::string text = AchievementEventToString(event);
+    const std::string text = FormatAchievementEvent(event);
     EXPECT_NE(text.find(" \"Key\" "), std::string::npos) << text;
     EXPECT_EQ(text.substr(text.size() - 15), " from \"Chest\" ") << text;
 }
