@@ -1,0 +1,393 @@
+#include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
+
+#include <cstring>
+
+#include "core/Source/NiloConvert.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
+#include "newrenderer/Source/LowLevel/IRenderer.h"
+#include "newrenderer/Source/ResourceManagers/CGfxImage.h"
+
+namespace Tovra
+{
+namespace
+{
+// Scratch for assembling vertices, reused by every rebuild of the thread.
+thread_local std::vector<uint8_t> t_Scratch;
+
+color Multiply(const color& a, const color& b)
+{
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+vec2 MapUV(const std::shared_ptr<CGfxImage>& image, float u, float v)
+{
+    vec2 uv{u, v};
+    if (image)
+        image->TransformUV(uv, vec2{u, v});
+    return uv;
+}
+
+std::shared_ptr<CGfxImage> Capture(const std::string& name)
+{
+    std::shared_ptr<CGfxRenderer> renderer = CGfxRenderer::GetCurrent();
+    return renderer ? renderer->CaptureGfxImage(name) : nullptr;
+}
+} // namespace
+
+CGfxMesh2DBase::~CGfxMesh2DBase()
+{
+    m_VertexRange.Release();
+    m_IndexRange.Release();
+}
+
+bool CGfxMesh2DBase::End()
+{
+    return m_Mesh.End();
+}
+
+bool CGfxMesh2DBase::EndUpdate()
+{
+    if (m_Mesh.building || !m_Mesh.updating || !CGfxRenderer::GetCurrentRenderSystem())
+        return false;
+    m_Mesh.updating = false;
+    m_Mesh.dirty = true;
+    return true;
+}
+
+void CGfxMesh2DBase::Clear()
+{
+    m_VertexRange.Release();
+    m_IndexRange.Release();
+    m_Mesh.ClearArrays();
+}
+
+bool CGfxMesh2DBase::DoSetColor(const color& value)
+{
+    m_Color = value;
+    m_Mesh.dirty = true;
+    return true;
+}
+
+bool CGfxMesh2DBase::PreRender(IRenderer*)
+{
+    if (!m_Mesh.positions.empty() && m_Mesh.dirty)
+        RebuildBuffers();
+    return true;
+}
+
+void CGfxMesh2DBase::ReleaseBuffers()
+{
+    m_IndexRange.Release();
+    m_VertexRange.Release();
+}
+
+void CGfxMesh2DBase::RestoreBuffers()
+{
+    if (m_Active)
+        RebuildBuffers();
+}
+
+bool CGfxMesh2DBase::ReloadVertexData()
+{
+    m_VertexRange.Release();
+    RebuildBuffers();
+    return true;
+}
+
+bool CGfxMesh2DBase::Upload(uint32_t vertexType, uint32_t stride, const std::vector<uint8_t>& vertices)
+{
+    const auto count = static_cast<int32_t>(m_Mesh.positions.size());
+    if (!m_VertexRange.IsValid() || m_VertexRange.count != count || !m_VertexRange.GetVertexDef() ||
+        m_VertexRange.GetVertexDef()->GetVertexType() != vertexType)
+        m_VertexRange.Alloc(vertexType, count);
+    const auto indexCount = static_cast<int32_t>(m_Mesh.indices.size());
+    if (indexCount > 0 && (!m_IndexRange.IsValid() || m_IndexRange.count != indexCount))
+        m_IndexRange.Alloc(indexCount, false);
+    if (!m_VertexRange.IsValid())
+        return false;
+    (void)stride;
+    const auto base = static_cast<uint16_t>(m_VertexRange.offset);
+    m_WrittenIndices = m_Mesh.indices;
+    for (uint16_t& index : m_WrittenIndices)
+        index = static_cast<uint16_t>(index + base);
+    m_VertexRange.Write(0, static_cast<uint32_t>(count), vertices.data());
+    if (m_IndexRange.IsValid() && indexCount > 0)
+        m_IndexRange.Write(0, static_cast<uint32_t>(indexCount), m_WrittenIndices.data());
+    m_Mesh.dirty = false;
+    return true;
+}
+
+// ---- Custom mesh
+
+bool CGfxCustom2D::SetTexture(const std::string& name)
+{
+    m_TextureName = name;
+    m_Mesh.dirty = true;
+    if (m_Active)
+        m_Image = Capture(name);
+    return true;
+}
+
+bool CGfxCustom2D::SetSecondTexture(const std::string& name)
+{
+    m_SecondTextureName = name;
+    m_Mesh.dirty = true;
+    if (m_Active)
+        m_SecondImage = Capture(name);
+    return true;
+}
+
+bool CGfxCustom2D::IsRenderable()
+{
+    if (m_Textured && m_SecondTextureEnabled)
+        return CGfxObject::IsRenderable();
+    return CGfxObject2D::IsRenderable();
+}
+
+bool CGfxCustom2D::OnActivate()
+{
+    m_Mesh.dirty = true;
+    m_Image = Capture(m_TextureName);
+    m_SecondImage = Capture(m_SecondTextureName);
+    return true;
+}
+
+bool CGfxCustom2D::OnDeactivate()
+{
+    m_Image.reset();
+    m_SecondImage.reset();
+    m_VertexRange.Release();
+    m_IndexRange.Release();
+    return true;
+}
+
+void CGfxCustom2D::Clear()
+{
+    CGfxMesh2DBase::Clear();
+    m_Image.reset();
+}
+
+bool CGfxCustom2D::RebuildBuffers()
+{
+    if (m_Mesh.positions.empty())
+    {
+        m_Mesh.dirty = false;
+        return true;
+    }
+    if (!m_Mesh.CompleteArrays() || !CGfxRenderer::GetCurrentRenderSystem())
+        return false;
+    const size_t count = m_Mesh.positions.size();
+    constexpr size_t kStride = 32;
+    if (t_Scratch.size() < count * kStride)
+        t_Scratch.assign(count * kStride, 0);
+    for (size_t vertex = 0; vertex < count; ++vertex)
+    {
+        const vec3& position = m_Mesh.positions[vertex];
+        const uint32_t packed = ColorToARGB(Multiply(m_Mesh.colours[vertex], m_Color));
+        const vec2 first = MapUV(m_Image, m_Mesh.texCoords[vertex * 2], m_Mesh.texCoords[vertex * 2 + 1]);
+        const vec2 second =
+            MapUV(m_SecondImage, m_Mesh.texCoords2[vertex * 2], m_Mesh.texCoords2[vertex * 2 + 1]);
+        uint8_t* out = t_Scratch.data() + vertex * kStride;
+        const float floats[3] = {position.x, position.y, position.z};
+        std::memcpy(out, floats, 12);
+        std::memcpy(out + 12, &packed, 4);
+        const float uvs[4] = {first.x, first.y, second.x, second.y};
+        std::memcpy(out + 16, uvs, 16);
+    }
+    std::vector<uint8_t> vertices(t_Scratch.begin(),
+                                  t_Scratch.begin() + static_cast<std::ptrdiff_t>(count * kStride));
+    return Upload(kVertexTypePositionColorTexture2, kStride, vertices);
+}
+
+bool CGfxCustom2D::Render(IRenderer* renderer)
+{
+    if (m_Mesh.positions.empty())
+        return true;
+    if (renderer == nullptr || !m_VertexRange.IsValid() || !m_IndexRange.IsValid())
+        return false;
+    struct SStage
+    {
+        bool enabled;
+        int32_t colorOp, alphaOp, colorArgs[2], alphaArgs[2];
+        uint8_t coords;
+    } stages[4];
+    for (int32_t stage = 0; stage < 4; ++stage)
+        stages[stage] = {renderer->IsStageEnabled(stage),
+                         renderer->GetColorOp(stage),
+                         renderer->GetAlphaOp(stage),
+                         {renderer->GetColorArg(stage, 0), renderer->GetColorArg(stage, 1)},
+                         {renderer->GetAlphaArg(stage, 0), renderer->GetAlphaArg(stage, 1)},
+                         renderer->GetTexCoordsIndex(stage)};
+    const bool zBuffer = renderer->IsZBufferEnabled();
+    const bool alphaTest = renderer->IsAlphaTestEnabled();
+    const int32_t alphaFunc = renderer->GetAlphaCmpFunc();
+    const float alphaRef = renderer->GetAlphaRefVal();
+    const int32_t src = renderer->GetSrcBlend();
+    const int32_t dst = renderer->GetDstBlend();
+    const int32_t op = renderer->GetBlendOp();
+    const int32_t cull = renderer->GetCullMode();
+
+    renderer->SetDrawMode(m_Wireframe ? DRAW_WIREFRAME : DRAW_SOLID);
+    renderer->SetWorldTransform(GetAbsoluteTransform());
+    renderer->EnableZBuffer(false);
+    if (m_BlendMode != GFX_BLEND_COLOR_FILL)
+        ApplyBlendMode(*renderer, false);
+    int32_t next = 1;
+    if (m_Textured)
+    {
+        renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
+        if (m_Image && m_Image->GetAlphaTexture())
+        {
+            SetUpAlphaCompanion(*renderer, m_Image->GetAlphaTexture());
+            renderer->SetTexCoordsIndex(1, 0);
+            next = 2;
+        }
+    }
+    else
+        renderer->SetTexture(0, nullptr);
+    if (m_SecondTextureEnabled && m_SecondImage)
+    {
+        renderer->SetTexture(next, m_SecondImage->GetTexture());
+        renderer->SetColorOp(next, m_SecondColorOp);
+        renderer->SetTexCoordsIndex(next, 1);
+        renderer->EnableStage(next, true);
+        if (m_SecondImage->GetAlphaTexture())
+        {
+            renderer->SetAlphaOp(next, STAGEOP_MODULATE);
+            renderer->SetColorArg(next, 0, STAGEARG_TEXTURE);
+            renderer->SetColorArg(next, 1, STAGEARG_CURRENT);
+            renderer->EnableStage(next + 1, true);
+            renderer->SetTexture(next + 1, m_SecondImage->GetAlphaTexture());
+            renderer->SetTexCoordsIndex(next + 1, 1);
+            renderer->SetAlphaArg(next + 1, 0, STAGEARG_TEXTURE);
+            renderer->SetAlphaArg(next + 1, 1, STAGEARG_CURRENT);
+            renderer->SetAlphaOp(next + 1, m_SecondAlphaOp);
+            renderer->SetColorArg(next + 1, 0, STAGEARG_CURRENT);
+            renderer->SetColorOp(next + 1, STAGEOP_SELECT_ARG1);
+        }
+        else
+            renderer->SetAlphaOp(next, m_SecondAlphaOp);
+    }
+    else
+    {
+        renderer->SetTexture(next, nullptr);
+        renderer->EnableStage(next, false);
+    }
+    renderer->SetVertexBuffer(m_VertexRange.GetBuffer());
+    renderer->SetIndexBuffer(m_IndexRange.GetBuffer());
+    renderer->SetCullMode(m_CullMode);
+    renderer->RenderIndexed(m_Mesh.primitiveType, static_cast<uint32_t>(m_VertexRange.offset),
+                            static_cast<uint32_t>(m_VertexRange.count),
+                            static_cast<uint32_t>(m_IndexRange.offset), m_Mesh.primitiveCount);
+
+    renderer->EnableZBuffer(zBuffer);
+    renderer->EnableAlphaTest(alphaTest);
+    renderer->SetAlphaCmpFunc(alphaFunc);
+    renderer->SetAlphaRefVal(alphaRef);
+    renderer->SetSrcBlend(src);
+    renderer->SetDstBlend(dst);
+    renderer->SetBlendOp(op);
+    renderer->SetCullMode(cull);
+    renderer->SetDrawMode(DRAW_SOLID);
+    for (int32_t stage = 0; stage < 4; ++stage)
+    {
+        const SStage& kept = stages[stage];
+        renderer->EnableStage(stage, kept.enabled);
+        renderer->SetColorOp(stage, kept.colorOp);
+        renderer->SetAlphaOp(stage, kept.alphaOp);
+        renderer->SetColorArg(stage, 0, kept.colorArgs[0]);
+        renderer->SetColorArg(stage, 1, kept.colorArgs[1]);
+        renderer->SetAlphaArg(stage, 0, kept.alphaArgs[0]);
+        renderer->SetAlphaArg(stage, 1, kept.alphaArgs[1]);
+        renderer->SetTexCoordsIndex(stage, kept.coords);
+        renderer->SetTexture(stage, nullptr);
+    }
+    return true;
+}
+
+// ---- Animated mesh
+
+bool CGfxAnimatedCustom2D::SetTexture(const std::string& name)
+{
+    m_TextureName = name;
+    m_Mesh.dirty = true;
+    if (m_Active)
+        m_Image = Capture(name);
+    return true;
+}
+
+bool CGfxAnimatedCustom2D::OnActivate()
+{
+    m_Mesh.dirty = true;
+    m_Image = Capture(m_TextureName);
+    return true;
+}
+
+bool CGfxAnimatedCustom2D::OnDeactivate()
+{
+    m_Image.reset();
+    m_VertexRange.Release();
+    m_IndexRange.Release();
+    return true;
+}
+
+void CGfxAnimatedCustom2D::Clear()
+{
+    CGfxMesh2DBase::Clear();
+    m_Image.reset();
+}
+
+bool CGfxAnimatedCustom2D::RebuildBuffers()
+{
+    if (m_Mesh.positions.empty())
+    {
+        m_Mesh.dirty = false;
+        return true;
+    }
+    if (!m_Mesh.CompleteArrays() || !CGfxRenderer::GetCurrentRenderSystem())
+        return false;
+    const size_t count = m_Mesh.positions.size();
+    constexpr size_t kStride = 24;
+    std::vector<uint8_t> vertices(count * kStride);
+    for (size_t vertex = 0; vertex < count; ++vertex)
+    {
+        const vec3& position = m_Mesh.positions[vertex];
+        const uint32_t packed = ColorToARGB(Multiply(m_Mesh.colours[vertex], m_Color));
+        const vec2 uv = MapUV(m_Image, m_Mesh.texCoords[vertex * 2], m_Mesh.texCoords[vertex * 2 + 1]);
+        uint8_t* out = vertices.data() + vertex * kStride;
+        const float floats[3] = {position.x, position.y, position.z};
+        std::memcpy(out, floats, 12);
+        std::memcpy(out + 12, &packed, 4);
+        const float uvs[2] = {uv.x, uv.y};
+        std::memcpy(out + 16, uvs, 8);
+    }
+    return Upload(0x15, kStride, vertices);
+}
+
+bool CGfxAnimatedCustom2D::Render(IRenderer* renderer)
+{
+    if (m_Mesh.positions.empty())
+        return true;
+    if (renderer == nullptr || !m_VertexRange.IsValid() || !m_IndexRange.IsValid())
+        return false;
+    const SSaved2DStates saved(*renderer);
+    renderer->SetWorldTransform(GetAbsoluteTransform());
+    renderer->EnableZBuffer(false);
+    ApplyBlendMode(*renderer, true);
+    if (m_Image && m_Image->GetAlphaTexture())
+        SetUpAlphaCompanion(*renderer, m_Image->GetAlphaTexture());
+    renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
+    renderer->SetVertexBuffer(m_VertexRange.GetBuffer());
+    renderer->SetIndexBuffer(m_IndexRange.GetBuffer());
+    renderer->RenderIndexed(m_Mesh.primitiveType, static_cast<uint32_t>(m_VertexRange.offset),
+                            static_cast<uint32_t>(m_VertexRange.count),
+                            static_cast<uint32_t>(m_IndexRange.offset), m_Mesh.primitiveCount);
+    const color constant = renderer->GetStageConstColor(0);
+    saved.Restore(*renderer);
+    // Colour fill's constant colour stays, as the mesh leaves it.
+    renderer->SetStageConstColor(0, constant);
+    renderer->EnableStage(1, false);
+    renderer->SetTexture(1, nullptr);
+    return true;
+}
+} // namespace Tovra

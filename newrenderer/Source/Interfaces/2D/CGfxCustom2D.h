@@ -1,0 +1,154 @@
+#pragma once
+// The custom mesh drawable (ropes, cables, outlines, 3-D models drawn into a 2-D scene) and the animated
+// mesh drawable. Mesh edits touch only memory; the GPU copy is rebuilt once per PreRender when dirty.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "newrenderer/Source/Interfaces/2D/CGfxObject2D.h"
+#include "newrenderer/Source/Interfaces/2D/GfxMeshBuilder.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxCustom2D.h"
+#include "newrenderer/Source/LowLevelManagers/CGfxIndexBufferManager.h"
+#include "newrenderer/Source/LowLevelManagers/CGfxVertexBufferManager.h"
+
+namespace Tovra
+{
+class CGfxImage;
+
+constexpr uint32_t kVertexTypePositionColorTexture2 = 0x25;
+
+// The mesh operations both drawables share.
+class CGfxMesh2DBase : public CGfxObject2D, public virtual IGfxMesh2D
+{
+public:
+    explicit CGfxMesh2DBase(bool secondSet) : m_Mesh(secondSet) {}
+    ~CGfxMesh2DBase() override;
+
+    bool Reserve(int32_t type, uint32_t vertexCount, uint32_t primitiveCount) override
+    {
+        m_Mesh.Reserve(type, vertexCount, primitiveCount);
+        return true;
+    }
+    bool Begin(int32_t type) override { return m_Mesh.Begin(type); }
+    bool End() override;
+    bool BeginUpdate() override { return m_Mesh.BeginUpdate(); }
+    bool EndUpdate() override;
+    void Clear() override;
+    void AddVertex(float x, float y, float z) override { m_Mesh.AddVertex({x, y, z}); }
+    void AddVertex(const vec3& position) override { m_Mesh.AddVertex(position); }
+    void AddVertex(float x, float y) override { m_Mesh.AddVertex({x, y, 0.0f}); }
+    void AddVertex(const vec2& position) override { m_Mesh.AddVertex({position.x, position.y, 0.0f}); }
+    void AddColor(const color& value) override { m_Mesh.AddColor(value); }
+    void AddTexCoord(float u, float v) override { m_Mesh.AddTexCoord(u, v); }
+    void AddIndex(uint16_t index) override { m_Mesh.AddIndex(index); }
+    void AddTriangle(uint16_t a, uint16_t b, uint16_t c) override { m_Mesh.AddTriangle(a, b, c); }
+    void AddQuad(uint16_t a, uint16_t b, uint16_t c, uint16_t d) override { m_Mesh.AddQuad(a, b, c, d); }
+    uint32_t GetPrimitiveCount() override { return m_Mesh.primitiveCount; }
+    void SetPrimitiveCount(uint32_t count) override { m_Mesh.primitiveCount = count; }
+
+    bool PreRender(IRenderer* renderer) override;
+    void ReleaseBuffers() override;
+    void RestoreBuffers() override;
+    bool ReloadVertexData() override;
+    virtual bool RebuildBuffers() = 0;
+
+    const SGfxMeshBuilder& GetMesh() const { return m_Mesh; }
+    const CGfxVertexBufferManager::SBufferRange& GetVertexRange() const { return m_VertexRange; }
+    const CGfxIndexBufferManager::SBufferRange& GetIndexRange() const { return m_IndexRange; }
+    // The indices as the last rebuild wrote them, rebased on the range's first vertex.
+    const std::vector<uint16_t>& GetWrittenIndices() const { return m_WrittenIndices; }
+
+protected:
+    bool DoSetColor(const color& value) override;
+    // Allocates the ranges for the mesh and writes the vertices built by fill and the rebased indices.
+    bool Upload(uint32_t vertexType, uint32_t stride, const std::vector<uint8_t>& vertices);
+
+    SGfxMeshBuilder m_Mesh;
+    CGfxVertexBufferManager::SBufferRange m_VertexRange;
+    CGfxIndexBufferManager::SBufferRange m_IndexRange;
+    std::vector<uint16_t> m_WrittenIndices;
+};
+
+class CGfxCustom2D : public CGfxMesh2DBase, public IGfxCustom2D
+{
+public:
+    CGfxCustom2D() : CGfxMesh2DBase(true) {}
+
+    bool SetTexture(const std::string& name) override;
+    void AddTexCoord2(float u, float v) override { m_Mesh.AddTexCoord2(u, v); }
+    bool SetSecondTexture(const std::string& name) override;
+    bool IsTextured() override { return m_Textured; }
+    bool SetTextured(bool textured) override
+    {
+        m_Textured = textured;
+        return true;
+    }
+    bool IsSecondTextureEnabled() override { return m_SecondTextureEnabled; }
+    bool SetSecondTextureEnabled(bool enabled) override
+    {
+        m_SecondTextureEnabled = enabled;
+        return true;
+    }
+    int32_t GetSecondAlphaOp() override { return m_SecondAlphaOp; }
+    bool SetSecondAlphaOp(int32_t operation) override
+    {
+        m_SecondAlphaOp = operation;
+        return true;
+    }
+    int32_t GetSecondColorOp() override { return m_SecondColorOp; }
+    bool SetSecondColorOp(int32_t operation) override
+    {
+        m_SecondColorOp = operation;
+        return true;
+    }
+    bool SetWireframe(bool wireframe) override
+    {
+        m_Wireframe = wireframe;
+        return true;
+    }
+    bool IsWireframe() override { return m_Wireframe; }
+    bool SetCullMode(int32_t mode) override
+    {
+        m_CullMode = mode;
+        return true;
+    }
+    int32_t GetCullMode() override { return m_CullMode; }
+
+    bool Render(IRenderer* renderer) override;
+    bool IsRenderable() override;
+    bool OnActivate() override;
+    bool OnDeactivate() override;
+    void Clear() override;
+    bool RebuildBuffers() override;
+
+private:
+    bool m_Textured = true;
+    bool m_SecondTextureEnabled = false;
+    bool m_Wireframe = false;
+    int32_t m_SecondAlphaOp = 0;
+    int32_t m_SecondColorOp = 0;
+    int32_t m_CullMode = 2;
+    std::shared_ptr<CGfxImage> m_Image;
+    std::shared_ptr<CGfxImage> m_SecondImage;
+    std::string m_TextureName;
+    std::string m_SecondTextureName;
+};
+
+class CGfxAnimatedCustom2D : public CGfxMesh2DBase, public IGfxAnimatedCustom2D
+{
+public:
+    CGfxAnimatedCustom2D() : CGfxMesh2DBase(false) {}
+
+    bool SetTexture(const std::string& name) override;
+    bool Render(IRenderer* renderer) override;
+    bool OnActivate() override;
+    bool OnDeactivate() override;
+    void Clear() override;
+    bool RebuildBuffers() override;
+
+private:
+    std::shared_ptr<CGfxImage> m_Image;
+    std::string m_TextureName;
+};
+} // namespace Tovra

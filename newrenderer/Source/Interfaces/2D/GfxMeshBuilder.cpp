@@ -1,0 +1,161 @@
+#include "newrenderer/Source/Interfaces/2D/GfxMeshBuilder.h"
+
+namespace Tovra
+{
+namespace
+{
+const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+} // namespace
+
+bool SGfxMeshBuilder::Begin(int32_t type)
+{
+    if (building || updating)
+        return false;
+    if (type == 1 || type == 2)
+        primitiveType = type;
+    ClearArrays();
+    building = true;
+    return true;
+}
+
+bool SGfxMeshBuilder::End()
+{
+    if (!building || updating)
+        return false;
+    if (colours.empty() || colours.size() == positions.size())
+    {
+        building = false;
+        dirty = true;
+        return true;
+    }
+    ClearArrays();
+    return false;
+}
+
+bool SGfxMeshBuilder::BeginUpdate()
+{
+    if (building || updating)
+        return false;
+    positionCursor = indexCursor = colourCursor = texCoordCursor = texCoord2Cursor = 0;
+    updating = true;
+    return true;
+}
+
+void SGfxMeshBuilder::Reserve(int32_t type, uint32_t vertexCount, uint32_t primitives)
+{
+    primitiveType = type;
+    const uint32_t indexCount = primitives * (type == 1 ? 3u : 2u);
+    if (positions.size() < vertexCount)
+        positions.resize(vertexCount, vec3{});
+    if (colours.size() < vertexCount)
+        colours.resize(vertexCount, kWhite);
+    if (texCoords.size() < vertexCount * 2u)
+        texCoords.resize(vertexCount * 2u, 0.0f);
+    if (hasSecondSet && texCoords2.size() < vertexCount * 2u)
+        texCoords2.resize(vertexCount * 2u, 0.0f);
+    if (indices.size() < indexCount)
+        indices.resize(indexCount, 0);
+}
+
+void SGfxMeshBuilder::ClearArrays()
+{
+    positions.clear();
+    colours.clear();
+    indices.clear();
+    texCoords.clear();
+    texCoords2.clear();
+    primitiveCount = 0;
+}
+
+void SGfxMeshBuilder::AddVertex(const vec3& position)
+{
+    if (building)
+        positions.push_back(position);
+    else if (updating && positionCursor < positions.size())
+        positions[positionCursor++] = position;
+}
+
+void SGfxMeshBuilder::AddColor(const color& value)
+{
+    if (building)
+        colours.push_back(value);
+    else if (updating && colourCursor < colours.size())
+        colours[colourCursor++] = value;
+}
+
+void SGfxMeshBuilder::AddTexCoord(float u, float v)
+{
+    if (building)
+    {
+        texCoords.push_back(u);
+        texCoords.push_back(v);
+    }
+    else if (updating && texCoordCursor * 2u < texCoords.size())
+    {
+        texCoords[texCoordCursor * 2u] = u;
+        texCoords[texCoordCursor * 2u + 1] = v;
+        ++texCoordCursor;
+    }
+}
+
+void SGfxMeshBuilder::AddTexCoord2(float u, float v)
+{
+    if (building)
+    {
+        texCoords2.push_back(u);
+        texCoords2.push_back(v);
+    }
+    else if (updating && texCoord2Cursor * 2u < texCoords2.size())
+    {
+        texCoords2[texCoord2Cursor * 2u] = u;
+        texCoords2[texCoord2Cursor * 2u + 1] = v;
+        ++texCoord2Cursor;
+    }
+}
+
+void SGfxMeshBuilder::RecountPrimitives()
+{
+    primitiveCount = static_cast<uint32_t>(indices.size()) / (primitiveType == 1 ? 3u : 2u);
+}
+
+void SGfxMeshBuilder::AddIndex(uint16_t index)
+{
+    if (building)
+    {
+        indices.push_back(index);
+        RecountPrimitives();
+    }
+    else if (updating && indexCursor < indices.size())
+        indices[indexCursor++] = index;
+}
+
+void SGfxMeshBuilder::AddTriangle(uint16_t a, uint16_t b, uint16_t c)
+{
+    if (building)
+    {
+        indices.push_back(a);
+        indices.push_back(b);
+        indices.push_back(c);
+        RecountPrimitives();
+    }
+    else if (updating && indexCursor + 2 < indices.size())
+    {
+        indices[indexCursor++] = a;
+        indices[indexCursor++] = b;
+        indices[indexCursor++] = c;
+    }
+}
+
+bool SGfxMeshBuilder::CompleteArrays()
+{
+    const size_t count = positions.size();
+    if (colours.empty())
+        colours.assign(count, kWhite);
+    if (texCoords.empty())
+        texCoords.assign(count * 2, 0.0f);
+    if (hasSecondSet && texCoords2.empty())
+        texCoords2.assign(count * 2, 0.0f);
+    return colours.size() == count && texCoords.size() == count * 2 &&
+           (!hasSecondSet || texCoords2.size() == count * 2);
+}
+} // namespace Tovra

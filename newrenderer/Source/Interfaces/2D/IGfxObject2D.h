@@ -1,0 +1,42 @@
+#pragma once
+// The handle scene objects keep for a 2-D drawable: the drawable operations plus a tint colour and a blend
+// mode (0 opaque, 1 alpha, 2 additive, 3 subtractive, 4 colour fill), and the owner-side conveniences the
+// scene hierarchy uses (owner object, load and unload of the renderer resources).
+
+#include <cstdint>
+#include <memory>
+
+#include "newrenderer/Source/Interfaces/IGfxObject.h"
+
+namespace Tovra
+{
+enum EGfxBlendMode : int32_t
+{
+    GFX_BLEND_OPAQUE = 0,
+    GFX_BLEND_ALPHA = 1,
+    GFX_BLEND_ADDITIVE = 2,
+    GFX_BLEND_SUBTRACTIVE = 3,
+    GFX_BLEND_COLOR_FILL = 4,
+};
+
+class IGfxObject2D : public virtual IGfxObject
+{
+public:
+    ~IGfxObject2D() override = default;
+
+    virtual color& GetColor() = 0;
+    virtual bool SetColor(const color& value) = 0;
+    virtual int32_t GetBlendMode() = 0;
+    virtual bool SetBlendMode(int32_t mode) = 0;
+    // Elapsed seconds; drawables that play an animated texture advance it.
+    virtual void Update(float seconds) = 0;
+    virtual void ReservedCall() = 0;
+
+    // The scene object that owns the drawable; its transformation is the drawable's parent matrix.
+    virtual void SetOwner(CHierarchyObject* owner) = 0;
+    virtual CHierarchyObject* GetOwner() const = 0;
+    // Activate and Deactivate under the names the scene objects use.
+    virtual void LoadResources() = 0;
+    virtual void UnloadResources() = 0;
+};
+} // namespace Tovra

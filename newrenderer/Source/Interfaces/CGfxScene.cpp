@@ -1,0 +1,204 @@
+#include "newrenderer/Source/Interfaces/CGfxScene.h"
+
+#include <algorithm>
+
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+bool Contains(const std::vector<const CGfxScene*>& visited, const CGfxScene* scene)
+{
+    return std::find(visited.begin(), visited.end(), scene) != visited.end();
+}
+} // namespace
+
+void SRenderQueue::Sort()
+{
+    std::sort(objects.begin(), objects.end(),
+              [](const CGfxObject* a, const CGfxObject* b) { return a->GetSortKey() < b->GetSortKey(); });
+}
+
+void SRenderQueue::PreRender(IRenderer* renderer)
+{
+    for (CGfxObject* object : objects)
+        object->PreRender(renderer);
+}
+
+void SRenderQueue::Render(IRenderer* renderer)
+{
+    for (CGfxObject* object : objects)
+        object->Render(renderer);
+}
+
+CGfxScene::~CGfxScene()
+{
+    if (!m_Objects.empty())
+    {
+        TV_LOG_WARNING(1, "Scene still have %d objects !", static_cast<int32_t>(m_Objects.size()));
+        for (CGfxObject* object : m_Objects)
+            object->m_Scene = nullptr;
+        m_Objects.clear();
+    }
+    m_LinkedScenes.clear();
+}
+
+bool CGfxScene::DoAddObject(const std::shared_ptr<IGfxObject>& object)
+{
+    auto* drawable = dynamic_cast<CGfxObject*>(object.get());
+    if (drawable == nullptr)
+        return false;
+    if (drawable->m_Scene != nullptr)
+        drawable->m_Scene->RemoveObject(object);
+    drawable->m_Scene = this;
+    m_Objects.push_back(drawable);
+    if (m_Objects.size() > m_SoftLimit)
+    {
+        m_SoftLimit += kSoftLimitStep;
+        OnObjectCountGrown();
+    }
+    return true;
+}
+
+bool CGfxScene::DoRemoveObject(const std::shared_ptr<IGfxObject>& object)
+{
+    auto* drawable = dynamic_cast<CGfxObject*>(object.get());
+    if (drawable == nullptr)
+        return false;
+    const auto end = std::remove(m_Objects.begin(), m_Objects.end(), drawable);
+    if (end == m_Objects.end())
+        return false;
+    m_Objects.erase(end, m_Objects.end());
+    drawable->m_Scene = nullptr;
+    return true;
+}
+
+bool CGfxScene::DoClear()
+{
+    for (CGfxObject* object : m_Objects)
+        object->m_Scene = nullptr;
+    m_Objects.clear();
+    return true;
+}
+
+void CGfxScene::Forget(CGfxObject* object)
+{
+    m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), object), m_Objects.end());
+}
+
+bool CGfxScene::AddLinkedScene(const std::shared_ptr<IGfxScene>& scene)
+{
+    std::shared_ptr<CGfxScene> linked = std::dynamic_pointer_cast<CGfxScene>(scene);
+    if (!linked)
+        return false;
+    for (const std::weak_ptr<CGfxScene>& entry : m_LinkedScenes)
+    {
+        if (entry.lock() == linked)
+            return false;
+    }
+    m_LinkedScenes.push_back(linked);
+    return true;
+}
+
+bool CGfxScene::RemoveLinkedScene(const std::shared_ptr<IGfxScene>& scene)
+{
+    std::shared_ptr<CGfxScene> linked = std::dynamic_pointer_cast<CGfxScene>(scene);
+    if (!linked)
+        return false;
+    for (auto entry = m_LinkedScenes.begin(); entry != m_LinkedScenes.end(); ++entry)
+    {
+        if (entry->lock() == linked)
+        {
+            m_LinkedScenes.erase(entry);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CGfxScene::ClearLinkedScenes()
+{
+    m_LinkedScenes.clear();
+    return true;
+}
+
+bool CGfxScene::CollectLinkedScenes(std::vector<std::shared_ptr<IGfxScene>>& scenes)
+{
+    std::vector<const CGfxScene*> visited{this};
+    CollectLinked(scenes, visited);
+    return true;
+}
+
+void CGfxScene::CollectLinked(std::vector<std::shared_ptr<IGfxScene>>& scenes,
+                              std::vector<const CGfxScene*>& visited)
+{
+    for (const std::weak_ptr<CGfxScene>& entry : m_LinkedScenes)
+    {
+        std::shared_ptr<CGfxScene> linked = entry.lock();
+        if (!linked || Contains(visited, linked.get()))
+            continue;
+        visited.push_back(linked.get());
+        scenes.push_back(linked);
+        linked->CollectLinked(scenes, visited);
+    }
+}
+
+void CGfxScene2D::CollectObjects(SRenderQueue& queue)
+{
+    queue.objects.reserve(queue.objects.size() + m_Objects.size());
+    for (CGfxObject* object : m_Objects)
+    {
+        if (object->IsRenderable() && object->GetSortKey() >= queue.minimumKey)
+            queue.objects.push_back(object);
+    }
+}
+
+void CGfxScene2D::CollectAll(SRenderQueue& queue)
+{
+    std::vector<const CGfxScene*> visited{this};
+    CollectAll(queue, visited);
+}
+
+void CGfxScene2D::CollectAll(SRenderQueue& queue, std::vector<const CGfxScene*>& visited)
+{
+    CollectObjects(queue);
+    for (size_t index = 0; index < m_LinkedScenes.size();)
+    {
+        std::shared_ptr<CGfxScene> linked = m_LinkedScenes[index].lock();
+        if (!linked)
+        {
+            m_LinkedScenes.erase(m_LinkedScenes.begin() + static_cast<std::ptrdiff_t>(index));
+            continue;
+        }
+        ++index;
+        // A scene already drawn in this collection (a cycle of links) is not drawn again.
+        if (Contains(visited, linked.get()))
+            continue;
+        visited.push_back(linked.get());
+        if (auto* linked2D = dynamic_cast<CGfxScene2D*>(linked.get()))
+            linked2D->CollectAll(queue, visited);
+    }
+}
+
+bool CGfxViewport::SetRect(float x, float y, float width, float height)
+{
+    m_X = x;
+    m_Y = y;
+    m_Width = width;
+    m_Height = height;
+    return true;
+}
+
+bool CGfxViewport::SetClear(bool clear)
+{
+    m_Clear = clear;
+    return true;
+}
+
+bool CGfxViewport::SetClearColor(const color& value)
+{
+    m_ClearColor = value;
+    return true;
+}
+} // namespace Tovra

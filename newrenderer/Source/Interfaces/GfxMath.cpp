@@ -1,0 +1,106 @@
+#include "newrenderer/Source/Interfaces/GfxMath.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Tovra
+{
+void MatrixMultiply(matrix4& out, const matrix4& a, const matrix4& b)
+{
+    matrix4 result;
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a.m[row * 4 + k] * b.m[k * 4 + column];
+            result.m[row * 4 + column] = sum;
+        }
+    }
+    out = result;
+}
+
+matrix4 MatrixMultiply(const matrix4& a, const matrix4& b)
+{
+    matrix4 result;
+    MatrixMultiply(result, a, b);
+    return result;
+}
+
+matrix4 MatrixScale(float x, float y, float z)
+{
+    matrix4 result;
+    result.m[0] = x;
+    result.m[5] = y;
+    result.m[10] = z;
+    return result;
+}
+
+matrix4 MatrixTranslation(float x, float y, float z)
+{
+    matrix4 result;
+    result.m[12] = x;
+    result.m[13] = y;
+    result.m[14] = z;
+    return result;
+}
+
+vec3 TransformVec3(const vec3& vector, const matrix4& matrix)
+{
+    const float* m = matrix.m;
+    return {vector.x * m[0] + vector.y * m[4] + vector.z * m[8],
+            vector.x * m[1] + vector.y * m[5] + vector.z * m[9],
+            vector.x * m[2] + vector.y * m[6] + vector.z * m[10]};
+}
+
+rect RectIntersect(const rect& a, const rect& b)
+{
+    if (a.right - a.left == 0.0f || a.bottom - a.top == 0.0f || b.right - b.left == 0.0f ||
+        b.bottom - b.top == 0.0f)
+        return {};
+    const rect result{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+                      std::min(a.bottom, b.bottom)};
+    if (result.left >= result.right || result.top >= result.bottom)
+        return {};
+    return result;
+}
+
+namespace
+{
+constexpr int kRingSize = 8;
+
+struct SMatrixRing
+{
+    // matrix4 starts as the identity; matrix3's ring starts zeroed like static storage would.
+    matrix4 matrices[kRingSize];
+    int index = 0;
+};
+
+struct SMatrix3Ring
+{
+    SMatrix3Ring()
+    {
+        for (matrix3& matrix : matrices)
+            std::fill(std::begin(matrix.m), std::end(matrix.m), 0.0f);
+    }
+    matrix3 matrices[kRingSize];
+    int index = 0;
+};
+
+thread_local SMatrixRing t_Ring4;
+thread_local SMatrix3Ring t_Ring3;
+} // namespace
+
+matrix4& GetTempMatrix()
+{
+    t_Ring4.index = (t_Ring4.index + 1) % kRingSize;
+    return t_Ring4.matrices[t_Ring4.index];
+}
+
+matrix3& GetTempMatrix3()
+{
+    t_Ring3.index = (t_Ring3.index + 1) % kRingSize;
+    return t_Ring3.matrices[t_Ring3.index];
+}
+} // namespace Tovra

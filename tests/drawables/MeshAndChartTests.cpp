@@ -1,0 +1,329 @@
+#include <cmath>
+
+#include "newrenderer/Source/Interfaces/2D/CGfxChart2D.h"
+#include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
+#include "newrenderer/Source/Interfaces/2D/CGfxShaderCustom2D.h"
+#include "newrenderer/Source/Interfaces/2D/GfxWideImage2D.h"
+#include "newrenderer/Source/Interfaces/CGfxParticleEmitter2D.h"
+#include "newrenderer/Source/LowLevel/cShaderVars.h"
+#include "tests/drawables/DrawablesTestSupport.h"
+
+namespace Tovra::Test
+{
+class MeshTest : public CDrawablesFixture
+{
+};
+
+TEST_F(MeshTest, BuildingDefinesTheMeshAndTheFirstPreRenderUploadsIt)
+{
+    auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());
+    mesh->Activate();
+    ASSERT_TRUE(mesh->Begin(1));
+    EXPECT_FALSE(mesh->Begin(1));
+    mesh->AddVertex(0.0f, 0.0f, 0.0f);
+    mesh->AddVertex(vec2{1.0f, 0.0f});
+    mesh->AddVertex(0.0f, 1.0f);
+    mesh->AddTriangle(0, 1, 2);
+    EXPECT_TRUE(mesh->End());
+    EXPECT_EQ(mesh->GetPrimitiveCount(), 1u);
+    mesh->PreRender(lowLevel.get());
+    EXPECT_EQ(mesh->GetVertexRange().count, 3);
+    EXPECT_EQ(mesh->GetIndexRange().count, 3);
+    const auto base = static_cast<uint16_t>(mesh->GetVertexRange().offset);
+    EXPECT_EQ(mesh->GetWrittenIndices(),
+              (std::vector<uint16_t>{base, uint16_t(base + 1), uint16_t(base + 2)}));
+
+    // Update mode overwrites in place and ignores writes past the ends.
+    ASSERT_TRUE(mesh->BeginUpdate());
+    for (int vertex = 0; vertex < 4; ++vertex)
+        mesh->AddVertex(5.0f, 5.0f);
+    mesh->AddIndex(2);
+    mesh->AddTriangle(0, 0, 0);
+    EXPECT_TRUE(mesh->EndUpdate());
+    EXPECT_EQ(mesh->GetMesh().positions.size(), 3u);
+    EXPECT_EQ(mesh->GetMesh().indices, (std::vector<uint16_t>{2, 1, 2}));
+}
+
+TEST_F(MeshTest, LineListsAndMismatchedColoursFollowTheirRules)
+{
+    auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());
+    mesh->Begin(2);
+    for (uint16_t index = 0; index < 4; ++index)
+        mesh->AddIndex(index);
+    EXPECT_EQ(mesh->GetPrimitiveCount(), 2u);
+    mesh->End();
+
+    mesh->Begin(1);
+    for (int vertex = 0; vertex < 3; ++vertex)
+        mesh->AddVertex(0.0f, 0.0f);
+    mesh->AddColor({1.0f, 0.0f, 0.0f, 1.0f});
+    mesh->AddColor({1.0f, 0.0f, 0.0f, 1.0f});
+    EXPECT_FALSE(mesh->End());
+    EXPECT_TRUE(mesh->GetMesh().positions.empty());
+    EXPECT_TRUE(mesh->GetMesh().colours.empty());
+}
+
+TEST_F(MeshTest, ColourFillDrawsLikeAlphaOnTheCustomMeshButFillsTheAnimatedOne)
+{
+    const color tint{0.5f, 0.25f, 1.0f, 1.0f};
+    struct SCase
+    {
+        std::shared_ptr<IGfxObject2D> drawable;
+        int32_t colorArg0;
+    };
+    const SCase cases[] = {{renderer->CreateCustom2D(), STAGEARG_TEXTURE},
+                           {renderer->CreateAnimatedCustom2D(), STAGEARG_CONSTANT}};
+    for (const SCase& row : cases)
+    {
+        auto mesh = std::dynamic_pointer_cast<CGfxMesh2DBase>(row.drawable);
+        mesh->Activate();
+        mesh->SetColor(tint);
+        mesh->SetBlendMode(GFX_BLEND_COLOR_FILL);
+        mesh->Begin(1);
+        mesh->AddVertex(0.0f, 0.0f);
+        mesh->AddVertex(1.0f, 0.0f);
+        mesh->AddVertex(0.0f, 1.0f);
+        mesh->AddTriangle(0, 1, 2);
+        mesh->End();
+        mesh->PreRender(lowLevel.get());
+        lowLevel->ClearRecords();
+        EXPECT_TRUE(mesh->Render(lowLevel.get()));
+        ASSERT_EQ(lowLevel->draws.size(), 1u);
+        EXPECT_EQ(lowLevel->draws[0].colorArg0, row.colorArg0);
+        EXPECT_EQ(lowLevel->GetColorArg(0, 0), STAGEARG_TEXTURE);
+        mesh->SetBlendMode(GFX_BLEND_ALPHA);
+    }
+}
+
+TEST_F(MeshTest, TwoTexturedMeshStaysRenderableWhenFaded)
+{
+    auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());
+    mesh->Activate();
+    mesh->SetColor({1.0f, 1.0f, 1.0f, 0.0f});
+    EXPECT_FALSE(mesh->IsRenderable());
+    mesh->SetSecondTextureEnabled(true);
+    EXPECT_TRUE(mesh->IsRenderable());
+}
+
+TEST_F(MeshTest, ParticlesAreRotatedTintedQuadsInStepsOfThirty)
+{
+    EXPECT_EQ(CGfxParticleEmitter2D::Capacity(0), 30u);
+    EXPECT_EQ(CGfxParticleEmitter2D::Capacity(29), 30u);
+    EXPECT_EQ(CGfxParticleEmitter2D::Capacity(30), 60u);
+
+    auto emitter = Make<CGfxParticleEmitter2D>(renderer->CreateParticleEmitter2D());
+    emitter->SetColor({1.0f, 1.0f, 1.0f, 0.5f});
+    emitter->Activate();
+    EXPECT_EQ(emitter->GetVertexRange().count, 120);
+    EXPECT_EQ(emitter->GetIndexRange().count, 180);
+    SGfxParticle particle{10.0f, 10.0f, 0.0f, 0.0f, 2.0f, 4.0f, 1.0f,
+                          0.5f,  0.0f,  1.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    emitter->SetParticles({particle});
+    emitter->PreRender(lowLevel.get());
+    const std::vector<SGfxVertex2D>& built = emitter->GetBuiltVertices();
+    ASSERT_EQ(built.size(), 4u);
+    const float expected[4][2] = {{9.0f, 8.0f}, {11.0f, 8.0f}, {9.0f, 12.0f}, {11.0f, 12.0f}};
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        EXPECT_EQ(built[corner].x, expected[corner][0]) << corner;
+        EXPECT_EQ(built[corner].y, expected[corner][1]) << corner;
+        EXPECT_EQ(built[corner].color, 0x7FFF7F00u);
+    }
+    lowLevel->ClearRecords();
+    EXPECT_TRUE(emitter->Render(lowLevel.get()));
+    ASSERT_EQ(lowLevel->draws.size(), 1u);
+    EXPECT_EQ(lowLevel->draws[0].primitives, 2u);
+
+    emitter->SetParticles({});
+    lowLevel->ClearRecords();
+    EXPECT_TRUE(emitter->Render(lowLevel.get()));
+    EXPECT_TRUE(lowLevel->draws.empty());
+}
+
+TEST_F(MeshTest, SubtractiveParticlesPutTheBlendOperationBack)
+{
+    auto emitter = Make<CGfxParticleEmitter2D>(renderer->CreateParticleEmitter2D());
+    emitter->SetBlendMode(GFX_BLEND_SUBTRACTIVE);
+    emitter->Activate();
+    SGfxParticle particle{0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f, 1.0f};
+    emitter->SetParticles({particle});
+    emitter->PreRender(lowLevel.get());
+    lowLevel->ClearRecords();
+    emitter->Render(lowLevel.get());
+    ASSERT_EQ(lowLevel->draws.size(), 1u);
+    EXPECT_EQ(lowLevel->draws[0].blendOp, BLENDOP_REV_SUBTRACT);
+    EXPECT_EQ(lowLevel->GetBlendOp(), BLENDOP_ADD);
+}
+
+TEST(ChartTest, RingKeepsRowsAndCursor)
+{
+    CGfxChart2D chart;
+    chart.Setup(2, 100);
+    EXPECT_TRUE(chart.SetValue(0, 30));
+    EXPECT_TRUE(chart.SetValue(1, 15));
+    EXPECT_FALSE(chart.SetValue(2, 1));
+    chart.Advance(1);
+    EXPECT_EQ(chart.GetValues()[0], 30);
+    EXPECT_EQ(chart.GetValues()[1], 15);
+    EXPECT_EQ(chart.GetCursor(), 1u);
+
+    chart.Setup(1, 100);
+    chart.Advance(5);
+    chart.SetValue(0, 9);
+    chart.Advance(3);
+    EXPECT_EQ(chart.GetValues()[6], 9);
+    EXPECT_EQ(chart.GetValues()[7], 9);
+    EXPECT_EQ(chart.GetValues()[8], 0);
+    EXPECT_EQ(chart.GetCursor(), 8u);
+}
+
+class ChartDrawTest : public CDrawablesFixture
+{
+};
+
+TEST_F(ChartDrawTest, StackedSeriesRiseFromEachOther)
+{
+    auto chart = Make<CGfxChart2D>(renderer->CreateChart2D());
+    chart->Activate();
+    EXPECT_EQ(chart->VertexCount(), 24u);
+    EXPECT_EQ(chart->IndexCount(), 36u);
+    chart->Setup(2, 100);
+    chart->SetValue(0, 30);
+    chart->SetValue(1, 15);
+    chart->Advance(1);
+    chart->PreRender(lowLevel.get());
+    const std::vector<SGfxColorVertex>& built = chart->GetBuiltVertices();
+    ASSERT_EQ(built.size(), chart->VertexCount());
+    // The written row is the newest: the right edge, after 24 background vertices.
+    const size_t newest = 24 + 99 * 4;
+    EXPECT_EQ(built[newest].x, 300.0f);
+    EXPECT_EQ(built[newest].y, 100.0f);
+    EXPECT_EQ(built[newest + 1].y, 200.0f);
+    EXPECT_EQ(built[newest + 2].y, 50.0f);
+    EXPECT_EQ(built[newest + 3].y, 100.0f);
+    EXPECT_EQ(built[0].color, 0x99FFFFFFu);
+    lowLevel->ClearRecords();
+    EXPECT_TRUE(chart->Render(lowLevel.get()));
+    ASSERT_EQ(lowLevel->draws.size(), 1u);
+    EXPECT_EQ(lowLevel->draws[0].primitives, 12u + 99u * 2u * 2u);
+}
+
+TEST_F(ChartDrawTest, DegenerateSampleCountsAndRangesDoNotDivideByZero)
+{
+    struct SCase
+    {
+        uint32_t samples;
+        int32_t minValue;
+        int32_t maxValue;
+        uint32_t vertices;
+    };
+    const SCase cases[] = {{0, 0, 60, 24}, {1, 0, 60, 24}, {2, 0, 60, 28}, {3, 10, 10, 30}};
+    for (const SCase& row : cases)
+    {
+        auto chart = Make<CGfxChart2D>(renderer->CreateChart2D());
+        chart->Activate();
+        chart->Setup(1, row.samples);
+        chart->SetMinValue(row.minValue);
+        chart->SetMaxValue(row.maxValue);
+        chart->SetValue(0, 5);
+        chart->Advance(2);
+        chart->PreRender(lowLevel.get());
+        EXPECT_EQ(chart->GetBuiltVertices().size(), row.vertices) << row.samples;
+        for (const SGfxColorVertex& vertex : chart->GetBuiltVertices())
+        {
+            EXPECT_TRUE(std::isfinite(vertex.x)) << row.samples;
+            EXPECT_TRUE(std::isfinite(vertex.y)) << row.samples;
+        }
+        EXPECT_TRUE(chart->Render(lowLevel.get()));
+    }
+}
+
+TEST(WideImageTest, OnlyPiecesInsideTheShownRectangleProduceVertices)
+{
+    CGfxWideImage2D wide;
+    // Left 100, center 200 and right 50 pixels wide, overlapping by 2 at each seam: 346 in all.
+    const rect pieces[3] = {
+        {0.0f, 0.0f, 100.0f, 64.0f}, {296.0f, 0.0f, 346.0f, 64.0f}, {98.0f, 0.0f, 298.0f, 64.0f}};
+    wide.SetPieces(true, pieces, 346, 64);
+    wide.UpdateVB();
+    EXPECT_EQ(wide.GetBuiltVertices().size(), 18u);
+    for (int piece = 0; piece < 3; ++piece)
+        EXPECT_TRUE(wide.IsPieceVisible(piece));
+
+    wide.SetTextureRect({0.0f, 0.0f, 0.25f, 1.0f});
+    wide.UpdateVB();
+    ASSERT_EQ(wide.GetBuiltVertices().size(), 6u);
+    EXPECT_TRUE(wide.IsPieceVisible(0));
+    EXPECT_FALSE(wide.IsPieceVisible(1));
+    EXPECT_FALSE(wide.IsPieceVisible(2));
+    // The left piece is cut at 86.5 pixels, which is the whole shown width.
+    EXPECT_FLOAT_EQ(wide.GetBuiltVertices()[1].x, 346.0f);
+    EXPECT_FLOAT_EQ(wide.GetBuiltVertices()[1].u, 86.5f / 100.0f);
+}
+
+class WideImageDrawTest : public CDrawablesFixture
+{
+};
+
+TEST_F(WideImageDrawTest, PictureWithoutSizeReturnsBeforeTouchingStates)
+{
+    auto wide = Make<CGfxWideImage2D>(renderer->CreateWideImage2D());
+    EXPECT_FALSE(wide->SetTexture("missing.png"));
+    wide->Activate();
+    EXPECT_EQ(wide->GetTextureWidth(), 0.0f);
+    lowLevel->ClearRecords();
+    const matrix4 before = lowLevel->GetWorldTransform();
+    EXPECT_FALSE(wide->Render(lowLevel.get()));
+    EXPECT_EQ(lowLevel->GetWorldTransform(), before);
+    EXPECT_TRUE(lowLevel->draws.empty());
+}
+
+TEST(ShaderVarsTest, VariablesKeepTheirTypeAndName)
+{
+    cShaderVarsSet set;
+    std::shared_ptr<cShaderVar> alpha = set.SetFloat("alpha", 0.5f);
+    ASSERT_TRUE(alpha);
+    EXPECT_EQ(set.SetFloat("alpha", 0.7f), alpha);
+    EXPECT_EQ(set.GetCount(), 1u);
+    EXPECT_FALSE(set.SetInt("alpha", 1));
+    float value = 0.0f;
+    std::memcpy(&value, alpha->GetData().data(), 4);
+    EXPECT_EQ(value, 0.7f);
+    EXPECT_FALSE(set.Find("Alpha"));
+    set.Apply(nullptr, nullptr);
+}
+
+class ShaderDrawableTest : public CDrawablesFixture
+{
+};
+
+TEST_F(ShaderDrawableTest, BuildsLikeAMeshButRefusesToDrawWithoutShaders)
+{
+    auto shader = Make<CGfxShaderCustom2D>(renderer->CreateShaderCustom2D());
+    shader->Activate();
+    shader->Begin(1);
+    for (int vertex = 0; vertex < 4; ++vertex)
+        shader->Vertex(static_cast<float>(vertex), 0.0f);
+    shader->Quad(0, 1, 2, 3);
+    shader->End();
+    EXPECT_EQ(shader->GetVertexCount(), 4);
+    EXPECT_EQ(shader->GetIndices(), (std::vector<uint16_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(shader->GetPrimitiveCount(), 2);
+    EXPECT_FALSE(shader->SetTexture(4, "x.png"));
+
+    shader->Begin(1);
+    shader->Vertex(1.0f, 2.0f);
+    for (int colour = 0; colour < 3; ++colour)
+        shader->Color({1.0f, 1.0f, 1.0f, 1.0f});
+    EXPECT_EQ(shader->GetVertexCount(), 3);
+    shader->Index(0);
+    shader->Index(1);
+    shader->Index(2);
+    shader->End();
+    shader->PreRender(lowLevel.get());
+
+    CLogRecorder log;
+    EXPECT_FALSE(shader->Render(lowLevel.get()));
+    EXPECT_TRUE(log.Has("fixed pipeline !"));
+}
+} // namespace Tovra::Test

@@ -1,0 +1,284 @@
+#include <thread>
+
+#include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
+#include "newrenderer/Source/Interfaces/CGfxScene.h"
+#include "newrenderer/Source/Interfaces/GfxMath.h"
+#include "newrenderer/Source/ResourceManagers/CGfxImage.h"
+#include "tests/facade/FacadeTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+std::vector<std::string> RendererLines(const CLogRecorder& log)
+{
+    std::vector<std::string> lines;
+    for (const std::string& message : log.Messages())
+    {
+        if (message.rfind("Renderer: ", 0) == 0)
+            lines.push_back(message.substr(10));
+    }
+    return lines;
+}
+} // namespace
+
+TEST(FacadeCreationTest, FinalizeReleasesEverythingInItsOrderAndForgetsTheInstance)
+{
+    CGfxRenderer::SetLowLevelFactory(nullptr);
+    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, nullptr, RENDERER_NULL, false);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(CGfxRenderer::GetCurrent(), renderer);
+    ASSERT_TRUE(CGfxRenderer::GetCurrentRenderSystem());
+
+    CLogRecorder log;
+    EXPECT_TRUE(renderer->Finalize());
+    const std::vector<std::string> expected = {
+        "Destroying Renderer internals...",
+        "...OK",
+        "...OK",
+        "...OK",
+        "Destroying Renderer FileSystem...",
+        "...OK",
+        "Destroying IndexBufferManager...",
+        "...OK",
+        "Destroying VertexBufferManager...",
+        "...OK",
+        "Shutting down RenderSystem...",
+        "...OK",
+        "Destroying RenderSystem...",
+        "...OK",
+        "Renderer finalized cleanly",
+    };
+    EXPECT_EQ(RendererLines(log), expected);
+    EXPECT_FALSE(CGfxRenderer::GetCurrent());
+    EXPECT_FALSE(CGfxRenderer::GetCurrentRenderSystem());
+
+    std::weak_ptr<IGfxRenderer> weak = renderer;
+    renderer.reset();
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(FacadeCreationTest, MissingLowLevelRendererFailsCreation)
+{
+    CGfxRenderer::SetLowLevelFactory([](int32_t) { return std::shared_ptr<IRenderer>(); });
+    CLogRecorder log;
+    EXPECT_FALSE(IGfxRenderer::Create(nullptr, nullptr, RENDERER_DIRECT3D9, false));
+    EXPECT_TRUE(log.Has("Renderer: RenderSystem failed to create!"));
+    CGfxRenderer::SetLowLevelFactory(nullptr);
+}
+
+class FacadeTest : public CFacadeFixture
+{
+};
+
+TEST_F(FacadeTest, BackEndThatFailsToInitIsReplacedByTheNullRenderer)
+{
+    TearDown();
+    failInitCount = 1;
+    lowLevels.clear();
+    requestedTypes.clear();
+    CLogRecorder log;
+    CreateRenderer(RENDERER_DIRECT3D9, false);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(requestedTypes, (std::vector<int32_t>{RENDERER_DIRECT3D9, RENDERER_NULL}));
+    EXPECT_EQ(log.Count("Renderer: RenderSystem failed to init!"), 1u);
+    EXPECT_EQ(renderer->GetRendererType(), RENDERER_DIRECT3D9);
+}
+
+TEST_F(FacadeTest, BackEndsThatAllFailToInitFailCreationWithTwoMessages)
+{
+    TearDown();
+    failInitCount = 2;
+    CLogRecorder log;
+    CreateRenderer(RENDERER_NULL, false);
+    EXPECT_FALSE(renderer);
+    EXPECT_EQ(log.Count("Renderer: RenderSystem failed to init!"), 3u);
+    EXPECT_FALSE(CGfxRenderer::GetCurrent());
+}
+
+TEST_F(FacadeTest, TypeCodesReachTheLowLevelFactoryMapped)
+{
+    struct SCase
+    {
+        int32_t type;
+        int32_t lowLevel;
+    };
+    const SCase cases[] = {{RENDERER_OPENGL, RENDERER_OPENGL},
+                           {RENDERER_DIRECT3D8, RENDERER_DIRECT3D9},
+                           {RENDERER_DEFAULT, RENDERER_DIRECT3D9},
+                           {RENDERER_DIRECT3D11, RENDERER_DIRECT3D11},
+                           {RENDERER_NULL, RENDERER_NULL}};
+    for (const SCase& row : cases)
+    {
+        TearDown();
+        requestedTypes.clear();
+        CreateRenderer(row.type, false);
+        ASSERT_TRUE(renderer) << row.type;
+        EXPECT_EQ(renderer->GetRendererType(), row.type);
+        EXPECT_EQ(requestedTypes, std::vector<int32_t>{row.lowLevel}) << row.type;
+    }
+}
+
+TEST_F(FacadeTest, OpenGLRequestReportsItsTypeOverTheNullBackEnd)
+{
+    TearDown();
+    CGfxRenderer::SetLowLevelFactory(nullptr);
+    renderer = IGfxRenderer::Create(nullptr, nullptr, RENDERER_OPENGL, false);
+    ASSERT_TRUE(renderer);
+    EXPECT_EQ(renderer->GetRendererType(), RENDERER_OPENGL);
+    EXPECT_EQ(CGfxRenderer::GetCurrentRenderSystem()->GetRendererType(), RENDERER_NULL);
+}
+
+TEST_F(FacadeTest, RenderOrderCounterCountsFromWhereItWasSet)
+{
+    EXPECT_EQ(renderer->NextRenderOrder(), 0);
+    EXPECT_EQ(renderer->NextRenderOrder(), 1);
+    EXPECT_EQ(renderer->NextRenderOrder(), 2);
+    renderer->SetRenderOrder(1);
+    EXPECT_EQ(renderer->NextRenderOrder(), 1);
+}
+
+TEST_F(FacadeTest, QueueMinimumOnlyRisesWithinAFrame)
+{
+    EXPECT_TRUE(renderer->RaiseQueueMinimum(7, 5));
+    EXPECT_EQ(facade->GetQueueMinimum(), 0x70000005u);
+    EXPECT_FALSE(renderer->RaiseQueueMinimum(3, 9));
+    EXPECT_EQ(facade->GetQueueMinimum(), 0x70000005u);
+    renderer->Render();
+    EXPECT_EQ(facade->GetQueueMinimum(), 0u);
+}
+
+TEST_F(FacadeTest, VSyncChangesOnlyReachTheBackEndWhenTheyChangeSomething)
+{
+    const int before = LowLevel().vsyncCalls;
+    EXPECT_FALSE(renderer->SetVSync(true));
+    EXPECT_EQ(LowLevel().vsyncCalls, before);
+    EXPECT_TRUE(renderer->SetVSync(false));
+    EXPECT_EQ(LowLevel().vsyncCalls, before + 1);
+    EXPECT_FALSE(renderer->GetVSync());
+}
+
+TEST_F(FacadeTest, TrimmingTexturesKeepsTheStackBudget)
+{
+    EXPECT_EQ(LowLevel().GetTextureStackBudget(), CGfxRenderer::kTextureStackBudget);
+    EXPECT_TRUE(renderer->FreeUnusedResources(true));
+    EXPECT_EQ(LowLevel().GetTextureStackBudget(), CGfxRenderer::kTextureStackBudget);
+}
+
+TEST_F(FacadeTest, DefaultTextureIsACheckerboardSayingNoTex)
+{
+    std::shared_ptr<cTexture> texture = facade->GetDefaultTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->GetWidth(), 32);
+    int32_t pitch = 0;
+    const auto* pixels = static_cast<const uint32_t*>(texture->Lock(pitch));
+    ASSERT_NE(pixels, nullptr);
+    const auto at = [&](int row, int column) { return pixels[row * (pitch / 4) + column]; };
+    EXPECT_EQ(at(0, 0), 0x00000000u);
+    EXPECT_EQ(at(0, 1), 0xFF4CFF4Cu);
+    EXPECT_EQ(at(0, 2), 0xFFFF4C4Cu);
+    EXPECT_EQ(at(3, 2), 0xFF7F00CCu);
+    texture->Unlock();
+    EXPECT_TRUE(renderer->GetImage("__NO_TEX__"));
+}
+
+TEST_F(FacadeTest, EmptySceneListQueuesNoPass)
+{
+    EXPECT_FALSE(renderer->AddRenderPass(nullptr, nullptr, std::vector<std::shared_ptr<IGfxScene>>{}));
+    EXPECT_TRUE(facade->GetPasses().empty());
+    EXPECT_TRUE(renderer->AddRenderPass(nullptr, nullptr, renderer->CreateScene2D()));
+    ASSERT_EQ(facade->GetPasses().size(), 1u);
+    EXPECT_EQ(facade->GetPasses()[0].target, renderer->GetMainWindow());
+}
+
+TEST_F(FacadeTest, FrameTimeRingWrapsAfterTwoHundredFrames)
+{
+    const int32_t start = facade->GetFrameTimeIndex();
+    for (int frame = 0; frame < CGfxRenderer::kFrameTimeSlots; ++frame)
+        renderer->Render();
+    EXPECT_EQ(facade->GetFrameTimeIndex(), start);
+}
+
+TEST(FacadeFitTest, GamePictureFitsTheDisplay)
+{
+    struct SCase
+    {
+        int32_t backWidth, backHeight, displayWidth, displayHeight;
+        bool keepAspect;
+        int32_t width, height;
+    };
+    const SCase cases[] = {
+        {1024, 768, 1920, 1080, true, 1440, 1080},  {1024, 768, 1920, 1080, false, 1920, 1080},
+        {1366, 768, 1280, 1024, false, 1708, 1024}, {1366, 768, 1280, 1024, true, 1280, 720},
+        {1366, 768, 1440, 1050, false, 1868, 1050}, {1024, 768, 1024, 768, true, 1024, 768},
+    };
+    for (const SCase& row : cases)
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        CGfxRenderer::FitPicture(row.backWidth, row.backHeight, row.displayWidth, row.displayHeight,
+                                 row.keepAspect, width, height);
+        EXPECT_EQ(width, row.width) << row.backWidth << "x" << row.backHeight << " on " << row.displayWidth;
+        EXPECT_EQ(height, row.height) << row.backWidth << "x" << row.backHeight << " on " << row.displayWidth;
+    }
+}
+
+TEST(FacadeFitTest, AlwaysOffscreenDrawsTheGameThroughItsPictureCentred)
+{
+    CGfxRenderer::SetLowLevelFactory(
+        [](int32_t)
+        {
+            auto lowLevel = std::make_shared<cNullRenderer>();
+            return lowLevel;
+        });
+    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, nullptr, RENDERER_NULL, true);
+    ASSERT_TRUE(renderer);
+    auto facade = std::dynamic_pointer_cast<CGfxRenderer>(renderer);
+    std::shared_ptr<cRenderTarget> main = CGfxRenderer::GetCurrentRenderSystem()->GetMainRenderTarget();
+    ASSERT_TRUE(main);
+    ASSERT_TRUE(main->SetSize(1920, 1080));
+    ASSERT_TRUE(facade->GetScreenTexture());
+    EXPECT_EQ(facade->GetScreenTexture()->GetName(), "__FS_TEX__");
+
+    renderer->AddRenderPass(nullptr, nullptr, renderer->CreateScene2D());
+    renderer->Render();
+    std::shared_ptr<CGfxImage2D> picture = facade->GetScreenImage();
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetWidth(), 1440.0f);
+    EXPECT_EQ(picture->GetHeight(), 1080.0f);
+    EXPECT_EQ(picture->GetTransform().m[12], 240.0f);
+    EXPECT_EQ(picture->GetTransform().m[13], 0.0f);
+    renderer->Finalize();
+    CGfxRenderer::SetLowLevelFactory(nullptr);
+}
+
+TEST(TempMatrixTest, RingsHandOutEightSlotsPerThread)
+{
+    std::vector<matrix4*> slots;
+    for (int call = 0; call < 9; ++call)
+        slots.push_back(&GetTempMatrix());
+    EXPECT_EQ(slots[0], slots[8]);
+    for (int call = 1; call < 8; ++call)
+        EXPECT_NE(slots[0], slots[call]);
+
+    matrix4& held = GetTempMatrix();
+    held.m[12] = 42.0f;
+    matrix4* otherThreadSlot = nullptr;
+    std::thread other(
+        [&]()
+        {
+            matrix4& fresh = GetTempMatrix();
+            EXPECT_EQ(fresh, matrix4::Identity());
+            for (int call = 0; call < 16; ++call)
+                GetTempMatrix().m[12] = -1.0f;
+            otherThreadSlot = &fresh;
+        });
+    other.join();
+    EXPECT_NE(otherThreadSlot, &held);
+    EXPECT_EQ(held.m[12], 42.0f);
+    for (int call = 0; call < 8; ++call)
+        GetTempMatrix().m[12] = 7.0f;
+    EXPECT_EQ(held.m[12], 7.0f);
+}
+} // namespace Tovra::Test
