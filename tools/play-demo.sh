@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the game and starts the demo: in a window when there is a display; otherwise the headless driver
-# plays it under Xvfb for a fixed number of frames, logging to standard output.
+# plays it under Xvfb for a fixed number of frames on the hardware renderer, logging to standard output and
+# saving screenshots of three frames in build/release/screenshots.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/setup.sh"
@@ -11,6 +12,11 @@ cd "$build/host"
 if [[ -n "${DISPLAY:-}" ]]; then
   exec ./tovra
 fi
-echo "No display: playing the demo headless under Xvfb for 600 frames."
-exec xvfb-run -a -s "-screen 0 1280x800x24" "$build/tools/tovra-run" --root "$build/host/Game" \
-  --set STARTUP_PROJECT=demo.niloproject --frames 600
+shots="$build/screenshots"
+mkdir -p "$shots"
+echo "No display: playing the demo headless under Xvfb for 600 frames on the hardware renderer (Mesa's"
+echo "software rasteriser); screenshots of frames 60, 300 and 600 go to $shots."
+LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 exec xvfb-run -a -s "-screen 0 1280x800x24" \
+  "$build/tools/tovra-run" --root "$build/host/Game" --set STARTUP_PROJECT=demo.niloproject --frames 600 \
+  --renderer hardware --screenshot "$shots/frame-060.png@60" --screenshot "$shots/frame-300.png@300" \
+  --screenshot "$shots/frame-600.png"

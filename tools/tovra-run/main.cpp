@@ -3,15 +3,22 @@
 // wall time, and the engine's random generator takes a fixed seed.
 //
 //   tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] [--seed N]
+//             [--renderer null|hardware] [--screenshot FILE[@FRAME]]...
+//
+// The null renderer (the default) draws nothing and needs no display. The hardware renderer draws into a
+// hidden OpenGL window, so it needs an X display (Xvfb will do); --screenshot then saves the back buffer as a
+// PNG file after the given frame (default: the last frame of --frames, else the first).
 //
 // --console FILE runs the file's lines through the project's command entry, one line per frame from the
 // first frame the project is not loading on; an empty line lets one frame pass without a command. Without
 // --frames the game exits after the last line.
 //
-// Exit code 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line.
+// Exit code 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line, 3 when a screenshot
+// could not be saved.
 #include "core/Source/NiloRandom.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
 #include "core/Source/NiloServices/NiloHostEngine.h"
+#include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
@@ -41,6 +48,9 @@ struct SRunOptions
     double m_FrameStep = 1.0 / 60.0;
     uint32_t m_Seed = 0;
     std::string m_ConsoleFile;
+    bool m_Hardware = false;
+    // Files with the frame after which each is taken; frame 0 means "the default frame".
+    std::vector<std::pair<std::string, int>> m_Screenshots;
 };
 
 // The fixed-step clock: a counter in microseconds that moves only when the loop is about to run a frame.
@@ -58,10 +68,17 @@ int64_t SFixedClock::s_Step = 16667;
 
 // The game window without a display. It asks SDL for events only (SIGINT and SIGTERM arrive as SDL's quit
 // event) and, each time the loop finds no event and is about to run a frame, moves the clock one step on.
+// With the hardware renderer it carries a hidden OpenGL window for the renderer to draw into.
 class CHeadlessWindow final : public IHostWindow
 {
 public:
-    SDL_Window* GetSdlWindow() const override { return nullptr; }
+    explicit CHeadlessWindow(SDL_Window* window = nullptr) : m_Window(window) {}
+    ~CHeadlessWindow() override
+    {
+        if (m_Window)
+            SDL_DestroyWindow(m_Window);
+    }
+    SDL_Window* GetSdlWindow() const override { return m_Window; }
     void Show() override {}
     void Destroy() override {}
     void Minimize() override {}
@@ -75,6 +92,8 @@ public:
     {
         m_Width = width;
         m_Height = height;
+        if (m_Window)
+            SDL_SetWindowSize(m_Window, width, height);
     }
     void SetFullscreenStyle(bool, int, int) override {}
     // A screen below 900 pixels: the plain "windows" device, the same on every machine.
@@ -96,6 +115,7 @@ public:
     }
 
 private:
+    SDL_Window* m_Window = nullptr;
     int m_Width = 1024;
     int m_Height = 768;
 };
@@ -105,9 +125,10 @@ void PrintUsage()
     std::fprintf(
         stderr,
         "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
-        "[--seed N] [--console FILE]\n"
-        "  --console FILE  runs the file's lines as console commands, one line per frame from the "
-        "first frame;\n"
+        "[--seed N] [--renderer null|hardware] [--screenshot FILE[@FRAME]]... "
+        "[--console FILE]\n"
+        "  --console FILE  runs the file's lines as console commands, one line per frame from "
+        "the first frame;\n"
         "                  an empty line lets a frame pass; without --frames the game exits after the "
         "last line\n");
 }
@@ -164,12 +185,6 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
              options.m_FrameStep = step;
              return true;
          }},
-        {"--console",
-         [&](const char* value)
-         {
-             options.m_ConsoleFile = value;
-             return value[0] != '\0';
-         }},
         {"--seed",
          [&](const char* value)
          {
@@ -177,6 +192,37 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
              if (!ParseInteger(value, 0, 0xFFFFFFFFLL, seed))
                  return false;
              options.m_Seed = static_cast<uint32_t>(seed);
+             return true;
+         }},
+        {"--console",
+         [&](const char* value)
+         {
+             options.m_ConsoleFile = value;
+             return value[0] != '\0';
+         }},
+        {"--renderer",
+         [&](const char* value)
+         {
+             if (std::strcmp(value, "null") != 0 && std::strcmp(value, "hardware") != 0)
+                 return false;
+             options.m_Hardware = std::strcmp(value, "hardware") == 0;
+             return true;
+         }},
+        {"--screenshot",
+         [&](const char* value)
+         {
+             std::string file = value;
+             long long frame = 0;
+             const size_t at = file.rfind('@');
+             if (at != std::string::npos)
+             {
+                 if (!ParseInteger(file.c_str() + at + 1, 1, 1000000000, frame))
+                     return false;
+                 file.resize(at);
+             }
+             if (file.empty())
+                 return false;
+             options.m_Screenshots.emplace_back(file, static_cast<int>(frame));
              return true;
          }},
     };
@@ -206,6 +252,27 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
         }
         ++i;
     }
+    if (!options.m_Screenshots.empty() && !options.m_Hardware)
+    {
+        std::fprintf(stderr, "tovra-run: --screenshot needs --renderer hardware: the null renderer draws "
+                             "nothing to save\n");
+        return false;
+    }
+    const int defaultFrame = options.m_Frames > 0 ? options.m_Frames : 1;
+    for (std::pair<std::string, int>& screenshot : options.m_Screenshots)
+    {
+        if (screenshot.second == 0)
+            screenshot.second = defaultFrame;
+        if (options.m_Frames >= 0 && screenshot.second > options.m_Frames)
+        {
+            std::fprintf(stderr, "tovra-run: screenshot '%s' asks for frame %d of a run of %d frames\n",
+                         screenshot.first.c_str(), screenshot.second, options.m_Frames);
+            return false;
+        }
+    }
+    // The renderer is chosen like any other setting; an explicit --set RendererType=... still wins.
+    options.m_Engine.m_Options.insert(options.m_Engine.m_Options.begin(),
+                                      {"RendererType", options.m_Hardware ? "Direct3D9" : "Null"});
     return true;
 }
 } // namespace
@@ -269,21 +336,64 @@ int main(int argc, char** argv)
     SetTickSource(&SFixedClock::ReadMs);
     SetFixedRandomSeed(options.m_Seed);
 
-    if (SDL_Init(SDL_INIT_EVENTS) != 0)
+    if (SDL_Init(options.m_Hardware ? SDL_INIT_EVENTS | SDL_INIT_VIDEO : SDL_INIT_EVENTS) != 0)
     {
         TV_LOG_ERROR(0, "Failed to initialize SDL: %s", SDL_GetError());
+        if (options.m_Hardware)
+            std::fprintf(stderr, "tovra-run: the hardware renderer needs a display (try xvfb-run)\n");
         return 255;
     }
+    SDL_Window* glWindow = nullptr;
+    if (options.m_Hardware)
+    {
+        glWindow = SDL_CreateWindow("tovra-run", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
+                                    SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+        if (!glWindow)
+        {
+            TV_LOG_ERROR(0, "Failed to create window: %s", SDL_GetError());
+            std::fprintf(stderr, "tovra-run: the hardware renderer needs a display with OpenGL\n");
+            SDL_Quit();
+            return 255;
+        }
+    }
     int exitCode = 255;
+    bool screenshotsGood = true;
     {
         SHostOptions hostOptions;
         hostOptions.m_CloseAfterFrames = options.m_Frames;
-        hostOptions.m_CreateWindow = [](const std::string&) { return std::make_unique<CHeadlessWindow>(); };
+        hostOptions.m_CreateWindow = [&glWindow](const std::string&)
+        {
+            // The window object owns the native window from here on.
+            SDL_Window* window = glWindow;
+            glWindow = nullptr;
+            return std::make_unique<CHeadlessWindow>(window);
+        };
         hostOptions.m_TimerCounter = {&SFixedClock::Read, &SFixedClock::Frequency};
+        hostOptions.m_AfterFrame = [&](int frame)
+        {
+            for (const std::pair<std::string, int>& screenshot : options.m_Screenshots)
+            {
+                if (screenshot.second != frame)
+                    continue;
+                std::string error;
+                if (SaveBackBufferPng(screenshot.first, error))
+                    TV_LOG_INFO(0, "Screenshot of frame %d saved to '%s'", frame, screenshot.first.c_str());
+                else
+                {
+                    TV_LOG_ERROR(0, "Screenshot of frame %d not saved to '%s': %s", frame,
+                                 screenshot.first.c_str(), error.c_str());
+                    screenshotsGood = false;
+                }
+            }
+        };
         Application application(CreateNiloHostEngine(options.m_Engine), hostOptions);
         if (application.Initialize())
             exitCode = application.Run();
     }
+    if (glWindow)
+        SDL_DestroyWindow(glWindow);
     SDL_Quit();
+    if (exitCode == 0 && !screenshotsGood)
+        return 3;
     return exitCode;
 }

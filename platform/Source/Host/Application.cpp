@@ -191,6 +191,10 @@ int Application::Run()
             m_Engine->UpdateFeaturePack();
         }
         m_Engine->DispatchDueEvents();
+        if (m_Options.m_AfterFrame)
+        {
+            m_Options.m_AfterFrame(++m_FramesTicked);
+        }
 
         if (m_Options.m_CloseAfterFrames >= 0 && ++m_FramesRun >= m_Options.m_CloseAfterFrames &&
             !m_QuitPosted)

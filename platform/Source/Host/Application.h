@@ -35,6 +35,8 @@ struct SHostOptions
     std::function<std::unique_ptr<IHostWindow>(const std::string& title)> m_CreateWindow;
     // The frame timer's counter; the engine's performance counter when empty.
     STimerCounter m_TimerCounter = STimerCounter::Performance();
+    // Called after every turn of the loop that ran a frame, with the number of such turns so far (from 1).
+    std::function<void(int frame)> m_AfterFrame;
 };
 
 class Application final : public BaseHost<IHost>
@@ -114,5 +116,6 @@ private:
     bool m_UserDataFolderBuilt = false;
     bool m_QuitPosted = false;
     int m_FramesRun = 0;
+    int m_FramesTicked = 0;
 };
 } // namespace Tovra

@@ -101,8 +101,17 @@ std::unique_ptr<IHostWindow> CreateSdlHostWindow(const std::string& title)
         TV_LOG_ERROR(0, "Failed to initialize video: %s", SDL_GetError());
         return nullptr;
     }
+    // The hardware renderer draws into this window with OpenGL, so the window is made for it from the start.
+    // Video drivers without OpenGL (the dummy driver of headless runs) get a plain window and the null
+    // renderer.
     SDL_Window* window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                          1024, 768, SDL_WINDOW_HIDDEN);
+                                          1024, 768, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (!window)
+    {
+        TV_LOG_INFO(1, "No OpenGL window: %s", SDL_GetError());
+        window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1024, 768,
+                                  SDL_WINDOW_HIDDEN);
+    }
     if (!window)
     {
         TV_LOG_ERROR(0, "Failed to create window: %s", SDL_GetError());

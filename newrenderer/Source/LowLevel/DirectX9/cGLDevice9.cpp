@@ -306,18 +306,12 @@ bool cGLDevice9::Create(SDL_Window* window)
         return true;
     if (!window)
         return false;
+    // The host makes its window for OpenGL; re-making a native window under the host's feet would lose its
+    // placement and input focus, so a window without OpenGL is refused.
     if ((SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0)
     {
-        // A window made without OpenGL gets it the way SDL's own OpenGL renderer does: SDL re-makes the
-        // native window for OpenGL when that renderer is created on it, and the window keeps it afterwards.
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
-        if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0))
-            SDL_DestroyRenderer(renderer);
-        if ((SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0)
-        {
-            TV_RENDERER_LOG_ERROR("The window has no OpenGL support: %s", SDL_GetError());
-            return false;
-        }
+        TV_RENDERER_LOG_ERROR("The window has no OpenGL support");
+        return false;
     }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

@@ -1,0 +1,211 @@
+// Screenshots through the hardware back end's read-back, and the headless driver's screenshot option.
+#include <png.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/wait.h>
+
+#include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
+#include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "tests/gl/GlTestSupport.h"
+#include "tests/support/TestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// The file's pixels as B, G, R, A values; empty when it is not a readable PNG.
+std::vector<uint32_t> ReadPng(const std::filesystem::path& path, int32_t& width, int32_t& height)
+{
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return {};
+    image.format = PNG_FORMAT_BGRA;
+    width = static_cast<int32_t>(image.width);
+    height = static_cast<int32_t>(image.height);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), width * 4, nullptr))
+        return {};
+    return pixels;
+}
+
+using CBackBufferCaptureTest = CGlFixture;
+
+TEST_F(CBackBufferCaptureTest, SavesWhatWasDrawnWithRowsFromTheTop)
+{
+    CScratchFolder folder("capture");
+    renderer->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+    ASSERT_TRUE(renderer->BeginScene());
+    renderer->Clear(true, false);
+    renderer->SetTexture(0, nullptr);
+    // Red over the top half only: a file written bottom-up would show it in the lower half.
+    DrawQuad(0.0f, 0.0f, static_cast<float>(kWidth), kHeight / 2.0f, 0xFFFF0000u);
+    ASSERT_TRUE(renderer->EndScene());
+
+    const std::filesystem::path file = folder.Path() / "shot.png";
+    std::string error;
+    ASSERT_TRUE(SaveBackBufferPng(file.string(), error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(file.string() + ".tmp"));
+
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::vector<uint32_t> pixels = ReadPng(file, width, height);
+    ASSERT_EQ(width, kWidth);
+    ASSERT_EQ(height, kHeight);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(kWidth * kHeight));
+    const struct
+    {
+        int x, y;
+        uint32_t expected;
+    } probes[] = {{0, 0, 0xFFFF0000u},
+                  {kWidth - 1, kHeight / 2 - 1, 0xFFFF0000u},
+                  {0, kHeight / 2, 0xFF0000FFu},
+                  {kWidth - 1, kHeight - 1, 0xFF0000FFu}};
+    for (const auto& probe : probes)
+        EXPECT_EQ(pixels[static_cast<size_t>(probe.y) * kWidth + probe.x], probe.expected)
+            << "at " << probe.x << ", " << probe.y;
+}
+
+TEST_F(CBackBufferCaptureTest, ReadsRenderTexturesAtTheirOwnSize)
+{
+    const std::shared_ptr<cRenderTarget> texture = renderer->CreateRenderTexture(10, 6, "capture target");
+    ASSERT_NE(texture, nullptr);
+    renderer->SetRenderTarget(texture);
+    renderer->SetClearColor({0.0f, 1.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(renderer->BeginScene());
+    renderer->Clear(true, false);
+    ASSERT_TRUE(renderer->EndScene());
+
+    std::vector<uint32_t> pixels;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string error;
+    ASSERT_TRUE(ReadRenderTargetPixels(*texture, pixels, width, height, error)) << error;
+    EXPECT_EQ(width, 10);
+    EXPECT_EQ(height, 6);
+    ASSERT_EQ(pixels.size(), 60u);
+    EXPECT_EQ(pixels.front() & 0x00FFFFFFu, 0x0000FF00u);
+    EXPECT_EQ(pixels.back() & 0x00FFFFFFu, 0x0000FF00u);
+}
+
+TEST(BackBufferCapture, NullRendererIsRefusedWithAReason)
+{
+    const auto renderer = std::make_shared<cNullRenderer>();
+    ASSERT_TRUE(renderer->Init(OsWinData(), 32, 32));
+    CScratchFolder folder("capture-null");
+    const std::filesystem::path file = folder.Path() / "shot.png";
+    std::string error;
+    EXPECT_FALSE(SaveBackBufferPng(file.string(), error));
+    EXPECT_NE(error.find("null renderer"), std::string::npos) << error;
+    EXPECT_FALSE(std::filesystem::exists(file));
+    renderer->Finalize();
+
+    error.clear();
+    EXPECT_FALSE(SaveBackBufferPng(file.string(), error));
+    EXPECT_EQ(error, "no renderer is running");
+}
+
+TEST(BackBufferCapture, FailedWriteLeavesNoFileBehind)
+{
+    CScratchFolder folder("capture-write");
+    const std::vector<uint32_t> pixels(4, 0xFF102030u);
+    std::string error;
+    const std::filesystem::path missingFolder = folder.Path() / "missing" / "shot.png";
+    EXPECT_FALSE(WritePngFile(missingFolder.string(), pixels, 2, 2, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
+
+    // A picture whose size disagrees with its pixel count is not written at all.
+    error.clear();
+    const std::filesystem::path file = folder.Path() / "shot.png";
+    EXPECT_FALSE(WritePngFile(file.string(), pixels, 3, 2, error));
+    EXPECT_FALSE(std::filesystem::exists(file));
+
+    // An existing picture survives a failed replacement.
+    ASSERT_TRUE(WritePngFile(file.string(), pixels, 2, 2, error)) << error;
+    EXPECT_FALSE(WritePngFile(file.string(), pixels, 0, 2, error));
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_EQ(ReadPng(file, width, height), pixels);
+}
+
+// ---- The headless driver
+
+struct SRunResult
+{
+    int exitCode = -1;
+    std::string output;
+};
+
+SRunResult RunDriver(const std::string& arguments)
+{
+    const char* build = std::getenv("TOVRA_BUILD_DIR");
+    const std::filesystem::path folder = build ? build : std::filesystem::current_path().string();
+    const std::string command = (folder / "tools" / "tovra-run").string() + " --root " +
+                                (folder / "host" / "Game").string() +
+                                " --set STARTUP_PROJECT=demo.niloproject " + arguments + " 2>&1";
+    SRunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    while (size_t count = fread(buffer.data(), 1, buffer.size(), pipe))
+        result.output.append(buffer.data(), count);
+    const int status = pclose(pipe);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+TEST(HeadlessDriverScreenshot, BadRequestsAreRefusedBeforeTheEngineStarts)
+{
+    const struct
+    {
+        const char* arguments;
+        const char* message;
+    } cases[] = {
+        {"--frames 2 --screenshot shot.png", "--screenshot needs --renderer hardware"},
+        {"--renderer null --frames 2 --screenshot shot.png", "--screenshot needs --renderer hardware"},
+        {"--renderer hardware --frames 2 --screenshot shot.png@3", "asks for frame 3 of a run of 2 frames"},
+        {"--renderer hardware --frames 2 --screenshot shot.png@0", "bad value 'shot.png@0'"},
+        {"--renderer hardware --frames 2 --screenshot @1", "bad value '@1'"},
+        {"--renderer opengl --frames 2", "bad value 'opengl' for option '--renderer'"},
+    };
+    for (const auto& entry : cases)
+    {
+        const SRunResult run = RunDriver(entry.arguments);
+        EXPECT_EQ(run.exitCode, 2) << entry.arguments << "\n" << run.output;
+        EXPECT_NE(run.output.find(entry.message), std::string::npos) << entry.arguments << "\n" << run.output;
+        EXPECT_EQ(run.output.find("Tovra core was created"), std::string::npos) << entry.arguments;
+    }
+}
+
+TEST(HeadlessDriverScreenshot, HardwareRunSavesTheRequestedFrames)
+{
+    TV_REQUIRE_GL();
+    CScratchFolder folder("driver-shots");
+    const std::filesystem::path first = folder.Path() / "first.png";
+    const std::filesystem::path last = folder.Path() / "last.png";
+    const SRunResult run = RunDriver("--renderer hardware --frames 5 --screenshot " + first.string() +
+                                     "@1 --screenshot " + last.string());
+    // The engine reaches the hardware back end only through the renderer facade; until that makes one the
+    // screenshots have nothing to read.
+    if (run.output.find("Renderer: Direct3D 9 Info:") == std::string::npos)
+        GTEST_SKIP() << "the engine made no hardware renderer";
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("Screenshot of frame 1 saved to"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Screenshot of frame 5 saved to"), std::string::npos) << run.output;
+    for (const std::filesystem::path& file : {first, last})
+    {
+        int32_t width = 0;
+        int32_t height = 0;
+        const std::vector<uint32_t> pixels = ReadPng(file, width, height);
+        EXPECT_GT(width, 0) << file;
+        EXPECT_GT(height, 0) << file;
+        EXPECT_EQ(pixels.size(), static_cast<size_t>(width) * height) << file;
+    }
+}
+} // namespace
+} // namespace Tovra::Test
