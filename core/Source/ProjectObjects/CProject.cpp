@@ -415,12 +415,6 @@ std::shared_ptr<CProject_TapSettings> CProject::GetTapSettings() const
     return m_TapSettings.lock();
 }
 
-void CProject::AddDialogHierarchy(int32_t level, const std::shared_ptr<CHierarchy>& hierarchy)
-{
-    std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    m_DialogHierarchies[level] = hierarchy;
-}
-
 std::shared_ptr<CHierarchy> CProject::FindProjectNodeFor(const CProject_Hierarchy* node) const
 {
     auto it = m_Nodes.find(node);
@@ -454,18 +448,6 @@ void CProject::SetPendingSwitch(const std::shared_ptr<CProject_Hierarchy>& node)
 
 // ---- IHierarchyProject -----------------------------------------------------------------------------------
 
-void CProject::OnDialogShown(bool first)
-{
-    if (first)
-        FireTrigger(BelongsToGameContent(m_CurrentNode.get()) ? "OnOpenDialog" : "OnShowDialog");
-}
-
-void CProject::OnDialogHidden(bool noneLeft)
-{
-    if (noneLeft)
-        FireTrigger("OnHideDialog");
-}
-
 void CProject::DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object)
 {
     m_DeferredDestruction.push_back(object);
@@ -485,25 +467,6 @@ void CProject::RegisterMechanicsSound(const std::string&)
 void CProject::QueryRenderToBitmap()
 {
     // The renderer of this engine has no render-to-bitmap request; nothing to raise.
-}
-
-void CProject::NotifyOnFadeOutEnd(const SEventCallInfo&)
-{
-    m_FadeInProgress = false;
-    ConnectTriggerTo("SwitchMap", this, "DoSwitchMap", false);
-}
-
-void CProject::OnInGameMenuDialogHide(const SEventCallInfo&)
-{
-}
-
-void CProject::DoSwitchMap()
-{
-    // Location switching belongs to the game contents; the request is dropped.
-    m_SwitchRequest = {};
-    m_PendingJumpTarget.Reset();
-    m_MainMenuRequest = false;
-    m_ContentStartRequest = false;
 }
 
 // ---- Loading ---------------------------------------------------------------------------------------------
@@ -667,6 +630,7 @@ void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
             if (m_ActiveHierarchy)
             {
                 m_ActiveHierarchy->LoadResources();
+                m_Switchers.clear();
                 CollectSwitchers();
                 m_ActiveHierarchy->EnterLocation();
                 IInGameConsole::GetInstance()->SetHierarchy(m_ActiveHierarchy);
@@ -674,11 +638,6 @@ void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
         }
     }
     active = m_ActiveHierarchy;
-}
-
-void CProject::CollectSwitchers()
-{
-    m_Switchers.clear();
 }
 
 // ---- Frame -----------------------------------------------------------------------------------------------
@@ -741,6 +700,7 @@ void CProject::UpdateProject(double frameTime)
             m_InGameMenuShown = false;
         }
         FireTrigger("UpdateWorkingThread");
+        UpdateSwitchRequests();
         m_GameTime += dt;
     }
     FireTrigger("SwitchMap");

@@ -18,6 +18,8 @@
 namespace Tovra
 {
 class CHierarchy;
+class CDialog;
+class CFaderScenario;
 class CHierarchySwitcher;
 class CProject_GameContent;
 class CProject_Hierarchy;
@@ -196,11 +198,53 @@ public:
     bool IsInBackground() const { return m_InBackground; }
     void SetInBackground(bool inBackground) { m_InBackground = inBackground; }
 
+    // ---- Location switching (CProject_Switching.cpp)
+    std::shared_ptr<CHierarchyObject> GetZoomScene(const std::shared_ptr<CProject_Hierarchy>& node);
+    std::shared_ptr<CHierarchyObject> DoRemoveZooms(bool removeAll);
+    void DoMoveZoomsOnHUD();
+    void MoveHUDToLocation(bool loadHUD, bool moveZooms);
+    void DoFindBackHierarchy();
+    std::shared_ptr<CProject_Hierarchy> GetBackHierarchy() const { return m_BackHierarchy; }
+    std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name, int32_t contentType) override;
+    std::shared_ptr<CHierarchyObject> FindTemplate(const std::string& name);
+    std::shared_ptr<CDialog> FindDialog(const std::string& className) const;
+    std::string GetHierarchyFileName(const std::shared_ptr<IHierarchy>& hierarchy) const;
+    // Collects the active hierarchy's switchers into the switcher list (callers empty it first).
+    void CollectSwitchers();
+    const std::vector<std::weak_ptr<CHierarchySwitcher>>& GetSwitchers() const { return m_Switchers; }
+    // Opens a web address the game file names (survey, redirect); only http and https are opened.
+    static bool OpenGameUrl(const std::string& url);
+
+    // ---- Faders, in-game menu, dialog stack and focus (CProject_Faders.cpp)
+    void RegisterFader(const std::shared_ptr<CFaderScenario>& fader);
+    void UnregisterFader(const std::shared_ptr<CFaderScenario>& fader);
+    std::shared_ptr<CFaderScenario> GetFader(int32_t kind, int32_t level) const;
+    float GetFaderDuration(int32_t kind, int32_t level) const;
+    void PlayFader(int32_t kind, const std::shared_ptr<CProject_Hierarchy>& node);
+    bool IsFadeInProgress() const { return m_FadeInProgress; }
+    bool ShowInGameMenuDialog(bool noFade);
+    void EnterBackground(bool showMenu);
+    void EnterForeground(bool showMenu);
+    virtual bool SaveGameProgressOnEnterBackground(int32_t flags);
+
+    // ---- Keys, taps and touch contexts (CProject_Input.cpp)
+    virtual void HandleKey(int32_t key, int32_t second, bool handled);
+    void HandleTap(int32_t gestureKind, const std::shared_ptr<CHierarchyObject>& object, const vec2& position);
+    void HighlightSwitchers(bool forced);
+    size_t HideOtherTouchContexts(const std::shared_ptr<CHierarchyObject>& object);
+    bool IsAnyTouchContextShown() const;
+    void ShowTapIndicator(const std::string& templateName, const vec2& position);
+    int32_t GetMissTapCount() const { return m_MissTapCount; }
+    bool IsMainMenuRequested() const { return m_MainMenuRequest; }
+
 private:
     std::vector<std::shared_ptr<CProject_Hierarchy>> CollectNodes() const;
     void LoadNodeSync(SHierarchyRecord& record);
-    void CollectSwitchers();
-    bool GetActiveSwitcher();
+    struct SSwitchRequest;
+    bool GetActiveSwitcher(SSwitchRequest& request, bool checkContent, bool consumeActive);
+    // The frame's switch-request step: takes a pending request and fades out before the switch.
+    void UpdateSwitchRequests();
+    void AimBackSwitchers();
     void CreateCursorObject();
 
     // Reflected fields.
@@ -285,6 +329,17 @@ private:
     int64_t m_RenderFigures[3] = {0, 0, 0};
     uint64_t m_FramesUpdated = 0;
     double m_GameTime = 0.0;
+
+    // Location switching, faders and input.
+    std::shared_ptr<CProject_Hierarchy> m_BackHierarchy;
+    std::shared_ptr<CProject_Hierarchy> m_BackReturnNodes[3];
+    bool m_RememberedSwitcherAnswer = false;
+    bool m_ShowInGameMenuAgain = false;
+    bool m_NoFaderSwitch = false;
+    std::weak_ptr<CFaderScenario> m_FadeInFaders[3];
+    std::weak_ptr<CFaderScenario> m_FadeOutFaders[3];
+    std::vector<reference_ptr<CDialog>> m_SavedDialogs;
+    int32_t m_MissTapCount = 0;
 
     // Game contents and saved games.
     std::weak_ptr<CProject_GameContent> m_GameContents[3];

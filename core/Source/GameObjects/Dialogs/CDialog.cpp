@@ -31,6 +31,22 @@ void CDialog::Hide()
         m_pHierarchy->RemoveDialog(GetSelfAs<CDialog>());
 }
 
+void CDialog::ShowDialog(const std::shared_ptr<CHierarchy>& hierarchy, float seconds)
+{
+    if (hierarchy)
+        hierarchy->ShowDialog(GetSelfAs<CDialog>(), seconds);
+}
+
+void CDialog::HideDialog(int32_t reason, float seconds)
+{
+    CHierarchy* hierarchy = m_pHierarchy;
+    std::shared_ptr<CHierarchy> owner = hierarchy ? hierarchy->GetSelf() : nullptr;
+    if (owner)
+        owner->HideDialog(GetSelfAs<CDialog>(), reason != 0, seconds);
+    else
+        Disappear(seconds);
+}
+
 void CDialog::Update(float frameTime)
 {
     CWidget::Update(frameTime);
@@ -48,6 +64,7 @@ bool CDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
         type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);
     }
+    type->AddField(CreateField("", "Permanent Dialog", &CDialog::m_PermanentDialog));
     type->AddTrigger(CreateTrigger<>("OnAccept"));
     type->AddTrigger(CreateTrigger<>("OnCancel"));
     return true;

@@ -22,9 +22,21 @@ public:
     virtual void OnCancelHook() {}
     virtual void OnAcceptHook() {}
 
+    // Puts the dialog on the hierarchy's stack and shows it over the fade time.
+    void ShowDialog(const std::shared_ptr<CHierarchy>& hierarchy, float seconds);
+    // Closes the dialog over the fade time; the reason is 0 for Enter, 1 for Escape and back.
+    virtual void HideDialog(int32_t reason, float seconds);
+    // Whether the back key (Escape) and Enter close the dialog.
+    virtual bool ClosesOnBack() const { return true; }
+    virtual bool ClosesOnEnter() const { return false; }
+    // A dialog on its way out takes no further key.
+    bool IsBusy() const { return m_Hiding; }
+    bool IsPermanentDialog() const { return m_PermanentDialog; }
+
     void Update(float frameTime) override;
 
 protected:
+    bool m_PermanentDialog = false;
     bool m_Hiding = false;
     float m_HideTimeLeft = 0.0f;
 };

@@ -1,0 +1,27 @@
+#include "core/Source/GameObjects/Actions/CSwitchAction.h"
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/Objects/CHierarchySwitcher.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CSwitchAction, 0)
+
+bool CSwitchAction::DoFireAction()
+{
+    std::shared_ptr<CHierarchySwitcher> switcher = DynamicCast<CHierarchySwitcher>(m_Target.lock());
+    if (!switcher)
+        return false;
+    switcher->SwitchToTarget();
+    if (m_AllowSwitchOnSave)
+        switcher->MarkActionSwitch();
+    return true;
+}
+
+bool CSwitchAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Target", &CSwitchAction::m_Target));
+    type->AddField(CreateField("", "Allow Switch On Save", &CSwitchAction::m_AllowSwitchOnSave));
+    return true;
+}
+} // namespace Tovra

@@ -1,0 +1,333 @@
+#include "core/Source/Objects/CHierarchySwitcher.h"
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/CProject_Settings.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+#include "core/Source/Scenarios/CScenario.h"
+#include "core/Source/nilo.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CHierarchySwitcher, 0)
+
+namespace
+{
+const char* const kHintImageField = "Hint Image";
+const char* const kCustomCursorField = "Custom Cursor";
+const char* const kOnSwitchTargetScenarioField = "On Switch Target Scenario";
+const char* const kOnMoveEvent = "OnMove";
+const char* const kCursorContextTextField = "Cursor Context Text";
+const char* const kSwitchSoundField = "Switch sound";
+const char* const kActiveField = "Active";
+const char* const kTargetField = "Target";
+const char* const kImageFilter =
+    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All "
+    "image formats (*.dds *.jpg *.jpeg *.png)";
+// The cursor layer that hovering a switcher sets.
+constexpr int32_t kSwitcherCursorKind = 3;
+
+std::shared_ptr<CProject> FindOwningProject(const CHierarchyObject* object)
+{
+    for (const CHierarchyObject* walk = object; walk != nullptr; walk = walk->GetParentPtr())
+    {
+        if (walk->GetTypeInfo()->GetName() == "CProject")
+            return walk->GetSelfAs<CProject>();
+    }
+    return nullptr;
+}
+
+// Touch input is not reported by this engine's input service: every platform it runs on is a desktop.
+bool IsTouchInputAvailable()
+{
+    return false;
+}
+} // namespace
+
+void CHierarchySwitcher::SetActive(bool active)
+{
+    if (IsActive() == active)
+        return;
+    m_BoolFields = active ? (m_BoolFields | kActiveBit) : (m_BoolFields & ~kActiveBit);
+    NotifyFieldChanged(GetTypeInfo()->FindField(kActiveField).get());
+}
+
+void CHierarchySwitcher::SetTarget(const std::shared_ptr<CProject_Hierarchy>& target)
+{
+    m_Target = reference_ptr<CProject_Hierarchy>(target);
+    NotifyFieldChanged(GetTypeInfo()->FindField(kTargetField).get());
+}
+
+std::shared_ptr<CProject_Hierarchy> CHierarchySwitcher::GetTargetHierarchy() const
+{
+    return m_Target.lock();
+}
+
+std::shared_ptr<IHierarchy> CHierarchySwitcher::GetTargetLoadedHierarchy() const
+{
+    std::shared_ptr<CProject_Hierarchy> target = m_Target.lock();
+    if (!target)
+        return nullptr;
+    std::shared_ptr<CProject> project = FindOwningProject(target.get());
+    return project ? project->FindProjectNodeFor(target.get()) : nullptr;
+}
+
+std::string CHierarchySwitcher::GetHintImage() const
+{
+    if (!m_HintImage.empty())
+        return m_HintImage;
+    return m_CustomCursor.empty() ? m_Cursor : m_CustomCursor;
+}
+
+bool CHierarchySwitcher::CheckConditions()
+{
+    return CHierarchyObject::CheckConditions("Conditions", true);
+}
+
+bool CHierarchySwitcher::CanUse() const
+{
+    // No inventory exists in this engine yet, so the player never holds an item.
+    return true;
+}
+
+bool CHierarchySwitcher::NeedsTwoTaps() const
+{
+    std::shared_ptr<CProject> project = CProject::GetInstance();
+    std::shared_ptr<CProject_TapSettings> settings = project ? project->GetTapSettings() : nullptr;
+    const bool touchEffects = !settings || settings->m_EnableTouchEffectsOnSwitchers;
+    return touchEffects && IsTouchInputAvailable() && m_TapShowsContextFirst != 0 && !IsOneTapSwitch();
+}
+
+std::shared_ptr<CBaseScene2D> CHierarchySwitcher::FindParentScene() const
+{
+    return DynamicCast<CBaseScene2D>(FindAncestorOfType(CBaseScene2D::GetStaticTypeInfoPtr()));
+}
+
+void CHierarchySwitcher::MarkActionSwitch()
+{
+    if (IsActive())
+        m_BoolFields |= kSwitchActionMarkBit;
+}
+
+// ---- Switching -----------------------------------------------------------------------------------------
+
+void CHierarchySwitcher::SwitchToTarget()
+{
+    m_BoolFields |= 1u << 11; // the game object's "used" mark
+    std::shared_ptr<IHierarchy> targetHierarchy = GetTargetLoadedHierarchy();
+    if (targetHierarchy && targetHierarchy == std::static_pointer_cast<IHierarchy>(GetHierarchy()))
+        return;
+    if (!CheckConditions())
+        return;
+    if (std::shared_ptr<CScenario> scenario = m_OnSwitchTargetScenario.lock())
+    {
+        scenario->Play();
+        scenario->ConnectUniqueTriggerTo("OnEnd", this, "DoSwitchTarget", false);
+    }
+    else
+    {
+        DoSwitchTarget();
+    }
+    FireActions(kOnMoveEvent);
+    if (!m_SwitchSound.empty())
+        PlayGameSound(m_SwitchSound);
+}
+
+void CHierarchySwitcher::DoSwitchTarget()
+{
+    if (std::shared_ptr<CScenario> scenario = m_OnSwitchTargetScenario.lock())
+        scenario->DisconnectTriggerFrom("OnEnd", this, "DoSwitchTarget");
+    SetActive(true);
+}
+
+// ---- Entering, leaving, hovering, clicking ------------------------------------------------------------
+
+void CHierarchySwitcher::OnCreate(bool loading)
+{
+    CWidget::OnCreate(loading);
+    if (!loading)
+        m_BoolFields |= kFixedSwitcherBit;
+}
+
+void CHierarchySwitcher::OnPropertyChange(const CClassField* field)
+{
+    CWidget::OnPropertyChange(field);
+    if (field != nullptr && field->GetName() == kActiveField)
+        m_BoolFields &= ~kSwitchActionMarkBit;
+}
+
+void CHierarchySwitcher::EnterLocation()
+{
+    CWidget::EnterLocation();
+    FireActions("OnEnter");
+}
+
+void CHierarchySwitcher::LeaveLocation()
+{
+    CWidget::LeaveLocation();
+    HideTouchContext();
+}
+
+void CHierarchySwitcher::OnGestureElsewhere(const std::shared_ptr<CHierarchyObject>& target)
+{
+    if (m_TouchContextShown && target.get() != this)
+        HideTouchContext();
+}
+
+void CHierarchySwitcher::SetCursorOfKind3(const std::string& name)
+{
+    CNilo* root = CNilo::Peek();
+    if (std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr)
+        cursor->SetCursor(kSwitcherCursorKind, name);
+}
+
+void CHierarchySwitcher::FireMouseEnter(const SGestureInfo& /*gesture*/)
+{
+    FireActions("OnMouseEnter");
+    if (CheckConditions())
+        SetCursorOfKind3(m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
+    if (std::shared_ptr<CScenario> scenario = m_OnHighlightScenario.lock())
+    {
+        if (scenario->IsPlaying() && !scenario->IsForward())
+            scenario->ChangeDirection();
+        else if (!scenario->IsPlaying())
+            scenario->PlayForward();
+    }
+}
+
+void CHierarchySwitcher::FireMouseLeave(const SGestureInfo& gesture)
+{
+    CWidget::FireMouseLeave(gesture);
+    SetCursorOfKind3("");
+    if (std::shared_ptr<CScenario> scenario = m_OnHighlightScenario.lock())
+    {
+        if (scenario->IsPlaying() && scenario->IsForward())
+            scenario->ChangeDirection();
+        else if (!scenario->IsPlaying())
+            scenario->PlayBackward();
+    }
+}
+
+void CHierarchySwitcher::FireClickEvents(int32_t buttonKind)
+{
+    FireActions("OnClick");
+    if (buttonKind == kMouseClick)
+    {
+        if (!CanUse())
+            return;
+        HideTouchContext();
+        SwitchToTarget();
+        return;
+    }
+    if (buttonKind != kTap || !CanUse())
+        return;
+    std::shared_ptr<CProject> project = CProject::GetInstance();
+    std::shared_ptr<CProject_TapSettings> settings = project ? project->GetTapSettings() : nullptr;
+    const bool touchEffects = !settings || settings->m_EnableTouchEffectsOnSwitchers;
+    if (!touchEffects || m_TapShowsContextFirst == 0 || IsOneTapSwitch())
+    {
+        SwitchToTarget();
+        return;
+    }
+    if (!ToggleTouchContext())
+        SwitchToTarget();
+}
+
+// ---- Touch context ------------------------------------------------------------------------------------
+
+bool CHierarchySwitcher::ToggleTouchContext()
+{
+    if (!IsTouchInputAvailable())
+        return false;
+    if (m_TouchContextShown)
+    {
+        HideTouchContext();
+        return false;
+    }
+    if (!ShowTouchContext())
+        return false;
+    m_TouchContextShown = true;
+    return true;
+}
+
+bool CHierarchySwitcher::ShowTouchContext()
+{
+    // The touch context is a copy of the HUD's "Touch Device switcher scenario"; there is no HUD object in
+    // this engine yet, so there is nothing to copy.
+    return false;
+}
+
+void CHierarchySwitcher::ShowTouchContextAgain()
+{
+    if (!CanUse())
+        return;
+    HideTouchContext();
+    ToggleTouchContext();
+}
+
+void CHierarchySwitcher::HideTouchContext()
+{
+    if (m_TouchContextShown)
+    {
+        if (std::shared_ptr<CScenario> copy = m_TouchContextScenario.lock())
+        {
+            copy->Stop();
+            if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
+                hierarchy->DestroyObjectLater(copy);
+        }
+        m_TouchContextScenario.reset();
+    }
+    m_TouchContextShown = false;
+    m_PlaceContextLabel = false;
+}
+
+void CHierarchySwitcher::Update(float frameTime)
+{
+    CWidget::Update(frameTime);
+}
+
+bool CHierarchySwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("Logic", "Cursor", &CHierarchySwitcher::m_Cursor));
+    type->AddField(CreateField("Logic", kCustomCursorField, &CHierarchySwitcher::m_CustomCursor)) |
+        FieldFileFilter(kImageFilter);
+    type->AddField(CreateField("Logic", kTargetField, &CHierarchySwitcher::m_Target)) |
+        FieldDescription("Select the target Project_Hierarchy object to switch to.");
+    type->AddField(CreateFlagField("Logic", kActiveField, &CHierarchySwitcher::m_BoolFields, kActiveBit));
+    type->AddField(CreateFlagField("Logic", "NoFade", &CHierarchySwitcher::m_BoolFields, kNoFadeBit));
+    type->AddField(
+        CreateFlagField("Logic", "One Tap Switch", &CHierarchySwitcher::m_BoolFields, kOneTapSwitchBit));
+    type->AddField(CreateField("Logic", "OnHighlightScenario", &CHierarchySwitcher::m_OnHighlightScenario));
+    type->AddField(
+        CreateField("Logic", kOnSwitchTargetScenarioField, &CHierarchySwitcher::m_OnSwitchTargetScenario));
+    type->AddField(CreateField("Logic", kHintImageField, &CHierarchySwitcher::m_HintImage)) |
+        FieldFileFilter(kImageFilter);
+    type->AddField(CreateField("Logic", kCursorContextTextField, &CHierarchySwitcher::m_CursorContextText));
+    type->AddField(CreateField("Logic", kSwitchSoundField, &CHierarchySwitcher::m_SwitchSound));
+    type->AddField(CreateField("Logic|Zooming On Switch", "Enable", &CHierarchySwitcher::m_ZoomEnable));
+    type->AddField(
+        CreateField("Logic|Zooming On Switch", "Target Scale", &CHierarchySwitcher::m_TargetScale));
+    type->AddField(CreateField("Logic|Zooming On Switch", "Custom Offset Enable",
+                               &CHierarchySwitcher::m_CustomOffsetEnable));
+    type->AddField(
+        CreateField("Logic|Zooming On Switch", "Custom Offset", &CHierarchySwitcher::m_CustomOffset)) |
+        FieldPrecision(1) | FieldStep(0.5f);
+    type->AddField(
+        CreateFlagField("", "FixedSwitcher", &CHierarchySwitcher::m_BoolFields, kFixedSwitcherBit));
+    type->AddField(SetFieldFlags(CreateField("", "Conditions"), kFieldCustom)) |
+        FieldDropDownFactory(&ConditionClassDropDown);
+    type->AddField(SetFieldFlags(CreateField("Events", kOnMoveEvent), kFieldCustom)) |
+        FieldDropDownFactory(&ActionClassDropDown);
+    type->AddFunction(CreateFunction("SwitchToTarget", &CHierarchySwitcher::SwitchToTarget));
+    type->AddFunction(CreateFunction("DoSwitchTarget", &CHierarchySwitcher::DoSwitchTarget));
+    type->AddTrigger(CreateTrigger<>("AfterEnterTarget"));
+    return true;
+}
+} // namespace Tovra

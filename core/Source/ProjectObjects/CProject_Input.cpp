@@ -1,0 +1,232 @@
+// The project as a listener of the high-level input: the Enter, Escape and back keys, taps and missed taps
+// on the game area, and the touch contexts of the active location's switchers.
+
+#include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Objects/CHierarchySwitcher.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/CProject_Settings.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr int32_t kKeyEnter = 19;
+constexpr int32_t kKeyEscape = 23;
+constexpr int32_t kKeyBack = 132;
+constexpr float kDialogFade = 0.125f;
+constexpr int32_t kGestureTap = 0;
+constexpr int32_t kGestureDrag = 1;
+constexpr int32_t kGesturePinch = 3;
+constexpr int32_t kGestureSceneDrag = 23;
+// Location kinds of GetCurrentLocationKind.
+constexpr int32_t kKindCutScene = 2;
+constexpr int32_t kKindMainMenu = 6;
+
+bool IsKindOfClass(const CHierarchyObject* object, const char* className)
+{
+    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
+    return object != nullptr && type && object->IsKindOf(type);
+}
+
+bool IsInteractive(const CHierarchySwitcher& switcher)
+{
+    return switcher.IsVisible() && switcher.IsInputEnabled() && switcher.IsEnabled();
+}
+} // namespace
+
+// ---- Switcher list --------------------------------------------------------------------------------------
+
+void CProject::CollectSwitchers()
+{
+    std::shared_ptr<CHierarchyRoot> root = m_ActiveHierarchy ? m_ActiveHierarchy->GetRoot() : nullptr;
+    if (!root)
+        return;
+    std::shared_ptr<CHierarchyObjectCollection> found =
+        root->CollectDescendantsOfType(CHierarchySwitcher::GetStaticTypeInfoPtr());
+    for (uint32_t i = 0; found && i < found->GetCount(); ++i)
+    {
+        std::shared_ptr<CHierarchySwitcher> switcher = DynamicCast<CHierarchySwitcher>(found->GetAt(i));
+        if (!switcher)
+            continue;
+        m_Switchers.push_back(switcher);
+        // A switcher saved while raised would start a switch the moment its location is entered.
+        if (switcher->IsActive())
+            switcher->SetActive(false);
+    }
+}
+
+size_t CProject::HideOtherTouchContexts(const std::shared_ptr<CHierarchyObject>& object)
+{
+    for (const std::weak_ptr<CHierarchySwitcher>& entry : m_Switchers)
+    {
+        std::shared_ptr<CHierarchySwitcher> switcher = entry.lock();
+        if (switcher && switcher != object)
+            switcher->HideTouchContext();
+    }
+    return m_Switchers.size();
+}
+
+bool CProject::IsAnyTouchContextShown() const
+{
+    for (const std::weak_ptr<CHierarchySwitcher>& entry : m_Switchers)
+    {
+        std::shared_ptr<CHierarchySwitcher> switcher = entry.lock();
+        if (switcher && switcher->IsTouchContextShown())
+            return true;
+    }
+    return false;
+}
+
+void CProject::HighlightSwitchers(bool forced)
+{
+    if (m_CurrentNode && m_CurrentNode->IsKindOf(CProject_HOGame::GetStaticTypeInfoPtr()))
+        return;
+    if (!m_CurrentGameContent)
+        return;
+    // No tutorial object exists in this engine, so the unforced highlight is never held back.
+    (void)forced;
+    TV_LOG_INFO(1, "Highlight switchers");
+    for (const std::weak_ptr<CHierarchySwitcher>& entry : m_Switchers)
+    {
+        std::shared_ptr<CHierarchySwitcher> switcher = entry.lock();
+        if (switcher && IsInteractive(*switcher) && IsKindOfClass(switcher.get(), "CLocationSwitcher"))
+            switcher->ShowTouchContextAgain();
+    }
+}
+
+// ---- Keys -----------------------------------------------------------------------------------------------
+
+void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
+{
+    if (key != kKeyEnter && key != kKeyEscape && key != kKeyBack)
+        return;
+    std::shared_ptr<CHierarchy> active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
+    std::shared_ptr<CDialog> top = active ? active->GetTopDialog() : nullptr;
+    if (key == kKeyEnter)
+    {
+        if (top && !top->IsBusy() && top->ClosesOnEnter())
+            top->HideDialog(0, kDialogFade);
+        return;
+    }
+    const bool back = key == kKeyBack;
+    // Cut-scene invokers, tutorials, the travel map, the diary, inventories, zooms and extras pages are not
+    // part of this engine yet; the chain goes on past the cases that need them.
+    if (top)
+    {
+        if (top->ClosesOnBack() && !top->IsBusy())
+            top->HideDialog(1, kDialogFade);
+        return;
+    }
+    const int32_t kind = GetCurrentLocationKind();
+    if (kind == kKindCutScene && back)
+    {
+        if (m_CurrentNode && m_CurrentNode->CanBackSwitchToMainMenu())
+            m_MainMenuRequest = true;
+        return;
+    }
+    if (m_CurrentNode && m_CurrentNode->HandleBackButton(true))
+    {
+        m_CurrentNode->HandleBackButton(false);
+        return;
+    }
+    if (m_CurrentGameContent)
+    {
+        if (m_CurrentNode && m_CurrentNode->IsInGameMenuEnabled())
+            ShowInGameMenuDialog(false);
+        return;
+    }
+    if (m_CurrentNode && m_CurrentNode->CanBackSwitchToMainMenu())
+    {
+        m_MainMenuRequest = true;
+        return;
+    }
+    if (!handled && (kind == kKindMainMenu || (m_CurrentNode && m_CurrentNode->CanBackExitGame())))
+    {
+        if (std::shared_ptr<CDialog> quit = FindDialog("CQuestionQuitDialog"))
+            quit->ShowDialog(active, kDialogFade);
+    }
+}
+
+// ---- Taps -----------------------------------------------------------------------------------------------
+
+void CProject::HandleTap(int32_t gestureKind, const std::shared_ptr<CHierarchyObject>& object,
+                         const vec2& position)
+{
+    // Taps on the HUD's own buttons and the hint buttons are theirs; no HUD or hint system exists yet.
+    if (!object &&
+        (gestureKind == kGestureDrag || gestureKind == kGesturePinch || gestureKind == kGestureSceneDrag))
+    {
+        HideOtherTouchContexts(nullptr);
+        return;
+    }
+    if (gestureKind != kGestureTap)
+    {
+        if (object)
+            HideOtherTouchContexts(object);
+        return;
+    }
+    std::shared_ptr<CProject_TapSettings> settings = GetTapSettings();
+    if (!settings)
+        return;
+    const bool inGame = m_CurrentGameContent != nullptr;
+    const bool tapFeedback = inGame ? settings->m_TapInGame : settings->m_TapInMenu;
+    const bool missFeedback = inGame ? settings->m_MissTapInGame : settings->m_MissTapInMenu;
+    if (m_CurrentNode && m_CurrentNode->IsKindOf(CProject_HOGame::GetStaticTypeInfoPtr()))
+    {
+        HideOtherTouchContexts(object);
+        return;
+    }
+    if (object)
+    {
+        m_MissTapCount = 0;
+        if (tapFeedback)
+            ShowTapIndicator("OnTap", position);
+    }
+    else
+    {
+        ++m_MissTapCount;
+        if (missFeedback)
+            ShowTapIndicator("OnMissTap", position);
+    }
+    if (settings->m_HighlightSwitchersOnMissTap &&
+        m_MissTapCount == settings->m_HighlightSwitchersOnMissTapCount)
+    {
+        HighlightSwitchers(false);
+        return;
+    }
+    HideOtherTouchContexts(object);
+}
+
+void CProject::ShowTapIndicator(const std::string& templateName, const vec2& position)
+{
+    if (m_InGameMenuShown || !m_ActiveHierarchy)
+        return;
+    std::shared_ptr<CHierarchy> active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
+    std::shared_ptr<CHierarchyRoot> root = active ? active->GetRoot() : nullptr;
+    if (!root)
+        return;
+    std::shared_ptr<CHierarchyObject> scene;
+    for (uint32_t i = root->GetChildCount(); i > 0 && !scene; --i)
+    {
+        std::shared_ptr<CHierarchyObject> child = root->GetChild(i - 1);
+        if (child && child->IsKindOf(CBaseScene2D::GetStaticTypeInfoPtr()))
+            scene = child;
+    }
+    if (!scene)
+        return;
+    std::shared_ptr<CHierarchyObject> indicator =
+        active->CreateFromTemplate("TapIndicator", templateName, scene, GetCurrentContentType());
+    if (!indicator || !IsKindOfClass(indicator.get(), "CTapIndicator"))
+        return;
+    if (CHierarchyObject2D* object2D = indicator->GetAs2D())
+        object2D->SetPositionAbsolute(position);
+    indicator->FireActions("OnPlay");
+}
+} // namespace Tovra
