@@ -1,0 +1,986 @@
+// Game contents and their saved games: the package a save writes, loading from it and from its backup,
+// damaged and interrupted saves, the background save and load, the loading-screen node, custom maps and
+// closing the project.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Config/IConfig.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/FileSystem/IPackageFactory.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/NiloServices/IIOManager.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_CustomMap.h"
+#include "core/Source/ProjectObjects/CProject_CutSceneWorkingThread.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/RTTI/CGameSaver.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/Logger.h"
+#include "platform/Source/Threads/Clock.h"
+#include "tests/support/TestSupport.h"
+
+namespace Tovra::Test
+{
+// A scene object whose one number stands for the player's progress in a map.
+class CSaveMark : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CSaveMark, CHierarchyObject)
+
+public:
+    int32_t m_Step = 0;
+    std::string m_Payload;
+};
+TV_RTTI_IMPLEMENT(CSaveMark, 0)
+bool CSaveMark::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Step", &CSaveMark::m_Step));
+    type->AddField(CreateField("", "Payload", &CSaveMark::m_Payload));
+    return true;
+}
+
+// An object whose load waits until the test lets it go: it holds a background load open.
+class CLoadGate : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CLoadGate, CHierarchyObject)
+
+public:
+    void OnLoad() override
+    {
+        std::unique_lock<std::mutex> lock(Mutex());
+        Entered() = true;
+        Condition().notify_all();
+        Condition().wait(lock, [] { return Open(); });
+    }
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::condition_variable& Condition()
+    {
+        static std::condition_variable condition;
+        return condition;
+    }
+    static bool& Open()
+    {
+        static bool open = true;
+        return open;
+    }
+    static bool& Entered()
+    {
+        static bool entered = false;
+        return entered;
+    }
+};
+TV_RTTI_IMPLEMENT(CLoadGate, 0)
+bool CLoadGate::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// Counts the calls of its reflected function, to watch events fire.
+class CEventCounter : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CEventCounter, CHierarchyObject)
+
+public:
+    void Count() { ++m_Count; }
+    int m_Count = 0;
+};
+TV_RTTI_IMPLEMENT(CEventCounter, 0)
+bool CEventCounter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("Count", &CEventCounter::Count));
+    return true;
+}
+
+namespace
+{
+namespace fs = std::filesystem;
+
+class CTestHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+class CEngineEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        fs::create_directories("content");
+        setenv("XDG_DATA_HOME", fs::absolute("userdata").c_str(), 1);
+        m_RootPaths = fs::absolute("content").string();
+        m_ConfigBase = fs::absolute("settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        ASSERT_NE(CNilo::Initialize(params), nullptr);
+    }
+    void TearDown() override
+    {
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+    }
+
+private:
+    CTestHost m_Host;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+};
+
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+
+class CLogCapture
+{
+public:
+    CLogCapture() : m_Output(std::make_shared<COutput>())
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->AddCustomOutput(m_Output);
+    }
+    ~CLogCapture()
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->RemoveCustomOutput(m_Output);
+    }
+    CLogCapture(const CLogCapture&) = delete;
+    CLogCapture& operator=(const CLogCapture&) = delete;
+
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
+        return m_Output->m_Lines;
+    }
+    int Count(const std::string& prefix) const
+    {
+        int count = 0;
+        for (const std::string& line : Lines())
+            count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+    bool Has(const std::string& prefix) const { return Count(prefix) > 0; }
+    bool Matches(const std::string& pattern) const
+    {
+        const std::regex expression(pattern);
+        for (const std::string& line : Lines())
+        {
+            if (std::regex_match(line, expression))
+                return true;
+        }
+        return false;
+    }
+    bool WaitFor(const std::string& prefix) const
+    {
+        for (int i = 0; i < 10000 && !Has(prefix); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return Has(prefix);
+    }
+
+private:
+    struct COutput final : ILogCustomOutput
+    {
+        void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Lines.emplace_back(message != nullptr ? message : "");
+        }
+        mutable std::mutex m_Mutex;
+        std::vector<std::string> m_Lines;
+    };
+    std::shared_ptr<COutput> m_Output;
+};
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::shared_ptr<IFileSystem> Files()
+{
+    return CNilo::Peek()->GetFileSystem();
+}
+
+std::string Guid()
+{
+    return GuidToString(NewNiloGuid());
+}
+
+// A map file of the content folder: a root named after the map with a progress mark, and any further
+// objects given as XML.
+void WriteMap(const std::string& name, const std::string& extra = "")
+{
+    const std::string title = name.substr(0, name.find('.'));
+    WriteAll(fs::path("content") / name, "<HIERARCHY><OBJECT NAME=\"" + title +
+                                             "\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + Guid() +
+                                             "\"><OBJECT NAME=\"Mark\" CLASSNAME=\"CSaveMark\" GUID=\"" +
+                                             Guid() + "\"/>" + extra + "</OBJECT></HIERARCHY>");
+}
+
+std::string HudSceneXml()
+{
+    return "<OBJECT NAME=\"HUDScene\" CLASSNAME=\"CHierarchyObject\" GUID=\"" + Guid() + "\"/>";
+}
+
+uint32_t ReadU32(const std::string& bytes, size_t offset)
+{
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<uint8_t>(bytes[offset + i]);
+    return value;
+}
+
+bool g_SaveUseEnabled = false;
+
+// A project with one standard-game content of three locations (the second holds the HUD scene) and a
+// player whose save index is 1, in a profile folder of its own.
+class SaveGame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int run = 0;
+        m_Game = "SaveGame" + std::to_string(++run);
+        CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
+        WriteMap("loc1.nilomap");
+        WriteMap("loc2.nilomap", HudSceneXml());
+        WriteMap("loc3.nilomap");
+        Files()->Refresh(nullptr);
+
+        m_Hierarchy = CHierarchy::Create(false, false);
+        m_Project = m_Hierarchy->CreateObject<CProject>("demo", nullptr);
+        ASSERT_TRUE(m_Project);
+        m_Content = m_Hierarchy->CreateObject<CProject_GameContent>("Standard", m_Project);
+        for (const char* name : {"loc1", "loc2", "loc3"})
+        {
+            auto node = m_Hierarchy->CreateObject<CProject_Location>(name, m_Content);
+            node->SetFileName(std::string(name) + ".nilomap");
+            m_Nodes.push_back(node);
+        }
+        m_Profiles = CProfileManager::GetInstance();
+        ASSERT_TRUE(m_Profiles);
+        m_Profiles->SetProject(m_Project);
+        m_Profiles->SetGameFolder(m_Game + "/CE");
+        m_Profiles->SetCompanyFolder("Halvane");
+        m_Profiles->LoadProfiles();
+        m_Player = m_Profiles->CreateNewProfile("Ann");
+        ASSERT_TRUE(m_Player);
+        m_Profiles->SetActiveProfile(m_Player);
+        m_Player->SetSaveDataIndex(1);
+        m_Project->RegisterGameContents();
+        m_Project->SetCurrentGameContent(m_Content);
+    }
+
+    void TearDown() override
+    {
+        CProject_GameContent::SetSaveInterruptHook(nullptr);
+        m_Content->WaitForAsyncTask();
+        m_Content->UnloadGame();
+        if (!m_Project->IsClosed())
+            m_Hierarchy->Finalize();
+        m_Profiles->SetActiveProfile(nullptr);
+    }
+
+    fs::path Folder() const { return fs::absolute("userdata") / "Halvane" / m_Game / "CE" / "profile"; }
+    fs::path Main() const { return Folder() / "Save_01.nlo"; }
+    fs::path Backup() const { return Folder() / "Save_01_bak.nlo"; }
+
+    std::shared_ptr<CSaveMark> Mark(int map) const
+    {
+        std::shared_ptr<CHierarchy> hierarchy = m_Content->GetHierarchyOfNode(m_Nodes[map].get());
+        return hierarchy ? DynamicCast<CSaveMark>(hierarchy->FindObjectByPath("Mark")) : nullptr;
+    }
+    // Loads the content (from its save when asked), sets every map's progress to step and saves.
+    bool PlayAndSave(int32_t step)
+    {
+        m_Content->UnloadGame();
+        m_Content->LoadGame(true);
+        for (int map = 0; map < 3; ++map)
+        {
+            if (!Mark(map))
+                return false;
+            Mark(map)->m_Step = step;
+        }
+        return m_Content->SaveGame(false);
+    }
+    // The progress a fresh load finds in the first map; -1 when it has no mark.
+    int32_t LoadedStep()
+    {
+        m_Content->UnloadGame();
+        m_Content->LoadGame(true);
+        std::shared_ptr<CSaveMark> mark = Mark(0);
+        return mark ? mark->m_Step : -1;
+    }
+
+    std::string m_Game;
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    std::shared_ptr<CProject> m_Project;
+    std::shared_ptr<CProject_GameContent> m_Content;
+    std::vector<std::shared_ptr<CProject_Location>> m_Nodes;
+    std::shared_ptr<CProfileManager> m_Profiles;
+    std::shared_ptr<CProfile> m_Player;
+};
+} // namespace
+
+// ---- Names --------------------------------------------------------------------------------------------
+
+TEST_F(SaveGame, NamesSavesByContentTypeAndTwoDigitIndex)
+{
+    const struct
+    {
+        int32_t m_Index;
+        int32_t m_Type;
+        const char* m_Name;
+    } cases[] = {
+        {7, 0, "Save_07"},       {12, 0, "Save_12"}, {0, 1, "SaveCE_00"},
+        {3, 2, "SaveExtras_03"}, {3, 5, "Save_03"},  {-1, 0, ""},
+    };
+    for (const auto& row : cases)
+    {
+        m_Player->SetSaveDataIndex(row.m_Index);
+        EXPECT_EQ(m_Project->GetSaveName(row.m_Type, false), row.m_Name) << row.m_Index << "/" << row.m_Type;
+    }
+    m_Player->SetSaveDataIndex(3);
+    EXPECT_EQ(m_Project->GetSaveName(0, true), "Save_03_bak");
+}
+
+TEST(SaveGameNames, BinaryMapNameReplacesTheLastThreeCharacters)
+{
+    const struct
+    {
+        const char* m_In;
+        const char* m_Out;
+    } cases[] = {
+        {"cellar.nilomap", "cellar.nilobin"},
+        {"cellar.xml", "cellar.xml"},
+        {"a.nilomap.xml", "a.nilomap.bin"},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(CProject::GetBinaryMapName(row.m_In), row.m_Out);
+}
+
+// ---- Caching -------------------------------------------------------------------------------------------
+
+TEST_F(SaveGame, CachesLocationsButNotZoomsDiariesOrAMissingHud)
+{
+    CLogCapture log;
+    auto other = m_Hierarchy->CreateObject<CProject_GameContent>("Extras", m_Project);
+    other->SetContentType(2);
+    auto zoom = m_Hierarchy->CreateObject<CProject_Zoom>("zoom", other);
+    zoom->SetFileName("zoom.nilomap");
+    auto diary = m_Hierarchy->CreateObject<CProject_Diary>("diary", other);
+    diary->SetFileName("diary.nilomap");
+    auto hud = m_Hierarchy->CreateObject<CProject_HUD>("hud", other);
+    hud->SetFileName("nohud.nilomap");
+    other->CacheMaps();
+    EXPECT_TRUE(log.Has("Cached maps: 0"));
+    EXPECT_TRUE(other->GetMaps().empty());
+    EXPECT_TRUE(other->GetHUDFileName().empty());
+    EXPECT_EQ(m_Content->GetMaps().size(), 3u);
+}
+
+// ---- Saving --------------------------------------------------------------------------------------------
+
+TEST_F(SaveGame, WritesMainAndBackupPackagesHoldingTheCompressedObjectStream)
+{
+    CLogCapture log;
+    ASSERT_TRUE(PlayAndSave(4));
+    EXPECT_TRUE(fs::exists(Main()));
+    EXPECT_TRUE(fs::exists(Backup()));
+    EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
+    EXPECT_TRUE(log.Has("SAVE GAME"));
+    EXPECT_TRUE(log.Matches("Save time = [0-9]+ ms !"));
+    EXPECT_TRUE(log.Matches("MAP loc1.nilomap saved in time [0-9]+ us"));
+
+    const std::string path = (Folder() / "Save_01").string();
+    ASSERT_TRUE(Files()->AddPackage(path, true));
+    std::shared_ptr<IStreamReader> entry = Files()->OpenStreamQuiet("Save_01_CompleteSave.bin");
+    ASSERT_TRUE(entry);
+    std::shared_ptr<IStream> packed = entry->GetStream();
+    ASSERT_TRUE(packed && packed->GetSize() > 12);
+    std::string container(packed->GetSize(), '\0');
+    packed->Seek(0, SEEK_ORIGIN_BEGIN);
+    packed->Read(container.data(), packed->GetSize());
+    EXPECT_EQ(ReadU32(container, 0), kCompressedStreamMagic);
+    packed->Seek(0, SEEK_ORIGIN_BEGIN);
+    std::shared_ptr<IStream> plain = DecompressStream(packed.get());
+    ASSERT_TRUE(plain && plain->GetSize() > 20);
+    const std::string bytes(reinterpret_cast<const char*>(plain->GetData()), plain->GetSize());
+    EXPECT_EQ(bytes.substr(0, 4), std::string("\x78\x56\x34\x12", 4));
+    EXPECT_EQ(static_cast<uint8_t>(bytes[12]), 0x08) << "the content chunk: id 8, version 0, long size";
+    EXPECT_EQ(ReadU32(bytes, 16), 3u) << "the map count";
+    EXPECT_EQ(static_cast<uint8_t>(bytes[20]), 0x08) << "the first map chunk";
+    EXPECT_EQ(bytes.substr(24, 13), "\x0C"
+                                    "loc1.nilomap")
+        << "the map name as a compact string";
+    Files()->RemovePackage(path);
+}
+
+TEST_F(SaveGame, LoadRestoresEveryMapAndContinuesWhereTheHudSceneIs)
+{
+    ASSERT_TRUE(PlayAndSave(9));
+    m_Content->UnloadGame();
+    CLogCapture log;
+    std::shared_ptr<CProject_Hierarchy> where = m_Content->LoadGame(true);
+    EXPECT_EQ(where, m_Nodes[1]);
+    for (int map = 0; map < 3; ++map)
+    {
+        ASSERT_TRUE(Mark(map));
+        EXPECT_EQ(Mark(map)->m_Step, 9);
+    }
+    EXPECT_TRUE(log.Matches("Binary map 'loc3.nilomap' loaded in time [0-9]+ us"));
+    EXPECT_TRUE(log.Matches("Load time = [0-9]+ ms !"));
+    EXPECT_FALSE(log.Has("There is no map named"));
+    // A second load of a loaded game does nothing and answers the same place.
+    EXPECT_EQ(m_Content->LoadGame(true), m_Nodes[1]);
+}
+
+TEST_F(SaveGame, EachSaveKeepsThePreviousOneAsItsBackup)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    EXPECT_EQ(ReadAll(Main()), ReadAll(Backup())) << "a first save is its own backup";
+    const std::string first = ReadAll(Main());
+    ASSERT_TRUE(PlayAndSave(2));
+    EXPECT_EQ(ReadAll(Backup()), first);
+    EXPECT_NE(ReadAll(Main()), first);
+    EXPECT_EQ(LoadedStep(), 2);
+}
+
+TEST_F(SaveGame, DamagedMainSaveFallsBackToTheBackup)
+{
+    const struct
+    {
+        const char* m_What;
+        void (*m_Damage)(const fs::path&);
+    } cases[] = {
+        {"truncated", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) / 2); }},
+        {"empty", [](const fs::path& file) { fs::resize_file(file, 0); }},
+        {"bit flipped",
+         [](const fs::path& file)
+         {
+             std::string bytes = ReadAll(file);
+             bytes[bytes.size() / 2] = static_cast<char>(bytes[bytes.size() / 2] ^ 0x10);
+             WriteAll(file, bytes);
+         }},
+        {"missing", [](const fs::path& file) { fs::remove(file); }},
+    };
+    for (const auto& row : cases)
+    {
+        ASSERT_TRUE(PlayAndSave(1));
+        ASSERT_TRUE(PlayAndSave(2));
+        row.m_Damage(Main());
+        EXPECT_EQ(LoadedStep(), 1) << row.m_What;
+        EXPECT_FALSE(m_Content->IsSaveBlocked()) << row.m_What;
+    }
+}
+
+TEST_F(SaveGame, UnreadableSaveAndBackupAreNeverSavedOver)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    ASSERT_TRUE(PlayAndSave(2));
+    fs::resize_file(Main(), 100);
+    fs::resize_file(Backup(), 100);
+    const std::string main = ReadAll(Main());
+    const std::string backup = ReadAll(Backup());
+    CLogCapture log;
+    EXPECT_EQ(LoadedStep(), 0) << "the maps come from their own files";
+    EXPECT_TRUE(log.Has("Saved game Save_01 and its backup cannot be read"));
+    EXPECT_TRUE(m_Content->IsSaveBlocked());
+    Mark(0)->m_Step = 5;
+    EXPECT_FALSE(m_Content->SaveGame(false));
+    EXPECT_EQ(ReadAll(Main()), main);
+    EXPECT_EQ(ReadAll(Backup()), backup);
+
+    // Starting the content anew is the player's choice to leave the old save behind.
+    m_Content->UnloadGame();
+    m_Content->LoadGame(false);
+    EXPECT_FALSE(m_Content->IsSaveBlocked());
+    Mark(0)->m_Step = 6;
+    EXPECT_TRUE(m_Content->SaveGame(false));
+    EXPECT_EQ(LoadedStep(), 6);
+}
+
+namespace
+{
+int32_t g_StopAt = -1;
+bool StopAtStage(int32_t stage)
+{
+    return stage != g_StopAt;
+}
+} // namespace
+
+TEST_F(SaveGame, ASaveCutShortAtAnyStepLeavesALoadableSave)
+{
+    for (int32_t stage : {0, 1})
+    {
+        ASSERT_TRUE(PlayAndSave(1));
+        ASSERT_TRUE(PlayAndSave(2));
+        g_StopAt = stage;
+        CProject_GameContent::SetSaveInterruptHook(&StopAtStage);
+        EXPECT_FALSE(PlayAndSave(3));
+        CProject_GameContent::SetSaveInterruptHook(nullptr);
+        EXPECT_EQ(LoadedStep(), 2) << "stage " << stage;
+        // The next save cleans up after the one that died.
+        ASSERT_TRUE(PlayAndSave(4));
+        EXPECT_EQ(LoadedStep(), 4);
+        EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
+    }
+}
+
+TEST_F(SaveGame, AProcessKilledDuringASaveLeavesALoadableSave)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    ASSERT_TRUE(PlayAndSave(2));
+    m_Content->UnloadGame();
+    m_Content->LoadGame(true);
+    Mark(0)->m_Step = 3;
+    for (int32_t stage : {0, 1})
+    {
+        g_StopAt = stage;
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            CProject_GameContent::SetSaveInterruptHook(
+                [](int32_t at)
+                {
+                    if (at == g_StopAt)
+                        raise(SIGKILL);
+                    return true;
+                });
+            m_Content->SaveGame(false);
+            _exit(0);
+        }
+        // A child that hangs (a lock held by another thread at the fork) is ended rather than waited for.
+        int status = 0;
+        pid_t done = 0;
+        for (int i = 0; i < 30000 && done == 0; ++i)
+        {
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (done == 0)
+        {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the saving child did not finish";
+        }
+        ASSERT_EQ(done, child);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "stage " << stage;
+        EXPECT_EQ(LoadedStep(), 2) << "stage " << stage;
+        Mark(0)->m_Step = 3;
+    }
+}
+
+TEST_F(SaveGame, ASaveTooLargeForItsSizeFieldFailsAndKeepsTheOldFiles)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    const std::string main = ReadAll(Main());
+    const std::string backup = ReadAll(Backup());
+    std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[0].get());
+    ASSERT_TRUE(map);
+    // 300 objects of 60,000 bytes each: more than the 16,777,215 bytes the content chunk can state.
+    for (int i = 0; i < 300; ++i)
+    {
+        auto mark = std::static_pointer_cast<CSaveMark>(
+            map->CreateObject("Big" + std::to_string(i), CSaveMark::GetStaticTypeInfo(), map->GetRoot()));
+        mark->m_Payload.assign(60000, static_cast<char>('a' + i % 26));
+    }
+    CLogCapture log;
+    EXPECT_FALSE(m_Content->SaveGame(false));
+    EXPECT_TRUE(log.Has("Can't save game Save_01 - the save stream could not be built"));
+    EXPECT_EQ(ReadAll(Main()), main);
+    EXPECT_EQ(ReadAll(Backup()), backup);
+    EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
+}
+
+TEST_F(SaveGame, ANegativeSaveIndexWritesNoSave)
+{
+    m_Content->LoadGame(false);
+    m_Player->SetSaveDataIndex(-1);
+    EXPECT_FALSE(m_Content->SaveGame(false));
+    EXPECT_FALSE(fs::exists(Folder()) && !fs::is_empty(Folder()) &&
+                 std::any_of(fs::directory_iterator(Folder()), fs::directory_iterator(),
+                             [](const fs::directory_entry& file)
+                             { return file.path().extension() == ".nlo"; }));
+}
+
+TEST_F(SaveGame, SkipsCompletedAndSaveDisabledContents)
+{
+    m_Content->LoadGame(false);
+    m_Content->SetSaveDisabled(true);
+    CLogCapture log;
+    EXPECT_FALSE(m_Content->SaveGame(false));
+    EXPECT_TRUE(log.Has("Save are disabled for this content, skip save game"));
+    m_Content->SetSaveDisabled(false);
+    m_Content->GameFinished();
+    EXPECT_FALSE(m_Content->SaveGame(false));
+    EXPECT_TRUE(log.Has("Game completed, skip save game"));
+    EXPECT_FALSE(fs::exists(Main()));
+}
+
+// A save package whose object stream is made by hand.
+namespace
+{
+void WriteCraftedSave(const std::string& folder, const std::string& packageName,
+                      const std::function<void(CGameSaver&)>& body)
+{
+    std::shared_ptr<IStream> memory = MemoryStream::Create("crafted");
+    auto saver = std::make_shared<CGameSaver>();
+    ASSERT_TRUE(saver->Init(StreamWriter::Create(memory, true)));
+    ASSERT_TRUE(saver->BeginChunk(8, 0, false));
+    body(*saver);
+    saver->EndChunk();
+    ASSERT_TRUE(saver->Finish());
+    memory->Seek(0, SEEK_ORIGIN_BEGIN);
+    std::shared_ptr<IStream> compressed = CompressStream(memory.get(), "Save_01_CompleteSave.bin");
+    std::shared_ptr<IPackageFactory> package = Files()->CreatePackage(packageName, folder);
+    ASSERT_TRUE(package->AddFile(compressed));
+    ASSERT_TRUE(package->SavePackage());
+}
+} // namespace
+
+TEST_F(SaveGame, MapCountAndChunksOfASaveAreBoundedAndTheFirstBadChunkStopsTheLoad)
+{
+    const struct
+    {
+        const char* m_What;
+        std::function<void(CGameSaver&)> m_Body;
+    } cases[] = {
+        {"a map count beyond the stream", [](CGameSaver& saver) { saver.Write(0xFFFFFFFFu); }},
+        {"a map chunk of another id",
+         [](CGameSaver& saver)
+         {
+             saver.Write(2u);
+             saver.BeginChunk(8, 0, false);
+             saver.Write(std::string("loc1.nilomap"));
+             saver.EndChunk();
+             saver.BeginChunk(5, 0, false);
+             saver.Write(std::string("loc2.nilomap"));
+             saver.EndChunk();
+         }},
+        {"a map name longer than its chunk",
+         [](CGameSaver& saver)
+         {
+             saver.Write(1u);
+             saver.BeginChunk(8, 0, false);
+             saver.WriteCompact(5000);
+             saver.EndChunk();
+         }},
+    };
+    for (const auto& row : cases)
+    {
+        ASSERT_TRUE(PlayAndSave(7));
+        m_Content->UnloadGame();
+        const std::string folder = Folder().string() + "/";
+        WriteCraftedSave(folder, "Save_01", row.m_Body);
+        CLogCapture log;
+        EXPECT_EQ(LoadedStep(), 7) << row.m_What << ": the backup holds the last good save";
+        EXPECT_FALSE(m_Content->IsSaveBlocked()) << row.m_What;
+    }
+}
+
+// ---- Background save and load ----------------------------------------------------------------------------
+
+TEST_F(SaveGame, BackgroundSaveWritesWhatThePlayerHadWhenItStarted)
+{
+    m_Content->LoadGame(false);
+    Mark(0)->m_Step = 8;
+    m_Content->SetPlayTime(123456);
+    m_Project->SetGameLoaded(true);
+    auto counter = m_Hierarchy->CreateObject<CEventCounter>("counter", m_Project);
+    ASSERT_TRUE(m_Content->ConnectTriggerTo("JobCompleted", counter.get(), "Count"));
+    ASSERT_TRUE(m_Project->ConnectTriggerTo("UpdateWorkingThread", m_Content.get(), "PollAsyncSaving"));
+
+    m_Project->FireTrigger("UpdateWorkingThread");
+    // The player changes while the task runs: the save keeps the index it was started with.
+    m_Player->SetSaveDataIndex(5);
+    EXPECT_EQ(m_Player->GetPlayedTime(0), 123456);
+    for (int frame = 0; frame < 5000 && counter->m_Count == 0; ++frame)
+    {
+        m_Project->FireTrigger("UpdateWorkingThread");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(counter->m_Count, 1);
+    EXPECT_TRUE(fs::exists(Main()));
+    EXPECT_FALSE(fs::exists(Folder() / "Save_05.nlo"));
+    EXPECT_EQ(m_Project->FindTrigger("UpdateWorkingThread")->GetCount(), 0u);
+    EXPECT_FALSE(m_Project->IsGameLoaded()) << "the finished background save unloads the game";
+    m_Project->FireTrigger("UpdateWorkingThread");
+    EXPECT_EQ(counter->m_Count, 1);
+    m_Player->SetSaveDataIndex(1);
+    EXPECT_EQ(LoadedStep(), 8);
+}
+
+TEST_F(SaveGame, BackgroundLoadReportsProgressAndCompletesOnce)
+{
+    ASSERT_TRUE(PlayAndSave(3));
+    m_Content->UnloadGame();
+    auto counter = m_Hierarchy->CreateObject<CEventCounter>("counter", m_Project);
+    ASSERT_TRUE(m_Content->ConnectTriggerTo("JobCompleted", counter.get(), "Count"));
+    ASSERT_TRUE(m_Project->ConnectTriggerTo("UpdateWorkingThread", m_Content.get(), "PollAsyncLoading"));
+    for (int frame = 0; frame < 5000 && counter->m_Count == 0; ++frame)
+    {
+        m_Project->FireTrigger("UpdateWorkingThread");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(counter->m_Count, 1);
+    EXPECT_TRUE(m_Content->IsGameLoaded());
+    EXPECT_FLOAT_EQ(m_Content->GetLoadProgress(), 1.0f);
+    ASSERT_TRUE(Mark(2));
+    EXPECT_EQ(Mark(2)->m_Step, 3);
+}
+
+// ---- Play time
+// ----------------------------------------------------------------------------------------------
+
+namespace
+{
+uint32_t g_Tick = 0;
+uint32_t TestTick()
+{
+    return g_Tick;
+}
+} // namespace
+
+TEST_F(SaveGame, PlayTimeCountsOnlyForTheCurrentActiveContentAndSaturates)
+{
+    SetTickSource(&TestTick);
+    g_Tick = 1000;
+    m_Content->SetPaused(false);
+    g_Tick = 1500;
+    m_Content->Update(0.0f);
+    EXPECT_EQ(m_Content->GetPlayTime(), 500u);
+    m_Content->SetPaused(true);
+    g_Tick = 9000;
+    m_Content->Update(0.0f);
+    EXPECT_EQ(m_Content->GetPlayTime(), 500u);
+    m_Content->SetPaused(false);
+    m_Project->SetCurrentGameContent(nullptr);
+    g_Tick = 9500;
+    m_Content->Update(0.0f);
+    EXPECT_EQ(m_Content->GetPlayTime(), 500u);
+    m_Project->SetCurrentGameContent(m_Content);
+    m_Content->SetPlayTime(0xFFFFFF00u);
+    g_Tick = 10000;
+    m_Content->Update(0.0f);
+    EXPECT_EQ(m_Content->GetPlayTime(), 0xFFFFFFFFu);
+    SetTickSource(nullptr);
+}
+
+// ---- Loading screen node
+// ------------------------------------------------------------------------------------
+
+TEST_F(SaveGame, LoadingScreenBindsTheContentOnceAndReportsTheEnd)
+{
+    auto screen = m_Hierarchy->CreateObject<CProject_CutSceneWorkingThread>("saving", m_Project);
+    screen->SetJobType(CProject_CutSceneWorkingThread::kJobSave);
+    m_Content->LoadGame(false);
+    m_Project->SetGameLoaded(true);
+    screen->OnEnter(m_Content);
+    screen->OnEnter(m_Content);
+    EXPECT_EQ(m_Project->FindTrigger("UpdateWorkingThread")->GetCount(), 1u);
+    EXPECT_EQ(m_Content->FindTrigger("JobCompleted")->GetCount(), 1u);
+    for (int frame = 0; frame < 5000 && m_Project->FindTrigger("UpdateWorkingThread")->GetCount() > 0;
+         ++frame)
+    {
+        m_Project->FireTrigger("UpdateWorkingThread");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(m_Project->FindTrigger("UpdateWorkingThread")->GetCount(), 0u);
+    EXPECT_EQ(m_Content->FindTrigger("JobCompleted")->GetCount(), 0u);
+    EXPECT_TRUE(fs::exists(Main()));
+}
+
+TEST_F(SaveGame, LoadingScreenWithoutAContentWarnsAndBindsNothing)
+{
+    const struct
+    {
+        int32_t m_JobType;
+        bool m_PassContext;
+        bool m_Warns;
+    } cases[] = {
+        {CProject_CutSceneWorkingThread::kJobLoad, true, true},
+        {CProject_CutSceneWorkingThread::kJobSave, false, true},
+        {7, true, false},
+    };
+    for (const auto& row : cases)
+    {
+        auto screen = m_Hierarchy->CreateObject<CProject_CutSceneWorkingThread>("screen", m_Project);
+        screen->SetJobType(row.m_JobType);
+        CLogCapture log;
+        screen->OnEnter(row.m_PassContext ? m_Content : nullptr);
+        EXPECT_EQ(log.Has("Game content not found"), row.m_Warns) << row.m_JobType;
+        std::shared_ptr<CTrigger> poll = m_Project->FindTrigger("UpdateWorkingThread");
+        EXPECT_TRUE(!poll || poll->GetCount() == 0) << row.m_JobType;
+        m_Hierarchy->DestroyObject(screen);
+    }
+}
+
+// ---- Custom map
+// ---------------------------------------------------------------------------------------------
+
+TEST_F(SaveGame, CustomMapGraftsItsContentInFileOrderAndFiresOnLoadOnce)
+{
+    WriteAll(fs::path("content") / "custom.nilomap",
+             "<HIERARCHY><OBJECT NAME=\"custom\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + Guid() +
+                 "\"><OBJECT NAME=\"A\" CLASSNAME=\"CHierarchyObject\" GUID=\"" + Guid() +
+                 "\"/><OBJECT NAME=\"B\" CLASSNAME=\"CHierarchyObject\" GUID=\"" + Guid() +
+                 "\"/><OBJECT NAME=\"C\" CLASSNAME=\"CHierarchyObject\" GUID=\"" + Guid() +
+                 "\"/></OBJECT></HIERARCHY>");
+    Files()->Refresh(nullptr);
+    auto node = m_Hierarchy->CreateObject<CProject_CustomMap>("custom", m_Project);
+    node->SetFileName("custom.nilomap");
+    auto counter = m_Hierarchy->CreateObject<CEventCounter>("counter", m_Project);
+    ASSERT_TRUE(node->ConnectTriggerTo("OnLoad", counter.get(), "Count"));
+    EXPECT_FALSE(node->RequestLoad(nullptr, nullptr));
+
+    std::shared_ptr<CHierarchy> scene = CHierarchy::Create(false, false);
+    scene->EnsureRoot();
+    auto target = scene->CreateObject("Target", "CHierarchyObject", scene->GetRoot());
+    ASSERT_TRUE(node->RequestLoad(target, nullptr));
+    ASSERT_TRUE(node->RequestLoad(target, nullptr)) << "a second request before the load is one load";
+    for (int frame = 0; frame < 5000 && counter->m_Count == 0; ++frame)
+    {
+        node->Update(0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(counter->m_Count, 1);
+    ASSERT_EQ(target->GetChildCount(), 3u);
+    EXPECT_EQ(target->GetChild(0)->GetName(), "A");
+    EXPECT_EQ(target->GetChild(1)->GetName(), "B");
+    EXPECT_EQ(target->GetChild(2)->GetName(), "C");
+    EXPECT_EQ(node->GetLoadState(), CProject_CustomMap::kIdle);
+
+    // A target gone while its scene stays: one error, nothing grafted, "OnLoad" still fires.
+    ASSERT_TRUE(node->RequestLoad(target, scene));
+    scene->DestroyObject(target);
+    target.reset();
+    CLogCapture log;
+    for (int frame = 0; frame < 5000 && counter->m_Count == 1; ++frame)
+    {
+        node->Update(0.0f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(counter->m_Count, 2);
+    EXPECT_EQ(log.Count("Failed to move hierarchy content."), 1);
+    scene->Finalize();
+}
+
+// ---- Closing
+// ------------------------------------------------------------------------------------------------
+
+TEST_F(SaveGame, CloseWaitsForARunningLoad)
+{
+    WriteMap("gate.nilomap", "<OBJECT NAME=\"Gate\" CLASSNAME=\"CLoadGate\" GUID=\"" + Guid() + "\"/>");
+    Files()->Refresh(nullptr);
+    m_Nodes[2]->SetFileName("gate.nilomap");
+    m_Content->CacheMaps();
+    {
+        std::lock_guard<std::mutex> lock(CLoadGate::Mutex());
+        CLoadGate::Open() = false;
+        CLoadGate::Entered() = false;
+    }
+    CLogCapture log;
+    m_Project->ConnectTriggerTo("UpdateWorkingThread", m_Content.get(), "PollAsyncLoading");
+    m_Project->FireTrigger("UpdateWorkingThread");
+    {
+        std::unique_lock<std::mutex> lock(CLoadGate::Mutex());
+        ASSERT_TRUE(CLoadGate::Condition().wait_for(lock, std::chrono::seconds(10),
+                                                    [] { return CLoadGate::Entered(); }));
+    }
+    std::thread opener(
+        [&log]()
+        {
+            log.WaitFor("Waiting for loading");
+            std::lock_guard<std::mutex> lock(CLoadGate::Mutex());
+            CLoadGate::Open() = true;
+            CLoadGate::Condition().notify_all();
+        });
+    m_Project->Close(false);
+    opener.join();
+    EXPECT_EQ(log.Count("Waiting for loading"), 1);
+    EXPECT_TRUE(m_Content->IsGameLoaded());
+}
+
+TEST_F(SaveGame, CloseSavesTheGameOnlyWhenSavingIsOn)
+{
+    const struct
+    {
+        int32_t m_UseSave;
+        bool m_Saved;
+    } cases[] = {{1, true}, {0, false}};
+    for (const auto& row : cases)
+    {
+        CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", row.m_UseSave);
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+        auto project = hierarchy->CreateObject<CProject>("closing", nullptr);
+        auto content = hierarchy->CreateObject<CProject_GameContent>("Standard", project);
+        auto node = hierarchy->CreateObject<CProject_Location>("loc1", content);
+        node->SetFileName("loc1.nilomap");
+        auto guide = hierarchy->CreateObject<CProject_StrategyGuide>("guide", project);
+        m_Profiles->SetProject(project);
+        project->RegisterGameContents();
+        project->SetCurrentGameContent(content);
+        content->LoadGame(false);
+        project->SetGameLoaded(true);
+        fs::remove(Main());
+        fs::remove(Backup());
+        // Closing on the strategy guide: a shared map reached from the game.
+        ASSERT_TRUE(project->FindProperty("StartUp Hierarchy", "")->SetValue(guide->GetGuid()));
+        project->LoadStartUpHierarchy();
+        ASSERT_EQ(project->GetCurrentNode(), guide);
+        CLogCapture log;
+        project->Close(false);
+        EXPECT_TRUE(log.Has("Close Project from Shared map")) << row.m_UseSave;
+        EXPECT_EQ(fs::exists(Main()), row.m_Saved) << row.m_UseSave;
+        EXPECT_FALSE(content->IsGameLoaded());
+    }
+    CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
+    m_Profiles->SetProject(m_Project);
+}
+} // namespace Tovra::Test

@@ -1,0 +1,278 @@
+// Saving and loading the saved game of a content of 40 maps with 2,000 scene objects each, beside a bare
+// LZ4 pass over the same uncompressed save stream (the engine's case builds, compresses and writes the
+// package, or mounts, checks, decompresses and rebuilds every map; the bare case only compresses or
+// decompresses the bytes). Counters: the package's size on disk and the uncompressed stream's size.
+
+#include <benchmark/benchmark.h>
+
+#include <lz4.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/MemoryStream.h"
+
+namespace Tovra::Bench
+{
+namespace
+{
+constexpr int kMapCount = 40;
+constexpr int kObjectsPerMap = 2000;
+// Every 50th object opens a group under the root; the rest go into the latest group.
+constexpr int kGroupEvery = 50;
+
+class CBenchHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+std::string MapXml(int map)
+{
+    std::string xml = "<HIERARCHY><OBJECT NAME=\"map" + std::to_string(map) +
+                      "\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + GuidToString(NewNiloGuid()) + "\">";
+    for (int i = 0; i < kObjectsPerMap; i += kGroupEvery)
+    {
+        xml += "<OBJECT NAME=\"group" + std::to_string(i) + "\" CLASSNAME=\"CHierarchyObject\" GUID=\"" +
+               GuidToString(NewNiloGuid()) + "\">";
+        for (int j = 1; j < kGroupEvery; ++j)
+            xml += "<OBJECT NAME=\"object" + std::to_string(i + j) +
+                   "\" CLASSNAME=\"CHierarchyObject\" GUID=\"" + GuidToString(NewNiloGuid()) + "\"/>";
+        xml += "</OBJECT>";
+    }
+    return xml + "</OBJECT></HIERARCHY>";
+}
+
+// An engine root, a project with one content of 40 loaded maps and a player with a save index, in a
+// temporary folder that lives for one benchmark run.
+class CSaveScope
+{
+public:
+    CSaveScope()
+    {
+        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_savegame";
+        std::filesystem::remove_all(m_Folder);
+        std::filesystem::create_directories(m_Folder / "content");
+        setenv("XDG_DATA_HOME", (m_Folder / "userdata").c_str(), 1);
+        for (int map = 0; map < kMapCount; ++map)
+            std::ofstream(m_Folder / "content" / ("map" + std::to_string(map) + ".nilomap")) << MapXml(map);
+        m_RootPaths = (m_Folder / "content").string();
+        m_ConfigBase = (m_Folder / "settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        if (CNilo::Initialize(params) == nullptr)
+            return;
+        m_Hierarchy = CHierarchy::Create(false, false);
+        m_Project = m_Hierarchy->CreateObject<CProject>("bench", nullptr);
+        m_Content = m_Hierarchy->CreateObject<CProject_GameContent>("Standard", m_Project);
+        for (int map = 0; map < kMapCount; ++map)
+        {
+            auto node = m_Hierarchy->CreateObject<CProject_Location>("map" + std::to_string(map), m_Content);
+            node->SetFileName("map" + std::to_string(map) + ".nilomap");
+        }
+        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        if (!profiles)
+            return;
+        profiles->SetProject(m_Project);
+        profiles->SetGameFolder("Bench/CE");
+        profiles->SetCompanyFolder("Halvane");
+        profiles->LoadProfiles();
+        std::shared_ptr<CProfile> player = profiles->CreateNewProfile("Bench");
+        profiles->SetActiveProfile(player);
+        player->SetSaveDataIndex(1);
+        m_Project->RegisterGameContents();
+        m_Project->SetCurrentGameContent(m_Content);
+        m_Content->LoadGame(false);
+        m_Started = true;
+    }
+    ~CSaveScope()
+    {
+        if (m_Content)
+            m_Content->UnloadGame();
+        if (m_Hierarchy)
+            m_Hierarchy->Finalize();
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    CSaveScope(const CSaveScope&) = delete;
+    CSaveScope& operator=(const CSaveScope&) = delete;
+
+    std::filesystem::path SaveFile() const
+    {
+        return m_Folder / "userdata" / "Halvane" / "Bench" / "CE" / "profile" / "Save_01.nlo";
+    }
+    // The uncompressed object stream of the save just written.
+    std::vector<char> StreamBytes() const
+    {
+        std::shared_ptr<IFileSystem> files = CNilo::Peek()->GetFileSystem();
+        const std::string package = (SaveFile().parent_path() / "Save_01").string();
+        std::vector<char> bytes;
+        if (!files->AddPackage(package, true))
+            return bytes;
+        std::shared_ptr<IStreamReader> reader = files->OpenStreamQuiet("Save_01_CompleteSave.bin");
+        std::shared_ptr<IStream> packed = reader ? reader->GetStream() : nullptr;
+        std::shared_ptr<IStream> plain = packed ? DecompressStream(packed.get()) : nullptr;
+        if (plain)
+            bytes.assign(reinterpret_cast<const char*>(plain->GetData()),
+                         reinterpret_cast<const char*>(plain->GetData()) + plain->GetSize());
+        files->RemovePackage(package);
+        return bytes;
+    }
+
+    bool m_Started = false;
+    std::shared_ptr<CProject_GameContent> m_Content;
+
+private:
+    CBenchHost m_Host;
+    std::filesystem::path m_Folder;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    std::shared_ptr<CProject> m_Project;
+};
+
+void SetSizeCounters(benchmark::State& state, const CSaveScope& scope, size_t streamBytes)
+{
+    std::error_code error;
+    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(scope.SaveFile(), error));
+    state.counters["stream_bytes"] = static_cast<double>(streamBytes);
+    state.counters["objects"] = kMapCount * kObjectsPerMap;
+}
+
+void SaveGameEngine(benchmark::State& state)
+{
+    CSaveScope scope;
+    if (!scope.m_Started)
+    {
+        state.SkipWithError("the engine did not start");
+        return;
+    }
+    for (auto _ : state)
+    {
+        if (!scope.m_Content->SaveGame(false))
+        {
+            state.SkipWithError("the save failed");
+            return;
+        }
+    }
+    SetSizeCounters(state, scope, scope.StreamBytes().size());
+}
+
+// LZ4 over the save stream's bytes in the container's block size, into a buffer allocated once.
+void SaveGameBare(benchmark::State& state)
+{
+    std::vector<char> bytes;
+    {
+        CSaveScope scope;
+        if (!scope.m_Started || !scope.m_Content->SaveGame(false))
+        {
+            state.SkipWithError("no save stream");
+            return;
+        }
+        bytes = scope.StreamBytes();
+    }
+    std::vector<char> out(LZ4_compressBound(kCompressedStreamBlockSize));
+    size_t total = 0;
+    for (auto _ : state)
+    {
+        total = 0;
+        for (size_t at = 0; at < bytes.size(); at += kCompressedStreamBlockSize)
+        {
+            const int length =
+                static_cast<int>(std::min<size_t>(kCompressedStreamBlockSize, bytes.size() - at));
+            total +=
+                LZ4_compress_default(bytes.data() + at, out.data(), length, static_cast<int>(out.size()));
+        }
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["compressed_bytes"] = static_cast<double>(total);
+    state.counters["stream_bytes"] = static_cast<double>(bytes.size());
+}
+
+void LoadGameEngine(benchmark::State& state)
+{
+    CSaveScope scope;
+    if (!scope.m_Started || !scope.m_Content->SaveGame(false))
+    {
+        state.SkipWithError("no save to load");
+        return;
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        scope.m_Content->UnloadGame();
+        state.ResumeTiming();
+        scope.m_Content->LoadGame(true);
+    }
+    SetSizeCounters(state, scope, scope.StreamBytes().size());
+}
+
+void LoadGameBare(benchmark::State& state)
+{
+    std::vector<char> bytes;
+    {
+        CSaveScope scope;
+        if (!scope.m_Started || !scope.m_Content->SaveGame(false))
+        {
+            state.SkipWithError("no save stream");
+            return;
+        }
+        bytes = scope.StreamBytes();
+    }
+    struct SBlock
+    {
+        std::vector<char> m_Packed;
+        int m_Size = 0;
+    };
+    std::vector<SBlock> blocks;
+    std::vector<char> scratch(LZ4_compressBound(kCompressedStreamBlockSize));
+    for (size_t at = 0; at < bytes.size(); at += kCompressedStreamBlockSize)
+    {
+        const int length = static_cast<int>(std::min<size_t>(kCompressedStreamBlockSize, bytes.size() - at));
+        const int packed =
+            LZ4_compress_default(bytes.data() + at, scratch.data(), length, static_cast<int>(scratch.size()));
+        blocks.push_back({std::vector<char>(scratch.begin(), scratch.begin() + packed), length});
+    }
+    std::vector<char> out(kCompressedStreamBlockSize);
+    for (auto _ : state)
+    {
+        size_t total = 0;
+        for (const SBlock& block : blocks)
+            total += LZ4_decompress_safe(block.m_Packed.data(), out.data(),
+                                         static_cast<int>(block.m_Packed.size()), block.m_Size);
+        benchmark::DoNotOptimize(total);
+    }
+    state.counters["stream_bytes"] = static_cast<double>(bytes.size());
+}
+} // namespace
+
+BENCHMARK(SaveGameEngine)->Name("SaveGame/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(SaveGameBare)->Name("SaveGame/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadGameEngine)->Name("LoadGame/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadGameBare)->Name("LoadGame/bare")->Unit(benchmark::kMillisecond);
+} // namespace Tovra::Bench
