@@ -1,0 +1,43 @@
+// Any bytes served as a ".mp4" movie through the system movie decoder (FFmpeg's demuxers and decoders over
+// the engine's streams): loading, seeking forward and back, uploading into both frame-target formats and
+// unloading must fail cleanly or play, never read or write out of bounds.
+//
+// fuzz-sources: tests/fuzz/MovieFuzzSupport.cpp
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C"
+{
+#include <libavutil/log.h>
+}
+
+#include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/MovieFuzzSupport.h"
+
+using namespace Tovra;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize)
+        return 0;
+    // FFmpeg reports every damaged stream on standard error; thousands of inputs would drown the run's
+    // output.
+    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+    (void)quiet;
+    const std::string name = "fuzz.mp4";
+    if (!Fuzz::ServeMovieFile(name, data, size))
+        return 0;
+    auto decoder = std::make_shared<CDXVADecoder>();
+    Fuzz::PlayMovie(*decoder, name);
+    return 0;
+}
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    return MovieFixtureSeeds({"green.mp4"});
+}

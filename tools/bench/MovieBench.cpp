@@ -1,0 +1,221 @@
+// Playing a 1280 × 720 movie of 60 frames into a 32-bit colour frame target through the engine's decoders
+// (container reading, decoding, colour conversion and upload), beside bare libvpx decoding of the same VP8
+// frames read out once in advance. The clips are made at set-up by the ffmpeg program (a moving test
+// pattern, 30 frames a second) in the system's temporary folder; without ffmpeg the cases are skipped.
+
+#include <benchmark/benchmark.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+extern "C"
+{
+#include <libavformat/avformat.h>
+}
+#include <vpx/vp8dx.h>
+#include <vpx/vpx_decoder.h>
+
+#include "core/Source/Config/CConfig.h"
+#include "core/Source/FileSystem/CFileSystem.h"
+#include "core/Source/FileSystem/IFileSystemEnvironment.h"
+#include "newrenderer/Source/AnimatedElements/CMovieFrameBuffer.h"
+#include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
+#include "newrenderer/Source/AnimatedElements/OggStreaming.h"
+#include "newrenderer/Source/AnimatedElements/WebmDecoder.h"
+#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
+
+extern char** environ;
+
+namespace Tovra::Bench
+{
+namespace
+{
+constexpr int kFrames = 60;
+constexpr float kFrameTime = 1.0f / 30.0f;
+
+std::filesystem::path ClipFolder()
+{
+    return std::filesystem::temp_directory_path() / "tovra-movie-bench";
+}
+
+// Runs ffmpeg without a shell; false when it is missing or fails.
+bool RunFfmpeg(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    std::vector<std::string> words = {"ffmpeg", "-loglevel", "error", "-y"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (posix_spawnp(&child, "ffmpeg", nullptr, nullptr, argv.data(), environ) != 0)
+        return false;
+    int status = 0;
+    return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The clip of one kind, made on first use; empty when it cannot be made.
+std::string Clip(const std::string& extension)
+{
+    const std::filesystem::path file = ClipFolder() / ("clip720." + extension);
+    if (std::filesystem::exists(file))
+        return file.string();
+    std::filesystem::create_directories(ClipFolder());
+    std::vector<std::string> arguments = {
+        "-f", "lavfi", "-i", "testsrc2=size=1280x720:rate=30:duration=2", "-pix_fmt", "yuv420p", "-an"};
+    if (extension == "webm")
+        arguments.insert(arguments.end(), {"-c:v", "libvpx", "-b:v", "4M", "-auto-alt-ref", "0"});
+    else if (extension == "ogv")
+        arguments.insert(arguments.end(), {"-c:v", "libtheora", "-q:v", "7"});
+    else
+        arguments.insert(arguments.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "20"});
+    arguments.push_back(file.string());
+    return RunFfmpeg(arguments) ? file.string() : std::string();
+}
+
+class CBenchEnvironment : public IFileSystemEnvironment
+{
+public:
+    CBenchEnvironment() : m_Config("/nonexistent/tovra-movie-bench")
+    {
+        m_Config.SetString("FileSystem.RootPaths", ClipFolder().string());
+        m_Config.SetString("FileSystem.NoPacks", "1");
+    }
+    IConfig* GetConfig() override { return &m_Config; }
+
+private:
+    CConfig m_Config;
+};
+
+// The renderer's file system over the clip folder, started after the clips exist.
+void ServeClips()
+{
+    static CBenchEnvironment environment;
+    static std::shared_ptr<CFileSystem> files;
+    // The renderer's file system is registered weakly, so the benchmark keeps it.
+    static std::shared_ptr<CGfxFileSystem> gfx;
+    if (files)
+        return;
+    files = std::make_shared<CFileSystem>(&environment);
+    files->Initialize(false, false);
+    std::shared_ptr<IFileSystem> engine = files;
+    gfx = std::make_shared<CGfxFileSystem>([engine]() { return engine; });
+    CGfxFileSystem::SetInstance(gfx);
+}
+
+template <class TDecoder>
+void PlayEngine(benchmark::State& state, const std::string& extension)
+{
+    if (Clip(extension).empty())
+    {
+        state.SkipWithError("ffmpeg could not make the clip");
+        return;
+    }
+    ServeClips();
+    TDecoder decoder;
+    if (!decoder.DoCreate("clip720." + extension) || !decoder.DoLoad())
+    {
+        state.SkipWithError("the engine's decoder does not load the clip");
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    decoder.GetTextureSize(width, height);
+    auto target =
+        std::make_shared<CMovieFrameBuffer>(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    int64_t frames = 0;
+    for (auto _ : state)
+    {
+        decoder.Rewind();
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            if (!decoder.Update(kFrameTime * static_cast<float>(frame), true))
+                break;
+            decoder.Render(target);
+            ++frames;
+        }
+        benchmark::DoNotOptimize(target->GetPixel(0, 0));
+    }
+    decoder.Unload();
+    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["pixels"] = static_cast<double>(width) * height;
+}
+
+void MovieWebmEngine(benchmark::State& state)
+{
+    PlayEngine<CWebmDecoder>(state, "webm");
+}
+
+void MovieOgvEngine(benchmark::State& state)
+{
+    PlayEngine<COggDecoder>(state, "ogv");
+}
+
+void MovieMp4Engine(benchmark::State& state)
+{
+    PlayEngine<CDXVADecoder>(state, "mp4");
+}
+
+// The VP8 frames of the WebM clip, read out with FFmpeg's Matroska demuxer.
+std::vector<std::vector<uint8_t>> Vp8Frames(const std::string& file)
+{
+    std::vector<std::vector<uint8_t>> frames;
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, file.c_str(), nullptr, nullptr) != 0)
+        return frames;
+    if (avformat_find_stream_info(format, nullptr) >= 0)
+    {
+        AVPacket* packet = av_packet_alloc();
+        while (packet && av_read_frame(format, packet) >= 0)
+        {
+            frames.emplace_back(packet->data, packet->data + packet->size);
+            av_packet_unref(packet);
+        }
+        av_packet_free(&packet);
+    }
+    avformat_close_input(&format);
+    return frames;
+}
+
+void MovieWebmBare(benchmark::State& state)
+{
+    const std::string file = Clip("webm");
+    const std::vector<std::vector<uint8_t>> frames = file.empty() ? decltype(frames){} : Vp8Frames(file);
+    if (frames.empty())
+    {
+        state.SkipWithError("no VP8 frames to decode");
+        return;
+    }
+    int64_t decoded = 0;
+    for (auto _ : state)
+    {
+        vpx_codec_ctx_t codec = {};
+        vpx_codec_dec_init(&codec, vpx_codec_vp8_dx(), nullptr, 0);
+        for (const std::vector<uint8_t>& frame : frames)
+        {
+            vpx_codec_decode(&codec, frame.data(), static_cast<unsigned int>(frame.size()), nullptr, 0);
+            vpx_codec_iter_t iterator = nullptr;
+            while (vpx_image_t* image = vpx_codec_get_frame(&codec, &iterator))
+            {
+                benchmark::DoNotOptimize(image->planes[0][0]);
+                ++decoded;
+            }
+        }
+        vpx_codec_destroy(&codec);
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(decoded), benchmark::Counter::kIsRate);
+}
+} // namespace
+
+BENCHMARK(MovieWebmEngine)->Name("MovieWebm720/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieWebmBare)->Name("MovieWebm720/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieOgvEngine)->Name("MovieOgv720/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieMp4Engine)->Name("MovieMp4720/engine")->Unit(benchmark::kMillisecond);
+} // namespace Tovra::Bench
