@@ -5,7 +5,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include <map>
+#include <mutex>
+
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
@@ -16,6 +23,104 @@ namespace Tovra::Fuzz
 namespace
 {
 void (*s_FailHook)() = nullptr;
+
+class CMemoryFileSystem final : public IFileSystem
+{
+public:
+    std::map<std::string, std::vector<uint8_t>> m_Files;
+
+    std::shared_ptr<IStreamReader> OpenStream(const std::string& name, bool) override
+    {
+        const auto file = m_Files.find(name);
+        if (file == m_Files.end())
+            return nullptr;
+        // A copy, so that a reader may outlive the next PutFile of the same name.
+        std::shared_ptr<IStream> stream = MemoryStream::CreateFromData(
+            file->second.data(), static_cast<uint32_t>(file->second.size()), false, true, name.c_str());
+        return StreamReader::Create(stream, true);
+    }
+    std::shared_ptr<IStreamReader> OpenStreamQuiet(const std::string& name) override
+    {
+        return OpenStream(name, false);
+    }
+    bool FileExists(const std::string& name) override { return m_Files.count(name) > 0; }
+    uint32_t GetFileSize(const std::string& name) override
+    {
+        const auto file = m_Files.find(name);
+        return file == m_Files.end() ? 0 : static_cast<uint32_t>(file->second.size());
+    }
+    std::string GetLanguage() override { return "en"; }
+    uint32_t GetFileCount() override { return static_cast<uint32_t>(m_Files.size()); }
+
+    bool Initialize(bool, bool) override { return true; }
+    std::shared_ptr<IStreamWriter> WriteStream(const std::string&, const std::string&, uint32_t) override
+    {
+        return nullptr;
+    }
+    void CreatePackages(const std::string&, bool, bool, bool) override {}
+    std::shared_ptr<IPackageFactory> CreatePackage(const std::string&, const std::string&) override
+    {
+        return nullptr;
+    }
+    std::string GetFullPath(const std::string& name) override { return name; }
+    void Refresh(const std::shared_ptr<IStreamWriter>&) override {}
+    bool CreateDirectoryInSearchDir(const std::string&) override { return false; }
+    bool CreateDirectory(const std::string&) override { return false; }
+    void FindFilesByPattern(const std::string&, FileSizeList&, bool) override {}
+    void FindFilesByExtensions(const std::vector<std::string>&, FileSizeList&, bool) override {}
+    bool DeleteFile(const std::string&) override { return false; }
+    bool DeleteFileIn(const std::string&, const std::string&) override { return false; }
+    bool DeleteDirectory(const std::string&) override { return false; }
+    bool ClearDirectory(const std::string&) override { return false; }
+    bool AddPackage(const std::string&, bool) override { return false; }
+    bool RemovePackage(const std::string&) override { return false; }
+    bool DeletePackage(const std::string&) override { return false; }
+    bool CheckPackage(const std::string&, bool& exists) override
+    {
+        exists = false;
+        return false;
+    }
+    uint32_t GetLanguageCount() override { return 0; }
+    std::string GetLanguageAt(uint32_t) override { return {}; }
+    void SetLanguage(const std::string&) override {}
+    bool GetRootPaths(std::vector<std::string>&) override { return false; }
+    bool GetSearchDirs(std::vector<std::string>&) override { return false; }
+    std::string GetSearchDirOf(const std::string&) override { return {}; }
+    bool IsFileLocalized(const std::string&) override { return false; }
+    bool CopyToDesktop(const std::string&, const std::string&) override { return false; }
+    bool CopyToDocuments(const std::string&, const std::string&) override { return false; }
+    std::string GetProjectFile() override { return {}; }
+    bool CopyFile(const std::string&, const std::string&) override { return false; }
+    bool CopyPackage(const std::string&, const std::string&) override { return false; }
+    bool RenameFile(const std::string&, const std::string&) override { return false; }
+    bool RenamePackage(const std::string&, const std::string&) override { return false; }
+    void SetAutoRefresh(bool) override {}
+    bool IsLowResource() override { return false; }
+    bool IsInSearchDir(const std::string&) override { return false; }
+    void GetFileList(std::vector<std::string>& out) override
+    {
+        for (const auto& file : m_Files)
+            out.push_back(file.first);
+    }
+    void SetLogMissingFiles(bool) override {}
+    void AddSearchDir(const std::string&, bool) override {}
+    void RemoveSearchDir(const std::string&, bool) override {}
+    bool AddRootDirInGame(const std::string&, bool, bool) override { return false; }
+};
+
+class CFuzzHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+void FinalizeEngineRoot()
+{
+    if (CNilo::Peek() != nullptr)
+        CNilo::Finalize();
+}
 } // namespace
 
 void Fail(const char* why)
@@ -39,6 +144,48 @@ std::shared_ptr<IStream> StreamOn(const uint8_t* data, size_t size)
 std::shared_ptr<IStreamReader> ReaderOn(const uint8_t* data, size_t size)
 {
     return StreamReader::Create(StreamOn(data, size), true);
+}
+
+std::shared_ptr<IFileSystem> MemoryFileSystem()
+{
+    return std::make_shared<CMemoryFileSystem>();
+}
+
+void PutFile(const std::shared_ptr<IFileSystem>& fileSystem, const std::string& name, const uint8_t* data,
+             size_t size)
+{
+    auto* memory = dynamic_cast<CMemoryFileSystem*>(fileSystem.get());
+    if (memory == nullptr)
+        return;
+    if (data == nullptr)
+        memory->m_Files.erase(name);
+    else
+        memory->m_Files[name].assign(data, data + size);
+}
+
+bool StartEngineRoot()
+{
+    static CFuzzHost s_Host;
+    static const bool s_Started = []
+    {
+        std::error_code error;
+        std::filesystem::create_directories("fuzz-content", error);
+        static const std::string s_Content = std::filesystem::absolute("fuzz-content").string();
+        static const std::string s_Settings = std::filesystem::absolute("fuzz-settings").string();
+        SInitParams params;
+        params.m_Host = &s_Host;
+        params.m_RootPaths = s_Content.c_str();
+        params.m_ConfigName = s_Settings.c_str();
+        if (CNilo::Initialize(params) == nullptr)
+            return false;
+        std::atexit(FinalizeEngineRoot);
+        // Start-up may have turned log sinks on again; refused inputs log, and writing costs more than
+        // parsing.
+        if (auto logger = GetLogger())
+            logger->SetSinkFlags(0);
+        return true;
+    }();
+    return s_Started;
 }
 
 std::string BytesOf(IStream& stream)

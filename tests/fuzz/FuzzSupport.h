@@ -14,6 +14,7 @@
 
 namespace Tovra
 {
+class IFileSystem;
 class IStream;
 class IStreamReader;
 
@@ -34,6 +35,17 @@ std::shared_ptr<IStream> StreamOn(const uint8_t* data, size_t size);
 std::shared_ptr<IStreamReader> ReaderOn(const uint8_t* data, size_t size);
 // Every byte of a memory stream.
 std::string BytesOf(IStream& stream);
+
+// An engine file system that knows only the files put into it, for readers that open their input by name.
+// Names are exact; the language is "en".
+std::shared_ptr<IFileSystem> MemoryFileSystem();
+// Replaces (or, with data null, removes) a file of that file system. The bytes are copied.
+void PutFile(const std::shared_ptr<IFileSystem>& fileSystem, const std::string& name, const uint8_t* data,
+             size_t size);
+
+// Starts the engine root once for the whole run (over an empty content folder in the working directory)
+// and finalises it at exit; the hierarchy readers only build objects under a root. False when it failed.
+bool StartEngineRoot();
 } // namespace Fuzz
 } // namespace Tovra
 

@@ -1,0 +1,55 @@
+// The binary hierarchy form (the object-stream chunk, alone or inside the compressed container), loaded
+// into an empty hierarchy and under an existing parent. What loads must be a consistent tree that can be
+// written again.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+
+using namespace Tovra;
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    if (!StartEngineRoot())
+        return {};
+    SHierarchy source("bin");
+    BuildSample(*source.m_Hierarchy);
+    std::shared_ptr<IStream> memory = MemoryStream::Create("bin");
+    source->SaveToStream(StreamWriter::Create(memory, false));
+    std::vector<std::string> seeds = {BytesOf(*memory)};
+    memory->Seek(0, SEEK_ORIGIN_BEGIN);
+    // The container passes plain data through, so the bare object stream is a seed of its own: mutations of
+    // it reach the records instead of the compressed blocks.
+    if (std::shared_ptr<IStream> plain = DecompressStream(memory.get()))
+        seeds.push_back(BytesOf(*plain));
+    return seeds;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize || !Fuzz::StartEngineRoot())
+        return 0;
+    {
+        Fuzz::SHierarchy target("bin");
+        target->LoadBinary(Fuzz::ReaderOn(data, size), true, nullptr);
+        Fuzz::CheckLoaded(target);
+        std::shared_ptr<IStream> again = MemoryStream::Create("again");
+        target->SaveToStream(StreamWriter::Create(again, false));
+    }
+    {
+        Fuzz::SHierarchy under("under");
+        under->CreateObject("P", CHierarchyObject::GetStaticTypeInfo(), nullptr);
+        SHierarchyLoadParams params;
+        under->LoadBinary(Fuzz::ReaderOn(data, size), false, &params);
+        Fuzz::CheckLoaded(under);
+    }
+    return 0;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the three hierarchy-file fuzz targets share: a sample scene tree of engine classes to write seeds
+// from, a hierarchy that is finalised when it goes, and the check every loaded tree must pass.
+
+#include <memory>
+#include <string>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
+#include "tests/fuzz/FuzzSupport.h"
+
+namespace Tovra::Fuzz
+{
+struct SHierarchy
+{
+    explicit SHierarchy(const std::string& name) : m_Hierarchy(CHierarchy::Create(false, false))
+    {
+        m_Hierarchy->SetName(name);
+    }
+    ~SHierarchy()
+    {
+        if (m_Hierarchy->IsInitialized())
+            m_Hierarchy->Finalize();
+    }
+    SHierarchy(const SHierarchy&) = delete;
+    SHierarchy& operator=(const SHierarchy&) = delete;
+    CHierarchy* operator->() const { return m_Hierarchy.get(); }
+
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+};
+
+// root > A (2-D, moved, coloured) > (B, C > D), E: nested objects, reflected fields that differ from their
+// defaults, an editor-hidden object and a connected event, so every part of the records carries data.
+inline void BuildSample(CHierarchy& hierarchy)
+{
+    auto a = hierarchy.CreateObject<CHierarchyObject2D>("A", nullptr);
+    a->SetPosition(vec2{12.5f, -3.0f});
+    hierarchy.CreateObject("B", CHierarchyObject::GetStaticTypeInfo(), a);
+    auto c = hierarchy.CreateObject<CHierarchyObject2D>("C", a);
+    hierarchy.CreateObject("D", CHierarchyObject::GetStaticTypeInfo(), c)->SetEditorHidden(true);
+    hierarchy.CreateObject<CHierarchyObject2D>("E", nullptr);
+    a->ConnectTriggerTo("OnFlightFinished", c.get(), "SetAlpha", false);
+}
+
+// Every object below the root knows its parent and its hierarchy, and nesting stays within the readers'
+// limit.
+inline void CheckTree(CHierarchyObject& object, const CHierarchy& hierarchy, uint32_t depth)
+{
+    TV_FUZZ_CHECK(depth <= kMaxHierarchyDepth + 1, "a loaded tree nests no deeper than the limit");
+    for (uint32_t i = 0; i < object.GetChildCount(); ++i)
+    {
+        CHierarchyObject* child = object.GetChildPtr(i);
+        TV_FUZZ_CHECK(child != nullptr, "a listed child exists");
+        TV_FUZZ_CHECK(child->GetParent().get() == &object, "a child points back at its parent");
+        TV_FUZZ_CHECK(child->GetHierarchy().get() == &hierarchy, "a loaded object belongs to its hierarchy");
+        CheckTree(*child, hierarchy, depth + 1);
+    }
+}
+
+inline void CheckLoaded(SHierarchy& target)
+{
+    if (CHierarchyObject* root = target->GetRootPtr())
+        CheckTree(*root, *target.m_Hierarchy, 0);
+}
+} // namespace Tovra::Fuzz

@@ -1,0 +1,46 @@
+// The plain-stream hierarchy form (classes by name, 32-bit block lengths): the block reader and the whole
+// stream reader, under a parent and at the root. What loads must be a consistent tree.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+
+using namespace Tovra;
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    if (!StartEngineRoot())
+        return {};
+    SHierarchy source("plain");
+    BuildSample(*source.m_Hierarchy);
+    std::vector<std::string> seeds;
+    std::shared_ptr<IStream> whole = MemoryStream::Create("plain");
+    source->SaveStream(StreamWriter::Create(whole, false), source->GetRoot());
+    seeds.push_back(BytesOf(*whole));
+    std::shared_ptr<IStream> branch = MemoryStream::Create("branch");
+    source->SaveStream(StreamWriter::Create(branch, false), source->FindObjectByPath("plain.A"));
+    seeds.push_back(BytesOf(*branch));
+    return seeds;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize || !Fuzz::StartEngineRoot())
+        return 0;
+    Fuzz::SHierarchy target("plain");
+    auto parent = target->CreateObject("P", CHierarchyObject::GetStaticTypeInfo(), nullptr);
+    target->LoadStreamObjects(Fuzz::ReaderOn(data, size), parent, nullptr);
+    Fuzz::CheckLoaded(target);
+    target->LoadStream(Fuzz::ReaderOn(data, size), parent, nullptr);
+    Fuzz::CheckLoaded(target);
+    target->LoadStream(Fuzz::ReaderOn(data, size), nullptr, nullptr);
+    Fuzz::CheckLoaded(target);
+    return 0;
+}

@@ -1,0 +1,49 @@
+// The XML hierarchy form: arbitrary bytes read as an XML document and built into a hierarchy, fresh and
+// into one that already holds objects. What loads must be a consistent tree that can be written again.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+
+using namespace Tovra;
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    if (!StartEngineRoot())
+        return {};
+    SHierarchy source("xml");
+    BuildSample(*source.m_Hierarchy);
+    std::shared_ptr<IStream> memory = MemoryStream::Create("xml");
+    source->SaveXmlToStream(StreamWriter::Create(memory, false));
+    return {BytesOf(*memory)};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize || !Fuzz::StartEngineRoot())
+        return 0;
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(Fuzz::ReaderOn(data, size), 0);
+    {
+        Fuzz::SHierarchy target("xml");
+        target->LoadHierarchyFromNode(node, true, nullptr);
+        Fuzz::CheckLoaded(target);
+        std::shared_ptr<IStream> again = MemoryStream::Create("again");
+        target->SaveXmlToStream(StreamWriter::Create(again, false));
+    }
+    {
+        Fuzz::SHierarchy target("xml");
+        target->CreateObject("Existing", CHierarchyObject::GetStaticTypeInfo(), nullptr);
+        target->LoadHierarchyFromNode(node, false, nullptr);
+        Fuzz::CheckLoaded(target);
+    }
+    return 0;
+}

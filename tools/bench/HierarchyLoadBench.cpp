@@ -1,0 +1,240 @@
+// Loading a hierarchy file of 10,000 scene objects (a third of them visible 2-D objects) from its XML form
+// and from its binary form (the compressed container), each into a fresh hierarchy. The bare sides: rapidxml
+// parsing the XML and walking every element, and decompressing the container alone.
+
+#include <benchmark/benchmark.h>
+
+#include <rapidxml/rapidxml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+
+namespace Tovra::Bench
+{
+namespace
+{
+constexpr int kObjectCount = 10000;
+constexpr int kGroupEvery = 100;
+
+class CLoadBenchHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+// Scene objects only load under a started engine root; it lives for one benchmark run.
+class CLoadEngineScope
+{
+public:
+    CLoadEngineScope()
+    {
+        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_hierarchy_load";
+        std::filesystem::create_directories(m_Folder / "content");
+        m_RootPaths = (m_Folder / "content").string();
+        m_ConfigBase = (m_Folder / "settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        m_Started = CNilo::Initialize(params) != nullptr;
+    }
+    ~CLoadEngineScope()
+    {
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    CLoadEngineScope(const CLoadEngineScope&) = delete;
+    CLoadEngineScope& operator=(const CLoadEngineScope&) = delete;
+
+    bool m_Started = false;
+
+private:
+    CLoadBenchHost m_Host;
+    std::filesystem::path m_Folder;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+};
+
+struct SHierarchy
+{
+    SHierarchy() : m_Hierarchy(CHierarchy::Create(false, false)) { m_Hierarchy->SetName("Bench"); }
+    ~SHierarchy()
+    {
+        if (m_Hierarchy->IsInitialized())
+            m_Hierarchy->Finalize();
+    }
+    SHierarchy(const SHierarchy&) = delete;
+    SHierarchy& operator=(const SHierarchy&) = delete;
+
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+};
+
+std::string Bytes(IStream& stream)
+{
+    return std::string(reinterpret_cast<const char*>(stream.GetData()), stream.GetSize());
+}
+
+// The XML and the binary file of the same 10,000-object tree, written by the engine.
+struct SFiles
+{
+    std::string m_Xml;
+    std::string m_Binary;
+};
+
+SFiles WriteFiles()
+{
+    SHierarchy source;
+    std::shared_ptr<CHierarchyObject> group;
+    for (int i = 0; i < kObjectCount; ++i)
+    {
+        const std::string name = "object" + std::to_string(i);
+        const std::shared_ptr<CHierarchyObject> parent = i % kGroupEvery == 0 ? nullptr : group;
+        std::shared_ptr<CHierarchyObject> object;
+        if (i % 3 == 2)
+        {
+            auto visible = source.m_Hierarchy->CreateObject<CHierarchyObject2D>(name, parent);
+            if (visible)
+                visible->SetPosition(vec2{static_cast<float>(i % 1024), static_cast<float>(i / 1024)});
+            object = visible;
+        }
+        else
+            object = source.m_Hierarchy->CreateObject<CHierarchyObject>(name, parent);
+        if (i % kGroupEvery == 0)
+            group = object;
+    }
+    SFiles files;
+    std::shared_ptr<IStream> xml = MemoryStream::Create("bench.nilomap");
+    source.m_Hierarchy->SaveXmlToStream(StreamWriter::Create(xml, false));
+    files.m_Xml = Bytes(*xml);
+    std::shared_ptr<IStream> binary = MemoryStream::Create("bench.nilobin");
+    source.m_Hierarchy->SaveToStream(StreamWriter::Create(binary, false));
+    files.m_Binary = Bytes(*binary);
+    return files;
+}
+
+std::shared_ptr<IStreamReader> ReaderOn(const std::string& bytes)
+{
+    return StreamReader::Create(
+        MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, false), true);
+}
+
+void SetPerObject(benchmark::State& state, size_t fileBytes)
+{
+    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fileBytes));
+}
+
+void HierarchyLoadXmlEngine(benchmark::State& state)
+{
+    CLoadEngineScope engine;
+    if (!engine.m_Started)
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    const SFiles files = WriteFiles();
+    for (auto _ : state)
+    {
+        std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+        node->Load(ReaderOn(files.m_Xml), 0);
+        SHierarchy target;
+        target.m_Hierarchy->LoadHierarchyFromNode(node, true, nullptr);
+        if (target.m_Hierarchy->GetObjectCount() < kObjectCount)
+        {
+            state.SkipWithError("the XML did not load every object");
+            return;
+        }
+    }
+    SetPerObject(state, files.m_Xml.size());
+}
+
+// Counts the elements as a loader would visit them.
+size_t WalkElements(const rapidxml::xml_node<>* node)
+{
+    size_t count = 1;
+    for (const rapidxml::xml_attribute<>* attribute = node->first_attribute(); attribute != nullptr;
+         attribute = attribute->next_attribute())
+        benchmark::DoNotOptimize(attribute->value());
+    for (const rapidxml::xml_node<>* child = node->first_node(); child != nullptr;
+         child = child->next_sibling())
+        count += WalkElements(child);
+    return count;
+}
+
+void HierarchyLoadXmlBare(benchmark::State& state)
+{
+    CLoadEngineScope engine;
+    const SFiles files = WriteFiles();
+    std::vector<char> text(files.m_Xml.size() + 1);
+    for (auto _ : state)
+    {
+        std::copy(files.m_Xml.begin(), files.m_Xml.end(), text.begin());
+        text.back() = '\0';
+        rapidxml::xml_document<> document;
+        document.parse<0>(text.data());
+        benchmark::DoNotOptimize(WalkElements(&document));
+    }
+    SetPerObject(state, files.m_Xml.size());
+}
+
+void HierarchyLoadBinaryEngine(benchmark::State& state)
+{
+    CLoadEngineScope engine;
+    if (!engine.m_Started)
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    const SFiles files = WriteFiles();
+    for (auto _ : state)
+    {
+        SHierarchy target;
+        target.m_Hierarchy->LoadBinary(ReaderOn(files.m_Binary), true, nullptr);
+        if (target.m_Hierarchy->GetObjectCount() < kObjectCount)
+        {
+            state.SkipWithError("the binary file did not load every object");
+            return;
+        }
+    }
+    SetPerObject(state, files.m_Binary.size());
+}
+
+void HierarchyLoadBinaryBare(benchmark::State& state)
+{
+    CLoadEngineScope engine;
+    const SFiles files = WriteFiles();
+    for (auto _ : state)
+    {
+        std::shared_ptr<IStream> source = MemoryStream::CreateFromData(
+            files.m_Binary.data(), static_cast<uint32_t>(files.m_Binary.size()), false, false);
+        std::shared_ptr<IStream> plain = DecompressStream(source.get());
+        benchmark::DoNotOptimize(plain ? plain->GetData() : nullptr);
+    }
+    SetPerObject(state, files.m_Binary.size());
+}
+} // namespace
+
+BENCHMARK(HierarchyLoadXmlEngine)->Name("HierarchyLoadXml10k/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(HierarchyLoadXmlBare)->Name("HierarchyLoadXml10k/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(HierarchyLoadBinaryEngine)->Name("HierarchyLoadBinary10k/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(HierarchyLoadBinaryBare)->Name("HierarchyLoadBinary10k/bare")->Unit(benchmark::kMillisecond);
+} // namespace Tovra::Bench
