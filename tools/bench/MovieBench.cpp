@@ -93,20 +93,25 @@ private:
     CConfig m_Config;
 };
 
-// The renderer's file system over the clip folder, started after the clips exist.
+// The renderer's file system over the clip folder, started once every clip exists (it lists its folders when
+// it starts). The objects live until the process ends: the engine's process-wide objects they use at
+// destruction may be gone before any destructor of ours would run.
 void ServeClips()
 {
-    static CBenchEnvironment environment;
-    static std::shared_ptr<CFileSystem> files;
-    // The renderer's file system is registered weakly, so the benchmark keeps it.
-    static std::shared_ptr<CGfxFileSystem> gfx;
-    if (files)
+    static bool served = false;
+    if (served)
         return;
-    files = std::make_shared<CFileSystem>(&environment);
-    files->Initialize(false, false);
-    std::shared_ptr<IFileSystem> engine = files;
-    gfx = std::make_shared<CGfxFileSystem>([engine]() { return engine; });
-    CGfxFileSystem::SetInstance(gfx);
+    served = true;
+    for (const char* extension : {"webm", "ogv", "mp4"})
+        Clip(extension);
+    static CBenchEnvironment* const environment = new CBenchEnvironment();
+    static auto* const files = new std::shared_ptr<CFileSystem>(std::make_shared<CFileSystem>(environment));
+    (*files)->Initialize(false, false);
+    std::shared_ptr<IFileSystem> engine = *files;
+    // The renderer's file system is registered weakly, so the benchmark keeps it.
+    static auto* const gfx =
+        new std::shared_ptr<CGfxFileSystem>(std::make_shared<CGfxFileSystem>([engine]() { return engine; }));
+    CGfxFileSystem::SetInstance(*gfx);
 }
 
 template <class TDecoder>
