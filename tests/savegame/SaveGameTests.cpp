@@ -273,7 +273,11 @@ uint32_t ReadU32(const std::string& bytes, size_t offset)
     return value;
 }
 
-bool g_SaveUseEnabled = false;
+uint32_t ConnectionCount(const CRttiClass& object, const char* trigger)
+{
+    std::shared_ptr<CTrigger> instance = object.FindTrigger(trigger);
+    return instance ? instance->GetCount() : 0;
+}
 
 // A project with one standard-game content of three locations (the second holds the HUD scene) and a
 // player whose save index is 1, in a profile folder of its own.
@@ -306,7 +310,7 @@ protected:
         m_Profiles->SetGameFolder(m_Game + "/CE");
         m_Profiles->SetCompanyFolder("Halvane");
         m_Profiles->LoadProfiles();
-        m_Player = m_Profiles->CreateNewProfile("Ann");
+        m_Player = m_Profiles->CreateNewProfile("Player" + std::to_string(run));
         ASSERT_TRUE(m_Player);
         m_Profiles->SetActiveProfile(m_Player);
         m_Player->SetSaveDataIndex(1);
@@ -748,7 +752,7 @@ TEST_F(SaveGame, BackgroundSaveWritesWhatThePlayerHadWhenItStarted)
     EXPECT_EQ(counter->m_Count, 1);
     EXPECT_TRUE(fs::exists(Main()));
     EXPECT_FALSE(fs::exists(Folder() / "Save_05.nlo"));
-    EXPECT_EQ(m_Project->FindTrigger("UpdateWorkingThread")->GetCount(), 0u);
+    EXPECT_EQ(ConnectionCount(*m_Project, "UpdateWorkingThread"), 0u);
     EXPECT_FALSE(m_Project->IsGameLoaded()) << "the finished background save unloads the game";
     m_Project->FireTrigger("UpdateWorkingThread");
     EXPECT_EQ(counter->m_Count, 1);
@@ -823,16 +827,15 @@ TEST_F(SaveGame, LoadingScreenBindsTheContentOnceAndReportsTheEnd)
     m_Project->SetGameLoaded(true);
     screen->OnEnter(m_Content);
     screen->OnEnter(m_Content);
-    EXPECT_EQ(m_Project->FindTrigger("UpdateWorkingThread")->GetCount(), 1u);
-    EXPECT_EQ(m_Content->FindTrigger("JobCompleted")->GetCount(), 1u);
-    for (int frame = 0; frame < 5000 && m_Project->FindTrigger("UpdateWorkingThread")->GetCount() > 0;
-         ++frame)
+    EXPECT_EQ(ConnectionCount(*m_Project, "UpdateWorkingThread"), 1u);
+    EXPECT_EQ(ConnectionCount(*m_Content, "JobCompleted"), 1u);
+    for (int frame = 0; frame < 5000 && ConnectionCount(*m_Project, "UpdateWorkingThread") > 0; ++frame)
     {
         m_Project->FireTrigger("UpdateWorkingThread");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    EXPECT_EQ(m_Project->FindTrigger("UpdateWorkingThread")->GetCount(), 0u);
-    EXPECT_EQ(m_Content->FindTrigger("JobCompleted")->GetCount(), 0u);
+    EXPECT_EQ(ConnectionCount(*m_Project, "UpdateWorkingThread"), 0u);
+    EXPECT_EQ(ConnectionCount(*m_Content, "JobCompleted"), 0u);
     EXPECT_TRUE(fs::exists(Main()));
 }
 

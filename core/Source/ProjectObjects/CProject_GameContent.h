@@ -41,6 +41,8 @@ public:
         std::string m_Folder;
         std::string m_SaveName;
         bool m_Backups = true;
+        // The main file could not be read when the game was loaded: it must not become the backup.
+        bool m_MainUnreadable = false;
     };
 
     CProject_GameContent();
@@ -137,5 +139,7 @@ private:
     bool m_SaveBlocked = false;
     // True while the links of a map come from a mounted save package.
     bool m_SaveMounted = false;
+    // The last load found the main save unreadable and used the backup.
+    bool m_MainSaveUnreadable = false;
 };
 } // namespace Tovra

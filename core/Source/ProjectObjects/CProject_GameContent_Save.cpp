@@ -125,6 +125,7 @@ bool CProject_GameContent::PrepareSave(bool deferred, SSaveTarget& target)
     profiles = CProfileManager::GetInstance();
     target.m_Folder = profiles ? profiles->GetProfileDirectory() : std::string();
     target.m_Backups = !profiles || profiles->AreBackupsEnabled();
+    target.m_MainUnreadable = m_MainSaveUnreadable;
     return true;
 }
 
@@ -239,8 +240,10 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     if (Interrupted(0))
         return false;
 
+    // Only a previous save that reads back becomes the backup; one the last load had to pass over is
+    // dropped, so the backup that load used stays.
     bool mainExists = false;
-    const bool mainIntact = fileSystem->CheckPackage(mainPath, mainExists);
+    const bool mainIntact = !target.m_MainUnreadable && fileSystem->CheckPackage(mainPath, mainExists);
     if (target.m_Backups && mainIntact && !fileSystem->RenamePackage(mainPath, backupPath))
         TV_LOG_WARNING(1, "Failed to keep the previous save %s as its backup", name.c_str());
     if (Interrupted(1))
@@ -252,9 +255,10 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     }
     if (!target.m_Backups)
         fileSystem->DeleteFile(backupPath + kPackageExtension);
-    else if (!mainIntact && !fileSystem->CopyPackage(mainPath, backupPath))
+    else if (!mainIntact && !target.m_MainUnreadable && !fileSystem->CopyPackage(mainPath, backupPath))
         TV_LOG_WARNING(1, "Failed to write the backup of save %s", name.c_str());
     TV_LOG_ERROR(0, "Backup save time = %d ms !", static_cast<int32_t>(Milliseconds(packageStart)));
+    m_MainSaveUnreadable = false;
     return true;
 }
 
@@ -393,6 +397,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
                     continue;
                 if (ReadSave(saveName + "_", savedMaps))
                 {
+                    m_MainSaveUnreadable = candidate != saveName;
                     prefix = saveName + "_";
                     saveLoaded = true;
                     m_SaveMounted = true;
