@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "newrenderer/Source/Debug/RendererCommands.h"
+#include "newrenderer/Source/Display/CGfxDisplayController.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/CGfxObject.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
@@ -99,35 +101,48 @@ bool CGfxRenderer::SetFullScreenMode(int32_t frontWidth, int32_t frontHeight, in
 
 bool CGfxRenderer::GetFullScreenResolution(int32_t& width, int32_t& height)
 {
-    width = m_FullScreen ? m_FrontWidth : m_WindowWidth;
-    height = m_FullScreen ? m_FrontHeight : m_WindowHeight;
+    // The size the device actually took, which may be a display mode smaller than the one asked for.
+    const std::shared_ptr<cRenderTarget> main =
+        m_RenderSystem ? m_RenderSystem->GetMainRenderTarget() : nullptr;
+    if (!m_FullScreen || !main)
+        return false;
+    width = static_cast<uint16_t>(main->GetWidth());
+    height = static_cast<uint16_t>(main->GetHeight());
     return true;
 }
 
-bool CGfxRenderer::FindDisplayMode(int32_t maxWidth, int32_t maxHeight, int32_t, int32_t& width,
+bool CGfxRenderer::FindDisplayMode(int32_t maxWidth, int32_t maxHeight, int32_t adapter, int32_t& width,
                                    int32_t& height)
 {
     DisplayModeList modes;
-    if (!EnumerateDisplayModes(modes))
+    if (!EnumerateDisplayModes(modes) || modes.empty())
         return false;
-    std::sort(modes.begin(), modes.end(),
-              [](const SDisplayMode& a, const SDisplayMode& b)
-              { return a.width != b.width ? a.width > b.width : a.height > b.height; });
-    for (const SDisplayMode& mode : modes)
-    {
-        if (mode.width <= maxWidth && mode.height <= maxHeight)
-        {
-            width = mode.width;
-            height = mode.height;
-            return true;
-        }
-    }
-    return false;
+    return CGfxDisplayController::FindDisplayModeIn(std::move(modes), maxWidth, maxHeight, adapter, width,
+                                                    height);
 }
 
-bool CGfxRenderer::ExecuteCommand(const std::string&)
+namespace
 {
-    return false;
+// The console commands act on the facade through its own operations.
+class CFacadeCommandTarget final : public IRendererCommandTarget
+{
+public:
+    explicit CFacadeCommandTarget(CGfxRenderer& renderer) : m_Renderer(renderer) {}
+    bool SetRendererType(int32_t type) override { return m_Renderer.SetRendererType(type); }
+    bool ToggleDebugFlag(uint32_t mask) override { return m_Renderer.ToggleDebugFlag(mask); }
+    bool DisableRenderer() override { return m_Renderer.DisableRenderer(); }
+    bool EnableRenderer() override { return m_Renderer.EnableRenderer(); }
+    IRenderer* GetCommandRenderSystem() override { return m_Renderer.GetRenderSystem().get(); }
+
+private:
+    CGfxRenderer& m_Renderer;
+};
+} // namespace
+
+bool CGfxRenderer::ExecuteCommand(const std::string& command)
+{
+    CFacadeCommandTarget target(*this);
+    return ExecuteRendererCommand(target, command);
 }
 
 void CGfxRenderer::DrawDebugText(const vec2& centre, const std::string& text, const color& value, float scale)
