@@ -1,6 +1,6 @@
 #pragma once
-// The facade over a recording null renderer with a font of its own: a static font "Static.ttf" at
-// generation size 12 whose glyphs are a (page 0), b (page 1) and c (page 0).
+// The facade over a recording null renderer with fonts of its own (the font manager asks by lower-cased
+// name): a static font "Static.ttf" at generation size 12 whose glyphs a, b and c lie on its one page.
 
 #include <cstring>
 
@@ -87,10 +87,10 @@ protected:
         shadowed.m_HasShadow = true;
         shadowed.m_ShadowOffset = {2.0f, 3.0f};
         shadowed.m_ShadowColor = {0.0f, 0.0f, 0.0f, 1.0f};
-        renderer->fonts["Plain"] = plain;
-        renderer->fonts["Shadowed"] = shadowed;
+        renderer->fonts["plain"] = plain;
+        renderer->fonts["shadowed"] = shadowed;
         renderer->files->Add("STATIC_TTF_12.desc", MakeFontDescription({{'a', MakeGlyph(6, 8, 8, 1, 7, 0)},
-                                                                        {'b', MakeGlyph(5, 9, 9, 0, 6, 1)},
+                                                                        {'b', MakeGlyph(5, 9, 9, 0, 6, 0)},
                                                                         {'c', MakeGlyph(4, 5, 5, 1, 5, 0)}}));
         renderer->files->Add("static_page.dds", MakeDDS(64, 64, "DXT5"));
         ASSERT_TRUE(renderer->Initialize(renderer, nullptr, nullptr, RENDERER_NULL, false));

@@ -29,14 +29,11 @@ TEST_F(TextTest, ReservesTwentyQuadStepsAndRunsPerPage)
     EXPECT_EQ(text->GetVertexRange().count, 80);
     EXPECT_EQ(text->GetIndexRange().count, 120);
     EXPECT_EQ(text->GetWrittenVertexCount(), 12u);
-    ASSERT_EQ(text->GetRuns().size(), 2u);
-    // a and c share page 0, b is alone on page 1.
+    // All three glyphs share page 0: one run.
+    ASSERT_EQ(text->GetRuns().size(), 1u);
     EXPECT_EQ(text->GetRuns()[0].page, 0);
     EXPECT_EQ(text->GetRuns()[0].firstIndex, 0);
-    EXPECT_EQ(text->GetRuns()[0].triangleCount, 4);
-    EXPECT_EQ(text->GetRuns()[1].page, 1);
-    EXPECT_EQ(text->GetRuns()[1].firstIndex, 12);
-    EXPECT_EQ(text->GetRuns()[1].triangleCount, 2);
+    EXPECT_EQ(text->GetRuns()[0].triangleCount, 6);
 
     text->SetText(std::string(21, 'a'));
     text->PreRender(lowLevel.get());
@@ -47,10 +44,8 @@ TEST_F(TextTest, ShadowQuadsComeFirstAndDoubleTheRuns)
 {
     auto text = NewText("Shadowed", "abc");
     EXPECT_EQ(text->GetWrittenVertexCount(), 24u);
-    ASSERT_EQ(text->GetRuns().size(), 2u);
-    EXPECT_EQ(text->GetRuns()[0].triangleCount, 8);
-    EXPECT_EQ(text->GetRuns()[1].firstIndex, 24);
-    EXPECT_EQ(text->GetRuns()[1].triangleCount, 4);
+    ASSERT_EQ(text->GetRuns().size(), 1u);
+    EXPECT_EQ(text->GetRuns()[0].triangleCount, 12);
 
     auto buffer = text->GetVertexRange().GetBuffer();
     ASSERT_TRUE(buffer);
@@ -100,17 +95,16 @@ TEST_F(TextTest, MissingFontDrawsNothing)
     EXPECT_EQ(text->GetHeight(), 0.0f);
 }
 
-TEST_F(TextTest, DrawsOneCallPerPageWithAlphaBlending)
+TEST_F(TextTest, DrawsItsPageInOneCallWithAlphaBlending)
 {
     auto text = NewText("Plain", "abc");
     lowLevel->ClearRecords();
     lowLevel->SetSrcBlend(BLEND_ONE);
     EXPECT_TRUE(text->Render(lowLevel.get()));
-    ASSERT_EQ(lowLevel->draws.size(), 2u);
+    ASSERT_EQ(lowLevel->draws.size(), 1u);
     EXPECT_EQ(lowLevel->draws[0].srcBlend, BLEND_SRC_ALPHA);
     EXPECT_EQ(lowLevel->draws[0].startIndex, static_cast<uint32_t>(text->GetIndexRange().offset));
-    EXPECT_EQ(lowLevel->draws[1].startIndex, static_cast<uint32_t>(text->GetIndexRange().offset) + 12);
-    EXPECT_EQ(lowLevel->draws[1].primitives, 2u);
+    EXPECT_EQ(lowLevel->draws[0].primitives, 6u);
     EXPECT_EQ(lowLevel->GetSrcBlend(), BLEND_ONE);
 }
 

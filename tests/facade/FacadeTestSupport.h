@@ -68,6 +68,18 @@ public:
         }
         return ended;
     }
+    std::shared_ptr<cTexture> CreateTexture(int32_t width, int32_t height, const void* pixels, int32_t format,
+                                            uint32_t flags) override
+    {
+        if (pixels != nullptr && width > 0 && height > 0)
+        {
+            const auto* words = static_cast<const uint32_t*>(pixels);
+            createdPixels.emplace_back(words,
+                                       words + static_cast<size_t>(width) * static_cast<size_t>(height));
+        }
+        return cNullRenderer::CreateTexture(width, height, pixels, format, flags);
+    }
+    using cNullRenderer::CreateTexture;
     void Clear(bool colorBuffer, bool depthBuffer) override { clears.push_back({colorBuffer, depthBuffer}); }
     void SetViewport(int32_t x, int32_t y, int32_t width, int32_t height) override
     {
@@ -121,6 +133,7 @@ public:
     }
 
     std::vector<SDraw> draws;
+    std::vector<std::vector<uint32_t>> createdPixels;
     std::vector<std::array<bool, 2>> clears;
     std::vector<std::array<int32_t, 4>> viewports;
     int beginScenes = 0;

@@ -196,7 +196,10 @@ void CGfxRenderer::RecordFrameTime()
     if (s_FrameFrequency != 0)
     {
         const int64_t now = GetPerformanceCounter();
-        elapsed = static_cast<float>((now - s_LastFrameCounter) * 1000000 / s_FrameFrequency);
+        // Split so that a long gap (or the first frame) cannot overflow the microsecond product.
+        const int64_t delta = s_LastFrameCounter != 0 ? now - s_LastFrameCounter : 0;
+        elapsed = static_cast<float>(delta / s_FrameFrequency * 1000000 +
+                                     delta % s_FrameFrequency * 1000000 / s_FrameFrequency);
         s_LastFrameCounter = now;
     }
     m_FrameTimes[m_FrameTimeIndex] = elapsed;
