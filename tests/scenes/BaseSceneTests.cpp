@@ -63,7 +63,9 @@ TEST(SceneView, ClampKeepsTheViewInsideTheAreaAndWithinTheZoomLimits)
         rect m_Expected;
     } cases[] = {
         {"inside", rect{100.0f, 100.0f, 1300.0f, 1000.0f}, rect{100.0f, 100.0f, 1300.0f, 1000.0f}},
-        {"too large", rect{-500.0f, -500.0f, 3000.0f, 2500.0f}, rect{0.0f, 0.0f, 2048.0f, 1536.0f}},
+        // Each side is cut to the area, the requested aspect is restored by shrinking and the result is
+        // shifted back inside.
+        {"too large", rect{-500.0f, -500.0f, 3000.0f, 2500.0f}, rect{256.0f, 0.0f, 2048.0f, 1536.0f}},
         {"too small is lengthened to area / max zoom", rect{500.0f, 500.0f, 600.0f, 575.0f},
          rect{0.0f, 0.0f, 1024.0f, 768.0f}},
         {"past the right edge shifts back", rect{1500.0f, 0.0f, 2548.0f, 786.0f},

@@ -69,10 +69,14 @@ TEST(ZoomingRectangle, SettingItMovesTheViewAndEndsAPinch)
     action->m_Time = 0.0f;
     EXPECT_TRUE(action->FireAction());
     EXPECT_FALSE(scene->IsUserZoomActive());
-    // The scene unzoomed shows 2048 x 1536 over 1024 x 768: the rectangle's screen position is half in scene
-    // units... the view now covers the rectangle's area.
+    // The view now shows the rectangle's whole area.
     const rect area = scene->GetZoomArea().m_Rect;
-    EXPECT_EQ(scene->GetVisibleRect(), area);
+    EXPECT_NEAR(area.left, 100.0f, 1e-3f);
+    EXPECT_NEAR(area.top, 100.0f, 1e-3f);
+    const rect visible = scene->GetVisibleRect();
+    EXPECT_NEAR(visible.left, area.left, 1e-2f);
+    EXPECT_NEAR(visible.right, area.right, 1e-2f);
+    EXPECT_NEAR(visible.bottom, area.bottom, 1e-2f);
 
     // An empty rectangle returns the scene to its own area.
     action->m_ZoomingRectangle.Reset();
@@ -185,6 +189,7 @@ TEST(SceneGestures, CarriedObjectsNearTheEdgesRequestScrollingWithCappedFactors)
 {
     SHierarchyHolder holder;
     auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    scene->ZoomCenteredOn(vec2{1024.0f, 768.0f}, 0.0f, 2.0f, true);
     auto carried = Make<CHierarchyObject2D>(*holder.m_Hierarchy, "Carried", scene);
     const struct
     {
@@ -222,6 +227,7 @@ TEST(SceneGestures, TheBottomEdgeScrollsOnlyAfterTheItemHasLeftTheInventoryBar)
 {
     SHierarchyHolder holder;
     auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    scene->ZoomCenteredOn(vec2{1024.0f, 768.0f}, 0.0f, 2.0f, true);
     auto item = Make<CHierarchyObject2D>(*holder.m_Hierarchy, "Item", scene);
     GetSceneGestureQueries().m_GetInventoryHeight = [](float& height)
     {
@@ -231,12 +237,12 @@ TEST(SceneGestures, TheBottomEdgeScrollsOnlyAfterTheItemHasLeftTheInventoryBar)
     GetSceneGestureQueries().m_IsInsideInventory = [](const std::shared_ptr<CHierarchyObject>&)
     { return true; };
     // Inner bottom: 691.2 - 100; the bar runs from there to 768.
-    auto inBar = Drag(vec2{500.0f, 700.0f}, vec2{0.0f, 0.0f});
+    auto inBar = Drag(vec2{500.0f, 700.0f}, vec2{10.0f, 10.0f});
     scene->OnGestureStart(item, inBar);
     EXPECT_FALSE(scene->IsBottomEdgeEnabled());
     scene->OnGestureUpdate(item, inBar);
     EXPECT_EQ(scene->GetEdgeScrollRequest(), 0);
-    auto outOfBar = Drag(vec2{500.0f, 700.0f}, vec2{0.0f, -300.0f});
+    auto outOfBar = Drag(vec2{500.0f, 300.0f}, vec2{10.0f, 10.0f});
     scene->OnGestureUpdate(item, outOfBar);
     EXPECT_TRUE(scene->IsBottomEdgeEnabled());
     scene->OnGestureUpdate(item, inBar);

@@ -1,19 +1,21 @@
 // Splash screens read from "game.json" and played in order, and the sound screen shown once.
 
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "ScenesTestSupport.h"
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Objects/CSplashScreen.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/nilo.h"
-#include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
@@ -224,30 +226,45 @@ namespace Tovra::Test
 {
 TEST(SplashScreen, PlaysEndToEndFromALoadedStartUpHierarchy)
 {
-    SetSplashList("[{\"in\": 0.1, \"hold\": 0.2, \"out\": 0.1, \"image\": \"splash_logo.png\"}, {\"in\": 0, \"hold\": "
-                  "0.1, \"out\": 0, \"image\": \"splash_engine.png\"}]");
-    CScratchFolder folder("splash_e2e");
-    const std::string path = (folder.Path() / "Splash.nilomap").string();
+    SetSplashList(
+        "[{\"in\": 0.1, \"hold\": 0.2, \"out\": 0.1, \"image\": \"splash_logo.png\"}, {\"in\": 0, \"hold\": "
+        "0.1, \"out\": 0, \"image\": \"splash_engine.png\"}]");
+    // The start-up hierarchy lies in the content folder, where the file system finds it by name.
+    const std::string path = "splash_e2e.nilomap";
+    const std::filesystem::path file = std::filesystem::path("content") / path;
     {
-        std::ofstream file(path);
-        file << "<HIERARCHY>\n"
-                "<OBJECT NAME=\"Splash\" CLASSNAME=\"CHierarchyRoot\" GUID=\"3735928559:9:0:0:0:0:0:0:0:0:1\">\n"
-                "<OBJECT NAME=\"Scene\" CLASSNAME=\"CNonWideScene2D\" GUID=\"3735928559:9:0:0:0:0:0:0:0:0:2\">\n"
-                "<OBJECT NAME=\"Logos\" CLASSNAME=\"CSplashScreen\" GUID=\"3735928559:9:0:0:0:0:0:0:0:0:3\">\n"
-                "<SCHEMA>\n<PROPERTY NAME=\"Background texture\">white.png</PROPERTY>\n</SCHEMA>\n"
-                "<OBJECT NAME=\"OnEnd_\" CLASSNAME=\"CRecordAction\" GUID=\"3735928559:9:0:0:0:0:0:0:0:0:4\"/>\n"
-                "</OBJECT>\n</OBJECT>\n</OBJECT>\n</HIERARCHY>\n";
+        std::ofstream out(file);
+        out << "<HIERARCHY>\n"
+               "<OBJECT NAME=\"Splash\" CLASSNAME=\"CHierarchyRoot\" "
+               "GUID=\"3735928559:9:0:0:0:0:0:0:0:0:1\">\n"
+               "<OBJECT NAME=\"Scene\" CLASSNAME=\"CNonWideScene2D\" "
+               "GUID=\"3735928559:9:0:0:0:0:0:0:0:0:2\">\n"
+               "<OBJECT NAME=\"Logos\" CLASSNAME=\"CSplashScreen\" GUID=\"3735928559:9:0:0:0:0:0:0:0:0:3\">\n"
+               "<SCHEMA>\n<PROPERTY NAME=\"Background texture\">white.png</PROPERTY>\n</SCHEMA>\n"
+               "<OBJECT NAME=\"OnEnd_\" CLASSNAME=\"CRecordAction\" "
+               "GUID=\"3735928559:9:0:0:0:0:0:0:0:0:4\"/>\n"
+               "</OBJECT>\n</OBJECT>\n</OBJECT>\n</HIERARCHY>\n";
     }
+    CNilo::Peek()->GetFileSystem()->Refresh(nullptr);
     Fired().clear();
     CLogLines log;
     SHierarchyHolder holder;
     auto project = std::make_shared<CSplashProject>();
     holder->SetProject(project);
     holder->Load(path);
-    std::shared_ptr<CHierarchyObject> found = holder->FindObjectByPath("Splash.Scene.Logos");
-    if (!found)
-        found = holder->FindObjectByPath("Scene.Logos");
-    auto splash = DynamicCast<CSplashScreen>(found);
+    std::filesystem::remove(file);
+    CNilo::Peek()->GetFileSystem()->Refresh(nullptr);
+    std::shared_ptr<CSplashScreen> splash;
+    if (std::shared_ptr<CHierarchyRoot> root = holder->GetRoot())
+    {
+        std::vector<std::shared_ptr<CHierarchyObject>> objects;
+        root->CollectSubtree(objects);
+        for (const auto& object : objects)
+        {
+            if (auto found = DynamicCast<CSplashScreen>(object))
+                splash = found;
+        }
+    }
     ASSERT_TRUE(splash);
     EXPECT_TRUE(log.Contains("Found 2 splashscreens in game.json configuration file."));
     holder->EnterLocation();

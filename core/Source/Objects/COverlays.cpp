@@ -247,7 +247,7 @@ void CTextureOverlay::FadeTest()
     static float s_Phase = 0.0f;
     s_Phase += 0.05f;
     const float v = std::fabs(std::sin(s_Phase));
-    if (std::shared_ptr<CClassField> field = GetTypeInfo()->FindField("Color"))
+    if (std::shared_ptr<CClassField> field = s_ColorField.m_Field.lock())
     {
         const std::string text = ColorToString(color{v, v, v, v});
         if (field->SetFromString(this, text.c_str(), 0))
