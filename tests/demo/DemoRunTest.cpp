@@ -22,10 +22,12 @@ std::filesystem::path BuildFolder()
     return folder ? std::filesystem::path(folder) : std::filesystem::current_path();
 }
 
-SRunResult RunDemo(const std::string& extraArguments)
+// Each run keeps its profiles and saves in the given user-data folder (the test's scratch folder by default).
+SRunResult RunDemo(const std::string& extraArguments, const std::string& userData = "userdata")
 {
     const std::filesystem::path build = BuildFolder();
-    const std::string command = (build / "tools" / "tovra-run").string() + " --root " +
+    const std::string command = "XDG_DATA_HOME=" + std::filesystem::absolute(userData).string() + " " +
+                                (build / "tools" / "tovra-run").string() + " --root " +
                                 (build / "host" / "Game").string() +
                                 " --set STARTUP_PROJECT=demo.niloproject " + extraArguments + " 2>&1";
     SRunResult result;
@@ -38,6 +40,14 @@ SRunResult RunDemo(const std::string& extraArguments)
     const int status = pclose(pipe);
     result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+size_t CountOf(const std::string& output, const std::string& line)
+{
+    size_t count = 0;
+    for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1))
+        ++count;
+    return count;
 }
 
 // Each expected line must appear after the one before it.
@@ -65,8 +75,11 @@ TEST(DemoGame, StartsFromItsPackageLoadsItsProjectAndShutsDownInOrder)
 
 TEST(DemoGame, RunsAreRepeatable)
 {
-    const SRunResult first = RunDemo("--frames 10 --seed 7");
-    const SRunResult second = RunDemo("--frames 10 --seed 7");
+    // Both runs start without profiles or saves, so the second does not continue the first one's game.
+    std::filesystem::remove_all("repeat");
+    const SRunResult first = RunDemo("--frames 10 --seed 7", "repeat");
+    std::filesystem::remove_all("repeat");
+    const SRunResult second = RunDemo("--frames 10 --seed 7", "repeat");
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     // The profiler's report measures real time; everything else must be the same from run to run.
     auto withoutProfiler = [](const std::string& text)
@@ -79,11 +92,42 @@ TEST(DemoGame, RunsAreRepeatable)
             if (end == std::string::npos)
                 end = text.size();
             const std::string line = text.substr(start, end - start);
-            if (line.find(":I:5:") == std::string::npos && line.find("System version") == std::string::npos)
+            // The project's background load writes its lines whenever its thread gets to run.
+            const bool loadTask = line.find("Project: Async loading") != std::string::npos ||
+                                  line.find("Cached maps") != std::string::npos;
+            if (line.find(":I:5:") == std::string::npos && line.find("System version") == std::string::npos &&
+                !loadTask)
                 kept += line + "\n";
             start = end + 1;
         }
         return kept;
     };
     EXPECT_EQ(withoutProfiler(first.m_Output), withoutProfiler(second.m_Output));
+}
+
+// The main menu's timer uses its "Play" switcher, location A's timer its switcher to B; closing saves the
+// game.
+TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)
+{
+    std::filesystem::remove_all("first-play");
+    const SRunResult run = RunDemo("--frames 300", "first-play");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ExpectInOrder(run.m_Output, {"Starting switch map", "Load saves", "Entering map demo.Standard.LocationA",
+                                 "Switch done!", "Starting switch map",
+                                 "Entering map demo.Standard.LocationB", "Switch done!", "SAVE GAME"});
+    EXPECT_EQ(CountOf(run.m_Output, "Starting switch map"), 2u) << run.m_Output;
+}
+
+// Continuing enters the map that held the HUD when the game was saved, whatever the menu's switcher names.
+TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
+{
+    std::filesystem::remove_all("continue");
+    const SRunResult first = RunDemo("--frames 300", "continue");
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    const SRunResult second = RunDemo("--frames 300", "continue");
+    ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+    ExpectInOrder(second.m_Output, {"Starting switch map", "Load saves",
+                                    "Entering map demo.Standard.LocationB", "Switch done!"});
+    EXPECT_EQ(second.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos)
+        << second.m_Output;
 }
