@@ -19,6 +19,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/NiloEnums.h"
 #include "core/Source/ParticleEffectFiles.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "core/Source/WallpaperGenerator.h"
 #include "core/Source/nilo.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
@@ -106,7 +108,7 @@ bool CDelayAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 bool CCaption::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Font Name", &CCaption::m_Font));
-    type->AddField(CreateField("", "Text", &CCaption::m_Text) | FieldFlags(kFieldLocalized));
+    type->AddField(CreateField("", "Text", &CCaption::m_Text)) | FieldFlags(kFieldLocalized);
     type->AddField(CreateField("", "Note", &CCaption::m_Note));
     return true;
 }
@@ -128,6 +130,18 @@ std::filesystem::path ContentFolder()
     return std::filesystem::absolute("content");
 }
 
+WallpaperGenerator::Picture SolidPicture(int32_t width, int32_t height, uint8_t red, uint8_t green,
+                                         uint8_t blue);
+
+// The file system indexes the content folder at start-up, so the pictures are there before it starts.
+void WriteContentPictures()
+{
+    WallpaperGenerator::WriteJpeg(SolidPicture(64, 48, 200, 40, 40),
+                                  (ContentFolder() / "bg_forest.jpg").string());
+    std::ofstream(ContentFolder() / "bg.bmp", std::ios::binary) << "BM not really";
+    std::ofstream(ContentFolder() / "bg.jpeg", std::ios::binary) << "not really";
+}
+
 class CEngineEnvironment final : public ::testing::Environment
 {
 public:
@@ -135,6 +149,7 @@ public:
     {
         std::filesystem::remove_all(ContentFolder());
         std::filesystem::create_directories(ContentFolder());
+        WriteContentPictures();
         m_RootPaths = ContentFolder().string();
         m_ConfigBase = std::filesystem::absolute("settings").string();
         SInitParams params;
@@ -393,14 +408,12 @@ WallpaperGenerator::Picture ReadJpeg(const std::filesystem::path& path)
 
 TEST(Wallpaper, WritesAJpegNamedAndSizedAsAsked)
 {
-    const std::filesystem::path art = ContentFolder() / "art";
-    std::filesystem::create_directories(art);
-    ASSERT_TRUE(
-        WallpaperGenerator::WriteJpeg(SolidPicture(64, 48, 200, 40, 40), (art / "bg_forest.jpg").string()));
+    ASSERT_TRUE(WallpaperGenerator::WriteJpeg(SolidPicture(64, 48, 200, 40, 40),
+                                              (ContentFolder() / "bg_forest.jpg").string()));
     const std::filesystem::path out = std::filesystem::absolute("wallpapers");
     std::filesystem::create_directories(out);
-    ASSERT_TRUE(WallpaperGenerator::Generate("art/bg_forest.jpg", "", "", "", "missing_logo.png",
-                                             out.string(), 40, 30));
+    ASSERT_TRUE(
+        WallpaperGenerator::Generate("bg_forest.jpg", "", "", "", "missing_logo.png", out.string(), 40, 30));
     const std::filesystem::path written = out / "HV_bg_forest_40x30.jpg";
     ASSERT_TRUE(std::filesystem::exists(written));
     WallpaperGenerator::Picture picture = ReadJpeg(written);
@@ -413,8 +426,6 @@ TEST(Wallpaper, WritesAJpegNamedAndSizedAsAsked)
 
 TEST(Wallpaper, RefusesUnsupportedPicturesAndSizesOutOfRange)
 {
-    std::ofstream(ContentFolder() / "bg.bmp", std::ios::binary) << "BM not really";
-    std::ofstream(ContentFolder() / "bg.jpeg", std::ios::binary) << "not really";
     const std::filesystem::path out = std::filesystem::absolute("refused");
     std::filesystem::create_directories(out);
     CLogLines log;
@@ -425,7 +436,7 @@ TEST(Wallpaper, RefusesUnsupportedPicturesAndSizesOutOfRange)
     EXPECT_TRUE(log.Contains("File does not exist: nothing.jpg"));
     for (const auto& [width, height] : {std::pair{0, 30}, std::pair{40, -1}, std::pair{100000, 30}})
         EXPECT_FALSE(
-            WallpaperGenerator::Generate("art/bg_forest.jpg", "", "", "", "", out.string(), width, height));
+            WallpaperGenerator::Generate("bg_forest.jpg", "", "", "", "", out.string(), width, height));
     EXPECT_TRUE(std::filesystem::is_empty(out));
 }
 
@@ -644,7 +655,7 @@ TEST(AchievementEventText, TimeIsRightAlignedAndOptionalPartsAreLeftOut)
     event.Source = tree.Add("Chest", nullptr);
     const std::string text = FormatAchievementEvent(event);
     EXPECT_NE(text.find(" \"Key\" "), std::string::npos) << text;
-    EXPECT_EQ(text.substr(text.size() - 15), " from \"Chest\" ") << text;
+    EXPECT_EQ(text.substr(text.size() - 14), " from \"Chest\" ") << text;
 }
 
 // ---- Debug console

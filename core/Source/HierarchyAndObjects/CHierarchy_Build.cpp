@@ -89,11 +89,13 @@ void CHierarchy::BuildHierarchy(SHierarchyBuildStats* stats)
              it.Advance())
             objects.push_back(object);
     }
+    // An object destroyed by the pass may still be held elsewhere; it counts as gone once it left the tree.
     auto forEachAlive = [&](const auto& visit)
     {
         for (const std::weak_ptr<CHierarchyObject>& entry : objects)
         {
-            if (std::shared_ptr<CHierarchyObject> object = entry.lock())
+            std::shared_ptr<CHierarchyObject> object = entry.lock();
+            if (object && object->GetHierarchyPtr() == this && IsRegistered(object->GetGuid()))
                 visit(object);
         }
     };
