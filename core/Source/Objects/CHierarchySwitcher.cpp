@@ -56,13 +56,13 @@ void CHierarchySwitcher::SetActive(bool active)
     if (IsActive() == active)
         return;
     m_BoolFields = active ? (m_BoolFields | kActiveBit) : (m_BoolFields & ~kActiveBit);
-    NotifyFieldChanged(GetTypeInfo()->FindField(kActiveField).get());
+    OnPropertyChange(GetTypeInfo()->FindFieldInGroup("Logic", kActiveField).get());
 }
 
 void CHierarchySwitcher::SetTarget(const std::shared_ptr<CProject_Hierarchy>& target)
 {
     m_Target = reference_ptr<CProject_Hierarchy>(target);
-    NotifyFieldChanged(GetTypeInfo()->FindField(kTargetField).get());
+    OnPropertyChange(GetTypeInfo()->FindFieldInGroup("Logic", kTargetField).get());
 }
 
 std::shared_ptr<CProject_Hierarchy> CHierarchySwitcher::GetTargetHierarchy() const
