@@ -14,7 +14,6 @@
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/Platform/Log.h"
-#include "platform/Source/Platform/PlatformServices.h"
 
 namespace Tovra
 {
@@ -30,7 +29,7 @@ void OpenJsonAddress(const char* key)
         return;
     const std::string address = json->GetValue(key);
     if (!address.empty())
-        OpenUrl(address);
+        CProject::OpenGameUrl(address);
 }
 
 void WaitForSaverThread()
