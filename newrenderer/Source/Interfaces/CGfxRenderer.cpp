@@ -5,6 +5,7 @@
 
 #include "core/Source/NiloConvert.h"
 #include "core/Source/nilo.h"
+#include "newrenderer/Source/AnimatedElements/StopMotionPanel.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
@@ -152,6 +153,14 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* 
     m_IndexBufferManager = std::make_shared<CGfxIndexBufferManager>();
     SetIndexBufferManager(m_IndexBufferManager);
     SetGfxResourceEnvironment(self);
+    // Stop-motion panels parse their descriptors through the engine root; their images come from the
+    // resource environment's image manager.
+    SetStopMotionServices({[]() -> std::shared_ptr<INiloImageParser>
+                           {
+                               std::shared_ptr<CGfxRenderer> current = CGfxRenderer::GetCurrent();
+                               return current ? current->CreateImageParser() : nullptr;
+                           },
+                           nullptr});
 
     m_RenderSystem = MakeLowLevel(MapLowLevelType(type));
     if (!m_RenderSystem)
@@ -297,6 +306,7 @@ bool CGfxRenderer::Finalize()
     m_MainViewport.reset();
     TV_RENDERER_LOG_INFO("Renderer finalized cleanly");
     SetGfxResourceEnvironment(nullptr);
+    SetStopMotionServices({});
     {
         std::lock_guard<std::mutex> guard(InstanceLock());
         Instance().reset();
