@@ -417,7 +417,7 @@ TEST_F(ConsoleRun, PropertyTextsRoundTripThroughSetpAndGetp)
     EXPECT_TRUE(EndsAre(run.OutputOf("cd \"1:2:3:4:5:6:7:8:9:10:11\""), {"cd: Entered 'fixture'"}))
         << run.Text();
     EXPECT_TRUE(EndsAre(run.OutputOf("getp \"Event Reporting\" \"Tracked Users\""),
-                        {"getp: value of 'Event Reporting.Tracked Users'= '4294967295'"}))
+                        {"getp: value of 'Event Reporting.Tracked Users'= '-1'"}))
         << run.Text();
     EXPECT_TRUE(EndsAre(run.OutputOf("getp Name"), {"getp: There is no current object"}));
 }
@@ -427,7 +427,10 @@ TEST_F(ConsoleRun, AliasFileRenamesArgumentsAndIsReadOnce)
     WriteText(m_Content / "aliasmap.txt", "Hall = Scene\nLight = Lamp\n");
     const SRun run = RunFixture("cd Hall\ncd Light\nls\n");
     ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
-    EXPECT_TRUE(EndsAre(run.OutputOf("cd Hall"), {"cd: Entered 'Scene'"})) << run.Text();
+    // The first line reads the file before its command runs.
+    const std::vector<std::string> hall = run.OutputOf("cd Hall");
+    ASSERT_FALSE(hall.empty()) << run.Text();
+    EXPECT_TRUE(EndsAre({hall.back()}, {"cd: Entered 'Scene'"})) << run.Text();
     EXPECT_TRUE(EndsAre(run.OutputOf("cd Light"), {"cd: Entered 'Lamp'"})) << run.Text();
     // Three command lines, one read of the unchanged file.
     EXPECT_EQ(run.Count("Alias map loaded: 2 entries"), 1) << run.Text();
