@@ -28,9 +28,9 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
         MakeDds(16, 8, "DXT1", PatternBytes(64, 1)),
         MakeDds(8, 8, "DXT3", PatternBytes(64, 2)),
         MakeDds(8, 4, "DXT5", PatternBytes(32, 3)),
-        MakeDds(4, 4, "", PatternBytes(64, 4)),
+        MakeDds(4, 4, nullptr, PatternBytes(64, 4)),
         MakeDds(8, 8, "DXT1", PatternBytes(32 + 8 + 8 + 8, 5), 0, 3),
-        MakeDds(3, 5, "", PatternBytes(60, 6)),
+        MakeDds(3, 5, nullptr, PatternBytes(60, 6)),
     };
     for (const Bytes& file : files)
         seeds.emplace_back(file.begin(), file.end());

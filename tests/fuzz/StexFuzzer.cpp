@@ -60,7 +60,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     std::vector<std::string> seeds;
     const std::vector<Bytes> sources = {
         MakeDds(16, 8, "DXT1", PatternBytes(64, 1)), MakeDds(8, 8, "DXT5", PatternBytes(64, 2)),
-        MakeDds(4, 4, "", PatternBytes(64, 3)),      MakePvr(8, 8, 0x12, PatternBytes(256, 4), 0xFF000000u),
+        MakeDds(4, 4, nullptr, PatternBytes(64, 3)),      MakePvr(8, 8, 0x12, PatternBytes(256, 4), 0xFF000000u),
         MakePvr(8, 8, 0x10, PatternBytes(128, 5)),   MakePvr(8, 8, 0x16, PatternBytes(64, 6)),
         MakePvr(8, 8, 0x19, PatternBytes(32, 7)),    MakePkm(8, 8, PatternBytes(32, 8)),
     };

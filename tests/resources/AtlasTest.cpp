@@ -305,6 +305,29 @@ TEST_F(AtlasTest, LeftPieceNarrowerThanTheOverlapFails)
     EXPECT_TRUE(log.Has("Filed to get WideTexture info. Error calculating offsets for: w.png"));
 }
 
+TEST_F(AtlasTest, PageNarrowerThanOnePixelIsRefused)
+{
+    // A tiny page width would turn a large coordinate into an infinite rectangle.
+    CAtlasWriter writer;
+    const size_t data = writer.Open(ATLASDATA_CHUNK, 1);
+    writer.U32(1);
+    const size_t pack = writer.Open(ATLASPACK_CHUNK, 1);
+    writer.U32(1);
+    const size_t page = writer.Open(ATLASTEXTURE_CHUNK, 1);
+    writer.Str("thin.png");
+    writer.F32(1e-40f);
+    writer.F32(64.0f);
+    writer.U32(1);
+    writer.Texture("inthin.png", 3e38f, 3e38f, 0.0f, 8.0f, false);
+    writer.Close(page);
+    writer.Close(pack);
+    writer.Close(data);
+    engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
+    std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
+    EXPECT_TRUE(atlases->LoadDescriptorsFromStream("atlas.tovraatlas"));
+    EXPECT_FALSE(atlases->HasTexture("inthin.png"));
+}
+
 TEST_F(AtlasTest, PageOfSizeZeroIsRefusedAndChunkSmallerThanItsHeaderStopsTheFile)
 {
     CAtlasWriter writer;

@@ -42,7 +42,8 @@ std::string LowerAttribute(const SXMLSaxElement& element, const char* name)
 
 bool IsSanePageSize(float width, float height)
 {
-    return std::isfinite(width) && std::isfinite(height) && width > 0.0f && height > 0.0f &&
+    // Below one pixel, dividing a large but finite coordinate by the size overflows to infinity.
+    return std::isfinite(width) && std::isfinite(height) && width >= 1.0f && height >= 1.0f &&
            width <= CNiloAtlasManager::kMaxExtent && height <= CNiloAtlasManager::kMaxExtent;
 }
 } // namespace
