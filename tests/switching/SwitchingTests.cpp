@@ -636,3 +636,25 @@ TEST(ProjectUrls, OnlyWebAddressesAreOpened)
     }
     EXPECT_FALSE(CProject::OpenGameUrl(""));
 }
+
+TEST_F(SwitchingProject, BackInACutSceneGoesToTheMainMenuOnlyWhenTheNodeAllowsIt)
+{
+    std::shared_ptr<CClassField> allow =
+        m_Intro->GetTypeInfo()->FindFieldInGroup("Hardware Buttons", "Back: Switch To Main Menu");
+    ASSERT_TRUE(allow);
+    Switcher("S0")->SetTarget(m_Intro);
+    Click("S0");
+    RunFrames(1);
+    ASSERT_EQ(ActiveName(), "intro");
+    ASSERT_EQ(m_Project->GetCurrentLocationKind(), 2);
+    m_Project->HandleKey(132, 0, false);
+    EXPECT_FALSE(m_Project->IsMainMenuRequested());
+    RunFrames(1);
+    EXPECT_EQ(ActiveName(), "intro");
+    allow->LoadFromString(m_Intro.get(), "1", 0, nullptr);
+    m_Project->HandleKey(132, 0, false);
+    EXPECT_TRUE(m_Project->IsMainMenuRequested());
+    RunFrames(1);
+    EXPECT_EQ(ActiveName(), "menu");
+    EXPECT_FALSE(m_Project->IsMainMenuRequested()) << "the switch to the main menu clears the request";
+}
