@@ -7,6 +7,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/NiloServices/IAnalyticsService.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "core/Source/nilo.h"
@@ -30,9 +31,12 @@ void CHierarchy::EnterLocation()
         object->EnterLocation();
     if (std::shared_ptr<IHierarchyProjectNode> node = GetProjectNode())
     {
-        // The game-services sink hears of main menus; on this platform there is none.
+        // The game-services sink hears of main menus; the desktop feature pack has none.
         if (node->IsMainMenu())
-            GetAnalyticsService();
+        {
+            if (std::shared_ptr<IAnalyticsService> analytics = GetAnalyticsService())
+                analytics->MainMenuEntered();
+        }
     }
     m_LocationTime = 0.0f;
 }

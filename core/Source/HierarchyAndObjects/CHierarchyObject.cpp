@@ -9,7 +9,10 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/NiloEnums.h"
+#include "core/Source/NiloServices/ISoundManager.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
@@ -525,5 +528,51 @@ bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& ty
     type->AddFunction(
         CreateFunction("GetChildCount", &CHierarchyObject::GetChildCount, kFunctionTextCallable));
     return true;
+}
+
+// ---- Sounds and achievement events -----------------------------------------------------------------------
+
+std::shared_ptr<ISound> CHierarchyObject::FindSound(const std::string& soundName) const
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<ISoundManager> sounds = root ? root->GetSoundManager() : nullptr;
+    return sounds ? sounds->FindSound(soundName) : nullptr;
+}
+
+void CHierarchyObject::QueueAchievementEvent(SAchievementEvent& event, float time) const
+{
+    std::shared_ptr<IHierarchyProject> project = GetProject();
+    std::shared_ptr<IAchievementSink> achievements = project ? project->GetAchievements() : nullptr;
+    if (!achievements)
+        return;
+    if (time >= 0.0f)
+    {
+        event.Time = time;
+        event.HasTime = true;
+    }
+    achievements->Notify(event);
+}
+
+void CHierarchyObject::ReportAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event,
+                                              int32_t category, float time) const
+{
+    SAchievementEvent record(source, event, category);
+    QueueAchievementEvent(record, time);
+}
+
+void CHierarchyObject::ReportAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event,
+                                              int32_t category, const std::shared_ptr<CRttiClass>& subject,
+                                              float time) const
+{
+    SAchievementEvent record(source, event, category, subject);
+    QueueAchievementEvent(record, time);
+}
+
+void CHierarchyObject::ReportAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event,
+                                              int32_t attribute, int32_t category,
+                                              const std::shared_ptr<CRttiClass>& subject, float time) const
+{
+    SAchievementEvent record(source, event, attribute, category, subject);
+    QueueAchievementEvent(record, time);
 }
 } // namespace Tovra

@@ -24,6 +24,8 @@ class CVisibleObject;
 class IGfxObject2D;
 class IGfxScene2D;
 class IHierarchyProject;
+class ISound;
+struct SAchievementEvent;
 struct SFieldHandle;
 
 // One walk over a child list in progress; the hierarchy pools them.
@@ -144,6 +146,17 @@ public:
     std::shared_ptr<CModifier> CreateModifierTimer(const std::string& timerName, float seconds);
     bool PlayGameSound(const std::string& soundName);
     void RegisterMechanicsSound(const std::string& soundName);
+    // The sound of that name from the engine root's sound manager; empty when there is none.
+    std::shared_ptr<ISound> FindSound(const std::string& soundName) const;
+    // Queues an achievement event with the achievements node of this object's project (nothing without
+    // one). The time is in seconds; a negative time leaves the stamping to the node.
+    void ReportAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event, int32_t category,
+                                float time = -1.0f) const;
+    void ReportAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event, int32_t category,
+                                const std::shared_ptr<CRttiClass>& subject, float time = -1.0f) const;
+    void ReportAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event, int32_t attribute,
+                                int32_t category, const std::shared_ptr<CRttiClass>& subject,
+                                float time = -1.0f) const;
 
     // Every setter of a reflected field ends here, so OnPropertyChange learns which field changed.
     void NotifyFieldChanged(const SFieldHandle& handle);
@@ -169,6 +182,7 @@ protected:
     // Copies the child list into a walk in progress before the list changes, so that walk goes on over
     // the old list.
     void ProtectIteration();
+    void QueueAchievementEvent(SAchievementEvent& event, float time) const;
 
     std::string m_Name;
     CHierarchy* m_pHierarchy = nullptr;

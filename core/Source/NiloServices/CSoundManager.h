@@ -1,6 +1,8 @@
 #pragma once
 // The sound-manager singleton: created at start-up, released at shutdown.
 
+#include <cstdint>
+
 #include "core/Source/NiloServices/ISoundManager.h"
 
 namespace Tovra
@@ -25,6 +27,15 @@ public:
     void SetLogWork(bool log) override { m_LogWork = log; }
     void ToggleLogWork() override { m_LogWork = !m_LogWork; }
     void SetSoundFilter(const std::string& pattern) override { m_SoundFilter = pattern; }
+    // No sound scripts are loaded yet, so no name is found.
+    std::shared_ptr<ISound> FindSound(const std::string&) override { return {}; }
+    void Update(float frameTime) override
+    {
+        m_LastFrameTime = frameTime;
+        ++m_UpdateCount;
+    }
+    float GetLastFrameTime() const { return m_LastFrameTime; }
+    uint64_t GetUpdateCount() const { return m_UpdateCount; }
 
 private:
     bool m_Disabled = false;
@@ -32,5 +43,7 @@ private:
     bool m_LogSounds = false;
     bool m_LogWork = false;
     std::string m_SoundFilter;
+    float m_LastFrameTime = 0.0f;
+    uint64_t m_UpdateCount = 0;
 };
 } // namespace Tovra

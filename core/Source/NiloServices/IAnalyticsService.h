@@ -27,6 +27,8 @@ public:
     virtual void CutsceneStarted(const char* name) = 0;
     virtual void CutsceneFinished(const char* name) = 0;
     virtual void CutsceneStopped(const char* name) = 0;
+    // A main-menu hierarchy was entered.
+    virtual void MainMenuEntered() {}
 };
 
 class IKeyValueReporter

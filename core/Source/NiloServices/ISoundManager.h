@@ -7,6 +7,14 @@
 
 namespace Tovra
 {
+// One sound script as scene objects hold it.
+class ISound
+{
+public:
+    virtual ~ISound() = default;
+    virtual const std::string& GetName() const = 0;
+};
+
 class ISoundManager
 {
 public:
@@ -25,5 +33,9 @@ public:
     virtual void SetLogWork(bool log) = 0;
     virtual void ToggleLogWork() = 0;
     virtual void SetSoundFilter(const std::string& pattern) = 0;
+    // The sound of that name (the manager holds sounds weakly); empty when no sound has it.
+    virtual std::shared_ptr<ISound> FindSound(const std::string& name) = 0;
+    // The per-frame update; the project passes 0 while a menu pauses the game.
+    virtual void Update(float frameTime) = 0;
 };
 } // namespace Tovra

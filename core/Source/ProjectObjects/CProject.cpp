@@ -8,9 +8,12 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/Config/IConfig.h"
+#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
+#include "core/Source/NiloServices/ILoadInfo.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
 #include "core/Source/NiloServices/IInput.h"
 #include "core/Source/NiloString.h"
@@ -21,7 +24,9 @@
 #include "core/Source/ProjectObjects/CProject_Settings.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Profiler/Profiler.h"
 
 namespace Tovra
@@ -50,7 +55,25 @@ SScreenMetrics MetricsFromDevice()
     return metrics;
 }
 
-SScreenMetrics (*g_ScreenMetricsSource)() = &MetricsFromDevice;
+// The desktop's screen and work area as the display reports them; headless runs keep the device's screen.
+SScreenMetrics MetricsFromPlatform()
+{
+    if (IsHeadlessDisplay())
+        return MetricsFromDevice();
+    CNilo* root = CNilo::Peek();
+    IHost* host = root ? root->GetHost() : nullptr;
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    int32_t clientWidth = 0;
+    int32_t clientHeight = 0;
+    if (!GetDesktopMetrics(host ? host->GetWindowHandle() : nullptr, screenWidth, screenHeight, clientWidth,
+                           clientHeight) ||
+        screenWidth <= 0 || screenHeight <= 0)
+        return MetricsFromDevice();
+    return {{screenWidth, screenHeight}, {clientWidth, clientHeight}};
+}
+
+SScreenMetrics (*g_ScreenMetricsSource)() = &MetricsFromPlatform;
 
 int32_t Nearest(double value)
 {
@@ -68,6 +91,28 @@ bool IsScreenWide()
     return metrics.m_Screen.m_Height > 0 &&
            static_cast<float>(metrics.m_Screen.m_Width) / static_cast<float>(metrics.m_Screen.m_Height) >
                kWideRatio;
+}
+
+// The high-definition layouts: a 900p or 1080p desktop device whose build ships a resource set made for
+// those devices (its device list names a high-definition device of the platform but not the plain one).
+// Without the build's load information the case is off.
+bool IsHighDefinitionDevice()
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IDeviceTypeInfo> device = root ? root->GetDevice() : nullptr;
+    const std::string name = device && device->GetName() ? device->GetName() : "";
+    if (name != "windows_1080p" && name != "macosx_1080p" && name != "windows_900p" && name != "macosx_900p")
+        return false;
+    std::shared_ptr<ILoadInfo> loadInfo = root->GetLoadInfo(true);
+    std::shared_ptr<CBuildSettings_ResSetLoadInfo> set = loadInfo ? loadInfo->GetResSetLoadInfo() : nullptr;
+    if (!set)
+        return false;
+    auto madeFor = [&set](const char* platform) {
+        const std::string plain(platform);
+        return (set->SupportsDevice(plain + "_900p") || set->SupportsDevice(plain + "_1080p")) &&
+               !set->SupportsDevice(plain);
+    };
+    return madeFor("windows") || madeFor("macosx");
 }
 
 bool NameHas(const std::string& name, const char* part)
@@ -92,7 +137,7 @@ std::shared_ptr<CProject> CProject::GetInstance()
 
 void CProject::SetScreenMetricsSource(SScreenMetrics (*source)())
 {
-    g_ScreenMetricsSource = source ? source : &MetricsFromDevice;
+    g_ScreenMetricsSource = source ? source : &MetricsFromPlatform;
 }
 
 bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -201,9 +246,7 @@ void CProject::OnLoad()
         const double nw = native.m_Width;
         const double nh = native.m_Height;
         const double r = nw / nh;
-        // The high-definition layouts need a resource set made for those devices; without the build's load
-        // information none is known, so the case stays off.
-        const bool highDefinition = false;
+        const bool highDefinition = IsHighDefinitionDevice();
         double backW = Nearest(std::min(s * nh, nw));
         double backH = Nearest(nh);
         double windowW = backW;
@@ -582,6 +625,11 @@ void CProject::DoLoadProject()
         record.m_LoadPending = false;
         if (const auto* dialogs = dynamic_cast<const CProject_Dialogs*>(node))
             AddDialogHierarchy(dialogs->GetContentType(), record.m_Hierarchy);
+        if (std::shared_ptr<CProject_Achievements> achievements = DynamicCast<CProject_Achievements>(node->GetSelf()))
+        {
+            SetAchievements(achievements);
+            achievements->SetHierarchy(record.m_Hierarchy);
+        }
     }
     TV_LOG_INFO(3, "Cached maps %d", static_cast<int32_t>(m_Nodes.size()));
     RegisterGameContents();
@@ -638,122 +686,5 @@ void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
         }
     }
     active = m_ActiveHierarchy;
-}
-
-// ---- Frame -----------------------------------------------------------------------------------------------
-
-namespace
-{
-// Set while a frame's update runs. A step of the frame that asks for a whole frame of its own (the
-// application going to the background from an input or dialog handler) would otherwise update and render
-// the hierarchies from inside their own update.
-thread_local bool t_FrameRunning = false;
-
-struct SFrameScope
-{
-    SFrameScope() { t_FrameRunning = true; }
-    ~SFrameScope() { t_FrameRunning = false; }
-    SFrameScope(const SFrameScope&) = delete;
-    SFrameScope& operator=(const SFrameScope&) = delete;
-};
-} // namespace
-
-void CProject::UpdateProject(double frameTime)
-{
-    if (t_FrameRunning)
-    {
-        TV_LOG_WARNING(1, "Frame requested while a frame is running; skipped");
-        return;
-    }
-    SFrameScope frameScope;
-    IInGameConsole::GetInstance()->Update(static_cast<float>(frameTime));
-    const auto updateStart = std::chrono::steady_clock::now();
-    {
-        TV_PROFILE_SCOPE("CProject::UpdateProject");
-        const double dt = frameTime * m_GameSpeed;
-        {
-            TV_PROFILE_SCOPE("Update Input");
-            if (CNilo* root = CNilo::Peek())
-            {
-                if (std::shared_ptr<IInput> input = root->GetInput())
-                    input->Update();
-            }
-        }
-        if (m_RenderToBitmapCountdown > 0.0f)
-        {
-            m_RenderToBitmapCountdown -= static_cast<float>(dt);
-            if (m_RenderToBitmapCountdown <= 0.0f)
-                QueryRenderToBitmap();
-        }
-        {
-            TV_PROFILE_SCOPE("Update Project Hierarchy");
-            if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
-                hierarchy->Update(static_cast<float>(dt));
-        }
-        if (!m_FastForward)
-        {
-            TV_PROFILE_SCOPE("Update InGameMenu");
-            m_InGameMenuShown = false;
-        }
-        else
-        {
-            m_InGameMenuShown = false;
-        }
-        FireTrigger("UpdateWorkingThread");
-        UpdateSwitchRequests();
-        m_GameTime += dt;
-    }
-    FireTrigger("SwitchMap");
-    if (std::shared_ptr<CTrigger> trigger = FindTrigger("SwitchMap"))
-        DisconnectTriggerFrom("SwitchMap", this, "DoSwitchMap");
-    {
-        TV_PROFILE_SCOPE("CProject::UpdateProject 2");
-        if (m_ActiveHierarchy)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            m_ActiveHierarchy->Update(m_InGameMenuShown ? 0.0f : static_cast<float>(frameTime * m_GameSpeed));
-            m_ActiveUpdateDuration =
-                static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - start)
-                                          .count());
-        }
-    }
-    while (!m_DeferredDestruction.empty())
-    {
-        std::shared_ptr<CHierarchyObject> object = m_DeferredDestruction.front().lock();
-        m_DeferredDestruction.erase(m_DeferredDestruction.begin());
-        if (object)
-        {
-            if (std::shared_ptr<CHierarchy> hierarchy = object->GetHierarchy())
-                hierarchy->DestroyObject(object);
-        }
-    }
-    ++m_FramesUpdated;
-    m_UpdateDuration = static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - updateStart)
-            .count());
-}
-
-void CProject::RenderProject()
-{
-    if (t_FrameRunning)
-    {
-        TV_LOG_WARNING(1, "Frame requested while a frame is running; skipped");
-        return;
-    }
-    const auto renderStart = std::chrono::steady_clock::now();
-    if (m_FastForward && !m_FastForwardWithResources)
-        return;
-    {
-        TV_PROFILE_SCOPE("CProject::RenderProject");
-        if (CNilo* root = CNilo::Peek())
-        {
-            if (std::shared_ptr<IGfxRenderer> renderer = root->GetRenderer())
-                renderer->Render();
-        }
-    }
-    m_RenderDuration = static_cast<uint64_t>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - renderStart)
-            .count());
 }
 } // namespace Tovra

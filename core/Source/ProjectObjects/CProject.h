@@ -22,8 +22,13 @@ class CDialog;
 class CFaderScenario;
 class CHierarchySwitcher;
 class CProject_GameContent;
+class CProject_Achievements;
 class CProject_Hierarchy;
 class CProject_TapSettings;
+class IAchievementSink;
+class IFastForwardHints;
+class IGfxObject2D;
+struct SHintData;
 class IHierarchy;
 struct SEventCallInfo;
 
@@ -197,6 +202,44 @@ public:
                                const std::shared_ptr<CProject_GameContent>& to);
     bool IsInBackground() const { return m_InBackground; }
     void SetInBackground(bool inBackground) { m_InBackground = inBackground; }
+    // ---- Achievements (the project load sets the node)
+    std::shared_ptr<IAchievementSink> GetAchievements() const override;
+    std::shared_ptr<CProject_Achievements> GetAchievementsNode() const;
+    void SetAchievements(const std::shared_ptr<CProject_Achievements>& node);
+
+    // ---- Frame steps (CProject_Frame.cpp)
+    bool IsInFrame() const { return m_InFrame; }
+    // Updates the in-game menu stack; true while a menu or a pausing dialog holds the game still.
+    bool UpdateInGameMenu(float frameTime);
+    void UpdateGameAreaCursor();
+
+    // ---- Fast-forward (CProject_FastForward.cpp)
+    bool FastForward(const std::shared_ptr<CHierarchyObject>& target, bool withResources);
+    virtual void InvokeNextFastForwardStep();
+    void StopFastForward();
+    bool DoFastForwardStep();
+    void ExecuteFastForwardStep(const std::shared_ptr<SHintData>& hint);
+    void FastForwardBeforeSaveGame(int32_t flags);
+    // The HUD's hint system as fast-forward uses it; empty while there is no HUD.
+    static void SetFastForwardHints(const std::shared_ptr<IFastForwardHints>& hints);
+    static std::shared_ptr<IFastForwardHints> GetFastForwardHints();
+    static void SetSeedNumber(int32_t seed);
+    static int32_t GetSeedNumber();
+    void ResetSeedProfile(int32_t stepCount);
+    int32_t GetFastForwardStepCount() const { return m_FastForwardStepCount; }
+    int32_t GetFastForwardFailureCount() const { return m_FastForwardFailures; }
+    bool IsFastForwardSingleStep() const { return m_FastForwardSingleStep; }
+    bool IsFastForwardWithResources() const { return m_FastForwardWithResources; }
+
+    // ---- Cheats and the hierarchy dump (CProject_Cheats.cpp)
+    void ExecuteCheats();
+    virtual bool JumpToCheatNode(const std::string& text);
+    // Saves the active hierarchy as XML into the first root path; false when nothing was written.
+    bool CreateHierarchyDump(const char* fileName);
+    bool CreateDefaultHierarchyDump();
+    bool HasFrameChart() const { return static_cast<bool>(m_FrameChart); }
+    void ToggleFrameChart();
+    std::shared_ptr<CProject_Hierarchy> GetPendingJumpTarget() const;
 
     // ---- Location switching (CProject_Switching.cpp)
     std::shared_ptr<CHierarchyObject> GetZoomScene(const std::shared_ptr<CProject_Hierarchy>& node);
@@ -348,5 +391,14 @@ private:
     bool m_SaveRequested = false;
     uint32_t m_PlayTimeAtLastSave = 0;
     bool m_InBackground = false;
+    // Achievements, frame guard, fast-forward and cheats.
+    std::shared_ptr<CProject_Achievements> m_Achievements;
+    bool m_InFrame = false;
+    bool m_FastForwardStepLimited = false;
+    int32_t m_FastForwardFailures = 0;
+    int32_t m_FastForwardStepCount = 0;
+    int32_t m_FastForwardStepLimit = 0;
+    std::weak_ptr<CHierarchyObject> m_FastForwardTarget;
+    std::shared_ptr<IGfxObject2D> m_FrameChart;
 };
 } // namespace Tovra

@@ -571,6 +571,14 @@ bool GetDesktopMetrics(void* window, int32_t& screenWidth, int32_t& screenHeight
     return true;
 }
 
+bool IsHeadlessDisplay()
+{
+    if (!IsSdlVideoRunning())
+        return true;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver == nullptr || std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0;
+}
+
 void UnloadLibrary(void* module)
 {
     if (module != nullptr)

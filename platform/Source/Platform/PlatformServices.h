@@ -88,6 +88,9 @@ void CloseHostWindow(IHost* host = nullptr);
 // Screen size, and the largest client area a framed window can have on the desktop's work area.
 bool GetDesktopMetrics(void* window, int32_t& screenWidth, int32_t& screenHeight, int32_t& maxClientWidth,
                        int32_t& maxClientHeight);
+// True when no real display answers: SDL video is not running, or runs on the "dummy" or "offscreen"
+// driver. Sizes taken from such a display would differ between headless runs for no reason.
+bool IsHeadlessDisplay();
 // Frees a module loaded at run time (dlopen handle).
 void UnloadLibrary(void* module);
 

@@ -3,6 +3,7 @@
 // The input system implements these beside IInput and ICursor; without them nothing is reset, no widget
 // state is dropped and nothing stops hit testing.
 
+#include <cstdint>
 #include <memory>
 
 namespace Tovra
@@ -38,6 +39,10 @@ public:
     virtual std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() = 0;
     // The input position transformer's mode flag.
     virtual bool GetPositionsTransformerMode() const = 0;
+    // Whether the key (an engine key code) went down since the last input update.
+    virtual bool IsKeyPressed(int32_t /*key*/) const { return false; }
+    // Whether the last transformed pointer position lay inside the game area of the position mapping.
+    virtual bool IsLastPositionInGameArea() const { return true; }
 };
 
 class IHierarchyCursor

@@ -9,6 +9,7 @@
 namespace Tovra
 {
 class CHierarchyObject;
+class IAchievementSink;
 
 class IHierarchyProject
 {
@@ -34,6 +35,8 @@ public:
     {
         return {};
     }
+    // The project's achievements node; empty until the project has loaded one.
+    virtual std::shared_ptr<IAchievementSink> GetAchievements() const { return {}; }
 };
 
 // The project's record of one hierarchy.

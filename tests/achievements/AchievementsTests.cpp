@@ -1,0 +1,397 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/Config/IConfig.h"
+#include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
+#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+#include "platform/Source/Platform/Logger.h"
+#include "platform/Source/Platform/StringUtils.h"
+
+using namespace Tovra;
+namespace fs = std::filesystem;
+
+namespace
+{
+class CTestHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+class CEngineEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        fs::create_directories("content");
+        setenv("XDG_DATA_HOME", fs::absolute("userdata").c_str(), 1);
+        m_RootPaths = fs::absolute("content").string();
+        m_ConfigBase = fs::absolute("settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        ASSERT_NE(CNilo::Initialize(params), nullptr);
+        CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
+    }
+    void TearDown() override
+    {
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+    }
+
+private:
+    CTestHost m_Host;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+};
+
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+
+class CLogCapture
+{
+public:
+    CLogCapture() : m_Output(std::make_shared<COutput>())
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->AddCustomOutput(m_Output);
+    }
+    ~CLogCapture()
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->RemoveCustomOutput(m_Output);
+    }
+    CLogCapture(const CLogCapture&) = delete;
+    CLogCapture& operator=(const CLogCapture&) = delete;
+
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
+        return m_Output->m_Lines;
+    }
+    int Count(const std::string& prefix) const
+    {
+        int count = 0;
+        for (const std::string& line : Lines())
+            count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+private:
+    struct COutput final : ILogCustomOutput
+    {
+        void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Lines.emplace_back(message != nullptr ? message : "");
+        }
+        mutable std::mutex m_Mutex;
+        std::vector<std::string> m_Lines;
+    };
+    std::shared_ptr<COutput> m_Output;
+};
+
+std::string ReadAll(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+} // namespace
+
+namespace Tovra
+{
+// A container whose answers the test scripts and which records what it was offered. "Score" stands for the
+// achievements' state: it is saved with the hierarchy and read back from the state files.
+class CScriptedContainer : public CAchievementContainer
+{
+    TV_RTTI_CLASS(CScriptedContainer, CAchievementContainer)
+
+public:
+    static std::deque<int32_t>& Answers()
+    {
+        static std::deque<int32_t> answers;
+        return answers;
+    }
+    static std::vector<SAchievementEvent>& Offered()
+    {
+        static std::vector<SAchievementEvent> offered;
+        return offered;
+    }
+    int32_t NotifyAchievements(const SAchievementEvent& event) override
+    {
+        Offered().push_back(event);
+        if (Answers().empty())
+            return kTaken;
+        const int32_t answer = Answers().front();
+        Answers().pop_front();
+        return answer;
+    }
+    void RestoreGlobalCompletion() override { ++m_Restored; }
+
+    int32_t m_Score = 0;
+    int32_t m_Restored = 0;
+};
+TV_RTTI_IMPLEMENT(CScriptedContainer, 0)
+
+bool CScriptedContainer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Score", &CScriptedContainer::m_Score));
+    return true;
+}
+} // namespace Tovra
+
+namespace
+{
+const char* const kDefaultsFile = "achievements.nilomap";
+
+// A project with its achievements node and the achievements hierarchy the project load would hand it;
+// players live in a profile folder of their own.
+class Achievements : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        static int run = 0;
+        m_Game = "Ach" + std::to_string(++run);
+        std::ofstream(fs::path("content") / kDefaultsFile)
+            << "<HIERARCHY>\n<OBJECT NAME=\"achievements\" CLASSNAME=\"CHierarchyRoot\">\n"
+               " <OBJECT NAME=\"Container\" CLASSNAME=\"CScriptedContainer\"/>\n</OBJECT>\n</HIERARCHY>\n";
+        CScriptedContainer::Answers().clear();
+        CScriptedContainer::Offered().clear();
+        m_ProjectHierarchy = CHierarchy::Create(true, false);
+        m_Project = m_ProjectHierarchy->CreateObject<CProject>("demo", nullptr);
+        ASSERT_TRUE(m_Project);
+        // A manager of its own per test: no player is active until the test makes one.
+        CProfileManager::ReleaseInstance();
+        CProfileManager::CreateInstance();
+        m_Profiles = CProfileManager::GetInstance();
+        ASSERT_TRUE(m_Profiles);
+        m_Profiles->SetProject(m_Project);
+        m_Profiles->SetGameFolder(m_Game + "/CE");
+        m_Profiles->SetCompanyFolder("Halvane");
+        m_Node = m_ProjectHierarchy->CreateObject<CProject_Achievements>("Achievements", m_Project);
+        ASSERT_TRUE(m_Node);
+        m_Node->SetFileName(kDefaultsFile);
+        m_Achievements = CHierarchy::Create(false, false);
+        m_Achievements->SetProject(m_Project);
+        m_Project->SetAchievements(m_Node);
+        m_Node->SetHierarchy(m_Achievements);
+    }
+    void TearDown() override
+    {
+        m_Project->SetAchievements(nullptr);
+        m_Achievements->Finalize();
+        m_ProjectHierarchy->Finalize();
+        m_Profiles->SetProject(nullptr);
+    }
+
+    void UsePlayer(const std::string& name)
+    {
+        std::shared_ptr<CProfile> profile = m_Profiles->FindProfile(name);
+        if (!profile)
+            profile = m_Profiles->CreateNewProfile(name);
+        ASSERT_TRUE(profile);
+        m_Profiles->SetActiveProfile(profile);
+    }
+    std::shared_ptr<CScriptedContainer> Container() const
+    {
+        return DynamicCast<CScriptedContainer>(m_Node->GetContainer());
+    }
+    fs::path Folder() const { return fs::absolute("userdata") / "Halvane" / m_Game / "CE" / "profile"; }
+    // Saves the current state with the given score through a container-requested save.
+    void SaveScore(int32_t score)
+    {
+        Container()->m_Score = score;
+        CScriptedContainer::Answers().push_back(CAchievementContainer::kTaken |
+                                                CAchievementContainer::kSaveWanted);
+        m_Node->Notify(SAchievementEvent(m_Project, EAchievementEvent::Collect, EAchievementCategory::Item));
+        m_Node->ProcessQueue();
+    }
+
+    std::string m_Game;
+    std::shared_ptr<CHierarchy> m_ProjectHierarchy;
+    std::shared_ptr<CProject> m_Project;
+    std::shared_ptr<CProfileManager> m_Profiles;
+    std::shared_ptr<CProject_Achievements> m_Node;
+    std::shared_ptr<CHierarchy> m_Achievements;
+};
+} // namespace
+
+// The file is named by the bytes of the player's name, so names differing in case or outside ASCII get
+// files of their own.
+TEST_F(Achievements, StateIsKeptPerPlayerInHexNamedFilesWithABackup)
+{
+    const struct
+    {
+        const char* m_Player;
+        const char* m_File;
+    } cases[] = {{"abc", "616263.ach"}, {"ABC", "414243.ach"}, {"zo\xC3\xAB", "7A6FC3AB.ach"}};
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Player);
+        UsePlayer(row.m_Player);
+        m_Node->ProcessQueue();
+        ASSERT_TRUE(Container()) << "the defaults were not loaded";
+        SaveScore(5);
+        const std::string state = ReadAll(Folder() / row.m_File);
+        EXPECT_NE(state.find("CScriptedContainer"), std::string::npos);
+        EXPECT_NE(state.find(">5<"), std::string::npos);
+        EXPECT_EQ(ReadAll(Folder() / (std::string(row.m_File) + ".bak")), state);
+    }
+    // Each player gets their own state back.
+    UsePlayer("abc");
+    SaveScore(11);
+    UsePlayer("ABC");
+    m_Node->ProcessQueue();
+    EXPECT_EQ(Container()->m_Score, 5);
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    EXPECT_EQ(Container()->m_Score, 11);
+}
+
+TEST_F(Achievements, TruncatedStateFileIsRefusedAndTheBackupLoads)
+{
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    SaveScore(7);
+    const std::string state = ReadAll(Folder() / "616263.ach");
+    std::ofstream(Folder() / "616263.ach", std::ios::trunc) << state.substr(0, state.size() / 2);
+    UsePlayer("other");
+    m_Node->ProcessQueue();
+    CLogCapture log;
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    ASSERT_TRUE(Container());
+    EXPECT_EQ(Container()->m_Score, 7);
+    EXPECT_EQ(log.Count("Achievements: "), 1);
+
+    // With the backup damaged too, the defaults of the node's own file are loaded.
+    std::ofstream(Folder() / "616263.ach.bak", std::ios::trunc) << state.substr(0, 40);
+    UsePlayer("other");
+    m_Node->ProcessQueue();
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    ASSERT_TRUE(Container());
+    EXPECT_EQ(Container()->m_Score, 0);
+}
+
+// The state file was damaged behind the game's back and the next write is cut short by a full disk (here:
+// the file-size limit): the damaged file must not be copied over the good backup.
+TEST_F(Achievements, DamagedStateFileNeverReplacesAGoodBackup)
+{
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    SaveScore(3);
+    const std::string good = ReadAll(Folder() / "616263.ach.bak");
+    ASSERT_FALSE(good.empty());
+    std::ofstream(Folder() / "616263.ach", std::ios::trunc) << "<HIERARCHY><OBJ";
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{8, 8};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        m_Node->SaveAchievements();
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_EQ(ReadAll(Folder() / "616263.ach.bak"), good);
+    EXPECT_EQ(ReadAll(Folder() / "616263.ach"), "<HIERARCHY><OBJ");
+}
+
+// Events queued before the first frame wait until the player's state is loaded.
+TEST_F(Achievements, EventsWaitForThePlayersStateAndDeclinedOnesComeBackFirst)
+{
+    UsePlayer("abc");
+    m_Node->Notify(SAchievementEvent(m_Project, EAchievementEvent::Leave, EAchievementCategory::Level));
+    EXPECT_FALSE(m_Node->GetContainer());
+    EXPECT_EQ(m_Node->GetQueue().size(), 1u);
+
+    CLogCapture log;
+    CScriptedContainer::Answers() = {0};
+    m_Node->ProcessQueue();
+    ASSERT_TRUE(Container());
+    ASSERT_EQ(CScriptedContainer::Offered().size(), 1u);
+    ASSERT_EQ(m_Node->GetQueue().size(), 1u);
+    EXPECT_TRUE(m_Node->GetQueue().front().Quiet);
+
+    // Declined again: back in the queue, still ahead of the newer event, and not logged a second time.
+    m_Node->Notify(SAchievementEvent(m_Project, EAchievementEvent::Enter, EAchievementCategory::Level));
+    CScriptedContainer::Answers() = {0, CAchievementContainer::kTaken};
+    m_Node->ProcessQueue();
+    m_Node->ProcessQueue();
+    const std::vector<SAchievementEvent>& offered = CScriptedContainer::Offered();
+    ASSERT_EQ(offered.size(), 4u);
+    EXPECT_EQ(offered[1].Event, EAchievementEvent::Leave);
+    EXPECT_EQ(offered[2].Event, EAchievementEvent::Enter);
+    EXPECT_EQ(offered[3].Event, EAchievementEvent::Leave);
+    EXPECT_TRUE(m_Node->GetQueue().empty());
+    EXPECT_EQ(log.Count("Delaying Game event "), 1);
+    EXPECT_EQ(log.Count("### Handling Game event   0:00:00: Enter Level from \"demo\" "), 1);
+    EXPECT_EQ(log.Count("Handling delayed Game event   0:00:00: Leave Level from \"demo\" "), 1);
+}
+
+// Once the container reports a change of its contexts, the rest of the pass waits behind the delayed
+// events, which are offered again in the same call.
+TEST_F(Achievements, ContextChangeOffersDelayedEventsAgainBeforeTheRest)
+{
+    UsePlayer("abc");
+    m_Node->ProcessQueue();
+    for (int32_t event : {EAchievementEvent::Leave, EAchievementEvent::Enter, EAchievementEvent::Finish})
+        m_Node->Notify(SAchievementEvent(m_Project, event, EAchievementCategory::Level));
+    CScriptedContainer::Answers() = {0,
+                                     CAchievementContainer::kTaken | CAchievementContainer::kContextsChanged};
+    m_Node->ProcessQueue();
+    std::vector<int32_t> order;
+    for (const SAchievementEvent& event : CScriptedContainer::Offered())
+        order.push_back(event.Event);
+    EXPECT_EQ(order, (std::vector<int32_t>{EAchievementEvent::Leave, EAchievementEvent::Enter,
+                                           EAchievementEvent::Leave, EAchievementEvent::Finish}));
+    EXPECT_TRUE(m_Node->GetQueue().empty());
+}
+
+TEST_F(Achievements, WithoutAPlayerNothingIsSavedAndAnEventWithoutContentGetsTimeZero)
+{
+    CLogCapture log;
+    SAchievementEvent event(m_Project, EAchievementEvent::Enter, EAchievementCategory::Game);
+    m_Node->Notify(event);
+    EXPECT_EQ(log.Count("Failed to get game content. Event time will be set to zero."), 1);
+    ASSERT_EQ(m_Node->GetQueue().size(), 1u);
+    EXPECT_TRUE(m_Node->GetQueue().front().HasTime);
+    EXPECT_EQ(m_Node->GetQueue().front().Time, 0.0f);
+    CScriptedContainer::Answers() = {CAchievementContainer::kTaken | CAchievementContainer::kSaveWanted};
+    m_Node->ProcessQueue();
+    EXPECT_EQ(m_Node->GetCurrentFileBase(), CProject_Achievements::kNoProfileId);
+    EXPECT_EQ(CScriptedContainer::Offered().size(), 1u);
+    EXPECT_FALSE(
+        fs::exists(Folder()) && !fs::is_empty(Folder()) &&
+        fs::exists(Folder() / (BytesToHex(std::string(CProject_Achievements::kNoProfileId)) + ".ach")));
+}

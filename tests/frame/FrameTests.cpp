@@ -1,0 +1,377 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/NiloServices/CSoundManager.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_FastForward.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/RTTI/CClassField.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+#include "platform/Source/Platform/Logger.h"
+
+using namespace Tovra;
+namespace fs = std::filesystem;
+
+namespace
+{
+class CTestHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+class CEngineEnvironment final : public ::testing::Environment
+{
+public:
+    void SetUp() override
+    {
+        fs::create_directories("content");
+        setenv("XDG_DATA_HOME", fs::absolute("userdata").c_str(), 1);
+        m_RootPaths = fs::absolute("content").string();
+        m_ConfigBase = fs::absolute("settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        ASSERT_NE(CNilo::Initialize(params), nullptr);
+    }
+    void TearDown() override
+    {
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+    }
+
+private:
+    CTestHost m_Host;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+};
+
+const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+
+class CLogCapture
+{
+public:
+    CLogCapture() : m_Output(std::make_shared<COutput>())
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->AddCustomOutput(m_Output);
+    }
+    ~CLogCapture()
+    {
+        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
+            logger->RemoveCustomOutput(m_Output);
+    }
+    CLogCapture(const CLogCapture&) = delete;
+    CLogCapture& operator=(const CLogCapture&) = delete;
+
+    std::vector<std::string> Lines() const
+    {
+        std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
+        return m_Output->m_Lines;
+    }
+    int Count(const std::string& prefix) const
+    {
+        int count = 0;
+        for (const std::string& line : Lines())
+            count += line.rfind(prefix, 0) == 0 ? 1 : 0;
+        return count;
+    }
+
+private:
+    struct COutput final : ILogCustomOutput
+    {
+        void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
+        {
+            std::lock_guard<std::mutex> lock(m_Mutex);
+            m_Lines.emplace_back(message != nullptr ? message : "");
+        }
+        mutable std::mutex m_Mutex;
+        std::vector<std::string> m_Lines;
+    };
+    std::shared_ptr<COutput> m_Output;
+};
+
+// A hint system whose search answers from a script and which records the steps carried out.
+class CScriptedHints final : public IFastForwardHints
+{
+public:
+    bool IsHudActive() override { return m_HudActive; }
+    bool SearchHints(std::vector<std::shared_ptr<SHintData>>& hints, bool seeded) override
+    {
+        m_SeededSearches += seeded ? 1 : 0;
+        if (m_Kinds.empty())
+            return false;
+        auto hint = std::make_shared<SHintData>();
+        hint->m_Kind = m_Kinds.front();
+        hint->m_Object = m_Object;
+        m_Kinds.pop_front();
+        hints.push_back(hint);
+        return true;
+    }
+    void SimulateClick(const std::shared_ptr<CHierarchyObject>&,
+                       const std::shared_ptr<CHierarchyObject>&) override
+    {
+        ++m_Clicks;
+        if (m_OnClick)
+            m_OnClick();
+    }
+    void CheatPickNextItem(const std::shared_ptr<CHierarchyObject>&) override {}
+    void CloseOpenZoom() override {}
+    bool TravelMapStep(const std::shared_ptr<CHierarchyObject>&) override { return true; }
+    void SimulateItemUse(const std::shared_ptr<CHierarchyObject>&,
+                         const std::shared_ptr<CHierarchyObject>&) override
+    {
+    }
+    void ExecuteHook(const std::shared_ptr<CHierarchyObject>&, int32_t,
+                     const std::shared_ptr<CHierarchyObject>&) override
+    {
+    }
+    void Collect(const std::shared_ptr<CHierarchyObject>&) override {}
+
+    bool m_HudActive = true;
+    std::deque<int32_t> m_Kinds;
+    std::shared_ptr<CHierarchyObject> m_Object;
+    int m_Clicks = 0;
+    int m_SeededSearches = 0;
+    std::function<void()> m_OnClick;
+};
+
+// A project in a play hierarchy (not an editor one), with a fast-forward hint system installed.
+class Frame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_Hierarchy = CHierarchy::Create(false, false);
+        m_Project = m_Hierarchy->CreateObject<CProject>("demo", nullptr);
+        ASSERT_TRUE(m_Project);
+        m_Object = m_Hierarchy->CreateObject<CHierarchyObject>("Door", m_Project);
+        // Fast-forward steps only while a game is loaded.
+        m_Project->SetGameLoaded(true);
+        m_Hints = std::make_shared<CScriptedHints>();
+        m_Hints->m_Object = m_Object;
+        CProject::SetFastForwardHints(m_Hints);
+    }
+    void TearDown() override
+    {
+        CProject::SetFastForwardHints(nullptr);
+        m_Project->Close(true);
+    }
+    // Loads the project with one start-up location and enters it.
+    void StartIn(const std::string& file)
+    {
+        std::ofstream(fs::path("content") / file)
+            << "<HIERARCHY>\n<OBJECT NAME=\"cellar\" CLASSNAME=\"CHierarchyRoot\">\n"
+               " <OBJECT NAME=\"Lamp\" CLASSNAME=\"CHierarchyObject\"/>\n</OBJECT>\n</HIERARCHY>\n";
+        std::shared_ptr<CProject_Hierarchy> start =
+            m_Hierarchy->CreateObject<CProject_Hierarchy>("Cellar", m_Project);
+        ASSERT_TRUE(start);
+        start->SetFileName(file);
+        ASSERT_TRUE(m_Project->SetStartUpHierarchy("Cellar"));
+        m_Project->LoadProject();
+        while (m_Project->IsLoadingAsync())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_Project->LoadStartUpHierarchy();
+        ASSERT_TRUE(m_Project->GetActiveHierarchy());
+    }
+
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    std::shared_ptr<CProject> m_Project;
+    std::shared_ptr<CHierarchyObject> m_Object;
+    std::shared_ptr<CScriptedHints> m_Hints;
+};
+} // namespace
+
+// Ten failed searches in a row keep the run going; the eleventh ends it. Each failed frame rewinds.
+TEST_F(Frame, FastForwardStopsAfterElevenFailedSearches)
+{
+    CLogCapture log;
+    ASSERT_TRUE(m_Project->FastForward(nullptr, true));
+    EXPECT_EQ(log.Count("FastForward!!"), 1);
+    for (int frame = 1; frame <= 10; ++frame)
+        m_Project->UpdateProject(0.016);
+    EXPECT_TRUE(m_Project->IsFastForwarding());
+    EXPECT_EQ(log.Count("FastForward Step #10"), 1);
+    m_Project->UpdateProject(0.016);
+    EXPECT_FALSE(m_Project->IsFastForwarding());
+    EXPECT_EQ(log.Count("FastForward Step #"), 11);
+    EXPECT_EQ(log.Count("FastForward Rewind"), 11);
+    EXPECT_EQ(log.Count("HintSystem found no action to take! Stop FastForward!"), 1);
+    m_Project->UpdateProject(0.016);
+    EXPECT_EQ(log.Count("FastForward Step #"), 11);
+}
+
+TEST_F(Frame, FastForwardEndsAsEachKindOfRunSays)
+{
+    struct SCase
+    {
+        const char* m_Name;
+        bool m_HudActive;
+        std::deque<int32_t> m_Kinds;
+        bool m_SingleStep;
+        int m_Frames;
+        int m_Steps;
+        int m_Clicks;
+        const char* m_Line;
+    } cases[] = {
+        {"single step", true, {1, 1, 1}, true, 3, 1, 1, "Next fast forward step"},
+        {"unknown hint",
+         true,
+         {1, 99, 1},
+         false,
+         3,
+         2,
+         1,
+         "HintSystem returned unknown action! Stop FastForward!"},
+        {"inactive HUD", false, {1}, false, 1, 1, 0, "Hud is not active - hint search has benn skipped !"},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        m_Hints->m_HudActive = row.m_HudActive;
+        m_Hints->m_Kinds = row.m_Kinds;
+        m_Hints->m_Clicks = 0;
+        CLogCapture log;
+        if (row.m_SingleStep)
+            m_Project->InvokeNextFastForwardStep();
+        else
+            m_Project->FastForward(nullptr, true);
+        for (int frame = 0; frame < row.m_Frames; ++frame)
+            m_Project->UpdateProject(0.016);
+        EXPECT_EQ(log.Count("FastForward Step #"), row.m_Steps);
+        EXPECT_EQ(m_Hints->m_Clicks, row.m_Clicks);
+        EXPECT_EQ(log.Count(row.m_Line), 1);
+        // Without an active HUD the run goes on rewinding.
+        EXPECT_EQ(m_Project->IsFastForwarding(), !row.m_HudActive);
+        m_Project->StopFastForward();
+    }
+}
+
+// A target without stop conditions has them all fulfilled: the run ends before its first step.
+TEST_F(Frame, FastForwardTargetWhoseStopConditionsHoldEndsAtOnce)
+{
+    m_Hints->m_Kinds = {1};
+    CLogCapture log;
+    m_Project->FastForward(m_Object, true);
+    m_Project->UpdateProject(0.016);
+    EXPECT_FALSE(m_Project->IsFastForwarding());
+    EXPECT_EQ(log.Count("FastForward Step #"), 0);
+    EXPECT_EQ(m_Hints->m_Clicks, 0);
+}
+
+TEST_F(Frame, SeededRunSearchesWithTheSeedUntilItsStepLimitAndSkipsRendering)
+{
+    m_Hints->m_Kinds = {1, 1, 1, 1};
+    CProject::SetSeedNumber(7);
+    m_Project->ResetSeedProfile(2);
+    EXPECT_FALSE(m_Project->IsFastForwardWithResources());
+    CLogCapture log;
+    for (int frame = 0; frame < 4; ++frame)
+        m_Project->UpdateProject(0.016);
+    EXPECT_EQ(m_Project->GetFastForwardStepCount(), 2);
+    EXPECT_EQ(m_Hints->m_SeededSearches, 2);
+    EXPECT_FALSE(m_Project->IsFastForwarding());
+    EXPECT_EQ(log.Count("FastForward Step #3"), 0);
+}
+
+// Anything a step runs that would start another frame (a modal wait pumping the host loop) is refused:
+// the running frame finishes alone.
+TEST_F(Frame, FrameIsNeverRunFromInsideAnotherFrame)
+{
+    m_Hints->m_Kinds = {1};
+    m_Hints->m_OnClick = [this]()
+    {
+        m_Project->UpdateProject(0.016);
+        m_Project->RenderProject();
+    };
+    CLogCapture log;
+    const uint64_t before = m_Project->GetFramesUpdated();
+    m_Project->InvokeNextFastForwardStep();
+    m_Project->UpdateProject(0.016);
+    EXPECT_EQ(m_Hints->m_Clicks, 1);
+    EXPECT_EQ(m_Project->GetFramesUpdated(), before + 1);
+    EXPECT_EQ(log.Count("UpdateProject skipped: the project is already inside a frame"), 1);
+    EXPECT_EQ(log.Count("RenderProject skipped: the project is already inside a frame"), 1);
+    // Outside a frame both run again.
+    m_Project->UpdateProject(0.016);
+    m_Project->RenderProject();
+    EXPECT_EQ(m_Project->GetFramesUpdated(), before + 2);
+}
+
+TEST_F(Frame, GameSpeedScalesTheStepsTimeButNotTheConsoles)
+{
+    std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
+    ASSERT_TRUE(sounds);
+    m_Project->SetGameSpeed(2.0f);
+    const float countdown = m_Project->GetRenderToBitmapCountdown();
+    m_Project->UpdateProject(0.05);
+    EXPECT_FLOAT_EQ(sounds->GetLastFrameTime(), 0.1f);
+    EXPECT_FLOAT_EQ(m_Project->GetRenderToBitmapCountdown(), countdown - 0.1f);
+    EXPECT_DOUBLE_EQ(m_Project->GetGameTime(), 0.1);
+}
+
+TEST_F(Frame, CheatJumpNeedsTheExactTextAndSwitchesInTheNextFrame)
+{
+    StartIn("cellar_jump.nilomap");
+    std::shared_ptr<CProject_Hierarchy> attic =
+        m_Hierarchy->CreateObject<CProject_Hierarchy>("Attic", m_Project);
+    ASSERT_TRUE(attic);
+    std::shared_ptr<CClassField> cheat = attic->GetTypeInfo()->FindFieldInGroup("", "Cheat");
+    ASSERT_TRUE(cheat);
+    std::shared_ptr<CProject_Hierarchy> cellar =
+        DynamicCast<CProject_Hierarchy>(m_Project->FindChild("Cellar"));
+    ASSERT_TRUE(cellar);
+    cheat->LoadFromString(cellar.get(), "cellar", cellar->GetPropertyInstanceTag(), nullptr);
+    EXPECT_FALSE(m_Project->JumpToCheatNode("cella"));
+    EXPECT_FALSE(m_Project->JumpToCheatNode("cellar2"));
+    EXPECT_FALSE(m_Project->GetPendingJumpTarget());
+    ASSERT_TRUE(m_Project->JumpToCheatNode("cellar"));
+    EXPECT_EQ(m_Project->GetPendingJumpTarget(), cellar);
+    m_Project->UpdateProject(0.016);
+    EXPECT_FALSE(m_Project->GetPendingJumpTarget());
+}
+
+TEST_F(Frame, HierarchyDumpWritesOnlyPlainNamesIntoTheOutputFolder)
+{
+    EXPECT_FALSE(m_Project->CreateDefaultHierarchyDump()) << "no active hierarchy";
+    StartIn("cellar_dump.nilomap");
+    const std::string root = fs::absolute("content").string();
+    for (const char* name : {"../escape.nilomap", "sub/dump.nilomap", "..", "/tmp/dump.nilomap",
+                             "program_data:dump.nilomap", "sub\\dump.nilomap", ""})
+    {
+        SCOPED_TRACE(name);
+        CLogCapture log;
+        EXPECT_FALSE(m_Project->CreateHierarchyDump(name));
+        EXPECT_EQ(log.Count("Hierarchy dump refused: "), 1);
+    }
+    EXPECT_FALSE(fs::exists("escape.nilomap"));
+    EXPECT_FALSE(fs::exists("/tmp/dump.nilomap") &&
+                 fs::last_write_time("/tmp/dump.nilomap") >
+                     fs::file_time_type::clock::now() - std::chrono::minutes(1));
+    CLogCapture log;
+    ASSERT_TRUE(m_Project->CreateDefaultHierarchyDump());
+    ASSERT_EQ(log.Count("Hierarchy dump saved to "), 1);
+    std::string line;
+    for (const std::string& each : log.Lines())
+        line = each.rfind("Hierarchy dump saved to ", 0) == 0 ? each : line;
+    EXPECT_NE(line.find(root), std::string::npos) << line;
+    EXPECT_EQ(line.substr(line.size() - 23), "/hierarchy_dump.nilomap") << line;
+    std::ifstream dump(fs::path("content") / "hierarchy_dump.nilomap");
+    std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("Lamp"), std::string::npos);
+}

@@ -1,0 +1,141 @@
+// 10,000 headless frames (the project's update and render) of a project whose start-up location holds 2,000
+// scene objects, beside the same frames over an empty location: the difference is what the location's
+// objects cost, the empty run is the per-frame cost of the project's own steps. The null renderer draws.
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+
+namespace Tovra::Bench
+{
+namespace
+{
+constexpr int kFrames = 10000;
+constexpr int kLocationObjects = 2000;
+constexpr double kFrameTime = 1.0 / 60.0;
+
+class CBenchHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+// The location file: groups of twenty under the root, every third object a visible 2-D object.
+std::string LocationXml(int objects)
+{
+    std::string xml = "<HIERARCHY>\n<OBJECT NAME=\"location\" CLASSNAME=\"CHierarchyRoot\">\n";
+    for (int i = 0; i < objects; i += 20)
+    {
+        xml += " <OBJECT NAME=\"group" + std::to_string(i) + "\" CLASSNAME=\"CHierarchyObject\">\n";
+        for (int j = i + 1; j < i + 20 && j < objects; ++j)
+            xml += "  <OBJECT NAME=\"object" + std::to_string(j) + "\" CLASSNAME=\"" +
+                   (j % 3 == 2 ? "CHierarchyObject2D" : "CHierarchyObject") + "\"/>\n";
+        xml += " </OBJECT>\n";
+    }
+    return xml + "</OBJECT>\n</HIERARCHY>\n";
+}
+
+// An engine root and a project that has entered its start-up location; lives for one benchmark run.
+class CProjectScope
+{
+public:
+    explicit CProjectScope(int objects)
+    {
+        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_frame";
+        std::filesystem::create_directories(m_Folder / "content");
+        std::ofstream(m_Folder / "content" / "location.nilomap") << LocationXml(objects);
+        m_RootPaths = (m_Folder / "content").string();
+        m_ConfigBase = (m_Folder / "settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        if (CNilo::Initialize(params) == nullptr)
+            return;
+        m_Hierarchy = CHierarchy::Create(false, false);
+        m_Project = m_Hierarchy->CreateObject<CProject>("bench", nullptr);
+        std::shared_ptr<CProject_Hierarchy> start =
+            m_Project ? m_Hierarchy->CreateObject<CProject_Hierarchy>("Location", m_Project) : nullptr;
+        if (!start)
+            return;
+        start->SetFileName("location.nilomap");
+        m_Project->SetStartUpHierarchy("Location");
+        m_Project->LoadProject();
+        while (m_Project->IsLoadingAsync())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        m_Project->LoadStartUpHierarchy();
+        m_Ready = static_cast<bool>(m_Project->GetActiveHierarchy());
+    }
+    ~CProjectScope()
+    {
+        if (m_Project)
+            m_Project->Close(true);
+        m_Project.reset();
+        m_Hierarchy.reset();
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    CProjectScope(const CProjectScope&) = delete;
+    CProjectScope& operator=(const CProjectScope&) = delete;
+
+    bool m_Ready = false;
+    std::shared_ptr<CProject> m_Project;
+
+private:
+    CBenchHost m_Host;
+    std::filesystem::path m_Folder;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+};
+
+void RunFrames(benchmark::State& state, int objects)
+{
+    CProjectScope scope(objects);
+    if (!scope.m_Ready)
+    {
+        state.SkipWithError("the project did not enter its start-up location");
+        return;
+    }
+    for (auto _ : state)
+    {
+        scope.m_Project->UpdateProject(kFrameTime);
+        scope.m_Project->RenderProject();
+    }
+    state.counters["objects"] = objects;
+    state.counters["frames"] = static_cast<double>(scope.m_Project->GetFramesUpdated());
+}
+
+void ProjectFrameEngine(benchmark::State& state)
+{
+    RunFrames(state, kLocationObjects);
+}
+
+void ProjectFrameBare(benchmark::State& state)
+{
+    RunFrames(state, 0);
+}
+} // namespace
+
+BENCHMARK(ProjectFrameEngine)
+    ->Name("ProjectFrame/engine")
+    ->Iterations(kFrames)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(ProjectFrameBare)->Name("ProjectFrame/bare")->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
+} // namespace Tovra::Bench
