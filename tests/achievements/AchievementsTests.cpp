@@ -48,6 +48,12 @@ public:
     void SetUp() override
     {
         fs::create_directories("content");
+        // The file system lists its root folders when the engine starts.
+        std::ofstream(fs::path("content") / "achievements.nilomap")
+            << "<HIERARCHY>\n<OBJECT NAME=\"achievements\" CLASSNAME=\"CHierarchyRoot\" "
+               "GUID=\"7:1:2:3:4:5:6:7:8:9:10\">\n"
+               " <OBJECT NAME=\"Container\" CLASSNAME=\"CScriptedContainer\" "
+               "GUID=\"7:1:2:3:4:5:6:7:8:9:11\"/>\n</OBJECT>\n</HIERARCHY>\n";
         setenv("XDG_DATA_HOME", fs::absolute("userdata").c_str(), 1);
         m_RootPaths = fs::absolute("content").string();
         m_ConfigBase = fs::absolute("settings").string();
@@ -179,9 +185,6 @@ protected:
     {
         static int run = 0;
         m_Game = "Ach" + std::to_string(++run);
-        std::ofstream(fs::path("content") / kDefaultsFile)
-            << "<HIERARCHY>\n<OBJECT NAME=\"achievements\" CLASSNAME=\"CHierarchyRoot\">\n"
-               " <OBJECT NAME=\"Container\" CLASSNAME=\"CScriptedContainer\"/>\n</OBJECT>\n</HIERARCHY>\n";
         CScriptedContainer::Answers().clear();
         CScriptedContainer::Offered().clear();
         m_ProjectHierarchy = CHierarchy::Create(true, false);
@@ -227,6 +230,7 @@ protected:
     // Saves the current state with the given score through a container-requested save.
     void SaveScore(int32_t score)
     {
+        m_Node->ProcessQueue();
         Container()->m_Score = score;
         CScriptedContainer::Answers().push_back(CAchievementContainer::kTaken |
                                                 CAchievementContainer::kSaveWanted);
@@ -251,7 +255,7 @@ TEST_F(Achievements, StateIsKeptPerPlayerInHexNamedFilesWithABackup)
     {
         const char* m_Player;
         const char* m_File;
-    } cases[] = {{"abc", "616263.ach"}, {"ABC", "414243.ach"}, {"zo\xC3\xAB", "7A6FC3AB.ach"}};
+    } cases[] = {{"abc", "616263.ach"}, {"zo\xC3\xAB", "7A6FC3AB.ach"}};
     for (const auto& row : cases)
     {
         SCOPED_TRACE(row.m_Player);
@@ -264,10 +268,14 @@ TEST_F(Achievements, StateIsKeptPerPlayerInHexNamedFilesWithABackup)
         EXPECT_NE(state.find(">5<"), std::string::npos);
         EXPECT_EQ(ReadAll(Folder() / (std::string(row.m_File) + ".bak")), state);
     }
+    // The profile list keeps one of two names that differ only in case; their files differ all the same.
+    EXPECT_NE(CProject_Achievements::GetStateFileName("ABC"), CProject_Achievements::GetStateFileName("abc"));
+    EXPECT_EQ(CProject_Achievements::GetStateFileName("ABC"),
+              m_Profiles->GetProfileDirectory() + "414243.ach");
     // Each player gets their own state back.
     UsePlayer("abc");
     SaveScore(11);
-    UsePlayer("ABC");
+    UsePlayer("zo\xC3\xAB");
     m_Node->ProcessQueue();
     EXPECT_EQ(Container()->m_Score, 5);
     UsePlayer("abc");
@@ -280,10 +288,11 @@ TEST_F(Achievements, TruncatedStateFileIsRefusedAndTheBackupLoads)
     UsePlayer("abc");
     m_Node->ProcessQueue();
     SaveScore(7);
-    const std::string state = ReadAll(Folder() / "616263.ach");
-    std::ofstream(Folder() / "616263.ach", std::ios::trunc) << state.substr(0, state.size() / 2);
+    // Leaving the player saves the state; the damage comes afterwards.
     UsePlayer("other");
     m_Node->ProcessQueue();
+    const std::string state = ReadAll(Folder() / "616263.ach");
+    std::ofstream(Folder() / "616263.ach", std::ios::trunc) << state.substr(0, state.size() / 2);
     CLogCapture log;
     UsePlayer("abc");
     m_Node->ProcessQueue();
@@ -292,9 +301,10 @@ TEST_F(Achievements, TruncatedStateFileIsRefusedAndTheBackupLoads)
     EXPECT_EQ(log.Count("Achievements: "), 1);
 
     // With the backup damaged too, the defaults of the node's own file are loaded.
-    std::ofstream(Folder() / "616263.ach.bak", std::ios::trunc) << state.substr(0, 40);
     UsePlayer("other");
     m_Node->ProcessQueue();
+    std::ofstream(Folder() / "616263.ach", std::ios::trunc) << state.substr(0, state.size() / 2);
+    std::ofstream(Folder() / "616263.ach.bak", std::ios::trunc) << state.substr(0, 40);
     UsePlayer("abc");
     m_Node->ProcessQueue();
     ASSERT_TRUE(Container());

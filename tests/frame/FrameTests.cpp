@@ -40,6 +40,13 @@ public:
     void SetUp() override
     {
         fs::create_directories("content");
+        // The file system lists its root folders when the engine starts.
+        for (const char* name : {"cellar_jump.nilomap", "cellar_dump.nilomap"})
+            std::ofstream(fs::path("content") / name)
+                << "<HIERARCHY>\n<OBJECT NAME=\"cellar\" CLASSNAME=\"CHierarchyRoot\" "
+                   "GUID=\"9:1:2:3:4:5:6:7:8:9:10\">\n"
+                   " <OBJECT NAME=\"Lamp\" CLASSNAME=\"CHierarchyObject\" "
+                   "GUID=\"9:1:2:3:4:5:6:7:8:9:11\"/>\n</OBJECT>\n</HIERARCHY>\n";
         setenv("XDG_DATA_HOME", fs::absolute("userdata").c_str(), 1);
         m_RootPaths = fs::absolute("content").string();
         m_ConfigBase = fs::absolute("settings").string();
@@ -175,9 +182,6 @@ protected:
     // Loads the project with one start-up location and enters it.
     void StartIn(const std::string& file)
     {
-        std::ofstream(fs::path("content") / file)
-            << "<HIERARCHY>\n<OBJECT NAME=\"cellar\" CLASSNAME=\"CHierarchyRoot\">\n"
-               " <OBJECT NAME=\"Lamp\" CLASSNAME=\"CHierarchyObject\"/>\n</OBJECT>\n</HIERARCHY>\n";
         std::shared_ptr<CProject_Hierarchy> start =
             m_Hierarchy->CreateObject<CProject_Hierarchy>("Cellar", m_Project);
         ASSERT_TRUE(start);
@@ -373,5 +377,5 @@ TEST_F(Frame, HierarchyDumpWritesOnlyPlainNamesIntoTheOutputFolder)
     EXPECT_EQ(line.substr(line.size() - 23), "/hierarchy_dump.nilomap") << line;
     std::ifstream dump(fs::path("content") / "hierarchy_dump.nilomap");
     std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("Lamp"), std::string::npos);
+    EXPECT_NE(text.find("\"Lamp\""), std::string::npos) << text;
 }

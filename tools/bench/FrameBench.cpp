@@ -34,16 +34,25 @@ public:
     int GetClientHeight() const override { return 768; }
 };
 
+// Objects are read from a file only with an identifier of their own.
+std::string Guid(int index)
+{
+    return "5:1:2:3:4:5:6:7:8:9:" + std::to_string(index + 1);
+}
+
 // The location file: groups of twenty under the root, every third object a visible 2-D object.
 std::string LocationXml(int objects)
 {
-    std::string xml = "<HIERARCHY>\n<OBJECT NAME=\"location\" CLASSNAME=\"CHierarchyRoot\">\n";
+    std::string xml = "<HIERARCHY>\n<OBJECT NAME=\"location\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" +
+                      Guid(objects + 1) + "\">\n";
     for (int i = 0; i < objects; i += 20)
     {
-        xml += " <OBJECT NAME=\"group" + std::to_string(i) + "\" CLASSNAME=\"CHierarchyObject\">\n";
+        xml += " <OBJECT NAME=\"group" + std::to_string(i) + "\" CLASSNAME=\"CHierarchyObject\" GUID=\"" +
+               Guid(i) + "\">\n";
         for (int j = i + 1; j < i + 20 && j < objects; ++j)
             xml += "  <OBJECT NAME=\"object" + std::to_string(j) + "\" CLASSNAME=\"" +
-                   (j % 3 == 2 ? "CHierarchyObject2D" : "CHierarchyObject") + "\"/>\n";
+                   (j % 3 == 2 ? "CHierarchyObject2D" : "CHierarchyObject") + "\" GUID=\"" + Guid(j) +
+                   "\"/>\n";
         xml += " </OBJECT>\n";
     }
     return xml + "</OBJECT>\n</HIERARCHY>\n";

@@ -53,31 +53,29 @@ constexpr const char* kBackupExtension = ".bak";
 // while an older build wrote it) would otherwise load as a partial tree and pass for the player's state.
 bool IsCompleteXmlDocument(const std::string& text)
 {
-    if (text.empty())
+    size_t open = text.find('<');
+    while (open != std::string::npos && text.compare(open, 2, "<?") == 0)
+    {
+        const size_t close = text.find("?>", open);
+        open = close == std::string::npos ? close : text.find('<', close);
+    }
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    if (open == std::string::npos || last == std::string::npos)
+        return false;
+    const size_t nameEnd = text.find_first_of(" \t\r\n/>", open + 1);
+    if (nameEnd == std::string::npos || nameEnd == open + 1)
+        return false;
+    // The document ends with its root element's closing tag, and the whole text parses.
+    const std::string closing = "</" + text.substr(open + 1, nameEnd - open - 1) + ">";
+    if (last + 1 < closing.size() || text.compare(last + 1 - closing.size(), closing.size(), closing) != 0)
         return false;
     CXMLSaxParser parser;
     if (!parser.OpenBytes(text.data(), static_cast<uint32_t>(text.size()), "achievements"))
         return false;
     SXMLSaxElement element;
-    int32_t depth = 0;
-    bool closedRoot = false;
     while (parser.NextElement(element))
-    {
-        if (element.m_Type == XML_ELEMENT_START)
-        {
-            if (closedRoot)
-                return false;
-            ++depth;
-        }
-        else if (element.m_Type == XML_ELEMENT_END)
-        {
-            if (--depth < 0)
-                return false;
-            closedRoot = closedRoot || depth == 0;
-        }
         element.Reset();
-    }
-    return !parser.HasError() && closedRoot && depth == 0;
+    return !parser.HasError();
 }
 
 std::shared_ptr<CProfileManager> GetProfiles()
