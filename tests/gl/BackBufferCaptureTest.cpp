@@ -140,11 +140,11 @@ struct SRunResult
     std::string output;
 };
 
-SRunResult RunDriver(const std::string& arguments)
+SRunResult RunDriver(const std::string& arguments, const std::string& environment = std::string())
 {
     const char* build = std::getenv("TOVRA_BUILD_DIR");
     const std::filesystem::path folder = build ? build : std::filesystem::current_path().string();
-    const std::string command = (folder / "tools" / "tovra-run").string() + " --root " +
+    const std::string command = environment + (folder / "tools" / "tovra-run").string() + " --root " +
                                 (folder / "host" / "Game").string() +
                                 " --set STARTUP_PROJECT=demo.niloproject " + arguments + " 2>&1";
     SRunResult result;
@@ -188,8 +188,12 @@ TEST(HeadlessDriverScreenshot, HardwareRunSavesTheRequestedFrames)
     CScratchFolder folder("driver-shots");
     const std::filesystem::path first = folder.Path() / "first.png";
     const std::filesystem::path last = folder.Path() / "last.png";
+    // The driver is a sanitizer build too. Mesa's driver is unloaded before its leak check runs, which leaves
+    // the driver's process-wide allocations without a module to suppress them by; the engine's own leaks are
+    // checked in this program, which keeps the driver loaded.
     const SRunResult run = RunDriver("--renderer hardware --frames 5 --screenshot " + first.string() +
-                                     "@1 --screenshot " + last.string());
+                                         "@1 --screenshot " + last.string(),
+                                     "ASAN_OPTIONS=detect_leaks=0 ");
     // The engine reaches the hardware back end only through the renderer facade; until that makes one the
     // screenshots have nothing to read.
     if (run.output.find("Renderer: Direct3D 9 Info:") == std::string::npos)
