@@ -37,7 +37,8 @@ public:
 // Objects are read from a file only with an identifier of their own.
 std::string Guid(int index)
 {
-    return "5:1:2:3:4:5:6:7:8:9:" + std::to_string(index + 1);
+    // The first of the eleven numbers is 32 bits wide; the last eight are single bytes.
+    return std::to_string(index + 1) + ":5:1:2:3:4:5:6:7:8:9";
 }
 
 // The location file: groups of twenty under the root, every third object a visible 2-D object.
