@@ -16,6 +16,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/Logger.h"
 
 namespace Tovra::Fuzz
@@ -115,12 +116,6 @@ public:
     int GetClientWidth() const override { return 1024; }
     int GetClientHeight() const override { return 768; }
 };
-
-void FinalizeEngineRoot()
-{
-    if (CNilo::Peek() != nullptr)
-        CNilo::Finalize();
-}
 } // namespace
 
 void Fail(const char* why)
@@ -163,29 +158,27 @@ void PutFile(const std::shared_ptr<IFileSystem>& fileSystem, const std::string& 
         memory->m_Files[name].assign(data, data + size);
 }
 
-bool StartEngineRoot()
+CEngineRootScope::CEngineRootScope()
 {
     static CFuzzHost s_Host;
-    static const bool s_Started = []
-    {
-        std::error_code error;
-        std::filesystem::create_directories("fuzz-content", error);
-        static const std::string s_Content = std::filesystem::absolute("fuzz-content").string();
-        static const std::string s_Settings = std::filesystem::absolute("fuzz-settings").string();
-        SInitParams params;
-        params.m_Host = &s_Host;
-        params.m_RootPaths = s_Content.c_str();
-        params.m_ConfigName = s_Settings.c_str();
-        if (CNilo::Initialize(params) == nullptr)
-            return false;
-        std::atexit(FinalizeEngineRoot);
-        // Start-up may have turned log sinks on again; refused inputs log, and writing costs more than
-        // parsing.
-        if (auto logger = GetLogger())
-            logger->SetSinkFlags(0);
-        return true;
-    }();
-    return s_Started;
+    std::error_code error;
+    std::filesystem::create_directories("fuzz-content", error);
+    static const std::string s_Content = std::filesystem::absolute("fuzz-content").string();
+    static const std::string s_Settings = std::filesystem::absolute("fuzz-settings").string();
+    SInitParams params;
+    params.m_Host = &s_Host;
+    params.m_RootPaths = s_Content.c_str();
+    params.m_ConfigName = s_Settings.c_str();
+    m_Started = CNilo::Initialize(params) != nullptr;
+    // Start-up may have turned log sinks on again; refused inputs log, and writing costs more than parsing.
+    if (auto logger = GetLogger())
+        logger->SetSinkFlags(0);
+}
+
+CEngineRootScope::~CEngineRootScope()
+{
+    if (CNilo::Peek() != nullptr)
+        CNilo::Finalize();
 }
 
 std::string BytesOf(IStream& stream)

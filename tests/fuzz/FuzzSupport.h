@@ -43,9 +43,21 @@ std::shared_ptr<IFileSystem> MemoryFileSystem();
 void PutFile(const std::shared_ptr<IFileSystem>& fileSystem, const std::string& name, const uint8_t* data,
              size_t size);
 
-// Starts the engine root once for the whole run (over an empty content folder in the working directory)
-// and finalises it at exit; the hierarchy readers only build objects under a root. False when it failed.
-bool StartEngineRoot();
+// A started engine root for as long as the object lives (over an empty content folder in the working
+// directory): the hierarchy readers only build objects under a root. The root is not kept for the whole
+// run, because nothing can shut it down cleanly once the process is exiting.
+class CEngineRootScope
+{
+public:
+    CEngineRootScope();
+    ~CEngineRootScope();
+    CEngineRootScope(const CEngineRootScope&) = delete;
+    CEngineRootScope& operator=(const CEngineRootScope&) = delete;
+    bool IsStarted() const { return m_Started; }
+
+private:
+    bool m_Started = false;
+};
 } // namespace Fuzz
 } // namespace Tovra
 

@@ -16,7 +16,8 @@ using namespace Tovra;
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
-    if (!StartEngineRoot())
+    CEngineRootScope root;
+    if (!root.IsStarted())
         return {};
     SHierarchy source("plain");
     BuildSample(*source.m_Hierarchy);
@@ -32,7 +33,10 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize || !Fuzz::StartEngineRoot())
+    if (size > Fuzz::kMaxInputSize)
+        return 0;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
         return 0;
     Fuzz::SHierarchy target("plain");
     auto parent = target->CreateObject("P", CHierarchyObject::GetStaticTypeInfo(), nullptr);
