@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <random>
 
 using namespace Tovra;
@@ -180,6 +181,33 @@ TEST(JsonParse, WriterOutputParsesBack)
     std::string pretty;
     JsonValue::Write(value.GetObject().at("b"), pretty, 0);
     EXPECT_EQ(pretty, "{\n  \"c\": true,\n  \"d\": null\n}");
+}
+
+TEST(JsonParse, NumbersBeyondTheDoubleRangeAreRefused)
+{
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+    };
+    const Case cases[] = {{"[1e308]", true}, {"[1e309]", false}, {"[-1e700]", false}, {"[1e-400]", true}};
+    for (const Case& c : cases)
+    {
+        JsonValue value;
+        const std::string text = c.text;
+        EXPECT_EQ(JsonParse(text.data(), text.data() + text.size(), value, nullptr) != nullptr, c.accepted)
+            << c.text;
+    }
+
+    // A value set from code can still be non-finite: the writer must keep the text parseable.
+    JsonValue root;
+    root.SetArray();
+    JsonValue infinite;
+    infinite.SetNumber(std::numeric_limits<double>::infinity());
+    root.GetArray().push_back(infinite);
+    std::string written;
+    JsonValue::Write(root, written, -1);
+    EXPECT_EQ(written, "[null]");
 }
 
 TEST(JsonParse, DamagedDocumentsNeverCrash)

@@ -167,6 +167,32 @@ TEST(XMLSaxParser, TruncatedTagsFailWithALogLine)
     }
 }
 
+TEST(XMLSaxParser, NamesTheWriterCannotWriteBackAreRefused)
+{
+    struct Case
+    {
+        const char* xml;
+        const char* logged;
+    };
+    const Case cases[] = {{"<a<b>x</a<b>", "Bad XML: 'a<b' is not a valid element name"},
+                          {"<>x</>", "Bad XML: '' is not a valid element name"},
+                          {"<r/><>", "Bad XML: '' is not a valid element name"},
+                          {"<r><a/></a<b></r>", "Bad XML: 'a<b' is not a valid element name"},
+                          {"<r>< a/></r>", "Bad XML: '' is not a valid element name"}};
+    for (const Case& c : cases)
+    {
+        CLogCapture log;
+        bool failed = false;
+        Parse(c.xml, &failed);
+        EXPECT_TRUE(failed) << c.xml;
+        EXPECT_TRUE(log.Has(c.logged)) << c.xml;
+    }
+    // The short end tag still closes the element it follows.
+    bool failed = false;
+    EXPECT_EQ(Describe(Parse("<r><a/></></r>", &failed)), "S:r S:a E:a E:a E:r ");
+    EXPECT_FALSE(failed);
+}
+
 TEST(XMLSaxParser, UnterminatedDeclarationAndEmptyInputEndQuietly)
 {
     CLogCapture log;

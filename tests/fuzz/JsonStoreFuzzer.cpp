@@ -69,14 +69,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::string error;
     if (const char* stop = JsonParse(begin, begin + size, value, &error))
     {
-        const bool finite = AllNumbersFinite(value);
+        TV_FUZZ_CHECK(AllNumbersFinite(value), "a number beyond the double range was accepted");
         TV_FUZZ_CHECK(stop >= begin && stop <= begin + size, "parsing stopped outside the input");
-        // A number beyond the double range (1e+700) parses as infinity, which the writer writes as "inf":
-        // known, and left out here until the parser refuses such numbers.
         for (const int32_t level : {-1, 0})
         {
-            if (!finite)
-                break;
             std::string written;
             JsonValue::Write(value, written, level);
             JsonValue again;

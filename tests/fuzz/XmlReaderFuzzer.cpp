@@ -17,8 +17,8 @@ using namespace Tovra;
 
 namespace
 {
-// The reader takes any run of bytes up to a delimiter as a name, "<" and "/" included (or nothing at all),
-// and the writer writes names as they are; only trees of ordinary names are expected to read back unchanged.
+// The reader refuses empty names and names holding "<"; the writer writes names as they are, so trees of
+// ordinary names must read back unchanged.
 bool IsPlainName(const char* name)
 {
     if (*name == '\0')
@@ -36,6 +36,8 @@ bool IsPlainName(const char* name)
 bool Walk(IXMLNode& node, int32_t depth)
 {
     bool plain = IsPlainName(node.GetName());
+    TV_FUZZ_CHECK(depth == 0 || (*node.GetName() != '\0' && std::strchr(node.GetName(), '<') == nullptr),
+                  "an element name the writer cannot write back was accepted");
     node.GetText();
     node.IsTextEmpty();
     node.GetAttribute("Name");

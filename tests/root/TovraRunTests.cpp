@@ -135,13 +135,17 @@ TEST_F(TovraRun, RunsAreRepeatable)
     SRunResult second = Run(arguments);
     ASSERT_EQ(first.m_ExitCode, 0) << first.Text();
     // The build stamp and the system lines are the same within one build and machine, and the profiler's
-    // report (verbosity 5) measures real time by design; nothing else may depend on wall time or scheduling.
+    // report (verbosity 5) measures real time by design; nothing else but the background load's own lines may
+    // depend on wall time or scheduling.
     auto withoutProfile = [](const SRunResult& run)
     {
         std::vector<std::string> lines;
         for (const std::string& line : run.m_Lines)
         {
-            if (line.find("]:I:5: ") == std::string::npos)
+            // The project's background load writes its lines whenever its thread gets to run.
+            const bool loadTask = line.find("Project: Async loading") != std::string::npos ||
+                                  line.find("Cached maps") != std::string::npos;
+            if (line.find("]:I:5: ") == std::string::npos && !loadTask)
                 lines.push_back(line);
         }
         return lines;

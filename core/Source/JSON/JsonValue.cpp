@@ -244,7 +244,8 @@ bool ParseValue(CJsonCharReader& reader, JsonValue& value, int32_t depth)
             return false;
         char* stop = nullptr;
         const double number = std::strtod(token.c_str(), &stop);
-        if (stop != token.c_str() + token.size())
+        // A number beyond the double range would become infinity, which no JSON text can carry back.
+        if (stop != token.c_str() + token.size() || !std::isfinite(number))
             return false;
         value.SetNumber(number);
         return true;
@@ -351,6 +352,8 @@ std::string JsonValue::ToText() const
     case JSON_BOOLEAN:
         return m_Bool ? "true" : "false";
     case JSON_NUMBER:
+        if (!std::isfinite(m_Number))
+            return "null";
         if (std::floor(m_Number) == m_Number && std::fabs(m_Number) < 9007199254740992.0)
             return StringFormatNew("%.f", m_Number);
         return StringFormatNew("%.17g", m_Number);

@@ -56,7 +56,7 @@ public:
     void SwapMembers(JsonValue& other) { m_Object.swap(other.m_Object); }
 
     // A string is itself; "true"/"false"; a number "%.f" when integral and below 2^53 in magnitude, else
-    // "%.17g"; "array", "object", "null".
+    // "%.17g" ("null" when not finite, so written text always parses back); "array", "object", "null".
     std::string ToText() const;
 
     // Level -1 writes compact text; level 0 and up pretty-print with two spaces per level.

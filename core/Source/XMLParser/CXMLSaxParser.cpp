@@ -1,5 +1,6 @@
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 
+#include <cstring>
 #include <new>
 
 #include "platform/Source/IO/IStream.h"
@@ -288,6 +289,20 @@ bool CXMLSaxParser::FailTruncated(const SXMLSaxElement& element)
     return false;
 }
 
+// A name the writer could not write back unchanged ("<" would open a new tag, and an empty name a broken one)
+// is refused here rather than turned into a tree that reads back differently.
+bool CXMLSaxParser::IsValidElementName(const char* name)
+{
+    return *name != '\0' && std::strchr(name, '<') == nullptr;
+}
+
+bool CXMLSaxParser::FailBadName(const char* name)
+{
+    TV_LOG_ERROR(1, "Bad XML: '%s' is not a valid element name", name);
+    m_Error = true;
+    return false;
+}
+
 bool CXMLSaxParser::ParseTagStart(SXMLSaxElement& element)
 {
     for (;;)
@@ -349,6 +364,8 @@ bool CXMLSaxParser::ParseTagStart(SXMLSaxElement& element)
         }
         if (kind == '/')
             return ParseTagEnd(element);
+        if (kind == '>' || IsBlank(kind))
+            return FailBadName("");
 
         element.m_Type = XML_ELEMENT_START;
         char* name = m_Buffer.Cursor() - 1;
@@ -360,6 +377,8 @@ bool CXMLSaxParser::ParseTagStart(SXMLSaxElement& element)
         m_Buffer.CutHere(c != -1);
         if (c == -1)
             return FailTruncated(element);
+        if (!IsValidElementName(name))
+            return FailBadName(name);
         if (c == '>')
         {
             m_State = STATE_CONTENT;
@@ -459,6 +478,8 @@ bool CXMLSaxParser::ParseTagEnd(SXMLSaxElement& element)
         return FailTruncated(element);
     if (*name == 0)
         element.m_Name = m_LastStartName;
+    else if (std::strchr(name, '<') != nullptr)
+        return FailBadName(name);
     return true;
 }
 

@@ -121,6 +121,8 @@ protected:
 
 private:
     bool FailTruncated(const SXMLSaxElement& element);
+    static bool IsValidElementName(const char* name);
+    bool FailBadName(const char* name);
     void DecodeInPlace(char* text) const;
     int32_t LineAtCursor() const;
 
