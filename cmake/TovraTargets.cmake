@@ -22,6 +22,7 @@ function(tovra_add_test_program name)
   set(workdir "${CMAKE_CURRENT_BINARY_DIR}/work/${name}")
   file(MAKE_DIRECTORY "${workdir}")
   add_test(NAME ${name} COMMAND ${target} WORKING_DIRECTORY "${workdir}")
+  # Each test program keeps its own single-instance locks: programs that start the demo run side by side.
   set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRA_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+    ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};TOVRA_BUILD_DIR=${CMAKE_BINARY_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;XDG_RUNTIME_DIR=${workdir}")
 endfunction()

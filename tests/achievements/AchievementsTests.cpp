@@ -28,55 +28,26 @@
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Platform/StringUtils.h"
+#include "tests/support/EngineEnvironment.h"
 
 using namespace Tovra;
 namespace fs = std::filesystem;
 
 namespace
 {
-class CTestHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
-
-class CEngineEnvironment final : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        fs::create_directories("content");
-        // The file system lists its root folders when the engine starts.
-        std::ofstream(fs::path("content") / "achievements.nilomap")
-            << "<HIERARCHY>\n<OBJECT NAME=\"achievements\" CLASSNAME=\"CHierarchyRoot\" "
-               "GUID=\"7:1:2:3:4:5:6:7:8:9:10\">\n"
-               " <OBJECT NAME=\"Container\" CLASSNAME=\"CScriptedContainer\" "
-               "GUID=\"7:1:2:3:4:5:6:7:8:9:11\"/>\n</OBJECT>\n</HIERARCHY>\n";
-        setenv("XDG_DATA_HOME", fs::absolute("userdata").c_str(), 1);
-        m_RootPaths = fs::absolute("content").string();
-        m_ConfigBase = fs::absolute("settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        ASSERT_NE(CNilo::Initialize(params), nullptr);
-        CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
-    }
-    void TearDown() override
-    {
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-    }
-
-private:
-    CTestHost m_Host;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
-};
-
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+// The file system lists its root folders when the engine starts.
+const auto* const g_Environment = Tovra::Test::AddEngineEnvironment(
+    {.m_PrepareContent =
+         [](const fs::path& content)
+     {
+         std::ofstream(content / "achievements.nilomap")
+             << "<HIERARCHY>\n<OBJECT NAME=\"achievements\" CLASSNAME=\"CHierarchyRoot\" "
+                "GUID=\"7:1:2:3:4:5:6:7:8:9:10\">\n"
+                " <OBJECT NAME=\"Container\" CLASSNAME=\"CScriptedContainer\" "
+                "GUID=\"7:1:2:3:4:5:6:7:8:9:11\"/>\n</OBJECT>\n</HIERARCHY>\n";
+     },
+     .m_AfterStart = [] { CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1); },
+     .m_ScratchUserData = true});
 
 class CLogCapture
 {

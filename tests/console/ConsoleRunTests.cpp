@@ -224,8 +224,12 @@ TEST_F(ConsoleRun, HelpPrintsTheHeadingAndEveryGlobalCommandInOrder)
     ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
     const std::vector<std::string> output = run.OutputOf("help");
     ASSERT_TRUE(EndsAre(output, kGlobalHelp)) << run.Text();
-    // Nothing more: no current object, no class asked for.
-    EXPECT_EQ(output.size(), kGlobalHelp.size()) << run.Text();
+    // Nothing more: no current object, no class asked for. The game's own lines of that frame may follow.
+    for (size_t i = kGlobalHelp.size(); i < output.size(); ++i)
+    {
+        EXPECT_EQ(output[i].find("] = "), std::string::npos) << output[i];
+        EXPECT_EQ(output[i].find("available"), std::string::npos) << output[i];
+    }
 }
 
 TEST_F(ConsoleRun, HelpOfAGroupAddsItsStaticCommands)

@@ -37,6 +37,7 @@
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Web/WebHost.h"
 #include "platform/Source/Web/WebPage.h"
+#include "tests/support/EngineEnvironment.h"
 
 namespace Tovra
 {
@@ -117,14 +118,6 @@ namespace Test
 {
 namespace
 {
-class CTestHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
-
 std::filesystem::path ContentFolder()
 {
     return std::filesystem::absolute("content");
@@ -142,35 +135,9 @@ void WriteContentPictures()
     std::ofstream(ContentFolder() / "bg.jpeg", std::ios::binary) << "not really";
 }
 
-class CEngineEnvironment final : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        std::filesystem::remove_all(ContentFolder());
-        std::filesystem::create_directories(ContentFolder());
-        WriteContentPictures();
-        m_RootPaths = ContentFolder().string();
-        m_ConfigBase = std::filesystem::absolute("settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        ASSERT_NE(CNilo::Initialize(params), nullptr);
-    }
-    void TearDown() override
-    {
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-    }
-
-private:
-    CTestHost m_Host;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
-};
-
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+const auto* const g_Environment =
+    AddEngineEnvironment({.m_PrepareContent = [](const std::filesystem::path&) { WriteContentPictures(); },
+                          .m_FreshContent = true});
 
 class CLogLines final : public ILogCustomOutput
 {

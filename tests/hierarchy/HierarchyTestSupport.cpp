@@ -11,6 +11,7 @@
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
+#include "tests/support/EngineEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -147,41 +148,6 @@ const std::vector<std::string>& CLogLines::Lines() const
 
 namespace
 {
-class CTestHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
-
-// The engine root lives for the whole test program: scene objects only count as initialised under one.
-class CEngineEnvironment final : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        std::filesystem::create_directories("content");
-        m_RootPaths = std::filesystem::absolute("content").string();
-        m_ConfigBase = std::filesystem::absolute("settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        ASSERT_NE(CNilo::Initialize(params), nullptr);
-    }
-    void TearDown() override
-    {
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-    }
-
-private:
-    CTestHost m_Host;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
-};
-
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+const auto* const g_Environment = AddEngineEnvironment();
 } // namespace
 } // namespace Tovra::Test

@@ -27,55 +27,25 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/support/EngineEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-class CTestHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
-
-// The records are scene objects: they only live under a started engine root.
-class CEngineEnvironment final : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        std::filesystem::create_directories("content");
-        // Read by the root's atlases at start-up (no load information: "atlas.tovraatlas", then the XML)
-        // and by its descriptor parser.
-        std::ofstream("content/atlas.xml")
-            << "<AtlasData><AtlasPack><AtlasTexture filename=\"page.png\"><Texture filename=\"Door.png\" "
-               "atlas_width=\"512\" atlas_height=\"256\" left=\"0\" right=\"100\" top=\"0\" "
-               "bottom=\"50\"/></AtlasTexture></AtlasPack></AtlasData>";
-        std::ofstream("content/door.niloimage")
-            << "<animatedimage fps=\"4\"><f source=\"door.png\"/><f source=\"door2.png\"/></animatedimage>";
-        m_Content = std::filesystem::absolute("content").string();
-        m_Settings = std::filesystem::absolute("settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_Content.c_str();
-        params.m_ConfigName = m_Settings.c_str();
-        ASSERT_NE(CNilo::Initialize(params), nullptr);
-    }
-    void TearDown() override
-    {
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-    }
-
-private:
-    CTestHost m_Host;
-    std::string m_Content;
-    std::string m_Settings;
-};
-
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+// The records are scene objects: they only live under a started engine root. The content is read by the
+// root's atlases at start-up (no load information: "atlas.tovraatlas", then the XML) and by its descriptor
+// parser.
+const auto* const g_Environment = AddEngineEnvironment(
+    {.m_PrepareContent = [](const std::filesystem::path& content)
+     {
+         std::ofstream(content / "atlas.xml")
+             << "<AtlasData><AtlasPack><AtlasTexture filename=\"page.png\"><Texture filename=\"Door.png\" "
+                "atlas_width=\"512\" atlas_height=\"256\" left=\"0\" right=\"100\" top=\"0\" "
+                "bottom=\"50\"/></AtlasTexture></AtlasPack></AtlasData>";
+         std::ofstream(content / "door.niloimage")
+             << "<animatedimage fps=\"4\"><f source=\"door.png\"/><f source=\"door2.png\"/></animatedimage>";
+     }});
 
 // A build-settings document: a build that refers to a group whose sets list the given devices.
 class CDocument

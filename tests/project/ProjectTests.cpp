@@ -23,6 +23,7 @@
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
+#include "tests/support/EngineEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 using namespace Tovra;
@@ -30,42 +31,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-class CTestHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
-
-class CEngineEnvironment final : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        fs::create_directories("content");
-        setenv("XDG_DATA_HOME", fs::absolute("userdata").c_str(), 1);
-        m_RootPaths = fs::absolute("content").string();
-        m_ConfigBase = fs::absolute("settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        ASSERT_NE(CNilo::Initialize(params), nullptr);
-    }
-    void TearDown() override
-    {
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-    }
-
-private:
-    CTestHost m_Host;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
-};
-
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+const auto* const g_Environment = Tovra::Test::AddEngineEnvironment({.m_ScratchUserData = true});
 
 // Collects the text of every log line written while it lives, from any thread.
 class CLogCapture

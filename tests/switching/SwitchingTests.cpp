@@ -23,6 +23,7 @@
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
+#include "tests/support/EngineEnvironment.h"
 
 using namespace Tovra;
 namespace fs = std::filesystem;
@@ -31,43 +32,8 @@ namespace
 {
 void WriteSwitchingFixtures();
 
-class CTestHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
-
-class CEngineEnvironment final : public ::testing::Environment
-{
-public:
-    void SetUp() override
-    {
-        fs::create_directories("content");
-        WriteSwitchingFixtures();
-        setenv("XDG_DATA_HOME", fs::absolute("userdata").c_str(), 1);
-        m_RootPaths = fs::absolute("content").string();
-        m_ConfigBase = fs::absolute("settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        ASSERT_NE(CNilo::Initialize(params), nullptr);
-    }
-    void TearDown() override
-    {
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-    }
-
-private:
-    CTestHost m_Host;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
-};
-
-const auto* const g_Environment = ::testing::AddGlobalTestEnvironment(new CEngineEnvironment());
+const auto* const g_Environment = Tovra::Test::AddEngineEnvironment(
+    {.m_PrepareContent = [](const fs::path&) { WriteSwitchingFixtures(); }, .m_ScratchUserData = true});
 
 class CLogCapture
 {
