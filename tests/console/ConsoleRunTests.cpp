@@ -77,6 +77,17 @@ struct SRun
     }
 };
 
+// Whether no help line follows the first `count` lines; the game's own lines of that frame may follow them.
+::testing::AssertionResult NoMoreHelpAfter(const std::vector<std::string>& lines, size_t count)
+{
+    for (size_t i = count; i < lines.size(); ++i)
+    {
+        if (lines[i].find("] = ") != std::string::npos || lines[i].find("available") != std::string::npos)
+            return ::testing::AssertionFailure() << "more help: " << lines[i];
+    }
+    return ::testing::AssertionSuccess();
+}
+
 // Whether each line of the output ends with the message of the same index.
 ::testing::AssertionResult EndsAre(const std::vector<std::string>& lines,
                                    const std::vector<std::string>& messages)
@@ -224,12 +235,8 @@ TEST_F(ConsoleRun, HelpPrintsTheHeadingAndEveryGlobalCommandInOrder)
     ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
     const std::vector<std::string> output = run.OutputOf("help");
     ASSERT_TRUE(EndsAre(output, kGlobalHelp)) << run.Text();
-    // Nothing more: no current object, no class asked for. The game's own lines of that frame may follow.
-    for (size_t i = kGlobalHelp.size(); i < output.size(); ++i)
-    {
-        EXPECT_EQ(output[i].find("] = "), std::string::npos) << output[i];
-        EXPECT_EQ(output[i].find("available"), std::string::npos) << output[i];
-    }
+    // Nothing more: no current object, no class asked for.
+    EXPECT_TRUE(NoMoreHelpAfter(output, kGlobalHelp.size()));
 }
 
 TEST_F(ConsoleRun, HelpOfAGroupAddsItsStaticCommands)
@@ -254,7 +261,7 @@ TEST_F(ConsoleRun, HelpOfAGroupAddsItsStaticCommands)
         sound.push_back(line);
     const std::vector<std::string> soundOutput = run.OutputOf("help sound");
     EXPECT_TRUE(EndsAre(soundOutput, sound)) << run.Text();
-    EXPECT_EQ(soundOutput.size(), sound.size());
+    EXPECT_TRUE(NoMoreHelpAfter(soundOutput, sound.size()));
 
     std::vector<std::string> renderer = kGlobalHelp;
     for (const char* line :
@@ -266,7 +273,9 @@ TEST_F(ConsoleRun, HelpOfAGroupAddsItsStaticCommands)
     EXPECT_TRUE(EndsAre(run.OutputOf("help renderer"), renderer)) << run.Text();
 
     // An unknown class adds nothing to the global list.
-    EXPECT_EQ(run.OutputOf("help NoSuchClass").size(), kGlobalHelp.size()) << run.Text();
+    const std::vector<std::string> unknown = run.OutputOf("help NoSuchClass");
+    EXPECT_TRUE(EndsAre(unknown, kGlobalHelp)) << run.Text();
+    EXPECT_TRUE(NoMoreHelpAfter(unknown, kGlobalHelp.size()));
 }
 
 TEST_F(ConsoleRun, UnknownCommandsAndClassesAreReported)
