@@ -20,6 +20,7 @@
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 
 using namespace Tovra;
@@ -41,48 +42,7 @@ const auto* const g_Environment = Tovra::Test::AddEngineEnvironment(
      },
      .m_ScratchUserData = true});
 
-class CLogCapture
-{
-public:
-    CLogCapture() : m_Output(std::make_shared<COutput>())
-    {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->AddCustomOutput(m_Output);
-    }
-    ~CLogCapture()
-    {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->RemoveCustomOutput(m_Output);
-    }
-    CLogCapture(const CLogCapture&) = delete;
-    CLogCapture& operator=(const CLogCapture&) = delete;
-
-    std::vector<std::string> Lines() const
-    {
-        std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
-        return m_Output->m_Lines;
-    }
-    int Count(const std::string& prefix) const
-    {
-        int count = 0;
-        for (const std::string& line : Lines())
-            count += line.rfind(prefix, 0) == 0 ? 1 : 0;
-        return count;
-    }
-
-private:
-    struct COutput final : ILogCustomOutput
-    {
-        void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Lines.emplace_back(message != nullptr ? message : "");
-        }
-        mutable std::mutex m_Mutex;
-        std::vector<std::string> m_Lines;
-    };
-    std::shared_ptr<COutput> m_Output;
-};
+using CLogCapture = Tovra::Test::CCapturedLog;
 
 // A hint system whose search answers from a script and which records the steps carried out.
 class CScriptedHints final : public IFastForwardHints
