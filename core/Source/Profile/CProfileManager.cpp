@@ -8,6 +8,8 @@
 
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/JSON/IJSONManager.h"
+#include "core/Source/NiloServices/CMusicManager.h"
+#include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/NiloString.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/IProfileMonitor.h"
@@ -41,6 +43,12 @@ const char kMinimumSlotsTried = 10;
 
 // Process-wide: the cheat handling of many subsystems asks it without a manager at hand.
 bool g_CheatProfileActive = false;
+
+std::function<bool(const std::string&)>& WriteInterruptHook()
+{
+    static std::function<bool(const std::string&)> hook;
+    return hook;
+}
 
 std::string& BuiltInCheatProfileName()
 {
@@ -154,7 +162,19 @@ bool CProfileManager::WriteFileText(const std::string& userPath, const std::stri
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos)
         CreateDirectoryPath(path.substr(0, slash));
-    return WriteFileAtomically(path, text.data(), static_cast<uint32_t>(text.size()));
+    std::shared_ptr<AtomicFileStream> stream = AtomicFileStream::Open(path);
+    if (!stream)
+        return false;
+    if (!text.empty() && stream->Write(text.data(), static_cast<uint32_t>(text.size())) != text.size())
+        return false;
+    if (WriteInterruptHook() && !WriteInterruptHook()(userPath))
+        return false;
+    return stream->Commit();
+}
+
+void CProfileManager::SetWriteInterruptHook(std::function<bool(const std::string&)> hook)
+{
+    WriteInterruptHook() = std::move(hook);
 }
 
 bool CProfileManager::DeleteFile(const std::string& userPath)
@@ -385,7 +405,9 @@ bool CProfileManager::LoadProfiles()
         std::shared_ptr<CProfile> profile = MakeProfile();
         if (!profile->LoadProfile(folder + GetSlotFileName(slot), folder + GetSlotBackupFileName(slot)))
             continue;
-        m_OwnedSlots.insert(slot);
+        // A slot whose files could not be read stays somebody else's: this run never deletes it.
+        if (!profile->FailedToLoad())
+            m_OwnedSlots.insert(slot);
         m_Profiles.push_back(profile);
         if (slot - 1 == activeIndex)
         {
@@ -478,9 +500,17 @@ bool CProfileManager::SaveProfiles()
         TV_LOG_ERROR(1, "Failed to save profiles file %s", (folder + kGlobalProfileFile).c_str());
         written = false;
     }
+    std::set<int32_t> skippedSlots;
     for (size_t i = 0; i < m_Profiles.size(); ++i)
     {
         const int32_t slot = static_cast<int32_t>(i) + 1;
+        // What a profile that could not be read holds is not the player's: writing it would put made-up
+        // values where the player's files (set aside, or still waiting to be recovered) belong.
+        if (m_Profiles[i]->FailedToLoad())
+        {
+            skippedSlots.insert(slot);
+            continue;
+        }
         if (m_Profiles[i]->SaveToFile(GetSlotFileName(slot), GetSlotBackupFileName(slot), folder))
             m_OwnedSlots.insert(slot);
         else
@@ -493,7 +523,9 @@ bool CProfileManager::SaveProfiles()
         for (auto it = m_OwnedSlots.begin(); it != m_OwnedSlots.end();)
         {
             const int32_t slot = *it;
-            if (slot <= static_cast<int32_t>(m_Profiles.size()))
+            // A skipped slot may still hold the older copy of a profile that moved to another slot; left
+            // there it would load as a second player.
+            if (slot <= static_cast<int32_t>(m_Profiles.size()) && skippedSlots.count(slot) == 0)
             {
                 ++it;
                 continue;
@@ -571,6 +603,11 @@ void CProfileManager::SetActiveProfile(const std::shared_ptr<CProfile>& profile)
     if (!profile || profile->IsCorrupted())
         return;
     m_ActiveProfile = profile;
+    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        music->SetMasterVolume(profile->GetMusicVolume());
+    CNilo* root = CNilo::Peek();
+    if (std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr)
+        cursor->SetCustomCursorEnabled(profile->IsCustomCursorEnabled());
     const std::string name = profile->GetPlayerName();
     g_CheatProfileActive = CompareNoCase(name.c_str(), BuiltInCheatProfileName().c_str()) == 0;
     if (std::shared_ptr<CProject> project = CProject::GetInstance())

@@ -5,6 +5,7 @@
 // with the previous intact version kept as the "_bak" copy; damaged files are set aside, never deleted.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -98,6 +99,9 @@ public:
     static bool ReadFileText(const std::string& userPath, std::string& text);
     static bool FileExists(const std::string& userPath);
     static bool WriteFileText(const std::string& userPath, const std::string& text);
+    // For tests of an interrupted save: runs after a file's bytes are in its temporary file and before the
+    // rename; false abandons the write.
+    static void SetWriteInterruptHook(std::function<bool(const std::string& userPath)> hook);
     static bool DeleteFile(const std::string& userPath);
     // Renames a damaged file to its name with ".corrupt" (and a number when that is taken) appended.
     static bool SetAside(const std::string& userPath);

@@ -12,16 +12,19 @@
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
-#include "core/Source/NiloServices/ILoadInfo.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
 #include "core/Source/NiloServices/IInput.h"
+#include "core/Source/NiloServices/ILoadInfo.h"
 #include "core/Source/NiloString.h"
+#include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/CProject_Settings.h"
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/Host/IHost.h"
@@ -93,27 +96,22 @@ bool IsScreenWide()
                kWideRatio;
 }
 
-// The high-definition layouts: a 900p or 1080p desktop device whose build ships a resource set made for
-// those devices (its device list names a high-definition device of the platform but not the plain one).
-// Without the build's load information the case is off.
-bool IsHighDefinitionDevice()
+// The high-definition height of the engine root's device and the build's resource set. Without the
+// build's load information the case is off.
+int32_t HighDefinitionFromRoot()
 {
     CNilo* root = CNilo::Peek();
     std::shared_ptr<IDeviceTypeInfo> device = root ? root->GetDevice() : nullptr;
     const std::string name = device && device->GetName() ? device->GetName() : "";
-    if (name != "windows_1080p" && name != "macosx_1080p" && name != "windows_900p" && name != "macosx_900p")
-        return false;
-    std::shared_ptr<ILoadInfo> loadInfo = root->GetLoadInfo(true);
+    std::shared_ptr<ILoadInfo> loadInfo = root ? root->GetLoadInfo(true) : nullptr;
     std::shared_ptr<CBuildSettings_ResSetLoadInfo> set = loadInfo ? loadInfo->GetResSetLoadInfo() : nullptr;
-    if (!set)
-        return false;
-    auto madeFor = [&set](const char* platform) {
-        const std::string plain(platform);
-        return (set->SupportsDevice(plain + "_900p") || set->SupportsDevice(plain + "_1080p")) &&
-               !set->SupportsDevice(plain);
-    };
-    return madeFor("windows") || madeFor("macosx");
+    return CProject::GetHighDefinitionHeight(name, set.get());
 }
+
+int32_t (*g_HighDefinitionSource)() = &HighDefinitionFromRoot;
+
+// Set by the location switch and by the host window's activation; the next update consumes it.
+std::atomic<bool> g_ResetInputAtNextFrame{false};
 
 bool NameHas(const std::string& name, const char* part)
 {
@@ -138,6 +136,56 @@ std::shared_ptr<CProject> CProject::GetInstance()
 void CProject::SetScreenMetricsSource(SScreenMetrics (*source)())
 {
     g_ScreenMetricsSource = source ? source : &MetricsFromPlatform;
+}
+
+// The high-definition layouts: a 900p or 1080p desktop device whose build ships a resource set made for
+// those devices (its device list names a high-definition device of the platform but not the plain one).
+int32_t CProject::GetHighDefinitionHeight(const std::string& device,
+                                          const CBuildSettings_ResourcesSetBase* set)
+{
+    int32_t height = 0;
+    if (device == "windows_1080p" || device == "macosx_1080p")
+        height = 1080;
+    else if (device == "windows_900p" || device == "macosx_900p")
+        height = 900;
+    if (height == 0 || set == nullptr)
+        return 0;
+    auto madeFor = [set](const char* platform)
+    {
+        const std::string plain(platform);
+        return (set->SupportsDevice(plain + "_900p") || set->SupportsDevice(plain + "_1080p")) &&
+               !set->SupportsDevice(plain);
+    };
+    return madeFor("windows") || madeFor("macosx") ? height : 0;
+}
+
+void CProject::SetHighDefinitionSource(int32_t (*source)())
+{
+    g_HighDefinitionSource = source ? source : &HighDefinitionFromRoot;
+}
+
+void CProject::RequestInputReset()
+{
+    g_ResetInputAtNextFrame.store(true, std::memory_order_release);
+}
+
+bool CProject::IsInputResetRequested()
+{
+    return g_ResetInputAtNextFrame.load(std::memory_order_acquire);
+}
+
+bool CProject::TakeInputResetRequest()
+{
+    return g_ResetInputAtNextFrame.exchange(false, std::memory_order_acq_rel);
+}
+
+void CProject::SetHostActive(bool active)
+{
+    if (active)
+        RequestInputReset();
+    // Time spent in another window is not play time.
+    if (m_CurrentGameContent)
+        m_CurrentGameContent->SetPaused(!active);
 }
 
 bool CProject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -246,17 +294,14 @@ void CProject::OnLoad()
         const double nw = native.m_Width;
         const double nh = native.m_Height;
         const double r = nw / nh;
-        const bool highDefinition = IsHighDefinitionDevice();
+        const int32_t highDefinition = g_HighDefinitionSource();
         double backW = Nearest(std::min(s * nh, nw));
         double backH = Nearest(nh);
         double windowW = backW;
         double windowH = backH;
-        if (highDefinition)
+        if (highDefinition > 0)
         {
-            CNilo* root = CNilo::Peek();
-            std::shared_ptr<IDeviceTypeInfo> device = root ? root->GetDevice() : nullptr;
-            const std::string name = device && device->GetName() ? device->GetName() : "";
-            const double h = NameHas(name, "1080p") ? 1080 : 900;
+            const double h = highDefinition;
             backW = Nearest(std::min(s, r) * h);
             backH = h;
             if (sh > 1024)
@@ -385,10 +430,18 @@ void CProject::ReconfigureInput()
 void CProject::PaintWindow()
 {
     TV_LOG_INFO(1, "PaintWindow");
+    if (!m_FullscreenNow)
+        return;
+    CNilo* root = CNilo::Peek();
+    if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
+        renderer->PaintWindowImage();
 }
 
 bool CProject::RequestWindowCapture()
 {
+    CNilo* root = CNilo::Peek();
+    if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
+        renderer->RequestFrameCapture();
     return true;
 }
 
@@ -509,7 +562,12 @@ void CProject::RegisterMechanicsSound(const std::string&)
 
 void CProject::QueryRenderToBitmap()
 {
-    // The renderer of this engine has no render-to-bitmap request; nothing to raise.
+    ++m_RenderToBitmapRequests;
+    // The renderer serves the request in a later pass over its window target, where it keeps the window's
+    // picture for repainting the window while the game does not draw.
+    CNilo* root = CNilo::Peek();
+    if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
+        renderer->RequestWindowCapture();
 }
 
 // ---- Loading ---------------------------------------------------------------------------------------------
@@ -625,7 +683,8 @@ void CProject::DoLoadProject()
         record.m_LoadPending = false;
         if (const auto* dialogs = dynamic_cast<const CProject_Dialogs*>(node))
             AddDialogHierarchy(dialogs->GetContentType(), record.m_Hierarchy);
-        if (std::shared_ptr<CProject_Achievements> achievements = DynamicCast<CProject_Achievements>(node->GetSelf()))
+        if (std::shared_ptr<CProject_Achievements> achievements =
+                DynamicCast<CProject_Achievements>(node->GetSelf()))
         {
             SetAchievements(achievements);
             achievements->SetHierarchy(record.m_Hierarchy);
@@ -653,13 +712,45 @@ void CProject::LoadStartUpHierarchy()
     LoadStartUpHierarchy(active);
 }
 
+void CProject::CreateCursorObject()
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr;
+    auto active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
+    std::shared_ptr<CHierarchyRoot> top = active ? active->GetRoot() : nullptr;
+    std::shared_ptr<CHierarchyObject> scene;
+    for (uint32_t i = top ? top->GetChildCount() : 0; i > 0 && !scene; --i)
+    {
+        std::shared_ptr<CHierarchyObject> child = top->GetChild(i - 1);
+        if (child && child->IsKindOf(CBaseScene2D::GetStaticTypeInfoPtr()))
+            scene = child;
+    }
+    std::shared_ptr<CHierarchyObject> object;
+    // Until the cursor system registers its object class, a location simply has no cursor object.
+    if (scene && FindTypeInfo("CCursorObject"))
+        object = active->CreateObject("CCursorObject", "CCursorObject", scene);
+    m_CursorObject = object;
+    if (cursor)
+        cursor->SetCursorObject(object);
+}
+
 void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
 {
     m_RenderToBitmapCountdown = 2.0f;
     std::shared_ptr<CProject_Hierarchy> start = DynamicCast<CProject_Hierarchy>(m_StartUpHierarchy.lock());
     if (start)
     {
-        if (!BelongsToGameContent(start.get()))
+        if (BelongsToGameContent(start.get()))
+        {
+            // The content's maps come from the background load: wait for it, then load them fresh.
+            while (m_LoadTaskRunning.load(std::memory_order_acquire))
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            m_CurrentGameContent = FindOwningGameContent(start.get());
+            if (m_CurrentGameContent)
+                m_CurrentGameContent->LoadGame(false);
+            m_GameLoaded = true;
+        }
+        else
         {
             for (auto& [node, record] : m_Nodes)
             {
@@ -675,8 +766,11 @@ void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
         if (!start->GetFileName().empty())
         {
             m_ActiveHierarchy = FindProjectNodeFor(start.get());
+            if (!m_ActiveHierarchy && m_CurrentGameContent)
+                m_ActiveHierarchy = m_CurrentGameContent->GetHierarchyOfNode(start.get());
             if (m_ActiveHierarchy)
             {
+                CreateCursorObject();
                 m_ActiveHierarchy->LoadResources();
                 m_Switchers.clear();
                 CollectSwitchers();

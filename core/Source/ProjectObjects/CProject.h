@@ -17,6 +17,7 @@
 
 namespace Tovra
 {
+class CBuildSettings_ResourcesSetBase;
 class CHierarchy;
 class CDialog;
 class CFaderScenario;
@@ -68,6 +69,19 @@ public:
     static bool ExecuteConsoleCommand(const char* line);
     // Where the screen and work-area sizes come from; the default answers from the device the host chose.
     static void SetScreenMetricsSource(SScreenMetrics (*source)());
+    // The high-definition layout height (900 or 1080) for a device name and the build's resource set; 0 when
+    // the device or the set is not made for it.
+    static int32_t GetHighDefinitionHeight(const std::string& device,
+                                           const CBuildSettings_ResourcesSetBase* set);
+    // Where the high-definition height comes from; the default asks the engine root's device and load
+    // information.
+    static void SetHighDefinitionSource(int32_t (*source)());
+    // Set by the location switch and when the host window becomes active: the next update resets the keys.
+    static void RequestInputReset();
+    static bool IsInputResetRequested();
+    // Clears the request; true when it was set.
+    static bool TakeInputResetRequest();
+    void SetHostActive(bool active);
 
     // The project is known by its object name, not by its hierarchy's file name.
     const std::string& GetName() const override { return CHierarchyObject::GetName(); }
@@ -173,6 +187,8 @@ public:
     uint64_t GetFramesUpdated() const { return m_FramesUpdated; }
     double GetGameTime() const { return m_GameTime; }
     float GetRenderToBitmapCountdown() const { return m_RenderToBitmapCountdown; }
+    uint32_t GetRenderToBitmapRequests() const { return m_RenderToBitmapRequests; }
+    const SScreenSize& GetSeenFullscreenResolution() const { return m_SeenFullscreenResolution; }
     void ExitToMainMenu();
     void SetPendingSwitch(const std::shared_ptr<CProject_Hierarchy>& node);
 
@@ -352,6 +368,7 @@ private:
     bool m_InGameMenuShown = false;
     bool m_PointerInsideGameArea = false;
     float m_RenderToBitmapCountdown = 2.0f;
+    uint32_t m_RenderToBitmapRequests = 0;
     bool m_FadeInProgress = false;
     bool m_FadersDisabled = false;
     bool m_InMainMenu = false;

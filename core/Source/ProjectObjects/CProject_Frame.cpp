@@ -8,6 +8,7 @@
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/NiloServices/CMusicManager.h"
 #include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
@@ -109,6 +110,13 @@ void CProject::UpdateProject(double frameTime)
     {
         TV_PROFILE_SCOPE("CProject::UpdateProject");
         dt = frameTime * m_GameSpeed;
+        // Keys held while the window was elsewhere or while the location changed must not act now; fast-
+        // forward leaves the flag for the first frame the player plays again.
+        if (!m_FastForward && TakeInputResetRequest())
+        {
+            if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
+                input->ResetState(true);
+        }
         {
             TV_PROFILE_SCOPE("Update Input");
             if (root && m_ActiveHierarchy)
@@ -147,6 +155,12 @@ void CProject::UpdateProject(double frameTime)
             if (std::shared_ptr<ISoundManager> sounds = root ? root->GetSoundManager() : nullptr)
                 sounds->Update(m_InGameMenuShown ? 0.0f : static_cast<float>(dt));
         }
+        // Music plays on under a menu: it alone is not paused.
+        if (projectHierarchy && !projectHierarchy->GetCreationFlag1())
+        {
+            if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+                music->Update(static_cast<float>(dt));
+        }
         UpdateSwitchRequests();
         m_GameTime += dt;
     }
@@ -162,7 +176,10 @@ void CProject::UpdateProject(double frameTime)
         if (m_ActiveHierarchy)
         {
             const auto start = std::chrono::steady_clock::now();
-            m_ActiveHierarchy->Update(m_InGameMenuShown ? 0.0f : static_cast<float>(dt));
+            const float step = m_InGameMenuShown ? 0.0f : static_cast<float>(dt);
+            m_ActiveHierarchy->Update(step);
+            if (std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr)
+                cursor->Update(step);
             m_ActiveUpdateDuration = MillisecondsSince(start);
         }
     }
@@ -249,10 +266,21 @@ void CProject::RenderProject()
     if (!m_FastForward || m_FastForwardWithResources)
     {
         TV_PROFILE_SCOPE("CProject::RenderProject");
-        if (CNilo* root = CNilo::Peek())
+        // The hierarchy's pass lets each scene queue its render passes and then draws the frame.
+        if (auto active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy))
+            active->Render(m_RenderFigures[0], m_RenderFigures[1], m_RenderFigures[2]);
+        CNilo* root = CNilo::Peek();
+        if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
         {
-            if (std::shared_ptr<IGfxRenderer> renderer = root->GetRenderer())
-                renderer->Render();
+            SScreenSize fullscreen;
+            if (renderer->GetFullScreenResolution(fullscreen.m_Width, fullscreen.m_Height) &&
+                (fullscreen.m_Width != m_SeenFullscreenResolution.m_Width ||
+                 fullscreen.m_Height != m_SeenFullscreenResolution.m_Height))
+            {
+                TV_LOG_WARNING(0, "Renderer fullscreen resolution has changed - reconfigure input");
+                m_SeenFullscreenResolution = fullscreen;
+                ReconfigureInput();
+            }
         }
     }
     m_RenderDuration = MillisecondsSince(renderStart);
