@@ -34,6 +34,12 @@ public:
         m_LastFrameTime = frameTime;
         ++m_UpdateCount;
     }
+    // Ends every playing sound at once (before a save, so no sound is cut off half-way in the saved game).
+    void ForceEndAllSounds() { ++m_ForcedEnds; }
+    uint64_t GetForcedEndCount() const { return m_ForcedEnds; }
+    // Pauses (true) or resumes (false) every sound instance on behalf of an open dialog.
+    void PauseSoundsForDialog(bool paused) { m_PausedForDialog = paused; }
+    bool AreSoundsPausedForDialog() const { return m_PausedForDialog; }
     float GetLastFrameTime() const { return m_LastFrameTime; }
     uint64_t GetUpdateCount() const { return m_UpdateCount; }
 
@@ -45,5 +51,7 @@ private:
     std::string m_SoundFilter;
     float m_LastFrameTime = 0.0f;
     uint64_t m_UpdateCount = 0;
+    uint64_t m_ForcedEnds = 0;
+    bool m_PausedForDialog = false;
 };
 } // namespace Tovra

@@ -1,5 +1,7 @@
 #include "core/Source/Objects/CHierarchySwitcher.h"
 
+#include "core/Source/GameObjects/Inventory/CInventory.h"
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
@@ -93,8 +95,8 @@ bool CHierarchySwitcher::CheckConditions()
 
 bool CHierarchySwitcher::CanUse() const
 {
-    // No inventory exists in this engine yet, so the player never holds an item.
-    return true;
+    std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+    return !inventory || !inventory->GetSelectedItem();
 }
 
 bool CHierarchySwitcher::NeedsTwoTaps() const

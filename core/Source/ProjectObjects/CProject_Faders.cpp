@@ -2,7 +2,10 @@
 // switch, the in-game menu, the reactions to the dialog stack, and going to the background and back.
 
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/NiloServices/CSoundManager.h"
 #include "core/Source/NiloServices/IAudioDevice.h"
 #include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/NiloServices/IInput.h"
@@ -216,6 +219,10 @@ void CProject::OnDialogShown(bool first)
     {
         SetDialogCursor("Default");
         FireTrigger("OnOpenDialog");
+        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+            inventory->TakeBackItem(true, false);
+        if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+            sounds->PauseSoundsForDialog(true);
     }
     else
     {
@@ -228,7 +235,11 @@ void CProject::OnDialogHidden(bool noneLeft)
     if (!noneLeft)
         return;
     if (BelongsToGameContent(m_CurrentNode.get()))
+    {
         SetDialogCursor("");
+        if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+            sounds->PauseSoundsForDialog(false);
+    }
     FireTrigger("OnHideDialog");
 }
 
@@ -304,6 +315,8 @@ void CProject::EnterForeground(bool showMenu)
             }
         }
     }
+    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+        hud->ReturnToForeground();
     if (showMenu && m_SavedDialogs.empty())
         ShowInGameMenuDialog(true);
     m_SavedDialogs.clear();
@@ -313,7 +326,7 @@ void CProject::EnterForeground(bool showMenu)
     SetInBackground(false);
 }
 
-bool CProject::SaveGameProgressOnEnterBackground(int32_t /*flags*/)
+bool CProject::SaveGameProgressOnEnterBackground(int32_t flags)
 {
     bool saved = false;
     const uint32_t playTime = GetContentPlayTime();
@@ -322,6 +335,7 @@ bool CProject::SaveGameProgressOnEnterBackground(int32_t /*flags*/)
         const int32_t sinceLastSave = static_cast<int32_t>(playTime - GetPlayTimeAtLastSave());
         if (playTime != 0 && sinceLastSave <= static_cast<int32_t>(m_RecentSaveWindow))
         {
+            FastForwardBeforeSaveGame(flags | 0x10);
             TV_LOG_WARNING(
                 0, "Skipping save game progress while entering background because there exists recent "
                    "save");
@@ -329,6 +343,7 @@ bool CProject::SaveGameProgressOnEnterBackground(int32_t /*flags*/)
         else
         {
             TV_LOG_INFO(1, "Save game progress.");
+            FastForwardBeforeSaveGame(0);
             SaveProgress(false);
             saved = true;
         }

@@ -6,8 +6,10 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/NiloEnums.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
@@ -411,7 +413,15 @@ void CProject_GameContent::UnloadGame()
             std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
             if (std::shared_ptr<CProfile> profile = profiles ? profiles->GetActiveProfile() : nullptr)
                 profile->ClearGameStarted(m_ContentType);
+            ReportAchievementEvent(GetSelf(), EAchievementEvent::Finish, EAchievementCategory::Game, -1.0f);
+            TrackContentUnloaded(m_ContentType, GetName().c_str());
         }
+    }
+    ReportAchievementEvent(GetSelf(), EAchievementEvent::Leave, EAchievementCategory::Game, -1.0f);
+    if (std::shared_ptr<CProject> project = GetOwningProject())
+    {
+        if (std::shared_ptr<CProject_Achievements> achievements = project->GetAchievementsNode())
+            achievements->ProcessQueue();
     }
     m_LoadProgress.store(0.0f, std::memory_order_relaxed);
 }

@@ -134,6 +134,11 @@ private:
     bool m_SearchHUDScene = true;
     std::map<std::string, std::weak_ptr<CHierarchyObject>> m_ZoomTable;
     std::shared_ptr<IAsyncTask> m_LoadTask;
+    // The analytics and achievement reports of a finished load: bit 0 the load, bit 1 a game just started.
+    // A load on the worker thread leaves them to the main thread, which reports when the task has ended.
+    uint32_t m_PendingLoadReports = 0;
+    bool m_DeferLoadReports = false;
+    void ReportLoadEvents();
     std::shared_ptr<IAsyncTask> m_SaveTask;
     std::atomic<float> m_LoadProgress{0.0f};
     bool m_SaveBlocked = false;

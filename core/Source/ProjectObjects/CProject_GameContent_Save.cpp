@@ -13,6 +13,7 @@
 #include "core/Source/FileSystem/IPackageFactory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
+#include "core/Source/NiloEnums.h"
 #include "core/Source/NiloServices/IIOManager.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -479,13 +480,30 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
     m_LastTick = GetTickMs();
     profiles = CProfileManager::GetInstance();
     profile = profiles ? profiles->GetActiveProfile() : nullptr;
+    m_PendingLoadReports = 1;
     if (profile && !profile->IsGameStarted(m_ContentType))
     {
         profile->SetGameStarted(m_ContentType);
         GameStarted();
+        m_PendingLoadReports |= 2;
     }
+    if (!m_DeferLoadReports)
+        ReportLoadEvents();
     TV_LOG_INFO(1, "Post load time = %d ms", static_cast<int32_t>(Milliseconds(postStart)));
     return m_SavedLocationNode;
+}
+
+void CProject_GameContent::ReportLoadEvents()
+{
+    const uint32_t reports = m_PendingLoadReports;
+    m_PendingLoadReports = 0;
+    if ((reports & 1) == 0)
+        return;
+    TrackContentLoaded(m_ContentType, GetName().c_str());
+    const float seconds = static_cast<float>(m_PlayTime) * 0.001f;
+    ReportAchievementEvent(GetSelf(), EAchievementEvent::Enter, EAchievementCategory::Game, seconds);
+    if ((reports & 2) != 0)
+        ReportAchievementEvent(GetSelf(), EAchievementEvent::Start, EAchievementCategory::Game, seconds);
 }
 
 // ---- Background tasks ------------------------------------------------------------------------------------
@@ -554,7 +572,12 @@ void CProject_GameContent::PollAsyncLoading()
         const bool useSave = !(project && project->IsSavingDisabled());
         m_LoadTask = CreateAsyncTask();
         if (m_LoadTask)
-            m_LoadTask->SetTask([this, useSave](const std::shared_ptr<IAsyncTask>&) { LoadGame(useSave); });
+            m_LoadTask->SetTask(
+                [this, useSave](const std::shared_ptr<IAsyncTask>&)
+                {
+                    m_DeferLoadReports = true;
+                    LoadGame(useSave);
+                });
         if (!m_LoadTask || !m_LoadTask->RunAsync(0))
         {
             m_LoadTask.reset();
@@ -565,6 +588,8 @@ void CProject_GameContent::PollAsyncLoading()
         return;
     if (m_LoadTask)
         m_LoadTask->Wait();
+    m_DeferLoadReports = false;
+    ReportLoadEvents();
     FireTrigger("JobCompleted");
     if (std::shared_ptr<CProject> project = GetOwningProject())
         project->DisconnectTriggerFrom("UpdateWorkingThread", this, "PollAsyncLoading");

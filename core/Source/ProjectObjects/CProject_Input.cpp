@@ -1,7 +1,13 @@
 // The project as a listener of the high-level input: the Enter, Escape and back keys, taps and missed taps
 // on the game area, and the touch contexts of the active location's switchers.
 
+#include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/GameMap/CGameMap.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/Objects/CBaseScene2D.h"
@@ -11,6 +17,7 @@
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/CProject_Settings.h"
 #include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/Scenarios/CScenario.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -33,6 +40,28 @@ bool IsKindOfClass(const CHierarchyObject* object, const char* className)
 {
     std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
     return object != nullptr && type && object->IsKindOf(type);
+}
+
+std::shared_ptr<CCutsceneInvoker> FindRunningInvoker(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    std::shared_ptr<CHierarchyRoot> root = hierarchy ? hierarchy->GetRoot() : nullptr;
+    if (!root)
+        return nullptr;
+    std::shared_ptr<CHierarchyObjectCollection> found =
+        root->CollectDescendantsOfType(CCutsceneInvoker::GetStaticTypeInfoPtr());
+    for (uint32_t i = 0; found && i < found->GetCount(); ++i)
+    {
+        std::shared_ptr<CCutsceneInvoker> invoker = DynamicCast<CCutsceneInvoker>(found->GetAt(i));
+        if (invoker && invoker->IsRunning())
+            return invoker;
+    }
+    return nullptr;
+}
+
+// The widgets input manager forgets the gesture in progress, so closing a panel does not end in a click.
+// It keeps no gesture in progress of its own yet, so there is nothing to drop.
+void DropCurrentGesture()
+{
 }
 
 bool IsInteractive(const CHierarchySwitcher& switcher)
@@ -90,8 +119,8 @@ void CProject::HighlightSwitchers(bool forced)
         return;
     if (!m_CurrentGameContent)
         return;
-    // No tutorial object exists in this engine, so the unforced highlight is never held back.
-    (void)forced;
+    if (!forced && CTutorialObject::GetInstance())
+        return;
     TV_LOG_INFO(1, "Highlight switchers");
     for (const std::weak_ptr<CHierarchySwitcher>& entry : m_Switchers)
     {
@@ -116,8 +145,7 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
         return;
     }
     const bool back = key == kKeyBack;
-    // Cut-scene invokers, tutorials, the travel map, the diary, inventories, zooms and extras pages are not
-    // part of this engine yet; the chain goes on past the cases that need them.
+    const std::shared_ptr<CCutsceneInvoker> invoker = FindRunningInvoker(active);
     if (top)
     {
         if (top->ClosesOnBack() && !top->IsBusy())
@@ -125,12 +153,98 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
         return;
     }
     const int32_t kind = GetCurrentLocationKind();
+    const bool extrasNode = m_CurrentNode && IsKindOfClass(m_CurrentNode.get(), "CProject_Extras");
     if (kind == kKindCutScene && back)
     {
-        if (m_CurrentNode && m_CurrentNode->CanBackSwitchToMainMenu())
+        if (invoker)
+        {
+            const bool loadingScreen =
+                m_CurrentNode && IsKindOfClass(m_CurrentNode.get(), "CProject_CutSceneWorkingThread");
+            if (!loadingScreen || invoker->IsCustomSkipButtonVisible())
+                invoker->FastForward();
+        }
+        else if (m_CurrentNode && m_CurrentNode->CanBackSwitchToMainMenu())
+        {
             m_MainMenuRequest = true;
+        }
         return;
     }
+    if (back && invoker && invoker->IsShowSkip() && invoker->IsShowBlackbars())
+    {
+        invoker->FastForward();
+        return;
+    }
+    if (invoker && extrasNode)
+    {
+        invoker->FastForward();
+        return;
+    }
+    if (back && CTutorialObject::GetInstance())
+    {
+        ShowInGameMenuDialog(false);
+        return;
+    }
+    if (back && m_CurrentGameContent)
+    {
+        std::shared_ptr<CGameMap> map = CGameMap::FindInHierarchy(active);
+        if (map && map->IsOpen())
+        {
+            map->Close();
+            return;
+        }
+    }
+    if (back)
+    {
+        std::shared_ptr<CDiary> diary = CDiary::GetInstance();
+        if (diary && diary->IsShown())
+        {
+            std::shared_ptr<CDiaryButton> button = diary->GetDiaryButton();
+            if (button)
+            {
+                std::shared_ptr<CScenario> opening = button->GetOpeningScenario();
+                std::shared_ptr<CScenario> closing = button->GetClosingScenario();
+                if (!(opening && opening->IsPlaying()) && !(closing && closing->IsPlaying()))
+                    button->HideDiary();
+            }
+            return;
+        }
+    }
+    // Hidden-object replacement games (case 9 of the chain) come with the hidden-object scenes.
+    std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+    if (back && inventory)
+    {
+        std::shared_ptr<CNewObjectPanel> panel = CItem::GetNewObjectPanel();
+        if (panel && panel->IsShown())
+        {
+            panel->Close();
+            return;
+        }
+    }
+    const auto closeZoom = [&inventory](const std::shared_ptr<CZoomContent>& content)
+    {
+        DropCurrentGesture();
+        if (inventory)
+            inventory->TakeBackItem(true, false);
+        content->Hide();
+    };
+    if (back && m_CurrentGameContent)
+    {
+        if (std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContent(active))
+        {
+            closeZoom(open);
+            return;
+        }
+    }
+    if (!m_CurrentGameContent)
+    {
+        std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContent(active);
+        if (open && open->IsVisible() && open->IsInputEnabled() && open->IsEnabled())
+        {
+            closeZoom(open);
+            return;
+        }
+    }
+    // Extras page containers (case 13) come with the extras pages.
     if (m_CurrentNode && m_CurrentNode->HandleBackButton(true))
     {
         m_CurrentNode->HandleBackButton(false);
@@ -142,6 +256,7 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
             ShowInGameMenuDialog(false);
         return;
     }
+    // The desktop feature pack has no cross-promotion view (case 16).
     if (m_CurrentNode && m_CurrentNode->CanBackSwitchToMainMenu())
     {
         m_MainMenuRequest = true;
@@ -159,7 +274,14 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
 void CProject::HandleTap(int32_t gestureKind, const std::shared_ptr<CHierarchyObject>& object,
                          const vec2& position)
 {
-    // Taps on the HUD's own buttons and the hint buttons are theirs; no HUD or hint system exists yet.
+    if (object)
+    {
+        std::shared_ptr<CHUD> hud = CHUD::GetInstance();
+        std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance();
+        if ((hud && object->GetParentPtr() == hud.get()) ||
+            (hints && (object == hints->GetHintButton() || object == hints->GetNavigateButton())))
+            return;
+    }
     if (!object &&
         (gestureKind == kGestureDrag || gestureKind == kGesturePinch || gestureKind == kGestureSceneDrag))
     {

@@ -1,7 +1,9 @@
 // The project's side of the game contents: which contents exist, which one the player is in, and saving
 // and unloading the current one.
 
+#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/NiloServices/CSoundManager.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
@@ -104,16 +106,23 @@ void CProject::SaveProgress(bool deferred)
 {
     m_SaveRequested = false;
     m_PlayTimeAtLastSave = GetContentPlayTime();
+    if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+        sounds->ForceEndAllSounds();
     if (m_CurrentGameContent)
         m_CurrentGameContent->SaveGame(deferred);
     if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
         profiles->SaveProfiles();
+    if (m_Achievements && m_Achievements->IsEnabled())
+        m_Achievements->SaveAchievements();
 }
 
 void CProject::SaveProgressNow()
 {
     if (BelongsToGameContent(m_CurrentNode.get()))
+    {
+        FastForwardBeforeSaveGame(0);
         SaveProgress(false);
+    }
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
     if (profiles && !m_Nodes.empty())
         profiles->SaveProfiles();

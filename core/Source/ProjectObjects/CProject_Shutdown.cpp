@@ -6,6 +6,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/JSON/IJSONManager.h"
+#include "core/Source/NiloEnums.h"
 #include "core/Source/NiloServices/IIOManager.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
@@ -56,6 +57,8 @@ void CProject::Close(bool suppressSurvey)
 
     const std::shared_ptr<CProject_Hierarchy> node = m_CurrentNode;
     const bool inContent = BelongsToGameContent(node.get());
+    if (inContent)
+        ReportAchievementEvent(GetSelf(), EAchievementEvent::Leave, EAchievementCategory::Level, node, -1.0f);
     const auto stopPolling = [this]()
     {
         if (std::shared_ptr<CTrigger> trigger = FindTrigger(kUpdateWorkingThread))
@@ -67,7 +70,10 @@ void CProject::Close(bool suppressSurvey)
     if (inContent && !m_SavingDisabled)
     {
         if (!m_InBackground)
+        {
+            FastForwardBeforeSaveGame(0);
             SaveProgress(false);
+        }
         if (m_CurrentGameContent)
             m_CurrentGameContent->UnloadGame();
     }
@@ -76,7 +82,10 @@ void CProject::Close(bool suppressSurvey)
         TV_LOG_WARNING(1, "Close Project from Shared map");
         stopPolling();
         if (!m_SavingDisabled)
+        {
+            FastForwardBeforeSaveGame(0);
             SaveProgress(false);
+        }
         UnloadCurrentGame();
     }
     else if (!inContent && m_GameLoaded)

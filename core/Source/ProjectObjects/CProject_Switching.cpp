@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/NiloEnums.h"
+#include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
 #include "core/Source/Objects/CHierarchySwitcher.h"
@@ -198,8 +201,13 @@ void CProject::DoSwitchMap()
         std::shared_ptr<CProject_Hierarchy> target = m_SwitchRequest.m_Target;
         const std::shared_ptr<CProject_Hierarchy> previous = m_CurrentNode;
         const bool previousInContent = BelongsToGameContent(previous.get());
+        const auto closePopUps = [this, &previous](bool targetHasOwnZoomScene)
+        {
+            if (std::shared_ptr<CHierarchyObject> zoomScene = GetZoomScene(previous))
+                CPopUpContent::CloseAll(zoomScene, targetHasOwnZoomScene);
+        };
         if (previousInContent)
-            GetZoomScene(previous); // pop-ups of zooms close here once zoom scenes exist
+            closePopUps(m_SwitchRequest.m_Target && m_SwitchRequest.m_Target->GetCustomZoomScene().lock());
 
         // Take the request.
         m_SwitchRequest = {};
@@ -218,6 +226,8 @@ void CProject::DoSwitchMap()
                 TV_PROFILE_SCOPE("Call FastForward");
                 m_ActiveHierarchy->FastForward(&g_FastForwardBeforeLeave);
             }
+            if (previousInContent)
+                closePopUps(false);
             {
                 TV_PROFILE_SCOPE("Call LeaveLocation");
                 m_ActiveHierarchy->LeaveLocation();
@@ -245,12 +255,20 @@ void CProject::DoSwitchMap()
             }
             DoRemoveZooms(removeAll);
         }
+        if (CNilo* root = CNilo::Peek())
+        {
+            if (std::shared_ptr<ICursor> cursor = root->GetCursor())
+                cursor->SetCursorObject(nullptr);
+        }
         if (std::shared_ptr<CHierarchyObject> cursorObject = m_CursorObject.lock())
         {
             if (m_ActiveHierarchy)
                 m_ActiveHierarchy->DestroyObject(cursorObject->GetGuid());
             m_CursorObject.reset();
         }
+        if (previousInContent)
+            ReportAchievementEvent(GetSelf(), EAchievementEvent::Leave, EAchievementCategory::Level, previous,
+                                   -1.0f);
 
         // Game content change.
         std::shared_ptr<CProject_GameContent> targetContent = FindOwningGameContent(target.get());
@@ -278,13 +296,17 @@ void CProject::DoSwitchMap()
             if (target && target->GetTypeInfo()->GetName() == "CProject_CutSceneWorkingThread" &&
                 !m_SavingDisabled && !mainMenuRequested)
             {
+                FastForwardBeforeSaveGame(0);
                 SaveProgress(true);
             }
             else
             {
                 TV_LOG_INFO(1, "Save saves");
                 if (!m_SavingDisabled && !mainMenuRequested)
+                {
+                    FastForwardBeforeSaveGame(0);
                     SaveProgress(false);
+                }
                 UnloadCurrentGame();
             }
             m_BackHierarchy.reset();
@@ -384,6 +406,9 @@ void CProject::DoSwitchMap()
                 SaveProgress(false);
                 ClearSaveRequest();
             }
+            if (targetContent)
+                ReportAchievementEvent(GetSelf(), EAchievementEvent::Enter, EAchievementCategory::Level,
+                                       target, -1.0f);
             target->OnEnter(m_CurrentGameContent);
             if (className == "CProject_CutSceneWorkingThread")
             {

@@ -1,0 +1,35 @@
+#pragma once
+// Starts a cut-scene: plays a scenario, makes a switcher switch, or starts a cut-scene invoker. As a step
+// of an invoker it only names the step's scenario and movie panel.
+
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/RTTI/Reference.h"
+
+namespace Tovra
+{
+class CPanel;
+class CScenario;
+
+class CInvokeCutsceneAction : public CActionLogic
+{
+    TV_RTTI_CLASS(CInvokeCutsceneAction, CActionLogic)
+
+public:
+    std::shared_ptr<CScenario> GetTargetScenario() const;
+    std::shared_ptr<CPanel> GetMoviePanel() const;
+    bool IsTreatedAsFullScreenElement() const { return m_FullScreenElement; }
+    bool IsGameProgressionAction() const { return m_Target.lock() != nullptr; }
+    void SetTarget(const std::shared_ptr<CHierarchyObject>& target)
+    {
+        m_Target = reference_ptr<CHierarchyObject>(target);
+    }
+
+protected:
+    bool DoFireAction() override;
+
+private:
+    reference_ptr<CHierarchyObject> m_Target;
+    reference_ptr<CPanel> m_Movie;
+    bool m_FullScreenElement = false;
+};
+} // namespace Tovra

@@ -1,0 +1,48 @@
+#include "core/Source/GameObjects/Diary/CDiary.h"
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/Scenarios/CScenario.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CDiaryButton, 0)
+TV_RTTI_IMPLEMENT(CDiary, 0)
+
+std::weak_ptr<CDiary> CDiary::s_Instance;
+
+void CDiaryButton::HideDiary()
+{
+    FireActions("OnDiaryHide");
+    if (std::shared_ptr<CDiary> diary = CDiary::GetInstance())
+        diary->Hide();
+}
+
+void CDiary::OnCreate(bool loading)
+{
+    CWidget::OnCreate(loading);
+    s_Instance = GetSelfAs<CDiary>();
+}
+
+void CDiary::Destroy()
+{
+    if (s_Instance.lock().get() == this)
+        s_Instance.reset();
+    CWidget::Destroy();
+}
+
+bool CDiaryButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Opening scenario", &CDiaryButton::m_OpeningScenario));
+    type->AddField(CreateField("", "Closing scenario", &CDiaryButton::m_ClosingScenario));
+    type->AddField(SetFieldFlags(CreateField("Events", "OnDiaryHide"), kFieldCustom)) |
+        FieldDropDownFactory(&ActionClassDropDown);
+    return true;
+}
+
+bool CDiary::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Diary button", &CDiary::m_DiaryButton));
+    return true;
+}
+} // namespace Tovra

@@ -1,0 +1,56 @@
+#pragma once
+// The HUD object, the hint system and the tutorial object as the project sees them: each registers itself
+// as the one instance while it exists. The HUD's panels, hints and tutorials come with their subsystem.
+
+#include "core/Source/RTTI/Reference.h"
+#include "core/Source/Widgets/CWidget.h"
+
+namespace Tovra
+{
+class CHUD : public CWidget
+{
+    TV_RTTI_CLASS(CHUD, CWidget)
+
+public:
+    static std::shared_ptr<CHUD> GetInstance() { return s_Instance.lock(); }
+    void OnCreate(bool loading) override;
+    void Destroy() override;
+    // The application came back: the inventory refreshes and a running HUD scenario ends at once.
+    void ReturnToForeground() { ++m_ForegroundReturns; }
+    int32_t GetForegroundReturns() const { return m_ForegroundReturns; }
+
+private:
+    static std::weak_ptr<CHUD> s_Instance;
+    int32_t m_ForegroundReturns = 0;
+};
+
+class CHintSystem : public CWidget
+{
+    TV_RTTI_CLASS(CHintSystem, CWidget)
+
+public:
+    static std::shared_ptr<CHintSystem> GetInstance() { return s_Instance.lock(); }
+    void OnCreate(bool loading) override;
+    void Destroy() override;
+    std::shared_ptr<CWidget> GetHintButton() const { return m_HintButton.lock(); }
+    std::shared_ptr<CWidget> GetNavigateButton() const { return m_NavigateButton.lock(); }
+
+private:
+    static std::weak_ptr<CHintSystem> s_Instance;
+    reference_ptr<CWidget> m_HintButton;
+    reference_ptr<CWidget> m_NavigateButton;
+};
+
+class CTutorialObject : public CWidget
+{
+    TV_RTTI_CLASS(CTutorialObject, CWidget)
+
+public:
+    static std::shared_ptr<CTutorialObject> GetInstance() { return s_Instance.lock(); }
+    void OnCreate(bool loading) override;
+    void Destroy() override;
+
+private:
+    static std::weak_ptr<CTutorialObject> s_Instance;
+};
+} // namespace Tovra

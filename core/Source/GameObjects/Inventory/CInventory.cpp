@@ -1,0 +1,71 @@
+#include "core/Source/GameObjects/Inventory/CInventory.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CNewObjectPanel, 0)
+TV_RTTI_IMPLEMENT(CItem, 0)
+TV_RTTI_IMPLEMENT(CInventory, 0)
+
+std::weak_ptr<CInventory> CInventory::s_Instance;
+
+namespace
+{
+std::weak_ptr<CNewObjectPanel> g_NewObjectPanel;
+}
+
+void CNewObjectPanel::OnCreate(bool loading)
+{
+    CWidget::OnCreate(loading);
+    g_NewObjectPanel = GetSelfAs<CNewObjectPanel>();
+}
+
+void CNewObjectPanel::Destroy()
+{
+    if (g_NewObjectPanel.lock().get() == this)
+        g_NewObjectPanel.reset();
+    CWidget::Destroy();
+}
+
+std::shared_ptr<CNewObjectPanel> CItem::GetNewObjectPanel()
+{
+    return g_NewObjectPanel.lock();
+}
+
+void CInventory::OnCreate(bool loading)
+{
+    CWidget::OnCreate(loading);
+    s_Instance = GetSelfAs<CInventory>();
+}
+
+void CInventory::Destroy()
+{
+    if (s_Instance.lock().get() == this)
+        s_Instance.reset();
+    CWidget::Destroy();
+}
+
+void CInventory::TakeBackItem(bool fireDrop, bool fireDropToInventory)
+{
+    std::shared_ptr<CHierarchyObject> item = m_Selected.lock();
+    if (!item)
+        return;
+    m_Selected.reset();
+    if (fireDrop)
+        item->FireActions("OnItemDrop");
+    if (fireDropToInventory)
+        item->FireActions("OnItemDropToInv");
+}
+
+bool CNewObjectPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+} // namespace Tovra

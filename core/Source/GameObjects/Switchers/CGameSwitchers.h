@@ -1,0 +1,52 @@
+#pragma once
+// The game's concrete switchers: each sets the markers and answers the queries that tell the project what
+// kind of switch it starts. Everything else is the hierarchy switcher's.
+
+#include "core/Source/Objects/CHierarchySwitcher.h"
+
+namespace Tovra
+{
+// A door or path to another location; on touch devices the first tap shows where it leads.
+class CLocationSwitcher : public CHierarchySwitcher
+{
+    TV_RTTI_CLASS(CLocationSwitcher, CHierarchySwitcher)
+
+public:
+    static constexpr uint32_t kLocationSwitchBit = 1u << 27;
+    CLocationSwitcher();
+    bool IsLocationSwitch() const override { return (m_BoolFields & kLocationSwitchBit) != 0; }
+    bool ShowsCursorContext() const override { return true; }
+};
+
+// Leads back to where the player came from; the project aims every back switcher at the back hierarchy.
+class CBackSwitcher : public CHierarchySwitcher
+{
+    TV_RTTI_CLASS(CBackSwitcher, CHierarchySwitcher)
+
+public:
+    CBackSwitcher();
+    bool IsLocationSwitch() const override
+    {
+        return (m_BoolFields & CLocationSwitcher::kLocationSwitchBit) != 0;
+    }
+    bool ShowsCursorContext() const override { return true; }
+};
+
+// Closes the game instead of switching.
+class CExitGameSwitcher : public CHierarchySwitcher
+{
+    TV_RTTI_CLASS(CExitGameSwitcher, CHierarchySwitcher)
+
+public:
+    CExitGameSwitcher() { m_ExitGame = true; }
+};
+
+// Enters its game content without the player's saved game.
+class CForceNewGameSwitcher : public CHierarchySwitcher
+{
+    TV_RTTI_CLASS(CForceNewGameSwitcher, CHierarchySwitcher)
+
+public:
+    CForceNewGameSwitcher() { m_ForceNewGame = true; }
+};
+} // namespace Tovra

@@ -1,0 +1,58 @@
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CZoomContent, 0)
+TV_RTTI_IMPLEMENT(CPopUpContent, 0)
+TV_RTTI_IMPLEMENT(CZoomScene, 0)
+
+void CPopUpContent::CloseAll(const std::shared_ptr<CHierarchyObject>& zoomScene,
+                             bool /*targetHasOwnZoomScene*/)
+{
+    if (!zoomScene)
+        return;
+    std::vector<std::shared_ptr<CHierarchyObject>> subtree;
+    zoomScene->CollectSubtree(subtree);
+    for (const std::shared_ptr<CHierarchyObject>& object : subtree)
+    {
+        std::shared_ptr<CPopUpContent> popUp = DynamicCast<CPopUpContent>(object);
+        if (popUp && popUp->IsShown())
+            popUp->Hide();
+    }
+}
+
+std::shared_ptr<CZoomContent> CZoomScene::GetOpenZoomContent(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    std::shared_ptr<CHierarchyRoot> root = hierarchy ? hierarchy->GetRoot() : nullptr;
+    if (!root)
+        return nullptr;
+    std::shared_ptr<CHierarchyObjectCollection> scenes =
+        root->CollectDescendantsOfType(CZoomScene::GetStaticTypeInfoPtr());
+    for (uint32_t i = 0; scenes && i < scenes->GetCount(); ++i)
+    {
+        std::shared_ptr<CZoomScene> scene = DynamicCast<CZoomScene>(scenes->GetAt(i));
+        if (!scene || !scene->IsVisible())
+            continue;
+        std::shared_ptr<CZoomContent> content = scene->GetCurrentContent();
+        return content && content->IsShown() ? content : nullptr;
+    }
+    return nullptr;
+}
+
+bool CZoomContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CPopUpContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CZoomScene::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+} // namespace Tovra
