@@ -91,29 +91,29 @@ bool CGfxAnimatedElement::Play(bool loop)
     return OnPlay();
 }
 
-void CGfxAnimatedElement::Stop()
+bool CGfxAnimatedElement::Stop()
 {
     if (!m_Playing)
-        return;
+        return false;
     m_Playing = false;
     m_Paused = false;
-    OnStop();
+    return OnStop();
 }
 
-void CGfxAnimatedElement::Pause()
+bool CGfxAnimatedElement::Pause()
 {
     if (!m_Playing || m_Paused)
-        return;
+        return false;
     m_Paused = true;
-    OnPause();
+    return OnPause();
 }
 
-void CGfxAnimatedElement::Resume()
+bool CGfxAnimatedElement::Resume()
 {
     if (!m_Playing || !m_Paused)
-        return;
+        return false;
     m_Paused = false;
-    OnResume();
+    return OnResume();
 }
 
 bool CGfxAnimatedElement::SetLoop(bool loop)

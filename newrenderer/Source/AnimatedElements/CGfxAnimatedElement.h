@@ -51,9 +51,10 @@ public:
 
     // False when already playing; else starts from frame 0.
     bool Play(bool loop);
-    void Stop();
-    void Pause();
-    void Resume();
+    // Each false when it does not apply (not playing, already paused, not paused); else the hook's result.
+    bool Stop();
+    bool Pause();
+    bool Resume();
     bool SetLoop(bool loop);
     void SetRect(const rect& area);
     void SetColor(const color& value);

@@ -69,7 +69,10 @@ uint32_t CGfxMoviePanel::PositionOfDecoderTime() const
 
 bool CGfxMoviePanel::Create(const std::string& fileName)
 {
-    return m_Decoder && !fileName.empty() && m_Decoder->DoCreate(fileName);
+    if (!m_Decoder || fileName.empty() || !m_Decoder->DoCreate(fileName))
+        return false;
+    m_FileName = fileName;
+    return true;
 }
 
 bool CGfxMoviePanel::OnStop()
@@ -150,7 +153,11 @@ bool CGfxMoviePanel::Load()
         m_Decoder->DoLoad();
         m_Valid = m_Decoder->IsReady();
         if (m_Valid)
+        {
             ReadDecoderSizes();
+            TV_RENDERER_LOG_INFO("Movie %s opened: %dx%d in a %ux%u texture", m_FileName.c_str(), m_Width,
+                                 m_Height, m_TextureWidth, m_TextureHeight);
+        }
     }
     else
     {

@@ -66,6 +66,8 @@ private:
     uint32_t PositionOfDecoderTime() const;
 
     std::shared_ptr<IMovieDecoder> m_Decoder;
+    // The file the decoder plays, for the log.
+    std::string m_FileName;
     bool m_VBDirty = true;
     bool m_FrameDirty = true;
     bool m_ClampUV = false;

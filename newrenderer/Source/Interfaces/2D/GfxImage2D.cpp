@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/Source/NiloConvert.h"
+#include "newrenderer/Source/AnimatedElements/CGfxAnimatedElement.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
@@ -11,15 +12,55 @@
 
 namespace Tovra
 {
+namespace
+{
+// The element's operations take the low-level renderer by shared pointer; the drawable is handed a plain
+// one for the duration of a draw. The current render system is that renderer; any other is lent without
+// ownership.
+std::shared_ptr<IRenderer> ShareRenderer(IRenderer* renderer)
+{
+    if (renderer == nullptr)
+        return nullptr;
+    std::shared_ptr<IRenderer> current = CGfxRenderer::GetCurrentRenderSystem();
+    if (current.get() == renderer)
+        return current;
+    return std::shared_ptr<IRenderer>(std::shared_ptr<IRenderer>(), renderer);
+}
+} // namespace
+
 CGfxImage2D::~CGfxImage2D()
 {
+    ReplaceAnimatedElement(nullptr);
     m_VertexRange.Release();
     m_Image.reset();
+}
+
+void CGfxImage2D::ReplaceAnimatedElement(std::shared_ptr<CGfxAnimatedElement> element)
+{
+    // The element being let go releases its decoder, texture and vertex range now, not whenever the last
+    // other holder lets go of it.
+    if (m_AnimatedElement && m_AnimatedElement != element)
+        m_AnimatedElement->UnloadResources();
+    m_AnimatedElement = std::move(element);
+}
+
+rect CGfxImage2D::SortedCornerRect() const
+{
+    const vec2& topLeft = m_Corners[0];
+    const vec2& bottomRight = m_Corners[3];
+    return {std::min(topLeft.x, bottomRight.x), std::min(topLeft.y, bottomRight.y),
+            std::max(topLeft.x, bottomRight.x), std::max(topLeft.y, bottomRight.y)};
 }
 
 bool CGfxImage2D::SetTexture(const std::string& name)
 {
     m_TextureName = name;
+    ReplaceAnimatedElement(CreateAnimatedElement(name));
+    if (m_AnimatedElement)
+    {
+        m_AnimatedElement->SetColor(m_Color);
+        m_AnimatedElement->SetRect(SortedCornerRect());
+    }
     UpdateResources();
     m_VertexRange.MarkDirty();
     return false;
@@ -32,6 +73,8 @@ bool CGfxImage2D::SetTextureCorners(const vec2& topLeft, const vec2& topRight, c
     m_Corners[1] = topRight;
     m_Corners[2] = bottomLeft;
     m_Corners[3] = bottomRight;
+    if (m_AnimatedElement)
+        m_AnimatedElement->SetRect(SortedCornerRect());
     m_VertexRange.MarkDirty();
     return true;
 }
@@ -42,18 +85,24 @@ bool CGfxImage2D::SetTextureRect(const rect& area)
     m_Corners[1] = {area.right, area.top};
     m_Corners[2] = {area.left, area.bottom};
     m_Corners[3] = {area.right, area.bottom};
+    if (m_AnimatedElement)
+        m_AnimatedElement->SetRect(area);
     m_VertexRange.MarkDirty();
     return true;
 }
 
 float CGfxImage2D::GetTextureWidth()
 {
+    if (m_AnimatedElement)
+        return static_cast<float>(m_AnimatedElement->GetWidth());
     std::shared_ptr<IGfxImage> image = GetImage();
     return image ? static_cast<float>(image->GetWidth()) : 0.0f;
 }
 
 float CGfxImage2D::GetTextureHeight()
 {
+    if (m_AnimatedElement)
+        return static_cast<float>(m_AnimatedElement->GetHeight());
     std::shared_ptr<IGfxImage> image = GetImage();
     return image ? static_cast<float>(image->GetHeight()) : 0.0f;
 }
@@ -63,6 +112,104 @@ bool CGfxImage2D::SetSize(float width, float height)
     m_Width = width;
     m_Height = height;
     return true;
+}
+
+bool CGfxImage2D::HasTexture()
+{
+    // The element first: a movie's name asked of the image manager would look for a picture file.
+    return m_AnimatedElement != nullptr || GetImage() != nullptr;
+}
+
+bool CGfxImage2D::Play(bool loop)
+{
+    return m_AnimatedElement && m_AnimatedElement->Play(loop);
+}
+
+bool CGfxImage2D::Stop()
+{
+    return m_AnimatedElement && m_AnimatedElement->Stop();
+}
+
+bool CGfxImage2D::Pause()
+{
+    return m_AnimatedElement && m_AnimatedElement->Pause();
+}
+
+bool CGfxImage2D::Resume()
+{
+    return m_AnimatedElement && m_AnimatedElement->Resume();
+}
+
+bool CGfxImage2D::IsPlaying()
+{
+    return m_AnimatedElement && m_AnimatedElement->IsPlaying();
+}
+
+bool CGfxImage2D::IsPaused()
+{
+    return m_AnimatedElement && m_AnimatedElement->IsPaused();
+}
+
+bool CGfxImage2D::GetLoop()
+{
+    return m_AnimatedElement && m_AnimatedElement->GetLoop();
+}
+
+bool CGfxImage2D::SetLoop(bool loop)
+{
+    return m_AnimatedElement && m_AnimatedElement->SetLoop(loop);
+}
+
+uint32_t CGfxImage2D::GetFrameCount()
+{
+    return m_AnimatedElement ? m_AnimatedElement->GetFrameCount() : 0u;
+}
+
+uint32_t CGfxImage2D::GetFrame()
+{
+    return m_AnimatedElement ? m_AnimatedElement->GetPosition() : 0u;
+}
+
+bool CGfxImage2D::SetFrame(uint32_t frame)
+{
+    return m_AnimatedElement && m_AnimatedElement->SetFrame(frame);
+}
+
+bool CGfxImage2D::HasLooped()
+{
+    return m_AnimatedElement && m_AnimatedElement->HasLooped();
+}
+
+bool CGfxImage2D::IsFinished()
+{
+    return m_AnimatedElement && m_AnimatedElement->HasFinished();
+}
+
+float CGfxImage2D::GetTimeOfFrame(uint32_t frame)
+{
+    return m_AnimatedElement ? m_AnimatedElement->GetTimeOfFrame(frame) : 0.0f;
+}
+
+uint32_t CGfxImage2D::GetFrameAtTime(float seconds)
+{
+    return m_AnimatedElement ? m_AnimatedElement->GetFrameAtTime(seconds) : 0u;
+}
+
+void CGfxImage2D::SetDuration(float seconds)
+{
+    if (m_AnimatedElement)
+        m_AnimatedElement->SetDuration(seconds);
+}
+
+void CGfxImage2D::DoUpdate(float seconds)
+{
+    if (m_AnimatedElement)
+        m_AnimatedElement->Advance(seconds);
+}
+
+bool CGfxImage2D::DoSetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer)
+{
+    return m_AnimatedElement && m_AnimatedElement->SetSyncTimer(timer);
 }
 
 std::shared_ptr<IGfxImage> CGfxImage2D::GetImage()
@@ -75,6 +222,8 @@ std::shared_ptr<IGfxImage> CGfxImage2D::GetImage()
 
 bool CGfxImage2D::DoSetColor(const color& value)
 {
+    if (m_AnimatedElement)
+        m_AnimatedElement->SetColor(value);
     m_VertexRange.MarkDirty();
     m_Color = value;
     return true;
@@ -84,8 +233,18 @@ void CGfxImage2D::UpdateResources()
 {
     if (!m_Active)
     {
+        if (m_AnimatedElement)
+            m_AnimatedElement->UnloadResources();
         m_VertexRange.Release();
         m_Image.reset();
+        return;
+    }
+    if (m_AnimatedElement)
+    {
+        // The element draws its own quad with its own texture.
+        m_VertexRange.Release();
+        m_Image.reset();
+        m_AnimatedElement->LoadResources();
         return;
     }
     if (CGfxRenderer::GetCurrentRenderSystem() && !m_VertexRange.IsValid())
@@ -123,8 +282,13 @@ void CGfxImage2D::UpdateVB()
     m_VertexRange.ClearDirty();
 }
 
-bool CGfxImage2D::PreRender(IRenderer*)
+bool CGfxImage2D::PreRender(IRenderer* renderer)
 {
+    if (m_AnimatedElement)
+    {
+        m_AnimatedElement->PreRender(ShareRenderer(renderer));
+        return true;
+    }
     if (m_VertexRange.dirty)
         UpdateVB();
     return true;
@@ -132,7 +296,7 @@ bool CGfxImage2D::PreRender(IRenderer*)
 
 bool CGfxImage2D::Render(IRenderer* renderer)
 {
-    if (renderer == nullptr || !m_VertexRange.IsValid())
+    if (renderer == nullptr || (!m_VertexRange.IsValid() && !m_AnimatedElement))
         return false;
     const SSaved2DStates saved(*renderer);
     renderer->SetWorldTransform(MatrixMultiply(MatrixScale(m_Width, m_Height, 1.0f), GetAbsoluteTransform()));
@@ -146,11 +310,18 @@ bool CGfxImage2D::Render(IRenderer* renderer)
             renderer->SetTextureWrapV(stage, WRAP_REPEAT);
         }
     }
-    if (m_Image && m_Image->GetAlphaTexture())
-        SetUpAlphaCompanion(*renderer, m_Image->GetAlphaTexture());
-    renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
-    renderer->SetVertexBuffer(m_VertexRange.GetBuffer());
-    renderer->Render(1, static_cast<uint32_t>(m_VertexRange.offset), 2);
+    if (m_AnimatedElement)
+    {
+        m_AnimatedElement->Draw(ShareRenderer(renderer));
+    }
+    else
+    {
+        if (m_Image && m_Image->GetAlphaTexture())
+            SetUpAlphaCompanion(*renderer, m_Image->GetAlphaTexture());
+        renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
+        renderer->SetVertexBuffer(m_VertexRange.GetBuffer());
+        renderer->Render(1, static_cast<uint32_t>(m_VertexRange.offset), 2);
+    }
     saved.Restore(*renderer);
     renderer->EnableStage(1, false);
     renderer->SetTexture(1, nullptr);
@@ -171,12 +342,16 @@ bool CGfxImage2D::OnDeactivate()
 
 void CGfxImage2D::ReleaseBuffers()
 {
+    if (m_AnimatedElement)
+        m_AnimatedElement->ReleaseTextures();
     m_VertexRange.Release();
     m_VertexRange.MarkDirty();
 }
 
 void CGfxImage2D::RestoreBuffers()
 {
+    if (m_AnimatedElement)
+        m_AnimatedElement->RestoreTextures();
     UpdateResources();
 }
 

@@ -13,6 +13,7 @@
 namespace Tovra
 {
 class CGfxImage;
+class CGfxAnimatedElement;
 
 // Position, diffuse colour and one set of texture coordinates: 24 bytes.
 struct SGfxVertex2D
@@ -50,26 +51,26 @@ public:
     float GetWidth() override { return m_Width; }
     float GetHeight() override { return m_Height; }
     bool SetSize(float width, float height) override;
-    bool HasTexture() override { return GetImage() != nullptr; }
+    bool HasTexture() override;
     std::shared_ptr<IGfxImage> GetImage() override;
-    // Movies and animated-image descriptors play through an animated element, which this build's images do
-    // not create; the controls answer as an image without one.
-    bool Play(bool) override { return false; }
-    bool Stop() override { return false; }
-    bool Pause() override { return false; }
-    bool Resume() override { return false; }
-    bool IsPlaying() override { return false; }
-    bool IsPaused() override { return false; }
-    bool GetLoop() override { return false; }
-    bool SetLoop(bool) override { return false; }
-    uint32_t GetFrameCount() override { return 0; }
-    uint32_t GetFrame() override { return 0; }
-    bool SetFrame(uint32_t) override { return false; }
-    bool HasLooped() override { return false; }
-    bool IsFinished() override { return false; }
-    float GetTimeOfFrame(uint32_t) override { return 0.0f; }
-    uint32_t GetFrameAtTime(float) override { return 0; }
-    void SetDuration(float) override {}
+    // Movies and animated-image descriptors play through an animated element; without one these answer
+    // false or 0 and change nothing.
+    bool Play(bool loop) override;
+    bool Stop() override;
+    bool Pause() override;
+    bool Resume() override;
+    bool IsPlaying() override;
+    bool IsPaused() override;
+    bool GetLoop() override;
+    bool SetLoop(bool loop) override;
+    uint32_t GetFrameCount() override;
+    uint32_t GetFrame() override;
+    bool SetFrame(uint32_t frame) override;
+    bool HasLooped() override;
+    bool IsFinished() override;
+    float GetTimeOfFrame(uint32_t frame) override;
+    uint32_t GetFrameAtTime(float seconds) override;
+    void SetDuration(float seconds) override;
 
     bool PreRender(IRenderer* renderer) override;
     bool Render(IRenderer* renderer) override;
@@ -86,18 +87,26 @@ public:
     const vec2* GetCorners() const { return m_Corners; }
     const CGfxVertexBufferManager::SBufferRange& GetVertexRange() const { return m_VertexRange; }
     const std::shared_ptr<CGfxImage>& GetHeldImage() const { return m_Image; }
+    const std::shared_ptr<CGfxAnimatedElement>& GetAnimatedElement() const { return m_AnimatedElement; }
     bool IsVertexDataDirty() const { return m_VertexRange.dirty; }
 
 protected:
     bool DoSetColor(const color& value) override;
+    void DoUpdate(float seconds) override;
+    bool DoSetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) override;
 
 private:
+    // The rectangle of the top-left and bottom-right corners, smaller value first on each axis.
+    rect SortedCornerRect() const;
+    void ReplaceAnimatedElement(std::shared_ptr<CGfxAnimatedElement> element);
+
     std::string m_TextureName;
     vec2 m_Corners[4] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}, {1.0f, 1.0f}};
     float m_Width = 100.0f;
     float m_Height = 100.0f;
     std::shared_ptr<CGfxImage> m_Image;
     CGfxVertexBufferManager::SBufferRange m_VertexRange;
+    std::shared_ptr<CGfxAnimatedElement> m_AnimatedElement;
     bool m_TextureWrap = false;
 };
 } // namespace Tovra
