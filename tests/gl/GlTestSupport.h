@@ -18,6 +18,8 @@ namespace Tovra::Test
 {
 // Whether an X display with OpenGL is there; the reason when it is not.
 bool IsGlAvailable(std::string& reason);
+// Keeps Mesa's driver loaded until exit, so its process-wide allocations keep names the leak check knows.
+void PinDriverModules();
 
 struct SQuadVertex
 {

@@ -77,6 +77,7 @@ CGfxRenderer::CGfxRenderer() = default;
 
 CGfxRenderer::~CGfxRenderer()
 {
+    m_DebugOverlay.ReleaseAll();
     m_SizeProbe.reset();
     m_FpsGraph.reset();
     m_BlurQuad.reset();
@@ -190,6 +191,7 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* 
     if (m_OverlayScene)
         m_OverlayScene->SetRouteToMainQueue(false);
     RecordFrameTime();
+    m_DebugOverlay.CreateFpsGraph();
     m_FrameTimeIndex = 0;
     m_FrameTimes[0] = 0.0f;
     // The marker-file overlay is left out of this build.
@@ -270,6 +272,7 @@ bool CGfxRenderer::Finalize()
     m_BlurQuad.reset();
     m_DefaultTexture.reset();
     m_FpsGraph.reset();
+    m_DebugOverlay.ReleaseAll();
     m_SizeProbe.reset();
     m_Passes.clear();
     TV_RENDERER_LOG_INFO("...OK");

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "newrenderer/Source/Debug/CGfxDebugOverlay.h"
+#include "newrenderer/Source/Display/CGfxDisplayController.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
@@ -215,6 +217,7 @@ public:
     }
     std::shared_ptr<CGfxRenderTexture> GetScreenTexture() const { return m_ScreenTexture; }
     std::shared_ptr<CGfxImage2D> GetScreenImage() const { return m_ScreenImage; }
+    CGfxDebugOverlay& GetDebugOverlay() { return m_DebugOverlay; }
 
     // The picture size (W', H') that fits a back buffer of the game's aspect onto a display of W × H.
     static void FitPicture(int32_t backWidth, int32_t backHeight, int32_t displayWidth, int32_t displayHeight,
@@ -229,12 +232,20 @@ protected:
     void UpdateScreenSpaceClone(int32_t pictureWidth, int32_t pictureHeight);
     void RestoreScreenSpaceImage();
     void RecordFrameTime();
+    // The frame's overlay work: the frame-rate graph at the start of the frame, the texts, lines,
+    // statistics and overdraw legend before the scenes are collected.
+    void UpdateFrameRateGraph();
+    void UpdateDebugOverlay();
+    int32_t CurrentTargetWidth();
     std::shared_ptr<IRenderer> MakeLowLevel(int32_t type);
 
     IHost* m_Host = nullptr;
     INilo* m_Root = nullptr;
-    int32_t m_CurrentType = -1;
-    int32_t m_LastType = -1;
+    // The display state the display controller works on; the fields below of the same meaning name its
+    // members, so the frame and the controller see one record.
+    SGfxDisplayState m_Display;
+    int32_t& m_CurrentType = m_Display.currentType;
+    int32_t& m_LastType = m_Display.lastType;
     std::shared_ptr<IRenderer> m_RenderSystem;
     std::shared_ptr<CGfxFileSystem> m_FileSystem;
     std::shared_ptr<CGfxImageManager> m_ImageManager;
@@ -243,20 +254,20 @@ protected:
     std::shared_ptr<CGfxIndexBufferManager> m_IndexBufferManager;
     std::vector<std::weak_ptr<CGfxRenderTarget>> m_TargetsToRender;
     std::weak_ptr<CGfxRenderWindow> m_ScreenTarget;
-    bool m_FullScreen = false;
+    bool& m_FullScreen = m_Display.fullScreen;
     bool m_KeepAspect = true;
     bool m_AppFlag = false;
-    int32_t m_BackWidth = 1024;
-    int32_t m_BackHeight = 768;
-    int32_t m_FrontWidth = 1024;
-    int32_t m_FrontHeight = 768;
-    int32_t m_WindowWidth = 1024;
-    int32_t m_WindowHeight = 768;
+    int32_t& m_BackWidth = m_Display.backWidth;
+    int32_t& m_BackHeight = m_Display.backHeight;
+    int32_t& m_FrontWidth = m_Display.frontWidth;
+    int32_t& m_FrontHeight = m_Display.frontHeight;
+    int32_t& m_WindowWidth = m_Display.windowWidth;
+    int32_t& m_WindowHeight = m_Display.windowHeight;
     int32_t m_ReservedValue = 0;
     std::weak_ptr<CGfxImage2D> m_ScreenSpaceImage;
     bool m_CaptureRequested = false;
     bool m_FrameCaptureRequested = false;
-    bool m_Enabled = true;
+    bool& m_Enabled = m_Display.enabled;
     bool m_ResetRequested = false;
     std::shared_ptr<CGfxScene2D> m_OverlayScene;
     vec2 m_ScreenSpaceImageOffset;
@@ -274,13 +285,24 @@ protected:
     std::shared_ptr<CGfxChart2D> m_FpsGraph;
     float m_FrameTimes[kFrameTimeSlots] = {};
     int32_t m_FrameTimeIndex = 0;
-    bool m_AlwaysOffscreen = false;
+    bool& m_AlwaysOffscreen = m_Display.alwaysOffscreen;
     bool m_RenderSystemReady = false;
     uint32_t m_PresentTime = 0;
     uint32_t m_MainQueueMinimum = 0;
     std::shared_ptr<CGfxImage2D> m_SizeProbe;
     uint32_t m_RenderedCount = 0;
     int32_t m_RendererOption = 0;
+
+    // Full screen, sizes and the replacement of the low-level renderer, and the developer overlays: one
+    // implementation each, reaching this object's parts through the adapters (CGfxRenderer_Display.cpp).
+    class CDisplayHost;
+    class COverlayHost;
+    std::unique_ptr<IGfxDisplayHost> MakeDisplayHost();
+    std::unique_ptr<IDebugOverlayHost> MakeOverlayHost();
+    std::unique_ptr<IGfxDisplayHost> m_DisplayHost = MakeDisplayHost();
+    CGfxDisplayController m_DisplayController{*m_DisplayHost, m_Display};
+    std::unique_ptr<IDebugOverlayHost> m_OverlayHost = MakeOverlayHost();
+    CGfxDebugOverlay m_DebugOverlay{*m_OverlayHost};
 
     static uint32_t s_DebugFlags;
 };

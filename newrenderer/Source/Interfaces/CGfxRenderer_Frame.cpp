@@ -111,6 +111,7 @@ bool CGfxRenderer::Render()
             m_ResetRequested = false;
         resetRan = true;
     }
+    UpdateFrameRateGraph();
 
     if (!resetRan && m_RenderSystem)
     {
@@ -140,6 +141,7 @@ bool CGfxRenderer::Render()
                                                           0.0f));
             UpdateScreenSpaceClone(pictureWidth, pictureHeight);
         }
+        UpdateDebugOverlay();
 
         // Every scene of the frame prepares its drawables once, whatever number of passes names it.
         std::unordered_set<IGfxScene*> seen;

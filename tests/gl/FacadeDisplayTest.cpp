@@ -1,0 +1,312 @@
+// The renderer facade on the hardware back end, read back pixel by pixel: the placeholder texture, the
+// letterboxed picture of a game drawn off screen, and the low-level renderer switched away and back with the
+// same picture afterwards. Expected pixels come from the rules, never from an earlier run.
+#include <cmath>
+#include <cstdlib>
+
+#include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
+#include "newrenderer/Source/Interfaces/CGfxScene.h"
+#include "newrenderer/Source/Interfaces/GfxMath.h"
+#include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
+#include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "tests/gl/GlTestSupport.h"
+#include "tests/renderer/RendererTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// The hardware back end on the test's window: the facade has no host to hand it one.
+class CWindowedHardware : public cD3D9Renderer
+{
+public:
+    CWindowedHardware(SDL_Window* window, bool fail) : m_Window(window), m_Fail(fail) {}
+    bool Init(const OsWinData&, int32_t width, int32_t height) override
+    {
+        return !m_Fail && cD3D9Renderer::Init(OsWinData(m_Window), width, height);
+    }
+
+private:
+    SDL_Window* m_Window;
+    bool m_Fail;
+};
+
+struct SRgb
+{
+    int r, g, b;
+};
+
+SRgb Channels(uint32_t bgra)
+{
+    return {static_cast<int>((bgra >> 16) & 0xFF), static_cast<int>((bgra >> 8) & 0xFF),
+            static_cast<int>(bgra & 0xFF)};
+}
+
+::testing::AssertionResult Near(uint32_t actual, const color& expected, int tolerance = 2)
+{
+    const SRgb got = Channels(actual);
+    const int want[3] = {static_cast<int>(std::lround(expected.r * 255.0f)),
+                         static_cast<int>(std::lround(expected.g * 255.0f)),
+                         static_cast<int>(std::lround(expected.b * 255.0f))};
+    if (std::abs(got.r - want[0]) > tolerance || std::abs(got.g - want[1]) > tolerance ||
+        std::abs(got.b - want[2]) > tolerance)
+        return ::testing::AssertionFailure()
+               << "got (" << got.r << ", " << got.g << ", " << got.b << "), expected (" << want[0] << ", "
+               << want[1] << ", " << want[2] << ")";
+    return ::testing::AssertionSuccess();
+}
+
+// The placeholder's colour at (row, column) and whether it is transparent there, from its rule: "NO TEX"
+// in purple from row 2 on, else transparent on every fifth diagonal, else red and green squares.
+color PlaceholderTexel(int row, int column)
+{
+    static const char* const kLetters[7] = {
+        "................................", "..#...#..##....#####.###.#...#..",
+        "..##..#.#..#.....#...#....#.#...", "..#.#.#.#..#.....#...##....#....",
+        "..#..##.#..#.....#...#....#.#...", "..#...#..##......#...###.#...#..",
+        "................................",
+    };
+    if (row >= 2 && row <= 29 && kLetters[(row - 2) % 7][column] == '#')
+        return {0.5f, 0.0f, 0.8f, 1.0f};
+    if ((row + column) % 5 == 0)
+        return {0.0f, 0.0f, 0.0f, 0.0f};
+    if ((row + column) % 2 == 0)
+        return {1.0f, 0.3f, 0.3f, 1.0f};
+    return {0.3f, 1.0f, 0.3f, 1.0f};
+}
+
+class CFacadeOnGlTest : public ::testing::Test
+{
+protected:
+    static constexpr int32_t kBackWidth = 1024;
+    static constexpr int32_t kBackHeight = 768;
+
+    void SetUp() override
+    {
+        std::string reason;
+        if (!IsGlAvailable(reason))
+            GTEST_SKIP() << reason;
+        window = SDL_CreateWindow("facade test", 0, 0, kBackWidth, kBackHeight,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+        ASSERT_NE(window, nullptr) << SDL_GetError();
+        CGfxRenderer::SetLowLevelFactory(
+            [this](int32_t type) -> std::shared_ptr<IRenderer>
+            {
+                if (type == RENDERER_NULL)
+                    return std::make_shared<cNullRenderer>();
+                return std::make_shared<CWindowedHardware>(window, failHardware);
+            });
+    }
+
+    void TearDown() override
+    {
+        image.reset();
+        scene.reset();
+        viewport.reset();
+        if (facade)
+            facade->Finalize();
+        facade.reset();
+        CGfxRenderer::SetLowLevelFactory(nullptr);
+        if (window)
+            SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+
+    void Create(bool alwaysOffscreen)
+    {
+        facade = std::dynamic_pointer_cast<CGfxRenderer>(
+            IGfxRenderer::Create(nullptr, nullptr, RENDERER_DIRECT3D9, alwaysOffscreen));
+        ASSERT_NE(facade, nullptr);
+        ASSERT_EQ(facade->GetRenderSystem()->GetRendererType(), RENDERER_DIRECT3D9);
+        PinDriverModules();
+    }
+
+    // A scene holding the placeholder image 1:1 at (x, y) over a viewport cleared to the colour.
+    void MakePlaceholderScene(float x, float y, const color& clear)
+    {
+        scene = facade->CreateScene2D();
+        viewport = facade->CreateViewport();
+        viewport->SetClearColor(clear);
+        image = std::dynamic_pointer_cast<CGfxImage2D>(facade->CreateImage2D());
+        ASSERT_NE(image, nullptr);
+        image->SetTexture("__NO_TEX__");
+        image->SetSize(32.0f, 32.0f);
+        image->SetBlendMode(GFX_BLEND_ALPHA);
+        image->SetTransform(MatrixTranslation(x, y, 0.0f));
+        image->Activate();
+        ASSERT_TRUE(scene->AddObject(image));
+    }
+
+    std::vector<uint32_t> RenderAndCapture(int32_t& width, int32_t& height)
+    {
+        EXPECT_TRUE(facade->Render());
+        std::vector<uint32_t> pixels;
+        std::string error;
+        EXPECT_TRUE(ReadRenderTargetPixels(*facade->GetRenderSystem()->GetMainRenderTarget(), pixels, width,
+                                           height, error))
+            << error;
+        return pixels;
+    }
+
+    SDL_Window* window = nullptr;
+    bool failHardware = false;
+    std::shared_ptr<CGfxRenderer> facade;
+    std::shared_ptr<IGfxScene2D> scene;
+    std::shared_ptr<IGfxViewport> viewport;
+    std::shared_ptr<CGfxImage2D> image;
+};
+
+TEST_F(CFacadeOnGlTest, PlaceholderTextureShowsNoTexOverItsCheckerboard)
+{
+    Create(false);
+    const color blue = {0.0f, 0.0f, 1.0f, 1.0f};
+    MakePlaceholderScene(10.0f, 20.0f, blue);
+    ASSERT_TRUE(facade->AddRenderPass(nullptr, viewport, scene));
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::vector<uint32_t> pixels = RenderAndCapture(width, height);
+    ASSERT_EQ(width, kBackWidth);
+    ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height);
+
+    int mismatches = 0;
+    for (int row = 0; row < 32; ++row)
+    {
+        for (int column = 0; column < 32; ++column)
+        {
+            color expected = PlaceholderTexel(row, column);
+            // Transparent texels leave the clear colour under them.
+            if (expected.a == 0.0f)
+                expected = blue;
+            const uint32_t pixel = pixels[static_cast<size_t>((20 + row) * width + 10 + column)];
+            if (!Near(pixel, expected) && ++mismatches <= 5)
+                ADD_FAILURE() << "texel (" << row << ", " << column
+                              << "): " << Near(pixel, expected).message();
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+    // Nothing of it outside its 32 x 32 pixels.
+    EXPECT_TRUE(Near(pixels[static_cast<size_t>(19 * width + 10)], blue));
+    EXPECT_TRUE(Near(pixels[static_cast<size_t>(20 * width + 42)], blue));
+    EXPECT_TRUE(Near(pixels[static_cast<size_t>(52 * width + 10)], blue));
+}
+
+TEST_F(CFacadeOnGlTest, GameOfFourByThreeInAWideWindowLeavesTheClearColourInTheSideBars)
+{
+    Create(true);
+    ASSERT_TRUE(facade->SetFullScreenMode(1920, 1080, kBackWidth, kBackHeight, 1920, 1080));
+    std::shared_ptr<cRenderTarget> main = facade->GetRenderSystem()->GetMainRenderTarget();
+    ASSERT_EQ(main->GetWidth(), 1920);
+    ASSERT_EQ(main->GetHeight(), 1080);
+
+    // Green left behind on the whole window: the bars must be cleared, not merely left undrawn.
+    IRenderer& lowLevel = *facade->GetRenderSystem();
+    lowLevel.SetRenderTarget(main);
+    lowLevel.SetClearColor({0.0f, 1.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(lowLevel.BeginScene());
+    lowLevel.Clear(true, true);
+    ASSERT_TRUE(lowLevel.EndScene());
+
+    // The game clears its picture to red; the window's own pass clears to its viewport's black.
+    scene = facade->CreateScene2D();
+    viewport = facade->CreateViewport();
+    const color red = {1.0f, 0.0f, 0.0f, 1.0f};
+    const color black = {0.0f, 0.0f, 0.0f, 1.0f};
+    viewport->SetClearColor(red);
+    ASSERT_TRUE(facade->AddRenderPass(nullptr, viewport, scene));
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::vector<uint32_t> pixels = RenderAndCapture(width, height);
+    ASSERT_EQ(width, 1920);
+    ASSERT_EQ(height, 1080);
+
+    // 1024 x 768 fitted to a height of 1080 is 1440 wide, centred at x = 240.
+    const struct
+    {
+        int x;
+        const color& expected;
+    } columns[] = {{0, black}, {120, black}, {238, black},  {242, red},
+                   {960, red}, {1677, red},  {1681, black}, {1919, black}};
+    for (const int y : {0, 540, 1079})
+        for (const auto& column : columns)
+            EXPECT_TRUE(Near(pixels[static_cast<size_t>(y * width + column.x)], column.expected))
+                << "x " << column.x << ", y " << y;
+}
+
+// The lines a reset logs, in order.
+const std::vector<std::string> kResetSequence = {
+    "Renderer: Switching low level renderer ...", "Renderer: Rederer resources freed",
+    "Renderer: Low level renderer finalized",     "Renderer: New low level renderer initialized OK",
+    "Renderer: New rederer resources loaded",     "Renderer: Vertex data reloaded",
+};
+
+// Whether the messages hold the sequence in order, starting at or after `from`; the index after its last
+// line.
+int FindSequence(const std::vector<std::string>& messages, const std::vector<std::string>& sequence,
+                 int from = 0)
+{
+    size_t next = 0;
+    for (size_t i = static_cast<size_t>(from); i < messages.size() && next < sequence.size(); ++i)
+        if (messages[i] == sequence[next])
+        {
+            ++next;
+            if (next == sequence.size())
+                return static_cast<int>(i) + 1;
+        }
+    return -1;
+}
+
+TEST_F(CFacadeOnGlTest, SwitchToNullAndBackDrawsTheSamePictureAgain)
+{
+    Create(false);
+    MakePlaceholderScene(100.0f, 50.0f, {0.2f, 0.4f, 0.6f, 1.0f});
+    ASSERT_TRUE(facade->AddRenderPass(nullptr, viewport, scene));
+    int32_t width = 0;
+    int32_t height = 0;
+    const std::vector<uint32_t> before = RenderAndCapture(width, height);
+
+    CLogRecorder log;
+    EXPECT_TRUE(facade->ExecuteCommand("switch null"));
+    EXPECT_EQ(facade->GetRendererType(), RENDERER_NULL);
+    EXPECT_EQ(facade->GetRenderSystem()->GetRendererType(), RENDERER_NULL);
+    EXPECT_TRUE(facade->ExecuteCommand("switch dx9"));
+    EXPECT_EQ(facade->GetRendererType(), RENDERER_DIRECT3D9);
+    EXPECT_EQ(facade->GetRenderSystem()->GetRendererType(), RENDERER_DIRECT3D9);
+    const std::vector<std::string> messages = log.Messages();
+    const int first = FindSequence(messages, kResetSequence);
+    EXPECT_GE(first, 0) << "first switch";
+    EXPECT_GE(FindSequence(messages, kResetSequence, first), 0) << "second switch";
+
+    ASSERT_TRUE(facade->AddRenderPass(nullptr, viewport, scene));
+    int32_t widthAfter = 0;
+    int32_t heightAfter = 0;
+    const std::vector<uint32_t> after = RenderAndCapture(widthAfter, heightAfter);
+    ASSERT_EQ(widthAfter, width);
+    ASSERT_EQ(heightAfter, height);
+    EXPECT_TRUE(after == before) << "the picture after the switch differs";
+    // And it is a picture, not two empty captures.
+    EXPECT_TRUE(Near(after[static_cast<size_t>(10 * width + 10)], {0.2f, 0.4f, 0.6f, 1.0f}));
+    EXPECT_TRUE(Near(after[static_cast<size_t>((50 + 3) * width + 100 + 2)], {0.5f, 0.0f, 0.8f, 1.0f}));
+}
+
+TEST_F(CFacadeOnGlTest, FailedResetRunsOnTheNullPlaceholderAndKeepsTheType)
+{
+    Create(false);
+    EXPECT_TRUE(facade->ExecuteCommand("switch null"));
+    failHardware = true;
+    CLogRecorder log;
+    EXPECT_FALSE(facade->ExecuteCommand("switch dx9"));
+    EXPECT_TRUE(log.Has("Renderer: Renderer initialized failed - attempt to create null as placeholder"));
+    EXPECT_TRUE(log.Has(
+        "Renderer: Placeholder renderer initialized ok, but reset operation is still considered failure"));
+    EXPECT_EQ(facade->GetRendererType(), RENDERER_NULL) << "a failed switch keeps the type it had";
+    ASSERT_NE(facade->GetRenderSystem(), nullptr);
+    EXPECT_EQ(facade->GetRenderSystem()->GetRendererType(), RENDERER_NULL);
+    EXPECT_TRUE(facade->Render()) << "the game keeps running on the placeholder";
+
+    failHardware = false;
+    EXPECT_TRUE(facade->ExecuteCommand("switch dx9")) << "and can try again";
+    EXPECT_EQ(facade->GetRenderSystem()->GetRendererType(), RENDERER_DIRECT3D9);
+}
+} // namespace
+} // namespace Tovra::Test
