@@ -175,7 +175,7 @@ TEST(SceneDevice, ReadsTheFactorsOfTheSceneTypeAndLogsMissingKeys)
     {
         auto other = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Other", nullptr);
         other->SetSceneType(c.m_Type);
-        CLogLines log;
+        CCapturedLog log;
         const std::string zoomLine =
             std::string("Missing device configuration key \"MaxZoomFactor.SceneType(") + c.m_Name + ")\".";
         const std::string atlasLine =
@@ -186,8 +186,8 @@ TEST(SceneDevice, ReadsTheFactorsOfTheSceneTypeAndLogsMissingKeys)
         EXPECT_FLOAT_EQ(other->GetAtlasDownscaleFactor(), 1.0f);
         EXPECT_FLOAT_EQ(other->GetAtlasDownscaleFactor(), 1.0f);
         // The zoom query caches its fallback per device; the atlas query keeps asking.
-        EXPECT_EQ(log.CountOf(zoomLine), 1) << c.m_Name;
-        EXPECT_EQ(log.CountOf(atlasLine), 2) << c.m_Name;
+        EXPECT_EQ(log.Count(zoomLine), 1) << c.m_Name;
+        EXPECT_EQ(log.Count(atlasLine), 2) << c.m_Name;
     }
 }
 
@@ -196,11 +196,11 @@ TEST(SceneDevice, WithoutADeviceBothFactorsAreOneAndSayWhy)
     SDeviceScope scope(nullptr);
     SHierarchyHolder holder;
     auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
-    CLogLines log;
+    CCapturedLog log;
     EXPECT_FLOAT_EQ(scene->GetDeviceMaxZoomFactor(), 1.0f);
     EXPECT_FLOAT_EQ(scene->GetAtlasDownscaleFactor(), 1.0f);
-    EXPECT_TRUE(log.Contains("Cannot determine max zoom factor. Device type information is not set!"));
-    EXPECT_TRUE(log.Contains("Cannot determine atlas downscale factor. Device type information is not set!"));
+    EXPECT_TRUE(log.Has("Cannot determine max zoom factor. Device type information is not set!"));
+    EXPECT_TRUE(log.Has("Cannot determine atlas downscale factor. Device type information is not set!"));
 }
 
 TEST(SceneRender, TopLevelSceneQueuesItsAndItsNestedScenesPassesForTheBackBuffer)

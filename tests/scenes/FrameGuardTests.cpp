@@ -26,6 +26,14 @@ public:
         }
     }
 
+    // What the host does when the game loses focus: the project shows its in-game menu and runs frames.
+    void GoToBackground()
+    {
+        ++m_Asked;
+        if (std::shared_ptr<CProject> project = m_Project.lock())
+            project->EnterBackground(true);
+    }
+
     std::weak_ptr<CProject> m_Project;
     int m_Asked = 0;
 };
@@ -35,6 +43,7 @@ TV_RTTI_IMPLEMENT(CFrameAsker, 0)
 bool CFrameAsker::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddFunction(CreateFunction("AskForFrame", &CFrameAsker::AskForFrame));
+    type->AddFunction(CreateFunction("GoToBackground", &CFrameAsker::GoToBackground));
     return true;
 }
 
@@ -48,7 +57,7 @@ TEST(ProjectFrame, AFrameAskedForInsideAFrameIsSkipped)
     ASSERT_TRUE(project->ConnectTriggerTo("UpdateWorkingThread", asker.get(), "AskForFrame"));
     const uint64_t before = project->GetFramesUpdated();
     {
-        CLogLines log;
+        CCapturedLog log;
         project->UpdateProject(0.05);
         EXPECT_EQ(asker->m_Asked, 1);
         EXPECT_EQ(project->GetFramesUpdated(), before + 1);
@@ -59,6 +68,23 @@ TEST(ProjectFrame, AFrameAskedForInsideAFrameIsSkipped)
     asker->AskForFrame();
     EXPECT_EQ(project->GetFramesUpdated(), before + 2);
     project->DisconnectTriggerFrom("UpdateWorkingThread", asker.get(), "AskForFrame");
+    hierarchy->Finalize();
+}
+
+TEST(ProjectFrame, EnteringTheBackgroundDuringAnUpdateRunsNoFrameInsideIt)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("demo", nullptr);
+    ASSERT_TRUE(project);
+    auto asker = hierarchy->CreateObject<CFrameAsker>("Asker", nullptr);
+    asker->m_Project = project;
+    ASSERT_TRUE(project->ConnectTriggerTo("UpdateWorkingThread", asker.get(), "GoToBackground"));
+    const uint64_t before = project->GetFramesUpdated();
+    project->UpdateProject(0.05);
+    EXPECT_EQ(asker->m_Asked, 1) << "the background entry ran once, not again from a nested frame";
+    EXPECT_EQ(project->GetFramesUpdated(), before + 1);
+    EXPECT_TRUE(project->IsInBackground());
+    project->DisconnectTriggerFrom("UpdateWorkingThread", asker.get(), "GoToBackground");
     hierarchy->Finalize();
 }
 } // namespace Tovra::Test

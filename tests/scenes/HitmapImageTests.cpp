@@ -195,12 +195,12 @@ TEST(HitmapLoad, RefusesFilesItCannotReadWithTheirMessage)
     };
     for (const SCase& c : cases)
     {
-        CLogLines log;
+        CCapturedLog log;
         std::string error;
         auto hitmap = Load(c.m_Bytes, &error);
         EXPECT_FALSE(hitmap->IsValid()) << c.m_Name;
         EXPECT_EQ(error, c.m_Message) << c.m_Name;
-        EXPECT_TRUE(log.Contains(c.m_Message)) << c.m_Name;
+        EXPECT_TRUE(log.Has(c.m_Message)) << c.m_Name;
         EXPECT_FALSE(hitmap->IsHit(0.0f, 0.0f)) << c.m_Name;
         int32_t x = 0;
         int32_t y = 0;
@@ -357,13 +357,12 @@ TEST(HitmapConvert, RefusesImagesWithoutAlphaOrWithTooFewBytes)
         CHitmapImage hitmap(c.m_Image, c.m_Cell, c.m_Mode);
         EXPECT_FALSE(hitmap.IsValid()) << c.m_Name;
     }
-    CLogLines log;
+    CCapturedLog log;
     SImageData shortImage = MakeImage(4, 4, {255});
     shortImage.pixels.resize(10);
     EXPECT_FALSE(CHitmapImage(shortImage, 1, CHitmapImage::kConvertDilated).IsValid());
     CHitmapImage rgb(MakeImage(2, 2, {}, 3), 1, CHitmapImage::kConvertPrecise);
-    EXPECT_TRUE(
-        log.Contains("Wrong bitmap format (lack of alpha channel) - conversion to hitmap impossible!"));
+    EXPECT_TRUE(log.Has("Wrong bitmap format (lack of alpha channel) - conversion to hitmap impossible!"));
 }
 
 TEST(HitmapConvert, DilatedConversionWidensAThinShapeAndKeepsFarPixelsClear)

@@ -79,9 +79,9 @@ TEST(TextureOverlay, PushesItsFieldsIntoItsImageAndWarnsAboutTheColorTexture)
     const float expected[4] = {0.25f, 0.25f, 0.75f, 0.75f};
     for (int i = 0; i < 4; ++i)
         EXPECT_FLOAT_EQ(fake.m_Uv[i], expected[i]) << i;
-    CLogLines log;
+    CCapturedLog log;
     overlay->NotifyFieldChanged(type->FindFieldInGroup("", "Color texture").get());
-    EXPECT_TRUE(log.Contains("SetColorTexture is deprecated!"));
+    EXPECT_TRUE(log.Has("SetColorTexture is deprecated!"));
 
     // Each call steps a pulsing fade of the colour.
     overlay->FadeTest();

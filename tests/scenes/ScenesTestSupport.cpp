@@ -13,36 +13,10 @@
 
 namespace Tovra::Test
 {
-class CLogLines::COutput final : public ILogCustomOutput
+std::function<void()>& AfterEngineFinalized()
 {
-public:
-    void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
-    {
-        m_Lines.emplace_back(message != nullptr ? message : "");
-    }
-    std::vector<std::string> m_Lines;
-};
-
-CLogLines::CLogLines() : m_Output(std::make_shared<COutput>())
-{
-    if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-        logger->AddCustomOutput(m_Output);
-}
-
-CLogLines::~CLogLines()
-{
-    if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-        logger->RemoveCustomOutput(m_Output);
-}
-
-int CLogLines::CountOf(const std::string& line) const
-{
-    return static_cast<int>(std::count(m_Output->m_Lines.begin(), m_Output->m_Lines.end(), line));
-}
-
-const std::vector<std::string>& CLogLines::Lines() const
-{
-    return m_Output->m_Lines;
+    static std::function<void()> s_Check;
+    return s_Check;
 }
 
 SHierarchyHolder::SHierarchyHolder(bool editor) : m_Hierarchy(CHierarchy::Create(editor, false))
@@ -190,6 +164,18 @@ vec2 CFakeRenderer::GetTextSize(IGfxObject2D& drawable)
 
 namespace
 {
+// Registered before the engine's environment, so its tear-down runs after the root has finalised.
+class CAfterFinalizeCheck final : public ::testing::Environment
+{
+public:
+    void TearDown() override
+    {
+        if (AfterEngineFinalized())
+            AfterEngineFinalized()();
+    }
+};
+const auto* const g_AfterFinalize = ::testing::AddGlobalTestEnvironment(new CAfterFinalizeCheck);
+
 const auto* const g_Environment = AddEngineEnvironment({.m_AfterStart =
                                                             []
                                                         {
@@ -201,6 +187,8 @@ const auto* const g_Environment = AddEngineEnvironment({.m_AfterStart =
                                                         {
                                                             SetGfx2DRendererOverride(nullptr);
                                                             SetSceneGfxOverride(nullptr);
-                                                        }});
+                                                        },
+                                                        // Profiles the tests save stay in the work folder.
+                                                        .m_ScratchUserData = true});
 } // namespace
 } // namespace Tovra::Test

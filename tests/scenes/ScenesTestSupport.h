@@ -1,7 +1,8 @@
 #pragma once
-// Shared pieces of the scene tests: a started engine root for the whole program, a log capture, a hierarchy
-// holder and a recording renderer for the drawables and render passes the scenes ask for.
+// Shared pieces of the scene tests: a started engine root for the whole program, a hierarchy holder and a
+// recording renderer for the drawables and render passes the scenes ask for.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,25 +11,12 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/Objects/SceneGfx.h"
+#include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
 {
-// Every log message while it lives.
-class CLogLines
-{
-public:
-    CLogLines();
-    ~CLogLines();
-    CLogLines(const CLogLines&) = delete;
-    CLogLines& operator=(const CLogLines&) = delete;
-    int CountOf(const std::string& line) const;
-    bool Contains(const std::string& line) const { return CountOf(line) > 0; }
-    const std::vector<std::string>& Lines() const;
-
-private:
-    class COutput;
-    std::shared_ptr<COutput> m_Output;
-};
+// A check to run once the engine root has finalised, after the last test (empty: none).
+std::function<void()>& AfterEngineFinalized();
 
 // A hierarchy that is finalised when the holder goes.
 struct SHierarchyHolder

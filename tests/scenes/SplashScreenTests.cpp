@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Objects/CSplashScreen.h"
 #include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/nilo.h"
 
@@ -98,9 +100,9 @@ TEST(SplashScreen, ReadsTheListFromGameJsonWithDefaultsAndParsedMembers)
     SetSplashList("[{\"in\": 0, \"hold\": \"0.5\", \"out\": 0.25, \"image\": \"studio.png\", \"background\": "
                   "\"1:0:0:1\", \"scaling\": \"fill_height\"}, {\"image\": \"engine.png\", \"skippable\": "
                   "\"FALSE\", \"background\": \"1:1:1\"}]");
-    CLogLines log;
+    CCapturedLog log;
     SSplashFixture fixture;
-    EXPECT_TRUE(log.Contains("Found 2 splashscreens in game.json configuration file."));
+    EXPECT_TRUE(log.Has("Found 2 splashscreens in game.json configuration file."));
     const auto& list = fixture.splash->GetSplashes();
     ASSERT_EQ(list.size(), 2u);
     EXPECT_FLOAT_EQ(list[0].m_FadeIn, 0.0f);
@@ -172,9 +174,9 @@ TEST(SplashScreen, AClickSkipsASkippableScreen)
 TEST(SplashScreen, AnEmptyListEndsWhenTheStartDelayEnds)
 {
     CNilo::Peek()->GetJSONManager()->InsertJsonData("{\"splashscreen\": 7}");
-    CLogLines log;
+    CCapturedLog log;
     SSplashFixture fixture;
-    EXPECT_TRUE(log.Contains("Found 0 splashscreens in game.json configuration file."));
+    EXPECT_TRUE(log.Has("Found 0 splashscreens in game.json configuration file."));
     EXPECT_EQ(fixture.splash->GetBackgroundPanel()->GetColor(), (color{0.0f, 0.0f, 0.0f, 1.0f}));
     EXPECT_EQ(fixture.RunToEnd(0.1f, 10), 3);
 }
@@ -220,6 +222,46 @@ TEST(SoundScreen, ShownOnlyOnceFiresOnStartFirstAndOnSkipAfterwards)
     EXPECT_TRUE(profiles->IsSoundScreenShown());
     profiles->SetSoundScreenShown(false);
 }
+
+// "Once" means once in the life of the global profile: the flag is written as "Sound_Screen_Shown" and a
+// manager that reads the file back skips the screen.
+TEST(SoundScreen, TheShownFlagLivesInTheGlobalProfile)
+{
+    std::shared_ptr<CProfileManager> profiles = CNilo::Peek()->GetProfileManager();
+    ASSERT_TRUE(profiles);
+    // Profiles are saved for a project.
+    std::shared_ptr<CHierarchy> game = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> project = game->CreateObject<CProject>("demo", nullptr);
+    ASSERT_TRUE(project);
+    const std::shared_ptr<CProject> previousProject = profiles->GetProject();
+    profiles->SetProject(project);
+    profiles->SetCompanyFolder("Halvane");
+    profiles->SetGameFolder("SoundScreen/CE");
+    const std::filesystem::path global = std::filesystem::absolute("userdata") / "Halvane" / "SoundScreen" /
+                                         "CE" / "profile" / "GlobalProfile.prf";
+    profiles->SetSoundScreenShown(false);
+    SHierarchyHolder holder;
+    auto screen = Make<CSoundScreen>(*holder.m_Hierarchy, "Sound", nullptr);
+    screen->SetShowOnlyOnce(true);
+    for (const char* name : {"OnStart_", "OnSkip_"})
+        Make<CRecordAction>(*holder.m_Hierarchy, name, screen);
+    Fired().clear();
+    screen->EnterLocation();
+    ASSERT_TRUE(profiles->SaveProfiles());
+    std::ifstream file(global);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("<Sound_Screen_Shown>"), std::string::npos) << text;
+
+    profiles->SetSoundScreenShown(false);
+    profiles->LoadProfiles();
+    EXPECT_TRUE(profiles->IsSoundScreenShown());
+    screen->EnterLocation();
+    EXPECT_EQ(Fired(), (std::vector<std::string>{"OnStart_", "OnSkip_"}));
+    profiles->SetSoundScreenShown(false);
+    profiles->SaveProfiles();
+    profiles->SetProject(previousProject);
+    game->Finalize();
+}
 } // namespace Tovra::Test
 
 namespace Tovra::Test
@@ -247,7 +289,7 @@ TEST(SplashScreen, PlaysEndToEndFromALoadedStartUpHierarchy)
     }
     CNilo::Peek()->GetFileSystem()->Refresh(nullptr);
     Fired().clear();
-    CLogLines log;
+    CCapturedLog log;
     SHierarchyHolder holder;
     auto project = std::make_shared<CSplashProject>();
     holder->SetProject(project);
@@ -266,7 +308,7 @@ TEST(SplashScreen, PlaysEndToEndFromALoadedStartUpHierarchy)
         }
     }
     ASSERT_TRUE(splash);
-    EXPECT_TRUE(log.Contains("Found 2 splashscreens in game.json configuration file."));
+    EXPECT_TRUE(log.Has("Found 2 splashscreens in game.json configuration file."));
     holder->EnterLocation();
     std::vector<std::string> shown;
     for (int frame = 0; frame < 120 && Fired().empty(); ++frame)

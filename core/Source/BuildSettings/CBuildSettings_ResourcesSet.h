@@ -36,6 +36,25 @@ public:
 class CBuildSettings_Textures : public CBuildSettings_ResourcesSetBase
 {
     TV_RTTI_CLASS(CBuildSettings_Textures, CBuildSettings_ResourcesSetBase)
+
+public:
+    // Zoom settings of one scene type (0..10).
+    struct SSceneZoomSettings
+    {
+        float m_TexturesDpiFactor = 1.0f;
+        float m_MaxZoomFactor = 1.0f;
+    };
+    static constexpr uint32_t kSceneTypeCount = 11;
+
+    // How far the player may zoom a scene of the type; 1.0 for a type above 10 (negative types compare as
+    // large unsigned values).
+    float GetMaxZoomFactor(uint32_t sceneType) const
+    {
+        return sceneType < kSceneTypeCount ? m_SceneZoom[sceneType].m_MaxZoomFactor : 1.0f;
+    }
+
+    // Not reflected yet: the per-scene-type fields need the reflection's field paths.
+    SSceneZoomSettings m_SceneZoom[kSceneTypeCount];
 };
 
 class CBuildSettings_Fonts : public CBuildSettings_Textures

@@ -4,8 +4,10 @@
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/NiloConvert.h"
 #include "core/Source/NiloEnums.h"
+#include "core/Source/NiloServices/ILoadInfo.h"
 #include "core/Source/Objects/CRenderWindow.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
 #include "core/Source/Objects/SceneGfx.h"
@@ -32,6 +34,25 @@ std::shared_ptr<ISceneRenderTexture>& SharedRenderTexture()
 {
     static std::shared_ptr<ISceneRenderTexture> s_Texture;
     return s_Texture;
+}
+
+// Whether the engine root will release the shared texture when it finalises. Asked when the texture is
+// made rather than once per process: the root forgets its callbacks once they ran, and tools and tests
+// start several roots in one process.
+bool g_ReleaseAtShutdownRegistered = false;
+
+void ReleaseSharedRenderTextureAtShutdown()
+{
+    g_ReleaseAtShutdownRegistered = false;
+    CBaseScene2D::ReleaseSharedRenderTexture();
+}
+
+void EnsureReleaseAtShutdown()
+{
+    if (g_ReleaseAtShutdownRegistered)
+        return;
+    g_ReleaseAtShutdownRegistered = true;
+    RegisterShutdownCallback(&ReleaseSharedRenderTextureAtShutdown);
 }
 
 vec2 ToVec(const SScreenSize& size)
@@ -247,6 +268,12 @@ vec2 CBaseScene2D::GetAreaZoomFactor() const
 float CBaseScene2D::GetDeviceMaxZoomFactor()
 {
     CNilo* root = CNilo::Peek();
+    // A build's load information decides for every device; it is asked each time, never cached.
+    if (std::shared_ptr<ILoadInfo> loadInfo = root != nullptr ? root->GetLoadInfo(true) : nullptr)
+    {
+        if (std::shared_ptr<CBuildSettings_ResSetLoadInfo> set = loadInfo->GetResSetLoadInfo())
+            return set->GetMaxZoomFactor(static_cast<uint32_t>(m_SceneType));
+    }
     std::shared_ptr<IDeviceTypeInfo> device = root != nullptr ? root->GetDevice() : nullptr;
     if (m_ZoomDeviceCached && device == m_ZoomDevice)
         return m_CachedDeviceMaxZoom;
@@ -649,6 +676,7 @@ void CBaseScene2D::RefreshRenderState()
         texture = gfx->CreateRenderTexture(m_RenderTextureName, width, height, 1);
         if (texture)
         {
+            EnsureReleaseAtShutdown();
             texture->LoadResources();
             matrix4 view;
             view.m[0] = 1.0f / static_cast<float>(downscale);
@@ -742,11 +770,13 @@ void CBaseScene2D::OnLoad()
 void CBaseScene2D::EnterLocation()
 {
     CHierarchyObject::EnterLocation();
+    RegisterGestureListener();
 }
 
 void CBaseScene2D::LeaveLocation()
 {
     CHierarchyObject::LeaveLocation();
+    UnregisterGestureListener();
     m_UserDragActive = false;
     m_UserZoomActive = false;
     ZoomToAnchor(0.0f);
@@ -754,6 +784,7 @@ void CBaseScene2D::LeaveLocation()
 
 void CBaseScene2D::Destroy()
 {
+    UnregisterGestureListener();
     m_UserDragActive = false;
     m_UserZoomActive = false;
     std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();

@@ -12,6 +12,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/NiloEnums.h"
 #include "core/Source/RTTI/Reference.h"
 
@@ -63,7 +64,7 @@ rect Union(const rect& a, const rect& b);
 bool Contains(const rect& r, const vec2& point);
 } // namespace SceneRect
 
-class CBaseScene2D : public CHierarchyObject, public IHierarchyRenderSource
+class CBaseScene2D : public CHierarchyObject, public IHierarchyRenderSource, public IGestureListener
 {
     TV_RTTI_CLASS(CBaseScene2D, CHierarchyObject)
 
@@ -140,13 +141,19 @@ public:
     void SetRenderTextureName(const std::string& name) { m_RenderTextureName = name; }
     // The texture shared by every scene; empty until a scene asked for it.
     static std::shared_ptr<ISceneRenderTexture> GetSharedRenderTexture();
+    // Releases the texture's device resources and empties the holder; also run when the engine root
+    // finalises.
     static void ReleaseSharedRenderTexture();
 
     // ---- Gestures and edge scrolling
-    void OnGestureStart(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
-    void OnGestureUpdate(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
-    void OnGestureEnd(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
-    void OnGestureCancel(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
+    void OnGestureStart(const std::shared_ptr<CHierarchyObject>& target,
+                        const SGestureEventInfo& gesture) override;
+    void OnGestureUpdate(const std::shared_ptr<CHierarchyObject>& target,
+                         const SGestureEventInfo& gesture) override;
+    void OnGestureEnd(const std::shared_ptr<CHierarchyObject>& target,
+                      const SGestureEventInfo& gesture) override;
+    void OnGestureCancel(const std::shared_ptr<CHierarchyObject>& target,
+                         const SGestureEventInfo& gesture) override;
     bool IsUserDragAllowed();
     bool IsUserZoomAllowed();
     bool StartUserDrag(const std::shared_ptr<CHierarchyObject>& target);
@@ -164,6 +171,8 @@ public:
     bool IsUserDragActive() const { return m_UserDragActive; }
     bool IsUserZoomActive() const { return m_UserZoomActive; }
     bool IsBottomEdgeEnabled() const { return m_BottomEdgeEnabled; }
+    // The gesture kinds a scene hears while its location is entered: drag, pinch and scene drag.
+    static const std::set<int32_t>& GetListenedGestures();
 
     // ---- Kept for the hierarchy's render sources and older callers
     const matrix4& GetTransformation() override;
@@ -194,6 +203,8 @@ protected:
     bool IsEditorHierarchy() const;
     // Applies a rectangle at once, clamped with anchor (0.5, 0.5).
     void ApplyClamped(const rect& r);
+    void RegisterGestureListener();
+    void UnregisterGestureListener();
 
     // Reflected fields.
     int32_t m_SceneType = SceneTypeLocation;

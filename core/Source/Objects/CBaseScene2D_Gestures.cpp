@@ -4,6 +4,8 @@
 #include <algorithm>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Input/CWidgetsInputManager.h"
+#include "core/Source/NiloServices/IInput.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/GestureEventInfo.h"
 #include "core/Source/Porting/IPortingManager.h"
@@ -45,7 +47,32 @@ bool Overlaps(const rect& a, const rect& b)
     const float height = std::min(a.bottom, b.bottom) - std::max(a.top, b.top);
     return width > 0.0f && height > 0.0f;
 }
+
+std::shared_ptr<CWidgetsInputManager> SceneWidgetsInputManager()
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IInput> input = root != nullptr ? root->GetInput() : nullptr;
+    return input ? input->GetWidgetsInputManager() : nullptr;
+}
 } // namespace
+
+const std::set<int32_t>& CBaseScene2D::GetListenedGestures()
+{
+    static const std::set<int32_t> s_Kinds{GESTURE_DRAG, GESTURE_PINCH, GESTURE_SCENE_DRAG};
+    return s_Kinds;
+}
+
+void CBaseScene2D::RegisterGestureListener()
+{
+    if (std::shared_ptr<CWidgetsInputManager> manager = SceneWidgetsInputManager())
+        manager->AddGestureListener(GetSelfAs<CHierarchyObject>(), GetListenedGestures());
+}
+
+void CBaseScene2D::UnregisterGestureListener()
+{
+    if (std::shared_ptr<CWidgetsInputManager> manager = SceneWidgetsInputManager())
+        manager->RemoveGestureListener(this);
+}
 
 bool CBaseScene2D::IsUserDragAllowed()
 {
