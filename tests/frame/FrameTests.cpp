@@ -11,12 +11,19 @@
 
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/NiloServices/CMusicManager.h"
 #include "core/Source/NiloServices/CSoundManager.h"
+#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/NiloServices/IGfxRenderer.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/ProjectObjects/CProject_FastForward.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/nilo.h"
+#include "newrenderer/Source/Interfaces/2D/CGfxChart2D.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
@@ -33,7 +40,7 @@ const auto* const g_Environment = Tovra::Test::AddEngineEnvironment(
     {.m_PrepareContent =
          [](const fs::path& content)
      {
-         for (const char* name : {"cellar_jump.nilomap", "cellar_dump.nilomap"})
+         for (const char* name : {"cellar_jump.nilomap", "cellar_dump.nilomap", "cellar_step.nilomap"})
              std::ofstream(content / name)
                  << "<HIERARCHY>\n<OBJECT NAME=\"cellar\" CLASSNAME=\"CHierarchyRoot\" "
                     "GUID=\"9:1:2:3:4:5:6:7:8:9:10\">\n"
@@ -87,6 +94,42 @@ public:
     int m_Clicks = 0;
     int m_SeededSearches = 0;
     std::function<void()> m_OnClick;
+};
+
+// An input service whose F6 key and reset requests the test controls and counts.
+class CScriptedInput final : public IHierarchyInput
+{
+public:
+    void ResetState(bool keep) override
+    {
+        ++m_Resets;
+        m_KeptModifiers = keep;
+    }
+    std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() override { return nullptr; }
+    bool GetPositionsTransformerMode() const override { return false; }
+    bool IsKeyPressed(int32_t key) const override { return key == 87 && m_F6; }
+
+    bool m_F6 = false;
+    int m_Resets = 0;
+    bool m_KeptModifiers = false;
+};
+
+// Installs the scripted input for one test and removes it again.
+class CInputOverride
+{
+public:
+    CInputOverride() : m_Input(std::make_shared<CScriptedInput>())
+    {
+        SetHierarchyInputOverride(m_Input, nullptr);
+    }
+    ~CInputOverride() { SetHierarchyInputOverride(nullptr, nullptr); }
+    CInputOverride(const CInputOverride&) = delete;
+    CInputOverride& operator=(const CInputOverride&) = delete;
+    CScriptedInput& operator*() const { return *m_Input; }
+    CScriptedInput* operator->() const { return m_Input.get(); }
+
+private:
+    std::shared_ptr<CScriptedInput> m_Input;
 };
 
 // A project in a play hierarchy (not an editor one), with a fast-forward hint system installed.
@@ -309,4 +352,137 @@ TEST_F(Frame, HierarchyDumpWritesOnlyPlainNamesIntoTheOutputFolder)
     std::ifstream dump(fs::path("content") / "hierarchy_dump.nilomap");
     std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"Lamp\""), std::string::npos) << text;
+}
+
+// The music keeps its own clock (it plays on under menus); the cursor's animation follows the location. Both
+// take the frame time after the game speed. A project tree loaded in the editor drives neither sound nor
+// music.
+TEST_F(Frame, MusicAndCursorAdvanceWithTheScaledTimeOutsideTheEditor)
+{
+    StartIn("cellar_step.nilomap");
+    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
+    auto cursor = std::dynamic_pointer_cast<CCursor>(CNilo::Peek()->GetCursor());
+    ASSERT_TRUE(music);
+    ASSERT_TRUE(sounds);
+    ASSERT_TRUE(cursor);
+    m_Project->SetGameSpeed(2.0f);
+    const double cursorBefore = cursor->GetAnimationTime();
+    m_Project->UpdateProject(0.05);
+    EXPECT_FLOAT_EQ(music->GetLastFrameTime(), 0.1f);
+    EXPECT_FLOAT_EQ(cursor->GetLastFrameTime(), 0.1f);
+    EXPECT_NEAR(cursor->GetAnimationTime() - cursorBefore, 0.1, 1e-6);
+
+    std::shared_ptr<CHierarchy> editor = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> edited = editor->CreateObject<CProject>("edited", nullptr);
+    ASSERT_TRUE(edited);
+    const uint64_t musicUpdates = music->GetUpdateCount();
+    const uint64_t soundUpdates = sounds->GetUpdateCount();
+    edited->UpdateProject(0.05);
+    EXPECT_EQ(music->GetUpdateCount(), musicUpdates);
+    EXPECT_EQ(sounds->GetUpdateCount(), soundUpdates);
+    m_Project->UpdateProject(0.05);
+    EXPECT_EQ(music->GetUpdateCount(), musicUpdates + 1);
+    editor->Finalize();
+}
+
+// 2 seconds of scaled time after the countdown was armed the renderer is asked once for the window picture;
+// later frames leave the spent countdown alone.
+TEST_F(Frame, RenderToBitmapIsRequestedOnceWhenTheScaledCountdownRunsOut)
+{
+    m_Project->SetGameSpeed(2.0f);
+    for (int frame = 1; frame <= 7; ++frame)
+        m_Project->UpdateProject(0.125);
+    EXPECT_FLOAT_EQ(m_Project->GetRenderToBitmapCountdown(), 0.25f);
+    EXPECT_EQ(m_Project->GetRenderToBitmapRequests(), 0u);
+    m_Project->UpdateProject(0.125);
+    EXPECT_EQ(m_Project->GetRenderToBitmapRequests(), 1u);
+    for (int frame = 0; frame < 20; ++frame)
+        m_Project->UpdateProject(0.125);
+    EXPECT_EQ(m_Project->GetRenderToBitmapRequests(), 1u);
+    EXPECT_FLOAT_EQ(m_Project->GetRenderToBitmapCountdown(), 0.0f);
+}
+
+// A reset asked for (a location switch, the window's activation) clears the keys at the next played frame,
+// keeping the modifiers, and only once; fast-forward frames leave the request waiting.
+TEST_F(Frame, KeysAreResetOnceAtTheNextPlayedFrameAfterARequest)
+{
+    CInputOverride input;
+    CProject::TakeInputResetRequest();
+    m_Hints->m_Kinds = {1, 1};
+    m_Project->FastForward(nullptr, true);
+    CProject::RequestInputReset();
+    m_Project->UpdateProject(0.016);
+    EXPECT_EQ(input->m_Resets, 0);
+    EXPECT_TRUE(CProject::IsInputResetRequested());
+    m_Project->StopFastForward();
+    m_Project->UpdateProject(0.016);
+    EXPECT_EQ(input->m_Resets, 1);
+    EXPECT_TRUE(input->m_KeptModifiers);
+    m_Project->UpdateProject(0.016);
+    EXPECT_EQ(input->m_Resets, 1);
+
+    m_Project->SetHostActive(false);
+    m_Project->UpdateProject(0.016);
+    EXPECT_EQ(input->m_Resets, 1);
+    m_Project->SetHostActive(true);
+    m_Project->UpdateProject(0.016);
+    EXPECT_EQ(input->m_Resets, 2);
+}
+
+// F6 shows the frame chart only while the cheat player plays; once shown, every frame feeds it one sample.
+TEST_F(Frame, F6TogglesTheFrameChartForTheCheatPlayerOnly)
+{
+    ASSERT_TRUE(CNilo::Peek()->GetRenderer()) << "the chart lives in the renderer's overlay";
+    CInputOverride input;
+    auto profiles = std::make_shared<CProfileManager>();
+    profiles->SetProject(m_Project);
+    profiles->SetGameFolder("FrameChart/CE");
+    profiles->SetCompanyFolder("Halvane");
+    std::shared_ptr<CProfile> player = profiles->CreateNewProfile("Anna");
+    ASSERT_TRUE(player);
+    profiles->SetActiveProfile(player);
+    ASSERT_FALSE(CProfileManager::IsCheatProfileActive());
+    input->m_F6 = true;
+    m_Project->UpdateProject(0.016);
+    EXPECT_FALSE(m_Project->HasFrameChart());
+
+    std::shared_ptr<CProfile> cheat = profiles->CreateNewProfile("ZewPok");
+    ASSERT_TRUE(cheat);
+    profiles->SetActiveProfile(cheat);
+    ASSERT_TRUE(CProfileManager::IsCheatProfileActive());
+    m_Project->UpdateProject(0.016);
+    ASSERT_TRUE(m_Project->HasFrameChart());
+    auto chart = std::dynamic_pointer_cast<CGfxChart2D>(m_Project->GetFrameChart());
+    ASSERT_TRUE(chart);
+    input->m_F6 = false;
+    const uint32_t cursor = chart->GetCursor();
+    m_Project->UpdateProject(0.016);
+    m_Project->UpdateProject(0.016);
+    EXPECT_EQ(chart->GetCursor(), (cursor + 2) % 301);
+    input->m_F6 = true;
+    m_Project->UpdateProject(0.016);
+    EXPECT_FALSE(m_Project->HasFrameChart());
+
+    // Back to an ordinary player: F6 does nothing again.
+    profiles->SetActiveProfile(player);
+    EXPECT_FALSE(CProfileManager::IsCheatProfileActive());
+    m_Project->UpdateProject(0.016);
+    EXPECT_FALSE(m_Project->HasFrameChart());
+}
+
+TEST_F(Frame, RenderReconfiguresInputOnlyWhenTheFullScreenResolutionChanges)
+{
+    std::shared_ptr<IGfxRenderer> renderer = CNilo::Peek()->GetRenderer();
+    ASSERT_TRUE(renderer);
+    int32_t width = 0;
+    int32_t height = 0;
+    const bool reported = renderer->GetFullScreenResolution(width, height);
+    CLogCapture log;
+    m_Project->RenderProject();
+    m_Project->RenderProject();
+    const bool changed = reported && (width != 0 || height != 0);
+    EXPECT_EQ(log.Count("Renderer fullscreen resolution has changed - reconfigure input"), changed ? 1 : 0);
+    EXPECT_EQ(m_Project->GetSeenFullscreenResolution().m_Width, reported ? width : 0);
+    EXPECT_EQ(m_Project->GetSeenFullscreenResolution().m_Height, reported ? height : 0);
 }

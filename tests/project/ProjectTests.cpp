@@ -9,20 +9,27 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
 
+#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
+#include "core/Source/GameObjects/Actions/CPlayerFinishedGameAction.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/RTTI/CClassField.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
-#include "platform/Source/Platform/Logger.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -33,59 +40,36 @@ namespace
 {
 const auto* const g_Environment = Tovra::Test::AddEngineEnvironment({.m_ScratchUserData = true});
 
-// Collects the text of every log line written while it lives, from any thread.
-class CLogCapture
+using CLogCapture = Tovra::Test::CCapturedLog;
+
+// Index of the first line starting with prefix, or -1.
+int IndexOf(const CLogCapture& log, const std::string& prefix)
 {
-public:
-    CLogCapture() : m_Output(std::make_shared<COutput>())
+    const std::vector<std::string> lines = log.Lines();
+    for (size_t i = 0; i < lines.size(); ++i)
     {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->AddCustomOutput(m_Output);
+        if (lines[i].rfind(prefix, 0) == 0)
+            return static_cast<int>(i);
     }
-    ~CLogCapture()
-    {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->RemoveCustomOutput(m_Output);
-    }
-    CLogCapture(const CLogCapture&) = delete;
-    CLogCapture& operator=(const CLogCapture&) = delete;
+    return -1;
+}
 
-    std::vector<std::string> Lines() const
+// Waits for a forked child; one that hangs (a lock another thread held at the fork) is ended and reported.
+bool WaitForChild(pid_t child, int& status)
+{
+    for (int i = 0; i < 30000; ++i)
     {
-        std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
-        return m_Output->m_Lines;
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return true;
+        if (done < 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    // Index of the first line starting with prefix, or -1.
-    int IndexOf(const std::string& prefix) const
-    {
-        const std::vector<std::string> lines = Lines();
-        for (size_t i = 0; i < lines.size(); ++i)
-        {
-            if (lines[i].rfind(prefix, 0) == 0)
-                return static_cast<int>(i);
-        }
-        return -1;
-    }
-    bool WaitFor(const std::string& prefix) const
-    {
-        for (int i = 0; i < 5000 && IndexOf(prefix) < 0; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        return IndexOf(prefix) >= 0;
-    }
-
-private:
-    struct COutput final : ILogCustomOutput
-    {
-        void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Lines.emplace_back(message != nullptr ? message : "");
-        }
-        mutable std::mutex m_Mutex;
-        std::vector<std::string> m_Lines;
-    };
-    std::shared_ptr<COutput> m_Output;
-};
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
 
 std::string ReadAll(const fs::path& path)
 {
@@ -106,6 +90,8 @@ protected:
         m_Hierarchy = CHierarchy::Create(true, false);
         m_Project = m_Hierarchy->CreateObject<CProject>("demo", nullptr);
         ASSERT_TRUE(m_Project);
+        // A work folder kept from an earlier run holds that run's profiles under the same names.
+        fs::remove_all(Folder());
         m_Manager = MakeManager();
     }
     void TearDown() override { m_Hierarchy->Finalize(); }
@@ -262,7 +248,7 @@ TEST(Project, ScreenSizesFollowTheDesktopAndTheNativeResolution)
         std::snprintf(expected, sizeof expected, "Screen(%d, %d), WorkArea(%d, %d)",
                       row.m_Metrics.m_Screen.m_Width, row.m_Metrics.m_Screen.m_Height,
                       row.m_Metrics.m_WorkArea.m_Width, row.m_Metrics.m_WorkArea.m_Height);
-        EXPECT_GE(log.IndexOf(expected), 0);
+        EXPECT_GE(IndexOf(log, expected), 0);
         EXPECT_EQ(project->GetBackBufferSize().m_Width, row.m_Back.m_Width);
         EXPECT_EQ(project->GetBackBufferSize().m_Height, row.m_Back.m_Height);
         EXPECT_EQ(project->GetWindowSize().m_Width, row.m_Back.m_Width);
@@ -285,7 +271,7 @@ TEST(Project, NativeResolutionOutOfRangeFallsBackToTheDefault)
     const SScreenSize native = CProject::GetNativeResolution();
     EXPECT_EQ(native.m_Width, 1280);
     EXPECT_EQ(native.m_Height, 768);
-    EXPECT_GE(log.IndexOf("Native Resolution 7 is out of range, using 1"), 0);
+    EXPECT_GE(IndexOf(log, "Native Resolution 7 is out of range, using 1"), 0);
     hierarchy->Finalize();
 }
 
@@ -303,11 +289,11 @@ TEST(Project, LoadingLogsItsStepsInOrderAndMissingGameContent)
     CLogCapture log;
     project->LoadProject();
     ASSERT_TRUE(log.WaitFor("Project: Async loading done"));
-    const int sync = log.IndexOf("Project: loading sync: intro.nilomap");
-    const int executed = log.IndexOf("Project: Async loading executed");
-    const int cached = log.IndexOf("Cached maps 1");
-    const int missing = log.IndexOf("Game content not found!");
-    const int done = log.IndexOf("Project: Async loading done");
+    const int sync = IndexOf(log, "Project: loading sync: intro.nilomap");
+    const int executed = IndexOf(log, "Project: Async loading executed");
+    const int cached = IndexOf(log, "Cached maps 1");
+    const int missing = IndexOf(log, "Game content not found!");
+    const int done = IndexOf(log, "Project: Async loading done");
     EXPECT_GE(sync, 0);
     EXPECT_LT(sync, executed);
     EXPECT_LT(executed, cached);
@@ -358,7 +344,7 @@ TEST_F(Profiles, InterruptedWriteLeavesTheSavedFileIntact)
         _exit(saved ? 1 : 0);
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a cut-short save was reported as done";
     EXPECT_EQ(ReadAll(Folder() / "Profile_01.prf"), before);
@@ -368,4 +354,330 @@ TEST_F(Profiles, InterruptedWriteLeavesTheSavedFileIntact)
     ASSERT_EQ(next->GetProfileCount(), 1u);
     EXPECT_EQ(next->GetProfile(0)->GetProgress(0), 0);
     EXPECT_FALSE(next->GetProfile(0)->IsCorrupted());
+}
+
+// ---- High-definition layouts ------------------------------------------------------------------------------
+
+TEST(Project, HighDefinitionLayoutNeedsAHighDefinitionDeviceAndAResourceSetMadeForIt)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("demo", nullptr);
+    std::shared_ptr<CBuildSettings_ResSetLoadInfo> set =
+        hierarchy->CreateObject<CBuildSettings_ResSetLoadInfo>("set", project);
+    ASSERT_TRUE(set);
+    struct SCase
+    {
+        const char* m_Device;
+        std::vector<std::string> m_SetDevices;
+        bool m_HasSet;
+        int32_t m_Height;
+    } cases[] = {
+        {"windows_1080p", {"windows_900p", "windows_1080p"}, true, 1080},
+        {"windows_900p", {"windows_1080p"}, true, 900},
+        {"macosx_900p", {"macosx_900p"}, true, 900},
+        {"macosx_1080p", {"macosx_1080p", "macosx"}, true, 0}, // the set serves plain desktops too
+        {"windows_1080p", {"windows", "windows_1080p"}, true, 0},
+        {"windows_1080p", {"windows_1080p"}, false, 0}, // no load information: off
+        {"windows", {"windows_1080p"}, true, 0},
+        {"windows_720p", {"windows_1080p"}, true, 0},
+        {"", {"windows_1080p"}, true, 0},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(std::string(row.m_Device) + (row.m_HasSet ? " with set" : " without set"));
+        set->m_SupportedDevices = row.m_SetDevices;
+        EXPECT_EQ(CProject::GetHighDefinitionHeight(row.m_Device, row.m_HasSet ? set.get() : nullptr),
+                  row.m_Height);
+    }
+    hierarchy->Finalize();
+}
+
+namespace
+{
+int32_t g_HighDefinition = 0;
+int32_t InjectedHighDefinition()
+{
+    return g_HighDefinition;
+}
+} // namespace
+
+// High-definition builds lay the back buffer out at 900 or 1080 lines; on a screen taller than 1024 lines the
+// window itself stays at 900 lines, otherwise at the native layout.
+TEST(Project, HighDefinitionScreenSizesFollowTheLayoutHeight)
+{
+    struct SCase
+    {
+        int32_t m_Height;
+        SScreenMetrics m_Metrics;
+        SScreenSize m_Back;
+        SScreenSize m_Window;
+        SScreenSize m_Wide;
+    } cases[] = {
+        {1080, {{1920, 1080}, {1920, 1040}}, {1920, 1080}, {1600, 900}, {1920, 1080}},
+        {900, {{1600, 900}, {1600, 860}}, {1600, 900}, {1366, 768}, {1600, 900}},
+        {1080, {{1920, 1200}, {1920, 1160}}, {1728, 1080}, {1440, 900}, {1728, 1080}},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(std::to_string(row.m_Height) + " on " + std::to_string(row.m_Metrics.m_Screen.m_Width) +
+                     "x" + std::to_string(row.m_Metrics.m_Screen.m_Height));
+        g_Metrics = row.m_Metrics;
+        g_HighDefinition = row.m_Height;
+        CProject::SetScreenMetricsSource(&InjectedMetrics);
+        CProject::SetHighDefinitionSource(&InjectedHighDefinition);
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+        std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("demo", nullptr);
+        ASSERT_TRUE(project);
+        project->LoadMissingField("Widescreen Project", "", "1");
+        project->LoadMissingField("Native Resolution", "", "2");
+        project->OnLoad();
+        CProject::SetScreenMetricsSource(nullptr);
+        CProject::SetHighDefinitionSource(nullptr);
+        EXPECT_EQ(project->GetBackBufferSize().m_Width, row.m_Back.m_Width);
+        EXPECT_EQ(project->GetBackBufferSize().m_Height, row.m_Back.m_Height);
+        EXPECT_EQ(project->GetWindowSize().m_Width, row.m_Window.m_Width);
+        EXPECT_EQ(project->GetWindowSize().m_Height, row.m_Window.m_Height);
+        EXPECT_EQ(project->GetWidescreenSize().m_Width, row.m_Wide.m_Width);
+        EXPECT_EQ(project->GetWidescreenSize().m_Height, row.m_Wide.m_Height);
+        EXPECT_TRUE(project->DoesWindowFitWorkArea());
+        hierarchy->Finalize();
+    }
+}
+
+// ---- The player-finished-game action ----------------------------------------------------------------------
+
+namespace
+{
+void SetField(const std::shared_ptr<CHierarchyObject>& object, const char* name, const char* text)
+{
+    std::shared_ptr<CClassField> field = object->GetTypeInfo()->FindFieldInGroup("", name);
+    ASSERT_TRUE(field) << name;
+    field->LoadFromString(object.get(), text, object->GetPropertyInstanceTag(), nullptr);
+}
+} // namespace
+
+// Finishing a content opens what the action names to the active player whatever else happens; with a current
+// content it is marked finished and the player's save of that content (and its backup) is gone, so the next
+// start is a new game. Without one, nothing is deleted.
+TEST_F(Profiles, FinishingTheGameOpensContentsAndDeletesThatContentsSave)
+{
+    std::shared_ptr<CProfileManager> shared = CProfileManager::GetInstance();
+    ASSERT_TRUE(shared);
+    shared->SetProject(m_Project);
+    shared->SetGameFolder(m_Game + "/CE");
+    shared->SetCompanyFolder("Halvane");
+    struct SCase
+    {
+        const char* m_Name;
+        bool m_WithContent;
+        const char* m_CE;
+        const char* m_Extras;
+        bool m_Result;
+    } cases[] = {
+        {"Finisher", true, "1", "1", true},
+        {"Wanderer", false, "1", "0", false},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        std::shared_ptr<CProfile> player = shared->CreateNewProfile(row.m_Name);
+        ASSERT_TRUE(player);
+        shared->SetActiveProfile(player);
+        fs::create_directories(Folder());
+        const fs::path save = Folder() / (player->GetSaveFileName(1) + ".nlo");
+        const fs::path backup = Folder() / (player->GetBackupSaveFileName(1) + ".nlo");
+        const fs::path otherKind = Folder() / (player->GetSaveFileName(0) + ".nlo");
+        for (const fs::path& file : {save, backup, otherKind})
+            std::ofstream(file) << "save";
+        std::shared_ptr<CProject_GameContent> content =
+            m_Hierarchy->CreateObject<CProject_GameContent>(std::string("Bonus") + row.m_Name, m_Project);
+        ASSERT_TRUE(content);
+        content->SetContentType(1);
+        m_Project->SetCurrentGameContent(row.m_WithContent ? content : nullptr);
+        auto action = m_Hierarchy->CreateObject<CPlayerFinishedGameAction>(row.m_Name, m_Project);
+        ASSERT_TRUE(action);
+        SetField(action, "Enable CE Content", row.m_CE);
+        SetField(action, "Enable Extras", row.m_Extras);
+        CLogCapture log;
+        EXPECT_EQ(action->FireAction(), row.m_Result);
+        EXPECT_TRUE(player->IsCEContentEnabled());
+        EXPECT_EQ(player->IsExtrasEnabled(), std::string(row.m_Extras) == "1");
+        EXPECT_EQ(log.Count("GameContent: GameFinished"), row.m_WithContent ? 1 : 0);
+        EXPECT_EQ(content->IsGameCompleted(), row.m_WithContent);
+        EXPECT_EQ(fs::exists(save), !row.m_WithContent);
+        EXPECT_EQ(fs::exists(backup), !row.m_WithContent);
+        EXPECT_TRUE(fs::exists(otherKind)) << "only the finished content's save goes";
+    }
+    m_Project->SetCurrentGameContent(nullptr);
+    shared->SetProject(nullptr);
+}
+
+// ---- Profiles that must survive -----------------------------------------------------------------------
+
+// A process killed after a file's bytes reached its temporary file but before the rename leaves the saved
+// file as it was, for the player files and the global file alike.
+TEST_F(Profiles, KilledBeforeTheRenameLeavesTheSavedFileIntact)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(m_Manager->SaveProfiles()); // the global file now has a backup too
+    for (const char* target : {"Profile_01.prf", "GlobalProfile.prf", "GlobalProfile_bak.prf"})
+    {
+        SCOPED_TRACE(target);
+        std::map<std::string, std::string> before;
+        for (const char* name :
+             {"Profile_01.prf", "Profile_01_bak.prf", "GlobalProfile.prf", "GlobalProfile_bak.prf"})
+            before[name] = ReadAll(Folder() / name);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            static std::string s_Target;
+            s_Target = target;
+            CProfileManager::SetWriteInterruptHook(
+                [](const std::string& path)
+                {
+                    if (path.size() >= s_Target.size() &&
+                        path.compare(path.size() - s_Target.size(), s_Target.size(), s_Target) == 0 &&
+                        path[path.size() - s_Target.size() - 1] == '/')
+                        raise(SIGKILL);
+                    return true;
+                });
+            m_Manager->GetProfile(0)->PushProgress(0);
+            m_Manager->SetSoundScreenShown(true);
+            m_Manager->SaveProfiles();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the hook never ran";
+        EXPECT_EQ(ReadAll(Folder() / target), before[target]);
+        std::shared_ptr<CProfileManager> next = MakeManager();
+        EXPECT_TRUE(next->LoadProfiles());
+        ASSERT_EQ(next->GetProfileCount(), 1u);
+        EXPECT_FALSE(next->GetProfile(0)->IsCorrupted());
+        EXPECT_EQ(next->GetProfile(0)->GetProgress(0), 0);
+    }
+}
+
+// The global file's backup is its previous version: when the global file is damaged, the backup's values
+// load, the damaged file is set aside and the players stay.
+TEST_F(Profiles, DamagedGlobalFileFallsBackToItsPreviousVersion)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(m_Manager->CreateNewProfile("B"));
+    m_Manager->SetSoundScreenShown(true);
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    m_Manager->SetSettingsValue(5);
+    const std::string backup = ReadAll(Folder() / "GlobalProfile_bak.prf");
+    EXPECT_NE(backup.find("\t<Sound_Screen_Shown>1</Sound_Screen_Shown>\n"), std::string::npos) << backup;
+    EXPECT_NE(backup.find("\t<settings>-1</settings>\n"), std::string::npos) << backup;
+    std::ofstream(Folder() / "GlobalProfile.prf", std::ios::trunc) << "<root>\n\t<Fullscreen>1</Fu";
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    EXPECT_TRUE(next->LoadProfiles());
+    EXPECT_TRUE(next->IsSoundScreenShown());
+    EXPECT_EQ(next->GetSettingsValue(), -1);
+    EXPECT_EQ(next->GetProfileCount(), 2u);
+    EXPECT_EQ(ReadAll(Folder() / "GlobalProfile.prf.corrupt"), "<root>\n\t<Fullscreen>1</Fu");
+    EXPECT_TRUE(next->SaveProfiles());
+    EXPECT_TRUE(fs::exists(Folder() / "Profile_01.prf"));
+    EXPECT_TRUE(fs::exists(Folder() / "Profile_02.prf"));
+}
+
+// A player whose file and backup are both unreadable stays listed (as damaged) but is never written back:
+// the set-aside files keep what is left of it, and no slot ends up holding another player's older copy.
+TEST_F(Profiles, ProfileThatFailedToLoadIsNeverRewritten)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(m_Manager->CreateNewProfile("B")); // B in slot 1, A in slot 2
+    for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf"})
+        std::ofstream(Folder() / name, std::ios::trunc) << "damaged " << name;
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    next->LoadProfiles();
+    ASSERT_EQ(next->GetProfileCount(), 2u);
+    EXPECT_TRUE(next->GetProfile(0)->IsCorrupted());
+    EXPECT_EQ(next->GetProfile(1)->GetPlayerName(), "A");
+    EXPECT_EQ(next->GetActiveProfile(), next->GetProfile(1));
+    ASSERT_TRUE(next->CreateNewProfile("C")); // C, damaged B, A: the damaged one moves to slot 2
+    EXPECT_EQ(ReadAll(Folder() / "Profile_01.prf.corrupt"), "damaged Profile_01.prf");
+    EXPECT_EQ(ReadAll(Folder() / "Profile_01_bak.prf.corrupt"), "damaged Profile_01_bak.prf");
+    EXPECT_FALSE(fs::exists(Folder() / "Profile_02.prf"))
+        << "A's older copy or the damaged player was written";
+    std::shared_ptr<CProfileManager> third = MakeManager();
+    third->LoadProfiles();
+    ASSERT_EQ(third->GetProfileCount(), 2u);
+    EXPECT_EQ(third->GetProfile(0)->GetPlayerName(), "C");
+    EXPECT_EQ(third->GetProfile(1)->GetPlayerName(), "A");
+}
+
+// "max_profiles_count" lowers the number of players one may create, never above the 100 slots a load reads.
+TEST_F(Profiles, ProfileLimitIsTheSmallerOfTheGameSettingAndTheSlots)
+{
+    std::shared_ptr<IJSONManager> json = CNilo::Peek()->GetJSONManager();
+    ASSERT_TRUE(json);
+    const std::pair<const char*, int32_t> cases[] = {{"3", 3}, {"250", 100}, {"0", 100}, {"many", 100}};
+    for (const auto& [text, limit] : cases)
+    {
+        SCOPED_TRACE(text);
+        json->InsertJsonData(std::string("{\"max_profiles_count\": \"") + text + "\"}");
+        EXPECT_EQ(MakeManager()->GetProfileLimit(), limit);
+    }
+    json->InsertJsonData("{\"max_profiles_count\": \"3\"}");
+    std::shared_ptr<CProfileManager> limited = MakeManager();
+    json->InsertJsonData("{\"max_profiles_count\": \"\"}");
+    for (const char* name : {"a", "b", "c"})
+        ASSERT_TRUE(limited->CreateNewProfile(name)) << name;
+    EXPECT_FALSE(limited->CreateNewProfile("d"));
+    EXPECT_EQ(limited->GetProfileCount(), 3u);
+}
+
+// The files' exact bytes: the root element alone on its line, one tab-indented element per value in the
+// fixed order, empty values as empty-element tags, the integrity value last.
+TEST_F(Profiles, FilesHaveTheirExactLayout)
+{
+    m_Manager->SetAchievementCompleted("b", false);
+    m_Manager->SetAchievementCompleted("a", true);
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    EXPECT_EQ(ReadAll(Folder() / "GlobalProfile.prf"),
+              "<root>\n"
+              "\t<Fullscreen>0</Fullscreen>\n"
+              "\t<Aspect_correction>0</Aspect_correction>\n"
+              "\t<First_Run>0</First_Run>\n"
+              "\t<Sound_Screen_Shown>0</Sound_Screen_Shown>\n"
+              "\t<Game_Played>0</Game_Played>\n"
+              "\t<Achievement_Completion>a|true|b|false</Achievement_Completion>\n"
+              "\t<Active_profile_index>-1</Active_profile_index>\n"
+              "\t<Profiles_count>1</Profiles_count>\n"
+              "\t<Global_User_ID/>\n"
+              "\t<settings>-1</settings>\n"
+              "</root>\n");
+    const std::string player = ReadAll(Folder() / "Profile_01.prf");
+    const std::string expected = "<root>\n"
+                                 "\t<Player_name>A</Player_name>\n"
+                                 "\t<Sound_volume>0.7</Sound_volume>\n"
+                                 "\t<Music_volume>0.7</Music_volume>\n"
+                                 "\t<Voiceovers_volume>0.7</Voiceovers_volume>\n"
+                                 "\t<Custom_cursor>1</Custom_cursor>\n"
+                                 "\t<Difficulty>0</Difficulty>\n"
+                                 "\t<Save_data_index>1</Save_data_index>\n"
+                                 "\t<Corrupted>0</Corrupted>\n"
+                                 "\t<Progress_SE>0</Progress_SE>\n"
+                                 "\t<Progress_CE>0</Progress_CE>\n"
+                                 "\t<GameStarted_SE>0</GameStarted_SE>\n"
+                                 "\t<GameStarted_CE>0</GameStarted_CE>\n"
+                                 "\t<PlayedTime_SE>0</PlayedTime_SE>\n"
+                                 "\t<PlayedTime_CE>0</PlayedTime_CE>\n"
+                                 "\t<Tutorial_enabled>1</Tutorial_enabled>\n"
+                                 "\t<Left_handed_mode>0</Left_handed_mode>\n"
+                                 "\t<Extras_Enabled>0</Extras_Enabled>\n"
+                                 "\t<CE_Contetnt_Enabled>0</CE_Contetnt_Enabled>\n"
+                                 "\t<CE_Content_Notify_Shown>0</CE_Content_Notify_Shown>\n"
+                                 "\t<Extras_Notify_Shown>0</Extras_Notify_Shown>\n"
+                                 "\t<Voiceovers_Enabled>1</Voiceovers_Enabled>\n"
+                                 "\t<LastObjectives/>\n"
+                                 "\t<Hash>";
+    EXPECT_EQ(player.substr(0, expected.size()), expected);
+    const std::string tail = player.substr(std::min(player.size(), expected.size()));
+    EXPECT_TRUE(std::regex_match(tail, std::regex("-?[0-9]+</Hash>\n</root>\n"))) << tail;
+    // The backup of a first save is the same document.
+    EXPECT_EQ(ReadAll(Folder() / "Profile_01_bak.prf"), player);
 }

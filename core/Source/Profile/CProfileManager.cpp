@@ -106,9 +106,19 @@ std::shared_ptr<CXMLNodeEx> NewDocument()
     return document;
 }
 
+// A file cut short (a full disk, a copy broken off) still parses with the lenient reader and would read as
+// defaults; only a document that ends with the root's closing tag is whole.
+bool EndsWithRootClosingTag(const std::string& text)
+{
+    const size_t last = text.find_last_not_of(" \t\r\n");
+    static const std::string kClosing = std::string("</") + kRootName + ">";
+    return last != std::string::npos && last + 1 >= kClosing.size() &&
+           text.compare(last + 1 - kClosing.size(), kClosing.size(), kClosing) == 0;
+}
+
 std::shared_ptr<IXMLNode> ParseRoot(const std::string& text)
 {
-    if (text.empty())
+    if (text.empty() || !EndsWithRootClosingTag(text))
         return nullptr;
     std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
     document->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), kGlobalProfileFile);

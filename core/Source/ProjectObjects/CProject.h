@@ -254,6 +254,7 @@ public:
     bool CreateHierarchyDump(const char* fileName);
     bool CreateDefaultHierarchyDump();
     bool HasFrameChart() const { return static_cast<bool>(m_FrameChart); }
+    std::shared_ptr<IGfxObject2D> GetFrameChart() const { return m_FrameChart; }
     void ToggleFrameChart();
     std::shared_ptr<CProject_Hierarchy> GetPendingJumpTarget() const;
 
