@@ -211,5 +211,57 @@ TEST(HeadlessDriverScreenshot, HardwareRunSavesTheRequestedFrames)
         EXPECT_EQ(pixels.size(), static_cast<size_t>(width) * height) << file;
     }
 }
+// The renderer's console commands typed into the game's console on the hardware renderer: each answers
+// with its lines, and a switch to the null renderer and back runs the whole reset both ways.
+TEST(HeadlessDriverConsole, RendererCommandsAnswerOnTheHardwareRenderer)
+{
+    TV_REQUIRE_GL();
+    CScratchFolder folder("driver-console");
+    const std::filesystem::path script = folder.Path() / "script.txt";
+    {
+        FILE* file = std::fopen(script.c_str(), "w");
+        ASSERT_NE(file, nullptr);
+        std::fputs("\n\nrenderer.vsync\nrenderer.vsync\nrenderer.logtextures\nrenderer.fvcm 1\n"
+                   "renderer.switch null\nrenderer.switch dx9\n\n",
+                   file);
+        std::fclose(file);
+    }
+    const SRunResult run = RunDriver("--renderer hardware --frames 12 --console " + script.string(),
+                                     "ASAN_OPTIONS=detect_leaks=0 ");
+    if (run.output.find("Renderer: Direct3D 9 Info:") == std::string::npos)
+        GTEST_SKIP() << "the engine made no hardware renderer";
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+
+    // Each message in this order, each after the one before.
+    const char* const expected[] = {
+        "Renderer: Switching vsync from enabled to disabled",
+        "Renderer: Switch succesfull",
+        "Renderer: Switching vsync from disabled to enabled",
+        "Renderer: Switch succesfull",
+        "Loaded textures :",
+        "Textures on stack :",
+        "Renderer: Forced VB commit to 'true'",
+        "Renderer: Switching low level renderer ...",
+        "Renderer: Rederer resources freed",
+        "Renderer: Low level renderer finalized",
+        "Renderer: New low level renderer initialized OK",
+        "Renderer: New rederer resources loaded",
+        "Renderer: Vertex data reloaded",
+        "Renderer: Switching low level renderer ...",
+        "Renderer: Low level renderer finalized",
+        "Renderer: Direct3D 9 Info:",
+        "Renderer: New low level renderer initialized OK",
+        "Renderer: Vertex data reloaded",
+    };
+    size_t at = 0;
+    for (const char* message : expected)
+    {
+        const size_t found = run.output.find(message, at);
+        ASSERT_NE(found, std::string::npos) << "'" << message << "' after offset " << at << "\n"
+                                            << run.output;
+        at = found + 1;
+    }
+    EXPECT_EQ(run.output.find("attempt to create null as placeholder"), std::string::npos) << run.output;
+}
 } // namespace
 } // namespace Tovra::Test
