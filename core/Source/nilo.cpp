@@ -535,8 +535,11 @@ INilo* CNilo::Initialize(const SInitParams& params)
 
     g_IOManager = Tovra::GetIOManager();
     root.m_LoadInfo = std::make_shared<CLoadInfo>();
+    // "game.json" ships beside the executable, wherever the game is started from.
+    const std::string gameJson = params.m_GameJsonPath != nullptr ? std::string(params.m_GameJsonPath)
+                                                                  : GetExecutableFolderUtf8() + "game.json";
     g_JSONManager =
-        std::make_shared<CJSONManager>("game.json",
+        std::make_shared<CJSONManager>(gameJson,
                                        []()
                                        {
                                            CNilo* current = CNilo::Peek();

@@ -9,6 +9,9 @@
 // hidden OpenGL window, so it needs an X display (Xvfb will do); --screenshot then saves the back buffer as a
 // PNG file after the given frame (default: the last frame of --frames, else the first).
 //
+// With --root the game's "game.json" is the one beside the content root (the folder that holds DIR), as
+// the game finds it beside its executable.
+//
 // --console FILE runs the file's lines through the project's command entry, one line per frame from the
 // first frame the project is not loading on; an empty line lets one frame pass without a command. Without
 // --frames the game exits after the last line.
@@ -32,6 +35,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -155,7 +159,14 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
          [&](const char* value)
          {
              options.m_Engine.m_RootPaths = value;
-             return value[0] != '\0';
+             if (value[0] == '\0')
+                 return false;
+             // A game ships its "game.json" beside its content root.
+             std::filesystem::path root = std::filesystem::absolute(value).lexically_normal();
+             if (!root.has_filename())
+                 root = root.parent_path();
+             options.m_Engine.m_GameJsonPath = (root.parent_path() / "game.json").string();
+             return true;
          }},
         {"--set",
          [&](const char* value)

@@ -90,6 +90,8 @@ public:
             params.m_RootPaths = m_Options.m_RootPaths.c_str();
         if (!m_Options.m_ConfigName.empty())
             params.m_ConfigName = m_Options.m_ConfigName.c_str();
+        if (!m_Options.m_GameJsonPath.empty())
+            params.m_GameJsonPath = m_Options.m_GameJsonPath.c_str();
         for (const std::pair<std::string, std::string>& option : m_Options.m_Options)
             params.m_Options.emplace_back(option.first.c_str(), option.second.c_str());
         m_Root = CNilo::Initialize(params);

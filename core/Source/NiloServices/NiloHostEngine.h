@@ -20,6 +20,8 @@ struct SNiloHostEngineOptions
     std::vector<std::pair<std::string, std::string>> m_Options;
     // The settings file without ".nilo"; empty for the executable's own.
     std::string m_ConfigName;
+    // The "game.json" to read; empty for the one beside the executable.
+    std::string m_GameJsonPath;
     // Holds each frame to the display's rate while no renderer waits for the display itself.
     bool m_PaceFrames = false;
 };

@@ -135,6 +135,8 @@ void CSplashScreen::ShowSplash()
         return;
     }
     const SSplashRecord& record = m_Splashes[static_cast<size_t>(m_CurrentIndex)];
+    TV_LOG_INFO(2, "Showing splash screen %d of %d: \"%s\"", m_CurrentIndex + 1,
+                static_cast<int32_t>(m_Splashes.size()), record.m_Image.c_str());
     background->SetColor(record.m_Background);
     logo->SetTexture(record.m_Image);
     const bool textureSize = record.m_Scaling == "texture_size";
@@ -239,6 +241,7 @@ void CSplashScreen::FireClickEvents(int32_t kind)
 
 void CSplashScreen::FireOnEnd()
 {
+    TV_LOG_INFO(2, "Splash screens done");
     FireActions("OnEnd");
 }
 

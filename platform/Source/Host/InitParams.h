@@ -19,6 +19,8 @@ struct SInitParams
 {
     IHost* m_Host = nullptr;
     const char* m_ConfigName = nullptr;
+    // The "game.json" to read; null for the one in the executable's folder.
+    const char* m_GameJsonPath = nullptr;
     const char* m_DeviceName = nullptr;
     const char* m_SimulatedBuild = nullptr;
     int32_t m_LowResourcesMode = 0;
