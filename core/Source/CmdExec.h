@@ -28,10 +28,6 @@ void SetConsoleCurrentObject(const std::shared_ptr<CRttiClass>& object);
 void ClearConsoleCurrentObject();
 std::shared_ptr<CHierarchyObject> GetConsoleCurrentObject();
 
-// The one-line text of an achievement event, as the achievements queue logs it: "Game event  m:ss:hh: ",
-// the attribute, the event, the quoted second object, the category and "from" with the reporting object.
-std::string FormatAchievementEvent(const SAchievementEvent& event);
-
 // How "genscrns" starts the screenshot tour; without a starter the command only logs.
 void SetScreenshotTourStarter(std::function<void(const std::string&)> starter);
 

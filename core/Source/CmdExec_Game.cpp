@@ -6,10 +6,9 @@
 #include <cstdio>
 
 #include "core/Source/FileSystem/IFileSystem.h"
-#if __has_include("core/Source/GameObjects/Achievements/CProject_Achievements.h")
+#include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
-#endif
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/Localization/ILocaleSystem.h"
@@ -32,81 +31,29 @@ constexpr uint32_t kDebugBits = 0x0F;
 constexpr uint32_t kHelperBits = 0x03;
 constexpr uint32_t kHelperToggleBit = 0x02;
 
-// The project operations below belong to other parts of the project; each seam calls the operation once
-// the project has it and otherwise says that the command cannot act yet.
-template <class P>
-void RequestSaveGame(P& project)
+void LogAchievements(CProject& project)
 {
-    if constexpr (requires { project.RequestSaveGame(); })
-        project.RequestSaveGame();
-    else
-        TV_LOG_WARNING(0, "savegame: The project cannot save games");
-}
-
-template <class P>
-void CreateHierarchyDump(P& project, const std::string& fileName)
-{
-    if constexpr (requires { project.CreateHierarchyDump(fileName.c_str()); })
-        project.CreateHierarchyDump(fileName.c_str());
-    else
-        TV_LOG_WARNING(0, "savehierarchy: The project cannot write hierarchy dumps");
-}
-
-template <class P>
-void SwitchToCheatLevel(P& project, const std::string& cheat)
-{
-    if constexpr (requires { project.SwitchToCheatLevel(cheat); })
-        project.SwitchToCheatLevel(cheat);
-    else if constexpr (requires { project.JumpToCheatNode(cheat); })
-        project.JumpToCheatNode(cheat);
-    else
-        TV_LOG_WARNING(0, "map: The project cannot switch levels by cheat");
-}
-
-template <class P>
-void SleepAndResume(P& project)
-{
-    if constexpr (requires {
-                      project.EnterBackground(true);
-                      project.EnterForeground(true);
-                  })
+    std::shared_ptr<CProject_Achievements> achievements = project.GetAchievementsNode();
+    if (!achievements)
     {
-        project.EnterBackground(true);
-        project.EnterForeground(true);
+        TV_LOG_ERROR(0, "GetProjectAchievements returned null !");
+        return;
     }
-}
-
-template <class P>
-void LogAchievements(P& project)
-{
-    if constexpr (requires { project.GetAchievementsNode()->GetContainer()->GetAllAchievements(); })
+    std::shared_ptr<CAchievementContainer> container = achievements->GetContainer();
+    if (!container)
     {
-        auto achievements = project.GetAchievementsNode();
-        if (!achievements)
-        {
-            TV_LOG_ERROR(0, "GetProjectAchievements returned null !");
-            return;
-        }
-        auto container = achievements->GetContainer();
-        if (!container)
-        {
-            TV_LOG_ERROR(0, "GetContainer returned null !");
-            return;
-        }
-        TV_LOG_INFO(0, "Listing achievements : ");
-        const auto& all = container->GetAllAchievements();
-        const int count = static_cast<int>(all.size());
-        int number = 1;
-        for (const auto& achievement : all)
-        {
-            TV_LOG_INFO(0, "  [%02d/%02d] = IsValid = %d , IsCompleted = %d , Progress = %f , Name = %s",
-                        number++, count, achievement->TestFlag1() ? 1 : 0, achievement->IsCompleted() ? 1 : 0,
-                        static_cast<double>(achievement->GetProgress()), achievement->GetName().c_str());
-        }
+        TV_LOG_ERROR(0, "GetContainer returned null !");
+        return;
     }
-    else
+    TV_LOG_INFO(0, "Listing achievements : ");
+    const std::vector<std::shared_ptr<CAchievement>>& all = container->GetAllAchievements();
+    const int count = static_cast<int>(all.size());
+    int number = 1;
+    for (const std::shared_ptr<CAchievement>& achievement : all)
     {
-        TV_LOG_WARNING(0, "achievlog: The project cannot list achievements");
+        TV_LOG_INFO(0, "  [%02d/%02d] = IsValid = %d , IsCompleted = %d , Progress = %f , Name = %s",
+                    number++, count, achievement->TestFlag1() ? 1 : 0, achievement->IsCompleted() ? 1 : 0,
+                    static_cast<double>(achievement->GetProgress()), achievement->GetName().c_str());
     }
 }
 
@@ -117,24 +64,6 @@ bool IsPlainFileName(const std::string& name)
            name.find("..") == std::string::npos;
 }
 } // namespace
-
-std::string FormatAchievementEvent(const SAchievementEvent& event)
-{
-    // The text grows with its names; no fixed buffer limits it.
-    const auto t = static_cast<int32_t>(event.Time * 100.0f);
-    char time[32];
-    std::snprintf(time, sizeof time, "%3d:%02d:%02d: ", t / 6000, (t / 100) % 60, t % 100);
-    std::string text = std::string("Game event ") + time;
-    if (event.Attribute != 0)
-        text += EAchievementEventAttribute::ToString(event.Attribute) + " ";
-    text += EAchievementEvent::ToString(event.Event) + " ";
-    if (event.Subject)
-        text += "\"" + event.Subject->GetName() + "\" ";
-    text += EAchievementCategory::ToString(event.Category);
-    if (event.Source)
-        text += " from \"" + event.Source->GetName() + "\" ";
-    return text;
-}
 
 void exec::setgamespeed(float multiplier)
 {
@@ -156,7 +85,7 @@ void exec::getgamespeed()
 void exec::savegame()
 {
     if (std::shared_ptr<CProject> project = GetConsoleProject())
-        RequestSaveGame(*project);
+        project->RequestSaveGame();
 }
 
 void exec::savehierarchy()
@@ -177,7 +106,7 @@ void exec::savehierarchy(const char* fileName)
             fileName);
         return;
     }
-    CreateHierarchyDump(*project, fileName);
+    project->CreateHierarchyDump(fileName);
 }
 
 void exec::map(const char* cheat)
@@ -185,7 +114,7 @@ void exec::map(const char* cheat)
     if (cheat[0] == '\0')
         return;
     if (std::shared_ptr<CProject> project = GetConsoleProject())
-        SwitchToCheatLevel(*project, cheat);
+        project->JumpToCheatNode(cheat);
 }
 
 void exec::language(const char* code)
@@ -223,7 +152,8 @@ void exec::sleepandresume()
     if (!project)
         return;
     TV_LOG_INFO(0, "sleepandresume: Simulate enter background and resume.");
-    SleepAndResume(*project);
+    project->EnterBackground(true);
+    project->EnterForeground(true);
 }
 
 void exec::debug()

@@ -10,23 +10,23 @@
 
 namespace Tovra
 {
+class CCatmulRomSpline;
 class CHierarchy;
 class CHierarchyObject;
 class IStreamReader;
 class IStreamWriter;
 
-// What an emitter or particle class offers of its curve-driven parameters. A curve entry writes itself after
-// its presence flag; an empty entry is written as absent.
+// What an emitter or particle class offers of its curve-driven parameters: their names in order and the
+// curve list of each (an entry may be empty).
 class IParticleCurveParameters
 {
 public:
     virtual ~IParticleCurveParameters() = default;
     virtual uint32_t GetCurveParameterCount() const = 0;
     virtual std::string GetCurveParameterName(uint32_t index) const = 0;
-    // The number of entries of the parameter's curve list and whether entry i holds a curve.
-    virtual uint32_t GetCurveCount(const std::string& parameter) const = 0;
-    virtual bool HasCurve(const std::string& parameter, uint32_t index) const = 0;
-    virtual void WriteCurve(const std::string& parameter, uint32_t index, IStreamWriter& writer) const = 0;
+    virtual std::vector<std::shared_ptr<CCatmulRomSpline>> GetCurves(const std::string& parameter) const = 0;
+    virtual void SetCurves(const std::string& parameter,
+                           const std::vector<std::shared_ptr<CCatmulRomSpline>>& curves) = 0;
 };
 
 // Appends, depth first and parents first, every object of the subtree whose class name is not exactly
@@ -38,8 +38,14 @@ void CollectParticleObjects(std::vector<std::shared_ptr<CHierarchyObject>>& list
 void WriteParticleEffect(const std::shared_ptr<CHierarchy>& hierarchy,
                          const std::shared_ptr<IStreamWriter>& writer);
 
-// A new hierarchy built from an effect file; empty when the stream is missing or damaged (an XML length that
-// runs past the end of the stream). Curves are not read while no curve manager can read them: the hierarchy
-// is then the one the XML builds.
-std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamReader>& reader, bool flag);
+// A new hierarchy built from an effect file, given the load tag; empty when the stream is missing or damaged
+// (an XML length that runs past the end of the stream). Without a curve manager the hierarchy is the one the
+// XML builds. Curve blocks that run past the stream end the reading of curves; what was read stays.
+std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamReader>& reader, int32_t loadTag,
+                                               bool flag);
+
+// A new effect hierarchy; with a folder, its root system is named after the file name up to its last "."
+// and given the mode, and the effect is saved there. Empty when no hierarchy can be made.
+std::shared_ptr<CHierarchy> CreateParticleEffect(const std::string& folder, const std::string& fileName,
+                                                 int32_t mode);
 } // namespace Tovra

@@ -49,6 +49,7 @@ class IObjectLibrary;
 class IPortingManager;
 class ISoundManager;
 class IStreamReader;
+class IStreamWriter;
 class IUrlHandler;
 class IXMLNode;
 class IConfig;
@@ -125,6 +126,18 @@ public:
     // Kept for the layout of the interface; always empty.
     virtual std::shared_ptr<void> ReservedEmptyGetter() = 0;
     virtual std::shared_ptr<CProfileManager> GetProfileManager() = 0;
+    // Particle effect files for the editing tools: a new effect (saved into folder when one is given),
+    // reading from a stream or a file by name (empty name: none), writing to a stream or a file.
+    virtual std::shared_ptr<CHierarchy> CreateParticleEffect(const std::string& folder,
+                                                             const std::string& fileName, int32_t mode) = 0;
+    virtual std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamReader>& reader,
+                                                           int32_t loadTag, bool flag) = 0;
+    virtual std::shared_ptr<CHierarchy> LoadParticleEffectFile(const std::string& fileName, int32_t loadTag,
+                                                               bool flag) = 0;
+    virtual void WriteParticleEffect(const std::shared_ptr<CHierarchy>& effect,
+                                     const std::shared_ptr<IStreamWriter>& writer) = 0;
+    virtual void SaveParticleEffectFile(const std::shared_ptr<CHierarchy>& effect, const std::string& folder,
+                                        const std::string& fileName) = 0;
     virtual std::vector<std::string> RegexFindAll(const std::string& pattern, const std::string& text) = 0;
     virtual bool RegexMatch(const std::string& pattern, const std::string& text) = 0;
     virtual std::string RegexReplace(const std::string& text, const std::string& pattern,
@@ -252,6 +265,16 @@ public:
     std::shared_ptr<CTextureInformationManager> GetTextureInformationManager() override;
     std::shared_ptr<CResourceInformationManager> GetResourceInformationManager() override;
     std::shared_ptr<CProfileManager> GetProfileManager() override;
+    std::shared_ptr<CHierarchy> CreateParticleEffect(const std::string& folder, const std::string& fileName,
+                                                     int32_t mode) override;
+    std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamReader>& reader,
+                                                   int32_t loadTag, bool flag) override;
+    std::shared_ptr<CHierarchy> LoadParticleEffectFile(const std::string& fileName, int32_t loadTag,
+                                                       bool flag) override;
+    void WriteParticleEffect(const std::shared_ptr<CHierarchy>& effect,
+                             const std::shared_ptr<IStreamWriter>& writer) override;
+    void SaveParticleEffectFile(const std::shared_ptr<CHierarchy>& effect, const std::string& folder,
+                                const std::string& fileName) override;
     std::vector<std::string> RegexFindAll(const std::string& pattern, const std::string& text) override;
     bool RegexMatch(const std::string& pattern, const std::string& text) override;
     std::string RegexReplace(const std::string& text, const std::string& pattern,

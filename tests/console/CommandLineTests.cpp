@@ -2,21 +2,29 @@
 // arguments, under one engine root.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/RttiMacros.h"
 #include "core/Source/CmdExec.h"
+#include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
+#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 
 namespace Tovra
@@ -89,30 +97,16 @@ namespace Test
 {
 namespace
 {
-const auto* const g_Environment = AddEngineEnvironment();
-
-class CLogLines final : public ILogCustomOutput
-{
-public:
-    CLogLines()
-    {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->AddCustomOutput(m_Self);
-    }
-    ~CLogLines() override
-    {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->RemoveCustomOutput(m_Self);
-    }
-    void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
-    {
-        m_Lines.emplace_back(message ? message : "");
-    }
-    std::vector<std::string> m_Lines;
-
-private:
-    std::shared_ptr<CLogLines> m_Self{this, [](CLogLines*) {}};
-};
+// The alias file exists from the start: the file system indexes the content folder once.
+std::filesystem::path g_Content;
+const auto* const g_Environment =
+    AddEngineEnvironment({.m_PrepareContent =
+                              [](const std::filesystem::path& content)
+                          {
+                              g_Content = content;
+                              std::ofstream(content / "aliasmap.txt", std::ios::binary) << "Zed = Zulu\n";
+                          },
+                          .m_FreshContent = true});
 
 class CommandLine : public ::testing::Test
 {
@@ -179,21 +173,21 @@ TEST_F(CommandLine, FailuresAreReportedWithTheirMessages)
     };
     for (const SCase& row : cases)
     {
-        CLogLines log;
+        CCapturedLog log;
         EXPECT_FALSE(Run(row.m_Line)) << row.m_Line;
         if (row.m_Logged)
-            EXPECT_EQ(log.m_Lines, std::vector<std::string>{row.m_Message}) << row.m_Line;
+            EXPECT_EQ(log.Lines(), std::vector<std::string>{row.m_Message}) << row.m_Line;
         else
-            EXPECT_TRUE(log.m_Lines.empty()) << row.m_Line;
+            EXPECT_TRUE(log.Lines().empty()) << row.m_Line;
     }
     EXPECT_TRUE(Calls().empty());
 }
 
 TEST_F(CommandLine, AResultIsLogged)
 {
-    CLogLines log;
+    CCapturedLog log;
     EXPECT_TRUE(Run("probe.answer"));
-    EXPECT_EQ(log.m_Lines, std::vector<std::string>{"Function 'answer' returned '42'"});
+    EXPECT_EQ(log.Lines(), std::vector<std::string>{"Function 'answer' returned '42'"});
 }
 
 TEST_F(CommandLine, ALineMayCarryAnyNumberOfArguments)
@@ -219,9 +213,9 @@ TEST_F(CommandLine, TheCurrentObjectsMembersComeFirstUnlessTheClassIsWrittenOut)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"member echo(hi)", "echo(hi)"}));
 
     // With a current object, an unknown name is reported against the object's class.
-    CLogLines log;
+    CCapturedLog log;
     EXPECT_FALSE(Run("nothing"));
-    EXPECT_EQ(log.m_Lines,
+    EXPECT_EQ(log.Lines(),
               std::vector<std::string>{"There is no static function named 'nothing' in 'CProbeObject'"});
 
     // A deleted current object simply stops being found.
@@ -229,6 +223,70 @@ TEST_F(CommandLine, TheCurrentObjectsMembersComeFirstUnlessTheClassIsWrittenOut)
     object.reset();
     EXPECT_FALSE(GetConsoleCurrentObject());
     hierarchy->Finalize();
+}
+TEST_F(CommandLine, TheAliasFileIsReadAgainOnlyWhenItChanges)
+{
+    std::map<std::string, std::string> aliases;
+    const unsigned before = GetAliasMapReadCount();
+    LoadAliasMap(aliases);
+    LoadAliasMap(aliases);
+    EXPECT_EQ(aliases, (std::map<std::string, std::string>{{"Zed", "Zulu"}}));
+    EXPECT_LE(GetAliasMapReadCount() - before, 1u); // an earlier test may have read it already
+
+    const unsigned unchanged = GetAliasMapReadCount();
+    const std::filesystem::path file = g_Content / "aliasmap.txt";
+    const auto stamp = std::filesystem::last_write_time(file);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << "Zed = Zulu\nYak = Yeti\n";
+    std::filesystem::last_write_time(file, stamp + std::chrono::seconds(5));
+    aliases.clear();
+    LoadAliasMap(aliases);
+    EXPECT_EQ(GetAliasMapReadCount(), unchanged + 1);
+    EXPECT_EQ(aliases, (std::map<std::string, std::string>{{"Yak", "Yeti"}, {"Zed", "Zulu"}}));
+    aliases.clear();
+    LoadAliasMap(aliases);
+    EXPECT_EQ(GetAliasMapReadCount(), unchanged + 1);
+    EXPECT_EQ(aliases.size(), 2u);
+}
+
+TEST_F(CommandLine, AchievlogListsTheContainersAchievementsOrSaysWhatIsMissing)
+{
+    std::shared_ptr<CHierarchy> projectHierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> project = projectHierarchy->CreateObject<CProject>("game", nullptr);
+    ASSERT_TRUE(project);
+    {
+        CCapturedLog log;
+        EXPECT_TRUE(CRttiCmdLine::ExecuteCommand("achievlog", project));
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"GetProjectAchievements returned null !"});
+    }
+    std::shared_ptr<CProject_Achievements> node =
+        projectHierarchy->CreateObject<CProject_Achievements>("Achievements", project);
+    project->SetAchievements(node);
+    {
+        CCapturedLog log;
+        EXPECT_TRUE(CRttiCmdLine::ExecuteCommand("achievlog", project));
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"GetContainer returned null !"});
+    }
+    // The achievements hierarchy: its container registers with the node, the achievements with it.
+    std::shared_ptr<CHierarchy> achievements = CHierarchy::Create(false, false);
+    achievements->SetProject(project);
+    node->SetHierarchy(achievements);
+    std::shared_ptr<CAchievementContainer> container =
+        achievements->CreateObject<CAchievementContainer>("All", nullptr);
+    ASSERT_EQ(node->GetContainer(), container);
+    achievements->CreateObject<CAchievement>("First Steps", container)->SetProgress(1.5f);
+    achievements->CreateObject<CAchievement>("Halfway", container)->SetProgress(0.5f);
+    {
+        CCapturedLog log;
+        EXPECT_TRUE(CRttiCmdLine::ExecuteCommand("achievlog", project));
+        EXPECT_EQ(log.Lines(),
+                  (std::vector<std::string>{
+                      "Listing achievements : ",
+                      "  [01/02] = IsValid = 1 , IsCompleted = 1 , Progress = 1.000000 , Name = First Steps",
+                      "  [02/02] = IsValid = 1 , IsCompleted = 0 , Progress = 0.500000 , Name = Halfway"}));
+    }
+    project->SetAchievements(nullptr);
+    achievements->Finalize();
+    projectHierarchy->Finalize();
 }
 } // namespace Test
 } // namespace Tovra

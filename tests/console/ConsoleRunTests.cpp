@@ -449,6 +449,38 @@ TEST_F(ConsoleRun, AliasFileRenamesArgumentsAndIsReadOnce)
     EXPECT_EQ(run.Count("Alias map loaded: 2 entries"), 1) << run.Text();
 }
 
+TEST_F(ConsoleRun, SavehierarchyAndSavehWriteTheActiveHierarchy)
+{
+    // A name with a dot is quoted: the line's words end at punctuation.
+    const SRun run = RunFixture("savehierarchy\nsaveh \"mine.nilomap\"\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    for (const char* name : {"hierarchy_dump.nilomap", "mine.nilomap"})
+    {
+        const std::filesystem::path dump = m_Content / name;
+        ASSERT_TRUE(std::filesystem::exists(dump)) << name << "\n" << run.Text();
+        std::ifstream stream(dump, std::ios::binary);
+        const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+        // The whole active location, down to its deepest object.
+        for (const char* object : {"NAME=\"Scene\"", "NAME=\"Lamp\"", "NAME=\"Bulb\""})
+            EXPECT_NE(text.find(object), std::string::npos) << name << ": " << object;
+    }
+    // One "Hierarchy dump saved to <content folder>/<name>" line each.
+    const std::string text = run.Text();
+    EXPECT_EQ(run.Count("/hierarchy_dump.nilomap"), 1) << text;
+    EXPECT_EQ(run.Count("/mine.nilomap"), 1) << text;
+    EXPECT_NE(text.find("Hierarchy dump saved to " + m_Content.string()), std::string::npos) << text;
+}
+
+TEST_F(ConsoleRun, AchievlogReportsAProjectWithoutAchievements)
+{
+    const SRun run = RunFixture("achievlog\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    const std::vector<std::string> output = run.OutputOf("achievlog");
+    ASSERT_FALSE(output.empty()) << run.Text();
+    EXPECT_TRUE(EndsAre(output, {"GetProjectAchievements returned null !"})) << run.Text();
+    EXPECT_NE(output[0].find(":E:"), std::string::npos) << output[0];
+}
+
 TEST_F(ConsoleRun, HierarchyDumpIsWrittenOnlyInsideTheOutputFolder)
 {
     const SRun run = RunFixture("savehierarchy ../escape.nilomap\n"

@@ -8,17 +8,26 @@
 #include <fstream>
 #include <thread>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/RttiMacros.h"
 #include "core/Source/CmdExec.h"
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/Lipsync/CLipsync.h"
 #include "core/Source/NiloEnums.h"
+#include "core/Source/NiloServices/CCurveManager.h"
 #include "core/Source/ParticleEffectFiles.h"
+#include "core/Source/Particles/CCatmulRomSpline.h"
+#include "core/Source/Particles/CParticleSystem.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/WallpaperGenerator.h"
@@ -32,11 +41,14 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Network/INetworkStatus.h"
 #include "platform/Source/Network/NetworkStatus.h"
 #include "platform/Source/Network/Uri.h"
 #include "platform/Source/Platform/Logger.h"
+#include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Web/WebHost.h"
 #include "platform/Source/Web/WebPage.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 
 namespace Tovra
@@ -73,6 +85,43 @@ bool CEmitterProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
     return true;
 }
 bool CParticleProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// The two lip-sync comment actions as the build pass knows them: a lip-sync object and a text name.
+struct SSpeech : ILipsyncCommentAction
+{
+    std::shared_ptr<CLipsync> GetLipsync() const override { return m_Lipsync.lock(); }
+    std::string GetTextName() const override { return m_Text; }
+    std::weak_ptr<CLipsync> m_Lipsync;
+    std::string m_Text;
+};
+class CInvokeLipsyncCommentAction : public CHierarchyObject, public SSpeech
+{
+    TV_RTTI_CLASS(CInvokeLipsyncCommentAction, CHierarchyObject)
+};
+class CInvokeLipsyncMajorCommentAction : public CHierarchyObject, public SSpeech
+{
+    TV_RTTI_CLASS(CInvokeLipsyncMajorCommentAction, CHierarchyObject)
+};
+// Offers the same operations under a class the pass does not look for.
+class CSpeechNote : public CHierarchyObject, public SSpeech
+{
+    TV_RTTI_CLASS(CSpeechNote, CHierarchyObject)
+};
+TV_RTTI_IMPLEMENT(CInvokeLipsyncCommentAction, 0)
+TV_RTTI_IMPLEMENT(CInvokeLipsyncMajorCommentAction, 0)
+TV_RTTI_IMPLEMENT(CSpeechNote, 0)
+bool CInvokeLipsyncCommentAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CInvokeLipsyncMajorCommentAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+bool CSpeechNote::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }
@@ -139,32 +188,12 @@ const auto* const g_Environment =
     AddEngineEnvironment({.m_PrepareContent = [](const std::filesystem::path&) { WriteContentPictures(); },
                           .m_FreshContent = true});
 
-class CLogLines final : public ILogCustomOutput
+// Whole-line match, for lines whose every character matters.
+bool HasLine(const CCapturedLog& log, const std::string& line)
 {
-public:
-    CLogLines()
-    {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->AddCustomOutput(m_Self);
-    }
-    ~CLogLines() override
-    {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->RemoveCustomOutput(m_Self);
-    }
-    void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
-    {
-        m_Lines.emplace_back(message ? message : "");
-    }
-    bool Contains(const std::string& line) const
-    {
-        return std::find(m_Lines.begin(), m_Lines.end(), line) != m_Lines.end();
-    }
-    std::vector<std::string> m_Lines;
-
-private:
-    std::shared_ptr<CLogLines> m_Self{this, [](CLogLines*) {}};
-};
+    const std::vector<std::string> lines = log.Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
 
 struct SHierarchy
 {
@@ -217,7 +246,7 @@ TEST(BuildPass, RemovesEmptyAndUnnamedGroupsFlattensNamedOnesAndFilters)
     tree.Add<CDelayAction>("Idle", holder);
     tree.Add("step", tree.Add<CDelayAction>("Busy", holder));
 
-    CLogLines log;
+    CCapturedLog log;
     SHierarchyBuildStats stats;
     tree.m_Hierarchy->BuildHierarchy(&stats);
     const std::vector<std::string> expected = {"Holder", "Visible", "kept",     "Stays",
@@ -229,7 +258,7 @@ TEST(BuildPass, RemovesEmptyAndUnnamedGroupsFlattensNamedOnesAndFilters)
     EXPECT_EQ(stats.m_ObjectsLeft, 9);
     EXPECT_EQ(stats.m_ObjectsRemoved, 6);
     bool logged = false;
-    for (const std::string& line : log.m_Lines)
+    for (const std::string& line : log.Lines())
         logged = logged || line.rfind(" Removed objects: 6 form 9, [TOTAL: ", 0) == 0;
     EXPECT_TRUE(logged);
 }
@@ -241,20 +270,20 @@ TEST(BuildPass, RunningTotalsCoverEveryPass)
     SHierarchy second;
     second.Add<CDelayAction>("gone", nullptr);
     second.Add("kept", nullptr);
-    CLogLines log;
+    CCapturedLog log;
     first.m_Hierarchy->BuildHierarchy(nullptr);
     second.m_Hierarchy->BuildHierarchy(nullptr);
-    ASSERT_EQ(log.m_Lines.size(), 2u);
+    ASSERT_EQ(log.Lines().size(), 2u);
     int removed1 = 0, left1 = 0, total1 = 0, seen1 = 0, percent1 = 0;
     int removed2 = 0, left2 = 0, total2 = 0, seen2 = 0, percent2 = 0;
-    ASSERT_EQ(std::sscanf(log.m_Lines[0].c_str(), " Removed objects: %d form %d, [TOTAL: %d from %d, %d%%]",
+    ASSERT_EQ(std::sscanf(log.Lines()[0].c_str(), " Removed objects: %d form %d, [TOTAL: %d from %d, %d%%]",
                           &removed1, &left1, &total1, &seen1, &percent1),
               5)
-        << log.m_Lines[0];
-    ASSERT_EQ(std::sscanf(log.m_Lines[1].c_str(), " Removed objects: %d form %d, [TOTAL: %d from %d, %d%%]",
+        << log.Lines()[0];
+    ASSERT_EQ(std::sscanf(log.Lines()[1].c_str(), " Removed objects: %d form %d, [TOTAL: %d from %d, %d%%]",
                           &removed2, &left2, &total2, &seen2, &percent2),
               5)
-        << log.m_Lines[1];
+        << log.Lines()[1];
     EXPECT_EQ(removed1, 0);
     EXPECT_EQ(left1, 2); // the root counts
     EXPECT_EQ(removed2, 1);
@@ -262,6 +291,39 @@ TEST(BuildPass, RunningTotalsCoverEveryPass)
     EXPECT_EQ(total2, total1 + 1);
     EXPECT_EQ(seen2, seen1 + 3);
     EXPECT_EQ(percent2, total2 * 100 / seen2);
+}
+
+TEST(BuildPass, LipsyncCommentActionsHandTheirTextToTheirLipsyncObject)
+{
+    struct SCase
+    {
+        const char* m_Class;
+        const char* m_Text;
+        bool m_WithLipsync;
+        const char* m_Prepared;
+    } cases[] = {
+        {"CInvokeLipsyncCommentAction", "INTRO_LINE", true, "INTRO_LINE"},
+        {"CInvokeLipsyncMajorCommentAction", "BOSS_LINE", true, "BOSS_LINE"},
+        // An empty text prepares nothing; an action without a lip-sync object is passed over.
+        {"CInvokeLipsyncCommentAction", "", true, ""},
+        {"CInvokeLipsyncCommentAction", "LOST_LINE", false, ""},
+        // Only the two comment actions are asked, whatever else offers the same operations.
+        {"CSpeechNote", "NOTE_LINE", true, ""},
+    };
+    for (const SCase& row : cases)
+    {
+        SHierarchy tree;
+        std::shared_ptr<CLipsync> lipsync = tree.Add<CLipsync>("Mouth", nullptr);
+        std::shared_ptr<CHierarchyObject> object =
+            tree.m_Hierarchy->CreateObject("Say", row.m_Class, tree.m_Hierarchy->GetRoot());
+        auto* action = dynamic_cast<SSpeech*>(object.get());
+        ASSERT_TRUE(action) << row.m_Class;
+        action->m_Text = row.m_Text;
+        if (row.m_WithLipsync)
+            action->m_Lipsync = lipsync;
+        tree.m_Hierarchy->BuildHierarchy(nullptr);
+        EXPECT_EQ(lipsync->GetPreparedName(), row.m_Prepared) << row.m_Class << " " << row.m_Text;
+    }
 }
 
 // ---- Whole-tree queries
@@ -320,27 +382,27 @@ TEST(DebugOutput, PlainObjectReportsVisibleWithoutWidgetLines)
 {
     SHierarchy tree;
     std::shared_ptr<CHierarchyObject> plain = tree.Add("Plain", nullptr);
-    CLogLines log;
+    CCapturedLog log;
     plain->PrintDebugData();
-    ASSERT_GE(log.m_Lines.size(), 6u);
-    EXPECT_EQ(log.m_Lines[0], "---------------------------------------------------");
-    EXPECT_NE(log.m_Lines[1].find("] properties:"), std::string::npos) << log.m_Lines[1];
-    EXPECT_EQ(log.m_Lines[2], "--Globals:--");
-    EXPECT_EQ(log.m_Lines[3], "Visible: 1");
-    EXPECT_EQ(log.m_Lines[4], "--Locals:--");
-    EXPECT_FALSE(log.Contains("Enabled: 1"));
-    EXPECT_EQ(log.m_Lines.back(), "---------------------------------------------------");
+    ASSERT_GE(log.Lines().size(), 6u);
+    EXPECT_EQ(log.Lines()[0], "---------------------------------------------------");
+    EXPECT_NE(log.Lines()[1].find("] properties:"), std::string::npos) << log.Lines()[1];
+    EXPECT_EQ(log.Lines()[2], "--Globals:--");
+    EXPECT_EQ(log.Lines()[3], "Visible: 1");
+    EXPECT_EQ(log.Lines()[4], "--Locals:--");
+    EXPECT_FALSE(HasLine(log, "Enabled: 1"));
+    EXPECT_EQ(log.Lines().back(), "---------------------------------------------------");
 }
 
 TEST(DebugOutput, LogOfATwoDimensionalObjectListsItsTransform)
 {
     SHierarchy tree;
     std::shared_ptr<CHierarchyObject2D> object = tree.Add<CHierarchyObject2D>("Sprite", nullptr);
-    CLogLines log;
+    CCapturedLog log;
     object->log("");
     for (const char* line : {"   Child count: 0", "   IsVisibleLocal: 1", "   Position: 0:0", "   Scale: 1:1",
                              "   Size: 100.000000x100.000000", "   Color: 0xFFFFFFFF"})
-        EXPECT_TRUE(log.Contains(line)) << line;
+        EXPECT_TRUE(HasLine(log, line)) << line;
 }
 
 // ---- Wallpaper generator
@@ -395,12 +457,12 @@ TEST(Wallpaper, RefusesUnsupportedPicturesAndSizesOutOfRange)
 {
     const std::filesystem::path out = std::filesystem::absolute("refused");
     std::filesystem::create_directories(out);
-    CLogLines log;
+    CCapturedLog log;
     EXPECT_FALSE(WallpaperGenerator::Generate("bg.bmp", "", "", "", "", out.string(), 40, 30));
     EXPECT_FALSE(WallpaperGenerator::Generate("bg.jpeg", "", "", "", "", out.string(), 40, 30));
-    EXPECT_EQ(std::count(log.m_Lines.begin(), log.m_Lines.end(), "Only png and jpg files are supported"), 2);
+    EXPECT_EQ(log.Count("Only png and jpg files are supported"), 2);
     EXPECT_FALSE(WallpaperGenerator::Generate("nothing.jpg", "", "", "", "", out.string(), 40, 30));
-    EXPECT_TRUE(log.Contains("File does not exist: nothing.jpg"));
+    EXPECT_TRUE(HasLine(log, "File does not exist: nothing.jpg"));
     for (const auto& [width, height] : {std::pair{0, 30}, std::pair{40, -1}, std::pair{100000, 30}})
         EXPECT_FALSE(
             WallpaperGenerator::Generate("bg_forest.jpg", "", "", "", "", out.string(), width, height));
@@ -442,9 +504,9 @@ TEST(Wallpaper, LogosBlendByTheirAlphaAndMustFit)
     EXPECT_EQ(background->pixels[at], 10);
     EXPECT_EQ(background->pixels[at + 2], 30);
     EXPECT_EQ(background->pixels[at + 3], 100); // alpha 0 leaves the pixel
-    CLogLines log;
+    CCapturedLog log;
     WallpaperGenerator::PutLogoOnBackground(background, logo, 3, 0);
-    EXPECT_TRUE(log.Contains("Could not place the logo on given position"));
+    EXPECT_TRUE(HasLine(log, "Could not place the logo on given position"));
     WallpaperGenerator::Picture argb = WallpaperGenerator::ConvertToARGB(SolidPicture(1, 1, 1, 2, 3));
     EXPECT_EQ(argb->pixels, (std::vector<uint8_t>{255, 1, 2, 3}));
     EXPECT_EQ(argb->format, "ARGB");
@@ -548,9 +610,37 @@ TEST(NetworkStatus, EveryCallMakesItsOwnObject)
     EXPECT_EQ(first->IsConnected(), second->IsConnected());
 }
 
+TEST(NetworkStatus, TheHostsOwnServiceIsAskedFirst)
+{
+    class CConnected final : public INetworkStatus
+    {
+    public:
+        bool IsConnected() override { return true; }
+    };
+    class CHostWithNetwork final : public BaseHost<IHost>
+    {
+    public:
+        void* GetWindowHandle() const override { return nullptr; }
+        int GetClientWidth() const override { return 0; }
+        int GetClientHeight() const override { return 0; }
+        std::shared_ptr<INetworkStatus> GetNetworkStatus() override { return m_Status; }
+        std::shared_ptr<INetworkStatus> m_Status = std::make_shared<CConnected>();
+    };
+    IHost* const previous = GetPlatformHost();
+    CHostWithNetwork host;
+    SetPlatformHost(&host);
+    EXPECT_EQ(GetNetworkStatus(), host.m_Status);
+    // A host without a service of its own leaves the question to the platform.
+    host.m_Status.reset();
+    std::shared_ptr<INetworkStatus> own = GetNetworkStatus();
+    EXPECT_TRUE(own);
+    EXPECT_FALSE(std::dynamic_pointer_cast<CConnected>(own));
+    SetPlatformHost(previous);
+}
+
 // ---- Particle effect files
 
-TEST(ParticleEffectFile, WritesTheXmlLengthTextAndOneBlockPerParticleObjectAndReadsItBack)
+TEST(ParticleEffectFile, CollectsParticleObjectsInWalkOrderAndSkipsThoseWithoutParameters)
 {
     SHierarchy tree;
     std::shared_ptr<CHierarchyObject> system = tree.Add("fx", nullptr);
@@ -569,13 +659,12 @@ TEST(ParticleEffectFile, WritesTheXmlLengthTextAndOneBlockPerParticleObjectAndRe
     const uint8_t* bytes = stream->GetData();
     ASSERT_GT(stream->GetSize(), 16u);
     const uint32_t length = bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    // No parameter uses a curve: each of the three objects writes a block holding only the count 0.
-    EXPECT_EQ(stream->GetSize(), 4 + length + 3 * 4);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes) + stream->GetSize() - 12, 12),
-              std::string(12, '\0'));
+    // These objects pass the name test but offer no curve parameters: they write no block, and the reader
+    // passes over them too, so the blocks of real emitters and particles stay in step.
+    EXPECT_EQ(stream->GetSize(), 4 + length);
 
     stream->Seek(0, SEEK_ORIGIN_BEGIN);
-    std::shared_ptr<CHierarchy> loaded = LoadParticleEffect(StreamReader::Create(stream, false), false);
+    std::shared_ptr<CHierarchy> loaded = LoadParticleEffect(StreamReader::Create(stream, false), 0, false);
     ASSERT_TRUE(loaded);
     EXPECT_EQ(loaded->GetName(), "fx_effect");
     std::vector<std::shared_ptr<CHierarchyObject>> again;
@@ -598,11 +687,219 @@ TEST(ParticleEffectFile, RefusesAnXmlLengthPastTheEndOfTheFile)
                                   '>'};
         std::shared_ptr<IStream> stream =
             MemoryStream::CreateFromData(bytes, sizeof bytes, false, true, "bad.fx");
-        CLogLines log;
-        EXPECT_FALSE(LoadParticleEffect(StreamReader::Create(stream, false), false)) << length;
-        EXPECT_EQ(log.m_Lines.size(), 1u) << length;
+        CCapturedLog log;
+        EXPECT_FALSE(LoadParticleEffect(StreamReader::Create(stream, false), 0, false)) << length;
+        EXPECT_EQ(log.Lines().size(), 1u) << length;
     }
-    EXPECT_FALSE(LoadParticleEffect(nullptr, false));
+    EXPECT_FALSE(LoadParticleEffect(nullptr, 0, false));
+}
+
+namespace
+{
+// An effect with a root system, an emitter and a particle below it, made the way the tools make one.
+struct SEffect
+{
+    SEffect(int32_t mode)
+    {
+        m_Hierarchy = CNilo::Nilo()->CreateHierarchy(true, false);
+        m_Hierarchy->SetName("fx");
+        m_System = m_Hierarchy->CreateObject<CParticleSystem>("fx", nullptr);
+        m_System->FindProperty("Particle effect mode", "")->SetValue(mode);
+        m_Emitter = m_Hierarchy->CreateObject<CEmitter2D>("jet", m_System);
+        m_Particle = m_Hierarchy->CreateObject<CParticle2D>("spark", m_Emitter);
+    }
+    ~SEffect() { m_Hierarchy->Finalize(); }
+
+    std::shared_ptr<IStream> Write() const
+    {
+        std::shared_ptr<IStream> stream = MemoryStream::Create("fx.tovraeffect");
+        WriteParticleEffect(m_Hierarchy, StreamWriter::Create(stream, false));
+        stream->Seek(0, SEEK_ORIGIN_BEGIN);
+        return stream;
+    }
+
+    std::shared_ptr<CHierarchy> m_Hierarchy;
+    std::shared_ptr<CParticleSystem> m_System;
+    std::shared_ptr<CEmitter2D> m_Emitter;
+    std::shared_ptr<CParticle2D> m_Particle;
+};
+
+uint32_t XmlLength(IStream& stream)
+{
+    const uint8_t* bytes = stream.GetData();
+    return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
+}
+
+std::shared_ptr<CCatmulRomSpline> Curve(std::initializer_list<CCatmulRomSpline::SKnot> knots)
+{
+    auto curve = std::make_shared<CCatmulRomSpline>("ramp");
+    for (const CCatmulRomSpline::SKnot& knot : knots)
+        curve->AddKnot(knot.m_X, knot.m_Y);
+    return curve;
+}
+
+std::shared_ptr<CHierarchyObject> FindByName(const std::shared_ptr<CHierarchy>& hierarchy,
+                                             const std::string& name)
+{
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    hierarchy->GetAllObjects(objects);
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+    {
+        if (object->GetName() == name)
+            return object;
+    }
+    return nullptr;
+}
+} // namespace
+
+TEST(ParticleEffectFile, CurvesRoundTripAndAnEmptyEntryComesBackAsAFlatCurve)
+{
+    SEffect effect(1);
+    effect.m_Emitter->FindProperty("Use Curve", "Emission Rate")->SetValue(true);
+    effect.m_Emitter->FindProperty("Use Curve", "Emission Angle")->SetValue(true);
+    // Knots given out of order are kept sorted.
+    effect.m_Emitter->SetCurves("Emission Rate", {Curve({{1.0f, 2.0f}, {0.0f, 1.0f}}), nullptr});
+    // A curve on a parameter whose "Use Curve" is off is not written.
+    effect.m_Particle->SetCurves("Size", {Curve({{0.5f, 0.5f}})});
+    const std::shared_ptr<IStream> stream = effect.Write();
+    const uint32_t length = XmlLength(*stream);
+    // Emitter: 2 parameters; "Emission Rate" with 2 entries (a curve of 8 + 4 + 5 + 4 + 16 bytes, then an
+    // absent one), "Emission Angle" with none. Particle: the count 0.
+    const uint32_t curveBytes = 8 + 4 + 4 + 4 + 2 * 8;
+    const uint32_t emitterBytes = 4 + (4 + 13) + 4 + 4 + curveBytes + 4 + (4 + 14) + 4;
+    ASSERT_EQ(stream->GetSize(), 4 + length + emitterBytes + 4);
+    const uint8_t* block = stream->GetData() + 4 + length;
+    EXPECT_EQ(block[0], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block) + 8, 13), "Emission Rate");
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream->GetData()) + stream->GetSize() - 4, 4),
+              std::string(4, '\0'));
+
+    std::shared_ptr<CHierarchy> loaded = LoadParticleEffect(StreamReader::Create(stream, false), 0, false);
+    ASSERT_TRUE(loaded);
+    auto emitter = DynamicCast<CEmitter2D>(FindByName(loaded, "jet"));
+    ASSERT_TRUE(emitter);
+    const std::vector<std::shared_ptr<CCatmulRomSpline>> rate = emitter->GetCurves("Emission Rate");
+    ASSERT_EQ(rate.size(), 2u);
+    ASSERT_TRUE(rate[0] && rate[1]);
+    EXPECT_EQ(rate[0]->GetKnots(), (std::vector<CCatmulRomSpline::SKnot>{{0.0f, 1.0f}, {1.0f, 2.0f}}));
+    EXPECT_EQ(rate[1]->GetKnots(), (std::vector<CCatmulRomSpline::SKnot>{{0.0f, 0.0f}}));
+    // No entries: the parameter keeps the list it had.
+    EXPECT_TRUE(emitter->GetCurves("Emission Angle").empty());
+    auto particle = DynamicCast<CParticle2D>(FindByName(loaded, "spark"));
+    ASSERT_TRUE(particle);
+    EXPECT_TRUE(particle->GetCurves("Size").empty());
+    loaded->Finalize();
+}
+
+TEST(ParticleEffectFile, AModeOtherThanOneWritesOnlyTheXml)
+{
+    SEffect effect(2);
+    effect.m_Emitter->FindProperty("Use Curve", "Emission Rate")->SetValue(true);
+    effect.m_Emitter->SetCurves("Emission Rate", {Curve({{0.0f, 1.0f}})});
+    const std::shared_ptr<IStream> stream = effect.Write();
+    EXPECT_EQ(stream->GetSize(), 4 + XmlLength(*stream));
+    std::shared_ptr<CHierarchy> loaded = LoadParticleEffect(StreamReader::Create(stream, false), 0, false);
+    ASSERT_TRUE(loaded);
+    EXPECT_TRUE(DynamicCast<CEmitter2D>(FindByName(loaded, "jet"))->GetCurves("Emission Rate").empty());
+    loaded->Finalize();
+}
+
+TEST(ParticleEffectFile, CurveBlocksCutShortOrClaimingTooMuchEndTheCurvesNotTheLoad)
+{
+    SEffect effect(1);
+    effect.m_Emitter->FindProperty("Use Curve", "Emission Rate")->SetValue(true);
+    effect.m_Emitter->SetCurves("Emission Rate", {Curve({{0.0f, 1.0f}, {1.0f, 0.0f}})});
+    const std::shared_ptr<IStream> whole = effect.Write();
+    const uint32_t length = XmlLength(*whole);
+    const std::string bytes(reinterpret_cast<const char*>(whole->GetData()), whole->GetSize());
+    // Cut inside the curve; a parameter count and a curve count far beyond the file; a curve's data size
+    // beyond the file.
+    std::vector<std::string> damaged;
+    damaged.push_back(bytes.substr(0, bytes.size() - 10));
+    std::string parameters = bytes;
+    parameters[4 + length + 3] = '\x7f';
+    damaged.push_back(parameters);
+    std::string curves = bytes;
+    curves[4 + length + 4 + 4 + 13 + 3] = '\x7f';
+    damaged.push_back(curves);
+    std::string size = bytes;
+    size[4 + length + 4 + 4 + 13 + 4 + 4 + 4 + 3] = '\x7f';
+    damaged.push_back(size);
+    for (size_t i = 0; i < damaged.size(); ++i)
+    {
+        std::shared_ptr<IStream> stream = MemoryStream::CreateFromData(
+            reinterpret_cast<const uint8_t*>(damaged[i].data()), static_cast<uint32_t>(damaged[i].size()),
+            false, true, "fx.tovraeffect");
+        std::shared_ptr<CHierarchy> loaded =
+            LoadParticleEffect(StreamReader::Create(stream, false), 0, false);
+        ASSERT_TRUE(loaded) << i;
+        auto emitter = DynamicCast<CEmitter2D>(FindByName(loaded, "jet"));
+        ASSERT_TRUE(emitter) << i;
+        // A flat curve stands in for one whose data could not be read; nothing else is made up.
+        for (const std::shared_ptr<CCatmulRomSpline>& curve : emitter->GetCurves("Emission Rate"))
+            EXPECT_TRUE(curve && curve->GetKnots().size() <= 2) << i;
+        loaded->Finalize();
+    }
+}
+
+TEST(ParticleEffectFile, EngineRootCreatesSavesAndLoadsEffectFilesByName)
+{
+    CNilo* root = CNilo::Nilo();
+    ASSERT_TRUE(root);
+    // Without a folder: a hierarchy without a root object, and no file.
+    std::shared_ptr<CHierarchy> bare = root->CreateParticleEffect("", "unsaved.tovraeffect", 1);
+    ASSERT_TRUE(bare);
+    EXPECT_FALSE(bare->HasRoot());
+    EXPECT_FALSE(std::filesystem::exists(ContentFolder() / "unsaved.tovraeffect"));
+    bare->Finalize();
+
+    // Named by the text before the last dot.
+    const std::string folder = ContentFolder().string();
+    std::shared_ptr<CHierarchy> made = root->CreateParticleEffect(folder, "smoke.big.tovraeffect", 2);
+    ASSERT_TRUE(made);
+    EXPECT_EQ(made->GetName(), "smoke.big");
+    ASSERT_TRUE(made->HasRoot());
+    EXPECT_EQ(made->GetRoot()->GetName(), "smoke.big");
+    EXPECT_EQ(made->GetRoot()->GetClassName(), "CParticleSystem");
+    made->Finalize();
+    ASSERT_TRUE(std::filesystem::exists(ContentFolder() / "smoke.big.tovraeffect"));
+
+    std::shared_ptr<CHierarchy> loaded = root->LoadParticleEffectFile("smoke.big.tovraeffect", 7, false);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->GetName(), "smoke.big");
+    EXPECT_EQ(loaded->GetInstanceTag(), 7);
+    auto system = DynamicCast<CParticleSystem>(loaded->GetRoot());
+    ASSERT_TRUE(system);
+    EXPECT_EQ(system->GetEffectMode(), 2);
+    loaded->Finalize();
+    EXPECT_FALSE(root->LoadParticleEffectFile("", 0, false));
+}
+
+TEST(CurveManager, ReadsCurvesOfTypeOneAndSkipsOtherTypes)
+{
+    std::shared_ptr<IStream> stream = MemoryStream::Create("curves");
+    {
+        std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(stream, false);
+        // A curve of another type with 3 data bytes, then a real one, then a marker.
+        writer->Write(uint32_t{2});
+        writer->Write(uint32_t{3});
+        writer->Write("abc", 3);
+        Curve({{0.25f, 4.0f}})->WriteToStream(*writer);
+        writer->Write(uint32_t{0xABCD});
+    }
+    stream->Seek(0, SEEK_ORIGIN_BEGIN);
+    std::shared_ptr<IStreamReader> reader = StreamReader::Create(stream, false);
+    CCurveManager curves;
+    EXPECT_FALSE(curves.ReadCurve("", *reader));
+    std::shared_ptr<CCatmulRomSpline> curve = curves.ReadCurve("named", *reader);
+    ASSERT_TRUE(curve);
+    EXPECT_EQ(curve->GetName(), "named");
+    EXPECT_EQ(curve->GetKnots(), (std::vector<CCatmulRomSpline::SKnot>{{0.25f, 4.0f}}));
+    uint32_t marker = 0;
+    EXPECT_EQ(reader->Read(marker), 4u);
+    EXPECT_EQ(marker, 0xABCDu);
+    EXPECT_TRUE(curves.CreateCurve("", "", 1));
+    EXPECT_FALSE(curves.CreateCurve("", "", 2));
 }
 
 // ---- Achievement event text
@@ -651,6 +948,48 @@ TEST(DebugConsole, ShowsLinesCutToTheirSlotAndWaitsWhenTheRingIsFull)
     EXPECT_NE(text.find(":I:0: burst\r\n"), std::string::npos);
     EXPECT_NE(text.find(":E:3: " + std::string(1023, 'x') + "\r\n"), std::string::npos);
     EXPECT_EQ(text.find(std::string(1024, 'x')), std::string::npos);
+}
+
+TEST(DebugConsole, TheLoggerShowsEveryMessageInTheProcessConsole)
+{
+    const std::shared_ptr<ConsoleImpl> console = GetConsole();
+    ASSERT_TRUE(console);
+    EXPECT_EQ(ObtainLogConsole(), console);
+    EXPECT_EQ(GetConsole(), console); // made once
+    const std::shared_ptr<LoggerImpl> logger = GetLogger();
+    ASSERT_TRUE(logger);
+    ASSERT_NE(logger->GetSinkFlags() & LogSinkConsole, 0u);
+    TV_LOG_WARNING(4, "console sink %d", 41);
+    console->Flush();
+    EXPECT_NE(console->GetText().find("]:W:4: console sink 41\r\n"), std::string::npos);
+}
+
+TEST(DebugConsole, AForkedChildLogsPastTheRingWithoutWaitingForTheConsoleThread)
+{
+    // The child has no console thread: were its messages posted, the 129th would wait for ever.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        for (int i = 0; i < 3 * ConsoleImpl::kSlotCount; ++i)
+            TV_LOG_INFO(9, "child line %d", i);
+        _exit(0);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int wait = 0; wait < 2000 && done == 0; ++wait)
+    {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (done == 0)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the forked child hung while logging";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST(DebugConsole, FormatsTheElapsedTimeAndLevel)

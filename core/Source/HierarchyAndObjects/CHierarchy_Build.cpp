@@ -1,10 +1,12 @@
 // The build pass: reduces a loaded hierarchy to what the run time needs (empty or unnamed editor groups,
-// filtered objects, empty delay and group actions, tracks without keys) and reports what it removed.
+// filtered objects, empty delay and group actions, tracks without keys), lets lip-sync comment actions
+// prepare their lip-sync data and reports what it removed.
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/Lipsync/CLipsync.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/IProperty.h"
@@ -25,6 +27,8 @@ struct SBuildClasses
     std::shared_ptr<CClassTypeInfo> m_DelayAction = FindTypeInfo("CDelayAction");
     std::shared_ptr<CClassTypeInfo> m_GroupAction = FindTypeInfo("CGroupAction");
     std::shared_ptr<CClassTypeInfo> m_Track = FindTypeInfo("CTrack");
+    std::shared_ptr<CClassTypeInfo> m_MajorComment = FindTypeInfo("CInvokeLipsyncMajorCommentAction");
+    std::shared_ptr<CClassTypeInfo> m_Comment = FindTypeInfo("CInvokeLipsyncCommentAction");
     std::shared_ptr<CClassTypeInfo> m_Panel = FindTypeInfo("CPanel");
     std::shared_ptr<CClassTypeInfo> m_Action = FindTypeInfo("CActionLogic");
     std::shared_ptr<CClassTypeInfo> m_Condition = FindTypeInfo("CCondition");
@@ -157,6 +161,18 @@ void CHierarchy::BuildHierarchy(SHierarchyBuildStats* stats)
         {
             if (IsKindOf(*object, classes.m_Track) && SimplifyLeavesNoKeys(*object))
                 DestroyObject(object);
+        });
+
+    forEachAlive(
+        [&](const std::shared_ptr<CHierarchyObject>& object)
+        {
+            if (!IsKindOf(*object, classes.m_MajorComment) && !IsKindOf(*object, classes.m_Comment))
+                return;
+            const auto* action = dynamic_cast<const ILipsyncCommentAction*>(object.get());
+            if (!action)
+                return;
+            if (std::shared_ptr<CLipsync> lipsync = action->GetLipsync())
+                lipsync->PrepareLipsync(action->GetTextName());
         });
 
     int32_t left = 0;

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <unistd.h>
+
 namespace Tovra
 {
 namespace
@@ -43,7 +45,9 @@ char LevelLetter(int32_t level)
 }
 } // namespace
 
-ConsoleImpl::ConsoleImpl() = default;
+ConsoleImpl::ConsoleImpl() : m_OwnerProcess(static_cast<int>(getpid()))
+{
+}
 
 ConsoleImpl::~ConsoleImpl()
 {
@@ -93,6 +97,10 @@ void ConsoleImpl::Run()
 void ConsoleImpl::PostLogMessage(const char* file, int32_t line, const char* function, int32_t level,
                                  int32_t verbosity, const char* message)
 {
+    // A forked child has no console thread, and the slot lock may have been copied while held: posting there
+    // would wait for ever once the ring filled, so the child's messages go only to the other sinks.
+    if (static_cast<int>(getpid()) != m_OwnerProcess)
+        return;
     std::unique_lock<std::mutex> lock(m_SlotLock);
     // A burst larger than the ring waits here until the console has shown some of it.
     m_SlotFreed.wait(lock, [this] { return m_FreeCount > 0 || m_Closing; });
@@ -127,8 +135,9 @@ void ConsoleImpl::Append(const SMessageSlot& slot)
 {
     std::lock_guard<std::mutex> lock(m_DisplayLock);
     m_Text += FormatLine(NowMs() - m_StartTick, slot.m_Level, slot.m_Verbosity, slot.m_Message);
+    // Trimmed by a quarter at a time, so that a long run does not move the whole text for every line.
     if (m_Text.size() > kLargestText)
-        m_Text.erase(0, m_Text.size() - kLargestText);
+        m_Text.erase(0, m_Text.size() - kLargestText / 4 * 3);
 }
 
 std::string ConsoleImpl::GetText() const

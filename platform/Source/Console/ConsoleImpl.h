@@ -62,6 +62,7 @@ private:
     void Run();
     void Append(const SMessageSlot& slot);
 
+    int m_OwnerProcess = 0;
     SMessageSlot m_Slots[kSlotCount];
     int m_WriteIndex = 0;
     int m_FreeCount = kSlotCount;

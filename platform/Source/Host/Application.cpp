@@ -2,6 +2,7 @@
 
 #include "platform/Source/Host/SdlLowLevelInputSource.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Web/WebHost.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -262,6 +263,11 @@ void Application::RenderFrame()
     {
         return;
     }
+    // An open web page covers the game.
+    if (m_WebHost && m_WebHost->IsPageOpen())
+    {
+        return;
+    }
     m_Project->RenderProject();
 }
 
@@ -376,6 +382,10 @@ void Application::OnSize(uint8_t kind)
     if (m_Window)
     {
         m_Window->GetClientSize(width, height);
+    }
+    if (m_WebHost)
+    {
+        m_WebHost->Resize(width, height);
     }
     if (width != 0 && height != 0 && m_InputSource)
     {
@@ -607,11 +617,25 @@ void Application::DestroyWindow()
     {
         return;
     }
+    m_WebHost.reset();
     if (m_Window)
     {
         m_Window->Destroy();
     }
     m_QuitPosted = true;
+}
+
+std::shared_ptr<IWebHost> Application::GetWebHost()
+{
+    if (!m_WebHost)
+    {
+        m_WebHost = std::dynamic_pointer_cast<WebHostImpl>(CreateWebHost(GetWindowHandle()));
+        if (m_WebHost)
+        {
+            m_WebHost->Resize(GetClientWidth(), GetClientHeight());
+        }
+    }
+    return m_WebHost;
 }
 
 void* Application::GetWindowHandle() const

@@ -17,6 +17,7 @@
 namespace Tovra
 {
 class SdlLowLevelInputSource;
+class WebHostImpl;
 
 // Answers the lower bound when it is greater than the value, otherwise the smaller of value and upper bound.
 float ClampFloat(float value, float lowerBound, float upperBound);
@@ -73,6 +74,9 @@ public:
     int GetClientHeight() const override;
     std::string GetUserDataFolder() override;
     bool RequestToggleFullscreen() override;
+    // Made for the window on the first request; empty while no page can be shown there (asked again on the
+    // next request).
+    std::shared_ptr<IWebHost> GetWebHost() override;
 
     bool IsActivated() const { return m_Activated; }
     bool IsFocused() const { return m_Focused; }
@@ -117,5 +121,6 @@ private:
     bool m_QuitPosted = false;
     int m_FramesRun = 0;
     int m_FramesTicked = 0;
+    std::shared_ptr<WebHostImpl> m_WebHost;
 };
 } // namespace Tovra

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/Source/Console/ConsoleImpl.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "platform/Source/Threads/Clock.h"
@@ -137,8 +138,7 @@ FILE* OpenNewLogFile(char (&path)[260])
 
 std::shared_ptr<ILogConsole> ObtainLogConsole()
 {
-    // The debug console window is not part of this build yet; without it the console sink stays off.
-    return nullptr;
+    return GetConsole();
 }
 
 LoggerImpl::LoggerImpl() : m_TickSource(&GetTickMs)

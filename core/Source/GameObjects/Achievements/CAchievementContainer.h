@@ -5,11 +5,14 @@
 // achievement classes derive from it.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 
 namespace Tovra
 {
+class CAchievement;
 struct SAchievementEvent;
 
 class CAchievementContainer : public CHierarchyObject
@@ -37,8 +40,15 @@ public:
     void OnLoad() override;
     void Destroy() override;
 
+    // The achievements that registered with this container, in registration order.
+    void AddAchievement(std::shared_ptr<CAchievement> achievement);
+    const std::vector<std::shared_ptr<CAchievement>>& GetAllAchievements() const { return m_Achievements; }
+
 private:
     void Register(bool present);
+
+    std::vector<std::shared_ptr<CAchievement>> m_Achievements;
+    std::vector<std::shared_ptr<CAchievement>> m_LiveAchievements;
 };
 
 // One entry of the achievements node's "Notification Positions": where the achievements service of one

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/CmdExec.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
@@ -145,6 +144,24 @@ void CProject_Achievements::EmptyHierarchy()
         hierarchy->Clear();
     // Clearing destroys the container, which unregisters only through a project that owns this node.
     m_Container.reset();
+}
+
+std::string FormatAchievementEvent(const SAchievementEvent& event)
+{
+    // The text grows with its names; no fixed buffer limits it.
+    const auto t = static_cast<int32_t>(event.Time * 100.0f);
+    char time[32];
+    std::snprintf(time, sizeof time, "%3d:%02d:%02d: ", t / 6000, (t / 100) % 60, t % 100);
+    std::string text = std::string("Game event ") + time;
+    if (event.Attribute != 0)
+        text += EAchievementEventAttribute::ToString(event.Attribute) + " ";
+    text += EAchievementEvent::ToString(event.Event) + " ";
+    if (event.Subject)
+        text += "\"" + event.Subject->GetName() + "\" ";
+    text += EAchievementCategory::ToString(event.Category);
+    if (event.Source)
+        text += " from \"" + event.Source->GetName() + "\" ";
+    return text;
 }
 
 std::string CProject_Achievements::GetProfileFileBase() const

@@ -40,6 +40,11 @@ private:
 
 namespace Tovra
 {
+// The one-line text of an achievement event, as the queue logs it and the console's "achievlog" shows it:
+// "Game event  m:ss:hh: ", the attribute, the event, the quoted second object, the category and "from" with
+// the reporting object.
+std::string FormatAchievementEvent(const SAchievementEvent& event);
+
 class CProject_Achievements : public CProject_Hierarchy, public IAchievementSink
 {
     TV_RTTI_CLASS(CProject_Achievements, CProject_Hierarchy)

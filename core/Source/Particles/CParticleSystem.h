@@ -1,0 +1,80 @@
+#pragma once
+// The classes of a particle effect hierarchy as the effect files see them: the root system with its effect
+// mode, and emitters and particle templates with their curve-driven parameters. Each parameter has a "Use
+// Curve" switch in the property group named after it and a list of curves (an entry may be empty). The
+// simulation and drawing of effects come with the particle subsystem; these classes carry only what the
+// files read and write.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/ParticleEffectFiles.h"
+
+namespace Tovra
+{
+// The root of an effect hierarchy.
+class CParticleSystem : public CHierarchyRoot
+{
+    TV_RTTI_CLASS(CParticleSystem, CHierarchyRoot)
+
+public:
+    int32_t GetEffectMode() const { return m_EffectMode; }
+
+private:
+    int32_t m_EffectMode = 1;
+};
+
+// An object whose parameters may follow curves; the derived class names the parameters.
+class CParticleCurveObject : public CHierarchyObject, public IParticleCurveParameters
+{
+    TV_RTTI_CLASS(CParticleCurveObject, CHierarchyObject)
+
+public:
+    uint32_t GetCurveParameterCount() const override;
+    std::string GetCurveParameterName(uint32_t index) const override;
+    std::vector<std::shared_ptr<CCatmulRomSpline>> GetCurves(const std::string& parameter) const override;
+    void SetCurves(const std::string& parameter,
+                   const std::vector<std::shared_ptr<CCatmulRomSpline>>& curves) override;
+
+protected:
+    virtual const std::vector<std::string>& ParameterNames() const = 0;
+
+private:
+    std::map<std::string, std::vector<std::shared_ptr<CCatmulRomSpline>>> m_Curves;
+};
+
+class CEmitter2D : public CParticleCurveObject
+{
+    TV_RTTI_CLASS(CEmitter2D, CParticleCurveObject)
+
+public:
+    static const std::vector<std::string>& Parameters();
+
+protected:
+    const std::vector<std::string>& ParameterNames() const override { return Parameters(); }
+
+private:
+    bool m_UseCurveEmissionRate = false;
+    bool m_UseCurveEmissionAngle = false;
+};
+
+class CParticle2D : public CParticleCurveObject
+{
+    TV_RTTI_CLASS(CParticle2D, CParticleCurveObject)
+
+public:
+    static const std::vector<std::string>& Parameters();
+
+protected:
+    const std::vector<std::string>& ParameterNames() const override { return Parameters(); }
+
+private:
+    bool m_UseCurveSize = false;
+    bool m_UseCurveAlpha = false;
+};
+} // namespace Tovra
