@@ -660,6 +660,7 @@ void CBaseScene2D::RefreshRenderState()
 {
     CHierarchyObject::RefreshRenderState();
     std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    RelinkToParentScene(gfx);
     std::shared_ptr<ISceneRenderTexture>& texture = SharedRenderTexture();
     if (texture && !texture->IsContentValid())
     {
@@ -716,6 +717,20 @@ void CBaseScene2D::SetRenderScene2D(const std::shared_ptr<IGfxScene2D>& scene)
 {
     m_RenderScene = scene;
     SetRenderScene(scene, true);
+}
+
+void CBaseScene2D::RelinkToParentScene(const std::shared_ptr<ISceneGfx>& gfx)
+{
+    // The hierarchy drops every scene's links after each pre-render pass. A nested scene refreshes before
+    // its ancestor collects the linked scenes, so linking it again here keeps it on screen after the first
+    // frame.
+    std::shared_ptr<CBaseScene2D> parent = m_ParentScene.lock();
+    if (!gfx || !m_RenderScene || !parent || !parent->m_RenderScene)
+        return;
+    std::vector<std::shared_ptr<IGfxScene2D>> linked;
+    gfx->CollectLinkedScenes(parent->m_RenderScene, linked);
+    if (std::find(linked.begin(), linked.end(), m_RenderScene) == linked.end())
+        gfx->AttachChildScene(parent->m_RenderScene, m_RenderScene);
 }
 
 void CBaseScene2D::LinkToParentScene()

@@ -22,6 +22,7 @@ class CZoomingRectangle;
 class IDeviceTypeInfo;
 class IGfxScene2D;
 class ISceneRenderTexture;
+class ISceneGfx;
 struct SDragGestureEventInfo;
 struct SGestureEventInfo;
 struct SGrabGestureEventInfo;
@@ -200,6 +201,7 @@ protected:
     void MarkTransformationDirty();
     void AdvanceViewAnimation(float frameTime);
     void LinkToParentScene();
+    void RelinkToParentScene(const std::shared_ptr<ISceneGfx>& gfx);
     bool IsEditorHierarchy() const;
     // Applies a rectangle at once, clamped with anchor (0.5, 0.5).
     void ApplyClamped(const rect& r);

@@ -17,7 +17,10 @@ std::shared_ptr<ISceneGfx> GetSceneGfx()
 {
     if (Override())
         return Override();
-    return std::dynamic_pointer_cast<ISceneGfx>(GetGfx2DRenderer());
+    std::shared_ptr<IGfx2DRenderer> renderer = GetGfx2DRenderer();
+    if (std::shared_ptr<ISceneGfx> own = std::dynamic_pointer_cast<ISceneGfx>(renderer))
+        return own;
+    return renderer ? GetRendererSceneGfx(renderer) : nullptr;
 }
 
 void SetSceneGfxOverride(const std::shared_ptr<ISceneGfx>& gfx)

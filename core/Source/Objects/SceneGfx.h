@@ -14,6 +14,8 @@
 
 namespace Tovra
 {
+class IGfx2DRenderer;
+
 // Where a render pass draws: a render texture or an additional render window. An empty target is the back
 // buffer.
 class ISceneRenderTarget
@@ -78,7 +80,10 @@ public:
 };
 
 // The service in use: an installed override, else the engine's 2-D renderer when it serves these
-// operations; empty otherwise.
+// operations itself, else the service the renderer side keeps for it (GetRendererSceneGfx); empty otherwise.
 std::shared_ptr<ISceneGfx> GetSceneGfx();
 void SetSceneGfxOverride(const std::shared_ptr<ISceneGfx>& gfx);
+
+// Defined by the renderer: the scene service of a renderer facade; empty for any other renderer.
+std::shared_ptr<ISceneGfx> GetRendererSceneGfx(const std::shared_ptr<IGfx2DRenderer>& renderer);
 } // namespace Tovra

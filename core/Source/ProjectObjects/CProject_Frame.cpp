@@ -268,7 +268,13 @@ void CProject::RenderProject()
         TV_PROFILE_SCOPE("CProject::RenderProject");
         // The hierarchy's pass lets each scene queue its render passes and then draws the frame.
         if (auto active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy))
+        {
+            const int64_t drawnBefore = m_RenderFigures[2];
             active->Render(m_RenderFigures[0], m_RenderFigures[1], m_RenderFigures[2]);
+            // Once per change rather than per frame: enough to see that, and how much, a location draws.
+            if (m_RenderFigures[2] != drawnBefore)
+                TV_LOG_INFO(2, "Frame draws %d objects", static_cast<int32_t>(m_RenderFigures[2]));
+        }
         CNilo* root = CNilo::Peek();
         if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
         {

@@ -1,0 +1,220 @@
+// The demo game's screens end to end through the headless driver: with the null renderer its frames draw
+// objects, and with the hardware renderer (under Xvfb) location A's screenshot shows the demo's art and the
+// HUD where their maps put them. The expected colours come from the art files themselves, never from an
+// earlier screenshot.
+
+#include <png.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/TestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+struct SRunResult
+{
+    int m_ExitCode = -1;
+    std::string m_Output;
+};
+
+std::filesystem::path BuildFolder()
+{
+    const char* folder = std::getenv("TOVRA_BUILD_DIR");
+    return folder ? std::filesystem::path(folder) : std::filesystem::current_path();
+}
+
+std::filesystem::path ArtFolder()
+{
+    const char* source = std::getenv("TOVRA_SOURCE_DIR");
+    return std::filesystem::path(source ? source : ".") / "content" / "demo" / "Game";
+}
+
+// Runs the driver on the packed demo with a user-data folder of its own; `prefix` goes in front of the
+// command (environment settings, a display wrapper).
+SRunResult RunDemo(const std::string& prefix, const std::string& arguments, const std::string& userData)
+{
+    std::filesystem::remove_all(userData);
+    const std::filesystem::path build = BuildFolder();
+    const std::string command =
+        prefix + " env XDG_DATA_HOME=" + std::filesystem::absolute(userData).string() + " " +
+        (build / "tools" / "tovra-run").string() + " --root " + (build / "host" / "Game").string() +
+        " --set STARTUP_PROJECT=demo.niloproject " + arguments + " 2>&1";
+    SRunResult result;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return result;
+    std::array<char, 4096> buffer{};
+    while (size_t count = fread(buffer.data(), 1, buffer.size(), pipe))
+        result.m_Output.append(buffer.data(), count);
+    const int status = pclose(pipe);
+    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+struct SPicture
+{
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+    std::vector<uint8_t> m_Rgba;
+
+    std::array<int, 3> At(int32_t x, int32_t y) const
+    {
+        const size_t at =
+            (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
+        return {m_Rgba[at], m_Rgba[at + 1], m_Rgba[at + 2]};
+    }
+};
+
+// Empty when the file is not a readable PNG.
+SPicture ReadPng(const std::filesystem::path& path)
+{
+    SPicture picture;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return picture;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return picture;
+    picture.m_Width = static_cast<int32_t>(image.width);
+    picture.m_Height = static_cast<int32_t>(image.height);
+    picture.m_Rgba = std::move(pixels);
+    return picture;
+}
+
+// A panel of a screen: where it lies on the 1024 x 768 screen and the picture it stretches there.
+struct SPanel
+{
+    const char* m_Art;
+    float m_Left, m_Top, m_Width, m_Height;
+};
+
+// Location A's panels (locationa.xml) and the HUD's bar (hud.xml) in drawing order: the background over the
+// whole screen, the card on it, the bar at the bottom over both.
+const SPanel kLocationAPanels[] = {
+    {"locationa_background.png", 0.0f, 0.0f, 1024.0f, 768.0f},
+    {"locationa_picture.png", 100.0f, 100.0f, 200.0f, 150.0f},
+    {"hud_bar.png", 0.0f, 708.0f, 1024.0f, 60.0f},
+};
+
+// The colour the art puts at a screen point: the texel under it in the topmost panel that covers it (the
+// demo's art is opaque).
+bool ExpectedColour(float x, float y, std::array<int, 3>& colour)
+{
+    bool found = false;
+    for (const SPanel& panel : kLocationAPanels)
+    {
+        if (x < panel.m_Left || y < panel.m_Top || x >= panel.m_Left + panel.m_Width ||
+            y >= panel.m_Top + panel.m_Height)
+            continue;
+        const SPicture art = ReadPng(ArtFolder() / panel.m_Art);
+        if (art.m_Width == 0)
+            return false;
+        const auto u =
+            static_cast<int32_t>((x - panel.m_Left) / panel.m_Width * static_cast<float>(art.m_Width));
+        const auto v =
+            static_cast<int32_t>((y - panel.m_Top) / panel.m_Height * static_cast<float>(art.m_Height));
+        colour = art.At(u, v);
+        found = true;
+    }
+    return found;
+}
+
+// The display the hardware run uses: the one given, else a private Xvfb through xvfb-run; empty when
+// neither is there.
+std::string DisplayPrefix()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        return "env";
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"})
+    {
+        if (std::filesystem::exists(std::filesystem::path(folder) / "xvfb-run") &&
+            std::filesystem::exists(std::filesystem::path(folder) / "Xvfb"))
+            return std::string(folder) + "/xvfb-run -a -s \"-screen 0 1024x768x24\"";
+    }
+    return std::string();
+}
+
+// The numbers of the "Frame draws %d objects" lines from `from` on, in order.
+std::vector<int> DrawnCounts(const std::string& output, size_t from = 0)
+{
+    const std::string prefix = "Frame draws ";
+    std::vector<int> counts;
+    for (size_t at = output.find(prefix, from); at != std::string::npos; at = output.find(prefix, at + 1))
+        counts.push_back(std::atoi(output.c_str() + at + prefix.size()));
+    return counts;
+}
+
+TEST(DemoScreen, NullRendererFramesDrawTheMenuAndLocationObjects)
+{
+    const SRunResult run = RunDemo("", "--frames 120", "null-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // The count is logged whenever it changes. The menu draws its two panels (and its splash while it
+    // plays); location A draws its two panels and the HUD's bar.
+    const std::vector<int> counts = DrawnCounts(run.m_Output);
+    ASSERT_FALSE(counts.empty()) << run.m_Output;
+    EXPECT_GE(counts.front(), 2) << run.m_Output;
+    const size_t locationA = run.m_Output.find("Entering map demo.Standard.LocationA");
+    ASSERT_NE(locationA, std::string::npos) << run.m_Output;
+    const std::vector<int> inA = DrawnCounts(run.m_Output, locationA);
+    ASSERT_FALSE(inA.empty()) << run.m_Output;
+    EXPECT_GE(inA.front(), 3) << run.m_Output;
+}
+
+TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtAndTheHudWhereTheirMapsPutThem)
+{
+    const std::string display = DisplayPrefix();
+    if (display.empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-screen");
+    const std::filesystem::path shot = folder.Path() / "location-a.png";
+    // The menu's timer leaves for location A after half a second (frame 31 at the driver's 60 frames a
+    // second) and A's timer for B half a second later: frame 45 shows A with the HUD. The driver is a
+    // sanitizer build; Mesa's driver is unloaded before the leak check and its allocations cannot be told
+    // apart then, so leaks are checked in the in-process tests only.
+    const SRunResult run =
+        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
+                          "ASAN_OPTIONS=detect_leaks=0",
+                "--renderer hardware --frames 46 --screenshot " + shot.string() + "@45", "hardware-run");
+    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << run.m_Output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Screenshot of frame 45 saved to"), std::string::npos) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+    ASSERT_EQ(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
+
+    const SPicture picture = ReadPng(shot);
+    ASSERT_GT(picture.m_Width, 0);
+    ASSERT_GT(picture.m_Height, 0);
+    // Points well inside the art's colour blocks: texture filtering blends only near a block's edge.
+    const struct
+    {
+        float x, y;
+    } points[] = {{50, 50},   {900, 300}, {600, 600}, {900, 690}, {150, 120},
+                  {280, 230}, {512, 740}, {20, 760},  {1000, 712}};
+    for (const auto& point : points)
+    {
+        std::array<int, 3> expected{};
+        ASSERT_TRUE(ExpectedColour(point.x, point.y, expected)) << point.x << "," << point.y;
+        const auto x = static_cast<int32_t>(point.x * static_cast<float>(picture.m_Width) / 1024.0f);
+        const auto y = static_cast<int32_t>(point.y * static_cast<float>(picture.m_Height) / 768.0f);
+        const std::array<int, 3> seen = picture.At(x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], expected[channel], 3)
+                << "at " << point.x << "," << point.y << " channel " << channel;
+    }
+}
+} // namespace
+} // namespace Tovra::Test

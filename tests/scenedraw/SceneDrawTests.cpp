@@ -1,0 +1,440 @@
+// Scenes drawn through the renderer facade: hierarchies loaded from XML make real renderer scenes and
+// drawables through the scenes' service, queue their passes in the hierarchy's render, and the frame reaches
+// a recording low-level renderer as quads at the objects' places.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Objects/COverlays.h"
+#include "core/Source/Objects/CRenderWindow.h"
+#include "core/Source/Objects/CWideScene2D.h"
+#include "core/Source/Objects/SceneGfx.h"
+#include "core/Source/Widgets/CPanel.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
+#include "newrenderer/Source/Interfaces/CGfxScene.h"
+#include "newrenderer/Source/Interfaces/CGfxSceneService.h"
+#include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "tests/drawables/DrawablesTestSupport.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/EngineEnvironment.h"
+#include "tests/support/TestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+const auto* const g_Environment = AddEngineEnvironment();
+
+std::shared_ptr<IXMLNode> ParseXml(const std::string& text)
+{
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(
+        StreamReader::Create(MemoryStream::CreateFromData(text.data(), static_cast<uint32_t>(text.size()),
+                                                          false, true, "scene xml"),
+                             true),
+        0);
+    return node;
+}
+
+// Identifiers of the fixtures' objects: the first field names the fixture, the last the object.
+std::string Guid(int fixture, int object)
+{
+    return "1234:" + std::to_string(fixture) + ":0:0:0:0:0:0:0:0:" + std::to_string(object);
+}
+
+std::string Object(const std::string& name, const std::string& className, const std::string& guid,
+                   const std::string& properties, const std::string& children = std::string())
+{
+    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"" + guid + "\"><SCHEMA>" +
+           properties + "</SCHEMA>" + children + "</OBJECT>";
+}
+
+std::string Property(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
+// A panel as the demo's maps write one.
+std::string Panel(const std::string& name, const std::string& guid, const std::string& position, int width,
+                  int height, const std::string& texture, int blend)
+{
+    return Object(name, "CPanel", guid,
+                  Property("Transformation.Position", position) +
+                      Property("|General|Graphics.Width", std::to_string(width)) +
+                      Property("|General|Graphics.Height", std::to_string(height)) +
+                      Property("Texture Name", texture) +
+                      Property("Alpha Blend Mode", std::to_string(blend)));
+}
+
+// A PNG file of one opaque colour, written by the engine's own PNG writer.
+std::vector<uint8_t> MakePicture(int32_t width, int32_t height)
+{
+    CScratchFolder folder("picture");
+    const std::filesystem::path file = folder.Path() / "picture.png";
+    std::string error;
+    const std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF336699u);
+    if (!WritePngFile(file.string(), pixels, width, height, error))
+        return {};
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string Hierarchy(int fixture, const std::string& children)
+{
+    return "<HIERARCHY>" + Object("Root", "CHierarchyRoot", Guid(fixture, 1), "", children) + "</HIERARCHY>";
+}
+
+class CSceneDrawTest : public CDrawablesFixture
+{
+protected:
+    void SetUp() override
+    {
+        CDrawablesFixture::SetUp();
+        renderer->files->Add("picture.png", MakePicture(64, 64));
+        SetGfx2DRendererOverride(renderer);
+        hierarchy = CHierarchy::Create(false, false);
+    }
+
+    void TearDown() override
+    {
+        CBaseScene2D::ReleaseSharedRenderTexture();
+        if (hierarchy && hierarchy->IsInitialized())
+            hierarchy->Finalize();
+        hierarchy.reset();
+        SetGfx2DRendererOverride(nullptr);
+        CDrawablesFixture::TearDown();
+    }
+
+    void Load(const std::string& xml)
+    {
+        hierarchy->LoadHierarchyFromNode(ParseXml(xml), true, nullptr);
+        hierarchy->LoadResources();
+    }
+
+    template <class T>
+    std::shared_ptr<T> Find(const std::string& name)
+    {
+        for (CHierarchyIterator walk(hierarchy->GetRoot());
+             std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+        {
+            if (object->GetName() == name)
+                return std::dynamic_pointer_cast<T>(object);
+        }
+        return nullptr;
+    }
+
+    // One frame as the project draws it; answers the number of objects drawn.
+    int64_t Frame()
+    {
+        lowLevel->ClearRecords();
+        int64_t preRender = 0;
+        int64_t render = 0;
+        int64_t drawn = 0;
+        hierarchy->Render(preRender, render, drawn);
+        return drawn;
+    }
+
+    static std::vector<SGfxVertex2D> Vertices(const CGfxImage2D& image)
+    {
+        auto buffer = image.GetVertexRange().GetBuffer();
+        if (!buffer)
+            return {};
+        const auto* first = static_cast<const SGfxVertex2D*>(
+            buffer->Lock(static_cast<uint32_t>(image.GetVertexRange().offset), 6));
+        std::vector<SGfxVertex2D> vertices(first, first + 6);
+        buffer->Unlock();
+        return vertices;
+    }
+
+    std::shared_ptr<CHierarchy> hierarchy;
+};
+
+TEST_F(CSceneDrawTest, LoadedPanelDrawsOneQuadAtItsPlaceWithItsTextureAndColour)
+{
+    Load(Hierarchy(1, Object("Scene", "CBaseScene2D", Guid(1, 2), "",
+                             Panel("Card", Guid(1, 3), "100:50", 200, 100, "picture.png", 1))));
+    auto scene = Find<CBaseScene2D>("Scene");
+    auto panel = Find<CPanel>("Card");
+    ASSERT_TRUE(scene && panel);
+
+    // The scene holds a renderer scene of the facade, and the panel's image drawable sits in it.
+    auto gfxScene = std::dynamic_pointer_cast<CGfxScene2D>(scene->GetGfxScene());
+    ASSERT_TRUE(gfxScene);
+    auto image = std::dynamic_pointer_cast<CGfxImage2D>(panel->GetImage());
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetScene(), gfxScene.get());
+    EXPECT_TRUE(image->IsActive());
+    EXPECT_EQ(image->GetTextureName(), "picture.png");
+    EXPECT_EQ(image->GetBlendMode(), GFX_BLEND_ALPHA);
+    vec2 size;
+    ASSERT_TRUE(panel->GetTextureSize(size));
+    EXPECT_EQ(size, (vec2{64.0f, 64.0f}));
+
+    panel->SetColor(color{1.0f, 0.2f, 0.0f, 1.0f});
+    EXPECT_EQ(Frame(), 1);
+    ASSERT_EQ(lowLevel->draws.size(), 1u);
+    const auto& draw = lowLevel->draws[0];
+    // The unit quad scaled to the panel's size, then moved to its place on the screen.
+    EXPECT_FLOAT_EQ(draw.world.m[0], 200.0f);
+    EXPECT_FLOAT_EQ(draw.world.m[5], 100.0f);
+    EXPECT_FLOAT_EQ(draw.world.m[12], 100.0f);
+    EXPECT_FLOAT_EQ(draw.world.m[13], 50.0f);
+    EXPECT_NE(draw.texture0, nullptr);
+    EXPECT_EQ(draw.primitives, 2u);
+    EXPECT_EQ(draw.first, static_cast<uint32_t>(image->GetVertexRange().offset));
+
+    const std::vector<SGfxVertex2D> vertices = Vertices(*image);
+    ASSERT_EQ(vertices.size(), 6u);
+    const struct
+    {
+        int index;
+        float x, y, u, v;
+    } corners[] = {{0, 0, 0, 0, 0}, {1, 1, 0, 1, 0}, {2, 0, 1, 0, 1}, {4, 1, 1, 1, 1}};
+    for (const auto& corner : corners)
+    {
+        const SGfxVertex2D& vertex = vertices[static_cast<size_t>(corner.index)];
+        EXPECT_EQ(vertex.x, corner.x) << corner.index;
+        EXPECT_EQ(vertex.y, corner.y) << corner.index;
+        EXPECT_FLOAT_EQ(vertex.u, corner.u) << corner.index;
+        EXPECT_FLOAT_EQ(vertex.v, corner.v) << corner.index;
+        EXPECT_EQ(vertex.color, 0xFFFF3300u) << corner.index;
+    }
+}
+
+TEST_F(CSceneDrawTest, PanelsDrawInHierarchyOrderEveryFrame)
+{
+    Load(Hierarchy(2, Object("Scene", "CBaseScene2D", Guid(2, 2), "",
+                             Panel("Back", Guid(2, 3), "0:0", 1024, 768, "picture.png", 0) +
+                                 Panel("Front", Guid(2, 4), "10:20", 30, 40, "picture.png", 1))));
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        EXPECT_EQ(Frame(), 2) << frame;
+        ASSERT_EQ(lowLevel->draws.size(), 2u) << frame;
+        EXPECT_FLOAT_EQ(lowLevel->draws[0].world.m[0], 1024.0f) << frame;
+        EXPECT_FLOAT_EQ(lowLevel->draws[1].world.m[0], 30.0f) << frame;
+        EXPECT_FLOAT_EQ(lowLevel->draws[1].world.m[13], 20.0f) << frame;
+    }
+    // A hidden panel is left out of the frame.
+    Find<CPanel>("Back")->SetVisible(false);
+    EXPECT_EQ(Frame(), 1);
+}
+
+TEST_F(CSceneDrawTest, NestedSceneStaysOnScreenAfterTheFirstFrame)
+{
+    // The hierarchy drops every scene's links after each pre-render; the nested scene must link again.
+    Load(Hierarchy(3, Object("Outer", "CBaseScene2D", Guid(3, 2), "",
+                             Panel("OuterCard", Guid(3, 3), "0:0", 50, 50, "picture.png", 0) +
+                                 Object("Inner", "CBaseScene2D", Guid(3, 4), "",
+                                        Panel("InnerCard", Guid(3, 5), "5:5", 20, 20, "picture.png", 0)))));
+    auto outer = Find<CBaseScene2D>("Outer");
+    auto inner = Find<CBaseScene2D>("Inner");
+    ASSERT_TRUE(outer && inner);
+    EXPECT_EQ(inner->GetParentScene(), outer);
+    for (int frame = 0; frame < 3; ++frame)
+    {
+        EXPECT_EQ(Frame(), 2) << frame;
+        // One target and one viewport: both scenes' drawables are drawn in one scene of the low-level
+        // renderer.
+        EXPECT_EQ(lowLevel->beginScenes, 1) << frame;
+    }
+}
+
+TEST_F(CSceneDrawTest, WideSceneDrawsItsBackgroundBeneathItsObjects)
+{
+    Load(
+        Hierarchy(4, Object("Wide", "CWideScene2D", Guid(4, 2), Property("Background Texture", "picture.png"),
+                            Panel("Card", Guid(4, 3), "10:10", 20, 20, "picture.png", 1))));
+    auto scene = Find<CWideScene2D>("Wide");
+    ASSERT_TRUE(scene);
+    auto background = std::dynamic_pointer_cast<CGfxObject>(scene->GetBackgroundImage());
+    ASSERT_TRUE(background);
+    EXPECT_EQ(background->GetScene(), dynamic_cast<CGfxScene*>(scene->GetGfxScene().get()));
+    EXPECT_TRUE(background->IsActive());
+
+    EXPECT_EQ(Frame(), 2);
+    ASSERT_EQ(lowLevel->draws.size(), 2u);
+    // The card is the later draw: the background keeps render order 0.
+    EXPECT_FLOAT_EQ(lowLevel->draws[1].world.m[0], 20.0f);
+    EXPECT_FLOAT_EQ(lowLevel->draws[1].world.m[12], 10.0f);
+
+    // Without a background name the image goes, and with it its draw.
+    scene->SetBackgroundTextures("", "");
+    scene->UpdateBackground();
+    EXPECT_FALSE(scene->GetBackgroundImage());
+    EXPECT_EQ(Frame(), 1);
+}
+
+TEST_F(CSceneDrawTest, OverlaysDrawTheirTextureWindowAndTheirText)
+{
+    Load(Hierarchy(
+        5, Object("Scene", "CBaseScene2D", Guid(5, 2), "",
+                  Object("Window", "CTextureOverlay", Guid(5, 3),
+                         Property("Texture Name", "picture.png") + Property("|General|Graphics.Width", "64") +
+                             Property("|General|Graphics.Height", "32") + Property("Coords (Left)", "0.25") +
+                             Property("Coords (Top)", "0.25") + Property("Coords (Right)", "0.75") +
+                             Property("Coords (Bottom)", "0.75")) +
+                      Object("Label", "CTextOverlay", Guid(5, 4),
+                             Property("Font Name", "plain") + Property("Caption", "abc")))));
+    auto window = Find<CTextureOverlay>("Window");
+    auto label = Find<CTextOverlay>("Label");
+    ASSERT_TRUE(window && label);
+    auto image = std::dynamic_pointer_cast<CGfxImage2D>(window->GetDrawable());
+    auto text = std::dynamic_pointer_cast<IGfxText2D>(label->GetDrawable());
+    ASSERT_TRUE(image && text);
+    EXPECT_EQ(text->GetText(), "abc");
+    EXPECT_EQ(text->GetFontName(), "plain");
+    // The overlay takes the size of its text from the drawable.
+    EXPECT_GT(label->GetWidth(), 0.0f);
+    EXPECT_FLOAT_EQ(label->GetWidth(), text->GetWidth());
+
+    EXPECT_EQ(Frame(), 2);
+    const std::vector<SGfxVertex2D> vertices = Vertices(*image);
+    ASSERT_EQ(vertices.size(), 6u);
+    EXPECT_FLOAT_EQ(vertices[0].u, 0.25f);
+    EXPECT_FLOAT_EQ(vertices[0].v, 0.25f);
+    EXPECT_FLOAT_EQ(vertices[4].u, 0.75f);
+    EXPECT_FLOAT_EQ(vertices[4].v, 0.75f);
+}
+
+TEST_F(CSceneDrawTest, RenderToTextureDrawsTheSceneIntoANamedTextureAndOnScreen)
+{
+    Load(Hierarchy(6, Object("Scene", "CBaseScene2D", Guid(6, 2), Property("Render Texture Name", "snapshot"),
+                             Panel("Card", Guid(6, 3), "0:0", 20, 20, "picture.png", 0))));
+    auto scene = Find<CBaseScene2D>("Scene");
+    ASSERT_TRUE(scene);
+    scene->RequestRenderToTexture(2);
+    // Drawn twice: into the texture, then into the game window.
+    EXPECT_EQ(Frame(), 2);
+    EXPECT_EQ(lowLevel->beginScenes, 2);
+    auto shared = std::dynamic_pointer_cast<CGfxSceneRenderTexture>(CBaseScene2D::GetSharedRenderTexture());
+    ASSERT_TRUE(shared);
+    EXPECT_EQ(shared->GetTexture()->GetName(), "snapshot");
+    EXPECT_EQ(shared->GetTexture()->GetWidth(), 512);
+    EXPECT_EQ(shared->GetTexture()->GetHeight(), 384);
+    EXPECT_TRUE(shared->IsContentValid());
+    // An image finds the texture by its name.
+    EXPECT_TRUE(renderer->GetImage("snapshot"));
+
+    // The request lasts one frame.
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(lowLevel->beginScenes, 1);
+}
+
+TEST_F(CSceneDrawTest, RenderWindowTakesThePlaceOfTheGameWindow)
+{
+    Load(Hierarchy(7, Object("Scene", "CBaseScene2D", Guid(7, 2), "",
+                             Panel("Card", Guid(7, 3), "0:0", 20, 20, "picture.png", 0))));
+    auto window = std::make_shared<CRenderWindow>();
+    ASSERT_TRUE(window->Create(nullptr));
+    auto wrapped = std::dynamic_pointer_cast<CGfxSceneRenderWindow>(window->GetGfxWindow());
+    ASSERT_TRUE(wrapped);
+    EXPECT_TRUE(wrapped->GetWindow()->IsValid());
+    AddHierarchyRenderWindow(hierarchy.get(), window);
+    EXPECT_EQ(Frame(), 1);
+    EXPECT_EQ(lowLevel->beginScenes, 1);
+    RemoveHierarchyRenderWindow(hierarchy.get(), window);
+}
+
+// ---- The service's own rules
+
+TEST_F(CSceneDrawTest, ServiceRefusesForeignTargetsSelfLinksAndCountsLinkedScenesOnce)
+{
+    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    ASSERT_TRUE(std::dynamic_pointer_cast<CGfxSceneService>(gfx));
+    // One service for the facade in use.
+    EXPECT_EQ(GetSceneGfx(), gfx);
+
+    auto a = gfx->CreateScene2D();
+    auto b = gfx->CreateScene2D();
+    auto c = gfx->CreateScene2D();
+    gfx->AttachChildScene(a, a);
+    gfx->AttachChildScene(a, b);
+    gfx->AttachChildScene(a, c);
+    gfx->AttachChildScene(b, c);
+    gfx->AttachChildScene(c, a);
+    std::vector<std::shared_ptr<IGfxScene2D>> linked;
+    gfx->CollectLinkedScenes(a, linked);
+    EXPECT_EQ(linked, (std::vector<std::shared_ptr<IGfxScene2D>>{b, c}));
+    gfx->DetachChildScene(a, b);
+    gfx->DetachChildScene(a, c);
+    linked.clear();
+    gfx->CollectLinkedScenes(a, linked);
+    EXPECT_TRUE(linked.empty());
+
+    struct CForeignTarget final : ISceneRenderTarget
+    {
+    };
+    CCapturedLog log;
+    gfx->AddRenderPass(std::make_shared<CForeignTarget>(), b);
+    EXPECT_TRUE(renderer->GetPasses().empty());
+    EXPECT_TRUE(log.Matches(".*Render pass target was not made by this renderer!.*"));
+    gfx->AddRenderPass(nullptr, b);
+    ASSERT_EQ(renderer->GetPasses().size(), 1u);
+    EXPECT_EQ(renderer->GetPasses()[0].target, renderer->GetMainWindow());
+
+    // A render texture that was never loaded has nowhere to draw and queues nothing.
+    auto texture = gfx->CreateRenderTexture("unloaded", 8, 8, 1);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->IsContentValid());
+    gfx->AddRenderPass(texture, b);
+    EXPECT_EQ(renderer->GetPasses().size(), 1u);
+    EXPECT_FALSE(gfx->CreateRenderTexture("empty", 0, 8, 1));
+    renderer->Render();
+}
+
+TEST_F(CSceneDrawTest, DrawableSettingsReachOnlyTheKindsThatHaveThem)
+{
+    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    auto image = renderer->CreateImage2D();
+    auto text = renderer->CreateText2D();
+    auto wide = gfx->CreateWideImage();
+    ASSERT_TRUE(image && text && wide);
+
+    vec2 size{-1.0f, -1.0f};
+    EXPECT_FALSE(gfx->GetTextureSize(*image, size));
+    EXPECT_EQ(size, (vec2{-1.0f, -1.0f}));
+    gfx->SetTexture(*image, "picture.png");
+    ASSERT_TRUE(gfx->GetTextureSize(*image, size));
+    EXPECT_EQ(size, (vec2{64.0f, 64.0f}));
+    gfx->SetSize(*image, vec2{3.0f, 4.0f});
+    EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<IGfxImage2D>(image)->GetWidth(), 3.0f);
+    gfx->SetImageAttribute(*image, true);
+    EXPECT_TRUE(std::dynamic_pointer_cast<IGfxImage2D>(image)->GetTextureWrap());
+    gfx->SetBlendMode(*image, 2);
+    EXPECT_EQ(image->GetBlendMode(), 2);
+
+    // A wide image knows its size once it holds its pieces, that is while it is active.
+    gfx->SetTexture(*wide, "picture.png");
+    EXPECT_FALSE(gfx->GetTextureSize(*wide, size));
+    wide->LoadResources();
+    gfx->SetTexture(*wide, "picture.png");
+    ASSERT_TRUE(gfx->GetTextureSize(*wide, size));
+    EXPECT_EQ(size, (vec2{64.0f, 64.0f}));
+
+    // Image settings on text change nothing and text settings on images neither.
+    gfx->SetTexture(*text, "picture.png");
+    EXPECT_FALSE(gfx->GetTextureSize(*text, size));
+    gfx->SetText(*image, "abc");
+    EXPECT_EQ(gfx->GetTextSize(*image), vec2{});
+    gfx->SetFont(*text, "plain");
+    gfx->SetText(*text, "ab");
+    const vec2 measured = gfx->GetTextSize(*text);
+    EXPECT_GT(measured.x, 0.0f);
+    EXPECT_GT(measured.y, 0.0f);
+}
+} // namespace
+} // namespace Tovra::Test
