@@ -348,6 +348,34 @@ TEST_F(AnimatedImageTest, ControlsReachTheElement)
     EXPECT_EQ(static_cast<CGfxMoviePanel*>(element.get())->GetSyncTimer(), timer);
 }
 
+TEST_F(AnimatedImageTest, MovieIsDrawnWithTheImagesBlendStatesWhichAreThenPutBack)
+{
+    // The same blend mode on a still image and a movie image sets the same states for their draws.
+    const std::shared_ptr<CGfxImage2D> still = NewImage("plain.dds", true);
+    const std::shared_ptr<CGfxImage2D> movie = NewImage("clip.webm", true);
+    ASSERT_NE(movie->GetAnimatedElement(), nullptr);
+    for (int32_t mode : {GFX_BLEND_OPAQUE, GFX_BLEND_ADDITIVE, GFX_BLEND_SUBTRACTIVE})
+    {
+        SCOPED_TRACE(mode);
+        still->SetBlendMode(mode);
+        movie->SetBlendMode(mode);
+        movie->SetTextureWrap(true);
+        const int32_t wrapBefore = lowLevel->GetTextureWrapU(0);
+        const int32_t srcBefore = lowLevel->GetSrcBlend();
+        lowLevel->ClearRecords();
+        DrawFrame(*still, 0.0f);
+        DrawFrame(*movie, 0.0f);
+        ASSERT_EQ(lowLevel->draws.size(), 2u);
+        EXPECT_EQ(lowLevel->draws[1].srcBlend, lowLevel->draws[0].srcBlend);
+        EXPECT_EQ(lowLevel->draws[1].dstBlend, lowLevel->draws[0].dstBlend);
+        EXPECT_EQ(lowLevel->draws[1].blendOp, lowLevel->draws[0].blendOp);
+        EXPECT_EQ(lowLevel->draws[1].alphaTest, lowLevel->draws[0].alphaTest);
+        EXPECT_EQ(lowLevel->GetTextureWrapU(0), wrapBefore);
+        EXPECT_EQ(lowLevel->GetSrcBlend(), srcBefore);
+        EXPECT_FALSE(lowLevel->IsStageEnabled(1));
+    }
+}
+
 TEST_F(AnimatedImageTest, SetTextureHandsTheElementTheColourAndCornerRectangleAlreadySet)
 {
     auto image = std::dynamic_pointer_cast<CGfxImage2D>(facade->CreateImage2D());
