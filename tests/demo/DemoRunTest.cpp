@@ -131,3 +131,48 @@ TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
     EXPECT_EQ(second.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos)
         << second.m_Output;
 }
+
+// Location A's timer starts its cut-scene, whose end asks for a save, and then uses the switcher to B: the
+// switch writes the save as it enters B, before the location is entered; closing saves again.
+TEST(DemoGame, CutSceneEndInLocationAMakesTheSwitchToBSaveTheGame)
+{
+    std::filesystem::remove_all("auto-save");
+    const SRunResult run = RunDemo("--frames 300", "auto-save");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ExpectInOrder(run.m_Output, {"Entering map demo.Standard.LocationA", "Switch done!",
+                                 "Starting switch map", "Auto save", "SAVE GAME", "Save time = ",
+                                 "Entering map demo.Standard.LocationB", "Switch done!", "SAVE GAME"});
+    EXPECT_EQ(CountOf(run.m_Output, "Auto save"), 1u) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "SAVE GAME"), 2u) << "the auto save and the save on close";
+    bool main = false;
+    bool backup = false;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("auto-save"))
+    {
+        main = main || entry.path().filename() == "Save_01.nlo";
+        backup = backup || entry.path().filename() == "Save_01_bak.nlo";
+    }
+    EXPECT_TRUE(main && backup);
+}
+
+// A main save cut short (a crash while the disk wrote it) costs nothing: the game continues from the backup,
+// which the auto save on entering B left behind.
+TEST(DemoGame, TruncatedMainSaveContinuesFromTheBackup)
+{
+    std::filesystem::remove_all("truncated");
+    const SRunResult first = RunDemo("--frames 300", "truncated");
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    std::filesystem::path main;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator("truncated"))
+    {
+        if (entry.path().filename() == "Save_01.nlo")
+            main = entry.path();
+    }
+    ASSERT_FALSE(main.empty()) << first.m_Output;
+    std::filesystem::resize_file(main, std::filesystem::file_size(main) / 2);
+    const SRunResult second = RunDemo("--frames 300", "truncated");
+    ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+    ExpectInOrder(second.m_Output, {"Starting switch map", "Load saves",
+                                    "Entering map demo.Standard.LocationB", "Switch done!"});
+    EXPECT_EQ(second.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos)
+        << second.m_Output;
+}

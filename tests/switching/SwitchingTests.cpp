@@ -5,7 +5,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,7 +21,7 @@
 #include "core/Source/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
-#include "platform/Source/Platform/Logger.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 
 using namespace Tovra;
@@ -35,27 +34,11 @@ void WriteSwitchingFixtures();
 const auto* const g_Environment = Tovra::Test::AddEngineEnvironment(
     {.m_PrepareContent = [](const fs::path&) { WriteSwitchingFixtures(); }, .m_ScratchUserData = true});
 
+// The shared log capture, with whole-line lookups: the order of the switch's lines is what these tests check.
 class CLogCapture
 {
 public:
-    CLogCapture() : m_Output(std::make_shared<COutput>())
-    {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->AddCustomOutput(m_Output);
-    }
-    ~CLogCapture()
-    {
-        if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-            logger->RemoveCustomOutput(m_Output);
-    }
-    CLogCapture(const CLogCapture&) = delete;
-    CLogCapture& operator=(const CLogCapture&) = delete;
-
-    std::vector<std::string> Lines() const
-    {
-        std::lock_guard<std::mutex> lock(m_Output->m_Mutex);
-        return m_Output->m_Lines;
-    }
+    std::vector<std::string> Lines() const { return m_Log.Lines(); }
     int IndexOf(const std::string& text) const
     {
         const std::vector<std::string> lines = Lines();
@@ -75,17 +58,7 @@ public:
     }
 
 private:
-    struct COutput final : ILogCustomOutput
-    {
-        void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
-        {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Lines.emplace_back(message != nullptr ? message : "");
-        }
-        mutable std::mutex m_Mutex;
-        std::vector<std::string> m_Lines;
-    };
-    std::shared_ptr<COutput> m_Output;
+    Tovra::Test::CCapturedLog m_Log;
 };
 
 void WriteContent(const std::string& name, const std::string& text)

@@ -64,6 +64,18 @@ void DropCurrentGesture()
 {
 }
 
+// A dialog is hidden through the hierarchy whose stack shows it. The in-game menu and the other dialogs of
+// the dialogs hierarchies are shown on the location's stack while they belong to their own hierarchy, where
+// hiding them would find no dialog to close.
+void HideShownDialog(const std::shared_ptr<CHierarchy>& shownOn, const std::shared_ptr<CDialog>& dialog,
+                     int32_t reason)
+{
+    if (dialog->GetHierarchyPtr() == shownOn.get())
+        dialog->HideDialog(reason, kDialogFade);
+    else
+        shownOn->HideDialog(dialog, reason != 0, kDialogFade);
+}
+
 bool IsInteractive(const CHierarchySwitcher& switcher)
 {
     return switcher.IsVisible() && switcher.IsInputEnabled() && switcher.IsEnabled();
@@ -141,7 +153,7 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     if (key == kKeyEnter)
     {
         if (top && !top->IsBusy() && top->ClosesOnEnter())
-            top->HideDialog(0, kDialogFade);
+            HideShownDialog(active, top, 0);
         return;
     }
     const bool back = key == kKeyBack;
@@ -149,7 +161,7 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     if (top)
     {
         if (top->ClosesOnBack() && !top->IsBusy())
-            top->HideDialog(1, kDialogFade);
+            HideShownDialog(active, top, 1);
         return;
     }
     const int32_t kind = GetCurrentLocationKind();
