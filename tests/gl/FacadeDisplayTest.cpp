@@ -10,6 +10,8 @@
 #include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "newrenderer/Source/ResourceManagers/CGfxImage.h"
+#include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"
 #include "tests/gl/GlTestSupport.h"
 #include "tests/renderer/RendererTestSupport.h"
 
@@ -231,6 +233,90 @@ TEST_F(CFacadeOnGlTest, GameOfFourByThreeInAWideWindowLeavesTheClearColourInTheS
         for (const auto& column : columns)
             EXPECT_TRUE(Near(pixels[static_cast<size_t>(y * width + column.x)], column.expected))
                 << "x " << column.x << ", y " << y;
+}
+
+// A 4 x 4 white texture bound in the image manager as "white".
+void BindWhite(CGfxRenderer& facade)
+{
+    const std::vector<uint32_t> pixels(16, 0xFFFFFFFFu);
+    std::shared_ptr<cTexture> texture =
+        facade.GetRenderSystem()->CreateTexture(4, 4, pixels.data(), TEXTURE_ARGB32, 0);
+    ASSERT_NE(texture, nullptr);
+    std::shared_ptr<CGfxImage> image = CGfxImage::CreateBoundImage(texture, 4, 4);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(facade.GetImageManager()->BindImage("white", image), nullptr);
+}
+
+TEST_F(CFacadeOnGlTest, ImageDrawableBlendsWhiteTextureAndHalfRedByItsMode)
+{
+    Create(false);
+    BindWhite(*facade);
+    // The drawable's colour (1, 0, 0, 0.5) becomes its vertex colour; its alpha byte is 127.
+    const float a = 127.0f / 255.0f;
+    const struct
+    {
+        int mode;
+        float alpha;
+        // The expected colour over background (r, g, b).
+        color (*expected)(const color& background, float a);
+    } cases[] = {
+        {GFX_BLEND_OPAQUE, 0.5f,
+         [](const color&, float) {
+             return color{1.0f, 0.0f, 0.0f, 1.0f};
+         }},
+        {GFX_BLEND_ALPHA, 0.5f,
+         [](const color& bg, float a) {
+             return color{a + bg.r * (1 - a), bg.g * (1 - a), bg.b * (1 - a), 1};
+         }},
+        {GFX_BLEND_ADDITIVE, 0.5f,
+         [](const color& bg, float a) {
+             return color{std::min(1.0f, bg.r + a), bg.g, bg.b, 1};
+         }},
+        {GFX_BLEND_SUBTRACTIVE, 0.5f,
+         [](const color& bg, float a) {
+             return color{std::max(0.0f, bg.r - a), bg.g, bg.b, 1};
+         }},
+        {GFX_BLEND_COLOR_FILL, 0.5f,
+         [](const color& bg, float a) {
+             return color{a + bg.r * (1 - a), bg.g * (1 - a), bg.b * (1 - a), 1};
+         }},
+        // Faded below 0.01 in alpha mode: not drawn at all.
+        {GFX_BLEND_ALPHA, 0.005f, [](const color& bg, float) { return bg; }},
+    };
+    // White and black catch a sum or a difference that is not clamped.
+    const color backgrounds[] = {
+        {0.2f, 0.4f, 0.6f, 1.0f}, {1.0f, 1.0f, 1.0f, 1.0f}, {0.0f, 0.0f, 0.0f, 1.0f}};
+    scene = facade->CreateScene2D();
+    viewport = facade->CreateViewport();
+    image = std::dynamic_pointer_cast<CGfxImage2D>(facade->CreateImage2D());
+    ASSERT_NE(image, nullptr);
+    image->SetTexture("white");
+    image->SetSize(16.0f, 16.0f);
+    image->SetTransform(MatrixTranslation(8.0f, 8.0f, 0.0f));
+    image->Activate();
+    ASSERT_TRUE(scene->AddObject(image));
+    for (const auto& entry : cases)
+    {
+        image->SetBlendMode(entry.mode);
+        image->SetColor({1.0f, 0.0f, 0.0f, entry.alpha});
+        for (const color& background : backgrounds)
+        {
+            viewport->SetClearColor(background);
+            ASSERT_TRUE(facade->AddRenderPass(nullptr, viewport, scene));
+            int32_t width = 0;
+            int32_t height = 0;
+            const std::vector<uint32_t> pixels = RenderAndCapture(width, height);
+            ASSERT_EQ(pixels.size(), static_cast<size_t>(width) * height);
+            const std::string what = "mode " + std::to_string(entry.mode) + ", alpha " +
+                                     std::to_string(entry.alpha) + ", background (" +
+                                     std::to_string(background.r) + ", " + std::to_string(background.g) +
+                                     ", " + std::to_string(background.b) + ")";
+            EXPECT_TRUE(Near(pixels[static_cast<size_t>(16 * width + 16)], entry.expected(background, a)))
+                << what;
+            EXPECT_TRUE(Near(pixels[static_cast<size_t>(4 * width + 4)], background, 1))
+                << what << ", outside";
+        }
+    }
 }
 
 // The lines a reset logs, in order.
