@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Writes the demo game's pictures into content/demo/Game: small PNG files of solid colour blocks.
+"""Writes the demo game's pictures into content/demo/Game: small PNG files of solid colour blocks, and the
+demo's font (its script, its description and its page).
 
 Each picture is a few blocks of one colour at known places, so a test can work out from this table alone
 which colour a pixel of the drawn screen must have. Run it again after changing the table; the files are
@@ -23,7 +24,38 @@ PICTURES = {
     "locationa_picture.png": (16, 16, [(0, 0, 16, 16, (60, 200, 220, 255))]),
     # The HUD's bar: nearly black.
     "hud_bar.png": (16, 4, [(0, 0, 16, 4, (20, 20, 20, 255))]),
+    # The page of the demo's font: one white block a letter (see FONT_GLYPHS).
+    "demo_font.png": (128, 32, [(32 * i, 0, 32 * i + 24, 32, (255, 255, 255, 255)) for i in range(4)]),
 }
+
+# The demo's font "DemoTitle": a static font generated at 32 whose letters D, E, M and O are solid 24 x 32
+# blocks on its page, 28 apart. Its script names the source "demo.ttf"; only the description and the page
+# ship, which is all a static font reads.
+FONT_SIZE = 32
+FONT_PAGE = "demo_font.png"
+FONT_GLYPHS = "DEMO"
+FONT_SCRIPT = """<fontscript>
+  <font name="DemoTitle" source="demo.ttf" size="32" gensize="32"/>
+</fontscript>
+"""
+
+
+def font_description():
+    page_width, page_height = PICTURES[FONT_PAGE][0], PICTURES[FONT_PAGE][1]
+    header = bytearray(284)
+    struct.pack_into("<I", header, 0, len(FONT_GLYPHS))
+    header[4:4 + len(FONT_PAGE)] = FONT_PAGE.encode()
+    # Size, then ascender, descender and line height.
+    struct.pack_into("<h", header, 260, FONT_SIZE)
+    struct.pack_into("<hhh", header, 264, FONT_SIZE, 0, FONT_SIZE + 4)
+    entries = b""
+    for index, letter in enumerate(FONT_GLYPHS):
+        left = 32 * index
+        # State (finished), width, height, top, left, advance, x, y, page, reserved, then the UV corners.
+        entries += struct.pack("<I", ord(letter)) + struct.pack(
+            "<10h4f", 2, 24, 32, 32, 0, 28, left, 0, 0, 0, left / page_width, 0.0, (left + 24) / page_width,
+            32 / page_height)
+    return bytes(header) + entries
 
 
 def chunk(kind, data):
@@ -49,6 +81,10 @@ def main():
     for name, (width, height, blocks) in PICTURES.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(png(width, height, blocks))
+    with open(os.path.join(folder, "DEMO_TTF_%d.desc" % FONT_SIZE), "wb") as out:
+        out.write(font_description())
+    with open(os.path.join(folder, "fonts.nilofont"), "w") as out:
+        out.write(FONT_SCRIPT)
 
 
 if __name__ == "__main__":

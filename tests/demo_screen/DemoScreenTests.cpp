@@ -1,7 +1,7 @@
 // The demo game's screens end to end through the headless driver: with the null renderer its frames draw
-// objects, and with the hardware renderer (under Xvfb) location A's screenshot shows the demo's art and the
-// HUD where their maps put them. The expected colours come from the art files themselves, never from an
-// earlier screenshot.
+// objects, and with the hardware renderer (under Xvfb) location A's screenshot shows the demo's art, its
+// title in the demo's font and the HUD where their maps put them. The expected colours come from the art
+// files themselves, never from an earlier screenshot.
 
 #include <png.h>
 #include <sys/wait.h>
@@ -93,18 +93,41 @@ SPicture ReadPng(const std::filesystem::path& path)
     return picture;
 }
 
-// A panel of a screen: where it lies on the 1024 x 768 screen and the picture it stretches there.
+// A rectangle of a screen: where it lies on the 1024 x 768 screen, the picture it stretches there and the
+// part of the picture it shows.
 struct SPanel
 {
     const char* m_Art;
     float m_Left, m_Top, m_Width, m_Height;
+    float m_U0 = 0.0f, m_V0 = 0.0f, m_U1 = 1.0f, m_V1 = 1.0f;
 };
 
-// Location A's panels (locationa.xml) and the HUD's bar (hud.xml) in drawing order: the background over the
-// whole screen, the card on it, the bar at the bottom over both.
+// The demo font's letter at `index` of a line drawn at (x, y): the font's page holds one 24 x 32 block a
+// letter, 32 apart, and the letters advance by 28 (tools/make-demo-art.py).
+SPanel Letter(float x, float y, int index)
+{
+    const float u = 32.0f * static_cast<float>(index);
+    return {"demo_font.png",
+            x + 28.0f * static_cast<float>(index),
+            y,
+            24.0f,
+            32.0f,
+            u / 128.0f,
+            0.0f,
+            (u + 24.0f) / 128.0f,
+            1.0f};
+}
+
+// Location A's panels and title (locationa.xml) and the HUD's bar (hud.xml) in drawing order: the
+// background over the whole screen, the card and the four letters of "DEMO" on it, the bar at the bottom
+// over both.
 const SPanel kLocationAPanels[] = {
     {"locationa_background.png", 0.0f, 0.0f, 1024.0f, 768.0f},
     {"locationa_picture.png", 100.0f, 100.0f, 200.0f, 150.0f},
+    Letter(600.0f, 150.0f, 0),
+    Letter(600.0f, 150.0f, 1),
+    Letter(600.0f, 150.0f, 2),
+    Letter(600.0f, 150.0f, 3),
     {"hud_bar.png", 0.0f, 708.0f, 1024.0f, 60.0f},
 };
 
@@ -173,7 +196,7 @@ TEST(DemoScreen, NullRendererFramesDrawTheMenuAndLocationObjects)
     EXPECT_GE(inA.front(), 3) << run.m_Output;
 }
 
-TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtAndTheHudWhereTheirMapsPutThem)
+TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereTheirMapsPutThem)
 {
     const std::string display = DisplayPrefix();
     if (display.empty())
@@ -202,8 +225,22 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtAndTheHudWhereTheirMaps
     const struct
     {
         float x, y;
-    } points[] = {{50, 50},   {900, 300}, {600, 600}, {900, 690}, {150, 120},
-                  {280, 230}, {512, 740}, {20, 760},  {1000, 712}};
+    } points[] = {{50, 50},
+                  {900, 300},
+                  {600, 600},
+                  {900, 690},
+                  {150, 120},
+                  {280, 230},
+                  {512, 740},
+                  {20, 760},
+                  {1000, 712},
+                  {612, 166},
+                  {640, 166},
+                  {668, 166},
+                  {696, 166},
+                  // Between two letters, and just past the last one: the background.
+                  {626, 166},
+                  {720, 166}};
     for (const auto& point : points)
     {
         std::array<int, 3> expected{};
