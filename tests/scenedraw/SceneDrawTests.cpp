@@ -349,6 +349,37 @@ TEST_F(CSceneDrawTest, RenderWindowTakesThePlaceOfTheGameWindow)
     RemoveHierarchyRenderWindow(hierarchy.get(), window);
 }
 
+TEST_F(CSceneDrawTest, HighlightedPanelGetsItsGlowImagesInTheSceneAndDrawsThem)
+{
+    Load(Hierarchy(8, Object("Scene", "CBaseScene2D", Guid(8, 2), "",
+                             Panel("Card", Guid(8, 3), "10:10", 40, 20, "picture.png", 1))));
+    auto panel = Find<CPanel>("Card");
+    ASSERT_TRUE(panel);
+    panel->StartHighlight(false);
+    ASSERT_TRUE(panel->GetHighlighter());
+    auto* scene = dynamic_cast<CGfxScene*>(Find<CBaseScene2D>("Scene")->GetGfxScene().get());
+    const int32_t blendModes[3] = {GFX_BLEND_ALPHA, GFX_BLEND_ADDITIVE, GFX_BLEND_ADDITIVE};
+    for (int i = 0; i < 3; ++i)
+    {
+        auto glow = std::dynamic_pointer_cast<CGfxImage2D>(panel->GetHighlighter()->GetOverlay(i));
+        ASSERT_TRUE(glow) << i;
+        EXPECT_EQ(glow->GetScene(), scene) << i;
+        EXPECT_EQ(glow->GetTextureName(), "picture.png") << i;
+        EXPECT_EQ(glow->GetBlendMode(), blendModes[i]) << i;
+    }
+    // The glow is larger than the panel on both sides.
+    auto outer = std::dynamic_pointer_cast<CGfxImage2D>(panel->GetHighlighter()->GetOverlay(2));
+    EXPECT_GT(outer->GetWidth(), 40.0f);
+    EXPECT_GT(outer->GetHeight(), 20.0f);
+    hierarchy->Update(0.25f);
+    EXPECT_GE(Frame(), 2);
+
+    // Ended, the glow's images leave the scene with the highlighter.
+    outer.reset();
+    panel->EndHighlight();
+    EXPECT_EQ(Frame(), 1);
+}
+
 // ---- The service's own rules
 
 TEST_F(CSceneDrawTest, ServiceRefusesForeignTargetsSelfLinksAndCountsLinkedScenesOnce)
