@@ -1,0 +1,664 @@
+// The game around the locations: the back key's chain of panels, taps and missed taps, the dialog stack's
+// hooks, going to the background and coming back, the concrete switchers, closing, and the achievement
+// events and sounds around saving. One project: a main menu and credits outside the game, and a game
+// content with a room full of panels, a hall and a cut-scene.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Config/IConfig.h"
+#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
+#include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/GameMap/CGameMap.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/NiloEnums.h"
+#include "core/Source/NiloServices/CSoundManager.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+#include "core/Source/Scenarios/CScenario.h"
+#include "core/Source/nilo.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/EngineEnvironment.h"
+
+namespace Tovra::Test
+{
+// Counts the firings of a project trigger connected to it.
+class CFlowCounter : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CFlowCounter, CHierarchyObject)
+
+public:
+    void Count() { ++m_Count; }
+    int m_Count = 0;
+};
+TV_RTTI_IMPLEMENT(CFlowCounter, 0)
+bool CFlowCounter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddFunction(CreateFunction("Count", &CFlowCounter::Count));
+    return true;
+}
+
+// Keeps the achievement events the game reports, in order.
+class CRecordingAchievements : public CProject_Achievements
+{
+public:
+    void Notify(const SAchievementEvent& event) override
+    {
+        std::string subject;
+        if (auto object = std::dynamic_pointer_cast<CHierarchyObject>(event.Subject))
+            subject = object->GetName();
+        m_Events.push_back(EAchievementEvent::ToString(event.Event) + " " +
+                           EAchievementCategory::ToString(event.Category) +
+                           (subject.empty() ? "" : " " + subject));
+    }
+    void ProcessQueue() override {}
+    void SaveAchievements() override { ++m_Saves; }
+    bool IsEnabled() const override { return true; }
+
+    std::vector<std::string> m_Events;
+    int m_Saves = 0;
+};
+
+namespace
+{
+namespace fs = std::filesystem;
+
+std::string Guid(int group, int index)
+{
+    return "91:" + std::to_string(group) + ":0:0:0:0:0:0:0:0:" + std::to_string(index);
+}
+
+// Project nodes.
+const std::string kMenuNode = Guid(1, 2);
+const std::string kCreditsNode = Guid(1, 3);
+const std::string kContentNode = Guid(1, 4);
+const std::string kRoomNode = Guid(1, 5);
+const std::string kHallNode = Guid(1, 6);
+const std::string kIntroNode = Guid(1, 7);
+// Objects of the room that refer to each other.
+const std::string kDiaryButton = Guid(3, 20);
+const std::string kHintButton = Guid(3, 21);
+
+std::string Object(const std::string& name, const std::string& className, const std::string& guid,
+                   const std::string& properties = "", const std::string& children = "")
+{
+    return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"" + guid + "\"><SCHEMA>" +
+           properties + "</SCHEMA>" + children + "</OBJECT>";
+}
+
+std::string Property(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
+std::string Map(const std::string& name, int group, const std::string& children)
+{
+    return "<HIERARCHY>" + Object(name, "CHierarchyRoot", Guid(group, 1), "", children) + "</HIERARCHY>";
+}
+
+void Write(const std::string& name, const std::string& text)
+{
+    std::ofstream(fs::path("content") / name, std::ios::trunc) << text;
+}
+
+void WriteFlowFixtures()
+{
+    Write("flowmenu.nilomap", Map("flowmenu", 2,
+                                  Object("Scene", "CBaseScene2D", Guid(2, 2), "",
+                                         Object("Continue", "CHierarchySwitcher", Guid(2, 3),
+                                                Property("Logic.Target", kRoomNode)) +
+                                             Object("NewGame", "CForceNewGameSwitcher", Guid(2, 4),
+                                                    Property("Logic.Target", kRoomNode)) +
+                                             Object("Quit", "CExitGameSwitcher", Guid(2, 5)))));
+    Write("flowroom.nilomap",
+          Map("flowroom", 3,
+              Object("Scene", "CBaseScene2D", Guid(3, 2), "",
+                     Object("Door", "CLocationSwitcher", Guid(3, 3), Property("Logic.Target", kHallNode))) +
+                  Object("Zooms", "CZoomScene", Guid(3, 4), "",
+                         Object("Box", "CZoomContent", Guid(3, 5)) +
+                             Object("Note", "CPopUpContent", Guid(3, 6))) +
+                  Object("Map", "CGameMap", Guid(3, 7)) +
+                  Object("Diary", "CDiary", Guid(3, 8), Property("Diary button", kDiaryButton)) +
+                  Object("DiaryButton", "CDiaryButton", kDiaryButton) +
+                  Object("Inventory", "CInventory", Guid(3, 9)) +
+                  Object("NewItem", "CNewObjectPanel", Guid(3, 10)) +
+                  Object("Intro", "CCutsceneInvoker", Guid(3, 11)) +
+                  Object("HUD", "CHUD", Guid(3, 12), "", Object("HudButton", "CWidget", Guid(3, 13))) +
+                  Object("Hints", "CHintSystem", Guid(3, 14), Property("Hint button", kHintButton)) +
+                  Object("HintButton", "CWidget", kHintButton) +
+                  Object("Item", "CHierarchyObject", Guid(3, 15))));
+    Write("flowhall.nilomap",
+          Map("flowhall", 4,
+              Object("Scene", "CBaseScene2D", Guid(4, 2), "",
+                     Object("Back", "CBackSwitcher", Guid(4, 3), Property("Logic.Target", kRoomNode)))));
+    Write("flowintro.nilomap",
+          Map("flowintro", 5,
+              Object("Scene", "CBaseScene2D", Guid(5, 2), "",
+                     Object("Next", "CHierarchySwitcher", Guid(5, 3), Property("Logic.Target", kRoomNode)))));
+    Write("flowcredits.nilomap", Map("flowcredits", 6, ""));
+    const auto node = [](const char* name, const char* className, const std::string& guid, const char* file,
+                         const std::string& extra = "")
+    { return Object(name, className, guid, Property("Filename", file) + extra); };
+    Write(
+        "gameflow.niloproject",
+        "<HIERARCHY>" +
+            Object("gameflow", "CProject", Guid(1, 1),
+                   Property("StartUp Hierarchy", kMenuNode) + Property("In Game Menu Class Name", "CDialog"),
+                   node("MainMenu", "CProject_Hierarchy", kMenuNode, "flowmenu.nilomap",
+                        Property("Is Main Menu", "1")) +
+                       node("Credits", "CProject_Hierarchy", kCreditsNode, "flowcredits.nilomap") +
+                       Object("Standard", "CProject_GameContent", kContentNode, "",
+                              node("Room", "CProject_Location", kRoomNode, "flowroom.nilomap") +
+                                  node("Hall", "CProject_Location", kHallNode, "flowhall.nilomap") +
+                                  node("Intro", "CProject_CutScene", kIntroNode, "flowintro.nilomap")) +
+                       Object("Taps", "CProject_TapSettings", Guid(1, 8))) +
+            "</HIERARCHY>");
+}
+
+const auto* const g_Environment = AddEngineEnvironment(
+    {.m_PrepareContent = [](const fs::path&) { WriteFlowFixtures(); }, .m_ScratchUserData = true});
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+const int32_t kEnter = 19;
+const int32_t kEscape = 23;
+const int32_t kBack = 132;
+
+class GameFlow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
+        m_Project = CNilo::Peek()->LoadProject("gameflow.niloproject", 0, 0);
+        ASSERT_TRUE(m_Project);
+        m_Project->LoadProject();
+        for (int i = 0; i < 5000 && m_Project->IsLoadingAsync(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(m_Project->IsLoadingAsync());
+        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+        ASSERT_TRUE(profiles);
+        // Each test plays a new player: nothing started, nothing saved.
+        profiles->SetActiveProfile(nullptr);
+        while (profiles->GetProfileCount() > 0 && profiles->DeleteProfile(profiles->GetProfile(0)))
+        {
+        }
+        static int run = 0;
+        m_Player = profiles->CreateNewProfile("Flow" + std::to_string(++run));
+        ASSERT_TRUE(m_Player);
+        profiles->SetActiveProfile(m_Player);
+        m_Player->SetSaveDataIndex(1);
+        m_Achievements = std::make_shared<CRecordingAchievements>();
+        m_Project->SetAchievements(m_Achievements);
+        m_Project->LoadStartUpHierarchy();
+        ASSERT_EQ(ActiveName(), "flowmenu");
+
+        m_Dialogs = CHierarchy::Create(false, false);
+        std::shared_ptr<CHierarchyRoot> root = m_Dialogs->CreateObject<CHierarchyRoot>("Dialogs", nullptr);
+        m_Menu = m_Dialogs->CreateObject<CDialog>("InGameMenu", root);
+        m_Project->AddDialogHierarchy(0, m_Dialogs);
+    }
+    void TearDown() override
+    {
+        if (m_Project && !m_Project->IsClosed())
+            m_Project->Close(true);
+        if (m_Dialogs)
+            m_Dialogs->Finalize();
+        if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
+        {
+            profiles->SetActiveProfile(nullptr);
+            if (m_Player)
+                profiles->DeleteProfile(m_Player);
+        }
+    }
+
+    std::shared_ptr<CHierarchy> Active() const
+    {
+        return std::dynamic_pointer_cast<CHierarchy>(m_Project->GetActiveHierarchy());
+    }
+    std::string ActiveName() const
+    {
+        std::shared_ptr<CHierarchy> active = Active();
+        return active && active->GetRoot() ? active->GetRoot()->GetName() : std::string();
+    }
+    template <typename T>
+    std::shared_ptr<T> Find(const std::string& path) const
+    {
+        std::shared_ptr<CHierarchy> active = Active();
+        return active ? DynamicCast<T>(active->FindObjectByPath(path)) : nullptr;
+    }
+    void RunFrames(int frames)
+    {
+        for (int i = 0; i < frames; ++i)
+            m_Project->UpdateProject(1.0 / 60.0);
+    }
+    void Use(const std::string& switcherPath)
+    {
+        std::shared_ptr<CHierarchySwitcher> switcher = Find<CHierarchySwitcher>(switcherPath);
+        ASSERT_TRUE(switcher) << switcherPath;
+        switcher->FireClickEvents(CHierarchySwitcher::kMouseClick);
+        RunFrames(1);
+    }
+    // Enters the room through the main menu's "Continue", with every panel of the room closed.
+    void EnterRoom()
+    {
+        Use("Scene.Continue");
+        ASSERT_EQ(ActiveName(), "flowroom");
+        ASSERT_TRUE(m_Project->GetCurrentGameContent());
+        for (const char* panel : {"Zooms.Box", "Zooms.Note", "Diary", "NewItem", "Intro"})
+            Find<CWidget>(panel)->Hide();
+        Find<CGameMap>("Map")->Close();
+    }
+    bool MenuShown() const
+    {
+        std::shared_ptr<CHierarchy> active = Active();
+        return active && active->GetTopDialog() == m_Menu;
+    }
+
+    std::shared_ptr<CProject> m_Project;
+    std::shared_ptr<CProfile> m_Player;
+    std::shared_ptr<CRecordingAchievements> m_Achievements;
+    std::shared_ptr<CHierarchy> m_Dialogs;
+    std::shared_ptr<CDialog> m_Menu;
+};
+} // namespace
+
+// ---- Back key -------------------------------------------------------------------------------------------
+
+// Each back closes the first open thing of the chain and only that: the running cut-scene, the travel map,
+// the diary, the new-item panel, the open zoom; with nothing open it opens the in-game menu.
+TEST_F(GameFlow, BackClosesOneOpenPanelAtATimeInChainOrder)
+{
+    EnterRoom();
+    std::shared_ptr<CCutsceneInvoker> intro = Find<CCutsceneInvoker>("Intro");
+    std::shared_ptr<CGameMap> map = Find<CGameMap>("Map");
+    std::shared_ptr<CDiary> diary = Find<CDiary>("Diary");
+    std::shared_ptr<CNewObjectPanel> newItem = Find<CNewObjectPanel>("NewItem");
+    std::shared_ptr<CZoomScene> zooms = Find<CZoomScene>("Zooms");
+    std::shared_ptr<CZoomContent> box = Find<CZoomContent>("Zooms.Box");
+    std::shared_ptr<CInventory> inventory = Find<CInventory>("Inventory");
+    ASSERT_TRUE(intro && map && diary && newItem && zooms && box && inventory);
+    ASSERT_EQ(CDiary::GetInstance(), diary);
+    ASSERT_EQ(CInventory::GetInstance(), inventory);
+    ASSERT_EQ(CItem::GetNewObjectPanel(), newItem);
+
+    intro->Play();
+    map->Open();
+    diary->Show();
+    newItem->Show();
+    zooms->SetCurrentContent(box);
+    box->Show();
+    inventory->SetSelectedItem(Find<CHierarchyObject>("Item"));
+    ASSERT_TRUE(intro->IsRunning());
+
+    const struct
+    {
+        const char* m_Closes;
+        std::function<bool()> m_Closed;
+    } steps[] = {
+        {"cut-scene", [&] { return !intro->IsRunning() && intro->WasSkipped(); }},
+        {"travel map", [&] { return !map->IsOpen(); }},
+        {"diary", [&] { return !diary->IsShown(); }},
+        {"new-item panel", [&] { return !newItem->IsShown(); }},
+        {"zoom", [&] { return !box->IsShown() && !inventory->GetSelectedItem(); }},
+    };
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        m_Project->HandleKey(kBack, 0, false);
+        for (size_t j = 0; j < std::size(steps); ++j)
+            EXPECT_EQ(steps[j].m_Closed(), j <= i)
+                << "after closing the " << steps[i].m_Closes << ", " << steps[j].m_Closes;
+        EXPECT_FALSE(MenuShown()) << steps[i].m_Closes;
+    }
+    m_Project->HandleKey(kBack, 0, false);
+    EXPECT_TRUE(MenuShown()) << "nothing left open: the in-game menu";
+}
+
+// The panels of the chain answer the device's back key; Escape goes past them to the in-game menu.
+TEST_F(GameFlow, EscapeLeavesBackOnlyPanelsOpenAndOpensTheInGameMenu)
+{
+    EnterRoom();
+    std::shared_ptr<CCutsceneInvoker> intro = Find<CCutsceneInvoker>("Intro");
+    std::shared_ptr<CGameMap> map = Find<CGameMap>("Map");
+    intro->Play();
+    map->Open();
+    m_Project->HandleKey(kEscape, 0, false);
+    EXPECT_TRUE(intro->IsRunning());
+    EXPECT_TRUE(map->IsOpen());
+    EXPECT_TRUE(MenuShown());
+    m_Project->HandleKey(kEnter, 0, false);
+    EXPECT_FALSE(m_Menu->IsBusy()) << "a plain dialog does not close on Enter";
+    m_Project->HandleKey(kEscape, 0, false);
+    EXPECT_TRUE(m_Menu->IsBusy()) << "Escape closes the top dialog first";
+    EXPECT_TRUE(map->IsOpen());
+}
+
+TEST_F(GameFlow, DiaryWhoseButtonIsAnimatingStaysOpenAndEndsTheChain)
+{
+    EnterRoom();
+    std::shared_ptr<CDiary> diary = Find<CDiary>("Diary");
+    std::shared_ptr<CHierarchy> room = Active();
+    std::shared_ptr<CScenario> opening = room->CreateObject<CScenario>("Opening", room->GetRoot());
+    opening->SetForcedTime(5.0f);
+    Find<CDiaryButton>("DiaryButton")
+        ->GetTypeInfo()
+        ->FindField("Opening scenario")
+        ->LoadFromString(Find<CDiaryButton>("DiaryButton").get(), GuidToString(opening->GetGuid()).c_str(), 0,
+                         nullptr);
+    diary->Show();
+    opening->Play();
+    m_Project->HandleKey(kBack, 0, false);
+    EXPECT_TRUE(diary->IsShown());
+    EXPECT_FALSE(MenuShown());
+    opening->Stop();
+    m_Project->HandleKey(kBack, 0, false);
+    EXPECT_FALSE(diary->IsShown());
+}
+
+// While a tutorial runs, back opens the in-game menu, and missed taps do not highlight the switchers.
+TEST_F(GameFlow, TutorialTurnsBackIntoTheInGameMenuAndHoldsBackHighlighting)
+{
+    EnterRoom();
+    std::shared_ptr<CHierarchy> room = Active();
+    std::shared_ptr<CTutorialObject> tutorial =
+        room->CreateObject<CTutorialObject>("Tutorial", room->GetRoot());
+    ASSERT_EQ(CTutorialObject::GetInstance(), tutorial);
+    Find<CGameMap>("Map")->Open();
+    m_Project->HandleKey(kBack, 0, false);
+    EXPECT_TRUE(MenuShown());
+    EXPECT_TRUE(Find<CGameMap>("Map")->IsOpen()) << "the tutorial case comes before the travel map";
+    CCapturedLog log;
+    m_Project->HighlightSwitchers(false);
+    EXPECT_FALSE(log.Has("Highlight switchers"));
+    m_Project->HighlightSwitchers(true);
+    EXPECT_EQ(log.Count("Highlight switchers"), 1);
+    room->DestroyObject(tutorial);
+    EXPECT_FALSE(CTutorialObject::GetInstance()) << "a tutorial that is gone holds nothing back";
+}
+
+// ---- Taps -----------------------------------------------------------------------------------------------
+
+TEST_F(GameFlow, TenthMissedTapHighlightsTheSwitchersOnceAndAHitStartsTheCountAgain)
+{
+    EnterRoom();
+    ASSERT_TRUE(m_Project->GetTapSettings());
+    CCapturedLog log;
+    const vec2 where{10.0f, 10.0f};
+    for (int i = 0; i < 9; ++i)
+        m_Project->HandleTap(0, nullptr, where);
+    EXPECT_EQ(m_Project->GetMissTapCount(), 9);
+    EXPECT_FALSE(log.Has("Highlight switchers"));
+    m_Project->HandleTap(0, nullptr, where);
+    EXPECT_EQ(log.Count("Highlight switchers"), 1);
+    m_Project->HandleTap(0, nullptr, where);
+    EXPECT_EQ(log.Count("Highlight switchers"), 1) << "the eleventh miss does not highlight again";
+    m_Project->HandleTap(0, Find<CHierarchyObject>("Scene.Door"), where);
+    EXPECT_EQ(m_Project->GetMissTapCount(), 0);
+    for (int i = 0; i < 10; ++i)
+        m_Project->HandleTap(0, nullptr, where);
+    EXPECT_EQ(log.Count("Highlight switchers"), 2);
+}
+
+TEST_F(GameFlow, TapsOnTheHudsOwnButtonsAndTheHintButtonNeitherCountNorReset)
+{
+    EnterRoom();
+    const vec2 where{10.0f, 10.0f};
+    for (int i = 0; i < 3; ++i)
+        m_Project->HandleTap(0, nullptr, where);
+    for (const char* path : {"HUD.HudButton", "HintButton"})
+    {
+        m_Project->HandleTap(0, Find<CHierarchyObject>(path), where);
+        EXPECT_EQ(m_Project->GetMissTapCount(), 3) << path;
+    }
+    m_Project->HandleTap(0, Find<CHierarchyObject>("Item"), where);
+    EXPECT_EQ(m_Project->GetMissTapCount(), 0) << "any other object is a hit";
+}
+
+// ---- Dialog stack ---------------------------------------------------------------------------------------
+
+// The first dialog over the game pauses the sounds, takes back the held item and fires "OnOpenDialog";
+// only the last one to close resumes the sounds and fires "OnHideDialog".
+TEST_F(GameFlow, FirstDialogPausesTheGameAndTheLastOneToCloseResumesIt)
+{
+    EnterRoom();
+    std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
+    ASSERT_TRUE(sounds);
+    std::shared_ptr<CHierarchy> room = Active();
+    auto opened = room->CreateObject<CFlowCounter>("Opened", room->GetRoot());
+    auto hidden = room->CreateObject<CFlowCounter>("Hidden", room->GetRoot());
+    ASSERT_TRUE(m_Project->ConnectTriggerTo("OnOpenDialog", opened.get(), "Count"));
+    ASSERT_TRUE(m_Project->ConnectTriggerTo("OnHideDialog", hidden.get(), "Count"));
+    std::shared_ptr<CInventory> inventory = Find<CInventory>("Inventory");
+    inventory->SetSelectedItem(Find<CHierarchyObject>("Item"));
+    auto first = room->CreateObject<CDialog>("First", room->GetRoot());
+    auto second = room->CreateObject<CDialog>("Second", room->GetRoot());
+
+    first->ShowDialog(room, 0.0f);
+    EXPECT_EQ(opened->m_Count, 1);
+    EXPECT_TRUE(sounds->AreSoundsPausedForDialog());
+    EXPECT_FALSE(inventory->GetSelectedItem());
+    second->ShowDialog(room, 0.0f);
+    EXPECT_EQ(opened->m_Count, 1) << "only the first dialog on an empty stack";
+    second->HideDialog(0, 0.0f);
+    EXPECT_EQ(hidden->m_Count, 0);
+    EXPECT_TRUE(sounds->AreSoundsPausedForDialog());
+    first->HideDialog(0, 0.0f);
+    EXPECT_EQ(hidden->m_Count, 1);
+    EXPECT_FALSE(sounds->AreSoundsPausedForDialog());
+    m_Project->DisconnectTriggerFrom("OnOpenDialog", opened.get(), "Count");
+    m_Project->DisconnectTriggerFrom("OnHideDialog", hidden.get(), "Count");
+}
+
+// ---- Background and foreground ---------------------------------------------------------------------------
+
+// Going to the background saves the game, unless the last save is less than 30 seconds of play old; a
+// game whose play time is still 0 always saves.
+TEST_F(GameFlow, GoingToTheBackgroundSavesUnlessTheLastSaveIsRecent)
+{
+    EnterRoom();
+    std::shared_ptr<CProject_GameContent> content = m_Project->GetCurrentGameContent();
+    const struct
+    {
+        uint32_t m_SavedAt;
+        uint32_t m_Now;
+        bool m_Saves;
+    } cases[] = {{0, 0, true}, {5000, 20000, false}, {5000, 35000, false}, {5000, 35001, true}};
+    for (const auto& row : cases)
+    {
+        content->SetPlayTime(row.m_SavedAt);
+        m_Project->SaveProgress(false);
+        content->SetPlayTime(row.m_Now);
+        CCapturedLog log;
+        m_Project->EnterBackground(false);
+        EXPECT_TRUE(m_Project->IsInBackground());
+        EXPECT_EQ(log.Has("SAVE GAME"), row.m_Saves) << row.m_SavedAt << " " << row.m_Now;
+        EXPECT_EQ(log.Has("Skipping save game progress while entering background"), !row.m_Saves);
+        m_Project->EnterForeground(false);
+        EXPECT_FALSE(m_Project->IsInBackground());
+    }
+}
+
+// The permanent dialog and every dialog below it come back with the application; the one above does not.
+TEST_F(GameFlow, ComingBackRestoresThePermanentDialogAndThoseBelowItAndReturnsTheHud)
+{
+    EnterRoom();
+    std::shared_ptr<CHierarchy> room = Active();
+    std::vector<std::shared_ptr<CDialog>> dialogs;
+    for (const char* name : {"Bottom", "Permanent", "Top"})
+    {
+        dialogs.push_back(room->CreateObject<CDialog>(name, room->GetRoot()));
+        dialogs.back()->ShowDialog(room, 0.0f);
+    }
+    dialogs[1]
+        ->GetTypeInfo()
+        ->FindField("Permanent Dialog")
+        ->LoadFromString(dialogs[1].get(), "1", 0, nullptr);
+    std::shared_ptr<CHUD> hud = Find<CHUD>("HUD");
+    ASSERT_EQ(CHUD::GetInstance(), hud);
+    const int32_t returns = hud->GetForegroundReturns();
+    CCapturedLog log;
+    m_Project->EnterBackground(false);
+    EXPECT_TRUE(log.Has("Found 3 active dialogs, 2 permanent"));
+    for (size_t i = dialogs.size(); i > 0; --i)
+        dialogs[i - 1]->HideDialog(0, 0.0f);
+    ASSERT_FALSE(room->GetTopDialog());
+    m_Project->EnterForeground(false);
+    EXPECT_TRUE(log.Has("Restoring 2 permanent dialogs"));
+    EXPECT_EQ(room->GetTopDialog(), dialogs[1]);
+    EXPECT_TRUE(dialogs[0]->IsVisible());
+    EXPECT_FALSE(dialogs[2]->IsVisible());
+    EXPECT_EQ(hud->GetForegroundReturns(), returns + 1);
+}
+
+// ---- Concrete switchers ----------------------------------------------------------------------------------
+
+TEST_F(GameFlow, ExitGameSwitcherClosesWithoutLeavingTheLocation)
+{
+    CCapturedLog log;
+    Use("Scene.Quit");
+    RunFrames(2);
+    EXPECT_EQ(ActiveName(), "flowmenu");
+    EXPECT_FALSE(log.Has("Starting switch map"));
+    EXPECT_FALSE(Find<CHierarchySwitcher>("Scene.Quit")->IsActive());
+}
+
+// A force-new-game switcher enters its content without the saved game, even when there is one.
+TEST_F(GameFlow, ForceNewGameSwitcherEntersTheContentWithoutItsSave)
+{
+    std::shared_ptr<CProject_Hierarchy> menuNode = m_Project->GetMainMenuNode();
+    const auto leave = [this, &menuNode]()
+    {
+        Find<CHierarchySwitcher>("Scene.Door")->SetTarget(menuNode);
+        Use("Scene.Door");
+        ASSERT_EQ(ActiveName(), "flowmenu");
+    };
+    EnterRoom();
+    leave();
+    const struct
+    {
+        const char* m_Switcher;
+        bool m_LoadsSave;
+    } cases[] = {{"Scene.NewGame", false}, {"Scene.Continue", true}};
+    for (const auto& row : cases)
+    {
+        CCapturedLog log;
+        Use(row.m_Switcher);
+        EXPECT_EQ(ActiveName(), "flowroom") << row.m_Switcher;
+        EXPECT_EQ(log.Has("Load saves"), row.m_LoadsSave) << row.m_Switcher;
+        leave();
+    }
+}
+
+// Leaving the game for a map outside it saves and unloads the game.
+TEST_F(GameFlow, LeavingTheGameThroughASwitcherSavesAndUnloadsIt)
+{
+    std::shared_ptr<CProject_Hierarchy> menuNode = m_Project->GetMainMenuNode();
+    ASSERT_TRUE(menuNode);
+    EnterRoom();
+    CCapturedLog log;
+    Find<CHierarchySwitcher>("Scene.Door")->SetTarget(menuNode);
+    Use("Scene.Door");
+    ASSERT_EQ(ActiveName(), "flowmenu") << Joined(log.Lines());
+    const std::vector<std::string> lines = log.Lines();
+    const auto at = [&lines](const std::string& text)
+    { return std::find(lines.begin(), lines.end(), text) - lines.begin(); };
+    EXPECT_LT(at("Starting switch map"), at("Save saves"));
+    EXPECT_LT(at("Save saves"), at("SAVE GAME"));
+    EXPECT_LT(at("SAVE GAME"), at("Switch done!"));
+    EXPECT_LT(at("Switch done!"), static_cast<std::ptrdiff_t>(lines.size()));
+    EXPECT_FALSE(m_Project->GetCurrentGameContent());
+    EXPECT_FALSE(m_Project->IsGameLoaded());
+}
+
+// A switch taken while another map became active in the meantime is ignored with both warnings.
+TEST_F(GameFlow, SwitcherOfAnotherHierarchyIsIgnored)
+{
+    std::shared_ptr<CHierarchy> menu = Active();
+    std::shared_ptr<CFaderScenario> fadeOut = menu->CreateObject<CFaderScenario>("FadeOut", menu->GetRoot());
+    fadeOut->SetFader(1, 2);
+    fadeOut->SetForcedTime(10.0f);
+    m_Project->RegisterFader(fadeOut);
+    Use("Scene.Continue");
+    ASSERT_TRUE(m_Project->IsFadeInProgress());
+    ASSERT_EQ(ActiveName(), "flowmenu");
+    std::shared_ptr<CProject_Hierarchy> credits =
+        DynamicCast<CProject_Hierarchy>(m_Project->GetHierarchy()->FindObjectByPath("gameflow.Credits"));
+    ASSERT_TRUE(credits);
+    ASSERT_TRUE(m_Project->FindProperty("StartUp Hierarchy", "")->SetValue(credits->GetGuid()));
+    m_Project->LoadStartUpHierarchy();
+    ASSERT_EQ(ActiveName(), "flowcredits");
+    CCapturedLog log;
+    m_Project->NotifyOnFadeOutEnd(SEventCallInfo{});
+    RunFrames(1);
+    EXPECT_TRUE(log.Has("Trying to switch map using switcher from different hierarchy (Switch ignored) . "
+                        "Current location: flowcredits"));
+    EXPECT_TRUE(log.Has("Switcher data. Name: flowmenu.Scene.Continue ; Hierarchy: flowmenu"));
+    EXPECT_FALSE(log.Has("Starting switch map"));
+    EXPECT_EQ(ActiveName(), "flowcredits");
+}
+
+// ---- Saving, achievements and closing --------------------------------------------------------------------
+
+// A content entered reports the game's start, each location its entry and exit; closing leaves the last
+// location and the game. Every save ends the sounds first and saves the achievements.
+TEST_F(GameFlow, EnteringLeavingAndSavingReachTheAchievementsAndEndTheSounds)
+{
+    EnterRoom();
+    std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
+    ASSERT_TRUE(sounds);
+    const uint64_t ends = sounds->GetForcedEndCount();
+    Use("Scene.Door");
+    ASSERT_EQ(ActiveName(), "flowhall");
+    m_Project->SaveProgress(false);
+    EXPECT_EQ(sounds->GetForcedEndCount(), ends + 1);
+    EXPECT_EQ(m_Achievements->m_Saves, 1);
+    m_Project->Close(true);
+    const std::vector<std::string> expected = {"Enter Game",       "Start Game",       "Enter Level Room",
+                                               "Leave Level Room", "Enter Level Hall", "Leave Level Hall",
+                                               "Leave Game"};
+    EXPECT_EQ(m_Achievements->m_Events, expected);
+}
+
+// Closing in a cut-scene plays on along the raised switcher to the location the save will start in.
+TEST_F(GameFlow, ClosingInACutScenePlaysOnToTheNextLocationBeforeSaving)
+{
+    EnterRoom();
+    std::shared_ptr<CProject_Hierarchy> intro = DynamicCast<CProject_Hierarchy>(
+        m_Project->GetHierarchy()->FindObjectByPath("gameflow.Standard.Intro"));
+    Find<CHierarchySwitcher>("Scene.Door")->SetTarget(intro);
+    Use("Scene.Door");
+    ASSERT_EQ(ActiveName(), "flowintro");
+    Find<CHierarchySwitcher>("Scene.Next")->SetActive(true);
+    CCapturedLog log;
+    m_Project->Close(true);
+    EXPECT_TRUE(log.Has("Save: next time game will start from flowroom.nilomap"));
+    EXPECT_TRUE(log.Has("SAVE GAME"));
+    EXPECT_EQ(log.Count("Finalization of map gameflow.MainMenu"), 1);
+    EXPECT_EQ(log.Count("Finalization of map gameflow.Credits"), 1);
+}
+} // namespace Tovra::Test
