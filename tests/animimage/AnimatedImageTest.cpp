@@ -146,7 +146,8 @@ protected:
     void TearDown() override
     {
         SetStopMotionServices({});
-        facade->Finalize();
+        if (!finalized)
+            facade->Finalize();
         facade.reset();
         CGfxRenderer::SetLowLevelFactory(nullptr);
     }
@@ -174,6 +175,7 @@ protected:
     std::shared_ptr<CMemoryFacade> facade;
     std::shared_ptr<CMovieRenderer> lowLevel;
     std::shared_ptr<CDescriptorDouble> descriptor = std::make_shared<CDescriptorDouble>();
+    bool finalized = false;
 };
 
 TEST_F(AnimatedImageTest, TextureNameChoosesTheElementByItsName)
@@ -490,6 +492,21 @@ TEST_F(AnimatedImageTest, NewTextureNameAndDeactivationReleaseTheElement)
     image->RestoreBuffers();
     EXPECT_EQ(lowLevel->blank.size(), 4u);
     EXPECT_FALSE(lowLevel->blank[3].expired());
+}
+// Scenes let go of their drawables after the renderer is finalised; a playing movie image then still holds
+// its decoder, texture and vertex range, which must be released without the renderer.
+TEST_F(AnimatedImageTest, MovieImageOutlivingTheRendererIsReleasedWithoutIt)
+{
+    std::shared_ptr<CGfxImage2D> image = NewImage("clip.webm", true);
+    ASSERT_NE(image->GetAnimatedElement(), nullptr);
+    ASSERT_TRUE(image->Play(true));
+    DrawFrame(*image, 0.1f);
+    std::weak_ptr<CGfxAnimatedElement> element = image->GetAnimatedElement();
+    ASSERT_TRUE(facade->Finalize());
+    finalized = true;
+    image->Update(0.1f);
+    image.reset();
+    EXPECT_TRUE(element.expired());
 }
 } // namespace
 } // namespace Tovra::Test
