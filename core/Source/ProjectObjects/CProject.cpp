@@ -12,6 +12,7 @@
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/NiloEnums.h"
 #include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
@@ -774,6 +775,9 @@ void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
                 m_ActiveHierarchy->LoadResources();
                 m_Switchers.clear();
                 CollectSwitchers();
+                if (BelongsToGameContent(start.get()))
+                    ReportAchievementEvent(GetSelf(), EAchievementEvent::Enter, EAchievementCategory::Level,
+                                           start, -1.0f);
                 m_ActiveHierarchy->EnterLocation();
                 IInGameConsole::GetInstance()->SetHierarchy(m_ActiveHierarchy);
             }
