@@ -20,6 +20,8 @@
 #include "core/Source/GameObjects/Actions/CPlayerFinishedGameAction.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/JSON/IJSONManager.h"
+#include "core/Source/NiloServices/CMusicManager.h"
+#include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
@@ -680,4 +682,38 @@ TEST_F(Profiles, FilesHaveTheirExactLayout)
     EXPECT_TRUE(std::regex_match(tail, std::regex("-?[0-9]+</Hash>\n</root>\n"))) << tail;
     // The backup of a first save is the same document.
     EXPECT_EQ(ReadAll(Folder() / "Profile_01_bak.prf"), player);
+}
+
+// Making a player active applies the player's music volume (kept within 0 to 1 whatever a file held) and
+// cursor style to the running game.
+TEST_F(Profiles, ActivePlayerSettingsReachTheMusicAndTheCursor)
+{
+    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    auto cursor = std::dynamic_pointer_cast<CCursor>(CNilo::Peek()->GetCursor());
+    ASSERT_TRUE(music);
+    ASSERT_TRUE(cursor);
+    struct SCase
+    {
+        const char* m_Name;
+        float m_Volume;
+        bool m_CustomCursor;
+        float m_Applied;
+    } cases[] = {
+        {"quiet", 0.25f, false, 0.25f},
+        {"loud", 1.7f, true, 1.0f},
+        {"negative", -0.5f, false, 0.0f},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        std::shared_ptr<CProfile> player = m_Manager->CreateNewProfile(row.m_Name);
+        ASSERT_TRUE(player);
+        player->SetMusicVolume(row.m_Volume);
+        player->SetCustomCursorEnabled(row.m_CustomCursor);
+        m_Manager->SetActiveProfile(player);
+        EXPECT_FLOAT_EQ(music->GetMasterVolume(), row.m_Applied);
+        EXPECT_EQ(cursor->IsCustomCursorEnabled(), row.m_CustomCursor);
+    }
+    music->SetMasterVolume(1.0f);
+    cursor->SetCustomCursorEnabled(true);
 }
