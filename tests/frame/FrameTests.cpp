@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/NiloServices/CMusicManager.h"
@@ -20,6 +21,7 @@
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/ProjectObjects/CProject_FastForward.h"
+#include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/nilo.h"
@@ -40,7 +42,8 @@ const auto* const g_Environment = Tovra::Test::AddEngineEnvironment(
     {.m_PrepareContent =
          [](const fs::path& content)
      {
-         for (const char* name : {"cellar_jump.nilomap", "cellar_dump.nilomap", "cellar_step.nilomap"})
+         for (const char* name :
+              {"cellar_jump.nilomap", "cellar_dump.nilomap", "cellar_step.nilomap", "cellar_menu.nilomap"})
              std::ofstream(content / name)
                  << "<HIERARCHY>\n<OBJECT NAME=\"cellar\" CLASSNAME=\"CHierarchyRoot\" "
                     "GUID=\"9:1:2:3:4:5:6:7:8:9:10\">\n"
@@ -485,4 +488,44 @@ TEST_F(Frame, RenderReconfiguresInputOnlyWhenTheFullScreenResolutionChanges)
     EXPECT_EQ(log.Count("Renderer fullscreen resolution has changed - reconfigure input"), changed ? 1 : 0);
     EXPECT_EQ(m_Project->GetSeenFullscreenResolution().m_Width, reported ? width : 0);
     EXPECT_EQ(m_Project->GetSeenFullscreenResolution().m_Height, reported ? height : 0);
+}
+
+// While a menu holds a game content's location still, the location, the sound and the cursor get no time;
+// the music plays on.
+TEST_F(Frame, MenuInAGameContentStopsAllButTheMusic)
+{
+    std::shared_ptr<CProject_GameContent> content =
+        m_Hierarchy->CreateObject<CProject_GameContent>("Story", m_Project);
+    ASSERT_TRUE(content);
+    std::shared_ptr<CProject_Hierarchy> start =
+        m_Hierarchy->CreateObject<CProject_Hierarchy>("Cellar", content);
+    ASSERT_TRUE(start);
+    start->SetFileName("cellar_menu.nilomap");
+    ASSERT_TRUE(m_Project->SetStartUpHierarchy("Cellar"));
+    ASSERT_TRUE(m_Project->LoadMissingField("In Game Menu Class Name", "", "CDialog"));
+    m_Project->LoadProject();
+    while (m_Project->IsLoadingAsync())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_Project->LoadStartUpHierarchy();
+    auto active = std::dynamic_pointer_cast<CHierarchy>(m_Project->GetActiveHierarchy());
+    ASSERT_TRUE(active);
+    ASSERT_TRUE(CProject::BelongsToGameContent(m_Project->GetCurrentNode().get()));
+    std::shared_ptr<CDialog> menu = active->CreateObject<CDialog>("Menu", active->GetRoot());
+    ASSERT_TRUE(menu);
+    active->ShowDialog(menu, 0.0f);
+    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
+    auto cursor = std::dynamic_pointer_cast<CCursor>(CNilo::Peek()->GetCursor());
+    m_Project->UpdateProject(0.05);
+    EXPECT_TRUE(m_Project->IsInGameMenuShown());
+    EXPECT_FLOAT_EQ(music->GetLastFrameTime(), 0.05f);
+    EXPECT_FLOAT_EQ(sounds->GetLastFrameTime(), 0.0f);
+    EXPECT_FLOAT_EQ(cursor->GetLastFrameTime(), 0.0f);
+    // Fast-forward never waits for a menu.
+    m_Hints->m_Kinds = {1};
+    m_Project->FastForward(nullptr, true);
+    m_Project->UpdateProject(0.05);
+    EXPECT_FALSE(m_Project->IsInGameMenuShown());
+    EXPECT_FLOAT_EQ(sounds->GetLastFrameTime(), 0.05f);
+    m_Project->StopFastForward();
 }
