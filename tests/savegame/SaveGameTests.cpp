@@ -197,6 +197,8 @@ protected:
     {
         static int run = 0;
         m_Game = "SaveGame" + std::to_string(++run);
+        // The scratch folder outlives the run: a second run must not find the first run's players.
+        fs::remove_all(fs::absolute("userdata") / "Halvane" / m_Game);
         CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
         WriteMap("loc1.nilomap");
         WriteMap("loc2.nilomap", HudSceneXml());
