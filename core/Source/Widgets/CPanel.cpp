@@ -1,11 +1,20 @@
 #include "core/Source/Widgets/CPanel.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/Objects/SceneGfx.h"
 
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CPanel, 0)
+
+SFieldHandle CPanel::s_LoopedField;
+
+CPanel::CPanel()
+{
+    m_BoolFields |= kAutostartOnceBit;
+}
 
 void CPanel::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
@@ -19,7 +28,12 @@ void CPanel::UpdateImage()
     std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
     if (!m_Image || !gfx)
         return;
-    gfx->SetTexture(*m_Image, m_TextureName);
+    if (m_AppliedTextureName != m_TextureName)
+    {
+        gfx->SetTexture(*m_Image, m_TextureName);
+        m_AppliedTextureName = m_TextureName;
+        gfx->SetAnimationLoop(*m_Image, IsLooped());
+    }
     gfx->SetBlendMode(*m_Image, static_cast<uint32_t>(m_BlendMode));
     gfx->SetSize(*m_Image, vec2{m_Width, m_Height});
     const float uv[4] = {m_TextureRect.left, m_TextureRect.top, m_TextureRect.right, m_TextureRect.bottom};
@@ -29,8 +43,61 @@ void CPanel::UpdateImage()
 void CPanel::SetTexture(const std::string& name)
 {
     m_TextureName = name;
-    if (std::shared_ptr<ISceneGfx> gfx = GetSceneGfx(); gfx && m_Image)
+    if (std::shared_ptr<ISceneGfx> gfx = GetSceneGfx(); gfx && m_Image && m_AppliedTextureName != name)
+    {
         gfx->SetTexture(*m_Image, name);
+        m_AppliedTextureName = name;
+        gfx->SetAnimationLoop(*m_Image, IsLooped());
+    }
+}
+
+void CPanel::Play()
+{
+    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    if (!m_Image || !gfx || gfx->IsAnimationPlaying(*m_Image))
+        return;
+    gfx->SetAnimationFrame(*m_Image, 0);
+    gfx->PlayAnimation(*m_Image, IsLooped());
+    FireAnimationStart();
+}
+
+void CPanel::Stop()
+{
+    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    if (m_Image && gfx && gfx->IsAnimationPlaying(*m_Image))
+        gfx->StopAnimation(*m_Image);
+}
+
+bool CPanel::IsPlaying() const
+{
+    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    return m_Image && gfx && gfx->IsAnimationPlaying(*m_Image);
+}
+
+void CPanel::SetLoop(bool loop)
+{
+    if (IsLooped() == loop)
+        return;
+    m_BoolFields = loop ? (m_BoolFields | kLoopedBit) : (m_BoolFields & ~kLoopedBit);
+    NotifyFieldChanged(s_LoopedField);
+}
+
+void CPanel::FireAnimationStart()
+{
+    OnAnimationStarted();
+    FireEvent("OnStart");
+    FireActions("OnPlay");
+}
+
+void CPanel::EnterLocation()
+{
+    CWidget::EnterLocation();
+    if (!IsAutostart())
+        return;
+    Play();
+    // Only in memory: a later save stores the cleared flag, so the panel does not start again.
+    if (IsAutostartOnce())
+        m_BoolFields &= ~kAutostartBit;
 }
 
 void CPanel::SetBlendMode(int32_t mode)
@@ -66,6 +133,11 @@ void CPanel::OnPropertyChange(const CClassField* field)
     const std::string& name = field->GetName();
     if (name == "Width" || name == "Height" || name == "Texture Name" || name == "Alpha Blend Mode")
         UpdateImage();
+    else if (s_LoopedField.Is(field))
+    {
+        if (std::shared_ptr<ISceneGfx> gfx = GetSceneGfx(); gfx && m_Image)
+            gfx->SetAnimationLoop(*m_Image, IsLooped());
+    }
 }
 
 bool CPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -73,6 +145,22 @@ bool CPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Texture Name", &CPanel::m_TextureName)) | FieldFlags(kFieldFileName);
     type->AddField(CreateField("", "Alpha Blend Mode", &CPanel::m_BlendMode)) |
         FieldFlags(kFieldPickedFromList);
+    s_LoopedField.Set(
+        type->AddField(CreateFlagField("Graphics", "Looped", &CPanel::m_BoolFields, kLoopedBit)) |
+        FieldDescription("If the texture used in this object is animated (e.g. stop motion "
+                         "<i>.niloimage</i> file), selecting this flag will make it play in an "
+                         "endless loop."));
+    type->AddField(CreateFlagField("Graphics", "Autostart", &CPanel::m_BoolFields, kAutostartBit)) |
+        FieldDescription("If the texture used in this object is animated (e.g. stop motion <i>.niloimage</i> "
+                         "file), selecting this flag will make it play automatically.");
+    type->AddField(CreateFlagField("Graphics", "Autostart Once", &CPanel::m_BoolFields, kAutostartOnceBit)) |
+        FieldDescription("Select to clear autostart flag after first invoke.");
+    type->AddFunction(CreateFunction("Play", &CPanel::Play));
+    type->AddFunction(CreateFunction("Stop", &CPanel::Stop));
+    type->AddTrigger(CreateTrigger<>("OnStart"));
+    type->AddTrigger(CreateTrigger<>("OnStop"));
+    type->AddTrigger(CreateTrigger<>("OnLoop"));
+    type->AddTrigger(CreateTrigger<>("OnEnd"));
     return true;
 }
 } // namespace Tovra

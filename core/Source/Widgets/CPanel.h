@@ -1,6 +1,7 @@
 #pragma once
-// A widget that shows one image: its texture, blend mode and texture window. The widget framework completes
-// its states and animations behind these operations.
+// A widget that shows one image: its texture, blend mode and texture window, and plays the texture's
+// animation when the texture is animated (a movie or stop-motion). The widget framework completes its
+// states behind these operations.
 
 #include "core/Source/Widgets/CWidget.h"
 
@@ -11,6 +12,12 @@ class CPanel : public CWidget
     TV_RTTI_CLASS(CPanel, CWidget)
 
 public:
+    static constexpr uint32_t kAutostartOnceBit = 0x40;
+    static constexpr uint32_t kLoopedBit = 0x80;
+    static constexpr uint32_t kAutostartBit = 0x100;
+
+    CPanel();
+
     void SetTexture(const std::string& name);
     const std::string& GetTextureName() const { return m_TextureName; }
     void SetBlendMode(int32_t mode);
@@ -21,7 +28,20 @@ public:
     const rect& GetTextureRect() const { return m_TextureRect; }
     std::shared_ptr<IGfxObject2D> GetImage() const { return m_Image; }
 
+    // Shows frame 0 and starts the texture's animation with the "Looped" flag; nothing without an image or
+    // while it plays.
+    virtual void Play();
+    // Stops a playing animation without any event.
+    virtual void Stop();
+    bool IsPlaying() const;
+    void SetLoop(bool loop);
+    bool IsLooped() const { return (m_BoolFields & kLoopedBit) != 0; }
+    bool IsAutostart() const { return (m_BoolFields & kAutostartBit) != 0; }
+    bool IsAutostartOnce() const { return (m_BoolFields & kAutostartOnceBit) != 0; }
+    void FireAnimationStart();
+
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
+    void EnterLocation() override;
     void Destroy() override;
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;
@@ -29,7 +49,13 @@ public:
 protected:
     void UpdateImage();
 
+    virtual void OnAnimationStarted() {}
+
+    static SFieldHandle s_LoopedField;
+
     std::string m_TextureName;
+    // The name last handed to the image: setting the same texture again would restart its animation.
+    std::string m_AppliedTextureName;
     int32_t m_BlendMode = 0;
     rect m_TextureRect{0.0f, 0.0f, 1.0f, 1.0f};
     std::shared_ptr<IGfxObject2D> m_Image;

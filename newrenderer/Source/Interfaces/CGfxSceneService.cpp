@@ -144,8 +144,12 @@ std::shared_ptr<IGfxObject2D> CGfxSceneService::CreateWideImage()
 
 void CGfxSceneService::SetTexture(IGfxObject2D& drawable, const std::string& name)
 {
+    // Setting an image's texture again remakes its animated element, which would restart a playing movie.
     if (auto* image = dynamic_cast<IGfxImage2D*>(&drawable))
-        image->SetTexture(name);
+    {
+        if (image->GetTextureName() != name)
+            image->SetTexture(name);
+    }
     else if (auto* wide = dynamic_cast<IGfxWideImage2D*>(&drawable))
         wide->SetTexture(name);
 }
@@ -195,6 +199,36 @@ bool CGfxSceneService::GetTextureSize(IGfxObject2D& drawable, vec2& size)
         return false;
     size = found;
     return true;
+}
+
+bool CGfxSceneService::PlayAnimation(IGfxObject2D& drawable, bool loop)
+{
+    auto* image = dynamic_cast<IGfxImage2D*>(&drawable);
+    return image && image->Play(loop);
+}
+
+void CGfxSceneService::StopAnimation(IGfxObject2D& drawable)
+{
+    if (auto* image = dynamic_cast<IGfxImage2D*>(&drawable))
+        image->Stop();
+}
+
+bool CGfxSceneService::IsAnimationPlaying(IGfxObject2D& drawable)
+{
+    auto* image = dynamic_cast<IGfxImage2D*>(&drawable);
+    return image && image->IsPlaying();
+}
+
+void CGfxSceneService::SetAnimationLoop(IGfxObject2D& drawable, bool loop)
+{
+    if (auto* image = dynamic_cast<IGfxImage2D*>(&drawable))
+        image->SetLoop(loop);
+}
+
+void CGfxSceneService::SetAnimationFrame(IGfxObject2D& drawable, uint32_t frame)
+{
+    if (auto* image = dynamic_cast<IGfxImage2D*>(&drawable))
+        image->SetFrame(frame);
 }
 
 void CGfxSceneService::SetText(IGfxObject2D& drawable, const std::string& text)

@@ -122,7 +122,10 @@ bool CGfxImage2D::HasTexture()
 
 bool CGfxImage2D::Play(bool loop)
 {
-    return m_AnimatedElement && m_AnimatedElement->Play(loop);
+    if (!m_AnimatedElement || !m_AnimatedElement->Play(loop))
+        return false;
+    TV_RENDERER_LOG_INFO("Animation %s started%s", m_TextureName.c_str(), loop ? " looped" : "");
+    return true;
 }
 
 bool CGfxImage2D::Stop()
@@ -203,8 +206,14 @@ void CGfxImage2D::SetDuration(float seconds)
 
 void CGfxImage2D::DoUpdate(float seconds)
 {
-    if (m_AnimatedElement)
-        m_AnimatedElement->Advance(seconds);
+    if (!m_AnimatedElement)
+        return;
+    m_AnimatedElement->Advance(seconds);
+    // Once per occurrence, so a log shows an animation running without a line for every frame.
+    if (m_AnimatedElement->HasLooped())
+        TV_RENDERER_LOG_INFO("Animation %s looped", m_TextureName.c_str());
+    if (m_AnimatedElement->HasFinished())
+        TV_RENDERER_LOG_INFO("Animation %s ended", m_TextureName.c_str());
 }
 
 bool CGfxImage2D::DoSetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer)

@@ -1,0 +1,305 @@
+// A panel whose texture is a movie plays it through the facade's image drawable: "Play" and "Stop", the
+// "Looped" flag, starting on location entry with "Autostart" (once only with "Autostart Once"), and a
+// resize or blend change that leaves a running movie alone. The panels are loaded from map XML as content
+// writes them, so the reflected names of the flags are checked too.
+#include <fstream>
+#include <iterator>
+#include <utility>
+
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/RTTI/CFunctionDef.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+#include "core/Source/Widgets/CPanel.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "newrenderer/Source/AnimatedElements/CGfxAnimatedElement.h"
+#include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "tests/drawables/DrawablesTestSupport.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/EngineEnvironment.h"
+#include "tests/support/TestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+const auto* const g_Environment = AddEngineEnvironment();
+
+std::shared_ptr<IXMLNode> ParseXml(const std::string& text)
+{
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(
+        StreamReader::Create(MemoryStream::CreateFromData(text.data(), static_cast<uint32_t>(text.size()),
+                                                          false, true, "panel xml"),
+                             true),
+        0);
+    return node;
+}
+
+std::string Property(const std::string& name, const std::string& value)
+{
+    return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+}
+
+struct SPanelFlags
+{
+    const char* looped = nullptr;
+    const char* autostart = nullptr;
+    const char* once = nullptr;
+};
+
+// A map with one panel showing the texture; a flag left null is not written, so it keeps its default.
+std::string Map(const std::string& texture, const SPanelFlags& flags)
+{
+    std::string properties =
+        Property("Texture Name", texture) + Property("Transformation.Position", "10:20") +
+        Property("|General|Graphics.Width", "64") + Property("|General|Graphics.Height", "48");
+    if (flags.looped)
+        properties += Property("Graphics.Looped", flags.looped);
+    if (flags.autostart)
+        properties += Property("Graphics.Autostart", flags.autostart);
+    if (flags.once)
+        properties += Property("Graphics.Autostart Once", flags.once);
+    return "<HIERARCHY><OBJECT NAME=\"Root\" CLASSNAME=\"CHierarchyRoot\" GUID=\"4321:1:0:0:0:0:0:0:0:0:1\">"
+           "<SCHEMA></SCHEMA><OBJECT NAME=\"Screen\" CLASSNAME=\"CPanel\" GUID=\"4321:1:0:0:0:0:0:0:0:0:2\">"
+           "<SCHEMA>" +
+           properties + "</SCHEMA></OBJECT></OBJECT></HIERARCHY>";
+}
+
+// Runs a reflected function of the panel by name, as a connected trigger does.
+bool CallByName(CPanel& panel, const std::string& name)
+{
+    std::shared_ptr<CFunctionDef> function = CPanel::GetStaticTypeInfo()->FindFunction(name);
+    if (!function)
+        return false;
+    SEventCallInfo info;
+    void* const args[] = {&info};
+    function->Invoke(1, args, &panel);
+    return true;
+}
+
+std::vector<uint8_t> Fixture(const std::string& name)
+{
+    std::ifstream in(TestDataFolder() / "movies" / name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PanelAnimationTest : public CDrawablesFixture
+{
+protected:
+    void SetUp() override
+    {
+        CDrawablesFixture::SetUp();
+        // red.webm: 32 x 32, ten frames a second, five frames.
+        renderer->files->Add("clip.webm", Fixture("red.webm"));
+        renderer->files->Add("plain.dds", MakeDDS(16, 16, "DXT5"));
+        SetGfx2DRendererOverride(renderer);
+        hierarchy = CHierarchy::Create(false, false);
+    }
+
+    void TearDown() override
+    {
+        panel.reset();
+        if (hierarchy && hierarchy->IsInitialized())
+            hierarchy->Finalize();
+        hierarchy.reset();
+        SetGfx2DRendererOverride(nullptr);
+        CDrawablesFixture::TearDown();
+    }
+
+    // Loads the map and answers its panel's image drawable.
+    std::shared_ptr<CGfxImage2D> Load(const std::string& texture, const SPanelFlags& flags = {})
+    {
+        hierarchy->LoadHierarchyFromNode(ParseXml(Map(texture, flags)), true, nullptr);
+        hierarchy->LoadResources();
+        for (CHierarchyIterator walk(hierarchy->GetRoot());
+             std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+        {
+            if (object->GetName() == "Screen")
+                panel = std::dynamic_pointer_cast<CPanel>(object);
+        }
+        EXPECT_NE(panel, nullptr);
+        return panel ? std::dynamic_pointer_cast<CGfxImage2D>(panel->GetImage()) : nullptr;
+    }
+
+    std::shared_ptr<CHierarchy> hierarchy;
+    std::shared_ptr<CPanel> panel;
+};
+
+TEST_F(PanelAnimationTest, FlagsLoadUnderTheirReflectedNamesAndAutostartOnceIsOnByDefault)
+{
+    const struct
+    {
+        SPanelFlags flags;
+        bool looped, autostart, once;
+    } cases[] = {
+        {{}, false, false, true},
+        {{"1", "1", nullptr}, true, true, true},
+        {{"0", "1", "0"}, false, true, false},
+    };
+    bool first = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.looped << c.autostart << c.once);
+        // The fixture's hierarchy serves the first case; it is finalised before the next is made.
+        if (!std::exchange(first, false))
+            hierarchy = CHierarchy::Create(false, false);
+        Load("clip.webm", c.flags);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->IsLooped(), c.looped);
+        EXPECT_EQ(panel->IsAutostart(), c.autostart);
+        EXPECT_EQ(panel->IsAutostartOnce(), c.once);
+        // Nothing runs before it is asked to.
+        EXPECT_FALSE(panel->IsPlaying());
+        hierarchy->Finalize();
+    }
+}
+
+TEST_F(PanelAnimationTest, PlayShowsFrameZeroAndStartsTheMovieWithTheLoopedFlagOnce)
+{
+    const std::shared_ptr<CGfxImage2D> image = Load("clip.webm", {"1", nullptr, nullptr});
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(image->GetAnimatedElement(), nullptr);
+    // A frame other than the first is showing, as a preview frame would leave it.
+    image->SetFrame(2);
+    CCapturedLog log;
+
+    ASSERT_TRUE(CallByName(*panel, "Play"));
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_TRUE(image->IsPlaying());
+    EXPECT_TRUE(image->GetLoop());
+    EXPECT_EQ(image->GetFrame(), 0u);
+    EXPECT_EQ(log.Count("Renderer: Animation clip.webm started looped"), 1);
+
+    // Playing again while it plays neither restarts it nor reports another start.
+    for (int frame = 0; frame < 2; ++frame)
+        hierarchy->Update(0.1f);
+    const uint32_t reached = image->GetFrame();
+    EXPECT_GT(reached, 0u);
+    panel->Play();
+    EXPECT_EQ(image->GetFrame(), reached);
+    EXPECT_EQ(log.Count("Renderer: Animation clip.webm started"), 1);
+
+    // The looped movie runs past its end and starts again.
+    for (int frame = 0; frame < 10; ++frame)
+        hierarchy->Update(0.1f);
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_GE(log.Count("Renderer: Animation clip.webm looped"), 1);
+
+    ASSERT_TRUE(CallByName(*panel, "Stop"));
+    EXPECT_FALSE(panel->IsPlaying());
+    EXPECT_FALSE(image->IsPlaying());
+}
+
+TEST_F(PanelAnimationTest, UnloopedMovieEndsAndPlaysAgainFromTheStart)
+{
+    const std::shared_ptr<CGfxImage2D> image = Load("clip.webm");
+    ASSERT_NE(image, nullptr);
+    CCapturedLog log;
+    panel->Play();
+    EXPECT_FALSE(image->GetLoop());
+    for (int frame = 0; frame < 12; ++frame)
+        hierarchy->Update(0.1f);
+    EXPECT_FALSE(panel->IsPlaying());
+    EXPECT_EQ(log.Count("Renderer: Animation clip.webm ended"), 1);
+    EXPECT_EQ(log.Count("Renderer: Animation clip.webm looped"), 0);
+    panel->Play();
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_EQ(image->GetFrame(), 0u);
+}
+
+TEST_F(PanelAnimationTest, SetLoopReachesTheImageOnlyWhenTheFlagChanges)
+{
+    const std::shared_ptr<CGfxImage2D> image = Load("clip.webm");
+    ASSERT_NE(image, nullptr);
+    panel->Play();
+    ASSERT_FALSE(image->GetLoop());
+    panel->SetLoop(true);
+    EXPECT_TRUE(panel->IsLooped());
+    EXPECT_TRUE(image->GetLoop());
+    // The image's own flag, changed behind the panel's back, stays when the panel's flag does not change.
+    image->SetLoop(false);
+    panel->SetLoop(true);
+    EXPECT_FALSE(image->GetLoop());
+    panel->SetLoop(false);
+    EXPECT_FALSE(panel->IsLooped());
+}
+
+TEST_F(PanelAnimationTest, PanelWithoutAnAnimatedTextureOrWithoutImagePlaysNothing)
+{
+    const std::shared_ptr<CGfxImage2D> still = Load("plain.dds", {"1", "1", nullptr});
+    ASSERT_NE(still, nullptr);
+    CCapturedLog log;
+    panel->Play();
+    EXPECT_FALSE(panel->IsPlaying());
+    hierarchy->EnterLocation();
+    EXPECT_FALSE(panel->IsPlaying());
+    panel->Stop();
+    EXPECT_EQ(log.Count("Renderer: Animation"), 0);
+    // A panel that was never given an image answers without one.
+    CPanel loose;
+    loose.Play();
+    loose.Stop();
+    EXPECT_FALSE(loose.IsPlaying());
+}
+
+TEST_F(PanelAnimationTest, AutostartPlaysOnLocationEntryAndOnceOnlyWithAutostartOnce)
+{
+    const struct
+    {
+        SPanelFlags flags;
+        bool firstEntry, secondEntry, autostartAfter;
+    } cases[] = {
+        {{nullptr, "0", nullptr}, false, false, false},
+        {{nullptr, "1", nullptr}, true, false, false},
+        {{nullptr, "1", "1"}, true, false, false},
+        {{nullptr, "1", "0"}, true, true, true},
+    };
+    bool first = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.flags.autostart << (c.flags.once ? c.flags.once : "-"));
+        if (!std::exchange(first, false))
+            hierarchy = CHierarchy::Create(false, false);
+        ASSERT_NE(Load("clip.webm", c.flags), nullptr);
+        hierarchy->EnterLocation();
+        EXPECT_EQ(panel->IsPlaying(), c.firstEntry);
+        panel->Stop();
+        hierarchy->LeaveLocation();
+        hierarchy->EnterLocation();
+        EXPECT_EQ(panel->IsPlaying(), c.secondEntry);
+        EXPECT_EQ(panel->IsAutostart(), c.autostartAfter);
+        panel->Stop();
+        hierarchy->Finalize();
+    }
+}
+
+TEST_F(PanelAnimationTest, ResizeAndBlendChangesLeaveARunningMovieAlone)
+{
+    const std::shared_ptr<CGfxImage2D> image = Load("clip.webm", {"1", nullptr, nullptr});
+    ASSERT_NE(image, nullptr);
+    panel->Play();
+    hierarchy->Update(0.1f);
+    hierarchy->Update(0.1f);
+    const std::shared_ptr<CGfxAnimatedElement> element = image->GetAnimatedElement();
+    const uint32_t reached = image->GetFrame();
+    ASSERT_GT(reached, 0u);
+    CCapturedLog log;
+    panel->SetWidth(128.0f);
+    panel->SetHeight(96.0f);
+    panel->SetBlendMode(1);
+    EXPECT_EQ(image->GetAnimatedElement(), element);
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_EQ(image->GetFrame(), reached);
+    EXPECT_FLOAT_EQ(image->GetWidth(), 128.0f);
+    EXPECT_EQ(log.Count("Renderer: Movie clip.webm opened"), 0);
+    // A new texture name does replace it.
+    panel->SetTexture("plain.dds");
+    EXPECT_EQ(image->GetAnimatedElement(), nullptr);
+    EXPECT_FALSE(panel->IsPlaying());
+}
+} // namespace
+} // namespace Tovra::Test
