@@ -1,5 +1,7 @@
 // Zooming rectangles, the two zoom actions, tap indicators, and the scene's gestures and edge scrolling.
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "ScenesTestSupport.h"
@@ -144,6 +146,54 @@ TEST(SceneGestures, DragIsRefusedWhenThereIsNothingToPanOrAnAnimationRuns)
     large->AnimateView(large->GetViewPosition(), large->GetViewSize(), 0.0f);
     large->SetZoomingBlocked(true);
     EXPECT_FALSE(large->IsUserZoomAllowed());
+}
+
+// Whatever else is open on screen refuses drags and pinches at their start; each question answered no
+// lets them through again.
+TEST(SceneGestures, OpenPanelsAndBlockedZoomingRefuseGesturesAtTheirStart)
+{
+    SHierarchyHolder holder;
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
+    scene->ZoomCenteredOn(vec2{1024.0f, 768.0f}, 0.0f, 2.0f, true);
+    SSceneGestureQueries& queries = GetSceneGestureQueries();
+    auto yes = [] { return true; };
+    const struct
+    {
+        const char* m_Name;
+        std::function<void(bool)> m_Set;
+    } cases[] = {
+        {"a zoom is open", [&](bool on) { queries.m_IsZoomOpen = on ? yes : std::function<bool()>(); }},
+        {"a minigame is in play",
+         [&](bool on) { queries.m_IsMinigameInPlay = on ? yes : std::function<bool()>(); }},
+        {"the diary is open", [&](bool on) { queries.m_IsDiaryOpen = on ? yes : std::function<bool()>(); }},
+        {"the travel map is open",
+         [&](bool on) {
+             queries.m_IsTravelMapOpen =
+                 on ? [](CHierarchy*) { return true; } : std::function<bool(CHierarchy*)>();
+         }},
+        {"the new-object panel shows",
+         [&](bool on) { queries.m_IsNewObjectPanelShowing = on ? yes : std::function<bool()>(); }},
+        {"zooming is blocked", [&](bool on) { scene->SetZoomingBlocked(on); }},
+    };
+    SGestureEventInfo pinch;
+    pinch.m_Kind = GESTURE_PINCH;
+    pinch.m_Center = vec2{512.0f, 384.0f};
+    const SDragGestureEventInfo drag = Drag(vec2{500.0f, 400.0f}, vec2{});
+    for (const auto& c : cases)
+    {
+        c.m_Set(true);
+        scene->OnGestureStart(nullptr, drag);
+        scene->OnGestureStart(nullptr, pinch);
+        EXPECT_FALSE(scene->IsUserDragActive()) << c.m_Name;
+        EXPECT_FALSE(scene->IsUserZoomActive()) << c.m_Name;
+        c.m_Set(false);
+        scene->OnGestureStart(nullptr, drag);
+        scene->OnGestureStart(nullptr, pinch);
+        EXPECT_TRUE(scene->IsUserDragActive()) << c.m_Name;
+        EXPECT_TRUE(scene->IsUserZoomActive()) << c.m_Name;
+        scene->OnGestureEnd(nullptr, drag);
+        scene->OnGestureEnd(nullptr, pinch);
+    }
 }
 
 TEST(SceneGestures, APinchOnAnObjectNeverZooms)
