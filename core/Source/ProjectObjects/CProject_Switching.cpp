@@ -84,6 +84,16 @@ bool IsForceNoBack(const CProject_Hierarchy& node)
     return field && field->ToString(&node, text) && text == "1";
 }
 
+// Only a map that shows zooms has a zoom scene; asking for one elsewhere would only log that none is found.
+bool HasZoomScene(const std::shared_ptr<IHierarchy>& active, const std::shared_ptr<CProject_Hierarchy>& node,
+                  bool commonZoomScene)
+{
+    if (!node)
+        return false;
+    return (active && active->FindObjectByPath(kHUDSceneName)) || node->GetCustomZoomScene().lock() ||
+           commonZoomScene;
+}
+
 std::string HierarchyName(const std::shared_ptr<IHierarchy>& hierarchy)
 {
     std::shared_ptr<CHierarchy> concrete = std::dynamic_pointer_cast<CHierarchy>(hierarchy);
@@ -159,6 +169,14 @@ void CProject::UpdateSwitchRequests()
         TV_PROFILE_SCOPE("GetActiveSwitcher");
         requested = GetActiveSwitcher(m_SwitchRequest, false, true);
     }
+    if (m_CurrentNode && requested &&
+        HasZoomScene(m_ActiveHierarchy, m_CurrentNode, m_CommonZoomScene.lock() != nullptr))
+    {
+        const bool ownZoom =
+            m_SwitchRequest.m_Target && m_SwitchRequest.m_Target->GetCustomZoomScene().lock();
+        if (std::shared_ptr<CHierarchyObject> zoomScene = GetZoomScene(m_CurrentNode))
+            CPopUpContent::CloseAll(zoomScene, ownZoom);
+    }
     if (!requested || m_FadeInProgress)
         return;
     std::shared_ptr<CHierarchySwitcher> switcher = m_SwitchRequest.m_Switcher.lock();
@@ -203,6 +221,8 @@ void CProject::DoSwitchMap()
         const bool previousInContent = BelongsToGameContent(previous.get());
         const auto closePopUps = [this, &previous](bool targetHasOwnZoomScene)
         {
+            if (!HasZoomScene(m_ActiveHierarchy, m_CurrentNode, m_CommonZoomScene.lock() != nullptr))
+                return;
             if (std::shared_ptr<CHierarchyObject> zoomScene = GetZoomScene(previous))
                 CPopUpContent::CloseAll(zoomScene, targetHasOwnZoomScene);
         };
@@ -512,7 +532,7 @@ std::shared_ptr<CHierarchyObject> CProject::DoRemoveZooms(bool removeAll)
     if (!m_CurrentNode)
         return hud;
     // Only a map that shows zooms has a zoom scene to hide; asking for one elsewhere would only log.
-    if (!hud && !m_CurrentNode->GetCustomZoomScene().lock() && !m_CommonZoomScene.lock())
+    if (!HasZoomScene(m_ActiveHierarchy, m_CurrentNode, m_CommonZoomScene.lock() != nullptr))
         return hud;
     if (std::shared_ptr<CHierarchyObject> zoomScene = GetZoomScene(m_CurrentNode))
     {
