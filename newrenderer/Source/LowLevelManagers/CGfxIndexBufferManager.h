@@ -16,21 +16,11 @@ class CGfxIndexBufferManager
 {
 public:
     // A drawable's range of indices; gives its range back when released or destroyed.
-    struct SBufferRange : SBufferRangeRecord
+    struct SBufferRange : SBufferRangeHandle<CGfxIndexBufferManager, cIndexBuffer>
     {
-        SBufferRange() = default;
-        ~SBufferRange() { Release(); }
-        SBufferRange(const SBufferRange&) = delete;
-        SBufferRange& operator=(const SBufferRange&) = delete;
-
         bool Alloc(int32_t indexCount, bool use32Bit);
-        void Release();
-        bool IsValid() const;
-        std::shared_ptr<cIndexBuffer> GetBuffer() const;
         // 16-bit indices; first and count are counted within the range, which the write may not leave.
         bool Write(uint32_t first, uint32_t count, const uint16_t* data);
-        void MarkDirty() { dirty = true; }
-        void ClearDirty() { dirty = false; }
     };
 
     static constexpr uint32_t kDefaultPoolSize = 32767;
@@ -38,11 +28,17 @@ public:
     bool Alloc(int32_t indexCount, bool use32Bit, SBufferRangeRecord& handle);
     bool Free(SBufferRangeRecord& handle);
     void FreeUnreferenced();
-    bool IsValid(int32_t poolIndex, int32_t magic) const;
-    std::shared_ptr<cIndexBuffer> GetBuffer(int32_t poolIndex, int32_t magic) const;
+    bool IsValid(int32_t poolIndex, int32_t magic) const { return m_Pools.IsValid(poolIndex, magic); }
+    std::shared_ptr<cIndexBuffer> GetBuffer(int32_t poolIndex, int32_t magic) const
+    {
+        return m_Pools.GetBuffer(poolIndex, magic);
+    }
 
     size_t GetPoolCount() const { return m_Pools.pools.size(); }
-    std::vector<std::pair<int32_t, int32_t>> GetFreeRanges(size_t poolIndex) const;
+    std::vector<std::pair<int32_t, int32_t>> GetFreeRanges(size_t poolIndex) const
+    {
+        return m_Pools.GetFreeRanges(poolIndex);
+    }
 
 private:
     CBufferPools<cIndexBuffer> m_Pools;

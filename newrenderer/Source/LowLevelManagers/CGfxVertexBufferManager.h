@@ -18,22 +18,12 @@ class CGfxVertexBufferManager
 {
 public:
     // A drawable's range of vertices; gives its range back when released or destroyed.
-    struct SBufferRange : SBufferRangeRecord
+    struct SBufferRange : SBufferRangeHandle<CGfxVertexBufferManager, cVertexBuffer>
     {
-        SBufferRange() = default;
-        ~SBufferRange() { Release(); }
-        SBufferRange(const SBufferRange&) = delete;
-        SBufferRange& operator=(const SBufferRange&) = delete;
-
         bool Alloc(uint32_t vertexType, int32_t vertexCount);
-        void Release();
-        bool IsValid() const;
-        std::shared_ptr<cVertexBuffer> GetBuffer() const;
         // first and count are counted within the range, which the write may not leave.
         bool Write(uint32_t first, uint32_t count, const void* data);
         std::shared_ptr<cVertexDef> GetVertexDef() const;
-        void MarkDirty() { dirty = true; }
-        void ClearDirty() { dirty = false; }
     };
 
     // Default pool sizes in vertices.
@@ -45,12 +35,18 @@ public:
     bool Alloc(uint32_t vertexType, int32_t vertexCount, SBufferRangeRecord& handle);
     bool Free(SBufferRangeRecord& handle);
     void FreeUnreferenced();
-    bool IsValid(int32_t poolIndex, int32_t magic) const;
-    std::shared_ptr<cVertexBuffer> GetBuffer(int32_t poolIndex, int32_t magic) const;
+    bool IsValid(int32_t poolIndex, int32_t magic) const { return m_Pools.IsValid(poolIndex, magic); }
+    std::shared_ptr<cVertexBuffer> GetBuffer(int32_t poolIndex, int32_t magic) const
+    {
+        return m_Pools.GetBuffer(poolIndex, magic);
+    }
 
     size_t GetPoolCount() const { return m_Pools.pools.size(); }
     // The free ranges of a pool (offset, count), for reports and tests.
-    std::vector<std::pair<int32_t, int32_t>> GetFreeRanges(size_t poolIndex) const;
+    std::vector<std::pair<int32_t, int32_t>> GetFreeRanges(size_t poolIndex) const
+    {
+        return m_Pools.GetFreeRanges(poolIndex);
+    }
 
 private:
     static uint32_t DefaultPoolSize(uint32_t vertexType);
