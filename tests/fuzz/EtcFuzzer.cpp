@@ -19,16 +19,12 @@ using namespace Tovra;
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
     using namespace Tovra::Test;
-    std::vector<std::string> seeds;
-    const std::vector<Bytes> files = {
+    return AsSeeds({
         MakePkm(4, 4, PatternBytes(8, 1)),
         MakePkm(8, 4, PatternBytes(16, 2)),
         MakePkm(16, 16, PatternBytes(128, 3)),
         MakePkm(8, 8, PatternBytes(32, 4), 7, 5),
-    };
-    for (const Bytes& file : files)
-        seeds.emplace_back(file.begin(), file.end());
-    return seeds;
+    });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -38,18 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (bool decode : {false, true})
     {
         ETCReadGfxStream reader(Fuzz::StreamOn(data, size));
-        uint32_t width = 0;
-        uint32_t height = 0;
-        uint32_t format = 0;
-        bool hasAlpha = true;
-        std::vector<uint8_t> pixels;
-        if (!LoadETCImpl(reader, width, height, format, hasAlpha, pixels, decode, true))
+        Test::SReadTexture read;
+        read.hasAlpha = true;
+        if (!LoadETCImpl(reader, read.width, read.height, read.format, read.hasAlpha, read.data, decode,
+                         true))
             continue;
-        TV_FUZZ_CHECK(!hasAlpha, "ETC1 has no alpha");
-        TV_FUZZ_CHECK(format == (decode ? ETC_FORMAT_DECODED : ETC_FORMAT_ETC1), "the format follows decode");
-        const uint64_t expected = decode ? static_cast<uint64_t>(width) * height * 4
-                                         : static_cast<uint64_t>(width / 4) * (height / 4) * 8;
-        TV_FUZZ_CHECK(pixels.size() == expected, "the data holds exactly the blocks or pixels of its size");
+        TV_FUZZ_CHECK(!read.hasAlpha, "ETC1 has no alpha");
+        TV_FUZZ_CHECK(read.format == (decode ? ETC_FORMAT_DECODED : ETC_FORMAT_ETC1),
+                      "the format follows decode");
+        const uint64_t expected = decode ? static_cast<uint64_t>(read.width) * read.height * 4
+                                         : static_cast<uint64_t>(read.width / 4) * (read.height / 4) * 8;
+        TV_FUZZ_CHECK(read.data.size() == expected,
+                      "the data holds exactly the blocks or pixels of its size");
     }
 
     std::shared_ptr<IStream> stream = Fuzz::StreamOn(data, size);

@@ -19,8 +19,7 @@ using namespace Tovra;
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
     using namespace Tovra::Test;
-    std::vector<std::string> seeds;
-    const std::vector<Bytes> files = {
+    return AsSeeds({
         MakePvr(4, 4, 0x10, PatternBytes(32, 1)),
         MakePvr(4, 2, 0x12, PatternBytes(32, 2), 0xFF000000u),
         MakePvr(2, 2, 0x15, PatternBytes(12, 3)),
@@ -28,10 +27,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
         MakePvr(8, 8, 0x19, PatternBytes(PVRTCDataSize(false, 8, 8), 5), 0, 1, 0x200),
         MakePvr(16, 8, 0x18, PatternBytes(PVRTCDataSize(true, 16, 8), 6)),
         MakePvr(4, 4, 0x11, PatternBytes(32, 7), 0, 1, 0, 44),
-    };
-    for (const Bytes& file : files)
-        seeds.emplace_back(file.begin(), file.end());
-    return seeds;
+    });
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -41,21 +37,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (bool decode : {false, true})
     {
         PVRReadGfxStream reader(Fuzz::StreamOn(data, size));
-        uint32_t width = 0;
-        uint32_t height = 0;
-        uint32_t format = 0;
-        bool hasAlpha = false;
-        std::vector<uint8_t> pixels;
-        if (!LoadPVRImpl(reader, height, width, format, hasAlpha, pixels, decode, true))
+        Test::SReadTexture read;
+        if (!LoadPVRImpl(reader, read.height, read.width, read.format, read.hasAlpha, read.data, decode,
+                         true))
         {
-            TV_FUZZ_CHECK(pixels.empty(), "a refused PVR leaves no data");
+            TV_FUZZ_CHECK(read.data.empty(), "a refused PVR leaves no data");
             continue;
         }
-        const bool pvrtc = format == PVR_FORMAT_PVRTC2 || format == PVR_FORMAT_PVRTC4;
+        const bool pvrtc = read.format == PVR_FORMAT_PVRTC2 || read.format == PVR_FORMAT_PVRTC4;
         TV_FUZZ_CHECK(!(decode && pvrtc), "decoded PVRTC is reported as RGBA 8888");
-        const uint64_t expected = pvrtc ? PVRTCDataSize(format == PVR_FORMAT_PVRTC2, width, height)
-                                        : static_cast<uint64_t>(width) * height * PVRBytesPerPixel(format);
-        TV_FUZZ_CHECK(pixels.size() == expected, "the data holds exactly the bytes of its size and format");
+        const uint64_t expected =
+            pvrtc ? PVRTCDataSize(read.format == PVR_FORMAT_PVRTC2, read.width, read.height)
+                  : static_cast<uint64_t>(read.width) * read.height * PVRBytesPerPixel(read.format);
+        TV_FUZZ_CHECK(read.data.size() == expected,
+                      "the data holds exactly the bytes of its size and format");
     }
 
     std::shared_ptr<IStream> stream = Fuzz::StreamOn(data, size);

@@ -43,6 +43,14 @@ Bytes PatternBytes(size_t count, uint32_t seed)
     return bytes;
 }
 
+std::vector<std::string> AsSeeds(const std::vector<Bytes>& files)
+{
+    std::vector<std::string> seeds;
+    for (const Bytes& file : files)
+        seeds.emplace_back(file.begin(), file.end());
+    return seeds;
+}
+
 Bytes MakeDds(uint32_t width, uint32_t height, const char* fourCC, const Bytes& data,
               uint32_t pixelFormatFlags, uint32_t mipMapCount)
 {

@@ -22,6 +22,18 @@ uint32_t GetLE32(const Bytes& bytes, size_t offset);
 
 // Deterministic filler bytes.
 Bytes PatternBytes(size_t count, uint32_t seed);
+// Fixture files as the fuzz targets hand out their seeds.
+std::vector<std::string> AsSeeds(const std::vector<Bytes>& files);
+
+// What the single-texture readers (PVR, PKM) give back.
+struct SReadTexture
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t format = 0;
+    bool hasAlpha = false;
+    std::vector<uint8_t> data;
+};
 
 // "DDS " + 124-byte header; pixel-format flags 4 with the four-character code, or 0x41 with the ARGB masks
 // when fourCC is empty. data follows.

@@ -1,9 +1,9 @@
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
-#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 
 #include <algorithm>
 
 #include "newrenderer/Source/ImageLoaders/TextureDecoders.h"
+#include "newrenderer/Source/ImageLoaders/TextureFileRead.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "platform/Source/IO/IStream.h"
@@ -81,13 +81,7 @@ bool CheckHeader(const SPkmHeader& header, bool quiet)
 
 int ETCReadGfxStream::Read(void* destination, uint32_t elementSize, uint32_t count)
 {
-    if (!m_Stream || elementSize == 0)
-        return 0;
-    const uint64_t total = static_cast<uint64_t>(elementSize) * count;
-    if (total > 0x7FFFFFFF)
-        return 0;
-    const uint32_t got = ReadFully(*m_Stream, destination, static_cast<uint32_t>(total));
-    return static_cast<int>(got / elementSize);
+    return ReadStreamElements(m_Stream.get(), destination, elementSize, count);
 }
 
 bool LoadETCImpl(ETCRead& reader, uint32_t& width, uint32_t& height, uint32_t& format, bool& hasAlpha,
@@ -132,31 +126,26 @@ bool LoadETCImpl(ETCRead& reader, uint32_t& width, uint32_t& height, uint32_t& f
 bool LoadETCFile(const std::string& name, uint32_t& width, uint32_t& height, uint32_t& format, bool& hasAlpha,
                  std::vector<uint8_t>& data, bool decode, bool quiet)
 {
-    data.clear();
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    const std::shared_ptr<CGfxStream> file = fileSystem ? fileSystem->Open(name, false) : nullptr;
-    if (!file)
-        return false;
-    ETCReadGfxStream reader(file->GetStream());
-    return LoadETCImpl(reader, width, height, format, hasAlpha, data, decode, quiet);
+    return LoadTextureFile<ETCReadGfxStream>(
+        name, data,
+        [&](ETCReadGfxStream& reader)
+        { return LoadETCImpl(reader, width, height, format, hasAlpha, data, decode, quiet); });
 }
 
 bool PeekPkmSize(IStream& stream, uint16_t& width, uint16_t& height)
 {
-    const uint32_t position = stream.Tell();
-    uint8_t bytes[kPkmHeaderBytes];
-    bool valid = false;
-    if (ReadFully(stream, bytes, kPkmHeaderBytes) == kPkmHeaderBytes)
-    {
-        const SPkmHeader header = ParseHeader(bytes);
-        if (CheckHeader(header, true))
-        {
-            width = header.extendedWidth;
-            height = header.extendedHeight;
-            valid = true;
-        }
-    }
-    stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
-    return valid;
+    return ProbeAndRewind(stream,
+                          [&]
+                          {
+                              uint8_t bytes[kPkmHeaderBytes];
+                              if (ReadFully(stream, bytes, kPkmHeaderBytes) != kPkmHeaderBytes)
+                                  return false;
+                              const SPkmHeader header = ParseHeader(bytes);
+                              if (!CheckHeader(header, true))
+                                  return false;
+                              width = header.extendedWidth;
+                              height = header.extendedHeight;
+                              return true;
+                          });
 }
 } // namespace Tovra

@@ -1,10 +1,10 @@
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
-#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "newrenderer/Source/ImageLoaders/TextureDecoders.h"
+#include "newrenderer/Source/ImageLoaders/TextureFileRead.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "platform/Source/IO/IStream.h"
@@ -109,13 +109,7 @@ uint32_t PVRBytesPerPixel(uint32_t format)
 
 int PVRReadGfxStream::Read(void* destination, uint32_t elementSize, uint32_t count)
 {
-    if (!m_Stream || elementSize == 0)
-        return 0;
-    const uint64_t total = static_cast<uint64_t>(elementSize) * count;
-    if (total > 0x7FFFFFFF)
-        return 0;
-    const uint32_t got = ReadFully(*m_Stream, destination, static_cast<uint32_t>(total));
-    return static_cast<int>(got / elementSize);
+    return ReadStreamElements(m_Stream.get(), destination, elementSize, count);
 }
 
 bool LoadPVRImpl(PVRRead& reader, uint32_t& height, uint32_t& width, uint32_t& format, bool& hasAlpha,
@@ -173,36 +167,30 @@ bool LoadPVRImpl(PVRRead& reader, uint32_t& height, uint32_t& width, uint32_t& f
 bool LoadPVRFile(const std::string& name, uint32_t& height, uint32_t& width, uint32_t& format, bool& hasAlpha,
                  std::vector<uint8_t>& data, bool decode, bool quiet)
 {
-    data.clear();
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    const std::shared_ptr<CGfxStream> file = fileSystem ? fileSystem->Open(name, false) : nullptr;
-    if (!file)
-        return false;
-    PVRReadGfxStream reader(file->GetStream());
-    return LoadPVRImpl(reader, height, width, format, hasAlpha, data, decode, quiet);
+    return LoadTextureFile<PVRReadGfxStream>(
+        name, data,
+        [&](PVRReadGfxStream& reader)
+        { return LoadPVRImpl(reader, height, width, format, hasAlpha, data, decode, quiet); });
 }
 
 bool PeekPvrSize(IStream& stream, uint16_t& width, uint16_t& height)
 {
-    const uint32_t position = stream.Tell();
-    uint8_t bytes[52] = {};
-    bool valid = false;
-    if (ReadFully(stream, bytes, 4) == 4)
-    {
-        const uint32_t headerSize = ReadLE32(bytes);
-        const uint32_t rest = headerSize == 44 ? 40 : 48;
-        if (ReadFully(stream, bytes + 4, rest) == rest)
-        {
-            const SPVRHeader header = ParseHeader(bytes);
-            if (CheckHeader(header, true))
-            {
-                width = static_cast<uint16_t>(header.width);
-                height = static_cast<uint16_t>(header.height);
-                valid = true;
-            }
-        }
-    }
-    stream.Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
-    return valid;
+    return ProbeAndRewind(stream,
+                          [&]
+                          {
+                              uint8_t bytes[52] = {};
+                              if (ReadFully(stream, bytes, 4) != 4)
+                                  return false;
+                              const uint32_t headerSize = ReadLE32(bytes);
+                              const uint32_t rest = headerSize == 44 ? 40 : 48;
+                              if (ReadFully(stream, bytes + 4, rest) != rest)
+                                  return false;
+                              const SPVRHeader header = ParseHeader(bytes);
+                              if (!CheckHeader(header, true))
+                                  return false;
+                              width = static_cast<uint16_t>(header.width);
+                              height = static_cast<uint16_t>(header.height);
+                              return true;
+                          });
 }
 } // namespace Tovra
