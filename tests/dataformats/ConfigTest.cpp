@@ -1,7 +1,7 @@
 #include "core/Source/Config/CConfig.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Platform/StringUtils.h"
-#include "tests/dataformats/LogCapture.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <fstream>
 
 using namespace Tovra;
-using Tovra::Test::CLogCapture;
+using Tovra::Test::CCapturedLog;
 using Tovra::Test::CScratchFolder;
 
 namespace
@@ -62,7 +62,7 @@ TEST(ConfigFileName, IsTheExecutableNameWithoutExtensionAndNilo)
 
 TEST_F(ConfigTest, ReadsOptionsAndDottedGroups)
 {
-    CLogCapture log;
+    CCapturedLog log;
     CConfig config(WriteSettings("<?xml version=\"1.0\"?>\n<Settings>\n"
                                  " <OPTION NAME=\"FULLSCREEN\">0</OPTION>\n"
                                  " <OPTION NAME=\"MY_OPTION\">hello world</OPTION>\n"
@@ -89,8 +89,8 @@ TEST_F(ConfigTest, ReadsOptionsAndDottedGroups)
     EXPECT_EQ(number, 5);
     EXPECT_TRUE(config.GetString("Padded", text));
     EXPECT_EQ(text, " 5");
-    EXPECT_TRUE(log.Has("Loading option group: FileSystem"));
-    EXPECT_TRUE(log.Has("Loading option: RootPaths = Data"));
+    EXPECT_TRUE(log.HasLine("Loading option group: FileSystem"));
+    EXPECT_TRUE(log.HasLine("Loading option: RootPaths = Data"));
 
     // The fixed defaults replace file values of the same names; other file values survive.
     WriteFixedDefaults(config);
@@ -110,7 +110,7 @@ TEST_F(ConfigTest, ReadsOptionsAndDottedGroups)
 
 TEST_F(ConfigTest, WithoutFileHoldsExactlyTheWrittenValues)
 {
-    CLogCapture log;
+    CCapturedLog log;
     CConfig config((m_Folder.Path() / "absent").string());
     EXPECT_TRUE(config.Options().empty());
     EXPECT_TRUE(log.Lines().empty());
@@ -125,12 +125,12 @@ TEST_F(ConfigTest, WithoutFileHoldsExactlyTheWrittenValues)
 
 TEST_F(ConfigTest, MalformedFileKeepsOptionsReadBeforeTheError)
 {
-    CLogCapture log;
+    CCapturedLog log;
     CConfig config(WriteSettings("<S><OPTION NAME=\"A\">1</OPTION><OPTION NAME=B>2</OPTION></S>"));
     std::string text;
     EXPECT_TRUE(config.GetString("A", text));
     EXPECT_FALSE(config.GetString("B", text));
-    EXPECT_TRUE(log.Has("Bad XML: parameter 'NAME' doesn't have apostrof in value"));
+    EXPECT_TRUE(log.HasLine("Bad XML: parameter 'NAME' doesn't have apostrof in value"));
 }
 
 TEST_F(ConfigTest, TypedReadsAndWrites)

@@ -1,6 +1,6 @@
 #include "core/Source/JSON/CJSONManager.h"
 #include "core/Source/JSON/JsonValue.h"
-#include "tests/dataformats/LogCapture.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 #include <random>
 
 using namespace Tovra;
-using Tovra::Test::CLogCapture;
+using Tovra::Test::CCapturedLog;
 using Tovra::Test::CScratchFolder;
 
 namespace
@@ -32,19 +32,19 @@ protected:
 
 TEST_F(JSONManagerTest, RootMustBeAnObject)
 {
-    CLogCapture log;
+    CCapturedLog log;
     const std::string path = (m_Folder.Path() / "game.json").string();
     Load("[1, 2]");
-    EXPECT_TRUE(log.Has("JSONManager: Failed to parse \"" + path +
-                        "\" JSON file with error: Root element must be an object."));
+    EXPECT_TRUE(log.HasLine("JSONManager: Failed to parse \"" + path +
+                            "\" JSON file with error: Root element must be an object."));
 }
 
 TEST_F(JSONManagerTest, MissingFileOnlyLogs)
 {
-    CLogCapture log;
+    CCapturedLog log;
     const std::string path = (m_Folder.Path() / "nothing.json").string();
     CJSONManager manager(path);
-    EXPECT_TRUE(log.Has("JSONManager: Failed to open \"" + path + "\" JSON file."));
+    EXPECT_TRUE(log.HasLine("JSONManager: Failed to open \"" + path + "\" JSON file."));
     std::string value;
     EXPECT_FALSE(manager.GetString("any", value));
 }
@@ -111,10 +111,10 @@ TEST_F(JSONManagerTest, MergingKeepsTheLaterValueAndReportsErrors)
     EXPECT_TRUE(manager->GetString("b", value));
     EXPECT_EQ(value, "later");
 
-    CLogCapture log;
+    CCapturedLog log;
     manager->InsertJsonData("{\n\"c\": \"tab\there\"}");
-    EXPECT_TRUE(
-        log.Has("JSONManager: Failed to parse JSON data with error: syntax error at line 2 near: here\"}"));
+    EXPECT_TRUE(log.HasLine(
+        "JSONManager: Failed to parse JSON data with error: syntax error at line 2 near: here\"}"));
     EXPECT_FALSE(manager->GetString("c", value));
 }
 
@@ -215,7 +215,7 @@ TEST(JsonParse, DamagedDocumentsNeverCrash)
     const std::string valid = "{\"store\": \"steam\", \"splash\": [{\"EN\": \"a\\u00e9\"}, 3, -1.5e3],"
                               " \"t\": {\"de\": \"\\ud83d\\ude00\", \"x\": [true, false, null]}}";
     std::mt19937 random(777);
-    CLogCapture quiet;
+    CCapturedLog quiet;
     for (int round = 0; round < 5000; ++round)
     {
         std::string damaged = valid.substr(0, random() % (valid.size() + 1));

@@ -5,7 +5,7 @@
 #include "platform/Source/File/FileStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
-#include "tests/dataformats/LogCapture.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +15,7 @@
 #include <sstream>
 
 using namespace Tovra;
-using Tovra::Test::CLogCapture;
+using Tovra::Test::CCapturedLog;
 using Tovra::Test::CScratchFolder;
 
 namespace
@@ -107,23 +107,23 @@ protected:
 
 TEST_F(LocaleTest, LoadsSpreadsheetDictionaries)
 {
-    CLogCapture log;
+    CCapturedLog log;
     auto system =
         CreateWith({{"KEY_A", "Hello"}, {"KEY_B", "&lt;b&gt; &amp;lt; &#x41;&#65;"}, {"KEY_A", "Second"}});
     ASSERT_TRUE(system);
     EXPECT_EQ(system->GetText("KEY_A"), "Hello");
     EXPECT_EQ(system->GetText("KEY_B"), "<b> &lt; AA");
-    EXPECT_TRUE(log.Has("Loading locale files done."));
+    EXPECT_TRUE(log.HasLine("Loading locale files done."));
     EXPECT_EQ(system->GetLocaleEditor()->GetDictionaryFileName(), "text.xml");
 }
 
 TEST_F(LocaleTest, ReadsOpenOfficeWorksheetOnSecondAttempt)
 {
     WriteFile("oo.xml", Spreadsheet({{"K", "v"}}, "ss:Worksheet"));
-    CLogCapture log;
+    CCapturedLog log;
     auto system = CLocaleSystem::Create(m_Environment);
     system->LoadDictionaries("oo.xml");
-    EXPECT_EQ(log.Count("Invalid Excel format trying OpenOffice."), 1u);
+    EXPECT_EQ(log.CountLine("Invalid Excel format trying OpenOffice."), 1);
     EXPECT_EQ(system->GetText("K"), "v");
 }
 
@@ -146,13 +146,13 @@ TEST_F(LocaleTest, RowsWithoutTwoCellsContributeNothing)
 TEST_F(LocaleTest, CorruptedAndMissingFilesAreReported)
 {
     WriteFile("bad.xml", "<Workbook><Other/></Workbook>");
-    CLogCapture log;
+    CCapturedLog log;
     auto system = CLocaleSystem::Create(m_Environment);
-    EXPECT_TRUE(log.Has("Dictionary list is empty"));
+    EXPECT_TRUE(log.HasLine("Dictionary list is empty"));
     system->LoadDictionaries("bad.xml;missing.xml");
-    EXPECT_TRUE(log.Has("Invalid OpenOffice format."));
-    EXPECT_TRUE(log.Has("  File \"bad.xml\" is corrupted..."));
-    EXPECT_TRUE(log.Has("  Dictionary file doesn't exists missing.xml"));
+    EXPECT_TRUE(log.HasLine("Invalid OpenOffice format."));
+    EXPECT_TRUE(log.HasLine("  File \"bad.xml\" is corrupted..."));
+    EXPECT_TRUE(log.HasLine("  Dictionary file doesn't exists missing.xml"));
 }
 
 TEST_F(LocaleTest, ExpandsKeyAndJsonReferences)
@@ -185,14 +185,14 @@ TEST_F(LocaleTest, CyclicReferencesAreLoggedAndLeftInPlace)
 {
     auto system = CreateWith({{"A", "$(A)!"}, {"P", "$(Q)"}, {"Q", "$(P)"}});
     {
-        CLogCapture log;
+        CCapturedLog log;
         EXPECT_EQ(system->GetText("A"), "$(A)!");
-        EXPECT_EQ(log.Count("The key \"A\" causes a cyclical reference in the dictionary!"), 1u);
+        EXPECT_EQ(log.CountLine("The key \"A\" causes a cyclical reference in the dictionary!"), 1);
     }
     {
-        CLogCapture log;
+        CCapturedLog log;
         EXPECT_EQ(system->GetText("P"), "$(Q)");
-        EXPECT_TRUE(log.Has("The key \"Q\" causes a cyclical reference in the dictionary!"));
+        EXPECT_TRUE(log.HasLine("The key \"Q\" causes a cyclical reference in the dictionary!"));
     }
 }
 
@@ -207,12 +207,12 @@ TEST_F(LocaleTest, ExpansionDepthAndLengthAreBounded)
         rows.push_back(
             {"G" + std::to_string(i), "$(G" + std::to_string(i + 1) + ")$(G" + std::to_string(i + 1) + ")"});
     rows.push_back({"G40", "0123456789"});
-    CLogCapture log;
+    CCapturedLog log;
     auto system = CreateWith(rows);
     const std::string deep = system->GetText("D0");
     EXPECT_NE(deep.find("$(D"), std::string::npos);
     EXPECT_LE(system->GetText("G0").size(), CLocaleSystem::kMaxExpandedLength);
-    EXPECT_GT(log.CountLetter('e'), 0u);
+    EXPECT_GT(log.CountLetter('e'), 0);
 }
 
 TEST_F(LocaleTest, LaterFileWinsAndTestModeLoadsEveryLanguage)
@@ -255,17 +255,17 @@ TEST(LocaleDecode, ReferencesOfDictionaryTexts)
     };
     for (const auto& row : cases)
     {
-        CLogCapture quiet;
+        CCapturedLog quiet;
         std::string out;
         CLocaleEditor::DecodeXmlText(row.m_Text, out);
         EXPECT_EQ(out, row.m_Expected) << row.m_Text;
     }
-    CLogCapture log;
+    CCapturedLog log;
     std::string out;
     CLocaleEditor::DecodeXmlText("&#x4;", out);
-    EXPECT_TRUE(log.Has("Failed to parse \"x4\" as a number."));
+    EXPECT_TRUE(log.HasLine("Failed to parse \"x4\" as a number."));
     CLocaleEditor::DecodeXmlText("&#12", out);
-    EXPECT_TRUE(log.Has("Failed to find closing ';' after encoded value in \"&#12\"."));
+    EXPECT_TRUE(log.HasLine("Failed to find closing ';' after encoded value in \"&#12\"."));
 }
 
 TEST_F(LocaleTest, SavedDictionaryReadsBackTheSame)

@@ -2,7 +2,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
-#include "tests/dataformats/LogCapture.h"
+#include "tests/support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 
 using namespace Tovra;
-using Tovra::Test::CLogCapture;
+using Tovra::Test::CCapturedLog;
 
 namespace
 {
@@ -94,9 +94,9 @@ TEST(XMLNode, WriterLayoutRules)
     unnamed->AddChild()->SetName("child");
     EXPECT_EQ(unnamed->SaveToString(), "");
 
-    CLogCapture log;
+    CCapturedLog log;
     spaced->SaveToStream(nullptr);
-    EXPECT_TRUE(log.Has("Empty write stream pointer!"));
+    EXPECT_TRUE(log.HasLine("Empty write stream pointer!"));
 }
 
 TEST(XMLNode, SettersFollowTheOwnershipRules)
@@ -197,9 +197,9 @@ TEST(XMLNode, LoadStopsAtNestingLimit)
     std::string xml;
     for (int i = 0; i < CXMLNodeEx::kMaxDepth + 10; ++i)
         xml += "<a>";
-    CLogCapture log;
+    CCapturedLog log;
     auto node = LoadText(xml);
-    EXPECT_TRUE(log.Has("Bad XML: elements nested deeper than 512 levels in 'node.xml' XML file"));
+    EXPECT_TRUE(log.HasLine("Bad XML: elements nested deeper than 512 levels in 'node.xml' XML file"));
     int depth = 0;
     for (std::shared_ptr<IXMLNode> n = node; n && n->GetChildCount(); n = n->GetChild(0u))
         ++depth;
@@ -223,7 +223,7 @@ TEST(XMLNode, DamagedDocumentsNeverCrash)
     }
     const std::string valid = "<?xml version=\"1.0\"?>\n<!-- c -->\n" + source->SaveToString();
     std::mt19937 random(12345);
-    CLogCapture quiet;
+    CCapturedLog quiet;
     for (int round = 0; round < 3000; ++round)
     {
         std::string damaged = valid.substr(0, random() % (valid.size() + 1));

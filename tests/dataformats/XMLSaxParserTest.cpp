@@ -2,7 +2,7 @@
 #include "core/Source/XMLParser/CXMLSaxReader.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
-#include "tests/dataformats/LogCapture.h"
+#include "tests/support/CapturedLog.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <vector>
 
 using namespace Tovra;
-using Tovra::Test::CLogCapture;
+using Tovra::Test::CCapturedLog;
 
 namespace
 {
@@ -111,46 +111,46 @@ TEST(XMLSaxParser, DuplicateAttributeKeepsFirstValue)
 TEST(XMLSaxParser, AttributeErrorsAreLoggedAndRepeatedOnEveryCall)
 {
     {
-        CLogCapture log;
+        CCapturedLog log;
         bool failed = false;
         Parse("<a first='1' x/>\n<b/>", &failed);
         EXPECT_TRUE(failed);
-        EXPECT_TRUE(log.Has("Bad XML: parameter 'x/>' doesn't have '=' after it's name"));
+        EXPECT_TRUE(log.HasLine("Bad XML: parameter 'x/>' doesn't have '=' after it's name"));
     }
     {
-        CLogCapture log;
+        CCapturedLog log;
         CXMLSaxParser parser;
         const std::string xml = "<a\nx=1/>";
         ASSERT_TRUE(parser.OpenBytes(xml.data(), static_cast<uint32_t>(xml.size()), "t.xml"));
         SXMLSaxElement element;
         EXPECT_FALSE(parser.NextElement(element));
-        EXPECT_TRUE(log.Has("Bad XML: parameter 'x' doesn't have apostrof in value"));
+        EXPECT_TRUE(log.HasLine("Bad XML: parameter 'x' doesn't have apostrof in value"));
         // The newline that ended the name was overwritten, so it does not count.
-        EXPECT_EQ(log.Count("Error in 't.xml' XML file around the 'a' element at 1 line"), 1u);
+        EXPECT_EQ(log.CountLine("Error in 't.xml' XML file around the 'a' element at 1 line"), 1);
         parser.NextElement(element);
         parser.NextElement(element);
-        EXPECT_EQ(log.Count("Error in 't.xml' XML file around the '' element at 1 line"), 2u);
+        EXPECT_EQ(log.CountLine("Error in 't.xml' XML file around the '' element at 1 line"), 2);
     }
 }
 
 TEST(XMLSaxParser, UnclosedCommentAndDataSectionAreErrors)
 {
-    CLogCapture log;
+    CCapturedLog log;
     bool failed = false;
     Parse("<r/><!-- open", &failed);
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(log.Has("Bad XML: couldn't find end of comment section"));
+    EXPECT_TRUE(log.HasLine("Bad XML: couldn't find end of comment section"));
     failed = false;
     Parse("<![CDATA[x", &failed);
     EXPECT_TRUE(failed);
-    EXPECT_TRUE(log.Has("Bad XML: couldn't find end of DATA section"));
+    EXPECT_TRUE(log.HasLine("Bad XML: couldn't find end of DATA section"));
 }
 
 TEST(XMLSaxParser, LineNumberCountsNewlinesBeforeCursor)
 {
-    CLogCapture log;
+    CCapturedLog log;
     Parse("<r>\n<a\n\nb='1' c/>");
-    EXPECT_TRUE(log.Has("Error in 'test.xml' XML file around the 'a' element at 3 line"))
+    EXPECT_TRUE(log.HasLine("Error in 'test.xml' XML file around the 'a' element at 3 line"))
         << log.Lines().size();
 }
 
@@ -159,11 +159,11 @@ TEST(XMLSaxParser, TruncatedTagsFailWithALogLine)
     const char* cases[] = {"<", "<abc", "<a b", "<a b=", "<a b='x", "<a b='x' ", "</abc", "<a></a"};
     for (const char* xml : cases)
     {
-        CLogCapture log;
+        CCapturedLog log;
         bool failed = false;
         Parse(xml, &failed);
         EXPECT_TRUE(failed) << xml;
-        EXPECT_GT(log.CountLetter('e'), 0u) << xml;
+        EXPECT_GT(log.CountLetter('e'), 0) << xml;
     }
 }
 
@@ -181,11 +181,11 @@ TEST(XMLSaxParser, NamesTheWriterCannotWriteBackAreRefused)
                           {"<r>< a/></r>", "Bad XML: '' is not a valid element name"}};
     for (const Case& c : cases)
     {
-        CLogCapture log;
+        CCapturedLog log;
         bool failed = false;
         Parse(c.xml, &failed);
         EXPECT_TRUE(failed) << c.xml;
-        EXPECT_TRUE(log.Has(c.logged)) << c.xml;
+        EXPECT_TRUE(log.HasLine(c.logged)) << c.xml;
     }
     // The short end tag still closes the element it follows.
     bool failed = false;
@@ -195,7 +195,7 @@ TEST(XMLSaxParser, NamesTheWriterCannotWriteBackAreRefused)
 
 TEST(XMLSaxParser, UnterminatedDeclarationAndEmptyInputEndQuietly)
 {
-    CLogCapture log;
+    CCapturedLog log;
     bool failed = false;
     EXPECT_TRUE(Parse("<?xml ", &failed).empty());
     EXPECT_FALSE(failed);
@@ -222,7 +222,7 @@ TEST(XMLSaxParser, OpensFromStreamReaderAtItsPosition)
     EXPECT_STREQ(element.m_Name, "r");
 
     // Nothing left: false without a message.
-    CLogCapture log;
+    CCapturedLog log;
     EXPECT_FALSE(parser.Open(reader, 0));
     EXPECT_TRUE(log.Lines().empty());
 }
@@ -232,10 +232,10 @@ TEST(XMLSaxParser, ShortReadIsReported)
     const std::string bytes = "<r/>";
     auto stream = MemoryStream::CreateFromData(bytes.data(), 4, false, true, "short");
     auto reader = StreamReader::Create(stream, false);
-    CLogCapture log;
+    CCapturedLog log;
     CXMLSaxParser parser;
     EXPECT_FALSE(parser.Open(reader, 10));
-    EXPECT_TRUE(log.Has("Size of read buffer not match. Stream read 4 bytes, should be 10"));
+    EXPECT_TRUE(log.HasLine("Size of read buffer not match. Stream read 4 bytes, should be 10"));
     EXPECT_EQ(parser.Buffer().Begin(), nullptr);
 }
 
@@ -301,17 +301,17 @@ TEST(XMLSaxReader, SkippingVeryDeepNestingIsRefused)
     std::string xml;
     for (int i = 0; i < 2000; ++i)
         xml += "<a>";
-    CLogCapture log;
+    CCapturedLog log;
     CXMLSaxReader reader;
     ASSERT_TRUE(reader.Start(ParserOver(xml)));
     EXPECT_FALSE(reader.SkipElement());
-    EXPECT_TRUE(log.Has("Bad XML: elements nested deeper than 256 levels"));
+    EXPECT_TRUE(log.HasLine("Bad XML: elements nested deeper than 256 levels"));
 }
 
 TEST(XMLSaxParser, ImplausibleStreamSizeIsNotAllocated)
 {
-    CLogCapture log;
+    CCapturedLog log;
     HelperFileBuffer buffer;
     EXPECT_FALSE(buffer.OpenBytes("x", 0xFFFFFFFFu, "huge"));
-    EXPECT_TRUE(log.Has("Can't allocate -1 bytes, fail"));
+    EXPECT_TRUE(log.HasLine("Can't allocate -1 bytes, fail"));
 }

@@ -6,15 +6,16 @@
 #include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImage.h"
 #include "tests/facade/FacadeTestSupport.h"
+#include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-std::vector<std::string> RendererLines(const CLogRecorder& log)
+std::vector<std::string> RendererLines(const CCapturedLog& log)
 {
     std::vector<std::string> lines;
-    for (const std::string& message : log.Messages())
+    for (const std::string& message : log.Lines())
     {
         if (message.rfind("Renderer: ", 0) == 0)
             lines.push_back(message.substr(10));
@@ -31,7 +32,7 @@ TEST(FacadeCreationTest, FinalizeReleasesEverythingInItsOrderAndForgetsTheInstan
     EXPECT_EQ(CGfxRenderer::GetCurrent(), renderer);
     ASSERT_TRUE(CGfxRenderer::GetCurrentRenderSystem());
 
-    CLogRecorder log;
+    CCapturedLog log;
     EXPECT_TRUE(renderer->Finalize());
     const std::vector<std::string> expected = {
         "Destroying Renderer internals...",
@@ -72,9 +73,9 @@ TEST(FacadeCreationTest, FinalizeReleasesEverythingInItsOrderAndForgetsTheInstan
 TEST(FacadeCreationTest, MissingLowLevelRendererFailsCreation)
 {
     CGfxRenderer::SetLowLevelFactory([](int32_t) { return std::shared_ptr<IRenderer>(); });
-    CLogRecorder log;
+    CCapturedLog log;
     EXPECT_FALSE(IGfxRenderer::Create(nullptr, nullptr, RENDERER_DIRECT3D9, false));
-    EXPECT_TRUE(log.Has("Renderer: RenderSystem failed to create!"));
+    EXPECT_TRUE(log.HasLine("Renderer: RenderSystem failed to create!"));
     CGfxRenderer::SetLowLevelFactory(nullptr);
 }
 
@@ -88,11 +89,11 @@ TEST_F(FacadeTest, BackEndThatFailsToInitIsReplacedByTheNullRenderer)
     failInitCount = 1;
     lowLevels.clear();
     requestedTypes.clear();
-    CLogRecorder log;
+    CCapturedLog log;
     CreateRenderer(RENDERER_DIRECT3D9, false);
     ASSERT_TRUE(renderer);
     EXPECT_EQ(requestedTypes, (std::vector<int32_t>{RENDERER_DIRECT3D9, RENDERER_NULL}));
-    EXPECT_EQ(log.Count("Renderer: RenderSystem failed to init!"), 1u);
+    EXPECT_EQ(log.CountLine("Renderer: RenderSystem failed to init!"), 1);
     EXPECT_EQ(renderer->GetRendererType(), RENDERER_DIRECT3D9);
 }
 
@@ -100,10 +101,10 @@ TEST_F(FacadeTest, BackEndsThatAllFailToInitFailCreation)
 {
     TearDown();
     failInitCount = 2;
-    CLogRecorder log;
+    CCapturedLog log;
     CreateRenderer(RENDERER_NULL, false);
     EXPECT_FALSE(renderer);
-    EXPECT_EQ(log.Count("Renderer: RenderSystem failed to init!"), 3u);
+    EXPECT_EQ(log.CountLine("Renderer: RenderSystem failed to init!"), 3);
     EXPECT_FALSE(CGfxRenderer::GetCurrent());
 }
 

@@ -2,6 +2,7 @@
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "tests/facade/FacadeTestSupport.h"
+#include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
 {
@@ -110,13 +111,13 @@ TEST(SceneTest, DestroyedSceneWarnsAndReleasesItsDrawables)
 {
     auto first = NewImage(7, 0);
     auto second = NewImage(7, 1);
-    CLogRecorder log;
+    CCapturedLog log;
     {
         CGfxScene2D scene;
         scene.AddObject(first);
         scene.AddObject(second);
     }
-    EXPECT_TRUE(log.Has("Scene still have 2 objects !"));
+    EXPECT_TRUE(log.HasLine("Scene still have 2 objects !"));
     EXPECT_EQ(first->GetScene(), nullptr);
     EXPECT_EQ(second->GetScene(), nullptr);
 }

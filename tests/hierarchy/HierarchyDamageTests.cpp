@@ -84,7 +84,7 @@ TEST(HierarchyDamage, BinaryCopyLoadsSurviveTruncationAndBitFlips)
         SHierarchyLoadParams params;
         under->LoadBinary(Over(input), false, &params);
     }
-    CLogLines log;
+    CCapturedLog log;
     SHierarchyHolder target("bin");
     target->LoadBinary(Over(raw.substr(0, raw.size() / 2)), true, nullptr);
     EXPECT_FALSE(log.Lines().empty()) << "a damaged copy is reported";
@@ -108,7 +108,7 @@ TEST(HierarchyDamage, PlainStreamLoadsSurviveTruncationAndBitFlips)
         target->LoadStream(Over(input), parent, nullptr);
         target->LoadStream(Over(input), nullptr, nullptr);
     }
-    CLogLines log;
+    CCapturedLog log;
     SHierarchyHolder target("plain");
     auto parent = target->CreateObject("P", CJournalObject::GetStaticTypeInfo(), nullptr);
     std::string lying = good;
@@ -149,7 +149,7 @@ TEST(HierarchyDamage, NestingBeyondTheLimitIsRefusedByEveryReader)
     deep->SaveToNode(node);
     const std::string plain = Bytes(memory);
 
-    CLogLines log;
+    CCapturedLog log;
     SHierarchyHolder target("target");
     auto holder = target->CreateObject("Holder", CHierarchyObject::GetStaticTypeInfo(), nullptr);
     EXPECT_TRUE(target->LoadStreamObjects(Over(plain), holder, nullptr));

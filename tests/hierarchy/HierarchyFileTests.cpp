@@ -232,15 +232,15 @@ TEST(HierarchyXmlLoad, BuildsTheTreeParentsFirstAndCallsOnLoadAfterTheWholeFile)
                             "</OBJECT>\n"
                             "</HIERARCHY>\n";
     SContentFile file("cellar.nilomap", xml);
-    CLogLines log;
+    CCapturedLog log;
     Journal().clear();
     SHierarchyHolder hierarchy;
     hierarchy->Load("cellar.nilomap", true);
 
     EXPECT_EQ(hierarchy->GetName(), "cellar");
-    EXPECT_TRUE(log.Contains("Failed to find class: CNoSuchClass"));
-    EXPECT_TRUE(log.Contains("Failed to load object: E"));
-    EXPECT_FALSE(log.Contains("Force loading from bin: cellar.nilobin"));
+    EXPECT_TRUE(log.HasLine("Failed to find class: CNoSuchClass"));
+    EXPECT_TRUE(log.HasLine("Failed to load object: E"));
+    EXPECT_FALSE(log.HasLine("Force loading from bin: cellar.nilobin"));
     auto a = DynamicCast<CLinkedObject>(hierarchy->FindObjectByPath("cellar.A"));
     auto b = DynamicCast<CLinkedObject>(hierarchy->FindObjectByPath("cellar.B"));
     auto c = DynamicCast<CLinkedObject>(hierarchy->FindObjectByPath("cellar.B.C"));
@@ -325,10 +325,10 @@ TEST(HierarchyXmlLoad, LoadsBinaryTwinWhenPresentAndGivesTheSameTree)
     };
     for (const SCase& row : {SCase{false, false, true}, SCase{true, true, true}, SCase{true, false, false}})
     {
-        CLogLines log;
+        CCapturedLog log;
         std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(row.flag1, row.flag2);
         hierarchy->Load("twin.nilomap", true);
-        EXPECT_EQ(log.Contains("Force loading from bin: twin.nilobin"), row.usesBinary)
+        EXPECT_EQ(log.HasLine("Force loading from bin: twin.nilobin"), row.usesBinary)
             << row.flag1 << row.flag2;
         EXPECT_EQ(DumpTree(*hierarchy), original) << row.flag1 << row.flag2;
         hierarchy->Finalize();
@@ -337,10 +337,10 @@ TEST(HierarchyXmlLoad, LoadsBinaryTwinWhenPresentAndGivesTheSameTree)
 
 TEST(HierarchyXmlLoad, MissingFileIsLoggedAndLeavesTheTreeAlone)
 {
-    CLogLines log;
+    CCapturedLog log;
     STree tree;
     (*tree).Load("nowhere.nilomap", true);
-    EXPECT_TRUE(log.Contains("Failed to load hierarchy: nowhere.nilomap,"));
+    EXPECT_TRUE(log.HasLine("Failed to load hierarchy: nowhere.nilomap,"));
     EXPECT_EQ((*tree).GetName(), "nowhere");
     EXPECT_TRUE((*tree).FindObjectByPath("nowhere.Door.Key")) << "nothing was cleared";
 }
@@ -596,16 +596,16 @@ TEST(HierarchyTemplates, CreatesFromTemplatesAndReportsFailures)
     STree templates("templates");
     SHierarchyHolder scene("scene");
     auto parent = MakeLinked(*scene.m_Hierarchy, "Parent", nullptr);
-    CLogLines log;
+    CCapturedLog log;
     EXPECT_FALSE(scene->CreateFromTemplate("X", "Chest", parent));
-    EXPECT_TRUE(log.Contains("No Project in CreateFromTemplate!"));
+    EXPECT_TRUE(log.HasLine("No Project in CreateFromTemplate!"));
     auto project = std::make_shared<CTemplateProject>();
     project->m_Template = templates.m_Door;
     scene->SetProject(project);
     EXPECT_FALSE(scene->CreateFromTemplate("X", "Chest", nullptr));
-    EXPECT_TRUE(log.Contains("No parent in CreateFromTemplate!"));
+    EXPECT_TRUE(log.HasLine("No parent in CreateFromTemplate!"));
     EXPECT_FALSE(scene->CreateFromTemplate("X", "Barrel", parent));
-    EXPECT_TRUE(log.Contains("Unable to find template Barrel!"));
+    EXPECT_TRUE(log.HasLine("Unable to find template Barrel!"));
     auto chest = scene->CreateFromTemplate("MyChest", "Chest", parent, 2);
     ASSERT_TRUE(chest);
     EXPECT_EQ(chest->GetName(), "MyChest");

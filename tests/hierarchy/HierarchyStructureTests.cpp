@@ -103,18 +103,18 @@ TEST(HierarchyLookups, IndexOperationsCheckTheirIndex)
     SHierarchyHolder hierarchy;
     std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
     Make(*hierarchy.m_Hierarchy, "Lamp", room);
-    CLogLines log;
+    CCapturedLog log;
     EXPECT_FALSE(room->GetChild(1));
     room->RemChild(5);
     EXPECT_EQ(room->GetChildCount(), 1u);
-    EXPECT_EQ(log.CountOf("Child index 1 out of range in 'Room' (1 children)"), 1);
-    EXPECT_EQ(log.CountOf("Child index 5 out of range in 'Room' (1 children)"), 1);
+    EXPECT_EQ(log.CountLine("Child index 1 out of range in 'Room' (1 children)"), 1);
+    EXPECT_EQ(log.CountLine("Child index 5 out of range in 'Room' (1 children)"), 1);
 
     CHierarchyObjectCollection collection;
     collection.Add(room);
     EXPECT_EQ(collection.GetAt(0), room);
     EXPECT_FALSE(collection.GetAt(1));
-    EXPECT_TRUE(log.Contains("Collection index 1 out of range (1 objects)"));
+    EXPECT_TRUE(log.HasLine("Collection index 1 out of range (1 objects)"));
 }
 
 TEST(HierarchyMoves, RefusesAMoveUnderTheObjectItselfOrItsDescendant)
@@ -123,12 +123,12 @@ TEST(HierarchyMoves, RefusesAMoveUnderTheObjectItselfOrItsDescendant)
     std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
     std::shared_ptr<CHierarchyObject> shelf = Make(*hierarchy.m_Hierarchy, "Shelf", room);
     std::shared_ptr<CHierarchyObject> book = Make(*hierarchy.m_Hierarchy, "Book", shelf);
-    CLogLines log;
+    CCapturedLog log;
     EXPECT_FALSE(hierarchy->MoveObject(room, book, false));
     EXPECT_FALSE(hierarchy->MoveObjectInHierarchy(room, room));
     EXPECT_FALSE(room->MoveTo(shelf, false));
-    EXPECT_EQ(log.CountOf("Failed to move object 'Room' under 'Book': the new parent lies inside the object"),
-              1);
+    EXPECT_EQ(
+        log.CountLine("Failed to move object 'Room' under 'Book': the new parent lies inside the object"), 1);
     EXPECT_EQ(room->GetParent(), hierarchy->GetRoot());
     EXPECT_EQ(book->GetPath(), "root.Room.Shelf.Book");
 }
@@ -143,9 +143,9 @@ TEST(HierarchyMoves, MovesWithinAndBetweenHierarchies)
     std::shared_ptr<CHierarchyObject> hall = Make(*target.m_Hierarchy, "Hall", nullptr);
     Make(*target.m_Hierarchy, "Lamp", hall);
 
-    CLogLines log;
+    CCapturedLog log;
     EXPECT_FALSE(source->MoveObject(lamp, hall, false));
-    EXPECT_TRUE(log.Contains("Object 'Hall' already have child named 'Lamp'"));
+    EXPECT_TRUE(log.HasLine("Object 'Hall' already have child named 'Lamp'"));
     EXPECT_EQ(lamp->GetParent(), room);
 
     std::shared_ptr<CHierarchyObject> other = Make(*target.m_Hierarchy, "Other", nullptr);
@@ -297,9 +297,9 @@ TEST(HierarchyLife, FinalizeTwiceLogsAndClearsTheTree)
     hierarchy->Finalize();
     EXPECT_FALSE(CObjectRegistry::Get().FindObjectByGuid(guid));
     EXPECT_FALSE(lamp->TestFlag1());
-    CLogLines log;
+    CCapturedLog log;
     hierarchy->Finalize();
-    EXPECT_EQ(log.CountOf("Attempt to finalize already finalized hierarchy!"), 1);
+    EXPECT_EQ(log.CountLine("Attempt to finalize already finalized hierarchy!"), 1);
 }
 
 TEST(HierarchyLife, NameSetKeepsTheFirstEntryAndIgnoresEmptyNames)

@@ -114,38 +114,6 @@ SHierarchyHolder::~SHierarchyHolder()
         m_Hierarchy->Finalize();
 }
 
-class CLogLines::COutput final : public ILogCustomOutput
-{
-public:
-    void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
-    {
-        m_Lines.emplace_back(message != nullptr ? message : "");
-    }
-    std::vector<std::string> m_Lines;
-};
-
-CLogLines::CLogLines() : m_Output(std::make_shared<COutput>())
-{
-    if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-        logger->AddCustomOutput(m_Output);
-}
-
-CLogLines::~CLogLines()
-{
-    if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-        logger->RemoveCustomOutput(m_Output);
-}
-
-int CLogLines::CountOf(const std::string& line) const
-{
-    return static_cast<int>(std::count(m_Output->m_Lines.begin(), m_Output->m_Lines.end(), line));
-}
-
-const std::vector<std::string>& CLogLines::Lines() const
-{
-    return m_Output->m_Lines;
-}
-
 namespace
 {
 const auto* const g_Environment = AddEngineEnvironment();

@@ -1,5 +1,5 @@
 #pragma once
-// Shared pieces of the hierarchy tests: a started engine root for the whole program, a log capture and a few
+// Shared pieces of the hierarchy tests: a started engine root for the whole program and a few
 // reflected classes that record what the hierarchy does to them.
 
 #include <memory>
@@ -12,26 +12,10 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
 {
-// Every log message while it lives.
-class CLogLines
-{
-public:
-    CLogLines();
-    ~CLogLines();
-    CLogLines(const CLogLines&) = delete;
-    CLogLines& operator=(const CLogLines&) = delete;
-    int CountOf(const std::string& line) const;
-    bool Contains(const std::string& line) const { return CountOf(line) > 0; }
-    const std::vector<std::string>& Lines() const;
-
-private:
-    class COutput;
-    std::shared_ptr<COutput> m_Output;
-};
-
 // What the recording classes saw, in order.
 std::vector<std::string>& Journal();
 

@@ -251,13 +251,13 @@ TEST(SceneDialogs, StackLogsDoubleOpenAndEmptyClose)
     hierarchy->SetProject(project);
     auto first = Make<CDialog>(*hierarchy.m_Hierarchy, "First", nullptr);
     auto second = Make<CDialog>(*hierarchy.m_Hierarchy, "Second", nullptr);
-    CLogLines log;
+    CCapturedLog log;
     hierarchy->HideDialog(nullptr, true, 0.0f);
-    EXPECT_EQ(log.CountOf("No dialog to close"), 1);
+    EXPECT_EQ(log.CountLine("No dialog to close"), 1);
     hierarchy->ShowDialog(first, 0.0f);
     hierarchy->ShowDialog(second, 0.0f);
     hierarchy->ShowDialog(first, 0.0f);
-    EXPECT_EQ(log.CountOf("Dialog is already opened!"), 1);
+    EXPECT_EQ(log.CountLine("Dialog is already opened!"), 1);
     EXPECT_EQ(hierarchy->GetTopDialog(), second);
     std::vector<std::shared_ptr<CDialog>> from;
     hierarchy->CollectDialogsFrom("CDialog", true, from);
@@ -274,11 +274,11 @@ TEST(SceneLocations, EnterTwiceWarnsAndTheRootFiresFirstEnterOnce)
     std::shared_ptr<CHierarchyRoot> root = hierarchy->GetRoot();
     ASSERT_TRUE(root->ConnectTriggerTo("OnEnterLocation", watcher.get(), "Enter"));
     ASSERT_TRUE(root->ConnectTriggerTo("OnFirstEnterLocation", watcher.get(), "FirstEnter"));
-    CLogLines log;
+    CCapturedLog log;
     Journal().clear();
     hierarchy->EnterLocation();
     hierarchy->EnterLocation();
-    EXPECT_EQ(log.CountOf("EnterLocation, second call without LeaveLocation"), 1);
+    EXPECT_EQ(log.CountLine("EnterLocation, second call without LeaveLocation"), 1);
     EXPECT_EQ(Journal(),
               (std::vector<std::string>{"Watcher.Enter", "Watcher.FirstEnter", "Watcher.EnterLocation"}));
     EXPECT_TRUE(watcher->IsFirstEnter());
@@ -286,7 +286,7 @@ TEST(SceneLocations, EnterTwiceWarnsAndTheRootFiresFirstEnterOnce)
 
     Journal().clear();
     hierarchy->LeaveLocation();
-    EXPECT_EQ(log.CountOf("No dialog to close"), 1);
+    EXPECT_EQ(log.CountLine("No dialog to close"), 1);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Watcher.LeaveLocation"}));
     hierarchy->EnterLocation();
     EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "Watcher.FirstEnter"), 0);
@@ -297,16 +297,16 @@ TEST(SceneResources, RepeatedLoadAndUnloadLogOnce)
 {
     SHierarchyHolder hierarchy;
     Make(*hierarchy.m_Hierarchy, "Lamp", nullptr);
-    CLogLines log;
+    CCapturedLog log;
     hierarchy->LoadResources();
     hierarchy->LoadResources();
-    EXPECT_EQ(log.CountOf("Repeated try to load resources"), 1);
+    EXPECT_EQ(log.CountLine("Repeated try to load resources"), 1);
     Journal().clear();
     Make(*hierarchy.m_Hierarchy, "Late", nullptr);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Late.LoadResources", "Late.OnLoadResources"}));
     hierarchy->UnloadResources();
     hierarchy->UnloadResources();
-    EXPECT_EQ(log.CountOf("Resources unloaded"), 1);
+    EXPECT_EQ(log.CountLine("Resources unloaded"), 1);
 }
 
 TEST(SceneFastForward, FinishesShortestAnimationsFirstAndStopsOnEndlessOnes)
@@ -328,8 +328,8 @@ TEST(SceneFastForward, FinishesShortestAnimationsFirstAndStopsOnEndlessOnes)
     auto endless = Make<CAnimatingObject>(*hierarchy.m_Hierarchy, "Endless", nullptr);
     endless->m_Animating = true;
     endless->m_Endless = true;
-    CLogLines log;
+    CCapturedLog log;
     hierarchy->FastForward(nullptr);
-    EXPECT_EQ(log.CountOf("FastForward stopped after 10000 passes: objects keep animating"), 1);
+    EXPECT_EQ(log.CountLine("FastForward stopped after 10000 passes: objects keep animating"), 1);
 }
 } // namespace Tovra::Test

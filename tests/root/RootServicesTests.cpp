@@ -17,56 +17,35 @@ namespace Tovra::Test
 namespace
 {
 // A started root over a content folder the test fills.
-class RootServices : public ::testing::Test
+class RootServices : public CRootFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Content = std::filesystem::absolute(m_Folder.Path() / "content");
-        std::filesystem::create_directories(m_Content);
-        m_RootPaths = m_Content.string();
-        m_ConfigBase = std::filesystem::absolute(m_Folder.Path() / "settings").string();
-    }
-    void TearDown() override
-    {
-        if (CNilo::Peek())
-            CNilo::Finalize();
-    }
+    RootServices() : CRootFolderTest("root_services") {}
     CNilo& Start()
     {
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        EXPECT_NE(CNilo::Initialize(params), nullptr);
+        EXPECT_NE(CNilo::Initialize(m_Params), nullptr);
         return *CNilo::Nilo();
     }
-
-    CScratchFolder m_Folder{"root_services"};
-    std::filesystem::path m_Content;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
-    CRecordingHost m_Host;
 };
 } // namespace
 
 TEST_F(RootServices, ProjectNameOfSixCharactersIsTooShort)
 {
     CNilo& root = Start();
-    CLogCapture log;
+    CCapturedLog log;
     EXPECT_FALSE(root.LoadProject("abcdef", 0, 0));
-    EXPECT_TRUE(log.Contains("Project file name too short ! name='abcdef' , size=6"));
-    CLogCapture seven;
+    EXPECT_TRUE(log.HasLine("Project file name too short ! name='abcdef' , size=6"));
+    CCapturedLog seven;
     EXPECT_FALSE(root.LoadProject("abc.xyz", 0, 0));
-    EXPECT_EQ(seven.CountOf("Project file name too short ! name='abc.xyz' , size=7"), 0);
-    EXPECT_TRUE(seven.Contains("Failed to load hierarchy: abc.xyz,"));
+    EXPECT_EQ(seven.CountLine("Project file name too short ! name='abc.xyz' , size=7"), 0);
+    EXPECT_TRUE(seven.HasLine("Failed to load hierarchy: abc.xyz,"));
 }
 
 TEST_F(RootServices, LoadsTheXmlProjectWithItsFields)
 {
     WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio", true));
     CNilo& root = Start();
-    CLogCapture log;
+    CCapturedLog log;
     std::shared_ptr<CProject> project = root.LoadProject("game.niloproject", 4, 0);
     ASSERT_TRUE(project);
     EXPECT_EQ(project->GetName(), "demo");
@@ -74,7 +53,7 @@ TEST_F(RootServices, LoadsTheXmlProjectWithItsFields)
     EXPECT_EQ(project->GetCompanyName(), "Studio");
     EXPECT_TRUE(project->IsCollectorsEdition());
     EXPECT_EQ(project->GetMode(), 4);
-    EXPECT_FALSE(log.Contains("Loading binary project file"));
+    EXPECT_FALSE(log.HasLine("Loading binary project file"));
 }
 
 TEST_F(RootServices, PrefersTheBinaryTwinWhenPresent)
@@ -82,18 +61,18 @@ TEST_F(RootServices, PrefersTheBinaryTwinWhenPresent)
     WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));
     WriteFile(m_Content / "game.nilobinproj", "binary");
     CNilo& root = Start();
-    CLogCapture log;
+    CCapturedLog log;
     root.LoadProject("game.niloproject", 0, 0);
-    EXPECT_TRUE(log.Contains("Loading binary project file"));
+    EXPECT_TRUE(log.HasLine("Loading binary project file"));
 }
 
 TEST_F(RootServices, RefusesAProjectHierarchyWithTwoProjects)
 {
     WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio", false, 2));
     CNilo& root = Start();
-    CLogCapture log;
+    CCapturedLog log;
     EXPECT_FALSE(root.LoadProject("game.niloproject", 0, 0));
-    EXPECT_TRUE(log.Contains("Project loading error. More than one CProject object in project hierarchy."));
+    EXPECT_TRUE(log.HasLine("Project loading error. More than one CProject object in project hierarchy."));
 }
 
 TEST_F(RootServices, PlaySoundTakesOnlyTheSndExtension)
@@ -112,12 +91,12 @@ TEST_F(RootServices, PlaySoundTakesOnlyTheSndExtension)
 TEST_F(RootServices, PowerChangeResetsTheRendererOnlyOnResume)
 {
     CNilo& root = Start();
-    CLogCapture log;
+    CCapturedLog log;
     root.OnOSPowerChange(0);
     root.OnOSPowerChange(2);
     EXPECT_TRUE(log.Lines().empty());
     root.OnOSPowerChange(1);
-    EXPECT_TRUE(log.Contains("Resuming from suspend mode - request for low level renderer reset"));
+    EXPECT_TRUE(log.HasLine("Resuming from suspend mode - request for low level renderer reset"));
 }
 
 TEST_F(RootServices, DeactivationShowsTheSystemCursor)
@@ -154,7 +133,7 @@ TEST_F(RootServices, UrlGoesToTheFirstAcceptingHandlerButEveryoneHearsIt)
 {
     CNilo& root = Start();
     {
-        CLogCapture log;
+        CCapturedLog log;
         EXPECT_FALSE(root.HandleUrl("tovra://x"));
         EXPECT_EQ(log.Lines(), (std::vector<std::string>{"HandleUrl: Received external URL.",
                                                          "HandleUrl: URL was not handled."}));
@@ -163,9 +142,9 @@ TEST_F(RootServices, UrlGoesToTheFirstAcceptingHandlerButEveryoneHearsIt)
     auto second = std::make_shared<CUrlHandler>("second", true);
     root.RegisterUrlHandler(first);
     root.RegisterUrlHandler(second);
-    CLogCapture log;
+    CCapturedLog log;
     EXPECT_TRUE(root.HandleUrl("tovra://x"));
-    EXPECT_TRUE(log.Contains("HandleUrl: URL was consumed by \"first\"."));
+    EXPECT_TRUE(log.HasLine("HandleUrl: URL was consumed by \"first\"."));
     EXPECT_EQ(second->m_Told, 1);
     EXPECT_EQ(second->m_Asked, 0);
 
@@ -322,7 +301,7 @@ private:
 TEST_F(RootServices, AnalyticsReachTheServiceOnlyWhenThereIsOne)
 {
     CNilo& root = Start();
-    CLogCapture log;
+    CCapturedLog log;
     ReportAnalyticsEvent("ce_endgame", "main");
     TrackMinigameStarted("Padlock");
     SetAnalyticsProperty("Device Type", "PC", 0);

@@ -19,24 +19,10 @@ namespace Tovra::Test
 {
 namespace
 {
-class RootStartup : public ::testing::Test
+class RootStartup : public CRootFolderTest
 {
 protected:
-    void SetUp() override
-    {
-        m_Content = std::filesystem::absolute(m_Folder.Path() / "content");
-        std::filesystem::create_directories(m_Content);
-        m_ConfigBase = std::filesystem::absolute(m_Folder.Path() / "settings").string();
-        m_RootPaths = m_Content.string();
-        m_Params.m_Host = &m_Host;
-        m_Params.m_ConfigName = m_ConfigBase.c_str();
-        m_Params.m_RootPaths = m_RootPaths.c_str();
-    }
-    void TearDown() override
-    {
-        if (CNilo::Peek())
-            CNilo::Finalize();
-    }
+    RootStartup() : CRootFolderTest("root_startup") {}
 
     void WriteSettings(const std::string& options)
     {
@@ -48,25 +34,18 @@ protected:
         CNilo::Nilo()->GetConfig()->GetInt(key, value);
         return value;
     }
-
-    CScratchFolder m_Folder{"root_startup"};
-    std::filesystem::path m_Content;
-    std::string m_ConfigBase;
-    std::string m_RootPaths;
-    CRecordingHost m_Host;
-    SInitParams m_Params;
 };
 } // namespace
 
 TEST_F(RootStartup, LogsStartUpStepsInOrder)
 {
-    CLogCapture log;
+    CCapturedLog log;
     ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
-    const int buildClasses = log.Find("BuildClasses");
-    const int done = log.Find("BuildClasses Done", buildClasses);
-    const int initialization = log.Find("Tovra initialization", done);
-    const int device = log.Find("Configuring for \"windows\" device.", initialization);
-    const int created = log.Find("Tovra core was created", device);
+    const int buildClasses = log.FindLine("BuildClasses");
+    const int done = log.FindLine("BuildClasses Done", buildClasses);
+    const int initialization = log.FindLine("Tovra initialization", done);
+    const int device = log.FindLine("Configuring for \"windows\" device.", initialization);
+    const int created = log.FindLine("Tovra core was created", device);
     EXPECT_GE(buildClasses, 0);
     EXPECT_GT(done, buildClasses);
     EXPECT_GT(initialization, done);
@@ -83,9 +62,9 @@ TEST_F(RootStartup, SecondInitializeAnswersTheSameRoot)
 {
     INilo* first = CNilo::Initialize(m_Params);
     ASSERT_NE(first, nullptr);
-    CLogCapture log;
+    CCapturedLog log;
     EXPECT_EQ(CNilo::Initialize(m_Params), first);
-    EXPECT_TRUE(log.Contains("Tovra core is already initialized"));
+    EXPECT_TRUE(log.HasLine("Tovra core is already initialized"));
 }
 
 TEST_F(RootStartup, FixedDefaultsOverrideTheSettingsFileButNotTheOptionPairs)
@@ -153,9 +132,9 @@ TEST_F(RootStartup, RendererTypeNamesIgnoreCase)
 TEST_F(RootStartup, UnknownDeviceLogsAndLeavesNoPlatform)
 {
     m_Params.m_DeviceName = "no_such_device";
-    CLogCapture log;
+    CCapturedLog log;
     ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
-    EXPECT_TRUE(log.Contains("Device does not match to any known configuration."));
+    EXPECT_TRUE(log.HasLine("Device does not match to any known configuration."));
     EXPECT_EQ(CNilo::Nilo()->GetPlatform(), -1);
 }
 
@@ -166,13 +145,13 @@ TEST_F(RootStartup, MissingObligatoryPackageFailsCleanly)
     const std::string rootPaths = game.string();
     m_Params.m_RootPaths = rootPaths.c_str();
     const int threadsBefore = CountThreads();
-    CLogCapture log;
+    CCapturedLog log;
     EXPECT_EQ(CNilo::Initialize(m_Params), nullptr);
-    EXPECT_TRUE(log.Contains("Obligatory package Game was not found."));
+    EXPECT_TRUE(log.HasLine("Obligatory package Game was not found."));
     EXPECT_EQ(GetLastErrorReason(), "no_packs");
     // Everything the start-up built is gone again, and no thread of it is left running.
     EXPECT_EQ(CNilo::Peek(), nullptr);
-    EXPECT_TRUE(log.Contains("Finalizing io..."));
+    EXPECT_TRUE(log.HasLine("Finalizing io..."));
     EXPECT_EQ(CountThreads(), threadsBefore);
     EXPECT_EQ(GetPlatformHost(), nullptr);
 }
@@ -186,14 +165,14 @@ TEST_F(RootStartup, ShutdownReleasesServicesInOrder)
     std::weak_ptr<IGfxRenderer> renderer = CNilo::Nilo()->GetRenderer();
     ASSERT_FALSE(json.expired());
     ASSERT_FALSE(reporter.expired());
-    CLogCapture log;
+    CCapturedLog log;
     CNilo::Finalize();
-    const int finalization = log.Find("Tovra finalization");
-    const int audio = log.Find("Finalizing audio...", finalization);
-    const int renderers = log.Find("Finalizing renderer...", audio);
-    const int io = log.Find("Finalizing io...", renderers);
-    const int atlases = log.Find("Finalizing atlases...", io);
-    const int destroying = log.Find("Destroying Tovra core", atlases);
+    const int finalization = log.FindLine("Tovra finalization");
+    const int audio = log.FindLine("Finalizing audio...", finalization);
+    const int renderers = log.FindLine("Finalizing renderer...", audio);
+    const int io = log.FindLine("Finalizing io...", renderers);
+    const int atlases = log.FindLine("Finalizing atlases...", io);
+    const int destroying = log.FindLine("Destroying Tovra core", atlases);
     EXPECT_GE(finalization, 0);
     EXPECT_GT(audio, finalization);
     EXPECT_GT(renderers, audio);
@@ -211,12 +190,12 @@ TEST_F(RootStartup, SecondFinalizeOnlyWarns)
 {
     ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
     CNilo::Finalize();
-    CLogCapture log;
+    CCapturedLog log;
     CNilo::Finalize();
     EXPECT_EQ(log.Lines(), std::vector<std::string>{"Tovra core is already finalized"});
-    CLogCapture afterwards;
+    CCapturedLog afterwards;
     EXPECT_EQ(CNilo::Nilo(), nullptr);
-    EXPECT_TRUE(afterwards.Contains("Try to get INilo before initialization"));
+    EXPECT_TRUE(afterwards.HasLine("Try to get INilo before initialization"));
 }
 
 namespace
@@ -281,16 +260,16 @@ TEST_F(RootStartup, ObjectsLibrariesLoadInListOrderAndReleaseInReverse)
 {
     m_Params.m_ObjectsLibraryFactories = {&MakeMinigames, &MakeNothing, &MakeFeaturePack, &MakeGame};
     g_LibrariesReleased.clear();
-    CLogCapture log;
+    CCapturedLog log;
     ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
-    const int minigames = log.Find("Objects static library loaded TovraMinigames!");
-    const int featurePack = log.Find("Objects static library loaded FeaturePack!", minigames);
-    const int game = log.Find("Objects static library loaded Game!", featurePack);
+    const int minigames = log.FindLine("Objects static library loaded TovraMinigames!");
+    const int featurePack = log.FindLine("Objects static library loaded FeaturePack!", minigames);
+    const int game = log.FindLine("Objects static library loaded Game!", featurePack);
     EXPECT_GE(minigames, 0);
     EXPECT_GT(featurePack, minigames);
     EXPECT_GT(game, featurePack);
     // The empty library added nothing and said nothing.
-    EXPECT_EQ(log.CountOf("Refresh BuildClasses"), 3);
+    EXPECT_EQ(log.CountLine("Refresh BuildClasses"), 3);
     EXPECT_EQ(CNilo::Nilo()->GetObjectsLibraryCount(), 3u);
     EXPECT_TRUE(CNilo::Nilo()->GetFeaturePack());
     CNilo::Finalize();

@@ -5,54 +5,6 @@
 
 namespace Tovra::Test
 {
-class CLogCapture::COutput final : public ILogCustomOutput
-{
-public:
-    void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
-    {
-        m_Lines.emplace_back(message ? message : "");
-    }
-    std::vector<std::string> m_Lines;
-};
-
-CLogCapture::CLogCapture() : m_Output(std::make_shared<COutput>())
-{
-    if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-        logger->AddCustomOutput(m_Output);
-}
-
-CLogCapture::~CLogCapture()
-{
-    if (std::shared_ptr<LoggerImpl> logger = GetLogger())
-        logger->RemoveCustomOutput(m_Output);
-}
-
-const std::vector<std::string>& CLogCapture::Lines() const
-{
-    return m_Output->m_Lines;
-}
-
-bool CLogCapture::Contains(const std::string& line) const
-{
-    return Find(line) >= 0;
-}
-
-int CLogCapture::Find(const std::string& line, int start) const
-{
-    const std::vector<std::string>& lines = m_Output->m_Lines;
-    for (size_t i = static_cast<size_t>(std::max(start, 0)); i < lines.size(); ++i)
-    {
-        if (lines[i] == line)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-
-int CLogCapture::CountOf(const std::string& line) const
-{
-    return static_cast<int>(std::count(m_Output->m_Lines.begin(), m_Output->m_Lines.end(), line));
-}
-
 std::string ProjectXml(const std::string& gameName, const std::string& companyName, bool collectorsEdition,
                        int projectCount)
 {

@@ -34,26 +34,16 @@ std::string Dictionary(const std::vector<std::pair<std::string, std::string>>& r
     return xml;
 }
 
-class RootWiring : public ::testing::Test
+// The content folder is named as the game's is: its language copies lie beside it as Game_xx.
+class RootWiring : public CRootFolderTest
 {
 protected:
+    RootWiring() : CRootFolderTest("root_wiring", "Game") {}
     void SetUp() override
     {
-        // The content folder is named as the game's is: its language copies lie beside it as Game_xx.
-        m_Content = std::filesystem::absolute(m_Folder.Path() / "Game");
-        std::filesystem::create_directories(m_Content);
-        m_ConfigBase = std::filesystem::absolute(m_Folder.Path() / "settings").string();
-        m_RootPaths = m_Content.string();
-        m_Params.m_Host = &m_Host;
-        m_Params.m_ConfigName = m_ConfigBase.c_str();
-        m_Params.m_RootPaths = m_RootPaths.c_str();
+        CRootFolderTest::SetUp();
         // Loose files only: a folder named Game otherwise needs its obligatory package.
         m_Params.m_Options = {{"FileSystem.NoPacks", "1"}};
-    }
-    void TearDown() override
-    {
-        if (CNilo::Peek())
-            CNilo::Finalize();
     }
 
     CNilo* Start()
@@ -68,13 +58,6 @@ protected:
     {
         return m_Content.parent_path() / ("Game_" + code);
     }
-
-    CScratchFolder m_Folder{"root_wiring"};
-    std::filesystem::path m_Content;
-    std::string m_ConfigBase;
-    std::string m_RootPaths;
-    CRecordingHost m_Host;
-    SInitParams m_Params;
 };
 
 const char kBuiltInFonts[] = "<fontscript>\n"
@@ -98,7 +81,7 @@ TEST_F(RootWiring, StartUpReadsTheBuiltInAndTheGameFontScripts)
     WriteFile(m_Content / "fonts.nilofont", kGameFonts);
     WriteFile(LanguageFolder("de") / "placeholder.txt", "de");
     m_Params.m_Language = "de";
-    CLogCapture log;
+    CCapturedLog log;
     CNilo* root = Start();
     ASSERT_NE(root, nullptr);
 
@@ -106,9 +89,9 @@ TEST_F(RootWiring, StartUpReadsTheBuiltInAndTheGameFontScripts)
     // whatever its letter case, and the other language's block does not.
     const std::vector<std::string> expected = {"default", "title", "umlaut"};
     EXPECT_EQ(root->GetFontNames(), expected);
-    EXPECT_EQ(log.CountOf("Font title already exist! Changing to new one!"), 1);
-    EXPECT_LT(log.Find("Loading locale files done."),
-              log.Find("Font title already exist! Changing to new one!"));
+    EXPECT_EQ(log.CountLine("Font title already exist! Changing to new one!"), 1);
+    EXPECT_LT(log.FindLine("Loading locale files done."),
+              log.FindLine("Font title already exist! Changing to new one!"));
 
     SFontDefinition title;
     ASSERT_TRUE(root->GetFont("title", title));
@@ -173,12 +156,12 @@ TEST_F(RootWiring, LocalizeReadsTheDictionaryAndTheJsonValuesInTheCurrentLanguag
     WriteFile(m_Content / "text.xml", Dictionary({{"greeting", "Hello"}}));
     WriteFile(LanguageFolder("de") / "text.xml", Dictionary({{"greeting", "Hallo"}}));
     m_Params.m_Language = "de";
-    CLogCapture log;
+    CCapturedLog log;
     CNilo* root = Start();
     ASSERT_NE(root, nullptr);
     ASSERT_NE(root->GetLocaleSystem(), nullptr);
-    EXPECT_TRUE(log.Contains("Selected language: de"));
-    EXPECT_TRUE(log.Contains("  Loading dictionary file text.xml"));
+    EXPECT_TRUE(log.HasLine("Selected language: de"));
+    EXPECT_TRUE(log.HasLine("  Loading dictionary file text.xml"));
 
     std::string out;
     EXPECT_TRUE(Localize("greeting", out));
@@ -374,7 +357,7 @@ TEST(RootRegex, MatchesAnywhereAndFindsEachMatchAfterThePrevious)
 
 TEST(RootRegex, BadPatternsAndRunawayMatchesFailWithALogLine)
 {
-    CLogCapture log;
+    CCapturedLog log;
     EXPECT_FALSE(RegexSearch("(", "text"));
     EXPECT_EQ(RegexReplaceAll("text", "[", "x"), "text");
     EXPECT_TRUE(RegexFindAllMatches("(", "text").empty());

@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cstdio>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace Tovra::Test
@@ -20,11 +17,8 @@ std::filesystem::path TovraRunPath()
     return self.parent_path().parent_path() / "tools" / "tovra-run";
 }
 
-struct SRunResult
+struct SRunResult : SCommandOutput
 {
-    int m_ExitCode = -1;
-    std::vector<std::string> m_Lines;
-
     // Index of the first line at or after start whose message is the text; -1 when none.
     int Find(const std::string& message, int start = 0) const
     {
@@ -62,27 +56,7 @@ protected:
     {
         const std::string command = "cd '" + m_Work.string() + "' && TV_LOG_CONFIG=+stdout '" +
                                     TovraRunPath().string() + "' " + arguments + " 2>&1";
-        SRunResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return result;
-        std::array<char, 4096> buffer{};
-        std::string pending;
-        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        {
-            pending += buffer.data();
-            if (!pending.empty() && pending.back() == '\n')
-            {
-                pending.pop_back();
-                result.m_Lines.push_back(pending);
-                pending.clear();
-            }
-        }
-        if (!pending.empty())
-            result.m_Lines.push_back(pending);
-        const int status = pclose(pipe);
-        result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
+        return {RunCommand(command)};
     }
 
     std::string ContentArguments() const { return "--root '" + m_Content.string() + "'"; }

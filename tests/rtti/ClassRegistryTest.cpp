@@ -144,7 +144,7 @@ TEST(ClassRegistry, OldClassNameCreatesTheCurrentClass)
 
 TEST(ClassRegistry, UnknownClassNameGivesNothingAndLogsNothing)
 {
-    CLogCapture capture;
+    CCapturedLog capture;
     EXPECT_FALSE(FindTypeInfo("CNoSuchClass"));
     EXPECT_FALSE(FindTypeInfoExact("CNoSuchClass"));
     EXPECT_TRUE(capture.Lines().empty());
@@ -224,9 +224,9 @@ TEST(ClassRegistry, UnregisteringAMiddleClassKeepsKindOfRightForTheRest)
     auto second = CreateClassTypeInfo("CRuntimeSecond", sizeof(CRttiClass), nullptr, nullptr,
                                       &kRuntimeChildRoutines, 0);
     {
-        CLogCapture capture;
+        CCapturedLog capture;
         RegisterStaticTypes();
-        EXPECT_TRUE(capture.Contains("3 types registered in RTTI system"));
+        EXPECT_TRUE(capture.HasLine("3 types registered in RTTI system"));
     }
     ASSERT_TRUE(second->IsKindOf(g_RuntimeParent.get()));
     const uint32_t count = GetTypeCount();
@@ -261,7 +261,7 @@ TEST(ClassRegistry, FreshObjectLogsItsCommonLines)
     object->SetEditorHidden(false);
     EXPECT_EQ(object->GetFlags(), 0x11u);
     object->ClearFlags(0x11);
-    CLogCapture capture;
+    CCapturedLog capture;
     object->log();
     const std::vector<std::string> expected = {"Log for object '':", "   Class: CShade",
                                                "   Guid: 0:0:0:0:0:0:0:0:0:0:0", "   Flags: 0x00000000",

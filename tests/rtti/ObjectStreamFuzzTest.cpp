@@ -94,7 +94,7 @@ TEST(ObjectStreamFuzz, DamagedCopiesOfSavedStreamsNeverCrashTheLoader)
     const std::string original = SaveObjects({sample.m_First.get(), sample.m_Second.get()}, &finished);
     ASSERT_TRUE(finished);
     CMutator mutator;
-    CLogCapture quiet;
+    CCapturedLog quiet;
     int refused = 0;
     for (int iteration = 0; iteration < 4000; ++iteration)
     {
@@ -138,7 +138,7 @@ TEST(ObjectStreamFuzz, DamagedOlderRecordsAndTriggerRecordsNeverCrash)
                               triggerStream->GetSize());
 
     CMutator mutator;
-    CLogCapture quiet;
+    CCapturedLog quiet;
     for (int iteration = 0; iteration < 3000; ++iteration)
     {
         auto object = MakeObject<CBigSwitch>("object");

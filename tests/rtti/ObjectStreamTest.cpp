@@ -187,7 +187,7 @@ TEST(ObjectStream, ChunkTooLargeForItsSizeFieldFailsTheSave)
         saver.BeginChunk(1, 0, true);
         const std::string filler(content, 'x');
         saver.WriteBytes(filler.data(), content);
-        CLogCapture log;
+        CCapturedLog log;
         saver.EndChunk();
         EXPECT_EQ(saver.Finish(), content == 0xFFFFu - 3) << content;
     }
@@ -291,11 +291,11 @@ TEST(ObjectStream, UnknownRetypedAndMissingMembersAreSkipped)
     Replace(bytes, "\x06OnShow", "\x06OnShox");
 
     auto loaded = MakeObject<CBigSwitch>("loaded");
-    CLogCapture log;
+    CCapturedLog log;
     ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
-    EXPECT_TRUE(log.Contains("Field Level for class CSwitch can't be loaded - incompatible types 9!=" +
-                             std::to_string(levelType)));
-    EXPECT_TRUE(log.Contains("Trigger CBigSwitch::OnShox not found during load"));
+    EXPECT_TRUE(log.HasLine("Field Level for class CSwitch can't be loaded - incompatible types 9!=" +
+                            std::to_string(levelType)));
+    EXPECT_TRUE(log.HasLine("Trigger CBigSwitch::OnShox not found during load"));
     EXPECT_EQ(loaded->m_Level, 1);
     EXPECT_EQ(loaded->m_Title, "switch");
     EXPECT_EQ(loaded->m_Note, "note");
@@ -312,7 +312,7 @@ TEST(ObjectStream, LoaderRefusesDamagedStreams)
     auto loaded = MakeObject<CSwitch>("loaded");
     ASSERT_TRUE(LoadAll(good, {loaded.get()}));
 
-    CLogCapture log;
+    CCapturedLog log;
     struct SCase
     {
         const char* m_What;
@@ -401,11 +401,11 @@ TEST(TriggerRecord, StandaloneFormRoundTripsAndSkipsUnknownVersions)
 
     bytes[1] = 3;
     bytes += "tail";
-    CLogCapture log;
+    CCapturedLog log;
     std::shared_ptr<IStreamReader> reader = ReaderOn(bytes);
     read = 0;
     EXPECT_FALSE(trigger->Load(*reader, 0, read));
-    EXPECT_TRUE(log.Contains("Wrong trigger chunk 6,3"));
+    EXPECT_TRUE(log.HasLine("Wrong trigger chunk 6,3"));
     EXPECT_EQ(trigger->GetCount(), 0u);
     EXPECT_EQ(read, written);
     EXPECT_EQ(reader->GetStream()->Tell(), written);
@@ -479,10 +479,10 @@ TEST(LegacyRecord, RoundTripsAndRefusesOtherRecords)
 
     std::string wrong = bytes;
     wrong[0] = 5;
-    CLogCapture log;
+    CCapturedLog log;
     read = 0;
     EXPECT_FALSE(loaded->Load(*ReaderOn(wrong), nullptr, read));
-    EXPECT_TRUE(log.Contains("Wrong class chunk 5,2"));
+    EXPECT_TRUE(log.HasLine("Wrong class chunk 5,2"));
     EXPECT_EQ(read, bytes.size());
     for (size_t length = 0; length < bytes.size(); ++length)
     {

@@ -123,9 +123,9 @@ TEST_F(ObjectXml, ObjectAtDefaultsWritesNothing)
     auto loaded = MakeObject<CSwitch>("loaded");
     EXPECT_TRUE(loaded->Load(node.get(), nullptr));
     EXPECT_NE(loaded->GetFlags() & kObjectLoadedFromXml, 0u);
-    CLogCapture log;
+    CCapturedLog log;
     EXPECT_FALSE(loaded->Load(static_cast<IXMLNode*>(nullptr), nullptr));
-    EXPECT_TRUE(log.Contains("Empty node in loading!"));
+    EXPECT_TRUE(log.HasLine("Empty node in loading!"));
 }
 
 TEST_F(ObjectXml, PropertyNamesSplitAtTheLastDot)
@@ -140,11 +140,11 @@ TEST_F(ObjectXml, PropertyNamesSplitAtTheLastDot)
     Property(*node, "OldValue", "first");
     Property(*node, "OldValue", "second");
     Property(*node, "OldNote", "whole");
-    CLogCapture log;
+    CCapturedLog log;
     ASSERT_TRUE(lamp->Load(node.get(), nullptr));
     EXPECT_EQ(lamp->m_Speed, 4.5f);
     EXPECT_EQ(lamp->m_Level, 8);
-    EXPECT_TRUE(log.Contains("Read of property without name, object "));
+    EXPECT_TRUE(log.HasLine("Read of property without name, object "));
     EXPECT_EQ(lamp->m_Secret, "kept");
     EXPECT_EQ(lamp->m_Missing, (std::vector<std::string>{"Odd|Thing|kept aside"}));
     EXPECT_EQ(lamp->m_Tags, (std::vector<std::string>{"first", "second"}));

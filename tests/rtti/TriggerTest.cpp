@@ -77,22 +77,22 @@ TEST(Trigger, ConnectRefusalsLogTheirLines)
     auto source = MakeObject<CSwitch>("source");
     auto target = MakeObject<CSwitch>("target");
     auto timer = MakeObject<CTimerBox>("timer");
-    CLogCapture log;
+    CCapturedLog log;
 
     EXPECT_FALSE(source->ConnectTriggerTo("OnShow", nullptr, "Show"));
-    EXPECT_TRUE(log.Contains("Can't connect trigger - no target given for trigger OnShow"));
+    EXPECT_TRUE(log.HasLine("Can't connect trigger - no target given for trigger OnShow"));
     EXPECT_FALSE(source->ConnectTriggerTo("OnMissing", target.get(), "Show"));
-    EXPECT_TRUE(log.Contains("Can't connect trigger - no definition of trigger OnMissing in target"));
+    EXPECT_TRUE(log.HasLine("Can't connect trigger - no definition of trigger OnMissing in target"));
     EXPECT_FALSE(source->ConnectTriggerTo("OnShow", target.get(), "Vanish"));
-    EXPECT_TRUE(log.Contains("Can't connect trigger - no function Vanish in target"));
+    EXPECT_TRUE(log.HasLine("Can't connect trigger - no function Vanish in target"));
     EXPECT_EQ(source->GetTriggerCount(), 0u);
     EXPECT_FALSE(source->ConnectUniqueTriggerTo("OnShow", target.get(), "Vanish"));
-    EXPECT_TRUE(log.Contains("Can't connect unique trigger - no function Vanish in target"));
+    EXPECT_TRUE(log.HasLine("Can't connect unique trigger - no function Vanish in target"));
 
     // A definition of a class this object does not derive from.
     std::shared_ptr<CTriggerDef> extra = CBigSwitch::GetStaticTypeInfo()->FindTrigger("OnExtra");
     EXPECT_FALSE(source->ConnectTriggerTo(extra, target.get(), "Show"));
-    EXPECT_TRUE(log.Contains("Can't connect trigger - given definition is not from target"));
+    EXPECT_TRUE(log.HasLine("Can't connect trigger - given definition is not from target"));
 
     // A function that needs an argument the trigger does not give is not found.
     EXPECT_FALSE(source->ConnectTriggerTo("OnShow", target.get(), "SetVisible"));
