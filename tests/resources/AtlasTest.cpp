@@ -9,23 +9,13 @@ namespace
 std::vector<uint8_t> MakeAtlasFile(uint8_t dataVersion = 1)
 {
     CAtlasWriter writer;
-    const size_t data = writer.Open(ATLASDATA_CHUNK, dataVersion);
-    writer.U32(1);
-    const size_t pack = writer.Open(ATLASPACK_CHUNK, 1);
-    writer.U32(1);
-    const size_t page = writer.Open(ATLASTEXTURE_CHUNK, 1);
-    writer.Str("page0.png");
-    writer.F32(512.0f);
-    writer.F32(256.0f);
-    writer.U32(5);
+    writer.OpenSinglePage("page0.png", 512.0f, 256.0f, 5, dataVersion);
     writer.Texture("door.png", 128.0f, 256.0f, 0.0f, 64.0f, false, 2, 40, 30);
     writer.Texture("key.png", 0.0f, 20.0f, 64.0f, 74.0f, true, 1);
     writer.Texture("sky_left.png", 0.0f, 100.0f, 100.0f, 180.0f, false);
     writer.Texture("sky_right.png", 100.0f, 150.0f, 100.0f, 170.0f, false);
     writer.Texture("sky_center.png", 200.0f, 400.0f, 100.0f, 164.0f, false);
-    writer.Close(page);
-    writer.Close(pack);
-    writer.Close(data);
+    writer.CloseSinglePage();
     return writer.bytes;
 }
 
@@ -139,23 +129,13 @@ TEST_F(AtlasTest, WrongDataChunkVersionFailsAndTriesTheXmlOfTheSameBase)
 TEST_F(AtlasTest, TextureChunkOfUnknownVersionIsSkippedAndItsSiblingRead)
 {
     CAtlasWriter writer;
-    const size_t data = writer.Open(ATLASDATA_CHUNK, 1);
-    writer.U32(1);
-    const size_t pack = writer.Open(ATLASPACK_CHUNK, 1);
-    writer.U32(1);
-    const size_t page = writer.Open(ATLASTEXTURE_CHUNK, 1);
-    writer.Str("p.png");
-    writer.F32(64.0f);
-    writer.F32(64.0f);
-    writer.U32(2);
+    writer.OpenSinglePage("p.png", 64.0f, 64.0f, 2);
     const size_t odd = writer.Open(TEXTURE_CHUNK, 3);
     writer.Str("odd.png");
     writer.U32(12345);
     writer.Close(odd);
     writer.Texture("next.png", 0.0f, 32.0f, 0.0f, 32.0f, false);
-    writer.Close(page);
-    writer.Close(pack);
-    writer.Close(data);
+    writer.CloseSinglePage();
     engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
 
     CLogRecorder log;
@@ -173,19 +153,9 @@ TEST_F(AtlasTest, LoadInformationNamesTheAtlasFilesAfterThePackages)
                           []
                           {
                               CAtlasWriter writer;
-                              const size_t data = writer.Open(ATLASDATA_CHUNK, 1);
-                              writer.U32(1);
-                              const size_t pack = writer.Open(ATLASPACK_CHUNK, 1);
-                              writer.U32(1);
-                              const size_t page = writer.Open(ATLASTEXTURE_CHUNK, 1);
-                              writer.Str("texts.png");
-                              writer.F32(64.0f);
-                              writer.F32(64.0f);
-                              writer.U32(1);
+                              writer.OpenSinglePage("texts.png", 64.0f, 64.0f, 1);
                               writer.Texture("title.png", 0.0f, 64.0f, 0.0f, 16.0f, false);
-                              writer.Close(page);
-                              writer.Close(pack);
-                              writer.Close(data);
+                              writer.CloseSinglePage();
                               return writer.bytes;
                           }());
     engineFileSystem->Add("atlas.xml", Bytes(kXmlAtlas));
@@ -205,19 +175,9 @@ TEST_F(AtlasTest, LoadInformationNamesTheAtlasFilesAfterThePackages)
 TEST_F(AtlasTest, TransformUVMapsIntoTheFlippedRectangle)
 {
     CAtlasWriter writer;
-    const size_t data = writer.Open(ATLASDATA_CHUNK, 1);
-    writer.U32(1);
-    const size_t pack = writer.Open(ATLASPACK_CHUNK, 1);
-    writer.U32(1);
-    const size_t page = writer.Open(ATLASTEXTURE_CHUNK, 1);
-    writer.Str("p.png");
-    writer.F32(100.0f);
-    writer.F32(100.0f);
-    writer.U32(1);
+    writer.OpenSinglePage("p.png", 100.0f, 100.0f, 1);
     writer.Texture("f.png", 25.0f, 50.0f, 50.0f, 100.0f, true);
-    writer.Close(page);
-    writer.Close(pack);
-    writer.Close(data);
+    writer.CloseSinglePage();
     engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
     std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     ASSERT_TRUE(atlases->LoadDescriptorsFromStream("atlas.tovraatlas"));
@@ -279,21 +239,11 @@ TEST_F(AtlasTest, WidePiecesOverlapByTwoPixels)
 TEST_F(AtlasTest, LeftPieceNarrowerThanTheOverlapFails)
 {
     CAtlasWriter writer;
-    const size_t data = writer.Open(ATLASDATA_CHUNK, 1);
-    writer.U32(1);
-    const size_t pack = writer.Open(ATLASPACK_CHUNK, 1);
-    writer.U32(1);
-    const size_t page = writer.Open(ATLASTEXTURE_CHUNK, 1);
-    writer.Str("p.png");
-    writer.F32(64.0f);
-    writer.F32(64.0f);
-    writer.U32(3);
+    writer.OpenSinglePage("p.png", 64.0f, 64.0f, 3);
     writer.Texture("w_left.png", 0.0f, 1.0f, 0.0f, 8.0f, false);
     writer.Texture("w_right.png", 0.0f, 8.0f, 0.0f, 8.0f, false);
     writer.Texture("w_center.png", 0.0f, 8.0f, 0.0f, 8.0f, false);
-    writer.Close(page);
-    writer.Close(pack);
-    writer.Close(data);
+    writer.CloseSinglePage();
     engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
     std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     ASSERT_TRUE(atlases->LoadDescriptorsFromStream("atlas.tovraatlas"));
@@ -309,19 +259,9 @@ TEST_F(AtlasTest, PageNarrowerThanOnePixelIsRefused)
 {
     // A tiny page width would turn a large coordinate into an infinite rectangle.
     CAtlasWriter writer;
-    const size_t data = writer.Open(ATLASDATA_CHUNK, 1);
-    writer.U32(1);
-    const size_t pack = writer.Open(ATLASPACK_CHUNK, 1);
-    writer.U32(1);
-    const size_t page = writer.Open(ATLASTEXTURE_CHUNK, 1);
-    writer.Str("thin.png");
-    writer.F32(1e-40f);
-    writer.F32(64.0f);
-    writer.U32(1);
+    writer.OpenSinglePage("thin.png", 1e-40f, 64.0f, 1);
     writer.Texture("inthin.png", 3e38f, 3e38f, 0.0f, 8.0f, false);
-    writer.Close(page);
-    writer.Close(pack);
-    writer.Close(data);
+    writer.CloseSinglePage();
     engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
     std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();
     EXPECT_TRUE(atlases->LoadDescriptorsFromStream("atlas.tovraatlas"));

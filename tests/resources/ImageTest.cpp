@@ -42,20 +42,10 @@ protected:
     void UseAtlas()
     {
         CAtlasWriter writer;
-        const size_t data = writer.Open(ATLASDATA_CHUNK, 1);
-        writer.U32(1);
-        const size_t pack = writer.Open(ATLASPACK_CHUNK, 1);
-        writer.U32(1);
-        const size_t page = writer.Open(ATLASTEXTURE_CHUNK, 1);
-        writer.Str("page0.dds");
-        writer.F32(256.0f);
-        writer.F32(256.0f);
-        writer.U32(2);
+        writer.OpenSinglePage("page0.dds", 256.0f, 256.0f, 2);
         writer.Texture("door.png", 128.0f, 256.0f, 0.0f, 64.0f, false, 2, 64, 32);
         writer.Texture("lamp.png", 128.0f, 256.0f, 0.0f, 64.0f, true, 2, 32, 64);
-        writer.Close(page);
-        writer.Close(pack);
-        writer.Close(data);
+        writer.CloseSinglePage();
         engineFileSystem->Add("atlas.tovraatlas", writer.bytes);
         engineFileSystem->Add("page0.dds", MakeDDS(256, 256, "DXT5"));
         std::shared_ptr<CNiloAtlasManager> atlases = MakeAtlases();

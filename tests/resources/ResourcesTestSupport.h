@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "core/Source/Config/IConfig.h"
+#include "core/Source/NiloServices/CNiloAtlasManager.h"
 #include "core/Source/NiloServices/ILoadInfo.h"
 #include "core/Source/Porting/FontScript.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"
-#include "core/Source/NiloServices/CNiloAtlasManager.h"
 #include "tests/renderer/RendererTestSupport.h"
 
 namespace Tovra::Test
@@ -127,7 +127,34 @@ public:
         Close(chunk);
     }
 
+    // The data, pack and page chunks of a file of one pack holding one page, up to the page's texture
+    // count; the textures follow, then CloseSinglePage.
+    void OpenSinglePage(const std::string& pageName, float width, float height, uint32_t textureCount,
+                        uint8_t dataVersion = 1)
+    {
+        m_Data = Open(ATLASDATA_CHUNK, dataVersion);
+        U32(1);
+        m_Pack = Open(ATLASPACK_CHUNK, 1);
+        U32(1);
+        m_Page = Open(ATLASTEXTURE_CHUNK, 1);
+        Str(pageName);
+        F32(width);
+        F32(height);
+        U32(textureCount);
+    }
+    void CloseSinglePage()
+    {
+        Close(m_Page);
+        Close(m_Pack);
+        Close(m_Data);
+    }
+
     std::vector<uint8_t> bytes;
+
+private:
+    size_t m_Data = 0;
+    size_t m_Pack = 0;
+    size_t m_Page = 0;
 };
 
 // The renderer facade as the resources see it, with every answer set by the test.
