@@ -51,8 +51,16 @@ struct SPanelFlags
     const char* once = nullptr;
 };
 
-// A map with one panel showing the texture; a flag left null is not written, so it keeps its default.
-std::string Map(const std::string& texture, const SPanelFlags& flags)
+std::string PlainPanel(const std::string& name, int number)
+{
+    return "<OBJECT NAME=\"" + name +
+           "\" CLASSNAME=\"CPanel\" GUID=\"4321:1:0:0:0:0:0:0:0:0:" + std::to_string(number) + "\"><SCHEMA>" +
+           Property("Texture Name", "clip.webm") + "</SCHEMA></OBJECT>";
+}
+
+// A map with one panel showing the texture; a flag left null is not written, so it keeps its default. The
+// other panels, plain ones showing the movie, follow it.
+std::string Map(const std::string& texture, const SPanelFlags& flags, const std::string& others = {})
 {
     std::string properties =
         Property("Texture Name", texture) + Property("Transformation.Position", "10:20") +
@@ -66,7 +74,7 @@ std::string Map(const std::string& texture, const SPanelFlags& flags)
     return "<HIERARCHY><OBJECT NAME=\"Root\" CLASSNAME=\"CHierarchyRoot\" GUID=\"4321:1:0:0:0:0:0:0:0:0:1\">"
            "<SCHEMA></SCHEMA><OBJECT NAME=\"Screen\" CLASSNAME=\"CPanel\" GUID=\"4321:1:0:0:0:0:0:0:0:0:2\">"
            "<SCHEMA>" +
-           properties + "</SCHEMA></OBJECT></OBJECT></HIERARCHY>";
+           properties + "</SCHEMA></OBJECT>" + others + "</OBJECT></HIERARCHY>";
 }
 
 // Runs a reflected function of the panel by name, as a connected trigger does.
@@ -111,18 +119,25 @@ protected:
     }
 
     // Loads the map and answers its panel's image drawable.
-    std::shared_ptr<CGfxImage2D> Load(const std::string& texture, const SPanelFlags& flags = {})
+    std::shared_ptr<CGfxImage2D> Load(const std::string& texture, const SPanelFlags& flags = {},
+                                      const std::string& others = {})
     {
-        hierarchy->LoadHierarchyFromNode(ParseXml(Map(texture, flags)), true, nullptr);
+        hierarchy->LoadHierarchyFromNode(ParseXml(Map(texture, flags, others)), true, nullptr);
         hierarchy->LoadResources();
+        panel = Find("Screen");
+        EXPECT_NE(panel, nullptr);
+        return panel ? std::dynamic_pointer_cast<CGfxImage2D>(panel->GetImage()) : nullptr;
+    }
+
+    std::shared_ptr<CPanel> Find(const std::string& name)
+    {
         for (CHierarchyIterator walk(hierarchy->GetRoot());
              std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
         {
-            if (object->GetName() == "Screen")
-                panel = std::dynamic_pointer_cast<CPanel>(object);
+            if (object->GetName() == name)
+                return std::dynamic_pointer_cast<CPanel>(object);
         }
-        EXPECT_NE(panel, nullptr);
-        return panel ? std::dynamic_pointer_cast<CGfxImage2D>(panel->GetImage()) : nullptr;
+        return nullptr;
     }
 
     std::shared_ptr<CHierarchy> hierarchy;
@@ -300,6 +315,57 @@ TEST_F(PanelAnimationTest, ResizeAndBlendChangesLeaveARunningMovieAlone)
     panel->SetTexture("plain.dds");
     EXPECT_EQ(image->GetAnimatedElement(), nullptr);
     EXPECT_FALSE(panel->IsPlaying());
+}
+// The panel's triggers start other panels' movies, so each event shows as a playing panel.
+TEST_F(PanelAnimationTest, StartLoopAndEndFireTheirTriggersOnceAndStopFiresNone)
+{
+    const struct
+    {
+        const char* looped;
+        bool stopEarly;
+        bool onStart, onLoop, onEnd, onStop;
+    } cases[] = {
+        {"0", false, true, false, true, true},
+        {"1", false, true, true, false, false},
+        {"0", true, true, false, false, false},
+    };
+    bool first = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "looped " << c.looped << " stopped " << c.stopEarly);
+        if (!std::exchange(first, false))
+            hierarchy = CHierarchy::Create(false, false);
+        ASSERT_NE(Load("clip.webm", {c.looped, nullptr, nullptr},
+                       PlainPanel("Started", 3) + PlainPanel("Looped", 4) + PlainPanel("Ended", 5) +
+                           PlainPanel("Stopped", 6)),
+                  nullptr);
+        const std::shared_ptr<CPanel> started = Find("Started");
+        const std::shared_ptr<CPanel> looped = Find("Looped");
+        const std::shared_ptr<CPanel> ended = Find("Ended");
+        const std::shared_ptr<CPanel> stopped = Find("Stopped");
+        ASSERT_TRUE(started && looped && ended && stopped);
+        ASSERT_TRUE(panel->ConnectTriggerTo("OnStart", started.get(), "Play"));
+        ASSERT_TRUE(panel->ConnectTriggerTo("OnLoop", looped.get(), "Play"));
+        ASSERT_TRUE(panel->ConnectTriggerTo("OnEnd", ended.get(), "Play"));
+        ASSERT_TRUE(panel->ConnectTriggerTo("OnStop", stopped.get(), "Play"));
+
+        panel->Play();
+        EXPECT_EQ(started->IsPlaying(), c.onStart);
+        started->Stop();
+        // The movie lasts half a second.
+        for (int frame = 0; frame < 7; ++frame)
+        {
+            if (c.stopEarly && frame == 2)
+                panel->Stop();
+            hierarchy->Update(0.1f);
+        }
+        EXPECT_EQ(looped->IsPlaying(), c.onLoop);
+        EXPECT_EQ(ended->IsPlaying(), c.onEnd);
+        EXPECT_EQ(stopped->IsPlaying(), c.onStop);
+        // The start event comes from Play only, not from running round.
+        EXPECT_FALSE(started->IsPlaying());
+        hierarchy->Finalize();
+    }
 }
 } // namespace
 } // namespace Tovra::Test

@@ -80,6 +80,9 @@ public:
     virtual bool IsAnimationPlaying(IGfxObject2D& /*drawable*/) { return false; }
     virtual void SetAnimationLoop(IGfxObject2D& /*drawable*/, bool /*loop*/) {}
     virtual void SetAnimationFrame(IGfxObject2D& /*drawable*/, uint32_t /*frame*/) {}
+    // Events of the drawable's last update: the animation started again from its first frame, or ended.
+    virtual bool HasAnimationLooped(IGfxObject2D& /*drawable*/) { return false; }
+    virtual bool HasAnimationEnded(IGfxObject2D& /*drawable*/) { return false; }
     // Text drawables.
     virtual void SetText(IGfxObject2D& drawable, const std::string& text) = 0;
     virtual void SetFont(IGfxObject2D& drawable, const std::string& font) = 0;

@@ -89,6 +89,34 @@ void CPanel::FireAnimationStart()
     FireActions("OnPlay");
 }
 
+void CPanel::FireAnimationLoop()
+{
+    OnAnimationLooped();
+    FireEvent("OnLoop");
+    FireActions("OnLoop");
+}
+
+void CPanel::FireAnimationEnd()
+{
+    OnAnimationEnded();
+    FireEvent("OnEnd");
+    FireEvent("OnStop");
+    FireActions("OnEnd");
+}
+
+void CPanel::Update(float frameTime)
+{
+    // The image advances in the base update; its loop and end flags then hold for this frame only.
+    CWidget::Update(frameTime);
+    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    if (!m_Image || !gfx)
+        return;
+    if (gfx->HasAnimationLooped(*m_Image))
+        FireAnimationLoop();
+    if (m_Image && gfx->HasAnimationEnded(*m_Image))
+        FireAnimationEnd();
+}
+
 void CPanel::EnterLocation()
 {
     CWidget::EnterLocation();

@@ -39,9 +39,12 @@ public:
     bool IsAutostart() const { return (m_BoolFields & kAutostartBit) != 0; }
     bool IsAutostartOnce() const { return (m_BoolFields & kAutostartOnceBit) != 0; }
     void FireAnimationStart();
+    void FireAnimationLoop();
+    virtual void FireAnimationEnd();
 
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void EnterLocation() override;
+    void Update(float frameTime) override;
     void Destroy() override;
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;
@@ -50,6 +53,8 @@ protected:
     void UpdateImage();
 
     virtual void OnAnimationStarted() {}
+    virtual void OnAnimationEnded() {}
+    virtual void OnAnimationLooped() {}
 
     static SFieldHandle s_LoopedField;
 

@@ -231,6 +231,18 @@ void CGfxSceneService::SetAnimationFrame(IGfxObject2D& drawable, uint32_t frame)
         image->SetFrame(frame);
 }
 
+bool CGfxSceneService::HasAnimationLooped(IGfxObject2D& drawable)
+{
+    auto* image = dynamic_cast<IGfxImage2D*>(&drawable);
+    return image && image->HasLooped();
+}
+
+bool CGfxSceneService::HasAnimationEnded(IGfxObject2D& drawable)
+{
+    auto* image = dynamic_cast<IGfxImage2D*>(&drawable);
+    return image && image->IsFinished();
+}
+
 void CGfxSceneService::SetText(IGfxObject2D& drawable, const std::string& text)
 {
     if (auto* label = dynamic_cast<IGfxText2D*>(&drawable))

@@ -91,6 +91,8 @@ public:
     bool IsAnimationPlaying(IGfxObject2D& drawable) override;
     void SetAnimationLoop(IGfxObject2D& drawable, bool loop) override;
     void SetAnimationFrame(IGfxObject2D& drawable, uint32_t frame) override;
+    bool HasAnimationLooped(IGfxObject2D& drawable) override;
+    bool HasAnimationEnded(IGfxObject2D& drawable) override;
     void SetText(IGfxObject2D& drawable, const std::string& text) override;
     void SetFont(IGfxObject2D& drawable, const std::string& font) override;
     vec2 GetTextSize(IGfxObject2D& drawable) override;
