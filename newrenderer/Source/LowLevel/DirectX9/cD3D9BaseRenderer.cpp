@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "newrenderer/Source/LowLevel/VertexDefCache.h"
 
 namespace Tovra
 {
@@ -47,17 +48,6 @@ bool SameViewport(const D3DVIEWPORT9& viewport, const int32_t cached[4])
            static_cast<int64_t>(viewport.Height) == cached[3];
 }
 } // namespace
-
-cD3D9BaseRenderer::cD3D9BaseRenderer()
-{
-    for (SMirrorStage& stage : m_MirrorStages)
-    {
-        stage.minFilter = FILTER_LINEAR;
-        stage.magFilter = FILTER_LINEAR;
-        stage.wrapU = WRAP_REPEAT;
-        stage.wrapV = WRAP_REPEAT;
-    }
-}
 
 bool cD3D9BaseRenderer::IsOpenGLAvailable()
 {
@@ -721,106 +711,82 @@ bool cD3D9BaseRenderer::DoSetIndexBuffer(const std::shared_ptr<cIndexBuffer>& bu
 
 void cD3D9BaseRenderer::DoEnableAlphaBlend(bool enable)
 {
-    m_MirrorAlphaBlend = enable;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetRenderState(RS_ALPHABLENDENABLE, enable ? 1u : 0u));
+    TV_CHECK_DX(m_Device.SetRenderState(RS_ALPHABLENDENABLE, Mirror(m_MirrorAlphaBlend, enable) ? 1u : 0u));
 }
 
 void cD3D9BaseRenderer::DoEnableAlphaTest(bool enable)
 {
-    m_MirrorAlphaTest = enable;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetRenderState(RS_ALPHATESTENABLE, enable ? 1u : 0u));
+    TV_CHECK_DX(m_Device.SetRenderState(RS_ALPHATESTENABLE, Mirror(m_MirrorAlphaTest, enable) ? 1u : 0u));
 }
 
 void cD3D9BaseRenderer::DoEnableZBuffer(bool enable)
 {
-    m_MirrorZEnable = enable;
-    m_MirrorDirty = true;
+    Mirror(m_MirrorZEnable, enable);
     if (UsesDepthBuffer())
         TV_CHECK_DX(m_Device.SetRenderState(RS_ZENABLE, enable ? 1u : 0u));
 }
 
 void cD3D9BaseRenderer::DoEnableZWrite(bool enable)
 {
-    m_MirrorZWrite = enable;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetRenderState(RS_ZWRITEENABLE, enable ? 1u : 0u));
+    TV_CHECK_DX(m_Device.SetRenderState(RS_ZWRITEENABLE, Mirror(m_MirrorZWrite, enable) ? 1u : 0u));
 }
 
 void cD3D9BaseRenderer::DoSetDrawMode(int32_t mode)
 {
-    m_MirrorFillMode = mode;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetRenderState(RS_FILLMODE, static_cast<uint32_t>(mode + 1)));
+    TV_CHECK_DX(
+        m_Device.SetRenderState(RS_FILLMODE, static_cast<uint32_t>(Mirror(m_MirrorFillMode, mode) + 1)));
 }
 
 void cD3D9BaseRenderer::DoSetCullMode(int32_t mode)
 {
-    m_MirrorCullMode = mode;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetRenderState(RS_CULLMODE, Translate(kCullTable, mode, D3DCULL_NONE)));
+    TV_CHECK_DX(m_Device.SetRenderState(RS_CULLMODE,
+                                        Translate(kCullTable, Mirror(m_MirrorCullMode, mode), D3DCULL_NONE)));
 }
 
 void cD3D9BaseRenderer::DoSetAlphaCmpFunc(int32_t function)
 {
-    m_MirrorAlphaFunc = function;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetRenderState(RS_ALPHAFUNC, Translate(kCompareTable, function, D3DCMP_ALWAYS)));
+    TV_CHECK_DX(m_Device.SetRenderState(
+        RS_ALPHAFUNC, Translate(kCompareTable, Mirror(m_MirrorAlphaFunc, function), D3DCMP_ALWAYS)));
 }
 
 void cD3D9BaseRenderer::DoSetAlphaRefVal(float value)
 {
-    m_MirrorAlphaRef = value;
-    m_MirrorDirty = true;
+    Mirror(m_MirrorAlphaRef, value);
     const float scaled = value == value ? std::clamp(value * 255.0f, -65535.0f, 65535.0f) : 0.0f;
     TV_CHECK_DX(m_Device.SetRenderState(RS_ALPHAREF, static_cast<uint32_t>(static_cast<int32_t>(scaled))));
 }
 
 void cD3D9BaseRenderer::DoSetTextureWrapU(int32_t stage, int32_t wrap)
 {
-    if (stage < 0 || stage >= kMaxTextureStages)
-        return;
-    m_MirrorStages[stage].wrapU = wrap;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(
-        m_Device.SetSamplerState(stage, SAMPLER_ADDRESSU, Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
+    if (MirrorStage(stage, &SMirrorStage::wrapU, wrap))
+        TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_ADDRESSU,
+                                             Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
 }
 
 void cD3D9BaseRenderer::DoSetTextureWrapV(int32_t stage, int32_t wrap)
 {
-    if (stage < 0 || stage >= kMaxTextureStages)
-        return;
-    m_MirrorStages[stage].wrapV = wrap;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(
-        m_Device.SetSamplerState(stage, SAMPLER_ADDRESSV, Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
+    if (MirrorStage(stage, &SMirrorStage::wrapV, wrap))
+        TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_ADDRESSV,
+                                             Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
 }
 
 void cD3D9BaseRenderer::DoSetMinFilter(int32_t stage, int32_t filter)
 {
-    if (stage < 0 || stage >= kMaxTextureStages)
-        return;
-    m_MirrorStages[stage].minFilter = filter;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(
-        m_Device.SetSamplerState(stage, SAMPLER_MINFILTER, Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
+    if (MirrorStage(stage, &SMirrorStage::minFilter, filter))
+        TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_MINFILTER,
+                                             Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
 }
 
 void cD3D9BaseRenderer::DoSetMagFilter(int32_t stage, int32_t filter)
 {
-    if (stage < 0 || stage >= kMaxTextureStages)
-        return;
-    m_MirrorStages[stage].magFilter = filter;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(
-        m_Device.SetSamplerState(stage, SAMPLER_MAGFILTER, Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
+    if (MirrorStage(stage, &SMirrorStage::magFilter, filter))
+        TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_MAGFILTER,
+                                             Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
 }
 
 void cD3D9BaseRenderer::DoSetViewTransform(const matrix4& matrix)
 {
-    m_MirrorView = matrix;
-    m_MirrorDirty = true;
+    Mirror(m_MirrorView, matrix);
     matrix4 sent = matrix;
     if (m_HalfPixelOffset)
     {
@@ -837,16 +803,12 @@ void cD3D9BaseRenderer::DoSetViewTransform(const matrix4& matrix)
 
 void cD3D9BaseRenderer::DoSetProjTransform(const matrix4& matrix)
 {
-    m_MirrorProjection = matrix;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetTransform(D3DTS_PROJECTION, matrix));
+    TV_CHECK_DX(m_Device.SetTransform(D3DTS_PROJECTION, Mirror(m_MirrorProjection, matrix)));
 }
 
 void cD3D9BaseRenderer::DoSetWorldTransform(const matrix4& matrix)
 {
-    m_MirrorWorld = matrix;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetTransform(D3DTS_WORLD, matrix));
+    TV_CHECK_DX(m_Device.SetTransform(D3DTS_WORLD, Mirror(m_MirrorWorld, matrix)));
 }
 
 bool cD3D9BaseRenderer::DoSetViewport(uint32_t x, uint32_t y, uint32_t width, uint32_t height)
@@ -861,23 +823,20 @@ bool cD3D9BaseRenderer::DoSetViewport(uint32_t x, uint32_t y, uint32_t width, ui
 
 void cD3D9BaseRenderer::DoSetSrcBlend(int32_t factor)
 {
-    m_MirrorSrcBlend = factor;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetRenderState(RS_SRCBLEND, Translate(kBlendTable, factor, D3DBLEND_ONE)));
+    TV_CHECK_DX(m_Device.SetRenderState(
+        RS_SRCBLEND, Translate(kBlendTable, Mirror(m_MirrorSrcBlend, factor), D3DBLEND_ONE)));
 }
 
 void cD3D9BaseRenderer::DoSetDstBlend(int32_t factor)
 {
-    m_MirrorDstBlend = factor;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetRenderState(RS_DESTBLEND, Translate(kBlendTable, factor, D3DBLEND_ZERO)));
+    TV_CHECK_DX(m_Device.SetRenderState(
+        RS_DESTBLEND, Translate(kBlendTable, Mirror(m_MirrorDstBlend, factor), D3DBLEND_ZERO)));
 }
 
 void cD3D9BaseRenderer::DoSetBlendOp(int32_t operation)
 {
-    m_MirrorBlendOp = operation;
-    m_MirrorDirty = true;
-    TV_CHECK_DX(m_Device.SetRenderState(RS_BLENDOP, static_cast<uint32_t>(operation + 1)));
+    TV_CHECK_DX(
+        m_Device.SetRenderState(RS_BLENDOP, static_cast<uint32_t>(Mirror(m_MirrorBlendOp, operation) + 1)));
 }
 
 void cD3D9BaseRenderer::DoSetClearColor(const color& value)
@@ -1045,12 +1004,7 @@ void cD3D9BaseRenderer::RenderIndexed(int32_t primitiveType, uint32_t minIndex, 
 
 std::shared_ptr<cVertexDef> cD3D9BaseRenderer::GetVertexDef(uint32_t vertexType)
 {
-    const auto cached = m_VertexDefs.find(vertexType);
-    if (cached != m_VertexDefs.end())
-        return cached->second;
-    std::shared_ptr<cVertexDef> definition = MakeRendererResource<cD3D9VertexDef>(vertexType);
-    m_VertexDefs[vertexType] = definition;
-    return definition;
+    return CachedVertexDef<cD3D9VertexDef>(m_VertexDefs, vertexType);
 }
 
 std::shared_ptr<cVertexBuffer> cD3D9BaseRenderer::CreateVertexBuffer(uint32_t vertexType, uint32_t count)

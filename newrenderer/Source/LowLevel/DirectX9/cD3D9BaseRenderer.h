@@ -28,7 +28,7 @@ public:
         uint16_t refreshRate = 0;
     };
 
-    cD3D9BaseRenderer();
+    cD3D9BaseRenderer() = default;
     ~cD3D9BaseRenderer() override;
 
     // Whether an OpenGL library can be loaded for SDL's video driver (none without video or under the dummy
@@ -156,6 +156,24 @@ protected:
         cD3D9Texture* texture = nullptr;
         bool enabled = false;
     };
+
+    // Keeps what a setter sends to the device in the mirror; the value, for the call that sends it.
+    template <typename T>
+    const T& Mirror(T& slot, const T& value)
+    {
+        slot = value;
+        m_MirrorDirty = true;
+        return slot;
+    }
+    // The same for a sampler state of a stage; false for a stage the mirror does not hold, which nothing is
+    // sent for.
+    bool MirrorStage(int32_t stage, int32_t SMirrorStage::*field, int32_t value)
+    {
+        if (stage < 0 || stage >= kMaxTextureStages)
+            return false;
+        Mirror(m_MirrorStages[stage].*field, value);
+        return true;
+    }
 
     cGLDevice9 m_Device;
     SDL_Window* m_Window = nullptr;

@@ -15,6 +15,7 @@
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/ImageLoaders/TextureData.h"
 #include "newrenderer/Source/ImageLoaders/TextureDecoders.h"
+#include "newrenderer/Source/LowLevel/BufferLimits.h"
 #include "newrenderer/Source/LowLevel/DirectX9/cD3D9BaseRenderer.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "platform/Source/Platform/Log.h"
@@ -25,8 +26,6 @@ using namespace D3D9;
 
 namespace
 {
-// Buffers larger than this would not fit the engine's 32-bit byte counters.
-constexpr uint64_t kMaxBufferBytes = 0x7FFFFFFF;
 std::atomic<int32_t> s_LiveVertexBuffers{0};
 
 bool IsPowerOfTwo(uint32_t value)
@@ -409,42 +408,64 @@ bool cD3D9Texture::TryLoadDXT(const std::string& fileName, bool mipmaps)
     return UploadTextureData(data, fileName, false);
 }
 
-bool cD3D9Texture::TryLoadPVR(const std::string& fileName, bool mipmaps)
+bool cD3D9Texture::AllocateWholePicture(cD3D9BaseRenderer& renderer, const std::string& fileName,
+                                        uint32_t width, uint32_t height, bool enoughData)
 {
-    cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (!renderer)
+    if (!renderer.IsNPOTSupported() && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
         return false;
-    if (mipmaps)
-    {
-        TV_LOG_ERROR(3, "We don't support mipmaps in PVR format");
-        return false;
-    }
-    const std::shared_ptr<CGfxStream> stream = OpenFile(fileName, false);
-    if (!stream)
-        return false;
-    PVRReadGfxStream reader(stream->GetStream());
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t format = 0;
-    bool hasAlpha = false;
-    std::vector<uint8_t> source;
-    if (!LoadPVRImpl(reader, height, width, format, hasAlpha, source, false, true))
-        return false;
-    if (format != PVR_FORMAT_RGBA4444 && format != PVR_FORMAT_RGBA8888 && format != PVR_FORMAT_I8)
-    {
-        TV_LOG_ERROR(3, "Unsuported pvr file format %d", static_cast<int32_t>(format));
-        return false;
-    }
-    if (!renderer->IsNPOTSupported() && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
-        return false;
-    const uint64_t pixels = uint64_t{width} * height;
-    const uint64_t needed = pixels * PVRBytesPerPixel(format);
-    if (!IsSizeAllowed(*renderer, width, height) || source.size() < needed ||
+    if (!IsSizeAllowed(renderer, width, height) || !enoughData ||
         !Allocate(static_cast<int32_t>(width), static_cast<int32_t>(height), TEXTURE_ARGB32, 1))
     {
         TV_LOG_ERROR(3, "Can't create d3d texture for '%s'", fileName.c_str());
         return false;
     }
+    return true;
+}
+
+namespace
+{
+// What the PVR and PKM readers give back.
+struct SWholePicture
+{
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t format = 0;
+    bool hasAlpha = false;
+    std::vector<uint8_t> data;
+};
+
+// The renderer a PVR or PKM picture is loaded on; none, with the refusal logged, when mip maps are asked of
+// these formats, which have none.
+cD3D9BaseRenderer* RendererForWholePicture(bool mipmaps, const char* format)
+{
+    cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
+    if (!renderer || !mipmaps)
+        return renderer;
+    TV_LOG_ERROR(3, "We don't support mipmaps in %s format", format);
+    return nullptr;
+}
+} // namespace
+
+bool cD3D9Texture::TryLoadPVR(const std::string& fileName, bool mipmaps)
+{
+    cD3D9BaseRenderer* renderer = RendererForWholePicture(mipmaps, "PVR");
+    SWholePicture picture;
+    if (!renderer || !LoadPVRFile(fileName, picture.height, picture.width, picture.format, picture.hasAlpha,
+                                  picture.data, false, true))
+        return false;
+    const uint32_t width = picture.width;
+    const uint32_t height = picture.height;
+    const uint32_t format = picture.format;
+    const std::vector<uint8_t>& source = picture.data;
+    if (format != PVR_FORMAT_RGBA4444 && format != PVR_FORMAT_RGBA8888 && format != PVR_FORMAT_I8)
+    {
+        TV_LOG_ERROR(3, "Unsuported pvr file format %d", static_cast<int32_t>(format));
+        return false;
+    }
+    const uint64_t pixels = uint64_t{width} * height;
+    if (!AllocateWholePicture(*renderer, fileName, width, height,
+                              source.size() >= pixels * PVRBytesPerPixel(format)))
+        return false;
     std::vector<uint8_t> converted(static_cast<size_t>(pixels) * 4);
     for (uint64_t index = 0; index < pixels; ++index)
     {
@@ -474,34 +495,17 @@ bool cD3D9Texture::TryLoadPVR(const std::string& fileName, bool mipmaps)
 
 bool cD3D9Texture::TryLoadETC(const std::string& fileName, bool mipmaps)
 {
-    cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (!renderer)
+    cD3D9BaseRenderer* renderer = RendererForWholePicture(mipmaps, "ETC");
+    SWholePicture picture;
+    if (!renderer || !LoadETCFile(fileName, picture.width, picture.height, picture.format, picture.hasAlpha,
+                                  picture.data, true, true))
         return false;
-    if (mipmaps)
-    {
-        TV_LOG_ERROR(3, "We don't support mipmaps in ETC format");
-        return false;
-    }
-    const std::shared_ptr<CGfxStream> stream = OpenFile(fileName, false);
-    if (!stream)
-        return false;
-    ETCReadGfxStream reader(stream->GetStream());
-    uint32_t width = 0;
-    uint32_t height = 0;
-    uint32_t format = 0;
-    bool hasAlpha = false;
-    std::vector<uint8_t> rgba;
-    if (!LoadETCImpl(reader, width, height, format, hasAlpha, rgba, true, true))
-        return false;
-    if (!renderer->IsNPOTSupported() && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
-        return false;
+    const uint32_t width = picture.width;
+    const uint32_t height = picture.height;
+    std::vector<uint8_t>& rgba = picture.data;
     const uint64_t pixels = uint64_t{width} * height;
-    if (!IsSizeAllowed(*renderer, width, height) || rgba.size() < pixels * 4 ||
-        !Allocate(static_cast<int32_t>(width), static_cast<int32_t>(height), TEXTURE_ARGB32, 1))
-    {
-        TV_LOG_ERROR(3, "Can't create d3d texture for '%s'", fileName.c_str());
+    if (!AllocateWholePicture(*renderer, fileName, width, height, rgba.size() >= pixels * 4))
         return false;
-    }
     for (uint64_t index = 0; index < pixels; ++index)
         std::swap(rgba[index * 4], rgba[index * 4 + 2]);
     UploadLevel(0, width, height, rgba.data(), width);
@@ -657,6 +661,53 @@ bool cD3D9VertexDef::Apply()
     return renderer && SUCCEEDED(renderer->GetDevice().SetFVF(m_FVF));
 }
 
+// ---- Buffers
+
+bool SGLShadowBuffer::Create(uint32_t target, uint64_t bytes)
+{
+    glGenBuffers(1, &name);
+    glBindBuffer(target, name);
+    glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
+    glBindBuffer(target, 0);
+    if (glGetError() != GL_NO_ERROR)
+    {
+        glDeleteBuffers(1, &name);
+        name = 0;
+        return false;
+    }
+    shadow.assign(static_cast<size_t>(bytes), 0);
+    return true;
+}
+
+void SGLShadowBuffer::Destroy(bool deviceAlive)
+{
+    if (name && deviceAlive)
+        glDeleteBuffers(1, &name);
+    name = 0;
+    shadow.clear();
+    shadow.shrink_to_fit();
+    locked = false;
+}
+
+uint8_t* SGLShadowBuffer::Lock(size_t firstByte, size_t byteCount)
+{
+    lockFirst = firstByte;
+    lockBytes = byteCount;
+    locked = true;
+    return shadow.data() + firstByte;
+}
+
+void SGLShadowBuffer::Unlock(uint32_t target)
+{
+    if (!locked || !name)
+        return;
+    locked = false;
+    glBindBuffer(target, name);
+    glBufferSubData(target, static_cast<GLintptr>(lockFirst), static_cast<GLsizeiptr>(lockBytes),
+                    shadow.data() + lockFirst);
+    glBindBuffer(target, 0);
+}
+
 // ---- Vertex buffer
 
 cD3D9VertexBuffer::cD3D9VertexBuffer()
@@ -678,26 +729,11 @@ int32_t cD3D9VertexBuffer::GetLiveCount()
 bool cD3D9VertexBuffer::Create(const std::shared_ptr<cD3D9VertexDef>& definition, uint32_t count)
 {
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (!renderer || !definition || m_Buffer)
+    if (!renderer || !definition || m_Buffer.name)
         return false;
-    const uint64_t bytes = uint64_t{count} * definition->GetStride();
-    if (count == 0 || bytes == 0 || bytes > kMaxBufferBytes)
-    {
-        TV_RENDERER_LOG_ERROR("Can't create vertex buffer of %u vertices (%u bytes each)", count,
-                              definition->GetStride());
+    const uint64_t bytes = CheckedBufferBytes(count, definition->GetStride(), "vertex", "vertices");
+    if (bytes == 0 || !m_Buffer.Create(GL_ARRAY_BUFFER, bytes))
         return false;
-    }
-    glGenBuffers(1, &m_Buffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-    if (glGetError() != GL_NO_ERROR)
-    {
-        glDeleteBuffers(1, &m_Buffer);
-        m_Buffer = 0;
-        return false;
-    }
-    m_Shadow.assign(static_cast<size_t>(bytes), 0);
     m_Definition = definition;
     m_Count = count;
     renderer->CountVertexBuffer(static_cast<uint32_t>(bytes), false);
@@ -707,51 +743,40 @@ bool cD3D9VertexBuffer::Create(const std::shared_ptr<cD3D9VertexDef>& definition
 void cD3D9VertexBuffer::Release()
 {
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (m_Buffer && renderer)
-    {
-        renderer->CountVertexBuffer(static_cast<uint32_t>(m_Shadow.size()), true);
-        glDeleteBuffers(1, &m_Buffer);
-    }
-    m_Buffer = 0;
-    m_Shadow.clear();
-    m_Shadow.shrink_to_fit();
+    if (m_Buffer.name && renderer)
+        renderer->CountVertexBuffer(static_cast<uint32_t>(m_Buffer.shadow.size()), true);
+    m_Buffer.Destroy(renderer != nullptr);
     m_Count = 0;
-    m_Locked = false;
 }
 
 void* cD3D9VertexBuffer::Lock(uint32_t first, uint32_t count)
 {
-    if (!CurrentD3D9Renderer() || !m_Buffer || uint64_t{first} + count > m_Count)
+    if (!CurrentD3D9Renderer() || !m_Buffer.name || uint64_t{first} + count > m_Count)
         return nullptr;
-    m_LockFirst = first;
-    m_LockCount = count;
-    m_Locked = true;
-    return m_Shadow.data() + static_cast<size_t>(first) * m_Definition->GetStride();
+    const size_t stride = m_Definition->GetStride();
+    return m_Buffer.Lock(first * stride, count * stride);
 }
 
 void cD3D9VertexBuffer::Unlock()
 {
-    if (!m_Locked || !m_Buffer || !CurrentD3D9Renderer())
-        return;
-    m_Locked = false;
-    const size_t stride = m_Definition->GetStride();
-    glBindBuffer(GL_ARRAY_BUFFER, m_Buffer);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(m_LockFirst * stride),
-                    static_cast<GLsizeiptr>(m_LockCount * stride), m_Shadow.data() + m_LockFirst * stride);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    if (CurrentD3D9Renderer())
+        m_Buffer.Unlock(GL_ARRAY_BUFFER);
 }
 
 bool cD3D9VertexBuffer::Write(uint32_t first, uint32_t count, const void* data)
 {
-    if (!data || !Lock(first, count))
+    void* target = data ? Lock(first, count) : nullptr;
+    if (!target)
         return false;
-    std::memcpy(m_Shadow.data() + static_cast<size_t>(first) * m_Definition->GetStride(), data,
-                static_cast<size_t>(count) * m_Definition->GetStride());
+    std::memcpy(target, data, static_cast<size_t>(count) * m_Definition->GetStride());
     Unlock();
     return true;
 }
 
 // ---- Index buffer
+
+// Element buffers are bound to the vertex array; the copy target keeps that binding untouched.
+constexpr GLenum kIndexBufferTarget = GL_COPY_WRITE_BUFFER;
 
 cD3D9IndexBuffer::~cD3D9IndexBuffer()
 {
@@ -761,28 +786,12 @@ cD3D9IndexBuffer::~cD3D9IndexBuffer()
 bool cD3D9IndexBuffer::Create(uint32_t count, bool use32Bit)
 {
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (!renderer || m_Buffer)
+    if (!renderer || m_Buffer.name)
         return false;
     const uint8_t width = use32Bit ? 4 : 2;
-    const uint64_t bytes = uint64_t{count} * width;
-    if (count == 0 || bytes > kMaxBufferBytes)
-    {
-        TV_RENDERER_LOG_ERROR("Can't create index buffer of %u indices (%u bytes each)", count,
-                              static_cast<uint32_t>(width));
+    const uint64_t bytes = CheckedBufferBytes(count, width, "index", "indices");
+    if (bytes == 0 || !m_Buffer.Create(kIndexBufferTarget, bytes))
         return false;
-    }
-    glGenBuffers(1, &m_Buffer);
-    // Element buffers are bound to the vertex array; the copy target keeps that binding untouched.
-    glBindBuffer(GL_COPY_WRITE_BUFFER, m_Buffer);
-    glBufferData(GL_COPY_WRITE_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
-    if (glGetError() != GL_NO_ERROR)
-    {
-        glDeleteBuffers(1, &m_Buffer);
-        m_Buffer = 0;
-        return false;
-    }
-    m_Shadow.assign(static_cast<size_t>(bytes), 0);
     m_IndexWidth = width;
     m_Count = count;
     renderer->CountIndexBuffer(static_cast<uint32_t>(bytes), false);
@@ -792,27 +801,19 @@ bool cD3D9IndexBuffer::Create(uint32_t count, bool use32Bit)
 void cD3D9IndexBuffer::Release()
 {
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (m_Buffer && renderer)
-    {
-        renderer->CountIndexBuffer(static_cast<uint32_t>(m_Shadow.size()), true);
-        glDeleteBuffers(1, &m_Buffer);
-    }
-    m_Buffer = 0;
-    m_Shadow.clear();
-    m_Shadow.shrink_to_fit();
+    if (m_Buffer.name && renderer)
+        renderer->CountIndexBuffer(static_cast<uint32_t>(m_Buffer.shadow.size()), true);
+    m_Buffer.Destroy(renderer != nullptr);
     m_Count = 0;
     m_IndexWidth = 0;
-    m_Locked = false;
 }
 
 uint8_t* cD3D9IndexBuffer::LockRange(uint32_t first, uint32_t count, uint32_t width)
 {
-    if (!CurrentD3D9Renderer() || !m_Buffer || m_IndexWidth != width || uint64_t{first} + count > m_Count)
+    if (!CurrentD3D9Renderer() || !m_Buffer.name || m_IndexWidth != width ||
+        uint64_t{first} + count > m_Count)
         return nullptr;
-    m_LockFirst = first;
-    m_LockCount = count;
-    m_Locked = true;
-    return m_Shadow.data() + static_cast<size_t>(first) * width;
+    return m_Buffer.Lock(size_t{first} * width, size_t{count} * width);
 }
 
 uint16_t* cD3D9IndexBuffer::Lock16(uint32_t first, uint32_t count)
@@ -827,14 +828,8 @@ uint32_t* cD3D9IndexBuffer::Lock32(uint32_t first, uint32_t count)
 
 void cD3D9IndexBuffer::Unlock()
 {
-    if (!m_Locked || !m_Buffer || !CurrentD3D9Renderer())
-        return;
-    m_Locked = false;
-    glBindBuffer(GL_COPY_WRITE_BUFFER, m_Buffer);
-    glBufferSubData(GL_COPY_WRITE_BUFFER, static_cast<GLintptr>(size_t{m_LockFirst} * m_IndexWidth),
-                    static_cast<GLsizeiptr>(size_t{m_LockCount} * m_IndexWidth),
-                    m_Shadow.data() + size_t{m_LockFirst} * m_IndexWidth);
-    glBindBuffer(GL_COPY_WRITE_BUFFER, 0);
+    if (CurrentD3D9Renderer())
+        m_Buffer.Unlock(kIndexBufferTarget);
 }
 
 bool cD3D9IndexBuffer::WriteRange(uint32_t first, uint32_t count, uint32_t width, const void* data)

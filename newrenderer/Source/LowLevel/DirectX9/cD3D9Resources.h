@@ -55,6 +55,10 @@ private:
     // Uploads a loader's levels (DXT as blocks, or decoded where OpenGL has no S3TC).
     bool UploadTextureData(const STextureData& data, const std::string& fileName, bool mipmaps);
     void FinishLoad(int32_t format, uint64_t memorySize);
+    // The texture for a PVR or ETC picture read whole: power-of-two sides where the driver needs them, a
+    // size the device takes and enough decoded data for it.
+    bool AllocateWholePicture(cD3D9BaseRenderer& renderer, const std::string& fileName, uint32_t width,
+                              uint32_t height, bool enoughData);
 
     uint32_t m_Texture = 0;
     int32_t m_Pitch = 0;
@@ -74,6 +78,25 @@ private:
     uint32_t m_FVF = 0;
 };
 
+// An OpenGL buffer with a copy of its bytes in memory: a lock hands out a range of the copy, and the unlock
+// sends that range to the device. Both buffer kinds keep one.
+struct SGLShadowBuffer
+{
+    // Makes the buffer through target with bytes of zeros; false (nothing kept) when the driver refuses.
+    bool Create(uint32_t target, uint64_t bytes);
+    // Forgets the buffer and its copy; the OpenGL buffer is deleted only while the device is there.
+    void Destroy(bool deviceAlive);
+    uint8_t* Lock(size_t firstByte, size_t byteCount);
+    // Sends the locked range through target; nothing when no range is locked.
+    void Unlock(uint32_t target);
+
+    uint32_t name = 0;
+    std::vector<uint8_t> shadow;
+    size_t lockFirst = 0;
+    size_t lockBytes = 0;
+    bool locked = false;
+};
+
 class cD3D9VertexBuffer : public cVertexBuffer
 {
 public:
@@ -87,7 +110,7 @@ public:
     std::shared_ptr<cVertexDef> GetVertexDef() override { return m_Definition; }
 
     bool Create(const std::shared_ptr<cD3D9VertexDef>& definition, uint32_t count);
-    uint32_t GetGLName() const { return m_Buffer; }
+    uint32_t GetGLName() const { return m_Buffer.name; }
     const std::shared_ptr<cD3D9VertexDef>& GetD3D9VertexDef() const { return m_Definition; }
 
     // Live vertex buffers of this back end in the process.
@@ -95,11 +118,7 @@ public:
 
 private:
     std::shared_ptr<cD3D9VertexDef> m_Definition;
-    uint32_t m_Buffer = 0;
-    std::vector<uint8_t> m_Shadow;
-    uint32_t m_LockFirst = 0;
-    uint32_t m_LockCount = 0;
-    bool m_Locked = false;
+    SGLShadowBuffer m_Buffer;
 };
 
 class cD3D9IndexBuffer : public cIndexBuffer
@@ -115,17 +134,13 @@ public:
     void Unlock() override;
 
     bool Create(uint32_t count, bool use32Bit);
-    uint32_t GetGLName() const { return m_Buffer; }
+    uint32_t GetGLName() const { return m_Buffer.name; }
 
 private:
     uint8_t* LockRange(uint32_t first, uint32_t count, uint32_t width);
     bool WriteRange(uint32_t first, uint32_t count, uint32_t width, const void* data);
 
-    uint32_t m_Buffer = 0;
-    std::vector<uint8_t> m_Shadow;
-    uint32_t m_LockFirst = 0;
-    uint32_t m_LockCount = 0;
-    bool m_Locked = false;
+    SGLShadowBuffer m_Buffer;
 };
 
 class cD3D9RenderTarget : public cRenderTarget

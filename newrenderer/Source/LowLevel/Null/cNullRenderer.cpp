@@ -2,6 +2,7 @@
 
 #include "newrenderer/Source/LowLevel/Null/cNullResources.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "newrenderer/Source/LowLevel/VertexDefCache.h"
 
 namespace Tovra
 {
@@ -73,12 +74,7 @@ bool cNullRenderer::EndScene()
 
 std::shared_ptr<cVertexDef> cNullRenderer::GetVertexDef(uint32_t vertexType)
 {
-    const auto cached = m_VertexDefs.find(vertexType);
-    if (cached != m_VertexDefs.end())
-        return cached->second;
-    std::shared_ptr<cVertexDef> definition = MakeRendererResource<cNullVertexDef>(vertexType);
-    m_VertexDefs[vertexType] = definition;
-    return definition;
+    return CachedVertexDef<cNullVertexDef>(m_VertexDefs, vertexType);
 }
 
 std::shared_ptr<cVertexBuffer> cNullRenderer::CreateVertexBuffer(uint32_t vertexType, uint32_t count)

@@ -9,6 +9,7 @@
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
+#include "newrenderer/Source/LowLevel/BufferLimits.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"
 
@@ -18,8 +19,6 @@ namespace
 {
 constexpr uint32_t kStexHeaderBytes = 28;
 constexpr uint16_t kStexNewestVersion = 1;
-// Larger buffers than this are refused: their byte size would not fit the engine's 32-bit counters.
-constexpr uint64_t kMaxBufferBytes = 0x7FFFFFFF;
 
 uint32_t ReadU32(const uint8_t* bytes)
 {
@@ -119,13 +118,9 @@ bool cNullVertexBuffer::Create(const std::shared_ptr<cVertexDef>& definition, ui
     cRendererCommon* renderer = CurrentNullRenderer();
     if (!renderer || !definition || m_Bytes)
         return false;
-    const uint64_t byteSize = uint64_t{count} * definition->GetStride();
-    if (count == 0 || byteSize == 0 || byteSize > kMaxBufferBytes)
-    {
-        TV_RENDERER_LOG_ERROR("Can't create vertex buffer of %u vertices (%u bytes each)", count,
-                              definition->GetStride());
+    const uint64_t byteSize = CheckedBufferBytes(count, definition->GetStride(), "vertex", "vertices");
+    if (byteSize == 0)
         return false;
-    }
     m_Definition = definition;
     m_Count = count;
     m_ByteSize = static_cast<uint32_t>(byteSize);
@@ -192,13 +187,9 @@ bool cNullIndexBuffer::Create(uint32_t count, bool use32Bit)
     if (!renderer || m_Bytes || m_Count != 0)
         return false;
     const uint8_t width = use32Bit ? 4 : 2;
-    const uint64_t byteSize = uint64_t{count} * width;
-    if (count == 0 || byteSize > kMaxBufferBytes)
-    {
-        TV_RENDERER_LOG_ERROR("Can't create index buffer of %u indices (%u bytes each)", count,
-                              static_cast<uint32_t>(width));
+    const uint64_t byteSize = CheckedBufferBytes(count, width, "index", "indices");
+    if (byteSize == 0)
         return false;
-    }
     m_IndexWidth = width;
     m_Count = count;
     m_Bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(byteSize));
@@ -456,66 +447,45 @@ bool cNullTexture::TryLoadDXT(const std::string& fileName, bool mipMaps)
     return true;
 }
 
-namespace
-{
-// PVR and ETC pictures are decoded whole to 32-bit colour; only the size they decode to is kept.
-template <typename Reader, typename Load>
-bool DecodeWholePicture(const std::string& fileName, bool mipMaps, const char* mipMapsRefusal, Load load,
-                        uint32_t& width, uint32_t& height, size_t& bytes)
+template <typename TLoad>
+bool cNullTexture::AccountWholePicture(const std::string& fileName, bool mipMaps, const char* mipMapsRefusal,
+                                       TLoad&& load)
 {
     if (mipMaps)
     {
         TV_RENDERER_LOG_ERROR("%s", mipMapsRefusal);
         return false;
     }
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, false) : nullptr;
-    if (!stream)
-        return false;
-    Reader reader(stream->GetStream());
+    uint32_t width = 0;
+    uint32_t height = 0;
     uint32_t format = 0;
     bool hasAlpha = false;
     std::vector<uint8_t> data;
-    if (!load(reader, width, height, format, hasAlpha, data))
+    if (!load(width, height, format, hasAlpha, data))
         return false;
     if (!IsTextureSizeAllowed(width, height))
     {
         TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), width, height);
         return false;
     }
-    bytes = data.size();
+    Account(width, height, TEXTURE_ARGB32, data.size(), 1);
     return true;
 }
-} // namespace
 
 bool cNullTexture::TryLoadPVR(const std::string& fileName, bool mipMaps)
 {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    size_t bytes = 0;
-    auto load = [](PVRReadGfxStream& reader, uint32_t& w, uint32_t& h, uint32_t& format, bool& hasAlpha,
-                   std::vector<uint8_t>& data)
-    { return LoadPVRImpl(reader, h, w, format, hasAlpha, data, false, true); };
-    if (!DecodeWholePicture<PVRReadGfxStream>(fileName, mipMaps, "We don't support mipmaps in PVR format",
-                                              load, width, height, bytes))
-        return false;
-    Account(width, height, TEXTURE_ARGB32, bytes, 1);
-    return true;
+    return AccountWholePicture(
+        fileName, mipMaps, "We don't support mipmaps in PVR format",
+        [&](uint32_t& width, uint32_t& height, uint32_t& format, bool& hasAlpha, std::vector<uint8_t>& data)
+        { return LoadPVRFile(fileName, height, width, format, hasAlpha, data, false, true); });
 }
 
 bool cNullTexture::TryLoadETC(const std::string& fileName, bool mipMaps)
 {
-    uint32_t width = 0;
-    uint32_t height = 0;
-    size_t bytes = 0;
-    auto load = [](ETCReadGfxStream& reader, uint32_t& w, uint32_t& h, uint32_t& format, bool& hasAlpha,
-                   std::vector<uint8_t>& data)
-    { return LoadETCImpl(reader, w, h, format, hasAlpha, data, false, true); };
-    if (!DecodeWholePicture<ETCReadGfxStream>(fileName, mipMaps, "We don't support mipmaps in ECT format",
-                                              load, width, height, bytes))
-        return false;
-    Account(width, height, TEXTURE_ARGB32, bytes, 1);
-    return true;
+    return AccountWholePicture(
+        fileName, mipMaps, "We don't support mipmaps in ECT format",
+        [&](uint32_t& width, uint32_t& height, uint32_t& format, bool& hasAlpha, std::vector<uint8_t>& data)
+        { return LoadETCFile(fileName, width, height, format, hasAlpha, data, false, true); });
 }
 
 bool cNullTexture::LoadDecodedImage(const std::string& fileName)

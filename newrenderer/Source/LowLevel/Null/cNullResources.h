@@ -85,6 +85,11 @@ private:
     bool LoadDecodedImage(const std::string& fileName);
     // Stores a measured texture and counts it in the statistics.
     void Account(uint32_t width, uint32_t height, int32_t format, uint64_t memorySize, uint16_t mipLevels);
+    // PVR and ETC pictures are decoded whole to 32-bit colour (load reads the whole file with the format's
+    // reader); only the size they decode to is kept.
+    template <typename TLoad>
+    bool AccountWholePicture(const std::string& fileName, bool mipMaps, const char* mipMapsRefusal,
+                             TLoad&& load);
 };
 
 class cNullRenderWindow : public cRenderTarget
