@@ -124,7 +124,7 @@ using LogFiles = CLoggerFixture;
 TEST_F(LogFiles, WritesTextAndHtmlFilesIntoOutFolder)
 {
     const auto logger = MakeLogger("+file +html", true);
-    ASSERT_EQ(logger->GetSinkFlags(), uint32_t(LogSinkFile | LogSinkHtml));
+    ASSERT_EQ(logger->GetSinkFlags(), uint32_t(LogSinkFile | LogSinkHtml | LogSinkConsole));
     logger->SetTickSource(&FixedTick, 0);
 
     LogError("Source\\Platform\\Platform", 42, "Tovra::AsyncTask::RunAsync", 1, "first %d", 7);
@@ -295,22 +295,23 @@ TEST_F(LogSinks, ConfigWordsSwitchSinksInOrder)
         const char* config;
         uint32_t flags;
     } cases[] = {
-        {"+all -html", LogSinkAll & ~uint32_t(LogSinkHtml | LogSinkConsole)},
-        {"+console", 0},
-        {"file", 0},
-        {"+FILE", 0},
-        {" \t+file +stdout\r\n", LogSinkFile | LogSinkStdout},
-        {"+stdout  +file -stdout", LogSinkFile},
+        // The process's debug console exists, so its sink is on unless a word turns it off.
+        {"+all -html", LogSinkAll & ~uint32_t(LogSinkHtml)},
+        {"-console", 0},
+        {"file", LogSinkConsole},
+        {"+FILE", LogSinkConsole},
+        {" \t+file +stdout\r\n", LogSinkFile | LogSinkStdout | LogSinkConsole},
+        {"+stdout  +file -stdout", LogSinkFile | LogSinkConsole},
         {"-all +debug", LogSinkDebug},
-        {"+stream *html +nothing", LogSinkStream},
-        {"", 0},
+        {"+stream *html +nothing", LogSinkStream | LogSinkConsole},
+        {"", LogSinkConsole},
     };
     for (const auto& row : cases)
     {
         const auto logger = MakeLogger(row.config, false);
         EXPECT_EQ(logger->GetSinkFlags(), row.flags) << '"' << row.config << '"';
     }
-    EXPECT_EQ(MakeLogger(nullptr, false)->GetSinkFlags(), 0u);
+    EXPECT_EQ(MakeLogger(nullptr, false)->GetSinkFlags(), uint32_t(LogSinkConsole));
 }
 
 TEST_F(LogSinks, StdoutAndStreamsReceiveTheLineWithoutItsLocation)
