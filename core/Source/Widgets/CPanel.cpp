@@ -20,6 +20,8 @@ void CPanel::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CWidget::Initialize(hierarchy);
     m_Image = AddImage2D();
+    // A new image has no texture yet, whatever the previous one showed.
+    m_AppliedTextureName.clear();
     UpdateImage();
 }
 
@@ -109,11 +111,15 @@ void CPanel::Update(float frameTime)
     // The image advances in the base update; its loop and end flags then hold for this frame only.
     CWidget::Update(frameTime);
     std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
-    if (!m_Image || !gfx)
+    // Held here: the events run content, which may take the image away from the panel.
+    const std::shared_ptr<IGfxObject2D> image = m_Image;
+    if (!image || !gfx)
         return;
-    if (gfx->HasAnimationLooped(*m_Image))
+    const bool looped = gfx->HasAnimationLooped(*image);
+    const bool ended = gfx->HasAnimationEnded(*image);
+    if (looped)
         FireAnimationLoop();
-    if (m_Image && gfx->HasAnimationEnded(*m_Image))
+    if (ended && m_Image == image)
         FireAnimationEnd();
 }
 
@@ -145,6 +151,7 @@ void CPanel::Destroy()
 {
     CWidget::Destroy();
     m_Image.reset();
+    m_AppliedTextureName.clear();
 }
 
 void CPanel::OnLoad()
