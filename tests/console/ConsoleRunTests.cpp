@@ -60,7 +60,8 @@ struct SRun
             ++count;
         return count;
     }
-    // The messages logged while the script's line ran: from its "Console command" line to the next one.
+    // The messages logged while the script's line ran: from its "Console command" line to the next one, without the
+    // frame's draw counts.
     std::vector<std::string> OutputOf(const std::string& command) const
     {
         std::vector<std::string> output;
@@ -71,6 +72,9 @@ struct SRun
         {
             if (m_Lines[i].find("Console command: ") != std::string::npos)
                 break;
+            // The frame's own draw count may land between a command and its answer.
+            if (m_Lines[i].find("Frame draws ") != std::string::npos)
+                continue;
             output.push_back(m_Lines[i]);
         }
         return output;
