@@ -51,6 +51,13 @@ ConsoleImpl::ConsoleImpl() : m_OwnerProcess(static_cast<int>(getpid()))
 
 ConsoleImpl::~ConsoleImpl()
 {
+    if (static_cast<int>(getpid()) != m_OwnerProcess)
+    {
+        // Kept reachable so that the leak check of the child does not report what it was made to abandon.
+        static SThreadState* s_Abandoned = nullptr;
+        s_Abandoned = m_ThreadState.release();
+        return;
+    }
     {
         std::lock_guard<std::mutex> lock(m_SlotLock);
         m_Closing = true;

@@ -62,18 +62,29 @@ private:
     void Run();
     void Append(const SMessageSlot& slot);
 
+    // The thread and what it waits on live apart so that a forked child can abandon them: it has no console
+    // thread, and destroying a condition variable the parent's thread was waiting on would block it for ever.
+    struct SThreadState
+    {
+        std::mutex m_SlotLock;
+        std::condition_variable m_SlotFreed;
+        std::condition_variable m_Posted;
+        std::thread m_Thread;
+    };
+    std::unique_ptr<SThreadState> m_ThreadState = std::make_unique<SThreadState>();
+    std::mutex& m_SlotLock = m_ThreadState->m_SlotLock;
+    std::condition_variable& m_SlotFreed = m_ThreadState->m_SlotFreed;
+    std::condition_variable& m_Posted = m_ThreadState->m_Posted;
+    std::thread& m_Thread = m_ThreadState->m_Thread;
+
     int m_OwnerProcess = 0;
     SMessageSlot m_Slots[kSlotCount];
     int m_WriteIndex = 0;
     int m_FreeCount = kSlotCount;
-    mutable std::mutex m_SlotLock;
-    std::condition_variable m_SlotFreed;
-    std::condition_variable m_Posted;
     std::deque<int> m_Queue;
     bool m_Paused = false;
     bool m_Closing = false;
     bool m_Ready = false;
-    std::thread m_Thread;
     uint64_t m_StartTick = 0;
     mutable std::mutex m_DisplayLock;
     std::string m_Text;
