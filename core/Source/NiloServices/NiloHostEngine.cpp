@@ -46,7 +46,7 @@ public:
     bool IsWindowedModeAvailable() const override { return true; }
     void ShowBadScreenSizeNotice() override {}
     void RequestScreenshot() override {}
-    void OnFocusChanged(bool) override {}
+    void OnFocusChanged(bool focused) override { m_Project->SetHostActive(focused); }
     void ShowInGameMenuDialog(bool) override {}
     bool ApplyRendererFullscreen(bool) override { return CNilo::Peek() && CNilo::Peek()->GetRenderer(); }
     void FinishFullscreenSwitch(bool accepted) override

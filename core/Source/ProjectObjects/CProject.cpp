@@ -534,7 +534,14 @@ bool CProject::BelongsToGameContent(const CHierarchyObject* object)
 
 void CProject::ExitToMainMenu()
 {
-    // Nothing is current until game contents exist.
+    if (!m_CurrentGameContent)
+        return;
+    // A load or save still running would otherwise race the switch out of its content.
+    m_CurrentGameContent->WaitForAsyncTask();
+    if (auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy); hierarchy && hierarchy->GetTopDialog())
+        hierarchy->HideDialog(nullptr, false, 1.0f);
+    // The next frame turns the request into the switch to the main menu; while it stands, leaving does not save.
+    m_MainMenuRequest = true;
 }
 
 void CProject::SetPendingSwitch(const std::shared_ptr<CProject_Hierarchy>& node)

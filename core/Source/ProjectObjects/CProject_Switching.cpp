@@ -441,6 +441,8 @@ void CProject::DoSwitchMap()
                 TV_PROFILE_SCOPE("Call EnterLocation");
                 m_ActiveHierarchy->EnterLocation();
             }
+            // Keys held while the old location went away must not act in the new one.
+            RequestInputReset();
             if (!m_NoFaderSwitch && !(switcher && switcher->IsNoFade()))
                 PlayFader(0, target);
             IInGameConsole::GetInstance()->SetHierarchy(m_ActiveHierarchy);
