@@ -1,6 +1,8 @@
 // The demo game end to end: the real engine, started by the headless driver on the packed demo content.
 #include <gtest/gtest.h>
 
+#include "tests/support/DemoDriver.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -10,36 +12,12 @@
 
 namespace
 {
-struct SRunResult
-{
-    int m_ExitCode = -1;
-    std::string m_Output;
-};
-
-std::filesystem::path BuildFolder()
-{
-    const char* folder = std::getenv("TOVRA_BUILD_DIR");
-    return folder ? std::filesystem::path(folder) : std::filesystem::current_path();
-}
+using SRunResult = Tovra::Test::SDriverRun;
 
 // Each run keeps its profiles and saves in the given user-data folder (the test's scratch folder by default).
 SRunResult RunDemo(const std::string& extraArguments, const std::string& userData = "userdata")
 {
-    const std::filesystem::path build = BuildFolder();
-    const std::string command = "XDG_DATA_HOME=" + std::filesystem::absolute(userData).string() + " " +
-                                (build / "tools" / "tovra-run").string() + " --root " +
-                                (build / "host" / "Game").string() +
-                                " --set STARTUP_PROJECT=demo.niloproject " + extraArguments + " 2>&1";
-    SRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    while (size_t count = fread(buffer.data(), 1, buffer.size(), pipe))
-        result.m_Output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return Tovra::Test::RunDemoDriver(extraArguments, std::string(), userData, false);
 }
 
 size_t CountOf(const std::string& output, const std::string& line)

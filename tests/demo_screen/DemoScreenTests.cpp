@@ -15,23 +15,15 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/DemoDriver.h"
+
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-struct SRunResult
-{
-    int m_ExitCode = -1;
-    std::string m_Output;
-};
-
-std::filesystem::path BuildFolder()
-{
-    const char* folder = std::getenv("TOVRA_BUILD_DIR");
-    return folder ? std::filesystem::path(folder) : std::filesystem::current_path();
-}
+using SRunResult = SDriverRun;
 
 std::filesystem::path ArtFolder()
 {
@@ -43,22 +35,7 @@ std::filesystem::path ArtFolder()
 // command (environment settings, a display wrapper).
 SRunResult RunDemo(const std::string& prefix, const std::string& arguments, const std::string& userData)
 {
-    std::filesystem::remove_all(userData);
-    const std::filesystem::path build = BuildFolder();
-    const std::string command =
-        prefix + " env XDG_DATA_HOME=" + std::filesystem::absolute(userData).string() + " " +
-        (build / "tools" / "tovra-run").string() + " --root " + (build / "host" / "Game").string() +
-        " --set STARTUP_PROJECT=demo.niloproject " + arguments + " 2>&1";
-    SRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    while (size_t count = fread(buffer.data(), 1, buffer.size(), pipe))
-        result.m_Output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunDemoDriver(arguments, prefix, userData);
 }
 
 struct SPicture

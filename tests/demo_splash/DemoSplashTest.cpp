@@ -3,6 +3,8 @@
 // from the main menu to location A afterwards.
 #include <gtest/gtest.h>
 
+#include "tests/support/DemoDriver.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -13,36 +15,11 @@
 
 namespace
 {
-struct SRunResult
-{
-    int m_ExitCode = -1;
-    std::string m_Output;
-};
-
-std::filesystem::path BuildFolder()
-{
-    const char* folder = std::getenv("TOVRA_BUILD_DIR");
-    return folder ? std::filesystem::path(folder) : std::filesystem::current_path();
-}
+using SRunResult = Tovra::Test::SDriverRun;
 
 SRunResult RunDemo(const std::string& arguments, const std::string& userData)
 {
-    std::filesystem::remove_all(userData);
-    const std::filesystem::path build = BuildFolder();
-    const std::string command = "XDG_DATA_HOME=" + std::filesystem::absolute(userData).string() + " " +
-                                (build / "tools" / "tovra-run").string() + " --root " +
-                                (build / "host" / "Game").string() +
-                                " --set STARTUP_PROJECT=demo.niloproject " + arguments + " 2>&1";
-    SRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    while (size_t count = fread(buffer.data(), 1, buffer.size(), pipe))
-        result.m_Output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return Tovra::Test::RunDemoDriver(arguments, std::string(), userData);
 }
 
 struct SLine

@@ -10,6 +10,7 @@
 #include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
 #include "tests/gl/GlTestSupport.h"
+#include "tests/support/DemoDriver.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
@@ -134,29 +135,11 @@ TEST(BackBufferCapture, FailedWriteLeavesNoFileBehind)
 
 // ---- The headless driver
 
-struct SRunResult
-{
-    int exitCode = -1;
-    std::string output;
-};
+using SRunResult = SDriverRun;
 
 SRunResult RunDriver(const std::string& arguments, const std::string& environment = std::string())
 {
-    const char* build = std::getenv("TOVRA_BUILD_DIR");
-    const std::filesystem::path folder = build ? build : std::filesystem::current_path().string();
-    const std::string command = environment + (folder / "tools" / "tovra-run").string() + " --root " +
-                                (folder / "host" / "Game").string() +
-                                " --set STARTUP_PROJECT=demo.niloproject " + arguments + " 2>&1";
-    SRunResult result;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return result;
-    std::array<char, 4096> buffer{};
-    while (size_t count = fread(buffer.data(), 1, buffer.size(), pipe))
-        result.output.append(buffer.data(), count);
-    const int status = pclose(pipe);
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
+    return RunDemoDriver(arguments, environment);
 }
 
 TEST(HeadlessDriverScreenshot, BadRequestsAreRefusedBeforeTheEngineStarts)
@@ -176,9 +159,10 @@ TEST(HeadlessDriverScreenshot, BadRequestsAreRefusedBeforeTheEngineStarts)
     for (const auto& entry : cases)
     {
         const SRunResult run = RunDriver(entry.arguments);
-        EXPECT_EQ(run.exitCode, 2) << entry.arguments << "\n" << run.output;
-        EXPECT_NE(run.output.find(entry.message), std::string::npos) << entry.arguments << "\n" << run.output;
-        EXPECT_EQ(run.output.find("Tovra core was created"), std::string::npos) << entry.arguments;
+        EXPECT_EQ(run.m_ExitCode, 2) << entry.arguments << "\n" << run.m_Output;
+        EXPECT_NE(run.m_Output.find(entry.message), std::string::npos) << entry.arguments << "\n"
+                                                                       << run.m_Output;
+        EXPECT_EQ(run.m_Output.find("Tovra core was created"), std::string::npos) << entry.arguments;
     }
 }
 
@@ -196,11 +180,11 @@ TEST(HeadlessDriverScreenshot, HardwareRunSavesTheRequestedFrames)
                                      "ASAN_OPTIONS=detect_leaks=0 ");
     // The engine reaches the hardware back end only through the renderer facade; until that makes one the
     // screenshots have nothing to read.
-    if (run.output.find("Renderer: Direct3D 9 Info:") == std::string::npos)
+    if (run.m_Output.find("Renderer: Direct3D 9 Info:") == std::string::npos)
         GTEST_SKIP() << "the engine made no hardware renderer";
-    ASSERT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Screenshot of frame 1 saved to"), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("Screenshot of frame 5 saved to"), std::string::npos) << run.output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Screenshot of frame 1 saved to"), std::string::npos) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Screenshot of frame 5 saved to"), std::string::npos) << run.m_Output;
     for (const std::filesystem::path& file : {first, last})
     {
         int32_t width = 0;
@@ -228,9 +212,9 @@ TEST(HeadlessDriverConsole, RendererCommandsAnswerOnTheHardwareRenderer)
     }
     const SRunResult run = RunDriver("--renderer hardware --frames 12 --console " + script.string(),
                                      "ASAN_OPTIONS=detect_leaks=0 ");
-    if (run.output.find("Renderer: Direct3D 9 Info:") == std::string::npos)
+    if (run.m_Output.find("Renderer: Direct3D 9 Info:") == std::string::npos)
         GTEST_SKIP() << "the engine made no hardware renderer";
-    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
 
     // Each message in this order, each after the one before.
     const char* const expected[] = {
@@ -256,12 +240,12 @@ TEST(HeadlessDriverConsole, RendererCommandsAnswerOnTheHardwareRenderer)
     size_t at = 0;
     for (const char* message : expected)
     {
-        const size_t found = run.output.find(message, at);
+        const size_t found = run.m_Output.find(message, at);
         ASSERT_NE(found, std::string::npos) << "'" << message << "' after offset " << at << "\n"
-                                            << run.output;
+                                            << run.m_Output;
         at = found + 1;
     }
-    EXPECT_EQ(run.output.find("attempt to create null as placeholder"), std::string::npos) << run.output;
+    EXPECT_EQ(run.m_Output.find("attempt to create null as placeholder"), std::string::npos) << run.m_Output;
 }
 } // namespace
 } // namespace Tovra::Test
