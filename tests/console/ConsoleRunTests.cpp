@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -60,8 +61,8 @@ struct SRun
             ++count;
         return count;
     }
-    // The messages logged while the script's line ran: from its "Console command" line to the next one, without the
-    // frame's draw counts.
+    // The messages logged while the script's line ran: from its "Console command" line to the next one,
+    // without the frame's draw counts.
     std::vector<std::string> OutputOf(const std::string& command) const
     {
         std::vector<std::string> output;
@@ -329,8 +330,11 @@ TEST_F(ConsoleRun, GroupCommandsReachTheirServices)
                 {"Tovra is compiled without OpenGl - setting error handling level will have no effect"}))
         << run.Text();
     const std::vector<std::string> instances = run.OutputOf("CRTTISystemExec::loginstances");
-    ASSERT_FALSE(instances.empty());
-    EXPECT_NE(instances.back().find("There are "), std::string::npos) << instances.back();
+    // The count closes the listing; the game's own lines of that frame may still follow it.
+    EXPECT_TRUE(std::any_of(instances.begin(), instances.end(),
+                            [](const std::string& line)
+                            { return line.find("There are ") != std::string::npos; }))
+        << run.Text();
     EXPECT_TRUE(EndsAre(run.OutputOf("mem"), {"Tovra has not been compiled with mem manager"}));
     // The crash command only reports; the run still ends cleanly.
     EXPECT_TRUE(EndsAre(run.OutputOf("crashgame"),
