@@ -595,6 +595,26 @@ TEST_F(GameFlow, LeavingTheGameThroughASwitcherSavesAndUnloadsIt)
     EXPECT_FALSE(m_Project->IsGameLoaded());
 }
 
+// Returning to the main menu on request (the dashboard's way out): nothing happens outside a game; inside
+// one, with the in-game menu open, the next frames go back to the main menu without saving.
+TEST_F(GameFlow, ExitToMainMenuClosesTheDialogsAndLeavesWithoutSaving)
+{
+    m_Project->ExitToMainMenu();
+    EXPECT_FALSE(m_Project->IsMainMenuRequested());
+    EnterRoom();
+    ASSERT_TRUE(m_Project->ShowInGameMenuDialog(true));
+    RunFrames(60);
+    ASSERT_TRUE(MenuShown());
+    CCapturedLog log;
+    m_Project->ExitToMainMenu();
+    EXPECT_TRUE(m_Project->IsMainMenuRequested());
+    RunFrames(120);
+    EXPECT_EQ(ActiveName(), "flowmenu") << Joined(log.Lines());
+    EXPECT_FALSE(m_Project->IsMainMenuRequested());
+    EXPECT_TRUE(log.Has("Switch done!")) << Joined(log.Lines());
+    EXPECT_FALSE(log.Has("SAVE GAME")) << Joined(log.Lines());
+}
+
 // A switch taken while another map became active in the meantime is ignored with both warnings.
 TEST_F(GameFlow, SwitcherOfAnotherHierarchyIsIgnored)
 {
