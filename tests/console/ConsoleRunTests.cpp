@@ -1,15 +1,13 @@
 // The in-game console end to end: command scripts run by the headless driver (tovra-run --console) on the
 // demo content and on a small project of our own.
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace Tovra::Test
@@ -127,26 +125,10 @@ protected:
         const std::string command = "cd '" + m_Work.string() + "' && '" +
                                     (BuildFolder() / "tools" / "tovra-run").string() + "' " + arguments +
                                     " --console script.txt 2>&1";
+        SCommandOutput output = RunCommand(command);
         SRun result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe)
-            return result;
-        std::array<char, 4096> buffer{};
-        std::string pending;
-        while (fgets(buffer.data(), static_cast<int>(buffer.size()), pipe))
-        {
-            pending += buffer.data();
-            if (!pending.empty() && pending.back() == '\n')
-            {
-                pending.pop_back();
-                result.m_Lines.push_back(pending);
-                pending.clear();
-            }
-        }
-        if (!pending.empty())
-            result.m_Lines.push_back(pending);
-        const int status = pclose(pipe);
-        result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        result.m_ExitCode = output.m_ExitCode;
+        result.m_Lines = std::move(output.m_Lines);
         return result;
     }
 
