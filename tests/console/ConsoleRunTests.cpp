@@ -323,13 +323,39 @@ TEST_F(ConsoleRun, GroupCommandsReachTheirServices)
                         {"crashgame called ! an invalid pointer operation will be executed now !"}));
 }
 
-TEST_F(ConsoleRun, ExitClosesTheGameTheNormalWay)
+// One script line runs each frame, so the frame the run ends after tells whether the game closed itself at
+// the command or only the driver's frame limit ended it.
+TEST_F(ConsoleRun, ExitClosesTheGameTheNormalWayAtItsFrame)
 {
-    const SRun run = Run("--root '" + (BuildFolder() / "host" / "Game").string() +
-                             "' --set STARTUP_PROJECT=demo.niloproject --frames 1000",
-                         "exit\n");
-    EXPECT_EQ(run.m_ExitCode, 0) << run.Text();
-    EXPECT_TRUE(run.Contains("Finalizing atlases...")) << run.Text();
+    struct SCase
+    {
+        const char* m_Name;
+        std::string m_Script;
+        const char* m_LastFrame;
+    };
+    const SCase cases[] = {
+        {"exit at once", "exit\n", "Run ended after frame 1"},
+        {"exit after two quiet frames", "\n\nexit\n", "Run ended after frame 3"},
+        // The driver's own closing line after the script's last line.
+        {"script end", "getgamespeed\n", "Run ended after frame 2"},
+    };
+    for (const SCase& row : cases)
+    {
+        const SRun run = RunDemo(row.m_Script);
+        EXPECT_EQ(run.m_ExitCode, 0) << row.m_Name << "\n" << run.Text();
+        EXPECT_TRUE(run.Contains(row.m_LastFrame)) << row.m_Name << "\n" << run.Text();
+        EXPECT_TRUE(run.Contains("Finalizing atlases...")) << row.m_Name;
+    }
+}
+
+// Lines that only let frames pass do not use up the script: the command after forty of them still runs.
+TEST_F(ConsoleRun, ACommandAfterManyEmptyLinesRuns)
+{
+    const SRun run = RunDemo(std::string(40, '\n') + "setgamespeed 2\n");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    EXPECT_TRUE(EndsAre(run.OutputOf("setgamespeed 2"), {"setgamespeed : game speed set to 2.000000"}))
+        << run.Text();
+    EXPECT_TRUE(run.Contains("Run ended after frame 42")) << run.Text();
 }
 
 TEST_F(ConsoleRun, NavigatesListsAndDeletesInTheActiveHierarchy)

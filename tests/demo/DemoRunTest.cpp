@@ -1,12 +1,16 @@
 // The demo game end to end: the real engine, started by the headless driver on the packed demo content.
 #include <gtest/gtest.h>
 
+#include "tests/support/CapturedLog.h"
 #include "tests/support/DemoDriver.h"
 
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 
@@ -51,36 +55,82 @@ TEST(DemoGame, StartsFromItsPackageLoadsItsProjectAndShutsDownInOrder)
                    "Finalizing renderer...", "Finalizing io...", "Finalizing atlases..."});
 }
 
-TEST(DemoGame, RunsAreRepeatable)
+// A log with its timing figures blanked: the durations the engine measures in real time ("loaded in time
+// 1797 us", "Save time = 3 ms") and the profiler's report, which is all measurements and thread numbers.
+std::string WithoutTimingFigures(const std::string& text)
 {
-    // Both runs start without profiles or saves, so the second does not continue the first one's game.
-    std::filesystem::remove_all("repeat");
-    const SRunResult first = RunDemo("--frames 10 --seed 7", "repeat");
-    std::filesystem::remove_all("repeat");
-    const SRunResult second = RunDemo("--frames 10 --seed 7", "repeat");
-    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
-    // The profiler's report measures real time; everything else must be the same from run to run.
-    auto withoutProfiler = [](const std::string& text)
+    static const std::regex duration("[0-9]+(\\.[0-9]+)? ?(us|ms)\\b");
+    std::string kept;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
     {
-        std::string kept;
-        size_t start = 0;
-        while (start < text.size())
-        {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos)
-                end = text.size();
-            const std::string line = text.substr(start, end - start);
-            // The project's background load writes its lines whenever its thread gets to run.
-            const bool loadTask = line.find("Project: Async loading") != std::string::npos ||
-                                  line.find("Cached maps") != std::string::npos;
-            if (line.find(":I:5:") == std::string::npos && line.find("System version") == std::string::npos &&
-                !loadTask)
-                kept += line + "\n";
-            start = end + 1;
-        }
-        return kept;
+        if (line.find(":I:5:") != std::string::npos)
+            continue;
+        kept += std::regex_replace(line, duration, "# $2") + "\n";
+    }
+    return kept;
+}
+
+// Loads and saves run on threads of their own; under the driver each finishes in the frame that started it,
+// so every run of the same arguments logs the same lines at the same frames: the project's background load,
+// the switches through the menu, A and B, the saves, and a console command after forty quiet frames.
+TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
+{
+    std::filesystem::create_directories("repeat");
+    {
+        std::ofstream script("repeat/script.txt", std::ios::binary);
+        script << std::string(40, '\n') << "getgamespeed\n";
+    }
+    const std::string arguments = "--frames 300 --dt 0.05 --seed 7 --console repeat/script.txt";
+    std::string first;
+    for (int run = 0; run < 5; ++run)
+    {
+        // Every run starts without profiles or saves, so none continues an earlier one's game.
+        const SRunResult result = RunDemo(arguments, "repeat/user");
+        std::filesystem::remove_all("repeat/user");
+        ASSERT_EQ(result.m_ExitCode, 0) << result.m_Output;
+        ExpectInOrder(result.m_Output, {"Project: Async loading done", "Entering map demo.Standard.LocationA",
+                                        "Save time = ", "Entering map demo.Standard.LocationB",
+                                        "Console command: getgamespeed", "Run ended after frame 300"});
+        if (run == 0)
+            first = WithoutTimingFigures(result.m_Output);
+        else
+            EXPECT_EQ(WithoutTimingFigures(result.m_Output), first) << "run " << run + 1;
+    }
+}
+
+// A relative content root is named from the working folder, in any spelling a user types, and the game's
+// settings are still found beside it.
+TEST(DemoGame, RelativeRootIsResolvedAgainstTheWorkingFolder)
+{
+    const std::filesystem::path build = std::filesystem::absolute(Tovra::Test::BuildFolder());
+    struct SCase
+    {
+        std::filesystem::path m_WorkingFolder;
+        const char* m_Root;
     };
-    EXPECT_EQ(withoutProfiler(first.m_Output), withoutProfiler(second.m_Output));
+    const SCase cases[] = {
+        {build, "host/Game"},
+        {build, "./host/Game/"},
+        {build / "host", "Game"},
+        {build / "tools", "../host/Game"},
+    };
+    std::filesystem::create_directories("relative-user");
+    const std::string user = std::filesystem::absolute("relative-user").string();
+    for (const SCase& row : cases)
+    {
+        const Tovra::Test::SCommandOutput run = Tovra::Test::RunCommand(
+            "cd '" + row.m_WorkingFolder.string() + "' && env XDG_DATA_HOME='" + user + "' '" +
+            (build / "tools" / "tovra-run").string() + "' --root " + row.m_Root +
+            " --set STARTUP_PROJECT=demo.niloproject --frames 5 2>&1");
+        std::string text;
+        for (const std::string& line : run.m_Lines)
+            text += line + "\n";
+        EXPECT_EQ(run.m_ExitCode, 0) << row.m_Root << "\n" << text;
+        ExpectInOrder(text, {"Main package loaded: Game.nlo",
+                             "Project file \"demo.niloproject\" was loaded successfully."});
+    }
+    std::filesystem::remove_all("relative-user");
 }
 
 // The main menu's timer uses its "Play" switcher, location A's timer its switcher to B; closing saves the

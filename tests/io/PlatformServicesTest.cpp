@@ -401,6 +401,28 @@ TEST(PlatformSystem, ClosingTheHostWindowPostsTheQuitRequest)
     SDL_Quit();
 }
 
+// The headless driver's host has no native window and SDL runs its event queue only: closing must still
+// post the quit request, else the game's own exit is ignored there. Without SDL nothing is posted.
+TEST(PlatformSystem, ClosingAWindowlessHostPostsTheQuitRequestThroughTheEventQueue)
+{
+    CWindowHost host(nullptr);
+    SetPlatformHost(&host);
+    CloseHostWindow(); // SDL not started: nothing to post to, must not crash
+
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0)
+    {
+    }
+    CloseHostWindow();
+    bool quit = false;
+    while (SDL_PollEvent(&event) != 0)
+        quit = quit || event.type == SDL_QUIT;
+    EXPECT_TRUE(quit);
+    SetPlatformHost(nullptr);
+    SDL_Quit();
+}
+
 TEST(PlatformSystem, ErrorMessageFallsBackToStandardError)
 {
     ::Tovra::Test::CEnvironmentOverride display("DISPLAY", std::nullopt);

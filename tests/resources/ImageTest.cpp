@@ -1,4 +1,5 @@
 #include "tests/resources/ResourcesTestSupport.h"
+#include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
 {
@@ -122,7 +123,10 @@ TEST_F(ImageTest, RenderTextureBindsToItsPlaceholderAndUnbinds)
 {
     std::shared_ptr<cTexture> texture =
         renderer->CreateTexture(128, 64, std::vector<uint32_t>(128 * 64).data(), 0, 0);
+    CCapturedLog log;
     ASSERT_TRUE(images.BindRenderTexture("Mirror", 100, 60, texture));
+    // A render texture is no picture file: binding its name does not look for one.
+    EXPECT_EQ(log.CountLetter('e'), 0) << log.Count("");
     const std::shared_ptr<CGfxImage> image = images.Find("mirror");
     ASSERT_NE(image, nullptr);
     ASSERT_EQ(environment->reloaded.size(), 1u);

@@ -1,6 +1,7 @@
 // The headless driver: starts and stops the engine exactly as the game does, without a window, logging to
 // standard output. Its runs are deterministic: the frame clock advances by a fixed step per frame, not by
-// wall time, and the engine's random generator takes a fixed seed.
+// wall time, the engine's random generator takes a fixed seed, and a background load or save has finished
+// when the call that started it returns, so two runs with the same inputs log the same lines.
 //
 //   tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] [--seed N]
 //             [--renderer null|hardware] [--screenshot FILE[@FRAME]]...
@@ -26,10 +27,12 @@
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/Logger.h"
+#include "platform/Source/Threads/AsyncTask.h"
 #include "platform/Source/Threads/Clock.h"
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -58,16 +61,18 @@ struct SRunOptions
 };
 
 // The fixed-step clock: a counter in microseconds that moves only when the loop is about to run a frame.
+// The main thread moves it; the logger reads it on whichever thread logs.
 struct SFixedClock
 {
-    static int64_t s_Now;
+    static std::atomic<int64_t> s_Now;
     static int64_t s_Step;
-    static int64_t Read() { return s_Now; }
+    static int64_t Read() { return s_Now.load(std::memory_order_relaxed); }
     static int64_t Frequency() { return 1000000; }
+    static void Advance() { s_Now.fetch_add(s_Step, std::memory_order_relaxed); }
     // The logger's elapsed time follows the same clock, so log lines do not depend on the machine's speed.
-    static uint32_t ReadMs() { return static_cast<uint32_t>(s_Now / 1000); }
+    static uint32_t ReadMs() { return static_cast<uint32_t>(Read() / 1000); }
 };
-int64_t SFixedClock::s_Now = 0;
+std::atomic<int64_t> SFixedClock::s_Now{0};
 int64_t SFixedClock::s_Step = 16667;
 
 // The game window without a display. It asks SDL for events only (SIGINT and SIGTERM arrive as SDL's quit
@@ -106,7 +111,7 @@ public:
     {
         if (SDL_PollEvent(&event) == 1)
             return true;
-        SFixedClock::s_Now += SFixedClock::s_Step;
+        SFixedClock::Advance();
         return false;
     }
     bool WaitEvent(SDL_Event& event) override { return PollEvent(event); }
@@ -158,13 +163,15 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
         {"--root",
          [&](const char* value)
          {
-             options.m_Engine.m_RootPaths = value;
              if (value[0] == '\0')
                  return false;
-             // A game ships its "game.json" beside its content root.
+             // A relative root is the user's, named from the working folder; the engine would take it from
+             // beside its executable.
              std::filesystem::path root = std::filesystem::absolute(value).lexically_normal();
              if (!root.has_filename())
                  root = root.parent_path();
+             options.m_Engine.m_RootPaths = root.string();
+             // A game ships its "game.json" beside its content root.
              options.m_Engine.m_GameJsonPath = (root.parent_path() / "game.json").string();
              return true;
          }},
@@ -346,6 +353,8 @@ int main(int argc, char** argv)
     }
     SetTickSource(&SFixedClock::ReadMs);
     SetFixedRandomSeed(options.m_Seed);
+    // A load or save finishes in the frame that started it, however fast the machine is.
+    SetBackgroundJobsFinishWhereStarted(true);
 
     if (SDL_Init(options.m_Hardware ? SDL_INIT_EVENTS | SDL_INIT_VIDEO : SDL_INIT_EVENTS) != 0)
     {
@@ -369,6 +378,7 @@ int main(int argc, char** argv)
     }
     int exitCode = 255;
     bool screenshotsGood = true;
+    int lastFrame = 0;
     {
         SHostOptions hostOptions;
         hostOptions.m_CloseAfterFrames = options.m_Frames;
@@ -382,6 +392,7 @@ int main(int argc, char** argv)
         hostOptions.m_TimerCounter = {&SFixedClock::Read, &SFixedClock::Frequency};
         hostOptions.m_AfterFrame = [&](int frame)
         {
+            lastFrame = frame;
             for (const std::pair<std::string, int>& screenshot : options.m_Screenshots)
             {
                 if (screenshot.second != frame)
@@ -399,7 +410,11 @@ int main(int argc, char** argv)
         };
         Application application(CreateNiloHostEngine(options.m_Engine), hostOptions);
         if (application.Initialize())
+        {
             exitCode = application.Run();
+            // Tells a run closed by the game itself from one ended by the frame count.
+            TV_LOG_INFO(0, "Run ended after frame %d", lastFrame);
+        }
     }
     if (glWindow)
         SDL_DestroyWindow(glWindow);

@@ -7,6 +7,7 @@
 #include "core/Source/NiloServices/IIOManager.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 #include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/Threads/AsyncTask.h"
 #include "platform/Source/Threads/CriticalSection.h"
 #include "platform/Source/Threads/Event.h"
 #include "platform/Source/Threads/Thread.h"
@@ -99,6 +100,8 @@ public:
         }
         while (!job->m_Taken.load())
             Tovra::Sleep(0);
+        if (BackgroundJobsFinishWhereStarted())
+            WaitUntilIdle();
         return true;
     }
     bool IsBusy() override
@@ -187,6 +190,8 @@ private:
         }
         while (!job->m_Taken.load())
             Tovra::Sleep(0);
+        if (BackgroundJobsFinishWhereStarted())
+            WaitUntilIdle();
         return true;
     }
 

@@ -32,6 +32,7 @@
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Profiler/Profiler.h"
+#include "platform/Source/Threads/AsyncTask.h"
 
 namespace Tovra
 {
@@ -661,7 +662,11 @@ void CProject::LoadProject()
     m_LoadTaskRunning.store(true, std::memory_order_release);
     try
     {
-        std::thread([self]() { self->DoLoadProject(); }).detach();
+        std::thread loader([self]() { self->DoLoadProject(); });
+        if (BackgroundJobsFinishWhereStarted())
+            loader.join();
+        else
+            loader.detach();
     }
     catch (...)
     {

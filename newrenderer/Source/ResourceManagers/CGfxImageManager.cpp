@@ -26,11 +26,8 @@ std::shared_ptr<CGfxImage> CGfxImageManager::Find(const std::string& name)
     return FindExact(name);
 }
 
-std::shared_ptr<CGfxImage> CGfxImageManager::BindImage(const std::string& name,
-                                                       const std::shared_ptr<CGfxImage>& source)
+std::shared_ptr<CGfxImage> CGfxImageManager::FindOrMakePlaceholder(const std::string& name)
 {
-    if (!source)
-        return nullptr;
     std::string lowered = name;
     ToLowerAscii(lowered);
     ScopedLock guard(m_Lock);
@@ -40,6 +37,16 @@ std::shared_ptr<CGfxImage> CGfxImageManager::BindImage(const std::string& name,
         image = CreateEmpty();
         Store(lowered, image);
     }
+    return image;
+}
+
+std::shared_ptr<CGfxImage> CGfxImageManager::BindImage(const std::string& name,
+                                                       const std::shared_ptr<CGfxImage>& source)
+{
+    if (!source || name.empty())
+        return nullptr;
+    ScopedLock guard(m_Lock);
+    std::shared_ptr<CGfxImage> image = FindOrMakePlaceholder(name);
     if (image->IsPlaceholder() && !image->IsReady() &&
         image->BindTexture(source->GetTexture(), source->GetWidth(), source->GetHeight()))
         return image;
@@ -49,10 +56,11 @@ std::shared_ptr<CGfxImage> CGfxImageManager::BindImage(const std::string& name,
 bool CGfxImageManager::BindRenderTexture(const std::string& name, uint32_t width, uint32_t height,
                                          const std::shared_ptr<cTexture>& targetTexture)
 {
+    if (name.empty())
+        return false;
     ScopedLock guard(m_Lock);
-    const std::shared_ptr<CGfxImage> image = Get(name);
-    if (!image || !image->IsPlaceholder() || image->IsReady() ||
-        !image->BindRenderTexture(width, height, targetTexture))
+    const std::shared_ptr<CGfxImage> image = FindOrMakePlaceholder(name);
+    if (!image->IsPlaceholder() || image->IsReady() || !image->BindRenderTexture(width, height, targetTexture))
         return false;
     if (const std::shared_ptr<IGfxResourceEnvironment> environment = GetGfxResourceEnvironment())
         environment->NotifyImageReloaded(image);

@@ -535,10 +535,11 @@ void ShowErrorMessage(const std::string& text, const std::string& caption)
 
 void CloseHostWindow(IHost* host)
 {
-    // The quit event takes the same path as the window's close button: the host's ordered shutdown.
+    // The quit event takes the same path as the window's close button: the host's ordered shutdown. It needs
+    // SDL's event queue only, so a host without a native window (the headless driver) closes the same way.
     if (host == nullptr)
         host = GetPlatformHost();
-    if (host == nullptr || host->GetWindowHandle() == nullptr || !IsSdlVideoRunning())
+    if (host == nullptr || (SDL_WasInit(SDL_INIT_EVENTS) & SDL_INIT_EVENTS) == 0)
         return;
     SDL_Event event{};
     event.type = SDL_QUIT;

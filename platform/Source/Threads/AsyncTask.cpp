@@ -2,10 +2,26 @@
 
 #include "platform/Source/Platform/Log.h"
 
+#include <atomic>
 #include <utility>
 
 namespace Tovra
 {
+namespace
+{
+std::atomic<bool> g_BackgroundJobsFinishWhereStarted{false};
+} // namespace
+
+void SetBackgroundJobsFinishWhereStarted(bool finish)
+{
+    g_BackgroundJobsFinishWhereStarted.store(finish, std::memory_order_relaxed);
+}
+
+bool BackgroundJobsFinishWhereStarted()
+{
+    return g_BackgroundJobsFinishWhereStarted.load(std::memory_order_relaxed);
+}
+
 std::shared_ptr<IAsyncTask> CreateAsyncTask()
 {
     auto task = std::make_shared<AsyncTask>(AsyncTask::SPassKey());
@@ -101,9 +117,13 @@ bool AsyncTask::RunAsync(uint32_t tag)
 
     m_StartEvent.Wait();
 
-    ScopedLock lock(m_Lock);
-    if (!m_Cancellable)
-        m_Completion = nullptr;
+    {
+        ScopedLock lock(m_Lock);
+        if (!m_Cancellable)
+            m_Completion = nullptr;
+    }
+    if (BackgroundJobsFinishWhereStarted())
+        Wait();
     return true;
 }
 

@@ -46,6 +46,12 @@ public:
 // A new task, all flags false, tag 0, no functions.
 std::shared_ptr<IAsyncTask> CreateAsyncTask();
 
+// When on, a background job (a task, the project's load, an I/O manager job) still runs on its own thread but
+// has finished when the call that started it returns. The headless driver turns it on so that the frame at
+// which a load or save completes, and the order of the log lines, follow from its inputs alone.
+void SetBackgroundJobsFinishWhereStarted(bool finish);
+bool BackgroundJobsFinishWhereStarted();
+
 class AsyncTask final : public IAsyncTask
 {
     struct SPassKey
