@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 #include "newrenderer/Source/AnimatedElements/CMovieDecoder.h"
@@ -156,6 +158,139 @@ TEST(YUVConverters, ZeroSizeWritesNothing)
     ConvertYUV420ToBGRA(out.data(), y, c, c, 0, 2, 1, 1, 8, GetYUVTable(), 1, true, true);
     ConvertYUV420ToBGRA(out.data(), y, c, c, 2, 0, 1, 1, 8, GetYUVTable(), 1, true, true);
     EXPECT_EQ(out, std::vector<uint8_t>(16, 0x22));
+}
+
+// Runs one conversion with the vector path and once with the table path.
+struct SVectorScalarRun
+{
+    std::vector<uint8_t> vector;
+    std::vector<uint8_t> scalar;
+};
+
+template <typename TConvert>
+SVectorScalarRun ConvertBothWays(size_t bytes, TConvert convert)
+{
+    SVectorScalarRun run{std::vector<uint8_t>(bytes, 0x5A), std::vector<uint8_t>(bytes, 0x5A)};
+    convert(run.vector.data());
+    const bool previous = SetYUVVectorConversion(false);
+    convert(run.scalar.data());
+    SetYUVVectorConversion(previous);
+    return run;
+}
+
+TEST(YUVConverters, VectorPathGivesTheTableBytesForEveryColour)
+{
+    // For each U: chroma columns take every V, and the 2 x 128 pixels under one chroma column every Y.
+    constexpr int kWidth = 512;
+    constexpr int kHeight = 128;
+    std::vector<uint8_t> y(kWidth * kHeight);
+    for (int row = 0; row < kHeight; ++row)
+        for (int x = 0; x < kWidth; ++x)
+            y[static_cast<size_t>(row) * kWidth + x] = static_cast<uint8_t>(row * 2 + (x & 1));
+    std::vector<uint8_t> v(kWidth / 2 * kHeight / 2);
+    for (size_t index = 0; index < v.size(); ++index)
+        v[index] = static_cast<uint8_t>(index % (kWidth / 2));
+    std::vector<uint8_t> u(v.size());
+    std::vector<uint8_t> uv(v.size() * 2);
+    for (int chroma = 0; chroma < 256; ++chroma)
+    {
+        std::fill(u.begin(), u.end(), static_cast<uint8_t>(chroma));
+        for (size_t index = 0; index < v.size(); ++index)
+        {
+            uv[index * 2] = static_cast<uint8_t>(chroma);
+            uv[index * 2 + 1] = v[index];
+        }
+        const size_t bytes = size_t{kWidth} * kHeight * 4;
+        const SVectorScalarRun bgra = ConvertBothWays(bytes, [&](uint8_t* out) {
+            ConvertYUV420ToBGRA(out, y.data(), u.data(), v.data(), kWidth, kHeight, kWidth, kWidth / 2, kWidth * 4,
+                                GetYUVTable(), 1, false, false);
+        });
+        ASSERT_EQ(bgra.vector, bgra.scalar) << "U " << chroma;
+        const SVectorScalarRun rgba = ConvertBothWays(bytes, [&](uint8_t* out) {
+            ConvertYUV420ToRGBA(out, y.data(), u.data(), v.data(), kWidth, kHeight, kWidth, kWidth / 2, kWidth * 4,
+                                GetYUVTable(), 1, false, false);
+        });
+        ASSERT_EQ(rgba.vector, rgba.scalar) << "U " << chroma;
+        const SVectorScalarRun nv12 = ConvertBothWays(bytes, [&](uint8_t* out) {
+            ConvertNV12ToBGRA(out, y.data(), uv.data(), kWidth, kHeight, kWidth, kWidth / 2, kWidth * 4,
+                              GetYUVTable(), 1, false, false);
+        });
+        ASSERT_EQ(nv12.vector, bgra.scalar) << "U " << chroma;
+    }
+}
+
+TEST(YUVConverters, VectorPathAgreesOnAwkwardShapes)
+{
+    // Widths around the eight-pixel step, odd heights, padded strides and pitches, both margins.
+    const struct
+    {
+        int width, height, yPadding, chromaPadding, pitchPadding;
+        bool repeatRight, repeatBottom;
+    } cases[] = {
+        {8, 2, 0, 0, 0, false, false},  {7, 3, 1, 0, 4, true, true},    {9, 5, 3, 2, 0, true, false},
+        {15, 1, 0, 0, 8, false, true},  {16, 4, 16, 8, 12, true, true}, {33, 7, 5, 3, 7, false, false},
+        {1, 1, 0, 0, 0, true, true},    {24, 9, 0, 1, 4, true, true},
+    };
+    uint32_t seed = 12345u;
+    const auto next = [&seed]() {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<uint8_t>(seed >> 24);
+    };
+    for (const auto& c : cases)
+    {
+        const int yStride = c.width + c.yPadding;
+        const int chromaWidth = (c.width + 1) / 2;
+        const int chromaStride = chromaWidth + c.chromaPadding;
+        const int chromaRows = (c.height + 1) / 2;
+        const int pitch = (c.width + 1) * 4 + c.pitchPadding;
+        std::vector<uint8_t> y(static_cast<size_t>(yStride) * c.height);
+        std::vector<uint8_t> u(static_cast<size_t>(chromaStride) * chromaRows);
+        std::vector<uint8_t> v(u.size());
+        std::vector<uint8_t> uv(u.size() * 2);
+        for (uint8_t& value : y)
+            value = next();
+        for (uint8_t& value : u)
+            value = next();
+        for (uint8_t& value : v)
+            value = next();
+        for (uint8_t& value : uv)
+            value = next();
+        const size_t bytes = static_cast<size_t>(pitch) * (c.height + 1);
+        const auto label = [&c]() { return std::to_string(c.width) + "x" + std::to_string(c.height); };
+        const SVectorScalarRun bgra = ConvertBothWays(bytes, [&](uint8_t* out) {
+            ConvertYUV420ToBGRA(out, y.data(), u.data(), v.data(), c.width, c.height, yStride, chromaStride, pitch,
+                                GetYUVTable(), 1, c.repeatRight, c.repeatBottom);
+        });
+        EXPECT_EQ(bgra.vector, bgra.scalar) << label();
+        const SVectorScalarRun rgba = ConvertBothWays(bytes, [&](uint8_t* out) {
+            ConvertYUV420ToRGBA(out, y.data(), u.data(), v.data(), c.width, c.height, yStride, chromaStride, pitch,
+                                GetYUVTable(), 1, c.repeatRight, c.repeatBottom);
+        });
+        EXPECT_EQ(rgba.vector, rgba.scalar) << label();
+        const SVectorScalarRun nv12 = ConvertBothWays(bytes, [&](uint8_t* out) {
+            ConvertNV12ToBGRA(out, y.data(), uv.data(), c.width, c.height, yStride, chromaStride, pitch,
+                              GetYUVTable(), 1, c.repeatRight, c.repeatBottom);
+        });
+        EXPECT_EQ(nv12.vector, nv12.scalar) << label();
+    }
+}
+
+TEST(YUVConverters, AnotherTableIsReadEntryByEntry)
+{
+    // A table of one colour: the result must come from it, never from the built-in formulas.
+    std::vector<uint32_t> table(YUV_TABLE_SIZE, 0u);
+    for (int entry = 0; entry < 256; ++entry)
+        table[static_cast<size_t>(entry)] = 0x80000000u + 0x200u + 0x100000u + 10u + (20u << 11) + (60u << 21);
+    std::vector<uint8_t> y(16 * 2, 128);
+    std::vector<uint8_t> c(8, 128);
+    std::vector<uint8_t> out(16 * 2 * 4);
+    ConvertYUV420ToBGRA(out.data(), y.data(), c.data(), c.data(), 16, 2, 16, 8, 64, table.data(), 1, false, false);
+    for (size_t pixel = 0; pixel < 32; ++pixel)
+    {
+        ASSERT_EQ(out[pixel * 4 + 0], 10) << pixel;
+        ASSERT_EQ(out[pixel * 4 + 1], 30) << pixel;
+        ASSERT_EQ(out[pixel * 4 + 2], 20) << pixel;
+    }
 }
 
 TEST(AlphaTable, MapsCompanionLumaToAlpha)

@@ -1,7 +1,12 @@
 #include "newrenderer/Source/AnimatedElements/YUVToRGB.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tovra
 {
@@ -62,6 +67,7 @@ inline uint32_t Saturate(uint32_t w)
 
 struct SStoreBGRA
 {
+    static constexpr bool kRedFirst = false;
     static uint32_t Pack(uint32_t w)
     {
         const uint8_t bytes[4] = {static_cast<uint8_t>(w), static_cast<uint8_t>(w >> 22),
@@ -74,6 +80,7 @@ struct SStoreBGRA
 
 struct SStoreRGBA
 {
+    static constexpr bool kRedFirst = true;
     static uint32_t Pack(uint32_t w)
     {
         const uint8_t bytes[4] = {static_cast<uint8_t>(w >> 11), static_cast<uint8_t>(w >> 22),
@@ -83,6 +90,147 @@ struct SStoreRGBA
         return word;
     }
 };
+
+#if defined(__SSE2__)
+// Eight pixels of a row at once from the shared table's formulas, without the table: every contribution the
+// table packs is round(c × d), which here is (d × M + C) >> S with constants checked against the table for
+// every input (the tests compare all 2^24 colours with the table path). The three channel fields of a table
+// word never carry into each other, so each is kept in its own 16-bit lane and saturated exactly as the
+// packed word is: a set guard fills the field's value bits, and then, in every field of that pixel, a
+// borrowed bias adds one.
+struct SYUVFixedPoint
+{
+    __m128i factors;
+    __m128i constant;
+    int shift;
+};
+
+inline __m128i YUVFixedRound(__m128i value, const SYUVFixedPoint& term)
+{
+    const __m128i low = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(value, value), term.factors),
+                                      term.constant);
+    const __m128i high = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(value, value), term.factors),
+                                       term.constant);
+    return _mm_packs_epi32(_mm_srai_epi32(low, term.shift), _mm_srai_epi32(high, term.shift));
+}
+
+inline SYUVFixedPoint YUVTerm(int16_t first, int16_t second, int32_t constant, int shift)
+{
+    return {_mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(second)) << 16) |
+                                                static_cast<uint16_t>(first))),
+            _mm_set1_epi32(constant), shift};
+}
+
+struct SYUVVectorTerms
+{
+    SYUVFixedPoint luma = YUVTerm(19070, 19070, 16632, 15);       // 1.164 × (Y − 16)
+    SYUVFixedPoint lumaGreen = YUVTerm(19071, 19071, 8192, 14);   // 2.328 × (Y − 16)
+    SYUVFixedPoint blueFromU = YUVTerm(32375, 32374, 16384, 15);  // 1.976 × (U − 128)
+    SYUVFixedPoint greenFromU = YUVTerm(-25102, -25101, 32768, 16); // −0.766 × (U − 128)
+    SYUVFixedPoint redFromV = YUVTerm(26149, 26148, 16500, 15);   // 1.596 × (V − 128)
+    SYUVFixedPoint greenFromV = YUVTerm(-26641, -26641, 16384, 15); // −1.626 × (V − 128)
+};
+
+// One field of eight pixels saturated as the packed word does it.
+inline __m128i YUVSaturateField(__m128i field, __m128i anyGuard, int guard, int valueBits, int bias, int step)
+{
+    const __m128i guarded = _mm_cmpeq_epi16(_mm_and_si128(field, _mm_set1_epi16(static_cast<int16_t>(guard))),
+                                            _mm_set1_epi16(static_cast<int16_t>(guard)));
+    __m128i saturated = _mm_or_si128(field, _mm_and_si128(guarded, _mm_set1_epi16(static_cast<int16_t>(valueBits))));
+    const __m128i borrowed = _mm_cmpeq_epi16(_mm_and_si128(saturated, _mm_set1_epi16(static_cast<int16_t>(bias))),
+                                             _mm_setzero_si128());
+    saturated = _mm_add_epi16(saturated, _mm_and_si128(borrowed, _mm_set1_epi16(static_cast<int16_t>(step))));
+    return _mm_or_si128(_mm_and_si128(anyGuard, saturated), _mm_andnot_si128(anyGuard, field));
+}
+
+// Converts pixels x .. x + 7 of one row; chroma holds the U and V differences (−128..127) of samples
+// x/2 .. x/2 + 3 in lanes 0..3.
+template <bool kRedFirst>
+inline void YUVConvertEight(uint8_t* out, const uint8_t* luma, __m128i blueU, __m128i greenUV, __m128i redV,
+                            const SYUVVectorTerms& terms)
+{
+    const __m128i y = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma)),
+                                        _mm_setzero_si128());
+    const __m128i shifted = _mm_sub_epi16(_mm_min_epi16(y, _mm_set1_epi16(239)), _mm_set1_epi16(16));
+    // Below 16 the luma adds to the blue field only, as the table's entries do.
+    const __m128i above = _mm_cmpgt_epi16(y, _mm_set1_epi16(15));
+    const __m128i lumaBlue = YUVFixedRound(shifted, terms.luma);
+    const __m128i lumaRed = _mm_and_si128(lumaBlue, above);
+    const __m128i lumaGreen = _mm_and_si128(YUVFixedRound(shifted, terms.lumaGreen), above);
+
+    __m128i blue = _mm_add_epi16(_mm_add_epi16(lumaBlue, blueU), _mm_set1_epi16(0x200));
+    __m128i red = _mm_add_epi16(_mm_add_epi16(lumaRed, redV), _mm_set1_epi16(0x200));
+    __m128i green = _mm_add_epi16(_mm_add_epi16(lumaGreen, greenUV), _mm_set1_epi16(0x400));
+    const __m128i guards = _mm_or_si128(_mm_or_si128(_mm_and_si128(blue, _mm_set1_epi16(0x100)),
+                                                     _mm_and_si128(red, _mm_set1_epi16(0x100))),
+                                        _mm_and_si128(green, _mm_set1_epi16(0x200)));
+    const __m128i anyGuard = _mm_cmpeq_epi16(_mm_cmpeq_epi16(guards, _mm_setzero_si128()), _mm_setzero_si128());
+    blue = YUVSaturateField(blue, anyGuard, 0x100, 0xFF, 0x200, 1);
+    red = YUVSaturateField(red, anyGuard, 0x100, 0xFF, 0x200, 1);
+    green = YUVSaturateField(green, anyGuard, 0x200, 0x1FE, 0x400, 2);
+
+    const __m128i byteMask = _mm_set1_epi16(0xFF);
+    const __m128i b8 = _mm_packus_epi16(_mm_and_si128(blue, byteMask), _mm_setzero_si128());
+    const __m128i g8 = _mm_packus_epi16(_mm_and_si128(_mm_srli_epi16(green, 1), byteMask), _mm_setzero_si128());
+    const __m128i r8 = _mm_packus_epi16(_mm_and_si128(red, byteMask), _mm_setzero_si128());
+    const __m128i first = _mm_unpacklo_epi8(kRedFirst ? r8 : b8, g8);
+    const __m128i second = _mm_unpacklo_epi8(kRedFirst ? b8 : r8, _mm_set1_epi8(static_cast<char>(0xFF)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(first, second));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(first, second));
+}
+
+// Four U and four V samples as signed differences in lanes 0..3.
+inline void YUVLoadChroma(const uint8_t* u, const uint8_t* v, __m128i& du, __m128i& dv)
+{
+    int32_t uWord;
+    int32_t vWord;
+    std::memcpy(&uWord, u, 4);
+    std::memcpy(&vWord, v, 4);
+    const __m128i centre = _mm_set1_epi16(128);
+    du = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(uWord), _mm_setzero_si128()), centre);
+    dv = _mm_sub_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(vWord), _mm_setzero_si128()), centre);
+}
+
+inline void YUVLoadInterleavedChroma(const uint8_t* uv, __m128i& du, __m128i& dv)
+{
+    const __m128i pairs = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(uv)),
+                                            _mm_setzero_si128());
+    const __m128i centre = _mm_set1_epi16(128);
+    // Lanes u0 v0 u1 v1 ...: the even lanes to the low half, the odd ones to the high half.
+    __m128i separated = _mm_shufflelo_epi16(pairs, _MM_SHUFFLE(3, 1, 2, 0));
+    separated = _mm_shufflehi_epi16(separated, _MM_SHUFFLE(3, 1, 2, 0));
+    separated = _mm_shuffle_epi32(separated, _MM_SHUFFLE(3, 1, 2, 0));
+    du = _mm_sub_epi16(separated, centre);
+    dv = _mm_sub_epi16(_mm_unpackhi_epi64(separated, separated), centre);
+}
+
+// Both rows of a row pair from x = 0 in steps of eight; returns the first column left for the scalar loop.
+template <bool kRedFirst, typename TChroma>
+int32_t YUVConvertRowPair(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop, const uint8_t* lumaBottom,
+                          const TChroma& chroma, int32_t chromaRow, int32_t width)
+{
+    static const SYUVVectorTerms terms;
+    int32_t x = 0;
+    for (; x + 8 <= width; x += 8)
+    {
+        __m128i du;
+        __m128i dv;
+        chroma.LoadFour(chromaRow, x / 2, du, dv);
+        const __m128i blueU4 = YUVFixedRound(du, terms.blueFromU);
+        const __m128i greenUV4 = _mm_add_epi16(YUVFixedRound(du, terms.greenFromU), YUVFixedRound(dv, terms.greenFromV));
+        const __m128i redV4 = YUVFixedRound(dv, terms.redFromV);
+        // Each chroma sample serves two neighbouring columns.
+        const __m128i blueU = _mm_unpacklo_epi16(blueU4, blueU4);
+        const __m128i greenUV = _mm_unpacklo_epi16(greenUV4, greenUV4);
+        const __m128i redV = _mm_unpacklo_epi16(redV4, redV4);
+        YUVConvertEight<kRedFirst>(top + static_cast<size_t>(x) * 4, lumaTop + x, blueU, greenUV, redV, terms);
+        if (bottom)
+            YUVConvertEight<kRedFirst>(bottom + static_cast<size_t>(x) * 4, lumaBottom + x, blueU, greenUV, redV,
+                                       terms);
+    }
+    return x;
+}
+#endif
 
 // Chroma of column c in a chroma row: separate planes, or interleaved pairs.
 struct SPlanarChroma
@@ -95,6 +243,13 @@ struct SPlanarChroma
         const int64_t offset = static_cast<int64_t>(row) * stride + column;
         return table[256 + u[offset]] + table[512 + v[offset]];
     }
+#if defined(__SSE2__)
+    void LoadFour(int32_t row, int32_t column, __m128i& du, __m128i& dv) const
+    {
+        const int64_t offset = static_cast<int64_t>(row) * stride + column;
+        YUVLoadChroma(u + offset, v + offset, du, dv);
+    }
+#endif
 };
 
 struct SInterleavedChroma
@@ -106,7 +261,16 @@ struct SInterleavedChroma
         const int64_t offset = static_cast<int64_t>(row) * 2 * stride + 2 * column;
         return table[256 + uv[offset]] + table[512 + uv[offset + 1]];
     }
+#if defined(__SSE2__)
+    void LoadFour(int32_t row, int32_t column, __m128i& du, __m128i& dv) const
+    {
+        YUVLoadInterleavedChroma(uv + static_cast<int64_t>(row) * 2 * stride + 2 * column, du, dv);
+    }
+#endif
 };
+
+
+std::atomic<bool> s_YUVVectorPath{true};
 
 inline void Store(uint8_t* row, int32_t x, uint32_t word)
 {
@@ -123,6 +287,8 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
     const int64_t pitch = destinationStride & ~3;
     auto pixel = [table](const uint8_t* lumaRow, int32_t x, uint32_t uv)
     { return TStore::Pack(Saturate(table[lumaRow[x]] + uv)); };
+    // The vector path computes the shared table's formulas; any other table is read entry by entry.
+    [[maybe_unused]] const bool vector = table == GetYUVTable() && s_YUVVectorPath.load(std::memory_order_relaxed);
 
     // Rows go in pairs that share one chroma row; within a pair, columns go in pairs sharing one sample.
     int32_t row = 0;
@@ -134,6 +300,10 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
         const uint8_t* lumaBottom = lumaTop + yStride;
         const int32_t chromaRow = row / 2;
         int32_t x = 0;
+#if defined(__SSE2__)
+        if (vector)
+            x = YUVConvertRowPair<TStore::kRedFirst>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, width);
+#endif
         for (; x + 1 < width; x += 2)
         {
             const uint32_t uv = chroma.Lookup(table, chromaRow, x / 2);
@@ -175,6 +345,11 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
     }
 }
 } // namespace
+
+bool SetYUVVectorConversion(bool enable)
+{
+    return s_YUVVectorPath.exchange(enable);
+}
 
 const uint32_t* GetYUVTable()
 {

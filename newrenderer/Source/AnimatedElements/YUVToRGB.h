@@ -10,8 +10,12 @@ namespace Tovra
 // Entries 0..255 for Y, 256..511 for U, 512..767 for V.
 constexpr uint32_t YUV_TABLE_SIZE = 768;
 
-// The shared constant table, built on first use.
+// The shared constant table, built on first use. Conversions with this table run eight pixels at a time where
+// the processor has SSE2 and give the same bytes as the table.
 const uint32_t* GetYUVTable();
+
+// Turns the vector path on or off (on by default); returns the previous setting. For tests and benchmarks.
+bool SetYUVVectorConversion(bool enable);
 
 // The colour of one sample: blue in bits 0..7, red in bits 16..23 and green in bits 8..15 (0x00RRGGBB), after
 // saturation. Used by the converters and handy for checking single values.
