@@ -201,6 +201,65 @@ std::shared_ptr<cTexture> cRendererCommon::SetTexture(int32_t stage, const std::
     return previous;
 }
 
+bool cRendererCommon::SetDrawBatching(bool on)
+{
+    const bool previous = m_DrawBatching;
+    m_DrawBatching = on;
+    m_DrawBatchOpen = false;
+    return previous;
+}
+
+void cRendererCommon::CaptureDrawBatchState(SDrawBatchState& state, int32_t primitiveType) const
+{
+    for (int32_t stage = 0; stage < kMaxTextureStages; ++stage)
+    {
+        const SStageState& source = m_Stages[stage];
+        SDrawBatchState::SStage& out = state.stages[stage];
+        out.texture = source.texture.lock().get();
+        const int32_t values[11] = {source.enabled ? 1 : 0, source.colorOp,      source.alphaOp,
+                                    source.colorArgs[0],    source.colorArgs[1], source.alphaArgs[0],
+                                    source.alphaArgs[1],    source.wrapU,        source.wrapV,
+                                    source.minFilter * 16 + source.magFilter,    source.texCoordsIndex};
+        std::copy(std::begin(values), std::end(values), out.values);
+        out.constColor = source.constColor;
+    }
+    const int32_t values[20] = {m_SrcBlend,          m_DstBlend,          m_BlendOp,      m_DrawMode,
+                                m_CullMode,          m_AlphaBlend ? 1 : 0, m_AlphaTest ? 1 : 0,
+                                m_AlphaCmpFunc,      m_ZBuffer ? 1 : 0,   m_ZWrite ? 1 : 0,
+                                m_Lighting ? 1 : 0,  m_ColorOverride ? 1 : 0, m_Viewport[0], m_Viewport[1],
+                                m_Viewport[2],       m_Viewport[3],       primitiveType == 2 ? 2 : 1};
+    std::copy(std::begin(values), std::end(values), state.values);
+    state.alphaRef = m_AlphaRef;
+    state.blendColor = m_BlendColor;
+    state.ambientColor = m_AmbientColor;
+    state.target = m_CurrentRenderTarget.get();
+    const std::shared_ptr<cVertexBuffer> buffer = m_VertexBuffer.lock();
+    state.vertexDef = buffer ? buffer->GetVertexDef().get() : nullptr;
+}
+
+void cRendererCommon::CountDrawBatch(int32_t primitiveType, uint32_t vertexCount)
+{
+    if (vertexCount == 0)
+        return;
+    if (!m_DrawBatching || vertexCount > kMaxBatchedDrawVertices)
+    {
+        ++m_DrawBatchCount;
+        m_DrawBatchOpen = false;
+        return;
+    }
+    SDrawBatchState state;
+    CaptureDrawBatchState(state, primitiveType);
+    if (m_DrawBatchOpen && m_DrawBatchVertices + vertexCount <= kMaxBatchVertices && state == m_DrawBatchState)
+    {
+        m_DrawBatchVertices += vertexCount;
+        return;
+    }
+    ++m_DrawBatchCount;
+    m_DrawBatchOpen = true;
+    m_DrawBatchVertices = vertexCount;
+    m_DrawBatchState = state;
+}
+
 std::shared_ptr<cRenderTarget> cRendererCommon::SetRenderTarget(const std::shared_ptr<cRenderTarget>& target)
 {
     // A scene in progress keeps drawing into the main target.

@@ -5,6 +5,8 @@
 // end's Init publishes itself and Finalize clears it, and resource objects find their renderer through
 // GetCurrent.
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -169,6 +171,17 @@ public:
     void AddLiveObject(int32_t type, int32_t delta);
     int32_t GetLiveObjects(int32_t type) const;
 
+    // Draw batching: consecutive draws of at most kMaxBatchedDrawVertices vertices under the same states
+    // (textures, stage and sampler states, blending, alpha test, viewport, target, vertex format and
+    // primitive type; not the transforms) are one batch, up to kMaxBatchVertices vertices. The hardware back
+    // end sends each batch as one draw call; every back end counts batches the same way. Off, every draw is
+    // its own batch. Returns the previous setting.
+    virtual bool SetDrawBatching(bool on);
+    bool IsDrawBatching() const { return m_DrawBatching; }
+    uint64_t GetDrawBatchCount() const { return m_DrawBatchCount; }
+    static constexpr uint32_t kMaxBatchedDrawVertices = 4096;
+    static constexpr uint32_t kMaxBatchVertices = 65536;
+
     int32_t GetStageCount() const { return m_StageCount; }
     bool IsStatesDirty() const { return m_StatesDirty; }
     bool IsTransformsDirty() const { return m_TransformsDirty; }
@@ -180,6 +193,11 @@ public:
     size_t GetResourceCount() const { return m_Resources.size(); }
 
 protected:
+    // Counts a draw into the batches; primitiveType 2 is lines, anything else triangles.
+    void CountDrawBatch(int32_t primitiveType, uint32_t vertexCount);
+    // Clears, the end of a scene and target changes end the batch.
+    void EndDrawBatch() { m_DrawBatchOpen = false; }
+
     void MakeCurrent();
     void AddResource(const std::shared_ptr<IRendererRes>& resource);
     // Enters a texture under its name; a live texture of the same name keeps its entry only while alive.
@@ -287,5 +305,43 @@ protected:
 
     SRendererStatistics m_Statistics;
     SRendererStatistics m_LastFrameStatistics;
+
+private:
+    // What a draw is batched under.
+    struct SDrawBatchState
+    {
+        struct SStage
+        {
+            const cTexture* texture = nullptr;
+            int32_t values[11] = {};
+            color constColor;
+            bool operator==(const SStage& other) const
+            {
+                return texture == other.texture && constColor == other.constColor &&
+                       std::equal(std::begin(values), std::end(values), std::begin(other.values));
+            }
+        };
+        SStage stages[kMaxTextureStages];
+        int32_t values[20] = {};
+        float alphaRef = 0.0f;
+        color blendColor;
+        color ambientColor;
+        const cRenderTarget* target = nullptr;
+        const cVertexDef* vertexDef = nullptr;
+        bool operator==(const SDrawBatchState& other) const
+        {
+            return std::equal(std::begin(stages), std::end(stages), std::begin(other.stages)) &&
+                   std::equal(std::begin(values), std::end(values), std::begin(other.values)) &&
+                   alphaRef == other.alphaRef && blendColor == other.blendColor &&
+                   ambientColor == other.ambientColor && target == other.target && vertexDef == other.vertexDef;
+        }
+    };
+    void CaptureDrawBatchState(SDrawBatchState& state, int32_t primitiveType) const;
+
+    bool m_DrawBatching = true;
+    bool m_DrawBatchOpen = false;
+    uint32_t m_DrawBatchVertices = 0;
+    uint64_t m_DrawBatchCount = 0;
+    SDrawBatchState m_DrawBatchState;
 };
 } // namespace Tovra

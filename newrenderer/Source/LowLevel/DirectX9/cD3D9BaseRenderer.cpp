@@ -947,8 +947,8 @@ void cD3D9BaseRenderer::Render(int32_t primitiveType)
     if (!buffer || (primitiveType != 1 && primitiveType != 2))
         return;
     const bool lines = primitiveType == 2;
-    const HRESULT result = m_Device.DrawPrimitive(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, 0,
-                                                  buffer->GetCount() / (lines ? 2u : 3u));
+    const HRESULT result = DrawVertices(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, *buffer, 0,
+                                        buffer->GetCount() / (lines ? 2u : 3u));
     CheckDXCall(result, __FILE__, "cD3D9BaseRenderer::Render", __LINE__);
 }
 
@@ -964,7 +964,7 @@ void cD3D9BaseRenderer::Render(int32_t primitiveType, uint32_t startVertex, uint
     if (uint64_t{startVertex} + uint64_t{primitiveCount} * (lines ? 2u : 3u) > buffer->GetCount())
         return;
     const HRESULT result =
-        m_Device.DrawPrimitive(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, startVertex, primitiveCount);
+        DrawVertices(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, *buffer, startVertex, primitiveCount);
     CheckDXCall(result, __FILE__, "cD3D9BaseRenderer::Render", __LINE__);
 }
 
@@ -977,9 +977,8 @@ void cD3D9BaseRenderer::RenderIndexed(int32_t primitiveType, uint32_t minIndex, 
     if (!m_MirrorVertexBuffer.lock() || !indices || (primitiveType != 1 && primitiveType != 2))
         return;
     const bool lines = primitiveType == 2;
-    const HRESULT result =
-        m_Device.DrawIndexedPrimitive(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, minIndex, vertexCount, 0,
-                                      indices->GetCount() / (lines ? 2u : 3u));
+    const HRESULT result = DrawIndexed(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, *indices, minIndex,
+                                       vertexCount, 0, indices->GetCount() / (lines ? 2u : 3u));
     CheckDXCall(result, __FILE__, "cD3D9BaseRenderer::RenderIndexed", __LINE__);
 }
 
@@ -995,9 +994,46 @@ void cD3D9BaseRenderer::RenderIndexed(int32_t primitiveType, uint32_t minIndex, 
     const bool lines = primitiveType == 2;
     if (uint64_t{startIndex} + uint64_t{primitiveCount} * (lines ? 2u : 3u) > indices->GetCount())
         return;
-    const HRESULT result = m_Device.DrawIndexedPrimitive(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST,
-                                                         minIndex, vertexCount, startIndex, primitiveCount);
+    const HRESULT result = DrawIndexed(lines ? D3DPT_LINELIST : D3DPT_TRIANGLELIST, *indices, minIndex,
+                                       vertexCount, startIndex, primitiveCount);
     CheckDXCall(result, __FILE__, "cD3D9BaseRenderer::RenderIndexed", __LINE__);
+}
+
+HRESULT cD3D9BaseRenderer::DrawVertices(D3DPRIMITIVETYPE type, cVertexBuffer& buffer, uint32_t startVertex,
+                                        uint32_t primitiveCount)
+{
+    auto* vertices = dynamic_cast<cD3D9VertexBuffer*>(&buffer);
+    const uint32_t count = primitiveCount * (type == D3DPT_LINELIST ? 2u : 3u);
+    if (vertices && m_Device.CanBatch(count))
+    {
+        const std::vector<uint8_t>& contents = vertices->GetContents();
+        return m_Device.DrawPrimitiveBatched(type, contents.data(), contents.size(), startVertex, primitiveCount);
+    }
+    return m_Device.DrawPrimitive(type, startVertex, primitiveCount);
+}
+
+HRESULT cD3D9BaseRenderer::DrawIndexed(D3DPRIMITIVETYPE type, cIndexBuffer& indices, uint32_t minIndex,
+                                       uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount)
+{
+    auto* vertices = dynamic_cast<cD3D9VertexBuffer*>(m_MirrorVertexBuffer.lock().get());
+    auto* d3dIndices = dynamic_cast<cD3D9IndexBuffer*>(&indices);
+    const uint32_t count = primitiveCount * (type == D3DPT_LINELIST ? 2u : 3u);
+    if (vertices && d3dIndices && m_Device.CanBatch(count))
+    {
+        const std::vector<uint8_t>& contents = vertices->GetContents();
+        const std::vector<uint8_t>& indexBytes = d3dIndices->GetContents();
+        return m_Device.DrawIndexedPrimitiveBatched(type, contents.data(), contents.size(), indexBytes.data(),
+                                                    indexBytes.size() / d3dIndices->GetIndexWidth(), startIndex,
+                                                    primitiveCount);
+    }
+    return m_Device.DrawIndexedPrimitive(type, minIndex, vertexCount, startIndex, primitiveCount);
+}
+
+bool cD3D9BaseRenderer::SetDrawBatching(bool on)
+{
+    const bool previous = cRendererCommon::SetDrawBatching(on);
+    m_Device.SetBatching(on);
+    return previous;
 }
 
 // ---- Resource creation

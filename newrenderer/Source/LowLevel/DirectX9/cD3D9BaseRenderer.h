@@ -67,6 +67,7 @@ public:
     void Lock() override;
     void Unlock() override;
     cTexture* GetStageTexture(int32_t stage) override;
+    bool SetDrawBatching(bool on) override;
 
     // Back-end operations, in the order of the back end's table.
     virtual bool ResizeBackBuffer(int32_t width, int32_t height);
@@ -140,6 +141,11 @@ public:
     static uint32_t ToARGB(const color& value);
 
 protected:
+    // A draw of the bound buffers: gathered into the device's batch when it can be, else sent at once.
+    D3D9::HRESULT DrawVertices(D3D9::D3DPRIMITIVETYPE type, cVertexBuffer& buffer, uint32_t startVertex,
+                               uint32_t primitiveCount);
+    D3D9::HRESULT DrawIndexed(D3D9::D3DPRIMITIVETYPE type, cIndexBuffer& indices, uint32_t minIndex,
+                              uint32_t vertexCount, uint32_t startIndex, uint32_t primitiveCount);
     void CheckDisplayModes();
     void ForceRenderState();
     // Makes the device's OpenGL context and applies the presentation parameters; the device creation step.

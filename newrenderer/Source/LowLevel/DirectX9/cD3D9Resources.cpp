@@ -106,6 +106,7 @@ void cD3D9Texture::Release()
         if (m_Counted)
             renderer->CountTexture(this, true);
         renderer->OnTextureReleased(this);
+        cGLDevice9::NoteOutsideWork();
         glDeleteTextures(1, &m_Texture);
     }
     m_Texture = 0;
@@ -126,7 +127,9 @@ void cD3D9Texture::Release()
 
 bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint32_t levels)
 {
+    cGLDevice9::NoteOutsideWork();
     glGenTextures(1, &m_Texture);
+    cGLDevice9::NoteOutsideWork();
     glBindTexture(GL_TEXTURE_2D, m_Texture);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
@@ -150,6 +153,7 @@ bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint3
     glBindTexture(GL_TEXTURE_2D, 0);
     if (glGetError() != GL_NO_ERROR)
     {
+        cGLDevice9::NoteOutsideWork();
         glDeleteTextures(1, &m_Texture);
         m_Texture = 0;
         return false;
@@ -163,6 +167,7 @@ bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint3
 void cD3D9Texture::UploadLevel(uint32_t level, uint32_t width, uint32_t height, const uint8_t* pixels,
                                uint32_t rowPixels)
 {
+    cGLDevice9::NoteOutsideWork();
     glBindTexture(GL_TEXTURE_2D, m_Texture);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(rowPixels));
     glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), 0, 0, static_cast<GLsizei>(width),
@@ -249,7 +254,9 @@ bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string
         const GLenum internal = data.format == TEXTURE_DXT1   ? GL_COMPRESSED_RGBA_S3TC_DXT1_EXT
                                 : data.format == TEXTURE_DXT3 ? GL_COMPRESSED_RGBA_S3TC_DXT3_EXT
                                                               : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT;
+        cGLDevice9::NoteOutsideWork();
         glGenTextures(1, &m_Texture);
+        cGLDevice9::NoteOutsideWork();
         glBindTexture(GL_TEXTURE_2D, m_Texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels) - 1);
         for (uint32_t level = 0; level < levels; ++level)
@@ -272,6 +279,7 @@ bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string
         glBindTexture(GL_TEXTURE_2D, 0);
         if (glGetError() != GL_NO_ERROR)
         {
+            cGLDevice9::NoteOutsideWork();
             glDeleteTextures(1, &m_Texture);
             m_Texture = 0;
             TV_LOG_ERROR(3, "Can't create d3d texture for '%s'", fileName.c_str());
@@ -331,6 +339,7 @@ bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string
     }
     if (mipmaps && levels == 1 && !compressed)
     {
+        cGLDevice9::NoteOutsideWork();
         glBindTexture(GL_TEXTURE_2D, m_Texture);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
         glGenerateMipmap(GL_TEXTURE_2D);
@@ -540,6 +549,7 @@ bool cD3D9Texture::Create(int32_t width, int32_t height, const void* pixels, int
     }
     if (pixels)
     {
+        cGLDevice9::NoteOutsideWork();
         glBindTexture(GL_TEXTURE_2D, m_Texture);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format == TEXTURE_A8 ? GL_RED : GL_BGRA,
                         GL_UNSIGNED_BYTE, pixels);
@@ -616,6 +626,7 @@ void* cD3D9Texture::Lock(int32_t& pitch)
         return nullptr;
     // The shadow copy holds level 0 while it is locked; the device gets it back at Unlock.
     m_Shadow.assign(static_cast<size_t>(m_Width) * m_Height * 4, 0);
+    cGLDevice9::NoteOutsideWork();
     glBindTexture(GL_TEXTURE_2D, m_Texture);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, m_Shadow.data());
     glBindTexture(GL_TEXTURE_2D, 0);
@@ -665,12 +676,14 @@ bool cD3D9VertexDef::Apply()
 
 bool SGLShadowBuffer::Create(uint32_t target, uint64_t bytes)
 {
+    cGLDevice9::NoteOutsideWork();
     glGenBuffers(1, &name);
     glBindBuffer(target, name);
     glBufferData(target, static_cast<GLsizeiptr>(bytes), nullptr, GL_DYNAMIC_DRAW);
     glBindBuffer(target, 0);
     if (glGetError() != GL_NO_ERROR)
     {
+        cGLDevice9::NoteOutsideWork();
         glDeleteBuffers(1, &name);
         name = 0;
         return false;
@@ -682,7 +695,10 @@ bool SGLShadowBuffer::Create(uint32_t target, uint64_t bytes)
 void SGLShadowBuffer::Destroy(bool deviceAlive)
 {
     if (name && deviceAlive)
+    {
+        cGLDevice9::NoteOutsideWork();
         glDeleteBuffers(1, &name);
+    }
     name = 0;
     shadow.clear();
     shadow.shrink_to_fit();
@@ -858,6 +874,7 @@ void cD3D9RenderTarget::ReleaseSurface()
 {
     if (CurrentD3D9Renderer())
     {
+        cGLDevice9::NoteOutsideWork();
         if (m_Surface.framebuffer)
             glDeleteFramebuffers(1, &m_Surface.framebuffer);
         if (m_ColorBuffer)
@@ -913,10 +930,12 @@ bool cD3D9RenderWindow::MakeSwapChain(int32_t width, int32_t height)
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
     if (!renderer || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
         return false;
+    cGLDevice9::NoteOutsideWork();
     glGenRenderbuffers(1, &m_ColorBuffer);
     glBindRenderbuffer(GL_RENDERBUFFER, m_ColorBuffer);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
     glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    cGLDevice9::NoteOutsideWork();
     glGenFramebuffers(1, &m_Surface.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Surface.framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, m_ColorBuffer);
@@ -1045,6 +1064,7 @@ bool cD3D9RenderTexture::Recreate()
     }
     m_Width = static_cast<uint16_t>(m_Texture->GetWidth());
     m_Height = static_cast<uint16_t>(m_Texture->GetHeight());
+    cGLDevice9::NoteOutsideWork();
     glGenFramebuffers(1, &m_Surface.framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, m_Surface.framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Texture->GetGLName(), 0);
@@ -1132,6 +1152,7 @@ bool cD3D9RenderTexture::CopyToBackup()
             target[column * 4 + 3] = 0xFF;
         }
     }
+    cGLDevice9::NoteOutsideWork();
     glBindTexture(GL_TEXTURE_2D, m_Backup->GetGLName());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
                     GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());

@@ -112,6 +112,8 @@ public:
     bool Create(const std::shared_ptr<cD3D9VertexDef>& definition, uint32_t count);
     uint32_t GetGLName() const { return m_Buffer.name; }
     const std::shared_ptr<cD3D9VertexDef>& GetD3D9VertexDef() const { return m_Definition; }
+    // The processor's copy of the contents, which batched draws read.
+    const std::vector<uint8_t>& GetContents() const { return m_Buffer.shadow; }
 
     // Live vertex buffers of this back end in the process.
     static int32_t GetLiveCount();
@@ -135,6 +137,7 @@ public:
 
     bool Create(uint32_t count, bool use32Bit);
     uint32_t GetGLName() const { return m_Buffer.name; }
+    const std::vector<uint8_t>& GetContents() const { return m_Buffer.shadow; }
 
 private:
     uint8_t* LockRange(uint32_t first, uint32_t count, uint32_t width);

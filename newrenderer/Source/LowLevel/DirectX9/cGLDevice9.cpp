@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 
@@ -14,7 +16,7 @@ using namespace D3D9;
 namespace
 {
 constexpr const char* kVertexShader = R"(#version 330 core
-layout(location = 0) in vec3 a_Position;
+layout(location = 0) in vec4 a_Position;
 layout(location = 2) in vec4 a_Diffuse;
 layout(location = 4) in vec2 a_Coords0;
 layout(location = 5) in vec2 a_Coords1;
@@ -28,7 +30,8 @@ out vec2 v_Coords0;
 out vec2 v_Coords1;
 void main()
 {
-    vec4 position = u_Transform * vec4(a_Position, 1.0);
+    // Batched vertices arrive transformed (four components, identity transform); others give three and w = 1.
+    vec4 position = u_Transform * a_Position;
     // Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further: shift right and down.
     position.x += u_PixelOffset.x * position.w;
     position.y -= u_PixelOffset.y * position.w;
@@ -45,102 +48,65 @@ void main()
 }
 )";
 
-constexpr const char* kFragmentShader = R"(#version 330 core
-in vec4 v_Diffuse;
-in vec2 v_Coords0;
-in vec2 v_Coords1;
-uniform sampler2D u_Texture[8];
-uniform int u_ColorOp[8];
-uniform int u_AlphaOp[8];
-uniform int u_ColorArg1[8];
-uniform int u_ColorArg2[8];
-uniform int u_AlphaArg1[8];
-uniform int u_AlphaArg2[8];
-uniform vec4 u_Constant[8];
-uniform int u_HasTexture[8];
-uniform int u_CoordIndex[8];
-uniform bool u_AlphaTest;
-uniform int u_AlphaFunc;
-uniform int u_AlphaRef;
-out vec4 o_Color;
-
-vec4 Argument(int argument, vec4 texel, vec4 current, vec4 constant)
+// The fragment code of one combination of stage states: the Direct3D 9 cascade unrolled, each stage reading
+// only what its operation needs. The arithmetic is the same for every combination, so any two programs give
+// the same colour for the same states.
+const char* GLStageArgument(uint32_t argument, std::string& constant)
 {
-    if (argument == 0)
-        return v_Diffuse;
-    if (argument == 1)
-        return current;
-    if (argument == 6)
-        return constant;
-    return texel;
-}
-
-vec4 Operate(int operation, vec4 first, vec4 second, float texelAlpha)
-{
-    if (operation == 2)
-        return first;
-    if (operation == 3)
-        return second;
-    if (operation == 7)
-        return first + second;
-    if (operation == 10)
-        return first - second;
-    if (operation == 13)
-        return first * texelAlpha + second * (1.0 - texelAlpha);
-    return first * second;
-}
-
-vec4 RunStage(int stage, vec4 texel, vec4 current)
-{
-    vec4 constant = u_Constant[stage];
-    vec4 result;
-    result.rgb = Operate(u_ColorOp[stage], Argument(u_ColorArg1[stage], texel, current, constant),
-                         Argument(u_ColorArg2[stage], texel, current, constant), texel.a).rgb;
-    if (u_AlphaOp[stage] == 1)
-        result.a = current.a;
-    else
-        result.a = Operate(u_AlphaOp[stage], Argument(u_AlphaArg1[stage], texel, current, constant),
-                           Argument(u_AlphaArg2[stage], texel, current, constant), texel.a).a;
-    return clamp(result, 0.0, 1.0);
-}
-
-bool PassesAlphaTest(float alpha)
-{
-    int value = int(floor(clamp(alpha, 0.0, 1.0) * 255.0 + 0.5));
-    if (u_AlphaFunc == 1) return false;
-    if (u_AlphaFunc == 2) return value < u_AlphaRef;
-    if (u_AlphaFunc == 3) return value == u_AlphaRef;
-    if (u_AlphaFunc == 4) return value <= u_AlphaRef;
-    if (u_AlphaFunc == 5) return value > u_AlphaRef;
-    if (u_AlphaFunc == 6) return value != u_AlphaRef;
-    if (u_AlphaFunc == 7) return value >= u_AlphaRef;
-    return true;
-}
-
-// A disabled stage ends the cascade; a stage without a texture reads white.
-#define STAGE(n)                                                                                          \
-    if (running)                                                                                           \
-    {                                                                                                     \
-        if (u_ColorOp[n] == 1)                                                                            \
-            running = false;                                                                               \
-        else                                                                                              \
-        {                                                                                                 \
-            vec2 coords = u_CoordIndex[n] == 1 ? v_Coords1 : v_Coords0;                                  \
-            vec4 texel = u_HasTexture[n] != 0 ? texture(u_Texture[n], coords) : vec4(1.0);                \
-            current = RunStage(n, texel, current);                                                        \
-        }                                                                                                 \
+    switch (argument)
+    {
+    case D3DTA_DIFFUSE:
+        return "v_Diffuse";
+    case D3DTA_CURRENT:
+        return "current";
+    case D3DTA_CONSTANT:
+        return constant.c_str();
+    default:
+        return "texel";
     }
-
-void main()
-{
-    vec4 current = v_Diffuse;
-    bool running = true;
-    STAGE(0) STAGE(1) STAGE(2) STAGE(3) STAGE(4) STAGE(5) STAGE(6) STAGE(7)
-    if (u_AlphaTest && !PassesAlphaTest(current.a))
-        discard;
-    o_Color = current;
 }
-)";
+
+std::string GLStageOperation(uint32_t operation, const std::string& first, const std::string& second)
+{
+    switch (operation)
+    {
+    case D3DTOP_SELECTARG1:
+        return first;
+    case D3DTOP_SELECTARG2:
+        return second;
+    case D3DTOP_ADD:
+        return "(" + first + " + " + second + ")";
+    case D3DTOP_SUBTRACT:
+        return "(" + first + " - " + second + ")";
+    case D3DTOP_BLENDTEXTUREALPHA:
+        return "(" + first + " * texel.a + " + second + " * (1.0 - texel.a))";
+    default:
+        return "(" + first + " * " + second + ")";
+    }
+}
+
+const char* GLAlphaComparison(uint32_t function)
+{
+    switch (function)
+    {
+    case D3DCMP_NEVER:
+        return "false";
+    case D3DCMP_LESS:
+        return "value < u_AlphaRef";
+    case D3DCMP_EQUAL:
+        return "value == u_AlphaRef";
+    case D3DCMP_LESSEQUAL:
+        return "value <= u_AlphaRef";
+    case D3DCMP_GREATER:
+        return "value > u_AlphaRef";
+    case D3DCMP_NOTEQUAL:
+        return "value != u_AlphaRef";
+    case D3DCMP_GREATEREQUAL:
+        return "value >= u_AlphaRef";
+    default:
+        return nullptr;
+    }
+}
 
 uint32_t CompileShader(GLenum kind, const char* source)
 {
@@ -300,6 +266,19 @@ void cGLDevice9::SetStatusHook(const std::shared_ptr<ID3D9DeviceStatus>& hook)
     m_Status = hook ? hook : std::make_shared<CDefaultDeviceStatus>();
 }
 
+namespace
+{
+// The device whose context is current; resource code reaches it through NoteOutsideWork.
+cGLDevice9* s_CurrentGLDevice = nullptr;
+
+// More than this many vertices in one draw go straight to OpenGL, transformed there.
+constexpr uint32_t kMaxBatchedDrawVertices = 4096;
+// A batch is sent when it would grow past this many vertices.
+constexpr uint32_t kMaxBatchVertices = 65536;
+
+const matrix4 kIdentityTransform = matrix4::Identity();
+} // namespace
+
 bool cGLDevice9::Create(SDL_Window* window)
 {
     if (m_Context)
@@ -326,6 +305,7 @@ bool cGLDevice9::Create(SDL_Window* window)
     m_Context = context;
     m_Window = window;
     SDL_GL_MakeCurrent(window, context);
+    s_CurrentGLDevice = this;
 
     GLint value = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
@@ -342,70 +322,161 @@ bool cGLDevice9::Create(SDL_Window* window)
     m_VersionText = text(GL_VERSION);
     m_VendorName = text(GL_VENDOR);
 
-    if (!BuildProgram())
+    // The vertex stage is shared by every program; the first program is made now so that a driver that
+    // cannot run them fails here rather than at the first draw.
+    if (!BuildVertexShader() || !ProgramForState())
     {
         Destroy();
         return false;
     }
     glGenVertexArrays(1, &m_VertexArray);
     glBindVertexArray(m_VertexArray);
+    glGenBuffers(1, &m_BatchBuffer);
     glGenSamplers(kStages, m_Samplers);
+    for (int32_t stage = 0; stage < kStages; ++stage)
+        glBindSampler(static_cast<GLuint>(stage), m_Samplers[stage]);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    m_Sent = SSentState();
     return CheckGL();
 }
 
-bool cGLDevice9::BuildProgram()
+bool cGLDevice9::BuildVertexShader()
 {
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vertex || !fragment)
+    m_VertexShader = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+    return m_VertexShader != 0;
+}
+
+size_t cGLDevice9::SProgramKeyHash::operator()(const SProgramKey& key) const
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const uint32_t word : key.words)
+        hash = (hash ^ word) * 1099511628211ull;
+    return static_cast<size_t>(hash);
+}
+
+cGLDevice9::SProgramKey cGLDevice9::MakeProgramKey() const
+{
+    SProgramKey key;
+    for (int32_t stage = 0; stage < kStages; ++stage)
     {
-        if (vertex)
-            glDeleteShader(vertex);
-        if (fragment)
-            glDeleteShader(fragment);
-        return false;
+        const uint32_t* states = m_StageStates[stage];
+        if (states[STAGE_COLOROP] == D3DTOP_DISABLE)
+            break;
+        const uint32_t coords = (states[STAGE_TEXCOORDINDEX] & 0xFFFF) == 1 ? 1u : 0u;
+        const uint32_t textured = m_Textures[stage].name != 0 ? 1u : 0u;
+        key.words[stage * 2] = (states[STAGE_COLOROP] & 0xFF) | (states[STAGE_ALPHAOP] & 0xFF) << 8 |
+                               textured << 16 | coords << 17 | 1u << 18;
+        key.words[stage * 2 + 1] = (states[STAGE_COLORARG1] & 0xF) | (states[STAGE_COLORARG2] & 0xF) << 4 |
+                                   (states[STAGE_ALPHAARG1] & 0xF) << 8 | (states[STAGE_ALPHAARG2] & 0xF) << 12;
     }
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, vertex);
-    glAttachShader(m_Program, fragment);
-    glLinkProgram(m_Program);
-    glDeleteShader(vertex);
+    key.words[kStages * 2] = m_RenderStates[RS_ALPHATESTENABLE] != 0 ? m_RenderStates[RS_ALPHAFUNC] : 0u;
+    return key;
+}
+
+cGLDevice9::SProgram* cGLDevice9::ProgramForState()
+{
+    if (!m_ProgramDirty && m_CurrentProgram)
+        return m_CurrentProgram;
+    const SProgramKey key = MakeProgramKey();
+    auto found = m_Programs.find(key);
+    SProgram* program = found != m_Programs.end() ? &found->second : CompileProgram(key);
+    if (program)
+    {
+        m_CurrentProgram = program;
+        m_ProgramDirty = false;
+    }
+    return program;
+}
+
+cGLDevice9::SProgram* cGLDevice9::CompileProgram(const SProgramKey& key)
+{
+    std::string source = "#version 330 core\n"
+                         "in vec4 v_Diffuse;\nin vec2 v_Coords0;\nin vec2 v_Coords1;\n"
+                         "uniform int u_AlphaRef;\nout vec4 o_Color;\n";
+    std::string body = "void main()\n{\n    vec4 current = v_Diffuse;\n    vec4 texel;\n    vec4 result;\n";
+    int32_t stages = 0;
+    for (int32_t stage = 0; stage < kStages; ++stage, ++stages)
+    {
+        const uint32_t word = key.words[stage * 2];
+        if (word == 0)
+            break;
+        const uint32_t arguments = key.words[stage * 2 + 1];
+        const std::string number = std::to_string(stage);
+        std::string constant = "u_Constant" + number;
+        source += "uniform vec4 " + constant + ";\n";
+        // A stage without a texture reads white.
+        if ((word >> 16) & 1)
+        {
+            source += "uniform sampler2D u_Texture" + number + ";\n";
+            body += "    texel = texture(u_Texture" + number + ((word >> 17) & 1 ? ", v_Coords1);\n" : ", v_Coords0);\n");
+        }
+        else
+            body += "    texel = vec4(1.0);\n";
+        const uint32_t colorOp = word & 0xFF;
+        const uint32_t alphaOp = (word >> 8) & 0xFF;
+        body += "    result.rgb = " +
+                GLStageOperation(colorOp, GLStageArgument(arguments & 0xF, constant),
+                                 GLStageArgument((arguments >> 4) & 0xF, constant)) +
+                ".rgb;\n";
+        if (alphaOp == D3DTOP_DISABLE)
+            body += "    result.a = current.a;\n";
+        else
+            body += "    result.a = " +
+                    GLStageOperation(alphaOp, GLStageArgument((arguments >> 8) & 0xF, constant),
+                                     GLStageArgument((arguments >> 12) & 0xF, constant)) +
+                    ".a;\n";
+        body += "    current = clamp(result, 0.0, 1.0);\n";
+    }
+    if (const char* comparison = key.words[kStages * 2] != 0 ? GLAlphaComparison(key.words[kStages * 2]) : nullptr)
+    {
+        body += "    int value = int(floor(clamp(current.a, 0.0, 1.0) * 255.0 + 0.5));\n";
+        body += std::string("    if (!(") + comparison + "))\n        discard;\n";
+    }
+    body += "    o_Color = current;\n}\n";
+    source += body;
+
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, source.c_str());
+    if (!fragment)
+        return nullptr;
+    const GLuint name = glCreateProgram();
+    glAttachShader(name, m_VertexShader);
+    glAttachShader(name, fragment);
+    glLinkProgram(name);
+    glDetachShader(name, m_VertexShader);
     glDeleteShader(fragment);
     GLint linked = GL_FALSE;
-    glGetProgramiv(m_Program, GL_LINK_STATUS, &linked);
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
     if (linked != GL_TRUE)
     {
         char text[2048] = {};
-        glGetProgramInfoLog(m_Program, sizeof(text) - 1, nullptr, text);
+        glGetProgramInfoLog(name, sizeof(text) - 1, nullptr, text);
         TV_RENDERER_LOG_ERROR("Can't link the device shader: %s", text);
-        glDeleteProgram(m_Program);
-        m_Program = 0;
-        return false;
+        glDeleteProgram(name);
+        return nullptr;
     }
-    glUseProgram(m_Program);
-    const auto at = [this](const char* name) { return glGetUniformLocation(m_Program, name); };
-    m_Uniforms.transform = at("u_Transform");
-    m_Uniforms.pixelOffset = at("u_PixelOffset");
-    m_Uniforms.lighting = at("u_Lighting");
-    m_Uniforms.ambient = at("u_Ambient");
-    m_Uniforms.hasDiffuse = at("u_HasDiffuse");
-    m_Uniforms.colorOp = at("u_ColorOp");
-    m_Uniforms.alphaOp = at("u_AlphaOp");
-    m_Uniforms.colorArg1 = at("u_ColorArg1");
-    m_Uniforms.colorArg2 = at("u_ColorArg2");
-    m_Uniforms.alphaArg1 = at("u_AlphaArg1");
-    m_Uniforms.alphaArg2 = at("u_AlphaArg2");
-    m_Uniforms.constant = at("u_Constant");
-    m_Uniforms.hasTexture = at("u_HasTexture");
-    m_Uniforms.coordIndex = at("u_CoordIndex");
-    m_Uniforms.alphaTest = at("u_AlphaTest");
-    m_Uniforms.alphaFunc = at("u_AlphaFunc");
-    m_Uniforms.alphaRef = at("u_AlphaRef");
-    const GLint units[kStages] = {0, 1, 2, 3, 4, 5, 6, 7};
-    glUniform1iv(at("u_Texture"), kStages, units);
-    return true;
+    ++m_ProgramCompileCount;
+    SProgram& program = m_Programs[key];
+    program.name = name;
+    program.stages = stages;
+    glUseProgram(name);
+    m_Sent.program = name;
+    const auto at = [name](const char* uniform) { return glGetUniformLocation(name, uniform); };
+    program.transform = at("u_Transform");
+    program.pixelOffset = at("u_PixelOffset");
+    program.lighting = at("u_Lighting");
+    program.ambient = at("u_Ambient");
+    program.hasDiffuse = at("u_HasDiffuse");
+    program.alphaRef = at("u_AlphaRef");
+    for (int32_t stage = 0; stage < stages; ++stage)
+    {
+        const std::string number = std::to_string(stage);
+        program.constants[stage] = at(("u_Constant" + number).c_str());
+        const GLint sampler = at(("u_Texture" + number).c_str());
+        if (sampler >= 0)
+            glUniform1i(sampler, stage);
+    }
+    return &program;
 }
 
 void cGLDevice9::Destroy()
@@ -413,17 +484,29 @@ void cGLDevice9::Destroy()
     if (!m_Context)
         return;
     SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_Context));
-    if (m_Program)
-        glDeleteProgram(m_Program);
+    m_BatchVertexCount = 0;
+    for (auto& entry : m_Programs)
+        glDeleteProgram(entry.second.name);
+    m_Programs.clear();
+    m_CurrentProgram = nullptr;
+    m_ProgramDirty = true;
+    if (m_VertexShader)
+        glDeleteShader(m_VertexShader);
     if (m_VertexArray)
         glDeleteVertexArrays(1, &m_VertexArray);
+    if (m_BatchBuffer)
+        glDeleteBuffers(1, &m_BatchBuffer);
     glDeleteSamplers(kStages, m_Samplers);
-    m_Program = 0;
+    m_VertexShader = 0;
     m_VertexArray = 0;
+    m_BatchBuffer = 0;
+    m_BatchBufferBytes = 0;
     std::memset(m_Samplers, 0, sizeof(m_Samplers));
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
     m_Context = nullptr;
     m_Window = nullptr;
+    if (s_CurrentGLDevice == this)
+        s_CurrentGLDevice = nullptr;
 }
 
 bool cGLDevice9::MakeCurrent(SDL_Window* window)
@@ -450,12 +533,26 @@ void cGLDevice9::Record(const char* call)
         m_Calls.emplace_back(call);
 }
 
+void cGLDevice9::NoteOutsideWork()
+{
+    cGLDevice9* device = s_CurrentGLDevice;
+    if (!device || !device->m_Context)
+        return;
+    device->FlushBatch();
+    device->m_Sent = SSentState();
+}
+
 HRESULT cGLDevice9::SetRenderState(ERenderStateKind kind, uint32_t value)
 {
     if (kind < 0 || kind >= RENDER_STATE_KIND_COUNT)
         return D3DERR_INVALIDCALL;
     Record("SetRenderState");
+    if (m_RenderStates[kind] == value)
+        return D3D_OK;
+    BeforeStateChange();
     m_RenderStates[kind] = value;
+    if (kind == RS_ALPHATESTENABLE || kind == RS_ALPHAFUNC)
+        m_ProgramDirty = true;
     return D3D_OK;
 }
 
@@ -464,7 +561,12 @@ HRESULT cGLDevice9::SetTextureStageState(int32_t stage, EStageStateKind kind, ui
     if (stage < 0 || stage >= kStages || kind < 0 || kind >= STAGE_STATE_KIND_COUNT)
         return D3DERR_INVALIDCALL;
     Record("SetTextureStageState");
+    if (m_StageStates[stage][kind] == value)
+        return D3D_OK;
+    BeforeStateChange();
     m_StageStates[stage][kind] = value;
+    if (kind != STAGE_CONSTANT)
+        m_ProgramDirty = true;
     return D3D_OK;
 }
 
@@ -473,7 +575,7 @@ HRESULT cGLDevice9::SetSamplerState(int32_t stage, ESamplerStateKind kind, uint3
     if (stage < 0 || stage >= kStages || kind < 0 || kind >= SAMPLER_STATE_KIND_COUNT)
         return D3DERR_INVALIDCALL;
     Record("SetSamplerState");
-    m_SamplerStates[stage][kind] = value;
+    ChangeState(m_SamplerStates[stage][kind], value);
     return D3D_OK;
 }
 
@@ -482,23 +584,34 @@ HRESULT cGLDevice9::SetTexture(int32_t stage, const SGLTextureHandle* texture)
     if (stage < 0 || stage >= kStages)
         return D3DERR_INVALIDCALL;
     Record("SetTexture");
-    m_Textures[stage] = texture ? *texture : SGLTextureHandle();
+    const SGLTextureHandle handle = texture ? *texture : SGLTextureHandle();
+    SGLTextureHandle& slot = m_Textures[stage];
+    if (slot.name == handle.name && slot.width == handle.width && slot.height == handle.height)
+        return D3D_OK;
+    BeforeStateChange();
+    if ((slot.name != 0) != (handle.name != 0))
+        m_ProgramDirty = true;
+    slot = handle;
     return D3D_OK;
 }
 
 HRESULT cGLDevice9::SetTransform(D3DTRANSFORMSTATETYPE kind, const matrix4& matrix)
 {
     Record("SetTransform");
+    // Batched vertices are transformed as they are gathered, so a new transform sends nothing.
     switch (kind)
     {
     case D3DTS_WORLD:
         m_World = matrix;
+        m_CombinedDirty = true;
         return D3D_OK;
     case D3DTS_VIEW:
         m_View = matrix;
+        m_CombinedDirty = true;
         return D3D_OK;
     case D3DTS_PROJECTION:
         m_Projection = matrix;
+        m_CombinedDirty = true;
         return D3D_OK;
     }
     return D3DERR_INVALIDCALL;
@@ -509,19 +622,33 @@ const matrix4& cGLDevice9::GetTransform(D3DTRANSFORMSTATETYPE kind) const
     return kind == D3DTS_WORLD ? m_World : kind == D3DTS_VIEW ? m_View : m_Projection;
 }
 
+const matrix4& cGLDevice9::CombinedTransform()
+{
+    if (m_CombinedDirty)
+    {
+        m_Combined = Multiply(Multiply(m_World, m_View), m_Projection);
+        m_CombinedDirty = false;
+    }
+    return m_Combined;
+}
+
 HRESULT cGLDevice9::SetViewport(const D3DVIEWPORT9& viewport)
 {
     Record("SetViewport");
     if (viewport.Width == 0 || viewport.Height == 0)
         return D3DERR_INVALIDCALL;
-    m_Viewport = viewport;
+    if (std::memcmp(&viewport, &m_Viewport, sizeof(viewport)) != 0)
+    {
+        BeforeStateChange();
+        m_Viewport = viewport;
+    }
     return D3D_OK;
 }
 
 HRESULT cGLDevice9::SetMaterialAmbient(const color& ambient)
 {
     Record("SetMaterial");
-    m_MaterialAmbient = ambient;
+    ChangeState(m_MaterialAmbient, ambient);
     return D3D_OK;
 }
 
@@ -553,6 +680,7 @@ HRESULT cGLDevice9::SetRenderTarget(const SGLSurface& surface)
     Record("SetRenderTarget");
     if (!surface.framebuffer)
         return D3DERR_INVALIDCALL;
+    BeforeStateChange();
     m_Target = surface;
     // A new target gets a viewport over all of it.
     m_Viewport = {0,    0,   static_cast<uint32_t>(surface.width), static_cast<uint32_t>(surface.height),
@@ -565,7 +693,12 @@ HRESULT cGLDevice9::Clear(uint32_t argb)
     Record("Clear");
     if (!m_Context || !m_Target.framebuffer)
         return D3DERR_INVALIDCALL;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.framebuffer);
+    FlushBatch();
+    if (m_Sent.framebuffer != m_Target.framebuffer)
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.framebuffer);
+        m_Sent.framebuffer = m_Target.framebuffer;
+    }
     // Direct3D clears the viewport, not the whole surface.
     glEnable(GL_SCISSOR_TEST);
     glScissor(static_cast<GLint>(m_Viewport.X), static_cast<GLint>(m_Viewport.Y),
@@ -593,141 +726,252 @@ HRESULT cGLDevice9::EndScene()
     Record("EndScene");
     if (!m_InScene)
         return D3DERR_INVALIDCALL;
+    FlushBatch();
     m_InScene = false;
     glFlush();
     return D3D_OK;
 }
 
-void cGLDevice9::ApplyDrawState(uint32_t)
+void cGLDevice9::SendLayout(bool batched)
 {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.framebuffer);
-    glViewport(static_cast<GLint>(m_Viewport.X), static_cast<GLint>(m_Viewport.Y),
-               static_cast<GLsizei>(m_Viewport.Width), static_cast<GLsizei>(m_Viewport.Height));
-    glUseProgram(m_Program);
-    glBindVertexArray(m_VertexArray);
+    const uint32_t buffer = batched ? m_BatchBuffer : m_VertexBuffer;
+    const uint32_t fvf = batched ? m_BatchFVF : m_FVF;
+    const uint32_t stride = batched ? m_BatchStride : m_Stride;
+    if (m_Sent.layoutBuffer == buffer && m_Sent.layoutFVF == fvf && m_Sent.layoutStride == stride &&
+        m_Sent.layoutBatched == batched)
+        return;
+    m_Sent.layoutBuffer = buffer;
+    m_Sent.layoutFVF = fvf;
+    m_Sent.layoutStride = stride;
+    m_Sent.layoutBatched = batched;
 
-    const matrix4 transform = Multiply(Multiply(m_World, m_View), m_Projection);
-    glUniformMatrix4fv(m_Uniforms.transform, 1, GL_FALSE, transform.m);
-    glUniform2f(m_Uniforms.pixelOffset, 1.0f / static_cast<float>(m_Viewport.Width),
-                1.0f / static_cast<float>(m_Viewport.Height));
-    glUniform1i(m_Uniforms.lighting, m_RenderStates[RS_LIGHTING] != 0);
-    float ambient[4];
-    ArgbToFloats(m_RenderStates[RS_AMBIENT], ambient);
-    glUniform4f(m_Uniforms.ambient, ambient[0] * m_MaterialAmbient.r, ambient[1] * m_MaterialAmbient.g,
-                ambient[2] * m_MaterialAmbient.b, ambient[3] * m_MaterialAmbient.a);
-    glUniform1i(m_Uniforms.hasDiffuse, (m_FVF & D3DFVF_DIFFUSE) != 0 && m_RenderStates[RS_COLORVERTEX] != 0);
-
-    GLint colorOp[kStages], alphaOp[kStages], colorArg1[kStages], colorArg2[kStages];
-    GLint alphaArg1[kStages], alphaArg2[kStages], hasTexture[kStages], coordIndex[kStages];
-    float constants[kStages * 4];
-    for (int32_t stage = 0; stage < kStages; ++stage)
-    {
-        const uint32_t* states = m_StageStates[stage];
-        colorOp[stage] = static_cast<GLint>(states[STAGE_COLOROP]);
-        alphaOp[stage] = static_cast<GLint>(states[STAGE_ALPHAOP]);
-        colorArg1[stage] = static_cast<GLint>(states[STAGE_COLORARG1] & 0xF);
-        colorArg2[stage] = static_cast<GLint>(states[STAGE_COLORARG2] & 0xF);
-        alphaArg1[stage] = static_cast<GLint>(states[STAGE_ALPHAARG1] & 0xF);
-        alphaArg2[stage] = static_cast<GLint>(states[STAGE_ALPHAARG2] & 0xF);
-        coordIndex[stage] = static_cast<GLint>(states[STAGE_TEXCOORDINDEX] & 0xFFFF);
-        ArgbToFloats(states[STAGE_CONSTANT], constants + stage * 4);
-        hasTexture[stage] = m_Textures[stage].name != 0;
-
-        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
-        glBindTexture(GL_TEXTURE_2D, m_Textures[stage].name);
-        const uint32_t* samplers = m_SamplerStates[stage];
-        const GLuint sampler = m_Samplers[stage];
-        const auto wrap = [](uint32_t address)
-        { return address == D3DTADDRESS_WRAP ? GL_REPEAT : GL_CLAMP_TO_EDGE; };
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_S, wrap(samplers[SAMPLER_ADDRESSU]));
-        glSamplerParameteri(sampler, GL_TEXTURE_WRAP_T, wrap(samplers[SAMPLER_ADDRESSV]));
-        const bool linearMin = samplers[SAMPLER_MINFILTER] >= D3DTEXF_LINEAR;
-        GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
-        if (samplers[SAMPLER_MIPFILTER] == D3DTEXF_POINT)
-            minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
-        else if (samplers[SAMPLER_MIPFILTER] >= D3DTEXF_LINEAR)
-            minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
-        glSamplerParameteri(sampler, GL_TEXTURE_MIN_FILTER, minFilter);
-        glSamplerParameteri(sampler, GL_TEXTURE_MAG_FILTER,
-                            samplers[SAMPLER_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST);
-        glBindSampler(static_cast<GLuint>(stage), sampler);
-    }
-    glActiveTexture(GL_TEXTURE0);
-    glUniform1iv(m_Uniforms.colorOp, kStages, colorOp);
-    glUniform1iv(m_Uniforms.alphaOp, kStages, alphaOp);
-    glUniform1iv(m_Uniforms.colorArg1, kStages, colorArg1);
-    glUniform1iv(m_Uniforms.colorArg2, kStages, colorArg2);
-    glUniform1iv(m_Uniforms.alphaArg1, kStages, alphaArg1);
-    glUniform1iv(m_Uniforms.alphaArg2, kStages, alphaArg2);
-    glUniform1iv(m_Uniforms.hasTexture, kStages, hasTexture);
-    glUniform1iv(m_Uniforms.coordIndex, kStages, coordIndex);
-    glUniform4fv(m_Uniforms.constant, kStages, constants);
-    glUniform1i(m_Uniforms.alphaTest, m_RenderStates[RS_ALPHATESTENABLE] != 0);
-    glUniform1i(m_Uniforms.alphaFunc, static_cast<GLint>(m_RenderStates[RS_ALPHAFUNC]));
-    glUniform1i(m_Uniforms.alphaRef, static_cast<GLint>(m_RenderStates[RS_ALPHAREF] & 0xFF));
-
-    if (m_RenderStates[RS_ALPHABLENDENABLE] != 0)
-    {
-        glEnable(GL_BLEND);
-        glBlendFunc(BlendFactor(m_RenderStates[RS_SRCBLEND], m_Target.opaque),
-                    BlendFactor(m_RenderStates[RS_DESTBLEND], m_Target.opaque));
-        glBlendEquation(BlendEquation(m_RenderStates[RS_BLENDOP]));
-        float factor[4];
-        ArgbToFloats(m_RenderStates[RS_BLENDFACTOR], factor);
-        glBlendColor(factor[0], factor[1], factor[2], factor[3]);
-    }
-    else
-        glDisable(GL_BLEND);
-
-    // Rows run from the top, so a triangle Direct3D sees clockwise is counter-clockwise to OpenGL.
-    switch (m_RenderStates[RS_CULLMODE])
-    {
-    case D3DCULL_CW:
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        glCullFace(GL_FRONT);
-        break;
-    case D3DCULL_CCW:
-        glEnable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
-        glCullFace(GL_BACK);
-        break;
-    default:
-        glDisable(GL_CULL_FACE);
-        break;
-    }
-    const uint32_t fill = m_RenderStates[RS_FILLMODE];
-    glPolygonMode(GL_FRONT_AND_BACK, fill == D3DFILL_POINT       ? GL_POINT
-                                     : fill == D3DFILL_WIREFRAME ? GL_LINE
-                                                                 : GL_FILL);
-    glDisable(GL_DEPTH_TEST);
-
-    // Vertex layout from the flexible vertex format.
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
-    const GLsizei stride = static_cast<GLsizei>(m_Stride);
+    // Vertex layout from the flexible vertex format; batched positions carry w.
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     uintptr_t offset = 0;
     for (GLuint location = 0; location < 6; ++location)
         glDisableVertexAttribArray(location);
     const auto attribute = [&](GLuint location, GLint size, GLenum type, GLboolean normalised, uint32_t bytes)
     {
         glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, type, normalised, stride,
+        glVertexAttribPointer(location, size, type, normalised, static_cast<GLsizei>(stride),
                               reinterpret_cast<const void*>(offset));
         offset += bytes;
     };
-    if (m_FVF & D3DFVF_XYZ)
-        attribute(0, 3, GL_FLOAT, GL_FALSE, 12);
-    if (m_FVF & D3DFVF_NORMAL)
+    if (fvf & D3DFVF_XYZ)
+        attribute(0, batched ? 4 : 3, GL_FLOAT, GL_FALSE, batched ? 16 : 12);
+    if (fvf & D3DFVF_NORMAL)
         attribute(1, 3, GL_FLOAT, GL_FALSE, 12);
-    if (m_FVF & D3DFVF_DIFFUSE)
+    if (fvf & D3DFVF_DIFFUSE)
         attribute(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
-    if (m_FVF & D3DFVF_SPECULAR)
+    if (fvf & D3DFVF_SPECULAR)
         attribute(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
-    if (m_FVF & (D3DFVF_TEX1 | D3DFVF_TEX2))
+    if (fvf & (D3DFVF_TEX1 | D3DFVF_TEX2))
         attribute(4, 2, GL_FLOAT, GL_FALSE, 8);
-    if (m_FVF & D3DFVF_TEX2)
+    if (fvf & D3DFVF_TEX2)
         attribute(5, 2, GL_FLOAT, GL_FALSE, 8);
+}
+
+void cGLDevice9::ApplyDrawState(bool batched)
+{
+    if (m_Sent.framebuffer != m_Target.framebuffer)
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.framebuffer);
+        m_Sent.framebuffer = m_Target.framebuffer;
+    }
+    const int32_t viewport[4] = {static_cast<int32_t>(m_Viewport.X), static_cast<int32_t>(m_Viewport.Y),
+                                 static_cast<int32_t>(m_Viewport.Width), static_cast<int32_t>(m_Viewport.Height)};
+    if (std::memcmp(viewport, m_Sent.viewport, sizeof(viewport)) != 0)
+    {
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        std::memcpy(m_Sent.viewport, viewport, sizeof(viewport));
+    }
+    SProgram* program = m_CurrentProgram;
+    if (program->name != m_Sent.program)
+    {
+        glUseProgram(program->name);
+        m_Sent.program = program->name;
+    }
+
+    // Uniforms, each only when it differs from what this program was last given.
+    const matrix4& transform = batched ? kIdentityTransform : CombinedTransform();
+    const bool fresh = !program->sentAnything;
+    program->sentAnything = true;
+    if (fresh || std::memcmp(program->sentTransform, transform.m, sizeof(program->sentTransform)) != 0)
+    {
+        glUniformMatrix4fv(program->transform, 1, GL_FALSE, transform.m);
+        std::memcpy(program->sentTransform, transform.m, sizeof(program->sentTransform));
+    }
+    const float pixelOffset[2] = {1.0f / static_cast<float>(m_Viewport.Width),
+                                  1.0f / static_cast<float>(m_Viewport.Height)};
+    if (fresh || std::memcmp(pixelOffset, program->sentPixelOffset, sizeof(pixelOffset)) != 0)
+    {
+        glUniform2f(program->pixelOffset, pixelOffset[0], pixelOffset[1]);
+        std::memcpy(program->sentPixelOffset, pixelOffset, sizeof(pixelOffset));
+    }
+    const int32_t lighting = m_RenderStates[RS_LIGHTING] != 0 ? 1 : 0;
+    if (lighting != program->sentLighting)
+    {
+        glUniform1i(program->lighting, lighting);
+        program->sentLighting = lighting;
+    }
+    float ambient[4];
+    ArgbToFloats(m_RenderStates[RS_AMBIENT], ambient);
+    ambient[0] *= m_MaterialAmbient.r;
+    ambient[1] *= m_MaterialAmbient.g;
+    ambient[2] *= m_MaterialAmbient.b;
+    ambient[3] *= m_MaterialAmbient.a;
+    if (fresh || std::memcmp(ambient, program->sentAmbient, sizeof(ambient)) != 0)
+    {
+        glUniform4f(program->ambient, ambient[0], ambient[1], ambient[2], ambient[3]);
+        std::memcpy(program->sentAmbient, ambient, sizeof(ambient));
+    }
+    const uint32_t fvf = batched ? m_BatchFVF : m_FVF;
+    const int32_t hasDiffuse = (fvf & D3DFVF_DIFFUSE) != 0 && m_RenderStates[RS_COLORVERTEX] != 0 ? 1 : 0;
+    if (hasDiffuse != program->sentHasDiffuse)
+    {
+        glUniform1i(program->hasDiffuse, hasDiffuse);
+        program->sentHasDiffuse = hasDiffuse;
+    }
+    if (program->alphaRef >= 0)
+    {
+        const int32_t alphaRef = static_cast<int32_t>(m_RenderStates[RS_ALPHAREF] & 0xFF);
+        if (alphaRef != program->sentAlphaRef)
+        {
+            glUniform1i(program->alphaRef, alphaRef);
+            program->sentAlphaRef = alphaRef;
+        }
+    }
+
+    // Only the stages the program runs need their texture and sampler.
+    for (int32_t stage = 0; stage < program->stages; ++stage)
+    {
+        if (program->constants[stage] >= 0)
+        {
+            const uint32_t constant = m_StageStates[stage][STAGE_CONSTANT];
+            if (fresh || constant != program->sentConstants[stage])
+            {
+                float colour[4];
+                ArgbToFloats(constant, colour);
+                glUniform4fv(program->constants[stage], 1, colour);
+                program->sentConstants[stage] = constant;
+            }
+        }
+        const uint32_t texture = m_Textures[stage].name;
+        if (texture == 0)
+            continue;
+        if (m_Sent.textures[stage] != texture)
+        {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+            glBindTexture(GL_TEXTURE_2D, texture);
+            m_Sent.textures[stage] = texture;
+        }
+        const uint32_t* samplers = m_SamplerStates[stage];
+        const auto wrap = [](uint32_t address)
+        { return address == D3DTADDRESS_WRAP ? GL_REPEAT : GL_CLAMP_TO_EDGE; };
+        const bool linearMin = samplers[SAMPLER_MINFILTER] >= D3DTEXF_LINEAR;
+        GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
+        if (samplers[SAMPLER_MIPFILTER] == D3DTEXF_POINT)
+            minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        else if (samplers[SAMPLER_MIPFILTER] >= D3DTEXF_LINEAR)
+            minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+        const int32_t parameters[4] = {wrap(samplers[SAMPLER_ADDRESSU]), wrap(samplers[SAMPLER_ADDRESSV]),
+                                       minFilter,
+                                       samplers[SAMPLER_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST};
+        static constexpr GLenum kNames[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MIN_FILTER,
+                                             GL_TEXTURE_MAG_FILTER};
+        int32_t* sent = m_Sent.samplerParameters[stage];
+        for (int32_t index = 0; index < 4; ++index)
+            if (!m_Sent.samplersKnown || sent[index] != parameters[index])
+            {
+                glSamplerParameteri(m_Samplers[stage], kNames[index], parameters[index]);
+                sent[index] = parameters[index];
+            }
+    }
+    if (!m_Sent.samplersKnown)
+    {
+        // Samplers of stages not drawn with keep "unknown" values, so they are sent when first used.
+        for (int32_t stage = 0; stage < kStages; ++stage)
+            if (stage >= program->stages || m_Textures[stage].name == 0)
+                std::fill(m_Sent.samplerParameters[stage], m_Sent.samplerParameters[stage] + 4, -1);
+        m_Sent.samplersKnown = true;
+    }
+
+    const int32_t blend = m_RenderStates[RS_ALPHABLENDENABLE] != 0 ? 1 : 0;
+    if (blend != m_Sent.blend)
+    {
+        if (blend)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        m_Sent.blend = blend;
+    }
+    if (blend)
+    {
+        const GLenum source = BlendFactor(m_RenderStates[RS_SRCBLEND], m_Target.opaque);
+        const GLenum destination = BlendFactor(m_RenderStates[RS_DESTBLEND], m_Target.opaque);
+        if (source != m_Sent.blendSource || destination != m_Sent.blendDestination)
+        {
+            glBlendFunc(source, destination);
+            m_Sent.blendSource = source;
+            m_Sent.blendDestination = destination;
+        }
+        const GLenum equation = BlendEquation(m_RenderStates[RS_BLENDOP]);
+        if (equation != m_Sent.blendEquation)
+        {
+            glBlendEquation(equation);
+            m_Sent.blendEquation = equation;
+        }
+        if (!m_Sent.blendColourKnown || m_Sent.blendColour != m_RenderStates[RS_BLENDFACTOR])
+        {
+            float factor[4];
+            ArgbToFloats(m_RenderStates[RS_BLENDFACTOR], factor);
+            glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+            m_Sent.blendColour = m_RenderStates[RS_BLENDFACTOR];
+            m_Sent.blendColourKnown = true;
+        }
+    }
+
+    // Rows run from the top, so a triangle Direct3D sees clockwise is counter-clockwise to OpenGL.
+    const int32_t cull = static_cast<int32_t>(m_RenderStates[RS_CULLMODE]);
+    if (cull != m_Sent.cull)
+    {
+        switch (m_RenderStates[RS_CULLMODE])
+        {
+        case D3DCULL_CW:
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(GL_FRONT);
+            break;
+        case D3DCULL_CCW:
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(GL_BACK);
+            break;
+        default:
+            glDisable(GL_CULL_FACE);
+            break;
+        }
+        m_Sent.cull = cull;
+    }
+    const uint32_t fill = m_RenderStates[RS_FILLMODE];
+    const GLenum polygonMode = fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL;
+    if (polygonMode != m_Sent.polygonMode)
+    {
+        glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
+        m_Sent.polygonMode = polygonMode;
+    }
+    if (!m_Sent.depthKnown)
+    {
+        glDisable(GL_DEPTH_TEST);
+        m_Sent.depthKnown = true;
+    }
+
+    SendLayout(batched);
+    if (!batched && m_IndexBuffer != m_Sent.indexBuffer)
+    {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
+        m_Sent.indexBuffer = m_IndexBuffer;
+    }
 }
 
 HRESULT cGLDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount)
@@ -737,9 +981,13 @@ HRESULT cGLDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, u
         return D3DERR_INVALIDCALL;
     if (primitiveCount == 0)
         return D3D_OK;
-    ApplyDrawState(primitiveCount);
+    FlushBatch();
+    if (!ProgramForState())
+        return E_FAIL;
+    ApplyDrawState(false);
     glDrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
                  static_cast<GLsizei>(VerticesOf(type, primitiveCount)));
+    ++m_DrawCallCount;
     return CheckGL() ? D3D_OK : E_FAIL;
 }
 
@@ -752,11 +1000,154 @@ HRESULT cGLDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t, uint32
         return D3DERR_INVALIDCALL;
     if (primitiveCount == 0)
         return D3D_OK;
-    ApplyDrawState(primitiveCount);
+    FlushBatch();
+    if (!ProgramForState())
+        return E_FAIL;
+    ApplyDrawState(false);
     glDrawElements(PrimitiveMode(type), static_cast<GLsizei>(VerticesOf(type, primitiveCount)),
                    m_IndexWidth == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(uintptr_t{startIndex} * m_IndexWidth));
+    ++m_DrawCallCount;
     return CheckGL() ? D3D_OK : E_FAIL;
+}
+
+bool cGLDevice9::CanBatch(uint32_t vertexCount) const
+{
+    return m_Context && (m_FVF & D3DFVF_XYZ) != 0 && m_Stride >= 12 && vertexCount <= kMaxBatchedDrawVertices;
+}
+
+void cGLDevice9::SetBatching(bool on)
+{
+    FlushBatch();
+    m_Batching = on;
+}
+
+bool cGLDevice9::AppendToBatch(D3DPRIMITIVETYPE type, const uint8_t* vertices, size_t vertexBytes,
+                               const uint8_t* indices, size_t indexCount, uint32_t first, uint32_t primitiveCount)
+{
+    const uint32_t count = VerticesOf(type, primitiveCount);
+    const size_t stride = m_Stride;
+    // Every vertex the draw reads must lie in the buffer; nothing is gathered from a draw that fails.
+    if (indices)
+    {
+        if (uint64_t{first} + count > indexCount)
+            return false;
+        const uint64_t vertexLimit = vertexBytes / stride;
+        for (uint32_t index = 0; index < count; ++index)
+        {
+            uint32_t vertex = 0;
+            if (m_IndexWidth == 4)
+                std::memcpy(&vertex, indices + (uint64_t{first} + index) * 4, 4);
+            else
+            {
+                uint16_t narrow = 0;
+                std::memcpy(&narrow, indices + (uint64_t{first} + index) * 2, 2);
+                vertex = narrow;
+            }
+            if (vertex >= vertexLimit)
+                return false;
+        }
+    }
+    else if ((uint64_t{first} + count) * stride > vertexBytes)
+        return false;
+
+    const uint32_t batchStride = m_Stride + 4;
+    if (m_BatchVertexCount != 0 &&
+        (m_BatchFVF != m_FVF || m_BatchStride != batchStride || m_BatchType != type ||
+         m_BatchVertexCount + count > kMaxBatchVertices))
+        FlushBatch();
+    m_BatchFVF = m_FVF;
+    m_BatchStride = batchStride;
+    m_BatchType = type;
+    const size_t used = size_t{m_BatchVertexCount} * batchStride;
+    const size_t needed = used + size_t{count} * batchStride;
+    if (m_BatchBytes.size() < needed)
+        m_BatchBytes.resize(std::max(needed, m_BatchBytes.size() * 2));
+
+    const float* matrix = CombinedTransform().m;
+    uint8_t* out = m_BatchBytes.data() + used;
+    for (uint32_t index = 0; index < count; ++index, out += batchStride)
+    {
+        uint32_t vertex = first + index;
+        if (indices)
+        {
+            if (m_IndexWidth == 4)
+                std::memcpy(&vertex, indices + (uint64_t{first} + index) * 4, 4);
+            else
+            {
+                uint16_t narrow = 0;
+                std::memcpy(&narrow, indices + (uint64_t{first} + index) * 2, 2);
+                vertex = narrow;
+            }
+        }
+        const uint8_t* source = vertices + size_t{vertex} * stride;
+        float position[3];
+        std::memcpy(position, source, sizeof(position));
+        float clip[4];
+        for (int32_t column = 0; column < 4; ++column)
+            clip[column] = position[0] * matrix[column] + position[1] * matrix[4 + column] +
+                           position[2] * matrix[8 + column] + matrix[12 + column];
+        std::memcpy(out, clip, sizeof(clip));
+        std::memcpy(out + sizeof(clip), source + 12, stride - 12);
+    }
+    m_BatchVertexCount += count;
+    if (!m_Batching)
+        FlushBatch();
+    return true;
+}
+
+HRESULT cGLDevice9::DrawPrimitiveBatched(D3DPRIMITIVETYPE type, const uint8_t* vertices, size_t vertexBytes,
+                                         uint32_t startVertex, uint32_t primitiveCount)
+{
+    Record("DrawPrimitive");
+    if (!m_Context || !m_InScene || !vertices || !m_Target.framebuffer || m_Stride < 12)
+        return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0)
+        return D3D_OK;
+    if (!ProgramForState())
+        return E_FAIL;
+    return AppendToBatch(type, vertices, vertexBytes, nullptr, 0, startVertex, primitiveCount) ? D3D_OK
+                                                                                                : D3DERR_INVALIDCALL;
+}
+
+HRESULT cGLDevice9::DrawIndexedPrimitiveBatched(D3DPRIMITIVETYPE type, const uint8_t* vertices,
+                                                size_t vertexBytes, const uint8_t* indices, size_t indexCount,
+                                                uint32_t startIndex, uint32_t primitiveCount)
+{
+    Record("DrawIndexedPrimitive");
+    if (!m_Context || !m_InScene || !vertices || !indices || !m_Target.framebuffer || m_Stride < 12)
+        return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0)
+        return D3D_OK;
+    if (!ProgramForState())
+        return E_FAIL;
+    return AppendToBatch(type, vertices, vertexBytes, indices, indexCount, startIndex, primitiveCount)
+               ? D3D_OK
+               : D3DERR_INVALIDCALL;
+}
+
+void cGLDevice9::FlushBatch()
+{
+    if (m_BatchVertexCount == 0)
+        return;
+    const uint32_t count = m_BatchVertexCount;
+    m_BatchVertexCount = 0;
+    if (!m_Context || !m_Target.framebuffer || !m_CurrentProgram)
+        return;
+    ApplyDrawState(true);
+    const size_t bytes = size_t{count} * m_BatchStride;
+    glBindBuffer(GL_ARRAY_BUFFER, m_BatchBuffer);
+    if (bytes > m_BatchBufferBytes)
+    {
+        m_BatchBufferBytes = std::max(bytes, m_BatchBufferBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_BatchBufferBytes), nullptr, GL_STREAM_DRAW);
+    }
+    else
+        // A fresh store each time: the driver need not wait for the draws still reading the last one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_BatchBufferBytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_BatchBytes.data());
+    glDrawArrays(PrimitiveMode(m_BatchType), 0, static_cast<GLsizei>(count));
+    ++m_DrawCallCount;
 }
 
 HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
@@ -764,6 +1155,7 @@ HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
     Record("Present");
     if (!m_Context || !surface.framebuffer || !window)
         return D3DERR_INVALIDCALL;
+    FlushBatch();
     if (window != m_Window && !MakeCurrent(window))
         return D3DERR_INVALIDCALL;
     int width = 0;
@@ -771,13 +1163,18 @@ HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
     SDL_GL_GetDrawableSize(window, &width, &height);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m_Sent.framebuffer = 0;
     const bool sameSize = width == surface.width && height == surface.height;
     // The window's rows run from the bottom.
     glBlitFramebuffer(0, 0, surface.width, surface.height, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
     if (window != m_Window)
+    {
         MakeCurrent(m_Window);
+        // Another window's context state is its own: nothing sent before is known to hold.
+        m_Sent = SSentState();
+    }
     return CheckGL() ? D3D_OK : E_FAIL;
 }
 
@@ -792,6 +1189,7 @@ bool cGLDevice9::ReadSurface(const SGLSurface& surface, uint8_t* pixels)
 {
     if (!m_Context || !surface.framebuffer || !pixels)
         return false;
+    FlushBatch();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.framebuffer);
     glReadPixels(0, 0, surface.width, surface.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     if (surface.opaque)

@@ -63,13 +63,51 @@ bool cNullRenderer::SetFullScreen(bool full)
 bool cNullRenderer::BeginScene()
 {
     Lock();
+    EndDrawBatch();
     return true;
 }
 
 bool cNullRenderer::EndScene()
 {
+    EndDrawBatch();
     Unlock();
     return true;
+}
+
+namespace
+{
+uint32_t NullDrawVertices(int32_t primitiveType, uint32_t primitiveCount)
+{
+    return primitiveCount * (primitiveType == 2 ? 2u : 3u);
+}
+} // namespace
+
+void cNullRenderer::RenderIndexed(int32_t primitiveType, uint32_t, uint32_t, uint32_t, uint32_t primitiveCount)
+{
+    if (m_VertexBuffer.lock() && m_IndexBuffer.lock() && (primitiveType == 1 || primitiveType == 2))
+        CountDrawBatch(primitiveType, NullDrawVertices(primitiveType, primitiveCount));
+}
+
+void cNullRenderer::RenderIndexed(int32_t primitiveType, uint32_t, uint32_t)
+{
+    const std::shared_ptr<cIndexBuffer> indices = m_IndexBuffer.lock();
+    if (m_VertexBuffer.lock() && indices && (primitiveType == 1 || primitiveType == 2))
+        CountDrawBatch(primitiveType, indices->GetCount() / (primitiveType == 2 ? 2u : 3u) *
+                                          (primitiveType == 2 ? 2u : 3u));
+}
+
+void cNullRenderer::Render(int32_t primitiveType, uint32_t, uint32_t primitiveCount)
+{
+    if (m_VertexBuffer.lock() && (primitiveType == 1 || primitiveType == 2))
+        CountDrawBatch(primitiveType, NullDrawVertices(primitiveType, primitiveCount));
+}
+
+void cNullRenderer::Render(int32_t primitiveType)
+{
+    const std::shared_ptr<cVertexBuffer> buffer = m_VertexBuffer.lock();
+    if (buffer && (primitiveType == 1 || primitiveType == 2))
+        CountDrawBatch(primitiveType,
+                       buffer->GetCount() / (primitiveType == 2 ? 2u : 3u) * (primitiveType == 2 ? 2u : 3u));
 }
 
 std::shared_ptr<cVertexDef> cNullRenderer::GetVertexDef(uint32_t vertexType)

@@ -22,13 +22,14 @@ public:
     bool SetVSync(bool) override { return true; }
     bool IsFullScreen() override { return m_FullScreen; }
     int32_t GetRendererType() override { return LOWLEVEL_RENDERER_NULL; }
-    void Clear(bool, bool) override {}
+    void Clear(bool, bool) override { EndDrawBatch(); }
     bool BeginScene() override;
     bool EndScene() override;
-    void RenderIndexed(int32_t, uint32_t, uint32_t, uint32_t, uint32_t) override {}
-    void RenderIndexed(int32_t, uint32_t, uint32_t) override {}
-    void Render(int32_t, uint32_t, uint32_t) override {}
-    void Render(int32_t) override {}
+    // Draws are only counted into batches, as the hardware back end would group them.
+    void RenderIndexed(int32_t primitiveType, uint32_t, uint32_t, uint32_t, uint32_t primitiveCount) override;
+    void RenderIndexed(int32_t primitiveType, uint32_t, uint32_t) override;
+    void Render(int32_t primitiveType, uint32_t, uint32_t primitiveCount) override;
+    void Render(int32_t primitiveType) override;
     void Lock() override {}
     void Unlock() override {}
     std::shared_ptr<cVertexDef> GetVertexDef(uint32_t vertexType) override;
