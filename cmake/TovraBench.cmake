@@ -13,4 +13,12 @@ endif()
 file(GLOB tovra_bench_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/bench/*.cpp")
 add_executable(tovra_bench ${tovra_bench_sources})
 target_include_directories(tovra_bench PRIVATE "${TOVRA_RAPIDXML_INCLUDE}")
-target_link_libraries(tovra_bench PRIVATE tovra_engine benchmark::benchmark)
+# The movie benchmark reads its bare side's frames with FFmpeg itself.
+target_link_libraries(tovra_bench PRIVATE tovra_engine benchmark::benchmark PkgConfig::FFMPEG)
+
+# Start-up's yardstick: a program that does nothing, linked with the engine's libraries except FFmpeg (kept
+# even though nothing calls them), timed beside a one-frame run of the demo by tools/bench.sh.
+add_executable(tovra-startup-baseline "${CMAKE_SOURCE_DIR}/tools/bench/baseline/StartupBaseline.cpp")
+target_link_options(tovra-startup-baseline PRIVATE -Wl,--no-as-needed)
+target_link_libraries(tovra-startup-baseline PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::JPEG
+  PkgConfig::FREETYPE PkgConfig::MEDIA PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::SDL2 ${CMAKE_DL_LIBS})

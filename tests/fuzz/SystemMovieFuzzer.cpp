@@ -10,12 +10,8 @@
 #include <string>
 #include <vector>
 
-extern "C"
-{
-#include <libavutil/log.h>
-}
-
 #include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
+#include "newrenderer/Source/AnimatedElements/SystemMovieModule.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/MovieFuzzSupport.h"
 
@@ -27,7 +23,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     // FFmpeg reports every damaged stream on standard error; thousands of inputs would drown the run's
     // output.
-    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+    static const bool quiet = []
+    {
+        if (const STovraSystemMovieApi* api = CSystemMovieModule::Get())
+            api->set_quiet(1);
+        return true;
+    }();
     (void)quiet;
     const std::string name = "fuzz.mp4";
     if (!Fuzz::ServeMovieFile(name, data, size))

@@ -1,7 +1,8 @@
 #pragma once
 // Plays ".mp4" movies through the system's video decoder, which on this platform is FFmpeg's libavformat and
-// libavcodec. The movie's bytes come through the renderer's streams (so movies inside packages play), frames
-// are decoded on demand up to the playback clock, and the current one is converted into the frame target.
+// libavcodec in the system movie module (SystemMovieModule.h), loaded when the first such movie is opened.
+// The movie's bytes come through the renderer's streams (so movies inside packages play), frames are decoded
+// on demand up to the playback clock, and the current one is converted into the frame target.
 
 #include <cstdint>
 #include <memory>
@@ -10,12 +11,7 @@
 
 #include "newrenderer/Source/AnimatedElements/CMovieDecoder.h"
 
-struct AVFormatContext;
-struct AVIOContext;
-struct AVCodecContext;
-struct AVPacket;
-struct AVFrame;
-struct SwsContext;
+struct STovraSystemMovieApi;
 
 namespace Tovra
 {
@@ -53,17 +49,8 @@ private:
     static int64_t SeekStream(void* opaque, int64_t offset, int whence);
 
     std::shared_ptr<CGfxStream> m_Stream;
-    AVFormatContext* m_Format = nullptr;
-    AVIOContext* m_IO = nullptr;
-    AVCodecContext* m_Codec = nullptr;
-    AVPacket* m_Packet = nullptr;
-    AVFrame* m_Decoded = nullptr;
-    AVFrame* m_Current = nullptr;
-    SwsContext* m_Scaler = nullptr;
-    std::vector<uint8_t> m_Converted;
-    int m_StreamIndex = -1;
-    double m_TimeBase = 0.0;
-    int64_t m_StartTimestamp = 0;
+    const STovraSystemMovieApi* m_Api = nullptr;
+    void* m_Movie = nullptr;
 
     uint16_t m_Width = 0;
     uint16_t m_Height = 0;
