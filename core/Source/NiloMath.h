@@ -17,6 +17,14 @@ struct vec2
     vec2 operator+(const vec2& other) const { return {x + other.x, y + other.y}; }
     vec2 operator-(const vec2& other) const { return {x - other.x, y - other.y}; }
     vec2 operator*(float factor) const { return {x * factor, y * factor}; }
+
+    // The unit vector of the source written into the receiver; a zero source leaves the receiver as it was.
+    static vec2& GetNormalized(vec2& receiver, const vec2& source);
+    vec2& NormalizeInPlace();
+    void Normalize() { NormalizeInPlace(); }
+    // The uniform Catmull-Rom point between p1 (t = 0) and p2 (t = 1), written into the receiver.
+    static vec2& CatmullRom(vec2& receiver, const vec2& p0, const vec2& p1, const vec2& p2, const vec2& p3,
+                            float t);
 };
 
 struct vec3
@@ -30,6 +38,11 @@ struct vec3
     vec3 operator+(const vec3& other) const { return {x + other.x, y + other.y, z + other.z}; }
     vec3 operator-(const vec3& other) const { return {x - other.x, y - other.y, z - other.z}; }
     vec3 operator*(float factor) const { return {x * factor, y * factor, z * factor}; }
+
+    static vec3 CatmullRom(const vec3& p0, const vec3& p1, const vec3& p2, const vec3& p3, float t);
+    // The bit-pattern estimate of 1/sqrt with one Newton step: close to unit length, not exact. A zero vector
+    // is copied unchanged; source and destination may be one vector.
+    static void FastNormalize(const vec3& source, vec3& destination);
 };
 
 struct vec4
@@ -59,6 +72,8 @@ struct color
         return r == other.r && g == other.g && b == other.b && a == other.a;
     }
     bool operator!=(const color& other) const { return !(*this == other); }
+
+    static color CatmullRom(const color& p0, const color& p1, const color& p2, const color& p3, float t);
 };
 
 // x, y, z, w; (0, 0, 0, 1) is no rotation.
@@ -89,6 +104,10 @@ struct rect
         return left == other.left && top == other.top && right == other.right && bottom == other.bottom;
     }
     bool operator!=(const rect& other) const { return !(*this == other); }
+
+    // The overlap of a and b written into out and returned; all zeros when either has no width or height or
+    // they do not overlap. Rectangles that only touch give an overlap of zero width or height.
+    static rect& Intersect(const rect& a, rect& out, const rect& b);
 };
 
 // Nine floats in memory order (element 0 first). Default-constructed as the identity.
@@ -118,11 +137,24 @@ struct matrix4
     bool operator!=(const matrix4& other) const { return !(*this == other); }
     float& operator[](int index) { return m[index]; }
     float operator[](int index) const { return m[index]; }
+
+    static matrix4& Copy(matrix4& destination, const matrix4& source);
+    // A translation in the next slot of the renderer's ring of temporary matrices; use or copy it at once.
+    static matrix4& TranslationFromVec3(const vec3& translation);
+    // Left-handed perspective projection; false (destination untouched) for a field of view too close to 0
+    // or a zero depth range.
+    static bool PerspectiveLH(matrix4& destination, float fieldOfView, float aspect, float nearPlane,
+                              float farPlane);
 };
 
 static_assert(sizeof(vec2) == 8 && sizeof(vec3) == 12 && sizeof(vec4) == 16);
 static_assert(sizeof(color) == 16 && sizeof(quaternion) == 16 && sizeof(rect) == 16);
 static_assert(sizeof(matrix3) == 36 && sizeof(matrix4) == 64);
+
+// The uniform Catmull-Rom blend of four values at t: only the weights and the result are rounded to float.
+float CatmullRomInterpolate(float p0, float p1, float p2, float p3, float t);
+// Clamps the value into [low, high], the low bound tested first; true when it changed.
+bool ClampInPlace(float& value, float low, float high);
 
 // Dominant direction of a vector: 0 left (x < 0), 1 right (x > 0), 2 up (y < 0), 3 down (y > 0); 4 for the
 // zero vector and for exact diagonals, where no direction dominates.

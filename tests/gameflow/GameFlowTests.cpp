@@ -34,7 +34,7 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/Scenarios/CScenario.h"
+#include "core/Source/Objects/CScenario.h"
 #include "core/Source/nilo.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"

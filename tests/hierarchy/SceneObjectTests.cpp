@@ -241,7 +241,7 @@ TEST(SceneTimers, NamedTimerRunsFiresAndIsDiscarded)
     EXPECT_FALSE(owner->FindChild("Timers_other"));
     std::shared_ptr<CTimer> restarted = DynamicCast<CTimer>(owner->FindChild("Timers_blink"));
     ASSERT_TRUE(restarted);
-    EXPECT_FLOAT_EQ(restarted->GetTime(), 0.001f);
+    EXPECT_FLOAT_EQ(restarted->GetInterval(), 0.001f);
 }
 
 TEST(SceneDialogs, StackLogsDoubleOpenAndEmptyClose)

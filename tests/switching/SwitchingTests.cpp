@@ -17,7 +17,7 @@
 #include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/NiloGuid.h"
-#include "core/Source/Scenarios/CScenario.h"
+#include "core/Source/Objects/CScenario.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"

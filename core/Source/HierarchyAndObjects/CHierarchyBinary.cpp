@@ -62,10 +62,21 @@ void CHierarchy::SaveBinary(const std::shared_ptr<CGameSaver>& saver)
     const uint32_t countPosition = saver->GetPosition();
     saver->Write(0u);
     std::shared_ptr<CHierarchyRoot> root = GetRoot();
+    // Objects convert children into their own data before the walks, so the tree the saver walks does not
+    // change under it; the children left out are destroyed once the save is done.
+    std::vector<std::shared_ptr<CHierarchyObject>> leftOut;
+    for (CHierarchyIterator walk(root); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+        object->PrepareBinarySave(leftOut);
     uint32_t count = 0;
     for (CHierarchyIterator walk(root); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
          walk.Advance())
     {
+        if ((object->GetFlags() & kObjectLeftOutOfStream) != 0)
+        {
+            walk.SkipChildren();
+            continue;
+        }
         saver->WriteGuid(object->GetGuid());
         ++count;
     }
@@ -74,12 +85,28 @@ void CHierarchy::SaveBinary(const std::shared_ptr<CGameSaver>& saver)
         SaveObjectBinary(*saver, *root, true);
     saver->WriteIntAtPos(count, countPosition);
     saver->EndChunk();
+    for (const std::shared_ptr<CHierarchyObject>& object : leftOut)
+    {
+        if (GetProject())
+            DestroyObjectLater(object);
+        else
+            DestroyObject(object);
+    }
 }
 
 void CHierarchy::SaveObjectBinary(CGameSaver& saver, CHierarchyObject& object, bool recursive)
 {
-    const uint32_t childCount = recursive ? object.GetChildCount() : 0;
-    if (!saver.BeginChunk(kHierarchyObjectChunkId, kHierarchyFormVersion, object.GetChildCount() == 0))
+    uint32_t childCount = 0;
+    if (recursive)
+    {
+        for (const CHierarchyObject* child : object.GetChildren())
+        {
+            if ((child->GetFlags() & kObjectLeftOutOfStream) == 0)
+                ++childCount;
+        }
+    }
+    const bool leaf = recursive ? childCount == 0 : object.GetChildCount() == 0;
+    if (!saver.BeginChunk(kHierarchyObjectChunkId, kHierarchyFormVersion, leaf))
         return;
     saver.WriteClassRef(object.GetTypeInfo().get());
     saver.Write(object.GetName());
@@ -87,9 +114,16 @@ void CHierarchy::SaveObjectBinary(CGameSaver& saver, CHierarchyObject& object, b
     saver.Write(static_cast<uint8_t>(object.IsEditorHidden() ? kEditorHiddenBit : 0));
     object.Save(saver);
     saver.WriteCompact(childCount);
-    for (uint32_t i = 0; i < childCount; ++i)
+    if (childCount == 0)
     {
-        if (std::shared_ptr<CHierarchyObject> child = object.GetChild(i))
+        saver.EndChunk();
+        return;
+    }
+    // A copy: saving must not see the list change, and only the children counted above are written.
+    const std::vector<CHierarchyObject*> children = object.GetChildren();
+    for (CHierarchyObject* child : children)
+    {
+        if ((child->GetFlags() & kObjectLeftOutOfStream) == 0)
             SaveObjectBinary(saver, *child, true);
     }
     saver.EndChunk();

@@ -124,6 +124,9 @@ public:
     // still need.
     virtual bool IsAnimating(float& /*remaining*/) { return false; }
     virtual void FastForward() {}
+    // Before a binary save walks the tree: an object may turn children into data of its own, flag them
+    // kObjectLeftOutOfStream and hand them over; the save leaves them out and destroys them afterwards.
+    virtual void PrepareBinarySave(std::vector<std::shared_ptr<CHierarchyObject>>& /*leftOut*/) {}
 
     // Rendering and geometry hooks; 2-D objects implement them, plain nodes forward to their children.
     virtual void RefreshRenderState();

@@ -108,8 +108,8 @@ void CHierarchyObject::StartTimer(const std::string& timerName, const std::strin
         m_pHierarchy->DestroyObject(timer);
         return;
     }
-    timer->SetTime(seconds);
-    timer->SetDestroyWhenFinished(true);
+    timer->SetInterval(seconds);
+    timer->SetAutoDelete(true);
     timer->SetUseFastForward(useFastForward);
     timer->StartTimer();
 }
@@ -123,8 +123,8 @@ std::shared_ptr<CModifier> CHierarchyObject::CreateModifierTimer(const std::stri
         kTimerPrefix + timerName, CModifier::GetStaticTypeInfo(), GetSelfAs<CHierarchyObject>()));
     if (!modifier)
         return {};
-    modifier->SetTime(seconds);
-    modifier->SetDestroyWhenFinished(true);
+    modifier->SetInterval(seconds);
+    modifier->SetAutoDelete(true);
     modifier->SetUseFastForward(true);
     return modifier;
 }

@@ -13,7 +13,7 @@
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/CProject_Settings.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/Scenarios/CScenario.h"
+#include "core/Source/Objects/CScenario.h"
 #include "core/Source/nilo.h"
 
 namespace Tovra

@@ -5,69 +5,182 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/NiloRandom.h"
+#include "core/Source/Objects/TimelineMath.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CTimer, 0)
-TV_RTTI_IMPLEMENT(CModifier, 0)
+TV_RTTI_IMPLEMENT(CModifier, 8)
 
-void CTimer::StartTimer()
+namespace
 {
+// 10000 equally spaced values in [low, high).
+float TimerRandomRange(float low, float high)
+{
+    return low + static_cast<float>(NiloRand() % 10000) / 10000.0f * (high - low);
+}
+} // namespace
+
+bool CTimer::IsInDataOnlyHierarchy() const
+{
+    return m_pHierarchy != nullptr && m_pHierarchy->GetCreationFlag1();
+}
+
+void CTimer::Raise(const char* event)
+{
+    FireTrigger(event);
+    FireActions(event);
+}
+
+float CTimer::Progress() const
+{
+    // A period of 0 or less has nothing left to count: it is complete, never NaN.
+    if (!(m_Interval > 0.0f))
+        return 1.0f;
+    return 1.0f - m_TimeLeft / m_Interval;
+}
+
+float CTimer::DrawPeriod() const
+{
+    return TimerRandomRange(m_Interval, m_Interval + m_IntervalVar);
+}
+
+void CTimer::DestroyLater()
+{
+    if (m_pHierarchy == nullptr)
+        return;
+    std::shared_ptr<CHierarchyObject> self = GetSelfAs<CHierarchyObject>();
+    if (m_pHierarchy->GetProject())
+        m_pHierarchy->DestroyObjectLater(self);
+    else
+        m_pHierarchy->DestroyObject(self);
+}
+
+bool CTimer::Start(bool reset)
+{
+    if (!reset)
+    {
+        if (!m_Paused)
+            return false;
+        m_Active = true;
+        m_Paused = false;
+        return true;
+    }
     m_Active = true;
-    m_TimeLeft = m_Time;
-    FireEvent("OnStart");
-    FireActions("OnStart");
+    m_Paused = false;
+    m_RepeatLeft = m_RepeatCount;
+    m_TimeLeft = DrawPeriod();
+    if (!IsInDataOnlyHierarchy())
+        Raise("OnStart");
+    return true;
 }
 
-void CTimer::StopTimer()
+bool CTimer::Stop()
 {
     m_Active = false;
-    FireEvent("OnStop");
-    FireActions("OnStop");
+    if (!IsInDataOnlyHierarchy())
+        Raise("OnStop");
+    return true;
 }
 
-void CTimer::Expire()
+bool CTimer::PauseTimer()
 {
-    FireEvent("OnTimer");
-    FireActions("OnTimer");
-    OnProgress(1.0f);
-    m_Active = false;
-    if (!m_Looped && m_DestroyWhenFinished && m_pHierarchy != nullptr)
-        m_pHierarchy->DestroyObjectLater(GetSelfAs<CHierarchyObject>());
+    if (!m_Active || m_Paused)
+        return false;
+    m_Paused = true;
+    return true;
 }
 
 void CTimer::Update(float frameTime)
 {
     CHierarchyObject::Update(frameTime);
-    if (!m_Active)
+    if (!m_Active || m_Paused || IsInDataOnlyHierarchy())
         return;
     m_TimeLeft -= frameTime;
-    OnProgress(m_Time > 0.0f ? 1.0f - m_TimeLeft / m_Time : 1.0f);
-    if (m_TimeLeft <= 0.0f)
-        Expire();
+    OnProgress(Progress());
+    if (m_TimeLeft > 0.0f)
+        return;
+    std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
+    Raise("OnTimer");
+    OnProgress(1.0f);
+    m_Active = false;
+    if (!m_Looped)
+    {
+        if (m_AutoDelete)
+            DestroyLater();
+        return;
+    }
+    if (m_RepeatCount == 0)
+    {
+        m_Active = true;
+    }
+    else if (m_RepeatLeft != 0)
+    {
+        --m_RepeatLeft;
+        m_Active = true;
+    }
+    if (m_Active)
+        m_TimeLeft = DrawPeriod();
 }
 
 bool CTimer::IsAnimating(float& /*remaining*/)
 {
-    return m_Active && !m_Looped && m_UseFastForward;
+    return m_Active && !m_Paused && !m_Looped && m_UseFastForward;
 }
 
 void CTimer::FastForward()
 {
-    if (m_Active && !m_Looped && m_UseFastForward)
-        Expire();
+    if (!m_Active || m_Paused || m_Looped || !m_UseFastForward)
+        return;
+    std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
+    TV_LOG_WARNING(1, "FF for timer %s", GetPath().c_str());
+    Raise("OnTimer");
+    OnProgress(1.0f);
+    m_Active = false;
+    if (m_RepeatCount != 0 && m_RepeatLeft != 0)
+    {
+        m_RepeatLeft = 0;
+        m_Active = true;
+    }
+    if (!m_Active && m_AutoDelete)
+        DestroyLater();
+}
+
+void CTimer::OnPropertyChange(const CClassField* field)
+{
+    CHierarchyObject::OnPropertyChange(field);
+    if (field == nullptr)
+        return;
+    if (field->GetName() == "Active")
+    {
+        if (m_Active)
+            Start(true);
+        else
+            Stop();
+    }
+    else if (field->GetName() == "Timer")
+    {
+        m_TimeLeft = m_Interval;
+    }
 }
 
 bool CTimer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(CreateField("", "Timer", &CTimer::m_Time)) |
-        FieldDescription("Time in seconds until the Timer stops or loops.");
-    type->AddField(CreateField("", "TimeLeft", &CTimer::m_TimeLeft)) | FieldFlags(kFieldReadOnly);
     type->AddField(CreateField("", "Active", &CTimer::m_Active)) |
         FieldDescription("When selected, the Timer is active and counting.");
+    type->AddField(CreateField("", "Timer", &CTimer::m_Interval)) |
+        FieldDescription("Time in seconds until the Timer stops or loops.");
+    type->AddField(CreateField("", "Interval Var", &CTimer::m_IntervalVar));
+    type->AddField(CreateField("", "Repeat Count", &CTimer::m_RepeatCount));
     type->AddField(CreateField("", "Looped", &CTimer::m_Looped)) |
         FieldDescription("When selected, the timer will re-activate itself automatically.");
+    type->AddField(CreateField("", "TimeLeft", &CTimer::m_TimeLeft)) | FieldFlags(0x1);
+    type->AddField(CreateField("", "Repeat Left", &CTimer::m_RepeatLeft)) | FieldFlags(0x1);
+    type->AddField(CreateField("", "TimerPaused", &CTimer::m_Paused)) | FieldFlags(0x1);
     type->AddField(CreateField("", "Use Fast Forward", &CTimer::m_UseFastForward));
+    type->AddField(CreateField("", "Auto Delete", &CTimer::m_AutoDelete)) | FieldFlags(0x1);
     for (const char* name : {"OnStart", "OnStop", "OnTimer"})
     {
         type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
@@ -81,50 +194,50 @@ bool CTimer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+// ---- CModifier ---------------------------------------------------------------------------------------------
+
 void CModifier::StartTimer()
 {
-    CTimer::StartTimer();
+    Start(true);
     OnProgress(0.0f);
 }
 
 void CModifier::SetTargetProperty(const std::shared_ptr<CHierarchyObject>& target,
                                   const std::string& propertyName, const std::string& propertyGroup)
 {
-    m_Target = target;
+    m_Target.Set(target);
     m_PropertyName = propertyName;
     m_PropertyGroup = propertyGroup;
 }
 
 void CModifier::OnProgress(float progress)
 {
-    progress = progress < 0.0f ? 0.0f : (progress > 1.0f ? 1.0f : progress);
+    ClampInPlace(progress, 0.0f, 1.0f);
     std::shared_ptr<CHierarchyObject> target = m_Target.lock();
     if (!target)
         return;
-    std::shared_ptr<CClassField> field =
-        target->GetTypeInfo()->FindFieldInGroup(m_PropertyGroup, m_PropertyName);
+    std::shared_ptr<CClassField> field = target->GetTypeInfo()->FindFieldInGroup(m_PropertyGroup, m_PropertyName);
     if (!field)
         return;
-    const vec2 value = m_StartValue + (m_EndValue - m_StartValue) * progress;
-    std::string text;
-    if (field->GetTypeId() == 3)
+    const STimelineTarget write{target.get(), field.get()};
+    const int32_t kind = write.GetValueKind();
+    if (kind == kValueKindFloat)
     {
-        text = std::to_string(value.x);
+        WriteTargetValue(write, TimelineDetail::LerpFloat(m_StartValue.x, m_EndValue.x, progress));
     }
-    else if (field->GetTypeId() == 8)
+    else if (kind == kValueKindVec2)
     {
-        text = std::to_string(value.x) + ":" + std::to_string(value.y);
+        WriteTargetValue(write, TimelineDetail::Lerp(m_StartValue, m_EndValue, progress));
     }
-    else
-    {
-        return;
-    }
-    if (field->SetFromString(target.get(), text.c_str(), 0))
-        target->NotifyFieldChanged(field.get());
 }
 
-bool CModifier::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+bool CModifier::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Target", &CModifier::m_Target)) | FieldFlags(0x1);
+    type->AddField(CreateField("", "Start value", &CModifier::m_StartValue)) | FieldFlags(0x1);
+    type->AddField(CreateField("", "End value", &CModifier::m_EndValue)) | FieldFlags(0x1);
+    type->AddField(CreateField("", "Prop name", &CModifier::m_PropertyName)) | FieldFlags(0x1);
+    type->AddField(CreateField("", "Prop group", &CModifier::m_PropertyGroup)) | FieldFlags(0x1);
     return true;
 }
 } // namespace Tovra

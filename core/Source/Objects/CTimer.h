@@ -1,12 +1,14 @@
 #pragma once
-// A scene object that counts a time down while it is active and then raises "OnTimer" (the trigger, then
-// the action list of that name). Objects run named timers as children; a modifier drives a property of a
-// target from a start value to an end value while it counts. The animation subsystem completes repeats,
-// pauses and the timer actions behind these operations.
+// A scene object that counts a period down while it is active and then raises "OnTimer" (the trigger, then
+// the action list); it can repeat a number of times or for ever, lengthen each period by a random part of
+// "Interval Var", pause, and delete itself. A modifier is a timer that drives a float or vec2 property of a
+// target from a start value to an end value while it counts; objects run both as named timers.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
+#include "Include/RTTI/Reference.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 
 namespace Tovra
@@ -16,31 +18,56 @@ class CTimer : public CHierarchyObject
     TV_RTTI_CLASS(CTimer, CHierarchyObject)
 
 public:
-    virtual void StartTimer();
-    virtual void StopTimer();
+    virtual void StartTimer() { Start(true); }
+    virtual void StopTimer() { Stop(); }
+    // Called with 1 - time left / period while counting and with 1 at expiry.
     virtual void OnProgress(float /*progress*/) {}
 
-    void SetTime(float seconds) { m_Time = seconds; }
-    float GetTime() const { return m_Time; }
+    // With reset: a full, newly drawn period and "OnStart". Without: only a paused timer resumes (false
+    // otherwise), silently.
+    bool Start(bool reset);
+    bool Stop();
+    // Holds an active, counting timer; false otherwise.
+    bool PauseTimer();
+
+    void SetInterval(float seconds) { m_Interval = seconds; }
+    float GetInterval() const { return m_Interval; }
     float GetTimeLeft() const { return m_TimeLeft; }
+    int32_t GetRepeatLeft() const { return m_RepeatLeft; }
     bool IsActive() const { return m_Active; }
+    bool IsTimerPaused() const { return m_Paused; }
     void SetUseFastForward(bool use) { m_UseFastForward = use; }
-    // A finished timer that does not loop hands itself to the hierarchy's deferred destruction.
-    void SetDestroyWhenFinished(bool destroy) { m_DestroyWhenFinished = destroy; }
+    void SetAutoDelete(bool on) { m_AutoDelete = on; }
+    void SetLooped(bool looped, int32_t repeatCount)
+    {
+        m_Looped = looped;
+        m_RepeatCount = repeatCount;
+    }
 
     void Update(float frameTime) override;
     bool IsAnimating(float& remaining) override;
     void FastForward() override;
+    void OnPropertyChange(const CClassField* field) override;
 
 protected:
-    void Expire();
+    // A data-only hierarchy keeps timers inert.
+    bool IsInDataOnlyHierarchy() const;
+    void Raise(const char* event);
+    // 1 - time left / period; a period of 0 or less counts as finished.
+    float Progress() const;
+    float DrawPeriod() const;
+    void DestroyLater();
 
-    float m_Time = 10.0f;
+    float m_IntervalVar = 0.0f;
+    float m_Interval = 10.0f;
+    int32_t m_RepeatCount = 0;
+    int32_t m_RepeatLeft = 0;
     float m_TimeLeft = 0.0f;
     bool m_Active = false;
     bool m_Looped = false;
+    bool m_Paused = false;
     bool m_UseFastForward = true;
-    bool m_DestroyWhenFinished = false;
+    bool m_AutoDelete = false;
 };
 
 class CModifier : public CTimer
@@ -56,7 +83,7 @@ public:
     void SetEndValue(const vec2& value) { m_EndValue = value; }
 
 private:
-    std::weak_ptr<CHierarchyObject> m_Target;
+    reference_ptr<CHierarchyObject> m_Target;
     vec2 m_StartValue{0.0f, 0.0f};
     vec2 m_EndValue{0.0f, 0.0f};
     std::string m_PropertyName;

@@ -15,7 +15,7 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/Scenarios/CScenario.h"
+#include "core/Source/Objects/CScenario.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -101,7 +101,7 @@ void CProject::UnregisterFader(const std::shared_ptr<CFaderScenario>& fader)
 float CProject::GetFaderDuration(int32_t kind, int32_t level) const
 {
     std::shared_ptr<CFaderScenario> fader = GetFader(kind, level);
-    return fader ? fader->UpdateDuration() : kDefaultFaderDuration;
+    return fader ? fader->GetPlaybackLength() : kDefaultFaderDuration;
 }
 
 void CProject::PlayFader(int32_t kind, const std::shared_ptr<CProject_Hierarchy>& node)

@@ -17,7 +17,7 @@
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/CProject_Settings.h"
 #include "core/Source/RTTI/CRTTISystem.h"
-#include "core/Source/Scenarios/CScenario.h"
+#include "core/Source/Objects/CScenario.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra

@@ -30,6 +30,8 @@ enum EObjectFlags : uint32_t
     kObjectLive = 0x1,
     kObjectEditorHidden = 0x2,
     kObjectLoadedFromXml = 0x10,
+    // Kept out of binary saves (data already saved in another form, destroyed after the save).
+    kObjectLeftOutOfStream = 0x20,
 };
 
 class CRttiClass : public IProperties

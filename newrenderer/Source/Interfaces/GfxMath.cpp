@@ -98,6 +98,16 @@ matrix4& GetTempMatrix()
     return t_Ring4.matrices[t_Ring4.index];
 }
 
+matrix4& matrix4::TranslationFromVec3(const vec3& translation)
+{
+    matrix4& result = GetTempMatrix();
+    result.SetIdentity();
+    result.m[12] = translation.x;
+    result.m[13] = translation.y;
+    result.m[14] = translation.z;
+    return result;
+}
+
 matrix3& GetTempMatrix3()
 {
     t_Ring3.index = (t_Ring3.index + 1) % kRingSize;

@@ -2,7 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/Scenarios/CScenario.h"
+#include "core/Source/Objects/CScenario.h"
 
 namespace Tovra
 {

@@ -1,0 +1,527 @@
+#include "core/Source/Objects/CScenario.h"
+
+#include <algorithm>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/Objects/CAction.h"
+#include "core/Source/Objects/CTrack.h"
+#include "core/Source/ProjectObjects/CProject.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CScenario, 0)
+TV_RTTI_IMPLEMENT(CScenarioEx, 0)
+TV_RTTI_IMPLEMENT(CFaderScenario, 0)
+
+namespace
+{
+constexpr const char* kScenarioAlreadyPlaying = "Scenario is already playing: %s";
+SFieldHandle s_ScenarioAutoLoopField;
+std::weak_ptr<CTriggerDef> s_ScenarioOnEndTrigger;
+
+// Every track by index, the count read again after each one: a track's events may change the list.
+template <class Operation>
+void ForEachTrack(const std::vector<CTrack*>& tracks, Operation&& operation)
+{
+    for (size_t i = 0; i < tracks.size(); ++i)
+        operation(*tracks[i]);
+}
+} // namespace
+
+CScenario::CScenario()
+{
+    m_BoolFields |= kAutostartOnceBit | kForwardBit;
+}
+
+std::shared_ptr<CTriggerDef> CScenario::GetOnEndTrigger()
+{
+    return s_ScenarioOnEndTrigger.lock();
+}
+
+std::shared_ptr<CTrack> CScenario::GetTrack(uint32_t index) const
+{
+    if (index >= m_Tracks.size())
+        return {};
+    return m_Tracks[index]->GetSelfAs<CTrack>();
+}
+
+void CScenario::SetForcedTime(float seconds)
+{
+    m_ForcedTime = seconds;
+    SetBit(kForceTimeBit, true);
+}
+
+bool CScenario::SetLoop(bool loop)
+{
+    const bool previous = IsLooped();
+    SetBit(kAutoLoopBit, loop);
+    return previous;
+}
+
+bool CScenario::IsForward()
+{
+    std::shared_ptr<IProperty> property = FindProperty("Forward direction", "");
+    return property ? property->GetBool() : (m_BoolFields & kForwardBit) != 0;
+}
+
+float CScenario::UpdateDuration()
+{
+    float duration = 0.0f;
+    for (CTrack* track : m_Tracks)
+    {
+        const float end = track->GetEndTime();
+        if (end > duration)
+            duration = end;
+    }
+    m_Duration = duration;
+    return m_Duration;
+}
+
+float CScenario::GetPlaybackLength()
+{
+    return (m_BoolFields & kForceTimeBit) != 0 ? m_ForcedTime : UpdateDuration();
+}
+
+float CScenario::GetEndTime() const
+{
+    return (m_BoolFields & kForceTimeBit) != 0 ? m_ForcedTime : m_Duration;
+}
+
+void CScenario::RaiseEnd(bool looped)
+{
+    const char* event = looped ? "OnLoop" : "OnEnd";
+    FireTrigger(event);
+    FireActions(event);
+}
+
+void CScenario::DestroyThroughHierarchy()
+{
+    if (m_pHierarchy == nullptr)
+        return;
+    // Held until the call returns: the hierarchy may drop its own reference at once.
+    std::shared_ptr<CHierarchyObject> self = GetSelfAs<CHierarchyObject>();
+    m_pHierarchy->DestroyObject(self);
+}
+
+void CScenario::ApplyTimeToTracks(float seconds)
+{
+    ForEachTrack(m_Tracks, [seconds](CTrack& track) { track.SeekTo(seconds); });
+}
+
+void CScenario::Play()
+{
+    if (IsPlaying())
+    {
+        TV_LOG_WARNING(1, kScenarioAlreadyPlaying, GetPath().c_str());
+        return;
+    }
+    UpdateDuration();
+    const bool forward = (m_BoolFields & kForwardBit) != 0;
+    m_Time = forward ? 0.0f : m_Duration;
+    SetBit(kPlayingBit, true);
+    m_Paused = false;
+    const float time = m_Time;
+    ForEachTrack(m_Tracks, [time, forward](CTrack& track) { track.Start(time, forward); });
+    FireActions(forward ? "OnPlay" : "OnPlayBackward");
+}
+
+void CScenario::PlayForward()
+{
+    if (IsPlaying())
+    {
+        TV_LOG_WARNING(1, kScenarioAlreadyPlaying, GetPath().c_str());
+        return;
+    }
+    SetBit(kForwardBit, true);
+    Play();
+}
+
+void CScenario::PlayBackward()
+{
+    if (IsPlaying())
+    {
+        TV_LOG_WARNING(1, kScenarioAlreadyPlaying, GetPath().c_str());
+        return;
+    }
+    UpdateDuration();
+    SetBit(kForwardBit, false);
+    m_Time = (m_BoolFields & kForceTimeBit) != 0 ? m_ForcedTime : m_Duration;
+    SetBit(kPlayingBit, true);
+    m_Paused = false;
+    const float time = m_Time;
+    ForEachTrack(m_Tracks, [time](CTrack& track) { track.Start(time, false); });
+    FireActions("OnPlayBackward");
+}
+
+void CScenario::Replay()
+{
+    if (!IsPlaying())
+    {
+        TV_LOG_WARNING(1, "Try to replay scenario which isn't playing: %s", GetPath().c_str());
+        return;
+    }
+    SetBit(kPlayingBit, false);
+    Play();
+}
+
+void CScenario::Pause(bool pause)
+{
+    if (!IsPlaying())
+    {
+        TV_LOG_WARNING(1, "%s", "Can't pause scenario, because it isn't playing");
+        return;
+    }
+    if (m_Paused && pause)
+        TV_LOG_WARNING(1, "%s", "Scenario is already paused");
+    else if (!m_Paused && !pause)
+        TV_LOG_WARNING(1, "%s", "Scenario isn't paused");
+    else
+        ForEachTrack(m_Tracks, [pause](CTrack& track) { track.Pause(pause); });
+    m_Paused = pause;
+}
+
+void CScenario::ChangeDirection()
+{
+    const bool forward = (m_BoolFields & kForwardBit) == 0;
+    SetBit(kForwardBit, forward);
+    if (IsPlaying() && !m_Paused)
+    {
+        const float time = m_Time;
+        ForEachTrack(m_Tracks, [time, forward](CTrack& track) { track.Start(time, forward); });
+        return;
+    }
+    ForEachTrack(m_Tracks, [forward](CTrack& track) { track.SetForward(forward); });
+}
+
+void CScenario::SetDirection(bool forward)
+{
+    if (forward != ((m_BoolFields & kForwardBit) != 0))
+        ChangeDirection();
+}
+
+void CScenario::ResetActions()
+{
+    ForEachTrack(m_Tracks, [](CTrack& track) { track.ResetActions(); });
+}
+
+void CScenario::FakePlay()
+{
+    FireActions((m_BoolFields & kForwardBit) != 0 ? "OnPlay" : "OnPlayBackward");
+    FireActions(IsLooped() ? "OnLoop" : "OnEnd");
+}
+
+void CScenario::Stop()
+{
+    SetBit(kPlayingBit, false);
+    ForEachTrack(m_Tracks, [](CTrack& track) { track.Pause(true); });
+}
+
+void CScenario::SetTime(float seconds)
+{
+    if (seconds < 0.0f)
+        seconds = 0.0f;
+    float end = m_ForcedTime;
+    if ((m_BoolFields & kForceTimeBit) == 0)
+        end = UpdateDuration();
+    const bool forward = (m_BoolFields & kForwardBit) != 0;
+    const bool inside = forward ? seconds < end : seconds > 0.0f;
+    if (inside)
+    {
+        m_Time = seconds;
+        ForEachTrack(m_Tracks, [seconds](CTrack& track) { track.SetTime(seconds); });
+        return;
+    }
+    m_Time = forward ? end : 0.0f;
+    const float edge = m_Time;
+    ForEachTrack(m_Tracks, [edge](CTrack& track) { track.JumpToEnd(edge); });
+    SetBit(kPlayingBit, false);
+    RaiseEnd(IsLooped());
+}
+
+void CScenario::SetDuration(float seconds)
+{
+    const float current = UpdateDuration();
+    if (current <= 0.0f)
+    {
+        TV_LOG_WARNING(1, "Can't set the duration of scenario %s: it has no length to scale", GetPath().c_str());
+        return;
+    }
+    const float factor = seconds / current;
+    ForEachTrack(m_Tracks,
+                 [factor](CTrack& track)
+                 {
+                     track.BeginKeyEdit();
+                     for (uint32_t i = 0; i < track.GetKeyCount(); ++i)
+                     {
+                         float time = 0.0f;
+                         if (track.GetKeyTime(i, time))
+                             track.SetKeyTime(i, time * factor);
+                     }
+                     track.EndKeyEdit();
+                 });
+    UpdateDuration();
+}
+
+void CScenario::ShiftKeys(float from, float delta)
+{
+    ForEachTrack(m_Tracks,
+                 [from, delta](CTrack& track)
+                 {
+                     track.BeginKeyEdit();
+                     for (int32_t i = track.FindKeyIndex(from) + 1; i < static_cast<int32_t>(track.GetKeyCount()); ++i)
+                     {
+                         float time = 0.0f;
+                         if (track.GetKeyTime(static_cast<uint32_t>(i), time))
+                             track.SetKeyTime(static_cast<uint32_t>(i), std::max(0.0f, time + delta));
+                     }
+                     track.EndKeyEdit();
+                     for (int32_t i = track.GetActionIndexAt(from) + 1; i < static_cast<int32_t>(track.GetActionCount());
+                          ++i)
+                     {
+                         if (std::shared_ptr<CAction> action = track.GetAction(static_cast<uint32_t>(i)))
+                             action->SetTimeOffset(std::max(0.0f, action->GetTimeOffset() + delta));
+                     }
+                 });
+    UpdateDuration();
+}
+
+std::shared_ptr<CScenario> CScenario::CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
+                                                     const std::shared_ptr<CHierarchyObject>& target)
+{
+    if (m_pHierarchy == nullptr)
+        return {};
+    std::shared_ptr<CScenario> clone =
+        DynamicCast<CScenario>(m_pHierarchy->CloneObject(GetSelfAs<CHierarchyObject>(), parent));
+    if (clone && target)
+    {
+        for (CHierarchyObject* child : clone->GetChildren())
+        {
+            if (CTrack* track = dynamic_cast<CTrack*>(child))
+                track->SetTarget(target->GetGuid());
+        }
+    }
+    return clone;
+}
+
+void CScenario::ResetTime()
+{
+    if ((m_BoolFields & kForwardBit) != 0)
+        m_Time = 0.0f;
+    else
+        m_Time = GetEndTime();
+    const float time = m_Time;
+    ForEachTrack(m_Tracks,
+                 [time](CTrack& track)
+                 {
+                     track.SetTimeDirect(time);
+                     track.ResetActions();
+                 });
+}
+
+bool CScenario::GetRemainingTime(float& remaining)
+{
+    if (IsLooped())
+        return false;
+    // Without a flags word of its own, the hierarchy's fast-forward stands for flag bit 0.
+    if (m_CheckHierarchyAnimating && (m_pHierarchy == nullptr || !m_pHierarchy->IsFastForwarding()))
+        return false;
+    if (!IsPlaying())
+        return false;
+    const float end = (m_BoolFields & kForceTimeBit) != 0 ? m_ForcedTime : UpdateDuration();
+    remaining = (m_BoolFields & kForwardBit) != 0 ? end - m_Time : m_Time;
+    return true;
+}
+
+bool CScenario::IsAnimating(float& remaining)
+{
+    return GetRemainingTime(remaining);
+}
+
+void CScenario::Update(float frameTime)
+{
+    CHierarchyObject::Update(frameTime);
+    if (!IsPlaying() || m_Paused)
+        return;
+    const bool forward = (m_BoolFields & kForwardBit) != 0;
+    m_Time = forward ? m_Time + frameTime : m_Time - frameTime;
+    const bool ended = forward ? m_Time > GetEndTime() : m_Time <= 0.0f;
+    if (!ended)
+        return;
+    std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
+    const bool looped = IsLooped();
+    Stop();
+    if ((m_BoolFields & kAutoDeleteBit) != 0)
+    {
+        RaiseEnd(false);
+        DestroyThroughHierarchy();
+        return;
+    }
+    if (IsLooped())
+        Play();
+    RaiseEnd(looped);
+}
+
+void CScenario::FastForward()
+{
+    float remaining = 0.0f;
+    if (!GetRemainingTime(remaining))
+        return;
+    std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
+    float target = m_ForcedTime;
+    int32_t mode = 2;
+    if ((m_BoolFields & kForceTimeBit) == 0)
+    {
+        target = UpdateDuration();
+        mode = (m_BoolFields & kForwardBit) != 0 ? 1 : 0;
+    }
+    ForEachTrack(m_Tracks, [target, mode](CTrack& track) { track.FinishPlayback(target, mode); });
+    SetBit(kPlayingBit, false);
+    RaiseEnd(false);
+    if ((m_BoolFields & kAutoDeleteBit) != 0)
+        DestroyThroughHierarchy();
+}
+
+void CScenario::EnterLocation()
+{
+    CHierarchyObject::EnterLocation();
+    if ((m_BoolFields & kAutostartBit) == 0)
+        return;
+    Play();
+    if ((m_BoolFields & kAutostartOnceBit) != 0)
+        SetBit(kAutostartBit, false);
+}
+
+void CScenario::OnLoad()
+{
+    CHierarchyObject::OnLoad();
+    if (!IsPlaying())
+        return;
+    // A scenario saved while playing starts again from its beginning.
+    SetBit(kPlayingBit, false);
+    Play();
+}
+
+void CScenario::Destroy()
+{
+    m_Tracks.clear();
+    CHierarchyObject::Destroy();
+}
+
+void CScenario::AddChild(CHierarchyObject* child)
+{
+    if (CTrack* track = dynamic_cast<CTrack*>(child))
+        m_Tracks.push_back(track);
+    CHierarchyObject::AddChild(child);
+}
+
+void CScenario::RemChild(uint32_t index)
+{
+    if (index < GetChildCount())
+    {
+        CHierarchyObject* child = GetChildPtr(index);
+        m_Tracks.erase(std::remove(m_Tracks.begin(), m_Tracks.end(), child), m_Tracks.end());
+    }
+    CHierarchyObject::RemChild(index);
+}
+
+std::shared_ptr<CClassField> CScenario::FindLegacyField(const std::string& name, const std::string& groupPath,
+                                                        bool& wholeValue)
+{
+    if (groupPath.empty() && name == "Auo loop")
+    {
+        wholeValue = true;
+        return s_ScenarioAutoLoopField.m_Field.lock();
+    }
+    return CHierarchyObject::FindLegacyField(name, groupPath, wholeValue);
+}
+
+bool CScenario::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Time indicator", &CScenario::m_TimeIndicator)) |
+        FieldDescription("Indicates time offset, at which new actions or keys will be added.");
+    type->AddField(CreateField("", "Forced scenario time", &CScenario::m_ForcedTime)) |
+        FieldDescription("Duration used instead of the tracks' length while \"Force scenario time\" is set. It "
+                         "affects the events only, not the speed.");
+    type->AddField(CreateFlagField("", "Auto delete", &CScenario::m_BoolFields, kAutoDeleteBit)) |
+        FieldDescription("Select to delete the scenario when its playback has finished.");
+    s_ScenarioAutoLoopField.Set(type->AddField(CreateFlagField("", "Auto loop", &CScenario::m_BoolFields, kAutoLoopBit)) |
+                                FieldDescription("Select to play the scenario in a loop."));
+    type->AddField(CreateFlagField("", "Force scenario time", &CScenario::m_BoolFields, kForceTimeBit)) |
+        FieldDescription("Select to use \"Forced scenario time\" instead of the duration the tracks give.");
+    type->AddField(CreateFlagField("", "Forward direction", &CScenario::m_BoolFields, kForwardBit)) |
+        FieldDescription("Select to play from the beginning to the end; clear to play backwards.");
+    type->AddField(CreateFlagField("", "Autostart", &CScenario::m_BoolFields, kAutostartBit)) |
+        FieldDescription("Select to play the scenario when the location is entered.");
+    type->AddField(CreateFlagField("", "Autostart Once", &CScenario::m_BoolFields, kAutostartOnceBit)) |
+        FieldDescription("Select to clear autostart flag after first invoke.");
+    type->AddField(CreateFlagField("", "Playing", &CScenario::m_BoolFields, kPlayingBit)) | FieldFlags(0x1);
+    for (const char* name : {"OnPlay", "OnPlayBackward", "OnEnd", "OnLoop"})
+    {
+        type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
+            FieldDropDownFactory(&ActionClassDropDown);
+    }
+    type->AddFunction(CreateFunction("Play", static_cast<void (CScenario::*)()>(&CScenario::Play)));
+    type->AddFunction(CreateFunction("PlayBackward", &CScenario::PlayBackward));
+    type->AddFunction(CreateFunction("PlayForward", &CScenario::PlayForward));
+    type->AddFunction(CreateFunction("ChangeDirection", &CScenario::ChangeDirection));
+    type->AddFunction(CreateFunction("Pause", static_cast<void (CScenario::*)()>(&CScenario::Pause)));
+    type->AddFunction(CreateFunction("Unpause", &CScenario::Unpause));
+    type->AddFunction(CreateFunction("Rewind", &CScenario::Rewind));
+    type->AddFunction(CreateFunction("Stop", &CScenario::Stop));
+    type->AddFunction(CreateFunction("Replay", &CScenario::Replay));
+    s_ScenarioOnEndTrigger = type->AddTrigger(CreateTrigger<>("OnEnd"));
+    type->AddTrigger(CreateTrigger<>("OnLoop"));
+    return true;
+}
+
+bool CScenarioEx::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+// ---- CFaderScenario ------------------------------------------------------------------------------------
+
+void CFaderScenario::RegisterWithProject()
+{
+    std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
+    std::shared_ptr<CProject> project =
+        hierarchy ? std::dynamic_pointer_cast<CProject>(hierarchy->GetProject()) : nullptr;
+    if (project)
+        project->RegisterFader(GetSelfAs<CFaderScenario>());
+}
+
+void CFaderScenario::OnLoad()
+{
+    CScenario::OnLoad();
+    RegisterWithProject();
+}
+
+void CFaderScenario::EnterLocation()
+{
+    CScenario::EnterLocation();
+    if (m_Type != 0)
+        RegisterWithProject();
+}
+
+void CFaderScenario::Destroy()
+{
+    std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
+    std::shared_ptr<CProject> project =
+        hierarchy ? std::dynamic_pointer_cast<CProject>(hierarchy->GetProject()) : nullptr;
+    if (project)
+        project->UnregisterFader(GetSelfAs<CFaderScenario>());
+    CScenario::Destroy();
+}
+
+bool CFaderScenario::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Direction", &CFaderScenario::m_Direction)) | FieldFlags(0x40);
+    type->AddField(CreateField("", "Type", &CFaderScenario::m_Type)) | FieldFlags(0x40);
+    return true;
+}
+} // namespace Tovra

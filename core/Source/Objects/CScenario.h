@@ -1,0 +1,146 @@
+#pragma once
+// A timeline: its children are tracks, each animating one property of one object or firing actions at its
+// keys. The scenario owns the clock: it moves its time forward or backward by the frame time while it plays,
+// decides when the timeline has ended, loops, deletes itself and raises "OnEnd" or "OnLoop" (the trigger,
+// then the action list). CScenarioEx keeps its tracks' keys as objects in binary saves; CFaderScenario is
+// the scenario the project plays around a content switch.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+
+namespace Tovra
+{
+class CTrack;
+class CTriggerDef;
+
+class CScenario : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CScenario, CHierarchyObject)
+
+public:
+    static constexpr uint32_t kAutostartOnceBit = 0x40;
+    static constexpr uint32_t kAutoLoopBit = 0x80;
+    static constexpr uint32_t kAutostartBit = 0x100;
+    static constexpr uint32_t kPlayingBit = 0x4000;
+    static constexpr uint32_t kAutoDeleteBit = 0x80000;
+    static constexpr uint32_t kForceTimeBit = 0x100000;
+    static constexpr uint32_t kForwardBit = 0x200000;
+
+    CScenario();
+
+    virtual void PlayFromEvent() { Play(); }
+    virtual uint32_t GetTrackCount() const { return static_cast<uint32_t>(m_Tracks.size()); }
+    virtual std::shared_ptr<CTrack> GetTrack(uint32_t index) const;
+    virtual void Play();
+    virtual void PlayBackward();
+    virtual void PlayForward();
+    virtual void ChangeDirection();
+    virtual void SetDirection(bool forward);
+    virtual float GetTimeIndicator() const { return m_TimeIndicator; }
+    virtual void SetTimeIndicator(float seconds) { m_TimeIndicator = seconds; }
+    virtual float GetTime() const { return m_Time; }
+    virtual float GetDuration() const { return m_Duration; }
+    virtual void SetAutoDelete(bool on) { SetBit(kAutoDeleteBit, on); }
+    virtual void ApplyTimeToTracks(float seconds);
+    void Pause() { Pause(true); }
+    virtual void Pause(bool pause);
+    void Unpause() { Pause(false); }
+    virtual void ResetActions();
+    virtual void FakePlay();
+    virtual float UpdateDuration();
+    virtual void Rewind() { FastForward(); }
+    virtual void SetTime(float seconds);
+    virtual void Replay();
+    virtual void Stop();
+    virtual bool IsPlaying() const { return (m_BoolFields & kPlayingBit) != 0; }
+    virtual bool IsPaused() const { return m_Paused; }
+    virtual bool IsForward();
+    // Scales every key time so the tracks end at the given duration. A scenario of duration 0 cannot be
+    // scaled: it logs and keeps its keys.
+    virtual void SetDuration(float seconds);
+    virtual void SetForwardFlag(bool forward) { SetBit(kForwardBit, forward); }
+    virtual bool IsLooped() const { return (m_BoolFields & kAutoLoopBit) != 0; }
+    virtual std::shared_ptr<CScenario> CloneForTarget(const std::shared_ptr<CHierarchyObject>& parent,
+                                                      const std::shared_ptr<CHierarchyObject>& target);
+    virtual void ShiftKeys(float from, float delta);
+    virtual void SetCheckHierarchyAnimating(bool check) { m_CheckHierarchyAnimating = check; }
+    virtual bool StoresTrackData() const { return true; }
+
+    // Returns the previous value.
+    bool SetLoop(bool loop);
+    bool GetRemainingTime(float& remaining);
+    void ResetTime();
+    void SetForcedTime(float seconds);
+    // How long one pass lasts: "Forced scenario time" when it is forced, else the tracks' length.
+    float GetPlaybackLength();
+
+    // The trigger "OnEnd" other classes connect their functions to.
+    static std::shared_ptr<CTriggerDef> GetOnEndTrigger();
+
+    void Update(float frameTime) override;
+    void FastForward() override;
+    bool IsAnimating(float& remaining) override;
+    void EnterLocation() override;
+    void OnLoad() override;
+    void Destroy() override;
+    void AddChild(CHierarchyObject* child) override;
+    void RemChild(uint32_t index) override;
+    std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& groupPath,
+                                                 bool& wholeValue) override;
+
+protected:
+    void SetBit(uint32_t bit, bool on) { m_BoolFields = on ? (m_BoolFields | bit) : (m_BoolFields & ~bit); }
+    float GetEndTime() const;
+    // Raises "OnLoop" when looping, else "OnEnd": the trigger first, then the action list.
+    void RaiseEnd(bool looped);
+    // Asks the hierarchy to destroy the scenario; inside the hierarchy's update the destruction waits until
+    // the walk is over.
+    void DestroyThroughHierarchy();
+
+    std::vector<CTrack*> m_Tracks;
+    bool m_Paused = false;
+    bool m_CheckHierarchyAnimating = false;
+    float m_Time = 0.0f;
+    float m_Duration = 0.0f;
+    float m_TimeIndicator = 0.0f;
+    float m_ForcedTime = 10.0f;
+};
+
+// A scenario whose tracks keep their keys as objects in binary saves.
+class CScenarioEx : public CScenario
+{
+    TV_RTTI_CLASS(CScenarioEx, CScenario)
+
+public:
+    bool StoresTrackData() const override { return false; }
+};
+
+class CFaderScenario : public CScenario
+{
+    TV_RTTI_CLASS(CFaderScenario, CScenario)
+
+public:
+    // "Direction": 0 the fade-in after a switch, 1 the fade-out before it.
+    int32_t GetFaderDirection() const { return m_Direction; }
+    // "Type": 0 any location, 1 cut-scenes, 2 the main menu.
+    int32_t GetFaderType() const { return m_Type; }
+    void SetFader(int32_t direction, int32_t type)
+    {
+        m_Direction = direction;
+        m_Type = type;
+    }
+
+    void OnLoad() override;
+    void EnterLocation() override;
+    void Destroy() override;
+
+private:
+    void RegisterWithProject();
+
+    int32_t m_Direction = 0;
+    int32_t m_Type = 0;
+};
+} // namespace Tovra

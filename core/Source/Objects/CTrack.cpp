@@ -1,0 +1,847 @@
+#include "core/Source/Objects/CTrack.h"
+
+#include <algorithm>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Objects/CAction.h"
+#include "core/Source/Objects/CKey.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/RTTI/CGameSaver.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CTrack, 0)
+TV_RTTI_IMPLEMENT(CFireActionsTrack, 0)
+
+namespace
+{
+constexpr uint32_t kTrackKeyDataChunk = 3;
+constexpr const char* kTrackObjectField = "Object";
+constexpr const char* kTrackPropertyField = "Property";
+
+template <class T>
+bool TrackKeyObjectValue(const CKey* key, T& value)
+{
+    if (key == nullptr)
+        return false;
+    if constexpr (std::is_same_v<T, float>)
+        return key->TryGetFloat(value);
+    else if constexpr (std::is_same_v<T, bool>)
+        return key->TryGetBool(value);
+    else if constexpr (std::is_same_v<T, vec2>)
+        return key->TryGetVec2(value);
+    else if constexpr (std::is_same_v<T, vec3>)
+        return key->TryGetVec3(value);
+    else if constexpr (std::is_same_v<T, color>)
+        return key->TryGetColor(value);
+    else
+        return key->TryGetString(value);
+}
+
+int32_t KeyTypeIdOf(const CKey* key)
+{
+    if (DynamicCast<CKeyBaseFloat>(key->GetSelf()))
+        return kValueKindFloat;
+    if (DynamicCast<CKeyBool>(key->GetSelf()))
+        return kValueKindBool;
+    if (DynamicCast<CKeyColor>(key->GetSelf()))
+        return kValueKindColor;
+    if (DynamicCast<CKeyQuaternion>(key->GetSelf()))
+        return kValueKindQuaternion;
+    if (DynamicCast<CKeyString>(key->GetSelf()))
+        return kValueKindString;
+    if (DynamicCast<CKeyVec2>(key->GetSelf()))
+        return kValueKindVec2;
+    if (DynamicCast<CKeyVec3>(key->GetSelf()))
+        return kValueKindVec3;
+    return 0;
+}
+
+// Inserts before the first entry whose time is strictly greater; appending means the list may need a sort.
+template <class T, class TimeOf>
+bool InsertByTime(std::vector<T*>& list, T* item, TimeOf&& timeOf)
+{
+    const float time = timeOf(item);
+    for (auto it = list.begin(); it != list.end(); ++it)
+    {
+        if (timeOf(*it) > time)
+        {
+            list.insert(it, item);
+            return false;
+        }
+    }
+    list.push_back(item);
+    return true;
+}
+} // namespace
+
+// ---- Children ----------------------------------------------------------------------------------------------
+
+void CTrack::AddChild(CHierarchyObject* child)
+{
+    if (CKey* key = dynamic_cast<CKey*>(child))
+    {
+        if (InsertByTime(m_Keys, key, [](const CKey* k) { return k->GetTimeOffset(); }))
+            m_NeedsSort = true;
+    }
+    else if (CAction* action = dynamic_cast<CAction*>(child))
+    {
+        if (InsertByTime(m_Actions, action, [](const CAction* a) { return a->GetTimeOffset(); }))
+            m_NeedsSort = true;
+    }
+    CHierarchyObject::AddChild(child);
+}
+
+void CTrack::RemChild(uint32_t index)
+{
+    if (index < GetChildCount())
+    {
+        CHierarchyObject* child = GetChildPtr(index);
+        m_Keys.erase(std::remove(m_Keys.begin(), m_Keys.end(), child), m_Keys.end());
+        m_Actions.erase(std::remove(m_Actions.begin(), m_Actions.end(), child), m_Actions.end());
+    }
+    CHierarchyObject::RemChild(index);
+}
+
+void CTrack::Destroy()
+{
+    m_KeyData.reset();
+    m_Keys.clear();
+    m_Actions.clear();
+    CHierarchyObject::Destroy();
+}
+
+std::shared_ptr<CAction> CTrack::GetAction(uint32_t index) const
+{
+    if (index >= m_Actions.size())
+        return {};
+    return m_Actions[index]->GetSelfAs<CAction>();
+}
+
+std::shared_ptr<CAction> CTrack::GetLastAction() const
+{
+    return m_Actions.empty() ? nullptr : m_Actions.back()->GetSelfAs<CAction>();
+}
+
+int32_t CTrack::GetActionIndexAt(float seconds)
+{
+    if (m_NeedsSort)
+        SortKeys();
+    for (size_t i = 0; i < m_Actions.size(); ++i)
+    {
+        if (m_Actions[i]->GetTimeOffset() >= seconds)
+            return static_cast<int32_t>(i) - 1;
+    }
+    return static_cast<int32_t>(m_Actions.size()) - 1;
+}
+
+// ---- Target ------------------------------------------------------------------------------------------------
+
+std::shared_ptr<CHierarchyObject> CTrack::GetTarget() const
+{
+    return m_Object.lock();
+}
+
+bool CTrack::ResolveTargetField(std::shared_ptr<CRttiClass>& object, std::shared_ptr<CClassField>& field)
+{
+    std::shared_ptr<CHierarchyObject> target = m_Object.lock();
+    if (!target || m_Property.empty())
+        return false;
+    const CClassTypeInfo* type = target->GetTypeInfo().get();
+    if (type != m_pResolvedType || !m_ResolvedField)
+    {
+        m_pResolvedType = type;
+        m_ResolvedField.reset();
+        const size_t dot = m_Property.find('.');
+        const bool twoParts = dot != std::string::npos && m_Property.find('.', dot + 1) == std::string::npos;
+        if (twoParts)
+            m_ResolvedField = type->FindFieldInGroup(m_Property.substr(0, dot), m_Property.substr(dot + 1));
+        else
+            m_ResolvedField = type->FindFieldInGroup("", m_Property.substr(0, dot));
+        if (!m_ResolvedField)
+            return false;
+    }
+    object = target;
+    field = m_ResolvedField;
+    return true;
+}
+
+std::shared_ptr<IProperty> CTrack::GetTargetProperty()
+{
+    std::shared_ptr<CRttiClass> object;
+    std::shared_ptr<CClassField> field;
+    if (!ResolveTargetField(object, field))
+        return {};
+    return object->GetPropertyForField(field);
+}
+
+void CTrack::SetTarget(const NILO_GUID& objectId)
+{
+    if (std::shared_ptr<IProperty> property = FindProperty(kTrackObjectField, ""))
+        property->SetValue(objectId);
+    RefreshPropertyChoices();
+}
+
+void CTrack::SetProperty(const std::string& name, const std::string& group)
+{
+    const std::string text = group.empty() ? name : group + "." + name;
+    if (std::shared_ptr<IProperty> property = FindProperty(kTrackPropertyField, ""))
+        property->SetValue(text);
+    RefreshPropertyChoices();
+}
+
+// The game has no editor list to fill; what a new target or property needs is a fresh field lookup.
+void CTrack::RefreshPropertyChoices()
+{
+    m_pResolvedType = nullptr;
+    m_ResolvedField.reset();
+}
+
+void CTrack::OnLoad()
+{
+    CHierarchyObject::OnLoad();
+    RefreshPropertyChoices();
+}
+
+void CTrack::OnPropertyChange(const CClassField* field)
+{
+    CHierarchyObject::OnPropertyChange(field);
+    if (field != nullptr && (field->GetName() == kTrackObjectField || field->GetName() == kTrackPropertyField))
+        RefreshPropertyChoices();
+}
+
+// ---- Keys --------------------------------------------------------------------------------------------------
+
+uint32_t CTrack::GetKeyCount() const
+{
+    return m_KeyData ? m_KeyData->GetCount() : static_cast<uint32_t>(m_Keys.size());
+}
+
+std::shared_ptr<CKey> CTrack::GetKey(uint32_t index)
+{
+    if (m_NeedsSort)
+        SortKeys();
+    if (index >= m_Keys.size())
+        return {};
+    return m_Keys[index]->GetSelfAs<CKey>();
+}
+
+int32_t CTrack::FindKeyIndex(float seconds)
+{
+    if (m_NeedsSort)
+        SortKeys();
+    const uint32_t count = GetKeyCount();
+    for (uint32_t i = 1; i < count; ++i)
+    {
+        float time = 0.0f;
+        if (GetKeyTime(i, time) && time > seconds)
+            return static_cast<int32_t>(i) - 1;
+    }
+    return static_cast<int32_t>(count) - 1;
+}
+
+std::shared_ptr<CKey> CTrack::GetKeyAt(float seconds)
+{
+    const int32_t index = FindKeyIndex(seconds);
+    if (index < 0)
+        return {};
+    float here = 0.0f;
+    float next = 0.0f;
+    if (GetKeyTime(static_cast<uint32_t>(index), here) && GetKeyTime(static_cast<uint32_t>(index) + 1, next) &&
+        next - seconds < seconds - here)
+        return GetKey(static_cast<uint32_t>(index) + 1);
+    return GetKey(static_cast<uint32_t>(index));
+}
+
+#define TV_TRACK_KEY_GETTER(Name, ValueType)                                                                 \
+    bool CTrack::Name(uint32_t index, ValueType& value) const                                                \
+    {                                                                                                        \
+        if (m_KeyData)                                                                                       \
+            return m_KeyData->TryGetValue(index, value);                                                     \
+        return index < m_Keys.size() && TrackKeyObjectValue(m_Keys[index], value);                          \
+    }
+TV_TRACK_KEY_GETTER(GetKeyString, std::string)
+TV_TRACK_KEY_GETTER(GetKeyVec3, vec3)
+TV_TRACK_KEY_GETTER(GetKeyVec2, vec2)
+TV_TRACK_KEY_GETTER(GetKeyColor, color)
+TV_TRACK_KEY_GETTER(GetKeyBool, bool)
+TV_TRACK_KEY_GETTER(GetKeyFloat, float)
+#undef TV_TRACK_KEY_GETTER
+
+bool CTrack::GetKeyMode(uint32_t index, int32_t& mode) const
+{
+    if (m_KeyData)
+        return m_KeyData->TryGetMode(index, mode);
+    if (index >= m_Keys.size())
+        return false;
+    mode = m_Keys[index]->GetBlendMode();
+    return true;
+}
+
+bool CTrack::GetKeyTime(uint32_t index, float& seconds) const
+{
+    if (m_KeyData)
+        return m_KeyData->TryGetTime(index, seconds);
+    if (index >= m_Keys.size())
+        return false;
+    seconds = m_Keys[index]->GetTimeOffset();
+    return true;
+}
+
+bool CTrack::SetKeyTime(uint32_t index, float seconds)
+{
+    if (m_KeyData)
+        return m_KeyData->TrySetTime(index, seconds);
+    if (index >= m_Keys.size())
+        return false;
+    m_Keys[index]->SetTimeOffset(seconds);
+    return true;
+}
+
+bool CTrack::KeysEqual(uint32_t i, uint32_t j) const
+{
+    if (m_KeyData)
+        return m_KeyData->AreValuesEqual(i, j);
+    if (i >= m_Keys.size() || j >= m_Keys.size())
+        return false;
+    return m_Keys[i]->IsValueEqual(m_Keys[j]->GetSelfAs<CKey>());
+}
+
+void CTrack::EndKeyEdit()
+{
+    m_EditDone = true;
+    SortKeys();
+}
+
+void CTrack::SortKeys()
+{
+    if (!m_EditDone && !m_NeedsSort)
+        return;
+    if (!m_Keys.empty())
+        std::sort(m_Keys.begin(), m_Keys.end(),
+                  [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); });
+    else
+        std::sort(m_Actions.begin(), m_Actions.end(), &ActionEndsBefore);
+    m_NeedsSort = false;
+}
+
+int32_t CTrack::GetKeyDataType() const
+{
+    int32_t type = 0;
+    for (const CKey* key : m_Keys)
+    {
+        const int32_t id = KeyTypeIdOf(key);
+        if (type == 0 && id != 0)
+            type = id;
+        else if (type != 0 && id != type)
+            return 0;
+        else if (type == 0 && id == 0)
+            return 0;
+    }
+    return type;
+}
+
+bool CTrack::RemoveRedundantKeys()
+{
+    if (GetKeyCount() == 0 && m_Actions.empty())
+        return true;
+    if (GetKeyCount() <= 2)
+        return false;
+    m_NeedsSort = true;
+    SortKeys();
+    uint32_t i = 1;
+    while (i + 1 < GetKeyCount())
+    {
+        if (KeysEqual(i - 1, i) && KeysEqual(i, i + 1) && !m_KeyData && m_pHierarchy != nullptr)
+        {
+            std::shared_ptr<CHierarchyObject> key = m_Keys[i]->GetSelfAs<CHierarchyObject>();
+            m_pHierarchy->DestroyObject(key);
+            // A deferred destruction detaches at once; make sure the list follows either way.
+            m_Keys.erase(std::remove(m_Keys.begin(), m_Keys.end(), key.get()), m_Keys.end());
+        }
+        else
+        {
+            ++i;
+        }
+    }
+    return false;
+}
+
+// ---- Evaluation --------------------------------------------------------------------------------------------
+
+template <class T>
+bool CTrack::ApplyKeyObjects(const STimelineTarget& target, uint32_t index, float fraction)
+{
+    int32_t mode = 0;
+    if (index >= m_Keys.size() || !GetKeyMode(index, mode))
+        return false;
+    T value{};
+    if (fraction == 0.0f)
+    {
+        if (!TrackKeyObjectValue(m_Keys[index], value))
+            return false;
+    }
+    else
+    {
+        const auto get = [this](uint32_t j, T& out) { return TrackKeyObjectValue(m_Keys[j], out); };
+        if (!InterpolateKeyValues<T>(mode, static_cast<uint32_t>(m_Keys.size()), index, fraction, get, value))
+            return false;
+    }
+    return WriteTargetValue(target, value);
+}
+
+bool CTrack::ApplyKey(int32_t index, float fraction)
+{
+    std::shared_ptr<CRttiClass> object;
+    std::shared_ptr<CClassField> field;
+    if (index < 0 || !ResolveTargetField(object, field))
+        return false;
+    const STimelineTarget target{object.get(), field.get()};
+    const uint32_t i = static_cast<uint32_t>(index);
+    if (m_KeyData)
+        return m_KeyData->Apply(target, i, fraction);
+    switch (target.GetValueKind())
+    {
+    case kValueKindVec2:
+        return ApplyKeyObjects<vec2>(target, i, fraction);
+    case kValueKindColor:
+        return ApplyKeyObjects<color>(target, i, fraction);
+    case kValueKindFloat:
+        return ApplyKeyObjects<float>(target, i, fraction);
+    case kValueKindBool:
+        return ApplyKeyObjects<bool>(target, i, fraction);
+    case kValueKindVec3:
+        return ApplyKeyObjects<vec3>(target, i, fraction);
+    case kValueKindString:
+        return ApplyKeyObjects<std::string>(target, i, fraction);
+    default:
+        return false;
+    }
+}
+
+bool CTrack::EvaluateAt(float seconds)
+{
+    const uint32_t count = GetKeyCount();
+    if (count < 2)
+    {
+        if (count == 0)
+            return false;
+        ApplyKey(0, 0.0f);
+        return true;
+    }
+    const int32_t i = FindKeyIndex(seconds);
+    if (i < 0)
+    {
+        ApplyKey(0, 0.0f);
+        return true;
+    }
+    if (static_cast<uint32_t>(i) == count - 1)
+        return GoToLastKey();
+    float t0 = 0.0f;
+    float t1 = 0.0f;
+    if (!GetKeyTime(static_cast<uint32_t>(i), t0) || !GetKeyTime(static_cast<uint32_t>(i) + 1, t1))
+        return false;
+    const float d = t1 - t0;
+    float f = 0.0f;
+    if (d > 0.0f)
+    {
+        f = 1.0f - (t1 - seconds) / d;
+        if (f < 0.0f)
+            f = 0.0f;
+    }
+    ApplyKey(i, f);
+    return true;
+}
+
+bool CTrack::GoToFirstKey()
+{
+    if (GetKeyCount() == 0)
+        return false;
+    ApplyKey(0, 0.0f);
+    return true;
+}
+
+bool CTrack::GoToLastKey()
+{
+    const uint32_t count = GetKeyCount();
+    if (count == 0)
+        return false;
+    ApplyKey(static_cast<int32_t>(count) - 1, 0.0f);
+    return true;
+}
+
+void CTrack::Update(float frameTime)
+{
+    if (!m_Actions.empty())
+        CHierarchyObject::Update(frameTime);
+    if (!m_Running)
+        return;
+    const int32_t count = static_cast<int32_t>(GetKeyCount());
+    float keyTime = 0.0f;
+    if (m_Forward)
+    {
+        m_Time += frameTime;
+        if (m_KeyIndex == -1)
+        {
+            if (!GetKeyTime(0, keyTime) || keyTime > m_Time)
+                return;
+            m_KeyIndex = FindKeyIndex(m_Time);
+        }
+        while (m_KeyIndex + 1 < count && GetKeyTime(static_cast<uint32_t>(m_KeyIndex + 1), keyTime) &&
+               keyTime <= m_Time)
+            ++m_KeyIndex;
+        if (m_KeyIndex + 1 == count)
+        {
+            m_Running = false;
+            GoToLastKey();
+            return;
+        }
+    }
+    else
+    {
+        m_Time -= frameTime;
+        if (m_KeyIndex == -1)
+        {
+            if (count == 0 || !GetKeyTime(static_cast<uint32_t>(count - 1), keyTime) || keyTime < m_Time)
+                return;
+            m_KeyIndex = FindKeyIndex(m_Time);
+        }
+        while (m_KeyIndex >= 0 && GetKeyTime(static_cast<uint32_t>(m_KeyIndex), keyTime) && keyTime >= m_Time)
+            --m_KeyIndex;
+        if (m_KeyIndex < 0)
+        {
+            m_Running = false;
+            GoToFirstKey();
+            return;
+        }
+    }
+    EvaluateAt(m_Time);
+}
+
+// ---- Playback ----------------------------------------------------------------------------------------------
+
+void CTrack::Start(float seconds, bool forward)
+{
+    if (GetKeyCount() >= 2)
+    {
+        m_Time = seconds;
+        m_Forward = forward;
+        m_KeyIndex = -1;
+        SeekTo(seconds);
+        m_Running = true;
+        return;
+    }
+    for (CAction* action : m_Actions)
+        action->Start();
+}
+
+void CTrack::Pause(bool pause)
+{
+    if (GetKeyCount() != 0)
+    {
+        m_Running = !pause;
+        return;
+    }
+    for (CAction* action : m_Actions)
+        action->SetPaused(pause);
+}
+
+float CTrack::GetEndTime()
+{
+    SortKeys();
+    const uint32_t count = GetKeyCount();
+    if (count != 0)
+    {
+        float time = 0.0f;
+        GetKeyTime(count - 1, time);
+        return time;
+    }
+    if (!m_Actions.empty())
+        return m_Actions.back()->GetTimeOffset() + m_Actions.back()->GetDuration();
+    return 0.0f;
+}
+
+void CTrack::ResetActions()
+{
+    for (CAction* action : m_Actions)
+        action->ResetInitState();
+}
+
+void CTrack::SeekTo(float seconds)
+{
+    if (m_Actions.empty() && GetKeyCount() != 0 && FindKeyIndex(seconds) >= 0)
+        EvaluateAt(seconds);
+}
+
+void CTrack::FinishPlayback(float seconds, int32_t how)
+{
+    if (GetKeyCount() >= 2)
+    {
+        m_Running = false;
+        if (how == 0)
+            ApplyKey(0, 0.0f);
+        else if (how == 1)
+            GoToLastKey();
+        else if (how == 2)
+            EvaluateAt(seconds);
+        return;
+    }
+    if (m_Actions.empty() || how == 0)
+        return;
+    // A copy: an action's events may edit the list.
+    const std::vector<CAction*> actions = m_Actions;
+    for (CAction* action : actions)
+        action->Start();
+    for (CAction* action : actions)
+        action->Update(seconds);
+}
+
+void CTrack::JumpToEnd(float seconds)
+{
+    if (GetKeyCount() >= 2)
+    {
+        m_Running = false;
+        ApplyKey(seconds == 0.0f ? 0 : static_cast<int32_t>(GetKeyCount()) - 1, 0.0f);
+        return;
+    }
+    if (m_Actions.empty() || seconds == 0.0f)
+        return;
+    const std::vector<CAction*> actions = m_Actions;
+    for (CAction* action : actions)
+        action->Start();
+    for (CAction* action : actions)
+        action->Update(seconds);
+}
+
+void CTrack::SetTime(float seconds)
+{
+    m_Time = seconds;
+    for (CAction* action : m_Actions)
+        action->SetPlayingTime(seconds);
+}
+
+// ---- Key store ---------------------------------------------------------------------------------------------
+
+bool CTrack::CanStoreKeyData() const
+{
+    const CScenario* scenario = dynamic_cast<const CScenario*>(GetParentPtr());
+    return scenario != nullptr && scenario->StoresTrackData();
+}
+
+bool CTrack::ConvertKeysToStore()
+{
+    if (!CanStoreKeyData())
+        return false;
+    if (m_KeyData)
+        return true;
+    m_NeedsSort = true;
+    SortKeys();
+    const int32_t type = GetKeyDataType();
+    m_KeyData = CTrackData::Build(type, m_Keys);
+    if (!m_KeyData)
+    {
+        TV_LOG_ERROR(0, "Failed to create Track binary data for property %s (type: %s) in %s", m_Property.c_str(),
+                     CTrackData::GetTypeName(type), GetPath().c_str());
+        return false;
+    }
+    return true;
+}
+
+void CTrack::PrepareBinarySave(std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
+{
+    if (m_Keys.empty() || !ConvertKeysToStore())
+        return;
+    // The store now answers every key query; the key objects stay out of the stream and go after the save.
+    for (CKey* key : m_Keys)
+    {
+        key->SetFlags(kObjectLeftOutOfStream, true);
+        leftOut.push_back(key->GetSelfAs<CHierarchyObject>());
+    }
+}
+
+bool CTrack::HasCustomData(bool /*binary*/)
+{
+    return CanStoreKeyData();
+}
+
+bool CTrack::SaveCustomData(IStreamWriter& writer)
+{
+    // The hierarchy's binary save converted the keys before its walk; a store is only written here.
+    if (!CanStoreKeyData() || !m_KeyData)
+        return true;
+    const uint32_t start = BeginCustomDataChunk(kTrackKeyDataChunk, writer);
+    const uint32_t size = m_KeyData->Write(writer);
+    EndCustomDataChunk(start, size, writer);
+    return true;
+}
+
+bool CTrack::LoadCustomData(IStreamReader& reader, const CGuidReplacer* replacer)
+{
+    CHierarchyObject::LoadCustomData(reader, replacer);
+    const uint32_t size = OpenCustomDataChunk(kTrackKeyDataChunk, reader);
+    if (size == 0)
+        return true;
+    std::shared_ptr<IStream> stream = reader.GetStream();
+    const uint64_t remaining = stream ? stream->GetSize() - stream->Tell() : 0;
+    if (size > remaining)
+    {
+        TV_LOG_ERROR(0, "Track key data of %s is damaged: its block claims %u bytes, %u remain", GetPath().c_str(),
+                     size, static_cast<uint32_t>(remaining));
+        m_KeyData.reset();
+        return true;
+    }
+    std::vector<uint8_t> bytes(size);
+    if (reader.Read(bytes.data(), size) != size)
+    {
+        TV_LOG_ERROR(0, "Track key data of %s is damaged: the block could not be read", GetPath().c_str());
+        m_KeyData.reset();
+        return true;
+    }
+    std::string error;
+    m_KeyData = CTrackData::Read(bytes.data(), size, error);
+    if (!m_KeyData)
+        TV_LOG_ERROR(0, "Track key data of %s is damaged: %s", GetPath().c_str(), error.c_str());
+    return true;
+}
+
+bool CTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", kTrackObjectField, &CTrack::m_Object)) |
+        FieldDescription("Select an object which will have one of its properties animated by this Track.");
+    type->AddField(CreateField("", kTrackPropertyField, &CTrack::m_Property)) | FieldFlags(kFieldPickedFromList) |
+        FieldDescription("The property which will have its value animated by this Track.");
+    return true;
+}
+
+// ---- CFireActionsTrack -------------------------------------------------------------------------------------
+
+int32_t CFireActionsTrack::LastKeyReachedAt(float seconds)
+{
+    if (m_NeedsSort)
+        SortKeys();
+    int32_t last = -1;
+    for (size_t i = 0; i < m_Keys.size() && m_Keys[i]->GetTimeOffset() <= seconds; ++i)
+        last = static_cast<int32_t>(i);
+    return last;
+}
+
+void CFireActionsTrack::FireKey(int32_t index)
+{
+    if (index < 0 || static_cast<size_t>(index) >= m_Keys.size())
+        return;
+    // The key's actions may destroy it; keep it alive for the call.
+    std::shared_ptr<CHierarchyObject> key = m_Keys[static_cast<size_t>(index)]->GetSelfAs<CHierarchyObject>();
+    key->FireActions("OnFire");
+}
+
+void CFireActionsTrack::Start(float seconds, bool forward)
+{
+    m_Time = seconds;
+    m_Forward = forward;
+    m_KeyIndex = -1;
+    m_Running = true;
+}
+
+void CFireActionsTrack::Pause(bool pause)
+{
+    if (!m_Keys.empty())
+        m_Running = !pause;
+}
+
+float CFireActionsTrack::GetEndTime()
+{
+    SortKeys();
+    return m_Keys.empty() ? 0.0f : m_Keys.back()->GetTimeOffset();
+}
+
+void CFireActionsTrack::SortKeys()
+{
+    if (!m_EditDone && !m_NeedsSort)
+        return;
+    std::sort(m_Keys.begin(), m_Keys.end(),
+              [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); });
+    m_NeedsSort = false;
+}
+
+void CFireActionsTrack::Update(float frameTime)
+{
+    CHierarchyObject::Update(frameTime);
+    if (!m_Running)
+        return;
+    std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
+    const int32_t count = static_cast<int32_t>(m_Keys.size());
+    if (m_Forward)
+    {
+        m_Time += frameTime;
+        if (m_KeyIndex < 0)
+            m_KeyIndex = -1;
+        const int32_t target = LastKeyReachedAt(m_Time);
+        while (m_KeyIndex < target)
+        {
+            ++m_KeyIndex;
+            FireKey(m_KeyIndex);
+        }
+        if (m_KeyIndex + 1 >= count)
+            m_Running = false;
+        return;
+    }
+    if (m_KeyIndex == -1)
+        m_KeyIndex = count - 1;
+    m_Time -= frameTime;
+    // A key fires as the time drops below it, the first key included, so a backward pass fires every key
+    // once and then stops.
+    const int32_t target = LastKeyReachedAt(m_Time);
+    while (m_KeyIndex > target)
+    {
+        FireKey(m_KeyIndex);
+        --m_KeyIndex;
+    }
+    if (m_KeyIndex < 0)
+        m_Running = false;
+}
+
+void CFireActionsTrack::SetTime(float seconds)
+{
+    std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
+    if (m_Time <= seconds)
+    {
+        const std::vector<CKey*> keys = m_Keys;
+        for (size_t i = 0; i < keys.size(); ++i)
+        {
+            const float time = keys[i]->GetTimeOffset();
+            if (time >= m_Time && time <= seconds)
+                FireKey(static_cast<int32_t>(i));
+        }
+    }
+    else
+    {
+        const int32_t low = LastKeyReachedAt(seconds);
+        for (int32_t i = LastKeyReachedAt(m_Time); i > low; --i)
+            FireKey(i);
+    }
+    m_Time = seconds;
+}
+
+void CFireActionsTrack::FinishPlayback(float seconds, int32_t /*how*/)
+{
+    m_Running = false;
+    SetTime(seconds);
+    m_Time = seconds;
+}
+
+void CFireActionsTrack::JumpToEnd(float seconds)
+{
+    m_Running = false;
+    SetTime(seconds);
+    m_Time = seconds;
+}
+
+bool CFireActionsTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+} // namespace Tovra

@@ -1,0 +1,148 @@
+#pragma once
+// A child of a scenario that animates one reflected property of one target object. Its children are keys
+// (values at times, blended between neighbours) and timed actions (running on their own clocks). It keeps
+// its keys sorted by time and its actions by end time, runs its own copy of the scenario's time, and writes
+// the value for that time into the target's property. Once its keys were converted into a key store (a
+// binary save) every key query goes to the store. CFireActionsTrack runs each key's "OnFire" actions when
+// its time is passed instead of writing a property.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Include/RTTI/Reference.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/Objects/CTrackData.h"
+
+namespace Tovra
+{
+class CAction;
+class CKey;
+
+class CTrack : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CTrack, CHierarchyObject)
+
+public:
+    // Actions.
+    uint32_t GetActionCount() const { return static_cast<uint32_t>(m_Actions.size()); }
+    // Empty for an index at or past the count.
+    std::shared_ptr<CAction> GetAction(uint32_t index) const;
+    std::shared_ptr<CAction> GetLastAction() const;
+    int32_t GetActionIndexAt(float seconds);
+
+    // Target.
+    std::shared_ptr<CHierarchyObject> GetTarget() const;
+    std::shared_ptr<IProperty> GetTargetProperty();
+    // The target object and its field the track writes; false when either is missing.
+    bool ResolveTargetField(std::shared_ptr<CRttiClass>& object, std::shared_ptr<CClassField>& field);
+    void SetTarget(const NILO_GUID& objectId);
+    void SetProperty(const std::string& name, const std::string& group);
+    const std::string& GetPropertyText() const { return m_Property; }
+
+    // Keys.
+    uint32_t GetKeyCount() const;
+    std::shared_ptr<CKey> GetKey(uint32_t index);
+    const std::vector<CKey*>& GetKeyList() const { return m_Keys; }
+    int32_t FindKeyIndex(float seconds);
+    std::shared_ptr<CKey> GetKeyAt(float seconds);
+    bool GetKeyString(uint32_t index, std::string& value) const;
+    bool GetKeyVec3(uint32_t index, vec3& value) const;
+    bool GetKeyVec2(uint32_t index, vec2& value) const;
+    bool GetKeyColor(uint32_t index, color& value) const;
+    bool GetKeyBool(uint32_t index, bool& value) const;
+    bool GetKeyFloat(uint32_t index, float& value) const;
+    bool GetKeyMode(uint32_t index, int32_t& mode) const;
+    bool GetKeyTime(uint32_t index, float& seconds) const;
+    bool SetKeyTime(uint32_t index, float seconds);
+    bool KeysEqual(uint32_t i, uint32_t j) const;
+    void BeginKeyEdit() { m_EditDone = false; }
+    void EndKeyEdit();
+    virtual void SortKeys();
+    int32_t GetKeyDataType() const;
+    bool RemoveRedundantKeys();
+    const std::shared_ptr<CTrackData>& GetKeyData() const { return m_KeyData; }
+    void SetKeyData(const std::shared_ptr<CTrackData>& data) { m_KeyData = data; }
+
+    // Playback, driven by the scenario.
+    virtual void Start(float seconds, bool forward);
+    void SetForward(bool forward) { m_Forward = forward; }
+    bool IsForward() const { return m_Forward; }
+    virtual void Pause(bool pause);
+    virtual float GetEndTime();
+    void ResetActions();
+    virtual void SeekTo(float seconds);
+    virtual void FinishPlayback(float seconds, int32_t how);
+    virtual void JumpToEnd(float seconds);
+    virtual void SetTime(float seconds);
+    // Sets the time only (no key is written, no action is sought).
+    void SetTimeDirect(float seconds) { m_Time = seconds; }
+    float GetTime() const { return m_Time; }
+    bool IsRunning() const { return m_Running; }
+    bool EvaluateAt(float seconds);
+    bool GoToFirstKey();
+    bool GoToLastKey();
+    bool ApplyKey(int32_t index, float fraction);
+
+    // Key store conversion for binary saves.
+    virtual bool CanStoreKeyData() const;
+    // Builds the key store from the key children when the track may and has none; the children are kept
+    // (the caller leaves them out of the stream and destroys them later). Logs when no store fits.
+    bool ConvertKeysToStore();
+
+    void PrepareBinarySave(std::vector<std::shared_ptr<CHierarchyObject>>& leftOut) override;
+    void Update(float frameTime) override;
+    void AddChild(CHierarchyObject* child) override;
+    void RemChild(uint32_t index) override;
+    void Destroy() override;
+    void OnLoad() override;
+    void OnPropertyChange(const CClassField* field) override;
+    bool HasCustomData(bool binary) override;
+    bool SaveCustomData(IStreamWriter& writer) override;
+    bool LoadCustomData(IStreamReader& reader, const CGuidReplacer* replacer) override;
+
+protected:
+    void RefreshPropertyChoices();
+    template <class T>
+    bool ApplyKeyObjects(const STimelineTarget& target, uint32_t index, float fraction);
+
+    reference_ptr<CHierarchyObject> m_Object;
+    std::string m_Property;
+    std::vector<CAction*> m_Actions;
+    std::vector<CKey*> m_Keys;
+    float m_Time = 0.0f;
+    int32_t m_KeyIndex = -1;
+    bool m_EditDone = true;
+    bool m_Forward = true;
+    bool m_NeedsSort = true;
+    bool m_Running = false;
+    std::shared_ptr<CTrackData> m_KeyData;
+
+    // The resolved field, kept while the target's class stays the same.
+    const CClassTypeInfo* m_pResolvedType = nullptr;
+    std::shared_ptr<CClassField> m_ResolvedField;
+};
+
+class CFireActionsTrack : public CTrack
+{
+    TV_RTTI_CLASS(CFireActionsTrack, CTrack)
+
+public:
+    void Start(float seconds, bool forward) override;
+    void Pause(bool pause) override;
+    float GetEndTime() override;
+    void SortKeys() override;
+    void FinishPlayback(float seconds, int32_t how) override;
+    void JumpToEnd(float seconds) override;
+    void SetTime(float seconds) override;
+    bool CanStoreKeyData() const override { return false; }
+    void Update(float frameTime) override;
+    void OnLoad() override {}
+
+private:
+    // The last key at or before the time, -1 when the time lies before the first key.
+    int32_t LastKeyReachedAt(float seconds);
+    void FireKey(int32_t index);
+};
+} // namespace Tovra

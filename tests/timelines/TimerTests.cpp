@@ -1,0 +1,226 @@
+// Timers, modifiers and the timer actions.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "TimelineTestSupport.h"
+#include "core/Source/NiloRandom.h"
+#include "core/Source/Objects/CTimer.h"
+#include "core/Source/Objects/CTimerActions.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+struct STimerFixture
+{
+    STimerFixture()
+    {
+        target = h.Make<CTimelineTarget>("Target");
+        timer = h.Make<CTimer>("Timer");
+        Journal().clear();
+    }
+    void Watch(const char* event) { EXPECT_TRUE(timer->ConnectTriggerTo(event, target.get(), "Ticked")); }
+
+    STimelineHierarchy h;
+    std::shared_ptr<CTimelineTarget> target;
+    std::shared_ptr<CTimer> timer;
+};
+} // namespace
+
+TEST(Timer, FiresInTheUpdateThatUsesUpItsTime)
+{
+    STimerFixture f;
+    f.Watch("OnTimer");
+    f.timer->SetInterval(1.0f);
+    f.timer->StartTimer();
+    f.timer->Update(0.4f);
+    f.timer->Update(0.4f);
+    EXPECT_TRUE(Journal().empty());
+    f.timer->Update(0.4f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"}));
+    EXPECT_NEAR(f.timer->GetTimeLeft(), -0.2f, 1e-6f);
+    EXPECT_FALSE(f.timer->IsActive());
+}
+
+TEST(Timer, LoopedWithRepeatCountTwoFiresThreeTimes)
+{
+    STimerFixture f;
+    f.Watch("OnTimer");
+    f.timer->SetInterval(1.0f);
+    f.timer->SetLooped(true, 2);
+    f.timer->StartTimer();
+    std::vector<int32_t> repeatsLeft;
+    for (int i = 0; i < 6; ++i)
+    {
+        repeatsLeft.push_back(f.timer->GetRepeatLeft());
+        f.timer->Update(1.0f);
+    }
+    EXPECT_EQ(Journal().size(), 3u);
+    EXPECT_EQ(repeatsLeft, (std::vector<int32_t>{2, 1, 0, 0, 0, 0}));
+    EXPECT_FALSE(f.timer->IsActive());
+}
+
+TEST(Timer, IntervalVarLengthensEachPeriodWithinItsRange)
+{
+    STimerFixture f;
+    f.timer->SetInterval(1.0f);
+    SetField(f.timer, "Interval Var", "0.5");
+    NiloSrand(3);
+    for (int i = 0; i < 50; ++i)
+    {
+        f.timer->StartTimer();
+        EXPECT_GE(f.timer->GetTimeLeft(), 1.0f);
+        EXPECT_LT(f.timer->GetTimeLeft(), 1.5f);
+    }
+}
+
+TEST(Timer, PausedThenStartedWithoutResetResumesSilently)
+{
+    STimerFixture f;
+    f.Watch("OnStart");
+    auto pause = f.h.Make<CPauseTimerAction>("Pause");
+    auto resume = f.h.Make<CStartTimerAction>("Resume");
+    auto restart = f.h.Make<CStartTimerAction>("Restart");
+    SetField(pause, "Target Timer", GuidToString(f.timer->GetGuid()));
+    SetField(resume, "Target Timer", GuidToString(f.timer->GetGuid()));
+    SetField(resume, "Force Reset Timer", "0");
+    SetField(restart, "Target Timer", GuidToString(f.timer->GetGuid()));
+    f.timer->SetInterval(2.0f);
+    f.timer->StartTimer();
+    f.timer->Update(0.5f);
+    EXPECT_TRUE(pause->FireAction());
+    EXPECT_FALSE(pause->FireAction()) << "already paused";
+    f.timer->Update(1.0f);
+    EXPECT_EQ(f.timer->GetTimeLeft(), 1.5f);
+    Journal().clear();
+    EXPECT_TRUE(resume->FireAction());
+    EXPECT_FALSE(resume->FireAction()) << "only a paused timer resumes";
+    EXPECT_TRUE(Journal().empty()) << "no OnStart";
+    EXPECT_EQ(f.timer->GetTimeLeft(), 1.5f);
+    EXPECT_TRUE(restart->FireAction());
+    EXPECT_EQ(f.timer->GetTimeLeft(), 2.0f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"}));
+    auto loose = f.h.Make<CStopTimerAction>("Loose");
+    EXPECT_FALSE(loose->FireAction()) << "no target timer";
+}
+
+TEST(Timer, ModifierDrivesAFloatFromStartToEnd)
+{
+    STimerFixture f;
+    auto modifier = f.h.Make<CModifier>("Modifier");
+    modifier->SetTargetProperty(f.target, "Width", "");
+    modifier->SetStartValue({0.0f, 0.0f});
+    modifier->SetEndValue({10.0f, 0.0f});
+    modifier->SetInterval(2.0f);
+    modifier->StartTimer();
+    EXPECT_EQ(f.target->m_Width, 0.0f);
+    modifier->Update(1.0f);
+    EXPECT_EQ(f.target->m_Width, 5.0f);
+    modifier->Update(1.0f);
+    EXPECT_EQ(f.target->m_Width, 10.0f);
+    auto mover = f.h.Make<CModifier>("Mover");
+    mover->SetTargetProperty(f.target, "Offset", "Transformation");
+    mover->SetEndValue({4.0f, -4.0f});
+    mover->SetInterval(1.0f);
+    mover->StartTimer();
+    mover->Update(0.25f);
+    EXPECT_EQ(f.target->m_Offset, (vec2{1.0f, -1.0f}));
+}
+
+TEST(Timer, ZeroPeriodReportsCompleteProgressNeverNaN)
+{
+    STimerFixture f;
+    auto modifier = f.h.Make<CModifier>("Modifier");
+    modifier->SetTargetProperty(f.target, "Width", "");
+    modifier->SetEndValue({10.0f, 0.0f});
+    modifier->SetInterval(0.0f);
+    modifier->StartTimer();
+    modifier->Update(0.0f);
+    EXPECT_FALSE(std::isnan(f.target->m_Width));
+    EXPECT_EQ(f.target->m_Width, 10.0f);
+}
+
+TEST(Timer, FastForwardGivesUpRemainingRepeatsAndLogsThePath)
+{
+    STimerFixture f;
+    f.Watch("OnTimer");
+    CCapturedLog log;
+    f.timer->SetLooped(true, 0);
+    f.timer->StartTimer();
+    f.timer->FastForward();
+    EXPECT_TRUE(Journal().empty()) << "a looped timer is left alone";
+    f.timer->SetLooped(false, 3);
+    f.timer->StartTimer();
+    float remaining = 0.0f;
+    EXPECT_TRUE(f.timer->IsAnimating(remaining));
+    f.timer->FastForward();
+    EXPECT_TRUE(log.Has("FF for timer h.Timer"));
+    EXPECT_EQ(Journal().size(), 1u);
+    EXPECT_TRUE(f.timer->IsActive()) << "repeats given up at once, the period goes on";
+    EXPECT_EQ(f.timer->GetRepeatLeft(), 0);
+}
+
+TEST(Timer, AutoDeleteInsideTheUpdateRaisesTheEventThenGoesAfterTheWalk)
+{
+    STimerFixture f;
+    auto project = std::make_shared<CLaterProject>();
+    f.h->SetProject(project);
+    f.Watch("OnTimer");
+    SetField(f.timer, "Auto Delete", "1");
+    f.timer->SetInterval(0.1f);
+    f.timer->StartTimer();
+    std::weak_ptr<CTimer> weak = f.timer;
+    f.timer.reset();
+    f.h->Update(0.2f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"}));
+    EXPECT_FALSE(weak.expired());
+    project->RunLater();
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(Timer, EditingActiveStartsOrStopsAndEditingTheTimerRefills)
+{
+    STimerFixture f;
+    f.Watch("OnStart");
+    f.Watch("OnStop");
+    SetField(f.timer, "Active", "1");
+    EXPECT_EQ(Journal().size(), 1u);
+    f.timer->Update(3.0f);
+    SetField(f.timer, "Timer", "4");
+    EXPECT_EQ(f.timer->GetTimeLeft(), 4.0f);
+    SetField(f.timer, "Active", "0");
+    EXPECT_EQ(Journal().size(), 2u);
+}
+
+TEST(GroupAndLink, SurviveAnXmlRoundTrip)
+{
+    STimelineHierarchy h;
+    auto group = h->CreateObject("Bundle", "CGroup", nullptr);
+    ASSERT_TRUE(group);
+    h.Make<CTimelineTarget>("Inside", group);
+    auto link = h->CreateObject("Link", "CLink", nullptr);
+    ASSERT_TRUE(link);
+    SetField(link, "Shared", "1");
+    SetField(link, "Target", "Lamp");
+    std::shared_ptr<IStream> memory = MemoryStream::Create("xml");
+    h->SaveXmlToStream(StreamWriter::Create(memory, false));
+    const std::string xml(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(StreamReader::Create(MemoryStream::CreateFromData(xml.data(), static_cast<uint32_t>(xml.size()), false,
+                                                                 true, "xml"),
+                                    true),
+               0);
+    STimelineHierarchy loaded;
+    loaded->LoadHierarchyFromNode(node, true, nullptr);
+    EXPECT_TRUE(loaded->FindObjectByPath("h.Bundle.Inside"));
+    auto loadedLink = loaded->FindObjectByPath("h.Link");
+    ASSERT_TRUE(loadedLink);
+    EXPECT_EQ(loadedLink->GetPropertyByName("Target")->GetValueText(), "Lamp");
+    EXPECT_TRUE(loadedLink->GetPropertyByName("Shared")->GetBool());
+}
+} // namespace Tovra::Test

@@ -1,0 +1,202 @@
+// Tracks: key order, evaluation by mode from key objects and from the key store, forward and backward play,
+// and the fire-actions track.
+#include <gtest/gtest.h>
+
+#include "TimelineTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+struct STrackFixture
+{
+    STrackFixture()
+    {
+        target = h.Make<CTimelineTarget>("Target");
+        scenario = h.Make<CScenario>("Scenario");
+        track = h.MakeTrack(scenario, target, "Width");
+    }
+    // Converts the key objects into a key store, as a binary save does.
+    void ToStore()
+    {
+        ASSERT_TRUE(track->ConvertKeysToStore());
+        ASSERT_TRUE(track->GetKeyData());
+    }
+
+    STimelineHierarchy h;
+    std::shared_ptr<CTimelineTarget> target;
+    std::shared_ptr<CScenario> scenario;
+    std::shared_ptr<CTrack> track;
+};
+} // namespace
+
+TEST(Track, KeysAddedOutOfOrderAreKeptSortedByTime)
+{
+    STrackFixture f;
+    for (const float time : {2.0f, 1.0f, 3.0f})
+    {
+        auto key = f.h.Make<CKeyFloat>("K" + std::to_string(static_cast<int>(time)));
+        SetField(key, "Time Offset", std::to_string(time));
+        key->MoveTo(f.track, false);
+    }
+    ASSERT_EQ(f.track->GetKeyCount(), 3u);
+    for (uint32_t i = 0; i < 3; ++i)
+    {
+        float time = 0.0f;
+        ASSERT_TRUE(f.track->GetKeyTime(i, time));
+        EXPECT_EQ(time, static_cast<float>(i + 1));
+    }
+    EXPECT_EQ(f.track->FindKeyIndex(0.5f), 0) << "before the first key";
+    EXPECT_EQ(f.track->FindKeyIndex(2.0f), 1) << "exactly on key 1";
+    float unused = 0.0f;
+    EXPECT_FALSE(f.track->GetKeyFloat(3, unused));
+    EXPECT_FALSE(f.track->GetKeyTime(7, unused));
+}
+
+TEST(Track, LinearKeysPlayForwardAndEndExactlyOnTheLastKey)
+{
+    for (const bool store : {false, true})
+    {
+        STrackFixture f;
+        f.h.AddFloatKey(f.track, 0.0f, 0.0f);
+        f.h.AddFloatKey(f.track, 1.0f, 10.0f);
+        if (store)
+            f.ToStore();
+        f.scenario->Play();
+        f.scenario->Update(0.25f);
+        EXPECT_EQ(f.target->m_Width, 2.5f) << store;
+        f.scenario->Update(0.25f);
+        f.scenario->Update(0.25f);
+        f.scenario->Update(0.25f);
+        EXPECT_EQ(f.target->m_Width, 10.0f) << store;
+        EXPECT_FALSE(f.track->IsRunning()) << store;
+    }
+}
+
+TEST(Track, NearestModeSwitchesAtHalfTheSegment)
+{
+    STrackFixture f;
+    f.h.AddFloatKey(f.track, 0.0f, 0.0f, kBlendNearest);
+    f.h.AddFloatKey(f.track, 1.0f, 10.0f, kBlendNearest);
+    f.track->EvaluateAt(0.49f);
+    EXPECT_EQ(f.target->m_Width, 0.0f);
+    f.track->EvaluateAt(0.5f);
+    EXPECT_EQ(f.target->m_Width, 10.0f);
+}
+
+TEST(Track, SplineKeysGiveTheSameValuesFromObjectsAndFromTheStore)
+{
+    for (const bool store : {false, true})
+    {
+        STrackFixture f;
+        for (int i = 0; i < 4; ++i)
+            f.h.AddFloatKey(f.track, static_cast<float>(i), 10.0f * static_cast<float>(i), kBlendSpline);
+        if (store)
+            f.ToStore();
+        f.scenario->Play();
+        const float expected[] = {4.375f, 15.0f, 25.625f};
+        for (const float value : expected)
+        {
+            f.scenario->Update(0.5f);
+            EXPECT_EQ(f.target->m_Width, value) << store;
+            f.scenario->Update(0.5f);
+        }
+    }
+}
+
+TEST(Track, ModeOutsideTheTableWritesNothing)
+{
+    for (const bool store : {false, true})
+    {
+        STrackFixture f;
+        f.h.AddFloatKey(f.track, 0.0f, 0.0f, 5);
+        f.h.AddFloatKey(f.track, 1.0f, 10.0f, 5);
+        if (store)
+            f.ToStore();
+        f.target->m_Width = -7.0f;
+        EXPECT_FALSE(f.track->ApplyKey(0, 0.5f));
+        EXPECT_EQ(f.target->m_Width, -7.0f);
+        EXPECT_TRUE(f.track->ApplyKey(0, 0.0f)) << "fraction 0 takes the key's own value";
+        EXPECT_EQ(f.target->m_Width, 0.0f);
+    }
+}
+
+TEST(Track, BackwardPlayWaitsAboveTheLastKeyAndEndsOnTheFirst)
+{
+    STrackFixture f;
+    f.h.AddFloatKey(f.track, 0.0f, 0.0f);
+    f.h.AddFloatKey(f.track, 1.0f, 10.0f);
+    f.track->Start(2.0f, false);
+    EXPECT_EQ(f.target->m_Width, 10.0f);
+    f.target->m_Width = -1.0f;
+    f.track->Update(0.5f);
+    EXPECT_EQ(f.target->m_Width, -1.0f) << "still above the last key";
+    f.track->Update(0.6f);
+    EXPECT_NEAR(f.target->m_Width, 9.0f, 1e-5f);
+    f.track->Update(1.0f);
+    EXPECT_FALSE(f.track->IsRunning());
+    EXPECT_EQ(f.target->m_Width, 0.0f);
+}
+
+TEST(Track, TypedKeysWriteTheirFields)
+{
+    STrackFixture f;
+    auto offset = f.h.MakeTrack(f.scenario, f.target, "Transformation.Offset", "OffsetTrack");
+    auto a = f.h.Make<CKeyVec2>("A", offset);
+    auto b = f.h.Make<CKeyVec2>("B", offset);
+    SetField(b, "Time Offset", "1");
+    b->SetValue({10.0f, -10.0f});
+    auto tint = f.h.MakeTrack(f.scenario, f.target, "Tint", "TintTrack");
+    auto c0 = f.h.Make<CKeyColor>("C0", tint);
+    auto c1 = f.h.Make<CKeyColor>("C1", tint);
+    SetField(c0, "Color", "0:0:0:0");
+    SetField(c1, "Time Offset", "1");
+    auto lit = f.h.MakeTrack(f.scenario, f.target, "Lit", "LitTrack");
+    f.h.Make<CKeyBool>("L0", lit);
+    auto l1 = f.h.Make<CKeyBool>("L1", lit);
+    SetField(l1, "Time Offset", "1");
+    SetField(l1, "State", "1");
+    f.scenario->ApplyTimeToTracks(0.5f);
+    EXPECT_EQ(f.target->m_Offset, (vec2{5.0f, -5.0f}));
+    EXPECT_EQ(f.target->m_Tint, (color{0.5f, 0.5f, 0.5f, 0.5f}));
+    EXPECT_FALSE(f.target->m_Lit) << "a bool key holds";
+    EXPECT_EQ(f.track->GetKeyDataType(), 0) << "a track without keys";
+    EXPECT_EQ(offset->GetKeyDataType(), kValueKindVec2);
+    f.h.Make<CKeyFloat>("Stray", offset);
+    EXPECT_EQ(offset->GetKeyDataType(), 0) << "mixed keys";
+}
+
+TEST(FireActionsTrack, ForwardFiresEveryPassedKeyInOrderThenStops)
+{
+    STimelineHierarchy h;
+    auto scenario = h.Make<CScenario>("S");
+    auto track = h.Make<CFireActionsTrack>("Fire", scenario);
+    for (int i = 1; i <= 3; ++i)
+    {
+        auto key = h.Make<CKeyFireAction>("K" + std::to_string(i), track);
+        SetField(key, "Time Offset", std::to_string(i));
+        h.AddAction(key, "OnFire", "A" + std::to_string(i));
+    }
+    Journal().clear();
+    track->Start(0.0f, true);
+    track->Update(2.5f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnFire_A1@OnFire", "OnFire_A2@OnFire"}));
+    track->Update(2.5f);
+    EXPECT_EQ(Journal().size(), 3u);
+    EXPECT_FALSE(track->IsRunning());
+
+    // Backward, each key fires as the time drops below it, the first one too, and then the track stops.
+    Journal().clear();
+    track->Start(3.5f, false);
+    for (int i = 0; i < 5 && track->IsRunning(); ++i)
+        track->Update(1.0f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnFire_A3@OnFire", "OnFire_A2@OnFire", "OnFire_A1@OnFire"}));
+    EXPECT_FALSE(track->IsRunning());
+
+    // A seek fires the keys on the way, those exactly at the old time included.
+    Journal().clear();
+    track->SetTimeDirect(1.0f);
+    track->SetTime(1.0f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnFire_A1@OnFire"}));
+}
+} // namespace Tovra::Test
