@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/Objects/CKey.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
@@ -30,6 +33,26 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     // The container passes plain data through, so the bare object stream is a seed of its own: mutations of
     // it reach the records instead of the compressed blocks.
     if (std::shared_ptr<IStream> plain = DecompressStream(memory.get()))
+        seeds.push_back(BytesOf(*plain));
+    // A scenario whose tracks are saved as key data blocks.
+    SHierarchy timeline("bin");
+    BuildSample(*timeline.m_Hierarchy);
+    auto target = timeline->FindObjectByPath("bin.A");
+    auto scenario = timeline->CreateObject<CScenario>("S", nullptr);
+    const char* properties[] = {"Transformation.Position", "Transformation.Rotation", "Graphics.Color"};
+    const char* keyClasses[] = {"CKeyVec2", "CKeyFloat", "CKeyColor"};
+    for (int t = 0; t < 3; ++t)
+    {
+        auto track = timeline->CreateObject<CTrack>(std::string("T") + std::to_string(t), scenario);
+        track->SetTarget(target->GetGuid());
+        track->SetProperty(properties[t], "");
+        for (int k = 0; k < 3; ++k)
+            timeline->CreateObject("K" + std::to_string(k), keyClasses[t], track);
+    }
+    std::shared_ptr<IStream> withTracks = MemoryStream::Create("bin");
+    timeline->SaveToStream(StreamWriter::Create(withTracks, false));
+    withTracks->Seek(0, SEEK_ORIGIN_BEGIN);
+    if (std::shared_ptr<IStream> plain = DecompressStream(withTracks.get()))
         seeds.push_back(BytesOf(*plain));
     return seeds;
 }

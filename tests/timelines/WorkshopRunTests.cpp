@@ -1,0 +1,126 @@
+// The demo's workshop end to end through the headless driver: the sign swings on its looping scenario, the
+// bell timer started by a fire-actions key counts its repeats down, a save holds the sign's key data block,
+// and a continued game swings on.
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include <gtest/gtest.h>
+
+#include "TimelineTestSupport.h"
+#include "core/Source/nilo.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "platform/Source/IO/CompressedStream.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+constexpr const char* kSign = "cd \"3735928559:33:0:0:0:0:0:0:0:0:13\"\n";
+constexpr const char* kBellTimer = "cd \"3735928559:33:0:0:0:0:0:0:0:0:31\"\n";
+
+std::string Repeat(const std::string& line, int times)
+{
+    std::string text;
+    for (int i = 0; i < times; ++i)
+        text += line;
+    return text;
+}
+
+SDriverRun RunWorkshop(const std::string& script, const std::string& userData, bool fresh)
+{
+    const std::string file = userData + ".console";
+    std::ofstream(file) << script;
+    return RunDemoDriver("--dt 0.05 --frames 120 --console " + file, std::string(), userData, fresh);
+}
+
+// The values the console printed for a property, in order.
+std::vector<std::string> ValuesOf(const std::string& output, const std::string& property)
+{
+    std::vector<std::string> values;
+    const std::regex line("getp: value of '" + property + "'= '([^']*)'");
+    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
+        values.push_back((*it)[1]);
+    return values;
+}
+
+std::vector<float> XsOf(const std::vector<std::string>& positions)
+{
+    std::vector<float> xs;
+    for (const std::string& text : positions)
+    {
+        EXPECT_EQ(text.substr(text.find(':') + 1), "120") << text;
+        xs.push_back(std::stof(text.substr(0, text.find(':'))));
+    }
+    return xs;
+}
+
+std::string CompleteSaveOf(const std::filesystem::path& userData)
+{
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(userData))
+    {
+        if (entry.path().filename() != "Save_01.nlo")
+            continue;
+        std::shared_ptr<IFileSystem> files = CNilo::Peek()->GetFileSystem();
+        const std::string package = std::filesystem::absolute(entry.path().parent_path() / "Save_01").string();
+        if (!files->AddPackage(package, true))
+            return {};
+        std::shared_ptr<IStreamReader> reader = files->OpenStreamQuiet("Save_01_CompleteSave.bin");
+        std::shared_ptr<IStream> packed = reader ? reader->GetStream() : nullptr;
+        std::shared_ptr<IStream> plain;
+        if (packed && packed->Seek(0, SEEK_ORIGIN_BEGIN))
+            plain = DecompressStream(packed.get());
+        files->RemovePackage(package);
+        return plain ? std::string(reinterpret_cast<const char*>(plain->GetData()), plain->GetSize()) : std::string();
+    }
+    return {};
+}
+} // namespace
+
+TEST(WorkshopRun, SignSwingsBellCountsItsRepeatsAndTheSaveHoldsTheKeyBlock)
+{
+    const std::string script = "map workshop\n\n\n" + std::string(kBellTimer) + Repeat("getp \"Repeat Left\"\n", 24) +
+                               kSign + "getp Transformation Position\n" +
+                               Repeat("\ngetp Transformation Position\n", 3);
+    const SDriverRun run = RunWorkshop(script, "workshop-run", true);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
+
+    const std::vector<float> xs = XsOf(ValuesOf(run.m_Output, "Transformation.Position"));
+    ASSERT_EQ(xs.size(), 4u) << run.m_Output;
+    for (const float x : xs)
+    {
+        EXPECT_GE(x, 496.0f);
+        EXPECT_LE(x, 528.0f);
+    }
+    EXPECT_NE(xs.front(), xs.back()) << "the sign moves";
+
+    // Before the key fires the timer has not started (0); then 2, 1 and 0 as it rings three times.
+    std::vector<std::string> repeats = ValuesOf(run.m_Output, "Repeat Left");
+    repeats.erase(std::unique(repeats.begin(), repeats.end()), repeats.end());
+    EXPECT_EQ(repeats, (std::vector<std::string>{"0", "2", "1", "0"})) << run.m_Output;
+
+    const std::string save = CompleteSaveOf("workshop-run");
+    ASSERT_FALSE(save.empty()) << "the game was saved on close";
+    // The sign's position track: block size 56, id 3, type vec2 (8), three keys, the first at (496, 120).
+    const std::string block("\x38\x00\x00\x00\x03\x00\x00\x00\x08\x00\x00\x00\x03\x00\x00\x00"
+                            "\x00\x00\xF8\x43\x00\x00\xF0\x42",
+                            24);
+    EXPECT_NE(save.find(block), std::string::npos);
+
+    // Continuing the saved game enters the workshop again, where the sign still swings.
+    const std::string more = Repeat("\n", 8) + kSign + "getp Transformation Position\n\n\n\n" +
+                             "getp Transformation Position\n";
+    const SDriverRun again = RunWorkshop(more, "workshop-run", false);
+    ASSERT_EQ(again.m_ExitCode, 0) << again.m_Output;
+    ASSERT_NE(again.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << again.m_Output;
+    const std::vector<float> later = XsOf(ValuesOf(again.m_Output, "Transformation.Position"));
+    ASSERT_EQ(later.size(), 2u) << again.m_Output;
+    EXPECT_NE(later[0], later[1]) << again.m_Output;
+    EXPECT_EQ(again.m_Output.find(":E:1: Failed to create Track binary data"), std::string::npos);
+}
+} // namespace Tovra::Test
