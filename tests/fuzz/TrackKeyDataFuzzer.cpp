@@ -70,8 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     TV_FUZZ_CHECK(store->GetCount() <= size / 9, "a store never holds more keys than its block can");
     const std::string written = TrackBlockOf(store);
     TV_FUZZ_CHECK(written.size() <= size, "a store writes no more than it read");
-    TV_FUZZ_CHECK(std::equal(written.begin(), written.end(), reinterpret_cast<const char*>(data)),
-                  "a store writes back the bytes it was read from");
+    // A bool byte other than 0 reads as true and is written back as 1; everything else comes back as read,
+    // and what a store writes reads back to the same store.
+    if (store->GetTypeId() != kValueKindBool)
+        TV_FUZZ_CHECK(std::equal(written.begin(), written.end(), reinterpret_cast<const char*>(data)),
+                      "a store writes back the bytes it was read from");
+    std::string again;
+    TV_FUZZ_CHECK(TrackBlockOf(CTrackData::Read(reinterpret_cast<const uint8_t*>(written.data()),
+                                                static_cast<uint32_t>(written.size()), again)) == written,
+                  "a written store reads back to the same bytes");
 
     auto target = std::static_pointer_cast<CHierarchyObject2D>(
         RttiDetail::CreateObject<CHierarchyObject2D>(kNullGuid, "target"));
