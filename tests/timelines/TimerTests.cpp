@@ -7,6 +7,7 @@
 #include "core/Source/NiloRandom.h"
 #include "core/Source/Objects/CTimer.h"
 #include "core/Source/Objects/CTimerActions.h"
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
@@ -222,5 +223,40 @@ TEST(GroupAndLink, SurviveAnXmlRoundTrip)
     ASSERT_TRUE(loadedLink);
     EXPECT_EQ(loadedLink->GetPropertyByName("Target")->GetValueText(), "Lamp");
     EXPECT_TRUE(loadedLink->GetPropertyByName("Shared")->GetBool());
+}
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(TimelineClassRecords, VariantsAddOnlyTheirOwnFields)
+{
+    const auto count = [](const char* name)
+    {
+        std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name);
+        EXPECT_TRUE(type) << name;
+        return type ? type->GetFieldCount() : 0u;
+    };
+    EXPECT_EQ(count("CScenarioEx"), count("CScenario"));
+    EXPECT_EQ(count("CGroup"), count("CHierarchyObject"));
+    EXPECT_EQ(count("CAspectKeeper2D"), count("CHierarchyObject2D"));
+    EXPECT_EQ(count("CFaderScenario"), count("CScenario") + 2);
+    EXPECT_TRUE(FindTypeInfo("CFaderScenario")->FindField("Direction"));
+    EXPECT_TRUE(FindTypeInfo("CFaderScenario")->FindField("Type"));
+    EXPECT_EQ(FindTypeInfo("CModifier")->GetClassFlags(), 8u);
+    EXPECT_EQ(FindTypeInfo("CActionKey")->GetClassFlags(), 12u);
+}
+
+TEST(TimelineClassRecords, QuaternionFieldsHaveNoTextFormAndNaNIsNotDefault)
+{
+    STimelineHierarchy h;
+    auto target = h.Make<CTimelineTarget>("Target");
+    std::shared_ptr<CClassField> field = target->GetTypeInfo()->FindField("Turn");
+    ASSERT_TRUE(field);
+    EXPECT_EQ(GetFieldValueKind(*field), kValueKindQuaternion);
+    EXPECT_TRUE(field->IsDefault(target.get()));
+    EXPECT_FALSE(field->SetFromString(target.get(), "1:2:3:4"));
+    EXPECT_EQ(target->m_Turn, quaternion{});
+    target->m_Turn.x = std::nanf("");
+    EXPECT_FALSE(field->IsDefault(target.get()));
 }
 } // namespace Tovra::Test

@@ -113,7 +113,7 @@ TEST(WorkshopRun, SignSwingsBellCountsItsRepeatsAndTheSaveHoldsTheKeyBlock)
     EXPECT_NE(save.find(block), std::string::npos);
 
     // Continuing the saved game enters the workshop again, where the sign still swings.
-    const std::string more = Repeat("\n", 8) + kSign + "getp Transformation Position\n\n\n\n" +
+    const std::string more = Repeat("\n", 30) + kSign + "getp Transformation Position\n\n\n\n" +
                              "getp Transformation Position\n";
     const SDriverRun again = RunWorkshop(more, "workshop-run", false);
     ASSERT_EQ(again.m_ExitCode, 0) << again.m_Output;

@@ -202,6 +202,26 @@ public:
 
 #undef TV_TYPED_KEY_OPERATIONS
 
+// The key's value when it is of the typed key class for T (TryGetFloat and its siblings).
+template <class T>
+bool TryGetKeyValue(const CKey* key, T& value)
+{
+    if (key == nullptr)
+        return false;
+    if constexpr (std::is_same_v<T, float>)
+        return key->TryGetFloat(value);
+    else if constexpr (std::is_same_v<T, bool>)
+        return key->TryGetBool(value);
+    else if constexpr (std::is_same_v<T, vec2>)
+        return key->TryGetVec2(value);
+    else if constexpr (std::is_same_v<T, vec3>)
+        return key->TryGetVec3(value);
+    else if constexpr (std::is_same_v<T, color>)
+        return key->TryGetColor(value);
+    else
+        return key->TryGetString(value);
+}
+
 // Spherical interpolation, not renormalised; the shorter arc for a negative dot product.
 quaternion QuaternionSlerp(const quaternion& a, const quaternion& b, float f);
 quaternion QuaternionSquadBlend(const quaternion& p0, const quaternion& p1, const quaternion& p2,

@@ -23,25 +23,6 @@ constexpr uint32_t kTrackKeyDataChunk = 3;
 constexpr const char* kTrackObjectField = "Object";
 constexpr const char* kTrackPropertyField = "Property";
 
-template <class T>
-bool TrackKeyObjectValue(const CKey* key, T& value)
-{
-    if (key == nullptr)
-        return false;
-    if constexpr (std::is_same_v<T, float>)
-        return key->TryGetFloat(value);
-    else if constexpr (std::is_same_v<T, bool>)
-        return key->TryGetBool(value);
-    else if constexpr (std::is_same_v<T, vec2>)
-        return key->TryGetVec2(value);
-    else if constexpr (std::is_same_v<T, vec3>)
-        return key->TryGetVec3(value);
-    else if constexpr (std::is_same_v<T, color>)
-        return key->TryGetColor(value);
-    else
-        return key->TryGetString(value);
-}
-
 int32_t KeyTypeIdOf(const CKey* key)
 {
     if (DynamicCast<CKeyBaseFloat>(key->GetSelf()))
@@ -262,7 +243,7 @@ std::shared_ptr<CKey> CTrack::GetKeyAt(float seconds)
     {                                                                                                        \
         if (m_KeyData)                                                                                       \
             return m_KeyData->TryGetValue(index, value);                                                     \
-        return index < m_Keys.size() && TrackKeyObjectValue(m_Keys[index], value);                          \
+        return index < m_Keys.size() && TryGetKeyValue(m_Keys[index], value);                          \
     }
 TV_TRACK_KEY_GETTER(GetKeyString, std::string)
 TV_TRACK_KEY_GETTER(GetKeyVec3, vec3)
@@ -382,12 +363,12 @@ bool CTrack::ApplyKeyObjects(const STimelineTarget& target, uint32_t index, floa
     T value{};
     if (fraction == 0.0f)
     {
-        if (!TrackKeyObjectValue(m_Keys[index], value))
+        if (!TryGetKeyValue(m_Keys[index], value))
             return false;
     }
     else
     {
-        const auto get = [this](uint32_t j, T& out) { return TrackKeyObjectValue(m_Keys[j], out); };
+        const auto get = [this](uint32_t j, T& out) { return TryGetKeyValue(m_Keys[j], out); };
         if (!InterpolateKeyValues<T>(mode, static_cast<uint32_t>(m_Keys.size()), index, fraction, get, value))
             return false;
     }
@@ -590,14 +571,8 @@ void CTrack::FinishPlayback(float seconds, int32_t how)
             EvaluateAt(seconds);
         return;
     }
-    if (m_Actions.empty() || how == 0)
-        return;
-    // A copy: an action's events may edit the list.
-    const std::vector<CAction*> actions = m_Actions;
-    for (CAction* action : actions)
-        action->Start();
-    for (CAction* action : actions)
-        action->Update(seconds);
+    if (how != 0)
+        RunActionsOnceTo(seconds);
 }
 
 void CTrack::JumpToEnd(float seconds)
@@ -608,8 +583,13 @@ void CTrack::JumpToEnd(float seconds)
         ApplyKey(seconds == 0.0f ? 0 : static_cast<int32_t>(GetKeyCount()) - 1, 0.0f);
         return;
     }
-    if (m_Actions.empty() || seconds == 0.0f)
-        return;
+    if (seconds != 0.0f)
+        RunActionsOnceTo(seconds);
+}
+
+void CTrack::RunActionsOnceTo(float seconds)
+{
+    // A copy: an action's events may edit the list.
     const std::vector<CAction*> actions = m_Actions;
     for (CAction* action : actions)
         action->Start();
@@ -835,9 +815,7 @@ void CFireActionsTrack::FinishPlayback(float seconds, int32_t /*how*/)
 
 void CFireActionsTrack::JumpToEnd(float seconds)
 {
-    m_Running = false;
-    SetTime(seconds);
-    m_Time = seconds;
+    FinishPlayback(seconds, 0);
 }
 
 bool CFireActionsTrack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)

@@ -104,6 +104,8 @@ public:
 
 protected:
     void RefreshPropertyChoices();
+    // Starts every action, then updates each once by the time (a finish or a jump with fewer than two keys).
+    void RunActionsOnceTo(float seconds);
     template <class T>
     bool ApplyKeyObjects(const STimelineTarget& target, uint32_t index, float fraction);
 

@@ -53,23 +53,6 @@ struct STrackBlockCursor
 template <class T>
 constexpr uint32_t kTrackFloatsPer = sizeof(T) / sizeof(float);
 
-template <class T>
-bool KeyTryGet(const CKey& key, T& value)
-{
-    if constexpr (std::is_same_v<T, float>)
-        return key.TryGetFloat(value);
-    else if constexpr (std::is_same_v<T, bool>)
-        return key.TryGetBool(value);
-    else if constexpr (std::is_same_v<T, vec2>)
-        return key.TryGetVec2(value);
-    else if constexpr (std::is_same_v<T, vec3>)
-        return key.TryGetVec3(value);
-    else if constexpr (std::is_same_v<T, color>)
-        return key.TryGetColor(value);
-    else
-        return key.TryGetString(value);
-}
-
 template <class T, int32_t N>
 class track_data final : public CTrackData
 {
@@ -231,7 +214,7 @@ std::shared_ptr<CTrackData> BuildTrackData(const std::vector<CKey*>& keys)
     for (CKey* key : keys)
     {
         T value{};
-        if (key != nullptr && KeyTryGet(*key, value))
+        if (TryGetKeyValue(key, value))
             data->Append(value, key->GetTimeOffset(), key->GetBlendMode());
     }
     return data;
