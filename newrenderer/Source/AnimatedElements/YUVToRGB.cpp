@@ -93,11 +93,10 @@ struct SStoreRGBA
 
 #if defined(__SSE2__)
 // Eight pixels of a row at once from the shared table's formulas, without the table: every contribution the
-// table packs is round(c × d), which here is (d × M + C) >> S with constants checked against the table for
-// every input (the tests compare all 2^24 colours with the table path). The three channel fields of a table
-// word never carry into each other, so each is kept in its own 16-bit lane and saturated exactly as the
-// packed word is: a set guard fills the field's value bits, and then, in every field of that pixel, a
-// borrowed bias adds one.
+// table packs is round(c × d), which here is (d × M + C) >> S, or for the luma a single high-half multiply,
+// with constants checked against the table for every input (the tests compare all 2^24 colours with the
+// table path). The three channel fields of a table word never carry into each other, so each channel's sum
+// is kept in its own 16-bit lane.
 struct SYUVFixedPoint
 {
     __m128i factors;
@@ -123,60 +122,73 @@ inline SYUVFixedPoint YUVTerm(int16_t first, int16_t second, int32_t constant, i
 
 struct SYUVVectorTerms
 {
-    SYUVFixedPoint luma = YUVTerm(19070, 19070, 16632, 15);       // 1.164 × (Y − 16)
-    SYUVFixedPoint lumaGreen = YUVTerm(19071, 19071, 8192, 14);   // 2.328 × (Y − 16)
     SYUVFixedPoint blueFromU = YUVTerm(32375, 32374, 16384, 15);  // 1.976 × (U − 128)
     SYUVFixedPoint greenFromU = YUVTerm(-25102, -25101, 32768, 16); // −0.766 × (U − 128)
     SYUVFixedPoint redFromV = YUVTerm(26149, 26148, 16500, 15);   // 1.596 × (V − 128)
     SYUVFixedPoint greenFromV = YUVTerm(-26641, -26641, 16384, 15); // −1.626 × (V − 128)
 };
 
-// One field of eight pixels saturated as the packed word does it.
-inline __m128i YUVSaturateField(__m128i field, __m128i anyGuard, int guard, int valueBits, int bias, int step)
-{
-    const __m128i guarded = _mm_cmpeq_epi16(_mm_and_si128(field, _mm_set1_epi16(static_cast<int16_t>(guard))),
-                                            _mm_set1_epi16(static_cast<int16_t>(guard)));
-    __m128i saturated = _mm_or_si128(field, _mm_and_si128(guarded, _mm_set1_epi16(static_cast<int16_t>(valueBits))));
-    const __m128i borrowed = _mm_cmpeq_epi16(_mm_and_si128(saturated, _mm_set1_epi16(static_cast<int16_t>(bias))),
-                                             _mm_setzero_si128());
-    saturated = _mm_add_epi16(saturated, _mm_and_si128(borrowed, _mm_set1_epi16(static_cast<int16_t>(step))));
-    return _mm_or_si128(_mm_and_si128(anyGuard, saturated), _mm_andnot_si128(anyGuard, field));
-}
-
 // Converts pixels x .. x + 7 of one row; chroma holds the U and V differences (−128..127) of samples
 // x/2 .. x/2 + 3 in lanes 0..3.
-template <bool kRedFirst>
-inline void YUVConvertEight(uint8_t* out, const uint8_t* luma, __m128i blueU, __m128i greenUV, __m128i redV,
-                            const SYUVVectorTerms& terms)
+// kStream writes around the caches (the rows are 16-byte aligned): a frame is far larger than they are, and
+// the next reader is the texture upload, once.
+template <bool kRedFirst, bool kStream>
+inline void YUVConvertEight(uint8_t* out, const uint8_t* luma, __m128i blueU, __m128i greenUV, __m128i redV)
 {
     const __m128i y = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma)),
                                         _mm_setzero_si128());
-    const __m128i shifted = _mm_sub_epi16(_mm_min_epi16(y, _mm_set1_epi16(239)), _mm_set1_epi16(16));
+    // round(1.164 × (min(Y, 239) − 16)) and round(2.328 × (min(Y, 239) − 16)) as one multiply each; the
+    // constants give the table's values for every Y (the tests check all of them).
+    const __m128i clamped = _mm_min_epi16(y, _mm_set1_epi16(239));
+    const __m128i lumaBlue = _mm_sub_epi16(
+        _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(clamped, _mm_set1_epi16(86)), _mm_set1_epi16(139)),
+                        _mm_set1_epi16(887)),
+        _mm_set1_epi16(20));
     // Below 16 the luma adds to the blue field only, as the table's entries do.
     const __m128i above = _mm_cmpgt_epi16(y, _mm_set1_epi16(15));
-    const __m128i lumaBlue = YUVFixedRound(shifted, terms.luma);
     const __m128i lumaRed = _mm_and_si128(lumaBlue, above);
-    const __m128i lumaGreen = _mm_and_si128(YUVFixedRound(shifted, terms.lumaGreen), above);
+    const __m128i lumaGreen = _mm_and_si128(
+        _mm_sub_epi16(
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(clamped, _mm_set1_epi16(26)), _mm_set1_epi16(14)),
+                            _mm_set1_epi16(5868)),
+            _mm_set1_epi16(38)),
+        above);
 
-    __m128i blue = _mm_add_epi16(_mm_add_epi16(lumaBlue, blueU), _mm_set1_epi16(0x200));
-    __m128i red = _mm_add_epi16(_mm_add_epi16(lumaRed, redV), _mm_set1_epi16(0x200));
-    __m128i green = _mm_add_epi16(_mm_add_epi16(lumaGreen, greenUV), _mm_set1_epi16(0x400));
-    const __m128i guards = _mm_or_si128(_mm_or_si128(_mm_and_si128(blue, _mm_set1_epi16(0x100)),
-                                                     _mm_and_si128(red, _mm_set1_epi16(0x100))),
-                                        _mm_and_si128(green, _mm_set1_epi16(0x200)));
-    const __m128i anyGuard = _mm_cmpeq_epi16(_mm_cmpeq_epi16(guards, _mm_setzero_si128()), _mm_setzero_si128());
-    blue = YUVSaturateField(blue, anyGuard, 0x100, 0xFF, 0x200, 1);
-    red = YUVSaturateField(red, anyGuard, 0x100, 0xFF, 0x200, 1);
-    green = YUVSaturateField(green, anyGuard, 0x200, 0x1FE, 0x400, 2);
-
-    const __m128i byteMask = _mm_set1_epi16(0xFF);
-    const __m128i b8 = _mm_packus_epi16(_mm_and_si128(blue, byteMask), _mm_setzero_si128());
-    const __m128i g8 = _mm_packus_epi16(_mm_and_si128(_mm_srli_epi16(green, 1), byteMask), _mm_setzero_si128());
-    const __m128i r8 = _mm_packus_epi16(_mm_and_si128(red, byteMask), _mm_setzero_si128());
+    // The sums the table's channel fields hold. Saturating a field as the packed word does it is clamping to
+    // 0..255 (green: 0..511, then halved), except for blue sums below −256 (dark luma under a very small U),
+    // where the word keeps the field's low byte, plus one when another channel of the pixel saturated.
+    const __m128i blue = _mm_add_epi16(lumaBlue, blueU);
+    const __m128i red = _mm_add_epi16(lumaRed, redV);
+    const __m128i green = _mm_add_epi16(lumaGreen, greenUV);
+    __m128i b8 = _mm_packus_epi16(blue, _mm_setzero_si128());
+    const __m128i g8 = _mm_packus_epi16(_mm_srai_epi16(green, 1), _mm_setzero_si128());
+    const __m128i r8 = _mm_packus_epi16(red, _mm_setzero_si128());
+    const __m128i wrapped = _mm_cmplt_epi16(blue, _mm_set1_epi16(-256));
+    if (_mm_movemask_epi8(wrapped) != 0)
+    {
+        const __m128i redSaturated = _mm_or_si128(_mm_cmplt_epi16(red, _mm_setzero_si128()),
+                                                  _mm_cmpgt_epi16(red, _mm_set1_epi16(255)));
+        const __m128i greenSaturated = _mm_or_si128(_mm_cmplt_epi16(green, _mm_setzero_si128()),
+                                                    _mm_cmpgt_epi16(green, _mm_set1_epi16(511)));
+        const __m128i bump = _mm_and_si128(_mm_or_si128(redSaturated, greenSaturated), _mm_set1_epi16(1));
+        const __m128i low = _mm_and_si128(_mm_add_epi16(_mm_add_epi16(blue, _mm_set1_epi16(512)), bump),
+                                          _mm_set1_epi16(0xFF));
+        // Lanes outside the wrapped range keep their clamp, which packing does.
+        b8 = _mm_packus_epi16(_mm_or_si128(_mm_and_si128(wrapped, low), _mm_andnot_si128(wrapped, blue)),
+                              _mm_setzero_si128());
+    }
     const __m128i first = _mm_unpacklo_epi8(kRedFirst ? r8 : b8, g8);
     const __m128i second = _mm_unpacklo_epi8(kRedFirst ? b8 : r8, _mm_set1_epi8(static_cast<char>(0xFF)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(first, second));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(first, second));
+    if constexpr (kStream)
+    {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(first, second));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(first, second));
+    }
+    else
+    {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi16(first, second));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 16), _mm_unpackhi_epi16(first, second));
+    }
 }
 
 // Four U and four V samples as signed differences in lanes 0..3.
@@ -204,10 +216,9 @@ inline void YUVLoadInterleavedChroma(const uint8_t* uv, __m128i& du, __m128i& dv
     dv = _mm_sub_epi16(_mm_unpackhi_epi64(separated, separated), centre);
 }
 
-// Both rows of a row pair from x = 0 in steps of eight; returns the first column left for the scalar loop.
-template <bool kRedFirst, typename TChroma>
-int32_t YUVConvertRowPair(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop, const uint8_t* lumaBottom,
-                          const TChroma& chroma, int32_t chromaRow, int32_t width)
+template <bool kRedFirst, bool kStream, typename TChroma>
+int32_t YUVConvertRowPairWith(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop, const uint8_t* lumaBottom,
+                              const TChroma& chroma, int32_t chromaRow, int32_t width)
 {
     static const SYUVVectorTerms terms;
     int32_t x = 0;
@@ -217,18 +228,31 @@ int32_t YUVConvertRowPair(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop,
         __m128i dv;
         chroma.LoadFour(chromaRow, x / 2, du, dv);
         const __m128i blueU4 = YUVFixedRound(du, terms.blueFromU);
-        const __m128i greenUV4 = _mm_add_epi16(YUVFixedRound(du, terms.greenFromU), YUVFixedRound(dv, terms.greenFromV));
+        const __m128i greenUV4 =
+            _mm_add_epi16(YUVFixedRound(du, terms.greenFromU), YUVFixedRound(dv, terms.greenFromV));
         const __m128i redV4 = YUVFixedRound(dv, terms.redFromV);
         // Each chroma sample serves two neighbouring columns.
         const __m128i blueU = _mm_unpacklo_epi16(blueU4, blueU4);
         const __m128i greenUV = _mm_unpacklo_epi16(greenUV4, greenUV4);
         const __m128i redV = _mm_unpacklo_epi16(redV4, redV4);
-        YUVConvertEight<kRedFirst>(top + static_cast<size_t>(x) * 4, lumaTop + x, blueU, greenUV, redV, terms);
+        YUVConvertEight<kRedFirst, kStream>(top + static_cast<size_t>(x) * 4, lumaTop + x, blueU, greenUV, redV);
         if (bottom)
-            YUVConvertEight<kRedFirst>(bottom + static_cast<size_t>(x) * 4, lumaBottom + x, blueU, greenUV, redV,
-                                       terms);
+            YUVConvertEight<kRedFirst, kStream>(bottom + static_cast<size_t>(x) * 4, lumaBottom + x, blueU,
+                                                greenUV, redV);
     }
     return x;
+}
+
+// Both rows of a row pair from x = 0 in steps of eight; returns the first column left for the scalar loop.
+template <bool kRedFirst, typename TChroma>
+int32_t YUVConvertRowPair(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop, const uint8_t* lumaBottom,
+                          const TChroma& chroma, int32_t chromaRow, int32_t width)
+{
+    const bool aligned = (reinterpret_cast<uintptr_t>(top) & 15) == 0 &&
+                         (bottom == nullptr || (reinterpret_cast<uintptr_t>(bottom) & 15) == 0);
+    return aligned ? YUVConvertRowPairWith<kRedFirst, true>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, width)
+                   : YUVConvertRowPairWith<kRedFirst, false>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow,
+                                                             width);
 }
 #endif
 
@@ -337,6 +361,11 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
     }
     // The margin row repeats the last row whatever the height's parity, so filtering at the picture's
     // lower edge never samples stale texels.
+#if defined(__SSE2__)
+    // Streamed rows are seen by other threads only after this.
+    if (vector)
+        _mm_sfence();
+#endif
     if (repeatBottom)
     {
         const uint8_t* last = destination + pitch * (height - 1);
