@@ -68,6 +68,11 @@ uint32_t cD3D9BaseRenderer::ToARGB(const color& value)
            ChannelByte(value.b);
 }
 
+bool cD3D9BaseRenderer::CheckDXCallFrom(HRESULT result, const char* file, const char* prettyFunction, int32_t line)
+{
+    return SUCCEEDED(result) || CheckDXCall(result, file, Internal::QualifiedFunctionName(prettyFunction), line);
+}
+
 bool cD3D9BaseRenderer::CheckDXCall(HRESULT result, const char* file, const char* function, int32_t line)
 {
     if (SUCCEEDED(result))

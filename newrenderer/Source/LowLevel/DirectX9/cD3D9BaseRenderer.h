@@ -114,6 +114,9 @@ public:
     int32_t ValidateAdapter();
     // True for a good result; a failure is logged with the call's place.
     bool CheckDXCall(D3D9::HRESULT result, const char* file, const char* function, int32_t line);
+    // The same with the compiler's full name of the calling function, which is only turned into the logged
+    // name when the call failed: device calls run for every draw.
+    bool CheckDXCallFrom(D3D9::HRESULT result, const char* file, const char* prettyFunction, int32_t line);
 
     std::shared_ptr<cD3D9Texture> CreateNamedTexture(int32_t width, int32_t height, const std::string& name);
     void SetTextureName(const std::shared_ptr<cTexture>& texture, const std::string& name);
@@ -231,5 +234,5 @@ protected:
     bool m_HalfPixelOffset = false;
 };
 
-#define TV_CHECK_DX(result) CheckDXCall((result), __FILE__, TV_FUNCTION, __LINE__)
+#define TV_CHECK_DX(result) CheckDXCallFrom((result), __FILE__, __PRETTY_FUNCTION__, __LINE__)
 } // namespace Tovra
