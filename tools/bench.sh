@@ -15,7 +15,7 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRA_BENCH=ON -DTOVRA_TESTS=OFF \
   -DTOVRA_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target tovra_bench
+cmake --build "$build" --target tovra_bench tovra-run tovra-startup-baseline tovra_demo_content tovra_system_movie
 
 # The OpenGL benchmarks need an X display: without one, a private Xvfb serves this run (Mesa's software
 # rasteriser draws, as in the pixel tests); they are skipped when Xvfb is not installed either.
@@ -33,13 +33,67 @@ fi
 export LIBGL_ALWAYS_SOFTWARE=1
 "$build/tovra_bench" --benchmark_out="$build/results.json" --benchmark_out_format=json "$@"
 
-python3 - "$build/results.json" <<'PY'
+# Whole processes, started and stopped: a one-frame headless run of the demo beside a program that does
+# nothing but load the engine's libraries (FFmpeg's excepted), and the demo's frame on the hardware renderer
+# (the difference between a 121-frame and a 1-frame run). Each is the median of several alternating runs.
+python3 - "$build" > "$build/process-times.json" <<'PY'
+import json, os, statistics, subprocess, sys, tempfile, time
+build = sys.argv[1]
+run = [f"{build}/tools/tovra-run", "--root", f"{build}/host/Game", "--set", "STARTUP_PROJECT=demo.niloproject"]
+def timed(command, env=None):
+    start = time.perf_counter()
+    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, check=False)
+    elapsed = time.perf_counter() - start
+    if done.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed with {done.returncode}")
+    return elapsed
+# A folder of its own for the single-instance lock: a demo running elsewhere must not end these runs early.
+private = tempfile.mkdtemp(prefix="tovra-bench-")
+quiet = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=private,
+             XDG_DATA_HOME=private)
+demo, baseline = [], []
+for _ in range(11):
+    demo.append(timed(run + ["--frames", "1"], quiet))
+    baseline.append(timed([f"{build}/tovra-startup-baseline"]))
+result = {"demo_start": statistics.median(demo), "baseline_start": statistics.median(baseline)}
+if os.environ.get("DISPLAY"):
+    hardware = dict(os.environ, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1", XDG_RUNTIME_DIR=private,
+                    XDG_DATA_HOME=private)
+    one, many = [], []
+    for _ in range(5):
+        one.append(timed(run + ["--renderer", "hardware", "--frames", "1"], hardware))
+        many.append(timed(run + ["--renderer", "hardware", "--frames", "121"], hardware))
+    result["demo_frame_hardware"] = (statistics.median(many) - statistics.median(one)) / 120
+json.dump(result, sys.stdout)
+PY
+
+python3 - "$build/results.json" "$build/process-times.json" <<'PY'
 import json, sys
-runs = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"] if b.get("run_type") == "iteration"}
+# With --benchmark_repetitions the median of the repetitions stands for the case.
+runs, medians = {}, {}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("error_occurred"):
+        continue
+    if b.get("run_type") == "iteration":
+        runs[b["name"]] = b
+    elif b.get("aggregate_name") == "median":
+        medians[b["run_name"]] = b
+runs.update(medians)
 print("\nengine / bare (real time):")
 for name, run in runs.items():
     case, _, side = name.partition("/")
     bare = runs.get(case + "/bare")
     if side == "engine" and bare:
-        print(f"  {case:24s} {run['real_time'] / bare['real_time']:8.2f}x")
+        calls = f"   {run['draw_calls']:.0f} draw calls" if "draw_calls" in run else ""
+        print(f"  {case:24s} {run['real_time'] / bare['real_time']:8.2f}x{calls}")
+mixed = runs.get("MixedScene2000")
+if mixed:
+    print(f"  {'MixedScene2000':24s} {mixed['draw_calls'] / mixed['forced_changes']:8.2f}x"
+          f"   {mixed['draw_calls']:.0f} draw calls for {mixed['forced_changes']:.0f} forced state changes")
+times = json.load(open(sys.argv[2]))
+print(f"  {'DemoStart (1 frame)':24s} {times['demo_start'] / times['baseline_start']:8.2f}x"
+      f"   {times['demo_start'] * 1000:.0f} ms against {times['baseline_start'] * 1000:.0f} ms")
+if "demo_frame_hardware" in times:
+    frame = times["demo_frame_hardware"] * 1000
+    print(f"  {'DemoFrameHardware':24s} {frame:8.2f} ms a frame, {114 / max(frame, 1e-3):.1f}x faster than 114 ms")
 PY

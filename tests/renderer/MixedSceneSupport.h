@@ -1,4 +1,5 @@
 #pragma once
+// (Also drawn by tools/bench/SpriteBench.cpp, with more sprites.)
 // A scene that mixes what a frame of the game mixes, drawn straight through the low-level interface so that
 // any back end can draw it: sprites from three atlases under three blend modes in an order that interleaves
 // them, each sprite with its own world transform, overlapping so that the order of drawing shows in the
@@ -18,6 +19,9 @@ class CMixedScene
 public:
     static constexpr int32_t kSprites = 240;
     static constexpr int32_t kGlyphs = 24;
+
+    explicit CMixedScene(int32_t sprites = kSprites) : m_Sprites(sprites) {}
+    int32_t SpriteCount() const { return m_Sprites; }
 
     // Makes the scene's textures and buffers on the renderer; false when one cannot be made.
     bool Create(IRenderer& renderer)
@@ -95,7 +99,7 @@ public:
             previousKind = kind;
         };
         renderer.SetVertexBuffer(sprites);
-        for (int32_t sprite = 0; sprite < kSprites; ++sprite)
+        for (int32_t sprite = 0; sprite < m_Sprites; ++sprite)
         {
             // Runs of 7 sprites share an atlas and runs of 5 a blend mode, so the two interleave.
             const int32_t atlas = (sprite / 7) % 3;
@@ -112,7 +116,7 @@ public:
             renderer.Render(1, 0, 2);
             note(atlas * 3 + blend);
             // Text lies over the sprites twice in the frame, in two runs of its own state.
-            if (sprite == kSprites / 2 || sprite == kSprites - 1)
+            if (sprite == m_Sprites / 2 || sprite == m_Sprites - 1)
             {
                 SetBlend(renderer, 0);
                 renderer.SetWorldTransform(matrix4::Identity());
@@ -135,6 +139,8 @@ public:
     std::shared_ptr<cIndexBuffer> glyphIndices;
 
 private:
+    int32_t m_Sprites;
+
     struct SVertex
     {
         float x, y, z;

@@ -1,9 +1,10 @@
-// One frame of 1,000 / 5,000 sprites at 1280 x 720 on the hardware back end (OpenGL; under Xvfb this is
+// One frame of 1,000 / 5,000 / 10,000 sprites at 1280 x 720 on the hardware back end (OpenGL; under Xvfb this is
 // Mesa's software rasteriser): every sprite an image drawable showing a different rectangle of one atlas
 // page, in one scene drawn by one pass, through the renderer facade. The bare side is a plain OpenGL 3.3
 // program drawing the same quads from one vertex buffer in one call into an off-screen picture that it then
 // shows the way the back end does (blit to the window, swap). Both wait for the picture to be finished.
-// Counters: draw calls per frame. Needs an X display; tools/bench.sh starts Xvfb when there is none.
+// Counters: OpenGL draw calls per frame (the device's own count: draws under one state are batched below
+// the low-level interface). Needs an X display; tools/bench.sh starts Xvfb when there is none.
 
 #include <benchmark/benchmark.h>
 
@@ -64,30 +65,16 @@ void CellRect(int index, float& u0, float& v0, float& u1, float& v1)
     v1 = v0 + 1.0f / kCells;
 }
 
-// The hardware back end on the benchmark's window, counting the draw calls it is given.
-class CCountingHardware final : public cD3D9Renderer
+// The hardware back end on the benchmark's window.
+class CBenchHardware final : public cD3D9Renderer
 {
 public:
-    explicit CCountingHardware(SDL_Window* window) : m_Window(window) {}
+    explicit CBenchHardware(SDL_Window* window) : m_Window(window) {}
     bool Init(const OsWinData&, int32_t width, int32_t height) override
     {
         return cD3D9Renderer::Init(OsWinData(m_Window), width, height);
     }
-    void Render(int32_t type, uint32_t start, uint32_t primitives) override
-    {
-        ++drawCalls;
-        cD3D9Renderer::Render(type, start, primitives);
-    }
-    void RenderIndexed(int32_t type, uint32_t first, uint32_t count, uint32_t startIndex,
-                       uint32_t primitives) override
-    {
-        ++drawCalls;
-        cD3D9Renderer::RenderIndexed(type, first, count, startIndex, primitives);
-    }
-    using cD3D9Renderer::Render;
-    using cD3D9Renderer::RenderIndexed;
-
-    uint64_t drawCalls = 0;
+    uint64_t DrawCalls() { return GetDevice().GetDrawCallCount(); }
 
 private:
     SDL_Window* m_Window;
@@ -104,11 +91,11 @@ void GlSpritesEngine(benchmark::State& state, int sprites)
         state.SkipWithError(SDL_GetError());
         return;
     }
-    std::shared_ptr<CCountingHardware> lowLevel;
+    std::shared_ptr<CBenchHardware> lowLevel;
     CGfxRenderer::SetLowLevelFactory(
         [&lowLevel, window](int32_t) -> std::shared_ptr<IRenderer>
         {
-            lowLevel = std::make_shared<CCountingHardware>(window);
+            lowLevel = std::make_shared<CBenchHardware>(window);
             return lowLevel;
         });
     std::shared_ptr<IGfxRenderer> renderer =
@@ -148,11 +135,11 @@ void GlSpritesEngine(benchmark::State& state, int sprites)
     uint64_t drawCalls = 0;
     for (auto _ : state)
     {
-        const uint64_t before = lowLevel->drawCalls;
+        const uint64_t before = lowLevel->DrawCalls();
         renderer->AddRenderPass(nullptr, nullptr, scene);
         renderer->Render();
         glFinish();
-        drawCalls += lowLevel->drawCalls - before;
+        drawCalls += lowLevel->DrawCalls() - before;
     }
     state.counters["draw_calls"] = static_cast<double>(drawCalls) / static_cast<double>(state.iterations());
     state.counters["sprites"] = sprites;
@@ -312,4 +299,6 @@ BENCHMARK_CAPTURE(GlSpritesEngine, 1000, 1000)->Name("GlSprites1000/engine")->Un
 BENCHMARK_CAPTURE(GlSpritesBare, 1000, 1000)->Name("GlSprites1000/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GlSpritesEngine, 5000, 5000)->Name("GlSprites5000/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(GlSpritesBare, 5000, 5000)->Name("GlSprites5000/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GlSpritesEngine, 10000, 10000)->Name("GlSprites10000/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(GlSpritesBare, 10000, 10000)->Name("GlSprites10000/bare")->Unit(benchmark::kMillisecond);
 } // namespace Tovra::Bench

@@ -10,6 +10,7 @@
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "tests/renderer/MixedSceneSupport.h"
 
 namespace Tovra::Bench
 {
@@ -114,5 +115,40 @@ void SpriteFrame(benchmark::State& state)
 }
 } // namespace
 
+// The mixed scene of the batching tests with 2,000 sprites (three atlases and three blend modes interleaved,
+// runs of text) on the null back end: the batches it is drawn in against the state changes its order forces.
+void MixedSceneFrame(benchmark::State& state)
+{
+    cNullRenderer renderer;
+    if (!renderer.Init(OsWinData(), 1280, 720))
+    {
+        state.SkipWithError("no renderer");
+        return;
+    }
+    Test::CMixedScene scene(2000);
+    if (!scene.Create(renderer))
+    {
+        state.SkipWithError("no scene");
+        renderer.Finalize();
+        return;
+    }
+    uint64_t batches = 0;
+    int64_t forced = 0;
+    for (auto _ : state)
+    {
+        const uint64_t before = renderer.GetDrawBatchCount();
+        renderer.BeginScene();
+        forced += scene.Draw(renderer, 1280, 720);
+        renderer.EndScene();
+        batches += renderer.GetDrawBatchCount() - before;
+    }
+    const auto frames = static_cast<double>(state.iterations());
+    state.counters["draw_calls"] = static_cast<double>(batches) / frames;
+    state.counters["forced_changes"] = static_cast<double>(forced) / frames;
+    scene = Test::CMixedScene();
+    renderer.Finalize();
+}
+
+BENCHMARK(MixedSceneFrame)->Name("MixedScene2000")->Unit(benchmark::kMicrosecond);
 BENCHMARK(SpriteFrame)->Name("SpriteFrame")->Arg(1000)->Arg(5000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 } // namespace Tovra::Bench
