@@ -58,6 +58,19 @@ def font_description():
     return bytes(header) + entries
 
 
+# The engine reads its built-in font script "nilo.nilofont" before the game's own: it names the "Default" font
+# that texts and overlays use when content names none. The demo's is its title font.
+BUILTIN_FONT_SCRIPT = """<fontscript>
+  <font name="Default" source="demo.ttf" size="32" gensize="32"/>
+</fontscript>
+"""
+
+
+def write_builtin_font_script(folder):
+    with open(os.path.join(folder, "nilo.nilofont"), "w") as out:
+        out.write(BUILTIN_FONT_SCRIPT)
+
+
 def chunk(kind, data):
     body = kind + data
     return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
@@ -86,6 +99,7 @@ def main():
     with open(os.path.join(folder, "fonts.nilofont"), "w") as out:
         out.write(FONT_SCRIPT)
     write_workshop_art(folder)
+    write_builtin_font_script(folder)
 
 
 # ---- The workshop's pictures: a hanging wooden sign, an oil lamp with its halo and a brass bell, drawn with a

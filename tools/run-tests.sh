@@ -12,5 +12,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Leaks inside outside libraries (the message bus client, Mesa's drivers) are named there; ours still fail.
+export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt"
 cd "$build"
 ctest --output-on-failure -j "$jobs"

@@ -1,5 +1,7 @@
 #include "tests/support/DemoDriver.h"
 
+#include "tests/support/TestSupport.h"
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -13,15 +15,39 @@ std::filesystem::path BuildFolder()
     return folder ? std::filesystem::path(folder) : std::filesystem::current_path();
 }
 
+std::filesystem::path LeakSuppressionsFile()
+{
+    if (const char* source = std::getenv("TOVRA_SOURCE_DIR"))
+        return std::filesystem::path(source) / "tools" / "lsan-suppressions.txt";
+    return std::filesystem::absolute(TestDataFolder()).lexically_normal().parent_path().parent_path() / "tools" /
+           "lsan-suppressions.txt";
+}
+
+std::string XDisplayPrefix()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        return "env";
+    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"})
+    {
+        if (std::filesystem::exists(std::filesystem::path(folder) / "xvfb-run") &&
+            std::filesystem::exists(std::filesystem::path(folder) / "Xvfb"))
+            return std::string(folder) + "/xvfb-run -a -s \"-screen 0 1024x768x24\"";
+    }
+    return std::string();
+}
+
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix, const std::string& userData,
                          bool fresh)
 {
-    std::string environment;
+    std::string environment = "env ";
+    if (!std::getenv("LSAN_OPTIONS"))
+        environment += "LSAN_OPTIONS=suppressions=" + LeakSuppressionsFile().string() + " ";
     if (!userData.empty())
     {
         if (fresh)
             std::filesystem::remove_all(userData);
-        environment = "env XDG_DATA_HOME=" + std::filesystem::absolute(userData).string() + " ";
+        environment += "XDG_DATA_HOME=" + std::filesystem::absolute(userData).string() + " ";
     }
     const std::filesystem::path build = BuildFolder();
     const std::string command = prefix + (prefix.empty() ? "" : " ") + environment +

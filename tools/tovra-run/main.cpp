@@ -31,6 +31,8 @@
 #include "platform/Source/Threads/Clock.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <atomic>
 #include <cerrno>
@@ -42,6 +44,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace
@@ -128,6 +131,41 @@ private:
     int m_Width = 1024;
     int m_Height = 768;
 };
+
+// Mesa unloads its driver with the last OpenGL context, before the leak checker runs at exit; what the driver
+// kept for the process would then be reported with no library name and could not be told from a leak of
+// ours. Pinning the loaded drivers keeps them mapped to the end, so the checker names them.
+void PinLoadedOpenGlDrivers()
+{
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found)
+        {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.ends_with("_dri.so"))
+                static_cast<std::vector<std::string>*>(found)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    // Opened again outside the iteration, which holds the loader's lock.
+    for (const std::string& driver : drivers)
+        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
+// The single-instance lock guards the player's files, so it lives with them: runs on different user-data
+// folders (tests running side by side) do not stop each other, two on the same folder still do.
+std::string PlayerDataLockFolder()
+{
+    std::filesystem::path folder;
+    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
+        folder = data;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        folder = std::filesystem::path(home) / ".local" / "share";
+    std::error_code error;
+    if (folder.empty() || (!std::filesystem::create_directories(folder, error) && error))
+        return std::string();
+    return folder.string();
+}
 
 void PrintUsage()
 {
@@ -382,6 +420,7 @@ int main(int argc, char** argv)
     {
         SHostOptions hostOptions;
         hostOptions.m_CloseAfterFrames = options.m_Frames;
+        hostOptions.m_LockFolder = PlayerDataLockFolder();
         hostOptions.m_CreateWindow = [&glWindow](const std::string&)
         {
             // The window object owns the native window from here on.
@@ -412,6 +451,8 @@ int main(int argc, char** argv)
         if (application.Initialize())
         {
             exitCode = application.Run();
+            if (options.m_Hardware)
+                PinLoadedOpenGlDrivers();
             // Tells a run closed by the game itself from one ended by the frame count.
             TV_LOG_INFO(0, "Run ended after frame %d", lastFrame);
         }

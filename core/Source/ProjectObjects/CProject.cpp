@@ -644,19 +644,16 @@ void CProject::LoadProject()
         m_NodeOwners.push_back(node);
         SHierarchyRecord& record = m_Nodes[node.get()];
         record = SHierarchyRecord{false, hierarchy, node->GetFileName(), true, false};
-        if (start.get() == node.get())
+        // The start-up hierarchy, the main menu and the templates are needed before the first frame; a node
+        // that is more than one of them (the usual start-up main menu) is loaded once.
+        const bool mainMenu = NameHas(node->GetName(), "MainMenu") || node->IsMainMenu();
+        const bool templates = node->IsKindOf(CProject_Templates::GetStaticTypeInfoPtr());
+        if (start.get() == node.get() || mainMenu || templates)
             LoadNodeSync(record);
-        if (NameHas(node->GetName(), "MainMenu") || node->IsMainMenu())
-        {
-            LoadNodeSync(record);
-            if (node->IsMainMenu())
-                m_MainMenuNode = node;
-        }
-        if (node->IsKindOf(CProject_Templates::GetStaticTypeInfoPtr()))
-        {
-            LoadNodeSync(record);
+        if (node->IsMainMenu())
+            m_MainMenuNode = node;
+        if (templates)
             AddTemplatesHierarchy(hierarchy);
-        }
     }
     std::shared_ptr<CProject> self = GetSelfAs<CProject>();
     m_LoadTaskRunning.store(true, std::memory_order_release);

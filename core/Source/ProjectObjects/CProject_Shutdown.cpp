@@ -117,9 +117,12 @@ void CProject::Close(bool suppressSurvey)
     }
     m_Nodes.clear();
     m_NodeOwners.clear();
+    // The active hierarchy is usually finalised already: the main menu is one of the project's maps above,
+    // a location one of the game's maps its unloading finalised. Only one of neither is finalised here.
     if (m_ActiveHierarchy)
     {
-        m_ActiveHierarchy->Finalize();
+        if (m_ActiveHierarchy->IsInitialized())
+            m_ActiveHierarchy->Finalize();
         m_ActiveHierarchy.reset();
     }
     m_Closed = true;

@@ -134,7 +134,10 @@ void CGfxMoviePanel::CreateDeviceData()
     m_Range.Alloc(kVertexType, 6);
     const auto width = static_cast<int32_t>(m_TextureWidth);
     const auto height = static_cast<int32_t>(m_TextureHeight);
-    m_Texture = renderer->CreateTexture(width, height, nullptr, kPreferredFormat, 0);
+    // A fixed-function device has no shader to read the preferred format: it is not asked for there, where
+    // the request could only fail.
+    if (!renderer->IsFixedFunction())
+        m_Texture = renderer->CreateTexture(width, height, nullptr, kPreferredFormat, 0);
     if (!m_Texture)
         m_Texture = renderer->CreateTexture(width, height, nullptr, 0, 0);
     m_Target = m_Texture ? std::make_shared<CTextureFrameTarget>(m_Texture) : nullptr;

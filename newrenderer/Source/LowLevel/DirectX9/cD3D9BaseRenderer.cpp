@@ -119,8 +119,11 @@ bool cD3D9BaseRenderer::ApplyPresentParameters()
 {
     if (!m_DeviceCreated)
         return false;
-    bool good =
-        SUCCEEDED(m_Device.SetSwapInterval(m_PresentParams.PresentationInterval == D3DPRESENT_INTERVAL_ONE));
+    // Vertical sync is a wish, not a condition: a driver without swap control (a virtual display) still
+    // presents every frame, so the device is not reported broken for it.
+    if (!SUCCEEDED(m_Device.SetSwapInterval(m_PresentParams.PresentationInterval == D3DPRESENT_INTERVAL_ONE)))
+        TV_RENDERER_LOG_INFO("Swap interval not set: %s", SDL_GetError());
+    bool good = true;
     if (m_Window && m_PresentParams.Windowed != m_AppliedWindowed)
     {
         if (!m_PresentParams.Windowed)
@@ -1172,7 +1175,8 @@ std::vector<uint8_t>& cD3D9BaseRenderer::GetMemorySurface(int32_t width, int32_t
     Unlock();
     if (width != m_MemorySurfaceWidth || height != m_MemorySurfaceHeight || m_MemorySurface.empty())
     {
-        TV_RENDERER_LOG_ERROR("Creating new mem surface");
+        // The surface grows to the largest picture asked for; a new size is news, not a fault.
+        TV_RENDERER_LOG_DEBUG("Creating new mem surface");
         m_MemorySurface.assign(
             static_cast<size_t>(std::max(width, 0)) * static_cast<size_t>(std::max(height, 0)) * 4, 0);
         m_MemorySurfaceWidth = width;

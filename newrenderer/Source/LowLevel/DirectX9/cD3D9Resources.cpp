@@ -694,6 +694,8 @@ bool SGLShadowBuffer::Create(uint32_t target, uint64_t bytes)
 
 void SGLShadowBuffer::Destroy(bool deviceAlive)
 {
+    if (cD3D9BaseRenderer* renderer = name ? CurrentD3D9Renderer() : nullptr)
+        renderer->GetDevice().ForgetBuffer(name);
     if (name && deviceAlive)
     {
         cGLDevice9::NoteOutsideWork();

@@ -675,6 +675,19 @@ HRESULT cGLDevice9::SetIndices(uint32_t buffer, uint32_t indexWidth)
     return D3D_OK;
 }
 
+void cGLDevice9::ForgetBuffer(uint32_t buffer)
+{
+    if (buffer == 0)
+        return;
+    if (m_VertexBuffer == buffer)
+    {
+        m_VertexBuffer = 0;
+        m_Stride = 0;
+    }
+    if (m_IndexBuffer == buffer)
+        m_IndexBuffer = 0;
+}
+
 HRESULT cGLDevice9::SetRenderTarget(const SGLSurface& surface)
 {
     Record("SetRenderTarget");

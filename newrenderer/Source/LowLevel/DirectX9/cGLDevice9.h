@@ -158,6 +158,9 @@ public:
     D3D9::HRESULT SetFVF(uint32_t fvf);
     D3D9::HRESULT SetStreamSource(uint32_t buffer, uint32_t stride);
     D3D9::HRESULT SetIndices(uint32_t buffer, uint32_t indexWidth);
+    // A buffer about to be deleted stops being the stream source or index buffer: binding a deleted name
+    // fails every later draw.
+    void ForgetBuffer(uint32_t buffer);
     D3D9::HRESULT SetRenderTarget(const SGLSurface& surface);
     D3D9::HRESULT Clear(uint32_t argb);
     D3D9::HRESULT BeginScene();

@@ -1,0 +1,114 @@
+// A normal run of the demo logs no error line: fifteen seconds of play (the splash, the menu, locations A
+// and B with B's movie, the saves and the close) on each renderer, the hardware one under Xvfb.
+#include <gtest/gtest.h>
+
+#include "tests/support/CapturedLog.h"
+#include "tests/support/DemoDriver.h"
+
+#include <cstring>
+#include <sstream>
+#include <string>
+#include <vector>
+#include <unistd.h>
+
+namespace
+{
+using Tovra::Test::SDriverRun;
+
+// The error-level lines of a log, except the timings the engine logs at that level by design.
+std::vector<std::string> UnexpectedErrorLines(const std::string& output)
+{
+    // "Failed to save profiles" comes from the start-up pre-read's close, which another change is mending;
+    // it leaves this list when that lands.
+    static const char* const kTimings[] = {"Load time = ", "Save time = ", "Backup save time = ",
+                                           "Failed to save profiles - lack of profile manager!"};
+    std::vector<std::string> errors;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+    {
+        // The logger's "[time]:E:level:" prefix, and the sanitizer's own reports.
+        const bool error = line.find("]:E:") != std::string::npos || line.find("ERROR: ") == 0 ||
+                           line.find("runtime error:") != std::string::npos;
+        if (!error)
+            continue;
+        bool timing = false;
+        for (const char* text : kTimings)
+            timing = timing || line.find(text) != std::string::npos;
+        if (!timing)
+            errors.push_back(line);
+    }
+    return errors;
+}
+
+std::string Joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+void ExpectCleanRun(const SDriverRun& run)
+{
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    // The run went through everything it is meant to show.
+    for (const char* milestone : {"Entering map demo.Standard.LocationA", "Entering map demo.Standard.LocationB",
+                                  "Animation demo_movie.webm started looped", "Save time = ",
+                                  "Run ended after frame 900", "Finalizing atlases..."})
+        EXPECT_NE(run.m_Output.find(milestone), std::string::npos) << milestone << "\n" << run.m_Output;
+    const std::vector<std::string> errors = UnexpectedErrorLines(run.m_Output);
+    EXPECT_TRUE(errors.empty()) << errors.size() << " error lines:\n" << Joined(errors);
+}
+} // namespace
+
+TEST(DemoErrorLines, NullRendererRunOfNineHundredFramesLogsNoErrorLine)
+{
+    ExpectCleanRun(Tovra::Test::RunDemoDriver("--frames 900", std::string(), "errors-null"));
+}
+
+TEST(DemoErrorLines, HardwareRendererRunOfNineHundredFramesLogsNoErrorLine)
+{
+    const std::string display = Tovra::Test::XDisplayPrefix();
+    if (display.empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    const SDriverRun run = Tovra::Test::RunDemoDriver("--renderer hardware --frames 900",
+                                                      display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11",
+                                                      "errors-hardware");
+    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << run.m_Output;
+    ExpectCleanRun(run);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+namespace
+{
+// A leak of ours, made on purpose by the test below in a child run of this program.
+__attribute__((noinline)) void LeakSeventySevenBytes()
+{
+    char* leaked = new char[77];
+    std::memset(leaked, 1, 77);
+    asm volatile("" : : "r"(leaked) : "memory");
+}
+} // namespace
+
+TEST(LeakSuppressions, DISABLED_LeaksOnPurpose)
+{
+    LeakSeventySevenBytes();
+}
+
+// The suppressions name outside libraries only: under them a leak in our own code still fails the run.
+TEST(LeakSuppressions, ALeakOfOursStillFailsUnderTheSuppressions)
+{
+    const Tovra::Test::SCommandOutput run = Tovra::Test::RunCommand(
+        "env ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=" +
+        Tovra::Test::LeakSuppressionsFile().string() +
+        " /proc/" + std::to_string(getpid()) +
+        "/exe --gtest_also_run_disabled_tests --gtest_filter=LeakSuppressions.DISABLED_LeaksOnPurpose 2>&1");
+    std::string text;
+    for (const std::string& line : run.m_Lines)
+        text += line + "\n";
+    EXPECT_NE(run.m_ExitCode, 0) << text;
+    EXPECT_NE(text.find("Direct leak of 77 byte(s)"), std::string::npos) << text;
+    EXPECT_NE(text.find("LeakSeventySevenBytes"), std::string::npos) << text;
+}
+#endif
