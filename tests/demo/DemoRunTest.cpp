@@ -133,6 +133,28 @@ TEST(DemoGame, RelativeRootIsResolvedAgainstTheWorkingFolder)
     std::filesystem::remove_all("relative-user");
 }
 
+// Temporary files a killed run left beside the player's profiles and saves are cleared at the next start;
+// the saves themselves and files of other names stay.
+TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
+{
+    std::filesystem::remove_all("stale");
+    const SRunResult first = RunDemo("--frames 300", "stale");
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    const std::filesystem::path profile = std::filesystem::path("stale") / "Tovra" / "Tovra Demo" / "SE" / "profile";
+    ASSERT_TRUE(std::filesystem::exists(profile / "Save_01.nlo")) << first.m_Output;
+    for (const char* name : {"Profile_01_bak.prf.tmp.Ab3dE9", "Save_01_new.nlo.tmp.q7ZZ01", "notes.txt"})
+        std::ofstream(profile / name) << "left behind";
+
+    const SRunResult second = RunDemo("--frames 5", "stale");
+    ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+    EXPECT_FALSE(std::filesystem::exists(profile / "Profile_01_bak.prf.tmp.Ab3dE9")) << second.m_Output;
+    EXPECT_FALSE(std::filesystem::exists(profile / "Save_01_new.nlo.tmp.q7ZZ01")) << second.m_Output;
+    EXPECT_TRUE(std::filesystem::exists(profile / "notes.txt"));
+    EXPECT_TRUE(std::filesystem::exists(profile / "Save_01.nlo"));
+    EXPECT_NE(second.m_Output.find("Removed stale temporary file Save_01_new.nlo.tmp.q7ZZ01"), std::string::npos)
+        << second.m_Output;
+}
+
 // The main menu's timer uses its "Play" switcher, location A's timer its switcher to B; closing saves the
 // game.
 TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
@@ -308,6 +309,45 @@ TEST_F(FileStreamTest, AtomicWriteCreatesANewFileWithOrdinaryPermissions)
     EXPECT_NE(perms & fs::perms::group_read, fs::perms::none);
     EXPECT_TRUE(WriteFileAtomically(path, nullptr, 0));
     EXPECT_EQ(fs::file_size(path), 0u);
+}
+// A killed run leaves the atomic writer's temporary files; the next start clears exactly those from the
+// folder: regular files of the writer's name pattern, never a link (nor what it points to), a folder, or a
+// file that only looks similar.
+TEST_F(FileStreamTest, StaleAtomicTemporariesAreRemovedAndNothingElse)
+{
+    const fs::path folder = m_Scratch.Path() / "profile";
+    const fs::path outside = m_Scratch.Path() / "outside";
+    fs::create_directories(folder);
+    fs::create_directories(outside);
+    const std::vector<std::string> stale = {"Profile_01_bak.prf.tmp.Ab12Cd", "Save_01_new.nlo.tmp.XyZ789",
+                                            "GlobalProfile.prf.tmp.000000"};
+    const std::vector<std::string> kept = {"Save_01.nlo",          "Profile_01.prf",     "a.tmp.12345",
+                                           "notes.tmp.abcdefg",   ".tmp.abcdef",        "a.tmp.ab-def",
+                                           "a.tmp_abcdef",        "Save_01.nlo.tmp"};
+    for (const std::string& name : stale)
+        WriteBytes(folder / name, {1});
+    for (const std::string& name : kept)
+        WriteBytes(folder / name, {2});
+    WriteBytes(outside / "target.tmp.abcdef", {3});
+    fs::create_symlink(outside / "target.tmp.abcdef", folder / "link.tmp.abcdef");
+    fs::create_directories(folder / "dir.tmp.abcdef");
+    WriteBytes(folder / "dir.tmp.abcdef" / "inner.tmp.abcdef", {4});
+
+    EXPECT_EQ(RemoveStaleAtomicTemporaries(folder.string()), static_cast<int32_t>(stale.size()));
+    std::vector<std::string> expected = kept;
+    expected.push_back("link.tmp.abcdef");
+    expected.push_back("dir.tmp.abcdef");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderEntries(folder), expected);
+    EXPECT_EQ(ReadBytes(outside / "target.tmp.abcdef"), Bytes{3});
+    EXPECT_EQ(ReadBytes(folder / "dir.tmp.abcdef" / "inner.tmp.abcdef"), Bytes{4});
+
+    // A folder reached through a link is left alone, as is one that is not there.
+    WriteBytes(outside / "other.tmp.abcdef", {5});
+    fs::create_directory_symlink(outside, m_Scratch.Path() / "linked");
+    EXPECT_EQ(RemoveStaleAtomicTemporaries((m_Scratch.Path() / "linked").string()), 0);
+    EXPECT_TRUE(fs::exists(outside / "other.tmp.abcdef"));
+    EXPECT_EQ(RemoveStaleAtomicTemporaries((m_Scratch.Path() / "missing").string()), 0);
 }
 } // namespace
 } // namespace Tovra

@@ -61,6 +61,8 @@ struct SRunOptions
     bool m_Hardware = false;
     // Files with the frame after which each is taken; frame 0 means "the default frame".
     std::vector<std::pair<std::string, int>> m_Screenshots;
+    // The frame after which the host's full-screen switch (its Alt+Enter) is asked for; 0 for none.
+    int m_ToggleFullscreenFrame = 0;
 };
 
 // The fixed-step clock: a counter in microseconds that moves only when the loop is about to run a frame.
@@ -173,11 +175,12 @@ void PrintUsage()
         stderr,
         "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
         "[--seed N] [--renderer null|hardware] [--screenshot FILE[@FRAME]]... "
-        "[--console FILE]\n"
+        "[--console FILE] [--toggle-fullscreen FRAME]\n"
         "  --console FILE  runs the file's lines as console commands, one line per frame from "
         "the first frame;\n"
         "                  an empty line lets a frame pass; without --frames the game exits after the "
-        "last line\n");
+        "last line\n"
+        "  --toggle-fullscreen FRAME  asks for the host's full-screen switch after that frame\n");
 }
 
 bool ParseInteger(const char* text, long long minimum, long long maximum, long long& value)
@@ -262,6 +265,15 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
              if (std::strcmp(value, "null") != 0 && std::strcmp(value, "hardware") != 0)
                  return false;
              options.m_Hardware = std::strcmp(value, "hardware") == 0;
+             return true;
+         }},
+        {"--toggle-fullscreen",
+         [&](const char* value)
+         {
+             long long frame = 0;
+             if (!ParseInteger(value, 1, 1000000000, frame))
+                 return false;
+             options.m_ToggleFullscreenFrame = static_cast<int>(frame);
              return true;
          }},
         {"--screenshot",
@@ -417,6 +429,7 @@ int main(int argc, char** argv)
     int exitCode = 255;
     bool screenshotsGood = true;
     int lastFrame = 0;
+    Application* running = nullptr;
     {
         SHostOptions hostOptions;
         hostOptions.m_CloseAfterFrames = options.m_Frames;
@@ -432,6 +445,8 @@ int main(int argc, char** argv)
         hostOptions.m_AfterFrame = [&](int frame)
         {
             lastFrame = frame;
+            if (frame == options.m_ToggleFullscreenFrame && running)
+                running->RequestToggleFullscreen();
             for (const std::pair<std::string, int>& screenshot : options.m_Screenshots)
             {
                 if (screenshot.second != frame)
@@ -448,6 +463,7 @@ int main(int argc, char** argv)
             }
         };
         Application application(CreateNiloHostEngine(options.m_Engine), hostOptions);
+        running = &application;
         if (application.Initialize())
         {
             exitCode = application.Run();

@@ -48,12 +48,15 @@ public:
     void RequestScreenshot() override {}
     void OnFocusChanged(bool focused) override { m_Project->SetHostActive(focused); }
     void ShowInGameMenuDialog(bool) override {}
-    bool ApplyRendererFullscreen(bool) override { return CNilo::Peek() && CNilo::Peek()->GetRenderer(); }
-    void FinishFullscreenSwitch(bool accepted) override
+    // The project asks the renderer, which changes the window, and keeps the flag; the switch is accepted
+    // when the screen is now as asked.
+    bool ApplyRendererFullscreen(bool fullscreen) override
     {
-        if (accepted)
+        if (m_Project->IsFullscreenNow() != fullscreen)
             m_Project->ToggleFullscreen();
+        return m_Project->IsFullscreenNow() == fullscreen;
     }
+    void FinishFullscreenSwitch(bool) override {}
     int GetFullscreenWidth() const override { return m_Project->GetFrontSize().m_Width; }
     int GetFullscreenHeight() const override { return m_Project->GetFrontSize().m_Height; }
 

@@ -388,6 +388,8 @@ bool CProfileManager::LoadProfiles()
 {
     TV_LOG_INFO(1, "Laduje profile");
     const std::string folder = GetProfileDirectory();
+    // A run killed while writing a profile or a save left its temporary file; this run writes here next.
+    RemoveStaleAtomicTemporaries(folder);
     std::string text;
     std::shared_ptr<IXMLNode> root = LoadGlobalFile(folder, text) ? ParseRoot(text) : nullptr;
     int32_t activeIndex = 0;

@@ -374,6 +374,16 @@ void CProject::UpdateFullscreenDimensions()
     m_WorkAreaSize = metrics.m_WorkArea;
     TV_LOG_INFO(1, "Screen(%d, %d), WorkArea(%d, %d)", m_FrontSize.m_Width, m_FrontSize.m_Height,
                 m_WorkAreaSize.m_Width, m_WorkAreaSize.m_Height);
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (renderer && renderer->FindDisplayMode(m_FrontSize.m_Width, m_FrontSize.m_Height, 0, width, height) &&
+        width > 0 && height > 0)
+    {
+        TV_LOG_INFO(1, "Selected mode for fullscreen: %dx%d", width, height);
+        m_FrontSize = {width, height};
+    }
 }
 
 void CProject::ApplyDisplayModes()
@@ -383,6 +393,9 @@ void CProject::ApplyDisplayModes()
     bool disabled = false;
     if (config && config->GetBool("DISABLE_FULLSCREEN", disabled))
         m_FullscreenDisabled = disabled;
+    if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
+        renderer->SetFullScreenMode(m_FrontSize.m_Width, m_FrontSize.m_Height, m_BackBufferSize.m_Width,
+                                    m_BackBufferSize.m_Height, m_WindowSize.m_Width, m_WindowSize.m_Height);
 }
 
 void CProject::ApplyFullscreenSetting(bool wanted)
@@ -399,7 +412,9 @@ void CProject::ApplyFullscreenSetting(bool wanted)
 void CProject::ToggleFullscreen()
 {
     CNilo* root = CNilo::Peek();
-    if (!root || !root->GetRenderer())
+    std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr;
+    // The renderer changes the window; a refused switch leaves the flag as the screen really is.
+    if (!renderer || !renderer->SetFullScreen(!m_FullscreenNow))
         return;
     m_FullscreenNow = !m_FullscreenNow;
     ReconfigureInput();
@@ -408,7 +423,8 @@ void CProject::ToggleFullscreen()
 void CProject::SetAspectCorrection(bool on)
 {
     CNilo* root = CNilo::Peek();
-    if (!root || !root->GetRenderer())
+    std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr;
+    if (!renderer || !renderer->SetKeepAspect(on))
         return;
     m_AspectCorrection = on;
     ReconfigureInput();

@@ -1,6 +1,8 @@
 #include "platform/Source/File/FileStream.h"
 
+#include <cctype>
 #include <cstdlib>
+#include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
 #include <sys/stat.h>
@@ -266,6 +268,63 @@ std::shared_ptr<AtomicFileStream> AtomicFileStream::Open(const std::string& path
     };
     ::fchmod(descriptor, ::stat(target.c_str(), &existing) == 0 ? (existing.st_mode & 07777) : 0644);
     return std::make_shared<AtomicFileStreamImpl>(path, target, temporary, descriptor);
+}
+
+namespace
+{
+// The suffix AtomicFileStream::Open gives its temporary file: ".tmp." and mkstemp's six letters or digits,
+// after a name of at least one character.
+bool IsAtomicTemporaryName(std::string_view name)
+{
+    constexpr std::string_view kMarker = ".tmp.";
+    constexpr size_t kUniqueLength = 6;
+    if (name.size() < 1 + kMarker.size() + kUniqueLength)
+        return false;
+    const size_t marker = name.size() - kUniqueLength - kMarker.size();
+    if (name.substr(marker, kMarker.size()) != kMarker)
+        return false;
+    for (const char c : name.substr(name.size() - kUniqueLength))
+    {
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+int32_t RemoveStaleAtomicTemporaries(const std::string& folder, int32_t defaultLocation)
+{
+    std::string resolved;
+    if (!ResolveLocationPath(folder, defaultLocation, resolved))
+        return 0;
+    // The folder itself is not taken through a link either.
+    const int directory = ::open(resolved.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (directory == -1)
+        return 0;
+    DIR* listing = ::fdopendir(directory);
+    if (!listing)
+    {
+        ::close(directory);
+        return 0;
+    }
+    int32_t removed = 0;
+    while (const dirent* entry = ::readdir(listing))
+    {
+        if (!IsAtomicTemporaryName(entry->d_name))
+            continue;
+        struct stat status
+        {
+        };
+        if (::fstatat(directory, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(status.st_mode))
+            continue;
+        if (::unlinkat(directory, entry->d_name, 0) == 0)
+        {
+            TV_LOG_INFO(1, "Removed stale temporary file %s", entry->d_name);
+            ++removed;
+        }
+    }
+    ::closedir(listing);
+    return removed;
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, uint32_t size, int32_t defaultLocation)

@@ -69,6 +69,12 @@ public:
     virtual bool Commit() = 0;
 };
 
+// Removes from the folder (a location path, resolved like FileStream::Open's) the temporary files a killed
+// run's AtomicFileStream left: regular files named "<name>.tmp.XXXXXX" with six letters or digits, nothing
+// else. Links are never followed nor removed, subfolders never entered. Call it before the folder is written
+// in this run. Returns how many were removed.
+int32_t RemoveStaleAtomicTemporaries(const std::string& folder, int32_t defaultLocation = 0);
+
 // Writes the bytes to the file through an AtomicFileStream; true only when the file now holds exactly them.
 bool WriteFileAtomically(const std::string& path, const void* data, uint32_t size,
                          int32_t defaultLocation = 0);
