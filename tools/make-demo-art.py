@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the demo game's pictures into content/demo/Game: small PNG files of solid colour blocks, and the
-demo's font (its script, its description and its page).
+"""Writes the demo game's pictures into content/demo/Game: the scenes' art (drawn with Pillow and the DejaVu
+fonts), the workshop's pictures, and the demo's font (its script, its description and its page, whose letters
+are solid blocks).
 
-Each picture is a few blocks of one colour at known places, so a test can work out from this table alone
-which colour a pixel of the drawn screen must have. Run it again after changing the table; the files are
-committed, so a build needs no Python.
+The screenshot tests work out from these files which colour a pixel of the drawn screen must have. Run it
+again after changing a drawing; the files are committed, so a build needs no Python.
 """
 
 import os
@@ -14,16 +14,6 @@ import zlib
 
 # name: (width, height, [(left, top, right, bottom, (r, g, b, a)), ...]); later blocks paint over earlier ones.
 PICTURES = {
-    # The main menu: blue on the left half, green on the right half.
-    "menu_background.png": (32, 24, [(0, 0, 16, 24, (40, 60, 160, 255)), (16, 0, 32, 24, (40, 150, 70, 255))]),
-    # A solid orange card.
-    "menu_picture.png": (16, 16, [(0, 0, 16, 16, (230, 120, 30, 255))]),
-    # Location A: dark red above, sand below.
-    "locationa_background.png": (32, 24, [(0, 0, 32, 12, (120, 40, 40, 255)), (0, 12, 32, 24, (200, 180, 60, 255))]),
-    # A solid cyan card.
-    "locationa_picture.png": (16, 16, [(0, 0, 16, 16, (60, 200, 220, 255))]),
-    # The HUD's bar: nearly black.
-    "hud_bar.png": (16, 4, [(0, 0, 16, 4, (20, 20, 20, 255))]),
     # The page of the demo's font: one white block a letter (see FONT_GLYPHS).
     "demo_font.png": (128, 32, [(32 * i, 0, 32 * i + 24, 32, (255, 255, 255, 255)) for i in range(4)]),
 }
@@ -100,6 +90,7 @@ def main():
         out.write(FONT_SCRIPT)
     write_workshop_art(folder)
     write_builtin_font_script(folder)
+    write_scene_art(folder)
 
 
 # ---- The workshop's pictures: a hanging wooden sign, an oil lamp with its halo and a brass bell, drawn with a
@@ -267,6 +258,227 @@ def write_workshop_art(folder):
     for name, draw in WORKSHOP_PICTURES.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(workshop_png(draw()))
+
+
+
+# ---- The scenes' pictures: the main menu, locations A and B and the HUD, drawn with Pillow and the DejaVu
+# fonts. Each is as large as the panel that shows it, so every pixel lands on one screen pixel and a
+# screenshot test reads its expected colours straight from the file.
+
+SCENE_FONT_FOLDER = "/usr/share/fonts/truetype/dejavu"
+
+
+def scene_font(size, bold=False):
+    from PIL import ImageFont
+    name = "DejaVuSans-Bold.ttf" if bold else "DejaVuSans.ttf"
+    return ImageFont.truetype(os.path.join(SCENE_FONT_FOLDER, name), size)
+
+
+def scene_vertical_gradient(draw, box, top, bottom):
+    left, upper, right, lower = box
+    span = max(1, lower - upper - 1)
+    for y in range(upper, lower):
+        t = (y - upper) / span
+        draw.line([(left, y), (right - 1, y)], fill=tuple(int(a + (b - a) * t) for a, b in zip(top, bottom)))
+
+
+def scene_shaded_box(draw, box, colour, outline, radius=0, bevel=3):
+    """A box lit from the top left: a light rim above and left, a dark rim below and right, a dark outline."""
+    left, top, right, bottom = box
+    light = tuple(min(255, int(c * 1.35)) for c in colour)
+    dark = tuple(int(c * 0.6) for c in colour)
+    draw.rounded_rectangle(box, radius=radius, fill=dark)
+    draw.rounded_rectangle((left, top, right - bevel, bottom - bevel), radius=radius, fill=light)
+    draw.rounded_rectangle((left + bevel, top + bevel, right - bevel, bottom - bevel), radius=radius, fill=colour)
+    draw.rounded_rectangle(box, radius=radius, outline=outline, width=2)
+
+
+def scene_text(draw, position, text, font, fill, shadow=(0, 0, 0), anchor="la"):
+    x, y = position
+    draw.text((x + 2, y + 2), text, font=font, fill=shadow, anchor=anchor)
+    draw.text((x, y), text, font=font, fill=fill, anchor=anchor)
+
+
+def scene_candle(draw, x, y, scale=1.0):
+    """A candle on a brass holder with a flame: (x, y) is the bottom centre of the holder."""
+    s = scale
+    draw.ellipse((x - 34 * s, y - 12 * s, x + 34 * s, y + 6 * s), fill=(150, 110, 40), outline=(70, 50, 15), width=2)
+    draw.ellipse((x - 26 * s, y - 14 * s, x + 26 * s, y - 2 * s), fill=(205, 165, 70))
+    body = (x - 12 * s, y - 92 * s, x + 12 * s, y - 8 * s)
+    draw.rectangle(body, fill=(238, 232, 210), outline=(120, 110, 90), width=2)
+    draw.rectangle((x - 12 * s, y - 92 * s, x - 5 * s, y - 8 * s), fill=(250, 248, 236))
+    draw.rectangle((x + 5 * s, y - 92 * s, x + 12 * s, y - 8 * s), fill=(214, 206, 182))
+    draw.line([(x, y - 92 * s), (x, y - 100 * s)], fill=(40, 30, 20), width=2)
+    draw.ellipse((x - 8 * s, y - 128 * s, x + 8 * s, y - 98 * s), fill=(255, 170, 40), outline=(200, 90, 20))
+    draw.ellipse((x - 4 * s, y - 118 * s, x + 4 * s, y - 102 * s), fill=(255, 240, 170))
+
+
+def scene_key(draw, x, y):
+    """A brass key lying flat: a ring bow, a shaft and two bits."""
+    draw.ellipse((x, y, x + 40, y + 40), fill=(200, 160, 50), outline=(90, 65, 15), width=3)
+    draw.ellipse((x + 12, y + 12, x + 28, y + 28), fill=(120, 80, 45), outline=(90, 65, 15), width=2)
+    draw.rectangle((x + 38, y + 15, x + 120, y + 25), fill=(210, 170, 60), outline=(90, 65, 15), width=2)
+    draw.rectangle((x + 98, y + 25, x + 106, y + 40), fill=(210, 170, 60), outline=(90, 65, 15), width=2)
+    draw.rectangle((x + 110, y + 25, x + 118, y + 36), fill=(210, 170, 60), outline=(90, 65, 15), width=2)
+    draw.line([(x + 42, y + 17), (x + 116, y + 17)], fill=(245, 215, 120), width=2)
+
+
+def scene_book(draw, box, colour, title_colour=(230, 200, 120)):
+    left, top, right, bottom = box
+    scene_shaded_box(draw, box, colour, (30, 20, 15), radius=2, bevel=3)
+    for band in (top + 10, bottom - 14):
+        draw.rectangle((left + 3, band, right - 4, band + 3), fill=title_colour)
+
+
+def scene_menu_background():
+    """The main menu: a night sky over dark hills, the title, and three buttons reading Play, Options, Quit."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 768), (18, 24, 64), (70, 60, 110))
+    for index in range(60):
+        sx = (index * 389) % 1024
+        sy = (index * 157) % 420
+        size = 1 + index % 3
+        draw.ellipse((sx, sy, sx + size, sy + size), fill=(235, 235, 255))
+    draw.ellipse((850, 240, 950, 340), fill=(245, 240, 210), outline=(200, 190, 150), width=3)
+    draw.ellipse((880, 265, 902, 287), fill=(225, 218, 186))
+    draw.polygon([(0, 640), (180, 540), (360, 610), (560, 520), (780, 600), (1024, 530), (1024, 768), (0, 768)],
+                 fill=(30, 40, 50), outline=(12, 16, 22))
+    scene_text(draw, (512, 110), "Tovra Demo", scene_font(96, bold=True), (250, 220, 140), anchor="mm")
+    scene_text(draw, (512, 190), "a hidden-object adventure", scene_font(30), (210, 210, 235), anchor="mm")
+    for index, label in enumerate(("Play", "Options", "Quit")):
+        top = 300 + index * 110
+        scene_shaded_box(draw, (110, top, 350, top + 80), (120, 70, 40), (40, 20, 10), radius=14, bevel=5)
+        scene_text(draw, (230, top + 40), label, scene_font(40, bold=True), (255, 240, 200), anchor="mm")
+    return image
+
+
+def scene_menu_picture():
+    """The menu's picture (224 x 168): a framed painting of a candle on a table."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (224, 168))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 223, 167), (150, 105, 45), (60, 35, 10), bevel=6)
+    scene_vertical_gradient(draw, (14, 14, 210, 154), (60, 40, 30), (110, 70, 40))
+    draw.rectangle((14, 120, 209, 153), fill=(90, 55, 30), outline=(50, 30, 15))
+    scene_candle(draw, 112, 126, 0.8)
+    draw.rectangle((14, 14, 209, 153), outline=(50, 30, 15), width=2)
+    return image
+
+
+def scene_location_a_background():
+    """Location A, a study: papered wall, wooden floor, a window at night, a door, and a table with a candle
+    and a key."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 520), (110, 60, 55), (80, 40, 38))
+    for x in range(0, 1024, 48):
+        draw.line([(x, 0), (x, 519)], fill=(95, 50, 46), width=3)
+    scene_vertical_gradient(draw, (0, 520, 1024, 768), (150, 100, 55), (105, 65, 35))
+    for y in range(540, 768, 36):
+        draw.line([(0, y), (1023, y)], fill=(80, 50, 25), width=2)
+    draw.rectangle((0, 510, 1023, 524), fill=(60, 35, 20))
+    # The window.
+    scene_shaded_box(draw, (380, 60, 560, 300), (130, 90, 50), (50, 30, 15), bevel=6)
+    scene_vertical_gradient(draw, (394, 74, 546, 286), (20, 30, 70), (50, 60, 110))
+    draw.line([(470, 74), (470, 286)], fill=(110, 75, 40), width=8)
+    draw.line([(394, 180), (546, 180)], fill=(110, 75, 40), width=8)
+    draw.ellipse((500, 90, 532, 122), fill=(240, 235, 200))
+    # The door.
+    scene_shaded_box(draw, (820, 180, 990, 520), (120, 75, 40), (45, 25, 10), radius=6, bevel=6)
+    for panel in ((840, 205, 970, 330), (840, 360, 970, 500)):
+        scene_shaded_box(draw, panel, (105, 65, 35), (55, 32, 15), radius=4, bevel=4)
+    draw.ellipse((838, 345, 856, 363), fill=(215, 175, 70), outline=(90, 65, 15), width=2)
+    # The table with a candle and a key.
+    scene_shaded_box(draw, (340, 470, 760, 500), (130, 80, 40), (50, 28, 10), bevel=4)
+    for leg in (360, 720):
+        scene_shaded_box(draw, (leg, 500, leg + 24, 640), (115, 70, 35), (50, 28, 10), bevel=3)
+    scene_candle(draw, 440, 470)
+    scene_key(draw, 560, 430)
+    scene_text(draw, (60, 300), "The Study", scene_font(44, bold=True), (245, 225, 170), anchor="la")
+    return image
+
+
+def scene_location_a_picture():
+    """Location A's picture (200 x 150): a framed landscape with a lake and a mountain."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (200, 150))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 199, 149), (185, 150, 60), (80, 60, 15), bevel=6)
+    scene_vertical_gradient(draw, (12, 12, 188, 138), (120, 170, 230), (200, 225, 245))
+    draw.polygon([(12, 110), (80, 40), (130, 95), (188, 60), (188, 138), (12, 138)], fill=(80, 110, 80),
+                 outline=(40, 60, 40))
+    draw.polygon([(64, 57), (80, 40), (96, 57)], fill=(245, 245, 250))
+    draw.rectangle((12, 115, 188, 138), fill=(60, 110, 170))
+    draw.ellipse((140, 22, 166, 48), fill=(255, 225, 120))
+    draw.rectangle((12, 12, 188, 138), outline=(80, 60, 15), width=2)
+    return image
+
+
+def scene_location_b_background():
+    """Location B, the library: shelves of books, a reading lamp, and a television whose screen is where the
+    movie plays (384, 288)-(640, 480)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 540), (45, 70, 60), (30, 48, 42))
+    scene_vertical_gradient(draw, (0, 540, 1024, 768), (90, 60, 45), (60, 38, 28))
+    draw.rectangle((0, 532, 1023, 546), fill=(35, 24, 16))
+    # Two bookshelves.
+    for shelf_left in (40, 740):
+        scene_shaded_box(draw, (shelf_left, 80, shelf_left + 240, 540), (100, 62, 32), (40, 24, 10), bevel=6)
+        for row in range(4):
+            top = 100 + row * 110
+            draw.rectangle((shelf_left + 10, top + 92, shelf_left + 230, top + 100), fill=(70, 42, 20))
+            x = shelf_left + 14
+            for index in range(8):
+                width = 18 + (index * 7 + row * 5) % 10
+                colour = ((150, 40, 40), (40, 80, 140), (50, 120, 60), (160, 130, 50))[(index + row) % 4]
+                scene_book(draw, (x, top + 20 + (index % 3) * 6, x + width, top + 92), colour)
+                x += width + 3
+    # The television around the movie's panel.
+    scene_shaded_box(draw, (364, 268, 660, 500), (60, 60, 66), (15, 15, 18), radius=12, bevel=6)
+    draw.rectangle((384, 288, 640, 480), fill=(10, 10, 12))
+    scene_shaded_box(draw, (470, 500, 554, 540), (55, 55, 60), (15, 15, 18), bevel=4)
+    # The reading lamp.
+    draw.rectangle((698, 300, 706, 520), fill=(150, 120, 60), outline=(70, 55, 20))
+    draw.polygon([(672, 300), (732, 300), (716, 240), (688, 240)], fill=(230, 200, 120), outline=(110, 85, 30))
+    draw.ellipse((680, 510, 724, 530), fill=(150, 120, 60), outline=(70, 55, 20), width=2)
+    scene_text(draw, (512, 60), "The Library", scene_font(44, bold=True), (235, 230, 190), anchor="mm")
+    return image
+
+
+def scene_hud_bar():
+    """The HUD's bar (1024 x 60): a wooden strip with inventory slots and a menu button."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 60))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 1023, 59), (90, 55, 30), (30, 18, 8), bevel=4)
+    for index in range(8):
+        left = 180 + index * 86
+        scene_shaded_box(draw, (left, 8, left + 74, 52), (55, 35, 20), (25, 15, 5), radius=6, bevel=3)
+    scene_shaded_box(draw, (900, 10, 1010, 50), (140, 90, 40), (45, 25, 10), radius=8, bevel=3)
+    scene_text(draw, (955, 30), "Menu", scene_font(22, bold=True), (255, 235, 190), anchor="mm")
+    scene_text(draw, (20, 30), "Inventory", scene_font(24, bold=True), (240, 220, 170), anchor="lm")
+    return image
+
+
+SCENE_PICTURES = {
+    "menu_background.png": scene_menu_background,
+    "menu_picture.png": scene_menu_picture,
+    "locationa_background.png": scene_location_a_background,
+    "locationa_picture.png": scene_location_a_picture,
+    "locationb_background.png": scene_location_b_background,
+    "hud_bar.png": scene_hud_bar,
+}
+
+
+def write_scene_art(folder):
+    for name, draw in SCENE_PICTURES.items():
+        # Without metadata and with fixed settings the file is the same on every run.
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
 
 if __name__ == "__main__":

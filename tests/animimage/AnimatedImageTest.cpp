@@ -231,9 +231,9 @@ TEST_F(AnimatedImageTest, MovieImageDecodesAndDrawsItsFramesInPlaceOfTheStillTex
     auto* panel = dynamic_cast<CGfxMoviePanel*>(image->GetAnimatedElement().get());
     ASSERT_NE(panel, nullptr);
     ASSERT_TRUE(panel->AreResourcesLoaded());
-    // Raw YUVA was asked for first and refused; the panel fell back to 32-bit colour.
-    EXPECT_EQ(lowLevel->blankFormats,
-              (std::vector<int32_t>{CGfxMoviePanel::kPreferredFormat, TEXTURE_ARGB32}));
+    // A fixed-function device has no shader for raw YUVA: the panel asks it for 32-bit colour only, since
+    // the other request could only fail there (and log an error).
+    EXPECT_EQ(lowLevel->blankFormats, (std::vector<int32_t>{TEXTURE_ARGB32}));
     ASSERT_EQ(lowLevel->blank.size(), 1u);
     const std::shared_ptr<CPixelTexture> texture = lowLevel->blank[0].lock();
     ASSERT_NE(texture, nullptr);

@@ -89,7 +89,8 @@ TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
         const SRunResult result = RunDemo(arguments, "repeat/user");
         std::filesystem::remove_all("repeat/user");
         ASSERT_EQ(result.m_ExitCode, 0) << result.m_Output;
-        ExpectInOrder(result.m_Output, {"Project: Async loading done", "Entering map demo.Standard.LocationA",
+        ExpectInOrder(result.m_Output, {"Cache maps for contetnt: Standard", "Project: Async loading done",
+                                        "Entering map demo.Standard.LocationA",
                                         "Save time = ", "Entering map demo.Standard.LocationB",
                                         "Console command: getgamespeed", "Run ended after frame 300"});
         if (run == 0)

@@ -94,7 +94,8 @@ std::string DisplayPrefix()
     if (display && *display)
         return common;
     if (std::system("command -v xvfb-run >/dev/null 2>&1") == 0)
-        return common + "xvfb-run -a -s '-screen 0 1280x1024x24' ";
+        // A screen the game's size: a new player starts in full screen, which then draws at 1024 x 768 too.
+        return common + "xvfb-run -a -s '-screen 0 1024x768x24' ";
     return {};
 }
 

@@ -131,22 +131,6 @@ bool ExpectedColour(float x, float y, std::array<int, 3>& colour)
     return found;
 }
 
-// The display the hardware run uses: the one given, else a private Xvfb through xvfb-run; empty when
-// neither is there.
-std::string DisplayPrefix()
-{
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        return "env";
-    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"})
-    {
-        if (std::filesystem::exists(std::filesystem::path(folder) / "xvfb-run") &&
-            std::filesystem::exists(std::filesystem::path(folder) / "Xvfb"))
-            return std::string(folder) + "/xvfb-run -a -s \"-screen 0 1024x768x24\"";
-    }
-    return std::string();
-}
-
 // The numbers of the "Frame draws %d objects" lines from `from` on, in order.
 std::vector<int> DrawnCounts(const std::string& output, size_t from = 0)
 {
@@ -175,7 +159,7 @@ TEST(DemoScreen, NullRendererFramesDrawTheMenuAndLocationObjects)
 
 TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereTheirMapsPutThem)
 {
-    const std::string display = DisplayPrefix();
+    const std::string display = XDisplayPrefix();
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
     CScratchFolder folder("demo-screen");

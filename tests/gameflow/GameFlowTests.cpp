@@ -608,7 +608,12 @@ TEST_F(GameFlow, ExitToMainMenuClosesTheDialogsAndLeavesWithoutSaving)
     CCapturedLog log;
     m_Project->ExitToMainMenu();
     EXPECT_TRUE(m_Project->IsMainMenuRequested());
+    // The in-game menu goes at once: hidden, or on its way out.
+    EXPECT_TRUE(!m_Menu->IsVisible() || m_Menu->IsHiding());
     RunFrames(120);
+    EXPECT_FALSE(m_Menu->IsHiding());
+    EXPECT_FALSE(m_Menu->IsVisible());
+    EXPECT_FALSE(MenuShown());
     EXPECT_EQ(ActiveName(), "flowmenu") << Joined(log.Lines());
     EXPECT_FALSE(m_Project->IsMainMenuRequested());
     EXPECT_TRUE(log.Has("Switch done!")) << Joined(log.Lines());

@@ -28,8 +28,10 @@ void CProject::RegisterGameContents()
         std::shared_ptr<CProject_GameContent> content = DynamicCast<CProject_GameContent>(object);
         if (!content)
             continue;
-        content->CacheMaps();
         const int32_t type = content->GetContentType();
+        static const char* const kContentTypeNames[] = {"Standard", "CE", "Extras"};
+        TV_LOG_INFO(3, "Cache maps for contetnt: %s", type >= 0 && type < 3 ? kContentTypeNames[type] : "UNKNOWN");
+        content->CacheMaps();
         std::lock_guard<std::recursive_mutex> lock(m_Lock);
         if (type >= 0 && type < 3)
             m_GameContents[type] = content;
