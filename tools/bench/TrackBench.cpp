@@ -4,6 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
 
 namespace Tovra::Bench
 {
@@ -43,6 +47,47 @@ float KeyValue(int track, int key)
 {
     return static_cast<float>((track * 7 + key * 13) % 29);
 }
+
+class CTrackBenchHost final : public BaseHost<IHost>
+{
+public:
+    void* GetWindowHandle() const override { return nullptr; }
+    int GetClientWidth() const override { return 1024; }
+    int GetClientHeight() const override { return 768; }
+};
+
+// Scene objects only count as live under a started engine root; it lives for one benchmark run.
+class CTrackBenchEngine
+{
+public:
+    CTrackBenchEngine()
+    {
+        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_tracks";
+        std::filesystem::create_directories(m_Folder / "content");
+        m_RootPaths = (m_Folder / "content").string();
+        m_ConfigBase = (m_Folder / "settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        CNilo::Initialize(params);
+    }
+    ~CTrackBenchEngine()
+    {
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    CTrackBenchEngine(const CTrackBenchEngine&) = delete;
+    CTrackBenchEngine& operator=(const CTrackBenchEngine&) = delete;
+
+private:
+    CTrackBenchHost m_Host;
+    std::filesystem::path m_Folder;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+};
 
 struct STrackScene
 {
@@ -80,6 +125,7 @@ struct STrackScene
 
 void RunTrackScene(benchmark::State& state, bool store)
 {
+    CTrackBenchEngine engine;
     STrackScene scene(store);
     for (auto _ : state)
         scene.m_Scenario->Update(kFrameTime);

@@ -129,12 +129,24 @@ std::shared_ptr<CHierarchyObject> CTrack::GetTarget() const
 
 bool CTrack::ResolveTargetField(std::shared_ptr<CRttiClass>& object, std::shared_ptr<CClassField>& field)
 {
-    std::shared_ptr<CHierarchyObject> target = m_Object.lock();
+    const CClassField* resolved = nullptr;
+    if (!ResolveTarget(object, resolved))
+        return false;
+    field = m_ResolvedField;
+    return true;
+}
+
+bool CTrack::ResolveTarget(std::shared_ptr<CRttiClass>& object, const CClassField*& field)
+{
+    std::shared_ptr<CRttiClass> target = m_Object.base_reference_ptr::lock();
     if (!target || m_Property.empty())
         return false;
     const CClassTypeInfo* type = target->GetTypeInfo().get();
     if (type != m_pResolvedType || !m_ResolvedField)
     {
+        // The class is checked once per class: "Object" names a scene object.
+        if (!target->IsKindOf(CHierarchyObject::GetStaticTypeInfoPtr()))
+            return false;
         m_pResolvedType = type;
         m_ResolvedField.reset();
         const size_t dot = m_Property.find('.');
@@ -146,8 +158,8 @@ bool CTrack::ResolveTargetField(std::shared_ptr<CRttiClass>& object, std::shared
         if (!m_ResolvedField)
             return false;
     }
-    object = target;
-    field = m_ResolvedField;
+    object = std::move(target);
+    field = m_ResolvedField.get();
     return true;
 }
 
@@ -378,10 +390,10 @@ bool CTrack::ApplyKeyObjects(const STimelineTarget& target, uint32_t index, floa
 bool CTrack::ApplyKey(int32_t index, float fraction)
 {
     std::shared_ptr<CRttiClass> object;
-    std::shared_ptr<CClassField> field;
-    if (index < 0 || !ResolveTargetField(object, field))
+    const CClassField* field = nullptr;
+    if (index < 0 || !ResolveTarget(object, field))
         return false;
-    const STimelineTarget target{object.get(), field.get()};
+    const STimelineTarget target{object.get(), field};
     const uint32_t i = static_cast<uint32_t>(index);
     if (m_KeyData)
         return m_KeyData->Apply(target, i, fraction);
@@ -422,6 +434,11 @@ bool CTrack::EvaluateAt(float seconds)
     }
     if (static_cast<uint32_t>(i) == count - 1)
         return GoToLastKey();
+    return EvaluateSegment(i, seconds);
+}
+
+bool CTrack::EvaluateSegment(int32_t i, float seconds)
+{
     float t0 = 0.0f;
     float t1 = 0.0f;
     if (!GetKeyTime(static_cast<uint32_t>(i), t0) || !GetKeyTime(static_cast<uint32_t>(i) + 1, t1))
@@ -481,6 +498,9 @@ void CTrack::Update(float frameTime)
             GoToLastKey();
             return;
         }
+        // The index is the last key at or before the time, which is what the segment search would find.
+        EvaluateSegment(m_KeyIndex, m_Time);
+        return;
     }
     else
     {

@@ -104,6 +104,10 @@ public:
 
 protected:
     void RefreshPropertyChoices();
+    // The live target and its field, without copying the field's pointer (the per-frame path).
+    bool ResolveTarget(std::shared_ptr<CRttiClass>& object, const CClassField*& field);
+    // Writes the value at the time inside the segment that starts at key i (i below the last key).
+    bool EvaluateSegment(int32_t i, float seconds);
     // Starts every action, then updates each once by the time (a finish or a jump with fewer than two keys).
     void RunActionsOnceTo(float seconds);
     template <class T>

@@ -177,9 +177,36 @@ struct STimelineTarget
 
 // Writes the value into the object's field as an edit through its property would: a value equal to the
 // current one changes nothing; a changed one reaches OnPropertyChange. False when the field refuses it.
+namespace TimelineDetail
+{
+// The reflection's type ids of the plain float-based value types (0: no direct path).
+template <class T>
+constexpr int32_t kPlainTypeId = std::is_same_v<T, float>   ? 9
+                                 : std::is_same_v<T, vec2>  ? 14
+                                 : std::is_same_v<T, vec3>  ? 15
+                                 : std::is_same_v<T, color> ? 16
+                                                            : 0;
+} // namespace TimelineDetail
+
 template <class T>
 bool WriteFieldValue(CRttiClass& object, const CClassField& field, const T& value)
 {
+    // A member of exactly the value's type is compared and stored in place: the same result as the
+    // conversions below, without them, since tracks write every frame.
+    if constexpr (TimelineDetail::kPlainTypeId<T> != 0)
+    {
+        if (field.GetTypeId() == TimelineDetail::kPlainTypeId<T> && !field.IsVector())
+        {
+            if (T* member = static_cast<T*>(field.GetValueAddress(&object)))
+            {
+                if (*member == value)
+                    return true;
+                *member = value;
+                object.OnPropertyChange(&field);
+                return true;
+            }
+        }
+    }
     CVariantValImpl<T> variant(value);
     if (field.IsEqualToVariant(&object, variant))
         return true;
