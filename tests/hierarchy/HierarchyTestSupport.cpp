@@ -89,31 +89,6 @@ std::vector<std::string>& Journal()
     return s_Journal;
 }
 
-void CRecordingProject::RunLater()
-{
-    std::vector<std::weak_ptr<CHierarchyObject>> later = std::move(m_Later);
-    m_Later.clear();
-    for (const auto& entry : later)
-    {
-        if (std::shared_ptr<CHierarchyObject> object = entry.lock())
-        {
-            if (std::shared_ptr<CHierarchy> hierarchy = object->GetHierarchy())
-                hierarchy->DestroyObject(object);
-        }
-    }
-}
-
-SHierarchyHolder::SHierarchyHolder(const std::string& name) : m_Hierarchy(CHierarchy::Create(false, false))
-{
-    m_Hierarchy->SetName(name);
-}
-
-SHierarchyHolder::~SHierarchyHolder()
-{
-    if (m_Hierarchy->IsInitialized())
-        m_Hierarchy->Finalize();
-}
-
 namespace
 {
 const auto* const g_Environment = AddEngineEnvironment();

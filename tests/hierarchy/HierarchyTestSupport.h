@@ -13,6 +13,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/HierarchyHolder.h"
 
 namespace Tovra::Test
 {
@@ -87,31 +88,12 @@ public:
 };
 
 // A project that records what the hierarchy tells it and queues deferred destructions.
-class CRecordingProject : public IHierarchyProject
+class CRecordingProject : public CDeferringProject
 {
 public:
     void OnDialogShown(bool first) override { m_Events.push_back(first ? "shown:first" : "shown"); }
     void OnDialogHidden(bool noneLeft) override { m_Events.push_back(noneLeft ? "hidden:none" : "hidden"); }
-    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override
-    {
-        m_Later.push_back(object);
-    }
-    bool IsFastForward() const override { return false; }
-    bool PlayGameSound(const std::string&) override { return true; }
-    void RegisterMechanicsSound(const std::string&) override {}
-    // Carries out the queued destructions as the project's update does.
-    void RunLater();
 
     std::vector<std::string> m_Events;
-    std::vector<std::weak_ptr<CHierarchyObject>> m_Later;
-};
-
-// A hierarchy that is finalised when the holder goes.
-struct SHierarchyHolder
-{
-    explicit SHierarchyHolder(const std::string& name = "");
-    ~SHierarchyHolder();
-    CHierarchy* operator->() const { return m_Hierarchy.get(); }
-    std::shared_ptr<CHierarchy> m_Hierarchy;
 };
 } // namespace Tovra::Test

@@ -19,16 +19,6 @@ std::function<void()>& AfterEngineFinalized()
     return s_Check;
 }
 
-SHierarchyHolder::SHierarchyHolder(bool editor) : m_Hierarchy(CHierarchy::Create(editor, false))
-{
-}
-
-SHierarchyHolder::~SHierarchyHolder()
-{
-    if (m_Hierarchy->IsInitialized())
-        m_Hierarchy->Finalize();
-}
-
 #if TOVRA_TEST_RENDERER_INTERFACES
 bool CFakeScene::RemoveObject(const std::shared_ptr<IGfxObject>& drawable)
 {

@@ -12,20 +12,12 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/Objects/SceneGfx.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/HierarchyHolder.h"
 
 namespace Tovra::Test
 {
 // A check to run once the engine root has finalised, after the last test (empty: none).
 std::function<void()>& AfterEngineFinalized();
-
-// A hierarchy that is finalised when the holder goes.
-struct SHierarchyHolder
-{
-    explicit SHierarchyHolder(bool editor = false);
-    ~SHierarchyHolder();
-    CHierarchy* operator->() const { return m_Hierarchy.get(); }
-    std::shared_ptr<CHierarchy> m_Hierarchy;
-};
 
 template <class T>
 std::shared_ptr<T> Make(CHierarchy& hierarchy, const std::string& name,

@@ -51,31 +51,6 @@ bool CTimelineTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& typ
     return true;
 }
 
-void CLaterProject::RunLater()
-{
-    std::vector<std::weak_ptr<CHierarchyObject>> later = std::move(m_Later);
-    m_Later.clear();
-    for (const auto& entry : later)
-    {
-        if (std::shared_ptr<CHierarchyObject> object = entry.lock())
-        {
-            if (std::shared_ptr<CHierarchy> hierarchy = object->GetHierarchy())
-                hierarchy->DestroyObject(object);
-        }
-    }
-}
-
-STimelineHierarchy::STimelineHierarchy(const std::string& name) : m_Hierarchy(CHierarchy::Create(false, false))
-{
-    m_Hierarchy->SetName(name);
-}
-
-STimelineHierarchy::~STimelineHierarchy()
-{
-    if (m_Hierarchy->IsInitialized())
-        m_Hierarchy->Finalize();
-}
-
 std::shared_ptr<CTrack> STimelineHierarchy::MakeTrack(const std::shared_ptr<CScenario>& scenario,
                                                       const std::shared_ptr<CHierarchyObject>& target,
                                                       const std::string& property, const std::string& name)

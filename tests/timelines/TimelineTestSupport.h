@@ -14,6 +14,7 @@
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/HierarchyHolder.h"
 
 namespace Tovra::Test
 {
@@ -53,26 +54,11 @@ public:
     int m_Changes = 0;
 };
 
-// A project that queues deferred destructions until RunLater.
-class CLaterProject : public IHierarchyProject
-{
-public:
-    void OnDialogShown(bool) override {}
-    void OnDialogHidden(bool) override {}
-    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object) override { m_Later.push_back(object); }
-    bool IsFastForward() const override { return false; }
-    bool PlayGameSound(const std::string&) override { return true; }
-    void RegisterMechanicsSound(const std::string&) override {}
-    void RunLater();
+using CLaterProject = CDeferringProject;
 
-    std::vector<std::weak_ptr<CHierarchyObject>> m_Later;
-};
-
-struct STimelineHierarchy
+struct STimelineHierarchy : SHierarchyHolder
 {
-    explicit STimelineHierarchy(const std::string& name = "h");
-    ~STimelineHierarchy();
-    CHierarchy* operator->() const { return m_Hierarchy.get(); }
+    explicit STimelineHierarchy(const std::string& name = "h") : SHierarchyHolder(name) {}
 
     template <class T>
     std::shared_ptr<T> Make(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent = nullptr)
@@ -89,8 +75,6 @@ struct STimelineHierarchy
     // An action of the class in the object's event list of that name.
     std::shared_ptr<CRecordAction> AddAction(const std::shared_ptr<CHierarchyObject>& owner, const std::string& list,
                                              const std::string& name);
-
-    std::shared_ptr<CHierarchy> m_Hierarchy;
 };
 
 // Sets a field through its property, as content and the console do.
