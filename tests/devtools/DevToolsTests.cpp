@@ -24,6 +24,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/Lipsync/CLipsync.h"
 #include "core/Source/NiloEnums.h"
+#include "core/Source/Objects/CGroup.h"
 #include "core/Source/NiloServices/CCurveManager.h"
 #include "core/Source/ParticleEffectFiles.h"
 #include "core/Source/Particles/CCatmulRomSpline.h"
@@ -53,11 +54,7 @@
 
 namespace Tovra
 {
-// Stand-ins for content classes the build pass looks for by name.
-class CGroup : public CHierarchyObject
-{
-    TV_RTTI_CLASS(CGroup, CHierarchyObject)
-};
+// Stand-ins for content classes the build pass looks for by name (CGroup is the engine's own).
 class CPlatformFilter : public CHierarchyObject
 {
     TV_RTTI_CLASS(CPlatformFilter, CHierarchyObject)
@@ -137,15 +134,10 @@ public:
     std::string m_Note = "plain";
 };
 
-TV_RTTI_IMPLEMENT(CGroup, 0)
 TV_RTTI_IMPLEMENT(CPlatformFilter, 0)
 TV_RTTI_IMPLEMENT(CDelayAction, 0)
 TV_RTTI_IMPLEMENT(CCaption, 0)
 
-bool CGroup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
-}
 bool CPlatformFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Remove", &CPlatformFilter::m_Remove));
