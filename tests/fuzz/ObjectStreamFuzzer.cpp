@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/Objects/CKey.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "platform/Source/IO/IStream.h"
@@ -46,6 +49,42 @@ struct SSample
     }
 };
 
+// A track under a scenario with a float key store, so its record carries a key data block.
+std::string SavedTrack()
+{
+    auto scenario = MakeObject<CScenario>("scenario");
+    auto track = MakeObject<CTrack>("track");
+    std::vector<std::shared_ptr<CKeyFloat>> keys;
+    std::vector<CKey*> list;
+    for (int i = 0; i < 3; ++i)
+    {
+        keys.push_back(MakeObject<CKeyFloat>("key"));
+        keys.back()->SetTimeOffset(static_cast<float>(i));
+        list.push_back(keys.back().get());
+    }
+    track->SetKeyData(CTrackData::Build(3, list));
+    track->SetParent(scenario.get());
+    const std::string bytes = SaveObjects({track.get()});
+    track->SetParent(nullptr);
+    return bytes;
+}
+
+// Whatever a track loaded answers its key queries within its keys.
+void ExerciseTrack(CTrack& track)
+{
+    for (uint32_t i = 0; i <= track.GetKeyCount() && i < 64; ++i)
+    {
+        float value = 0.0f;
+        int32_t mode = 0;
+        track.GetKeyTime(i, value);
+        track.GetKeyMode(i, mode);
+        track.GetKeyFloat(i, value);
+        track.EvaluateAt(static_cast<float>(i) * 0.5f);
+    }
+    float time = 0.0f;
+    TV_FUZZ_CHECK(!track.GetKeyTime(track.GetKeyCount(), time), "a key index past the count is refused");
+}
+
 template <class TWrite>
 std::string Written(TWrite&& write)
 {
@@ -64,6 +103,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     seeds.push_back(SaveObjects({sample.m_First.get()}));
     auto plain = MakeObject<CBigSwitch>("plain");
     seeds.push_back(SaveObjects({plain.get(), sample.m_Second.get()}));
+    seeds.push_back(SavedTrack());
     seeds.push_back(Written(
         [&](IStreamWriter& writer)
         {
@@ -98,6 +138,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         second->Load(loader, nullptr);
     }
+    auto track = MakeObject<CTrack>("track");
+    CGameLoader trackLoader;
+    if (trackLoader.InitLoader(Fuzz::ReaderOn(data, size)))
+        track->Load(trackLoader, nullptr);
+    ExerciseTrack(*track);
     first->FireTrigger("OnShow");
     first->FireTrigger("OnExtra");
     second->FireTrigger("OnClick");
