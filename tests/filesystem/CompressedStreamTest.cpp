@@ -1,5 +1,6 @@
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,25 @@ TEST(CompressedStream, SplitsSixHundredThousandBytesIntoTheBlockSizes)
     EXPECT_EQ(std::string(compressed->GetName()), "Compressed source");
 
     auto restored = DecompressStream(compressed.get());
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(Bytes(*restored), data);
+}
+
+TEST(CompressedStream, ContainerOfAnEarlierBuildReadsAndIsWrittenAlike)
+{
+    // Three blocks, the last one short.
+    const std::vector<uint8_t> data = SampleData(600000);
+    auto source = StreamOf(data);
+    auto compressed = CompressStream(source.get());
+    ASSERT_TRUE(compressed);
+    const std::vector<uint8_t> fresh = Bytes(*compressed);
+    const std::string committed = Tovra::Test::CommittedFixture(
+        "filesystem/container_before.bin", std::string(reinterpret_cast<const char*>(fresh.data()), fresh.size()));
+    ASSERT_FALSE(committed.empty());
+    EXPECT_EQ(std::vector<uint8_t>(committed.begin(), committed.end()), fresh);
+
+    auto earlier = MemoryStream::CreateFromData(committed.data(), static_cast<uint32_t>(committed.size()));
+    auto restored = DecompressStream(earlier.get());
     ASSERT_TRUE(restored);
     EXPECT_EQ(Bytes(*restored), data);
 }

@@ -149,6 +149,32 @@ TEST(PackageFormat, StreamedPackageWithTenByteFileHasTheExactLayout)
     EXPECT_EQ(ReadEntry(found), content);
 }
 
+TEST(PackageFormat, PackageOfAnEarlierBuildPassesItsCheckAndReads)
+{
+    CScratchFolder scratch("earlier_package");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    const std::string first = "first entry";
+    std::string second(5000, '\0');
+    for (size_t i = 0; i < second.size(); ++i)
+        second[i] = static_cast<char>(i * 7 + i / 300);
+    auto factory = fileSystem.CreatePackage("Fresh", scratch.Path().string() + "/");
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(first.data(), static_cast<uint32_t>(first.size()),
+                                                              false, true, "First.txt")));
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(
+        second.data(), static_cast<uint32_t>(second.size()), false, true, "Second.bin")));
+    ASSERT_TRUE(factory->SavePackage());
+
+    const std::string committed =
+        CommittedFixture("filesystem/package_before.nlo", ReadFile(scratch.Path() / "Fresh.nlo"));
+    ASSERT_FALSE(committed.empty());
+    WriteFile(scratch.Path() / "Earlier.nlo", committed);
+    auto loaded = LoadPackage(scratch.Path() / "Earlier", true);
+    ASSERT_TRUE(loaded->loaded);
+    EXPECT_EQ(ReadEntry(loaded->map.Find("first.txt")), first);
+    EXPECT_EQ(ReadEntry(loaded->map.Find("second.bin")), second);
+}
+
 TEST(PackageFormat, DirectoryLayoutPlacesContentsAfterTheDirectory)
 {
     CScratchFolder scratch("directory_layout");

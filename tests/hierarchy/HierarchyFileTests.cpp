@@ -25,6 +25,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
@@ -484,6 +485,36 @@ TEST(HierarchyRoundTrip, XmlAndBinaryGiveIdenticalTrees)
         else
             loaded->LoadBinary(ReaderOver(bytes), true, nullptr);
         EXPECT_EQ(DumpTree(*loaded.m_Hierarchy), original) << "form " << form;
+    }
+}
+
+TEST(HierarchyRoundTrip, FilesWrittenByAnEarlierBuildLoadTheSameTree)
+{
+    std::string xml;
+    std::string binary;
+    std::string original;
+    {
+        STree tree("earlier");
+        auto lamp = (*tree).CreateObject<CHierarchyObject2D>("Lamp shade with a longer name", tree.m_Lamp);
+        lamp->SetPosition(vec2{12.5f, -3.0f});
+        original = CommittedFixture("hierarchy/tree_before.txt", DumpTree(*tree));
+        xml = CommittedFixture("hierarchy/tree_before.nilomap", SaveXml(*tree));
+        binary = CommittedFixture("hierarchy/tree_before.nilobin", SaveBinaryCopy(*tree));
+    }
+    ASSERT_FALSE(original.empty());
+    for (const bool fromXml : {true, false})
+    {
+        SHierarchyHolder loaded("earlier");
+        if (fromXml)
+            loaded->LoadHierarchyFromNode(ParseXml(xml), true, nullptr);
+        else
+            loaded->LoadBinary(ReaderOver(binary), true, nullptr);
+        EXPECT_EQ(DumpTree(*loaded.m_Hierarchy), original) << (fromXml ? "xml" : "binary");
+        auto lamp = DynamicCast<CHierarchyObject2D>(
+            loaded->GetRoot()->FindChild("Lamp")->FindChild("Lamp shade with a longer name"));
+        ASSERT_TRUE(lamp);
+        EXPECT_EQ(lamp->GetPosition().x, 12.5f);
+        EXPECT_EQ(lamp->GetPosition().y, -3.0f);
     }
 }
 

@@ -13,6 +13,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/rtti/EventTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace Tovra::RttiTest
 {
@@ -272,6 +273,45 @@ TEST(ObjectStream, LoadingRecordWithoutBoolWordClearsIt)
     plain->SetBoolFields(0x80000000u);
     const std::string withWord = SaveObjects({plain.get()});
     EXPECT_EQ(Hex(withWord.substr(12, 11)), "24 0B 00 00 00 01 00 00 00 80 00");
+}
+
+TEST(ObjectStream, LoadsStreamWrittenByAnEarlierBuild)
+{
+    // Every kind of entry: scalar, string, vector and list fields, a string longer than a one-byte length,
+    // the bool word, connected events (one with an empty connection) and custom data.
+    auto target = MakeObject<CSwitch>("target");
+    auto source = MakeObject<CBigSwitch>("source");
+    source->m_Level = -123456;
+    source->m_Title = std::string(300, 'w') + "end";
+    source->m_Speed = 0.125f;
+    source->m_Values = {1, -2, 70000};
+    source->m_Note = "note with \"quotes\" & <marks>";
+    source->m_Custom = "custom bytes";
+    source->m_Tags = {"a", "", "third tag"};
+    source->SetBoolFields(0x80000005u);
+    ASSERT_TRUE(source->ConnectTriggerTo("OnShow", target.get(), "Show"));
+    source->GetTrigger("OnShow")->AddEmpty();
+    auto plain = MakeObject<CSwitch>("plain");
+    plain->m_Level = 7;
+    const std::string bytes =
+        Tovra::Test::CommittedFixture("rtti/objects_before.bin", SaveObjects({source.get(), plain.get()}));
+    ASSERT_FALSE(bytes.empty());
+
+    auto loaded = MakeObject<CBigSwitch>("loaded");
+    auto loadedPlain = MakeObject<CSwitch>("loadedPlain");
+    ASSERT_TRUE(LoadAll(bytes, {loaded.get(), loadedPlain.get()}));
+    EXPECT_EQ(loaded->m_Level, -123456);
+    EXPECT_EQ(loaded->m_Title, std::string(300, 'w') + "end");
+    EXPECT_EQ(loaded->m_Speed, 0.125f);
+    EXPECT_EQ(loaded->m_Values, (std::vector<int32_t>{1, -2, 70000}));
+    EXPECT_EQ(loaded->m_Note, "note with \"quotes\" & <marks>");
+    EXPECT_EQ(loaded->m_Custom, "custom bytes");
+    EXPECT_EQ(loaded->m_Tags, (std::vector<std::string>{"a", "", "third tag"}));
+    EXPECT_EQ(loaded->GetBoolFields(), 0x80000005u);
+    ASSERT_TRUE(loaded->FindTrigger("OnShow"));
+    EXPECT_EQ(loaded->FindTrigger("OnShow")->GetCount(), 2u);
+    EXPECT_EQ(loadedPlain->m_Level, 7);
+    EXPECT_EQ(loadedPlain->m_Title, "switch");
 }
 
 TEST(ObjectStream, UnknownRetypedAndMissingMembersAreSkipped)

@@ -1,6 +1,8 @@
 #include "tests/support/TestSupport.h"
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace Tovra::Test
 {
@@ -21,5 +23,17 @@ std::filesystem::path TestDataFolder()
 {
     const char* folder = std::getenv("TOVRA_TEST_DATA");
     return folder ? std::filesystem::path(folder) : std::filesystem::path("tests/data");
+}
+
+std::string CommittedFixture(const std::filesystem::path& relative, const std::string& fresh)
+{
+    const std::filesystem::path path = TestDataFolder() / relative;
+    if (std::getenv("TOVRA_WRITE_FIXTURES") != nullptr)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << fresh;
+    }
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 } // namespace Tovra::Test

@@ -23,4 +23,9 @@ private:
 
 // The tests/data folder of the source tree.
 std::filesystem::path TestDataFolder();
+
+// The bytes of a file committed under tests/data, written by an earlier build so that later builds prove they
+// still read it. With TOVRA_WRITE_FIXTURES set, the file is first (re)written from fresh, the bytes this
+// build produces; that is how such files are made, on purpose only. Empty when the file is missing.
+std::string CommittedFixture(const std::filesystem::path& relative, const std::string& fresh);
 } // namespace Tovra::Test
