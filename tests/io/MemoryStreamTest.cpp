@@ -87,6 +87,30 @@ TEST(MemoryStream, SetSizeMovesThePositionBackAndNeedsOwnedBytes)
     EXPECT_FALSE(MemoryStream::CreateFromData(buffer.data(), 4, true, false)->SetSize(2));
 }
 
+TEST(MemoryStream, GrowingKeepsEveryByteAndShowsZerosWhereOldBytesWere)
+{
+    std::shared_ptr<IStream> stream = MemoryStream::Create();
+    Bytes expected;
+    for (uint32_t i = 0; i < 5000; ++i)
+    {
+        const uint8_t piece[3] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 8), 0xAB};
+        ASSERT_EQ(stream->Write(piece, 3), 3u);
+        expected.insert(expected.end(), piece, piece + 3);
+    }
+    EXPECT_EQ(::Tovra::Test::BytesOf(*stream), expected);
+
+    // Shrinking and growing again must not bring back what was written before.
+    EXPECT_TRUE(stream->SetSize(2));
+    EXPECT_TRUE(stream->SetSize(9));
+    EXPECT_EQ(::Tovra::Test::BytesOf(*stream), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0}));
+
+    std::shared_ptr<IStream> sized = MemoryStream::CreateUninitialized(64, "sized");
+    ASSERT_TRUE(sized);
+    EXPECT_EQ(sized->GetSize(), 64u);
+    EXPECT_NE(sized->GetData(), nullptr);
+    EXPECT_TRUE(sized->CanWrite());
+}
+
 TEST(MemoryStream, ReadPastTheEndReturnsWhatIsLeft)
 {
     const Bytes bytes = {1, 2, 3, 0xFF};

@@ -15,6 +15,7 @@ namespace Tovra
 namespace
 {
 constexpr uint32_t kLengthLimit = 0xFFFFFFF;
+constexpr uint32_t kContainerHeaderSize = 12;
 // LZ4 cannot expand a block by more than this factor, so a stated total beyond it cannot be real; checking
 // it keeps a damaged header from making us allocate gigabytes before the first block is read.
 constexpr uint64_t kMaxExpansion = 255;
@@ -31,14 +32,40 @@ bool WriteUInt32(IStream& stream, uint32_t value)
     return stream.Write(bytes, 4) == 4;
 }
 
+uint32_t ContainerLoadUInt32(const uint8_t* bytes)
+{
+    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
+           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+}
+
+void ContainerStoreUInt32(uint8_t* bytes, uint32_t value)
+{
+    bytes[0] = static_cast<uint8_t>(value);
+    bytes[1] = static_cast<uint8_t>(value >> 8);
+    bytes[2] = static_cast<uint8_t>(value >> 16);
+    bytes[3] = static_cast<uint8_t>(value >> 24);
+}
+
 bool ReadUInt32(IStream& stream, uint32_t& value)
 {
     uint8_t bytes[4];
     if (stream.Read(bytes, 4) != 4)
         return false;
-    value = static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-            (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+    value = ContainerLoadUInt32(bytes);
     return true;
+}
+
+// The stated total against what LZ4 could make of the bytes after the header; checked before any memory is
+// set aside for it.
+bool IsPlausibleContainerTotal(uint32_t total, uint32_t bytesAfterHeader)
+{
+    return static_cast<uint64_t>(total) <= static_cast<uint64_t>(bytesAfterHeader) * kMaxExpansion;
+}
+
+uint32_t BytesAfter(IStream& stream, uint32_t position)
+{
+    const uint32_t size = stream.GetSize();
+    return size > position ? size - position : 0;
 }
 
 int32_t CompressBlockFast(const uint8_t* source, uint8_t* destination, uint32_t length, uint32_t capacity)
@@ -55,8 +82,14 @@ std::shared_ptr<IStream> CompressStream(IStream* source, const char* name)
     if (!source)
         return {};
     const std::string defaultName = StringFormatNew("Compressed %s", source->GetName());
+    // Room for the worst case up front: the blocks are then compressed straight into the stream's memory.
+    const uint32_t total = source->GetSize();
+    const uint64_t bound =
+        kContainerHeaderSize + static_cast<uint64_t>(total / kCompressedStreamBlockSize + 1) *
+                                   (8 + CompressedBlockCapacity(kCompressedStreamBlockSize));
     std::shared_ptr<IStream> destination =
-        MemoryStream::Create(source->GetSize(), true, name ? name : defaultName.c_str());
+        MemoryStream::CreateWithCapacity(static_cast<uint32_t>(std::min<uint64_t>(bound, UINT32_MAX)), true,
+                                         name ? name : defaultName.c_str());
     if (!destination || !CompressStreamTo(source, destination.get()))
         return {};
     return destination;
@@ -67,7 +100,23 @@ std::shared_ptr<IStream> DecompressStream(IStream* source, const char* name)
     if (!source)
         return {};
     const std::string defaultName = StringFormatNew("Decompressed %s", source->GetName());
-    std::shared_ptr<IStream> destination = MemoryStream::Create(name ? name : defaultName.c_str());
+    const char* streamName = name ? name : defaultName.c_str();
+    // A container states its total: the blocks then go straight into memory nobody had to clear first. The
+    // stream is dropped unless every byte of it was produced.
+    uint8_t header[kContainerHeaderSize];
+    const uint32_t start = source->Tell();
+    const bool container = source->CanRead() && source->GetSize() >= start + kContainerHeaderSize &&
+                           source->Read(header, kContainerHeaderSize) == kContainerHeaderSize &&
+                           ContainerLoadUInt32(header) == kCompressedStreamMagic;
+    if (!source->Seek(static_cast<int32_t>(start), SEEK_ORIGIN_BEGIN))
+        return {};
+    std::shared_ptr<IStream> destination;
+    if (container && ContainerLoadUInt32(header + 8) > 0 &&
+        IsPlausibleContainerTotal(ContainerLoadUInt32(header + 8),
+                                  BytesAfter(*source, start + kContainerHeaderSize)))
+        destination = MemoryStream::CreateUninitialized(ContainerLoadUInt32(header + 8), streamName);
+    else
+        destination = MemoryStream::Create(streamName);
     if (!destination || !DecompressStreamTo(source, destination.get()))
         return {};
     return destination;
@@ -88,7 +137,9 @@ bool CompressStreamTo(IStream* source, IStream* destination)
 
     if (!source->IsEof())
     {
-        std::vector<uint8_t> input(kCompressedStreamBlockSize);
+        // Bytes already in memory are compressed where they lie; others are read a block at a time.
+        const uint8_t* sourceBytes = source->GetData();
+        std::vector<uint8_t> input(sourceBytes ? 0 : kCompressedStreamBlockSize);
         std::vector<uint8_t> output(LZ4_compressBound(kCompressedStreamBlockSize));
         while (!source->IsEof())
         {
@@ -96,17 +147,20 @@ bool CompressStreamTo(IStream* source, IStream* destination)
             if (position >= total)
                 break;
             const uint32_t chunk = std::min(total - position, kCompressedStreamBlockSize);
-            if (source->Read(input.data(), chunk) != chunk)
+            const uint8_t* block = sourceBytes ? sourceBytes + position : input.data();
+            if (sourceBytes ? !source->Seek(static_cast<int32_t>(chunk), SEEK_ORIGIN_CURRENT)
+                            : source->Read(input.data(), chunk) != chunk)
                 return false;
             const int32_t compressed =
-                CompressBlockFast(input.data(), output.data(), chunk, static_cast<uint32_t>(output.size()));
+                CompressBlockFast(block, output.data(), chunk, static_cast<uint32_t>(output.size()));
             if (compressed <= 0)
                 return false;
-            if (!WriteUInt32(*destination, static_cast<uint32_t>(compressed)) ||
-                !WriteUInt32(*destination, chunk))
-                return false;
-            if (destination->Write(output.data(), static_cast<uint32_t>(compressed)) !=
-                static_cast<uint32_t>(compressed))
+            uint8_t sizes[8];
+            ContainerStoreUInt32(sizes, static_cast<uint32_t>(compressed));
+            ContainerStoreUInt32(sizes + 4, chunk);
+            if (destination->Write(sizes, 8) != 8 ||
+                destination->Write(output.data(), static_cast<uint32_t>(compressed)) !=
+                    static_cast<uint32_t>(compressed))
                 return false;
         }
     }
@@ -138,18 +192,20 @@ bool DecompressStreamTo(IStream* source, IStream* destination)
         return true;
     if (blockSize == 0 || blockSize > kCompressedStreamBlockSize)
         return false;
-
-    const uint32_t remaining = source->GetSize() > source->Tell() ? source->GetSize() - source->Tell() : 0;
-    if (static_cast<uint64_t>(total) > static_cast<uint64_t>(remaining) * kMaxExpansion)
+    if (!IsPlausibleContainerTotal(total, BytesAfter(*source, source->Tell())))
         return false;
 
-    if (!destination->SetSize(total))
-        return false;
-    if (!destination->Seek(0, SEEK_ORIGIN_BEGIN))
+    // A destination that already has the size (made for this container) is not resized, so its bytes are
+    // not cleared only to be overwritten.
+    if ((destination->GetSize() != total && !destination->SetSize(total)) ||
+        !destination->Seek(0, SEEK_ORIGIN_BEGIN))
         return false;
 
     const uint32_t capacity = CompressedBlockCapacity(blockSize);
-    std::vector<uint8_t> compressed(capacity);
+    // Compressed bytes already in memory are decompressed where they lie; others are read a block at a time.
+    const uint8_t* sourceBytes = source->GetData();
+    const uint32_t sourceSize = source->GetSize();
+    std::vector<uint8_t> compressed(sourceBytes ? 0 : capacity);
     uint8_t* direct = destination->GetData();
     std::vector<uint8_t> staging;
     if (!direct)
@@ -165,18 +221,27 @@ bool DecompressStreamTo(IStream* source, IStream* destination)
         if (compressedSize == 0 || compressedSize > capacity || blockLength == 0 || blockLength > blockSize ||
             blockLength > total - produced)
             return false;
-        if (source->Read(compressed.data(), compressedSize) != compressedSize)
+        const uint8_t* block = compressed.data();
+        if (sourceBytes)
+        {
+            const uint32_t position = source->Tell();
+            if (position > sourceSize || compressedSize > sourceSize - position ||
+                !source->Seek(static_cast<int32_t>(compressedSize), SEEK_ORIGIN_CURRENT))
+                return false;
+            block = sourceBytes + position;
+        }
+        else if (source->Read(compressed.data(), compressedSize) != compressedSize)
             return false;
 
         uint8_t* target = direct ? direct + produced : staging.data();
-        if (Lz4DecompressBlock(compressed.data(), compressedSize, target, blockLength) !=
+        if (Lz4DecompressBlock(block, compressedSize, target, blockLength) !=
             static_cast<int32_t>(compressedSize))
             return false;
         if (!direct && destination->Write(staging.data(), blockLength) != blockLength)
             return false;
         produced += blockLength;
     }
-    // Blocks that stop short of the stated total would leave zero bytes where data belongs.
+    // Blocks that stop short of the stated total would leave bytes where data belongs.
     if (produced != total)
         return false;
     return destination->Seek(0, SEEK_ORIGIN_BEGIN);

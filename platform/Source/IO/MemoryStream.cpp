@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
-#include <vector>
 
 namespace Tovra
 {
@@ -17,11 +18,16 @@ public:
     {
     }
 
-    void Own(uint32_t size)
+    // Size bytes, zero unless uninitialised is asked for by a caller that overwrites every one of them.
+    bool Own(uint32_t size, bool zeroed = true)
     {
-        m_Owned.assign(size, 0);
+        if (!Grow(size))
+            return false;
+        if (zeroed && size > 0)
+            std::memset(m_Owned.get(), 0, size);
         m_Size = size;
-        m_Data = m_Owned.empty() ? nullptr : m_Owned.data();
+        m_Data = size > 0 ? m_Owned.get() : nullptr;
+        return true;
     }
 
     void View(uint8_t* data, uint32_t size)
@@ -31,7 +37,7 @@ public:
         m_Size = size;
     }
 
-    void Reserve(uint32_t capacity) { m_Owned.reserve(capacity); }
+    void Reserve(uint32_t capacity) { Grow(capacity); }
 
     uint8_t* GetData() override { return m_Data; }
     void Close() override {}
@@ -54,14 +60,9 @@ public:
             return 0;
         // 32-bit sizes: a write that would pass 4 GiB is cut at the limit.
         const uint64_t end = static_cast<uint64_t>(m_Position) + count;
-        if (end > m_Size)
-        {
-            if (m_Growable)
-            {
-                const uint32_t newSize = static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX));
-                Resize(newSize);
-            }
-        }
+        // Written bytes need no zeroes first: the buffer only grows its capacity and then takes them.
+        if (end > m_Size && m_Growable)
+            Resize(static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX)), false);
         const uint32_t room = m_Position < m_Size ? m_Size - m_Position : 0;
         const uint32_t written = std::min(count, room);
         if (written > 0)
@@ -100,9 +101,8 @@ public:
 
     bool SetSize(uint32_t size) override
     {
-        if (!m_Growable)
+        if (!m_Growable || !Resize(size, true))
             return false;
-        Resize(size);
         if (m_Position > size)
             m_Position = size;
         return true;
@@ -112,14 +112,41 @@ public:
     const char* GetName() override { return m_Name.c_str(); }
 
 private:
-    void Resize(uint32_t size)
+    // Capacity grows geometrically, so a stream written in small pieces moves its bytes O(log n) times; the
+    // new capacity is left uninitialised.
+    bool Grow(uint32_t needed)
     {
-        m_Owned.resize(size, 0);
-        m_Size = size;
-        m_Data = m_Owned.empty() ? nullptr : m_Owned.data();
+        if (needed <= m_Capacity)
+            return true;
+        const uint64_t doubled = std::max<uint64_t>(static_cast<uint64_t>(m_Capacity) * 2, 256);
+        const uint32_t capacity =
+            static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(needed, doubled), UINT32_MAX));
+        std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[capacity]);
+        if (!bytes)
+            return false;
+        if (m_Size > 0 && !m_View)
+            std::memcpy(bytes.get(), m_Owned.get(), m_Size);
+        m_Owned = std::move(bytes);
+        m_Capacity = capacity;
+        if (!m_View)
+            m_Data = m_Size > 0 ? m_Owned.get() : nullptr;
+        return true;
     }
 
-    std::vector<uint8_t> m_Owned;
+    // Bytes uncovered by growing the size are zero when zeroed is set (SetSize); a write fills them itself.
+    bool Resize(uint32_t size, bool zeroed)
+    {
+        if (!Grow(size))
+            return false;
+        if (zeroed && size > m_Size)
+            std::memset(m_Owned.get() + m_Size, 0, size - m_Size);
+        m_Size = size;
+        m_Data = size > 0 ? m_Owned.get() : nullptr;
+        return true;
+    }
+
+    std::unique_ptr<uint8_t[]> m_Owned;
+    uint32_t m_Capacity = 0;
     uint8_t* m_Data = nullptr;
     uint32_t m_Size = 0;
     uint32_t m_Position = 0;
@@ -139,6 +166,14 @@ std::shared_ptr<IStream> MemoryStream::Create(uint32_t size, bool writable, cons
 {
     auto stream = std::make_shared<MemoryStreamImpl>(name, writable, true);
     stream->Own(size);
+    return stream;
+}
+
+std::shared_ptr<IStream> MemoryStream::CreateUninitialized(uint32_t size, const char* name)
+{
+    auto stream = std::make_shared<MemoryStreamImpl>(name, true, true);
+    if (!stream->Own(size, false))
+        return nullptr;
     return stream;
 }
 

@@ -14,6 +14,9 @@ public:
     static std::shared_ptr<IStream> Create(const char* name = nullptr);
     // A growable stream owning size zero bytes, positioned at 0.
     static std::shared_ptr<IStream> Create(uint32_t size, bool writable, const char* name = nullptr);
+    // A growable, writable stream of size bytes whose contents are unspecified, for a producer that writes
+    // every byte through GetData() (or discards the stream); empty when the memory is not there.
+    static std::shared_ptr<IStream> CreateUninitialized(uint32_t size, const char* name = nullptr);
     // An empty, growable, writable stream with room for capacity bytes reserved (its size stays 0).
     static std::shared_ptr<IStream> CreateWithCapacity(uint32_t capacity, bool growable = true,
                                                        const char* name = nullptr);
