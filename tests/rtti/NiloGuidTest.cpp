@@ -1,4 +1,9 @@
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -22,6 +27,42 @@ NILO_GUID Sample()
     {
         guid.Data4[i] = static_cast<uint8_t>(4 + i);
     }
+    return guid;
+}
+
+// The reading of identifier texts as the engine did it through strtoll, kept as the reference the
+// hand-written reader must agree with on every text.
+NILO_GUID ParseGuidWithStrtoll(const char* text)
+{
+    auto number = [](const char* at)
+    {
+        errno = 0;
+        char* end = nullptr;
+        const long long value = std::strtoll(at, &end, 10);
+        if (end == at)
+            return 0;
+        return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+    };
+    if (text == nullptr)
+        return kNullGuid;
+    int32_t numbers[11];
+    const char* position = text;
+    for (int i = 0; i < 11; ++i)
+    {
+        numbers[i] = number(position);
+        if (i == 10)
+            break;
+        const char* colon = std::strchr(position, ':');
+        if (colon == nullptr)
+            return kNullGuid;
+        position = colon + 1;
+    }
+    NILO_GUID guid;
+    guid.Data1 = static_cast<uint32_t>(numbers[0]);
+    guid.Data2 = static_cast<uint16_t>(numbers[1]);
+    guid.Data3 = static_cast<uint16_t>(numbers[2]);
+    for (int i = 0; i < 8; ++i)
+        guid.Data4[i] = static_cast<uint8_t>(numbers[3 + i]);
     return guid;
 }
 } // namespace
@@ -57,6 +98,50 @@ TEST(NiloGuid, ParsingKeepsLowBitsAndRefusesTooFewFields)
         EXPECT_EQ(GuidToString(ParseGuid(c.m_Text)), c.m_Expected) << c.m_Text;
     }
     EXPECT_TRUE(ParseGuid(nullptr).IsEmpty());
+}
+
+TEST(NiloGuid, TextReaderAcceptsAndRefusesWhatTheStrtollReaderDid)
+{
+    const char* const forms[] = {
+        "-1:2:3:4:5:6:7:8:9:10:11",
+        "+1:+2:-3:4:5:6:7:8:9:10:+11",
+        "  \t\n1:\v2:\f3:\r4:5:6:7:8:9:10:11",
+        "1 :2x:3.5:4e2:5:6:7:8:9:10:11",
+        "-:+:- 1:+-2:--3:4:5:6:7:8:9",
+        "::::::::::",
+        ":::::::::",
+        "1:2:3:4:5:6:7:8:9:10:11:12:13",
+        "2147483647:2147483648:-2147483648:-2147483649:4294967296:99999999999999999999:0:0:0:0:0",
+        "-99999999999999999999999999:0:0:0:0:0:0:0:0:0:-0",
+        "0000000000000000000000000000012:007:0:0:0:0:0:0:0:0:0",
+        "65535:65536:131071:255:256:511:-1:-255:-256:1000:70000",
+        "a:b:c:d:e:f:g:h:i:j:k",
+        "\x85"
+        "1:\xA0"
+        "2:3:4:5:6:7:8:9:10:11",
+        "1:2:3:4:5:6:7:8:9:10:11\n",
+        "",
+        " ",
+        "12345",
+    };
+    for (const char* form : forms)
+    {
+        const NILO_GUID parsed = ParseGuid(form);
+        const NILO_GUID reference = ParseGuidWithStrtoll(form);
+        EXPECT_EQ(std::memcmp(&parsed, &reference, sizeof(NILO_GUID)), 0) << form;
+    }
+    // Random texts over the characters that matter.
+    const char alphabet[] = "0123456789:: -+\t9x";
+    std::mt19937 random(27);
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text(random() % 60, ' ');
+        for (char& c : text)
+            c = alphabet[random() % (sizeof alphabet - 1)];
+        const NILO_GUID parsed = ParseGuid(text.c_str());
+        const NILO_GUID reference = ParseGuidWithStrtoll(text.c_str());
+        ASSERT_EQ(std::memcmp(&parsed, &reference, sizeof(NILO_GUID)), 0) << text;
+    }
 }
 
 TEST(NiloGuid, OrdersByMemoryAndHashesWithoutTheInstanceWord)

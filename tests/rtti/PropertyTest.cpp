@@ -1,4 +1,7 @@
+#include <map>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -179,6 +182,69 @@ TEST(ObjectRegistry, SecondRegistrationOfAnIdentifierWins)
     // The first object's death does not remove the entry that now names the second.
     first.reset();
     EXPECT_EQ(registry.FindObjectByGuid(second->GetGuid()), second);
+}
+
+TEST(ObjectRegistry, ReservingIfFreeAnswersWhetherTheIdentifierWasFree)
+{
+    auto& registry = CObjectRegistry::Get();
+    auto lamp = NewLamp();
+    registry.RegisterObject(lamp);
+    EXPECT_FALSE(registry.ReserveGuidIfFree(lamp->GetGuid()));
+    // A taken identifier keeps its object.
+    EXPECT_EQ(registry.FindObjectByGuid(lamp->GetGuid()), lamp);
+    const NILO_GUID fresh = NewNiloGuid();
+    EXPECT_TRUE(registry.ReserveGuidIfFree(fresh));
+    EXPECT_FALSE(registry.ReserveGuidIfFree(fresh));
+    EXPECT_TRUE(registry.IsGuidRegistered(fresh));
+    registry.UnregisterGuid(fresh);
+}
+
+TEST(ObjectRegistry, AgreesWithAPlainMapThroughGrowthAndRemovals)
+{
+    // Identifiers that differ only in the instance word or in one byte, many thousands of them, entered and
+    // removed in random order: every removal must leave the rest findable.
+    auto& registry = CObjectRegistry::Get();
+    const uint32_t before = registry.GetCount();
+    std::vector<NILO_GUID> ids;
+    for (uint32_t i = 0; i < 3000; ++i)
+    {
+        NILO_GUID id = NewNiloGuid();
+        ids.push_back(id);
+        id.Instance = 1 + i % 3;
+        ids.push_back(id);
+        id.Data4[7] ^= 1;
+        ids.push_back(id);
+    }
+    std::map<NILO_GUID, bool> model;
+    std::mt19937 random(5);
+    for (int step = 0; step < 60000; ++step)
+    {
+        const NILO_GUID& id = ids[random() % ids.size()];
+        switch (random() % 4)
+        {
+        case 0:
+            EXPECT_EQ(registry.ReserveGuidIfFree(id), model.count(id) == 0);
+            model[id] = true;
+            break;
+        case 1:
+            registry.ReserveGuid(id);
+            model[id] = true;
+            break;
+        case 2:
+            registry.UnregisterGuid(id);
+            model.erase(id);
+            break;
+        default:
+            ASSERT_EQ(registry.IsGuidRegistered(id), model.count(id) != 0) << step;
+        }
+    }
+    EXPECT_EQ(registry.GetCount(), before + model.size());
+    for (const NILO_GUID& id : ids)
+    {
+        EXPECT_EQ(registry.IsGuidRegistered(id), model.count(id) != 0);
+        registry.UnregisterGuid(id);
+    }
+    EXPECT_EQ(registry.GetCount(), before);
 }
 
 TEST(Reference, ResolvesThroughTheRegistryAndToNothingOnceTheTargetDies)

@@ -12,7 +12,6 @@
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
-#include "core/Source/RTTI/CObjectRegistry.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -313,8 +312,9 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
         return {};
     }
     guid.Instance = m_InstanceTag;
-    if (!IsUsableGuid(guid) || CObjectRegistry::Get().IsGuidRegistered(guid))
-        guid = ResolveLoadedGuid(guid, replacer);
+    // The pre-pass reserved every listed identifier or mapped it to a fresh one; an identifier without a
+    // mapping stays as it was saved.
+    guid = ResolveLoadedGuid(guid, replacer);
     std::shared_ptr<CHierarchyObject> object = DoCreateObject(guid, name, type, parent, true);
     if (!object)
     {

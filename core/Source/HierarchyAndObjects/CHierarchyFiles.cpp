@@ -344,16 +344,12 @@ void CHierarchy::ReserveListedGuid(CGuidReplacer& replacer, NILO_GUID guid) cons
     if (!IsUsableGuid(guid))
         return;
     CObjectRegistry& registry = CObjectRegistry::Get();
-    if (registry.IsGuidRegistered(guid))
+    if (!registry.ReserveGuidIfFree(guid))
     {
         NILO_GUID fresh = NewNiloGuid();
         fresh.Instance = m_InstanceTag;
         registry.ReserveGuid(fresh);
         replacer.Add(guid, fresh);
-    }
-    else
-    {
-        registry.ReserveGuid(guid);
     }
 }
 

@@ -9,7 +9,6 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
-#include "core/Source/RTTI/CObjectRegistry.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
@@ -259,8 +258,9 @@ CHierarchy::DoLoadFromStream(IStreamReader& reader, const std::shared_ptr<CHiera
         return {};
     }
     guid.Instance = m_InstanceTag;
-    if (!IsUsableGuid(guid) || CObjectRegistry::Get().IsGuidRegistered(guid))
-        guid = ResolveLoadedGuid(guid, replacer);
+    // The pre-pass reserved every listed identifier or mapped it to a fresh one; an identifier without a
+    // mapping stays as it was saved.
+    guid = ResolveLoadedGuid(guid, replacer);
     std::shared_ptr<CHierarchyObject> object = DoCreateObject(guid, name, className, parent, true);
     if (!object)
     {

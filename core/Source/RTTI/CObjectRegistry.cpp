@@ -1,20 +1,136 @@
 #include "core/Source/RTTI/CObjectRegistry.h"
 
+#include <cstring>
+
 #include "core/Source/RTTI/CRttiClass.h"
 
 namespace Tovra
 {
+namespace
+{
+constexpr size_t kRegistryFirstCapacity = 1024;
+} // namespace
+
 CObjectRegistry& CObjectRegistry::Get()
 {
     static CObjectRegistry* s_Registry = new CObjectRegistry();
     return *s_Registry;
 }
 
+uint32_t CObjectRegistry::SlotHash(const NILO_GUID& guid)
+{
+    // Every byte takes part (the instance word too): identifiers of one file differ anywhere in their 16
+    // bytes, and copies of one file differ only in the instance word.
+    uint64_t low = 0;
+    uint64_t high = 0;
+    std::memcpy(&low, &guid, 8);
+    std::memcpy(&high, reinterpret_cast<const uint8_t*>(&guid) + 8, 8);
+    uint64_t mixed = low ^ (high * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(guid.Instance) << 17);
+    mixed ^= mixed >> 31;
+    mixed *= 0xD6E8FEB86659FD93ull;
+    mixed ^= mixed >> 32;
+    const uint32_t hash = static_cast<uint32_t>(mixed);
+    return hash != 0 ? hash : 1;
+}
+
+int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
+{
+    if (m_Slots.empty())
+    {
+        return -1;
+    }
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t index = hash & mask;; index = (index + 1) & mask)
+    {
+        const SSlot& slot = m_Slots[index];
+        if (slot.m_Hash == 0)
+        {
+            return -1;
+        }
+        if (slot.m_Hash == hash && slot.m_Guid == guid)
+        {
+            return static_cast<int64_t>(index);
+        }
+    }
+}
+
+void CObjectRegistry::GrowTable()
+{
+    std::vector<SSlot> old;
+    old.swap(m_Slots);
+    m_Slots.resize(old.empty() ? kRegistryFirstCapacity : old.size() * 2);
+    const size_t mask = m_Slots.size() - 1;
+    for (SSlot& slot : old)
+    {
+        if (slot.m_Hash == 0)
+        {
+            continue;
+        }
+        size_t index = slot.m_Hash & mask;
+        while (m_Slots[index].m_Hash != 0)
+        {
+            index = (index + 1) & mask;
+        }
+        m_Slots[index] = std::move(slot);
+    }
+}
+
+CObjectRegistry::SSlot& CObjectRegistry::FindOrInsertSlot(const NILO_GUID& guid, bool& inserted)
+{
+    const uint32_t hash = SlotHash(guid);
+    const int64_t found = FindSlot(guid, hash);
+    if (found >= 0)
+    {
+        inserted = false;
+        return m_Slots[static_cast<size_t>(found)];
+    }
+    // At most half full keeps the probe runs short.
+    if (2 * (static_cast<size_t>(m_Count) + 1) > m_Slots.size())
+    {
+        GrowTable();
+    }
+    const size_t mask = m_Slots.size() - 1;
+    size_t index = hash & mask;
+    while (m_Slots[index].m_Hash != 0)
+    {
+        index = (index + 1) & mask;
+    }
+    SSlot& slot = m_Slots[index];
+    slot.m_Guid = guid;
+    slot.m_Hash = hash;
+    slot.m_Address = nullptr;
+    slot.m_Object.reset();
+    ++m_Count;
+    inserted = true;
+    return slot;
+}
+
+void CObjectRegistry::EraseSlot(size_t index)
+{
+    // Linear probing without tombstones: later members of the run move back into the hole when their home
+    // slot lies at or before it, so every entry stays reachable from its home slot.
+    const size_t mask = m_Slots.size() - 1;
+    size_t hole = index;
+    for (size_t next = (hole + 1) & mask; m_Slots[next].m_Hash != 0; next = (next + 1) & mask)
+    {
+        const size_t home = m_Slots[next].m_Hash & mask;
+        const size_t distanceToNext = (next - home) & mask;
+        const size_t distanceToHole = (hole - home) & mask;
+        if (distanceToHole < distanceToNext)
+        {
+            m_Slots[hole] = std::move(m_Slots[next]);
+            hole = next;
+        }
+    }
+    m_Slots[hole] = SSlot();
+    --m_Count;
+}
+
 std::shared_ptr<CRttiClass> CObjectRegistry::FindObjectByGuid(const NILO_GUID& guid)
 {
     ScopedLock lock(m_Lock);
-    auto found = m_Objects.find(guid);
-    return found != m_Objects.end() ? found->second.m_Object.lock() : std::shared_ptr<CRttiClass>();
+    const int64_t found = FindSlot(guid, SlotHash(guid));
+    return found >= 0 ? m_Slots[static_cast<size_t>(found)].m_Object.lock() : std::shared_ptr<CRttiClass>();
 }
 
 void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
@@ -24,9 +140,10 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
         return;
     }
     ScopedLock lock(m_Lock);
-    SEntry& entry = m_Objects[object->GetGuid()];
-    entry.m_Object = object;
-    entry.m_Address = object.get();
+    bool inserted = false;
+    SSlot& slot = FindOrInsertSlot(object->GetGuid(), inserted);
+    slot.m_Object = object;
+    slot.m_Address = object.get();
 }
 
 void CObjectRegistry::UnregisterObject(const CRttiClass* object)
@@ -40,40 +157,56 @@ void CObjectRegistry::UnregisterObject(const CRttiClass* object)
 void CObjectRegistry::UnregisterGuid(const NILO_GUID& guid)
 {
     ScopedLock lock(m_Lock);
-    m_Objects.erase(guid);
+    const int64_t found = FindSlot(guid, SlotHash(guid));
+    if (found >= 0)
+    {
+        EraseSlot(static_cast<size_t>(found));
+    }
 }
 
 bool CObjectRegistry::IsGuidRegistered(const NILO_GUID& guid)
 {
     ScopedLock lock(m_Lock);
-    return m_Objects.find(guid) != m_Objects.end();
+    return FindSlot(guid, SlotHash(guid)) >= 0;
 }
 
 void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
 {
     ScopedLock lock(m_Lock);
-    m_Objects[guid] = SEntry();
+    bool inserted = false;
+    SSlot& slot = FindOrInsertSlot(guid, inserted);
+    slot.m_Object.reset();
+    slot.m_Address = nullptr;
+}
+
+bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
+{
+    ScopedLock lock(m_Lock);
+    bool inserted = false;
+    FindOrInsertSlot(guid, inserted);
+    return inserted;
 }
 
 void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* object)
 {
     ScopedLock lock(m_Lock);
-    auto found = m_Objects.find(guid);
-    if (found != m_Objects.end() && found->second.m_Address == object)
+    const int64_t found = FindSlot(guid, SlotHash(guid));
+    if (found >= 0 && m_Slots[static_cast<size_t>(found)].m_Address == object)
     {
-        m_Objects.erase(found);
+        EraseSlot(static_cast<size_t>(found));
     }
 }
 
 void CObjectRegistry::Clear()
 {
     ScopedLock lock(m_Lock);
-    m_Objects.clear();
+    m_Slots.clear();
+    m_Count = 0;
 }
 
 uint32_t CObjectRegistry::GetCount()
 {
     ScopedLock lock(m_Lock);
-    return static_cast<uint32_t>(m_Objects.size());
+    return m_Count;
 }
 } // namespace Tovra

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <vector>
 
 #include "core/Source/RTTI/NiloGuid.h"
 #include "platform/Source/Threads/CriticalSection.h"
@@ -32,6 +32,9 @@ public:
     bool IsGuidRegistered(const NILO_GUID& guid);
     // Makes sure an entry exists and holds no object.
     void ReserveGuid(const NILO_GUID& guid);
+    // One look-up for the loaders' pre-pass: reserves the identifier and answers true when it had no entry;
+    // an identifier already taken (or reserved) is left as it is and answers false.
+    bool ReserveGuidIfFree(const NILO_GUID& guid);
     // Erases the entry only when it still refers to this object (called as an object is destroyed).
     void ForgetObject(const NILO_GUID& guid, const CRttiClass* object);
     void Clear();
@@ -44,15 +47,29 @@ public:
 private:
     CObjectRegistry() = default;
 
-    struct SEntry
+    // One slot of an open-addressing table: identifiers are looked up by probing neighbouring slots, so a
+    // look-up costs one cache line or two however many objects live, and no entry is a heap node of its own.
+    struct SSlot
     {
-        std::weak_ptr<CRttiClass> m_Object;
+        NILO_GUID m_Guid;
+        // 0 marks a free slot; a stored hash is never 0.
+        uint32_t m_Hash = 0;
         // Identity of the referenced object, compared when an object leaves as it is destroyed; never
         // dereferenced.
         const CRttiClass* m_Address = nullptr;
+        std::weak_ptr<CRttiClass> m_Object;
     };
 
+    static uint32_t SlotHash(const NILO_GUID& guid);
+    // The slot holding the identifier, or -1.
+    int64_t FindSlot(const NILO_GUID& guid, uint32_t hash) const;
+    // The slot holding the identifier, made (empty) when missing; inserted tells which.
+    SSlot& FindOrInsertSlot(const NILO_GUID& guid, bool& inserted);
+    void EraseSlot(size_t index);
+    void GrowTable();
+
     CriticalSection m_Lock;
-    std::unordered_map<NILO_GUID, SEntry, SNiloGuidHash> m_Objects;
+    std::vector<SSlot> m_Slots;
+    uint32_t m_Count = 0;
 };
 } // namespace Tovra

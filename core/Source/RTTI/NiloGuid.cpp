@@ -1,9 +1,7 @@
 #include "core/Source/RTTI/NiloGuid.h"
 
-#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <random>
 
 #include "platform/Source/IO/IStreamReader.h"
@@ -25,17 +23,38 @@ bool AllBytesAre(const uint8_t* bytes, size_t count, uint8_t value)
     return true;
 }
 
-// Leading blanks, an optional sign and digits; nothing readable gives 0 and values past the 32-bit range
-// saturate, so hostile text cannot overflow.
+bool IsGuidTextBlank(char c)
+{
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Leading blanks, an optional sign and decimal digits, read as strtoll would read them; nothing readable
+// gives 0 and values past the 32-bit range saturate, so hostile text cannot overflow. Parsed by hand since
+// loading a hierarchy reads eleven of these per object twice.
 int32_t ReadGuidNumber(const char* text)
 {
-    errno = 0;
-    char* end = nullptr;
-    const long long value = std::strtoll(text, &end, 10);
-    if (end == text)
+    const char* p = text;
+    while (IsGuidTextBlank(*p))
     {
-        return 0;
+        ++p;
     }
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+    {
+        ++p;
+    }
+    // Past this magnitude the result is saturated whatever follows.
+    constexpr int64_t kCap = int64_t{1} << 32;
+    int64_t magnitude = 0;
+    while (*p >= '0' && *p <= '9')
+    {
+        if (magnitude < kCap)
+        {
+            magnitude = magnitude * 10 + (*p - '0');
+        }
+        ++p;
+    }
+    const int64_t value = negative ? -magnitude : magnitude;
     if (value > INT32_MAX)
     {
         return INT32_MAX;
