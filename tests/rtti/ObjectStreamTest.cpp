@@ -76,6 +76,36 @@ uint32_t Word(const std::string& bytes, size_t at)
     return value;
 }
 
+// A seekable memory stream that does not show its bytes, as a file would not.
+class CHiddenBytesStream final : public IStream
+{
+public:
+    uint8_t* GetData() override { return nullptr; }
+    void Close() override {}
+    uint32_t Read(void* b, uint32_t c) override { return m_Inner->Read(b, c); }
+    uint32_t Write(const void* b, uint32_t c) override { return m_Inner->Write(b, c); }
+    int32_t ReadByte() override { return m_Inner->ReadByte(); }
+    int32_t WriteByte(int32_t v) override { return m_Inner->WriteByte(v); }
+    bool Seek(int32_t o, int32_t r) override { return m_Inner->Seek(o, r); }
+    uint32_t Tell() override { return m_Inner->Tell(); }
+    bool CanRead() override { return m_Inner->CanRead(); }
+    bool CanWrite() override { return true; }
+    bool CanSeek() override { return true; }
+    bool SetSize(uint32_t s) override { return m_Inner->SetSize(s); }
+    uint32_t GetSize() override { return m_Inner->GetSize(); }
+    bool IsEof() override { return m_Inner->IsEof(); }
+    const char* GetName() override { return "hidden"; }
+    bool CopyTo(IStream& d) override { return m_Inner->CopyTo(d); }
+    bool CopyFragmentTo(IStream& d, uint32_t c) override { return m_Inner->CopyFragmentTo(d, c); }
+    std::string Bytes() const
+    {
+        return std::string(reinterpret_cast<const char*>(m_Inner->GetData()), m_Inner->GetSize());
+    }
+
+private:
+    std::shared_ptr<IStream> m_Inner = MemoryStream::Create("inner");
+};
+
 void Replace(std::string& bytes, const std::string& from, const std::string& to)
 {
     const size_t at = bytes.find(from);
@@ -224,6 +254,81 @@ TEST(ObjectStream, ValueLongerThanItsReservedWidthGetsTheLongForm)
     auto loaded = MakeObject<CSwitch>("loaded");
     ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
     EXPECT_EQ(loaded->m_Title.size(), lamp->m_Title.size());
+}
+
+TEST(ObjectStream, ValuesWrittenInPlaceGiveTheBytesOfValuesMeasuredFirst)
+{
+    // Values written straight into memory (the length patched afterwards, moved up when it needs the long
+    // form) against the same values measured in a buffer of their own, as a stream without memory gets.
+    for (const size_t titleLength : {size_t{0}, size_t{5}, size_t{0x3FFF}, size_t{0x4000}, size_t{0x200000}})
+    {
+        auto lamp = MakeObject<CBigSwitch>("lamp");
+        lamp->m_Title = std::string(titleLength, 'q');
+        lamp->m_Level = 77;
+        lamp->m_Tags = {"one", std::string(300, 't')};
+        lamp->m_Custom = "custom";
+        const std::string inPlace = SaveObjects({lamp.get(), lamp.get()});
+
+        auto hidden = std::make_shared<CHiddenBytesStream>();
+        CGameSaver saver;
+        ASSERT_TRUE(saver.Init(StreamWriter::Create(hidden, false)));
+        lamp->Save(saver);
+        lamp->Save(saver);
+        ASSERT_TRUE(saver.Finish());
+        ASSERT_EQ(inPlace.size(), hidden->Bytes().size()) << titleLength;
+        EXPECT_TRUE(inPlace == hidden->Bytes()) << titleLength;
+
+        auto first = MakeObject<CBigSwitch>("first");
+        auto second = MakeObject<CBigSwitch>("second");
+        ASSERT_TRUE(LoadAll(inPlace, {first.get(), second.get()})) << titleLength;
+        EXPECT_EQ(second->m_Title.size(), titleLength);
+        EXPECT_EQ(second->m_Tags, lamp->m_Tags);
+        EXPECT_EQ(second->m_Custom, "custom");
+    }
+}
+
+TEST(ObjectStream, BoundedValueReaderStopsAtItsBytesAndTheLoaderMovesPastThem)
+{
+    SMemory memory;
+    CGameSaver saver;
+    ASSERT_TRUE(saver.Init(memory.m_Writer));
+    ASSERT_TRUE(saver.BeginChunk(3, 1, false));
+    saver.WriteBytes("abcdefgh", 8);
+    saver.EndChunk();
+    ASSERT_TRUE(saver.Finish());
+
+    CGameLoader loader;
+    ASSERT_TRUE(loader.InitLoader(ReaderOn(memory.Bytes())));
+    uint8_t version = 0;
+    ASSERT_TRUE(loader.BeginChunk(3, version));
+    IStreamReader* outer = loader.BeginBoundedValue(6);
+    ASSERT_NE(outer, nullptr);
+    char byte = 0;
+    EXPECT_EQ(outer->Read(byte), 1u);
+    EXPECT_EQ(byte, 'a');
+    // A nested value of three bytes: reading more gives only its own, seeking cannot leave it.
+    IStreamReader* inner = loader.BeginBoundedValue(3);
+    ASSERT_NE(inner, nullptr);
+    char buffer[8] = {};
+    EXPECT_EQ(inner->Read(buffer, 8), 3u);
+    EXPECT_EQ(std::string(buffer, 3), "bcd");
+    EXPECT_EQ(inner->GetStream()->GetSize(), 3u);
+    EXPECT_FALSE(inner->GetStream()->Seek(4, SEEK_ORIGIN_BEGIN));
+    EXPECT_TRUE(inner->GetStream()->Seek(-2, SEEK_ORIGIN_END));
+    EXPECT_EQ(inner->Read(byte), 1u);
+    EXPECT_EQ(byte, 'c');
+    EXPECT_TRUE(loader.EndBoundedValue());
+    EXPECT_EQ(outer->Read(byte), 1u);
+    EXPECT_EQ(byte, 'e');
+    // Whatever the value read, the loader continues after it.
+    EXPECT_TRUE(loader.EndBoundedValue());
+    EXPECT_EQ(loader.GetRemaining(), 2u);
+    // A value longer than what its chunk has left fails the load.
+    {
+        CCapturedLog log;
+        EXPECT_EQ(loader.BeginBoundedValue(3), nullptr);
+    }
+    EXPECT_TRUE(loader.HasFailed());
 }
 
 TEST(ObjectStream, RoundTripsFieldsTriggersBoolWordAndCustomData)

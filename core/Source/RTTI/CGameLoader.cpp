@@ -8,6 +8,8 @@
 #include "platform/Source/IO/CompactUInt.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/WindowStream.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -448,6 +450,53 @@ std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
 {
     uint32_t number = 0;
     return ReadCompact(number) ? m_Functions.Get(number) : nullptr;
+}
+
+IStreamReader* CGameLoader::BeginBoundedValue(uint32_t count)
+{
+    if (!m_Stream || m_Failed)
+    {
+        return nullptr;
+    }
+    const uint32_t position = GetPosition();
+    const uint32_t limit = GetLimit();
+    if (position > limit || count > limit - position)
+    {
+        Fail("a value runs past the end of its chunk");
+        return nullptr;
+    }
+    if (m_ViewDepth == m_Views.size())
+    {
+        SBoundedView view;
+        view.m_Window = std::make_shared<WindowStream>();
+        view.m_Reader = StreamReader::Create(view.m_Window, false);
+        if (!view.m_Reader)
+        {
+            Fail("no memory for a value reader");
+            return nullptr;
+        }
+        m_Views.push_back(std::move(view));
+    }
+    SBoundedView& view = m_Views[m_ViewDepth++];
+    view.m_Window->SetWindow(m_Stream.get(), position, count);
+    view.m_End = position + count;
+    return view.m_Reader.get();
+}
+
+bool CGameLoader::EndBoundedValue()
+{
+    if (m_ViewDepth == 0 || !m_Stream)
+    {
+        return false;
+    }
+    SBoundedView& view = m_Views[--m_ViewDepth];
+    view.m_Window->SetWindow(nullptr, 0, 0);
+    if (!m_Stream->Seek(static_cast<int32_t>(view.m_End), SEEK_ORIGIN_BEGIN))
+    {
+        Fail("the stream ends early");
+        return false;
+    }
+    return !m_Failed;
 }
 
 bool CGameLoader::Skip(int32_t count)

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/NiloGuid.h"
@@ -20,6 +21,7 @@ class CFunctionDef;
 class CTriggerDef;
 class IStream;
 class IStreamReader;
+class WindowStream;
 
 class CGameLoader
 {
@@ -50,6 +52,13 @@ public:
     // The saved name of a definition that did not resolve goes to savedName when asked for.
     std::shared_ptr<CTriggerDef> ReadTriggerDefRef(std::string* savedName = nullptr);
     std::shared_ptr<CFunctionDef> ReadFunctionRef();
+
+    // A reader over the next count bytes only (a field value, a custom-data block), read where they lie:
+    // the value cannot read past its own bytes. Empty (and the load failed) when the count runs past the
+    // current chunk. Every successful Begin is closed by EndBoundedValue, which moves past all count bytes
+    // whatever the value consumed; blocks nest.
+    IStreamReader* BeginBoundedValue(uint32_t count);
+    bool EndBoundedValue();
 
     // Moves by a signed count, within the current chunk (or the body).
     bool Skip(int32_t count);
@@ -84,6 +93,13 @@ private:
     bool ReadStringBounded(std::string& value, uint32_t limit);
     bool ReadRaw(void* data, uint32_t count, uint32_t limit);
 
+    struct SBoundedView
+    {
+        std::shared_ptr<WindowStream> m_Window;
+        std::shared_ptr<IStreamReader> m_Reader;
+        uint32_t m_End = 0;
+    };
+
     std::shared_ptr<IStreamReader> m_Reader;
     std::shared_ptr<IStreamReader> m_FieldReader;
     std::shared_ptr<IStream> m_Stream;
@@ -96,5 +112,8 @@ private:
     std::unordered_map<uint32_t, std::string> m_TriggerNames;
     STable<CClassField> m_Fields;
     STable<CFunctionDef> m_Functions;
+    // Made on first use at each nesting level and reused for every later value.
+    std::vector<SBoundedView> m_Views;
+    uint32_t m_ViewDepth = 0;
 };
 } // namespace Tovra

@@ -10,6 +10,9 @@
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Tovra
 {
 namespace
@@ -206,6 +209,61 @@ uint32_t CGameSaver::WriteCompact(uint32_t value, uint32_t minimumWidth)
     uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
     const uint32_t length = EncodeCompactUInt(value, buffer, minimumWidth);
     return Counted(m_Writer->Write(static_cast<const void*>(buffer), length), length);
+}
+
+bool CGameSaver::CanWriteInPlace() const
+{
+    return m_Writer && m_Writer->GetStream() && m_Writer->GetStream()->GetData() != nullptr &&
+           m_Writer->GetStream()->CanSeek();
+}
+
+uint32_t CGameSaver::BeginSizedValue(uint32_t minimumWidth)
+{
+    const uint32_t placeholder = GetPosition();
+    const uint8_t zeros[COMPACT_UINT_MAX_LENGTH] = {};
+    const uint32_t width = std::min<uint32_t>(std::max<uint32_t>(minimumWidth, 1), COMPACT_UINT_MAX_LENGTH);
+    WriteBytes(zeros, width);
+    return placeholder;
+}
+
+bool CGameSaver::EndSizedValue(uint32_t placeholder, uint32_t minimumWidth, uint32_t reportedLength)
+{
+    if (!m_Writer)
+    {
+        return false;
+    }
+    const uint32_t reserved =
+        std::min<uint32_t>(std::max<uint32_t>(minimumWidth, 1), COMPACT_UINT_MAX_LENGTH);
+    const uint32_t valueStart = placeholder + reserved;
+    const uint32_t end = GetPosition();
+    const uint32_t length = end >= valueStart ? end - valueStart : 0;
+    AddWritten(length);
+    if (end < valueStart || reportedLength != length)
+    {
+        Fail("a field value was not written whole");
+        return false;
+    }
+    uint8_t prefix[COMPACT_UINT_MAX_LENGTH];
+    const uint32_t width = EncodeCompactUInt(length, prefix, reserved);
+    if (width > reserved)
+    {
+        // Rare (a value longer than its size hint foresaw): the stream grows by the difference and the value
+        // moves up behind the longer length.
+        const uint32_t extra = width - reserved;
+        const uint8_t zeros[COMPACT_UINT_MAX_LENGTH] = {};
+        if (WriteBytes(zeros, extra) != extra)
+        {
+            return false;
+        }
+        uint8_t* data = m_Writer->GetStream()->GetData();
+        if (data == nullptr)
+        {
+            Fail("a field value cannot be moved");
+            return false;
+        }
+        std::memmove(data + valueStart + extra, data + valueStart, length);
+    }
+    return PatchAt(prefix, width, placeholder) && !m_Failed;
 }
 
 bool CGameSaver::WriteIntAtPos(uint32_t value, uint32_t position)

@@ -56,6 +56,14 @@ public:
     uint32_t WriteGuid(const NILO_GUID& guid);
     uint32_t WriteCompact(uint32_t value, uint32_t minimumWidth = 0);
     uint32_t WriteCompactUInt(uint32_t value) { return WriteCompact(value); }
+    // A length-prefixed value written where it belongs: Begin writes a compact length of minimumWidth bytes
+    // as a placeholder and answers its position; the caller writes the value through GetFieldWriter; End
+    // checks that the reported length is what arrived and patches the length in, taking the longer form
+    // (and moving the value up) when it needs more bytes. Needs a stream whose bytes lie in memory
+    // (CanWriteInPlace).
+    bool CanWriteInPlace() const;
+    uint32_t BeginSizedValue(uint32_t minimumWidth);
+    bool EndSizedValue(uint32_t placeholder, uint32_t minimumWidth, uint32_t reportedLength);
     // Positioned writes inside the current chunk, after its header; they do not count as new bytes.
     bool WriteIntAtPos(uint32_t value, uint32_t position);
     uint32_t WriteCompactAtPos(uint32_t value, uint32_t position, uint32_t minimumWidth);

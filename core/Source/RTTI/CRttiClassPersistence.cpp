@@ -3,6 +3,7 @@
 // written.
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/Source/Porting/IPortingManager.h"
@@ -92,6 +93,46 @@ std::vector<std::shared_ptr<CClassField>> FieldsToSave(const CRttiClass& object)
     return fields;
 }
 
+// The fields an object stream record holds, gathered without a heap allocation for the usual few dozen.
+class CSavedFieldList
+{
+public:
+    explicit CSavedFieldList(const CRttiClass& object)
+    {
+        const auto& type = object.GetTypeInfo();
+        if (!type)
+        {
+            return;
+        }
+        for (const auto& field : type->GetSerializedFields())
+        {
+            if ((field->GetFlags() & kFieldAlwaysSaved) == 0 && field->IsDefault(&object))
+            {
+                continue;
+            }
+            if (m_Count < m_Inline.size())
+            {
+                m_Inline[m_Count] = field.get();
+            }
+            else
+            {
+                m_More.push_back(field.get());
+            }
+            ++m_Count;
+        }
+    }
+    uint32_t GetCount() const { return m_Count; }
+    const CClassField& operator[](uint32_t index) const
+    {
+        return index < m_Inline.size() ? *m_Inline[index] : *m_More[index - m_Inline.size()];
+    }
+
+private:
+    std::array<const CClassField*, 48> m_Inline{};
+    std::vector<const CClassField*> m_More;
+    uint32_t m_Count = 0;
+};
+
 std::vector<std::shared_ptr<CTrigger>> ConnectedTriggers(const CRttiClass& object)
 {
     std::vector<std::shared_ptr<CTrigger>> triggers;
@@ -136,6 +177,19 @@ ResourceGroupChooser s_GroupChooser = nullptr;
 
 bool CRttiClass::SaveField(CGameSaver& saver, const CClassField& field)
 {
+    uint8_t hint[COMPACT_UINT_MAX_LENGTH];
+    const uint32_t width = EncodeCompactUInt(field.GetSizeHint(), hint);
+    // The width the size hint reserves is the minimum: a longer value gets the longer form of the compact
+    // length instead of a truncated one.
+    if (saver.CanWriteInPlace())
+    {
+        saver.WriteFieldRef(&field);
+        const uint32_t placeholder = saver.BeginSizedValue(width);
+        const uint32_t length = field.SaveBinary(this, *saver.GetFieldWriter());
+        return saver.EndSizedValue(placeholder, width, length);
+    }
+    // A stream whose bytes are not in memory cannot have its value moved up afterwards: the value is
+    // measured in a buffer of its own first.
     SMemoryWriter value;
     if (!value.m_Writer)
     {
@@ -148,11 +202,7 @@ bool CRttiClass::SaveField(CGameSaver& saver, const CClassField& field)
         saver.Fail("a field value was not written whole");
         return false;
     }
-    uint8_t hint[COMPACT_UINT_MAX_LENGTH];
-    const uint32_t width = EncodeCompactUInt(field.GetSizeHint(), hint);
     saver.WriteFieldRef(&field);
-    // The width the size hint reserves is the minimum: a longer value gets the longer form of the compact
-    // length instead of a truncated one.
     saver.WriteCompact(length, width);
     saver.WriteBytes(value.GetData(), length);
     return !saver.HasFailed();
@@ -198,21 +248,21 @@ bool CRttiClass::Save(CGameSaver& saver)
     {
         return false;
     }
-    const std::vector<std::shared_ptr<CClassField>> fields = FieldsToSave(*this);
+    const CSavedFieldList fields(*this);
     const std::vector<std::shared_ptr<CTrigger>> triggers = ConnectedTriggers(*this);
     if (!saver.BeginChunk(kObjectRecordId, kObjectRecordVersion, false))
     {
         return false;
     }
-    saver.WriteCompact(static_cast<uint32_t>(fields.size()));
+    saver.WriteCompact(fields.GetCount());
     saver.WriteCompact((m_BoolFields != 0 ? 1u : 0u) + 2u * static_cast<uint32_t>(triggers.size()));
     if (m_BoolFields != 0)
     {
         saver.Write(m_BoolFields);
     }
-    for (const auto& field : fields)
+    for (uint32_t i = 0; i < fields.GetCount(); ++i)
     {
-        SaveField(saver, *field);
+        SaveField(saver, fields[i]);
     }
     for (const auto& trigger : triggers)
     {
@@ -244,16 +294,13 @@ bool CRttiClass::LoadFieldBinary(CGameLoader& loader)
     }
     // The value is read from its own bytes only, so a reader that expects more or fewer bytes than were
     // saved neither runs into the next entry nor leaves the stream between entries.
-    std::string bytes(length, '\0');
-    if (!loader.ReadBytes(bytes.data(), length))
+    IStreamReader* reader = loader.BeginBoundedValue(length);
+    if (reader == nullptr)
     {
         return false;
     }
-    if (std::shared_ptr<IStreamReader> reader = ReaderOver(bytes))
-    {
-        field->LoadBinary(this, *reader);
-    }
-    return true;
+    field->LoadBinary(this, *reader);
+    return loader.EndBoundedValue();
 }
 
 bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* replacer)
@@ -267,13 +314,18 @@ bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* r
     {
         return true;
     }
-    std::string bytes;
-    if (!loader.Read(bytes))
+    uint32_t length = 0;
+    if (!loader.ReadCompact(length))
     {
         return false;
     }
-    std::shared_ptr<IStreamReader> reader = ReaderOver(bytes);
-    return reader && LoadCustomData(*reader, replacer);
+    IStreamReader* reader = loader.BeginBoundedValue(length);
+    if (reader == nullptr)
+    {
+        return false;
+    }
+    const bool loaded = LoadCustomData(*reader, replacer);
+    return loader.EndBoundedValue() && loaded;
 }
 
 bool CRttiClass::Load(CGameLoader& loader, const CGuidReplacer* replacer)
