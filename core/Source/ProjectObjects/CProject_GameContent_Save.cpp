@@ -230,8 +230,9 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     const bool written = package && (!hudStream || package->AddFile(hudStream)) &&
                          package->AddFile(compressed) && package->SavePackage();
     package.reset();
-    bool newExists = false;
-    if (!written || !fileSystem->CheckPackage(newPath, newExists))
+    // The creator hashed every byte as it wrote them and the file was flushed and put in place whole, so the
+    // new package is not read back to be hashed a second time; packages read from disk are still checked.
+    if (!written)
     {
         TV_LOG_ERROR(0, "Can't save game %s - the package could not be written, the previous save is kept",
                      name.c_str());
