@@ -138,6 +138,50 @@ TEST(XMLNode, ChildLookupByNameAndRemoval)
     EXPECT_EQ(removed->GetChildCount(), 0u);
 }
 
+TEST(XMLNode, EditsOfLoadedAndBuiltNodesKeepOrderAndIndexes)
+{
+    // Attributes added to a loaded element (its array grows out of the parsed one) and to a built one stay
+    // in name order, repeated names keep their first value, and removal keeps the rest.
+    auto node = LoadText("<r m='1' c='2' m='repeated' x='3'><a/><b/><c/><d/><e/></r>");
+    EXPECT_STREQ(node->GetAttribute("m"), "1");
+    for (const char* name : {"k", "a", "zz", "d", "e", "b"})
+        node->SetAttribute(name, std::string("v") + name);
+    node->RemoveAttribute("c");
+    node->SetAttribute("x", "changed");
+    // Children by index from any position, then after removals at the front, middle and end.
+    EXPECT_STREQ(node->GetChild(3u)->GetName(), "d");
+    EXPECT_STREQ(node->GetChild(1u)->GetName(), "b");
+    node->RemoveChild(4u);
+    node->RemoveChild(2u);
+    node->RemoveChild(0u);
+    ASSERT_EQ(node->GetChildCount(), 2u);
+    EXPECT_STREQ(node->GetChild(1u)->GetName(), "d");
+    EXPECT_STREQ(node->GetChild(0u)->GetName(), "b");
+    node->AddChild()->SetName("f");
+    EXPECT_EQ(node->SaveToString(),
+              "<r a=\"va\" b=\"vb\" d=\"vd\" e=\"ve\" k=\"vk\" m=\"1\" x=\"changed\" zz=\"vzz\">\n"
+              "\t<b/>\n\t<d/>\n\t<f/>\n</r>\n");
+
+    // A built tree of many elements writes what a reload reads back.
+    auto built = CXMLNodeEx::Create();
+    built->SetName("HIERARCHY");
+    for (int i = 0; i < 3000; ++i)
+    {
+        auto child = built->AddChild();
+        child->SetName("OBJECT");
+        child->SetAttribute("NAME", "object" + std::to_string(i));
+        child->SetAttribute("GUID", std::to_string(i));
+        auto text = child->AddChild();
+        text->SetName("VALUE");
+        text->SetText("text " + std::to_string(i));
+    }
+    auto reloaded = LoadText(built->SaveToString());
+    EXPECT_TRUE(SameTree(*built, *reloaded));
+    ASSERT_EQ(reloaded->GetChildCount(), 3000u);
+    EXPECT_STREQ(reloaded->GetChild(2999u)->GetAttribute("NAME"), "object2999");
+    EXPECT_STREQ(reloaded->GetChild(1234u)->GetChild(0u)->GetText(), "text 1234");
+}
+
 TEST(XMLNode, ChildKeepsFileBufferAliveAfterRootIsGone)
 {
     std::shared_ptr<IXMLNode> child;

@@ -1,7 +1,9 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
@@ -82,6 +84,59 @@ const char* Indentation(int32_t depth)
 }
 } // namespace
 
+// Every node below a root and every attribute array lives here: a document of ten thousand elements costs a
+// few dozen allocations instead of several per element.
+class CXMLDocument : public std::enable_shared_from_this<CXMLDocument>
+{
+public:
+    using SAttribute = std::pair<const char*, const char*>;
+
+    CXMLNodeEx* NewNode()
+    {
+        if (m_NodeChunks.empty() || m_NodesUsed == kXmlNodesPerChunk)
+        {
+            m_NodeChunks.emplace_back(new CXMLNodeEx[kXmlNodesPerChunk]);
+            m_NodesUsed = 0;
+        }
+        CXMLNodeEx* node = &m_NodeChunks.back()[m_NodesUsed++];
+        node->m_Document = this;
+        return node;
+    }
+
+    SAttribute* NewAttributes(uint32_t count)
+    {
+        if (count > kXmlAttributesPerChunk / 4)
+        {
+            m_AttributeChunks.emplace_back(new SAttribute[count]);
+            return m_AttributeChunks.back().get();
+        }
+        if (count > m_AttributesLeft)
+        {
+            m_AttributeChunks.emplace_back(new SAttribute[kXmlAttributesPerChunk]);
+            m_NextAttribute = m_AttributeChunks.back().get();
+            m_AttributesLeft = kXmlAttributesPerChunk;
+        }
+        SAttribute* block = m_NextAttribute;
+        m_NextAttribute += count;
+        m_AttributesLeft -= count;
+        return block;
+    }
+
+    // Declared first so that it goes last: nodes free their own strings by asking whether the parser's
+    // buffer holds them.
+    std::shared_ptr<CXMLSaxParser> m_Parser;
+
+private:
+    static constexpr uint32_t kXmlNodesPerChunk = 256;
+    static constexpr uint32_t kXmlAttributesPerChunk = 2048;
+
+    std::vector<std::unique_ptr<SAttribute[]>> m_AttributeChunks;
+    SAttribute* m_NextAttribute = nullptr;
+    uint32_t m_AttributesLeft = 0;
+    std::vector<std::unique_ptr<CXMLNodeEx[]>> m_NodeChunks;
+    uint32_t m_NodesUsed = 0;
+};
+
 std::shared_ptr<CXMLNodeEx> CXMLNodeEx::Create()
 {
     return std::make_shared<CXMLNodeEx>();
@@ -91,13 +146,10 @@ CXMLNodeEx::CXMLNodeEx() = default;
 
 CXMLNodeEx::~CXMLNodeEx()
 {
+    // Children belong to the document, which destroys them itself.
     FreeString(m_Name);
     FreeString(m_Text);
-    for (auto& [name, value] : m_Attributes)
-    {
-        FreeString(name);
-        FreeString(value);
-    }
+    FreeAttributes();
 }
 
 void CXMLNodeEx::ReleaseKeptNodes()
@@ -115,9 +167,31 @@ size_t CXMLNodeEx::KeptNodeCount()
     return g_KeptNodes.size();
 }
 
+CXMLDocument& CXMLNodeEx::Document()
+{
+    if (m_Document == nullptr)
+        StartDocument();
+    return *m_Document;
+}
+
+void CXMLNodeEx::StartDocument()
+{
+    m_OwnedDocument = std::make_shared<CXMLDocument>();
+    m_Document = m_OwnedDocument.get();
+    // The old arrays lay in the old document.
+    m_Attributes = nullptr;
+    m_AttributeCount = 0;
+    m_AttributeCapacity = 0;
+}
+
+std::shared_ptr<CXMLNodeEx> CXMLNodeEx::Share(CXMLNodeEx* node)
+{
+    return std::shared_ptr<CXMLNodeEx>(m_Document->shared_from_this(), node);
+}
+
 bool CXMLNodeEx::OwnedByParser(const char* text) const
 {
-    return m_Parser && m_Parser->Buffer().Contains(text);
+    return m_Document && m_Document->m_Parser && m_Document->m_Parser->Buffer().Contains(text);
 }
 
 void CXMLNodeEx::FreeString(const char* text) const
@@ -135,35 +209,83 @@ char* CXMLNodeEx::CopyString(const std::string& text) const
     return copy;
 }
 
+void CXMLNodeEx::FreeAttributes()
+{
+    for (uint32_t i = 0; i < m_AttributeCount; ++i)
+    {
+        FreeString(m_Attributes[i].first);
+        FreeString(m_Attributes[i].second);
+    }
+    m_AttributeCount = 0;
+}
+
+CXMLNodeEx::SAttribute* CXMLNodeEx::FindAttribute(const char* name) const
+{
+    SAttribute* end = m_Attributes + m_AttributeCount;
+    SAttribute* at = std::lower_bound(m_Attributes, end, name,
+                                      [](const SAttribute& attribute, const char* key)
+                                      { return std::strcmp(attribute.first, key) < 0; });
+    return at != end && std::strcmp(at->first, name) == 0 ? at : nullptr;
+}
+
+void CXMLNodeEx::AppendChild(CXMLNodeEx* child)
+{
+    if (m_LastChild != nullptr)
+        m_LastChild->m_NextSibling = child;
+    else
+        m_FirstChild = child;
+    m_LastChild = child;
+    ++m_ChildCount;
+}
+
+CXMLNodeEx* CXMLNodeEx::ChildAt(uint32_t index)
+{
+    if (index >= m_ChildCount)
+        return nullptr;
+    CXMLNodeEx* node = m_FirstChild;
+    uint32_t at = 0;
+    if (m_CursorNode != nullptr && m_CursorIndex <= index)
+    {
+        node = m_CursorNode;
+        at = m_CursorIndex;
+    }
+    for (; at < index; ++at)
+        node = node->m_NextSibling;
+    m_CursorNode = node;
+    m_CursorIndex = index;
+    return node;
+}
+
 void CXMLNodeEx::Clear()
 {
     FreeString(m_Name);
     FreeString(m_Text);
     m_Name = nullptr;
     m_Text = nullptr;
-    for (auto& [name, value] : m_Attributes)
+    FreeAttributes();
+    for (CXMLNodeEx* child = m_FirstChild; child != nullptr;)
     {
-        FreeString(name);
-        FreeString(value);
-    }
-    m_Attributes.clear();
-    for (auto& child : m_Children)
-    {
+        CXMLNodeEx* next = child->m_NextSibling;
         child->Clear();
-        KeepAlive(child);
+        child->m_NextSibling = nullptr;
+        KeepAlive(Share(child));
+        child = next;
     }
-    m_Children.clear();
-    m_Parser.reset();
+    m_FirstChild = nullptr;
+    m_LastChild = nullptr;
+    m_ChildCount = 0;
+    m_CursorNode = nullptr;
 }
 
 void CXMLNodeEx::Load(const std::shared_ptr<IStreamReader>& reader, uint32_t size)
 {
     Clear();
-    m_Parser = std::make_shared<CXMLSaxParser>();
-    m_Parser->SetDecodeEntities(true);
+    StartDocument();
+    m_Document->m_Parser = std::make_shared<CXMLSaxParser>();
+    m_Document->m_Parser->SetDecodeEntities(true);
     {
         TV_PROFILE_SCOPE("LoadXMlFile");
-        if (!m_Parser->Open(reader, size))
+        if (!m_Document->m_Parser->Open(reader, size))
             return;
     }
     LoadFromParser();
@@ -172,9 +294,10 @@ void CXMLNodeEx::Load(const std::shared_ptr<IStreamReader>& reader, uint32_t siz
 void CXMLNodeEx::LoadFromBytes(const void* bytes, uint32_t size, const char* name)
 {
     Clear();
-    m_Parser = std::make_shared<CXMLSaxParser>();
-    m_Parser->SetDecodeEntities(true);
-    if (!m_Parser->OpenBytes(bytes, size, name))
+    StartDocument();
+    m_Document->m_Parser = std::make_shared<CXMLSaxParser>();
+    m_Document->m_Parser->SetDecodeEntities(true);
+    if (!m_Document->m_Parser->OpenBytes(bytes, size, name))
         return;
     LoadFromParser();
 }
@@ -182,11 +305,22 @@ void CXMLNodeEx::LoadFromBytes(const void* bytes, uint32_t size, const char* nam
 void CXMLNodeEx::LoadFromParser()
 {
     TV_PROFILE_SCOPE("DoParseNode");
+    CXMLDocument& document = *m_Document;
+    CXMLSaxParser& parser = *document.m_Parser;
+    auto takeAttributes = [&document](CXMLNodeEx& node, const XMLAttributeMap& attributes)
+    {
+        if (attributes.empty())
+            return;
+        node.m_Attributes = document.NewAttributes(static_cast<uint32_t>(attributes.size()));
+        std::copy(attributes.begin(), attributes.end(), node.m_Attributes);
+        node.m_AttributeCount = static_cast<uint32_t>(attributes.size());
+        node.m_AttributeCapacity = node.m_AttributeCount;
+    };
     std::vector<CXMLNodeEx*> path;
     CXMLNodeEx* current = this;
     bool first = true;
     SXMLSaxElement element;
-    while (m_Parser->NextElement(element))
+    while (parser.NextElement(element))
     {
         switch (element.m_Type)
         {
@@ -194,7 +328,7 @@ void CXMLNodeEx::LoadFromParser()
             if (first)
             {
                 m_Name = element.m_Name;
-                m_Attributes = element.m_Attributes;
+                takeAttributes(*this, element.m_Attributes);
                 first = false;
             }
             else
@@ -202,15 +336,14 @@ void CXMLNodeEx::LoadFromParser()
                 if (path.size() >= static_cast<size_t>(kMaxDepth))
                 {
                     TV_LOG_ERROR(1, "Bad XML: elements nested deeper than %i levels in '%s' XML file",
-                                 kMaxDepth, m_Parser->Buffer().FileName().c_str());
+                                 kMaxDepth, parser.Buffer().FileName().c_str());
                     return;
                 }
-                std::shared_ptr<CXMLNodeEx> child = Create();
-                child->m_Parser = m_Parser;
+                CXMLNodeEx* child = document.NewNode();
                 child->m_Name = element.m_Name;
-                child->m_Attributes = element.m_Attributes;
-                current->m_Children.push_back(child);
-                current = child.get();
+                takeAttributes(*child, element.m_Attributes);
+                current->AppendChild(child);
+                current = child;
             }
             path.push_back(current);
             break;
@@ -259,13 +392,14 @@ void CXMLNodeEx::WriteNode(std::string& out, int32_t depth)
     out += indentation;
     out += '<';
     out += m_Name;
-    if (m_Attributes.empty() && !m_Text && m_Children.empty())
+    if (m_AttributeCount == 0 && !m_Text && m_ChildCount == 0)
     {
         out += "/>\n";
         return;
     }
-    for (const auto& [name, value] : m_Attributes)
+    for (uint32_t i = 0; i < m_AttributeCount; ++i)
     {
+        const auto& [name, value] = m_Attributes[i];
         out += ' ';
         out += name;
         out += "=\"";
@@ -273,7 +407,7 @@ void CXMLNodeEx::WriteNode(std::string& out, int32_t depth)
             AppendEscaped(out, value);
         out += '"';
     }
-    if (!m_Text && m_Children.empty())
+    if (!m_Text && m_ChildCount == 0)
     {
         out += "/>\n";
         return;
@@ -281,10 +415,10 @@ void CXMLNodeEx::WriteNode(std::string& out, int32_t depth)
     out += '>';
     if (m_Text)
         AppendEscapedText(out, m_Text);
-    if (!m_Children.empty())
+    if (m_ChildCount != 0)
     {
         out += '\n';
-        for (auto& child : m_Children)
+        for (CXMLNodeEx* child = m_FirstChild; child != nullptr; child = child->m_NextSibling)
             child->WriteNode(out, depth + 1);
         out += indentation;
     }
@@ -296,43 +430,54 @@ void CXMLNodeEx::WriteNode(std::string& out, int32_t depth)
 
 std::shared_ptr<IXMLNode> CXMLNodeEx::AddChild()
 {
-    std::shared_ptr<CXMLNodeEx> child = Create();
-    m_Children.push_back(child);
-    return child;
+    CXMLNodeEx* child = Document().NewNode();
+    AppendChild(child);
+    return Share(child);
 }
 
 uint32_t CXMLNodeEx::GetChildCount()
 {
-    return static_cast<uint32_t>(m_Children.size());
+    return m_ChildCount;
 }
 
 std::shared_ptr<IXMLNode> CXMLNodeEx::GetChild(uint32_t index)
 {
-    if (index >= m_Children.size())
+    CXMLNodeEx* child = ChildAt(index);
+    if (!child)
         return nullptr;
-    return m_Children[index];
+    return Share(child);
 }
 
 std::shared_ptr<IXMLNode> CXMLNodeEx::GetChild(const char* name, int32_t n)
 {
     if (!name || n < 0)
         return nullptr;
-    for (auto& child : m_Children)
+    for (CXMLNodeEx* child = m_FirstChild; child != nullptr; child = child->m_NextSibling)
     {
         if (std::strcmp(child->m_Name ? child->m_Name : "", name) == 0 && n-- == 0)
-            return child;
+            return Share(child);
     }
     return nullptr;
 }
 
 void CXMLNodeEx::RemoveChild(uint32_t index)
 {
-    if (index >= m_Children.size())
+    if (index >= m_ChildCount)
         return;
-    std::shared_ptr<CXMLNodeEx> child = m_Children[index];
+    CXMLNodeEx* previous = index > 0 ? ChildAt(index - 1) : nullptr;
+    CXMLNodeEx* child = previous ? previous->m_NextSibling : m_FirstChild;
+    if (previous)
+        previous->m_NextSibling = child->m_NextSibling;
+    else
+        m_FirstChild = child->m_NextSibling;
+    if (m_LastChild == child)
+        m_LastChild = previous;
+    child->m_NextSibling = nullptr;
+    --m_ChildCount;
+    m_CursorNode = nullptr;
+    // A caller may still hold a plain pointer to the child: it stays a valid, empty node until shutdown.
     child->Clear();
-    KeepAlive(child);
-    m_Children.erase(m_Children.begin() + index);
+    KeepAlive(Share(child));
 }
 
 void CXMLNodeEx::SetText(const std::string& text)
@@ -349,27 +494,41 @@ void CXMLNodeEx::SetName(const std::string& name)
 
 void CXMLNodeEx::SetAttribute(const std::string& name, const std::string& value)
 {
-    auto it = m_Attributes.find(name.c_str());
-    if (it == m_Attributes.end())
+    if (SAttribute* found = FindAttribute(name.c_str()))
     {
-        char* copy = new char[name.size() + 1];
-        std::memcpy(copy, name.c_str(), name.size() + 1);
-        m_Attributes.emplace(copy, CopyString(value));
+        FreeString(found->second);
+        found->second = CopyString(value);
         return;
     }
-    FreeString(it->second);
-    it->second = CopyString(value);
+    if (m_AttributeCount == m_AttributeCapacity)
+    {
+        // The old array stays in the arena unused; growth doubles, so little is left behind.
+        const uint32_t capacity = std::max<uint32_t>(4, m_AttributeCapacity * 2);
+        SAttribute* bigger = Document().NewAttributes(capacity);
+        std::copy(m_Attributes, m_Attributes + m_AttributeCount, bigger);
+        m_Attributes = bigger;
+        m_AttributeCapacity = capacity;
+    }
+    SAttribute* end = m_Attributes + m_AttributeCount;
+    SAttribute* at = std::lower_bound(m_Attributes, end, name.c_str(),
+                                      [](const SAttribute& attribute, const char* key)
+                                      { return std::strcmp(attribute.first, key) < 0; });
+    std::move_backward(at, end, end + 1);
+    char* copy = new char[name.size() + 1];
+    std::memcpy(copy, name.c_str(), name.size() + 1);
+    *at = SAttribute(copy, CopyString(value));
+    ++m_AttributeCount;
 }
 
 void CXMLNodeEx::RemoveAttribute(const std::string& name)
 {
-    auto it = m_Attributes.find(name.c_str());
-    if (it == m_Attributes.end())
+    SAttribute* found = FindAttribute(name.c_str());
+    if (!found)
         return;
-    const char* storedName = it->first;
-    FreeString(it->second);
-    m_Attributes.erase(it);
-    FreeString(storedName);
+    FreeString(found->second);
+    FreeString(found->first);
+    std::move(found + 1, m_Attributes + m_AttributeCount, found);
+    --m_AttributeCount;
 }
 
 const char* CXMLNodeEx::GetText()
@@ -404,12 +563,8 @@ const char* CXMLNodeEx::GetAttribute(const std::string& name)
 
 const char* CXMLNodeEx::GetAttribute(const char* name)
 {
-    if (!name)
-        return "";
-    auto it = m_Attributes.find(name);
-    if (it == m_Attributes.end() || !it->second)
-        return "";
-    return it->second;
+    const SAttribute* found = name ? FindAttribute(name) : nullptr;
+    return found && found->second ? found->second : "";
 }
 
 bool CXMLNodeEx::HasAttribute(const std::string& name)
@@ -419,6 +574,6 @@ bool CXMLNodeEx::HasAttribute(const std::string& name)
 
 bool CXMLNodeEx::HasAttribute(const char* name)
 {
-    return name && m_Attributes.find(name) != m_Attributes.end();
+    return name && FindAttribute(name) != nullptr;
 }
 } // namespace Tovra

@@ -1,20 +1,24 @@
 #pragma once
-// The node tree of every XML data file. Loaded strings stay in the parser's buffer (the node keeps the parser
-// alive); strings set through the interface are copies the node owns.
+// The node tree of every XML data file. A root node owns a document: the parser's buffer (loaded strings stay
+// in it), an arena that holds every node below the root and the attribute arrays of all of them. Children
+// handed out share ownership of the whole document, so a child outlives its root when a caller keeps it.
+// Strings set through the interface are copies the node owns.
 
 #include <memory>
 #include <string>
-#include <vector>
+#include <utility>
 
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 
 namespace Tovra
 {
+class CXMLDocument;
+
 class CXMLNodeEx : public IXMLNode
 {
 public:
-    // Loading stops at this depth: destroying, clearing and writing a tree recurse once per level.
+    // Loading stops at this depth: clearing and writing a tree recurse once per level.
     static constexpr int32_t kMaxDepth = 512;
 
     static std::shared_ptr<CXMLNodeEx> Create();
@@ -55,15 +59,37 @@ public:
     static size_t KeptNodeCount();
 
 private:
+    friend class CXMLDocument;
+    using SAttribute = std::pair<const char*, const char*>;
+
+    CXMLDocument& Document();
+    // Starts a fresh document for this root (the old one lives on while anyone holds a node of it).
+    void StartDocument();
     void LoadFromParser();
     bool OwnedByParser(const char* text) const;
     void FreeString(const char* text) const;
     char* CopyString(const std::string& text) const;
+    void FreeAttributes();
+    void AppendChild(CXMLNodeEx* child);
+    CXMLNodeEx* ChildAt(uint32_t index);
+    std::shared_ptr<CXMLNodeEx> Share(CXMLNodeEx* node);
+    SAttribute* FindAttribute(const char* name) const;
 
-    std::shared_ptr<CXMLSaxParser> m_Parser;
+    // Set on a root only: the document it owns. Every node points at the document it lives in.
+    std::shared_ptr<CXMLDocument> m_OwnedDocument;
+    CXMLDocument* m_Document = nullptr;
     const char* m_Name = nullptr;
     const char* m_Text = nullptr;
-    XMLAttributeMap m_Attributes;
-    std::vector<std::shared_ptr<CXMLNodeEx>> m_Children;
+    // Sorted by name; the array lies in the document's arena.
+    SAttribute* m_Attributes = nullptr;
+    uint32_t m_AttributeCount = 0;
+    uint32_t m_AttributeCapacity = 0;
+    CXMLNodeEx* m_FirstChild = nullptr;
+    CXMLNodeEx* m_LastChild = nullptr;
+    CXMLNodeEx* m_NextSibling = nullptr;
+    uint32_t m_ChildCount = 0;
+    // Callers walk children by index; the last position asked for makes the next one a single step.
+    CXMLNodeEx* m_CursorNode = nullptr;
+    uint32_t m_CursorIndex = 0;
 };
 } // namespace Tovra

@@ -1,5 +1,6 @@
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -121,6 +122,31 @@ void DecodeXmlEntitiesInPlace(char* text)
         in += consumed;
     }
     *out = 0;
+}
+
+CXMLAttributeList::const_iterator CXMLAttributeList::find(const char* name) const
+{
+    const auto at = std::lower_bound(begin(), end(), name,
+                                     [](const value_type& item, const char* key)
+                                     { return std::strcmp(item.first, key) < 0; });
+    return at != end() && std::strcmp(at->first, name) == 0 ? at : end();
+}
+
+bool CXMLAttributeList::emplace(const char* name, const char* value)
+{
+    // Elements have a handful of attributes, mostly in order already: the place is found from the back.
+    size_t at = m_Items.size();
+    while (at > 0)
+    {
+        const int order = std::strcmp(m_Items[at - 1].first, name);
+        if (order == 0)
+            return false;
+        if (order < 0)
+            break;
+        --at;
+    }
+    m_Items.insert(m_Items.begin() + static_cast<std::ptrdiff_t>(at), value_type(name, value));
+    return true;
 }
 
 void SXMLSaxElement::Reset()

@@ -4,9 +4,10 @@
 
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace Tovra
 {
@@ -18,7 +19,28 @@ struct SXMLNameLess
     bool operator()(const char* left, const char* right) const { return std::strcmp(left, right) < 0; }
 };
 
-using XMLAttributeMap = std::map<const char*, const char*, SXMLNameLess>;
+// The attributes of one element in one array sorted by name (strcmp), the first of a repeated name kept; its
+// memory is reused from element to element, so parsing allocates nothing per attribute.
+class CXMLAttributeList
+{
+public:
+    using value_type = std::pair<const char*, const char*>;
+    using const_iterator = const value_type*;
+
+    const_iterator begin() const { return m_Items.data(); }
+    const_iterator end() const { return m_Items.data() + m_Items.size(); }
+    bool empty() const { return m_Items.empty(); }
+    size_t size() const { return m_Items.size(); }
+    void clear() { m_Items.clear(); }
+    const_iterator find(const char* name) const;
+    // False (and nothing changed) when the name is there already.
+    bool emplace(const char* name, const char* value);
+
+private:
+    std::vector<value_type> m_Items;
+};
+
+using XMLAttributeMap = CXMLAttributeList;
 
 enum EXMLElementType : int32_t
 {
