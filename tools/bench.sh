@@ -96,4 +96,15 @@ print(f"  {'DemoStart (1 frame)':24s} {times['demo_start'] / times['baseline_sta
 if "demo_frame_hardware" in times:
     frame = times["demo_frame_hardware"] * 1000
     print(f"  {'DemoFrameHardware':24s} {frame:8.2f} ms a frame, {114 / max(frame, 1e-3):.1f}x faster than 114 ms")
+# Cases named <load>10k and <load>100k: the cost per object at 100,000 against 10,000.
+growth = []
+for name, run in runs.items():
+    case, _, side = name.partition("/")
+    if side == "engine" and case.endswith("100k"):
+        small = runs.get(case[:-4] + "10k/engine")
+        if small:
+            growth.append(f"  {case[:-4]:24s} {(run['real_time'] / 100000) / (small['real_time'] / 10000):8.2f}x")
+if growth:
+    print("\nper-object cost, 100,000 / 10,000 objects (real time):")
+    print("\n".join(growth))
 PY

@@ -1,11 +1,16 @@
-// Loading a hierarchy file of 10,000 scene objects (a third of them visible 2-D objects) from its XML form
-// and from its binary form (the compressed container), each into a fresh hierarchy. The bare sides: rapidxml
-// parsing the XML and walking every element, and decompressing the container alone.
+// Loading a hierarchy file of 10,000 (and 100,000) scene objects (a third of them visible 2-D objects) from
+// its XML form and from its binary form (the compressed container), each into a fresh hierarchy. The bare
+// sides: rapidxml parsing the XML and creating as many plain C++ objects with their fields set from it, and
+// decompressing the container followed by the same plain creation. bench.sh also prints how the cost per
+// object grows from 10,000 to 100,000.
 
 #include <benchmark/benchmark.h>
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -23,12 +28,12 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tools/bench/PlainObjects.h"
 
 namespace Tovra::Bench
 {
 namespace
 {
-constexpr int kObjectCount = 10000;
 constexpr int kGroupEvery = 100;
 
 class CLoadBenchHost final : public BaseHost<IHost>
@@ -100,11 +105,11 @@ struct SFiles
     std::string m_Binary;
 };
 
-SFiles WriteFiles()
+SFiles WriteFiles(int objectCount)
 {
     SHierarchy source;
     std::shared_ptr<CHierarchyObject> group;
-    for (int i = 0; i < kObjectCount; ++i)
+    for (int i = 0; i < objectCount; ++i)
     {
         const std::string name = "object" + std::to_string(i);
         const std::shared_ptr<CHierarchyObject> parent = i % kGroupEvery == 0 ? nullptr : group;
@@ -137,13 +142,13 @@ std::shared_ptr<IStreamReader> ReaderOn(const std::string& bytes)
         MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, false), true);
 }
 
-void SetPerObject(benchmark::State& state, size_t fileBytes)
+void SetPerObject(benchmark::State& state, size_t fileBytes, int objectCount)
 {
-    state.SetItemsProcessed(state.iterations() * kObjectCount);
+    state.SetItemsProcessed(state.iterations() * objectCount);
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(fileBytes));
 }
 
-void HierarchyLoadXmlEngine(benchmark::State& state)
+void HierarchyLoadXmlEngine(benchmark::State& state, int objectCount)
 {
     CLoadEngineScope engine;
     if (!engine.m_Started)
@@ -151,52 +156,86 @@ void HierarchyLoadXmlEngine(benchmark::State& state)
         state.SkipWithError("the engine root did not start");
         return;
     }
-    const SFiles files = WriteFiles();
+    const SFiles files = WriteFiles(objectCount);
     for (auto _ : state)
     {
         std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
         node->Load(ReaderOn(files.m_Xml), 0);
         SHierarchy target;
         target.m_Hierarchy->LoadHierarchyFromNode(node, true, nullptr);
-        if (target.m_Hierarchy->GetObjectCount() < kObjectCount)
+        if (target.m_Hierarchy->GetObjectCount() < static_cast<uint32_t>(objectCount))
         {
             state.SkipWithError("the XML did not load every object");
             return;
         }
     }
-    SetPerObject(state, files.m_Xml.size());
+    SetPerObject(state, files.m_Xml.size(), objectCount);
 }
 
-// Counts the elements as a loader would visit them.
-size_t WalkElements(const rapidxml::xml_node<>* node)
+// Makes a plain object of every OBJECT element, with its name, class, identifier text, hidden flag and the
+// numbers of its properties set, as a hand-written loader of this file would.
+void CreateFromElement(const rapidxml::xml_node<>* node, SPlainObject* parent, PlainObjects& objects)
 {
-    size_t count = 1;
-    for (const rapidxml::xml_attribute<>* attribute = node->first_attribute(); attribute != nullptr;
-         attribute = attribute->next_attribute())
-        benchmark::DoNotOptimize(attribute->value());
     for (const rapidxml::xml_node<>* child = node->first_node(); child != nullptr;
          child = child->next_sibling())
-        count += WalkElements(child);
-    return count;
+    {
+        if (std::strcmp(child->name(), "OBJECT") != 0)
+        {
+            CreateFromElement(child, parent, objects);
+            continue;
+        }
+        SPlainObject* object = NewPlainObject(objects, parent);
+        for (const rapidxml::xml_attribute<>* attribute = child->first_attribute(); attribute != nullptr;
+             attribute = attribute->next_attribute())
+        {
+            if (std::strcmp(attribute->name(), "NAME") == 0)
+                object->m_Name.assign(attribute->value(), attribute->value_size());
+            else if (std::strcmp(attribute->name(), "CLASSNAME") == 0)
+                object->m_ClassName.assign(attribute->value(), attribute->value_size());
+            else if (std::strcmp(attribute->name(), "GUID") == 0)
+                std::memcpy(object->m_Guid, attribute->value(),
+                            std::min<size_t>(16, attribute->value_size()));
+            else if (std::strcmp(attribute->name(), "HIDDEN") == 0)
+                object->m_Hidden = attribute->value()[0] == '1';
+        }
+        if (const rapidxml::xml_node<>* schema = child->first_node("SCHEMA"))
+        {
+            for (const rapidxml::xml_node<>* property = schema->first_node("PROPERTY"); property != nullptr;
+                 property = property->next_sibling("PROPERTY"))
+            {
+                char* end = nullptr;
+                object->m_X = std::strtof(property->value(), &end);
+                object->m_Y = end != nullptr && *end != 0 ? std::strtof(end + 1, nullptr) : 0.0f;
+            }
+        }
+        CreateFromElement(child, object, objects);
+    }
 }
 
-void HierarchyLoadXmlBare(benchmark::State& state)
+void HierarchyLoadXmlBare(benchmark::State& state, int objectCount)
 {
     CLoadEngineScope engine;
-    const SFiles files = WriteFiles();
+    const SFiles files = WriteFiles(objectCount);
     std::vector<char> text(files.m_Xml.size() + 1);
+    size_t created = 0;
     for (auto _ : state)
     {
         std::copy(files.m_Xml.begin(), files.m_Xml.end(), text.begin());
         text.back() = '\0';
         rapidxml::xml_document<> document;
         document.parse<0>(text.data());
-        benchmark::DoNotOptimize(WalkElements(&document));
+        PlainObjects objects;
+        objects.reserve(objectCount);
+        CreateFromElement(&document, nullptr, objects);
+        created = objects.size();
+        benchmark::DoNotOptimize(objects.data());
     }
-    SetPerObject(state, files.m_Xml.size());
+    if (created < static_cast<size_t>(objectCount))
+        state.SkipWithError("the plain loader missed objects");
+    SetPerObject(state, files.m_Xml.size(), objectCount);
 }
 
-void HierarchyLoadBinaryEngine(benchmark::State& state)
+void HierarchyLoadBinaryEngine(benchmark::State& state, int objectCount)
 {
     CLoadEngineScope engine;
     if (!engine.m_Started)
@@ -204,37 +243,64 @@ void HierarchyLoadBinaryEngine(benchmark::State& state)
         state.SkipWithError("the engine root did not start");
         return;
     }
-    const SFiles files = WriteFiles();
+    const SFiles files = WriteFiles(objectCount);
     for (auto _ : state)
     {
         SHierarchy target;
         target.m_Hierarchy->LoadBinary(ReaderOn(files.m_Binary), true, nullptr);
-        if (target.m_Hierarchy->GetObjectCount() < kObjectCount)
+        if (target.m_Hierarchy->GetObjectCount() < static_cast<uint32_t>(objectCount))
         {
             state.SkipWithError("the binary file did not load every object");
             return;
         }
     }
-    SetPerObject(state, files.m_Binary.size());
+    SetPerObject(state, files.m_Binary.size(), objectCount);
 }
 
-void HierarchyLoadBinaryBare(benchmark::State& state)
+void HierarchyLoadBinaryBare(benchmark::State& state, int objectCount)
 {
     CLoadEngineScope engine;
-    const SFiles files = WriteFiles();
+    const SFiles files = WriteFiles(objectCount);
     for (auto _ : state)
     {
         std::shared_ptr<IStream> source = MemoryStream::CreateFromData(
             files.m_Binary.data(), static_cast<uint32_t>(files.m_Binary.size()), false, false);
         std::shared_ptr<IStream> plain = DecompressStream(source.get());
-        benchmark::DoNotOptimize(plain ? plain->GetData() : nullptr);
+        if (!plain || plain->GetSize() < 64)
+        {
+            state.SkipWithError("the container did not decompress");
+            return;
+        }
+        PlainObjects objects;
+        CreatePlainTree(objectCount, kGroupEvery, plain->GetData(), objects);
+        benchmark::DoNotOptimize(objects.data());
     }
-    SetPerObject(state, files.m_Binary.size());
+    SetPerObject(state, files.m_Binary.size(), objectCount);
 }
 } // namespace
 
-BENCHMARK(HierarchyLoadXmlEngine)->Name("HierarchyLoadXml10k/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(HierarchyLoadXmlBare)->Name("HierarchyLoadXml10k/bare")->Unit(benchmark::kMillisecond);
-BENCHMARK(HierarchyLoadBinaryEngine)->Name("HierarchyLoadBinary10k/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(HierarchyLoadBinaryBare)->Name("HierarchyLoadBinary10k/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HierarchyLoadXmlEngine, , 10000)
+    ->Name("HierarchyLoadXml10k/engine")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HierarchyLoadXmlBare, , 10000)
+    ->Name("HierarchyLoadXml10k/bare")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HierarchyLoadBinaryEngine, , 10000)
+    ->Name("HierarchyLoadBinary10k/engine")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HierarchyLoadBinaryBare, , 10000)
+    ->Name("HierarchyLoadBinary10k/bare")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HierarchyLoadXmlEngine, , 100000)
+    ->Name("HierarchyLoadXml100k/engine")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HierarchyLoadXmlBare, , 100000)
+    ->Name("HierarchyLoadXml100k/bare")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HierarchyLoadBinaryEngine, , 100000)
+    ->Name("HierarchyLoadBinary100k/engine")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HierarchyLoadBinaryBare, , 100000)
+    ->Name("HierarchyLoadBinary100k/bare")
+    ->Unit(benchmark::kMillisecond);
 } // namespace Tovra::Bench

@@ -1,7 +1,8 @@
 // Saving and loading the saved game of a content of 40 maps with 2,000 scene objects each, beside a bare
 // LZ4 pass over the same uncompressed save stream (the engine's case builds, compresses and writes the
-// package, or mounts, checks, decompresses and rebuilds every map; the bare case only compresses or
-// decompresses the bytes). Counters: the package's size on disk and the uncompressed stream's size.
+// package, or mounts, checks, decompresses and rebuilds every map; the bare case only compresses, or
+// decompresses and then creates as many plain C++ objects with their fields set). Counters: the package's
+// size on disk and the uncompressed stream's size.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "tools/bench/PlainObjects.h"
 
 namespace Tovra::Bench
 {
@@ -258,13 +260,18 @@ void LoadGameBare(benchmark::State& state)
             LZ4_compress_default(bytes.data() + at, scratch.data(), length, static_cast<int>(scratch.size()));
         blocks.push_back({std::vector<char>(scratch.begin(), scratch.begin() + packed), length});
     }
-    std::vector<char> out(kCompressedStreamBlockSize);
+    std::vector<char> out(bytes.size());
     for (auto _ : state)
     {
         size_t total = 0;
         for (const SBlock& block : blocks)
-            total += LZ4_decompress_safe(block.m_Packed.data(), out.data(),
+            total += LZ4_decompress_safe(block.m_Packed.data(), out.data() + total,
                                          static_cast<int>(block.m_Packed.size()), block.m_Size);
+        PlainObjects objects;
+        for (int map = 0; map < kMapCount; ++map)
+            CreatePlainTree(kObjectsPerMap, kGroupEvery, reinterpret_cast<const uint8_t*>(out.data()),
+                            objects);
+        benchmark::DoNotOptimize(objects.data());
         benchmark::DoNotOptimize(total);
     }
     state.counters["stream_bytes"] = static_cast<double>(bytes.size());
