@@ -1,11 +1,14 @@
-// Compressing and decompressing 32 MiB through the compressed container, beside bare LZ4 calls over the same
-// 256 KiB blocks into buffers allocated once.
+// Compressing and decompressing 32 MiB through the compressed container into a stream the caller keeps from
+// run to run, beside bare LZ4 calls over the same 256 KiB blocks into buffers allocated once. The "Fresh"
+// cases make a new stream each time on the engine side and a new buffer on the bare side, so both pay for
+// memory the system has to hand out.
 
 #include <benchmark/benchmark.h>
 
 #include <lz4.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,12 +57,13 @@ std::shared_ptr<IStream> Container()
 void CompressEngine(benchmark::State& state)
 {
     auto source = MemoryStream::CreateFromData(Data().data(), kDataSize, false, false);
+    auto container = MemoryStream::Create("container");
     size_t compressed = 0;
     for (auto _ : state)
     {
         source->Seek(0, SEEK_ORIGIN_BEGIN);
-        auto container = CompressStream(source.get());
-        compressed = container ? container->GetSize() : 0;
+        container->SetSize(0);
+        compressed = CompressStreamTo(source.get(), container.get()) ? container->GetSize() : 0;
         benchmark::DoNotOptimize(compressed);
     }
     if (compressed == 0)
@@ -89,6 +93,22 @@ void CompressBare(benchmark::State& state)
 void DecompressEngine(benchmark::State& state)
 {
     const auto container = Container();
+    auto plain = MemoryStream::Create("plain");
+    bool same = true;
+    for (auto _ : state)
+    {
+        container->Seek(0, SEEK_ORIGIN_BEGIN);
+        same = DecompressStreamTo(container.get(), plain.get()) && plain->GetSize() == kDataSize;
+        benchmark::DoNotOptimize(plain->GetData());
+    }
+    if (!same || std::memcmp(plain->GetData(), Data().data(), kDataSize) != 0)
+        state.SkipWithError("decompression failed");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
+}
+
+void DecompressFreshEngine(benchmark::State& state)
+{
+    const auto container = Container();
     bool same = true;
     for (auto _ : state)
     {
@@ -102,19 +122,19 @@ void DecompressEngine(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
 }
 
-void DecompressBare(benchmark::State& state)
+// The container's blocks, taken out of it once: compressed size, uncompressed size, bytes.
+struct SBareBlock
 {
-    // The same blocks, taken out of the container once: compressed size, uncompressed size, bytes.
-    const auto container = Container();
-    struct SBlock
-    {
-        const char* m_Bytes;
-        int m_Size;
-        int m_Length;
-    };
-    std::vector<SBlock> blocks;
-    const uint8_t* at = container->GetData() + 12;
-    const uint8_t* end = container->GetData() + container->GetSize();
+    const char* m_Bytes;
+    int m_Size;
+    int m_Length;
+};
+
+std::vector<SBareBlock> BareBlocks(IStream& container)
+{
+    std::vector<SBareBlock> blocks;
+    const uint8_t* at = container.GetData() + 12;
+    const uint8_t* end = container.GetData() + container.GetSize();
     while (at + 8 <= end)
     {
         uint32_t size = 0;
@@ -125,18 +145,44 @@ void DecompressBare(benchmark::State& state)
             {reinterpret_cast<const char*>(at + 8), static_cast<int>(size), static_cast<int>(length)});
         at += 8 + size;
     }
+    return blocks;
+}
+
+bool DecompressBareInto(const std::vector<SBareBlock>& blocks, char* out)
+{
+    char* target = out;
+    for (const SBareBlock& block : blocks)
+        target += LZ4_decompress_safe(block.m_Bytes, target, block.m_Size, block.m_Length);
+    return target == out + kDataSize;
+}
+
+void DecompressBare(benchmark::State& state)
+{
+    const auto container = Container();
+    const std::vector<SBareBlock> blocks = BareBlocks(*container);
     std::vector<char> out(kDataSize);
     for (auto _ : state)
     {
-        char* target = out.data();
-        for (const SBlock& block : blocks)
-            target += LZ4_decompress_safe(block.m_Bytes, target, block.m_Size, block.m_Length);
-        benchmark::DoNotOptimize(out.data());
-        if (target != out.data() + kDataSize)
+        if (!DecompressBareInto(blocks, out.data()))
             state.SkipWithError("bare decompression failed");
+        benchmark::DoNotOptimize(out.data());
     }
     if (std::memcmp(out.data(), Data().data(), kDataSize) != 0)
         state.SkipWithError("bare decompression gave other bytes");
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
+}
+
+void DecompressFreshBare(benchmark::State& state)
+{
+    const auto container = Container();
+    const std::vector<SBareBlock> blocks = BareBlocks(*container);
+    for (auto _ : state)
+    {
+        std::unique_ptr<char[]> out(new char[kDataSize]);
+        if (!DecompressBareInto(blocks, out.get()))
+            state.SkipWithError("bare decompression failed");
+        benchmark::DoNotOptimize(out.get());
+    }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * kDataSize);
 }
 } // namespace
@@ -145,4 +191,6 @@ BENCHMARK(CompressEngine)->Name("CompressedCompress/engine")->Unit(benchmark::kM
 BENCHMARK(CompressBare)->Name("CompressedCompress/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(DecompressEngine)->Name("CompressedDecompress/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(DecompressBare)->Name("CompressedDecompress/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(DecompressFreshEngine)->Name("CompressedDecompressFresh/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(DecompressFreshBare)->Name("CompressedDecompressFresh/bare")->Unit(benchmark::kMillisecond);
 } // namespace Tovra::Bench

@@ -451,12 +451,9 @@ void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object
     if (!alreadyDetached)
         DetachFromParent(object->m_pParent, object.get());
     object->Destroy();
-    if (unregister)
-    {
-        RemoveFromRegistry(object.get());
-        CObjectRegistry::Get().ForgetObject(object->GetGuid(), object.get());
-    }
     RemoveFromRegistry(object.get());
+    if (unregister)
+        CObjectRegistry::Get().ForgetObject(object->GetGuid(), object.get());
     m_ObjectListUnchanged = false;
 }
 

@@ -144,6 +144,7 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     SSlot& slot = FindOrInsertSlot(object->GetGuid(), inserted);
     slot.m_Object = object;
     slot.m_Address = object.get();
+    object->m_MayBeRegistered = true;
 }
 
 void CObjectRegistry::UnregisterObject(const CRttiClass* object)
@@ -194,6 +195,8 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
     if (found >= 0 && m_Slots[static_cast<size_t>(found)].m_Address == object)
     {
         EraseSlot(static_cast<size_t>(found));
+        // The entry named this very object, which is alive (or being destroyed) while it is forgotten.
+        const_cast<CRttiClass*>(object)->m_MayBeRegistered = false;
     }
 }
 

@@ -28,12 +28,11 @@ bool IsGuidTextBlank(char c)
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Leading blanks, an optional sign and decimal digits, read as strtoll would read them; nothing readable
-// gives 0 and values past the 32-bit range saturate, so hostile text cannot overflow. Parsed by hand since
-// loading a hierarchy reads eleven of these per object twice.
-int32_t ReadGuidNumber(const char* text)
+// Leading blanks, an optional sign and decimal digits, read as strtoll would read them (p is left after
+// them); nothing readable gives 0 and values past the 32-bit range saturate, so hostile text cannot overflow.
+// Parsed by hand since loading a hierarchy reads eleven of these per object twice.
+int32_t ReadGuidNumber(const char*& p)
 {
-    const char* p = text;
     while (IsGuidTextBlank(*p))
     {
         ++p;
@@ -126,12 +125,16 @@ NILO_GUID ParseGuid(const char* text)
         {
             break;
         }
-        const char* colon = std::strchr(position, ':');
-        if (colon == nullptr)
+        // Whatever follows the number up to the next ":" is passed over.
+        while (*position != ':')
         {
-            return kNullGuid;
+            if (*position == 0)
+            {
+                return kNullGuid;
+            }
+            ++position;
         }
-        position = colon + 1;
+        ++position;
     }
     NILO_GUID guid;
     guid.Data1 = static_cast<uint32_t>(numbers[0]);
