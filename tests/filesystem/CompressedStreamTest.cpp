@@ -1,5 +1,6 @@
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "tests/support/HiddenDataStream.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,33 +43,6 @@ uint32_t ReadU32(const std::vector<uint8_t>& bytes, size_t at)
            (static_cast<uint32_t>(bytes[at + 3]) << 24);
 }
 
-// A writable stream that does not expose its memory, so decompression must go through Write.
-class CNoDataStream : public IStream
-{
-public:
-    CNoDataStream() : m_Inner(MemoryStream::Create("no data")) {}
-    uint8_t* GetData() override { return nullptr; }
-    void Close() override {}
-    uint32_t Read(void* b, uint32_t c) override { return m_Inner->Read(b, c); }
-    uint32_t Write(const void* b, uint32_t c) override { return m_Inner->Write(b, c); }
-    int32_t ReadByte() override { return m_Inner->ReadByte(); }
-    int32_t WriteByte(int32_t v) override { return m_Inner->WriteByte(v); }
-    bool Seek(int32_t o, int32_t r) override { return m_Inner->Seek(o, r); }
-    uint32_t Tell() override { return m_Inner->Tell(); }
-    bool CanRead() override { return true; }
-    bool CanWrite() override { return true; }
-    bool CanSeek() override { return true; }
-    bool SetSize(uint32_t s) override { return m_Inner->SetSize(s); }
-    uint32_t GetSize() override { return m_Inner->GetSize(); }
-    bool IsEof() override { return m_Inner->IsEof(); }
-    const char* GetName() override { return "no data"; }
-    bool CopyTo(IStream& d) override { return m_Inner->CopyTo(d); }
-    bool CopyFragmentTo(IStream& d, uint32_t c) override { return m_Inner->CopyFragmentTo(d, c); }
-    IStream& Inner() { return *m_Inner; }
-
-private:
-    std::shared_ptr<IStream> m_Inner;
-};
 } // namespace
 
 TEST(CompressedStream, EmptyInputGivesTheTwelveHeaderBytes)
@@ -139,7 +113,7 @@ TEST(CompressedStream, DecompressesIntoStreamWithoutMemoryTheSameBytes)
     auto source = StreamOf(data);
     auto compressed = CompressStream(source.get());
     ASSERT_TRUE(compressed);
-    CNoDataStream destination;
+    Tovra::Test::CHiddenDataStream destination;
     ASSERT_TRUE(DecompressStreamTo(compressed.get(), &destination));
     EXPECT_EQ(Bytes(destination.Inner()), data);
 }

@@ -13,6 +13,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/rtti/EventTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
+#include "tests/support/HiddenDataStream.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::RttiTest
@@ -75,36 +76,6 @@ uint32_t Word(const std::string& bytes, size_t at)
     std::memcpy(&value, bytes.data() + at, 4);
     return value;
 }
-
-// A seekable memory stream that does not show its bytes, as a file would not.
-class CHiddenBytesStream final : public IStream
-{
-public:
-    uint8_t* GetData() override { return nullptr; }
-    void Close() override {}
-    uint32_t Read(void* b, uint32_t c) override { return m_Inner->Read(b, c); }
-    uint32_t Write(const void* b, uint32_t c) override { return m_Inner->Write(b, c); }
-    int32_t ReadByte() override { return m_Inner->ReadByte(); }
-    int32_t WriteByte(int32_t v) override { return m_Inner->WriteByte(v); }
-    bool Seek(int32_t o, int32_t r) override { return m_Inner->Seek(o, r); }
-    uint32_t Tell() override { return m_Inner->Tell(); }
-    bool CanRead() override { return m_Inner->CanRead(); }
-    bool CanWrite() override { return true; }
-    bool CanSeek() override { return true; }
-    bool SetSize(uint32_t s) override { return m_Inner->SetSize(s); }
-    uint32_t GetSize() override { return m_Inner->GetSize(); }
-    bool IsEof() override { return m_Inner->IsEof(); }
-    const char* GetName() override { return "hidden"; }
-    bool CopyTo(IStream& d) override { return m_Inner->CopyTo(d); }
-    bool CopyFragmentTo(IStream& d, uint32_t c) override { return m_Inner->CopyFragmentTo(d, c); }
-    std::string Bytes() const
-    {
-        return std::string(reinterpret_cast<const char*>(m_Inner->GetData()), m_Inner->GetSize());
-    }
-
-private:
-    std::shared_ptr<IStream> m_Inner = MemoryStream::Create("inner");
-};
 
 void Replace(std::string& bytes, const std::string& from, const std::string& to)
 {
@@ -269,7 +240,7 @@ TEST(ObjectStream, ValuesWrittenInPlaceGiveTheBytesOfValuesMeasuredFirst)
         lamp->m_Custom = "custom";
         const std::string inPlace = SaveObjects({lamp.get(), lamp.get()});
 
-        auto hidden = std::make_shared<CHiddenBytesStream>();
+        auto hidden = std::make_shared<Tovra::Test::CHiddenDataStream>();
         CGameSaver saver;
         ASSERT_TRUE(saver.Init(StreamWriter::Create(hidden, false)));
         lamp->Save(saver);

@@ -350,7 +350,11 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
     std::string finalName = name;
     if (parent && parent->FindChildPtr(name) != nullptr)
         finalName = MakeUniqueName(parent.get(), name);
-    if (loading && m_Registry.count(guid) != 0)
+    // One look-up for both the duplicate test and the entry: the slot is made here and filled below (by
+    // reference, which a rehash while the object is created leaves valid).
+    auto [entry, fresh] = m_Registry.try_emplace(guid);
+    std::shared_ptr<CHierarchyObject>& registered = entry->second;
+    if (loading && !fresh)
     {
         TV_LOG_ERROR(1, "Object with guid %s already exists in hierarchy %s. Skipping",
                      GuidToString(guid).c_str(), m_Name.c_str());
@@ -370,8 +374,12 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
     }
     std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, finalName));
     if (!object)
+    {
+        if (fresh)
+            m_Registry.erase(guid);
         return {};
-    m_Registry[guid] = object;
+    }
+    registered = object;
     CObjectRegistry::Get().RegisterObject(object);
     object->Initialize(m_Self);
     object->OnCreate(loading);

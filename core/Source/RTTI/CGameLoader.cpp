@@ -22,14 +22,34 @@ constexpr uint32_t kMinEntrySize = 2;
 } // namespace
 
 template <class T>
-std::shared_ptr<T> CGameLoader::STable<T>::Get(uint32_t number) const
+const std::shared_ptr<T>& CGameLoader::STable<T>::Get(uint32_t number) const
 {
+    static const std::shared_ptr<T> s_None;
     if (number >= m_Size)
     {
-        return {};
+        return s_None;
+    }
+    if (number < m_Dense.size())
+    {
+        return m_Dense[number];
     }
     auto found = m_Entries.find(number);
-    return found != m_Entries.end() ? found->second : std::shared_ptr<T>();
+    return found != m_Entries.end() ? found->second : s_None;
+}
+
+template <class T>
+void CGameLoader::STable<T>::Set(uint32_t number, const std::shared_ptr<T>& entry)
+{
+    if (number < kDenseLimit)
+    {
+        if (number >= m_Dense.size())
+        {
+            m_Dense.resize(number + 1);
+        }
+        m_Dense[number] = entry;
+        return;
+    }
+    m_Entries[number] = entry;
 }
 
 CGameLoader::~CGameLoader() = default;
@@ -173,7 +193,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
         std::shared_ptr<CTypeInfo> type = registry != nullptr ? registry->FindType(name) : nullptr;
         if (type && type->IsClass())
         {
-            m_Classes.m_Entries[number] = std::static_pointer_cast<CClassTypeInfo>(type);
+            m_Classes.Set(number, std::static_pointer_cast<CClassTypeInfo>(type));
         }
     }
 
@@ -198,7 +218,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
         {
             if (std::shared_ptr<CTriggerDef> definition = owner->FindTrigger(name))
             {
-                m_TriggerDefs.m_Entries[number] = definition;
+                m_TriggerDefs.Set(number, definition);
             }
         }
     }
@@ -233,7 +253,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
                            field->GetTypeId());
             continue;
         }
-        m_Fields.m_Entries[number] = field;
+        m_Fields.Set(number, field);
     }
 
     if (!ReadSectionHead(count, m_Functions.m_Size, streamSize))
@@ -256,7 +276,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
         {
             if (std::shared_ptr<CFunctionDef> function = owner->FindFunctionById(name))
             {
-                m_Functions.m_Entries[number] = function;
+                m_Functions.Set(number, function);
             }
         }
     }
@@ -418,16 +438,16 @@ bool CGameLoader::ReadCompact(uint32_t& value)
     return ReadCompactBounded(value, GetLimit());
 }
 
-std::shared_ptr<CClassTypeInfo> CGameLoader::ReadClassRef()
+const std::shared_ptr<CClassTypeInfo>& CGameLoader::ReadClassRef()
 {
     uint32_t number = 0;
-    return ReadCompact(number) ? m_Classes.Get(number) : nullptr;
+    return m_Classes.Get(ReadCompact(number) ? number : UINT32_MAX);
 }
 
-std::shared_ptr<CClassField> CGameLoader::ReadFieldRef()
+const std::shared_ptr<CClassField>& CGameLoader::ReadFieldRef()
 {
     uint32_t number = 0;
-    return ReadCompact(number) ? m_Fields.Get(number) : nullptr;
+    return m_Fields.Get(ReadCompact(number) ? number : UINT32_MAX);
 }
 
 std::shared_ptr<CTriggerDef> CGameLoader::ReadTriggerDefRef(std::string* savedName)

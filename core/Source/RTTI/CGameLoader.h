@@ -46,9 +46,10 @@ public:
     bool ReadGuid(NILO_GUID& guid);
     bool ReadCompact(uint32_t& value);
 
-    std::shared_ptr<CClassTypeInfo> ReadClassRef();
-    std::shared_ptr<CClassTypeInfo> ReadClass() { return ReadClassRef(); }
-    std::shared_ptr<CClassField> ReadFieldRef();
+    // The references stay valid as long as the loader.
+    const std::shared_ptr<CClassTypeInfo>& ReadClassRef();
+    const std::shared_ptr<CClassTypeInfo>& ReadClass() { return ReadClassRef(); }
+    const std::shared_ptr<CClassField>& ReadFieldRef();
     // The saved name of a definition that did not resolve goes to savedName when asked for.
     std::shared_ptr<CTriggerDef> ReadTriggerDefRef(std::string* savedName = nullptr);
     std::shared_ptr<CFunctionDef> ReadFunctionRef();
@@ -79,12 +80,17 @@ private:
         uint32_t m_Size = 0;
         uint32_t m_Start = 0;
     };
+    // Numbers are this program's small unique numbers in any real stream: they index an array; a larger
+    // (damaged or foreign) number goes to the map, so a stated table size never decides an allocation.
     template <class T>
     struct STable
     {
+        static constexpr uint32_t kDenseLimit = 1u << 16;
         uint32_t m_Size = 0;
+        std::vector<std::shared_ptr<T>> m_Dense;
         std::unordered_map<uint32_t, std::shared_ptr<T>> m_Entries;
-        std::shared_ptr<T> Get(uint32_t number) const;
+        const std::shared_ptr<T>& Get(uint32_t number) const;
+        void Set(uint32_t number, const std::shared_ptr<T>& entry);
     };
     uint32_t GetLimit() const;
     bool ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize);

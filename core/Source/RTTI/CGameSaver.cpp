@@ -49,6 +49,7 @@ bool CGameSaver::Init(const std::shared_ptr<IStreamWriter>& writer)
         return false;
     }
     m_Writer = writer;
+    m_Stream = writer->GetStream().get();
     m_Depth = 0;
     m_Total = 0;
     m_ChunkCount = 0;
@@ -86,7 +87,7 @@ void CGameSaver::AddWritten(uint32_t count)
 
 uint32_t CGameSaver::GetPosition() const
 {
-    return m_Writer && m_Writer->GetStream() ? m_Writer->GetStream()->GetSize() : 0;
+    return m_Writer && m_Stream != nullptr ? m_Stream->GetSize() : 0;
 }
 
 bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
@@ -213,8 +214,7 @@ uint32_t CGameSaver::WriteCompact(uint32_t value, uint32_t minimumWidth)
 
 bool CGameSaver::CanWriteInPlace() const
 {
-    return m_Writer && m_Writer->GetStream() && m_Writer->GetStream()->GetData() != nullptr &&
-           m_Writer->GetStream()->CanSeek();
+    return m_Writer && m_Stream != nullptr && m_Stream->GetData() != nullptr && m_Stream->CanSeek();
 }
 
 uint32_t CGameSaver::BeginSizedValue(uint32_t minimumWidth)
@@ -255,7 +255,7 @@ bool CGameSaver::EndSizedValue(uint32_t placeholder, uint32_t minimumWidth, uint
         {
             return false;
         }
-        uint8_t* data = m_Writer->GetStream()->GetData();
+        uint8_t* data = m_Stream->GetData();
         if (data == nullptr)
         {
             Fail("a field value cannot be moved");
@@ -420,6 +420,7 @@ bool CGameSaver::Finish()
                               static_cast<uint8_t>(m_Total >> 16), static_cast<uint8_t>(m_Total >> 24)};
     PatchAt(total, 4, m_StartPosition + 8);
     m_Writer.reset();
+    m_Stream = nullptr;
     m_FieldWriter.reset();
     m_Classes.clear();
     m_TriggerDefs.clear();

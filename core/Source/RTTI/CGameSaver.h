@@ -21,6 +21,7 @@ class CClassField;
 class CClassTypeInfo;
 class CFunctionDef;
 class CTriggerDef;
+class IStream;
 class IStreamReader;
 class IStreamWriter;
 
@@ -98,6 +99,8 @@ private:
     void WriteSections();
 
     std::shared_ptr<IStreamWriter> m_Writer;
+    // The writer's stream, asked for its size on every chunk and value without taking a reference each time.
+    IStream* m_Stream = nullptr;
     std::shared_ptr<IStreamWriter> m_FieldWriter;
     std::shared_ptr<void> m_Context;
     SChunk m_Chunks[kMaxChunkDepth];

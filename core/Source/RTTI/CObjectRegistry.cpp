@@ -9,6 +9,16 @@ namespace Tovra
 namespace
 {
 constexpr size_t kRegistryFirstCapacity = 1024;
+
+// Word compares instead of a memcmp call: this runs on every look-up.
+bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
+{
+    uint64_t left[2];
+    uint64_t right[2];
+    std::memcpy(left, &a, 16);
+    std::memcpy(right, &b, 16);
+    return ((left[0] ^ right[0]) | (left[1] ^ right[1])) == 0 && a.Instance == b.Instance;
+}
 } // namespace
 
 CObjectRegistry& CObjectRegistry::Get()
@@ -47,7 +57,7 @@ int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
         {
             return -1;
         }
-        if (slot.m_Hash == hash && slot.m_Guid == guid)
+        if (slot.m_Hash == hash && SameRegistryGuid(slot.m_Guid, guid))
         {
             return static_cast<int64_t>(index);
         }
@@ -144,7 +154,6 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     SSlot& slot = FindOrInsertSlot(object->GetGuid(), inserted);
     slot.m_Object = object;
     slot.m_Address = object.get();
-    object->m_MayBeRegistered = true;
 }
 
 void CObjectRegistry::UnregisterObject(const CRttiClass* object)
@@ -195,8 +204,6 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
     if (found >= 0 && m_Slots[static_cast<size_t>(found)].m_Address == object)
     {
         EraseSlot(static_cast<size_t>(found));
-        // The entry named this very object, which is alive (or being destroyed) while it is forgotten.
-        const_cast<CRttiClass*>(object)->m_MayBeRegistered = false;
     }
 }
 

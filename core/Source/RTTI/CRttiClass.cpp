@@ -32,7 +32,7 @@ CRttiClass::~CRttiClass()
 {
     // The registry holds only weak references; dropping the entry here keeps a destroyed object from
     // leaving its identifier behind as taken.
-    if (m_MayBeRegistered && !m_Guid.IsEmpty())
+    if (!m_Guid.IsEmpty())
     {
         CObjectRegistry::Get().ForgetObject(m_Guid, this);
     }

@@ -186,13 +186,6 @@ protected:
     uint32_t m_Flags = 0;
 
 private:
-    // Set while the live-object registry may name this object (written under its lock), so that an object
-    // the registry already forgot does not look itself up again as it is destroyed.
-    bool m_MayBeRegistered = false;
-
-private:
-    friend class CObjectRegistry;
-
     CTriggersList& Triggers();
     bool CheckTriggerDefinition(const std::shared_ptr<CTriggerDef>& definition, const CRttiClass* target,
                                 bool report) const;

@@ -276,7 +276,7 @@ bool CRttiClass::Save(CGameSaver& saver)
 
 bool CRttiClass::LoadFieldBinary(CGameLoader& loader)
 {
-    std::shared_ptr<CClassField> field = loader.ReadFieldRef();
+    const std::shared_ptr<CClassField>& field = loader.ReadFieldRef();
     uint32_t length = 0;
     if (loader.HasFailed() || !loader.ReadCompact(length))
     {

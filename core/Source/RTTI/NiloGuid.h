@@ -24,14 +24,9 @@ struct NILO_GUID
     static void Generate(NILO_GUID& guid);
 
     bool IsEmpty() const;
-    // Three word compares: identifiers are compared on every registry and table look-up.
     bool operator==(const NILO_GUID& other) const
     {
-        uint64_t a[2];
-        uint64_t b[2];
-        std::memcpy(a, this, 16);
-        std::memcpy(b, &other, 16);
-        return ((a[0] ^ b[0]) | (a[1] ^ b[1])) == 0 && Instance == other.Instance;
+        return std::memcmp(this, &other, sizeof(NILO_GUID)) == 0;
     }
     bool operator!=(const NILO_GUID& other) const { return !(*this == other); }
     // Memory order: the 20 bytes compared as unsigned bytes from byte 0.
