@@ -121,10 +121,12 @@ bool cNullVertexBuffer::Create(const std::shared_ptr<cVertexDef>& definition, ui
     const uint64_t byteSize = CheckedBufferBytes(count, definition->GetStride(), "vertex", "vertices");
     if (byteSize == 0)
         return false;
+    m_Bytes = MakeNullBufferBytes(static_cast<size_t>(byteSize));
+    if (!m_Bytes)
+        return false;
     m_Definition = definition;
     m_Count = count;
     m_ByteSize = static_cast<uint32_t>(byteSize);
-    m_Bytes = std::make_unique<uint8_t[]>(m_ByteSize);
     renderer->CountVertexBuffer(m_ByteSize, false);
     return true;
 }
@@ -190,9 +192,11 @@ bool cNullIndexBuffer::Create(uint32_t count, bool use32Bit)
     const uint64_t byteSize = CheckedBufferBytes(count, width, "index", "indices");
     if (byteSize == 0)
         return false;
+    m_Bytes = MakeNullBufferBytes(static_cast<size_t>(byteSize));
+    if (!m_Bytes)
+        return false;
     m_IndexWidth = width;
     m_Count = count;
-    m_Bytes = std::make_unique<uint8_t[]>(static_cast<size_t>(byteSize));
     renderer->CountIndexBuffer(static_cast<uint32_t>(byteSize), false);
     return true;
 }

@@ -4,6 +4,7 @@
 // Every operation that changes anything needs the null renderer to be the current renderer.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,19 @@
 
 namespace Tovra
 {
+// Zeroed buffer memory from calloc: a large buffer's pages are only touched once written, so the buffers
+// the renderer makes at start-up cost nothing until used.
+struct SNullBufferFree
+{
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+};
+using SNullBufferBytes = std::unique_ptr<uint8_t[], SNullBufferFree>;
+
+inline SNullBufferBytes MakeNullBufferBytes(size_t size)
+{
+    return SNullBufferBytes(static_cast<uint8_t*>(std::calloc(size, 1)));
+}
+
 // True while the current renderer is a null renderer.
 bool IsNullRendererCurrent();
 
@@ -37,7 +51,7 @@ private:
 
     std::shared_ptr<cVertexDef> m_Definition;
     uint32_t m_ByteSize = 0;
-    std::unique_ptr<uint8_t[]> m_Bytes;
+    SNullBufferBytes m_Bytes;
 };
 
 class cNullIndexBuffer : public cIndexBuffer
@@ -56,7 +70,7 @@ public:
 private:
     uint8_t* At(uint32_t first, uint32_t count, uint32_t width) const;
 
-    std::unique_ptr<uint8_t[]> m_Bytes;
+    SNullBufferBytes m_Bytes;
 };
 
 class cNullTexture : public cTexture
