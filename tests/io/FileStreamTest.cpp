@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "platform/Source/File/FileStream.h"
 #include "platform/Source/IO/StreamReader.h"
@@ -264,6 +265,37 @@ TEST_F(FileStreamTest, AtomicWriteReplacesTheFileOnlyOnCommit)
     EXPECT_EQ(FolderEntries(m_Folder), std::vector<std::string>{"profile.nilo"});
     EXPECT_FALSE(stream->Commit());
     EXPECT_EQ(stream->Write("x", 1), 0u);
+}
+
+TEST_F(FileStreamTest, AtomicWriteOfUnchangedBytesLeavesTheFileAsItIs)
+{
+    const std::string path = m_Folder + "/settings.nilo";
+    const auto inode = [&path]()
+    {
+        struct stat status{};
+        return ::stat(path.c_str(), &status) == 0 ? status.st_ino : ino_t{0};
+    };
+    ASSERT_TRUE(WriteFileAtomically(path, "same", 4));
+    const ino_t first = inode();
+    // The same bytes again: the file is not replaced, and no temporary is left.
+    EXPECT_TRUE(WriteFileAtomically(path, "same", 4));
+    EXPECT_EQ(inode(), first);
+    EXPECT_EQ(FolderEntries(m_Folder), std::vector<std::string>{"settings.nilo"});
+    // Other bytes of the same length, and a longer text that starts the same, replace it.
+    for (const std::string text : {"sane", "same!"})
+    {
+        EXPECT_TRUE(WriteFileAtomically(path, text.data(), static_cast<uint32_t>(text.size())));
+        EXPECT_EQ(ReadBytes(path), Bytes(text.begin(), text.end())) << text;
+        EXPECT_EQ(FolderEntries(m_Folder), std::vector<std::string>{"settings.nilo"}) << text;
+    }
+    // A link to a file holding the bytes is replaced by the file, as before.
+    const std::string real = m_Scratch.Path().string() + "/real.nilo";
+    WriteBytes(real, {'s', 'a', 'm', 'e', '!'});
+    fs::remove(path);
+    fs::create_symlink(real, path);
+    EXPECT_TRUE(WriteFileAtomically(path, "same!", 5));
+    EXPECT_FALSE(fs::is_symlink(path));
+    EXPECT_EQ(ReadBytes(path), (Bytes{'s', 'a', 'm', 'e', '!'}));
 }
 
 TEST_F(FileStreamTest, AtomicWriteKeepsTheOldFileWhenTheDiskFillsUp)

@@ -1,7 +1,9 @@
 #include "platform/Source/File/FileStream.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string_view>
@@ -121,6 +123,11 @@ public:
             Discard();
             return false;
         }
+        if (TargetHoldsTheSameBytes())
+        {
+            Discard();
+            return true;
+        }
         if (!m_File.Flush())
         {
             TV_LOG_ERROR(0, "Failed to flush %s stream.", m_Name.c_str());
@@ -140,6 +147,39 @@ public:
     }
 
 private:
+    // Files larger than this are replaced without comparing them first.
+    static constexpr off_t kAtomicCompareLimit = 16 * 1024 * 1024;
+
+    // A target that already holds exactly the bytes written is left as it is: nothing is renamed and nothing
+    // has to reach the disk again (settings and profiles saved unchanged at every exit would otherwise cost
+    // a disk flush each time). Only a regular file, not a link, counts.
+    bool TargetHoldsTheSameBytes()
+    {
+        const int written = m_File.GetDescriptor();
+        struct stat writtenStat{};
+        if (written == -1 || ::fstat(written, &writtenStat) != 0 || writtenStat.st_size > kAtomicCompareLimit)
+            return false;
+        const int existing = ::open(m_Target.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (existing == -1)
+            return false;
+        struct stat existingStat{};
+        bool same = ::fstat(existing, &existingStat) == 0 && S_ISREG(existingStat.st_mode) &&
+                    existingStat.st_size == writtenStat.st_size;
+        char writtenBytes[4096];
+        char existingBytes[4096];
+        for (off_t offset = 0; same && offset < writtenStat.st_size;)
+        {
+            const size_t wanted =
+                static_cast<size_t>(std::min<off_t>(static_cast<off_t>(sizeof writtenBytes), writtenStat.st_size - offset));
+            same = ::pread(written, writtenBytes, wanted, offset) == static_cast<ssize_t>(wanted) &&
+                   ::pread(existing, existingBytes, wanted, offset) == static_cast<ssize_t>(wanted) &&
+                   std::memcmp(writtenBytes, existingBytes, wanted) == 0;
+            offset += static_cast<off_t>(wanted);
+        }
+        ::close(existing);
+        return same;
+    }
+
     void Discard()
     {
         m_File.Close();
