@@ -1040,26 +1040,32 @@ bool cGLDevice9::AppendToBatch(D3DPRIMITIVETYPE type, const uint8_t* vertices, s
 {
     const uint32_t count = VerticesOf(type, primitiveCount);
     const size_t stride = m_Stride;
+    // The vertex the draw's nth vertex is.
+    const uint32_t indexWidth = m_IndexWidth;
+    const auto vertexAt = [indices, first, indexWidth](uint32_t nth) -> uint32_t
+    {
+        if (!indices)
+            return first + nth;
+        const uint8_t* at = indices + (uint64_t{first} + nth) * indexWidth;
+        if (indexWidth == 4)
+        {
+            uint32_t wide = 0;
+            std::memcpy(&wide, at, 4);
+            return wide;
+        }
+        uint16_t narrow = 0;
+        std::memcpy(&narrow, at, 2);
+        return narrow;
+    };
     // Every vertex the draw reads must lie in the buffer; nothing is gathered from a draw that fails.
     if (indices)
     {
         if (uint64_t{first} + count > indexCount)
             return false;
         const uint64_t vertexLimit = vertexBytes / stride;
-        for (uint32_t index = 0; index < count; ++index)
-        {
-            uint32_t vertex = 0;
-            if (m_IndexWidth == 4)
-                std::memcpy(&vertex, indices + (uint64_t{first} + index) * 4, 4);
-            else
-            {
-                uint16_t narrow = 0;
-                std::memcpy(&narrow, indices + (uint64_t{first} + index) * 2, 2);
-                vertex = narrow;
-            }
-            if (vertex >= vertexLimit)
+        for (uint32_t nth = 0; nth < count; ++nth)
+            if (vertexAt(nth) >= vertexLimit)
                 return false;
-        }
     }
     else if ((uint64_t{first} + count) * stride > vertexBytes)
         return false;
@@ -1079,21 +1085,9 @@ bool cGLDevice9::AppendToBatch(D3DPRIMITIVETYPE type, const uint8_t* vertices, s
 
     const float* matrix = CombinedTransform().m;
     uint8_t* out = m_BatchBytes.data() + used;
-    for (uint32_t index = 0; index < count; ++index, out += batchStride)
+    for (uint32_t nth = 0; nth < count; ++nth, out += batchStride)
     {
-        uint32_t vertex = first + index;
-        if (indices)
-        {
-            if (m_IndexWidth == 4)
-                std::memcpy(&vertex, indices + (uint64_t{first} + index) * 4, 4);
-            else
-            {
-                uint16_t narrow = 0;
-                std::memcpy(&narrow, indices + (uint64_t{first} + index) * 2, 2);
-                vertex = narrow;
-            }
-        }
-        const uint8_t* source = vertices + size_t{vertex} * stride;
+        const uint8_t* source = vertices + size_t{vertexAt(nth)} * stride;
         float position[3];
         std::memcpy(position, source, sizeof(position));
         float clip[4];
