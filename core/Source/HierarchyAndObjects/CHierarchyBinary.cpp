@@ -238,6 +238,8 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(CGameLoader& loade
         return {};
     }
     auto replacer = std::make_shared<CGuidReplacer>();
+    // The listed objects are about to enter this hierarchy's table: it grows once instead of step by step.
+    m_Registry.reserve(m_Registry.size() + count);
     SObjectRegistryLock lock;
     for (uint32_t i = 0; i < count; ++i)
     {

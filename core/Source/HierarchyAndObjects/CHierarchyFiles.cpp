@@ -360,12 +360,16 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
     // Document order without recursion: a deep document must not exhaust the stack here.
     std::vector<IXMLNode*> pending{&node};
     std::vector<std::shared_ptr<IXMLNode>> keep;
+    size_t objects = 0;
     while (!pending.empty())
     {
         IXMLNode* current = pending.back();
         pending.pop_back();
         if (current->IsName(kObject))
+        {
             ReserveListedGuid(*replacer, ParseGuid(current->GetAttribute(kGuid)));
+            ++objects;
+        }
         for (uint32_t i = current->GetChildCount(); i > 0; --i)
         {
             std::shared_ptr<IXMLNode> child = current->GetChild(i - 1);
@@ -375,6 +379,8 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
             keep.push_back(std::move(child));
         }
     }
+    // The objects are about to enter this hierarchy's table: it grows once instead of step by step.
+    m_Registry.reserve(m_Registry.size() + objects);
     return replacer;
 }
 

@@ -152,6 +152,16 @@ void CGameSaver::EndChunk()
 
 bool CGameSaver::PatchAt(const void* data, uint32_t count, uint32_t position)
 {
+    // Bytes already written to memory are patched where they lie (every chunk and value length goes here);
+    // other streams seek there and back.
+    if (uint8_t* bytes = m_Stream != nullptr && m_Stream->CanWrite() ? m_Stream->GetData() : nullptr)
+    {
+        if (position <= m_Stream->GetSize() && count <= m_Stream->GetSize() - position)
+        {
+            std::memcpy(bytes + position, data, count);
+            return true;
+        }
+    }
     if (m_Writer->WriteAtPos(data, count, position) != count)
     {
         Fail("a positioned write failed");
@@ -214,7 +224,8 @@ uint32_t CGameSaver::WriteCompact(uint32_t value, uint32_t minimumWidth)
 
 bool CGameSaver::CanWriteInPlace() const
 {
-    return m_Writer && m_Stream != nullptr && m_Stream->GetData() != nullptr && m_Stream->CanSeek();
+    return m_Writer && m_Stream != nullptr && m_Stream->GetData() != nullptr && m_Stream->CanWrite() &&
+           m_Stream->CanSeek();
 }
 
 uint32_t CGameSaver::BeginSizedValue(uint32_t minimumWidth)

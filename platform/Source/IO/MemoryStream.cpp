@@ -10,6 +10,23 @@ namespace Tovra
 {
 namespace
 {
+// Object streams move a value of one to eight bytes at a time: those are copied inline, longer runs go to
+// memmove (a write may come from the stream's own bytes).
+inline void CopySmallOrMove(uint8_t* target, const uint8_t* source, uint32_t count)
+{
+    if (count <= 8)
+    {
+        // Through a copy, so that overlapping bytes come out as memmove would leave them.
+        uint8_t bytes[8];
+        for (uint32_t i = 0; i < count; ++i)
+            bytes[i] = source[i];
+        for (uint32_t i = 0; i < count; ++i)
+            target[i] = bytes[i];
+        return;
+    }
+    std::memmove(target, source, count);
+}
+
 class MemoryStreamImpl final : public MemoryStream
 {
 public:
@@ -46,8 +63,7 @@ public:
     {
         const uint32_t available = m_Position < m_Size ? m_Size - m_Position : 0;
         const uint32_t copied = std::min(count, available);
-        if (copied > 0)
-            std::memcpy(buffer, m_Data + m_Position, copied);
+        CopySmallOrMove(static_cast<uint8_t*>(buffer), m_Data + m_Position, copied);
         m_Position += copied;
         return copied;
     }
@@ -65,8 +81,7 @@ public:
             Resize(static_cast<uint32_t>(std::min<uint64_t>(end, UINT32_MAX)), false);
         const uint32_t room = m_Position < m_Size ? m_Size - m_Position : 0;
         const uint32_t written = std::min(count, room);
-        if (written > 0)
-            std::memmove(m_Data + m_Position, buffer, written);
+        CopySmallOrMove(m_Data + m_Position, static_cast<const uint8_t*>(buffer), written);
         m_Position += written;
         return written;
     }
