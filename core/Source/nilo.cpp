@@ -627,7 +627,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
         g_Renderer->SetRendererOption(option);
     }
 
-    IAudioDevice::Create(g_FileSystem.get(), &root, 0);
+    IAudioDevice::Create(g_FileSystem, &root, IAudioDevice::kModeOutput);
     g_Audio = IAudioDevice::GetInstance();
 
     CSoundManager::CreateInstance();

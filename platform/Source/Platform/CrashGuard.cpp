@@ -25,6 +25,7 @@ std::atomic<bool> g_Installed{false};
 // Set by the first thread that reports; a fault while reporting, or a second thread's crash, ends the
 // process without a second report.
 std::atomic<bool> g_Reporting{false};
+thread_local ThreadCrashReportHook t_CrashReportHook = nullptr;
 
 void WriteRaw(const char* text)
 {
@@ -42,6 +43,8 @@ void WriteRaw(const char* text)
 [[noreturn]] void WriteReportAndExit(const char* reason, const void* context)
 {
     const std::string stack = GetCallStackText(CallStackTextAll, nullptr, context);
+    if (t_CrashReportHook)
+        t_CrashReportHook(stack.c_str());
     TV_LOG_ERROR(0, "%s", reason);
     TV_LOG_ERROR(0, "Call stack:\n%s", stack.c_str());
     // The default configuration logs nowhere; a crash is always shown on standard error (unless the
@@ -103,6 +106,11 @@ void ReportCrashAndExit(const char* reason, const void* context)
     if (g_Reporting.exchange(true))
         _exit(CrashExitCode);
     WriteReportAndExit(reason, context);
+}
+
+void SetThreadCrashReportHook(ThreadCrashReportHook hook)
+{
+    t_CrashReportHook = hook;
 }
 
 void InstallCrashGuard()

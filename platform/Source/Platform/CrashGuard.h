@@ -13,6 +13,11 @@ inline constexpr int CrashExitCode = 3;
 // on it is reported too) and the handler for uncaught exceptions. Calling it again does nothing.
 void InstallCrashGuard();
 
+// A writer of one more report for crashes on the calling thread (the audio thread keeps its own file). It
+// gets the call stack text and must be safe inside a signal handler. Null removes it.
+using ThreadCrashReportHook = void (*)(const char* callStack);
+void SetThreadCrashReportHook(ThreadCrashReportHook hook);
+
 // Logs the reason and the calling thread's call stack, writes both to standard error and ends the
 // process at once with CrashExitCode. context is a signal handler's processor context, or null.
 [[noreturn]] void ReportCrashAndExit(const char* reason, const void* context = nullptr);

@@ -1,0 +1,188 @@
+#include "core/Source/Audio/CAudio2Device.h"
+
+#include <algorithm>
+
+#include "core/Source/Audio/CAudio2File.h"
+#include "core/Source/Audio/CAudio2Sound.h"
+#include "core/Source/nilo.h"
+#include "platform/Source/Audio2/AudioSystem.h"
+#include "platform/Source/Host/IHost.h"
+
+namespace Tovra
+{
+namespace
+{
+struct SAudioDeviceState
+{
+    std::shared_ptr<IAudioDevice> m_Device;
+    INilo* m_Root = nullptr;
+};
+
+SAudioDeviceState& AudioDeviceState()
+{
+    static SAudioDeviceState state;
+    return state;
+}
+} // namespace
+
+bool IAudioDevice::Create(const std::shared_ptr<IFileSystem>& fileSystem, INilo* root, int32_t mode)
+{
+    SAudioDeviceState& state = AudioDeviceState();
+    if (!fileSystem || !root || state.m_Device)
+        return false;
+    std::shared_ptr<IAudioDevice> device;
+    if (mode == kModeNull)
+        device = std::make_shared<CNullDevice>();
+    else
+        device = std::make_shared<CAudio2Device>();
+    state.m_Root = root;
+    if (!device->Initialize(fileSystem))
+        return false;
+    state.m_Device = device;
+    return true;
+}
+
+std::shared_ptr<IAudioDevice> IAudioDevice::GetInstance()
+{
+    return AudioDeviceState().m_Device;
+}
+
+INilo* IAudioDevice::GetRoot()
+{
+    return AudioDeviceState().m_Root;
+}
+
+void IAudioDevice::Destroy()
+{
+    SAudioDeviceState& state = AudioDeviceState();
+    state.m_Root = nullptr;
+    if (!state.m_Device)
+        return;
+    state.m_Device->Finalize();
+    state.m_Device.reset();
+}
+
+// ---- Mute requests ----------------------------------------------------------------------------------------
+
+void CAudioDeviceMuteController::Mute(uint32_t requester, float fadeSeconds)
+{
+    const bool wasEmpty = m_MuteRequesters.empty();
+    m_PendingFadeOut = std::max(m_PendingFadeOut, fadeSeconds);
+    if (wasEmpty)
+    {
+        m_PendingFadeIn = 0.0f;
+        FadeOut(m_PendingFadeOut);
+    }
+    m_MuteRequesters.insert(requester);
+}
+
+void CAudioDeviceMuteController::Unmute(uint32_t requester, float fadeSeconds)
+{
+    m_PendingFadeIn = std::max(m_PendingFadeIn, fadeSeconds);
+    m_MuteRequesters.erase(requester);
+    if (m_MuteRequesters.empty())
+    {
+        m_PendingFadeOut = 0.0f;
+        FadeIn(m_PendingFadeIn);
+    }
+}
+
+// ---- CAudio2Device ----------------------------------------------------------------------------------------
+
+CAudio2Device::~CAudio2Device()
+{
+    Finalize();
+}
+
+bool CAudio2Device::Initialize(const std::shared_ptr<IFileSystem>& fileSystem)
+{
+    if (!fileSystem || m_FileSystem)
+        return false;
+    INilo* root = IAudioDevice::GetRoot();
+    // The output needs no window, so a device made without a root still plays.
+    if (!m_AudioSystem)
+    {
+        m_AudioSystem = IAudioSystem::Create();
+        IHost* host = root ? root->GetHost() : nullptr;
+        if (!m_AudioSystem->Initialize(host ? host->GetWindowHandle() : nullptr))
+            return false;
+    }
+    if (!m_AudioSystem)
+        return false;
+    m_AudioSystem->SetFileSystem(std::make_shared<CAudio2FileSystem>(fileSystem));
+    m_FileSystem = fileSystem;
+    return true;
+}
+
+bool CAudio2Device::Finalize()
+{
+    if (m_AudioSystem)
+        m_AudioSystem->Deinitialize();
+    m_AudioSystem.reset();
+    m_FileSystem.reset();
+    return true;
+}
+
+std::shared_ptr<ISoundLow> CAudio2Device::CreateSound()
+{
+    if (!m_FileSystem || !m_AudioSystem)
+        return nullptr;
+    return std::make_shared<CAudio2Sound>(m_AudioSystem);
+}
+
+std::shared_ptr<IMusicLow> CAudio2Device::CreateMusic()
+{
+    if (!m_FileSystem || !m_AudioSystem)
+        return nullptr;
+    auto music = std::make_shared<CAudio2Sound>(m_AudioSystem);
+    music->SetPreferStreaming(true);
+    return music;
+}
+
+void CAudio2Device::SetMasterVolume(float volume)
+{
+    if (m_AudioSystem)
+        m_AudioSystem->SetMasterVolume(volume);
+}
+
+float CAudio2Device::GetMasterVolume()
+{
+    return m_AudioSystem ? m_AudioSystem->GetMasterVolume() : 1.0f;
+}
+
+void CAudio2Device::OnEnterBackground()
+{
+    if (m_AudioSystem)
+        m_AudioSystem->OnEnterBackground();
+}
+
+void CAudio2Device::OnEnterForeground()
+{
+    if (m_AudioSystem)
+        m_AudioSystem->OnEnterForeground();
+}
+
+void CAudio2Device::FadeOut(float seconds)
+{
+    if (m_AudioSystem)
+        m_AudioSystem->FadeOut(seconds);
+}
+
+void CAudio2Device::FadeIn(float seconds)
+{
+    if (m_AudioSystem)
+        m_AudioSystem->FadeIn(seconds);
+}
+
+// ---- CNullDevice ------------------------------------------------------------------------------------------
+
+std::shared_ptr<ISoundLow> CNullDevice::CreateSound()
+{
+    return std::make_shared<CNullSound>();
+}
+
+std::shared_ptr<IMusicLow> CNullDevice::CreateMusic()
+{
+    return std::make_shared<CNullSound>();
+}
+} // namespace Tovra

@@ -1,0 +1,145 @@
+#include "platform/Source/Audio2/VorbisDecoder.h"
+
+#include <cstring>
+
+#include "platform/Source/Audio2/AudioFile.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+size_t VorbisReadCallback(void* buffer, size_t size, size_t count, void* source)
+{
+    auto* file = static_cast<IAudioFile*>(source);
+    const uint64_t wanted = static_cast<uint64_t>(size) * count;
+    if (size == 0 || wanted == 0)
+        return 0;
+    const uint32_t chunk = wanted > 0x40000000u ? 0x40000000u : static_cast<uint32_t>(wanted);
+    return file->Read(buffer, chunk) / size;
+}
+
+// The library tests for -1, so the file's seek must answer exactly that on failure.
+int VorbisSeekCallback(void* source, ogg_int64_t offset, int origin)
+{
+    auto* file = static_cast<IAudioFile*>(source);
+    int32_t ourOrigin = 0;
+    if (origin == SEEK_CUR)
+        ourOrigin = 1;
+    else if (origin == SEEK_END)
+        ourOrigin = 2;
+    return file->Seek(offset, ourOrigin) == 0 ? 0 : -1;
+}
+
+int VorbisCloseCallback(void*)
+{
+    return 0;
+}
+
+long VorbisTellCallback(void* source)
+{
+    return static_cast<long>(static_cast<IAudioFile*>(source)->Tell());
+}
+} // namespace
+
+cVorbisDecoder::cVorbisDecoder()
+{
+    m_Callbacks.read_func = &VorbisReadCallback;
+    m_Callbacks.seek_func = &VorbisSeekCallback;
+    m_Callbacks.close_func = &VorbisCloseCallback;
+    m_Callbacks.tell_func = &VorbisTellCallback;
+    std::memset(&m_Stream, 0, sizeof m_Stream);
+    std::memset(&m_Info, 0, sizeof m_Info);
+}
+
+cVorbisDecoder::~cVorbisDecoder()
+{
+    Close();
+}
+
+std::shared_ptr<IDecoder> cVorbisDecoder::CreateInstance()
+{
+    return std::make_shared<cVorbisDecoder>();
+}
+
+bool cVorbisDecoder::CanDecode(const std::shared_ptr<IAudioFile>& file)
+{
+    if (!file)
+        return false;
+    const uint64_t position = file->Tell();
+    OggVorbis_File test;
+    std::memset(&test, 0, sizeof test);
+    const bool accepted = ov_test_callbacks(file.get(), &test, nullptr, 0, m_Callbacks) == 0;
+    if (accepted)
+        ov_clear(&test);
+    file->SeekTo(static_cast<int64_t>(position));
+    return accepted;
+}
+
+bool cVorbisDecoder::Init(const std::shared_ptr<IAudioFile>& file)
+{
+    if (!file || m_Opened)
+        return false;
+    if (ov_open_callbacks(file.get(), &m_Stream, nullptr, 0, m_Callbacks) < 0)
+        return false;
+    m_Opened = true;
+    m_File = file;
+    const vorbis_info* info = ov_info(&m_Stream, -1);
+    const ogg_int64_t frames = ov_pcm_total(&m_Stream, -1);
+    // A total the 32-bit size cannot hold, or a stream without one, is refused rather than cut short.
+    if (!info || info->channels <= 0 || info->channels > 8 || info->rate <= 0 || frames < 0 ||
+        static_cast<uint64_t>(frames) * static_cast<uint64_t>(info->channels) * 2u >= 0x100000000ull)
+    {
+        Close();
+        return false;
+    }
+    m_Info = *info;
+    m_Total = static_cast<uint32_t>(frames * info->channels * 2);
+    m_Format = MakePcm16Format(static_cast<uint16_t>(info->channels), static_cast<uint32_t>(info->rate));
+    m_Section = 0;
+    return true;
+}
+
+void cVorbisDecoder::Close()
+{
+    if (m_Opened)
+        ov_clear(&m_Stream);
+    std::memset(&m_Stream, 0, sizeof m_Stream);
+    m_Opened = false;
+    m_File.reset();
+    m_Section = 0;
+    m_Total = 0;
+}
+
+bool cVorbisDecoder::Read(void* destination, uint32_t count, uint32_t& bytesRead)
+{
+    bytesRead = 0;
+    if (!m_Opened)
+        return false;
+    uint32_t remaining = count < m_Total ? count : m_Total;
+    auto* target = static_cast<char*>(destination);
+    while (remaining > 0)
+    {
+        const int chunk = remaining > 0x10000000u ? 0x10000000 : static_cast<int>(remaining);
+        const long decoded = ov_read(&m_Stream, target, chunk, 0, 2, 1, &m_Section);
+        if (decoded < 0)
+            return false;
+        if (decoded == 0)
+        {
+            TV_LOG_WARNING(1, "Undecoded bytes count: %d", static_cast<int32_t>(remaining));
+            return true;
+        }
+        bytesRead += static_cast<uint32_t>(decoded);
+        target += decoded;
+        remaining -= static_cast<uint32_t>(decoded);
+    }
+    return true;
+}
+
+bool cVorbisDecoder::Seek(uint32_t bytes)
+{
+    if (!m_Opened)
+        return false;
+    return ov_pcm_seek(&m_Stream, bytes / (static_cast<uint32_t>(m_Info.channels) * 2u)) == 0;
+}
+} // namespace Tovra

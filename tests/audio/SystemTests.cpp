@@ -1,0 +1,407 @@
+// The audio system, its buffers and the mixer in manual mode: the test steps the system and pulls the mix,
+// so every sample that would reach the speakers can be compared with what was loaded.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Source/Audio2/AudioSystem.h"
+#include "platform/Source/Audio2/Mixer.h"
+#include "platform/Source/Audio2/SoundBuffer.h"
+#include "platform/Source/Audio2/VorbisDecoder.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/SoundFixtures.h"
+
+namespace
+{
+using namespace Tovra;
+using namespace Tovra::Test;
+
+// A file that stops giving bytes past a position, as a damaged disk or package would.
+class CFailingAudioFile final : public IAudioFile
+{
+public:
+    CFailingAudioFile(std::shared_ptr<IAudioFile> inner, uint64_t limit) : m_Inner(std::move(inner)), m_Limit(limit) {}
+    bool IsOpen() const override { return true; }
+    uint64_t GetSize() const override { return m_Inner->GetSize(); }
+    uint64_t Tell() override { return m_Inner->Tell(); }
+    std::string GetName() const override { return m_Inner->GetName(); }
+    uint32_t Read(void* buffer, uint32_t count) override { return m_Inner->Tell() >= m_Limit ? 0 : m_Inner->Read(buffer, count); }
+    bool Skip(uint64_t count) override { return m_Inner->Skip(count); }
+    int32_t Seek(int64_t offset, int32_t origin) override { return m_Inner->Seek(offset, origin); }
+    int32_t SeekTo(int64_t offset) override { return m_Inner->SeekTo(offset); }
+
+private:
+    std::shared_ptr<IAudioFile> m_Inner;
+    uint64_t m_Limit;
+};
+
+class CFailingFileSystem final : public IAudioFileSystem
+{
+public:
+    CMemoryAudioFileSystem m_Files;
+    uint64_t m_Limit = UINT64_MAX;
+    std::shared_ptr<IAudioFile> Open(const std::string& name) override
+    {
+        std::shared_ptr<IAudioFile> file = m_Files.Open(name);
+        return file ? std::make_shared<CFailingAudioFile>(file, m_Limit) : nullptr;
+    }
+};
+
+class AudioSystemTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        cDSAudioSystem::SetManualOutput(true);
+        m_Files = std::make_shared<CFailingFileSystem>();
+        m_System = IAudioSystem::Create();
+        ASSERT_TRUE(m_System->Initialize(nullptr));
+        m_System->SetFileSystem(m_Files);
+        m_Output = std::dynamic_pointer_cast<cDSAudioSystem>(m_System);
+    }
+    void TearDown() override
+    {
+        m_System->Deinitialize();
+        m_System.reset();
+    }
+    void Put(const std::string& name, const std::string& bytes) { m_Files->m_Files.m_Files[name] = bytes; }
+    std::vector<int16_t> Run(double seconds)
+    {
+        std::vector<int16_t> out;
+        m_Output->RunManual(seconds, out);
+        return out;
+    }
+    static std::shared_ptr<cSoundBuffer> BufferOf(const std::shared_ptr<ISoundControler>& sound)
+    {
+        return static_cast<cSoundControler*>(sound.get())->GetBuffer();
+    }
+    // The left (or right) channel of a stereo mix.
+    static std::vector<int16_t> Side(const std::vector<int16_t>& mix, int side)
+    {
+        std::vector<int16_t> out;
+        for (size_t i = side; i < mix.size(); i += 2)
+            out.push_back(mix[i]);
+        return out;
+    }
+
+    std::shared_ptr<CFailingFileSystem> m_Files;
+    std::shared_ptr<IAudioSystem> m_System;
+    std::shared_ptr<cDSAudioSystem> m_Output;
+};
+
+TEST(AudioLevels, VolumesAndPansInHundredthsOfADecibel)
+{
+    const std::pair<float, int32_t> volumes[] = {{1.0f, 0}, {0.5f, -693}, {0.1f, -2302}, {0.0f, -10000},
+                                                 {0.00001f, -10000}, {-1.0f, -10000}, {2.0f, 0}};
+    for (const auto& [volume, level] : volumes)
+        EXPECT_EQ(VolumeToDecibels(volume), level) << volume;
+    const std::pair<float, int32_t> pans[] = {{-1.0f, -10000}, {1.0f, 10000}, {0.5f, 693}, {-0.5f, -693}, {0.0f, 0}};
+    for (const auto& [pan, level] : pans)
+        EXPECT_EQ(PanToDecibels(pan), level) << pan;
+    EXPECT_EQ(cSoftwareMixer::LevelToGain(-10000), 0.0f);
+    EXPECT_EQ(cSoftwareMixer::LevelToGain(0), 1.0f);
+}
+
+TEST_F(AudioSystemTest, VolumeAndPanScaleTheMixByTheOutputsLaws)
+{
+    // A full-scale square wave, mono.
+    std::vector<int16_t> square(4410);
+    for (size_t i = 0; i < square.size(); ++i)
+        square[i] = (i / 50) % 2 ? 32767 : -32767;
+    Put("square.wav", MakeWave16(1, 44100, square));
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("square.wav", false);
+    ASSERT_TRUE(sound);
+    sound->SetVolume(0.35f);
+    sound->SetLooped(true);
+    ASSERT_TRUE(sound->Play());
+    auto peak = [](const std::vector<int16_t>& side)
+    {
+        int32_t loudest = 0;
+        for (int16_t sample : side)
+            loudest = std::max(loudest, std::abs(static_cast<int32_t>(sample)));
+        return loudest / 32767.0;
+    };
+    std::vector<int16_t> mix = Run(0.05);
+    EXPECT_NEAR(peak(Side(mix, 0)), 0.2989, 0.0005);
+    EXPECT_NEAR(peak(Side(mix, 1)), 0.2989, 0.0005);
+    sound->SetPan(0.5f);
+    mix = Run(0.05);
+    EXPECT_NEAR(peak(Side(mix, 0)), 0.1346, 0.0005);
+    EXPECT_NEAR(peak(Side(mix, 1)), 0.2989, 0.0005);
+}
+
+TEST_F(AudioSystemTest, LongSoundsStreamOnlyPastTheirLimits)
+{
+    struct SCase
+    {
+        uint32_t m_Bytes;
+        bool m_Wish;
+        bool m_Streamed;
+    };
+    const SCase cases[] = {
+        {262144, true, false}, {262145, true, true}, {262145, false, false}, {5242880, false, false}, {5242881, false, true},
+    };
+    for (const SCase& entry : cases)
+    {
+        SWaveSpec spec;
+        spec.m_Channels = 1;
+        spec.m_Bits = 8;
+        Put("sized.wav", MakeWave(spec, std::string(entry.m_Bytes, '\x80')));
+        std::shared_ptr<ISoundControler> sound = m_System->CreateSound("sized.wav", entry.m_Wish);
+        ASSERT_TRUE(sound) << entry.m_Bytes;
+        EXPECT_EQ(BufferOf(sound)->IsStreamed(), entry.m_Streamed) << entry.m_Bytes << " " << entry.m_Wish;
+        EXPECT_EQ(BufferOf(sound)->GetHardwareSize(), entry.m_Streamed ? 262144u : entry.m_Bytes + (entry.m_Bytes & 1));
+    }
+}
+
+TEST_F(AudioSystemTest, ALoopedWaveRepeatsSampleExact)
+{
+    const std::vector<int16_t> tone = MakeTone(1000, 1);
+    Put("loop.wav", MakeWave16(1, 44100, tone));
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("loop.wav", false);
+    ASSERT_TRUE(sound);
+    sound->SetLooped(true);
+    ASSERT_TRUE(sound->Play());
+    const std::vector<int16_t> left = Side(Run(0.1), 0);
+    ASSERT_EQ(left.size(), 4410u);
+    for (size_t i = 0; i < left.size(); ++i)
+        ASSERT_EQ(left[i], tone[i % tone.size()]) << i;
+}
+
+// A stereo Vorbis sound and what the bare decoder gives for it.
+struct SDecodedVorbis
+{
+    std::string m_File;
+    std::vector<int16_t> m_Samples;
+};
+
+SDecodedVorbis MakeDecodedVorbis(uint32_t frames)
+{
+    SDecodedVorbis result;
+    result.m_File = MakeVorbis(2, 44100, MakeTone(frames, 2, frames));
+    cVorbisDecoder decoder;
+    decoder.Init(std::make_shared<CMemoryAudioFile>("bare", result.m_File));
+    result.m_Samples.resize(decoder.GetDataSize() / 2);
+    uint32_t got = 0;
+    decoder.Read(result.m_Samples.data(), decoder.GetDataSize(), got);
+    result.m_Samples.resize(got / 2);
+    return result;
+}
+
+TEST_F(AudioSystemTest, ALoopedStreamContinuesWithoutAGap)
+{
+    const SDecodedVorbis vorbis = MakeDecodedVorbis(90000);
+    Put("music.ogg", vorbis.m_File);
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("music.ogg", true);
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(BufferOf(sound)->IsStreamed());
+    sound->SetLooped(true);
+    ASSERT_TRUE(sound->Play());
+    const std::vector<int16_t> mix = Run(5.0);
+    ASSERT_EQ(mix.size(), 2u * 220500);
+    for (size_t i = 0; i < mix.size(); ++i)
+        ASSERT_EQ(mix[i], vorbis.m_Samples[i % vorbis.m_Samples.size()]) << "sample " << i;
+    EXPECT_TRUE(sound->IsPlaying());
+}
+
+TEST_F(AudioSystemTest, AStreamThatIsNotLoopedEndsWithItsLastSample)
+{
+    // 75,000 frames end while the first half is refilled (the part once lost), 100,000 in the second.
+    for (uint32_t frames : {75000u, 100000u})
+    {
+        const SDecodedVorbis vorbis = MakeDecodedVorbis(frames);
+        Put("music.ogg", vorbis.m_File);
+        std::shared_ptr<ISoundControler> sound = m_System->CreateSound("music.ogg", true);
+        ASSERT_TRUE(sound);
+        ASSERT_TRUE(sound->Play());
+        const std::vector<int16_t> mix = Run(3.0);
+        const size_t count = vorbis.m_Samples.size();
+        ASSERT_GT(mix.size(), count);
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(mix[i], vorbis.m_Samples[i]) << frames << " sample " << i;
+        for (size_t i = count; i < mix.size(); ++i)
+            ASSERT_EQ(mix[i], 0) << frames << " sample " << i;
+        EXPECT_FALSE(sound->IsPlaying());
+        Run(0.01);
+        EXPECT_EQ(m_Output->GetActiveCount(), 0u);
+    }
+}
+
+TEST_F(AudioSystemTest, AFailedRefillEndsTheSoundInSilence)
+{
+    // IMA4 streams refill from the file; the file stops giving bytes part-way.
+    const std::vector<int16_t> tone = MakeTone(64 * 3000, 1);
+    const std::string file = MakeCafIma4(1, 44100, tone);
+    Put("broken.caf", file);
+    m_Files->m_Limit = file.size() * 4 / 5;
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("broken.caf", true);
+    ASSERT_TRUE(sound);
+    sound->SetLooped(true);
+    ASSERT_TRUE(sound->Play());
+    const std::vector<int16_t> mix = Run(6.0);
+    EXPECT_FALSE(sound->IsPlaying());
+    // Whatever played, the last second is silence: nothing old was looped.
+    for (size_t i = mix.size() - 88200; i < mix.size(); ++i)
+        ASSERT_EQ(mix[i], 0) << i;
+}
+
+TEST_F(AudioSystemTest, FadeOutOverTwoSecondsTakesAboutFiveHundredSteps)
+{
+    Put("tone.wav", MakeWave16(1, 44100, MakeTone(4410, 1)));
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("tone.wav", false);
+    ASSERT_TRUE(sound);
+    sound->SetLooped(true);
+    sound->Play();
+    m_System->FadeOut(2.0f);
+    for (int i = 0; i < 495; ++i)
+        m_System->Update();
+    EXPECT_GT(m_Output->GetFadeLevel(), 0.0f);
+    for (int i = 0; i < 10; ++i)
+        m_System->Update();
+    EXPECT_EQ(m_Output->GetFadeLevel(), 0.0f);
+    for (int16_t sample : Run(0.02))
+        ASSERT_EQ(sample, 0);
+    m_System->FadeIn(0.0f);
+    EXPECT_EQ(m_Output->GetFadeLevel(), 1.0f);
+    m_System->FadeOut(0.0f);
+    for (int16_t sample : Run(0.02))
+        ASSERT_EQ(sample, 0);
+}
+
+TEST_F(AudioSystemTest, OnlyOneSystemIsInitialisedAtATime)
+{
+    CCapturedLog log;
+    std::shared_ptr<IAudioSystem> second = IAudioSystem::Create();
+    EXPECT_FALSE(second->Initialize(nullptr));
+    EXPECT_EQ(log.CountLetter('e') + log.CountLetter('w'), 0);
+    EXPECT_FALSE(second->CreateSound("anything.wav", false));
+}
+
+TEST_F(AudioSystemTest, BuffersLiveWhileTheirControllersDo)
+{
+    Put("short.wav", MakeWave16(2, 44100, MakeTone(441, 2)));
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("short.wav", false);
+    ASSERT_TRUE(sound);
+    ASSERT_TRUE(sound->Play());
+    EXPECT_EQ(m_Output->GetActiveCount(), 1u);
+    // Played to its end: stopped, rewound, out of the active list.
+    Run(0.02);
+    EXPECT_FALSE(sound->IsPlaying());
+    EXPECT_EQ(m_Output->GetActiveCount(), 0u);
+    EXPECT_EQ(sound->GetPosition(), 0.0f);
+    ASSERT_TRUE(sound->Play());
+    EXPECT_EQ(m_Output->GetActiveCount(), 1u);
+    // Dropped while playing: released at the next step.
+    EXPECT_EQ(m_Output->GetMixer()->GetVoiceCount(), 1u);
+    sound.reset();
+    m_System->Update();
+    EXPECT_EQ(m_Output->GetBufferCount(), 0u);
+    EXPECT_EQ(m_Output->GetMixer()->GetVoiceCount(), 0u);
+    CCapturedLog log;
+    EXPECT_FALSE(m_System->CreateSound("missing.wav", false));
+    EXPECT_TRUE(log.HasLine("Can't load audio file 'missing.wav'"));
+    Put("noise.bin", std::string(100, 'x'));
+    EXPECT_FALSE(m_System->CreateSound("noise.bin", false));
+    EXPECT_TRUE(log.HasLine("Can't find decoder for file 'noise.bin'"));
+}
+
+TEST_F(AudioSystemTest, PlayPositionsRoundDownToAWholeFrame)
+{
+    const std::vector<int16_t> tone = MakeTone(2000, 2);
+    Put("stereo.wav", MakeWave16(2, 44100, tone));
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("stereo.wav", false);
+    ASSERT_TRUE(sound);
+    // 0.0001 s is 17.64 bytes: the sound starts at frame 4, never between the channels of a frame.
+    ASSERT_TRUE(sound->PlayFrom(0.0001f));
+    const std::vector<int16_t> mix = Run(0.001);
+    for (size_t i = 0; i < mix.size(); ++i)
+        ASSERT_EQ(mix[i], tone[8 + i]) << i;
+}
+
+TEST_F(AudioSystemTest, ADuplicatedStreamHasItsOwnStream)
+{
+    const SDecodedVorbis vorbis = MakeDecodedVorbis(80000);
+    Put("music.ogg", vorbis.m_File);
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("music.ogg", true);
+    ASSERT_TRUE(sound);
+    std::shared_ptr<ISoundControler> copy = m_System->DuplicateSound(sound);
+    ASSERT_TRUE(copy);
+    auto* original = static_cast<cDSSoundBuffer*>(BufferOf(sound).get());
+    auto* duplicate = static_cast<cDSSoundBuffer*>(BufferOf(copy).get());
+    ASSERT_TRUE(duplicate->IsStreamed());
+    EXPECT_NE(original->GetVoice()->GetMemory(), duplicate->GetVoice()->GetMemory());
+    // The original plays half a second ahead; both still play the sound exactly, halves and all.
+    ASSERT_TRUE(sound->PlayFrom(0.5f));
+    ASSERT_TRUE(copy->Play());
+    sound->SetVolume(0.0f);
+    const std::vector<int16_t> mix = Run(1.5);
+    for (size_t i = 0; i < mix.size(); ++i)
+        ASSERT_EQ(mix[i], vorbis.m_Samples[i]) << i;
+}
+
+TEST_F(AudioSystemTest, MasterVolumeScalesEverySound)
+{
+    Put("tone.wav", MakeWave16(1, 44100, MakeTone(4410, 1)));
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("tone.wav", false);
+    ASSERT_TRUE(sound);
+    sound->SetLooped(true);
+    sound->Play();
+    m_System->SetMasterVolume(0.5f);
+    EXPECT_EQ(m_System->GetMasterVolume(), 0.5f);
+    EXPECT_EQ(cAudioSystem::GetEffectiveMasterGain(), 0.5f);
+    auto* buffer = static_cast<cDSSoundBuffer*>(BufferOf(sound).get());
+    EXPECT_EQ(m_Output->GetMixer()->GetVolume(*buffer->GetVoice()), -693);
+    m_System->SetMasterVolume(3.0f);
+    EXPECT_EQ(m_System->GetMasterVolume(), 1.0f);
+}
+
+TEST(AudioCrashReport, TakesTheFirstFreeNumber)
+{
+    namespace fs = std::filesystem;
+    fs::remove_all("Out");
+    fs::create_directories("Out");
+    std::ofstream("Out/AudioCrash000.txt") << "old";
+    std::ofstream("Out/AudioCrash001.txt") << "old";
+    char name[64];
+    ASSERT_TRUE(FindAudioCrashReportName(name, sizeof name));
+    EXPECT_STREQ(name, "./Out/AudioCrash002.txt");
+    fs::remove("Out/AudioCrash000.txt");
+    ASSERT_TRUE(FindAudioCrashReportName(name, sizeof name));
+    EXPECT_STREQ(name, "./Out/AudioCrash000.txt");
+    WriteAudioCrashReport("frame 0: somewhere");
+    std::ifstream written("Out/AudioCrash000.txt");
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "\n\nframe 0: somewhere");
+    fs::remove_all("Out");
+    // Without the folder nothing is written.
+    WriteAudioCrashReport("lost");
+    EXPECT_FALSE(fs::exists("Out"));
+}
+
+TEST(AudioFiles, SeeksAnswerZeroOrMinusOneAndCountTheEndFromTheSize)
+{
+    std::ofstream("plain.bin", std::ios::binary) << std::string(100, 'p');
+    cAudioFile plain;
+    ASSERT_TRUE(plain.Open("plain.bin"));
+    CMemoryAudioFile memory("memory", std::string(100, 'm'));
+    IAudioFile* files[] = {&plain, &memory};
+    for (IAudioFile* file : files)
+    {
+        EXPECT_EQ(file->Seek(-10, 2), 0);
+        EXPECT_EQ(file->Tell(), 90u);
+        EXPECT_EQ(file->Seek(5, 1), 0);
+        EXPECT_EQ(file->Tell(), 95u);
+        EXPECT_EQ(file->Seek(10, 1), -1);
+        EXPECT_EQ(file->Seek(1, 2), -1);
+        EXPECT_EQ(file->Seek(-1, 0), -1);
+        EXPECT_EQ(file->Seek(0, 7), -1);
+        EXPECT_EQ(file->SeekTo(100), 0);
+        EXPECT_FALSE(file->Skip(1));
+    }
+    plain.Close();
+    EXPECT_EQ(plain.Seek(0, 0), -1);
+}
+} // namespace
