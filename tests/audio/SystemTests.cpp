@@ -11,6 +11,10 @@
 #include "platform/Source/Audio2/Mixer.h"
 #include "platform/Source/Audio2/SoundBuffer.h"
 #include "platform/Source/Audio2/VorbisDecoder.h"
+#include "platform/Source/Platform/CrashGuard.h"
+
+#include <csignal>
+#include <thread>
 #include "tests/support/CapturedLog.h"
 #include "tests/support/SoundFixtures.h"
 
@@ -379,6 +383,30 @@ TEST(AudioCrashReport, TakesTheFirstFreeNumber)
     // Without the folder nothing is written.
     WriteAudioCrashReport("lost");
     EXPECT_FALSE(fs::exists("Out"));
+}
+
+TEST(AudioCrashReportDeathTest, AFaultOnTheAudioThreadWritesTheReport)
+{
+    namespace fs = std::filesystem;
+    fs::remove_all("Out");
+    fs::create_directories("Out");
+    EXPECT_EXIT(
+        {
+            InstallCrashGuard();
+            std::thread audio(
+                []()
+                {
+                    SetThreadCrashReportHook(&WriteAudioCrashReport);
+                    std::raise(SIGSEGV);
+                });
+            audio.join();
+        },
+        testing::ExitedWithCode(CrashExitCode), "");
+    std::ifstream written("Out/AudioCrash000.txt");
+    std::string text((std::istreambuf_iterator<char>(written)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.substr(0, 2), "\n\n");
+    EXPECT_GT(text.size(), 2u);
+    fs::remove_all("Out");
 }
 
 TEST(AudioFiles, SeeksAnswerZeroOrMinusOneAndCountTheEndFromTheSize)

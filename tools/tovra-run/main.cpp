@@ -17,12 +17,17 @@
 // first frame the project is not loading on; an empty line lets one frame pass without a command. Without
 // --frames the game exits after the last line.
 //
+// --audio FILE mixes the game's sound without a sound card: the audio system runs in manual mode, stepped
+// every 4 ms of each frame's time, and the whole mix is written as a 16-bit stereo WAV file at the end.
+//
 // Exit code 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line, 3 when a screenshot
 // could not be saved.
+#include "core/Source/Audio/CAudio2Device.h"
 #include "core/Source/NiloRandom.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
 #include "core/Source/NiloServices/NiloHostEngine.h"
 #include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
+#include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
@@ -63,6 +68,7 @@ struct SRunOptions
     std::vector<std::pair<std::string, int>> m_Screenshots;
     // The frame after which the host's full-screen switch (its Alt+Enter) is asked for; 0 for none.
     int m_ToggleFullscreenFrame = 0;
+    std::string m_AudioFile;
 };
 
 // The fixed-step clock: a counter in microseconds that moves only when the loop is about to run a frame.
@@ -175,7 +181,7 @@ void PrintUsage()
         stderr,
         "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
         "[--seed N] [--renderer null|hardware] [--screenshot FILE[@FRAME]]... "
-        "[--console FILE] [--toggle-fullscreen FRAME]\n"
+        "[--console FILE] [--toggle-fullscreen FRAME] [--audio FILE]\n"
         "  --console FILE  runs the file's lines as console commands, one line per frame from "
         "the first frame;\n"
         "                  an empty line lets a frame pass; without --frames the game exits after the "
@@ -257,6 +263,12 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
          [&](const char* value)
          {
              options.m_ConsoleFile = value;
+             return value[0] != '\0';
+         }},
+        {"--audio",
+         [&](const char* value)
+         {
+             options.m_AudioFile = value;
              return value[0] != '\0';
          }},
         {"--renderer",
@@ -345,6 +357,24 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
 }
 } // namespace
 
+// Runs the manual-mode audio system over one frame's time and keeps what it mixed; without an audio system
+// (no device) the frame is silence, so the file keeps the run's length.
+void MixFrame(double seconds, std::vector<int16_t>& mix)
+{
+    auto* device = dynamic_cast<CAudio2Device*>(IAudioDevice::GetInstance().get());
+    auto system = device ? std::dynamic_pointer_cast<cDSAudioSystem>(device->GetAudioSystem()) : nullptr;
+    if (system && system->IsManual())
+    {
+        system->RunManual(seconds, mix);
+        return;
+    }
+    static double s_Carried = 0.0;
+    s_Carried += seconds * 44100.0;
+    const size_t frames = static_cast<size_t>(s_Carried);
+    s_Carried -= static_cast<double>(frames);
+    mix.insert(mix.end(), frames * 2, 0);
+}
+
 // Queues the lines of the console script; a script larger than this is surely not a list of commands.
 bool QueueConsoleScript(SRunOptions& options)
 {
@@ -430,6 +460,9 @@ int main(int argc, char** argv)
     bool screenshotsGood = true;
     int lastFrame = 0;
     Application* running = nullptr;
+    // The mix of the whole run, when it is to be saved.
+    std::vector<int16_t> mix;
+    cDSAudioSystem::SetManualOutput(!options.m_AudioFile.empty());
     {
         SHostOptions hostOptions;
         hostOptions.m_CloseAfterFrames = options.m_Frames;
@@ -447,6 +480,8 @@ int main(int argc, char** argv)
             lastFrame = frame;
             if (frame == options.m_ToggleFullscreenFrame && running)
                 running->RequestToggleFullscreen();
+            if (!options.m_AudioFile.empty())
+                MixFrame(options.m_FrameStep, mix);
             for (const std::pair<std::string, int>& screenshot : options.m_Screenshots)
             {
                 if (screenshot.second != frame)
@@ -478,5 +513,14 @@ int main(int argc, char** argv)
     SDL_Quit();
     if (exitCode == 0 && !screenshotsGood)
         return 3;
+    if (!options.m_AudioFile.empty())
+    {
+        std::string error;
+        if (!SaveMixAsWave(options.m_AudioFile, mix, error))
+        {
+            std::fprintf(stderr, "tovra-run: the mix was not saved: %s\n", error.c_str());
+            return exitCode == 0 ? 3 : exitCode;
+        }
+    }
     return exitCode;
 }

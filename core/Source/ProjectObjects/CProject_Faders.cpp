@@ -285,10 +285,15 @@ void CProject::EnterBackground(bool showMenu)
     }
     SaveGameProgressOnEnterBackground(0);
     TV_LOG_INFO(0, "Commit event tracking Service");
+    if (audio)
+        audio->OnEnterBackground();
 }
 
 void CProject::EnterForeground(bool showMenu)
 {
+    if (CNilo* root = CNilo::Peek())
+        if (std::shared_ptr<IAudioDevice> audio = root->GetAudio())
+            audio->OnEnterForeground();
     std::shared_ptr<CHierarchy> active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
     if (active)
     {

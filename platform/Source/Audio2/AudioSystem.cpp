@@ -310,7 +310,10 @@ cDSAudioSystem::cDSAudioSystem() = default;
 
 cDSAudioSystem::~cDSAudioSystem()
 {
-    Deinitialize();
+    // The last owner may be the working thread at the end of a step: a system already deinitialised goes
+    // quietly, so the log does not depend on which thread let go last.
+    if (IsInitialized())
+        Deinitialize();
     StopWorkingThread();
 }
 
@@ -378,8 +381,8 @@ bool cDSAudioSystem::Initialize(void*)
             return false;
         }
         SDL_PauseAudioDevice(m_Device, 0);
+        Log(0, "Working thread created ... OK");
     }
-    Log(0, "Working thread created ... OK");
     SetCurrent(std::static_pointer_cast<cAudioSystem>(std::static_pointer_cast<cDSAudioSystem>(
         std::shared_ptr<IAudioSystem>(GetSelf()))));
     return true;
@@ -487,6 +490,61 @@ void cDSAudioSystem::RunManual(double seconds, std::vector<int16_t>& output)
         MixManual(output.data() + at, frames);
         m_ManualFrames = end;
     }
+}
+
+// ---- Mix files --------------------------------------------------------------------------------------------
+
+bool SaveMixAsWave(const std::string& path, const std::vector<int16_t>& samples, std::string& error)
+{
+    const uint64_t dataBytes = static_cast<uint64_t>(samples.size()) * sizeof(int16_t);
+    if (dataBytes > 0xFFFFFFFFull - 36)
+    {
+        error = "the mix is too long for a WAV file";
+        return false;
+    }
+    std::string header = "RIFF";
+    auto putLe = [&header](uint32_t value, int bytes)
+    {
+        for (int i = 0; i < bytes; ++i)
+            header.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const uint32_t blockAlign = cSoftwareMixer::kOutputChannels * 2;
+    putLe(static_cast<uint32_t>(36 + dataBytes), 4);
+    header += "WAVEfmt ";
+    putLe(16, 4);
+    putLe(1, 2);
+    putLe(cSoftwareMixer::kOutputChannels, 2);
+    putLe(cSoftwareMixer::kOutputRate, 4);
+    putLe(cSoftwareMixer::kOutputRate * blockAlign, 4);
+    putLe(blockAlign, 2);
+    putLe(16, 2);
+    header += "data";
+    putLe(static_cast<uint32_t>(dataBytes), 4);
+    const std::string temporary = path + ".tmp";
+    std::FILE* file = std::fopen(temporary.c_str(), "wb");
+    if (!file)
+    {
+        error = std::string("cannot create '") + temporary + "'";
+        return false;
+    }
+    std::string body(header);
+    body.reserve(header.size() + dataBytes);
+    for (int16_t sample : samples)
+    {
+        const uint16_t value = static_cast<uint16_t>(sample);
+        body.push_back(static_cast<char>(value & 0xFF));
+        body.push_back(static_cast<char>(value >> 8));
+    }
+    const bool written = std::fwrite(body.data(), 1, body.size(), file) == body.size() && std::fflush(file) == 0 &&
+                         fsync(fileno(file)) == 0;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0)
+    {
+        std::remove(temporary.c_str());
+        error = std::string("cannot write '") + path + "'";
+        return false;
+    }
+    return true;
 }
 
 // ---- Crash report -----------------------------------------------------------------------------------------

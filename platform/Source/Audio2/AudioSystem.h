@@ -150,6 +150,10 @@ private:
     uint64_t m_ManualFrames = 0;
 };
 
+// Writes interleaved 16-bit stereo samples at the output rate as a WAV file, through a temporary file in the
+// same folder renamed over the target. False with the reason when it cannot.
+bool SaveMixAsWave(const std::string& path, const std::vector<int16_t>& samples, std::string& error);
+
 // The audio crash report's file: the first "./Out/AudioCrash%03d.txt" that cannot be opened for reading.
 // False when all thousand exist. Safe inside a signal handler.
 bool FindAudioCrashReportName(char* name, size_t size);

@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes the demo's sound files into content/demo/Game/ (deterministic: the same bytes on every run):
+
+- click.wav: a 16-bit mono button click of 60 ms;
+- wind_loop.ogg: 8 s of stereo wind that loops without a seam;
+- music_menu.ogg and music_game.ogg: two 8-second stereo music loops (Ogg Vorbis through oggenc, package
+  vorbis-tools, with a fixed stream serial number).
+
+Run it only to change them; the build packs the committed files.
+"""
+import math
+import os
+import struct
+import subprocess
+import tempfile
+import wave
+
+RATE = 44100
+GAME = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "demo", "Game")
+
+
+class Noise:
+    """A linear congruential generator, so the noise is the same everywhere."""
+
+    def __init__(self, seed):
+        self.state = seed
+
+    def next(self):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return self.state / 0x3FFFFFFF - 1.0
+
+
+def write_wave(path, channels, frames):
+    """frames: a list of tuples of floats in -1..1, one per channel."""
+    with wave.open(path, "wb") as out:
+        out.setnchannels(channels)
+        out.setsampwidth(2)
+        out.setframerate(RATE)
+        data = bytearray()
+        for frame in frames:
+            for value in frame:
+                data += struct.pack("<h", max(-32767, min(32767, int(round(value * 32767)))))
+        out.writeframes(bytes(data))
+
+
+def write_vorbis(path, frames, serial):
+    with tempfile.TemporaryDirectory() as folder:
+        source = os.path.join(folder, "source.wav")
+        write_wave(source, 2, frames)
+        subprocess.run(["oggenc", "-Q", "-q", "3", "-s", str(serial), "-o", path, source], check=True)
+
+
+def click():
+    noise = Noise(7)
+    frames = []
+    count = int(RATE * 0.06)
+    for i in range(count):
+        t = i / RATE
+        envelope = math.exp(-t * 90.0)
+        value = 0.55 * math.sin(2 * math.pi * 2400 * t) * envelope + 0.35 * noise.next() * math.exp(-t * 300.0)
+        frames.append((value,))
+    return frames
+
+
+def crossfade_loop(frames, fade):
+    """Blends the last `fade` frames into the first ones, so the end runs into the start without a seam."""
+    body = frames[: len(frames) - fade]
+    tail = frames[len(frames) - fade:]
+    for i in range(fade):
+        w = i / fade
+        body[i] = tuple(b * w + t * (1.0 - w) for b, t in zip(body[i], tail[i]))
+    return body
+
+
+def wind():
+    seconds = 8
+    fade = RATE // 2
+    noise = (Noise(11), Noise(23))
+    low = [0.0, 0.0]
+    frames = []
+    for i in range(RATE * seconds + fade):
+        t = i / RATE
+        gust = 0.55 + 0.45 * math.sin(2 * math.pi * t / 4.0) * math.sin(2 * math.pi * t / 8.0 + 0.7)
+        frame = []
+        for c in range(2):
+            # A one-pole low-pass whose opening follows the gusts: a soft, moving hiss.
+            cutoff = 0.02 + 0.05 * gust
+            low[c] += cutoff * (noise[c].next() - low[c])
+            frame.append(low[c] * 2.2 * gust)
+        frames.append(tuple(frame))
+    return crossfade_loop(frames, fade)
+
+
+def note_frequency(semitones_from_a4):
+    return 440.0 * 2.0 ** (semitones_from_a4 / 12.0)
+
+
+def music(melody, chords, beat_seconds, seed):
+    """Sixteen beats: a plucked melody over soft held chords, both whole within the loop."""
+    beats = 16
+    count = int(RATE * beat_seconds * beats)
+    frames = []
+    noise = Noise(seed)
+    for i in range(count):
+        t = i / RATE
+        beat = int(t / beat_seconds)
+        in_beat = t - beat * beat_seconds
+        pluck = melody[beat % len(melody)]
+        left = right = 0.0
+        if pluck is not None:
+            f = note_frequency(pluck)
+            env = math.exp(-in_beat * 5.0) * min(1.0, in_beat * 200.0)
+            tone = math.sin(2 * math.pi * f * t) + 0.3 * math.sin(4 * math.pi * f * t)
+            left += 0.28 * tone * env
+            right += 0.22 * tone * env
+        chord = chords[(beat // 4) % len(chords)]
+        in_bar = t - (beat // 4) * 4 * beat_seconds
+        bar_env = min(1.0, in_bar * 8.0) * min(1.0, (4 * beat_seconds - in_bar) * 8.0)
+        for n, semitones in enumerate(chord):
+            pad = math.sin(2 * math.pi * note_frequency(semitones) * t)
+            left += 0.07 * pad * bar_env * (1.0 if n % 2 == 0 else 0.7)
+            right += 0.07 * pad * bar_env * (0.7 if n % 2 == 0 else 1.0)
+        # A quiet brush on every beat.
+        brush = 0.04 * noise.next() * math.exp(-in_beat * 40.0)
+        frames.append((left + brush, right + brush))
+    return frames
+
+
+def main():
+    write_wave(os.path.join(GAME, "click.wav"), 1, click())
+    write_vorbis(os.path.join(GAME, "wind_loop.ogg"), wind(), 3001)
+    # The menu: calm, in A minor; the game: brighter, in C major.
+    write_vorbis(os.path.join(GAME, "music_menu.ogg"),
+                 music([0, None, 3, 7, 5, None, 3, 0, -2, None, 0, 3, 2, None, -2, None],
+                       [[-24, -12, -9, -5], [-19, -7, -4, 0], [-17, -5, -1, 2], [-24, -12, -9, -5]], 0.5, 41),
+                 3002)
+    write_vorbis(os.path.join(GAME, "music_game.ogg"),
+                 music([3, 7, 10, 7, 8, 12, 10, 7, 5, 8, 12, 8, 7, 3, 5, 7],
+                       [[-21, -9, -5, -2], [-16, -4, 0, 3], [-14, -2, 2, 5], [-19, -7, -2, 2]], 0.4, 43),
+                 3003)
+
+
+if __name__ == "__main__":
+    main()
