@@ -2,6 +2,8 @@
 # and becomes one target named fuzz_<name> (ObjectStreamFuzzer.cpp: fuzz_object_stream). Engine sources a
 # target needs beyond the engine library are named on a comment line of its own:
 #   // fuzz-sources: tests/rtti/EventTestClasses.cpp
+# and libraries found by pkg-config beyond the engine's on one of this form (FFMPEG is PkgConfig::FFMPEG):
+#   // fuzz-libraries: FFMPEG
 # Seed files may also be kept in tests/data/fuzz/<name>/.
 #
 # Normal builds (gcc or clang, usually with TOVRA_SANITIZE): each target links with our own driver
@@ -45,6 +47,16 @@ foreach(source IN LISTS tovra_fuzz_sources)
     endforeach()
   endforeach()
 
+  set(libraries)
+  file(STRINGS "${source}" library_lines REGEX "^// fuzz-libraries:")
+  foreach(line IN LISTS library_lines)
+    string(REGEX REPLACE "^// fuzz-libraries:[ ]*" "" line "${line}")
+    separate_arguments(names UNIX_COMMAND "${line}")
+    foreach(library IN LISTS names)
+      list(APPEND libraries PkgConfig::${library})
+    endforeach()
+  endforeach()
+
   if(TOVRA_FUZZ)
     set(target fuzz_${name})
     add_executable(${target} "${source}" ${tovra_fuzz_support} ${extra})
@@ -63,5 +75,5 @@ foreach(source IN LISTS tovra_fuzz_sources)
     set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300 LABELS fuzz
       ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
   endif()
-  target_link_libraries(${target} PRIVATE tovra_engine)
+  target_link_libraries(${target} PRIVATE tovra_engine ${libraries})
 endforeach()

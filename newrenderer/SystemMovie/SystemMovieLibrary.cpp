@@ -10,6 +10,7 @@ extern "C"
 {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
@@ -270,10 +271,108 @@ void SystemMovieSetQuiet(int quiet)
     av_log_set_level(quiet ? AV_LOG_QUIET : AV_LOG_INFO);
 }
 
+struct SAlacDecoder
+{
+    AVCodecContext* context = nullptr;
+    AVFrame* frame = nullptr;
+    AVPacket* packet = nullptr;
+    int channels = 0;
+};
+
+void SystemAlacClose(void* handle)
+{
+    auto* decoder = static_cast<SAlacDecoder*>(handle);
+    if (decoder == nullptr)
+        return;
+    av_frame_free(&decoder->frame);
+    av_packet_free(&decoder->packet);
+    avcodec_free_context(&decoder->context);
+    delete decoder;
+}
+
+void* SystemAlacOpen(const uint8_t* setup, int setupSize, int channels, int rate)
+{
+    const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_ALAC);
+    if (codec == nullptr || setup == nullptr || setupSize <= 0 || channels < 1 || channels > 8)
+        return nullptr;
+    auto* decoder = new (std::nothrow) SAlacDecoder;
+    if (decoder == nullptr)
+        return nullptr;
+    decoder->channels = channels;
+    decoder->context = avcodec_alloc_context3(codec);
+    decoder->frame = av_frame_alloc();
+    decoder->packet = av_packet_alloc();
+    uint8_t* extra = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(setupSize) + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (decoder->context == nullptr || decoder->frame == nullptr || decoder->packet == nullptr || extra == nullptr)
+    {
+        av_free(extra);
+        SystemAlacClose(decoder);
+        return nullptr;
+    }
+    std::copy(setup, setup + setupSize, extra);
+    decoder->context->extradata = extra;
+    decoder->context->extradata_size = setupSize;
+    av_channel_layout_default(&decoder->context->ch_layout, channels);
+    decoder->context->sample_rate = rate > 0 ? rate : 44100;
+    if (avcodec_open2(decoder->context, codec, nullptr) != 0)
+    {
+        SystemAlacClose(decoder);
+        return nullptr;
+    }
+    return decoder;
+}
+
+int SystemAlacDecode(void* handle, const uint8_t* packet, int size, uint8_t* output, int maxFrames,
+                     int bytesPerSample)
+{
+    auto* decoder = static_cast<SAlacDecoder*>(handle);
+    if (decoder == nullptr || packet == nullptr || size <= 0 || bytesPerSample < 2 || bytesPerSample > 4)
+        return -1;
+    av_packet_unref(decoder->packet);
+    decoder->packet->data = const_cast<uint8_t*>(packet);
+    decoder->packet->size = size;
+    const int sent = avcodec_send_packet(decoder->context, decoder->packet);
+    decoder->packet->data = nullptr;
+    decoder->packet->size = 0;
+    if (sent < 0 || avcodec_receive_frame(decoder->context, decoder->frame) < 0)
+        return -1;
+    AVFrame* frame = decoder->frame;
+    const int channels = frame->ch_layout.nb_channels;
+    const bool planar16 = frame->format == AV_SAMPLE_FMT_S16P;
+    const bool planar32 = frame->format == AV_SAMPLE_FMT_S32P;
+    if (channels != decoder->channels || (!planar16 && !planar32) || (planar16 && bytesPerSample != 2))
+    {
+        av_frame_unref(frame);
+        return -1;
+    }
+    const int count = std::min(frame->nb_samples, maxFrames);
+    for (int c = 0; c < channels; ++c)
+    {
+        uint8_t* out = output + c * bytesPerSample;
+        for (int i = 0; i < count; ++i, out += channels * bytesPerSample)
+        {
+            if (planar16)
+            {
+                const int16_t sample = reinterpret_cast<const int16_t*>(frame->extended_data[c])[i];
+                out[0] = static_cast<uint8_t>(sample);
+                out[1] = static_cast<uint8_t>(sample >> 8);
+                continue;
+            }
+            // Deeper samples sit at the top of the 32-bit word.
+            const uint32_t sample = static_cast<uint32_t>(reinterpret_cast<const int32_t*>(frame->extended_data[c])[i]);
+            for (int b = 0; b < bytesPerSample; ++b)
+                out[b] = static_cast<uint8_t>(sample >> (32 - 8 * bytesPerSample + 8 * b));
+        }
+    }
+    av_frame_unref(frame);
+    return count;
+}
+
 const STovraSystemMovieApi kSystemMovieApi = {
     kSystemMovieApiVersion,   &SystemMovieOpen,          &SystemMovieClose,  &SystemMovieDecodeNext,
     &SystemMovieInputEnded,   &SystemMovieTakeDecoded,   &SystemMovieResetPlayback,
     &SystemMovieRewind,       &SystemMovieCurrentPlanes, &SystemMovieSetQuiet,
+    &SystemAlacOpen,          &SystemAlacClose,          &SystemAlacDecode,
 };
 } // namespace
 

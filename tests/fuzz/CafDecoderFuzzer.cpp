@@ -2,6 +2,7 @@
 // and seeking must refuse or decode, never read out of bounds or loop.
 //
 // fuzz-sources: tests/fuzz/AudioFuzzSupport.cpp tests/support/SoundFixtures.cpp
+// fuzz-libraries: FFMPEG
 
 #include "platform/Source/Audio2/CaffDecoder.h"
 #include "tests/fuzz/AudioFuzzSupport.h"

@@ -2,6 +2,7 @@
 // file interface must refuse or decode, never read out of bounds or loop.
 //
 // fuzz-sources: tests/fuzz/AudioFuzzSupport.cpp tests/support/SoundFixtures.cpp
+// fuzz-libraries: FFMPEG
 
 #include "platform/Source/Audio2/VorbisDecoder.h"
 #include "tests/fuzz/AudioFuzzSupport.h"

@@ -2,6 +2,7 @@
 // bounds or loop.
 //
 // fuzz-sources: tests/fuzz/AudioFuzzSupport.cpp tests/support/SoundFixtures.cpp
+// fuzz-libraries: FFMPEG
 
 #include "platform/Source/Audio2/WaveDecoder.h"
 #include "tests/fuzz/AudioFuzzSupport.h"

@@ -64,9 +64,17 @@ struct STovraSystemMovieApi
     int (*current_planes)(void* movie, STovraMoviePlanes* planes);
     // 1 silences FFmpeg's own messages on standard error.
     void (*set_quiet)(int quiet);
+    // Apple Lossless sound packets through the same FFmpeg: a decoder from the 36-byte "alac" set-up atom,
+    // or null when it is refused.
+    void* (*alac_open)(const uint8_t* setup, int setupSize, int channels, int rate);
+    void (*alac_close)(void* decoder);
+    // Decodes one packet (followed by 64 readable zero bytes) into interleaved little-endian samples of
+    // bytesPerSample bytes, at most maxFrames frames; answers the frames written, or -1 on damage.
+    int (*alac_decode)(void* decoder, const uint8_t* packet, int size, uint8_t* output, int maxFrames,
+                       int bytesPerSample);
 };
 
-constexpr uint32_t kSystemMovieApiVersion = 1;
+constexpr uint32_t kSystemMovieApiVersion = 2;
 
 // The module's one exported symbol.
 using TovraSystemMovieEntry = const STovraSystemMovieApi* (*)(uint32_t version);

@@ -6,13 +6,8 @@
 
 #include <neaacdec.h>
 
-extern "C"
-{
-#include <libavcodec/avcodec.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/mem.h>
-}
 
+#include "newrenderer/Source/AnimatedElements/SystemMovieModule.h"
 #include "platform/Source/Audio2/AudioFile.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -26,6 +21,8 @@ constexpr uint64_t kLargestCafCookie = 1024 * 1024;
 constexpr uint32_t kIma4PacketBytes = 34;
 constexpr uint32_t kIma4FramesPerPacket = 64;
 constexpr uint32_t kIma4ChunkBytes = 32768;
+// Readable zero bytes after every packet handed to the decoder.
+constexpr uint32_t kAlacPacketPadding = 64;
 
 uint32_t CafBe32(const uint8_t* bytes)
 {
@@ -203,16 +200,16 @@ bool FindAlacConfig(const uint8_t* cookie, size_t size, const uint8_t*& config)
 }
 } // namespace
 
-// Apple Lossless packets through libavcodec; the cookie's configuration is wrapped into the 36-byte
-// "alac" atom that decoder takes as its set-up.
+// Apple Lossless packets through FFmpeg, which lives in the system movie module: the cookie's configuration
+// is wrapped into the 36-byte "alac" atom that decoder takes as its set-up. Without the module no ALAC file
+// is accepted.
 class cAlacPacketDecoder
 {
 public:
     ~cAlacPacketDecoder()
     {
-        av_frame_free(&m_Frame);
-        av_packet_free(&m_Packet);
-        avcodec_free_context(&m_Context);
+        if (m_Decoder)
+            m_Api->alac_close(m_Decoder);
     }
 
     // 0 when the cookie is accepted.
@@ -227,90 +224,36 @@ public:
         if (m_FrameLength < 1 || m_FrameLength > 65536 || m_Channels < 1 || m_Channels > 8 ||
             (m_BitDepth != 16 && m_BitDepth != 24 && m_BitDepth != 32))
             return -1;
-        const AVCodec* codec = avcodec_find_decoder(AV_CODEC_ID_ALAC);
-        if (!codec)
+        m_Api = CSystemMovieModule::Get();
+        if (!m_Api)
             return -1;
-        m_Context = avcodec_alloc_context3(codec);
-        m_Frame = av_frame_alloc();
-        m_Packet = av_packet_alloc();
-        if (!m_Context || !m_Frame || !m_Packet)
-            return -1;
-        uint8_t* extra = static_cast<uint8_t*>(av_mallocz(36 + AV_INPUT_BUFFER_PADDING_SIZE));
-        if (!extra)
-            return -1;
-        const uint8_t atomHeader[12] = {0, 0, 0, 36, 'a', 'l', 'a', 'c', 0, 0, 0, 0};
-        std::memcpy(extra, atomHeader, 12);
-        std::memcpy(extra + 12, config, 24);
-        m_Context->extradata = extra;
-        m_Context->extradata_size = 36;
-        av_channel_layout_default(&m_Context->ch_layout, static_cast<int>(m_Channels));
-        m_Context->sample_rate = static_cast<int>(CafBe32(config + 20));
-        if (m_Context->sample_rate <= 0)
-            m_Context->sample_rate = 44100;
-        return avcodec_open2(m_Context, codec, nullptr) == 0 ? 0 : -1;
+        uint8_t setup[36] = {0, 0, 0, 36, 'a', 'l', 'a', 'c', 0, 0, 0, 0};
+        std::memcpy(setup + 12, config, 24);
+        m_Decoder = m_Api->alac_open(setup, sizeof setup, static_cast<int>(m_Channels),
+                                     static_cast<int>(CafBe32(config + 20)));
+        return m_Decoder ? 0 : -1;
     }
 
     uint32_t GetFrameLength() const { return m_FrameLength; }
     uint32_t GetBitDepth() const { return m_BitDepth; }
     uint32_t GetChannels() const { return m_Channels; }
 
-    // Decodes one packet (its buffer padded for the decoder) into interleaved little-endian samples of the
-    // configured depth; at most maxFrames frames are written. 0 on success.
+    // Decodes one packet (its buffer padded with 64 zero bytes) into interleaved little-endian samples of
+    // the configured depth; at most maxFrames frames are written. 0 on success.
     int32_t Decode(uint8_t* packet, uint32_t size, uint8_t* output, uint32_t maxFrames, uint32_t& frames)
     {
         frames = 0;
-        av_packet_unref(m_Packet);
-        m_Packet->data = packet;
-        m_Packet->size = static_cast<int>(size);
-        if (avcodec_send_packet(m_Context, m_Packet) < 0)
+        const int decoded = m_Api->alac_decode(m_Decoder, packet, static_cast<int>(size), output,
+                                               static_cast<int>(maxFrames), static_cast<int>(m_BitDepth / 8));
+        if (decoded < 0)
             return -1;
-        m_Packet->data = nullptr;
-        m_Packet->size = 0;
-        if (avcodec_receive_frame(m_Context, m_Frame) < 0)
-            return -1;
-        const uint32_t channels = static_cast<uint32_t>(m_Frame->ch_layout.nb_channels);
-        if (channels != m_Channels)
-        {
-            av_frame_unref(m_Frame);
-            return -1;
-        }
-        const uint32_t count = std::min<uint32_t>(static_cast<uint32_t>(m_Frame->nb_samples), maxFrames);
-        const uint32_t bytes = m_BitDepth / 8;
-        const bool planar16 = m_Frame->format == AV_SAMPLE_FMT_S16P;
-        const bool planar32 = m_Frame->format == AV_SAMPLE_FMT_S32P;
-        if (!planar16 && !planar32)
-        {
-            av_frame_unref(m_Frame);
-            return -1;
-        }
-        for (uint32_t c = 0; c < channels; ++c)
-        {
-            uint8_t* out = output + c * bytes;
-            for (uint32_t i = 0; i < count; ++i, out += channels * bytes)
-            {
-                if (planar16)
-                {
-                    const int16_t sample = reinterpret_cast<const int16_t*>(m_Frame->extended_data[c])[i];
-                    out[0] = static_cast<uint8_t>(sample);
-                    out[1] = static_cast<uint8_t>(sample >> 8);
-                    continue;
-                }
-                // Deeper samples sit at the top of the 32-bit word.
-                const uint32_t sample =
-                    static_cast<uint32_t>(reinterpret_cast<const int32_t*>(m_Frame->extended_data[c])[i]);
-                for (uint32_t b = 0; b < bytes; ++b)
-                    out[b] = static_cast<uint8_t>(sample >> (32 - 8 * bytes + 8 * b));
-            }
-        }
-        frames = count;
-        av_frame_unref(m_Frame);
+        frames = static_cast<uint32_t>(decoded);
         return 0;
     }
 
 private:
-    AVCodecContext* m_Context = nullptr;
-    AVFrame* m_Frame = nullptr;
-    AVPacket* m_Packet = nullptr;
+    const STovraSystemMovieApi* m_Api = nullptr;
+    void* m_Decoder = nullptr;
     uint32_t m_FrameLength = 0;
     uint32_t m_BitDepth = 0;
     uint32_t m_Channels = 0;
@@ -559,7 +502,7 @@ void cCaffDecoder::Close()
 bool cCaffDecoder::ReadAlac(uint8_t* destination, uint32_t count, uint32_t& copied, uint32_t skipBytes)
 {
     const uint32_t packetBytes = m_Info.m_FramesPerPacket * m_Format.m_BlockAlign + 512;
-    DecodeBufferPool::CScopedBuffer input(packetBytes + AV_INPUT_BUFFER_PADDING_SIZE);
+    DecodeBufferPool::CScopedBuffer input(packetBytes + kAlacPacketPadding);
     DecodeBufferPool::CScopedBuffer output(packetBytes);
     while (copied < count)
     {
@@ -568,7 +511,7 @@ bool cCaffDecoder::ReadAlac(uint8_t* destination, uint32_t count, uint32_t& copi
         const uint32_t size = m_Info.m_PacketSizes[static_cast<size_t>(m_CurrentPacket)];
         if (size > packetBytes || m_File->Read(input.Get(), size) != size)
             return false;
-        std::memset(input.Get() + size, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+        std::memset(input.Get() + size, 0, kAlacPacketPadding);
         ++m_CurrentPacket;
         uint32_t frames = 0;
         if (m_Alac->Decode(input.Get(), size, output.Get(), m_Info.m_FramesPerPacket, frames) != 0)
