@@ -221,8 +221,11 @@ TEST(CaffDecoder, RefusesBadHeadersAndDescriptions)
     {
         cCaffDecoder decoder;
         auto file = FileOf(entry.m_File);
+        // The probe takes any IMA4 description; opening it refuses the damaged one.
         if (std::strcmp(entry.m_Name, "IMA4 of zero bytes per packet") != 0)
+        {
             EXPECT_FALSE(decoder.CanDecode(file)) << entry.m_Name;
+        }
         EXPECT_EQ(file->Tell(), 0u) << entry.m_Name;
         EXPECT_FALSE(decoder.Init(file)) << entry.m_Name;
         EXPECT_EQ(file->Tell(), 0u) << entry.m_Name;
@@ -417,6 +420,8 @@ TEST(DecodeBufferPool, TheLastDecoderEmptiesIt)
         EXPECT_GT(DecodeBufferPool::GetPooledCount(), 0u);
     }
     if (before == 0)
+    {
         EXPECT_EQ(DecodeBufferPool::GetPooledCount(), 0u);
+    }
 }
 } // namespace

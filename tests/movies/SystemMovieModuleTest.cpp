@@ -46,7 +46,7 @@ TEST_F(SystemMovieModuleTest, UnloadableModuleMakesTheDecoderUnavailableWithOneL
     } cases[] = {
         {"missing", (m_Scratch.Path() / "libtovra-system-movie.so").string(), "not found"},
         {"not a shared library", notALibrary, "green.mp4"},
-        {"no entry", LibraryWithoutEntry(), "is not a system movie module of version 1"},
+        {"no entry", LibraryWithoutEntry(), "is not a system movie module of version 2"},
     };
     for (const auto& c : cases)
     {

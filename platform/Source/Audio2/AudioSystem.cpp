@@ -377,7 +377,7 @@ bool cDSAudioSystem::Initialize(void*)
         if (!StartWorkingThread())
         {
             Log(2, "Can't create working thread");
-            Deinitialize();
+            DeinitializeLocked();
             return false;
         }
         SDL_PauseAudioDevice(m_Device, 0);
@@ -390,7 +390,19 @@ bool cDSAudioSystem::Initialize(void*)
 
 bool cDSAudioSystem::Deinitialize()
 {
-    ScopedLock lock(m_Lock);
+    {
+        ScopedLock lock(m_Lock);
+        DeinitializeLocked();
+    }
+    // The working thread sees the system deinitialised at its next step and ends; waiting for it here means
+    // the caller, not the thread, lets go of the system last, so nothing the system holds (the engine's
+    // file system among it) is destroyed on the audio thread while the process shuts down.
+    StopWorkingThread();
+    return true;
+}
+
+void cDSAudioSystem::DeinitializeLocked()
+{
     for (const std::shared_ptr<IDecoder>& decoder : m_Decoders)
         decoder->Close();
     m_Decoders.clear();
@@ -413,8 +425,8 @@ bool cDSAudioSystem::Deinitialize()
         if (!current || current.get() == this)
             SetCurrent(nullptr);
     }
+    m_FileSystem.reset();
     Log(0, "Deinitialize of Direct Sound audio system ... OK");
-    return true;
 }
 
 std::shared_ptr<ISoundControler> cDSAudioSystem::CreateSound(const std::string& name, bool preferStreaming)

@@ -141,6 +141,7 @@ public:
 
 private:
     static void OnAudioCallback(void* user, uint8_t* stream, int length);
+    void DeinitializeLocked();
 
     std::shared_ptr<cSoftwareMixer> m_Mixer;
     uint32_t m_Device = 0;

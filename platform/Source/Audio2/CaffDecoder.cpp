@@ -499,6 +499,25 @@ void cCaffDecoder::Close()
     m_Info = CafInfo();
 }
 
+bool cCaffDecoder::ReadNextPacket(uint8_t* destination, uint32_t capacity, uint32_t& size)
+{
+    // Out of packets, or one larger than a packet of this stream can be: the read ends.
+    if (m_CurrentPacket >= m_PacketCount)
+        return false;
+    size = m_Info.m_PacketSizes[static_cast<size_t>(m_CurrentPacket)];
+    if (size > capacity || m_File->Read(destination, size) != size)
+        return false;
+    ++m_CurrentPacket;
+    return true;
+}
+
+uint64_t cCaffDecoder::GetPacketOffset(uint64_t packet) const
+{
+    if (m_Alac || m_Faad)
+        return m_Info.m_DataOffset + m_Info.m_PacketOffsets[static_cast<size_t>(packet)];
+    return m_Info.m_DataOffset + packet * m_Info.m_BytesPerPacket;
+}
+
 bool cCaffDecoder::ReadAlac(uint8_t* destination, uint32_t count, uint32_t& copied, uint32_t skipBytes)
 {
     const uint32_t packetBytes = m_Info.m_FramesPerPacket * m_Format.m_BlockAlign + 512;
@@ -506,13 +525,10 @@ bool cCaffDecoder::ReadAlac(uint8_t* destination, uint32_t count, uint32_t& copi
     DecodeBufferPool::CScopedBuffer output(packetBytes);
     while (copied < count)
     {
-        if (m_CurrentPacket >= m_PacketCount)
-            return false;
-        const uint32_t size = m_Info.m_PacketSizes[static_cast<size_t>(m_CurrentPacket)];
-        if (size > packetBytes || m_File->Read(input.Get(), size) != size)
+        uint32_t size = 0;
+        if (!ReadNextPacket(input.Get(), packetBytes, size))
             return false;
         std::memset(input.Get() + size, 0, kAlacPacketPadding);
-        ++m_CurrentPacket;
         uint32_t frames = 0;
         if (m_Alac->Decode(input.Get(), size, output.Get(), m_Info.m_FramesPerPacket, frames) != 0)
             return false;
@@ -534,12 +550,9 @@ bool cCaffDecoder::ReadAac(uint8_t* destination, uint32_t count, uint32_t& copie
     auto faad = static_cast<NeAACDecHandle>(m_Faad);
     while (copied < count)
     {
-        if (m_CurrentPacket >= m_PacketCount)
+        uint32_t size = 0;
+        if (!ReadNextPacket(input.Get(), packetBytes, size))
             return false;
-        const uint32_t size = m_Info.m_PacketSizes[static_cast<size_t>(m_CurrentPacket)];
-        if (size > packetBytes || m_File->Read(input.Get(), size) != size)
-            return false;
-        ++m_CurrentPacket;
         NeAACDecFrameInfo frame;
         std::memset(&frame, 0, sizeof frame);
         void* samples = NeAACDecDecode(faad, &frame, input.Get(), size);
@@ -617,12 +630,7 @@ bool cCaffDecoder::Read(void* destination, uint32_t count, uint32_t& bytesRead)
     if (more && m_SkipFrames != 0 && m_CurrentPacket > 0)
     {
         --m_CurrentPacket;
-        uint64_t offset = m_Info.m_DataOffset;
-        if (m_Alac || m_Faad)
-            offset += m_Info.m_PacketOffsets[static_cast<size_t>(m_CurrentPacket)];
-        else
-            offset += m_CurrentPacket * m_Info.m_BytesPerPacket;
-        if (m_File->SeekTo(static_cast<int64_t>(offset)) == -1)
+        if (m_File->SeekTo(static_cast<int64_t>(GetPacketOffset(m_CurrentPacket))) == -1)
             return false;
     }
     return more;
@@ -638,11 +646,6 @@ bool cCaffDecoder::Seek(uint32_t bytes)
         return false;
     m_SkipFrames = frames % m_Info.m_FramesPerPacket;
     m_CurrentPacket = packet;
-    uint64_t offset = m_Info.m_DataOffset;
-    if (m_Alac || m_Faad)
-        offset += m_Info.m_PacketOffsets[static_cast<size_t>(packet)];
-    else
-        offset += packet * m_Info.m_BytesPerPacket;
-    return m_File->SeekTo(static_cast<int64_t>(offset)) != -1;
+    return m_File->SeekTo(static_cast<int64_t>(GetPacketOffset(packet))) != -1;
 }
 } // namespace Tovra

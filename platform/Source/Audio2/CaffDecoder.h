@@ -72,6 +72,10 @@ public:
 
 private:
     bool InitFormat();
+    // Reads the current packet into the destination and moves on; false at the end or for a packet larger
+    // than the capacity.
+    bool ReadNextPacket(uint8_t* destination, uint32_t capacity, uint32_t& size);
+    uint64_t GetPacketOffset(uint64_t packet) const;
     bool ReadAlac(uint8_t* destination, uint32_t count, uint32_t& copied, uint32_t skipBytes);
     bool ReadAac(uint8_t* destination, uint32_t count, uint32_t& copied, uint32_t skipBytes);
     bool ReadIma4(uint8_t* destination, uint32_t count, uint32_t& copied, uint32_t skipBytes);

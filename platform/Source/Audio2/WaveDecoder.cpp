@@ -92,12 +92,12 @@ bool cWaveDecoder::ReadHeaders(IAudioFile& file, SPcmFormat& format, uint32_t& d
 
 bool cWaveDecoder::CanDecode(const std::shared_ptr<IAudioFile>& file)
 {
-    if (!file)
-        return false;
-    const uint64_t position = file->Tell();
     SPcmFormat format;
     uint32_t dataSize = 0;
     uint64_t dataOffset = 0;
+    if (!file)
+        return false;
+    const uint64_t position = file->Tell();
     const bool accepted = ReadHeaders(*file, format, dataSize, dataOffset);
     file->SeekTo(static_cast<int64_t>(position));
     return accepted;
@@ -105,17 +105,12 @@ bool cWaveDecoder::CanDecode(const std::shared_ptr<IAudioFile>& file)
 
 bool cWaveDecoder::Init(const std::shared_ptr<IAudioFile>& file)
 {
-    if (!file)
-        return false;
-    const uint64_t position = file->Tell();
+    // Probing leaves the file where it was; the headers are then read for keeps.
     SPcmFormat format;
     uint32_t dataSize = 0;
     uint64_t dataOffset = 0;
-    if (!ReadHeaders(*file, format, dataSize, dataOffset))
-    {
-        file->SeekTo(static_cast<int64_t>(position));
+    if (!CanDecode(file) || !ReadHeaders(*file, format, dataSize, dataOffset))
         return false;
-    }
     m_Format = format;
     m_DataSize = dataSize;
     m_DataOffset = dataOffset;
