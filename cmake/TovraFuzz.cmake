@@ -73,7 +73,7 @@ foreach(source IN LISTS tovra_fuzz_sources)
               --seed-dir "${CMAKE_SOURCE_DIR}/tests/data/fuzz/${name}"
       WORKING_DIRECTORY "${workdir}")
     set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300 LABELS fuzz
-      ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy")
+      ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TOVRA_SKIP_FSYNC=1")
   endif()
-  target_link_libraries(${target} PRIVATE tovra_engine ${libraries})
+  target_link_libraries(${target} PRIVATE ${TOVRA_ENGINE_LIBRARY} ${libraries})
 endforeach()

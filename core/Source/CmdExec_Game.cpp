@@ -15,6 +15,7 @@
 #include "core/Source/NiloEnums.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
 #include "core/Source/NiloServices/INiloAtlasManager.h"
+#include "core/Source/NiloString.h"
 #include "core/Source/Porting/NiloServices.h"
 #include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
@@ -58,11 +59,6 @@ void LogAchievements(CProject& project)
 }
 
 // A dump goes into the output folder and nowhere else: a bare file name, no folders, no way up.
-bool IsPlainFileName(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
 } // namespace
 
 void exec::setgamespeed(float multiplier)

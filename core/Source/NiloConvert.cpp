@@ -15,21 +15,16 @@ namespace Tovra
 {
 namespace
 {
-bool IsBlank(char c)
+bool IsNumberLeadingSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
 }
 
 int64_t ReadSaturatedInt(const char* text)
 {
     if (text == nullptr)
         return 0;
-    while (IsBlank(*text))
+    while (IsNumberLeadingSpace(*text))
         ++text;
     bool negative = false;
     if (*text == '+' || *text == '-')
@@ -40,7 +35,7 @@ int64_t ReadSaturatedInt(const char* text)
     // Accumulate in 64 bits and stop growing once past the 32-bit range, so long digit runs cannot overflow.
     constexpr int64_t kLimit = static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1;
     int64_t magnitude = 0;
-    for (; IsDigit(*text); ++text)
+    for (; IsAsciiDigit(*text); ++text)
     {
         if (magnitude <= kLimit)
             magnitude = magnitude * 10 + (*text - '0');
@@ -59,7 +54,7 @@ double ReadDecimal(const char* text)
 {
     if (text == nullptr)
         return 0.0;
-    while (IsBlank(*text))
+    while (IsNumberLeadingSpace(*text))
         ++text;
     bool negative = false;
     if (*text == '+' || *text == '-')
@@ -70,12 +65,12 @@ double ReadDecimal(const char* text)
     const char* const start = text;
     const char* it = text;
     size_t digits = 0;
-    for (; IsDigit(*it); ++it)
+    for (; IsAsciiDigit(*it); ++it)
         ++digits;
     if (*it == '.')
     {
         ++it;
-        for (; IsDigit(*it); ++it)
+        for (; IsAsciiDigit(*it); ++it)
             ++digits;
     }
     if (digits == 0)
@@ -85,9 +80,9 @@ double ReadDecimal(const char* text)
         const char* exponent = it + 1;
         if (*exponent == '+' || *exponent == '-')
             ++exponent;
-        if (IsDigit(*exponent))
+        if (IsAsciiDigit(*exponent))
         {
-            while (IsDigit(*exponent))
+            while (IsAsciiDigit(*exponent))
                 ++exponent;
             it = exponent;
         }

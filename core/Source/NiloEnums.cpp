@@ -11,7 +11,7 @@ namespace
 // Every table is built before the program's entry point, so lookups never construct strings.
 const std::string kUnknown = "Unknown";
 const std::string kUnknownUpper = "UNKNOWN";
-const std::string kEmpty;
+const std::string kNoEnumName;
 
 const std::array<std::string, 9> kPlatformNames = {"Windows", "Mac OS X", "iOS",   "Android", "Metro",
                                                    "Phone8",  "QNX",      "Tizen", "Linux"};
@@ -46,7 +46,7 @@ const std::array<std::string, 3> kTextureContainerNames = {"DDS", "PVR", "PKM"};
 const std::array<std::string, 6> kTextureFormatNames = {"DXT5",    "A8R8G8B8", "OGLPVRTC4",
                                                         "OGL4444", "OGL8888",  "ETC1"};
 
-const std::array<std::string, 4> kMovieExtensions = {"ogv", "webm", "mp4", "bik"};
+const std::array<std::string, 4> kMovieFormatExtensions = {"ogv", "webm", "mp4", "bik"};
 const std::array<std::string, 4> kMovieDisplayNames = {"OGG", "WEBM", "MP4", "BINK"};
 
 const std::array<std::string, 15> kTrackValueTypeNames = {
@@ -173,7 +173,7 @@ int32_t AtlasCategoryNumber(int32_t index)
 
 const std::string& MovieFormatToExtension(int32_t format)
 {
-    return LookUp(kMovieExtensions, static_cast<uint32_t>(format), kUnknown);
+    return LookUp(kMovieFormatExtensions, static_cast<uint32_t>(format), kUnknown);
 }
 
 const std::string& MovieFormatToDisplayName(int32_t format)
@@ -205,7 +205,7 @@ std::string ToString(int32_t value)
     if (static_cast<uint32_t>(value) < kAchievementCategoryNames.size())
         return kAchievementCategoryNames[static_cast<uint32_t>(value)];
     TV_LOG_ERROR(0, "%d is not proper value of EAchievementCategory. Failed to convert to string.", value);
-    return kEmpty;
+    return kNoEnumName;
 }
 } // namespace EAchievementCategory
 
@@ -218,7 +218,7 @@ std::string ToString(int32_t value)
     if (value == Change)
         return "Change";
     TV_LOG_ERROR(0, "%d is not proper value of EAchievementEvent. Failed to convert to string.", value);
-    return kEmpty;
+    return kNoEnumName;
 }
 } // namespace EAchievementEvent
 
@@ -241,7 +241,7 @@ std::string ToString(int32_t value)
     default:
         TV_LOG_ERROR(0, "%d is not proper value of EAchievementEventAttribute. Failed to convert to string.",
                      value);
-        return kEmpty;
+        return kNoEnumName;
     }
 }
 } // namespace EAchievementEventAttribute
@@ -253,7 +253,7 @@ std::string ToString(int32_t value)
     if (static_cast<uint32_t>(value) < kAchievementStateNames.size())
         return kAchievementStateNames[static_cast<uint32_t>(value)];
     TV_LOG_ERROR(0, "%d is not proper value of EAchievementState. Failed to convert to string.", value);
-    return kEmpty;
+    return kNoEnumName;
 }
 } // namespace EAchievementState
 
@@ -287,7 +287,7 @@ const std::string& ToString(uint32_t value)
         return names[value];
     TV_LOG_ERROR(0, "%d is not proper value of EGraphCharacterAnimation. Failed to convert to string.",
                  static_cast<int32_t>(value));
-    return kEmpty;
+    return kNoEnumName;
 }
 } // namespace EGraphCharacterAnimation
 } // namespace Tovra

@@ -76,6 +76,9 @@ struct color
     static color CatmullRom(const color& p0, const color& p1, const color& p2, const color& p3, float t);
 };
 
+// Opaque white: the colour that leaves a texture as it is.
+inline constexpr color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
+
 // x, y, z, w; (0, 0, 0, 1) is no rotation.
 struct quaternion
 {

@@ -182,6 +182,12 @@ void SplitByChar(std::vector<std::string>& pieces, char delimiter, std::string_v
     }
 }
 
+bool IsPlainFileName(const std::string& name)
+{
+    return !name.empty() && name.find_first_of("/\\:") == std::string::npos &&
+           name.find("..") == std::string::npos;
+}
+
 std::string ExtractFileName(std::string_view path)
 {
     const size_t separator = LastSeparator(path);

@@ -37,6 +37,8 @@ void StringReplaceAll(std::string& text, std::string_view search, std::string_vi
 void SplitByChar(std::vector<std::string>& pieces, char delimiter, std::string_view text);
 
 // File-name pieces; separators are '/' and '\\'. Plain text handling, nothing touches the file system.
+// A name without folder separators, drive colon or "..": it cannot leave the folder it is used in.
+bool IsPlainFileName(const std::string& name);
 std::string ExtractFileName(std::string_view path);
 std::string ExtractFileTitle(std::string_view path);
 std::string ExtractFilePath(std::string_view path);

@@ -92,7 +92,7 @@ std::shared_ptr<IConfig> g_Config;
 std::shared_ptr<IInput> g_Input;
 std::shared_ptr<ICursor> g_Cursor;
 std::shared_ptr<CCurveManager> g_CurveManager;
-std::shared_ptr<IIOManager> g_IOManager;
+std::shared_ptr<IIOManager> g_RootIOManager;
 std::shared_ptr<CTextureInformationManager> g_TextureInformationManager;
 std::shared_ptr<CResourceInformationManager> g_ResourceInformationManager;
 std::shared_ptr<CEventReporter> g_EventReporter;
@@ -533,7 +533,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
             g_Config->SetInt(option.first, option.second);
     }
 
-    g_IOManager = Tovra::GetIOManager();
+    g_RootIOManager = Tovra::GetIOManager();
     root.m_LoadInfo = std::make_shared<CLoadInfo>();
     // "game.json" ships beside the executable, wherever the game is started from.
     const std::string gameJson = params.m_GameJsonPath != nullptr ? std::string(params.m_GameJsonPath)
@@ -682,9 +682,9 @@ void CNilo::FinalizeLocked()
         g_Renderer->Finalize();
     g_Renderer.reset();
     TV_LOG_INFO(1, "Finalizing io...");
-    if (g_IOManager)
-        g_IOManager->WaitUntilIdle();
-    g_IOManager.reset();
+    if (g_RootIOManager)
+        g_RootIOManager->WaitUntilIdle();
+    g_RootIOManager.reset();
     TV_LOG_INFO(1, "Finalizing atlases...");
     if (g_AtlasManager)
         g_AtlasManager->Clear();
@@ -904,7 +904,7 @@ std::shared_ptr<CCurveManager> CNilo::GetCurveManager()
 }
 std::shared_ptr<IIOManager> CNilo::GetIOManager()
 {
-    return g_IOManager;
+    return g_RootIOManager;
 }
 std::shared_ptr<CTextureInformationManager> CNilo::GetTextureInformationManager()
 {
@@ -1304,11 +1304,15 @@ bool Localize(const char* key, std::string& out)
     return Localize(localeSystem.get(), jsonManager.get(), key, out);
 }
 
-bool ValidateXmlFile(const std::string& name, std::string& error)
+std::shared_ptr<IFileSystem> RootFileSystem()
 {
     CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
-    return ValidateXmlFile(fileSystem.get(), name, error);
+    return root ? root->GetFileSystem() : nullptr;
+}
+
+bool ValidateXmlFile(const std::string& name, std::string& error)
+{
+    return ValidateXmlFile(RootFileSystem().get(), name, error);
 }
 
 void RegisterShutdownCallback(ShutdownCallback callback)

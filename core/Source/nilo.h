@@ -383,6 +383,8 @@ bool IsMobilePlatform();
 // Text lookup of the engine root: "json:" keys from the game's JSON values, any other from the dictionaries.
 // Out holds the key itself when a "json:" key or a missing service fails.
 bool Localize(const char* key, std::string& out);
+// The engine root's file system; null without a root.
+std::shared_ptr<IFileSystem> RootFileSystem();
 // Whether a file of the file system is well-formed XML; error tells where the parser stopped.
 bool ValidateXmlFile(const std::string& name, std::string& error);
 

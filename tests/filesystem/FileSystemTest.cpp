@@ -397,7 +397,7 @@ TEST_F(FileSystemTest, FindsFilesByExtensionAndListsThemInOrder)
     auto fileSystem = Start(false);
     FileSizeList found;
     fileSystem->FindFilesByExtensions({"png"}, found, true);
-    const std::string lowerGame = ToLowerAscii(Game());
+    const std::string lowerGame = ToLowerAsciiCopy(Game());
     EXPECT_EQ(found, (FileSizeList{{lowerGame + "/a.png", 2}, {lowerGame + "/c.png", 3}}));
     std::vector<std::string> names;
     fileSystem->GetFileList(names);

@@ -22,8 +22,6 @@ TV_RTTI_IMPLEMENT(CBuildSettings_LoadInfo, 0)
 namespace
 {
 const char kResourcesSetsGroupField[] = "Resources Sets Group";
-constexpr uint32_t kReported = kFieldReported;
-constexpr uint32_t kPicked = kFieldPickedFromList | kFieldReported;
 } // namespace
 
 std::shared_ptr<IDropDownList> EmptyBuildSettingsDropDown()
@@ -57,7 +55,7 @@ void CBuildSettings_BuildDefinitions::GetChildClasses(std::vector<std::pair<std:
 bool CBuildSettings_BuildDefinitions::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CBuildSettings_BuildDefinitions;
-    type->AddField(CreateField("", "Multivalue Groups", &C::m_MultivalueGroups)) | FieldFlags(kReported) |
+    type->AddField(CreateField("", "Multivalue Groups", &C::m_MultivalueGroups)) | FieldFlags(kBuildSettingsField) |
         FieldDescription("Definition of all possible multivalue groups in this project");
     return true;
 }
@@ -66,45 +64,45 @@ bool CBuildSettings_Parameters::RegisterMembers(const std::shared_ptr<CClassType
 {
     using C = CBuildSettings_Parameters;
     const char* const parameters = "Parameters";
-    type->AddField(CreateField("", "CE", &C::m_CE)) | FieldGroup(parameters) | FieldFlags(kReported) |
+    type->AddField(CreateField("", "CE", &C::m_CE)) | FieldGroup(parameters) | FieldFlags(kBuildSettingsField) |
         FieldDescription("Include CE maps and resources. Command line param: -CE 1");
-    type->AddField(CreateField("", "Survey", &C::m_Survey)) | FieldGroup(parameters) | FieldFlags(kReported) |
+    type->AddField(CreateField("", "Survey", &C::m_Survey)) | FieldGroup(parameters) | FieldFlags(kBuildSettingsField) |
         FieldDescription("Enable survey mode. Command line param: -SURVEY 1");
     type->AddField(CreateField("", "Final quality", &C::m_FinalQuality)) | FieldGroup(parameters) |
-        FieldFlags(kReported) |
+        FieldFlags(kBuildSettingsField) |
         FieldDescription("Use best quality for compressed resources. If disabled preparing packages will be "
                          "faster. Command line param: -FINAL_QUALITY 1 (-FINAL_PACKAGE 1)");
     type->AddField(CreateField("", "Languages", &C::m_Languages)) | FieldGroup(parameters) |
-        FieldFlags(kReported) |
+        FieldFlags(kBuildSettingsField) |
         FieldDescription("Languages prepared in this build. Set 'all' to prepare all avaliable languages");
     type->AddField(CreateField("", "Publisher", &C::m_Publisher)) | FieldGroup(parameters) |
-        FieldFlags(kReported);
+        FieldFlags(kBuildSettingsField);
     type->AddField(CreateField("", "Packages save path", &C::m_PackagesSavePath)) | FieldGroup(parameters) |
-        FieldFlags(kReported) | FieldDescription("Location where prapared packages should be stored");
+        FieldFlags(kBuildSettingsField) | FieldDescription("Location where prapared packages should be stored");
     type->AddField(CreateField("", "Enable build cache", &C::m_EnableBuildCache)) | FieldGroup(parameters) |
-        FieldFlags(kReported);
+        FieldFlags(kBuildSettingsField);
     type->AddField(CreateField("", "Resources unpacked", &C::m_ResourcesUnpacked)) | FieldGroup(parameters) |
-        FieldFlags(kReported);
+        FieldFlags(kBuildSettingsField);
     type->AddField(CreateField("", "Strategy guide", &C::m_StrategyGuide)) | FieldGroup(parameters) |
-        FieldFlags(kReported) |
+        FieldFlags(kBuildSettingsField) |
         FieldDescription("Include strategy guide in CE build. Command line param: -STRATEGY_GUIDE 1");
     type->AddField(CreateField("", "Rate My App Mode", &C::m_RateMyAppMode)) | FieldGroup(parameters) |
-        FieldFlags(kPicked) | FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
+        FieldFlags(kBuildSettingsListField) | FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
         FieldDescription("Command line param: -RATE_MY_APP_MODE");
     const char* const tracking = "Tracking";
     type->AddField(CreateField("", "Enable Tracking", &C::m_EnableTracking)) | FieldGroup(tracking) |
-        FieldFlags(kReported) |
+        FieldFlags(kBuildSettingsField) |
         FieldDescription("Flag says whether tracking service is enabled or not. Command line param: "
                          "-ENABLE_REPORTING 1");
     type->AddField(CreateField("", "Tracking App ID", &C::m_TrackingAppId)) | FieldGroup(tracking) |
-        FieldFlags(kReported) |
+        FieldFlags(kBuildSettingsField) |
         FieldDescription("Game ID recognized by connected database. Command line param: -REPORTING_APP_ID "
                          "string");
     type->AddField(CreateField("", "Tracking Percentage", &C::m_TrackingPercentage)) | FieldGroup(tracking) |
-        FieldFlags(kReported) |
+        FieldFlags(kBuildSettingsField) |
         FieldDescription("Percentage of tracked users. Command line param: -REPORTING_PERCENTAGE 0-100");
     type->AddField(CreateField("", "Tracking Period", &C::m_TrackingPeriod)) | FieldGroup(tracking) |
-        FieldFlags(kReported) |
+        FieldFlags(kBuildSettingsField) |
         FieldDescription("Period counted in days when event tracking is enabled (max value 28). Command line "
                          "param: -REPORTING_PERIOD 0-28");
     return true;
@@ -175,14 +173,14 @@ void CBuildSettings_Build::OnPropertyChange(const CClassField* field)
 bool CBuildSettings_Build::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CBuildSettings_Build;
-    type->AddField(CreateField("", "Platform", &C::m_Platform)) | FieldFlags(kPicked) |
+    type->AddField(CreateField("", "Platform", &C::m_Platform)) | FieldFlags(kBuildSettingsListField) |
         FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
         FieldDescription("Platform on which build will be launched");
-    type->AddField(CreateField("", "Multivalue Groups", &C::m_MultivalueGroups)) | FieldFlags(kPicked) |
+    type->AddField(CreateField("", "Multivalue Groups", &C::m_MultivalueGroups)) | FieldFlags(kBuildSettingsListField) |
         FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
         FieldDescription("Multivalue properties groups used, in order of priority");
     type->AddField(CreateField("", kResourcesSetsGroupField, &C::m_ResourcesSetsGroup)) |
-        FieldFlags(kReported) |
+        FieldFlags(kBuildSettingsField) |
         FieldDescription("Reference to resources sets group object. That object must have same target "
                          "platform as this build");
     return true;
@@ -191,9 +189,9 @@ bool CBuildSettings_Build::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
 bool CBuildSettings_Deployment::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CBuildSettings_Deployment;
-    type->AddField(CreateField("", "Files to copy", &C::m_FilesToCopy)) | FieldFlags(kReported);
-    type->AddField(CreateField("", "Nant file", &C::m_NantFile)) | FieldFlags(kReported);
-    type->AddField(CreateField("", "Nant targets", &C::m_NantTargets)) | FieldFlags(kReported);
+    type->AddField(CreateField("", "Files to copy", &C::m_FilesToCopy)) | FieldFlags(kBuildSettingsField);
+    type->AddField(CreateField("", "Nant file", &C::m_NantFile)) | FieldFlags(kBuildSettingsField);
+    type->AddField(CreateField("", "Nant targets", &C::m_NantTargets)) | FieldFlags(kBuildSettingsField);
     return true;
 }
 

@@ -22,6 +22,10 @@ class CBuildSettings_ResourcesSet;
 class CBuildSettings_ResSetLoadInfo;
 class IDropDownList;
 
+// Field flags of the build-settings classes: a reported field, and one picked from a list.
+inline constexpr uint32_t kBuildSettingsField = kFieldReported;
+inline constexpr uint32_t kBuildSettingsListField = kFieldPickedFromList | kFieldReported;
+
 // The list routine of every field the editor fills from a list of its own (flag 0x40): the game offers none.
 std::shared_ptr<IDropDownList> EmptyBuildSettingsDropDown();
 

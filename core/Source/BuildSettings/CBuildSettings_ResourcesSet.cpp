@@ -23,8 +23,6 @@ TV_RTTI_IMPLEMENT(CBuildSettings_ResourcesLocation, 0)
 
 namespace
 {
-constexpr uint32_t kReported = kFieldReported;
-constexpr uint32_t kPicked = kFieldPickedFromList | kFieldReported;
 
 bool Lists(const std::vector<std::string>& list, const char* name)
 {
@@ -67,15 +65,15 @@ bool CBuildSettings_ResourcesSetBase::SupportsDevice(const std::string& device) 
 bool CBuildSettings_ResourcesSetBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CBuildSettings_ResourcesSetBase;
-    type->AddField(CreateField("", "Supported devices", &C::m_SupportedDevices)) | FieldFlags(kPicked) |
+    type->AddField(CreateField("", "Supported devices", &C::m_SupportedDevices)) | FieldFlags(kBuildSettingsListField) |
         FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
         FieldDescription("Devices on which this resources set will be loaded");
     type->AddField(CreateField("", "Use custom multivalue groups", &C::m_UseCustomMultivalueGroups)) |
-        FieldGroup("Maps") | FieldFlags(kReported) |
+        FieldGroup("Maps") | FieldFlags(kBuildSettingsField) |
         FieldDescription("If checked, resources set uses own maps with properties values set for specified "
                          "groups");
     type->AddField(CreateField("", "Multivalue Groups", &C::m_MultivalueGroups)) | FieldGroup("Maps") |
-        FieldFlags(kPicked) | FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
+        FieldFlags(kBuildSettingsListField) | FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
         FieldDescription("Multivalue properties groups used, in order of priority");
     return true;
 }
@@ -89,18 +87,18 @@ bool CBuildSettings_Fonts::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
 {
     using C = CBuildSettings_Fonts;
     type->AddField(CreateField("", "Fonts Definitions File", &C::m_FontsDefinitionsFile)) |
-        FieldGroup("Fonts") | FieldFlags(kFieldFileName | kReported) |
+        FieldGroup("Fonts") | FieldFlags(kFieldFileName | kBuildSettingsField) |
         FieldFileFilter("Fonts definitions file (*.nilofont)") |
         FieldDescription(
             "Font definitions filename (*.nilofont). File should contain font definition for all "
             "languages");
     type->AddField(CreateField("", "Dafault GenSize Factor", &C::m_DefaultGenSizeFactor)) |
-        FieldGroup("Fonts") | FieldFlags(kReported) | FieldPrecision(5) |
+        FieldGroup("Fonts") | FieldFlags(kBuildSettingsField) | FieldPrecision(5) |
         FieldDescription("Default scale of fonts for this resources set. This can be overwritten by gensize "
                          "setting for specific font");
     type->AddField(
         CreateField("Font Atlas Format", "Use Tovra Texture Format", &C::m_UseEngineTextureFormat)) |
-        FieldGroup("Fonts") | FieldFlags(kReported) |
+        FieldGroup("Fonts") | FieldFlags(kBuildSettingsField) |
         FieldDescription("Use Tovra Texture Format instead of pvr or dds");
     return true;
 }
@@ -108,7 +106,7 @@ bool CBuildSettings_Fonts::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
 bool CBuildSettings_Texts::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Text Files", &CBuildSettings_Texts::m_TextFiles)) | FieldGroup("Texts") |
-        FieldFlags(kFieldFileName | kReported) | FieldFileFilter("Localization texts file (*.xml)") |
+        FieldFlags(kFieldFileName | kBuildSettingsField) | FieldFileFilter("Localization texts file (*.xml)") |
         FieldDescription("List of localized texts dictionaries used in this resources set");
     return true;
 }
@@ -121,7 +119,7 @@ bool CBuildSettings_Sounds::RegisterMembers(const std::shared_ptr<CClassTypeInfo
 bool CBuildSettings_Videos::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("Target format", "Container", &CBuildSettings_Videos::m_TargetContainer)) |
-        FieldGroup("Target format") | FieldFlags(kPicked) |
+        FieldGroup("Target format") | FieldFlags(kBuildSettingsListField) |
         FieldDropDownFactory(&EmptyBuildSettingsDropDown) | FieldDescription("Target video file format");
     return true;
 }
@@ -173,7 +171,7 @@ void CBuildSettings_ResSetGroup::CollectResSetLoadInfos(
 bool CBuildSettings_ResSetGroup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Target platform", &CBuildSettings_ResSetGroup::m_TargetPlatform)) |
-        FieldFlags(kPicked) | FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
+        FieldFlags(kBuildSettingsListField) | FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
         FieldDescription("Platform on which this resources settings should be applied");
     return true;
 }

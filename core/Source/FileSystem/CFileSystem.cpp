@@ -8,6 +8,7 @@
 #include "core/Source/FileSystem/FileSystemNames.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "core/Source/FileSystem/PackageFormat.h"
+#include "core/Source/NiloString.h"
 #include "platform/Source/IO/FileStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
@@ -32,11 +33,6 @@ std::string BareNameWithoutExtension(const std::string& path)
     if (dot != std::string::npos)
         bare.erase(dot);
     return bare;
-}
-
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() && ToLowerAscii(a) == ToLowerAscii(b);
 }
 
 // Whether a relative path's ".." components reach above the folder it starts from.
@@ -427,7 +423,7 @@ std::shared_ptr<SFileMapEntry> CFileSystem::FindInMap(const std::string& name)
     if (name.size() > PackageFormat::kMaxMapNameLength)
         return nullptr;
     ScopedLock lock(m_MapLock);
-    return m_FileMap.Find(ToLowerAscii(name));
+    return m_FileMap.Find(ToLowerAsciiCopy(name));
 }
 
 std::shared_ptr<SFileMapEntry> CFileSystem::Lookup(const std::string& name)
@@ -562,7 +558,7 @@ bool CFileSystem::IsInSearchDir(const std::string& path)
     ScopedLock lock(m_MapLock);
     for (const std::string& dir : m_SearchDirs)
     {
-        if (path.size() < dir.size() || !EqualsIgnoringAsciiCase(path.substr(0, dir.size()), dir))
+        if (path.size() < dir.size() || !StringEqualsNoCase(path.substr(0, dir.size()), dir))
             continue;
         if (path.size() == dir.size())
             return true;
@@ -658,9 +654,9 @@ void CFileSystem::FindFilesByExtensions(const std::vector<std::string>& extensio
             const std::string extension = entry->path.substr(dot + 1);
             for (const std::string& wanted : extensions)
             {
-                if (EqualsIgnoringAsciiCase(extension, wanted))
+                if (StringEqualsNoCase(extension, wanted))
                 {
-                    out.emplace_back(ToLowerAscii(entry->path), entry->size);
+                    out.emplace_back(ToLowerAsciiCopy(entry->path), entry->size);
                     return;
                 }
             }

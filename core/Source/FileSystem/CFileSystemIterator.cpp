@@ -1,5 +1,6 @@
 #include "core/Source/FileSystem/CFileSystemIterator.h"
 
+#include "core/Source/NiloString.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
 
@@ -22,18 +23,6 @@ struct CFileSystemIterator::SState
 
 namespace
 {
-bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char x, char y)
-                      {
-                          auto lower = [](char c)
-                          { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-                          return lower(x) == lower(y);
-                      });
-}
-
 int CompareIgnoringAsciiCase(const std::string& a, const std::string& b)
 {
     auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
@@ -162,7 +151,7 @@ std::string ResolvePathIgnoringCase(const std::string& userPath)
         bool found = false;
         for (fs::directory_iterator it(current, error), end; !error && it != end; it.increment(error))
         {
-            if (EqualsIgnoringAsciiCase(it->path().filename().string(), component.string()))
+            if (StringEqualsNoCase(it->path().filename().string(), component.string()))
             {
                 current = it->path();
                 found = true;

@@ -14,7 +14,7 @@ namespace Tovra
 {
 namespace
 {
-std::string WithoutExtension(const std::string& path)
+std::string LanguageFileStem(const std::string& path)
 {
     const size_t separator = path.find_last_of("/\\");
     const size_t dot = path.rfind('.');
@@ -52,7 +52,7 @@ void CFileSystem::FillLanguageList(const std::string& rootPrefix)
                 if (CanOpenFile(rootPrefix + package, 0))
                     continue;
                 if (CanOpenFile(
-                        rootPrefix + WithoutExtension(package) + "/" + FileSystemNames::kPackageInfoFile, 0))
+                        rootPrefix + LanguageFileStem(package) + "/" + FileSystemNames::kPackageInfoFile, 0))
                     continue;
                 allPresent = false;
                 break;
@@ -70,7 +70,7 @@ void CFileSystem::FillLanguageList(const std::string& rootPrefix)
         std::string trimmed = root;
         while (!trimmed.empty() && (trimmed.back() == '/' || trimmed.back() == '\\'))
             trimmed.pop_back();
-        if (BareFileName(WithoutExtension(trimmed)) != main)
+        if (BareFileName(LanguageFileStem(trimmed)) != main)
             continue;
         const size_t separator = trimmed.find_last_of("/\\");
         const std::string parent = separator == std::string::npos ? "./" : trimmed.substr(0, separator);
@@ -99,7 +99,7 @@ void CFileSystem::PickLanguage()
 
     std::string forced;
     GetSettingString(FileSystemNames::kSettingCurrentLanguage, forced);
-    forced = ToLowerAscii(forced);
+    forced = ToLowerAsciiCopy(forced);
     if (!forced.empty())
     {
         TV_LOG_INFO(0, "Language forced by configuration file to: %s", forced.c_str());

@@ -269,7 +269,7 @@ bool CPackageCreator::CanAddToPackage(const std::string& fileName)
     const size_t dot = fileName.rfind('.');
     if (dot == std::string::npos)
         return false;
-    const std::string extension = ToLowerAscii(fileName.substr(dot + 1));
+    const std::string extension = ToLowerAsciiCopy(fileName.substr(dot + 1));
     const std::string base = fileName.substr(0, dot);
 
     IFileSystemEnvironment* environment = m_FileSystem ? m_FileSystem->GetEnvironment() : nullptr;
@@ -284,7 +284,7 @@ bool CPackageCreator::CanAddToPackage(const std::string& fileName)
         return true;
     if (extension == "pvr" || extension == "dds" || extension == "pkm")
     {
-        if (ToLowerAscii(base).find("font_") != std::string::npos)
+        if (ToLowerAsciiCopy(base).find("font_") != std::string::npos)
         {
             if (extension == "pvr")
                 return ios || android;
@@ -335,7 +335,7 @@ bool CPackageCreator::CanAddToPackage(const std::string& fileName)
         }
         char start[11] = {};
         const uint32_t got = reader->Read(start, sizeof start);
-        return !(got == sizeof start && ToLowerAscii(std::string(start, sizeof start)) == "<group name");
+        return !(got == sizeof start && ToLowerAsciiCopy(std::string(start, sizeof start)) == "<group name");
     }
     if (extension == "nilofont" || extension == "lipbcha" || extension == "lipbtex" ||
         extension == "nilobinproj" || extension == "tovraatlas")

@@ -4,7 +4,7 @@
 
 namespace Tovra
 {
-std::string ToLowerAscii(const std::string& text)
+std::string ToLowerAsciiCopy(const std::string& text)
 {
     std::string result = text;
     for (char& c : result)
@@ -29,7 +29,7 @@ std::shared_ptr<SFileMapEntry> MakeFileMapEntry(const std::string& path, uint32_
     entry->path = path;
     const size_t separator = path.find_last_of("/\\");
     entry->bareNameOffset = separator == std::string::npos ? 0 : separator + 1;
-    entry->lowerName = ToLowerAscii(path.substr(entry->bareNameOffset));
+    entry->lowerName = ToLowerAsciiCopy(path.substr(entry->bareNameOffset));
     entry->nameHash = HashFNV1aString(entry->lowerName.c_str());
     entry->size = size;
     entry->package = package;

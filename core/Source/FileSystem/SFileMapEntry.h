@@ -37,7 +37,7 @@ struct SFileMapEntry
 };
 
 // Lower-cases with ASCII tolower only, so names read the same under every locale.
-std::string ToLowerAscii(const std::string& text);
+std::string ToLowerAsciiCopy(const std::string& text);
 // The part after the last "/" or "\".
 std::string BareFileName(const std::string& path);
 // A new entry for the path, keyed by its bare name.

@@ -21,12 +21,6 @@ namespace Tovra
 {
 namespace
 {
-IEditorModeListner* EditorDispatcher()
-{
-    CNilo* root = CNilo::Peek();
-    return root != nullptr ? root->GetEditorModeDispatcher() : nullptr;
-}
-
 std::shared_ptr<CHierarchyObject> AsObject(const std::shared_ptr<CRttiClass>& object)
 {
     return DynamicCast<CHierarchyObject>(object);

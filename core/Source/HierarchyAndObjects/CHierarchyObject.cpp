@@ -23,14 +23,11 @@ namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CHierarchyObject, 0)
 
-namespace
-{
 IEditorModeListner* EditorDispatcher()
 {
     CNilo* root = CNilo::Peek();
     return root != nullptr ? root->GetEditorModeDispatcher() : nullptr;
 }
-} // namespace
 
 CHierarchyObject::CHierarchyObject() = default;
 

@@ -23,10 +23,14 @@ class CModifier;
 class CVisibleObject;
 class IGfxObject2D;
 class IGfxScene2D;
+class IEditorModeListner;
 class IHierarchyProject;
 class ISound;
 struct SAchievementEvent;
 struct SFieldHandle;
+
+// The running engine's editor-mode dispatcher, told of object changes; null before the engine root exists.
+IEditorModeListner* EditorDispatcher();
 
 // One walk over a child list in progress; the hierarchy pools them.
 struct SChildIteration

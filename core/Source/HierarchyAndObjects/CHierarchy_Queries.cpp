@@ -77,10 +77,9 @@ void AddSoundScript(const std::string& script, std::vector<std::string>& soundFi
     AddSoundScriptFrom(CNilo::Peek(), script, soundFiles);
 }
 
-bool FileExists(const std::string& name)
+bool ContentFileExists(const std::string& name)
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
+    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
     return fileSystem && fileSystem->FileExists(name);
 }
 } // namespace
@@ -212,14 +211,14 @@ void CHierarchy::GatherSoundsAndTexts(std::vector<std::string>& soundFiles, std:
                          if (value.size() < kLongestSoundKey)
                          {
                              const std::string script = value + kSoundScriptExtension;
-                             if (FileExists(script))
+                             if (ContentFileExists(script))
                                  AddSoundScript(script, soundFiles);
                          }
                      }
                      else if (kind == kEditorKindFileName)
                      {
                          const std::string value = FieldText(*field, *object);
-                         if (value.find(kSoundScriptExtension) != std::string::npos && FileExists(value))
+                         if (value.find(kSoundScriptExtension) != std::string::npos && ContentFileExists(value))
                              AddSoundScript(value, soundFiles);
                      }
                  }

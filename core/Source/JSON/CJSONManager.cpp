@@ -12,7 +12,7 @@ namespace Tovra
 {
 namespace
 {
-const std::string kEmpty;
+const std::string kNoJsonText;
 
 // An object's members with lower-case names and their text forms as values; of two names that differ only
 // in case the later in byte order wins.
@@ -155,9 +155,9 @@ const std::string& CJSONManager::GetValue(const std::string& name)
 {
     auto it = m_Impl->m_Values.find(name);
     if (it == m_Impl->m_Values.end())
-        return kEmpty;
+        return kNoJsonText;
     const std::string* chosen = m_Impl->Choose(it->second);
-    return chosen ? *chosen : kEmpty;
+    return chosen ? *chosen : kNoJsonText;
 }
 
 uint32_t CJSONManager::GetArraySize(const std::string& name)

@@ -11,6 +11,7 @@
 #include "core/Source/XMLParser/CXMLSaxReader.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -21,7 +22,6 @@ namespace
 const char kSpreadsheetNamespace[] = "urn:schemas-microsoft-com:office:spreadsheet";
 const char kExcelNamespace[] = "urn:schemas-microsoft-com:office:excel";
 const char kDeclarations[] = "<?xml version=\"1.0\"?>\n<?mso-application progid=\"Excel.Sheet\"?>\n";
-const uint32_t kWriteOutsideRootDirs = 8;
 
 bool IsHexDigit(char c)
 {
@@ -291,7 +291,7 @@ void CLocaleEditor::DecodeXmlText(const std::string& text, std::string& out)
 bool CLocaleEditor::SaveDictionaryToXml(const std::string& fileName, const std::string& folder,
                                         const LocaleTextMap& map)
 {
-    const uint32_t flags = folder.find("dumps/") != std::string::npos ? kWriteOutsideRootDirs : 0;
+    const uint32_t flags = folder.find("dumps/") != std::string::npos ? uint32_t{OutsideRootdirs} : 0;
     std::shared_ptr<IStreamWriter> writer =
         m_Environment ? m_Environment->WriteFile(fileName, folder, flags) : nullptr;
     if (!writer)

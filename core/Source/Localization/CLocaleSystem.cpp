@@ -4,6 +4,7 @@
 
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Localization/CLocaleEditor.h"
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
@@ -15,7 +16,6 @@ namespace
 const char kReferenceOpen[] = "$(";
 const char kJsonPrefix[] = "json:";
 const char kTestReportFile[] = "localization_test_report.txt";
-const uint32_t kWriteOutsideRootDirs = 8;
 
 // Code points of UTF-8 text; a byte that starts no valid sequence counts as itself.
 void AddCodePoints(const std::string& text, std::unordered_set<uint32_t>& out)
@@ -335,7 +335,7 @@ void CLocaleSystem::WriteTestReport()
     if (!m_Environment)
         return;
     std::shared_ptr<IStreamWriter> writer =
-        m_Environment->WriteFile(kTestReportFile, m_Environment->GetOutFolder(), kWriteOutsideRootDirs);
+        m_Environment->WriteFile(kTestReportFile, m_Environment->GetOutFolder(), uint32_t{OutsideRootdirs});
     if (!writer)
         return;
     std::string report = "Missing translations\n\n";

@@ -265,18 +265,18 @@ private:
     std::vector<std::shared_ptr<IIOManagerListener>> m_Listeners;
 };
 
-std::weak_ptr<IIOManager> g_IOManager;
-CriticalSection g_IOManagerLock;
+std::weak_ptr<IIOManager> g_SharedIOManager;
+CriticalSection g_SharedIOManagerLock;
 } // namespace
 
 std::shared_ptr<IIOManager> GetIOManager()
 {
-    ScopedLock lock(g_IOManagerLock);
-    std::shared_ptr<IIOManager> manager = g_IOManager.lock();
+    ScopedLock lock(g_SharedIOManagerLock);
+    std::shared_ptr<IIOManager> manager = g_SharedIOManager.lock();
     if (!manager)
     {
         manager = std::make_shared<CIOManager>();
-        g_IOManager = manager;
+        g_SharedIOManager = manager;
     }
     return manager;
 }

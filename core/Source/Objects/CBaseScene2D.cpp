@@ -27,8 +27,6 @@ const char* const CBaseScene2D::kMissingDeviceKey = "Missing device configuratio
 
 namespace
 {
-// Below this the view keeps the classic 4:3 aspect.
-constexpr float kMinimumAspect = 1.3333334f;
 
 std::shared_ptr<ISceneRenderTexture>& SharedRenderTexture()
 {
@@ -499,8 +497,8 @@ rect CBaseScene2D::ClampViewRect(const rect& requested, const vec2& anchor)
         const vec2 native = GetNativeResolution();
         const vec2 screen = GetScreenSize();
         float ratio = std::min(native.x / native.y, screen.x / screen.y);
-        if (ratio < kMinimumAspect)
-            ratio = kMinimumAspect;
+        if (ratio < kMinimumSceneAspect)
+            ratio = kMinimumSceneAspect;
         r = SceneRect::FitAspect(r, ratio, false, anchor);
     }
     const float aspect = SceneRect::Width(r) / SceneRect::Height(r);

@@ -27,6 +27,9 @@ struct SDragGestureEventInfo;
 struct SGestureEventInfo;
 struct SGrabGestureEventInfo;
 
+// Below this aspect (width / height) a scene's view keeps the classic 4:3 aspect.
+inline constexpr float kMinimumSceneAspect = 1.3333334f;
+
 // Where and how far a scene's view may move.
 struct SZoomArea
 {

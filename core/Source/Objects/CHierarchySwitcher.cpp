@@ -30,9 +30,6 @@ const char* const kCursorContextTextField = "Cursor Context Text";
 const char* const kSwitchSoundField = "Switch sound";
 const char* const kActiveField = "Active";
 const char* const kTargetField = "Target";
-const char* const kImageFilter =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All "
-    "image formats (*.dds *.jpg *.jpeg *.png)";
 // The cursor layer that hovering a switcher sets.
 constexpr int32_t kSwitcherCursorKind = 3;
 
@@ -299,7 +296,7 @@ bool CHierarchySwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
 {
     type->AddField(CreateField("Logic", "Cursor", &CHierarchySwitcher::m_Cursor));
     type->AddField(CreateField("Logic", kCustomCursorField, &CHierarchySwitcher::m_CustomCursor)) |
-        FieldFileFilter(kImageFilter);
+        FieldFileFilter(kImageFileFilter);
     type->AddField(CreateField("Logic", kTargetField, &CHierarchySwitcher::m_Target)) |
         FieldDescription("Select the target Project_Hierarchy object to switch to.");
     type->AddField(CreateFlagField("Logic", kActiveField, &CHierarchySwitcher::m_BoolFields, kActiveBit));
@@ -310,7 +307,7 @@ bool CHierarchySwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     type->AddField(
         CreateField("Logic", kOnSwitchTargetScenarioField, &CHierarchySwitcher::m_OnSwitchTargetScenario));
     type->AddField(CreateField("Logic", kHintImageField, &CHierarchySwitcher::m_HintImage)) |
-        FieldFileFilter(kImageFilter);
+        FieldFileFilter(kImageFileFilter);
     type->AddField(CreateField("Logic", kCursorContextTextField, &CHierarchySwitcher::m_CursorContextText));
     type->AddField(CreateField("Logic", kSwitchSoundField, &CHierarchySwitcher::m_SwitchSound));
     type->AddField(CreateField("Logic|Zooming On Switch", "Enable", &CHierarchySwitcher::m_ZoomEnable));

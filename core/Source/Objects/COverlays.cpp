@@ -20,9 +20,6 @@ TV_RTTI_IMPLEMENT(CFullScreenBlackOverlay, 8)
 
 namespace
 {
-constexpr const char* kImageFilter =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All image formats (*.dds "
-    "*.jpg *.jpeg *.png)";
 
 std::string Localize(const std::string& key)
 {
@@ -264,13 +261,13 @@ void CTextureOverlay::Destroy()
 bool CTextureOverlay::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Texture Name", &CTextureOverlay::m_TextureName)) |
-        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFilter) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
         FieldDescription("Name of the image file to be used as a texture for this object.");
     type->AddField(CreateField("", "Alpha Blend Mode", &CTextureOverlay::m_AlphaBlendMode)) |
         FieldFlags(kFieldPickedFromList) |
         FieldDescription("The texture will blend with the background using the selected method.");
     type->AddField(CreateField("", "Color texture", &CTextureOverlay::m_ColorTexture)) |
-        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFilter) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
         FieldDescription("Name of the image file to be used as a color texture for this object.");
     const std::string coords = "Coords";
     const struct

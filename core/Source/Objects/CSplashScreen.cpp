@@ -20,9 +20,6 @@ TV_RTTI_IMPLEMENT(CSoundScreen, 0)
 namespace
 {
 constexpr const char* kSplashArray = "splashscreen";
-constexpr const char* kImageFilter =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All image formats (*.dds "
-    "*.jpg *.jpeg *.png)";
 } // namespace
 
 // ---- Splash screen -------------------------------------------------------------------------------------
@@ -248,7 +245,7 @@ void CSplashScreen::FireOnEnd()
 bool CSplashScreen::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Background texture", &CSplashScreen::m_BackgroundTexture)) |
-        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFilter) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
         FieldDescription("White texture name should be set");
     type->AddField(SetFieldFlags(CreateField("Events", "OnEnd"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);

@@ -14,11 +14,7 @@ TV_RTTI_IMPLEMENT(CWideScene2D, 0)
 
 namespace
 {
-constexpr const char* kImageFilter =
-    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All image formats (*.dds "
-    "*.jpg *.jpeg *.png)";
 constexpr uint32_t kImageFileFlags = kFieldFileName | 0x20000;
-constexpr float kMinimumAspect = 1.3333334f;
 
 float RoundCoordinate(float value)
 {
@@ -61,8 +57,8 @@ void CWideScene2D::RecomputeGameZoomArea()
     float ratio = native.x / native.y;
     if (wide.m_Width > 0 && wide.m_Height > 0)
         ratio = std::min(ratio, static_cast<float>(wide.m_Width) / static_cast<float>(wide.m_Height));
-    if (ratio < kMinimumAspect)
-        ratio = kMinimumAspect;
+    if (ratio < kMinimumSceneAspect)
+        ratio = kMinimumSceneAspect;
     rect& area = m_GameZoomArea.m_Rect;
     area = SceneRect::FitAspectCentered(area, ratio, false, 0.0f);
     area = rect{RoundCoordinate(area.left), RoundCoordinate(area.top), RoundCoordinate(area.right),
@@ -209,10 +205,10 @@ bool CWideScene2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("Zooming options", "Allow user dragging", &CWideScene2D::m_AllowUserDragging));
     type->AddField(CreateField("Zooming options", "Allow user zooming", &CWideScene2D::m_AllowUserZooming));
     type->AddField(CreateField("", "Background Texture", &CWideScene2D::m_BackgroundTexture)) |
-        FieldFlags(kImageFileFlags) | FieldFileFilter(kImageFilter) |
+        FieldFlags(kImageFileFlags) | FieldFileFilter(kImageFileFilter) |
         FieldDescription("A filename of the texture to use as the scene's background.");
     type->AddField(CreateField("", "Alternative Background", &CWideScene2D::m_AlternativeBackground)) |
-        FieldFlags(kImageFileFlags) | FieldFileFilter(kImageFilter) |
+        FieldFlags(kImageFileFlags) | FieldFileFilter(kImageFileFilter) |
         FieldDescription("A filename of the texture to use as the scene's alternative background.");
     type->AddField(CreateField("", "Current Background", &CWideScene2D::m_CurrentBackground));
     return true;

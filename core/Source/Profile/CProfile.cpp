@@ -38,7 +38,6 @@ const char kExtrasNotifyShown[] = "Extras_Notify_Shown";
 const char kVoiceoversEnabled[] = "Voiceovers_Enabled";
 const char kLastObjectives[] = "LastObjectives";
 const char kHash[] = "Hash";
-const char kRootName[] = "root";
 const char kSavePackageExtension[] = ".nlo";
 
 bool IsContentKind(int32_t kind)
@@ -54,7 +53,7 @@ std::shared_ptr<CXMLNodeEx> ParseDocument(const std::string& text)
     document->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), "profile");
     // The loaded document is the root element itself, or holds it as its first child.
     std::shared_ptr<IXMLNode> root =
-        document->IsName(kRootName) ? document : document->GetChild(kRootName, 0);
+        document->IsName(kProfileXmlRoot) ? document : document->GetChild(kProfileXmlRoot, 0);
     if (!root)
         return nullptr;
     return std::static_pointer_cast<CXMLNodeEx>(root);
@@ -306,7 +305,7 @@ bool CProfile::LoadProfile(const std::string& mainPath, const std::string& backu
 std::string CProfile::SaveToText() const
 {
     std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
-    document->SetName(kRootName);
+    document->SetName(kProfileXmlRoot);
     CProfileManager::WriteTextValue(*document, kPlayerName, m_PlayerName);
     CProfileManager::WriteFloatValue(*document, kSoundVolume, m_SoundVolume);
     CProfileManager::WriteFloatValue(*document, kMusicVolume, m_MusicVolume);

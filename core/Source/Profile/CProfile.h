@@ -12,6 +12,9 @@
 
 namespace Tovra
 {
+// The root element of the profile and profile-list XML files.
+inline constexpr char kProfileXmlRoot[] = "root";
+
 class CProfileManager;
 class IStreamReader;
 class IXMLNode;

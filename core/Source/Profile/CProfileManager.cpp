@@ -28,7 +28,6 @@ namespace
 {
 const char kGlobalProfileFile[] = "GlobalProfile.prf";
 const char kGlobalProfileBackupFile[] = "GlobalProfile_bak.prf";
-const char kRootName[] = "root";
 const char kFullscreen[] = "Fullscreen";
 const char kAspectCorrection[] = "Aspect_correction";
 const char kFirstRun[] = "First_Run";
@@ -102,7 +101,7 @@ int32_t AchievementValue(const std::string& value)
 std::shared_ptr<CXMLNodeEx> NewDocument()
 {
     std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
-    document->SetName(kRootName);
+    document->SetName(kProfileXmlRoot);
     return document;
 }
 
@@ -111,7 +110,7 @@ std::shared_ptr<CXMLNodeEx> NewDocument()
 bool EndsWithRootClosingTag(const std::string& text)
 {
     const size_t last = text.find_last_not_of(" \t\r\n");
-    static const std::string kClosing = std::string("</") + kRootName + ">";
+    static const std::string kClosing = std::string("</") + kProfileXmlRoot + ">";
     return last != std::string::npos && last + 1 >= kClosing.size() &&
            text.compare(last + 1 - kClosing.size(), kClosing.size(), kClosing) == 0;
 }
@@ -124,7 +123,7 @@ std::shared_ptr<IXMLNode> ParseRoot(const std::string& text)
     document->LoadFromBytes(text.data(), static_cast<uint32_t>(text.size()), kGlobalProfileFile);
     // The loaded document is the root element itself, or holds it as its first child.
     std::shared_ptr<IXMLNode> root =
-        document->IsName(kRootName) ? document : document->GetChild(kRootName, 0);
+        document->IsName(kProfileXmlRoot) ? document : document->GetChild(kProfileXmlRoot, 0);
     if (!root)
         return nullptr;
     return std::static_pointer_cast<CXMLNodeEx>(root);

@@ -17,6 +17,9 @@
 
 namespace Tovra
 {
+// Seconds a dialog of the project takes to fade in or out.
+inline constexpr float kDialogFade = 0.125f;
+
 class CBuildSettings_ResourcesSetBase;
 class CHierarchy;
 class CDialog;

@@ -11,6 +11,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
+#include "core/Source/NiloString.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
@@ -34,11 +35,6 @@ constexpr uint8_t kChartColours[kChartSeries][3] = {
 
 // The dump goes only into the output folder under a plain file name: no folders, no way up and no location
 // prefix, so a typed name cannot overwrite files elsewhere.
-bool IsPlainFileName(const std::string& name)
-{
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos &&
-           name.find("..") == std::string::npos;
-}
 // The game content's own node whose "Cheat" text is exactly the text, in the order of its node registry.
 std::shared_ptr<CProject_Hierarchy> FindCheatInGameContent(const CProject_GameContent& content,
                                                            const std::string& text)

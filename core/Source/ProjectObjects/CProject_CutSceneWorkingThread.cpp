@@ -16,7 +16,6 @@ TV_RTTI_IMPLEMENT(CProject_CutSceneWorkingThread, 2)
 
 namespace
 {
-const char* const kUpdateWorkingThread = "UpdateWorkingThread";
 const char* const kJobCompleted = "JobCompleted";
 const char* const kNotifyJobCompleted = "NotifyJobCompleted";
 

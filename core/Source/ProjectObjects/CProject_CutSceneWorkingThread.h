@@ -11,6 +11,8 @@
 
 namespace Tovra
 {
+// The project's trigger that polls the cut-scene working thread each frame.
+inline constexpr const char* kUpdateWorkingThread = "UpdateWorkingThread";
 struct SEventCallInfo;
 
 class CProject_CutSceneWorkingThread : public CProject_CutScene

@@ -24,7 +24,6 @@ namespace Tovra
 namespace
 {
 constexpr int32_t kFaderLevels = 3;
-constexpr float kDialogFade = 0.125f;
 constexpr float kDefaultFaderDuration = 0.5f;
 constexpr int32_t kDialogCursorType = 17;
 

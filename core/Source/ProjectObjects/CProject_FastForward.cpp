@@ -21,8 +21,6 @@ namespace
 {
 // More failed searches in a row than this end the run.
 constexpr int32_t kMaxFailedSearches = 10;
-// The value the active hierarchy is fast-forwarded with after each step.
-constexpr intptr_t kStepFastForward = 8;
 
 std::mutex g_HintsLock;
 std::shared_ptr<IFastForwardHints> g_Hints;

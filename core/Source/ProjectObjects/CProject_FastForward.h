@@ -12,6 +12,9 @@ namespace Tovra
 {
 class CHierarchyObject;
 
+// The value the active hierarchy is fast-forwarded with after each fast-forward step.
+inline constexpr intptr_t kStepFastForward = 8;
+
 // One hint the hint system found: its kind (0 to 14) and, by kind, the object to act on, an item and a
 // second item.
 struct SHintData

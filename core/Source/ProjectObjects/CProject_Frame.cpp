@@ -15,6 +15,7 @@
 #include "core/Source/NiloServices/IInput.h"
 #include "core/Source/NiloServices/ISoundManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_FastForward.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
@@ -29,8 +30,6 @@ namespace Tovra
 namespace
 {
 constexpr int32_t kGameAreaCursor = 18;
-// The value the active hierarchy is fast-forwarded with after a fast-forward step.
-constexpr intptr_t kStepFastForward = 8;
 
 uint64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
 {

@@ -13,6 +13,7 @@
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/Platform/Log.h"
@@ -26,25 +27,15 @@ TV_RTTI_IMPLEMENT(CProject_GameContent, 2)
 
 namespace
 {
-std::shared_ptr<IFileSystem> FileSystem()
-{
-    CNilo* root = CNilo::Peek();
-    return root ? root->GetFileSystem() : nullptr;
-}
-
 // A file, or its binary twin, that the file system can open.
 bool MapFileExists(const std::string& name)
 {
-    std::shared_ptr<IFileSystem> fileSystem = FileSystem();
+    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
     if (!fileSystem || name.empty())
         return false;
     return fileSystem->FileExists(name) || fileSystem->FileExists(CProject::GetBinaryMapName(name));
 }
 
-bool IsClass(const CRttiClass& object, const char* className)
-{
-    return object.GetTypeInfo()->GetName() == className;
-}
 
 bool IsKindOfName(const CRttiClass& object, const char* className)
 {
@@ -113,7 +104,7 @@ std::shared_ptr<CProject> CProject_GameContent::GetOwningProject() const
 {
     CHierarchy* hierarchy = GetHierarchyPtr();
     CHierarchyObject* root = hierarchy ? hierarchy->GetRootPtr() : nullptr;
-    if (root != nullptr && IsClass(*root, "CProject"))
+    if (root != nullptr && IsExactlyClass(*root, "CProject"))
         return root->GetSelfAs<CProject>();
     return CProject::GetInstance();
 }
@@ -233,7 +224,7 @@ std::vector<SZoomRecord> CollectZoomRecords(const CProject_Hierarchy& node)
     std::vector<SZoomRecord> records;
     for (CHierarchyObject* child : node.GetChildren())
     {
-        if (IsClass(*child, "CProject_Zoom"))
+        if (IsExactlyClass(*child, "CProject_Zoom"))
             records.push_back({child->GetName(), static_cast<CProject_Hierarchy*>(child)->GetFileName()});
     }
     return records;

@@ -21,6 +21,7 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
@@ -62,16 +63,6 @@ uint64_t Milliseconds(int64_t start)
            static_cast<uint64_t>(GetPerformanceFrequency());
 }
 
-std::shared_ptr<IFileSystem> FileSystem()
-{
-    CNilo* root = CNilo::Peek();
-    return root ? root->GetFileSystem() : nullptr;
-}
-
-bool IsClass(const CRttiClass& object, const char* className)
-{
-    return object.GetTypeInfo()->GetName() == className;
-}
 
 bool Interrupted(int32_t stage)
 {
@@ -139,7 +130,7 @@ bool CProject_GameContent::SaveGame(bool deferred)
 bool CProject_GameContent::WriteSave(const SSaveTarget& target)
 {
     TV_LOG_INFO(1, "SAVE GAME");
-    std::shared_ptr<IFileSystem> fileSystem = FileSystem();
+    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
     if (!fileSystem)
     {
         TV_LOG_ERROR(0, "Can't save game - no file system");
@@ -269,7 +260,7 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
 bool CProject_GameContent::ReadSave(const std::string& prefix,
                                     std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps)
 {
-    std::shared_ptr<IFileSystem> fileSystem = FileSystem();
+    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
     std::shared_ptr<IStreamReader> reader =
         fileSystem ? fileSystem->OpenStreamQuiet(prefix + kCompleteSaveEntry) : nullptr;
     std::shared_ptr<IStream> packed = reader ? reader->GetStream() : nullptr;
@@ -373,7 +364,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
     if (!useSave)
         m_SaveBlocked = false;
 
-    std::shared_ptr<IFileSystem> fileSystem = FileSystem();
+    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
     std::shared_ptr<CProject> project = GetOwningProject();
     std::string prefix;
     std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>> savedMaps;
@@ -423,7 +414,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
         {
             for (SMapEntry& entry : m_Maps)
             {
-                if (entry.m_Hierarchy || !entry.m_Node || IsClass(*entry.m_Node, "CProject_CustomMap"))
+                if (entry.m_Hierarchy || !entry.m_Node || IsExactlyClass(*entry.m_Node, "CProject_CustomMap"))
                     continue;
                 auto found = std::find_if(savedMaps.begin(), savedMaps.end(),
                                           [&](const auto& map) { return map.first == entry.m_Name; });
@@ -449,7 +440,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
             const float step = m_Maps.empty() ? 0.0f : 1.0f / static_cast<float>(m_Maps.size());
             for (SMapEntry& entry : m_Maps)
             {
-                if (entry.m_Hierarchy || !entry.m_Node || IsClass(*entry.m_Node, "CProject_CustomMap"))
+                if (entry.m_Hierarchy || !entry.m_Node || IsExactlyClass(*entry.m_Node, "CProject_CustomMap"))
                     continue;
                 const int64_t mapStart = GetPerformanceCounter();
                 entry.m_Hierarchy = CreateMapHierarchy();
@@ -467,7 +458,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
     {
         const int64_t hudStart = GetPerformanceCounter();
         m_HUDLoadPath = prefix + m_HUDFileName;
-        std::shared_ptr<IFileSystem> files = FileSystem();
+        std::shared_ptr<IFileSystem> files = RootFileSystem();
         if (!files || (!files->FileExists(m_HUDLoadPath) &&
                        !files->FileExists(CProject::GetBinaryMapName(m_HUDLoadPath))))
             m_HUDLoadPath = m_HUDFileName;

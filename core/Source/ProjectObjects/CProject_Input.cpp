@@ -27,7 +27,6 @@ namespace
 constexpr int32_t kKeyEnter = 19;
 constexpr int32_t kKeyEscape = 23;
 constexpr int32_t kKeyBack = 132;
-constexpr float kDialogFade = 0.125f;
 constexpr int32_t kGestureTap = 0;
 constexpr int32_t kGestureDrag = 1;
 constexpr int32_t kGesturePinch = 3;
@@ -35,12 +34,6 @@ constexpr int32_t kGestureSceneDrag = 23;
 // Location kinds of GetCurrentLocationKind.
 constexpr int32_t kKindCutScene = 2;
 constexpr int32_t kKindMainMenu = 6;
-
-bool IsKindOfClass(const CHierarchyObject* object, const char* className)
-{
-    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
-    return object != nullptr && type && object->IsKindOf(type);
-}
 
 std::shared_ptr<CCutsceneInvoker> FindRunningInvoker(const std::shared_ptr<CHierarchy>& hierarchy)
 {

@@ -10,6 +10,7 @@
 #include "core/Source/NiloServices/IIOManager.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/CProject_CutSceneWorkingThread.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/CTrigger.h"
@@ -20,7 +21,6 @@ namespace Tovra
 {
 namespace
 {
-const char* const kUpdateWorkingThread = "UpdateWorkingThread";
 
 void OpenJsonAddress(const char* key)
 {

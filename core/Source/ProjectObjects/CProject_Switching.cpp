@@ -35,12 +35,6 @@ const char* const kZoomSceneClass = "CZoomScene";
 int32_t g_FastForwardBeforeLeave = 2;
 int32_t g_FastForwardAfterLeave = 4;
 
-bool IsKindOfClass(const CHierarchyObject* object, const char* className)
-{
-    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
-    return object != nullptr && type && object->IsKindOf(type);
-}
-
 bool HasClassName(const CHierarchyObject* object, const char* className)
 {
     return object != nullptr && object->GetTypeInfo()->GetName() == className;

@@ -46,6 +46,11 @@ enum EFieldFlags : uint32_t
     kFieldNotSerializedMask = 0x1300,
 };
 
+// The editor's file-dialog filter of an image file field (kFieldFileName).
+inline constexpr const char* kImageFileFilter =
+    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All image formats (*.dds "
+    "*.jpg *.jpeg *.png)";
+
 // Editor value kinds beyond the primitive types' own.
 enum EFieldEditorKind : int32_t
 {

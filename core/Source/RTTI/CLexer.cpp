@@ -1,4 +1,5 @@
 #include "core/Source/RTTI/CLexer.h"
+#include "platform/Source/Platform/StringUtils.h"
 
 #include <cstring>
 
@@ -27,11 +28,6 @@ bool IsSpace(char character)
 {
     // Control characters, the space and every byte from 0x80 up (negative as a signed char).
     return static_cast<signed char>(character) <= 32;
-}
-
-bool IsDigit(char character)
-{
-    return character >= '0' && character <= '9';
 }
 
 int HexDigit(char character)
@@ -149,7 +145,7 @@ bool CLexer::ReadToken(SLexerToken& token)
     if (!m_Loaded || AtEnd() || !SkipWhiteSpace())
         return false;
     const char current = Peek();
-    if (IsDigit(current) || (current == '-' && IsDigit(Peek(1))))
+    if (IsAsciiDigit(current) || (current == '-' && IsAsciiDigit(Peek(1))))
         return ReadNumber(token);
     if (ReadPunctuation(token))
         return true;
@@ -183,7 +179,7 @@ bool CLexer::ReadNumber(SLexerToken& token)
     }
 
     bool negative = false;
-    if (Peek() == '-' && IsDigit(Peek(1)))
+    if (Peek() == '-' && IsAsciiDigit(Peek(1)))
     {
         negative = true;
         token.m_Text += '-';
@@ -195,7 +191,7 @@ bool CLexer::ReadNumber(SLexerToken& token)
     while (!AtEnd())
     {
         const char current = Peek();
-        if (IsDigit(current))
+        if (IsAsciiDigit(current))
         {
             token.m_Text += current;
             magnitude = magnitude * 10 + static_cast<uint64_t>(current - '0');
@@ -228,7 +224,7 @@ bool CLexer::ReadNumber(SLexerToken& token)
         while (!AtEnd())
         {
             const char current = Peek();
-            if (IsDigit(current))
+            if (IsAsciiDigit(current))
             {
                 token.m_Text += current;
                 value += static_cast<float>(current - '0') * factor;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "core/Source/RTTI/CRttiClass.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
 
@@ -397,6 +398,17 @@ std::shared_ptr<CTypeInfo> FindTypeInfoExact(const std::string& name)
 {
     CRTTISystem* registry = CRTTISystem::Get();
     return registry != nullptr ? registry->FindType(name) : std::shared_ptr<CTypeInfo>();
+}
+
+bool IsExactlyClass(const CRttiClass& object, const char* className)
+{
+    return object.GetTypeInfo()->GetName() == className;
+}
+
+bool IsKindOfClass(const CRttiClass* object, const char* className)
+{
+    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
+    return object != nullptr && type && object->IsKindOf(type);
 }
 
 uint32_t GetTypeCount()

@@ -17,6 +17,7 @@
 
 namespace Tovra
 {
+class CRttiClass;
 class CRTTISystem
 {
 public:
@@ -91,6 +92,10 @@ private:
 bool RegisterStaticTypes();
 std::shared_ptr<CClassTypeInfo> FindTypeInfo(const std::string& name);
 std::shared_ptr<CTypeInfo> FindTypeInfoExact(const std::string& name);
+// Whether the object's class is exactly the named one, or the named one or derived from it (false for a null
+// object or an unregistered name).
+bool IsExactlyClass(const CRttiClass& object, const char* className);
+bool IsKindOfClass(const CRttiClass* object, const char* className);
 uint32_t GetTypeCount();
 std::shared_ptr<CTypeInfo> GetTypeByIndex(uint32_t index);
 } // namespace Tovra

@@ -24,7 +24,7 @@ void KeepAlive(const std::shared_ptr<CXMLNodeEx>& node)
     g_KeptNodes.push_back(node);
 }
 
-bool IsBlank(char c)
+bool IsXmlBlankOrControl(char c)
 {
     return static_cast<unsigned char>(c) <= 32;
 }
@@ -61,7 +61,7 @@ void AppendEscaped(std::string& out, const char* text)
 void AppendEscapedText(std::string& out, const char* text)
 {
     const char* p = text;
-    while (*p && IsBlank(*p))
+    while (*p && IsXmlBlankOrControl(*p))
         ++p;
     if (*p == 0 && *text != 0)
     {

@@ -10,7 +10,7 @@ namespace Tovra
 namespace
 {
 // Channel × 255 truncated toward zero and kept to a byte, as the back ends pack colours.
-uint32_t ChannelByte(float channel)
+uint32_t ClampedChannelByte(float channel)
 {
     if (!(channel == channel))
         return 0;
@@ -20,8 +20,8 @@ uint32_t ChannelByte(float channel)
 
 uint32_t CGfxAnimatedElement::PackColor(const color& value)
 {
-    return (ChannelByte(value.a) << 24) | (ChannelByte(value.r) << 16) | (ChannelByte(value.g) << 8) |
-           ChannelByte(value.b);
+    return (ClampedChannelByte(value.a) << 24) | (ClampedChannelByte(value.r) << 16) | (ClampedChannelByte(value.g) << 8) |
+           ClampedChannelByte(value.b);
 }
 
 bool CGfxAnimatedElement::SetSyncTimer(const std::shared_ptr<IAVSyncTimer>&)

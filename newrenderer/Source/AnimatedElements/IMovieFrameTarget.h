@@ -7,6 +7,9 @@
 
 namespace Tovra
 {
+// Larger movie pictures are taken for a damaged header: a decoder would allocate for them up front.
+inline constexpr int32_t kMaxMovieFrameSide = 16384;
+
 // Target formats a decoder can fill.
 enum EMovieFrameFormat : int32_t
 {

@@ -11,9 +11,9 @@ namespace Tovra
 {
 namespace
 {
-constexpr const char* kMovieExtensions[] = {".webm", ".ogv", ".mp4", ".bink"};
+constexpr const char* kDecodableMovieExtensions[] = {".webm", ".ogv", ".mp4", ".bink"};
 
-std::string ToLower(std::string text)
+std::string ToLowerMovieName(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
@@ -33,8 +33,8 @@ std::string BaseName(const std::string& name)
 
 bool IsMovieName(const std::string& name)
 {
-    const std::string lower = ToLower(name);
-    return std::any_of(std::begin(kMovieExtensions), std::end(kMovieExtensions),
+    const std::string lower = ToLowerMovieName(name);
+    return std::any_of(std::begin(kDecodableMovieExtensions), std::end(kDecodableMovieExtensions),
                        [&lower](const char* extension)
                        { return lower.find(extension) != std::string::npos; });
 }
@@ -45,7 +45,7 @@ SMovieSource FindMovieSource(const std::string& name)
     if (!IsMovieName(name))
         return source;
     const std::string base = BaseName(name);
-    for (const char* extension : kMovieExtensions)
+    for (const char* extension : kDecodableMovieExtensions)
     {
         const std::string candidate = base + extension;
         if (!CMovieDecoder::MovieFileExists(candidate))

@@ -16,8 +16,6 @@ namespace
 {
 constexpr int kStreamLogVerbosity = 3;
 constexpr int kPageReadSize = 4096;
-// Larger pictures are taken for a damaged header: the decoder would allocate for them up front.
-constexpr ogg_uint32_t kMaxFrameSide = 16384;
 } // namespace
 
 STheoraDecoder::STheoraDecoder()
@@ -38,8 +36,8 @@ STheoraDecoder::~STheoraDecoder()
 
 bool STheoraDecoder::DoLoad()
 {
-    if (info.frame_width == 0 || info.frame_height == 0 || info.frame_width > kMaxFrameSide ||
-        info.frame_height > kMaxFrameSide || info.fps_numerator == 0 || info.fps_denominator == 0)
+    if (info.frame_width == 0 || info.frame_height == 0 || info.frame_width > kMaxMovieFrameSide ||
+        info.frame_height > kMaxMovieFrameSide || info.fps_numerator == 0 || info.fps_denominator == 0)
     {
         TV_LOG_ERROR(kStreamLogVerbosity, "Theora stream has a frame of %ux%u at %u/%u frames a second",
                      info.frame_width, info.frame_height, info.fps_numerator, info.fps_denominator);

@@ -39,8 +39,6 @@ constexpr uint32_t kIdBlock = 0xA1;
 constexpr uint64_t kVideoTrackType = 1;
 // libvpx's real-time deadline (its encoder header names it; the decoder takes the same value).
 constexpr long kRealtimeDeadline = 1;
-// Frames larger than any texture a movie could need are treated as a damaged header.
-constexpr uint64_t kMaxFrameSide = 16384;
 
 struct SElement
 {
@@ -533,7 +531,7 @@ bool CWebmDecoder::LoadPipeline(SPipeline& pipeline)
                         pipeline.reader.GetName().c_str(), video.codec.c_str());
         return false;
     }
-    if (video.width == 0 || video.height == 0 || video.width > kMaxFrameSide || video.height > kMaxFrameSide)
+    if (video.width == 0 || video.height == 0 || video.width > kMaxMovieFrameSide || video.height > kMaxMovieFrameSide)
     {
         TV_RENDERER_LOG(RENDERER_LOG_ERROR, "CWebmDecoder error: %s has a video size of %llux%llu",
                         pipeline.reader.GetName().c_str(), static_cast<unsigned long long>(video.width),

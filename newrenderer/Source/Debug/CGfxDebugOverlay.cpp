@@ -1,4 +1,5 @@
 #include "newrenderer/Source/Debug/CGfxDebugOverlay.h"
+#include "newrenderer/Source/Interfaces/GfxMath.h"
 
 #include <cmath>
 #include <cstdio>
@@ -7,7 +8,6 @@ namespace Tovra
 {
 namespace
 {
-const color kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
 
 matrix4 Scale(float x, float y)
 {
@@ -22,21 +22,6 @@ matrix4 Translation(float x, float y)
     matrix4 out;
     out.m[12] = x;
     out.m[13] = y;
-    return out;
-}
-
-// a × b with row vectors: a applies first.
-matrix4 Multiply(const matrix4& a, const matrix4& b)
-{
-    matrix4 out;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.m[row * 4 + k] * b.m[k * 4 + column];
-            out.m[row * 4 + column] = sum;
-        }
     return out;
 }
 
@@ -95,7 +80,7 @@ void CGfxDebugOverlay::DrawDebugTextAt(const std::string& text, const color& col
     entry->y = y;
     if (x != kAutoPlaced || y != kAutoPlaced)
         drawable.SetTransform(Translation(x, y));
-    drawable.SetTransform(Multiply(Scale(scale, scale), drawable.GetTransform()));
+    drawable.SetTransform(MatrixMultiply(Scale(scale, scale), drawable.GetTransform()));
     ++m_DebugTextsUsed;
 }
 
@@ -113,7 +98,7 @@ void CGfxDebugOverlay::DrawDebugText(const vec2& centre, const std::string& text
     drawable.SetVisible(true);
     entry->x = 0;
     entry->y = 0;
-    drawable.SetTransform(Multiply(Scale(scale, scale), Translation(x, y)));
+    drawable.SetTransform(MatrixMultiply(Scale(scale, scale), Translation(x, y)));
     ++m_DebugTextsUsed;
 }
 
@@ -137,7 +122,7 @@ SDebugMesh CGfxDebugOverlay::BuildFpsGraph(int32_t targetWidth, const float* fra
     const auto x0 = static_cast<float>(targetWidth - 450);
     for (const vec2& corner :
          {vec2{x0, 300.0f}, vec2{x0, 450.0f}, vec2{x0 + 400.0f, 450.0f}, vec2{x0 + 400.0f, 300.0f}})
-        mesh.vertices.push_back({corner, kWhite});
+        mesh.vertices.push_back({corner, kOpaqueWhite});
     mesh.indices = {0, 1, 1, 2, 3, 2};
     double sum = 0.0;
     // A negative index from a broken caller must not read outside the ring.
@@ -150,7 +135,7 @@ SDebugMesh CGfxDebugOverlay::BuildFpsGraph(int32_t targetWidth, const float* fra
         const float fps = 1.0f / seconds;
         sum += fps;
         mesh.vertices.push_back(
-            {{x0 + 2.0f * static_cast<float>(k), 450.0f - fps / 100.0f * 150.0f}, kWhite});
+            {{x0 + 2.0f * static_cast<float>(k), 450.0f - fps / 100.0f * 150.0f}, kOpaqueWhite});
         if (k >= 1)
         {
             mesh.indices.push_back(static_cast<uint16_t>(4 + k - 1));
@@ -174,7 +159,7 @@ void CGfxDebugOverlay::UpdateFpsGraph(uint32_t debugFlags, int32_t targetWidth, 
         return;
     int32_t averageFps = 0;
     m_FpsGraph->SetMesh(BuildFpsGraph(targetWidth, frameTimes, frameTimeIndex, averageFps));
-    DrawDebugText({static_cast<float>(targetWidth - 400), 480.0f}, Format("Avg Fps %lld", averageFps), kWhite,
+    DrawDebugText({static_cast<float>(targetWidth - 400), 480.0f}, Format("Avg Fps %lld", averageFps), kOpaqueWhite,
                   1.0f);
 }
 
@@ -293,7 +278,7 @@ void CGfxDebugOverlay::DrawStatistics(uint32_t debugFlags, int32_t targetWidth, 
     if ((debugFlags & kFlagStatistics) == 0)
         return;
     for (const SStatisticsRow& row : BuildStatisticsRows(targetWidth, rendererType, statistics))
-        DrawDebugTextAt(row.text, kWhite, row.x, row.y, 1.0f);
+        DrawDebugTextAt(row.text, kOpaqueWhite, row.x, row.y, 1.0f);
 }
 
 SDebugMesh CGfxDebugOverlay::BuildOverdrawLegend()

@@ -200,9 +200,9 @@ bool CGfxDisplayController::FindDisplayModeIn(DisplayModeList modes, int32_t max
                                               int32_t adapter, int32_t& width, int32_t& height)
 {
     std::stable_sort(modes.begin(), modes.end(),
-                     [](const SDisplayMode& a, const SDisplayMode& b)
+                     [](const SAdapterDisplayMode& a, const SAdapterDisplayMode& b)
                      { return a.width != b.width ? a.width > b.width : a.height > b.height; });
-    for (const SDisplayMode& mode : modes)
+    for (const SAdapterDisplayMode& mode : modes)
     {
         if (mode.width <= maxWidth && mode.height <= maxHeight && mode.adapter == adapter)
         {

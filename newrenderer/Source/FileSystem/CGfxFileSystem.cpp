@@ -119,6 +119,12 @@ std::shared_ptr<CGfxFileSystem> CGfxFileSystem::GetInstance()
     return InstanceSlot().lock();
 }
 
+bool CGfxFileSystem::InstanceHas(const std::string& name)
+{
+    const std::shared_ptr<CGfxFileSystem> fileSystem = GetInstance();
+    return !fileSystem || fileSystem->Exists(name);
+}
+
 void CGfxFileSystem::SetInstance(const std::shared_ptr<CGfxFileSystem>& instance)
 {
     std::lock_guard<std::mutex> guard(InstanceMutex());

@@ -61,6 +61,8 @@ public:
 
     static std::shared_ptr<CGfxFileSystem> GetInstance();
     static void SetInstance(const std::shared_ptr<CGfxFileSystem>& instance);
+    // Exists on the current instance; true without one, as the loaders then report the failed open.
+    static bool InstanceHas(const std::string& name);
 
     // True when it cannot ask: loaders then try to open and report the failure themselves.
     bool Exists(const std::string& name) const;

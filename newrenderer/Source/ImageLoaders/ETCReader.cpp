@@ -25,7 +25,7 @@ struct SPkmHeader
     uint16_t imageHeight = 0;
 };
 
-SPkmHeader ParseHeader(const uint8_t* bytes)
+SPkmHeader ParsePkmHeader(const uint8_t* bytes)
 {
     SPkmHeader header;
     std::copy(bytes, bytes + 4, header.magic);
@@ -95,7 +95,7 @@ bool LoadETCImpl(ETCRead& reader, uint32_t& width, uint32_t& height, uint32_t& f
             TV_RENDERER_LOG_ERROR("The file is not a .pkm file.");
         return false;
     }
-    const SPkmHeader header = ParseHeader(bytes);
+    const SPkmHeader header = ParsePkmHeader(bytes);
     if (!CheckHeader(header, quiet))
         return false;
     width = header.extendedWidth;
@@ -140,7 +140,7 @@ bool PeekPkmSize(IStream& stream, uint16_t& width, uint16_t& height)
                               uint8_t bytes[kPkmHeaderBytes];
                               if (ReadFully(stream, bytes, kPkmHeaderBytes) != kPkmHeaderBytes)
                                   return false;
-                              const SPkmHeader header = ParseHeader(bytes);
+                              const SPkmHeader header = ParsePkmHeader(bytes);
                               if (!CheckHeader(header, true))
                                   return false;
                               width = header.extendedWidth;

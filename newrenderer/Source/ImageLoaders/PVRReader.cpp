@@ -32,7 +32,7 @@ struct SPVRHeader
 };
 
 // bytes holds the header (44 or 52 bytes, by its own size field).
-SPVRHeader ParseHeader(const uint8_t* bytes)
+SPVRHeader ParsePvrHeader(const uint8_t* bytes)
 {
     SPVRHeader header;
     header.headerSize = ReadLE32(bytes);
@@ -132,7 +132,7 @@ bool LoadPVRImpl(PVRRead& reader, uint32_t& height, uint32_t& width, uint32_t& f
             TV_RENDERER_LOG_ERROR("Not a valid PVR.");
         return false;
     }
-    const SPVRHeader header = ParseHeader(bytes);
+    const SPVRHeader header = ParsePvrHeader(bytes);
     if (!CheckHeader(header, quiet))
         return false;
 
@@ -185,7 +185,7 @@ bool PeekPvrSize(IStream& stream, uint16_t& width, uint16_t& height)
                               const uint32_t rest = headerSize == 44 ? 40 : 48;
                               if (ReadFully(stream, bytes + 4, rest) != rest)
                                   return false;
-                              const SPVRHeader header = ParseHeader(bytes);
+                              const SPVRHeader header = ParsePvrHeader(bytes);
                               if (!CheckHeader(header, true))
                                   return false;
                               width = static_cast<uint16_t>(header.width);

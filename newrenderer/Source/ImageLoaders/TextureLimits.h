@@ -19,6 +19,11 @@ inline bool IsTextureSizeValid(int64_t width, int64_t height)
     return width >= 1 && height >= 1 && width <= kMaxTextureSize && height <= kMaxTextureSize;
 }
 
+inline bool IsPowerOfTwo(uint32_t value)
+{
+    return value != 0 && (value & (value - 1)) == 0;
+}
+
 inline constexpr uint32_t MakeFourCC(char a, char b, char c, char d)
 {
     return static_cast<uint32_t>(static_cast<uint8_t>(a)) |

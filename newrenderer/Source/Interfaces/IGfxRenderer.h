@@ -20,7 +20,7 @@ class IHost;
 class INilo;
 class IGfxFont;
 class IGfxImage;
-struct SDisplayMode;
+struct SAdapterDisplayMode;
 
 // Renderer type codes chosen by the "RendererType" setting.
 enum ERendererType : int32_t
@@ -101,7 +101,7 @@ public:
     virtual void DrawDebugText(const std::string& text, const color& value, float scale) = 0;
     virtual void AddDebugLine(const vec2& from, const vec2& to, const color& value) = 0;
     virtual bool ClearDebugOverlay() = 0;
-    virtual bool EnumerateDisplayModes(std::vector<SDisplayMode>& modes) = 0;
+    virtual bool EnumerateDisplayModes(std::vector<SAdapterDisplayMode>& modes) = 0;
     virtual bool FindDisplayMode(int32_t maxWidth, int32_t maxHeight, int32_t format, int32_t& width,
                                  int32_t& height) = 0;
     virtual bool RefreshFonts() = 0;

@@ -163,7 +163,8 @@ private:
     void* m_Handle = nullptr;
 };
 
-struct SDisplayMode
+// One display mode an adapter of the low-level renderer offers.
+struct SAdapterDisplayMode
 {
     uint16_t adapter = 0;
     uint16_t refreshRate = 0;
@@ -171,7 +172,7 @@ struct SDisplayMode
     int32_t height = 0;
 };
 
-using DisplayModeList = std::vector<SDisplayMode>;
+using DisplayModeList = std::vector<SAdapterDisplayMode>;
 
 // Notifications of the low-level renderer to its owner; event 1 is "device restored".
 class IRendererCallback

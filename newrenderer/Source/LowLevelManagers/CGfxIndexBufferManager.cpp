@@ -7,7 +7,7 @@ namespace Tovra
 {
 namespace
 {
-constexpr const char* kKind = "index";
+constexpr const char* kIndexBufferKind = "index";
 int16_t s_IndexPoolMagic = 0;
 } // namespace
 
@@ -30,7 +30,7 @@ bool CGfxIndexBufferManager::Alloc(int32_t indexCount, bool use32Bit, SBufferRan
         return false;
     }
 
-    return m_Pools.Alloc(use32Bit ? 1 : 0, indexCount, s_IndexPoolMagic, kKind, handle,
+    return m_Pools.Alloc(use32Bit ? 1 : 0, indexCount, s_IndexPoolMagic, kIndexBufferKind, handle,
                          [&](int32_t& key) -> std::shared_ptr<cIndexBuffer>
                          {
                              cRendererCommon* renderer = cRendererCommon::GetCurrent();
@@ -48,12 +48,12 @@ bool CGfxIndexBufferManager::Alloc(int32_t indexCount, bool use32Bit, SBufferRan
 
 bool CGfxIndexBufferManager::Free(SBufferRangeRecord& handle)
 {
-    return m_Pools.Free(handle, kKind);
+    return m_Pools.Free(handle, kIndexBufferKind);
 }
 
 void CGfxIndexBufferManager::FreeUnreferenced()
 {
-    m_Pools.FreeUnreferenced(kKind);
+    m_Pools.FreeUnreferenced(kIndexBufferKind);
 }
 
 // ---- Range handle

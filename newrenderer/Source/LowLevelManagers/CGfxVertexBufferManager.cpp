@@ -7,7 +7,7 @@ namespace Tovra
 {
 namespace
 {
-constexpr const char* kKind = "vertex";
+constexpr const char* kVertexBufferKind = "vertex";
 int16_t s_VertexPoolMagic = 0;
 } // namespace
 
@@ -36,7 +36,7 @@ bool CGfxVertexBufferManager::Alloc(uint32_t vertexType, int32_t vertexCount, SB
         return false;
     }
 
-    return m_Pools.Alloc(static_cast<int32_t>(vertexType), vertexCount, s_VertexPoolMagic, kKind, handle,
+    return m_Pools.Alloc(static_cast<int32_t>(vertexType), vertexCount, s_VertexPoolMagic, kVertexBufferKind, handle,
                          [&](int32_t& key) -> std::shared_ptr<cVertexBuffer>
                          {
                              cRendererCommon* renderer = cRendererCommon::GetCurrent();
@@ -58,12 +58,12 @@ bool CGfxVertexBufferManager::Alloc(uint32_t vertexType, int32_t vertexCount, SB
 
 bool CGfxVertexBufferManager::Free(SBufferRangeRecord& handle)
 {
-    return m_Pools.Free(handle, kKind);
+    return m_Pools.Free(handle, kVertexBufferKind);
 }
 
 void CGfxVertexBufferManager::FreeUnreferenced()
 {
-    m_Pools.FreeUnreferenced(kKind);
+    m_Pools.FreeUnreferenced(kVertexBufferKind);
 }
 
 // ---- Range handle

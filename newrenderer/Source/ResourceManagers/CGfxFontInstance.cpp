@@ -7,6 +7,7 @@
 #include "core/Source/Porting/FontScript.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/Helpers/FontHelpers2.h"
+#include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
@@ -31,7 +32,7 @@ const SReplacement kReplacements[] = {
     {{0x2010, 0x2011, 0x2012, 0x2013, 0x2014, 0x2015}, 0x002D},
 };
 
-int32_t NextPowerOfTwo(int64_t value)
+int32_t FontPageSideFor(int64_t value)
 {
     if (value < 2)
         return 1;
@@ -46,25 +47,9 @@ int16_t ClampToInt16(int64_t value)
     return static_cast<int16_t>(std::clamp<int64_t>(value, INT16_MIN, INT16_MAX));
 }
 
-bool FileExists(const std::string& name)
-{
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    return !fileSystem || fileSystem->Exists(name);
-}
-
-uint16_t ReadU16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
-}
-
-uint32_t ReadU32(const uint8_t* bytes)
-{
-    return uint32_t{bytes[0]} | uint32_t{bytes[1]} << 8 | uint32_t{bytes[2]} << 16 | uint32_t{bytes[3]} << 24;
-}
-
 float ReadF32(const uint8_t* bytes)
 {
-    const uint32_t bits = ReadU32(bytes);
+    const uint32_t bits = ReadLE32(bytes);
     float value = 0.0f;
     std::memcpy(&value, &bits, sizeof(value));
     return value;
@@ -76,8 +61,8 @@ SGlyph ReadGlyph(const uint8_t* bytes)
     int16_t* fields[] = {&glyph.state,   &glyph.width, &glyph.height, &glyph.top, &glyph.left,
                          &glyph.advance, &glyph.x,     &glyph.y,      &glyph.page};
     for (size_t index = 0; index < sizeof(fields) / sizeof(fields[0]); ++index)
-        *fields[index] = static_cast<int16_t>(ReadU16(bytes + 2 * index));
-    glyph.reserved = ReadU16(bytes + 18);
+        *fields[index] = static_cast<int16_t>(ReadLE16(bytes + 2 * index));
+    glyph.reserved = ReadLE16(bytes + 18);
     glyph.uMin = ReadF32(bytes + 20);
     glyph.vMin = ReadF32(bytes + 24);
     glyph.uMax = ReadF32(bytes + 28);
@@ -134,9 +119,9 @@ int32_t CGfxFontInstance::ChoosePageWidth(size_t remaining, int64_t averageWidth
     int64_t grid = 0;
     while (static_cast<uint64_t>(grid * grid) < remaining)
         ++grid;
-    int32_t pageWidth = NextPowerOfTwo(grid * averageWidth);
+    int32_t pageWidth = FontPageSideFor(grid * averageWidth);
     if (pageWidth < maxWidth)
-        pageWidth = NextPowerOfTwo(maxWidth);
+        pageWidth = FontPageSideFor(maxWidth);
     return std::clamp(pageWidth, kMinPageWidth, kMaxPageSize);
 }
 
@@ -182,14 +167,14 @@ int32_t CGfxFontInstance::FillPage(std::map<uint32_t, SGlyph>& table, std::vecto
         placed.push_back({x, y, glyph.width, glyph.height});
         x += glyph.width + 1;
     }
-    return npot ? usedHeight : NextPowerOfTwo(usedHeight);
+    return npot ? usedHeight : FontPageSideFor(usedHeight);
 }
 
 bool CGfxFontInstance::BurnCharacters(const std::string& fontFile, int32_t size,
                                       const std::unordered_set<uint32_t>& characters, bool adding)
 {
     if (characters.empty() || fontFile.empty() || size < 1 || size > kMaxGenerationSize ||
-        !FileExists(fontFile))
+        !CGfxFileSystem::InstanceHas(fontFile))
         return false;
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
     const bool npot = renderer && renderer->IsNPOTSupported();
@@ -332,7 +317,7 @@ bool CGfxFontInstance::LoadFixedData(const std::string& instanceName, const SFon
         TV_RENDERER_LOG_ERROR("Font description %s is truncated", descriptionName.c_str());
         return false;
     }
-    const uint64_t count = ReadU32(bytes.data());
+    const uint64_t count = ReadLE32(bytes.data());
     if (count * kDescriptionEntrySize > size - kDescriptionHeaderSize)
     {
         TV_RENDERER_LOG_ERROR("Font description %s announces %llu glyphs it does not hold",
@@ -341,7 +326,7 @@ bool CGfxFontInstance::LoadFixedData(const std::string& instanceName, const SFon
     }
     const char* textureName = reinterpret_cast<const char*>(bytes.data() + 4);
     const std::string pageFile(textureName, strnlen(textureName, 256));
-    const int16_t fontSize = static_cast<int16_t>(ReadU16(bytes.data() + 260));
+    const int16_t fontSize = static_cast<int16_t>(ReadLE16(bytes.data() + 260));
     if (fontSize < 1 || pageFile.empty())
     {
         TV_RENDERER_LOG_ERROR("Font description %s has a damaged header", descriptionName.c_str());
@@ -354,7 +339,7 @@ bool CGfxFontInstance::LoadFixedData(const std::string& instanceName, const SFon
     for (uint64_t index = 0; index < count; ++index)
     {
         const uint8_t* entry = bytes.data() + kDescriptionHeaderSize + index * kDescriptionEntrySize;
-        const uint32_t codePoint = ReadU32(entry);
+        const uint32_t codePoint = ReadLE32(entry);
         const SGlyph glyph = ReadGlyph(entry + 4);
         // The description has a single page; a glyph elsewhere or of negative extent is damage.
         if (glyph.width < 0 || glyph.height < 0 || glyph.page != 0 || glyph.x < 0 || glyph.y < 0 ||
@@ -371,9 +356,9 @@ bool CGfxFontInstance::LoadFixedData(const std::string& instanceName, const SFon
     }
 
     m_Size = fontSize;
-    m_Ascender = static_cast<int16_t>(ReadU16(bytes.data() + 264));
-    m_Descender = static_cast<int16_t>(ReadU16(bytes.data() + 266));
-    m_LineHeight = static_cast<int16_t>(ReadU16(bytes.data() + 268));
+    m_Ascender = static_cast<int16_t>(ReadLE16(bytes.data() + 264));
+    m_Descender = static_cast<int16_t>(ReadLE16(bytes.data() + 266));
+    m_LineHeight = static_cast<int16_t>(ReadLE16(bytes.data() + 268));
     for (const auto& entry : glyphs)
         m_Glyphs[entry.first] = entry.second;
     m_MaxTop = std::max(m_MaxTop, maxTop);

@@ -19,12 +19,6 @@ namespace Tovra
 {
 namespace
 {
-bool FileExists(const std::string& name)
-{
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    return !fileSystem || fileSystem->Exists(name);
-}
-
 // The size a density gives a pixel extent, rounded to whole screen units.
 uint32_t ScaleByDensity(uint32_t pixels, uint32_t pixelsPerMetre)
 {
@@ -94,11 +88,11 @@ bool CGfxImage::Init(const std::string& name)
                                            &m_TextureHeight, &m_Width, &m_Height))
     {
         m_FromAtlas = true;
-        m_HasAlpha = FileExists(GetAlphaName(m_Name));
+        m_HasAlpha = CGfxFileSystem::InstanceHas(GetAlphaName(m_Name));
         return true;
     }
 
-    if (!FileExists(name))
+    if (!CGfxFileSystem::InstanceHas(name))
     {
         TV_RENDERER_LOG_ERROR("File '%s' does not exists!", name.c_str());
         return false;
@@ -124,14 +118,14 @@ bool CGfxImage::Init(const std::string& name)
         if (PeekStexSize(raw, width16, height16))
         {
             setSize(width16, height16);
-            m_HasAlpha = FileExists(GetAlphaName(name));
+            m_HasAlpha = CGfxFileSystem::InstanceHas(GetAlphaName(name));
         }
         else if (PeekPvrSize(raw, width16, height16))
             setSize(width16, height16);
         else if (PeekPkmSize(raw, width16, height16))
         {
             setSize(width16, height16);
-            m_HasAlpha = FileExists(GetAlphaName(name));
+            m_HasAlpha = CGfxFileSystem::InstanceHas(GetAlphaName(name));
         }
         else if (PeekHitmapBmpSize(raw, width32, height32) && width32 <= 0xFFFF && height32 <= 0xFFFF)
             setSize(width32, height32);

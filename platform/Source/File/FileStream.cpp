@@ -197,7 +197,7 @@ private:
         const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (descriptor != -1)
         {
-            ::fsync(descriptor);
+            SyncToDisk(descriptor);
             ::close(descriptor);
         }
     }

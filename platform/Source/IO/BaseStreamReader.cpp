@@ -6,6 +6,7 @@
 
 #include "platform/Source/IO/CompactUInt.h"
 #include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -17,7 +18,6 @@ static_assert(std::endian::native == std::endian::little, "stream values are rea
 
 constexpr uint32_t STRING_CHUNK_SIZE = 1024;
 constexpr uint32_t SKIP_CHUNK_SIZE = 4096;
-constexpr uint32_t GUID_SIZE = 20;
 } // namespace
 
 BaseStreamReader::~BaseStreamReader()
@@ -96,10 +96,10 @@ uint32_t BaseStreamReader::DoReadString(std::string& value, uint32_t length)
 
 uint32_t BaseStreamReader::Read(NILO_GUID& value)
 {
-    uint8_t bytes[GUID_SIZE];
-    const uint32_t read = m_Stream->Read(bytes, GUID_SIZE);
-    if (read == GUID_SIZE)
-        std::memcpy(reinterpret_cast<uint8_t*>(&value), bytes, GUID_SIZE);
+    uint8_t bytes[kGuidStreamBytes];
+    const uint32_t read = m_Stream->Read(bytes, kGuidStreamBytes);
+    if (read == kGuidStreamBytes)
+        std::memcpy(reinterpret_cast<uint8_t*>(&value), bytes, kGuidStreamBytes);
     return read;
 }
 

@@ -15,7 +15,6 @@ namespace
 static_assert(std::endian::native == std::endian::little,
               "stream values are written as little-endian memory");
 
-constexpr uint32_t GUID_SIZE = 20;
 } // namespace
 
 BaseStreamWriter::~BaseStreamWriter()
@@ -70,7 +69,7 @@ uint32_t BaseStreamWriter::Write(const std::string& value)
 
 uint32_t BaseStreamWriter::Write(const NILO_GUID& value)
 {
-    return m_Stream->Write(reinterpret_cast<const uint8_t*>(&value), GUID_SIZE);
+    return m_Stream->Write(reinterpret_cast<const uint8_t*>(&value), kGuidStreamBytes);
 }
 
 uint32_t BaseStreamWriter::Write(bool value)

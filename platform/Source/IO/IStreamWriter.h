@@ -7,6 +7,9 @@
 
 namespace Tovra
 {
+// Bytes of an object identifier (NILO_GUID) in a stream, read and written as they lie in memory.
+inline constexpr uint32_t kGuidStreamBytes = 20;
+
 class IStream;
 struct NILO_GUID;
 

@@ -1,6 +1,7 @@
 #include "platform/Source/Network/Uri.h"
 
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
 
 #include <limits>
 
@@ -14,14 +15,9 @@ bool IsLetter(char c)
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
 bool IsAlnum(char c)
 {
-    return IsLetter(c) || IsDigit(c);
+    return IsLetter(c) || IsAsciiDigit(c);
 }
 
 bool IsOneOf(char c, std::string_view set)
@@ -65,7 +61,7 @@ bool AllOf(std::string_view text, Test test)
     return true;
 }
 
-void ToLowerAscii(std::string& text)
+void LowerCaseUriPart(std::string& text)
 {
     for (char& c : text)
     {
@@ -97,7 +93,7 @@ bool ParseUri(std::string_view text, SUriParts& parts)
         if (scheme.empty() || !IsLetter(scheme[0]) || !AllOf(scheme, IsSchemeChar))
             return false;
         parts.m_Scheme.assign(scheme);
-        ToLowerAscii(parts.m_Scheme);
+        LowerCaseUriPart(parts.m_Scheme);
         pos = colon + 1;
     }
 
@@ -118,7 +114,7 @@ bool ParseUri(std::string_view text, SUriParts& parts)
         if (!authority.empty())
         {
             size_t digits = authority.size();
-            while (digits > 0 && IsDigit(authority[digits - 1]))
+            while (digits > 0 && IsAsciiDigit(authority[digits - 1]))
                 --digits;
             // At least one digit behind a ":"; "h:" keeps its colon and a bare number is a host.
             if (digits < authority.size() && digits > 0 && authority[digits - 1] == ':')
@@ -144,7 +140,7 @@ bool ParseUri(std::string_view text, SUriParts& parts)
         if (!AllOf(hostPart, IsHostChar))
             return false;
         parts.m_Host.assign(hostPart);
-        ToLowerAscii(parts.m_Host);
+        LowerCaseUriPart(parts.m_Host);
         pos = end;
     }
 
@@ -196,8 +192,8 @@ std::string BuildUriText(const SUriParts& parts)
     std::string scheme = parts.m_Scheme;
     std::string host = parts.m_Host;
     std::string path = parts.m_Path;
-    ToLowerAscii(scheme);
-    ToLowerAscii(host);
+    LowerCaseUriPart(scheme);
+    LowerCaseUriPart(host);
     if (!host.empty())
     {
         if (path.empty() || path[0] != '/')

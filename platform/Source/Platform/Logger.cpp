@@ -87,12 +87,12 @@ bool g_HtmlFileMayOpen = true;
 
 // Created before anything can log and never destroyed, so messages from other static destructors still
 // find it.
-CriticalSection& CreationLock()
+CriticalSection& LoggerCreationLock()
 {
     static CriticalSection* lock = new CriticalSection();
     return *lock;
 }
-[[maybe_unused]] CriticalSection& g_CreateLockAtStartUp = CreationLock();
+[[maybe_unused]] CriticalSection& g_CreateLockAtStartUp = LoggerCreationLock();
 
 std::shared_ptr<LoggerImpl> g_Logger;
 bool g_ExitReleaseRegistered = false;
@@ -100,7 +100,7 @@ bool g_ExitReleaseRegistered = false;
 void ReleaseLoggerAtExit()
 {
     std::shared_ptr<LoggerImpl> released;
-    ScopedLock lock(CreationLock());
+    ScopedLock lock(LoggerCreationLock());
     released.swap(g_Logger);
 }
 
@@ -424,7 +424,7 @@ void LoggerImpl::WriteHtmlFile(int32_t level, const char* file, int32_t line, co
 
 std::shared_ptr<LoggerImpl> GetLogger()
 {
-    ScopedLock lock(CreationLock());
+    ScopedLock lock(LoggerCreationLock());
     if (!g_Logger)
     {
         g_Logger = std::make_shared<LoggerImpl>();
@@ -442,7 +442,7 @@ namespace Internal
 void ResetLogger()
 {
     std::shared_ptr<LoggerImpl> released;
-    ScopedLock lock(CreationLock());
+    ScopedLock lock(LoggerCreationLock());
     released.swap(g_Logger);
     g_TextFileMayOpen = true;
     g_HtmlFileMayOpen = true;

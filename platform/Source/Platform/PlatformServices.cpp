@@ -113,7 +113,7 @@ std::string GetExecutablePathUtf8()
 }
 
 // The extension of a file name begins at its last "."; a leading "." names a hidden file, not an extension.
-std::string WithoutExtension(const std::string& path)
+std::string WithoutFileNameExtension(const std::string& path)
 {
     const size_t slash = path.find_last_of("/\\");
     const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
@@ -273,7 +273,7 @@ std::string GetAppDataFolderUtf8()
 std::u16string GetExecutablePath(bool keepExtension)
 {
     const std::string path = GetExecutablePathUtf8();
-    return Utf8ToWide(keepExtension ? path : WithoutExtension(path));
+    return Utf8ToWide(keepExtension ? path : WithoutFileNameExtension(path));
 }
 
 std::string GetExecutableFolderUtf8()
@@ -290,7 +290,7 @@ std::u16string GetExecutableFolder()
 
 std::u16string GetExecutableBaseName()
 {
-    const std::string path = WithoutExtension(GetExecutablePathUtf8());
+    const std::string path = WithoutFileNameExtension(GetExecutablePathUtf8());
     const size_t slash = path.find_last_of("/\\");
     return Utf8ToWide(slash == std::string::npos ? path : path.substr(slash + 1));
 }
@@ -446,6 +446,14 @@ bool DeleteDirectoryTree(const std::string& path, bool removeItself)
 bool DeleteDirectoryTree(const std::u16string& path, bool removeItself)
 {
     return DeleteDirectoryTreeUtf8(WideToUtf8(path), removeItself);
+}
+
+bool SyncToDisk(int descriptor)
+{
+    static const bool s_Skip = GetEnvironment("TOVRA_SKIP_FSYNC") == "1";
+    if (descriptor == -1)
+        return false;
+    return s_Skip || ::fsync(descriptor) == 0;
 }
 
 bool DeleteFileAt(const std::string& userPath)

@@ -68,6 +68,10 @@ bool CreateDirectoryPath(const std::string& path);
 // names begin with "." are skipped; symbolic links are removed as links and never followed.
 bool DeleteDirectoryTree(const std::u16string& path, bool removeItself);
 bool DeleteDirectoryTree(const std::string& path, bool removeItself);
+// fsync of an open descriptor; true on success. With TOVRA_SKIP_FSYNC=1 in the environment it only reports
+// whether the descriptor is open: the test programs set it, as they cannot observe what fsync adds (the
+// data surviving a power cut) and waiting for the disk at every atomic save made them take minutes.
+bool SyncToDisk(int descriptor);
 // Deletes ResolveWritePath of the user path.
 bool DeleteFileAt(const std::string& userPath);
 bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath);

@@ -18,6 +18,12 @@ namespace Tovra
 // Characters removed wherever trimming is asked for without an explicit set.
 inline constexpr const char* kTrimCharacters = " \t\r\n";
 
+// '0' to '9' only, whatever the locale.
+inline bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
 // ---- Hashes
 // -------------------------------------------------------------------------------------------------------
 

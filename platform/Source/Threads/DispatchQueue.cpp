@@ -21,7 +21,7 @@ int ClampToInt(uint64_t value)
 
 // The process-wide queue. Its creation lock is never destroyed, so the accessor stays usable from exit
 // handlers and other threads after static destruction has begun.
-CriticalSection& CreationLock()
+CriticalSection& DispatchQueueCreationLock()
 {
     static CriticalSection* const lock = new CriticalSection();
     return *lock;
@@ -35,7 +35,7 @@ void ReleaseQueue()
 {
     std::shared_ptr<DispatchQueue> queue;
     {
-        ScopedLock lock(CreationLock());
+        ScopedLock lock(DispatchQueueCreationLock());
         queue = std::move(g_Queue);
     }
     // Destroyed outside the creation lock: remaining callables may hold objects whose destructors queue.
@@ -44,7 +44,7 @@ void ReleaseQueue()
 
 std::shared_ptr<DispatchQueue> GetQueue()
 {
-    ScopedLock lock(CreationLock());
+    ScopedLock lock(DispatchQueueCreationLock());
     if (!g_Queue && g_MayCreateQueue)
     {
         g_MayCreateQueue = false;

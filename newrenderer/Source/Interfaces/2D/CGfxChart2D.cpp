@@ -7,14 +7,13 @@ namespace Tovra
 {
 namespace
 {
-const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 } // namespace
 
 bool CGfxChart2D::Setup(uint32_t seriesCount, uint32_t sampleCount)
 {
     m_SeriesCount = seriesCount;
     m_SampleCount = sampleCount;
-    m_SeriesColors.assign(seriesCount, kWhite);
+    m_SeriesColors.assign(seriesCount, kOpaqueWhite);
     m_Values.assign(static_cast<size_t>(seriesCount) * sampleCount, 0);
     m_Cursor = 0;
     m_VertexRange.MarkDirty();
@@ -57,8 +56,8 @@ bool CGfxChart2D::SetStacked(bool stacked)
 
 color& CGfxChart2D::GetSeriesColor(uint32_t series)
 {
-    static color s_White = kWhite;
-    s_White = kWhite;
+    static color s_White = kOpaqueWhite;
+    s_White = kOpaqueWhite;
     return series < m_SeriesColors.size() ? m_SeriesColors[series] : s_White;
 }
 

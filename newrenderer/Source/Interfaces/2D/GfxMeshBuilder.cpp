@@ -4,7 +4,6 @@ namespace Tovra
 {
 namespace
 {
-const color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 } // namespace
 
 bool SGfxMeshBuilder::Begin(int32_t type)
@@ -48,7 +47,7 @@ void SGfxMeshBuilder::Reserve(int32_t type, uint32_t vertexCount, uint32_t primi
     if (positions.size() < vertexCount)
         positions.resize(vertexCount, vec3{});
     if (colours.size() < vertexCount)
-        colours.resize(vertexCount, kWhite);
+        colours.resize(vertexCount, kOpaqueWhite);
     if (texCoords.size() < vertexCount * 2u)
         texCoords.resize(vertexCount * 2u, 0.0f);
     if (hasSecondSet && texCoords2.size() < vertexCount * 2u)
@@ -150,7 +149,7 @@ bool SGfxMeshBuilder::CompleteArrays()
 {
     const size_t count = positions.size();
     if (colours.empty())
-        colours.assign(count, kWhite);
+        colours.assign(count, kOpaqueWhite);
     if (texCoords.empty())
         texCoords.assign(count * 2, 0.0f);
     if (hasSecondSet && texCoords2.empty())

@@ -25,15 +25,8 @@ constexpr uint32_t kWrapTable[] = {D3DTADDRESS_WRAP, D3DTADDRESS_CLAMP};
 constexpr uint32_t kFilterTable[] = {D3DTEXF_POINT, D3DTEXF_POINT, D3DTEXF_LINEAR};
 constexpr uint32_t kCullTable[] = {D3DCULL_CW, D3DCULL_CCW, D3DCULL_NONE};
 
-// Values outside a table take its fallback instead of reading past it.
-template <size_t N>
-uint32_t Translate(const uint32_t (&table)[N], int32_t value, uint32_t fallback)
-{
-    return value >= 0 && static_cast<size_t>(value) < N ? table[value] : fallback;
-}
-
 // Channel × 255 truncated toward zero, kept to its low 8 bits; absurd inputs cannot overflow the conversion.
-uint32_t ChannelByte(float channel)
+uint32_t WrappedChannelByte(float channel)
 {
     if (!(channel == channel))
         return 0;
@@ -64,8 +57,8 @@ cD3D9BaseRenderer::~cD3D9BaseRenderer()
 
 uint32_t cD3D9BaseRenderer::ToARGB(const color& value)
 {
-    return (ChannelByte(value.a) << 24) | (ChannelByte(value.r) << 16) | (ChannelByte(value.g) << 8) |
-           ChannelByte(value.b);
+    return (WrappedChannelByte(value.a) << 24) | (WrappedChannelByte(value.r) << 16) | (WrappedChannelByte(value.g) << 8) |
+           WrappedChannelByte(value.b);
 }
 
 bool cD3D9BaseRenderer::CheckDXCallFrom(HRESULT result, const char* file, const char* prettyFunction, int32_t line)
@@ -748,13 +741,13 @@ void cD3D9BaseRenderer::DoSetDrawMode(int32_t mode)
 void cD3D9BaseRenderer::DoSetCullMode(int32_t mode)
 {
     TV_CHECK_DX(m_Device.SetRenderState(RS_CULLMODE,
-                                        Translate(kCullTable, Mirror(m_MirrorCullMode, mode), D3DCULL_NONE)));
+                                        TranslateByTable(kCullTable, Mirror(m_MirrorCullMode, mode), D3DCULL_NONE)));
 }
 
 void cD3D9BaseRenderer::DoSetAlphaCmpFunc(int32_t function)
 {
     TV_CHECK_DX(m_Device.SetRenderState(
-        RS_ALPHAFUNC, Translate(kCompareTable, Mirror(m_MirrorAlphaFunc, function), D3DCMP_ALWAYS)));
+        RS_ALPHAFUNC, TranslateByTable(kCompareTable, Mirror(m_MirrorAlphaFunc, function), D3DCMP_ALWAYS)));
 }
 
 void cD3D9BaseRenderer::DoSetAlphaRefVal(float value)
@@ -768,28 +761,28 @@ void cD3D9BaseRenderer::DoSetTextureWrapU(int32_t stage, int32_t wrap)
 {
     if (MirrorStage(stage, &SMirrorStage::wrapU, wrap))
         TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_ADDRESSU,
-                                             Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
+                                             TranslateByTable(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
 }
 
 void cD3D9BaseRenderer::DoSetTextureWrapV(int32_t stage, int32_t wrap)
 {
     if (MirrorStage(stage, &SMirrorStage::wrapV, wrap))
         TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_ADDRESSV,
-                                             Translate(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
+                                             TranslateByTable(kWrapTable, wrap, D3DTADDRESS_CLAMP)));
 }
 
 void cD3D9BaseRenderer::DoSetMinFilter(int32_t stage, int32_t filter)
 {
     if (MirrorStage(stage, &SMirrorStage::minFilter, filter))
         TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_MINFILTER,
-                                             Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
+                                             TranslateByTable(kFilterTable, filter, D3DTEXF_LINEAR)));
 }
 
 void cD3D9BaseRenderer::DoSetMagFilter(int32_t stage, int32_t filter)
 {
     if (MirrorStage(stage, &SMirrorStage::magFilter, filter))
         TV_CHECK_DX(m_Device.SetSamplerState(stage, SAMPLER_MAGFILTER,
-                                             Translate(kFilterTable, filter, D3DTEXF_LINEAR)));
+                                             TranslateByTable(kFilterTable, filter, D3DTEXF_LINEAR)));
 }
 
 void cD3D9BaseRenderer::DoSetViewTransform(const matrix4& matrix)
@@ -832,13 +825,13 @@ bool cD3D9BaseRenderer::DoSetViewport(uint32_t x, uint32_t y, uint32_t width, ui
 void cD3D9BaseRenderer::DoSetSrcBlend(int32_t factor)
 {
     TV_CHECK_DX(m_Device.SetRenderState(
-        RS_SRCBLEND, Translate(kBlendTable, Mirror(m_MirrorSrcBlend, factor), D3DBLEND_ONE)));
+        RS_SRCBLEND, TranslateByTable(kBlendTable, Mirror(m_MirrorSrcBlend, factor), D3DBLEND_ONE)));
 }
 
 void cD3D9BaseRenderer::DoSetDstBlend(int32_t factor)
 {
     TV_CHECK_DX(m_Device.SetRenderState(
-        RS_DESTBLEND, Translate(kBlendTable, Mirror(m_MirrorDstBlend, factor), D3DBLEND_ZERO)));
+        RS_DESTBLEND, TranslateByTable(kBlendTable, Mirror(m_MirrorDstBlend, factor), D3DBLEND_ZERO)));
 }
 
 void cD3D9BaseRenderer::DoSetBlendOp(int32_t operation)

@@ -17,6 +17,13 @@
 
 namespace Tovra
 {
+// The table's entry for an engine value; values outside the table take the fallback instead of reading past it.
+template <size_t N>
+uint32_t TranslateByTable(const uint32_t (&table)[N], int32_t value, uint32_t fallback)
+{
+    return value >= 0 && static_cast<size_t>(value) < N ? table[value] : fallback;
+}
+
 class cD3D9BaseRenderer : public cRendererCommon
 {
 public:

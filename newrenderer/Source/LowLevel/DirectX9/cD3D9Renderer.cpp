@@ -19,12 +19,6 @@ constexpr uint32_t kAlphaOpTable[] = {D3DTOP_MODULATE, D3DTOP_ADD, D3DTOP_SUBTRA
 constexpr uint32_t kArgumentTable[] = {D3DTA_CURRENT, D3DTA_TEXTURE, D3DTA_CONSTANT, D3DTA_DIFFUSE,
                                        D3DTA_TEXTURE, D3DTA_TEXTURE, D3DTA_TEXTURE,  D3DTA_TEXTURE};
 
-template <size_t N>
-uint32_t Translate(const uint32_t (&table)[N], int32_t value, uint32_t fallback)
-{
-    return value >= 0 && static_cast<size_t>(value) < N ? table[value] : fallback;
-}
-
 bool IsStage(int32_t stage)
 {
     return stage >= 0 && stage < kMaxTextureStages;
@@ -72,14 +66,14 @@ std::shared_ptr<cVertexDef> cD3D9Renderer::GetVertexDef(uint32_t vertexType)
 
 void cD3D9Renderer::SendColorOp(int32_t stage)
 {
-    const uint32_t operation = Translate(kColorOpTable, m_StageMirror[stage].colorOp, kNotSent);
+    const uint32_t operation = TranslateByTable(kColorOpTable, m_StageMirror[stage].colorOp, kNotSent);
     if (operation != kNotSent)
         TV_CHECK_DX(m_Device.SetTextureStageState(stage, STAGE_COLOROP, operation));
 }
 
 void cD3D9Renderer::SendAlphaOp(int32_t stage)
 {
-    const uint32_t operation = Translate(kAlphaOpTable, m_StageMirror[stage].alphaOp, kNotSent);
+    const uint32_t operation = TranslateByTable(kAlphaOpTable, m_StageMirror[stage].alphaOp, kNotSent);
     if (operation != kNotSent)
         TV_CHECK_DX(m_Device.SetTextureStageState(stage, STAGE_ALPHAOP, operation));
 }
@@ -143,7 +137,7 @@ void cD3D9Renderer::DoSetColorArg(int32_t stage, int32_t number, int32_t argumen
     m_StageMirror[stage].colorArgs[number] = argument;
     m_MirrorDirty = true;
     TV_CHECK_DX(m_Device.SetTextureStageState(stage, number == 0 ? STAGE_COLORARG1 : STAGE_COLORARG2,
-                                              Translate(kArgumentTable, argument, D3DTA_TEXTURE)));
+                                              TranslateByTable(kArgumentTable, argument, D3DTA_TEXTURE)));
 }
 
 void cD3D9Renderer::DoSetAlphaArg(int32_t stage, int32_t number, int32_t argument)
@@ -153,7 +147,7 @@ void cD3D9Renderer::DoSetAlphaArg(int32_t stage, int32_t number, int32_t argumen
     m_StageMirror[stage].alphaArgs[number] = argument;
     m_MirrorDirty = true;
     TV_CHECK_DX(m_Device.SetTextureStageState(stage, number == 0 ? STAGE_ALPHAARG1 : STAGE_ALPHAARG2,
-                                              Translate(kArgumentTable, argument, D3DTA_TEXTURE)));
+                                              TranslateByTable(kArgumentTable, argument, D3DTA_TEXTURE)));
 }
 
 void cD3D9Renderer::DoSetStageConstColor(int32_t stage, const color& value)

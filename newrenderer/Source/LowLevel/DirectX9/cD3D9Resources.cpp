@@ -15,6 +15,7 @@
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/ImageLoaders/TextureData.h"
 #include "newrenderer/Source/ImageLoaders/TextureDecoders.h"
+#include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/BufferLimits.h"
 #include "newrenderer/Source/LowLevel/DirectX9/cD3D9BaseRenderer.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
@@ -27,11 +28,6 @@ using namespace D3D9;
 namespace
 {
 std::atomic<int32_t> s_LiveVertexBuffers{0};
-
-bool IsPowerOfTwo(uint32_t value)
-{
-    return value != 0 && (value & (value - 1)) == 0;
-}
 
 uint32_t NextPowerOfTwo(uint32_t value)
 {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 
 namespace Tovra
@@ -183,20 +184,6 @@ void ArgbToFloats(uint32_t argb, float out[4])
     out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
     out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
     out[3] = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
-}
-
-matrix4 Multiply(const matrix4& a, const matrix4& b)
-{
-    matrix4 result;
-    for (int row = 0; row < 4; ++row)
-        for (int column = 0; column < 4; ++column)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += a.m[row * 4 + k] * b.m[k * 4 + column];
-            result.m[row * 4 + column] = sum;
-        }
-    return result;
 }
 
 GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
@@ -626,7 +613,7 @@ const matrix4& cGLDevice9::CombinedTransform()
 {
     if (m_CombinedDirty)
     {
-        m_Combined = Multiply(Multiply(m_World, m_View), m_Projection);
+        m_Combined = MatrixMultiply(MatrixMultiply(m_World, m_View), m_Projection);
         m_CombinedDirty = false;
     }
     return m_Combined;

@@ -9,6 +9,7 @@
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
+#include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/BufferLimits.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"
@@ -19,22 +20,6 @@ namespace
 {
 constexpr uint32_t kStexHeaderBytes = 28;
 constexpr uint16_t kStexNewestVersion = 1;
-
-uint32_t ReadU32(const uint8_t* bytes)
-{
-    return static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-           (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-uint16_t ReadU16(const uint8_t* bytes)
-{
-    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-bool IsPowerOfTwo(uint32_t value)
-{
-    return value != 0 && (value & (value - 1)) == 0;
-}
 
 cRendererCommon* CurrentNullRenderer()
 {
@@ -302,14 +287,14 @@ bool cNullTexture::TryLoadSTEX(const std::string& fileName, bool mipMaps)
     uint8_t header[kStexHeaderBytes];
     if (stream->Read(header, kStexHeaderBytes) != kStexHeaderBytes)
         return false;
-    const uint16_t version = ReadU16(header + 4);
-    const uint32_t totalSize = ReadU32(header + 8);
-    const uint32_t headerSize = ReadU32(header + 12);
-    const uint32_t width = ReadU16(header + 16);
-    const uint32_t height = ReadU16(header + 18);
+    const uint16_t version = ReadLE16(header + 4);
+    const uint32_t totalSize = ReadLE32(header + 8);
+    const uint32_t headerSize = ReadLE32(header + 12);
+    const uint32_t width = ReadLE16(header + 16);
+    const uint32_t height = ReadLE16(header + 18);
     const uint8_t sourceKind = header[21];
     const uint32_t levelCount = header[22];
-    const uint32_t formatField = ReadU32(header + 24);
+    const uint32_t formatField = ReadLE32(header + 24);
     const uint32_t fileSize = stream->GetSize();
     if (headerSize < kStexHeaderBytes || totalSize != fileSize)
         return false;
@@ -381,8 +366,8 @@ bool cNullTexture::TryLoadSTEX(const std::string& fileName, bool mipMaps)
         uint8_t record[8];
         if (stream->Read(record, 8) != 8)
             return false;
-        const uint32_t storedSize = ReadU32(record);
-        memory += ReadU32(record + 4);
+        const uint32_t storedSize = ReadLE32(record);
+        memory += ReadLE32(record + 4);
         position += 8 + uint64_t{storedSize};
         if (position > fileSize)
             return false;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
 
 namespace Tovra
 {
@@ -148,6 +149,6 @@ uint32_t FileBufferedStdC::Write(const void* buffer, uint32_t count)
 
 bool FileBufferedStdC::Flush()
 {
-    return m_File != nullptr && std::fflush(m_File) == 0 && ::fsync(fileno(m_File)) == 0;
+    return m_File != nullptr && std::fflush(m_File) == 0 && SyncToDisk(fileno(m_File));
 }
 } // namespace Tovra

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
 
 namespace Tovra
 {
@@ -158,6 +159,6 @@ uint32_t FileUnbufferedStdC::Write(const void* buffer, uint32_t count)
 
 bool FileUnbufferedStdC::Flush()
 {
-    return m_Descriptor != -1 && ::fsync(m_Descriptor) == 0;
+    return SyncToDisk(m_Descriptor);
 }
 } // namespace Tovra
