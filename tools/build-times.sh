@@ -56,6 +56,17 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 minutes() { awk -v s="$1" 'BEGIN { printf "%.1f", s / 60 }'; }
+# Runs a command under /usr/bin/time, adding its user and system CPU seconds (all its children's) to the
+# file named first: CPU time says what the step costs even when other loads share the cores.
+cpu_timed() {
+  local file=$1
+  shift
+  /usr/bin/time -f '%U %S' -o "$file.one" "$@"
+  local status=$?
+  awk '{ print $1 + $2 }' "$file.one" >>"$file"
+  return $status
+}
+cpu_minutes() { awk '{ s += $1 } END { printf "%.1f", s / 60 }' "$1"; }
 now() { date +%s.%N; }
 elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
 
@@ -79,20 +90,27 @@ run_test_command() {
     awk -F': ' '$2 ~ /^(CXX|C)_COMPILER__/ || $1 ~ /\.gch$/ { print $1 }')
   local log_start
   log_start=0; [[ -f "$build/.ninja_log" ]] && log_start=$(wc -l <"$build/.ninja_log")
-  "${pin[@]}" ninja -C "$build" -j "$jobs" "${objects[@]}" >"$build/times-$label.compile.log" 2>&1 ||
+  rm -f "$build/times-$label".*.cpu
+  cpu_timed "$build/times-$label.compile.cpu" "${pin[@]}" ninja -C "$build" -j "$jobs" "${objects[@]}" \
+    >"$build/times-$label.compile.log" 2>&1 ||
     { tail -50 "$build/times-$label.compile.log"; exit 1; }
   t2=$(now)
-  "${pin[@]}" ninja -C "$build" -j "$jobs" >"$build/times-$label.link.log" 2>&1 ||
+  cpu_timed "$build/times-$label.link.cpu" "${pin[@]}" ninja -C "$build" -j "$jobs" \
+    >"$build/times-$label.link.log" 2>&1 ||
     { tail -50 "$build/times-$label.link.log"; exit 1; }
   t3=$(now)
   local test_status=0
-  (cd "$build" && "${pin[@]}" ctest -j "$jobs" --output-on-failure >"$build/times-$label.test.log" 2>&1) || test_status=$?
+  (cd "$build" && cpu_timed "$build/times-$label.test.cpu" "${pin[@]}" ctest -j "$jobs" --output-on-failure \
+    >"$build/times-$label.test.log" 2>&1) || test_status=$?
   t4=$(now)
 
   printf '%-12s %8s %8s %8s %8s\n' "" configure compile link test
   printf '%-12s %8s %8s %8s %8s   total %s min\n' "minutes" "$(minutes "$(elapsed "$t0" "$t1")")" \
     "$(minutes "$(elapsed "$t1" "$t2")")" "$(minutes "$(elapsed "$t2" "$t3")")" \
     "$(minutes "$(elapsed "$t3" "$t4")")" "$(minutes "$(elapsed "$t0" "$t4")")"
+  printf '%-12s %8s %8s %8s %8s   (CPU minutes of all processes; / %s cores = wall time without other loads)\n' \
+    "CPU minutes" "" "$(cpu_minutes "$build/times-$label.compile.cpu")" "$(cpu_minutes "$build/times-$label.link.cpu")" \
+    "$(cpu_minutes "$build/times-$label.test.cpu")" "$jobs"
   local rebuilt
   rebuilt=$(tail -n +"$((log_start + 1))" "$build/.ninja_log" | grep -v '^#' | awk '$4 ~ /\.o$/' | wc -l)
   echo "object files compiled: $rebuilt; tests: $(grep -Eo '[0-9]+% tests passed.*' "$build/times-$label.test.log" || echo '?')"
