@@ -1,0 +1,27 @@
+#!/bin/sh
+# With the engine as a shared library, a program that defines a function or variable the engine defines too
+# links without complaint (its definition silently replaces the engine's), where linking the engine's object
+# files would have failed on the duplicate. This lists such definitions: the strong global symbols a program
+# defines that the engine library also exports. Weak ones (inline functions, template instances) are meant
+# to be shared, and the program's copies of engine variables it reads (copy relocations) are the engine's
+# own: both are left out.
+#   check-duplicate-symbols.sh ENGINE_LIBRARY PROGRAM...
+engine=$1
+shift
+work=$(mktemp -d) || exit 2
+trap 'rm -rf "$work"' EXIT
+strong() { awk '$2 ~ /^[TDBRGS]$/ && $3 !~ /^(_init|_fini|_edata|_end|__bss_start|_start|_IO_stdin_used|__data_start|data_start|__dso_handle|main)$/ { print $3 }' | sort -u; }
+nm -D --defined-only "$engine" | strong >"$work/engine" || exit 2
+status=0
+for program in "$@"; do
+  nm --defined-only "$program" | strong >"$work/program" || exit 2
+  readelf -rW "$program" | awk '$3 == "R_X86_64_COPY" { sub(/@.*/, "", $5); print $5 }' | sort -u >"$work/copies"
+  comm -12 "$work/engine" "$work/program" | comm -23 - "$work/copies" >"$work/both"
+  if [ -s "$work/both" ]; then
+    echo "$(basename "$program") defines what the engine defines:"
+    c++filt <"$work/both" | sed 's/^/  /'
+    status=1
+  fi
+done
+[ $status -eq 0 ] && echo "no program redefines an engine symbol ($# programs)"
+exit $status
