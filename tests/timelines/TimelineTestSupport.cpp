@@ -32,6 +32,8 @@ void CTimelineTarget::OnPropertyChange(const CClassField* field)
 {
     CHierarchyObject::OnPropertyChange(field);
     ++m_Changes;
+    if (m_AfterChange)
+        m_AfterChange();
 }
 
 bool CTimelineTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

@@ -2,6 +2,7 @@
 // Shared pieces of the timeline tests: an engine for the whole program, a target object with one field of
 // every animated type, an action that records which event ran it, and builders for scenarios and tracks.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,8 @@ public:
     std::string m_Label;
     quaternion m_Turn{};
     int m_Changes = 0;
+    // Runs after each change it is told of (a target that edits the scene from its notification).
+    std::function<void()> m_AfterChange;
 };
 
 using CLaterProject = CDeferringProject;

@@ -340,6 +340,7 @@ void CHierarchyObject::Destroy()
         for (CHierarchyObject* child : children)
             m_pHierarchy->DestroyObject(child->GetGuid());
     }
+    ProtectIteration();
     m_Children.clear();
     m_pParent = nullptr;
     m_pHierarchy = nullptr;
@@ -347,6 +348,12 @@ void CHierarchyObject::Destroy()
 }
 
 void CHierarchyObject::Update(float frameTime)
+{
+    WalkChildrenForUpdate([](CHierarchyObject& child, void* context) { child.Update(*static_cast<float*>(context)); },
+                          &frameTime);
+}
+
+void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
 {
     if (m_Children.empty() || m_pHierarchy == nullptr)
         return;
@@ -362,12 +369,13 @@ void CHierarchyObject::Update(float frameTime)
     walk->m_End = m_Children.size();
     while (walk->m_Cursor < walk->m_End)
     {
-        std::shared_ptr<CHierarchyObject> child =
-            walk->m_Copied ? walk->m_Snapshot[walk->m_Cursor]
-                           : m_Children[walk->m_Cursor]->GetSelfAs<CHierarchyObject>();
+        // Until the list changes, the children it holds are alive: any removal copies the list (with shared
+        // pointers) into the walk first.
+        CHierarchyObject* child =
+            walk->m_Copied ? walk->m_Snapshot[walk->m_Cursor].get() : m_Children[walk->m_Cursor];
         // A child destroyed outright during the walk has left its hierarchy; only deferred ones still run.
-        if (child && child->GetHierarchyPtr() != nullptr)
-            child->Update(frameTime);
+        if (child != nullptr && child->IsSelfAlive() && child->GetHierarchyPtr() != nullptr)
+            visit(*child, context);
         ++walk->m_Cursor;
     }
     m_pIterationGuard = outer;

@@ -189,6 +189,11 @@ protected:
     // Copies the child list into a walk in progress before the list changes, so that walk goes on over
     // the old list.
     void ProtectIteration();
+    // Calls visit(child, context) for every child in list order, as the update does. When the list changes
+    // meanwhile, the rest of the walk goes over a copy taken before the change, so every child reached is
+    // alive; while it stays as it was, no reference is taken per child.
+    using ChildVisitor = void (*)(CHierarchyObject& child, void* context);
+    void WalkChildrenForUpdate(ChildVisitor visit, void* context);
     void QueueAchievementEvent(SAchievementEvent& event, float time) const;
 
     std::string m_Name;

@@ -93,6 +93,7 @@ void CTrack::Destroy()
     m_KeyData.reset();
     m_Keys.clear();
     m_Actions.clear();
+    ForgetLiveTarget();
     CHierarchyObject::Destroy();
 }
 
@@ -163,6 +164,34 @@ bool CTrack::ResolveTarget(std::shared_ptr<CRttiClass>& object, const CClassFiel
     return true;
 }
 
+bool CTrack::ResolveLiveTarget()
+{
+    if (m_LiveTarget.m_pObject != nullptr && !m_LiveTargetOwner.expired() && m_LiveTarget.m_pObject->TestFlag1() &&
+        m_Object.GetId() == m_LiveTargetId)
+        return true;
+    ForgetLiveTarget();
+    std::shared_ptr<CRttiClass> object;
+    const CClassField* field = nullptr;
+    if (!ResolveTarget(object, field))
+        return false;
+    m_LiveTarget.m_pObject = object.get();
+    m_LiveTarget.m_pField = field;
+    // Exactly the fields WriteFieldValue stores in place; any other goes through its conversions.
+    if (field->GetTypeId() == TimelineDetail::kPlainTypeId<float> && !field->IsVector())
+        m_LiveTarget.m_pDirectFloat = static_cast<float*>(field->GetValueAddress(object.get()));
+    m_LiveValueKind = GetFieldValueKind(*field);
+    m_LiveTargetOwner = object;
+    m_LiveTargetId = m_Object.GetId();
+    return true;
+}
+
+void CTrack::ForgetLiveTarget()
+{
+    m_LiveTarget = {};
+    m_LiveTargetOwner.reset();
+    m_LiveValueKind = 0;
+}
+
 std::shared_ptr<IProperty> CTrack::GetTargetProperty()
 {
     std::shared_ptr<CRttiClass> object;
@@ -192,6 +221,7 @@ void CTrack::RefreshPropertyChoices()
 {
     m_pResolvedType = nullptr;
     m_ResolvedField.reset();
+    ForgetLiveTarget();
 }
 
 void CTrack::OnLoad()
@@ -272,16 +302,6 @@ bool CTrack::GetKeyMode(uint32_t index, int32_t& mode) const
     if (index >= m_Keys.size())
         return false;
     mode = m_Keys[index]->GetBlendMode();
-    return true;
-}
-
-bool CTrack::GetKeyTime(uint32_t index, float& seconds) const
-{
-    if (m_KeyData)
-        return m_KeyData->TryGetTime(index, seconds);
-    if (index >= m_Keys.size())
-        return false;
-    seconds = m_Keys[index]->GetTimeOffset();
     return true;
 }
 
@@ -389,15 +409,14 @@ bool CTrack::ApplyKeyObjects(const STimelineTarget& target, uint32_t index, floa
 
 bool CTrack::ApplyKey(int32_t index, float fraction)
 {
-    std::shared_ptr<CRttiClass> object;
-    const CClassField* field = nullptr;
-    if (index < 0 || !ResolveTarget(object, field))
+    if (index < 0 || !ResolveLiveTarget())
         return false;
-    const STimelineTarget target{object.get(), field};
+    // A copy: the target's change notification may rebind this track.
+    const STimelineTarget target = m_LiveTarget;
     const uint32_t i = static_cast<uint32_t>(index);
     if (m_KeyData)
         return m_KeyData->Apply(target, i, fraction);
-    switch (target.GetValueKind())
+    switch (m_LiveValueKind)
     {
     case kValueKindVec2:
         return ApplyKeyObjects<vec2>(target, i, fraction);

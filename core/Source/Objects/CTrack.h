@@ -13,6 +13,7 @@
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CTrackData.h"
 
 namespace Tovra
@@ -54,7 +55,16 @@ public:
     bool GetKeyBool(uint32_t index, bool& value) const;
     bool GetKeyFloat(uint32_t index, float& value) const;
     bool GetKeyMode(uint32_t index, int32_t& mode) const;
-    bool GetKeyTime(uint32_t index, float& seconds) const;
+    // Inline: the frame's key search reads it for every track.
+    bool GetKeyTime(uint32_t index, float& seconds) const
+    {
+        if (m_KeyData)
+            return m_KeyData->TryGetTime(index, seconds);
+        if (index >= m_Keys.size())
+            return false;
+        seconds = m_Keys[index]->GetTimeOffset();
+        return true;
+    }
     bool SetKeyTime(uint32_t index, float seconds);
     bool KeysEqual(uint32_t i, uint32_t j) const;
     void BeginKeyEdit() { m_EditDone = false; }
@@ -128,6 +138,15 @@ protected:
     // The resolved field, kept while the target's class stays the same.
     const CClassTypeInfo* m_pResolvedType = nullptr;
     std::shared_ptr<CClassField> m_ResolvedField;
+
+    // The target and field the frame writes, resolved once: used without taking a reference while the object
+    // lives, is live in the scene and the "Object" reference still names it; resolved again otherwise.
+    bool ResolveLiveTarget();
+    void ForgetLiveTarget();
+    STimelineTarget m_LiveTarget;
+    std::weak_ptr<CRttiClass> m_LiveTargetOwner;
+    NILO_GUID m_LiveTargetId;
+    int32_t m_LiveValueKind = 0;
 };
 
 class CFireActionsTrack : public CTrack

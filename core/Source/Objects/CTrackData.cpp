@@ -256,14 +256,6 @@ bool CTrackData::TrySetMode(uint32_t index, int32_t mode)
     return true;
 }
 
-bool CTrackData::TryGetTime(uint32_t index, float& seconds) const
-{
-    if (index >= GetCount())
-        return false;
-    seconds = m_Records[index].m_Time;
-    return true;
-}
-
 bool CTrackData::TrySetTime(uint32_t index, float seconds)
 {
     if (index >= GetCount())

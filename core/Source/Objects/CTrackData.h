@@ -42,7 +42,13 @@ public:
     virtual bool TrySetValue(uint32_t /*index*/, float /*value*/) { return false; }
     bool TryGetMode(uint32_t index, int32_t& mode) const;
     bool TrySetMode(uint32_t index, int32_t mode);
-    bool TryGetTime(uint32_t index, float& seconds) const;
+    bool TryGetTime(uint32_t index, float& seconds) const
+    {
+        if (index >= GetCount())
+            return false;
+        seconds = m_Records[index].m_Time;
+        return true;
+    }
     bool TrySetTime(uint32_t index, float seconds);
     virtual bool AreValuesEqual(uint32_t i, uint32_t j) const = 0;
     // Writes the value at the fraction of the segment that starts at key `index` (the key's own value at

@@ -170,6 +170,8 @@ struct STimelineTarget
 {
     CRttiClass* m_pObject = nullptr;
     const CClassField* m_pField = nullptr;
+    // The member itself when the field is a plain float of the object (set by callers that resolved it once).
+    float* m_pDirectFloat = nullptr;
 
     explicit operator bool() const { return m_pObject != nullptr && m_pField != nullptr; }
     int32_t GetValueKind() const { return m_pField != nullptr ? GetFieldValueKind(*m_pField) : 0; }
@@ -219,6 +221,18 @@ bool WriteFieldValue(CRttiClass& object, const CClassField& field, const T& valu
 template <class T>
 bool WriteTargetValue(const STimelineTarget& target, const T& value)
 {
+    if constexpr (std::is_same_v<T, float>)
+    {
+        // The same compare, store and notification as the plain-float path of WriteFieldValue.
+        if (target.m_pDirectFloat != nullptr && target.m_pObject != nullptr)
+        {
+            if (*target.m_pDirectFloat == value)
+                return true;
+            *target.m_pDirectFloat = value;
+            target.m_pObject->OnPropertyChange(target.m_pField);
+            return true;
+        }
+    }
     return target && WriteFieldValue(*target.m_pObject, *target.m_pField, value);
 }
 

@@ -152,6 +152,8 @@ public:
                    uint32_t& count);
 
     std::shared_ptr<CRttiClass> GetSelf() const { return m_Self.lock(); }
+    // Whether a shared pointer still owns the object, without taking a reference (per-frame walks).
+    bool IsSelfAlive() const { return !m_Self.expired(); }
     template <class T>
     std::shared_ptr<T> GetSelfAs() const
     {

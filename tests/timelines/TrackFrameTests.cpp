@@ -1,0 +1,239 @@
+// The frame's track evaluation keeps what it resolved (the target, its field, the key position) between
+// frames: these tests change the scene under a playing scenario and check that the change is followed, and
+// that a frame of tracks allocates nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "TimelineTestSupport.h"
+
+namespace
+{
+std::atomic<long> s_TrackFrameAllocations{0};
+
+void* TrackFrameAllocate(std::size_t size) noexcept
+{
+    s_TrackFrameAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size != 0 ? size : 1);
+}
+} // namespace
+
+// Counted allocations for the whole program (only the frame test reads the count). Every unaligned form is
+// replaced, so each block is freed by the family that made it.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+void* operator new(std::size_t size)
+{
+    if (void* block = TrackFrameAllocate(size))
+        return block;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TrackFrameAllocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
+{
+    return TrackFrameAllocate(size);
+}
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+
+namespace Tovra::Test
+{
+namespace
+{
+// Two targets, one scenario, one track on the first target with keys 0 at 0 s and 10 at 1 s.
+struct SRetargetFixture
+{
+    explicit SRetargetFixture(bool store)
+    {
+        first = h.Make<CTimelineTarget>("First");
+        second = h.Make<CTimelineTarget>("Second");
+        scenario = h.Make<CScenario>("Scenario");
+        track = h.MakeTrack(scenario, first, "Width");
+        h.AddFloatKey(track, 0.0f, 0.0f);
+        h.AddFloatKey(track, 1.0f, 10.0f);
+        if (store)
+        {
+            EXPECT_TRUE(track->ConvertKeysToStore());
+        }
+    }
+
+    STimelineHierarchy h;
+    std::shared_ptr<CTimelineTarget> first;
+    std::shared_ptr<CTimelineTarget> second;
+    std::shared_ptr<CScenario> scenario;
+    std::shared_ptr<CTrack> track;
+};
+} // namespace
+
+TEST(TrackFrame, ANewTargetOrPropertyDuringPlayIsWrittenFromTheNextFrame)
+{
+    struct SCase
+    {
+        const char* name;
+        bool store;
+        bool throughField; // the "Object" field set as content does, instead of SetTarget
+    };
+    for (const SCase& c : {SCase{"objects", false, false}, SCase{"store", true, false},
+                           SCase{"store, field", true, true}, SCase{"objects, field", false, true}})
+    {
+        SRetargetFixture f(c.store);
+        CCapturedLog log;
+        f.scenario->Play();
+        f.scenario->Update(0.25f);
+        EXPECT_EQ(f.first->m_Width, 2.5f) << c.name;
+        if (c.throughField)
+            SetField(f.track, "Object", GuidToString(f.second->GetGuid()));
+        else
+            f.track->SetTarget(f.second->GetGuid());
+        f.scenario->Update(0.25f);
+        EXPECT_EQ(f.first->m_Width, 2.5f) << c.name << ": the old target is left alone";
+        EXPECT_EQ(f.second->m_Width, 5.0f) << c.name;
+
+        // A property the track cannot write stops the writes; the float one again resumes them.
+        f.track->SetProperty("Missing", "");
+        f.scenario->Update(0.25f);
+        EXPECT_EQ(f.second->m_Width, 5.0f) << c.name;
+        f.track->SetProperty("Width", "");
+        f.scenario->Update(0.125f);
+        EXPECT_EQ(f.second->m_Width, 8.75f) << c.name;
+        EXPECT_EQ(log.CountLetter('e'), 0) << c.name;
+    }
+}
+
+TEST(TrackFrame, ATargetDestroyedDuringPlayIsNoLongerWritten)
+{
+    for (const bool store : {false, true})
+    {
+        SRetargetFixture f(store);
+        CCapturedLog log;
+        f.scenario->Play();
+        f.scenario->Update(0.25f);
+        ASSERT_EQ(f.first->m_Width, 2.5f);
+        // The scene drops the target: the track's kept pointer must not be used (the sanitizer would see it).
+        f.h.m_Hierarchy->DestroyObject(f.first);
+        f.first.reset();
+        f.scenario->Update(0.25f);
+        f.scenario->Update(0.25f);
+        EXPECT_TRUE(f.track->IsRunning()) << store;
+        EXPECT_EQ(log.CountLetter('e'), 0) << store;
+    }
+}
+
+TEST(TrackFrame, TracksAddedOrRemovedDuringPlayAreFollowed)
+{
+    SRetargetFixture f(false);
+    f.scenario->SetLoop(true);
+    f.scenario->Play();
+    f.scenario->Update(0.5f);
+    EXPECT_EQ(f.first->m_Width, 5.0f);
+
+    // Added while playing: it runs from the next start of the loop.
+    auto added = f.h.MakeTrack(f.scenario, f.second, "Width", "Added");
+    f.h.AddFloatKey(added, 0.0f, 100.0f);
+    f.h.AddFloatKey(added, 1.0f, 200.0f);
+    f.scenario->Update(0.25f);
+    EXPECT_EQ(f.second->m_Width, -1.0f) << "not started yet";
+    f.scenario->Update(0.5f); // past the end: the loop starts every track again at 0
+    EXPECT_EQ(f.second->m_Width, 100.0f);
+    f.scenario->Update(0.5f);
+    EXPECT_EQ(f.second->m_Width, 150.0f);
+    EXPECT_EQ(f.first->m_Width, 5.0f);
+
+    // Removed while playing: its target keeps the last value written.
+    f.h.m_Hierarchy->DestroyObject(added);
+    added.reset();
+    f.scenario->Update(0.25f);
+    EXPECT_EQ(f.second->m_Width, 150.0f);
+    EXPECT_EQ(f.first->m_Width, 7.5f);
+    EXPECT_EQ(f.scenario->GetTrackCount(), 1u);
+}
+
+TEST(TrackFrame, ATrackDestroyedByAnEarlierTracksWriteIsNotRunInThatFrame)
+{
+    // The first track's target destroys the second track from its change notification, in the middle of the
+    // scenario's walk over its tracks; the second must not run (or be touched once freed).
+    SRetargetFixture f(true);
+    auto later = f.h.MakeTrack(f.scenario, f.second, "Width", "Later");
+    f.h.AddFloatKey(later, 0.0f, 0.0f);
+    f.h.AddFloatKey(later, 1.0f, 10.0f);
+    f.scenario->Play();
+    const float secondAtStart = f.second->m_Width;
+    std::weak_ptr<CTrack> watch = later;
+    f.first->m_AfterChange = [&]
+    {
+        if (std::shared_ptr<CTrack> doomed = watch.lock())
+            f.h.m_Hierarchy->DestroyObject(doomed);
+    };
+    later.reset();
+    f.scenario->Update(0.25f);
+    EXPECT_EQ(f.first->m_Width, 2.5f);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(f.second->m_Width, secondAtStart) << "the destroyed track wrote after its removal";
+    f.first->m_AfterChange = nullptr;
+    f.scenario->Update(0.25f);
+    EXPECT_EQ(f.first->m_Width, 5.0f);
+}
+
+TEST(TrackFrame, AFrameOfPlayingTracksAllocatesNothing)
+{
+    for (const bool store : {false, true})
+    {
+        STimelineHierarchy h;
+        auto scenario = h.Make<CScenario>("Scenario");
+        scenario->SetLoop(true);
+        std::vector<std::shared_ptr<CTimelineTarget>> targets;
+        for (int t = 0; t < 8; ++t)
+        {
+            targets.push_back(h.Make<CTimelineTarget>("Target" + std::to_string(t)));
+            auto track = h.MakeTrack(scenario, targets.back(), "Width", "Track" + std::to_string(t));
+            for (int k = 0; k < 6; ++k)
+                h.AddFloatKey(track, static_cast<float>(k), static_cast<float>(k * t),
+                              k % 2 == 0 ? kBlendLinear : kBlendSpline);
+            if (store)
+            {
+                ASSERT_TRUE(track->ConvertKeysToStore());
+            }
+        }
+        scenario->Play();
+        scenario->Update(0.1f); // the first frame resolves targets and fields
+        const int changesBefore = targets[7]->m_Changes;
+        const long before = s_TrackFrameAllocations.load();
+        for (int frame = 0; frame < 40; ++frame)
+            scenario->Update(0.1f);
+        EXPECT_EQ(s_TrackFrameAllocations.load() - before, 0) << store;
+        EXPECT_GT(targets[7]->m_Changes, changesBefore + 30) << store << ": the frames did write";
+    }
+}
+} // namespace Tovra::Test
