@@ -40,6 +40,7 @@ bool CSwitch::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddFunction(CreateFunction("Reset", &FreeReset, kFunctionTextCallable));
     type->AddTrigger(CreateTriggerDef("OnShow"));
     type->AddTrigger(CreateTrigger<vec2>("OnClick"));
+    type->AddTrigger(CreateTrigger<int32_t>("OnCount"));
     type->AddTrigger(CreateTriggerDef("OnHide"));
     return true;
 }

@@ -337,6 +337,29 @@ TEST(ObjectStream, RoundTripsFieldsTriggersBoolWordAndCustomData)
     EXPECT_EQ(target->m_LastSender, loaded);
 }
 
+// A static function registered on a class has no scope class; its connection is saved under the class that
+// registered it, so loading finds the function again and the loaded trigger still calls it.
+TEST(ObjectStream, ConnectionToAStaticFunctionResolvesOnLoad)
+{
+    auto source = MakeObject<CSwitch>("source");
+    auto target = MakeObject<CSwitch>("target");
+    ASSERT_TRUE(source->ConnectTriggerTo("OnCount", target.get(), "Reset"));
+    bool finished = false;
+    const std::string bytes = SaveObjects({source.get()}, &finished);
+    ASSERT_TRUE(finished);
+
+    auto loaded = MakeObject<CSwitch>("loaded");
+    ASSERT_TRUE(LoadAll(bytes, {loaded.get()}));
+    auto* typed = dynamic_cast<CTriggerImpl<void(int32_t)>*>(loaded->FindTrigger("OnCount").get());
+    ASSERT_NE(typed, nullptr);
+    ASSERT_EQ(typed->GetCount(), 1u);
+    ASSERT_NE(typed->GetAt(0)->GetFunctionDef(), nullptr);
+    EXPECT_EQ(typed->GetAt(0)->GetFunctionDef()->GetName(), "Reset");
+    const int before = CSwitch::s_Resets;
+    typed->FireWith(SEventCallInfo{loaded}, 4);
+    EXPECT_EQ(CSwitch::s_Resets, before + 4);
+}
+
 TEST(ObjectStream, LoadingRecordWithoutBoolWordClearsIt)
 {
     auto plain = MakeObject<CSwitch>("plain");

@@ -273,6 +273,7 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
     {
         function->SetOverridden(existing->second);
     }
+    function->NoteOwnerClass(this);
     m_FunctionsByName[function->GetName()] = function;
     m_OwnFunctionsByName[function->GetName()] = function;
     m_FunctionsById[function->GetIdentifier()] = function;

@@ -86,6 +86,15 @@ public:
     void SetOverridden(const std::shared_ptr<CFunctionDef>& function) { m_Overridden = function; }
     std::shared_ptr<CFunctionDef> GetOverridden() const { return m_Overridden.lock(); }
     std::shared_ptr<CClassTypeInfo> GetScopeClass() const { return m_ScopeClass.lock(); }
+    // The class whose function table first took this function: the scope class of a member function, and the
+    // class a static (free) function was registered with, which has no scope class. Saved connections name
+    // their function by this class, so a static one is found again when they are loaded.
+    const CClassTypeInfo* GetOwnerClassPtr() const { return m_pScopeClass ? m_pScopeClass : m_pOwnerClass; }
+    void NoteOwnerClass(const CClassTypeInfo* owner)
+    {
+        if (!m_pOwnerClass)
+            m_pOwnerClass = owner;
+    }
     std::shared_ptr<CFunctionDef> GetSelf() const { return m_Self.lock(); }
     void SetSelf(const std::shared_ptr<CFunctionDef>& self) { m_Self = self; }
 
@@ -98,6 +107,7 @@ protected:
     STypeSlot m_ReturnSlot;
     std::weak_ptr<CClassTypeInfo> m_ScopeClass;
     CClassTypeInfo* m_pScopeClass = nullptr;
+    const CClassTypeInfo* m_pOwnerClass = nullptr;
     std::shared_ptr<CFunctionType> m_FunctionType;
     std::weak_ptr<CFunctionDef> m_Overridden;
     std::string m_Identifier;

@@ -340,9 +340,9 @@ uint32_t CGameSaver::WriteFunctionRef(const CFunctionDef* function)
     {
         return WriteCompact(0);
     }
-    if (const CClassTypeInfo* scope = function->GetScopeClassPtr())
+    if (const CClassTypeInfo* owner = function->GetOwnerClassPtr())
     {
-        Note(m_Classes, scope, static_cast<uint32_t>(scope->GetUniqueNumber()));
+        Note(m_Classes, owner, static_cast<uint32_t>(owner->GetUniqueNumber()));
     }
     const uint32_t number = static_cast<uint32_t>(function->GetUniqueNumber());
     Note(m_Functions, function, number);
@@ -410,7 +410,7 @@ void CGameSaver::WriteSections()
     section(m_Functions,
             [this](const CFunctionDef* function)
             {
-                WriteCompact(ClassNumber(function->GetScopeClassPtr()));
+                WriteCompact(ClassNumber(function->GetOwnerClassPtr()));
                 Write(function->GetIdentifier());
             });
 }
