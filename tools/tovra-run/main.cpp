@@ -160,19 +160,18 @@ void PinLoadedOpenGlDrivers()
         dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
-// The single-instance lock guards the player's files, so it lives with them: runs on different user-data
-// folders (tests running side by side) do not stop each other, two on the same folder still do.
+// The single-instance lock guards the player's files, so with a user-data folder of its own a run keeps the
+// lock there: runs on different folders (tests side by side) do not stop each other, two on the same folder
+// still do. Without one the lock stays in the user's runtime folder, as the game keeps it.
 std::string PlayerDataLockFolder()
 {
-    std::filesystem::path folder;
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && data[0] == '/')
-        folder = data;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
-        folder = std::filesystem::path(home) / ".local" / "share";
-    std::error_code error;
-    if (folder.empty() || (!std::filesystem::create_directories(folder, error) && error))
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (!data || data[0] != '/')
         return std::string();
-    return folder.string();
+    std::error_code error;
+    if (!std::filesystem::create_directories(data, error) && error)
+        return std::string();
+    return data;
 }
 
 void PrintUsage()
