@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -609,6 +610,139 @@ TEST_F(Profiles, ProfileThatFailedToLoadIsNeverRewritten)
     ASSERT_EQ(third->GetProfileCount(), 2u);
     EXPECT_EQ(third->GetProfile(0)->GetPlayerName(), "C");
     EXPECT_EQ(third->GetProfile(1)->GetPlayerName(), "A");
+}
+
+namespace
+{
+// Ways a profile file can be found damaged; the same damage is done to the slot file and its backup.
+enum class EDamage
+{
+    Empty,
+    Garbage,
+    Folder,
+    HalfAFile,
+    EditedValue, // the index still reads, the hash fails
+    Fifo,
+};
+
+void Damage(const fs::path& file, EDamage damage)
+{
+    const std::string text = ReadAll(file);
+    fs::remove(file);
+    switch (damage)
+    {
+    case EDamage::Empty:
+        std::ofstream(file, std::ios::binary);
+        break;
+    case EDamage::Garbage:
+        std::ofstream(file, std::ios::binary) << std::string("\x89\x01garbage\0\xff", 12);
+        break;
+    case EDamage::Folder:
+        fs::create_directory(file);
+        break;
+    case EDamage::HalfAFile:
+        std::ofstream(file, std::ios::binary) << text.substr(0, text.size() / 2);
+        break;
+    case EDamage::EditedValue:
+    {
+        std::string edited = text;
+        const size_t at = edited.find("<Progress_SE>0<");
+        edited.replace(at, 15, "<Progress_SE>7<");
+        std::ofstream(file, std::ios::binary) << edited;
+        break;
+    }
+    case EDamage::Fifo:
+        ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        break;
+    }
+}
+
+// Where the bytes of a save file are after a run: in place, or set aside beside it; empty when gone.
+std::string SaveBytesKept(const fs::path& file)
+{
+    for (const fs::path& candidate : {file, fs::path(file.string() + ".corrupt")})
+    {
+        if (fs::is_regular_file(candidate))
+            return ReadAll(candidate);
+    }
+    return {};
+}
+} // namespace
+
+// A player whose two profile files are both damaged still has their saves: a new player takes an index no
+// save file uses, and removing the damaged player sets its saves aside instead of deleting them.
+TEST_F(Profiles, SavesOutliveEveryDamageOfBothProfileFiles)
+{
+    const struct
+    {
+        const char* m_Name;
+        EDamage m_Damage;
+    } cases[] = {
+        {"empty", EDamage::Empty},          {"garbage", EDamage::Garbage},
+        {"folder", EDamage::Folder},        {"half a file", EDamage::HalfAFile},
+        {"edited value", EDamage::EditedValue}, {"fifo", EDamage::Fifo},
+    };
+    const std::string mainSave = std::string("main save\0\x01\x02", 12);
+    const std::string backupSave = std::string("backup save\0\xfe", 13);
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        fs::remove_all(Folder());
+        {
+            std::shared_ptr<CProfileManager> first = MakeManager();
+            std::shared_ptr<CProfile> player = first->CreateNewProfile("A");
+            ASSERT_TRUE(player);
+            ASSERT_EQ(player->GetSaveDataIndex(), 1);
+        }
+        std::ofstream(Folder() / "Save_01.nlo", std::ios::binary) << mainSave;
+        std::ofstream(Folder() / "Save_01_bak.nlo", std::ios::binary) << backupSave;
+        std::ofstream(Folder() / "SaveCE_02.nlo", std::ios::binary) << "somebody's CE save";
+        for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf"})
+            Damage(Folder() / name, row.m_Damage);
+
+        std::shared_ptr<CProfileManager> next = MakeManager();
+        next->LoadProfiles();
+        ASSERT_EQ(next->GetProfileCount(), 1u);
+        std::shared_ptr<CProfile> damaged = next->GetProfile(0);
+        EXPECT_TRUE(damaged->IsCorrupted());
+        std::shared_ptr<CProfile> fresh = next->CreateNewProfile("B");
+        ASSERT_TRUE(fresh);
+        EXPECT_EQ(fresh->GetSaveDataIndex(), 3) << "indexes 1 and 2 have save files";
+        EXPECT_EQ(ReadAll(Folder() / "Save_01.nlo"), mainSave);
+        EXPECT_EQ(ReadAll(Folder() / "Save_01_bak.nlo"), backupSave);
+
+        ASSERT_TRUE(next->DeleteProfile(damaged));
+        EXPECT_EQ(SaveBytesKept(Folder() / "Save_01.nlo"), mainSave);
+        EXPECT_EQ(SaveBytesKept(Folder() / "Save_01_bak.nlo"), backupSave);
+        EXPECT_EQ(ReadAll(Folder() / "SaveCE_02.nlo"), "somebody's CE save");
+
+        std::shared_ptr<CProfileManager> third = MakeManager();
+        third->LoadProfiles();
+        ASSERT_TRUE(third->FindProfile("B"));
+        EXPECT_EQ(third->FindProfile("B")->GetSaveDataIndex(), 3);
+    }
+}
+
+// A FIFO in place of the global file is refused without waiting for a writer, logged, and handled as a
+// damaged file: it is set aside, the backup loads, and the next save writes a regular file again.
+TEST_F(Profiles, FifoInPlaceOfTheGlobalFileIsRefusedAndTheBackupLoads)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    m_Manager->SetSoundScreenShown(true);
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    ASSERT_TRUE(m_Manager->SaveProfiles()); // the backup now holds the same values
+    const fs::path fifo = Folder() / "GlobalProfile.prf";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    CLogCapture log;
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    EXPECT_TRUE(next->LoadProfiles());
+    EXPECT_TRUE(next->IsSoundScreenShown());
+    EXPECT_EQ(next->GetProfileCount(), 1u);
+    EXPECT_TRUE(log.Has("Refusing to open " + fifo.string() + ": not a regular file."));
+    EXPECT_TRUE(fs::is_fifo(fs::symlink_status(fifo.string() + ".corrupt")));
+    ASSERT_TRUE(next->SaveProfiles());
+    EXPECT_TRUE(fs::is_regular_file(fifo));
 }
 
 // "max_profiles_count" lowers the number of players one may create, never above the 100 slots a load reads.

@@ -390,9 +390,18 @@ bool CProfile::HasDamagedSaves() const
 
 void CProfile::RemoveStaleSaveFiles(const std::string& folder) const
 {
+    // A new player's index is one no save file uses; should one appear anyway it is somebody's progress,
+    // moved out of the new player's way but never deleted.
+    if (m_SaveDataIndex < 0)
+        return;
     for (int32_t kind = 0; kind < 3; ++kind)
-        CProfileManager::DeleteFile(folder + GetSaveFileName(kind) + kSavePackageExtension);
-    for (int32_t kind = 0; kind < 3; ++kind)
-        CProfileManager::DeleteFile(folder + GetBackupSaveFileName(kind) + kSavePackageExtension);
+    {
+        for (const std::string& name : {GetSaveFileName(kind), GetBackupSaveFileName(kind)})
+        {
+            const std::string path = folder + name + kSavePackageExtension;
+            if (CProfileManager::FileExists(path))
+                CProfileManager::SetAside(path, "Stale save file %s was set aside as %s");
+        }
+    }
 }
 } // namespace Tovra

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <filesystem>
 
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/JSON/IJSONManager.h"
@@ -39,6 +38,9 @@ const char kProfilesCount[] = "Profiles_count";
 const char kGlobalUserId[] = "Global_User_ID";
 const char kSettings[] = "settings";
 const char kMinimumSlotsTried = 10;
+// Far above any real profile; a larger file is not one and is not read into memory.
+const uint32_t kMaxProfileFileBytes = 16u << 20;
+const char kSaveSetAsideFormat[] = "Save file %s of a profile that could not be read was set aside as %s";
 
 // Process-wide: the cheat handling of many subsystems asks it without a manager at hand.
 bool g_CheatProfileActive = false;
@@ -148,19 +150,29 @@ bool CProfileManager::ReadFileText(const std::string& userPath, std::string& tex
     std::string path;
     if (!ResolveWritePath(userPath, path))
         return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return false;
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    text = bytes.str();
+    // Opened without blocking and only as a regular file: a FIFO or a device in a player's folder would
+    // otherwise hang the start for ever. Something that is there but cannot be read counts as a damaged
+    // file (true with no text), so the caller sets it aside and falls back to the backup.
+    std::shared_ptr<IStream> stream = FileStream::OpenRead(path);
+    if (!stream)
+        return FileExists(userPath);
+    const uint32_t size = stream->GetSize();
+    if (size > kMaxProfileFileBytes)
+    {
+        TV_LOG_WARNING(1, "Profile file %s is too large to be a profile (%u bytes)", userPath.c_str(), size);
+        return true;
+    }
+    text.resize(size);
+    if (size > 0 && stream->Read(text.data(), size) != size)
+        text.clear();
     return true;
 }
 
 bool CProfileManager::FileExists(const std::string& userPath)
 {
     std::string path;
-    return ResolveWritePath(userPath, path) && std::ifstream(path, std::ios::binary).good();
+    std::error_code error;
+    return ResolveWritePath(userPath, path) && std::filesystem::exists(std::filesystem::symlink_status(path, error));
 }
 
 bool CProfileManager::WriteFileText(const std::string& userPath, const std::string& text)
@@ -192,17 +204,19 @@ bool CProfileManager::DeleteFile(const std::string& userPath)
     return ResolveWritePath(userPath, path) && std::remove(path.c_str()) == 0;
 }
 
-bool CProfileManager::SetAside(const std::string& userPath)
+bool CProfileManager::SetAside(const std::string& userPath, const char* logFormat)
 {
     std::string path;
     if (!ResolveWritePath(userPath, path))
         return false;
     std::string target = path + ".corrupt";
-    for (int32_t n = 1; std::ifstream(target, std::ios::binary).good(); ++n)
+    std::error_code error;
+    for (int32_t n = 1; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++n)
         target = path + ".corrupt" + std::to_string(n);
     const bool renamed = RenameFile(path, target);
     if (renamed)
-        TV_LOG_WARNING(1, "Damaged profile file %s was set aside as %s", userPath.c_str(), target.c_str());
+        TV_LOG_WARNING(1, logFormat ? logFormat : "Damaged profile file %s was set aside as %s", userPath.c_str(),
+                       target.c_str());
     return renamed;
 }
 
@@ -591,17 +605,16 @@ std::shared_ptr<CProfile> CProfileManager::CreateNewProfile(const std::string& n
     }
     std::shared_ptr<CProfile> profile = MakeProfile();
     profile->SetPlayerName(name);
+    // The index is one no player holds and no save file on disk uses: the saves of a player whose profile
+    // could not be read are still there under that player's index, which this run may not know.
+    const std::string folder = GetProfileDirectory();
     int32_t index = 1;
-    for (bool used = true; used; ++index)
-    {
-        used = std::any_of(m_Profiles.begin(), m_Profiles.end(),
-                           [index](const std::shared_ptr<CProfile>& other)
-                           { return other->GetSaveDataIndex() == index; });
-        if (!used)
-            break;
-    }
+    while (std::any_of(m_Profiles.begin(), m_Profiles.end(),
+                       [index](const std::shared_ptr<CProfile>& other) { return other->GetSaveDataIndex() == index; }) ||
+           SaveIndexHasFiles(folder, index))
+        ++index;
     profile->SetSaveDataIndex(index);
-    profile->RemoveStaleSaveFiles(GetProfileDirectory());
+    profile->RemoveStaleSaveFiles(folder);
     m_Profiles.insert(m_Profiles.begin(), profile);
     SaveProfiles();
     if (!m_ActiveProfile)
@@ -660,8 +673,33 @@ bool CProfileManager::DeleteSaveFiles(const std::shared_ptr<CProfile>& profile, 
     const std::string folder = GetProfileDirectory();
     bool removed = false;
     for (const std::string& name : {profile->GetSaveFileName(kind), profile->GetBackupSaveFileName(kind)})
-        removed = DeleteFile(folder + name + ".nlo") || removed;
+    {
+        if (name.empty() || name == "_bak")
+            continue;
+        const std::string path = folder + name + ".nlo";
+        // The saves of a profile that could not be read may be all the player has left of the game: they go
+        // aside with the profile's damaged files, never away.
+        if (profile->FailedToLoad())
+            removed = (FileExists(path) && SetAside(path, kSaveSetAsideFormat)) || removed;
+        else
+            removed = DeleteFile(path) || removed;
+    }
     return removed;
+}
+
+bool CProfileManager::SaveIndexHasFiles(const std::string& folder, int32_t index)
+{
+    CProfile probe(nullptr, 0.0f);
+    probe.SetSaveDataIndex(index);
+    for (int32_t kind = 0; kind < 3; ++kind)
+    {
+        for (const std::string& name : {probe.GetSaveFileName(kind), probe.GetBackupSaveFileName(kind)})
+        {
+            if (FileExists(folder + name + ".nlo"))
+                return true;
+        }
+    }
+    return false;
 }
 
 void CProfileManager::ApplyAutoLoginCredentials()

@@ -97,14 +97,18 @@ public:
     static std::string GetSlotFileName(int32_t slot);
     static std::string GetSlotBackupFileName(int32_t slot);
     static bool ReadFileText(const std::string& userPath, std::string& text);
+    // Whether anything (a file, a folder, a FIFO) is at the path.
     static bool FileExists(const std::string& userPath);
     static bool WriteFileText(const std::string& userPath, const std::string& text);
     // For tests of an interrupted save: runs after a file's bytes are in its temporary file and before the
     // rename; false abandons the write.
     static void SetWriteInterruptHook(std::function<bool(const std::string& userPath)> hook);
     static bool DeleteFile(const std::string& userPath);
-    // Renames a damaged file to its name with ".corrupt" (and a number when that is taken) appended.
-    static bool SetAside(const std::string& userPath);
+    // Renames a damaged file to its name with ".corrupt" (and a number when that is taken) appended; the
+    // warning names the file and its new name (a profile file's line unless another format is given).
+    static bool SetAside(const std::string& userPath, const char* logFormat = nullptr);
+    // Whether any save file (main or backup, of any content kind) of that save index lies in the folder.
+    static bool SaveIndexHasFiles(const std::string& folder, int32_t index);
 
     static std::string EncodeAchievements(const std::map<std::string, bool>& map);
     static void DecodeAchievements(const std::string& text, std::map<std::string, bool>& map);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "platform/Source/File/Generic/FileUnbufferedStdC.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
 
@@ -19,24 +20,31 @@ bool FileBufferedStdC::Initialize(const std::string& path, int32_t mode)
     switch (mode)
     {
     case 0:
-        modeText = "rbe";
+        modeText = "rb";
         break;
     case 1:
-        modeText = "wbe";
+        modeText = "wb";
         break;
     case 2:
-        modeText = "ab+e";
+        modeText = "ab+";
         break;
     case 3:
-        modeText = "abe";
+        modeText = "ab";
         break;
     default:
         TV_LOG_ERROR(0, "Unknown file open mode.");
         return false;
     }
-    m_File = std::fopen(path.c_str(), modeText);
-    if (m_File == nullptr)
+    // The descriptor is opened without blocking and only for a regular file; the stream takes it over.
+    const int32_t descriptor = FileUnbufferedStdC::OpenRegularFile(path, mode);
+    if (descriptor == -1)
         return false;
+    m_File = ::fdopen(descriptor, modeText);
+    if (m_File == nullptr)
+    {
+        ::close(descriptor);
+        return false;
+    }
     m_LastOperation = ELastOperation::None;
     if (mode == 2)
         std::fseek(m_File, 0, SEEK_SET);

@@ -33,31 +33,62 @@ FileUnbufferedStdC::~FileUnbufferedStdC()
     Close();
 }
 
-bool FileUnbufferedStdC::Initialize(const std::string& path, int32_t mode)
+int32_t FileUnbufferedStdC::OpenRegularFile(const std::string& path, int32_t mode)
 {
-    Close();
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (mode)
     {
     case 0:
         flags |= O_RDONLY;
         break;
     case 1:
-        flags |= O_WRONLY | O_CREAT | O_TRUNC;
+        flags |= O_WRONLY | O_CREAT;
         break;
     case 2:
         flags |= O_RDWR | O_CREAT;
         break;
     case 3:
-        flags |= O_WRONLY | O_APPEND;
+        flags |= O_WRONLY | O_CREAT | O_APPEND;
         break;
     default:
         TV_LOG_ERROR(0, "Unknown file open mode.");
-        return false;
+        return -1;
     }
+    int descriptor = -1;
     do
-        m_Descriptor = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
-    while (m_Descriptor == -1 && errno == EINTR);
+        descriptor = ::open(path.c_str(), flags, S_IRUSR | S_IWUSR | S_IRGRP | S_IWGRP | S_IROTH | S_IWOTH);
+    while (descriptor == -1 && errno == EINTR);
+    if (descriptor == -1)
+    {
+        // A FIFO without a reader refuses a non-blocking writer; it is no more a file than one with a reader.
+        if (errno == ENXIO)
+            TV_LOG_ERROR(0, "Refusing to open %s: not a regular file.", path.c_str());
+        return -1;
+    }
+    struct stat status
+    {
+    };
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode))
+    {
+        TV_LOG_ERROR(0, "Refusing to open %s: not a regular file.", path.c_str());
+        ::close(descriptor);
+        return -1;
+    }
+    // Truncation waits for the check, or opening a device for writing could empty it.
+    if (mode == 1 && ::ftruncate(descriptor, 0) != 0)
+    {
+        ::close(descriptor);
+        return -1;
+    }
+    // Reads and writes of a regular file block as usual.
+    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    return descriptor;
+}
+
+bool FileUnbufferedStdC::Initialize(const std::string& path, int32_t mode)
+{
+    Close();
+    m_Descriptor = OpenRegularFile(path, mode);
     return m_Descriptor != -1;
 }
 

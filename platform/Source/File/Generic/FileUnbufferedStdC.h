@@ -23,6 +23,11 @@ public:
     uint32_t Write(const void* buffer, uint32_t count) override;
     bool Flush() override;
 
+    // Opens path in one of the modes of FileStream::Open (0 read, 1 write, 2 read-write, 3 append) and returns
+    // the descriptor, or -1. The open never blocks: a FIFO, a device or a folder in place of a file is refused
+    // with a log line, so a player file replaced by one reads as a damaged file instead of hanging the game.
+    static int32_t OpenRegularFile(const std::string& path, int32_t mode);
+
     // Takes over a descriptor opened elsewhere (a temporary file from mkstemp).
     void Adopt(int32_t descriptor);
     int32_t GetDescriptor() const { return m_Descriptor; }
