@@ -778,7 +778,9 @@ void CNilo::PreReadStartupProject(const std::string& projectFile, uint32_t)
         const char* edition = project->IsSurvey() ? "/Survey" : project->IsCollectorsEdition() ? "/CE" : "/SE";
         g_Host->SetSaveFolderName(MakeSafeFolderName(gameName) + edition);
     }
-    project->Close(false);
+    // Only the names were wanted: closing it the player's way would open the redirect address and write
+    // the profiles at every start.
+    project->Discard();
 }
 
 bool CNilo::IsAtlasUsed()

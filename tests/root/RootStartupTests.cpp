@@ -9,6 +9,7 @@
 #include "core/Source/NiloServices/IIOManager.h"
 #include "core/Source/NiloServices/IObjectLibrary.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/nilo.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "tests/support/TestSupport.h"
@@ -287,6 +288,40 @@ TEST_F(RootStartup, StartupProjectNamesTheHostsFoldersSafely)
     EXPECT_TRUE(CNilo::Nilo()->GetConfig()->GetString("STARTUP_PROJECT", startup));
     // The project file the file system found in its root folders.
     EXPECT_EQ(std::filesystem::path(startup).filename(), "game.niloproject");
+}
+
+namespace
+{
+std::vector<std::string> g_OpenedAddresses;
+bool RecordAddress(const std::string& url)
+{
+    g_OpenedAddresses.push_back(url);
+    return true;
+}
+} // namespace
+
+// The start-up reads the project only for its names: the redirect address opens when the game closes, not
+// at every start, and nothing tries to write the profiles then.
+TEST_F(RootStartup, PreReadOfTheProjectOpensNoAddressAndWritesNoProfiles)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));
+    const std::string json = (m_Folder.Path() / "game.json").string();
+    WriteFile(json, "{\"url_redirect\": \"https://example.com/after\"}");
+    m_Params.m_GameJsonPath = json.c_str();
+    g_OpenedAddresses.clear();
+    SetUrlLauncher(&RecordAddress);
+    CCapturedLog log;
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    EXPECT_EQ(m_Host.GetGameName(), "Demo");
+    EXPECT_TRUE(g_OpenedAddresses.empty());
+    EXPECT_FALSE(log.Has("Failed to save profiles - lack of profile manager!"));
+    std::string startup;
+    ASSERT_TRUE(CNilo::Nilo()->GetConfig()->GetString("STARTUP_PROJECT", startup));
+    std::shared_ptr<CProject> project = CNilo::Nilo()->LoadProject(startup, 0, 0);
+    ASSERT_TRUE(project);
+    project->Close(false);
+    SetUrlLauncher(nullptr);
+    EXPECT_EQ(g_OpenedAddresses, std::vector<std::string>{"https://example.com/after"});
 }
 
 TEST_F(RootStartup, ApplicationIdReplacesTheGameName)

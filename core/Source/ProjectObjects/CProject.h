@@ -104,6 +104,9 @@ public:
     void UpdateProject(double frameTime);
     void RenderProject();
     void Close(bool suppressSurvey);
+    // Lets go of a project that was only read for its names (the start-up pre-read): its hierarchy is
+    // finalised without anything a close does for the player (no address opened, no save, no profiles).
+    void Discard();
     bool IsClosed() const { return m_Closed; }
 
     // ---- IHierarchyProject

@@ -129,4 +129,14 @@ void CProject::Close(bool suppressSurvey)
     if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
         hierarchy->Finalize();
 }
+
+void CProject::Discard()
+{
+    while (m_LoadTaskRunning.load(std::memory_order_acquire))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    m_CurrentNode.reset();
+    m_Closed = true;
+    if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
+        hierarchy->Finalize();
+}
 } // namespace Tovra

@@ -496,15 +496,10 @@ bool CanOpenFile(const std::string& path, int32_t defaultLocation)
     return true;
 }
 
-bool OpenUrl(const std::string& url, const char*)
+namespace
 {
-    // Only links for a browser or a mail program: a "file:" or bare path would let content start programs.
-    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://") &&
-        !StartsWithNoCase(url, "mailto:"))
-        return false;
-    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-        return false;
-
+bool LaunchXdgOpen(const std::string& url)
+{
     // Run directly, without a shell, so nothing in the URL is interpreted as a command.
     std::string program = "xdg-open";
     std::string argument = url;
@@ -522,6 +517,27 @@ bool OpenUrl(const std::string& url, const char*)
             }
         })
         .detach();
+    return true;
+}
+
+std::atomic<UrlLauncher> g_UrlLauncher{&LaunchXdgOpen};
+} // namespace
+
+void SetUrlLauncher(UrlLauncher launcher)
+{
+    g_UrlLauncher.store(launcher != nullptr ? launcher : &LaunchXdgOpen);
+}
+
+bool OpenUrl(const std::string& url, const char*)
+{
+    // Only links for a browser or a mail program: a "file:" or bare path would let content start programs.
+    if (!StartsWithNoCase(url, "http://") && !StartsWithNoCase(url, "https://") &&
+        !StartsWithNoCase(url, "mailto:"))
+        return false;
+    if (std::any_of(url.begin(), url.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+        return false;
+    if (!g_UrlLauncher.load()(url))
+        return false;
 
     IHost* host = GetPlatformHost();
     if (void* window = host != nullptr ? host->GetWindowHandle() : nullptr;

@@ -84,6 +84,10 @@ bool CanOpenFile(const std::string& path, int32_t defaultLocation = 0);
 // Opens an http, https or mailto URL with xdg-open (no shell); minimises the host's window on success. The
 // browser hint (in-game browser) is ignored: no browser can be embedded here.
 bool OpenUrl(const std::string& url, const char* browserHint = nullptr);
+// What OpenUrl runs once an address passed its checks (by default: start xdg-open). Tests install one that
+// records the addresses; null restores the default.
+using UrlLauncher = bool (*)(const std::string& url);
+void SetUrlLauncher(UrlLauncher launcher);
 // A modal error box; printed to standard error when no display can show one.
 void ShowErrorMessage(const std::string& text, const std::string& caption);
 // Asks the host's window (the given host, else the platform host) to close, so the program ends through its
