@@ -3,11 +3,25 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <thread>
 
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Threads/Thread.h"
+#include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
@@ -80,15 +94,100 @@ TEST_F(CrashGuardDeathTest, ExceptionThatNothingCatchesIsReportedAndExitsNonZero
         "Unhandled exception .*: frame failed(.|\n)*Call stack:(.|\n)*#00 ");
 }
 
-TEST_F(CrashGuardDeathTest, CrashIsAlsoWrittenToTheLogFile)
+namespace
 {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            setenv("TV_LOG_CONFIG", "+debug", 1);
-            InstallCrashGuard();
-            std::raise(SIGFPE);
-        },
-        testing::ExitedWithCode(CrashExitCode), "\\]:E:0: Fatal signal 8 (.|\n)*\\]:E:0: Call stack:\n");
+std::atomic<bool> g_LoggerBlocked{false};
+
+// Keeps the logger's lock for ever once a message asks for it: a crash handler that logs would wait on it.
+class CLockHoldingOutput final : public ILogCustomOutput
+{
+public:
+    void Output(char, const char*, int32_t, const char*, int32_t, const char* message) override
+    {
+        if (std::strstr(message, "hold the logger") == nullptr)
+            return;
+        g_LoggerBlocked = true;
+        for (;;)
+            pause();
+    }
+};
+
+std::string ReadWholeFile(const std::filesystem::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
 }
+} // namespace
+
+// A crash while another thread is inside the logger (or inside malloc) must still be reported: the handler
+// writes the report to standard error and the log file itself, and the process ends with the crash code.
+TEST(CrashGuard, FatalSignalIsReportedWhileAnotherThreadHoldsTheLoggersLock)
+{
+    CScratchFolder scratch("crashreport");
+    const std::filesystem::path errors = std::filesystem::absolute(scratch.Path() / "stderr.txt");
+    void* page = mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(page, MAP_FAILED);
+    int pathPipe[2];
+    ASSERT_EQ(pipe(pathPipe), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(pathPipe[0]);
+        const int errorFile = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(errorFile, STDERR_FILENO);
+        std::filesystem::create_directories("out"); // where the logger puts its files
+        setenv("TV_LOG_CONFIG", "+file", 1);
+        Internal::ResetLogger();
+        TV_LOG_INFO(0, "before the crash");
+        const std::string logPath = GetLogger()->GetTextFilePath();
+        (void)!write(pathPipe[1], logPath.data(), logPath.size());
+        close(pathPipe[1]);
+        InstallCrashGuard();
+        GetLogger()->AddCustomOutput(std::make_shared<CLockHoldingOutput>());
+        std::thread([] { TV_LOG_INFO(0, "hold the logger"); }).detach();
+        while (!g_LoggerBlocked)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        *static_cast<volatile int*>(page) = 1;
+        _exit(0);
+    }
+    close(pathPipe[1]);
+    std::string logPath;
+    char buffer[512];
+    for (ssize_t got; (got = read(pathPipe[0], buffer, sizeof buffer)) > 0;)
+        logPath.append(buffer, static_cast<size_t>(got));
+    close(pathPipe[0]);
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 20000 && done == 0; ++i)
+    {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (done == 0)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+    }
+    munmap(page, 4096);
+    ASSERT_NE(done, 0) << "the crash handler hung";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), CrashExitCode);
+
+    char address[64];
+    std::snprintf(address, sizeof address, "at address %p\n", page);
+    const std::string reason = std::string("Fatal signal 11 (Segmentation fault) ") + address;
+    const std::string report = ReadWholeFile(errors);
+    EXPECT_NE(report.find(reason + "Call stack:\n#00 "), std::string::npos) << report;
+    EXPECT_NE(report.find("\n#02 "), std::string::npos) << report;
+    ASSERT_FALSE(logPath.empty());
+    const std::string log = ReadWholeFile(logPath);
+    std::filesystem::remove(logPath);
+    EXPECT_NE(log.find("before the crash"), std::string::npos) << log;
+    EXPECT_NE(log.find(reason + "Call stack:\n#00 "), std::string::npos) << log;
+}
+
 } // namespace Tovra::Test

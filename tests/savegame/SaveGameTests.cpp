@@ -3,6 +3,8 @@
 // closing the project.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +48,7 @@
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Threads/Clock.h"
 #include "tests/support/CapturedLog.h"
@@ -529,6 +532,65 @@ TEST_F(SaveGame, AProcessKilledDuringASaveLeavesALoadableSave)
         EXPECT_EQ(LoadedStep(), 2) << "stage " << stage;
         Mark(0)->m_Step = 3;
     }
+}
+
+// A file-size limit makes the write fail like a full disk: the game lives on, says why, and both files of
+// the previous save stay as they were.
+TEST_F(SaveGame, AFileSizeLimitFailsTheSaveAndKeepsTheOldFiles)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    ASSERT_TRUE(PlayAndSave(2));
+    const std::string main = ReadAll(Main());
+    const std::string backup = ReadAll(Backup());
+    Mark(0)->m_Step = 3;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        InstallCrashGuard(); // what the game and the driver do first
+        const rlimit limit{64, 64};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        CLogCapture log;
+        const bool saved = m_Content->SaveGame(false);
+        const bool told = log.Has("Can't save game Save_01 - the package could not be written");
+        _exit(saved ? 1 : told ? 0 : 2);
+    }
+    int status = 0;
+    pid_t done = 0;
+    for (int i = 0; i < 30000 && done == 0; ++i)
+    {
+        done = waitpid(child, &status, WNOHANG);
+        if (done == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    if (done == 0)
+    {
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        FAIL() << "the saving child did not finish";
+    }
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save was reported as done, 2: no log line said why";
+    EXPECT_EQ(ReadAll(Main()), main);
+    EXPECT_EQ(ReadAll(Backup()), backup);
+    EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
+    EXPECT_EQ(LoadedStep(), 2);
+}
+
+// A FIFO in place of the main save is refused at once (nothing waits for a writer) and the backup loads;
+// the next save puts a regular file there again.
+TEST_F(SaveGame, AFifoInPlaceOfTheSaveIsRefusedAndTheBackupLoads)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    ASSERT_TRUE(PlayAndSave(2));
+    fs::remove(Main());
+    ASSERT_EQ(::mkfifo(Main().c_str(), 0600), 0);
+    CLogCapture log;
+    EXPECT_EQ(LoadedStep(), 1);
+    EXPECT_TRUE(log.Has("Refusing to open " + Main().string() + ": not a regular file."));
+    ASSERT_TRUE(PlayAndSave(4));
+    EXPECT_TRUE(fs::is_regular_file(Main()));
+    EXPECT_EQ(LoadedStep(), 4);
 }
 
 TEST_F(SaveGame, ASaveTooLargeForItsSizeFieldFailsAndKeepsTheOldFiles)

@@ -1,13 +1,17 @@
 #include "platform/Source/Platform/CrashGuard.h"
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <string>
+#include <execinfo.h>
 #include <typeinfo>
+#include <ucontext.h>
 #include <unistd.h>
 
 #include "platform/Source/Platform/CallStack.h"
@@ -27,18 +31,7 @@ std::atomic<bool> g_Installed{false};
 std::atomic<bool> g_Reporting{false};
 thread_local ThreadCrashReportHook t_CrashReportHook = nullptr;
 
-void WriteRaw(const char* text)
-{
-    size_t length = std::strlen(text);
-    while (length > 0)
-    {
-        const ssize_t written = write(STDERR_FILENO, text, length);
-        if (written <= 0)
-            return;
-        text += written;
-        length -= static_cast<size_t>(written);
-    }
-}
+void WriteRawTo(int descriptor, const char* text);
 
 [[noreturn]] void WriteReportAndExit(const char* reason, const void* context)
 {
@@ -52,28 +45,146 @@ void WriteRaw(const char* text)
     const std::shared_ptr<LoggerImpl> logger = GetLogger();
     if (!logger || !(logger->GetSinkFlags() & LogSinkDebug))
     {
-        WriteRaw(reason);
-        WriteRaw("\nCall stack:\n");
-        WriteRaw(stack.c_str());
+        WriteRawTo(STDERR_FILENO, reason);
+        WriteRawTo(STDERR_FILENO, "\nCall stack:\n");
+        WriteRawTo(STDERR_FILENO, stack.c_str());
     }
     _exit(CrashExitCode);
+}
+
+// A fatal signal may arrive inside malloc or while another thread holds the logger's lock, so its report is
+// made with async-signal-safe calls only: text built in static buffers, write, backtrace_symbols_fd, _exit.
+constexpr int kMaxReportFrames = 128;
+void* g_ReportFrames[kMaxReportFrames];
+
+// Appends to a fixed buffer, silently cutting what does not fit.
+class CSignalReportText
+{
+public:
+    void Append(const char* text)
+    {
+        while (*text && m_Length + 1 < sizeof m_Buffer)
+            m_Buffer[m_Length++] = *text++;
+        m_Buffer[m_Length] = '\0';
+    }
+    void AppendNumber(uint64_t value, unsigned base)
+    {
+        char digits[24];
+        int count = 0;
+        do
+        {
+            digits[count++] = "0123456789abcdef"[value % base];
+            value /= base;
+        } while (value != 0 && count < static_cast<int>(sizeof digits));
+        char text[sizeof digits + 1];
+        for (int i = 0; i < count; ++i)
+            text[i] = digits[count - 1 - i];
+        text[count] = '\0';
+        Append(text);
+    }
+    void Clear()
+    {
+        m_Length = 0;
+        m_Buffer[0] = '\0';
+    }
+    const char* Text() const { return m_Buffer; }
+
+private:
+    char m_Buffer[256] = {};
+    size_t m_Length = 0;
+};
+
+CSignalReportText g_SignalReason;
+CSignalReportText g_SignalFrameLabel;
+
+void WriteRawTo(int descriptor, const char* text)
+{
+    size_t length = std::strlen(text);
+    while (length > 0)
+    {
+        const ssize_t written = write(descriptor, text, length);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return;
+        text += written;
+        length -= static_cast<size_t>(written);
+    }
+}
+
+const void* InterruptedInstructionOf(const void* context)
+{
+    if (!context)
+        return nullptr;
+    const auto* machine = static_cast<const ucontext_t*>(context);
+#if defined(__x86_64__)
+    return reinterpret_cast<const void*>(machine->uc_mcontext.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+    return reinterpret_cast<const void*>(machine->uc_mcontext.pc);
+#else
+    (void)machine;
+    return nullptr;
+#endif
+}
+
+void WriteSignalReport(int descriptor, int first, int count)
+{
+    WriteRawTo(descriptor, g_SignalReason.Text());
+    WriteRawTo(descriptor, "\nCall stack:\n");
+    for (int index = first; index < count; ++index)
+    {
+        g_SignalFrameLabel.Clear();
+        g_SignalFrameLabel.Append("#");
+        if (index - first < 10)
+            g_SignalFrameLabel.Append("0");
+        g_SignalFrameLabel.AppendNumber(static_cast<uint64_t>(index - first), 10);
+        g_SignalFrameLabel.Append(" ");
+        WriteRawTo(descriptor, g_SignalFrameLabel.Text());
+        backtrace_symbols_fd(&g_ReportFrames[index], 1, descriptor);
+    }
 }
 
 void OnFatalSignal(int signal, siginfo_t* information, void* context)
 {
     if (g_Reporting.exchange(true))
         _exit(CrashExitCode);
-    // Written with write() first: if the report below fails, this much still reaches the terminal.
-    WriteRaw("Fatal signal, writing crash report\n");
-    char reason[160];
+    g_SignalReason.Clear();
+    g_SignalReason.Append("Fatal signal ");
+    g_SignalReason.AppendNumber(static_cast<uint64_t>(signal), 10);
+    g_SignalReason.Append(" (");
+    const char* description = sigdescr_np(signal);
+    g_SignalReason.Append(description ? description : "unknown signal");
     if (information && information->si_code > 0)
-        std::snprintf(reason, sizeof reason, "Fatal signal %d (%s) at address %p", signal, strsignal(signal),
-                      information->si_addr);
+    {
+        g_SignalReason.Append(") at address 0x");
+        g_SignalReason.AppendNumber(reinterpret_cast<uintptr_t>(information->si_addr), 16);
+    }
     else
+    {
         // Sent by a process (kill, raise, abort): there is no faulting address.
-        std::snprintf(reason, sizeof reason, "Fatal signal %d (%s) sent by process %d", signal,
-                      strsignal(signal), information ? static_cast<int>(information->si_pid) : 0);
-    WriteReportAndExit(reason, context);
+        g_SignalReason.Append(") sent by process ");
+        g_SignalReason.AppendNumber(information ? static_cast<uint64_t>(information->si_pid) : 0, 10);
+    }
+
+    const int count = backtrace(g_ReportFrames, kMaxReportFrames);
+    // The innermost frames are the handler's own; the walk starts where the thread was interrupted.
+    int first = count > 1 ? 1 : 0;
+    if (const void* interrupted = InterruptedInstructionOf(context))
+    {
+        for (int index = 0; index < count; ++index)
+        {
+            if (g_ReportFrames[index] == interrupted)
+            {
+                first = index;
+                break;
+            }
+        }
+    }
+    WriteSignalReport(STDERR_FILENO, first, count);
+    const int logFile = GetLogTextFileDescriptor();
+    if (logFile >= 0)
+        WriteSignalReport(logFile, first, count);
+    _exit(CrashExitCode);
 }
 
 std::string CurrentExceptionText()
@@ -127,6 +238,9 @@ void InstallCrashGuard()
     if (sigaltstack(&alternate, nullptr) != 0)
         TV_LOG_WARNING(1, "Crash guard: no alternate signal stack, stack overflows will not be reported");
 
+    // The first backtrace loads the unwinder, which allocates: done now, not inside a handler.
+    backtrace(g_ReportFrames, kMaxReportFrames);
+
     struct sigaction action
     {
     };
@@ -135,6 +249,10 @@ void InstallCrashGuard()
     sigemptyset(&action.sa_mask);
     for (const int signal : kFatalSignals)
         sigaction(signal, &action, nullptr);
+
+    // A file-size limit ("ulimit -f") would otherwise kill the game in the middle of a save without a word;
+    // ignored, the write fails with EFBIG like on a full disk, and the writer keeps the old file and says so.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     std::set_terminate(&OnTerminate);
 }

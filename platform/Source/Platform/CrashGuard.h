@@ -1,7 +1,10 @@
 #pragma once
 // The crash guard: a fatal signal (invalid memory access, bus error, arithmetic fault, illegal
-// instruction, abort) or an exception that nothing catches is logged as an error with the call stack,
-// also written to standard error, and the process ends with CrashExitCode. The host installs it once at
+// instruction, abort) is reported with the call stack on standard error and in the log file, written with
+// async-signal-safe calls only (the crash may be inside malloc or under the logger's lock); an exception
+// that nothing catches is logged as an error with the call stack, also written to standard error. Either
+// way the process ends with CrashExitCode. The guard also ignores SIGXFSZ, so a file-size limit fails a
+// write instead of killing the process. The host installs it once at
 // start-up, before the first frame; a frame that lets an exception escape must not catch it itself, so
 // the stack is still whole when the guard reports it.
 
@@ -10,7 +13,8 @@ namespace Tovra
 inline constexpr int CrashExitCode = 3;
 
 // Installs the signal handlers (with an alternate signal stack for the calling thread, so a stack overflow
-// on it is reported too) and the handler for uncaught exceptions. Calling it again does nothing.
+// on it is reported too), ignores SIGXFSZ and installs the handler for uncaught exceptions. Calling it again
+// does nothing.
 void InstallCrashGuard();
 
 // A writer of one more report for crashes on the calling thread (the audio thread keeps its own file). It

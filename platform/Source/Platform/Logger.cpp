@@ -1,6 +1,7 @@
 #include "platform/Source/Platform/Logger.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -83,6 +84,7 @@ constexpr SSinkWord kSinkWords[] = {
 // Process-wide: a file is opened at most once per run, even when the logger is made again after the
 // exit-time release (a late message must not start a second file).
 bool g_TextFileMayOpen = true;
+std::atomic<int> g_TextFileDescriptor{-1};
 bool g_HtmlFileMayOpen = true;
 
 // Created before anything can log and never destroyed, so messages from other static destructors still
@@ -159,7 +161,10 @@ LoggerImpl::LoggerImpl() : m_TickSource(&GetTickMs)
 LoggerImpl::~LoggerImpl()
 {
     if (m_TextFile)
+    {
+        g_TextFileDescriptor.store(-1);
         std::fclose(m_TextFile);
+    }
     if (m_HtmlFile)
         std::fclose(m_HtmlFile);
 }
@@ -363,6 +368,11 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
         m_Console->PostLogMessage(file, line, function, level, verbosity, message);
 }
 
+int GetLogTextFileDescriptor()
+{
+    return g_TextFileDescriptor.load();
+}
+
 void LoggerImpl::WriteTextFile(const std::string& line)
 {
     if (!m_TextFile)
@@ -375,6 +385,7 @@ void LoggerImpl::WriteTextFile(const std::string& line)
             return;
         std::fwrite(kUtf8ByteOrderMark, 1, sizeof kUtf8ByteOrderMark, m_TextFile);
         std::fflush(m_TextFile);
+        g_TextFileDescriptor.store(::fileno(m_TextFile));
     }
     std::fwrite(line.data(), 1, line.size(), m_TextFile);
     std::fputc('\n', m_TextFile);

@@ -132,6 +132,10 @@ private:
     int32_t m_Hundredths = 0;
 };
 
+// The descriptor of the open log text file, or -1. Async-signal-safe: the crash handler appends its report
+// there without the logger's lock (every line of the file is flushed as it is written).
+int GetLogTextFileDescriptor();
+
 // The singleton, created on first use; empty when it cannot be had.
 std::shared_ptr<LoggerImpl> GetLogger();
 
