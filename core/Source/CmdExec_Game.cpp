@@ -94,6 +94,15 @@ void exec::savehierarchy(const char* fileName)
     std::shared_ptr<CProject> project = GetConsoleProject();
     if (!project)
         return;
+    // An unquoted "demo.niloproject" reaches here as "demo": the words of a line end at punctuation.
+    if (!CRttiCmdLine::GetArgumentCut().empty())
+    {
+        TV_LOG_ERROR(0,
+                     "savehierarchy: Refusing to write '%s': the name was cut at '%s'; put the whole name in "
+                     "double quotes",
+                     fileName, CRttiCmdLine::GetArgumentCut().c_str());
+        return;
+    }
     if (!IsPlainFileName(fileName))
     {
         TV_LOG_ERROR(

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <string>
@@ -465,26 +467,77 @@ TEST_F(ConsoleRun, AliasFileRenamesArgumentsAndIsReadOnce)
     EXPECT_EQ(run.Count("Alias map loaded: 2 entries"), 1) << run.Text();
 }
 
-TEST_F(ConsoleRun, SavehierarchyAndSavehWriteTheActiveHierarchy)
+TEST_F(ConsoleRun, SavehierarchyAndSavehWriteTheActiveHierarchyToTheOutputFolder)
 {
+    // The driver's output folder: "out" beside the executable.
+    const std::filesystem::path out = BuildFolder() / "tools" / "out";
+    const std::string mine = "mine_" + std::to_string(getpid()) + ".nilomap";
+    std::filesystem::remove(out / "hierarchy_dump.nilomap");
     // A name with a dot is quoted: the line's words end at punctuation.
-    const SRun run = RunFixture("savehierarchy\nsaveh \"mine.nilomap\"\n");
+    const SRun run = RunFixture("savehierarchy\nsaveh \"" + mine + "\"\n");
     ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
-    for (const char* name : {"hierarchy_dump.nilomap", "mine.nilomap"})
+    for (const std::string& name : {std::string("hierarchy_dump.nilomap"), mine})
     {
-        const std::filesystem::path dump = m_Content / name;
+        const std::filesystem::path dump = out / name;
         ASSERT_TRUE(std::filesystem::exists(dump)) << name << "\n" << run.Text();
+        EXPECT_FALSE(std::filesystem::exists(m_Content / name)) << name;
         std::ifstream stream(dump, std::ios::binary);
         const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
         // The whole active location, down to its deepest object.
         for (const char* object : {"NAME=\"Scene\"", "NAME=\"Lamp\"", "NAME=\"Bulb\""})
             EXPECT_NE(text.find(object), std::string::npos) << name << ": " << object;
+        EXPECT_EQ(run.Count("Hierarchy dump saved to " + std::filesystem::weakly_canonical(out).string() + "/" +
+                            name),
+                  1)
+            << run.Text();
     }
-    // One "Hierarchy dump saved to <content folder>/<name>" line each.
-    const std::string text = run.Text();
-    EXPECT_EQ(run.Count("/hierarchy_dump.nilomap"), 1) << text;
-    EXPECT_EQ(run.Count("/mine.nilomap"), 1) << text;
-    EXPECT_NE(text.find("Hierarchy dump saved to " + m_Content.string()), std::string::npos) << text;
+    std::filesystem::remove(out / mine);
+}
+
+// Nothing a typed name can do reaches the content or claims a dump that was not written: a content file's
+// name, an unquoted name the line's words would cut, and a write that fails are refused, each with its line
+// and no success line.
+TEST_F(ConsoleRun, HierarchyDumpNeverReplacesContentNorClaimsAFailedWrite)
+{
+    const std::filesystem::path out = BuildFolder() / "tools" / "out";
+    const std::string blocked = "blocked_" + std::to_string(getpid()) + ".nilomap";
+    std::filesystem::create_directories(out / blocked / "inside"); // a folder where the file would go
+    const struct
+    {
+        std::string m_Line;
+        std::string m_Message;
+    } cases[] = {
+        {"savehierarchy \"game.niloproject\"", "but file exists in root path"},
+        {"savehierarchy \"intro.nilomap\"", "but file exists in root path"},
+        {"savehierarchy game.niloproject",
+         "savehierarchy: Refusing to write 'game': the name was cut at '.'; put the whole name in double quotes"},
+        {"saveh \"" + blocked + "\"", "Hierarchy dump " + blocked + " could not be written to out/"},
+    };
+    std::string script;
+    for (const auto& row : cases)
+        script += row.m_Line + "\n";
+    const SRun run = RunFixture(script);
+    std::filesystem::remove_all(out / blocked);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.Text();
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Line);
+        const std::vector<std::string> output = run.OutputOf(row.m_Line);
+        bool said = false;
+        for (const std::string& line : output)
+        {
+            said = said || line.find(row.m_Message) != std::string::npos;
+            EXPECT_EQ(line.find("Hierarchy dump saved"), std::string::npos) << line;
+        }
+        EXPECT_TRUE(said) << run.Text();
+    }
+    EXPECT_FALSE(std::filesystem::exists(m_Content / "game"));
+    EXPECT_FALSE(std::filesystem::exists(out / "game"));
+    std::ifstream project(m_Content / "game.niloproject");
+    const std::string text((std::istreambuf_iterator<char>(project)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text.rfind("<HIERARCHY>\n<OBJECT NAME=\"fixture\" CLASSNAME=\"CProject\"", 0), 0u) << text;
+    // The project still starts.
+    EXPECT_EQ(RunFixture("").m_ExitCode, 0);
 }
 
 TEST_F(ConsoleRun, AchievlogReportsAProjectWithoutAchievements)

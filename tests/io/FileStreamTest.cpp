@@ -13,6 +13,7 @@
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/io/IoTestSupport.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra
@@ -216,6 +217,34 @@ TEST_F(FileStreamTest, ReadWriteModeOverwritesUnbufferedAndAppendsBuffered)
     }
     EXPECT_EQ(ReadBytes(unbuffered), (Bytes{1, 9, 3, 4}));
     EXPECT_EQ(ReadBytes(buffered), (Bytes{1, 2, 3, 4, 9}));
+}
+
+// Anything but a regular file is refused at once in every mode and on both layers: a FIFO without a writer
+// would otherwise block the open for ever, a device or a folder is no file of ours. Nothing is created.
+TEST_F(FileStreamTest, OpensOnlyRegularFilesAndNeverBlocks)
+{
+    const fs::path fifo = m_Scratch.Path() / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path folder = m_Scratch.Path() / "folder";
+    fs::create_directory(folder);
+    for (const fs::path& path : {fifo, folder, fs::path("/dev/null"), fs::path("/dev/zero")})
+    {
+        for (const int32_t buffering : {FILE_BUFFERED, FILE_UNBUFFERED})
+        {
+            for (const int32_t mode : {FILE_MODE_READ, FILE_MODE_WRITE, FILE_MODE_READ_WRITE, FILE_MODE_APPEND})
+            {
+                SCOPED_TRACE(path.string() + " mode " + std::to_string(mode) + " buffering " +
+                             std::to_string(buffering));
+                ::Tovra::Test::CCapturedLog log;
+                EXPECT_EQ(FileStream::Open(path.string(), mode, 0, buffering), nullptr);
+                EXPECT_TRUE(log.Has("Refusing to open " + path.string() + ": not a regular file.") ||
+                            (fs::is_directory(path) && mode != FILE_MODE_READ));
+            }
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(fifo));
+    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_FALSE(CanOpenFile(fifo.string()));
 }
 
 TEST_F(FileStreamTest, WriteByteReturnsTheValueForFiles)

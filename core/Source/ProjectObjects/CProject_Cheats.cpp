@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/FileSystem/CAtomicFileStream.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
@@ -18,7 +19,10 @@
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/nilo.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxChart2D.h"
+#include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
+#include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
 {
@@ -153,12 +157,32 @@ bool CProject::CreateHierarchyDump(const char* fileName)
     }
     CNilo* root = CNilo::Peek();
     std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
-    std::vector<std::string> roots;
     auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
-    if (!hierarchy || !fileSystem || !fileSystem->GetRootPaths(roots) || roots.empty())
+    if (!hierarchy || !fileSystem)
         return false;
-    hierarchy->Save(name, roots.front());
-    TV_LOG_INFO(1, "Hierarchy dump saved to %s/%s", roots.front().c_str(), name.c_str());
+    // The output folder, never the content folders: a dump named like a content file ("demo.niloproject")
+    // would replace it and the next start would fail. The file system refuses a name content already uses.
+    const std::string folder = WideToUtf8(GetOutFolder());
+    std::shared_ptr<IStreamWriter> writer = fileSystem->WriteStream(name, folder, OutsideRootdirs);
+    std::shared_ptr<CAtomicFileStream> file =
+        writer ? std::dynamic_pointer_cast<CAtomicFileStream>(writer->GetStream()) : nullptr;
+    if (!file)
+    {
+        TV_LOG_ERROR(1, "Hierarchy dump %s could not be written to %s", name.c_str(), folder.c_str());
+        return false;
+    }
+    hierarchy->SaveXmlToStream(writer);
+    file->Close();
+    if (file->HasFailed())
+    {
+        TV_LOG_ERROR(1, "Hierarchy dump %s could not be written to %s", name.c_str(), folder.c_str());
+        return false;
+    }
+    std::string resolved;
+    ResolveWritePath(folder, resolved);
+    if (!resolved.empty() && resolved.back() == '/')
+        resolved.pop_back();
+    TV_LOG_INFO(1, "Hierarchy dump saved to %s/%s", resolved.c_str(), name.c_str());
     return true;
 }
 

@@ -187,8 +187,25 @@ std::shared_ptr<CClassTypeInfo> CRttiCmdLine::FindCommandClass(const std::string
     return {};
 }
 
+namespace
+{
+// Console lines run on the thread that runs the console; each keeps its own answer.
+thread_local std::string t_ArgumentCut;
+} // namespace
+
+const std::string& CRttiCmdLine::GetArgumentCut()
+{
+    return t_ArgumentCut;
+}
+
 bool CRttiCmdLine::ExecuteCommand(const char* line, const std::shared_ptr<CProject>& project)
 {
+    // Only the command the line calls may see the answer; code that calls it later must not.
+    struct SForgetCut
+    {
+        SForgetCut() { t_ArgumentCut.clear(); }
+        ~SForgetCut() { t_ArgumentCut.clear(); }
+    } forgetCut;
     if (line == nullptr)
         return false;
     CLexer lexer(PunctuationEndsName | ExtendedPunctuation);
@@ -246,13 +263,19 @@ bool CRttiCmdLine::ExecuteCommand(const char* line, const std::shared_ptr<CProje
         if (accept(second))
             argumentTexts.push_back(second.m_Text);
         else
+        {
             stopped = true;
+            t_ArgumentCut = second.m_Text;
+        }
     }
     SLexerToken token;
     while (!stopped && lexer.ReadToken(token))
     {
         if (!accept(token))
+        {
+            t_ArgumentCut = token.m_Text;
             break;
+        }
         argumentTexts.push_back(token.m_Text);
     }
 

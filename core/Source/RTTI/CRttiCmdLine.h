@@ -17,6 +17,9 @@ class CRttiCmdLine
 public:
     // True when a function was called successfully. Every failure but an empty or incomplete line is logged.
     static bool ExecuteCommand(const char* line, const std::shared_ptr<CProject>& project);
+    // The punctuation the last line's argument list stopped at ("." of an unquoted file name), empty when the
+    // line was read to its end. A command taking a name refuses a cut one instead of using what is left.
+    static const std::string& GetArgumentCut();
     // The class a command names: by class name (and the registry's replaced names), else by console alias.
     static std::shared_ptr<CClassTypeInfo> FindCommandClass(const std::string& text);
 };

@@ -36,7 +36,7 @@ bool FileBufferedStdC::Initialize(const std::string& path, int32_t mode)
         return false;
     }
     // The descriptor is opened without blocking and only for a regular file; the stream takes it over.
-    const int32_t descriptor = FileUnbufferedStdC::OpenRegularFile(path, mode);
+    const int32_t descriptor = FileUnbufferedStdC::OpenRegularFile(path, mode, true);
     if (descriptor == -1)
         return false;
     m_File = ::fdopen(descriptor, modeText);

@@ -33,7 +33,7 @@ FileUnbufferedStdC::~FileUnbufferedStdC()
     Close();
 }
 
-int32_t FileUnbufferedStdC::OpenRegularFile(const std::string& path, int32_t mode)
+int32_t FileUnbufferedStdC::OpenRegularFile(const std::string& path, int32_t mode, bool appendCreates)
 {
     int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (mode)
@@ -48,7 +48,7 @@ int32_t FileUnbufferedStdC::OpenRegularFile(const std::string& path, int32_t mod
         flags |= O_RDWR | O_CREAT;
         break;
     case 3:
-        flags |= O_WRONLY | O_CREAT | O_APPEND;
+        flags |= O_WRONLY | O_APPEND | (appendCreates ? O_CREAT : 0);
         break;
     default:
         TV_LOG_ERROR(0, "Unknown file open mode.");
@@ -88,7 +88,7 @@ int32_t FileUnbufferedStdC::OpenRegularFile(const std::string& path, int32_t mod
 bool FileUnbufferedStdC::Initialize(const std::string& path, int32_t mode)
 {
     Close();
-    m_Descriptor = OpenRegularFile(path, mode);
+    m_Descriptor = OpenRegularFile(path, mode, false);
     return m_Descriptor != -1;
 }
 

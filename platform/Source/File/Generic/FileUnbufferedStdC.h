@@ -26,7 +26,8 @@ public:
     // Opens path in one of the modes of FileStream::Open (0 read, 1 write, 2 read-write, 3 append) and returns
     // the descriptor, or -1. The open never blocks: a FIFO, a device or a folder in place of a file is refused
     // with a log line, so a player file replaced by one reads as a damaged file instead of hanging the game.
-    static int32_t OpenRegularFile(const std::string& path, int32_t mode);
+    // Appending creates a missing file only when appendCreates is set (as the C runtime's "a" does).
+    static int32_t OpenRegularFile(const std::string& path, int32_t mode, bool appendCreates);
 
     // Takes over a descriptor opened elsewhere (a temporary file from mkstemp).
     void Adopt(int32_t descriptor);
