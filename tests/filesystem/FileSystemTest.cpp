@@ -3,6 +3,7 @@
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/CFileSystemIterator.h"
 #include "core/Source/FileSystem/CPackageCreator.h"
+#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
@@ -168,17 +169,27 @@ TEST_F(FileSystemTest, NoPacksAndOnlyPacksLeaveTheMapEmpty)
 
 TEST_F(FileSystemTest, UnknownNamesAreTriedOnDiskIgnoringCase)
 {
+    // Relative disk names are resolved against the executable's folder, below which the scratch folder lies.
     m_Environment.Set("FileSystem.NoPacks", "1");
     WriteFile(Root() / "Game" / "known.nilobin", "k");
+    WriteFile(Root() / "Game" / "Sub" / "Notes.txt", "inside");
     WriteFile(Root() / "Outside" / "Sub" / "Notes.txt", "outside");
     CLogRecorder log;
     auto fileSystem = Start(false);
 
-    const std::string written = (Root() / "outside" / "SUB").string() + "\\notes.TXT";
-    EXPECT_EQ(ReadAll(fileSystem->OpenStream(written)), "outside");
-    EXPECT_TRUE(log.Has("File \"" + written + "\" does not exists. Searching outside of file system..."));
+    const fs::path base = fs::relative(Root(), fs::path(GetExecutableFolderUtf8()));
+    ASSERT_NE(base.string().substr(0, 2), "..") << "the scratch folder lies below the test program";
+    const std::string inside = (base / "game" / "SUB").string() + "\\notes.TXT";
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream(inside)), "inside");
+    EXPECT_TRUE(log.Has("File \"" + inside + "\" does not exists. Searching outside of file system..."));
     EXPECT_FALSE(fileSystem->OpenStream("nothing_here.txt"));
     EXPECT_TRUE(log.Has("File \"nothing_here.txt\" does not exists."));
+    // Outside the content folders only the editor may open a file, by any name.
+    const std::string outside = (base / "outside" / "SUB").string() + "\\notes.TXT";
+    EXPECT_FALSE(fileSystem->OpenStream(outside));
+    m_Environment.editorMode = true;
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream(outside)), "outside");
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream((Root() / "outside" / "SUB").string() + "\\notes.TXT")), "outside");
 }
 
 TEST_F(FileSystemTest, RelativeNamesNeverClimbOutOfTheirBase)
@@ -191,13 +202,104 @@ TEST_F(FileSystemTest, RelativeNamesNeverClimbOutOfTheirBase)
     fs::path executableFolder = fs::path(GetExecutableFolderUtf8());
     if (executableFolder.filename().empty())
         executableFolder = executableFolder.parent_path();
-    WriteFile(Root() / "target.txt", "target");
-    const fs::path relative = fs::relative(Root() / "target.txt", executableFolder);
+    WriteFile(Root() / "Game" / "deeper" / "target.txt", "target");
+    const fs::path relative = fs::relative(Root() / "Game" / "deeper" / "target.txt", executableFolder);
     ASSERT_FALSE(relative.empty());
     ASSERT_NE(relative.string().substr(0, 2), "..") << "the scratch folder lies below the test program";
     EXPECT_EQ(ReadAll(fileSystem->OpenStreamQuiet(relative.string())), "target");
     const std::string climbing = "../" + executableFolder.filename().string() + "/" + relative.string();
     EXPECT_FALSE(fileSystem->OpenStreamQuiet(climbing));
+}
+
+namespace
+{
+// An engine root whose load information lists packages.
+class CLoadInfoEnvironment : public CTestEnvironment
+{
+public:
+    bool IsLoadInfoLoaded() override { return !packages.empty(); }
+    std::vector<std::string> GetLoadInfoPackages() override { return packages; }
+    std::vector<std::string> GetLoadInfoLocPackages() override { return locPackages; }
+
+    std::vector<std::string> packages;
+    std::vector<std::string> locPackages;
+};
+} // namespace
+
+// Names that come from content reach files only inside the content folders. A package list, hierarchy,
+// template and sound references (opened by name through the engine's file system), and texture, movie and
+// font names (through the renderer's) that are absolute or climb out are refused with a log line; the editor
+// may name any file.
+TEST_F(FileSystemTest, ContentNamesResolveOnlyInsideTheContentRoots)
+{
+    // <scratch>/inner/Game is the root; packages of the load information lie beside it in <scratch>/inner.
+    const fs::path inner = Root() / "inner";
+    fs::create_directories(inner / "Game");
+    PackFolder("main2", {{"ok.nilobin", "ok"}});
+    PackFolder("pack", {{"hijack.nilobin", "outside"}});
+    PackFolder("locpack_en", {{"hijack_loc.nilobin", "outside"}});
+    WriteFile(Root() / "outside" / "secret.txt", "secret");
+    fs::rename(Root() / "main2.nlo", inner / "main2.nlo");
+    fs::rename(Root() / "pack.nlo", Root() / "outside" / "pack.nlo");
+    fs::rename(Root() / "locpack_en.nlo", Root() / "outside" / "locpack_en.nlo");
+    WriteFile(inner / "Game" / "here.txt", "here");
+    const std::string secret = (Root() / "outside" / "secret.txt").string();
+
+    CLoadInfoEnvironment environment;
+    environment.Set("FileSystem.RootPaths", (inner / "Game").string());
+    environment.packages = {"main2", "../outside/pack", (Root() / "outside" / "pack").string()};
+    environment.locPackages = {"../outside/locpack"};
+    CLogRecorder log;
+    auto fileSystem = std::make_shared<CFileSystem>(&environment);
+    ASSERT_TRUE(fileSystem->Initialize(false, false));
+    EXPECT_TRUE(fileSystem->FileExists("ok.nilobin"));
+    EXPECT_FALSE(fileSystem->FileExists("hijack.nilobin"));
+    EXPECT_FALSE(fileSystem->FileExists("hijack_loc.nilobin"));
+    for (const std::string& name :
+         {std::string("../outside/pack"), (Root() / "outside" / "pack").string(), std::string("../outside/locpack")})
+        EXPECT_TRUE(log.Has("Refusing content package name \"" + name + "\": it leads outside the content folders"))
+            << name;
+
+    std::shared_ptr<IFileSystem> engine = fileSystem;
+    auto renderer = std::make_shared<CGfxFileSystem>([engine]() { return engine; });
+    const struct
+    {
+        const char* m_Kind;
+        std::string m_Name;
+        bool m_ThroughRenderer;
+    } cases[] = {
+        {"hierarchy", secret, false},
+        {"hierarchy", "/dev/urandom", false},
+        {"hierarchy", "../../outside/secret.txt", false},
+        {"template", "..\\..\\outside\\secret.txt", false},
+        {"template", "Game/../../../outside/secret.txt", false},
+        {"sound", secret, false},
+        {"sound", "program_data:../secret.txt", false},
+        {"texture", secret, true},
+        {"texture", "../../outside/secret.txt", true},
+        {"movie", secret, true},
+        {"font", "..\\..\\outside\\secret.txt", true},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(std::string(row.m_Kind) + " " + row.m_Name);
+        log.Clear();
+        if (row.m_ThroughRenderer)
+            EXPECT_FALSE(renderer->Open(row.m_Name, false));
+        else
+            EXPECT_FALSE(fileSystem->OpenStream(row.m_Name));
+        EXPECT_TRUE(log.HasContaining("Refusing content")) << "no line says why";
+    }
+    // A relative name that stays inside the content folders still reaches the disk.
+    const fs::path here = fs::relative(inner / "Game" / "here.txt", fs::path(GetExecutableFolderUtf8()));
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream(here.string())), "here");
+
+    environment.editorMode = true;
+    EXPECT_EQ(ReadAll(fileSystem->OpenStream(secret)), "secret");
+    environment.Set("FileSystem.NoPacks", "0");
+    auto editing = std::make_shared<CFileSystem>(&environment);
+    ASSERT_TRUE(editing->Initialize(false, false));
+    EXPECT_TRUE(editing->FileExists("hijack.nilobin"));
 }
 
 TEST_F(FileSystemTest, DirectoryWalksDoNotFollowSymbolicLinks)

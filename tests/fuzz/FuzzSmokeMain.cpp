@@ -221,6 +221,7 @@ int main(int argc, char** argv)
             RunOne(ReadFile(files[i]), i);
         }
         std::printf("fuzz smoke: %zu inputs ran\n", files.size());
+        Tovra::Fuzz::ReleaseEngineRoot();
         return 0;
     }
 
@@ -265,5 +266,6 @@ int main(int argc, char** argv)
     }
     std::printf("fuzz smoke: %zu inputs (%zu seeds made, %zu from files) in %.2f s\n", done, madeSeeds,
                 seeds.size() - madeSeeds, elapsed());
+    Tovra::Fuzz::ReleaseEngineRoot();
     return 0;
 }

@@ -158,27 +158,38 @@ void PutFile(const std::shared_ptr<IFileSystem>& fileSystem, const std::string& 
         memory->m_Files[name].assign(data, data + size);
 }
 
+namespace
+{
+bool g_EngineRootStarted = false;
+} // namespace
+
 CEngineRootScope::CEngineRootScope()
 {
-    static CFuzzHost s_Host;
-    std::error_code error;
-    std::filesystem::create_directories("fuzz-content", error);
-    static const std::string s_Content = std::filesystem::absolute("fuzz-content").string();
-    static const std::string s_Settings = std::filesystem::absolute("fuzz-settings").string();
-    SInitParams params;
-    params.m_Host = &s_Host;
-    params.m_RootPaths = s_Content.c_str();
-    params.m_ConfigName = s_Settings.c_str();
-    m_Started = CNilo::Initialize(params) != nullptr;
-    // Start-up may have turned log sinks on again; refused inputs log, and writing costs more than parsing.
-    if (auto logger = GetLogger())
-        logger->SetSinkFlags(0);
+    if (!g_EngineRootStarted || CNilo::Peek() == nullptr)
+    {
+        static CFuzzHost s_Host;
+        std::error_code error;
+        std::filesystem::create_directories("fuzz-content", error);
+        static const std::string s_Content = std::filesystem::absolute("fuzz-content").string();
+        static const std::string s_Settings = std::filesystem::absolute("fuzz-settings").string();
+        SInitParams params;
+        params.m_Host = &s_Host;
+        params.m_RootPaths = s_Content.c_str();
+        params.m_ConfigName = s_Settings.c_str();
+        g_EngineRootStarted = CNilo::Initialize(params) != nullptr;
+        // Start-up may have turned log sinks on again; refused inputs log, and writing costs more than
+        // parsing.
+        if (auto logger = GetLogger())
+            logger->SetSinkFlags(0);
+    }
+    m_Started = g_EngineRootStarted;
 }
 
-CEngineRootScope::~CEngineRootScope()
+void ReleaseEngineRoot()
 {
     if (CNilo::Peek() != nullptr)
         CNilo::Finalize();
+    g_EngineRootStarted = false;
 }
 
 std::string BytesOf(IStream& stream)

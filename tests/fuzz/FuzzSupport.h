@@ -43,14 +43,14 @@ std::shared_ptr<IFileSystem> MemoryFileSystem();
 void PutFile(const std::shared_ptr<IFileSystem>& fileSystem, const std::string& name, const uint8_t* data,
              size_t size);
 
-// A started engine root for as long as the object lives (over an empty content folder in the working
-// directory): the hierarchy readers only build objects under a root. The root is not kept for the whole
-// run, because nothing can shut it down cleanly once the process is exiting.
+// A started engine root (over an empty content folder in the working directory): the hierarchy readers only
+// build objects under a root. Starting one costs far more than reading an input, so the first scope starts
+// it and the rest of the run shares it; ReleaseEngineRoot finalises it (the smoke driver calls it before it
+// returns, since nothing can shut the root down cleanly once the process is exiting).
 class CEngineRootScope
 {
 public:
     CEngineRootScope();
-    ~CEngineRootScope();
     CEngineRootScope(const CEngineRootScope&) = delete;
     CEngineRootScope& operator=(const CEngineRootScope&) = delete;
     bool IsStarted() const { return m_Started; }
@@ -58,6 +58,7 @@ public:
 private:
     bool m_Started = false;
 };
+void ReleaseEngineRoot();
 } // namespace Fuzz
 } // namespace Tovra
 

@@ -1,16 +1,12 @@
 #include "tests/fuzz/MovieFuzzSupport.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "core/Source/Config/CConfig.h"
-#include "core/Source/FileSystem/CFileSystem.h"
-#include "core/Source/FileSystem/IFileSystemEnvironment.h"
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "newrenderer/Source/AnimatedElements/CMovieFrameBuffer.h"
 #include "newrenderer/Source/AnimatedElements/IMovieDecoder.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
@@ -20,52 +16,26 @@ namespace Tovra::Fuzz
 {
 namespace
 {
-class CFuzzEnvironment : public IFileSystemEnvironment
-{
-public:
-    explicit CFuzzEnvironment(const std::filesystem::path& root) : m_Config("/nonexistent/tovra-movie-fuzz")
-    {
-        m_Config.SetString("FileSystem.RootPaths", root.string());
-        m_Config.SetString("FileSystem.NoPacks", "1");
-    }
-    IConfig* GetConfig() override { return &m_Config; }
-
-private:
-    CConfig m_Config;
-};
-
-// A content folder of its own per process. The object lives until the process ends (the engine's own
-// process-wide objects may be gone before any destructor of ours would run); only the folder is removed at
-// exit.
+// The content the decoders open by name: one file system in memory for the whole run, which the renderer's
+// file system reaches. Serving an input replaces one file of it: no disk, no folder scan per input.
 struct SMovieContent
 {
-    SMovieContent()
-        : root(std::filesystem::temp_directory_path() / ("tovra-movie-fuzz-" + std::to_string(getpid()))),
-          environment(root)
+    SMovieContent() : files(MemoryFileSystem())
     {
-        std::error_code error;
-        std::filesystem::create_directories(root, error);
-        std::atexit(&RemoveFolder);
+        std::shared_ptr<IFileSystem> engine = files;
+        gfx = std::make_shared<CGfxFileSystem>([engine]() { return engine; });
     }
 
-    static void RemoveFolder();
-
-    std::filesystem::path root;
-    CFuzzEnvironment environment;
-    std::shared_ptr<CFileSystem> files;
+    std::shared_ptr<IFileSystem> files;
     std::shared_ptr<CGfxFileSystem> gfx;
 };
 
+// Lives until the process ends: the engine's own process-wide objects may be gone before any destructor of
+// ours would run.
 SMovieContent& Content()
 {
     static SMovieContent* const content = new SMovieContent();
     return *content;
-}
-
-void SMovieContent::RemoveFolder()
-{
-    std::error_code error;
-    std::filesystem::remove_all(Content().root, error);
 }
 
 std::filesystem::path FixtureFolder()
@@ -79,21 +49,10 @@ std::filesystem::path FixtureFolder()
 bool ServeMovieFile(const std::string& name, const uint8_t* data, size_t size)
 {
     SMovieContent& content = Content();
-    {
-        std::ofstream out(content.root / name, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!out)
-            return false;
-    }
-    // The file system lists its folders when it starts, so it is started over the new bytes.
-    CGfxFileSystem::SetInstance(nullptr);
-    content.gfx.reset();
-    content.files = std::make_shared<CFileSystem>(&content.environment);
-    if (!content.files->Initialize(false, false))
-        return false;
-    std::shared_ptr<IFileSystem> engine = content.files;
-    content.gfx = std::make_shared<CGfxFileSystem>([engine]() { return engine; });
-    CGfxFileSystem::SetInstance(content.gfx);
+    static const uint8_t s_Empty = 0;
+    PutFile(content.files, name, data != nullptr ? data : &s_Empty, size);
+    if (CGfxFileSystem::GetInstance() != content.gfx)
+        CGfxFileSystem::SetInstance(content.gfx);
     return true;
 }
 
@@ -129,9 +88,19 @@ void PlayMovie(IMovieDecoder& decoder, const std::string& name)
     // a too-small target is a case the upload must handle by itself.
     const uint32_t targetWidth = static_cast<uint32_t>(std::clamp(textureWidth, 1, 512));
     const uint32_t targetHeight = static_cast<uint32_t>(std::clamp(textureHeight, 1, 512));
-    auto colour = std::make_shared<CMovieFrameBuffer>(targetWidth, targetHeight);
-    auto yuva = std::make_shared<CMovieFrameBuffer>(targetWidth, targetHeight, MOVIE_FRAME_FORMAT_YUVA);
-    auto tiny = std::make_shared<CMovieFrameBuffer>(2, 2);
+    // The targets of the last size are kept: most mutants keep their seed's size, and two fresh targets of up
+    // to a megabyte each per input would cost more than the decoding.
+    static std::shared_ptr<CMovieFrameBuffer> s_Colour;
+    static std::shared_ptr<CMovieFrameBuffer> s_Yuva;
+    static const std::shared_ptr<CMovieFrameBuffer> s_Tiny = std::make_shared<CMovieFrameBuffer>(2, 2);
+    if (!s_Colour || s_Colour->GetWidth() != targetWidth || s_Colour->GetHeight() != targetHeight)
+    {
+        s_Colour = std::make_shared<CMovieFrameBuffer>(targetWidth, targetHeight);
+        s_Yuva = std::make_shared<CMovieFrameBuffer>(targetWidth, targetHeight, MOVIE_FRAME_FORMAT_YUVA);
+    }
+    const std::shared_ptr<CMovieFrameBuffer>& colour = s_Colour;
+    const std::shared_ptr<CMovieFrameBuffer>& yuva = s_Yuva;
+    const std::shared_ptr<CMovieFrameBuffer>& tiny = s_Tiny;
     for (const float time : {0.0f, 0.05f, 0.2f, 0.45f, 0.1f, 1.0f, 5.0f})
     {
         decoder.Update(time, true);

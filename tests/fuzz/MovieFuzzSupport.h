@@ -1,6 +1,6 @@
 #pragma once
-// What the movie decoder fuzz targets share: the input served as a content file through a real engine file
-// system and the renderer's file system, the committed movie fixtures as seeds, and a playback that drives
+// What the movie decoder fuzz targets share: the input served as a content file through an engine file system
+// in memory and the renderer's file system, the committed movie fixtures as seeds, and a playback that drives
 // every decoder operation into both frame-target formats.
 
 #include <cstddef>
@@ -14,8 +14,7 @@ class IMovieDecoder;
 
 namespace Fuzz
 {
-// Puts the bytes under the content name and restarts the file systems over them; false when the scratch
-// folder cannot be written.
+// Puts the bytes under the content name, where the renderer's file system finds them.
 bool ServeMovieFile(const std::string& name, const uint8_t* data, size_t size);
 // The fixtures of tests/data/movies with these names (missing ones are left out).
 std::vector<std::string> MovieFixtureSeeds(const std::vector<std::string>& names);

@@ -593,6 +593,94 @@ TEST_F(SaveGame, AFifoInPlaceOfTheSaveIsRefusedAndTheBackupLoads)
     EXPECT_EQ(LoadedStep(), 4);
 }
 
+// The game killed at any instant of a save followed by a profile write (fifty instants spread over the time
+// both take) leaves a save that loads, holding either the previous progress or the new one, and a profile
+// that loads undamaged with either its previous or its new values.
+TEST_F(SaveGame, KilledAtFiftyInstantsOfASaveAndAProfileWriteLeavesEverythingLoadable)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    // Payloads that do not compress away, so the save takes long enough to be cut at many points.
+    std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[0].get());
+    ASSERT_TRUE(map);
+    uint32_t state = 12345;
+    for (int i = 0; i < 20; ++i)
+    {
+        auto mark = std::static_pointer_cast<CSaveMark>(
+            map->CreateObject("Bulk" + std::to_string(i), CSaveMark::GetStaticTypeInfo(), map->GetRoot()));
+        mark->m_Payload.resize(50000);
+        for (char& c : mark->m_Payload)
+        {
+            state = state * 1103515245u + 12345u;
+            c = static_cast<char>('a' + (state >> 24) % 26);
+        }
+    }
+    Mark(0)->m_Step = 2;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(m_Content->SaveGame(false));
+    ASSERT_TRUE(m_Profiles->SaveProfiles());
+    const auto span = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(LoadedStep(), 2);
+
+    auto loadPlayer = [this]()
+    {
+        auto manager = std::make_shared<CProfileManager>();
+        manager->SetProject(m_Project);
+        manager->SetGameFolder(m_Game + "/CE");
+        manager->SetCompanyFolder("Halvane");
+        manager->LoadProfiles();
+        return manager->FindProfile(m_Player->GetPlayerName());
+    };
+    int32_t previousStep = 2;
+    int32_t previousProgress = m_Player->GetProgress(0);
+    int finished = 0;
+    constexpr int kInstants = 50;
+    for (int instant = 0; instant < kInstants; ++instant)
+    {
+        SCOPED_TRACE("instant " + std::to_string(instant));
+        const int32_t newStep = 100 + instant;
+        Mark(0)->m_Step = newStep;
+        m_Player->PushProgress(0);
+        const int32_t newProgress = m_Player->GetProgress(0);
+        int ready[2];
+        ASSERT_EQ(pipe(ready), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            close(ready[0]);
+            (void)!write(ready[1], "s", 1);
+            m_Content->SaveGame(false);
+            m_Profiles->SaveProfiles();
+            _exit(0);
+        }
+        close(ready[1]);
+        char started = 0;
+        (void)!read(ready[0], &started, 1);
+        close(ready[0]);
+        // The instants cover the whole save and profile write, and a little after it.
+        std::this_thread::sleep_for(span * (instant * 1.2 / kInstants));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        finished += WIFEXITED(status) ? 1 : 0;
+
+        const int32_t step = LoadedStep();
+        EXPECT_TRUE(step == previousStep || step == newStep) << "loaded step " << step;
+        if (step == newStep)
+            previousStep = newStep;
+        std::shared_ptr<CProfile> player = loadPlayer();
+        ASSERT_TRUE(player) << "the player's profile did not load";
+        EXPECT_FALSE(player->IsCorrupted());
+        EXPECT_TRUE(player->GetProgress(0) == previousProgress || player->GetProgress(0) == newProgress)
+            << "progress " << player->GetProgress(0);
+        if (player->GetProgress(0) == newProgress)
+            previousProgress = newProgress;
+        ASSERT_TRUE(Mark(0));
+    }
+    // Most instants fall inside the writes, not after them.
+    EXPECT_LT(finished, kInstants / 2);
+}
+
 TEST_F(SaveGame, ASaveTooLargeForItsSizeFieldFailsAndKeepsTheOldFiles)
 {
     ASSERT_TRUE(PlayAndSave(1));

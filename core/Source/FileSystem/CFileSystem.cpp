@@ -60,6 +60,15 @@ bool ClimbsOut(const std::string& path)
     return false;
 }
 
+// Whether a lexically resolved path lies in (or is) the folder; both are absolute and without "..".
+bool PathIsInsideFolder(const std::string& path, std::string folder)
+{
+    while (folder.size() > 1 && folder.back() == '/')
+        folder.pop_back();
+    return path.size() >= folder.size() && EqualsIgnoringAsciiCase(path.substr(0, folder.size()), folder) &&
+           (path.size() == folder.size() || path[folder.size()] == '/' || folder == "/");
+}
+
 std::string JoinFolderAndName(const std::string& folder, const std::string& name)
 {
     if (!folder.empty() && folder.back() == '/')
@@ -135,6 +144,39 @@ bool CFileSystem::Initialize(bool checkObligatory, bool lowResource)
     return SearchRootDirs();
 }
 
+bool CFileSystem::IsEditorModeOn() const
+{
+    return m_Environment && m_Environment->IsEditorMode();
+}
+
+bool CFileSystem::IsContentNameAllowed(const std::string& name, const char* kind) const
+{
+    std::string slashed = name;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    if (IsEditorModeOn() || (!IsAbsolutePath(slashed) && !ClimbsOut(slashed) && slashed.find(':') == std::string::npos))
+        return true;
+    TV_LOG_ERROR(1, "Refusing content %s name \"%s\": it leads outside the content folders", kind, name.c_str());
+    return false;
+}
+
+bool CFileSystem::IsInsideContentRoots(const std::string& resolvedPath)
+{
+    std::vector<std::string> folders;
+    {
+        ScopedLock lock(m_MapLock);
+        folders = m_SearchDirs;
+        folders.insert(folders.end(), m_RootPaths.begin(), m_RootPaths.end());
+    }
+    for (const std::string& folder : folders)
+    {
+        std::string resolvedFolder;
+        if (ResolveWritePath(folder, resolvedFolder) && PathIsInsideFolder(resolvedPath, resolvedFolder))
+            return true;
+    }
+    TV_LOG_ERROR(1, "Refusing content file \"%s\": it lies outside the content folders", resolvedPath.c_str());
+    return false;
+}
+
 bool CFileSystem::IsLoadedPackage(const std::string& folder) const
 {
     return m_Packages.find(folder) != m_Packages.end();
@@ -185,9 +227,15 @@ bool CFileSystem::SearchRootDirs()
     {
         m_SearchDirs.clear();
         for (const std::string& name : infoPackages)
-            m_SearchDirs.push_back(rootPrefix + name);
+        {
+            if (IsContentNameAllowed(name, "package"))
+                m_SearchDirs.push_back(rootPrefix + name);
+        }
         for (const std::string& name : m_Environment->GetLoadInfoLocPackages())
-            m_SearchDirs.push_back(rootPrefix + name + "_" + m_Language);
+        {
+            if (IsContentNameAllowed(name, "package"))
+                m_SearchDirs.push_back(rootPrefix + name + "_" + m_Language);
+        }
     }
     else
     {
@@ -489,10 +537,10 @@ std::shared_ptr<IStreamReader> CFileSystem::ReadStream(const std::string& name, 
         // Names the map does not know may still be paths on disk; a relative one must stay inside the
         // folder it is relative to.
         std::shared_ptr<IStreamReader> reader;
-        if (IsAbsolutePath(name) || !ClimbsOut(name))
+        if (IsContentNameAllowed(name, "file"))
         {
             const std::string resolved = ResolvePathIgnoringCase(name);
-            if (!resolved.empty())
+            if (!resolved.empty() && (IsEditorModeOn() || IsInsideContentRoots(resolved)))
                 reader = StreamReader::OpenFile(resolved);
         }
         if (reportMissing)

@@ -96,6 +96,11 @@ private:
     void ReadRootPaths();
     std::string GetRootPrefix() const;
     bool IsLoadedPackage(const std::string& folder) const;
+    // Names from content (package lists, hierarchy, template, sound and image references) stay inside the
+    // content folders: an absolute or climbing name is refused with a log line, except in editor mode.
+    bool IsEditorModeOn() const;
+    bool IsContentNameAllowed(const std::string& name, const char* kind) const;
+    bool IsInsideContentRoots(const std::string& resolvedPath);
     // Looks the name up, refreshing once on a miss while auto-refresh is on.
     std::shared_ptr<SFileMapEntry> Lookup(const std::string& name);
     std::shared_ptr<SFileMapEntry> FindInMap(const std::string& name);
