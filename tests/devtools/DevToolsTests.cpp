@@ -421,8 +421,8 @@ WallpaperGenerator::Picture SolidPicture(int32_t width, int32_t height, uint8_t 
 
 WallpaperGenerator::Picture ReadJpeg(const std::filesystem::path& path)
 {
-    CNilo* root = CNilo::Nilo();
-    std::shared_ptr<IStreamReader> reader = root->GetFileSystem()->OpenStream(path.string());
+    // Written outside the content folders, where the engine's file system does not read.
+    std::shared_ptr<IStreamReader> reader = StreamReader::OpenFile(path.string());
     return reader ? JPG::Load(reader) : nullptr;
 }
 } // namespace

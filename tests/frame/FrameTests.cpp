@@ -29,6 +29,7 @@
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
+#include "platform/Source/Platform/PlatformServices.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 
@@ -350,9 +351,14 @@ TEST_F(Frame, HierarchyDumpWritesOnlyPlainNamesIntoTheOutputFolder)
     std::string line;
     for (const std::string& each : log.Lines())
         line = each.rfind("Hierarchy dump saved to ", 0) == 0 ? each : line;
-    EXPECT_NE(line.find(root), std::string::npos) << line;
-    EXPECT_EQ(line.substr(line.size() - 23), "/hierarchy_dump.nilomap") << line;
-    std::ifstream dump(fs::path("content") / "hierarchy_dump.nilomap");
+    // The output folder ("out/" beside the executable), never the content folder.
+    std::string out;
+    ASSERT_TRUE(ResolveWritePath("out/", out));
+    if (!out.empty() && out.back() == '/')
+        out.pop_back();
+    EXPECT_EQ(line, "Hierarchy dump saved to " + out + "/hierarchy_dump.nilomap");
+    EXPECT_FALSE(fs::exists(fs::path(root) / "hierarchy_dump.nilomap"));
+    std::ifstream dump(fs::path(out) / "hierarchy_dump.nilomap");
     std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\"Lamp\""), std::string::npos) << text;
 }

@@ -149,11 +149,13 @@ bool CFileSystem::IsEditorModeOn() const
     return m_Environment && m_Environment->IsEditorMode();
 }
 
-bool CFileSystem::IsContentNameAllowed(const std::string& name, const char* kind) const
+bool CFileSystem::IsContentNameAllowed(const std::string& name, const char* kind, bool absoluteAllowed) const
 {
     std::string slashed = name;
     std::replace(slashed.begin(), slashed.end(), '\\', '/');
-    if (IsEditorModeOn() || (!IsAbsolutePath(slashed) && !ClimbsOut(slashed) && slashed.find(':') == std::string::npos))
+    // An absolute file name may still name a file inside a content folder; the caller checks where it leads.
+    if (IsEditorModeOn() ||
+        ((absoluteAllowed || !IsAbsolutePath(slashed)) && !ClimbsOut(slashed) && slashed.find(':') == std::string::npos))
         return true;
     TV_LOG_ERROR(1, "Refusing content %s name \"%s\": it leads outside the content folders", kind, name.c_str());
     return false;
@@ -228,12 +230,12 @@ bool CFileSystem::SearchRootDirs()
         m_SearchDirs.clear();
         for (const std::string& name : infoPackages)
         {
-            if (IsContentNameAllowed(name, "package"))
+            if (IsContentNameAllowed(name, "package", false))
                 m_SearchDirs.push_back(rootPrefix + name);
         }
         for (const std::string& name : m_Environment->GetLoadInfoLocPackages())
         {
-            if (IsContentNameAllowed(name, "package"))
+            if (IsContentNameAllowed(name, "package", false))
                 m_SearchDirs.push_back(rootPrefix + name + "_" + m_Language);
         }
     }
@@ -537,7 +539,7 @@ std::shared_ptr<IStreamReader> CFileSystem::ReadStream(const std::string& name, 
         // Names the map does not know may still be paths on disk; a relative one must stay inside the
         // folder it is relative to.
         std::shared_ptr<IStreamReader> reader;
-        if (IsContentNameAllowed(name, "file"))
+        if (IsContentNameAllowed(name, "file", true))
         {
             const std::string resolved = ResolvePathIgnoringCase(name);
             if (!resolved.empty() && (IsEditorModeOn() || IsInsideContentRoots(resolved)))
@@ -900,22 +902,29 @@ bool CFileSystem::CopyFile(const std::string& source, const std::string& target)
         TV_LOG_ERROR(1, "Copied failed! Can't create destination file: %s", target.c_str());
         return false;
     }
-    return DoCopyFile(source, resolved);
+    return DoCopyFile(source, resolved, false);
 }
 
 bool CFileSystem::CopyToDesktop(const std::string& source, const std::string& targetName)
 {
-    return DoCopyFile(source, WideToUtf8(GetDesktopFolder()) + (targetName.empty() ? source : targetName));
+    return DoCopyFile(source, WideToUtf8(GetDesktopFolder()) + (targetName.empty() ? source : targetName), true);
 }
 
 bool CFileSystem::CopyToDocuments(const std::string& source, const std::string& targetName)
 {
-    return DoCopyFile(source, WideToUtf8(GetDocumentsFolder()) + (targetName.empty() ? source : targetName));
+    return DoCopyFile(source, WideToUtf8(GetDocumentsFolder()) + (targetName.empty() ? source : targetName),
+                      true);
 }
 
-bool CFileSystem::DoCopyFile(const std::string& source, const std::string& target)
+bool CFileSystem::DoCopyFile(const std::string& source, const std::string& target, bool contentSource)
 {
-    std::shared_ptr<IStreamReader> reader = OpenStream(source, false);
+    // The engine copies its own files (saves, packages) by path; a source named by content stays a content
+    // name, confined to the content folders.
+    std::shared_ptr<IStreamReader> reader;
+    if (contentSource || Lookup(source))
+        reader = OpenStream(source, false);
+    else if (const std::string resolved = ResolvePathIgnoringCase(source); !resolved.empty())
+        reader = StreamReader::OpenFile(resolved);
     std::shared_ptr<IStream> input = reader ? reader->GetStream() : nullptr;
     if (!input)
     {

@@ -99,7 +99,7 @@ private:
     // Names from content (package lists, hierarchy, template, sound and image references) stay inside the
     // content folders: an absolute or climbing name is refused with a log line, except in editor mode.
     bool IsEditorModeOn() const;
-    bool IsContentNameAllowed(const std::string& name, const char* kind) const;
+    bool IsContentNameAllowed(const std::string& name, const char* kind, bool absoluteAllowed) const;
     bool IsInsideContentRoots(const std::string& resolvedPath);
     // Looks the name up, refreshing once on a miss while auto-refresh is on.
     std::shared_ptr<SFileMapEntry> Lookup(const std::string& name);
@@ -110,7 +110,7 @@ private:
     std::shared_ptr<IStreamWriter> WriteStreamOutsideRootDirs(const std::string& name,
                                                               const std::string& folder, uint32_t flags,
                                                               const std::shared_ptr<SFileMapEntry>& known);
-    bool DoCopyFile(const std::string& source, const std::string& target);
+    bool DoCopyFile(const std::string& source, const std::string& target, bool contentSource);
     bool GetSettingString(const char* name, std::string& value);
     bool GetSettingBool(const char* name, bool& value);
 
