@@ -9,6 +9,7 @@
 
 #include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/ImageFuzzSupport.h"
 #include "tests/images/ImagesTestSupport.h"
 
 using namespace Tovra;
@@ -29,17 +30,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size > Fuzz::kMaxInputSize)
         return 0;
-    for (const EPixelOrder order : {PIXEL_ORDER_RGBA, PIXEL_ORDER_BGRA, PIXEL_ORDER_ARGB, PIXEL_ORDER_RGB})
-    {
-        SDecodedImage image;
-        std::string error;
-        const size_t bytesPerPixel = order == PIXEL_ORDER_RGB ? 3 : 4;
-        if (DecodeJpeg(data, size, order, image, error))
-            TV_FUZZ_CHECK(image.pixels.size() == size_t{image.width} * image.height * bytesPerPixel,
-                          "a decoded JPEG holds exactly its rows");
-        else
-            TV_FUZZ_CHECK(image.pixels.empty() && !error.empty(),
-                          "a refused JPEG leaves no pixels and says why");
-    }
+    Fuzz::DecodeInEveryPixelOrder(data, size, &DecodeJpeg);
     return 0;
 }

@@ -160,20 +160,9 @@ TEST(CrashGuard, FatalSignalIsReportedWhileAnotherThreadHoldsTheLoggersLock)
         logPath.append(buffer, static_cast<size_t>(got));
     close(pathPipe[0]);
     int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 20000 && done == 0; ++i)
-    {
-        done = waitpid(child, &status, WNOHANG);
-        if (done == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (done == 0)
-    {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-    }
+    const bool ended = WaitForChild(child, status, 20000);
     munmap(page, 4096);
-    ASSERT_NE(done, 0) << "the crash handler hung";
+    ASSERT_TRUE(ended) << "the crash handler hung";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), CrashExitCode);
 

@@ -57,23 +57,6 @@ int IndexOf(const CLogCapture& log, const std::string& prefix)
     return -1;
 }
 
-// Waits for a forked child; one that hangs (a lock another thread held at the fork) is ended and reported.
-bool WaitForChild(pid_t child, int& status)
-{
-    for (int i = 0; i < 30000; ++i)
-    {
-        const pid_t done = waitpid(child, &status, WNOHANG);
-        if (done == child)
-            return true;
-        if (done < 0)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-    return false;
-}
-
 std::string ReadAll(const fs::path& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -347,7 +330,7 @@ TEST_F(Profiles, InterruptedWriteLeavesTheSavedFileIntact)
         _exit(saved ? 1 : 0);
     }
     int status = 0;
-    ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
+    ASSERT_TRUE(Tovra::Test::WaitForChild(child, status)) << "the saving child did not finish";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "a cut-short save was reported as done";
     EXPECT_EQ(ReadAll(Folder() / "Profile_01.prf"), before);
@@ -551,7 +534,7 @@ TEST_F(Profiles, KilledBeforeTheRenameLeavesTheSavedFileIntact)
             _exit(0);
         }
         int status = 0;
-        ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
+        ASSERT_TRUE(Tovra::Test::WaitForChild(child, status)) << "the saving child did not finish";
         ASSERT_TRUE(WIFSIGNALED(status)) << "the hook never ran";
         EXPECT_EQ(ReadAll(Folder() / target), before[target]);
         std::shared_ptr<CProfileManager> next = MakeManager();

@@ -514,20 +514,7 @@ TEST_F(SaveGame, AProcessKilledDuringASaveLeavesALoadableSave)
         }
         // A child that hangs (a lock held by another thread at the fork) is ended rather than waited for.
         int status = 0;
-        pid_t done = 0;
-        for (int i = 0; i < 30000 && done == 0; ++i)
-        {
-            done = waitpid(child, &status, WNOHANG);
-            if (done == 0)
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        if (done == 0)
-        {
-            kill(child, SIGKILL);
-            waitpid(child, &status, 0);
-            FAIL() << "the saving child did not finish";
-        }
-        ASSERT_EQ(done, child);
+        ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
         ASSERT_TRUE(WIFSIGNALED(status)) << "stage " << stage;
         EXPECT_EQ(LoadedStep(), 2) << "stage " << stage;
         Mark(0)->m_Step = 3;
@@ -556,19 +543,7 @@ TEST_F(SaveGame, AFileSizeLimitFailsTheSaveAndKeepsTheOldFiles)
         _exit(saved ? 1 : told ? 0 : 2);
     }
     int status = 0;
-    pid_t done = 0;
-    for (int i = 0; i < 30000 && done == 0; ++i)
-    {
-        done = waitpid(child, &status, WNOHANG);
-        if (done == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    if (done == 0)
-    {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the saving child did not finish";
-    }
+    ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
     ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
     EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save was reported as done, 2: no log line said why";
     EXPECT_EQ(ReadAll(Main()), main);

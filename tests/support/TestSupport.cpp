@@ -1,11 +1,32 @@
 #include "tests/support/TestSupport.h"
 
+#include <sys/wait.h>
+
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 namespace Tovra::Test
 {
+bool WaitForChild(pid_t child, int& status, int timeoutMilliseconds)
+{
+    for (int waited = 0; waited < timeoutMilliseconds; ++waited)
+    {
+        const pid_t done = waitpid(child, &status, WNOHANG);
+        if (done == child)
+            return true;
+        if (done < 0)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+    return false;
+}
+
 CScratchFolder::CScratchFolder(const std::string& name)
     : m_Path(std::filesystem::current_path() / ("scratch_" + name))
 {

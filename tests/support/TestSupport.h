@@ -1,11 +1,17 @@
 #pragma once
 // Helpers shared by the test programs.
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 
 namespace Tovra::Test
 {
+// Waits for a forked child; one that has not ended within the time (a lock another thread held at the fork,
+// a handler that hangs) is killed, reaped and reported as false.
+bool WaitForChild(pid_t child, int& status, int timeoutMilliseconds = 30000);
+
 // A fresh empty folder below the test's working directory, removed again when the object dies.
 class CScratchFolder
 {

@@ -41,6 +41,18 @@ namespace
 {
 constexpr int kMaxFrames = 128;
 
+std::string Demangled(const char* symbol)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
+    if (status != 0 || !demangled)
+        return symbol;
+    std::string result = demangled;
+    std::free(demangled);
+    return result;
+}
+} // namespace
+
 const void* InterruptedInstruction(const void* context)
 {
     if (!context)
@@ -57,18 +69,6 @@ const void* InterruptedInstruction(const void* context)
     return nullptr;
 #endif
 }
-
-std::string Demangled(const char* symbol)
-{
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(symbol, nullptr, nullptr, &status);
-    if (status != 0 || !demangled)
-        return symbol;
-    std::string result = demangled;
-    std::free(demangled);
-    return result;
-}
-} // namespace
 
 __attribute__((noinline)) void WalkCallStack(CustomOutput& output, const void* context, uint32_t skipFrames)
 {

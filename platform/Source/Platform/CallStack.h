@@ -36,6 +36,9 @@ public:
 // (ucontext_t) or null; with it the walk starts at the interrupted instruction. skipFrames drops the
 // innermost frames of the caller's own (the walk itself is never shown).
 void WalkCallStack(CustomOutput& output, const void* context, uint32_t skipFrames);
+// The instruction a signal interrupted, read from a signal handler's processor context (ucontext_t); null
+// without a context or on an unknown architecture. Async-signal-safe.
+const void* InterruptedInstruction(const void* context);
 } // namespace Internal
 
 // The call stack of a thread (the calling one when thread is null) as text, keeping the kinds of lines in

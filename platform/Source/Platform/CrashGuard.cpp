@@ -11,7 +11,6 @@
 #include <string>
 #include <execinfo.h>
 #include <typeinfo>
-#include <ucontext.h>
 #include <unistd.h>
 
 #include "platform/Source/Platform/CallStack.h"
@@ -112,21 +111,6 @@ void WriteRawTo(int descriptor, const char* text)
     }
 }
 
-const void* InterruptedInstructionOf(const void* context)
-{
-    if (!context)
-        return nullptr;
-    const auto* machine = static_cast<const ucontext_t*>(context);
-#if defined(__x86_64__)
-    return reinterpret_cast<const void*>(machine->uc_mcontext.gregs[REG_RIP]);
-#elif defined(__aarch64__)
-    return reinterpret_cast<const void*>(machine->uc_mcontext.pc);
-#else
-    (void)machine;
-    return nullptr;
-#endif
-}
-
 void WriteSignalReport(int descriptor, int first, int count)
 {
     WriteRawTo(descriptor, g_SignalReason.Text());
@@ -169,7 +153,7 @@ void OnFatalSignal(int signal, siginfo_t* information, void* context)
     const int count = backtrace(g_ReportFrames, kMaxReportFrames);
     // The innermost frames are the handler's own; the walk starts where the thread was interrupted.
     int first = count > 1 ? 1 : 0;
-    if (const void* interrupted = InterruptedInstructionOf(context))
+    if (const void* interrupted = Internal::InterruptedInstruction(context))
     {
         for (int index = 0; index < count; ++index)
         {
