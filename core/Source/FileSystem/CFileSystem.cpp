@@ -65,7 +65,7 @@ bool PathIsInsideFolder(const std::string& path, std::string folder)
 {
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
-    return path.size() >= folder.size() && EqualsIgnoringAsciiCase(path.substr(0, folder.size()), folder) &&
+    return path.size() >= folder.size() && StringEqualsNoCase(path.substr(0, folder.size()), folder) &&
            (path.size() == folder.size() || path[folder.size()] == '/' || folder == "/");
 }
 
