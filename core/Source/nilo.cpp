@@ -23,6 +23,7 @@
 #include "core/Source/NiloServices/CTextureInformationManager.h"
 #include "core/Source/NiloServices/IAnalyticsService.h"
 #include "core/Source/NiloServices/IAudioDevice.h"
+#include "core/Source/Cursor/CCursor.h"
 #include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/NiloServices/IFeaturePack.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"

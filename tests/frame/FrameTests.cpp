@@ -15,7 +15,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/NiloServices/CMusicManager.h"
 #include "core/Source/NiloServices/CSoundManager.h"
-#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/Cursor/CCursor.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -109,9 +109,9 @@ public:
         ++m_Resets;
         m_KeptModifiers = keep;
     }
-    std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() override { return nullptr; }
-    bool GetPositionsTransformerMode() const override { return false; }
-    bool IsKeyPressed(int32_t key) const override { return key == 87 && m_F6; }
+    std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() const override { return nullptr; }
+    bool WasLastInside() const override { return true; }
+    bool WasKeyPressed(int32_t key) const override { return key == 87 && m_F6; }
 
     bool m_F6 = false;
     int m_Resets = 0;

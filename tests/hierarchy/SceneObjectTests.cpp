@@ -7,6 +7,8 @@
 
 #include "HierarchyTestSupport.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/nilo.h"
 #include "core/Source/Objects/CTimer.h"
 #include "core/Source/Widgets/CWidget.h"
 
@@ -157,6 +159,11 @@ TEST(SceneHitTest, EdgesAreOutsideForHitTestButInsideForIntersects)
 TEST(SceneHitTest, TopmostVisibleChildBlocksTheObjectsBelow)
 {
     SHierarchyHolder hierarchy;
+    // The pointer was last seen inside the game area; outside it, nothing is hit while the system cursor
+    // shows.
+    IInputPositionsTransformer* transformer = CNilo::Peek()->GetInput()->GetPositionsTransformer();
+    transformer->Transform(vec2{50.0f, 50.0f});
+    ASSERT_TRUE(transformer->WasLastInside());
     auto below = Make<CWidget>(*hierarchy.m_Hierarchy, "Below", nullptr);
     // A visible but disabled widget that takes input covers the point: it claims it and answers nobody.
     auto cover = Make<CWidget>(*hierarchy.m_Hierarchy, "Cover", nullptr);

@@ -22,7 +22,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/NiloServices/CMusicManager.h"
-#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject.h"

@@ -103,10 +103,10 @@ TEST_F(RootServices, DeactivationShowsTheSystemCursor)
 {
     CNilo& root = Start();
     root.SetApplicationActive(false);
-    EXPECT_EQ(root.GetCursor()->GetCurrentCursor(), "system");
+    EXPECT_EQ(root.GetCursor()->GetCurrentCursor().name, "system");
     EXPECT_FALSE(CSoundManager::GetInstance()->IsActive());
     root.SetApplicationActive(true);
-    EXPECT_EQ(root.GetCursor()->GetCurrentCursor(), "");
+    EXPECT_EQ(root.GetCursor()->GetCurrentCursor().name, "");
 }
 
 namespace

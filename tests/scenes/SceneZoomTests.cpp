@@ -9,7 +9,7 @@
 #include "core/Source/Objects/CSceneZoomActions.h"
 #include "core/Source/Objects/CTapIndicator.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
-#include "core/Source/Objects/GestureEventInfo.h"
+#include "core/Source/Input/GestureEventInfo.h"
 
 namespace Tovra::Test
 {
@@ -27,11 +27,21 @@ std::shared_ptr<CNonWideScene2D> MakeScene(SHierarchyHolder& holder, const rect&
 SDragGestureEventInfo Drag(const vec2& start, const vec2& translation, const vec2& movement = {})
 {
     SDragGestureEventInfo drag;
-    drag.m_Kind = GESTURE_DRAG;
-    drag.m_StartPoint = start;
-    drag.m_Translation = translation;
-    drag.m_Movement = movement;
+    drag.type = GESTURE_DRAG;
+    drag.startPosition = start;
+    drag.position = start + translation;
+    drag.delta = movement;
     return drag;
+}
+
+// A pinch record at the screen centre: its scale travels in the offset's x.
+SDragGestureEventInfo Pinch(float scale = 1.0f)
+{
+    SDragGestureEventInfo pinch;
+    pinch.type = GESTURE_PINCH;
+    pinch.position = vec2{512.0f, 384.0f};
+    pinch.offset = vec2{scale, 1.0f};
+    return pinch;
 }
 } // namespace
 
@@ -56,9 +66,7 @@ TEST(ZoomingRectangle, SettingItMovesTheViewAndEndsAPinch)
 {
     SHierarchyHolder holder;
     auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
-    SGestureEventInfo pinch;
-    pinch.m_Kind = GESTURE_PINCH;
-    pinch.m_Center = vec2{512.0f, 384.0f};
+    SDragGestureEventInfo pinch = Pinch();
     scene->OnGestureStart(nullptr, pinch);
     ASSERT_TRUE(scene->IsUserZoomActive());
 
@@ -175,9 +183,7 @@ TEST(SceneGestures, OpenPanelsAndBlockedZoomingRefuseGesturesAtTheirStart)
          [&](bool on) { queries.m_IsNewObjectPanelShowing = on ? yes : std::function<bool()>(); }},
         {"zooming is blocked", [&](bool on) { scene->SetZoomingBlocked(on); }},
     };
-    SGestureEventInfo pinch;
-    pinch.m_Kind = GESTURE_PINCH;
-    pinch.m_Center = vec2{512.0f, 384.0f};
+    SDragGestureEventInfo pinch = Pinch();
     const SDragGestureEventInfo drag = Drag(vec2{500.0f, 400.0f}, vec2{});
     for (const auto& c : cases)
     {
@@ -201,14 +207,12 @@ TEST(SceneGestures, APinchOnAnObjectNeverZooms)
     SHierarchyHolder holder;
     auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
     auto object = Make<CHierarchyObject2D>(*holder.m_Hierarchy, "Object", scene);
-    SGestureEventInfo pinch;
-    pinch.m_Kind = GESTURE_PINCH;
-    pinch.m_Center = vec2{512.0f, 384.0f};
+    SDragGestureEventInfo pinch = Pinch();
     scene->OnGestureStart(object, pinch);
     EXPECT_FALSE(scene->IsUserZoomActive());
     scene->OnGestureStart(nullptr, pinch);
     ASSERT_TRUE(scene->IsUserZoomActive());
-    pinch.m_Scale = 2.0f;
+    pinch.offset.x = 2.0f;
     scene->OnGestureUpdate(nullptr, pinch);
     EXPECT_NEAR(scene->GetViewSize().x, 1024.0f, 1e-2f);
     scene->OnGestureEnd(nullptr, pinch);
@@ -322,17 +326,19 @@ TEST(SceneGestures, AnEdgeScrollRequestIsConsumedInTheNextUpdateEvenWithoutTime)
 TEST(SceneGestures, ConvertingAGrabKeepsItsPointsStateAndObjects)
 {
     SGrabGestureEventInfo grab;
-    grab.m_Kind = GESTURE_GRAB;
-    grab.m_StartPoint = vec2{1.0f, 2.0f};
-    grab.m_Translation = vec2{3.0f, 4.0f};
-    grab.m_Movement = vec2{5.0f, 6.0f};
-    grab.m_Velocity = vec2{7.0f, 8.0f};
-    grab.m_State = GRAB_UPDATED;
+    grab.position = vec2{9.0f, 10.0f};
+    grab.offset = vec2{1.0f, 2.0f};
+    grab.localPosition = vec2{3.0f, 4.0f};
+    grab.delta = vec2{5.0f, 6.0f};
+    grab.startPosition = vec2{7.0f, 8.0f};
+    grab.state = GESTURE_STATE_CHANGED;
     const SDragGestureEventInfo drag = CBaseScene2D::ConvertGrabToDrag(grab);
-    EXPECT_EQ(drag.m_StartPoint, grab.m_StartPoint);
-    EXPECT_EQ(drag.m_Translation, grab.m_Translation);
-    EXPECT_EQ(drag.m_Movement, grab.m_Movement);
-    EXPECT_EQ(drag.m_Velocity, grab.m_Velocity);
-    EXPECT_EQ(drag.m_State, GRAB_UPDATED);
+    EXPECT_EQ(drag.type, GESTURE_GRAB);
+    EXPECT_EQ(drag.position, grab.position);
+    EXPECT_EQ(drag.offset, grab.offset);
+    EXPECT_EQ(drag.localPosition, grab.localPosition);
+    EXPECT_EQ(drag.delta, grab.delta);
+    EXPECT_EQ(drag.startPosition, grab.startPosition);
+    EXPECT_EQ(drag.state, GESTURE_STATE_CHANGED);
 }
 } // namespace Tovra::Test

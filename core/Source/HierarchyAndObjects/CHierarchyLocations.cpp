@@ -210,7 +210,7 @@ std::shared_ptr<CWidget> CHierarchy::GetObjectAt(const vec2& point, bool force)
 {
     std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
     std::shared_ptr<IHierarchyCursor> cursor = GetHierarchyCursor();
-    if (input && cursor && !input->GetPositionsTransformerMode() && cursor->CheckPresetKind())
+    if (input && cursor && !input->WasLastInside() && cursor->IsPlatformCursorShown())
         return {};
 
     std::shared_ptr<CHierarchyObject> target;

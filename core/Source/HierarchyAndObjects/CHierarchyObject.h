@@ -21,12 +21,14 @@ class CHierarchyObject2D;
 class CHierarchyObjectCollection;
 class CModifier;
 class CVisibleObject;
+class CWidget;
 class IGfxObject2D;
 class IGfxScene2D;
 class IEditorModeListner;
 class IHierarchyProject;
 class ISound;
 struct SAchievementEvent;
+struct SGestureEventInfo;
 struct SFieldHandle;
 
 // The running engine's editor-mode dispatcher, told of object changes; null before the engine root exists.
@@ -138,6 +140,45 @@ public:
     virtual void InvalidateTransformation();
     virtual const matrix4& GetTransformation();
     virtual bool HitTest(const vec2& /*point*/) { return true; }
+
+    // Input hooks: what the widgets input manager tells an object registered as its input listener. The
+    // object's own versions do nothing; listeners override the ones they need. handled says whether a widget
+    // consumed the key; mouse buttons arrive as key codes 1 to 3.
+    virtual void OnInputKeyDown(int32_t /*key*/, int32_t /*modifiers*/, bool /*handled*/) {}
+    virtual void OnInputKeyUp(int32_t /*key*/, int32_t /*modifiers*/, bool /*handled*/) {}
+    virtual void OnInputCharacter(int32_t /*character*/, bool /*handled*/) {}
+    virtual void OnInputMouseDown(const std::shared_ptr<CWidget>& /*widget*/, const vec2& /*position*/,
+                                  int32_t /*key*/)
+    {
+    }
+    virtual void OnInputMouseUp(const std::shared_ptr<CWidget>& /*widget*/, const vec2& /*position*/,
+                                int32_t /*key*/)
+    {
+    }
+    virtual void OnInputMouseMove(const std::shared_ptr<CWidget>& /*hovered*/, const vec2& /*position*/,
+                                  int32_t /*modifiers*/)
+    {
+    }
+    virtual void OnInputMouseWheel(const std::shared_ptr<CWidget>& /*widget*/, float /*delta*/,
+                                   int32_t /*modifiers*/)
+    {
+    }
+    virtual void OnInputClick(const std::shared_ptr<CWidget>& /*widget*/, const vec2& /*position*/, int32_t /*key*/)
+    {
+    }
+    virtual void OnInputTap(const std::shared_ptr<CWidget>& /*widget*/, const vec2& /*position*/) {}
+    virtual void OnInputGestureStart(const std::shared_ptr<CWidget>& /*target*/, SGestureEventInfo* /*gesture*/) {}
+    virtual void OnInputGestureUpdate(const std::shared_ptr<CWidget>& /*target*/, SGestureEventInfo* /*gesture*/)
+    {
+    }
+    virtual void OnInputGestureEnd(const std::shared_ptr<CWidget>& /*target*/, SGestureEventInfo* /*gesture*/) {}
+    virtual void OnInputGestureCancel(const std::shared_ptr<CWidget>& /*target*/, SGestureEventInfo* /*gesture*/)
+    {
+    }
+    virtual void OnInputGestureRecognized(const std::shared_ptr<CWidget>& /*target*/,
+                                          SGestureEventInfo* /*gesture*/)
+    {
+    }
     // The topmost object under the point in this subtree; hit is set when the subtree claimed the point.
     std::shared_ptr<CHierarchyObject> HitTestChildren(const vec2& point, bool force, bool& hit);
     virtual std::shared_ptr<IGfxObject2D> AddGfx(int32_t kind);

@@ -13,9 +13,14 @@ class CEventReporter
 public:
     void SetProject(const std::shared_ptr<CProject>& project) { m_Project = project; }
     std::shared_ptr<CProject> GetProject() const { return m_Project.lock(); }
+    // The player's first touch of the run; the feature pack's event tracking would hear of it, and the
+    // desktop build has none, so it is only counted.
+    void NotifyFirstTouch() { ++m_FirstTouchNotices; }
+    int GetFirstTouchNotices() const { return m_FirstTouchNotices; }
 
 private:
     // Weak: the reporter must not keep a closed project alive.
     std::weak_ptr<CProject> m_Project;
+    int m_FirstTouchNotices = 0;
 };
 } // namespace Tovra

@@ -68,7 +68,7 @@ rect Union(const rect& a, const rect& b);
 bool Contains(const rect& r, const vec2& point);
 } // namespace SceneRect
 
-class CBaseScene2D : public CHierarchyObject, public IHierarchyRenderSource, public IGestureListener
+class CBaseScene2D : public CHierarchyObject, public IHierarchyRenderSource
 {
     TV_RTTI_CLASS(CBaseScene2D, CHierarchyObject)
 
@@ -150,20 +150,24 @@ public:
     static void ReleaseSharedRenderTexture();
 
     // ---- Gestures and edge scrolling
-    void OnGestureStart(const std::shared_ptr<CHierarchyObject>& target,
-                        const SGestureEventInfo& gesture) override;
-    void OnGestureUpdate(const std::shared_ptr<CHierarchyObject>& target,
-                         const SGestureEventInfo& gesture) override;
-    void OnGestureEnd(const std::shared_ptr<CHierarchyObject>& target,
-                      const SGestureEventInfo& gesture) override;
-    void OnGestureCancel(const std::shared_ptr<CHierarchyObject>& target,
-                         const SGestureEventInfo& gesture) override;
+    // The input listener hooks, as the widgets input manager calls them; they pass on to the gesture
+    // operations below.
+    void OnInputGestureStart(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
+    void OnInputGestureUpdate(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
+    void OnInputGestureEnd(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
+    void OnInputGestureCancel(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
+    // The target is the object the gesture carries (empty for a gesture on the scene itself). Drag, scene
+    // drag and pinch records are drag records; a grab's is a grab record.
+    void OnGestureStart(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
+    void OnGestureUpdate(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
+    void OnGestureEnd(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
+    void OnGestureCancel(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
     bool IsUserDragAllowed();
     bool IsUserZoomAllowed();
     bool StartUserDrag(const std::shared_ptr<CHierarchyObject>& target);
     bool StartUserZoom(const std::shared_ptr<CHierarchyObject>& target, const SGestureEventInfo& gesture);
     void UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& target, const SDragGestureEventInfo& drag);
-    void UpdateUserZoom(const SGestureEventInfo& pinch);
+    void UpdateUserZoom(const SDragGestureEventInfo& pinch);
     void StopEdgeScroll(const std::shared_ptr<CHierarchyObject>& target);
     void AddEdgeScrollOwner(const std::shared_ptr<CHierarchyObject>& owner);
     void RemoveEdgeScrollOwner(const std::shared_ptr<CHierarchyObject>& owner);

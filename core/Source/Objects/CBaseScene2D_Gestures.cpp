@@ -7,7 +7,8 @@
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/NiloServices/IInput.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/Objects/GestureEventInfo.h"
+#include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Widgets/CWidget.h"
 #include "core/Source/Porting/IPortingManager.h"
 #include "core/Source/ProjectObjects/CProject.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -48,11 +49,16 @@ bool Overlaps(const rect& a, const rect& b)
     return width > 0.0f && height > 0.0f;
 }
 
-std::shared_ptr<CWidgetsInputManager> SceneWidgetsInputManager()
+std::shared_ptr<IWidgetsInputManager> SceneWidgetsInputManager()
 {
     CNilo* root = CNilo::Peek();
     std::shared_ptr<IInput> input = root != nullptr ? root->GetInput() : nullptr;
     return input ? input->GetWidgetsInputManager() : nullptr;
+}
+
+bool IsDragType(int32_t type)
+{
+    return type == GESTURE_DRAG || type == GESTURE_SCENE_DRAG;
 }
 } // namespace
 
@@ -64,14 +70,14 @@ const std::set<int32_t>& CBaseScene2D::GetListenedGestures()
 
 void CBaseScene2D::RegisterGestureListener()
 {
-    if (std::shared_ptr<CWidgetsInputManager> manager = SceneWidgetsInputManager())
-        manager->AddGestureListener(GetSelfAs<CHierarchyObject>(), GetListenedGestures());
+    if (std::shared_ptr<IWidgetsInputManager> manager = SceneWidgetsInputManager())
+        manager->AddListener(GetSelfAs<CHierarchyObject>(), GetListenedGestures());
 }
 
 void CBaseScene2D::UnregisterGestureListener()
 {
-    if (std::shared_ptr<CWidgetsInputManager> manager = SceneWidgetsInputManager())
-        manager->RemoveGestureListener(this);
+    if (std::shared_ptr<IWidgetsInputManager> manager = SceneWidgetsInputManager())
+        manager->RemoveListener(this);
 }
 
 bool CBaseScene2D::IsUserDragAllowed()
@@ -143,19 +149,43 @@ bool CBaseScene2D::StartUserZoom(const std::shared_ptr<CHierarchyObject>& target
     if (target || !IsUserZoomAllowed())
         return false;
     m_PinchStartRect = GetVisibleRect();
-    m_PinchAnchor = (ViewToScene(gesture.m_Center) - m_ViewPosition);
+    m_PinchAnchor = (ViewToScene(gesture.position) - m_ViewPosition);
     m_PinchAnchor = vec2{m_PinchAnchor.x / m_ViewSize.x, m_PinchAnchor.y / m_ViewSize.y};
     return true;
+}
+
+void CBaseScene2D::OnInputGestureStart(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture)
+{
+    if (gesture)
+        OnGestureStart(std::static_pointer_cast<CHierarchyObject>(target), *gesture);
+}
+
+void CBaseScene2D::OnInputGestureUpdate(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture)
+{
+    if (gesture)
+        OnGestureUpdate(std::static_pointer_cast<CHierarchyObject>(target), *gesture);
+}
+
+void CBaseScene2D::OnInputGestureEnd(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture)
+{
+    if (gesture)
+        OnGestureEnd(std::static_pointer_cast<CHierarchyObject>(target), *gesture);
+}
+
+void CBaseScene2D::OnInputGestureCancel(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture)
+{
+    if (gesture)
+        OnGestureCancel(std::static_pointer_cast<CHierarchyObject>(target), *gesture);
 }
 
 void CBaseScene2D::OnGestureStart(const std::shared_ptr<CHierarchyObject>& target,
                                   const SGestureEventInfo& gesture)
 {
-    if (gesture.m_Kind == GESTURE_DRAG || gesture.m_Kind == GESTURE_SCENE_DRAG)
+    if (IsDragType(gesture.type))
     {
         m_UserDragActive = StartUserDrag(target);
     }
-    else if (gesture.m_Kind == GESTURE_PINCH)
+    else if (gesture.type == GESTURE_PINCH)
     {
         m_UserZoomActive = StartUserZoom(target, gesture);
     }
@@ -164,29 +194,27 @@ void CBaseScene2D::OnGestureStart(const std::shared_ptr<CHierarchyObject>& targe
 void CBaseScene2D::OnGestureUpdate(const std::shared_ptr<CHierarchyObject>& target,
                                    const SGestureEventInfo& gesture)
 {
-    if ((gesture.m_Kind == GESTURE_DRAG || gesture.m_Kind == GESTURE_SCENE_DRAG) && m_UserDragActive)
+    // The record's layout follows its type: drags and pinches carry drag records, grabs grab records.
+    if (IsDragType(gesture.type) && m_UserDragActive)
     {
-        if (const auto* drag = dynamic_cast<const SDragGestureEventInfo*>(&gesture))
-            UpdateUserDrag(target, *drag);
+        UpdateUserDrag(target, static_cast<const SDragGestureEventInfo&>(gesture));
     }
-    else if (gesture.m_Kind == GESTURE_PINCH && m_UserZoomActive)
+    else if (gesture.type == GESTURE_PINCH && m_UserZoomActive)
     {
-        UpdateUserZoom(gesture);
+        UpdateUserZoom(static_cast<const SDragGestureEventInfo&>(gesture));
     }
-    else if (gesture.m_Kind == GESTURE_GRAB)
+    else if (gesture.type == GESTURE_GRAB)
     {
-        const auto* grab = dynamic_cast<const SGrabGestureEventInfo*>(&gesture);
-        if (grab == nullptr)
-            return;
-        const SDragGestureEventInfo drag = ConvertGrabToDrag(*grab);
+        const auto& grab = static_cast<const SGrabGestureEventInfo&>(gesture);
+        const SDragGestureEventInfo drag = ConvertGrabToDrag(grab);
         // A held item that pans the scene has no carried object; anything else edge-scrolls with it.
         const std::shared_ptr<CHierarchyObject> carried =
             Ask(GetSceneGestureQueries().m_GrabPansScene) ? nullptr : target;
-        if (grab->m_State == GRAB_STARTED)
+        if (grab.state == GESTURE_STATE_BEGAN)
         {
             m_UserDragActive = StartUserDrag(carried);
         }
-        else if (grab->m_State == GRAB_UPDATED && m_UserDragActive)
+        else if (grab.state == GESTURE_STATE_CHANGED && m_UserDragActive)
         {
             UpdateUserDrag(carried, drag);
         }
@@ -196,23 +224,20 @@ void CBaseScene2D::OnGestureUpdate(const std::shared_ptr<CHierarchyObject>& targ
 void CBaseScene2D::OnGestureEnd(const std::shared_ptr<CHierarchyObject>& target,
                                 const SGestureEventInfo& gesture)
 {
-    if ((gesture.m_Kind == GESTURE_DRAG || gesture.m_Kind == GESTURE_SCENE_DRAG) && m_UserDragActive)
+    if (IsDragType(gesture.type) && m_UserDragActive)
     {
         StopEdgeScroll(target);
         m_UserDragActive = false;
     }
-    else if (gesture.m_Kind == GESTURE_PINCH && m_UserZoomActive)
+    else if (gesture.type == GESTURE_PINCH && m_UserZoomActive)
     {
         m_UserZoomActive = false;
     }
-    else if (gesture.m_Kind == GESTURE_GRAB && m_UserDragActive)
+    else if (gesture.type == GESTURE_GRAB && m_UserDragActive &&
+             (gesture.state == GESTURE_STATE_ENDED || gesture.state == GESTURE_STATE_CANCELLED))
     {
-        const auto* grab = dynamic_cast<const SGrabGestureEventInfo*>(&gesture);
-        if (grab != nullptr && (grab->m_State == GRAB_ENDED || grab->m_State == GRAB_CANCELLED))
-        {
-            StopEdgeScroll(target);
-            m_UserDragActive = false;
-        }
+        StopEdgeScroll(target);
+        m_UserDragActive = false;
     }
 }
 
@@ -228,11 +253,13 @@ void CBaseScene2D::StopEdgeScroll(const std::shared_ptr<CHierarchyObject>& /*tar
     m_BottomEdgeEnabled = false;
 }
 
-void CBaseScene2D::UpdateUserZoom(const SGestureEventInfo& pinch)
+void CBaseScene2D::UpdateUserZoom(const SDragGestureEventInfo& pinch)
 {
-    if (!(pinch.m_Scale > 0.0f))
+    // A pinch carries its scale in the offset's x.
+    const float scale = pinch.offset.x;
+    if (!(scale > 0.0f))
         return;
-    const rect scaled = SceneRect::ScaleAbout(m_PinchStartRect, 1.0f / pinch.m_Scale, m_PinchAnchor);
+    const rect scaled = SceneRect::ScaleAbout(m_PinchStartRect, 1.0f / scale, m_PinchAnchor);
     const rect clamped = ClampViewRect(scaled, m_PinchAnchor);
     AnimateView(vec2{clamped.left, clamped.top}, vec2{SceneRect::Width(clamped), SceneRect::Height(clamped)},
                 0.0f);
@@ -257,7 +284,7 @@ void CBaseScene2D::UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& targe
         const vec2 wide = WideScreenSize();
         rect inner{0.1f * wide.x, 0.1f * wide.y, 0.9f * wide.x, 0.9f * wide.y};
         const rect dragged =
-            SceneRect::FromCorners(drag.m_StartPoint, drag.m_StartPoint + drag.m_Translation);
+            SceneRect::FromCorners(drag.startPosition, drag.position);
         float inventoryHeight = 0.0f;
         if (queries.m_GetInventoryHeight && queries.m_GetInventoryHeight(inventoryHeight))
         {
@@ -294,13 +321,13 @@ void CBaseScene2D::UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& targe
         m_EdgeScrollFactors.y = std::min(m_EdgeScrollFactors.y, 1.0f);
         return;
     }
-    if (queries.m_IsHudWidgetAt && queries.m_IsHudWidgetAt(drag.m_StartPoint + drag.m_Translation))
+    if (queries.m_IsHudWidgetAt && queries.m_IsHudWidgetAt(drag.position))
     {
         m_EdgeScroll = 0;
         m_EdgeScrollFactors = vec2{0.0f, 0.0f};
         return;
     }
-    const vec2 d = ViewVectorToScene(drag.m_Movement) * -1.0f;
+    const vec2 d = ViewVectorToScene(drag.delta) * -1.0f;
     ApplyClamped(SceneRect::FromCorners(m_ViewPosition + d, m_ViewPosition + m_ViewSize + d));
 }
 
@@ -381,17 +408,14 @@ void CBaseScene2D::ApplyEdgeScroll(float frameTime)
 SDragGestureEventInfo CBaseScene2D::ConvertGrabToDrag(const SGrabGestureEventInfo& grab)
 {
     SDragGestureEventInfo drag;
-    drag.m_Kind = grab.m_Kind;
-    drag.m_Position = grab.m_Position;
-    drag.m_Center = grab.m_Center;
-    drag.m_Scale = grab.m_Scale;
-    drag.m_StartPoint = grab.m_StartPoint;
-    drag.m_Translation = grab.m_Translation;
-    drag.m_Movement = grab.m_Movement;
-    drag.m_Velocity = grab.m_Velocity;
-    drag.m_State = grab.m_State;
-    drag.m_Object = grab.m_Object;
-    drag.m_Target = grab.m_Target;
+    static_cast<SGestureEventInfo&>(drag) = static_cast<const SGestureEventInfo&>(grab);
+    drag.offset = grab.offset;
+    drag.localPosition = grab.localPosition;
+    drag.delta = grab.delta;
+    drag.startPosition = grab.startPosition;
+    drag.state = grab.state;
+    drag.dropTarget = grab.dropTarget;
+    drag.source = grab.source;
     return drag;
 }
 } // namespace Tovra

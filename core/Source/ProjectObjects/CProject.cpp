@@ -13,6 +13,7 @@
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/NiloEnums.h"
+#include "core/Source/Cursor/CCursorObject.h"
 #include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
@@ -752,12 +753,11 @@ void CProject::CreateCursorObject()
             scene = child;
     }
     std::shared_ptr<CHierarchyObject> object;
-    // Until the cursor system registers its object class, a location simply has no cursor object.
     if (scene && FindTypeInfo("CCursorObject"))
         object = active->CreateObject("CCursorObject", "CCursorObject", scene);
     m_CursorObject = object;
     if (cursor)
-        cursor->SetCursorObject(object);
+        cursor->SetCursorObject(std::dynamic_pointer_cast<CCursorObject>(object));
 }
 
 void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)

@@ -69,7 +69,7 @@ void CProject::ExecuteCheats()
     if (!CProfileManager::IsCheatProfileActive())
         return;
     std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
-    if (!input || !input->IsKeyPressed(kKeyF6))
+    if (!input || !input->WasKeyPressed(kKeyF6))
         return;
     ToggleFrameChart();
 }

@@ -9,6 +9,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/NiloServices/CMusicManager.h"
+#include "core/Source/Cursor/CCursor.h"
 #include "core/Source/NiloServices/ICursor.h"
 #include "core/Source/NiloServices/IGfxRenderer.h"
 #include "core/Source/NiloServices/IInGameConsole.h"
@@ -121,7 +122,7 @@ void CProject::UpdateProject(double frameTime)
             if (root && m_ActiveHierarchy)
             {
                 if (std::shared_ptr<IInput> input = root->GetInput())
-                    input->Update();
+                    input->Update(m_ActiveHierarchy);
             }
         }
         UpdateGameAreaCursor();
@@ -177,7 +178,7 @@ void CProject::UpdateProject(double frameTime)
             const auto start = std::chrono::steady_clock::now();
             const float step = m_InGameMenuShown ? 0.0f : static_cast<float>(dt);
             m_ActiveHierarchy->Update(step);
-            if (std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr)
+            if (auto cursor = std::dynamic_pointer_cast<CCursor>(root ? root->GetCursor() : nullptr))
                 cursor->Update(step);
             m_ActiveUpdateDuration = MillisecondsSince(start);
         }
@@ -239,7 +240,7 @@ void CProject::UpdateGameAreaCursor()
     std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
     if (!input)
         return;
-    const bool inside = input->IsLastPositionInGameArea();
+    const bool inside = input->WasLastInside();
     if (inside == m_PointerInsideGameArea)
         return;
     m_PointerInsideGameArea = inside;

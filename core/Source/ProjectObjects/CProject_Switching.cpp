@@ -272,7 +272,7 @@ void CProject::DoSwitchMap()
         if (CNilo* root = CNilo::Peek())
         {
             if (std::shared_ptr<ICursor> cursor = root->GetCursor())
-                cursor->SetCursorObject(nullptr);
+                cursor->SetCursorObject(std::weak_ptr<CCursorObject>());
         }
         if (std::shared_ptr<CHierarchyObject> cursorObject = m_CursorObject.lock())
         {

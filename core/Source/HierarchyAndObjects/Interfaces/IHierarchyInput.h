@@ -1,15 +1,19 @@
 #pragma once
 // What hierarchies and scene objects need of the input service, its widgets input manager and the cursor.
-// The input system implements these beside IInput and ICursor; without them nothing is reset, no widget
-// state is dropped and nothing stops hit testing.
+// The input service and the cursor service implement these; without them nothing is reset, no widget state
+// is dropped and nothing stops hit testing.
 
 #include <cstdint>
 #include <memory>
+#include <set>
+
+#include "core/Source/NiloMath.h"
 
 namespace Tovra
 {
 class CHierarchyObject;
 class CWidget;
+class IHierarchy;
 
 // Decides whether a widget may receive input now (modal areas, tutorials).
 class IActiveWidgetsFilter
@@ -23,34 +27,50 @@ class IWidgetsInputManager
 {
 public:
     virtual ~IWidgetsInputManager() = default;
-    // Drops any press, grab, hover or active state held on the object.
+    // Drops any press, grab, hover or active state held on the object, and its listener entry.
     virtual void OnObjectDestroyed(CHierarchyObject* object) = 0;
     // Empty when every widget is accepted.
     virtual std::shared_ptr<IActiveWidgetsFilter> GetActiveWidgetsFilter() = 0;
+    // The hierarchy that receives input; kept weakly, and a change resets the manager.
+    virtual void SetRoot(const std::shared_ptr<IHierarchy>& root) = 0;
+    virtual std::shared_ptr<IHierarchy> GetRoot() const = 0;
+    // An input listener hears everything the manager delivers (through the scene object's input hooks) and
+    // has its gesture types recognised wherever the gesture happens.
+    virtual void AddListener(const std::shared_ptr<CHierarchyObject>& listener, const std::set<int32_t>& types) = 0;
+    virtual void RemoveListener(const CHierarchyObject* listener) = 0;
+    virtual bool IsListener(const CHierarchyObject* listener) const = 0;
+    virtual void RequestReset() = 0;
+    virtual void BeginFrame() = 0;
+    virtual void EndFrame() = 0;
+    // Inside a frame only requests the reset for its end.
+    virtual void Reset() = 0;
+    virtual int32_t BeginTouchSequence(const vec2& position, bool isMouse) = 0;
+    virtual bool MayFireDeferred(int32_t sequenceId, const vec2& position) = 0;
+    virtual void CollectExpectedGestures(int32_t sequenceId, std::set<int32_t>& types) = 0;
+    virtual bool IsSequenceTracked(int32_t sequenceId) const = 0;
+    virtual void EndSequence(int32_t sequenceId) = 0;
 };
 
 class IHierarchyInput
 {
 public:
     virtual ~IHierarchyInput() = default;
-    // Clears the key states (but entries 12 to 14 when keep is true), the pending events and the widgets
-    // input manager's state.
-    virtual void ResetState(bool keep) = 0;
-    virtual std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() = 0;
-    // The input position transformer's mode flag.
-    virtual bool GetPositionsTransformerMode() const = 0;
+    // Clears the key states (but those of keys 12 to 14 when keepModifiers is true), the touches and gesture
+    // sequences, and the widgets input manager's state.
+    virtual void ResetState(bool keepModifiers) = 0;
+    virtual std::shared_ptr<IWidgetsInputManager> GetWidgetsInputManager() const = 0;
+    // Whether the last position the positions transformer mapped lay inside its inside area (the game area).
+    virtual bool WasLastInside() const = 0;
     // Whether the key (an engine key code) went down since the last input update.
-    virtual bool IsKeyPressed(int32_t /*key*/) const { return false; }
-    // Whether the last transformed pointer position lay inside the game area of the position mapping.
-    virtual bool IsLastPositionInGameArea() const { return true; }
+    virtual bool WasKeyPressed(int32_t key) const = 0;
 };
 
 class IHierarchyCursor
 {
 public:
     virtual ~IHierarchyCursor() = default;
-    // True when the current cursor preset is not of kind 2.
-    virtual bool CheckPresetKind() const = 0;
+    // True unless the current cursor is drawn by the cursor object.
+    virtual bool IsPlatformCursorShown() const = 0;
 };
 
 // The engine root's input service and cursor in these forms; empty when absent.

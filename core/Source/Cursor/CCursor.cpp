@@ -1,0 +1,422 @@
+#include "core/Source/Cursor/CCursor.h"
+
+#include <array>
+
+#include "core/Source/Cursor/CCursorObject.h"
+#include "core/Source/Cursor/CCursorPreset.h"
+#include "core/Source/JSON/IJSONManager.h"
+#include "core/Source/NiloConvert.h"
+#include "core/Source/NiloEnums.h"
+#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/nilo.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+namespace
+{
+const std::array<std::string, kCursorTypeCount + 1> kCursorTypeNames = {
+    "Default",        "Pointer",         "Hand",        "Dragging",           "Text",
+    "Wait",           "Help",            "Close Up",    "Pick Up",            "Use",
+    "Question Mark",  "Nav Back",        "Nav Forward", "Nav Forward Left",   "Nav Forward Right",
+    "Nav Up",         "Nav Down",        "Nav Left",    "Nav Right",          "Speech",
+    "Nav Down Left",  "Nav Down Right",  "HO Punish",   "Gears",              "Custom 1",
+    "Custom 2",       "Custom 3",        "Custom 4",    "Custom 5",           "Custom 6",
+    "Custom 7",       "Custom 8",        "Custom 9",    "Custom 10",          "Comment",
+    "Pointer Active", "Inv Item",        "Inv Item Active", "Static Item",    "Static Item Active",
+    "Unknown"};
+
+std::shared_ptr<ICursorImpl> CreateImplementation()
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+    std::shared_ptr<ICursorSystem> system = CreateSdlCursorSystem();
+    if ((root && IsMobilePlatformCode(root->GetPlatform())) || (input && input->GetEmulationMode() != 0))
+        return std::make_shared<CEmulatedCursorImpl>(system);
+    return std::make_shared<CSdlCursorImpl>(system);
+}
+
+bool ReadStreamingSwitch()
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IJSONManager> json = root ? root->GetJSONManager() : nullptr;
+    std::string value;
+    return json && json->GetString("streaming", value) && StringToBool(value);
+}
+} // namespace
+
+const std::string& CursorTypeToString(int32_t type)
+{
+    const uint32_t index = static_cast<uint32_t>(type);
+    return index < static_cast<uint32_t>(kCursorTypeCount) ? kCursorTypeNames[index] : kCursorTypeNames.back();
+}
+
+int32_t StringToCursorType(const std::string& name)
+{
+    for (int32_t type = 0; type < kCursorTypeCount; ++type)
+    {
+        if (kCursorTypeNames[static_cast<size_t>(type)] == name)
+            return type;
+    }
+    return kUnknownCursorType;
+}
+
+int32_t StringToCursorType(const SCursorInfo& request)
+{
+    return StringToCursorType(request.name);
+}
+
+CCursor::CCursor() : CCursor(CreateImplementation(), ReadStreamingSwitch())
+{
+}
+
+CCursor::CCursor(std::shared_ptr<ICursorImpl> impl, bool streaming) : m_Impl(std::move(impl)), m_Streaming(streaming)
+{
+}
+
+SCursorInfo& CCursor::CurrentCursor()
+{
+    if (m_Requests.empty())
+    {
+        SCursorInfo& request = m_Requests[-1];
+        request = SCursorInfo{};
+        RefreshRequest(request);
+        return request;
+    }
+    return m_Requests.rbegin()->second;
+}
+
+void CCursor::SetCursorVisible(int32_t layer, bool visible)
+{
+    if (!m_Impl)
+        return;
+    SCursorInfo& request = m_Requests[layer];
+    request.visible = visible;
+    request.layer = layer;
+    if (layer == CurrentCursor().layer)
+        DoSetCursor();
+}
+
+void CCursor::SetShown(bool shown)
+{
+    m_Shown = shown;
+    UpdateVisibility();
+}
+
+bool CCursor::IsCursorVisible(int32_t layer)
+{
+    auto found = m_Requests.find(layer);
+    return found == m_Requests.end() || found->second.visible;
+}
+
+void CCursor::RemoveCursor(int32_t layer)
+{
+    m_Requests.erase(layer);
+    DoSetCursor();
+}
+
+SCursorInfo CCursor::GetCursor(int32_t layer)
+{
+    auto found = m_Requests.find(layer);
+    return found == m_Requests.end() ? SCursorInfo{} : found->second;
+}
+
+bool CCursor::SetCursor(const SCursorInfo& request)
+{
+    if (!m_Impl)
+    {
+        TV_LOG_WARNING(0, "Cursor not implemented for this platform!");
+        return false;
+    }
+    if (request.name.empty())
+    {
+        RemoveCursor(request.layer);
+        return true;
+    }
+    SCursorInfo& stored = m_Requests[request.layer] = request;
+    RefreshRequest(stored);
+    if (request.layer == CurrentCursor().layer)
+        return DoSetCursor();
+    return true;
+}
+
+bool CCursor::SetCursor(int32_t layer, const std::string& name, const vec2& scale, const vec2& hotSpot,
+                        float rotation)
+{
+    SCursorInfo request;
+    request.layer = layer;
+    request.name = name;
+    request.scale = scale;
+    request.hotSpot = hotSpot;
+    request.rotation = rotation;
+    request.hotSpotType = CURSOR_HOTSPOT_EXPLICIT;
+    return SetCursor(request);
+}
+
+bool CCursor::SetCursor(int32_t layer, const std::string& name, const vec2& scale)
+{
+    SCursorInfo request;
+    request.layer = layer;
+    request.name = name;
+    request.scale = scale;
+    request.hotSpot = vec2{};
+    request.hotSpotType = CURSOR_HOTSPOT_CENTRE;
+    return SetCursor(request);
+}
+
+bool CCursor::SetCursor(int32_t layer, const std::string& name)
+{
+    return SetCursor(layer, name, vec2{1.0f, 1.0f});
+}
+
+bool CCursor::SetCursor(int32_t layer, int32_t cursorType)
+{
+    return SetCursor(layer, CursorTypeToString(cursorType));
+}
+
+std::shared_ptr<CCursorPreset> CCursor::ActivePreset() const
+{
+    return (m_CustomCursorEnabled ? m_CustomPreset : m_Preset).lock();
+}
+
+void CCursor::RefreshRequest(SCursorInfo& request)
+{
+    if (std::shared_ptr<CCursorPreset> preset = ActivePreset())
+        preset->ApplyToCursor(request);
+    request.hotSpot = CalculateHotSpot(request);
+}
+
+void CCursor::RefreshAllRequests()
+{
+    for (auto& entry : m_Requests)
+        RefreshRequest(entry.second);
+}
+
+vec2 CCursor::CalculateHotSpot(const SCursorInfo& request)
+{
+    if (request.hotSpotType == CURSOR_HOTSPOT_EXPLICIT)
+        return request.hotSpot;
+    if (request.hotSpotType == CURSOR_HOTSPOT_CENTRE)
+        return vec2{};
+    if (request.hotSpotType < 2 || request.hotSpotType > 17)
+        return request.hotSpot;
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr;
+    int32_t width = 0;
+    int32_t height = 0;
+    if (!renderer || !renderer->GetImageSize(request.image, width, height))
+    {
+        TV_LOG_ERROR(1, "Failed to get image size: %s", request.name.c_str());
+        return request.hotSpot;
+    }
+    const float hw = static_cast<float>(width) * 0.5f;
+    const float hh = static_cast<float>(height) * 0.5f;
+    // Types 10 to 17 are the quarter points of types 2 to 9.
+    const bool quarter = request.hotSpotType >= 10;
+    const float x = quarter ? hw * 0.5f : hw;
+    const float y = quarter ? hh * 0.5f : hh;
+    switch (quarter ? request.hotSpotType - 8 : request.hotSpotType)
+    {
+    case 2:
+        return vec2{0.0f, -y};
+    case 3:
+        return vec2{0.0f, y};
+    case 4:
+        return vec2{x, 0.0f};
+    case 5:
+        return vec2{-x, 0.0f};
+    case 6:
+        return vec2{x, -y};
+    case 7:
+        return vec2{-x, -y};
+    case 8:
+        return vec2{x, y};
+    default:
+        return vec2{-x, y};
+    }
+}
+
+bool CCursor::DoSetCursor()
+{
+    if (!m_Impl)
+        return false;
+    SCursorInfo& current = CurrentCursor();
+    std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
+    if (current.name.empty() || current.name == "system")
+    {
+        m_Impl->MarkSystemCursor();
+        m_Impl->RestoreSystemCursor();
+        current.displayKind = CURSOR_DISPLAY_SYSTEM;
+        UpdateVisibility();
+        return true;
+    }
+    bool result = false;
+    if (current.scale == vec2{1.0f, 1.0f} && current.rotation == 0.0f && m_Impl->SetCursor(current))
+    {
+        current.displayKind = CURSOR_DISPLAY_PLATFORM;
+        result = true;
+    }
+    else if (object && object->ShowCursorImage(current.image.empty() ? current.name : current.image,
+                                               current.hotSpot, current.scale, current.rotation, current.tint))
+    {
+        current.displayKind = CURSOR_DISPLAY_OBJECT;
+        result = true;
+    }
+    else
+    {
+        m_Impl->MarkSystemCursor();
+        m_Impl->RestoreSystemCursor();
+        current.displayKind = CURSOR_DISPLAY_SYSTEM;
+        if (object)
+            TV_LOG_ERROR(1, "Failed to ser cursor: %s", current.name.c_str());
+        else
+            TV_LOG_WARNING(3, "Failed to set cursor, cursor object is empty");
+    }
+    UpdateVisibility();
+    return result;
+}
+
+void CCursor::UpdateVisibility()
+{
+    if (!m_Impl)
+        return;
+    SCursorInfo& current = CurrentCursor();
+    const int32_t type = StringToCursorType(current);
+    const bool objectAllowed = !(m_Streaming && (type == 0 || type == 1));
+    std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
+    if (current.displayKind == CURSOR_DISPLAY_OBJECT)
+    {
+        m_Impl->Hide();
+        if (object)
+            object->SetVisible(current.visible && m_Shown && objectAllowed);
+        return;
+    }
+    if (current.visible && m_Shown)
+        m_Impl->Show();
+    else
+        m_Impl->Hide();
+    if (object)
+        object->SetVisible(false);
+}
+
+void CCursor::RegisterPreset(std::weak_ptr<CCursorPreset>& field, const std::weak_ptr<CCursorPreset>& preset,
+                             bool custom)
+{
+    if (!m_Impl)
+        return;
+    if (!preset.expired() && !field.expired())
+    {
+        TV_LOG_WARNING(1, "%s", custom ? "Custeom cursor preset already exists" : "Cursor preset already exists");
+        return;
+    }
+    field = preset;
+    if (custom == m_CustomCursorEnabled)
+    {
+        RefreshAllRequests();
+        DoSetCursor();
+    }
+}
+
+void CCursor::SetCursorPreset(const std::weak_ptr<CCursorPreset>& preset)
+{
+    RegisterPreset(m_Preset, preset, false);
+}
+
+void CCursor::SetCustomCursorPreset(const std::weak_ptr<CCursorPreset>& preset)
+{
+    RegisterPreset(m_CustomPreset, preset, true);
+}
+
+void CCursor::SetCursorObject(const std::weak_ptr<CCursorObject>& object)
+{
+    if (!m_Impl)
+        return;
+    m_CursorObject = object;
+    RefreshAllRequests();
+    DoSetCursor();
+}
+
+std::string CCursor::GetCursorImage(const std::string& name, bool custom)
+{
+    std::shared_ptr<CCursorPreset> preset = (custom ? m_CustomPreset : m_Preset).lock();
+    if (!preset || name.empty())
+        return {};
+    SCursorInfo request;
+    request.name = name;
+    return preset->ApplyToCursor(request) ? request.image : name;
+}
+
+vec2 CCursor::GetCursorSize()
+{
+    if (!m_Impl)
+        return vec2{};
+    if (CurrentCursor().displayKind == CURSOR_DISPLAY_OBJECT)
+    {
+        std::shared_ptr<CCursorObject> object = m_CursorObject.lock();
+        return object ? object->GetImageSize() : vec2{};
+    }
+    if (m_Impl->IsUsingSystemCursor())
+        return vec2{static_cast<float>(m_Impl->GetSystemCursorWidth()),
+                    static_cast<float>(m_Impl->GetSystemCursorHeight())};
+    return m_Impl->GetCurrentSize();
+}
+
+void CCursor::SetCustomCursorEnabled(bool enabled)
+{
+    m_CustomCursorEnabled = enabled;
+    RefreshAllRequests();
+    DoSetCursor();
+}
+
+void CCursor::ReapplyPlatformCursor()
+{
+    if (m_Impl && CurrentCursor().displayKind != CURSOR_DISPLAY_OBJECT)
+        m_Impl->ReapplyCursor();
+}
+
+bool CCursor::IsPlatformCursorShown()
+{
+    return CurrentCursor().displayKind != CURSOR_DISPLAY_OBJECT;
+}
+
+bool CCursor::IsPlatformCursorShown() const
+{
+    if (m_Requests.empty())
+        return true;
+    return m_Requests.rbegin()->second.displayKind != CURSOR_DISPLAY_OBJECT;
+}
+
+void CCursor::OnDisplayModeChanged()
+{
+    if (m_Impl)
+        m_Impl->OnDisplayModeChanged();
+}
+
+int32_t CCursor::QueryPlatformState()
+{
+    return m_Impl ? m_Impl->QueryPlatformState() : 0;
+}
+
+void CCursor::Update(float frameTime)
+{
+    m_LastFrameTime = frameTime;
+    m_AnimationTime += frameTime;
+    if (m_Impl && CurrentCursor().displayKind == CURSOR_DISPLAY_PLATFORM)
+        m_Impl->Animate(frameTime);
+}
+
+void CCursor::OnPointerEnter()
+{
+    if (m_Impl)
+        DoSetCursor();
+}
+
+void CCursor::OnPointerLeave()
+{
+    if (!m_Impl)
+        return;
+    if (std::shared_ptr<CCursorObject> object = m_CursorObject.lock())
+        object->SetVisible(false);
+}
+} // namespace Tovra

@@ -1,0 +1,85 @@
+#pragma once
+// The engine's cursor service: requests by layer, the highest shown; cursor-type names resolved through the
+// active preset (the custom one while the player's custom-cursor option is on); the hot spot computed from
+// the image; shown as a platform cursor when the platform can, else drawn by the cursor object in the scene.
+
+#include <map>
+#include <memory>
+
+#include "core/Source/Cursor/ICursorImpl.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/NiloServices/ICursor.h"
+
+namespace Tovra
+{
+class CCursor final : public ICursor, public IHierarchyCursor
+{
+public:
+    // The implementation is chosen by the platform and the input emulation (SDL colour cursors on the
+    // desktop); tests hand in their own.
+    CCursor();
+    explicit CCursor(std::shared_ptr<ICursorImpl> impl, bool streaming = false);
+
+    // ICursor
+    void SetCursorVisible(int32_t layer, bool visible) override;
+    void SetShown(bool shown) override;
+    bool IsCursorVisible(int32_t layer) override;
+    void RemoveCursor(int32_t layer) override;
+    SCursorInfo GetCurrentCursor() override { return CurrentCursor(); }
+    SCursorInfo GetCursor(int32_t layer) override;
+    bool SetCursor(const SCursorInfo& request) override;
+    bool SetCursor(int32_t layer, const std::string& name, const vec2& scale, const vec2& hotSpot,
+                   float rotation) override;
+    bool SetCursor(int32_t layer, const std::string& name, const vec2& scale) override;
+    bool SetCursor(int32_t layer, const std::string& name) override;
+    bool SetCursor(int32_t layer, int32_t cursorType) override;
+    void SetCursorPreset(const std::weak_ptr<CCursorPreset>& preset) override;
+    void SetCustomCursorPreset(const std::weak_ptr<CCursorPreset>& preset) override;
+    void SetCursorObject(const std::weak_ptr<CCursorObject>& object) override;
+    std::string GetCursorImage(const std::string& name, bool custom) override;
+    vec2 GetCursorSize() override;
+    bool IsCustomCursorEnabled() override { return m_CustomCursorEnabled; }
+    void SetCustomCursorEnabled(bool enabled) override;
+    void ReapplyPlatformCursor() override;
+    bool IsPlatformCursorShown() override;
+    void OnDisplayModeChanged() override;
+    int32_t QueryPlatformState() override;
+
+    // IHierarchyCursor
+    bool IsPlatformCursorShown() const override;
+
+    // The request with the highest layer; a default request under layer -1 when there is none.
+    SCursorInfo& CurrentCursor();
+    // Advances an animated platform cursor; the project passes 0 while a menu holds the game still.
+    void Update(float frameTime);
+    void OnPointerEnter();
+    void OnPointerLeave();
+    vec2 CalculateHotSpot(const SCursorInfo& request);
+
+    ICursorImpl* GetImplementation() const { return m_Impl.get(); }
+    std::shared_ptr<CCursorPreset> GetPreset(bool custom) const { return (custom ? m_CustomPreset : m_Preset).lock(); }
+    std::shared_ptr<CCursorObject> GetCursorObject() const { return m_CursorObject.lock(); }
+    float GetLastFrameTime() const { return m_LastFrameTime; }
+    double GetAnimationTime() const { return m_AnimationTime; }
+
+private:
+    bool DoSetCursor();
+    void UpdateVisibility();
+    void RefreshRequest(SCursorInfo& request);
+    void RefreshAllRequests();
+    std::shared_ptr<CCursorPreset> ActivePreset() const;
+    void RegisterPreset(std::weak_ptr<CCursorPreset>& field, const std::weak_ptr<CCursorPreset>& preset,
+                        bool custom);
+
+    std::shared_ptr<ICursorImpl> m_Impl;
+    std::weak_ptr<CCursorObject> m_CursorObject;
+    std::weak_ptr<CCursorPreset> m_Preset;
+    std::weak_ptr<CCursorPreset> m_CustomPreset;
+    std::map<int32_t, SCursorInfo> m_Requests;
+    bool m_CustomCursorEnabled = true;
+    bool m_Shown = true;
+    bool m_Streaming = false;
+    float m_LastFrameTime = 0.0f;
+    double m_AnimationTime = 0.0;
+};
+} // namespace Tovra

@@ -1,0 +1,158 @@
+#include "core/Source/Cursor/CCursorObject.h"
+
+#include <cmath>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/NiloServices/INiloAtlasManager.h"
+#include "core/Source/nilo.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CCursorObject, 0)
+
+bool CCursorObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+namespace
+{
+std::shared_ptr<IGfxRenderer> CursorRenderer()
+{
+    CNilo* root = CNilo::Peek();
+    return root ? root->GetRenderer() : nullptr;
+}
+
+int32_t CursorPivotComponent(float value)
+{
+    return std::isfinite(value) ? static_cast<int32_t>(std::max(-1.0e6f, std::min(1.0e6f, value))) : 0;
+}
+} // namespace
+
+CCursorObject::CCursorObject()
+{
+    // Above everything the scenes draw.
+    m_Layer = 14;
+}
+
+CCursorObject::~CCursorObject()
+{
+    m_ImageCache.clear();
+    m_Image.reset();
+}
+
+void CCursorObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CHierarchyObject2D::Initialize(hierarchy);
+    if (m_pHierarchy != nullptr && m_pHierarchy->GetCreationFlag1())
+        return;
+    CNilo* root = CNilo::Peek();
+    if (std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr)
+        cursor->SetCursor(-1, "Default");
+}
+
+std::shared_ptr<IGfxImage2D> CCursorObject::LoadImage(const std::string& name)
+{
+    if (name.empty())
+        return nullptr;
+    auto cached = m_ImageCache.find(name);
+    if (cached != m_ImageCache.end())
+        return cached->second;
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IFileSystem> files = root ? root->GetFileSystem() : nullptr;
+    std::shared_ptr<INiloAtlasManager> atlases = root ? root->GetAtlasManager() : nullptr;
+    if (!(files && files->FileExists(name)) && !(atlases && atlases->HasTexture(name)))
+    {
+        TV_LOG_ERROR(1, "Failed to load cursor image: %s", name.c_str());
+        return nullptr;
+    }
+    auto image = std::dynamic_pointer_cast<IGfxImage2D>(AddImage2D());
+    if (!image)
+        return nullptr;
+    m_ImageCache[name] = image;
+    image->SetTexture(name);
+    image->SetBlendMode(1);
+    image->SetVisible(false);
+    return image;
+}
+
+bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot, const vec2& scale, float rotation,
+                                    const color& tint)
+{
+    std::shared_ptr<IGfxRenderer> renderer = CursorRenderer();
+    if (name.empty())
+    {
+        if (renderer)
+            renderer->SetScreenSpaceImage(nullptr);
+        return false;
+    }
+    if (m_Image)
+        m_Image->SetVisible(false);
+    m_Image.reset();
+    m_Image = LoadImage(name);
+    if (renderer)
+        renderer->SetScreenSpaceImage(m_Image);
+    if (!m_Image)
+        return false;
+    m_ImageSize = vec2{m_Image->GetTextureWidth(), m_Image->GetTextureHeight()};
+    m_Image->SetSize(m_ImageSize.x, m_ImageSize.y);
+    m_Image->SetVisible(m_Visible);
+    if (m_Image->GetFrameCount() > 1)
+        m_Image->Play(true);
+    m_Image->SetColor(tint);
+    SetPivot(vec2{static_cast<float>(CursorPivotComponent(hotSpot.x + m_ImageSize.x / 2.0f + 0.5f)),
+                  static_cast<float>(CursorPivotComponent(hotSpot.y + m_ImageSize.y / 2.0f + 0.5f))});
+    SetScale(scale);
+    SetRotation(rotation);
+    return true;
+}
+
+void CCursorObject::MoveToPointer()
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+    if (!input)
+        return;
+    IInputPositionsTransformer* transformer = input->GetPositionsTransformer();
+    const vec2 pointer = input->GetPointerPosition();
+    const vec2 offset = transformer ? transformer->GetOffset() : vec2{};
+    const vec2 scale = transformer ? transformer->GetScale() : vec2{1.0f, 1.0f};
+    // A zero scale maps nothing back: the pointer stays where it is.
+    const vec2 position{scale.x != 0.0f ? offset.x + pointer.x / scale.x : pointer.x,
+                        scale.y != 0.0f ? offset.y + pointer.y / scale.y : pointer.y};
+    SetPosition(position);
+}
+
+void CCursorObject::SetVisible(bool visible)
+{
+    m_Visible = visible;
+    if (m_Image)
+        m_Image->SetVisible(visible);
+    if (visible)
+        MoveToPointer();
+}
+
+void CCursorObject::RefreshRenderState()
+{
+    CHierarchyObject2D::RefreshRenderState();
+    if (!m_Visible)
+        return;
+    if (std::shared_ptr<IGfxRenderer> renderer = CursorRenderer())
+        renderer->SetScreenSpaceImage(m_Image);
+    MoveToPointer();
+}
+
+void CCursorObject::Update(float frameTime)
+{
+    CHierarchyObject2D::Update(frameTime);
+    if (std::shared_ptr<IGfxRenderer> renderer = CursorRenderer())
+        renderer->SetScreenSpaceImageOffset(GetPivot());
+}
+} // namespace Tovra

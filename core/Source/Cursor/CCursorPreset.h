@@ -1,0 +1,45 @@
+#pragma once
+// The mapping from cursor types to images and hot spots, as data: a scene object with one entry per cursor
+// type. It registers itself with the cursor service when it loads (as the custom preset when "Custom Preset"
+// is set) and withdraws when it is destroyed.
+
+#include <array>
+#include <string>
+
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/NiloServices/ICursor.h"
+
+namespace Tovra
+{
+struct SCursorPresetEntry
+{
+    std::string image;
+    vec2 hotSpot;
+    int32_t hotSpotType = CURSOR_HOTSPOT_EXPLICIT;
+    vec2 hintContextOffset;
+};
+
+class CCursorPreset : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CCursorPreset, CHierarchyObject)
+
+public:
+    void Destroy() override;
+    void OnCreate(bool loading) override;
+    void OnLoad() override;
+
+    // Fills the request's image, hot spot, hot-spot type and hint offset from the entry of its name; false
+    // (and nothing changed) when the name is not a cursor type.
+    bool ApplyToCursor(SCursorInfo& request) const;
+
+    bool IsCustomPreset() const { return m_CustomPreset; }
+    void SetCustomPreset(bool custom) { m_CustomPreset = custom; }
+    SCursorPresetEntry& Entry(int32_t type) { return m_Entries[static_cast<size_t>(type)]; }
+
+private:
+    void Register(bool withdraw);
+
+    bool m_CustomPreset = false;
+    std::array<SCursorPresetEntry, kCursorTypeCount> m_Entries;
+};
+} // namespace Tovra

@@ -1,0 +1,316 @@
+// The cursor service with its presets, its platform cursors (SDL calls recorded) and its image frames.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+
+#include "InputTestSupport.h"
+#include "core/Source/Cursor/CCursor.h"
+#include "core/Source/Cursor/CCursorPreset.h"
+#include "core/Source/Cursor/ICursorImpl.h"
+#include "core/Source/nilo.h"
+#include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/EngineEnvironment.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+std::filesystem::path& ContentFolder()
+{
+    static std::filesystem::path s_Folder;
+    return s_Folder;
+}
+
+// A square picture of one colour (B, G, R, A in the file writer's order).
+void WritePicture(const std::filesystem::path& path, int32_t size, uint32_t bgra)
+{
+    std::string error;
+    ASSERT_TRUE(WritePngFile(path.string(), std::vector<uint32_t>(static_cast<size_t>(size * size), bgra), size,
+                             size, error))
+        << error;
+}
+
+const auto* const g_Environment = AddEngineEnvironment(
+    {.m_PrepareContent =
+         [](const std::filesystem::path& content)
+     {
+         ContentFolder() = content;
+         WritePicture(content / "arrow32.png", 32, 0xFF2040C0u);
+         WritePicture(content / "big64.png", 64, 0xFF102030u);
+         WritePicture(content / "frame.png", 16, 0x80FF0000u);
+         std::ofstream(content / "three.niloimage")
+             << "<animatedimage fps=\"10\"><frame source=\"frame.png\"/><frame source=\"arrow32.png\"/>"
+                "<frame source=\"frame.png\" left=\"0\" right=\"0.5\"/></animatedimage>";
+     },
+     .m_AfterStart = nullptr,
+     .m_BeforeFinalize = nullptr,
+     .m_ScratchUserData = false,
+     .m_FreshContent = true});
+
+// Records the SDL calls; creation fails for pictures the test marks, as under SDL's dummy video driver.
+class CRecordingCursorSystem final : public ICursorSystem
+{
+public:
+    CursorHandle CreateColorCursor(const SCursorFrame& frame) override
+    {
+        m_Calls.push_back("create " + std::to_string(frame.width) + "x" + std::to_string(frame.height) + " at " +
+                          std::to_string(frame.hotSpotX) + "," + std::to_string(frame.hotSpotY));
+        m_Frames.push_back(frame);
+        if (m_FailCreation)
+            return nullptr;
+        return reinterpret_cast<CursorHandle>(static_cast<uintptr_t>(++m_NextHandle));
+    }
+    void FreeCursor(CursorHandle) override { ++m_Freed; }
+    void SetCursor(CursorHandle cursor) override
+    {
+        m_Calls.push_back("set " + std::to_string(reinterpret_cast<uintptr_t>(cursor)));
+    }
+    void ShowCursor(bool show) override { m_Calls.push_back(show ? "show" : "hide"); }
+    void SetHandCursor() override { m_Calls.push_back("hand"); }
+
+    std::vector<std::string> Take()
+    {
+        std::vector<std::string> calls;
+        calls.swap(m_Calls);
+        return calls;
+    }
+
+    std::vector<std::string> m_Calls;
+    std::vector<SCursorFrame> m_Frames;
+    bool m_FailCreation = false;
+    uintptr_t m_NextHandle = 0;
+    int m_Freed = 0;
+};
+
+struct SCursorRig
+{
+    SCursorRig()
+        : m_System(std::make_shared<CRecordingCursorSystem>()),
+          m_Cursor(std::make_shared<CCursor>(std::make_shared<CSdlCursorImpl>(m_System)))
+    {
+    }
+    std::shared_ptr<CRecordingCursorSystem> m_System;
+    std::shared_ptr<CCursor> m_Cursor;
+};
+
+SImageData Picture(int32_t width, int32_t height, int32_t bytesPerPixel)
+{
+    SImageData image;
+    image.width = width;
+    image.height = height;
+    image.bpp = bytesPerPixel;
+    image.pixels.resize(static_cast<size_t>(width * height * bytesPerPixel));
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+        image.pixels[i] = static_cast<uint8_t>(i);
+    return image;
+}
+} // namespace
+
+TEST(Cursor, TheHighestLayerIsShownAndRemovingItRevealsTheOneBelow)
+{
+    SCursorRig rig;
+    EXPECT_TRUE(rig.m_Cursor->SetCursor(3, "arrow32.png"));
+    EXPECT_TRUE(rig.m_Cursor->SetCursor(5, "system"));
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().layer, 5);
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().displayKind, CURSOR_DISPLAY_SYSTEM);
+    rig.m_System->Take();
+    // A request below the top waits: nothing visible changes.
+    EXPECT_TRUE(rig.m_Cursor->SetCursor(3, "arrow32.png", vec2{1, 1}, vec2{0, 0}, 0.0f));
+    EXPECT_EQ(rig.m_System->Take(), std::vector<std::string>{});
+    rig.m_Cursor->RemoveCursor(5);
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().layer, 3);
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().displayKind, CURSOR_DISPLAY_PLATFORM);
+    // The empty name removes the layer's request.
+    EXPECT_TRUE(rig.m_Cursor->SetCursor(3, ""));
+    EXPECT_EQ(rig.m_Cursor->GetCursor(3).layer, -1);
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().name, "");
+}
+
+TEST(Cursor, PlatformCursorsAreBuiltOncePerImageAndHotSpotAndAre32PixelsAtMost)
+{
+    SCursorRig rig;
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "arrow32.png", vec2{1, 1}, vec2{0, 0}, 0.0f));
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "arrow32.png", vec2{1, 1}, vec2{0, 0}, 0.0f));
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "arrow32.png", vec2{1, 1}, vec2{-16, -16}, 0.0f));
+    ASSERT_EQ(rig.m_System->m_Frames.size(), 2u);
+    // The hot spot is relative to the picture's centre: (-16, -16) is the top-left corner.
+    EXPECT_EQ(rig.m_System->m_Frames[0].hotSpotX, 15);
+    EXPECT_EQ(rig.m_System->m_Frames[1].hotSpotX, 0);
+    // The colour comes through in red, green, blue, alpha order: the file's pixel is red 20, green 40,
+    // blue C0.
+    EXPECT_EQ(rig.m_System->m_Frames[0].pixels[0], 0xFFC04020u);
+
+    // Larger than the system cursor, scaled, or rotated: never a platform cursor; without a cursor object
+    // the system arrow stands in.
+    CCapturedLog log;
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(3, "big64.png"));
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(4, "arrow32.png", vec2{2, 2}));
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(5, "arrow32.png", vec2{1, 1}, vec2{}, 45.0f));
+    EXPECT_EQ(rig.m_System->m_Frames.size(), 2u);
+    EXPECT_EQ(log.Count("Failed to set cursor, cursor object is empty"), 3);
+    EXPECT_TRUE(rig.m_Cursor->IsPlatformCursorShown());
+}
+
+// Under SDL's dummy video driver a cursor cannot be created: the request goes on to the cursor object.
+TEST(Cursor, AFailedCreationFallsBackAndIsNotRetried)
+{
+    SCursorRig rig;
+    rig.m_System->m_FailCreation = true;
+    CCapturedLog log;
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(3, "arrow32.png"));
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(4, "arrow32.png"));
+    EXPECT_EQ(rig.m_System->m_Frames.size(), 1u);
+
+    // A missing picture fails once; once it exists it is still not tried again.
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(5, "later.png"));
+    WritePicture(ContentFolder() / "later.png", 8, 0xFFFFFFFFu);
+    rig.m_System->m_FailCreation = false;
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(5, "later.png"));
+    EXPECT_EQ(rig.m_System->m_Frames.size(), 1u);
+    // A file name ending in upper-case PNG is not decoded.
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(6, "arrow32.PNG"));
+}
+
+TEST(Cursor, ThreeFramesOfATenthOfASecondAnimateAtTenFramesASecond)
+{
+    SCursorRig rig;
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(3, "three.niloimage"));
+    ICursorImpl* impl = rig.m_Cursor->GetImplementation();
+    ASSERT_EQ(rig.m_System->m_Frames.size(), 3u);
+    EXPECT_EQ(rig.m_System->m_Frames[2].width, 8) << "the third frame is the left half of its picture";
+    EXPECT_EQ(impl->GetFrameIndex(), 0);
+    const int expected[] = {0, 1, 1, 2, 0, 0};
+    const float steps[] = {0.05f, 0.06f, 0.05f, 0.1f, 0.1f, 0.02f};
+    for (size_t i = 0; i < 6; ++i)
+    {
+        rig.m_Cursor->Update(steps[i]);
+        EXPECT_EQ(impl->GetFrameIndex(), expected[i]) << i;
+    }
+    // A whole minute at once goes round whole cycles, not frame by frame.
+    rig.m_Cursor->Update(60.0f);
+    EXPECT_GE(impl->GetFrameIndex(), 0);
+}
+
+TEST(Cursor, HotSpotTypesMeasureTheImage)
+{
+    SCursorRig rig;
+    SCursorInfo request;
+    request.name = "Default";
+    request.image = "arrow32.png";
+    request.hotSpot = vec2{3, 4};
+    const struct
+    {
+        int32_t m_Type;
+        vec2 m_Expected;
+    } cases[] = {{0, {3, 4}},     {1, {0, 0}},     {2, {0, -16}}, {7, {-16, -16}}, {9, {-16, 16}},
+                 {15, {-8, -8}},  {17, {-8, 8}},   {18, {3, 4}},  {-3, {3, 4}}};
+    for (const auto& c : cases)
+    {
+        request.hotSpotType = c.m_Type;
+        EXPECT_EQ(rig.m_Cursor->CalculateHotSpot(request), c.m_Expected) << c.m_Type;
+    }
+    CCapturedLog log;
+    request.image = "missing.png";
+    request.hotSpotType = 7;
+    EXPECT_EQ(rig.m_Cursor->CalculateHotSpot(request), (vec2{3, 4}));
+    EXPECT_TRUE(log.HasLine("Failed to get image size: Default"));
+}
+
+TEST(CursorPresets, TypesResolveByExactNameAndPresetsRegisterOnce)
+{
+    EXPECT_EQ(CursorTypeToString(9), "Use");
+    EXPECT_EQ(CursorTypeToString(40), "Unknown");
+    EXPECT_EQ(CursorTypeToString(-1), "Unknown");
+    EXPECT_EQ(StringToCursorType("Hand"), 2);
+    EXPECT_EQ(StringToCursorType("hand"), 41);
+    EXPECT_EQ(StringToCursorType("Custom 10"), 33);
+
+    auto preset = std::make_shared<CCursorPreset>();
+    preset->Entry(24).image = "custom1.png";
+    preset->Entry(33).image = "arrow32.png";
+    preset->Entry(33).hotSpot = vec2{-16, -16};
+    preset->Entry(33).hintContextOffset = vec2{5, 6};
+    SCursorInfo request;
+    request.name = "Custom 10";
+    ASSERT_TRUE(preset->ApplyToCursor(request));
+    EXPECT_EQ(request.image, "arrow32.png") << "\"Custom 1\" is no prefix match";
+    EXPECT_EQ(request.hintContextOffset, (vec2{5, 6}));
+    request.name = "arrow32.png";
+    EXPECT_FALSE(preset->ApplyToCursor(request));
+
+    SCursorRig rig;
+    rig.m_Cursor->SetCustomCursorEnabled(false);
+    rig.m_Cursor->SetCursorPreset(preset);
+    EXPECT_TRUE(rig.m_Cursor->SetCursor(12, "Custom 10"));
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().image, "arrow32.png");
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().displayKind, CURSOR_DISPLAY_PLATFORM);
+    EXPECT_EQ(rig.m_Cursor->GetCursorImage("Hand", false), "");
+    EXPECT_EQ(rig.m_Cursor->GetCursorImage("other.png", false), "other.png");
+    EXPECT_EQ(rig.m_Cursor->GetCursorImage("Custom 1", true), "") << "no custom preset is registered";
+
+    // A second preset is refused while the first lives; the custom one is spelled as the game spells it.
+    CCapturedLog log;
+    auto second = std::make_shared<CCursorPreset>();
+    rig.m_Cursor->SetCursorPreset(second);
+    EXPECT_TRUE(log.HasLine("Cursor preset already exists"));
+    auto custom = std::make_shared<CCursorPreset>();
+    custom->SetCustomPreset(true);
+    rig.m_Cursor->SetCustomCursorPreset(custom);
+    rig.m_Cursor->SetCustomCursorPreset(second);
+    EXPECT_TRUE(log.HasLine("Custeom cursor preset already exists"));
+    // Switching the option re-resolves every request from the other preset.
+    rig.m_Cursor->SetCustomCursorEnabled(true);
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().image, "");
+    rig.m_Cursor->SetCustomCursorEnabled(false);
+    EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().image, "arrow32.png");
+}
+
+TEST(Cursor, HidingTheTopLayerCreatesItsRequestAndHidesTheSystemCursor)
+{
+    auto system = std::make_shared<CRecordingCursorSystem>();
+    CCursor cursor(std::make_shared<CSdlCursorImpl>(system), true);
+    EXPECT_TRUE(cursor.SetCursor(1, "system"));
+    cursor.SetCursorVisible(8, false);
+    EXPECT_EQ(cursor.GetCurrentCursor().layer, 8);
+    EXPECT_FALSE(cursor.IsCursorVisible(8));
+    EXPECT_EQ(system->m_Calls.back(), "hide");
+    EXPECT_TRUE(cursor.IsCursorVisible(9));
+}
+
+TEST(CursorFrames, ComposingCutsClipsTintsAndKeepsTheDecodersByteOrder)
+{
+    SCursorFrame frame;
+    // Alpha, red, green, blue in the picture become red, green, blue, alpha.
+    const SImageData argb = Picture(4, 2, 4);
+    ASSERT_TRUE(ComposeCursorFrame(argb, 0.0f, 0.0f, 1.0f, 1.0f, color{1, 1, 1, 1}, frame));
+    EXPECT_EQ(frame.width, 4);
+    EXPECT_EQ(frame.height, 2);
+    EXPECT_EQ(frame.pixels[0], 0x00030201u);
+    EXPECT_EQ(frame.pixels[5], 0x14171615u);
+    const SImageData rgb = Picture(2, 2, 3);
+    ASSERT_TRUE(ComposeCursorFrame(rgb, 0.5f, 0.5f, 1.0f, 1.0f, color{1, 1, 1, 1}, frame));
+    EXPECT_EQ(frame.width, 1);
+    EXPECT_EQ(frame.pixels[0], 0xFF0B0A09u);
+
+    // Half alpha: alpha bytes times 127, shifted right by 8.
+    ASSERT_TRUE(ComposeCursorFrame(argb, 0.0f, 0.0f, 1.0f, 1.0f, color{1, 1, 1, 0.5f}, frame));
+    EXPECT_EQ(frame.pixels[5] >> 24, (20u * 127u) >> 8);
+    EXPECT_EQ(frame.pixels[5] & 0xFF, (21u * 255u) >> 8);
+
+    // A rectangle beyond the picture is clipped to it; an empty one, or a damaged picture, is refused.
+    ASSERT_TRUE(ComposeCursorFrame(argb, 0.5f, -1.0f, 3.0f, 0.5f, color{1, 1, 1, 1}, frame));
+    EXPECT_EQ(frame.width, 2);
+    EXPECT_EQ(frame.height, 2);
+    EXPECT_EQ(frame.pixels[0], 0x080B0A09u);
+    EXPECT_FALSE(ComposeCursorFrame(argb, 0.5f, 0.5f, 0.5f, 1.0f, color{1, 1, 1, 1}, frame));
+    EXPECT_FALSE(ComposeCursorFrame(argb, 2.0f, 0.0f, 3.0f, 1.0f, color{1, 1, 1, 1}, frame));
+    EXPECT_FALSE(ComposeCursorFrame(argb, NAN, 0.0f, 1.0f, 1.0f, color{1, 1, 1, 1}, frame));
+    SImageData damaged = argb;
+    damaged.pixels.resize(7);
+    EXPECT_FALSE(ComposeCursorFrame(damaged, 0.0f, 0.0f, 1.0f, 1.0f, color{1, 1, 1, 1}, frame));
+    EXPECT_FALSE(ComposeCursorFrame(Picture(2, 2, 2), 0.0f, 0.0f, 1.0f, 1.0f, color{1, 1, 1, 1}, frame));
+}
+} // namespace Tovra::Test
