@@ -91,6 +91,7 @@ def main():
     write_workshop_art(folder)
     write_builtin_font_script(folder)
     write_scene_art(folder)
+    write_cursor_art(folder)
 
 
 # ---- The workshop's pictures: a hanging wooden sign, an oil lamp with its halo and a brass bell, drawn with a
@@ -479,6 +480,61 @@ def write_scene_art(folder):
     for name, draw in SCENE_PICTURES.items():
         # Without metadata and with fixed settings the file is the same on every run.
         draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
+# ---- The game's cursors: a 48 x 48 arrow (larger than the system cursor, so the cursor object draws it) and a
+# pointing hand, shaded and outlined with the workshop's helpers. The arrow's tip is its pixel (2, 2).
+
+def cursor_inside_polygon(points, x, y):
+    inside = False
+    for i, (x1, y1) in enumerate(points):
+        x2, y2 = points[i - 1]
+        if (y1 > y) != (y2 > y) and x < x1 + (y - y1) * (x2 - x1) / (y2 - y1):
+            inside = not inside
+    return inside
+
+
+CURSOR_ARROW_OUTLINE = [(2, 2), (2, 40), (12, 31), (19, 46), (27, 42), (20, 28), (32, 28)]
+
+
+def cursor_arrow():
+    """A pointer arrow: a warm gold body, lighter towards the tip, with a dark brown rim and a soft shadow."""
+    canvas = workshop_canvas(48, 48)
+    shadow = [(x + 2, y + 2) for x, y in CURSOR_ARROW_OUTLINE]
+    workshop_fill(canvas, lambda x, y: cursor_inside_polygon(shadow, x, y), lambda x, y: (0, 0, 0, 70))
+    body = lambda x, y: cursor_inside_polygon(CURSOR_ARROW_OUTLINE, x, y)
+    workshop_fill(canvas, body, lambda x, y: (255, int(235 - 1.2 * y), int(150 - 2.2 * y), 255))
+    workshop_outline(canvas, body, (60, 30, 10, 255), 1.5)
+    return canvas
+
+
+def cursor_hand():
+    """A hand pointing up with its index finger: skin shaded from the left, brown outlines, a cuff."""
+    canvas = workshop_canvas(48, 48)
+    finger = lambda x, y: (19 <= x <= 27 and 6 <= y <= 26) or (x - 23) ** 2 + (y - 6) ** 2 <= 16
+    knuckles = lambda x, y: any((x - cx) ** 2 + (y - 23) ** 2 <= 16 for cx in (30, 35))
+    palm = lambda x, y: (13 <= x <= 38 and 22 <= y <= 40) or knuckles(x, y)
+    thumb = lambda x, y: (x - 12) ** 2 / 30.0 + (y - 30) ** 2 / 12.0 <= 1.0
+    hand = lambda x, y: finger(x, y) or palm(x, y) or thumb(x, y)
+    skin = lambda x, y: workshop_shade((246, 204, 160, 255), 1.05 - 0.006 * x)
+    workshop_fill(canvas, hand, skin)
+    workshop_outline(canvas, hand, (100, 55, 25, 255), 1.5)
+    for cx in (30, 35):
+        workshop_fill(canvas, lambda x, y, cx=cx: abs(x - cx + 2.5) < 0.6 and 20 <= y <= 27,
+                      lambda x, y: (150, 95, 60, 255))
+    workshop_fill(canvas, lambda x, y: 14 <= x <= 37 and 40 < y <= 46, lambda x, y: (70, 90, 160, 255))
+    workshop_outline(canvas, lambda x, y: 14 <= x <= 37 and 40 < y <= 46, (30, 40, 80, 255), 1.0)
+    return canvas
+
+
+CURSOR_PICTURES = {
+    "cursor_arrow.png": cursor_arrow,
+    "cursor_hand.png": cursor_hand,
+}
+
+
+def write_cursor_art(folder):
+    for name, draw in CURSOR_PICTURES.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(workshop_png(draw()))
 
 
 if __name__ == "__main__":

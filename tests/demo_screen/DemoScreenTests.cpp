@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -213,6 +214,83 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
             EXPECT_NEAR(seen[channel], expected[channel], 3)
                 << "at " << point.x << "," << point.y << " channel " << channel;
     }
+}
+
+// Scripted input goes back through the positions transformer into the queue the SDL source feeds: the pointer
+// lands where the script put it, in game-screen coordinates, also across the switch to location A.
+TEST(DemoCursor, ScriptedInputMovesThePointerAndABadLineIsNamed)
+{
+    CScratchFolder folder("demo-input");
+    const std::filesystem::path script = folder.Path() / "input.txt";
+    std::ofstream(script) << "# the pointer over the menu, then over location A\n"
+                             "@5\nmouse_move 100 200\n"
+                             "@40 mouse_move 700.5 500\n"
+                             "key_down Shift\nkey_up Shift\ntext ok\nwheel 1\n";
+    const SRunResult run = RunDemo("", "--input " + script.string(), "input-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Input script: 1 events before frame 5, pointer at 100:200"), std::string::npos)
+        << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Input script: 5 events before frame 40, pointer at 700.5:500"), std::string::npos)
+        << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Run ended after frame 40"), std::string::npos) << run.m_Output;
+
+    std::ofstream(script) << "mouse_move 1 2\n@3\nmouse_down 1 2 sideways\n";
+    const SRunResult bad = RunDemo("", "--input " + script.string(), "input-run");
+    EXPECT_EQ(bad.m_ExitCode, 2) << bad.m_Output;
+    EXPECT_NE(bad.m_Output.find("line 3: unknown button: 'mouse_down 1 2 sideways'"), std::string::npos)
+        << bad.m_Output;
+}
+
+// The demo's "Default" cursor is a 48 x 48 arrow, larger than a system cursor, so the cursor object draws it:
+// under Xvfb the screenshot shows the arrow's own colours with its tip (pixel 2, 2) at the pointer.
+TEST(DemoCursor, TheArrowIsDrawnAtThePointer)
+{
+    const std::string display = DisplayPrefix();
+    if (display.empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-cursor");
+    const std::filesystem::path shot = folder.Path() / "cursor.png";
+    const std::filesystem::path script = folder.Path() / "input.txt";
+    std::ofstream(script) << "@20\nmouse_move 700 500\n";
+    const SRunResult run =
+        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+                "--renderer hardware --frames 46 --input " + script.string() + " --screenshot " + shot.string() +
+                    "@45",
+                "cursor-run");
+    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << run.m_Output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const SPicture picture = ReadPng(shot);
+    const SPicture arrow = ReadPng(ArtFolder() / "cursor_arrow.png");
+    ASSERT_EQ(picture.m_Width, 1024);
+    ASSERT_EQ(arrow.m_Width, 48);
+    // Every opaque pixel of the arrow whose neighbours are opaque and of nearly its colour (filtering blends
+    // only at edges).
+    int compared = 0;
+    for (int32_t y = 1; y < 47; ++y)
+    {
+        for (int32_t x = 1; x < 47; ++x)
+        {
+            bool solid = true;
+            for (int32_t dy = -1; dy <= 1 && solid; ++dy)
+                for (int32_t dx = -1; dx <= 1 && solid; ++dx)
+                {
+                    const std::array<int, 3> near = arrow.At(x + dx, y + dy);
+                    const std::array<int, 3> here = arrow.At(x, y);
+                    solid = arrow.m_Rgba[(static_cast<size_t>(y + dy) * 48 + static_cast<size_t>(x + dx)) * 4 + 3] ==
+                                255 &&
+                            std::abs(near[0] - here[0]) + std::abs(near[1] - here[1]) + std::abs(near[2] - here[2]) <= 8;
+                }
+            if (!solid)
+                continue;
+            const std::array<int, 3> expected = arrow.At(x, y);
+            const std::array<int, 3> actual = picture.At(700 + x - 2, 500 + y - 2);
+            for (int channel = 0; channel < 3; ++channel)
+                EXPECT_NEAR(actual[channel], expected[channel], 12) << "arrow pixel " << x << "," << y;
+            ++compared;
+        }
+    }
+    EXPECT_GT(compared, 20);
 }
 } // namespace
 } // namespace Tovra::Test

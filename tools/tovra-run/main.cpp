@@ -19,6 +19,10 @@
 //
 // --audio FILE mixes the game's sound without a sound card: the audio system runs in manual mode, stepped
 // every 4 ms of each frame's time, and the whole mix is written as a 16-bit stereo WAV file at the end.
+// --input FILE plays the file's input events (one a line, "@N" the frame before whose input update they
+// arrive; positions in game-screen coordinates) through the input service's queue, as the window's events
+// would arrive; see platform/Source/Host/InputScript.h. A bad line exits 2 naming it. Without --frames or
+// --console the game closes after the frame of the last event.
 //
 // Exit code 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line, 3 when a screenshot
 // could not be saved.
@@ -28,7 +32,11 @@
 #include "core/Source/NiloServices/NiloHostEngine.h"
 #include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
 #include "platform/Source/Audio2/AudioSystem.h"
+#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/nilo.h"
 #include "platform/Source/Host/Application.h"
+#include "platform/Source/Host/InputScript.h"
+#include "platform/Source/Host/SdlLowLevelInputSource.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/Logger.h"
@@ -63,6 +71,7 @@ struct SRunOptions
     double m_FrameStep = 1.0 / 60.0;
     uint32_t m_Seed = 0;
     std::string m_ConsoleFile;
+    std::string m_InputFile;
     bool m_Hardware = false;
     // Files with the frame after which each is taken; frame 0 means "the default frame".
     std::vector<std::pair<std::string, int>> m_Screenshots;
@@ -123,9 +132,13 @@ public:
         if (SDL_PollEvent(&event) == 1)
             return true;
         SFixedClock::Advance();
+        if (m_BeforeFrame)
+            m_BeforeFrame();
         return false;
     }
     bool WaitEvent(SDL_Event& event) override { return PollEvent(event); }
+    // Runs each time the loop is about to run a frame, before its input update.
+    std::function<void()> m_BeforeFrame;
     void ShowMessageBox(const std::string& caption, const std::string& text, bool error) override
     {
         if (error)
@@ -180,12 +193,14 @@ void PrintUsage()
         stderr,
         "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
         "[--seed N] [--renderer null|hardware] [--screenshot FILE[@FRAME]]... "
-        "[--console FILE] [--toggle-fullscreen FRAME] [--audio FILE]\n"
+        "[--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] [--input FILE]\n"
         "  --console FILE  runs the file's lines as console commands, one line per frame from "
         "the first frame;\n"
         "                  an empty line lets a frame pass; without --frames the game exits after the "
         "last line\n"
-        "  --toggle-fullscreen FRAME  asks for the host's full-screen switch after that frame\n");
+        "  --toggle-fullscreen FRAME  asks for the host's full-screen switch after that frame\n"
+        "  --input FILE    plays the file's input events (\"@N\" the frame, game-screen coordinates);\n"
+        "                  without --frames or --console the game exits after the last event's frame\n");
 }
 
 bool ParseInteger(const char* text, long long minimum, long long maximum, long long& value)
@@ -269,6 +284,12 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
          {
              options.m_AudioFile = value;
              return value[0] != '\0';
+         }},
+        {"--input",
+         [&](const char* value)
+         {
+             options.m_InputFile = value;
+             return !options.m_InputFile.empty();
          }},
         {"--renderer",
          [&](const char* value)
@@ -411,6 +432,49 @@ bool QueueConsoleScript(SRunOptions& options)
     return true;
 }
 
+// Reads and checks the input script; a bad line is named on the error output.
+bool ReadInputScript(const std::string& path, std::vector<SInputScriptEvent>& events)
+{
+    constexpr std::streamoff kLargestInputScript = 16 << 20;
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        std::fprintf(stderr, "tovra-run: cannot read input script '%s'\n", path.c_str());
+        return false;
+    }
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    if (size < 0 || size > kLargestInputScript)
+    {
+        std::fprintf(stderr, "tovra-run: input script '%s' is larger than 16 MiB\n", path.c_str());
+        return false;
+    }
+    file.seekg(0, std::ios::beg);
+    std::string text(static_cast<size_t>(size), '\0');
+    file.read(text.data(), size);
+    std::string error;
+    if (!ParseInputScript(text, events, error))
+    {
+        std::fprintf(stderr, "tovra-run: input script '%s' %s\n", path.c_str(), error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Game-screen points back to window pixels through the input service's positions transformer.
+vec2 GameToWindow(const vec2& point)
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+    IInputPositionsTransformer* transformer = input ? input->GetPositionsTransformer() : nullptr;
+    if (!transformer)
+        return point;
+    const vec2& scale = transformer->GetScale();
+    const vec2& offset = transformer->GetOffset();
+    return vec2{scale.x != 0.0f ? point.x / scale.x + offset.x : offset.x,
+                scale.y != 0.0f ? point.y / scale.y + offset.y : offset.y};
+}
+
 int main(int argc, char** argv)
 {
     SRunOptions options;
@@ -422,6 +486,12 @@ int main(int argc, char** argv)
 
     if (!options.m_ConsoleFile.empty() && !QueueConsoleScript(options))
         return 2;
+    std::vector<SInputScriptEvent> inputEvents;
+    if (!options.m_InputFile.empty() && !ReadInputScript(options.m_InputFile, inputEvents))
+        return 2;
+    CInputScriptPlayer inputPlayer(std::move(inputEvents));
+    if (!options.m_InputFile.empty() && options.m_Frames < 0)
+        options.m_Frames = inputPlayer.GetLastFrame();
 
     InstallCrashGuard();
     SFixedClock::s_Step = static_cast<int64_t>(std::llround(options.m_FrameStep * 1000000.0));
@@ -466,16 +536,45 @@ int main(int argc, char** argv)
         SHostOptions hostOptions;
         hostOptions.m_CloseAfterFrames = options.m_Frames;
         hostOptions.m_LockFolder = PlayerDataLockFolder();
-        hostOptions.m_CreateWindow = [&glWindow](const std::string&)
+        int framesStarted = 0;
+        size_t scriptedFrame = 0;
+        hostOptions.m_CreateWindow = [&](const std::string&)
         {
             // The window object owns the native window from here on.
             SDL_Window* window = glWindow;
             glWindow = nullptr;
-            return std::make_unique<CHeadlessWindow>(window);
+            auto headless = std::make_unique<CHeadlessWindow>(window);
+            if (!inputPlayer.IsFinished())
+            {
+                headless->m_BeforeFrame = [&]
+                {
+                    ++framesStarted;
+                    const std::shared_ptr<SdlLowLevelInputSource> source =
+                        running ? running->GetInputSource() : nullptr;
+                    if (source && source->GetListener())
+                    {
+                        scriptedFrame = inputPlayer.DeliverUpTo(
+                            framesStarted, *source->GetListener(), GameToWindow,
+                            [&source](const vec2& at) { source->SetScriptedPointer(at); });
+                    }
+                };
+            }
+            return headless;
         };
         hostOptions.m_TimerCounter = {&SFixedClock::Read, &SFixedClock::Frequency};
         hostOptions.m_AfterFrame = [&](int frame)
         {
+            // Where the frame's scripted input left the pointer, in game-screen coordinates.
+            if (scriptedFrame != 0)
+            {
+                CNilo* root = CNilo::Peek();
+                std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+                const vec2 pointer = input ? input->GetPointerPosition() : vec2{};
+                TV_LOG_INFO(0, "Input script: %d events before frame %d, pointer at %g:%g",
+                            static_cast<int>(scriptedFrame), frame, static_cast<double>(pointer.x),
+                            static_cast<double>(pointer.y));
+                scriptedFrame = 0;
+            }
             lastFrame = frame;
             if (frame == options.m_ToggleFullscreenFrame && running)
                 running->RequestToggleFullscreen();

@@ -101,17 +101,29 @@ bool CCursorObject::ShowCursorImage(const std::string& name, const vec2& hotSpot
         renderer->SetScreenSpaceImage(m_Image);
     if (!m_Image)
         return false;
-    m_ImageSize = vec2{m_Image->GetTextureWidth(), m_Image->GetTextureHeight()};
-    m_Image->SetSize(m_ImageSize.x, m_ImageSize.y);
+    m_HotSpot = hotSpot;
+    m_ImageSize = vec2{};
+    FitImage();
     m_Image->SetVisible(m_Visible);
     if (m_Image->GetFrameCount() > 1)
         m_Image->Play(true);
     m_Image->SetColor(tint);
-    SetPivot(vec2{static_cast<float>(CursorPivotComponent(hotSpot.x + m_ImageSize.x / 2.0f + 0.5f)),
-                  static_cast<float>(CursorPivotComponent(hotSpot.y + m_ImageSize.y / 2.0f + 0.5f))});
     SetScale(scale);
     SetRotation(rotation);
     return true;
+}
+
+void CCursorObject::FitImage()
+{
+    // A texture is measured once it has loaded, which may be after the image was chosen: the size and the
+    // hot spot's pivot follow as soon as it is known.
+    const vec2 size{m_Image->GetTextureWidth(), m_Image->GetTextureHeight()};
+    if (size == m_ImageSize)
+        return;
+    m_ImageSize = size;
+    m_Image->SetSize(size.x, size.y);
+    SetPivot(vec2{static_cast<float>(CursorPivotComponent(m_HotSpot.x + size.x / 2.0f + 0.5f)),
+                  static_cast<float>(CursorPivotComponent(m_HotSpot.y + size.y / 2.0f + 0.5f))});
 }
 
 void CCursorObject::MoveToPointer()
@@ -142,6 +154,8 @@ void CCursorObject::SetVisible(bool visible)
 void CCursorObject::RefreshRenderState()
 {
     CHierarchyObject2D::RefreshRenderState();
+    if (m_Image)
+        FitImage();
     if (!m_Visible)
         return;
     if (std::shared_ptr<IGfxRenderer> renderer = CursorRenderer())

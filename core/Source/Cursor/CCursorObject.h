@@ -38,10 +38,12 @@ public:
 private:
     std::shared_ptr<IGfxImage2D> LoadImage(const std::string& name);
     void MoveToPointer();
+    void FitImage();
 
     std::shared_ptr<IGfxImage2D> m_Image;
     std::map<std::string, std::shared_ptr<IGfxImage2D>> m_ImageCache;
     bool m_Visible = false;
     vec2 m_ImageSize;
+    vec2 m_HotSpot;
 };
 } // namespace Tovra

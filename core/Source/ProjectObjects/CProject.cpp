@@ -385,6 +385,31 @@ void CProject::UpdateFullscreenDimensions()
         TV_LOG_INFO(1, "Selected mode for fullscreen: %dx%d", width, height);
         m_FrontSize = {width, height};
     }
+    UpdateInputMapping();
+}
+
+void CProject::UpdateInputMapping()
+{
+    // Window pixels to game-screen coordinates: the game keeps its aspect inside the window, centred, and
+    // what lies outside it counts as outside the game area.
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+    IHost* host = root ? root->GetHost() : nullptr;
+    IInputPositionsTransformer* transformer = input ? input->GetPositionsTransformer() : nullptr;
+    const SScreenSize& game = GetWideScreenSize();
+    if (!transformer || !host || game.m_Width <= 0 || game.m_Height <= 0)
+        return;
+    const float windowWidth = static_cast<float>(host->GetClientWidth());
+    const float windowHeight = static_cast<float>(host->GetClientHeight());
+    const float gameWidth = static_cast<float>(game.m_Width);
+    const float gameHeight = static_cast<float>(game.m_Height);
+    if (!(windowWidth > 0.0f) || !(windowHeight > 0.0f))
+        return;
+    const float shown = std::min(windowWidth / gameWidth, windowHeight / gameHeight);
+    transformer->SetScale(vec2{1.0f / shown, 1.0f / shown});
+    transformer->SetOffset(vec2{(windowWidth - gameWidth * shown) * 0.5f, (windowHeight - gameHeight * shown) * 0.5f});
+    transformer->SetClampRect(vec2{0.0f, 0.0f}, vec2{gameWidth, gameHeight});
+    transformer->SetInsideRect(vec2{0.0f, 0.0f}, vec2{gameWidth, gameHeight});
 }
 
 void CProject::ApplyDisplayModes()

@@ -129,6 +129,8 @@ public:
     static const SScreenSize& GetWideScreenSize();
     static bool IsWideScreenInUse();
     void UpdateFullscreenDimensions();
+    // Sets the input service's positions transformer from the window and the game screen sizes.
+    void UpdateInputMapping();
     void ApplyDisplayModes();
     void ApplyFullscreenSetting(bool wanted);
     void ToggleFullscreen();

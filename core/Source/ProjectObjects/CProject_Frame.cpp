@@ -121,6 +121,8 @@ void CProject::UpdateProject(double frameTime)
             TV_PROFILE_SCOPE("Update Input");
             if (root && m_ActiveHierarchy)
             {
+                // The window may have been resized without the project hearing of it: the mapping is cheap.
+                UpdateInputMapping();
                 if (std::shared_ptr<IInput> input = root->GetInput())
                     input->Update(m_ActiveHierarchy);
             }

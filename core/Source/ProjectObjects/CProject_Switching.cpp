@@ -401,6 +401,8 @@ void CProject::DoSwitchMap()
                 TV_PROFILE_SCOPE("Move HUD and InGameMenu");
                 MoveHUDToLocation(true, true);
             }
+            // The location's own cursor object, as the start-up location gets one.
+            CreateCursorObject();
             if (!(m_FastForward && !m_FastForwardWithResources))
             {
                 TV_PROFILE_SCOPE("Call LoadRes");

@@ -190,8 +190,18 @@ void SdlLowLevelInputSource::SetCursorPosition(const vec2& position)
     }
 }
 
+void SdlLowLevelInputSource::SetScriptedPointer(const vec2& position)
+{
+    m_PointerScripted = true;
+    m_ScriptedPointer = position;
+}
+
 vec2 SdlLowLevelInputSource::GetCursorPosition()
 {
+    if (m_PointerScripted)
+    {
+        return m_ScriptedPointer;
+    }
     int globalX = 0;
     int globalY = 0;
     SDL_GetGlobalMouseState(&globalX, &globalY);
@@ -229,6 +239,12 @@ bool SdlLowLevelInputSource::IsPointInWindow(const vec2& position)
 
 bool SdlLowLevelInputSource::IsCursorInWindow()
 {
+    if (m_PointerScripted)
+    {
+        const vec2 size = GetWindowSize();
+        return m_ScriptedPointer.x >= 0.0f && m_ScriptedPointer.y >= 0.0f && m_ScriptedPointer.x < size.x &&
+               m_ScriptedPointer.y < size.y;
+    }
     if (!m_Window || SDL_GetMouseFocus() != m_Window)
     {
         return false;
@@ -419,18 +435,8 @@ bool SdlLowLevelInputSource::HandleText(const char* text)
         return true;
     }
     const size_t length = strnlen(text, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-    // Made valid first, so every lead byte below is followed by the continuation bytes it announces.
-    const std::string valid = ReplaceInvalidUtf8(std::string_view(text, length), 0xFFFD);
-    for (size_t i = 0; i < valid.size();)
+    for (const char32_t codePoint : Utf8ToCodePoints(std::string_view(text, length)))
     {
-        const uint8_t lead = static_cast<uint8_t>(valid[i]);
-        const size_t extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
-        uint32_t codePoint = extra == 0 ? lead : lead & (0x3F >> extra);
-        for (size_t k = 1; k <= extra && i + k < valid.size(); ++k)
-        {
-            codePoint = (codePoint << 6) | (static_cast<uint8_t>(valid[i + k]) & 0x3F);
-        }
-        i += extra + 1;
         m_Listener->Character(static_cast<int32_t>(codePoint));
     }
     return true;

@@ -45,6 +45,11 @@ public:
     void NotifyFocusGained();
     void NotifyFocusLost();
 
+    // Where scripted input put the pointer (window pixels): asked for the pointer, the source answers this
+    // from then on, and counts the pointer as over the window while it lies inside it.
+    void SetScriptedPointer(const vec2& position);
+    // The listener the source feeds (the input service's queue); scripted input goes to it directly.
+    const std::shared_ptr<ILowLevelInput>& GetListener() const { return m_Listener; }
     bool AreAllButtonsUp() const { return !m_ButtonDown[0] && !m_ButtonDown[1] && !m_ButtonDown[2]; }
     bool HoldsCapture() const { return m_Captured; }
 
@@ -61,6 +66,8 @@ private:
     int32_t m_Capabilities = INPUT_DEVICE_MOUSE;
     std::shared_ptr<ILowLevelInput> m_Listener;
     bool m_Hovering = false;
+    bool m_PointerScripted = false;
+    vec2 m_ScriptedPointer;
     int32_t m_ReportedWidth = 0;
     int32_t m_ReportedHeight = 0;
     bool m_ButtonDown[3] = {false, false, false};

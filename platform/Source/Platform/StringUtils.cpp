@@ -792,4 +792,21 @@ void AlignedFree(void* memory)
 {
     std::free(memory);
 }
+std::u32string Utf8ToCodePoints(std::string_view text, uint32_t replacement)
+{
+    // Made valid first, so every lead byte below is followed by the continuation bytes it announces.
+    const std::string valid = ReplaceInvalidUtf8(text, replacement);
+    std::u32string codePoints;
+    for (size_t i = 0; i < valid.size();)
+    {
+        const uint8_t lead = static_cast<uint8_t>(valid[i]);
+        const size_t extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+        uint32_t codePoint = extra == 0 ? lead : lead & (0x3F >> extra);
+        for (size_t k = 1; k <= extra && i + k < valid.size(); ++k)
+            codePoint = (codePoint << 6) | (static_cast<uint8_t>(valid[i + k]) & 0x3F);
+        i += extra + 1;
+        codePoints.push_back(codePoint);
+    }
+    return codePoints;
+}
 } // namespace Tovra

@@ -87,6 +87,8 @@ std::string Utf8ToLower(std::string_view text);
 std::string Utf8ToLower(const char* text);
 // Copies valid sequences; every invalid, incomplete, overlong or out-of-range one becomes the replacement.
 std::string ReplaceInvalidUtf8(std::string_view text, uint32_t replacement);
+// The code points of a text, invalid sequences each replaced by the replacement code point.
+std::u32string Utf8ToCodePoints(std::string_view text, uint32_t replacement = 0xFFFD);
 // Appends the UTF-8 form of a code point (U+FFFD for one beyond U+10FFFF).
 void AppendUtf8(std::string& out, uint32_t codePoint);
 std::string Cp1250ToUtf8(const char* bytes, size_t length);

@@ -1,0 +1,76 @@
+#pragma once
+// Scripted input for the headless driver: a text of events, one a line, each arriving before the input
+// update of its frame ("@N", alone or before an event, names the frame of that line and the lines after
+// it; frames never go back, and lines before the first "@N" arrive before frame 1). Positions are
+// game-screen coordinates; the player maps them back to window pixels and calls the listener the SDL source
+// feeds, so the queue, its merging and its emulation run as for real input.
+//
+//   @30
+//   mouse_move 512 384
+//   mouse_down 512 384 left        # also right, middle; mouse_up likewise
+//   wheel -2                       # notches, 72 units each
+//   key_down Shift                 # SDL key names; Shift, Ctrl and Alt set the modifiers
+//   text héllo
+//   touch_down 1 100 200           # touch_move, touch_up, touch_cancel: ID X Y
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/Source/NiloMath.h"
+
+namespace Tovra
+{
+class ILowLevelInput;
+
+struct SInputScriptEvent
+{
+    enum EKind : int32_t
+    {
+        MouseMove,
+        MouseDown,
+        MouseUp,
+        Wheel,
+        KeyDown,
+        KeyUp,
+        Text,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        TouchCancel,
+    };
+    int32_t frame = 1;
+    EKind kind = MouseMove;
+    vec2 position;
+    int32_t button = 0;
+    float wheelDelta = 0.0f;
+    int32_t key = 0;
+    int32_t modifiers = 0;
+    int32_t touchId = 0;
+    std::string text;
+};
+
+// Parses the whole script; false with "line N: ..." in error at the first bad line. Counts, lengths and
+// numbers are bounded: a script is a list of events, not a place for anything else.
+bool ParseInputScript(std::string_view script, std::vector<SInputScriptEvent>& events, std::string& error);
+
+// Hands each frame's events to the listener, in script order.
+class CInputScriptPlayer
+{
+public:
+    explicit CInputScriptPlayer(std::vector<SInputScriptEvent> events);
+    // Delivers the events of frames up to this one that have not been delivered; toWindow maps a
+    // game-screen point to window pixels; pointerMoved hears where each mouse event puts the pointer.
+    // Answers how many events went.
+    size_t DeliverUpTo(int32_t frame, ILowLevelInput& listener, const std::function<vec2(const vec2&)>& toWindow,
+                       const std::function<void(const vec2&)>& pointerMoved = {});
+    int32_t GetLastFrame() const { return m_Events.empty() ? 0 : m_Events.back().frame; }
+    bool IsFinished() const { return m_Next >= m_Events.size(); }
+
+private:
+    std::vector<SInputScriptEvent> m_Events;
+    size_t m_Next = 0;
+};
+} // namespace Tovra

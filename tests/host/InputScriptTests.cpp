@@ -1,0 +1,105 @@
+// The headless driver's input scripts: what each line becomes, which lines are refused, and how the player
+// hands a frame's events to the listener at window positions.
+
+#include <gtest/gtest.h>
+
+#include "HostFakes.h"
+#include "platform/Source/Host/InputScript.h"
+
+namespace Tovra::Test
+{
+TEST(InputScript, LinesBecomeEventsWithTheirFramesAndModifiers)
+{
+    std::vector<SInputScriptEvent> events;
+    std::string error;
+    const bool parsed = ParseInputScript("# a comment\n"
+                                         "mouse_move 1 2\n"
+                                         "@3 wheel -2\r\n"
+                                         "key_down Shift   # held from here\n"
+                                         "mouse_down 3.5 -4 right\n"
+                                         "@7\n"
+                                         "key_down PageUp\n"
+                                         "key_up Left Shift\n"
+                                         "text a b\n"
+                                         "touch_cancel 12 5 6\n"
+                                         "key_down F6\n",
+                                         events, error);
+    ASSERT_TRUE(parsed) << error;
+    ASSERT_EQ(events.size(), 9u);
+    EXPECT_EQ(events[0].frame, 1);
+    EXPECT_EQ(events[1].frame, 3);
+    EXPECT_EQ(events[1].kind, SInputScriptEvent::Wheel);
+    EXPECT_FLOAT_EQ(events[1].wheelDelta, -144.0f);
+    EXPECT_EQ(events[2].frame, 3) << "a prefixed frame holds for the lines after it";
+    EXPECT_EQ(events[2].kind, SInputScriptEvent::KeyDown);
+    EXPECT_EQ(events[2].key, KEY_SHIFT);
+    EXPECT_EQ(events[2].modifiers, MODIFIER_SHIFT);
+    EXPECT_EQ(events[3].button, 1);
+    EXPECT_EQ(events[3].position, (vec2{3.5f, -4.0f}));
+    EXPECT_EQ(events[3].modifiers, MODIFIER_SHIFT);
+    EXPECT_EQ(events[4].frame, 7);
+    EXPECT_EQ(events[4].key, 24) << "PageUp";
+    EXPECT_EQ(events[5].modifiers, 0) << "the shift is let go";
+    EXPECT_EQ(events[6].text, "a b");
+    EXPECT_EQ(events[7].kind, SInputScriptEvent::TouchCancel);
+    EXPECT_EQ(events[7].touchId, 12);
+    EXPECT_EQ(events[8].key, 87) << "F6";
+}
+
+TEST(InputScript, ABadLineIsRefusedByNumber)
+{
+    const struct
+    {
+        const char* m_Script;
+        const char* m_Error;
+    } cases[] = {
+        {"mouse_move 1\n", "line 1: bad event: 'mouse_move 1'"},
+        {"\n\nmouse_down 1 2 sideways", "line 3: unknown button: 'mouse_down 1 2 sideways'"},
+        {"@0\n", "line 1: bad frame: '@0'"},
+        {"@x mouse_move 1 2", "line 1: bad frame: '@x mouse_move 1 2'"},
+        {"mouse_move nan 2", "line 1: bad event: 'mouse_move nan 2'"},
+        {"mouse_move 1e30 2", "line 1: bad event: 'mouse_move 1e30 2'"},
+        {"key_down NoSuchKey", "line 1: unknown key: 'key_down NoSuchKey'"},
+        {"touch_down -1 2 3", "line 1: bad event: 'touch_down -1 2 3'"},
+        {"fly 1 2", "line 1: bad event: 'fly 1 2'"},
+        {"wheel 2 3", "line 1: bad event: 'wheel 2 3'"},
+        {"@5\n@4 wheel 1", "line 2: frame before the previous one: '@4 wheel 1'"},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<SInputScriptEvent> events;
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(c.m_Script, events, error)) << c.m_Script;
+        EXPECT_EQ(error, c.m_Error);
+        EXPECT_TRUE(events.empty());
+    }
+    std::vector<SInputScriptEvent> events;
+    std::string error;
+    EXPECT_FALSE(ParseInputScript("mouse_move 1 2\n" + std::string(5000, ' ') + "x\n", events, error));
+    EXPECT_EQ(error.rfind("line 2: line too long", 0), 0u);
+}
+
+TEST(InputScript, ThePlayerDeliversEachFrameOnceAtWindowPositions)
+{
+    std::vector<SInputScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("@2\nmouse_down 10 20 left\n@4\ntouch_down 3 1 1\ntext h\xC3\xA9\n", events, error));
+    CInputScriptPlayer player(events);
+    CRecordingListener listener;
+    std::vector<vec2> pointers;
+    auto toWindow = [](const vec2& p) { return vec2{p.x / 2.0f + 100.0f, p.y / 2.0f}; };
+    auto moved = [&pointers](const vec2& p) { pointers.push_back(p); };
+    EXPECT_EQ(player.DeliverUpTo(1, listener, toWindow, moved), 0u);
+    EXPECT_EQ(player.DeliverUpTo(3, listener, toWindow, moved), 1u);
+    EXPECT_EQ(pointers, (std::vector<vec2>{{105.0f, 10.0f}}));
+    EXPECT_EQ(player.DeliverUpTo(3, listener, toWindow, moved), 0u) << "each event goes once";
+    EXPECT_FALSE(player.IsFinished());
+    EXPECT_EQ(player.DeliverUpTo(9, listener, toWindow, moved), 2u);
+    EXPECT_TRUE(player.IsFinished());
+    ASSERT_EQ(listener.m_Calls.size(), 4u);
+    EXPECT_EQ(listener.m_Calls[1].rfind("TouchBegin 3", 0), 0u) << listener.m_Calls[1];
+    EXPECT_EQ(listener.m_Calls[2], "Character 104");
+    EXPECT_EQ(listener.m_Calls[3], "Character 233");
+    EXPECT_EQ(player.GetLastFrame(), 4);
+}
+} // namespace Tovra::Test
