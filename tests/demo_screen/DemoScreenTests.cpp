@@ -245,7 +245,7 @@ TEST(DemoCursor, ScriptedInputMovesThePointerAndABadLineIsNamed)
 // under Xvfb the screenshot shows the arrow's own colours with its tip (pixel 2, 2) at the pointer.
 TEST(DemoCursor, TheArrowIsDrawnAtThePointer)
 {
-    const std::string display = DisplayPrefix();
+    const std::string display = XDisplayPrefix();
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
     CScratchFolder folder("demo-cursor");

@@ -37,6 +37,15 @@ std::shared_ptr<ICursorImpl> CreateImplementation()
     return std::make_shared<CSdlCursorImpl>(system);
 }
 
+// Whether the pointer is over the window; true while no source can tell. The cursor object draws nothing
+// where there is no pointer: it would otherwise stand in the scene wherever the pointer last was.
+bool IsPointerInWindow()
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+    return !input || !input->GetLowLevelSource() || input->IsCursorInWindow();
+}
+
 bool ReadStreamingSwitch()
 {
     CNilo* root = CNilo::Peek();
@@ -289,7 +298,7 @@ void CCursor::UpdateVisibility()
     {
         m_Impl->Hide();
         if (object)
-            object->SetVisible(current.visible && m_Shown && objectAllowed);
+            object->SetVisible(current.visible && m_Shown && objectAllowed && IsPointerInWindow());
         return;
     }
     if (current.visible && m_Shown)

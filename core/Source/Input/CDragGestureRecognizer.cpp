@@ -58,6 +58,17 @@ void CDragGestureRecognizer::Report(void (IHighInputEventsListener::*handler)(in
         (m_Listener.get()->*handler)(m_SequenceId, &m_Info);
 }
 
+void CDragGestureRecognizer::Follow(const STouchInfo* touch, int32_t state)
+{
+    m_Info.state = state;
+    m_State = state;
+    m_Info.delta = touch->position - m_Info.position;
+    m_Info.position = touch->position;
+    m_Info.velocity = touch->velocity;
+    Report(state == GESTURE_STATE_ENDED ? &IHighInputEventsListener::HandleGestureEnd
+                                        : &IHighInputEventsListener::HandleGestureUpdate);
+}
+
 void CDragGestureRecognizer::ProcessTouch(const STouchInfo* touch)
 {
     if (m_State == GESTURE_STATE_ENDED || m_State == GESTURE_STATE_CANCELLED || m_State == GESTURE_STATE_FAILED)
@@ -117,12 +128,7 @@ void CDragGestureRecognizer::ProcessTouch(const STouchInfo* touch)
         }
         else if (IsRunning(m_State))
         {
-            m_Info.state = GESTURE_STATE_CHANGED;
-            m_State = GESTURE_STATE_CHANGED;
-            m_Info.delta = touch->position - m_Info.position;
-            m_Info.position = touch->position;
-            m_Info.velocity = touch->velocity;
-            Report(&IHighInputEventsListener::HandleGestureUpdate);
+            Follow(touch, GESTURE_STATE_CHANGED);
         }
         break;
     case TOUCH_ENDED:
@@ -130,12 +136,7 @@ void CDragGestureRecognizer::ProcessTouch(const STouchInfo* touch)
             Fail();
         else if (IsRunning(m_State))
         {
-            m_Info.state = GESTURE_STATE_ENDED;
-            m_State = GESTURE_STATE_ENDED;
-            m_Info.delta = touch->position - m_Info.position;
-            m_Info.position = touch->position;
-            m_Info.velocity = touch->velocity;
-            Report(&IHighInputEventsListener::HandleGestureEnd);
+            Follow(touch, GESTURE_STATE_ENDED);
         }
         break;
     default:
@@ -315,12 +316,7 @@ void CSceneDragGestureRecognizer::ProcessTouch(const STouchInfo* touch)
     }
     else if (IsRunning(m_State))
     {
-        m_Info.state = GESTURE_STATE_CHANGED;
-        m_State = GESTURE_STATE_CHANGED;
-        m_Info.delta = touch->position - m_Info.position;
-        m_Info.position = touch->position;
-        m_Info.velocity = touch->velocity;
-        Report(&IHighInputEventsListener::HandleGestureUpdate);
+        Follow(touch, GESTURE_STATE_CHANGED);
     }
 }
 

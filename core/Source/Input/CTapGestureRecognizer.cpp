@@ -256,6 +256,43 @@ void CPressGestureBase::Cancel()
     ReportTo(m_Listener, &IHighInputEventsListener::HandleGestureCancel, m_SequenceId, &m_Info);
 }
 
+void CPressGestureBase::ResetPress(int32_t type)
+{
+    m_Type = type;
+    m_State = GESTURE_STATE_POSSIBLE;
+    m_Discrete = false;
+    m_Info = SGestureEventInfo{};
+    m_Info.type = type;
+    m_TouchId = -1;
+}
+
+bool CPressGestureBase::TakesTouch(const STouchInfo* touch)
+{
+    if (m_State == GESTURE_STATE_ENDED || m_State == GESTURE_STATE_CANCELLED || m_State == GESTURE_STATE_FAILED)
+        return false;
+    if (m_TouchId == -1)
+        m_TouchId = touch->id;
+    if (touch->id == m_TouchId)
+        return true;
+    if (m_State == GESTURE_STATE_POSSIBLE || m_State == GESTURE_STATE_READY)
+        Fail();
+    else
+        Cancel();
+    return false;
+}
+
+void CPressGestureBase::EndBegunPress(bool far)
+{
+    if (far)
+    {
+        Cancel();
+        return;
+    }
+    m_Info.state = GESTURE_STATE_ENDED;
+    m_State = GESTURE_STATE_ENDED;
+    ReportTo(m_Listener, &IHighInputEventsListener::HandleGestureEnd, m_SequenceId, &m_Info);
+}
+
 CLongPressGestureRecognizer::CLongPressGestureRecognizer()
 {
     m_Tolerance = 0.5f * GetPixelsPerCentimetre();
@@ -270,26 +307,14 @@ const IGestureRecognizer::TypeSet& CLongPressGestureRecognizer::GetRequiredFailu
 
 void CLongPressGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_LONG_PRESS;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = false;
-    m_Info = SGestureEventInfo{};
-    m_Info.type = GESTURE_LONG_PRESS;
-    m_TouchId = -1;
+    ResetPress(GESTURE_LONG_PRESS);
 }
 
 void CLongPressGestureRecognizer::ProcessTouch(const STouchInfo* touch)
 {
-    if (m_State == GESTURE_STATE_ENDED || m_State == GESTURE_STATE_CANCELLED || m_State == GESTURE_STATE_FAILED)
-        return;
     const bool early = m_State == GESTURE_STATE_POSSIBLE || m_State == GESTURE_STATE_READY;
-    if (m_TouchId == -1)
-        m_TouchId = touch->id;
-    if (touch->id != m_TouchId)
-    {
-        early ? (void)Fail() : Cancel();
+    if (!TakesTouch(touch))
         return;
-    }
     const bool far = TapDistance(m_Info.position, touch->position) > m_Tolerance;
     switch (touch->phase)
     {
@@ -316,14 +341,8 @@ void CLongPressGestureRecognizer::ProcessTouch(const STouchInfo* touch)
     case TOUCH_ENDED:
         if (early)
             Fail();
-        else if (far)
-            Cancel();
         else
-        {
-            m_Info.state = GESTURE_STATE_ENDED;
-            m_State = GESTURE_STATE_ENDED;
-            ReportTo(m_Listener, &IHighInputEventsListener::HandleGestureEnd, m_SequenceId, &m_Info);
-        }
+            EndBegunPress(far);
         break;
     default:
         Cancel();
@@ -345,26 +364,13 @@ CPressGestureRecognizer::CPressGestureRecognizer()
 
 void CPressGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_PRESS;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = false;
-    m_Info = SGestureEventInfo{};
-    m_Info.type = GESTURE_PRESS;
-    m_TouchId = -1;
+    ResetPress(GESTURE_PRESS);
 }
 
 void CPressGestureRecognizer::ProcessTouch(const STouchInfo* touch)
 {
-    if (m_State == GESTURE_STATE_ENDED || m_State == GESTURE_STATE_CANCELLED || m_State == GESTURE_STATE_FAILED)
+    if (!TakesTouch(touch))
         return;
-    const bool early = m_State == GESTURE_STATE_POSSIBLE || m_State == GESTURE_STATE_READY;
-    if (m_TouchId == -1)
-        m_TouchId = touch->id;
-    if (touch->id != m_TouchId)
-    {
-        early ? (void)Fail() : Cancel();
-        return;
-    }
     const bool far = TapDistance(m_Info.position, touch->position) > m_Tolerance;
     switch (touch->phase)
     {
@@ -392,16 +398,7 @@ void CPressGestureRecognizer::ProcessTouch(const STouchInfo* touch)
         if (m_State == GESTURE_STATE_READY)
             Fail();
         else if (m_State == GESTURE_STATE_BEGAN)
-        {
-            if (far)
-                Cancel();
-            else
-            {
-                m_Info.state = GESTURE_STATE_ENDED;
-                m_State = GESTURE_STATE_ENDED;
-                ReportTo(m_Listener, &IHighInputEventsListener::HandleGestureEnd, m_SequenceId, &m_Info);
-            }
-        }
+            EndBegunPress(far);
         break;
     default:
         Cancel();

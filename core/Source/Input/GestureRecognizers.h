@@ -64,6 +64,13 @@ public:
     void Cancel() override;
 
 protected:
+    void ResetPress(int32_t type);
+    // Leaves out touches after the end and follows the first touch; another one fails the press before it
+    // began and cancels it after. False when the touch is not the press's to handle.
+    bool TakesTouch(const STouchInfo* touch);
+    // A lift after the press began: cancelled beyond the tolerance, else ended and reported.
+    void EndBegunPress(bool far);
+
     SGestureEventInfo m_Info;
     int32_t m_TouchId = -1;
     float m_Tolerance = 0.0f;
@@ -139,6 +146,8 @@ public:
 
 protected:
     void Report(void (IHighInputEventsListener::*handler)(int32_t, SGestureEventInfo*));
+    // The running drag moves on to the touch: changed (reported as an update) or ended.
+    void Follow(const STouchInfo* touch, int32_t state);
 
     SDragGestureEventInfo m_Info;
     int32_t m_TouchId = -1;
