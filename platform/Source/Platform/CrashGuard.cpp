@@ -57,6 +57,7 @@ constexpr int kMaxReportFrames = 128;
 void* g_ReportFrames[kMaxReportFrames];
 
 // Appends to a fixed buffer, silently cutting what does not fit.
+template <size_t kCapacity>
 class CSignalReportText
 {
 public:
@@ -89,12 +90,31 @@ public:
     const char* Text() const { return m_Buffer; }
 
 private:
-    char m_Buffer[256] = {};
+    char m_Buffer[kCapacity] = {};
     size_t m_Length = 0;
 };
 
-CSignalReportText g_SignalReason;
-CSignalReportText g_SignalFrameLabel;
+CSignalReportText<256> g_SignalReason;
+CSignalReportText<256> g_SignalFrameLabel;
+// What a thread's own report hook receives: symbols cannot be looked up safely here, so the frames are
+// given as addresses.
+CSignalReportText<8192> g_HookReport;
+
+void CallThreadReportHook(int first, int count)
+{
+    if (!t_CrashReportHook)
+        return;
+    g_HookReport.Clear();
+    g_HookReport.Append(g_SignalReason.Text());
+    g_HookReport.Append("\nCall stack:\n");
+    for (int index = first; index < count; ++index)
+    {
+        g_HookReport.Append("0x");
+        g_HookReport.AppendNumber(reinterpret_cast<uintptr_t>(g_ReportFrames[index]), 16);
+        g_HookReport.Append("\n");
+    }
+    t_CrashReportHook(g_HookReport.Text());
+}
 
 void WriteRawTo(int descriptor, const char* text)
 {
@@ -165,6 +185,7 @@ void OnFatalSignal(int signal, siginfo_t* information, void* context)
         }
     }
     WriteSignalReport(STDERR_FILENO, first, count);
+    CallThreadReportHook(first, count);
     const int logFile = GetLogTextFileDescriptor();
     if (logFile >= 0)
         WriteSignalReport(logFile, first, count);
