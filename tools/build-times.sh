@@ -116,15 +116,15 @@ run_test_command() {
   echo "object files compiled: $rebuilt; tests: $(grep -Eo '[0-9]+% tests passed.*' "$build/times-$label.test.log" || echo '?')"
   echo "ten slowest translation units (seconds):"
   tail -n +"$((log_start + 1))" "$build/.ninja_log" | grep -v '^#' |
-    awk '$4 ~ /\.(o|gch)$/ { printf "  %7.1f  %s\n", ($2 - $1) / 1000, $4 }' | sort -rn | head -10 |
+    awk '$4 ~ /\.(o|gch)$/ { printf "  %7.1f  %s\n", ($2 - $1) / 1000, $4 }' | sort -rn | awk 'NR <= 10' |
     sed "s|CMakeFiles/[^ ]*\.dir/||"
   echo "ten slowest links (seconds):"
   tail -n +"$((log_start + 1))" "$build/.ninja_log" | grep -v '^#' |
     awk '$4 !~ /\.(o|gch|a)$/ && $4 !~ /^(build\.ninja|CMakeFiles)/ { printf "  %7.1f  %s\n", ($2 - $1) / 1000, $4 }' |
-    sort -rn | head -10
+    sort -rn | awk 'NR <= 10'
   echo "ten slowest test programs (seconds):"
   grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+:' "$build/times-$label.test.log" |
-    sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' | sort -rn | head -10 |
+    sed -E 's/.*Test +#[0-9]+: ([^ ]+) .* ([0-9.]+) sec.*/\2 \1/' | sort -rn | awk 'NR <= 10' |
     awk '{ printf "  %7.1f  %s\n", $1, $2 }'
   if ((test_status != 0)); then
     echo "TESTS FAILED:"
