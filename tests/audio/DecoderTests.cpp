@@ -48,26 +48,26 @@ TEST(WaveDecoder, RefusesDamagedFormatChunks)
     struct SCase
     {
         const char* m_Name;
-        SWaveSpec m_Spec;
+        SWaveLayout m_Layout;
     };
-    auto spec = [](auto change)
+    auto layout = [](auto change)
     {
-        SWaveSpec s;
+        SWaveLayout s;
         change(s);
         return s;
     };
     const SCase cases[] = {
-        {"format chunk under 16 bytes", spec([](SWaveSpec& s) { s.m_FormatChunkSize = 14; })},
-        {"block alignment 0", spec([](SWaveSpec& s) { s.m_BlockAlign = 0xFFFF; })},
-        {"block alignment not channels x bytes", spec([](SWaveSpec& s) { s.m_BlockAlign = 3; })},
-        {"zero rate", spec([](SWaveSpec& s) { s.m_Rate = 0; })},
-        {"zero channels", spec([](SWaveSpec& s) { s.m_Channels = 0; s.m_BlockAlign = 2; })},
-        {"not PCM", spec([](SWaveSpec& s) { s.m_FormatTag = 3; })},
-        {"data past 128 chunk headers", spec([](SWaveSpec& s) { s.m_ExtraChunks = 128; })},
+        {"format chunk under 16 bytes", layout([](SWaveLayout& s) { s.m_FormatChunkSize = 14; })},
+        {"block alignment 0", layout([](SWaveLayout& s) { s.m_BlockAlign = 0xFFFF; })},
+        {"block alignment not channels x bytes", layout([](SWaveLayout& s) { s.m_BlockAlign = 3; })},
+        {"zero rate", layout([](SWaveLayout& s) { s.m_Rate = 0; })},
+        {"zero channels", layout([](SWaveLayout& s) { s.m_Channels = 0; s.m_BlockAlign = 2; })},
+        {"not PCM", layout([](SWaveLayout& s) { s.m_FormatTag = 3; })},
+        {"data past 128 chunk headers", layout([](SWaveLayout& s) { s.m_ExtraChunks = 128; })},
     };
     for (const SCase& entry : cases)
     {
-        SWaveSpec s = entry.m_Spec;
+        SWaveLayout s = entry.m_Layout;
         std::string file = MakeWave(s, std::string(400, '\x10'));
         if (s.m_BlockAlign == 0xFFFF)
         {
@@ -86,16 +86,16 @@ TEST(WaveDecoder, RefusesDamagedFormatChunks)
 TEST(WaveDecoder, SkipsLongFormatChunksAndOddChunkPadding)
 {
     const std::string data = "\x01\x02\x03\x04\x05\x06\x07\x08";
-    SWaveSpec spec;
-    spec.m_FormatChunkSize = 18;
-    spec.m_ExtraChunks = 3;
-    spec.m_ExtraChunkSize = 5; // each followed by its pad byte
+    SWaveLayout layout;
+    layout.m_FormatChunkSize = 18;
+    layout.m_ExtraChunks = 3;
+    layout.m_ExtraChunkSize = 5; // each followed by its pad byte
     cWaveDecoder decoder;
-    auto file = FileOf(MakeWave(spec, data));
+    auto file = FileOf(MakeWave(layout, data));
     ASSERT_TRUE(decoder.CanDecode(file));
     ASSERT_TRUE(decoder.Init(file));
     EXPECT_EQ(DecodeAll(decoder), data);
-    SWaveSpec many;
+    SWaveLayout many;
     many.m_ExtraChunks = 127;
     cWaveDecoder second;
     EXPECT_TRUE(second.Init(FileOf(MakeWave(many, data)))) << "127 chunks before the data are within the budget";
@@ -105,19 +105,19 @@ TEST(WaveDecoder, HandsOnAnySampleSizeAndBoundsTheDataByTheFile)
 {
     for (uint16_t bits : {8, 16, 24, 32})
     {
-        SWaveSpec spec;
-        spec.m_Bits = bits;
+        SWaveLayout layout;
+        layout.m_Bits = bits;
         std::string data;
         for (int i = 0; i < 6 * bits; ++i)
             data.push_back(static_cast<char>(i * 7));
         cWaveDecoder decoder;
-        ASSERT_TRUE(decoder.Init(FileOf(MakeWave(spec, data)))) << bits;
+        ASSERT_TRUE(decoder.Init(FileOf(MakeWave(layout, data)))) << bits;
         EXPECT_EQ(decoder.GetFormat().m_BitsPerSample, bits);
         EXPECT_EQ(decoder.GetFormat().m_BlockAlign, 2 * bits / 8);
         EXPECT_EQ(DecodeAll(decoder), data) << bits;
     }
     // A data chunk that claims more than the file holds is read as far as the file goes.
-    std::string file = MakeWave(SWaveSpec(), std::string(64, 'a'));
+    std::string file = MakeWave(SWaveLayout(), std::string(64, 'a'));
     file.resize(file.size() - 10);
     cWaveDecoder decoder;
     ASSERT_TRUE(decoder.Init(FileOf(file)));

@@ -150,10 +150,10 @@ TEST_F(AudioSystemTest, LongSoundsStreamOnlyPastTheirLimits)
     };
     for (const SCase& entry : cases)
     {
-        SWaveSpec spec;
-        spec.m_Channels = 1;
-        spec.m_Bits = 8;
-        Put("sized.wav", MakeWave(spec, std::string(entry.m_Bytes, '\x80')));
+        SWaveLayout layout;
+        layout.m_Channels = 1;
+        layout.m_Bits = 8;
+        Put("sized.wav", MakeWave(layout, std::string(entry.m_Bytes, '\x80')));
         std::shared_ptr<ISoundControler> sound = m_System->CreateSound("sized.wav", entry.m_Wish);
         ASSERT_TRUE(sound) << entry.m_Bytes;
         EXPECT_EQ(BufferOf(sound)->IsStreamed(), entry.m_Streamed) << entry.m_Bytes << " " << entry.m_Wish;

@@ -23,14 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
     using namespace Tovra::Test;
-    SWaveSpec eightBit;
+    SWaveLayout eightBit;
     eightBit.m_Bits = 8;
     eightBit.m_Channels = 1;
-    SWaveSpec padded;
+    SWaveLayout padded;
     padded.m_FormatChunkSize = 18;
     padded.m_ExtraChunks = 2;
     padded.m_ExtraChunkSize = 3;
-    SWaveSpec deep;
+    SWaveLayout deep;
     deep.m_Bits = 24;
     return {MakeWave16(2, 44100, MakeTone(300, 2)), MakeWave(eightBit, std::string(101, '\x90')),
             MakeWave(padded, std::string(64, '\x11')), MakeWave(deep, std::string(60, '\x22'))};

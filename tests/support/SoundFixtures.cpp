@@ -142,29 +142,29 @@ std::string CafFromPackets(const std::string& description, const std::string& co
 }
 } // namespace
 
-std::string MakeWave(const SWaveSpec& spec, const std::string& data)
+std::string MakeWave(const SWaveLayout& layout, const std::string& data)
 {
     const uint16_t blockAlign =
-        spec.m_BlockAlign ? spec.m_BlockAlign : static_cast<uint16_t>(spec.m_Channels * ((spec.m_Bits + 7) / 8));
+        layout.m_BlockAlign ? layout.m_BlockAlign : static_cast<uint16_t>(layout.m_Channels * ((layout.m_Bits + 7) / 8));
     std::string format;
-    PutLe(format, spec.m_FormatTag, 2);
-    PutLe(format, spec.m_Channels, 2);
-    PutLe(format, spec.m_Rate, 4);
-    PutLe(format, static_cast<uint64_t>(blockAlign) * spec.m_Rate, 4);
+    PutLe(format, layout.m_FormatTag, 2);
+    PutLe(format, layout.m_Channels, 2);
+    PutLe(format, layout.m_Rate, 4);
+    PutLe(format, static_cast<uint64_t>(blockAlign) * layout.m_Rate, 4);
     PutLe(format, blockAlign, 2);
-    PutLe(format, spec.m_Bits, 2);
-    format.resize(spec.m_FormatChunkSize, '\0');
+    PutLe(format, layout.m_Bits, 2);
+    format.resize(layout.m_FormatChunkSize, '\0');
     std::string body = "WAVE";
     body += "fmt ";
-    PutLe(body, spec.m_FormatChunkSize, 4);
+    PutLe(body, layout.m_FormatChunkSize, 4);
     body += format;
-    if (spec.m_FormatChunkSize & 1u)
+    if (layout.m_FormatChunkSize & 1u)
         body.push_back('\0');
-    for (uint32_t i = 0; i < spec.m_ExtraChunks; ++i)
+    for (uint32_t i = 0; i < layout.m_ExtraChunks; ++i)
     {
         body += "junk";
-        PutLe(body, spec.m_ExtraChunkSize, 4);
-        body += std::string(spec.m_ExtraChunkSize + (spec.m_ExtraChunkSize & 1u), 'x');
+        PutLe(body, layout.m_ExtraChunkSize, 4);
+        body += std::string(layout.m_ExtraChunkSize + (layout.m_ExtraChunkSize & 1u), 'x');
     }
     body += "data";
     PutLe(body, data.size(), 4);
@@ -187,10 +187,10 @@ std::string SamplesToBytes(const std::vector<int16_t>& samples)
 
 std::string MakeWave16(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples)
 {
-    SWaveSpec spec;
-    spec.m_Channels = channels;
-    spec.m_Rate = rate;
-    return MakeWave(spec, SamplesToBytes(samples));
+    SWaveLayout layout;
+    layout.m_Channels = channels;
+    layout.m_Rate = rate;
+    return MakeWave(layout, SamplesToBytes(samples));
 }
 
 std::vector<int16_t> MakeTone(uint32_t frames, uint16_t channels, uint32_t seed)

@@ -13,7 +13,7 @@
 
 namespace Tovra::Test
 {
-struct SWaveSpec
+struct SWaveLayout
 {
     uint16_t m_FormatTag = 1;
     uint16_t m_Channels = 2;
@@ -26,7 +26,7 @@ struct SWaveSpec
     uint32_t m_ExtraChunks = 0;
     uint32_t m_ExtraChunkSize = 3;
 };
-std::string MakeWave(const SWaveSpec& spec, const std::string& data);
+std::string MakeWave(const SWaveLayout& layout, const std::string& data);
 std::string MakeWave16(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples);
 
 // Interleaved 16-bit samples: a ramp-like deterministic tone that never repeats within a sound.
