@@ -1,5 +1,5 @@
 // The game executable: the host application around the engine, from start-up to the ordered shutdown.
-#include "core/Source/NiloServices/NiloHostEngine.h"
+#include "core/Source/Root/NiloHostEngine.h"
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"

@@ -17,8 +17,8 @@
 
 #include "Include/RTTI/Function.h"
 #include "Include/RTTI/TypeInfoOf.h"
-#include "core/Source/NiloConvert.h"
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloConvert.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/RTTI/CRttiClass.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CFunctionType.h"
 #include "core/Source/RTTI/CTypeInfo.h"
 #include "core/Source/RTTI/NiloGuid.h"

@@ -9,8 +9,8 @@
 
 #include "Include/RTTI/Reference.h"
 #include "Include/RTTI/Variant.h"
-#include "core/Source/NiloConvert.h"
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloConvert.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "platform/Source/IO/IStreamReader.h"

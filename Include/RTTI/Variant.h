@@ -11,8 +11,8 @@
 #include <type_traits>
 
 #include "Include/RTTI/Reference.h"
-#include "core/Source/NiloConvert.h"
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloConvert.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/NiloGuid.h"
 
 namespace Tovra

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Source/NiloServices/CNiloAtlasManager.h"
+#include "core/Source/Atlas/CNiloAtlasManager.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace Tovra;

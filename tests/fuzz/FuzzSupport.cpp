@@ -10,7 +10,7 @@
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/RTTI/CRTTISystem.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/IO/IStream.h"

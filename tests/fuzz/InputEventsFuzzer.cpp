@@ -12,7 +12,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/Input/CLowLevelInput.h"
 #include "core/Source/Input/GestureEventInfo.h"
-#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/Input/IInput.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Threads/Clock.h"
 #include "tests/fuzz/FuzzSupport.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/ParticleEffectFiles.h"
+#include "core/Source/Particles/ParticleEffectFiles.h"
 #include "core/Source/Particles/CParticleSystem.h"
 #include "core/Source/RTTI/IProperty.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <sys/wait.h>
 
-#include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
+#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
 #include "tests/gl/GlTestSupport.h"
 #include "tests/support/DemoDriver.h"

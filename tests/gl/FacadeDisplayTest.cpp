@@ -8,7 +8,7 @@
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
-#include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
+#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImage.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include "newrenderer/Source/LowLevel/DirectX9/cD3D9Renderer.h"
+#include "newrenderer/Source/LowLevel/OpenGL/cD3D9Renderer.h"
 
 namespace Tovra::Test
 {

@@ -20,7 +20,7 @@
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"

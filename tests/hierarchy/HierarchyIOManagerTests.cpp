@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "HierarchyTestSupport.h"
-#include "core/Source/NiloServices/IIOManager.h"
-#include "core/Source/NiloServices/ILoadInfo.h"
+#include "core/Source/IOManager/IIOManager.h"
+#include "core/Source/LoadInfo/ILoadInfo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"

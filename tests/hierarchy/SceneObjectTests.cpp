@@ -7,8 +7,8 @@
 
 #include "HierarchyTestSupport.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
-#include "core/Source/NiloServices/IInput.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Input/IInput.h"
+#include "core/Source/Root/nilo.h"
 #include "core/Source/Objects/CTimer.h"
 #include "core/Source/Widgets/CWidget.h"
 

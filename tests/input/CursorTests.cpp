@@ -9,8 +9,8 @@
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/CCursorPreset.h"
 #include "core/Source/Cursor/ICursorImpl.h"
-#include "core/Source/nilo.h"
-#include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
+#include "core/Source/Root/nilo.h"
+#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 

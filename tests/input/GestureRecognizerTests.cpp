@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "core/Source/Input/GestureRecognizers.h"
-#include "core/Source/NiloEnums.h"
+#include "core/Source/Base/NiloEnums.h"
 
 namespace Tovra::Test
 {

@@ -7,8 +7,8 @@
 #include "core/Source/Input/CInputState.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/InputKeys.h"
-#include "core/Source/NiloServices/CEventReporter.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Achievements/CEventReporter.h"
+#include "core/Source/Root/nilo.h"
 
 namespace Tovra::Test
 {

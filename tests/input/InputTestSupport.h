@@ -8,7 +8,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/Input/GestureEventInfo.h"
-#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/Input/IInput.h"
 #include "platform/Source/Host/LowLevelInput.h"
 
 namespace Tovra::Test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Source/NiloConvert.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
 #include "tests/porting/PortingTestSupport.h"
 

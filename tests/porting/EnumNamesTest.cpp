@@ -8,7 +8,7 @@
 
 #include "core/Source/JSON/CJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
-#include "core/Source/NiloEnums.h"
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Porting/NiloServices.h"
 #include "tests/porting/PortingTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "core/Source/NiloString.h"
+#include "core/Source/Base/NiloString.h"
 #include "newrenderer/Source/Helpers/FontHelpers2.h"
 #include "tests/resources/ResourcesTestSupport.h"
 

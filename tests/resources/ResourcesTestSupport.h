@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/Source/Config/IConfig.h"
-#include "core/Source/NiloServices/CNiloAtlasManager.h"
-#include "core/Source/NiloServices/ILoadInfo.h"
+#include "core/Source/Atlas/CNiloAtlasManager.h"
+#include "core/Source/LoadInfo/ILoadInfo.h"
 #include "core/Source/Porting/FontScript.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"

@@ -1,13 +1,13 @@
 #include "RootTestSupport.h"
 
-#include "core/Source/NiloRandom.h"
-#include "core/Source/NiloServices/CProject.h"
-#include "core/Source/NiloServices/CSoundManager.h"
-#include "core/Source/NiloServices/IAnalyticsService.h"
-#include "core/Source/NiloServices/ICursor.h"
-#include "core/Source/NiloServices/IFeaturePack.h"
-#include "core/Source/NiloServices/IUrlHandler.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Base/NiloRandom.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/FeaturePack/IAnalyticsService.h"
+#include "core/Source/Cursor/ICursor.h"
+#include "core/Source/FeaturePack/IFeaturePack.h"
+#include "core/Source/Root/IUrlHandler.h"
+#include "core/Source/Root/nilo.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

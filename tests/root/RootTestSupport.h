@@ -2,7 +2,7 @@
 // Helpers of the engine-root tests: a content folder with a project file, and a host that
 // records what the root tells it.
 
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Platform/Logger.h"
 #include "tests/support/CapturedLog.h"

@@ -6,13 +6,13 @@
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
-#include "core/Source/NiloEnums.h"
-#include "core/Source/NiloServices/NiloRegex.h"
+#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Root/NiloRegex.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Porting/NiloServices.h"
 #include "core/Source/Porting/ResourceResolution.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/Reference.h"
 #include "Include/RTTI/RttiMacros.h"
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CRttiClass.h"
 
 namespace Tovra::RttiTest

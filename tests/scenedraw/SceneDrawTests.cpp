@@ -25,7 +25,7 @@
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/CGfxSceneService.h"
-#include "newrenderer/Source/LowLevel/DirectX9/BackBufferCapture.h"
+#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "tests/drawables/DrawablesTestSupport.h"

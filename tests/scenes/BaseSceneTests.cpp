@@ -14,7 +14,7 @@
 #include "core/Source/Objects/CSceneHelpers2D.h"
 #include "core/Source/Objects/CWideScene2D.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 
 namespace Tovra::Test
 {

@@ -5,7 +5,7 @@
 
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "ScenesTestSupport.h"
-#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 
 namespace Tovra::Test
 {

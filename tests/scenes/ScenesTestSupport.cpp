@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"

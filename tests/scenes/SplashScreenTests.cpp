@@ -15,9 +15,9 @@
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Objects/CSplashScreen.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CPanel.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 
 namespace Tovra::Test
 {

@@ -1,6 +1,6 @@
 #include "tests/support/EngineEnvironment.h"
 
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 

@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/Source/NiloConvert.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"

@@ -2,7 +2,7 @@
 
 #include <type_traits>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {

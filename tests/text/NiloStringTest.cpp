@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Source/NiloString.h"
+#include "core/Source/Base/NiloString.h"
 
 namespace Tovra
 {

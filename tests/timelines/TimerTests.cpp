@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TimelineTestSupport.h"
-#include "core/Source/NiloRandom.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Objects/CTimer.h"
 #include "core/Source/Objects/CTimerActions.h"
 #include "core/Source/RTTI/CRTTISystem.h"

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TimelineTestSupport.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"

@@ -18,7 +18,7 @@
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
-#include "newrenderer/Source/LowLevel/DirectX9/cD3D9Renderer.h"
+#include "newrenderer/Source/LowLevel/OpenGL/cD3D9Renderer.h"
 
 namespace Tovra::Bench
 {

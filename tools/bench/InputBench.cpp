@@ -11,7 +11,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/Input/CLowLevelInput.h"
-#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/Input/IInput.h"
 #include "platform/Source/Host/LowLevelInput.h"
 
 namespace Tovra::Bench

@@ -14,7 +14,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/RttiMacros.h"
 #include "Include/RTTI/TriggerDefImpl.h"
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CObjectRegistry.h"

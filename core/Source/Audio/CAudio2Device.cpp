@@ -4,7 +4,7 @@
 
 #include "core/Source/Audio/CAudio2File.h"
 #include "core/Source/Audio/CAudio2Sound.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Host/IHost.h"
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <set>
 
-#include "core/Source/NiloServices/IAudioDevice.h"
+#include "core/Source/Audio/IAudioDevice.h"
 
 namespace Tovra
 {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "core/Source/NiloServices/IAudioDevice.h"
+#include "core/Source/Audio/IAudioDevice.h"
 
 namespace Tovra
 {

@@ -4,9 +4,9 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
-#include "core/Source/NiloEnums.h"
-#include "core/Source/NiloServices/IEditorModeListner.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Root/IEditorModeListner.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra

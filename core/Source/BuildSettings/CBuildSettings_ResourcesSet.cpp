@@ -5,7 +5,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Porting/IPortingManager.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {

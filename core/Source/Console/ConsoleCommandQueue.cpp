@@ -2,8 +2,8 @@
 #include <deque>
 #include <mutex>
 
-#include "core/Source/NiloServices/IInGameConsole.h"
-#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/Console/IInGameConsole.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra

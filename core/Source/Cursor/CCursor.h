@@ -8,7 +8,7 @@
 
 #include "core/Source/Cursor/ICursorImpl.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
-#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/Cursor/ICursor.h"
 
 namespace Tovra
 {

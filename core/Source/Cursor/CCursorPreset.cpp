@@ -2,7 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Cursor/CCursor.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
-#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/Cursor/ICursor.h"
 
 namespace Tovra
 {

@@ -7,7 +7,7 @@
 #include <limits>
 
 #include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
 #include "newrenderer/Source/Interfaces/Resources/INiloImageParser.h"
 #include "platform/Source/Platform/Log.h"

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Source/NiloMath.h"
-#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/Base/NiloMath.h"
+#include "core/Source/Cursor/ICursor.h"
 #include "newrenderer/Source/ImageLoaders/ImageData.h"
 
 namespace Tovra

@@ -1,6 +1,6 @@
 #include "core/Source/FileSystem/CAtomicFileStream.h"
 
-#include "platform/Source/IO/FileStream.h"
+#include "platform/Source/File/FileStream.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra

@@ -1,6 +1,6 @@
 #include "core/Source/FileSystem/CFileSystemIterator.h"
 
-#include "core/Source/NiloString.h"
+#include "core/Source/Base/NiloString.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
 

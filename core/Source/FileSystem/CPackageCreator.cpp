@@ -6,7 +6,7 @@
 #include "core/Source/FileSystem/FileSystemNames.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "core/Source/FileSystem/SFileMapEntry.h"
-#include "platform/Source/IO/FileStream.h"
+#include "platform/Source/File/FileStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/Platform/Log.h"

@@ -2,7 +2,7 @@
 
 #include "core/Source/FileSystem/PackageFormat.h"
 #include "core/Source/FileSystem/SFileMapEntry.h"
-#include "platform/Source/IO/FileStream.h"
+#include "platform/Source/File/FileStream.h"
 #include "platform/Source/Platform/Log.h"
 
 #include <algorithm>

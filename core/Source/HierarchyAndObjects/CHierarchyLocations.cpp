@@ -7,10 +7,10 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
-#include "core/Source/NiloServices/IAnalyticsService.h"
+#include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 

@@ -11,12 +11,12 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
-#include "core/Source/NiloEnums.h"
-#include "core/Source/NiloServices/ISoundManager.h"
+#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CRttiClass.h"
 
 namespace Tovra

@@ -6,7 +6,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CVisibleObject.h"
-#include "core/Source/NiloConvert.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Widgets/CWidget.h"

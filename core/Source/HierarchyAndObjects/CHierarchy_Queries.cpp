@@ -12,7 +12,7 @@
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Threads/CriticalSection.h"
 
 namespace Tovra

@@ -2,9 +2,9 @@
 
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
-#include "core/Source/NiloServices/CEventReporter.h"
-#include "core/Source/NiloServices/IInput.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Achievements/CEventReporter.h"
+#include "core/Source/Input/IInput.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Threads/Clock.h"
 

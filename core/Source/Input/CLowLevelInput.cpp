@@ -1,7 +1,7 @@
 #include "core/Source/Input/CLowLevelInput.h"
 
 #include "core/Source/Input/InputKeys.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Threads/Clock.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Threads/CriticalSection.h"
 

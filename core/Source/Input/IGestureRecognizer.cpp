@@ -4,8 +4,8 @@
 
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/Input/GestureRecognizers.h"
-#include "core/Source/NiloServices/IInput.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Input/IInput.h"
+#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {

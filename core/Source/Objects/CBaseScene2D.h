@@ -13,8 +13,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
-#include "core/Source/NiloEnums.h"
-#include "core/Source/RTTI/Reference.h"
+#include "core/Source/Base/NiloEnums.h"
+#include "Include/RTTI/Reference.h"
 
 namespace Tovra
 {

@@ -5,14 +5,14 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
-#include "core/Source/NiloServices/IInput.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "core/Source/Porting/IPortingManager.h"
-#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CRTTISystem.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {

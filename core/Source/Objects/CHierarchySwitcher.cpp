@@ -7,14 +7,14 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/NiloServices/ICursor.h"
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/CProject_Settings.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Objects/CScenario.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {

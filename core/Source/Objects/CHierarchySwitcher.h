@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Source/RTTI/Reference.h"
+#include "Include/RTTI/Reference.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"

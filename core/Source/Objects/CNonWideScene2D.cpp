@@ -1,7 +1,7 @@
 #include "core/Source/Objects/CNonWideScene2D.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 
 namespace Tovra
 {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {

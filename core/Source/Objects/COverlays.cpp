@@ -6,10 +6,10 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Localization/ILocaleSystem.h"
-#include "core/Source/NiloConvert.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Objects/SceneGfx.h"
-#include "core/Source/ProjectObjects/CProject.h"
-#include "core/Source/nilo.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra

@@ -3,7 +3,7 @@
 // indicator watches the end event of its "End event source" and removes itself when it comes.
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
-#include "core/Source/RTTI/Reference.h"
+#include "Include/RTTI/Reference.h"
 
 namespace Tovra
 {

@@ -5,7 +5,7 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/NiloRandom.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Objects/TimelineMath.h"
 #include "platform/Source/Platform/Log.h"
 

@@ -6,7 +6,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/Objects/SceneGfx.h"
-#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 
 namespace Tovra
 {

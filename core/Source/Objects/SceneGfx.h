@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfxObject2D.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
+#include "newrenderer/Source/Interfaces/IGfxObject.h"
 
 namespace Tovra
 {

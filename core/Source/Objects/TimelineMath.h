@@ -9,7 +9,7 @@
 #include <type_traits>
 
 #include "Include/RTTI/Variant.h"
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CRttiClass.h"
 

@@ -1,4 +1,4 @@
-#include "core/Source/NiloServices/CCurveManager.h"
+#include "core/Source/Curves/CCurveManager.h"
 
 #include <algorithm>
 

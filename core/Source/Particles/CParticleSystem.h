@@ -13,7 +13,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
-#include "core/Source/ParticleEffectFiles.h"
+#include "core/Source/Particles/ParticleEffectFiles.h"
 
 namespace Tovra
 {

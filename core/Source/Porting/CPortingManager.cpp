@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/Source/NiloConvert.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
 #include "platform/Source/Platform/Log.h"
 

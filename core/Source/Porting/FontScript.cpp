@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/NiloConvert.h"
-#include "core/Source/NiloString.h"
+#include "core/Source/Base/NiloConvert.h"
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/Porting/ResourceResolution.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/IStreamReader.h"

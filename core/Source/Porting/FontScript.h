@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {

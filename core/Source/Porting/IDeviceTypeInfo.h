@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Source/NiloEnums.h"
+#include "core/Source/Base/NiloEnums.h"
 
 namespace Tovra
 {

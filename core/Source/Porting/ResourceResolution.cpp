@@ -1,8 +1,8 @@
 #include "core/Source/Porting/ResourceResolution.h"
 
 #include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/NiloEnums.h"
-#include "core/Source/NiloString.h"
+#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/IStreamReader.h"

@@ -7,7 +7,7 @@
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
 

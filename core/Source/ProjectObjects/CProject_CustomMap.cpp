@@ -2,9 +2,9 @@
 
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/NiloServices/IIOManager.h"
-#include "core/Source/ProjectObjects/CProject.h"
-#include "core/Source/nilo.h"
+#include "core/Source/IOManager/IIOManager.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra

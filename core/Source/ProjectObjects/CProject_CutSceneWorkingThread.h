@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
-#include "core/Source/RTTI/Reference.h"
+#include "Include/RTTI/Reference.h"
 
 namespace Tovra
 {

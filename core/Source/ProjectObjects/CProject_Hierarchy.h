@@ -7,7 +7,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
-#include "core/Source/RTTI/Reference.h"
+#include "Include/RTTI/Reference.h"
 
 namespace Tovra
 {

@@ -4,7 +4,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 
 namespace Tovra
 {

@@ -14,7 +14,7 @@
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/XmlText.h"
 #include "core/Source/XMLParser/IXMLNode.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/IO/CompactUInt.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"

@@ -12,7 +12,7 @@
 #include "core/Source/RTTI/CLexer.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Root/nilo.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
 

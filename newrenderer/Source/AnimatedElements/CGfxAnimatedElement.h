@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Source/NiloRandom.h"
+#include "core/Source/Base/NiloRandom.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"

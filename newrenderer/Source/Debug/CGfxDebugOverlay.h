@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 
 namespace Tovra

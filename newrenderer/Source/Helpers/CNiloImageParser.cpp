@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/NiloString.h"
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/Platform/StringUtils.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Source/NiloConvert.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"

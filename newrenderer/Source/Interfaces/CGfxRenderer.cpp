@@ -3,8 +3,8 @@
 #include <cmath>
 #include <mutex>
 
-#include "core/Source/NiloConvert.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Base/NiloConvert.h"
+#include "core/Source/Root/nilo.h"
 #include "newrenderer/Source/AnimatedElements/StopMotionPanel.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ImageLoaders/Stex.h"

@@ -3,7 +3,7 @@
 // engine's matrix4 (a point is transformed as point × matrix; the fourth row holds the translation), and the
 // rings of temporary matrices that math code returns its results in.
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {

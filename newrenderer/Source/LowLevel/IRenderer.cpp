@@ -1,6 +1,6 @@
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 
-#include "newrenderer/Source/LowLevel/DirectX9/cD3D9Renderer.h"
+#include "newrenderer/Source/LowLevel/OpenGL/cD3D9Renderer.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
 #include "platform/Source/Platform/Log.h"
 

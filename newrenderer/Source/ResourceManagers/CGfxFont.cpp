@@ -4,7 +4,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/Source/NiloString.h"
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/Porting/FontScript.h"
 #include "newrenderer/Source/Helpers/FontHelpers2.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "core/Source/NiloServices/CNiloAtlasManager.h"
+#include "core/Source/Atlas/CNiloAtlasManager.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/Helpers/ImageHeaderProbe.h"
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"

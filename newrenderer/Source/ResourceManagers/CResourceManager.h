@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/Source/NiloString.h"
+#include "core/Source/Base/NiloString.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/ResourceManagers/CGfxResource.h"
 #include "platform/Source/Threads/CriticalSection.h"

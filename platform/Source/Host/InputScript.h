@@ -19,7 +19,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {

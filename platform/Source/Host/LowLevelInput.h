@@ -3,7 +3,7 @@
 // listener it reports to (`ILowLevelInput`), which the input service installs and which queues every call
 // as one low-level event for the next frame.
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
-#include "core/Source/NiloEnums.h"
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Profile/IProfileMonitor.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 

@@ -3,7 +3,7 @@
 // of an invoker it only names the step's scenario and movie panel.
 
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
-#include "core/Source/RTTI/Reference.h"
+#include "Include/RTTI/Reference.h"
 
 namespace Tovra
 {

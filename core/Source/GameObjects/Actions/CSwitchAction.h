@@ -3,7 +3,7 @@
 // (a timer's "OnTimer" list, a scenario's "OnEnd" list).
 
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
-#include "core/Source/RTTI/Reference.h"
+#include "Include/RTTI/Reference.h"
 
 namespace Tovra
 {

@@ -3,7 +3,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/ProjectObjects/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 
 namespace Tovra
 {

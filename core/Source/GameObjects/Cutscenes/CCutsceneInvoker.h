@@ -4,7 +4,7 @@
 // unless "Skip Auto Save" is set. Steps are counted by "Steps count" only; the steps' scenarios and movie
 // panels, the black bars and the HUD's skip button come with the cut-scene subsystem.
 
-#include "core/Source/RTTI/Reference.h"
+#include "Include/RTTI/Reference.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra

@@ -2,7 +2,7 @@
 // The diary as the back key sees it: whether it is shown, and its button that closes it. Pages,
 // objectives and the strategy guide come with the diary subsystem.
 
-#include "core/Source/RTTI/Reference.h"
+#include "Include/RTTI/Reference.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra

@@ -2,7 +2,7 @@
 // The HUD object, the hint system and the tutorial object as the project sees them: each registers itself
 // as the one instance while it exists. The HUD's panels, hints and tutorials come with their subsystem.
 
-#include "core/Source/RTTI/Reference.h"
+#include "Include/RTTI/Reference.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra

@@ -1,9 +1,9 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
-#include "core/Source/NiloServices/ICursor.h"
-#include "core/Source/NiloServices/IGfxRenderer.h"
-#include "core/Source/NiloServices/IInput.h"
-#include "core/Source/nilo.h"
+#include "core/Source/Cursor/ICursor.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "core/Source/Input/IInput.h"
+#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfxObject2D.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
+#include "newrenderer/Source/Interfaces/IGfxObject.h"
 
 namespace Tovra
 {

@@ -1,6 +1,6 @@
 #include "newrenderer/Source/Interfaces/2D/CGfxChart2D.h"
 
-#include "core/Source/NiloConvert.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 
 namespace Tovra

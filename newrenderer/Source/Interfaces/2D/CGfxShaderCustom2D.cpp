@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/Source/NiloConvert.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 #include "newrenderer/Source/LowLevel/cShaderVars.h"

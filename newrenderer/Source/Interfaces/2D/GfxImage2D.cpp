@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Source/NiloConvert.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "newrenderer/Source/AnimatedElements/CGfxAnimatedElement.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "core/Source/NiloConvert.h"
-#include "core/Source/NiloServices/INiloAtlasManager.h"
+#include "core/Source/Base/NiloConvert.h"
+#include "core/Source/Atlas/INiloAtlasManager.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResource.h"
 
 namespace Tovra

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "core/Source/NiloMath.h"
+#include "core/Source/Base/NiloMath.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResource.h"
 
 namespace Tovra

@@ -1,0 +1,108 @@
+#include "core/Source/Curves/CCurveManager.h"
+#include "core/Source/Particles/CEffectManager.h"
+#include "core/Source/Audio/CMusicManager.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/Console/IInGameConsole.h"
+
+namespace Tovra
+{
+namespace
+{
+std::shared_ptr<CMusicManager>& MusicManagerInstance()
+{
+    static std::shared_ptr<CMusicManager> instance;
+    return instance;
+}
+
+std::shared_ptr<CProfileManager>& ProfileManagerInstance()
+{
+    static std::shared_ptr<CProfileManager> instance;
+    return instance;
+}
+
+std::shared_ptr<CCurveManager>& CurveManagerInstance()
+{
+    static std::shared_ptr<CCurveManager> instance;
+    return instance;
+}
+
+std::shared_ptr<CEffectManager>& EffectManagerInstance()
+{
+    static std::shared_ptr<CEffectManager> instance;
+    return instance;
+}
+
+// The default console: nothing to shut down.
+class CDefaultInGameConsole final : public IInGameConsole
+{
+public:
+    void Shutdown() override {}
+};
+} // namespace
+
+void CMusicManager::CreateInstance()
+{
+    if (!MusicManagerInstance())
+        MusicManagerInstance() = std::make_shared<CMusicManager>();
+}
+
+std::shared_ptr<CMusicManager> CMusicManager::GetInstance()
+{
+    return MusicManagerInstance();
+}
+
+void CMusicManager::ReleaseInstance()
+{
+    MusicManagerInstance().reset();
+}
+
+void CProfileManager::CreateInstance()
+{
+    if (!ProfileManagerInstance())
+        ProfileManagerInstance() = std::make_shared<CProfileManager>();
+}
+
+std::shared_ptr<CProfileManager> CProfileManager::GetInstance()
+{
+    return ProfileManagerInstance();
+}
+
+void CProfileManager::ReleaseInstance()
+{
+    ProfileManagerInstance().reset();
+}
+
+std::shared_ptr<CCurveManager> CCurveManager::GetInstance()
+{
+    if (!CurveManagerInstance())
+        CurveManagerInstance() = std::make_shared<CCurveManager>();
+    return CurveManagerInstance();
+}
+
+void CCurveManager::ReleaseInstance()
+{
+    CurveManagerInstance().reset();
+}
+
+void CEffectManager::CreateInstance()
+{
+    if (!EffectManagerInstance())
+        EffectManagerInstance() = std::make_shared<CEffectManager>();
+}
+
+std::shared_ptr<CEffectManager> CEffectManager::GetInstance()
+{
+    return EffectManagerInstance();
+}
+
+void CEffectManager::ReleaseInstance()
+{
+    EffectManagerInstance().reset();
+}
+
+IInGameConsole* IInGameConsole::GetInstance()
+{
+    static CDefaultInGameConsole console;
+    return &console;
+}
+} // namespace Tovra

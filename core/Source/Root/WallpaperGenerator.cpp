@@ -1,0 +1,348 @@
+#include "core/Source/Root/WallpaperGenerator.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <fstream>
+
+#include <jpeglib.h>
+
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/Base/NiloConvert.h"
+#include "core/Source/Base/NiloString.h"
+#include "core/Source/Root/nilo.h"
+#include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra::WallpaperGenerator
+{
+namespace
+{
+Picture MakePicture(const SImageData& like, int32_t width, int32_t height, int32_t bpp, const char* format)
+{
+    auto picture = std::make_shared<SImageData>();
+    picture->width = width;
+    picture->height = height;
+    picture->bpp = bpp;
+    picture->size = width * height * bpp;
+    picture->format = format;
+    picture->levels = like.levels;
+    picture->userValue = like.userValue;
+    picture->pixels.resize(static_cast<size_t>(picture->size));
+    return picture;
+}
+
+// A picture whose header and buffer agree; anything else is not worked on.
+bool IsSound(const Picture& picture, int32_t bpp)
+{
+    return picture && picture->bpp == bpp && picture->width > 0 && picture->height > 0 &&
+           picture->pixels.size() >= static_cast<size_t>(picture->width) *
+                                         static_cast<size_t>(picture->height) * static_cast<size_t>(bpp);
+}
+
+struct SJpegError
+{
+    jpeg_error_mgr m_Manager;
+    std::jmp_buf m_Jump;
+};
+
+// libjpeg's own handler ends the process; ours returns to the writer.
+void OnJpegError(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<SJpegError*>(info->err)->m_Jump, 1);
+}
+
+bool EncodeJpeg(const SImageData& picture, unsigned char*& buffer, unsigned long& size)
+{
+    jpeg_compress_struct info{};
+    SJpegError error{};
+    info.err = jpeg_std_error(&error.m_Manager);
+    error.m_Manager.error_exit = &OnJpegError;
+    if (setjmp(error.m_Jump))
+    {
+        jpeg_destroy_compress(&info);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(picture.width);
+    info.image_height = static_cast<JDIMENSION>(picture.height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 85, TRUE);
+    info.comp_info[0].h_samp_factor = 2;
+    info.comp_info[0].v_samp_factor = 2;
+    info.comp_info[1].h_samp_factor = 1;
+    info.comp_info[1].v_samp_factor = 1;
+    info.comp_info[2].h_samp_factor = 1;
+    info.comp_info[2].v_samp_factor = 1;
+    jpeg_start_compress(&info, TRUE);
+    const size_t stride = static_cast<size_t>(picture.width) * 3;
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = const_cast<JSAMPROW>(picture.pixels.data() + info.next_scanline * stride);
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return true;
+}
+} // namespace
+
+std::string GetFileName(const std::string& background, int32_t width, int32_t height)
+{
+    return "HV_" + ExtractFileTitle(background) + "_" + IntToString(width) + "x" + IntToString(height) +
+           ".jpg";
+}
+
+Picture LoadImage(const std::string& name)
+{
+    if (name.empty())
+        return {};
+    CNilo* root = CNilo::Nilo();
+    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
+    if (!fileSystem || !fileSystem->FileExists(name))
+    {
+        TV_LOG_ERROR(0, "File does not exist: %s", name.c_str());
+        return {};
+    }
+    std::shared_ptr<IStreamReader> reader = fileSystem->OpenStream(name);
+    if (!reader)
+    {
+        TV_LOG_ERROR(0, "Could not read the file: %s", name.c_str());
+        return {};
+    }
+    std::string extension = ExtractFileExtension(name);
+    ToLowerAscii(extension);
+    if (extension == "jpg")
+        return JPG::Load(reader);
+    if (extension == "png")
+        return PNG::Load(reader);
+    TV_LOG_ERROR(0, "Only png and jpg files are supported");
+    return {};
+}
+
+Picture ConvertToRGB(Picture picture)
+{
+    if (!picture)
+        return {};
+    if (picture->bpp == 3)
+        return std::make_shared<SImageData>(*picture);
+    if (!IsSound(picture, 4))
+        return {};
+    Picture result = MakePicture(*picture, picture->width, picture->height, 3, "RGB");
+    const size_t count = static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height);
+    for (size_t i = 0; i < count; ++i)
+    {
+        result->pixels[i * 3 + 0] = picture->pixels[i * 4 + 1];
+        result->pixels[i * 3 + 1] = picture->pixels[i * 4 + 2];
+        result->pixels[i * 3 + 2] = picture->pixels[i * 4 + 3];
+    }
+    return result;
+}
+
+Picture ConvertToARGB(Picture picture)
+{
+    if (!picture)
+        return {};
+    if (picture->bpp == 4)
+        return std::make_shared<SImageData>(*picture);
+    if (!IsSound(picture, 3))
+        return {};
+    Picture result = MakePicture(*picture, picture->width, picture->height, 4, "ARGB");
+    const size_t count = static_cast<size_t>(picture->width) * static_cast<size_t>(picture->height);
+    for (size_t i = 0; i < count; ++i)
+    {
+        result->pixels[i * 4 + 0] = 255;
+        result->pixels[i * 4 + 1] = picture->pixels[i * 3 + 0];
+        result->pixels[i * 4 + 2] = picture->pixels[i * 3 + 1];
+        result->pixels[i * 4 + 3] = picture->pixels[i * 3 + 2];
+    }
+    return result;
+}
+
+Picture ResizeRGB(Picture picture, int32_t width, int32_t height)
+{
+    if (!IsSound(picture, 3) || picture->width < 2 || picture->height < 2 || width < 1 || height < 1 ||
+        width > kLargestSide || height > kLargestSide)
+    {
+        TV_LOG_ERROR(0, "Could not resize the image");
+        return picture;
+    }
+    if (width == picture->width && height == picture->height)
+        return picture;
+    Picture result = MakePicture(*picture, width, height, 3, "RGB");
+    const float sx = static_cast<float>(picture->width - 1) / static_cast<float>(width);
+    const float sy = static_cast<float>(picture->height - 1) / static_cast<float>(height);
+    const size_t stride = static_cast<size_t>(picture->width) * 3;
+    auto at = [&](int32_t x, int32_t y, int channel)
+    {
+        return static_cast<float>(
+            picture->pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3 + channel]);
+    };
+    for (int32_t j = 0; j < height; ++j)
+    {
+        const float fy = static_cast<float>(j) * sy;
+        const auto y0 = static_cast<int32_t>(fy);
+        const float dy = fy - static_cast<float>(y0);
+        for (int32_t i = 0; i < width; ++i)
+        {
+            const float fx = static_cast<float>(i) * sx;
+            const auto x0 = static_cast<int32_t>(fx);
+            const float dx = fx - static_cast<float>(x0);
+            for (int channel = 0; channel < 3; ++channel)
+            {
+                const float value =
+                    at(x0, y0, channel) * (1 - dx) * (1 - dy) + at(x0 + 1, y0, channel) * dx * (1 - dy) +
+                    at(x0, y0 + 1, channel) * (1 - dx) * dy + at(x0 + 1, y0 + 1, channel) * dx * dy;
+                result
+                    ->pixels[(static_cast<size_t>(j) * static_cast<size_t>(width) + static_cast<size_t>(i)) *
+                                 3 +
+                             channel] = static_cast<uint8_t>(value);
+            }
+        }
+    }
+    return result;
+}
+
+Picture CropRGB(Picture picture, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    if (!IsSound(picture, 3) || x < 0 || y < 0 || x >= picture->width || y >= picture->height || width < 1 ||
+        height < 1 || x + width > picture->width || y + height > picture->height)
+    {
+        TV_LOG_ERROR(0, "Could not crop the image");
+        return picture;
+    }
+    if (x == 0 && y == 0 && width == picture->width && height == picture->height)
+        return picture;
+    Picture result = MakePicture(*picture, width, height, 3, "RGB");
+    const size_t sourceStride = static_cast<size_t>(picture->width) * 3;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    for (int32_t row = 0; row < height; ++row)
+    {
+        const uint8_t* source =
+            picture->pixels.data() + static_cast<size_t>(y + row) * sourceStride + static_cast<size_t>(x) * 3;
+        std::copy(source, source + rowBytes, result->pixels.data() + static_cast<size_t>(row) * rowBytes);
+    }
+    return result;
+}
+
+void PutLogoOnBackground(Picture background, Picture logo, int32_t x, int32_t y)
+{
+    if (!IsSound(background, 3) || !IsSound(logo, 4))
+        return;
+    if (x < 0 || y < 0 || x >= background->width || y >= background->height ||
+        x + logo->width > background->width || y + logo->height > background->height)
+    {
+        TV_LOG_ERROR(0, "Could not place the logo on given position");
+        return;
+    }
+    for (int32_t j = 0; j < logo->height; ++j)
+    {
+        for (int32_t i = 0; i < logo->width; ++i)
+        {
+            const uint8_t* source =
+                logo->pixels.data() +
+                (static_cast<size_t>(j) * static_cast<size_t>(logo->width) + static_cast<size_t>(i)) * 4;
+            uint8_t* target = background->pixels.data() +
+                              (static_cast<size_t>(y + j) * static_cast<size_t>(background->width) +
+                               static_cast<size_t>(x + i)) *
+                                  3;
+            const uint8_t alpha = source[0];
+            if (alpha == 255)
+            {
+                target[0] = source[1];
+                target[1] = source[2];
+                target[2] = source[3];
+                continue;
+            }
+            const float t = static_cast<float>(alpha) / 255.0f;
+            for (int channel = 0; channel < 3; ++channel)
+                target[channel] = static_cast<uint8_t>(static_cast<float>(target[channel]) * (1 - t) +
+                                                       static_cast<float>(source[channel + 1]) * t);
+        }
+    }
+}
+
+bool WriteJpeg(const Picture& picture, const std::string& path)
+{
+    if (!IsSound(picture, 3))
+        return false;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    const bool encoded = EncodeJpeg(*picture, buffer, size);
+    bool written = false;
+    if (encoded && buffer != nullptr)
+    {
+        // Written beside the target and renamed over it, so a failed write never leaves half a picture.
+        const std::string temporary = path + ".tmp";
+        {
+            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+            file.write(reinterpret_cast<const char*>(buffer), static_cast<std::streamsize>(size));
+            written = static_cast<bool>(file);
+        }
+        if (written)
+            written = std::rename(temporary.c_str(), path.c_str()) == 0;
+        if (!written)
+            std::remove(temporary.c_str());
+    }
+    std::free(buffer);
+    if (!written)
+        TV_LOG_ERROR(0, "Could not write the file: %s", path.c_str());
+    return written;
+}
+
+bool Generate(const std::string& backgroundFile, const std::string& logo1, const std::string& logo2,
+              const std::string& logo3, const std::string& logo4, const std::string& folder, int32_t width,
+              int32_t height)
+{
+    if (width < 1 || height < 1 || width > kLargestSide || height > kLargestSide)
+    {
+        TV_LOG_ERROR(0, "Wallpaper size %dx%d is out of range (1-%d)", width, height, kLargestSide);
+        return false;
+    }
+    Picture background = ConvertToRGB(LoadImage(backgroundFile));
+    if (!background)
+        return false;
+
+    const float ry = static_cast<float>(height) / static_cast<float>(background->height);
+    const float rx = static_cast<float>(width) / static_cast<float>(background->width);
+    int32_t scaledWidth = width;
+    int32_t scaledHeight = height;
+    if (ry > rx)
+        scaledWidth = static_cast<int32_t>(static_cast<float>(background->width) * ry);
+    else
+        scaledHeight = static_cast<int32_t>(static_cast<float>(background->height) * rx);
+    background = ResizeRGB(background, scaledWidth, scaledHeight);
+    background = CropRGB(background, (background->width - width) / 2, (background->height - height) / 2,
+                         width, height);
+    if (background->width != width || background->height != height)
+    {
+        // A picture too small to scale would otherwise be written under a size it does not have.
+        TV_LOG_ERROR(0, "Could not make a %dx%d wallpaper from %s", width, height, backgroundFile.c_str());
+        return false;
+    }
+
+    const std::string logoFiles[4] = {logo1, logo2, logo3, logo4};
+    for (int corner = 0; corner < 4; ++corner)
+    {
+        Picture logo = ConvertToARGB(LoadImage(logoFiles[corner]));
+        if (!logo)
+            continue;
+        const int32_t x = (corner % 2 == 0) ? 0 : width - logo->width;
+        const int32_t y = (corner < 2) ? 0 : height - logo->height;
+        PutLogoOnBackground(background, logo, x, y);
+    }
+
+    std::string path;
+    if (!folder.empty())
+    {
+        path = folder;
+        if (path.back() != '/' && path.back() != '\\')
+            path += '/';
+    }
+    path += GetFileName(backgroundFile, width, height);
+    return WriteJpeg(background, path);
+}
+} // namespace Tovra::WallpaperGenerator

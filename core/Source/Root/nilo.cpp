@@ -1,0 +1,1456 @@
+#include "core/Source/Root/nilo.h"
+
+#include <algorithm>
+#include <ctime>
+
+#include "core/Source/Config/CConfig.h"
+#include "core/Source/FileSystem/CFileSystem.h"
+#include "core/Source/FileSystem/IFileSystemEnvironment.h"
+#include "core/Source/JSON/CJSONManager.h"
+#include "core/Source/Localization/CLocaleSystem.h"
+#include "core/Source/Localization/ILocaleEnvironment.h"
+#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Base/NiloRandom.h"
+#include "core/Source/Curves/CCurveManager.h"
+#include "core/Source/Particles/CEffectManager.h"
+#include "core/Source/Achievements/CEventReporter.h"
+#include "core/Source/Audio/CMusicManager.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/BuildSettings/CResourceInformationManager.h"
+#include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/BuildSettings/CTextureInformationManager.h"
+#include "core/Source/FeaturePack/IAnalyticsService.h"
+#include "core/Source/Audio/IAudioDevice.h"
+#include "core/Source/Cursor/CCursor.h"
+#include "core/Source/Cursor/ICursor.h"
+#include "core/Source/FeaturePack/IFeaturePack.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "core/Source/IOManager/IIOManager.h"
+#include "core/Source/Console/IInGameConsole.h"
+#include "core/Source/Input/IInput.h"
+#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/Atlas/CNiloAtlasManager.h"
+#include "core/Source/Root/IObjectLibrary.h"
+#include "core/Source/Root/IUrlHandler.h"
+#include "core/Source/Root/NiloRegex.h"
+#include "core/Source/Base/NiloString.h"
+#include "core/Source/Porting/CPortingManager.h"
+#include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/Porting/NiloServices.h"
+#include "core/Source/Porting/ResourceResolution.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "core/Source/XMLParser/CXMLSaxParser.h"
+#include "newrenderer/Source/Helpers/CNiloImageParser.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/LowLevelInput.h"
+#include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
+#include "platform/Source/Platform/StringUtils.h"
+#include "platform/Source/Profiler/Profiler.h"
+#include "platform/Source/Threads/CriticalSection.h"
+
+#ifndef TOVRA_BUILD_NUMBER
+#define TOVRA_BUILD_NUMBER "0"
+#endif
+
+namespace Tovra
+{
+namespace
+{
+const char kSettingStartupProject[] = "STARTUP_PROJECT";
+const char kSettingUseAtlas[] = "UseAtlas";
+const char kSettingRendererType[] = "RendererType";
+const char kSettingRootPaths[] = "FileSystem.RootPaths";
+const char kSettingLanguage[] = "CURRENT_LANGUAGE";
+const char kSettingNoSound[] = "NO_SOUND";
+const char kSettingNoMusic[] = "NO_MUSIC";
+const char kSettingLocalizeTest[] = "LOCALIZE_TEST";
+const char kSettingLocalizeTestLanguages[] = "LOCALIZE_TEST_LANG";
+const char kSettingFontFile[] = "FONT_FILE";
+const char kDefaultFontFile[] = "fonts.nilofont";
+// The printable ASCII range a font added by hand always covers.
+const uint32_t kFirstAsciiCharacter = 32;
+const uint32_t kLastAsciiCharacter = 126;
+const char kBinaryProjectExtension[] = ".nilobinproj";
+const char kProjectClassName[] = "CProject";
+// The priority with which the root asks for the system cursor while the application is inactive.
+const int32_t kActivationCursorPriority = 650000;
+
+// The root and its host, and every process-wide service the root hands out. The accessors give copies, so
+// that shutdown can release each service by dropping the one reference it holds.
+CNilo* g_Root = nullptr;
+IHost* g_Host = nullptr;
+std::shared_ptr<IFileSystem> g_FileSystem;
+std::shared_ptr<ILocaleSystem> g_LocaleSystem;
+std::shared_ptr<IConfig> g_Config;
+std::shared_ptr<IInput> g_Input;
+std::shared_ptr<ICursor> g_Cursor;
+std::shared_ptr<CCurveManager> g_CurveManager;
+std::shared_ptr<IIOManager> g_RootIOManager;
+std::shared_ptr<CTextureInformationManager> g_TextureInformationManager;
+std::shared_ptr<CResourceInformationManager> g_ResourceInformationManager;
+std::shared_ptr<CEventReporter> g_EventReporter;
+std::shared_ptr<ISoundManager> g_SoundManager;
+std::shared_ptr<CNiloAtlasManager> g_AtlasManager;
+std::shared_ptr<IJSONManager> g_JSONManager;
+std::shared_ptr<IGfxRenderer> g_Renderer;
+std::shared_ptr<IAudioDevice> g_Audio;
+
+struct SObjectsLibraryEntry
+{
+    void* m_Module = nullptr;
+    std::shared_ptr<IObjectLibrary> m_Library;
+};
+std::vector<SObjectsLibraryEntry> g_ObjectsLibraries;
+
+std::vector<ShutdownCallback> g_ShutdownCallbacks;
+// Named nodes of CNilo::RegisterNamedNode. Held weakly: the table must not keep documents alive.
+std::vector<std::pair<std::string, std::weak_ptr<IXMLNode>>> g_NamedNodes;
+std::string g_LastErrorReason;
+// Project hierarchies own themselves until finalised; one its project never closed is finalised at shutdown.
+std::vector<std::weak_ptr<CHierarchy>> g_ProjectHierarchies;
+
+CriticalSection& RootLock()
+{
+    static CriticalSection lock;
+    return lock;
+}
+
+// The text after the last "." that follows the last folder separator; empty when there is none.
+std::string ExtensionAfterLastDot(const std::string& name)
+{
+    const size_t separator = name.find_last_of("/\\");
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
+        return {};
+    return name.substr(dot + 1);
+}
+
+enum class EProjectRead
+{
+    Loaded,
+    NotAProject,
+    SeveralProjects,
+    Failed,
+};
+
+// Builds the project hierarchy from the file (the binary form when asked). Its root must be the one
+// CProject object of the tree; anything else is refused and the hierarchy finalised.
+EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileName, bool binary,
+                             std::shared_ptr<CProject>& project)
+{
+    project.reset();
+    if (!fileSystem)
+        return EProjectRead::Failed;
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    if (binary)
+        hierarchy->LoadFromStream(fileName, true, nullptr);
+    else
+        hierarchy->Load(fileName, true);
+    CHierarchyObject* root = hierarchy->GetRootPtr();
+    if (root == nullptr)
+    {
+        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", fileName.c_str());
+        hierarchy->Finalize();
+        return EProjectRead::Failed;
+    }
+    uint32_t count = 0;
+    std::shared_ptr<CProject> found;
+    if (root != nullptr)
+    {
+        std::vector<std::shared_ptr<CHierarchyObject>> objects;
+        root->CollectSubtree(objects);
+        for (const std::shared_ptr<CHierarchyObject>& object : objects)
+        {
+            if (object->GetTypeInfo()->GetName() == kProjectClassName)
+                ++count;
+        }
+        if (root->GetTypeInfo()->GetName() == kProjectClassName)
+            found = root->GetSelfAs<CProject>();
+    }
+    if (!found || count != 1)
+    {
+        hierarchy->Finalize();
+        return found ? EProjectRead::SeveralProjects : EProjectRead::NotAProject;
+    }
+    found->SetFileName(fileName);
+    g_ProjectHierarchies.push_back(hierarchy);
+    project = found;
+    return EProjectRead::Loaded;
+}
+
+template <class TCall>
+void CallAnalytics(const TCall& call)
+{
+    if (std::shared_ptr<IAnalyticsService> service = GetAnalyticsService())
+        call(*service);
+}
+} // namespace
+
+// What the file system, the locale system and the porting manager need of the root, answered from the
+// services the root holds at the time of the question.
+class CNilo::CEnvironment final : public IFileSystemEnvironment,
+                                  public IPortingEnvironment,
+                                  public IFontScriptEnvironment,
+                                  public IResourceResolveEnvironment
+{
+public:
+    explicit CEnvironment(CNilo& root) : m_Root(root) {}
+
+    // Shared by the file system, the font scripts and resource resolution.
+    IFileSystem* GetFileSystem() override { return g_FileSystem.get(); }
+
+    IConfig* GetConfig() override { return g_Config.get(); }
+    bool IsEditorMode() override { return m_Root.IsEditorMode(); }
+    int32_t GetPlatform() override { return m_Root.GetPlatform(); }
+    std::string GetDeviceName() override
+    {
+        std::shared_ptr<IDeviceTypeInfo> device = m_Root.GetDevice();
+        return device ? device->GetName() : std::string();
+    }
+    void SetLastErrorReason(const std::string& reason) override { Tovra::SetLastErrorReason(reason); }
+    bool RegexMatch(const std::string& pattern, const std::string& text) override
+    {
+        return m_Root.RegexMatch(pattern, text);
+    }
+    bool GetJsonString(const std::string& name, std::string& value) override
+    {
+        return g_JSONManager && g_JSONManager->GetString(name, value);
+    }
+    bool LoadLoadInfo(const std::shared_ptr<IStreamReader>& stream) override
+    {
+        return m_Root.m_LoadInfo && m_Root.m_LoadInfo->Load(stream);
+    }
+    bool IsLoadInfoLoaded() override { return m_Root.m_LoadInfo && m_Root.m_LoadInfo->IsLoaded(); }
+    std::vector<std::string> GetLoadInfoPackages() override
+    {
+        return m_Root.m_LoadInfo ? m_Root.m_LoadInfo->GetPackages() : std::vector<std::string>();
+    }
+    std::vector<std::string> GetLoadInfoLocPackages() override
+    {
+        return m_Root.m_LoadInfo ? m_Root.m_LoadInfo->GetLocPackages() : std::vector<std::string>();
+    }
+    std::map<std::string, std::vector<std::string>> GetLoadInfoLanguagePackages() override
+    {
+        return m_Root.m_LoadInfo ? m_Root.m_LoadInfo->GetLanguagePackages()
+                                 : std::map<std::string, std::vector<std::string>>();
+    }
+
+    // Shared by the porting manager and resource resolution.
+    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Root.GetDevice(); }
+    // No profile carries a handedness yet, so every player counts as right-handed.
+    bool IsLeftHanded() override { return false; }
+
+    void GetLocalizedCharacters(std::unordered_set<uint32_t>& characters) override
+    {
+        if (g_LocaleSystem)
+            g_LocaleSystem->GetUsedCharacters(characters);
+    }
+    std::string GetFontFileSetting() override
+    {
+        std::string file = kDefaultFontFile;
+        if (g_Config)
+            g_Config->GetString(kSettingFontFile, file);
+        return file;
+    }
+    bool IsLocalizeTest() override { return m_Root.m_LocalizeTest.m_Enabled; }
+    std::vector<std::string> GetLocalizeTestLanguages() override { return m_Root.m_LocalizeTest.m_Languages; }
+    bool IsUseAtlas() override { return m_Root.m_LocalizeTest.m_UseAtlas; }
+
+    bool IsLoadInfoReady() override { return m_Root.GetLoadInfo(true) != nullptr; }
+    int32_t GetLoadInfoMovieFormat() override
+    {
+        std::shared_ptr<ILoadInfo> loadInfo = m_Root.GetLoadInfo(true);
+        return loadInfo ? loadInfo->GetMovieFormat() : -1;
+    }
+
+private:
+    CNilo& m_Root;
+};
+
+namespace
+{
+class CLocaleEnvironment final : public ILocaleEnvironment
+{
+public:
+    bool FileExists(const std::string& name) override
+    {
+        return g_FileSystem && g_FileSystem->FileExists(name);
+    }
+    std::shared_ptr<IStreamReader> OpenFile(const std::string& name) override
+    {
+        return g_FileSystem ? g_FileSystem->OpenStream(name) : nullptr;
+    }
+    std::shared_ptr<IStreamWriter> WriteFile(const std::string& name, const std::string& folder,
+                                             uint32_t flags) override
+    {
+        return g_FileSystem ? g_FileSystem->WriteStream(name, folder, flags) : nullptr;
+    }
+    std::string GetLanguage() override { return g_FileSystem ? g_FileSystem->GetLanguage() : std::string(); }
+    void SetLanguage(const std::string& code) override
+    {
+        if (g_FileSystem)
+            g_FileSystem->SetLanguage(code);
+    }
+    IJSONManager* GetJSONManager() override { return g_JSONManager.get(); }
+    bool GetLocalizationTest(std::vector<std::string>& languages) override
+    {
+        CNilo* root = CNilo::Peek();
+        if (!root || !root->GetLocalizeTestSettings().m_Enabled)
+            return false;
+        languages = root->GetLocalizeTestSettings().m_Languages;
+        return true;
+    }
+    std::vector<std::string> GetDefaultDictionaries() override
+    {
+        std::vector<std::string> dictionaries;
+        CNilo* root = CNilo::Peek();
+        if (root && root->GetPortingManager())
+            SplitString(root->GetPortingManager()->GetDictionaries(), dictionaries, ";", true, true);
+        return dictionaries;
+    }
+    std::string GetOutFolder() override { return WideToUtf8(Tovra::GetOutFolder()); }
+};
+
+// Releases what start-up built, in the order shutdown fixes; also the way out of a failed start-up, so that
+// no service (and none of their threads) outlives the root. Called under the root lock.
+void ReleaseServices()
+{
+    TV_LOG_INFO(1, "Tovra finalization");
+    // Callbacks may register further callbacks; those run too, in order.
+    for (size_t i = 0; i < g_ShutdownCallbacks.size(); ++i)
+        g_ShutdownCallbacks[i]();
+    g_ShutdownCallbacks.clear();
+    // Removed XML children were kept for callers holding plain pointers; none may use them past this point.
+    CXMLNodeEx::ReleaseKeptNodes();
+
+    g_SoundManager.reset();
+    CSoundManager::ReleaseInstance();
+    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        music->Stop();
+    CMusicManager::ReleaseInstance();
+    for (const std::weak_ptr<CHierarchy>& entry : g_ProjectHierarchies)
+    {
+        if (std::shared_ptr<CHierarchy> hierarchy = entry.lock(); hierarchy && !hierarchy->IsFinalizing())
+            hierarchy->Finalize();
+    }
+    g_ProjectHierarchies.clear();
+    CProfileManager::ReleaseInstance();
+    IAudioDevice::Destroy();
+}
+} // namespace
+
+// ---- Editor-mode dispatcher ------------------------------------------------------------------------------
+
+void CEditorModeDispatcher::DropExpired()
+{
+    m_Listeners.erase(std::remove_if(m_Listeners.begin(), m_Listeners.end(),
+                                     [](const std::weak_ptr<IEditorModeListner>& entry)
+                                     { return entry.expired(); }),
+                      m_Listeners.end());
+}
+
+void CEditorModeDispatcher::AddListener(const std::shared_ptr<IEditorModeListner>& listener)
+{
+    DropExpired();
+    if (!listener)
+        return;
+    for (const std::weak_ptr<IEditorModeListner>& entry : m_Listeners)
+    {
+        if (entry.lock() == listener)
+            return;
+    }
+    m_Listeners.push_back(listener);
+}
+
+void CEditorModeDispatcher::RemoveListener(const std::shared_ptr<IEditorModeListner>& listener)
+{
+    DropExpired();
+    m_Listeners.erase(std::remove_if(m_Listeners.begin(), m_Listeners.end(),
+                                     [&](const std::weak_ptr<IEditorModeListner>& entry)
+                                     { return entry.lock() == listener; }),
+                      m_Listeners.end());
+}
+
+template <class TCall>
+void CEditorModeDispatcher::Forward(bool structural, const TCall& call)
+{
+    if (structural && m_Suspended)
+        return;
+    for (size_t i = 0; i < m_Listeners.size(); ++i)
+    {
+        if (std::shared_ptr<IEditorModeListner> listener = m_Listeners[i].lock())
+            call(*listener);
+    }
+}
+
+void CEditorModeDispatcher::OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object)
+{
+    Forward(true, [&](IEditorModeListner& listener) { listener.OnObjectDestroyed(object); });
+}
+
+void CEditorModeDispatcher::OnObjectAdded(const std::shared_ptr<CHierarchyObject>& object)
+{
+    Forward(true, [&](IEditorModeListner& listener) { listener.OnObjectAdded(object); });
+}
+
+void CEditorModeDispatcher::OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>& object,
+                                                    const std::shared_ptr<IProperty>& property)
+{
+    Forward(true, [&](IEditorModeListner& listener) { listener.OnObjectPropertyChanged(object, property); });
+}
+
+void CEditorModeDispatcher::OnParentChanged(const std::shared_ptr<CHierarchyObject>& object,
+                                            const std::shared_ptr<CHierarchyObject>& parent,
+                                            const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    Forward(true, [&](IEditorModeListner& listener) { listener.OnParentChanged(object, parent, hierarchy); });
+}
+
+void CEditorModeDispatcher::OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>& object)
+{
+    Forward(true, [&](IEditorModeListner& listener) { listener.OnObjectMovedUp(object); });
+}
+
+void CEditorModeDispatcher::OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>& object)
+{
+    Forward(true, [&](IEditorModeListner& listener) { listener.OnObjectMovedDown(object); });
+}
+
+void CEditorModeDispatcher::OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>& object)
+{
+    Forward(true, [&](IEditorModeListner& listener) { listener.OnObjectNameChanged(object); });
+}
+
+void CEditorModeDispatcher::OnEditorMessage(int32_t kind, const std::string& title,
+                                            const std::string& message)
+{
+    Forward(false, [&](IEditorModeListner& listener) { listener.OnEditorMessage(kind, title, message); });
+}
+
+// ---- Start-up and shutdown -------------------------------------------------------------------------------
+
+CNilo::CNilo() : m_Environment(std::make_unique<CEnvironment>(*this))
+{
+    m_FontScript = std::make_unique<CFontScript>(m_Environment.get());
+}
+
+CNilo::~CNilo()
+{
+    TV_LOG_WARNING(2, "Destroying Tovra core");
+    TV_LOG_INFO(2, "  List of unfreed objects:");
+    TV_LOG_INFO(3, "Tovra core destroying finished");
+}
+
+CNilo* CNilo::Nilo()
+{
+    if (!g_Root)
+        TV_LOG_ERROR(1, "Try to get INilo before initialization");
+    return g_Root;
+}
+
+CNilo* CNilo::Peek()
+{
+    return g_Root;
+}
+
+INilo* CNilo::Initialize(const SInitParams& params)
+{
+    SetPlatformHost(params.m_Host);
+
+    TV_LOG_INFO(0, "Build stamp:         %s %s", __DATE__, __TIME__);
+    TV_LOG_INFO(0, "Build architecture:  %s", sizeof(void*) == 8 ? "64-bit" : "32-bit");
+    TV_LOG_INFO(0, "Build number:        %s", TOVRA_BUILD_NUMBER);
+    TV_LOG_INFO(0, "System:              %s", GetSystemName());
+    TV_LOG_INFO(0, "System version:      %s", GetOSVersionString().c_str());
+    TV_LOG_INFO(0, "Device:              %s", GetDeviceName());
+    TV_LOG_INFO(0, "Device architecture: %s", GetDeviceArchitecture().c_str());
+
+    TV_LOG_INFO(3, "BuildClasses");
+    if (CRTTISystem* registry = CRTTISystem::Get())
+        registry->_RegisterStaticTypes();
+    TV_LOG_INFO(3, "BuildClasses Done");
+
+    ScopedLock lock(RootLock());
+    if (g_Root)
+    {
+        TV_LOG_WARNING(3, "Tovra core is already initialized");
+        return g_Root;
+    }
+
+    TV_LOG_INFO(1, "Tovra initialization");
+    NiloSeedRandomAtStartup();
+
+    g_Root = new CNilo();
+    CNilo& root = *g_Root;
+    g_Host = params.m_Host;
+    root.m_EditorMode = params.m_EditorMode != 0;
+    root.m_DeviceForced = params.m_DeviceForced != 0;
+    CObjectRegistry::Get().Clear();
+
+    if (params.m_WindowWidth > 0.0f && params.m_WindowHeight > 0.0f)
+    {
+        root.m_WindowWidth = static_cast<int32_t>(params.m_WindowWidth + 0.5f);
+        root.m_WindowHeight = static_cast<int32_t>(params.m_WindowHeight + 0.5f);
+    }
+
+    std::shared_ptr<IPortingManager> portingManager = root.GetPortingManager();
+    root.SetDevice(ChooseStartupDevice(*portingManager, params.m_DeviceName));
+    const bool lowResources = DecideLowResources(params.m_LowResourcesMode, root.m_Device.get(),
+                                                 params.m_WindowWidth, params.m_WindowHeight);
+
+    g_Config = std::make_shared<CConfig>(params.m_ConfigName ? params.m_ConfigName : "");
+    root.ApplyConfigDefaults();
+    for (const std::pair<const char*, const char*>& option : params.m_Options)
+    {
+        if (option.first && option.second)
+            g_Config->SetString(option.first, option.second);
+    }
+    if (params.m_Language)
+        g_Config->SetString(kSettingLanguage, params.m_Language);
+    if (params.m_RendererType)
+        g_Config->SetString(kSettingRendererType, params.m_RendererType);
+    if (params.m_RootPaths)
+        g_Config->SetString(kSettingRootPaths, params.m_RootPaths);
+    const std::pair<const char*, int32_t> integerOptions[] = {
+        {"USE_SAVE", params.m_UseSave},
+        {kSettingNoMusic, params.m_NoMusic},
+        {kSettingNoSound, params.m_NoSound},
+        {"FAKE_DE", params.m_FakeDE},
+        {kSettingUseAtlas, params.m_UseAtlas},
+        {"LONG_DICT", params.m_LongDict},
+        {"GENERATE_SNAPSHOTS", params.m_GenerateSnapshots},
+    };
+    for (const std::pair<const char*, int32_t>& option : integerOptions)
+    {
+        if (option.second >= 0)
+            g_Config->SetInt(option.first, option.second);
+    }
+
+    g_RootIOManager = Tovra::GetIOManager();
+    root.m_LoadInfo = std::make_shared<CLoadInfo>();
+    // "game.json" ships beside the executable, wherever the game is started from.
+    const std::string gameJson = params.m_GameJsonPath != nullptr ? std::string(params.m_GameJsonPath)
+                                                                  : GetExecutableFolderUtf8() + "game.json";
+    g_JSONManager =
+        std::make_shared<CJSONManager>(gameJson,
+                                       []()
+                                       {
+                                           CNilo* current = CNilo::Peek();
+                                           return current ? current->GetLanguage() : std::string();
+                                       });
+
+    g_FileSystem = std::make_shared<CFileSystem>(root.m_Environment.get());
+    if (!g_FileSystem->Initialize(true, lowResources))
+    {
+        // Nothing started here may outlive the failure: the host ends the process next, and a service left
+        // behind would be torn down by static destruction in no particular order, its threads unjoined.
+        const std::string reason = GetLastErrorReason();
+        FinalizeLocked();
+        SetLastErrorReason(reason);
+        return nullptr;
+    }
+
+    std::string startupProject = params.m_StartupProject ? params.m_StartupProject : "";
+    if (!g_Config->GetString(kSettingStartupProject, startupProject) || startupProject.empty())
+    {
+        startupProject = g_FileSystem->GetProjectFileName();
+        g_Config->SetString(kSettingStartupProject, startupProject);
+    }
+
+    if (params.m_SimulatedBuild && root.m_LoadInfo)
+        TV_LOG_INFO(1, "Simulation of build %s failed", params.m_SimulatedBuild);
+
+    g_Input = IInput::Create();
+    g_Cursor = std::make_shared<CCursor>();
+    g_CurveManager = CCurveManager::GetInstance();
+    g_CurveManager->Load();
+    g_TextureInformationManager = std::make_shared<CTextureInformationManager>();
+    g_ResourceInformationManager = std::make_shared<CResourceInformationManager>();
+
+    root.ReadLocalizeTestSettings();
+
+    g_LocaleSystem = CLocaleSystem::Create(std::make_shared<CLocaleEnvironment>());
+    CEffectManager::CreateInstance();
+    // The atlases ask for the settings, the file system and the load information at each load, so a
+    // language change or a reloaded load information is seen without telling them.
+    SAtlasSources atlasSources;
+    atlasSources.config = []() { return g_Config; };
+    atlasSources.fileSystem = []() -> std::shared_ptr<IFileSystem> { return g_FileSystem; };
+    atlasSources.readyLoadInfo = []() -> std::shared_ptr<ILoadInfo>
+    { return g_Root ? g_Root->GetLoadInfo(true) : nullptr; };
+    g_AtlasManager = std::make_shared<CNiloAtlasManager>(std::move(atlasSources));
+    g_AtlasManager->Initialize();
+
+    TouchEngineClasses();
+    if (!startupProject.empty())
+        root.PreReadStartupProject(startupProject, 0);
+    if (params.m_ApplicationId && g_Host)
+        g_Host->SetApplicationId(params.m_ApplicationId);
+
+    g_EventReporter = std::make_shared<CEventReporter>();
+
+    std::vector<std::string> libraryNames = {"TovraMinigames", "FeaturePack", "Game"};
+    std::sort(libraryNames.begin(), libraryNames.end());
+    libraryNames.erase(std::unique(libraryNames.begin(), libraryNames.end()), libraryNames.end());
+    for (const std::string& name : libraryNames)
+        root.LoadExternalObjectsLibrary(name);
+    for (ObjectsLibraryFactory factory : params.m_ObjectsLibraryFactories)
+    {
+        if (factory)
+            root.LoadExternalObjectsStaticLibrary(factory(&root));
+    }
+
+    if (std::shared_ptr<ILoadInfo> loadInfo = root.GetLoadInfo(true))
+        root.LoadFonts(loadInfo->GetFontsDefinitionFile(), g_FileSystem->GetLanguage(),
+                       loadInfo->GetFontScale());
+    else
+        root.LoadFonts(std::string(), std::string(), 1.0f);
+
+    std::string rendererName;
+    if (g_Config)
+        g_Config->GetString(kSettingRendererType, rendererName);
+    const int32_t rendererType = RendererTypeFromName(rendererName);
+    const bool desktop = IsDesktopPlatformCode(root.GetPlatform()) || root.m_DeviceForced;
+    g_Renderer = IGfxRenderer::Create(g_Host, &root, rendererType, desktop);
+    if (g_Renderer)
+    {
+        int32_t option = params.m_RendererOption;
+        if (option != 0 && root.IsAtlasUsed())
+            option = 0;
+        g_Renderer->SetRendererOption(option);
+    }
+
+    IAudioDevice::Create(g_FileSystem, &root, IAudioDevice::kModeOutput);
+    g_Audio = IAudioDevice::GetInstance();
+
+    CSoundManager::CreateInstance();
+    g_SoundManager = CSoundManager::GetInstance();
+    int32_t noSound = 0;
+    if (g_Config->GetInt(kSettingNoSound, noSound) && noSound == 1)
+        g_SoundManager->Disable();
+
+    CMusicManager::CreateInstance();
+    CProfileManager::CreateInstance();
+    int32_t noMusic = 0;
+    if (g_Config->GetInt(kSettingNoMusic, noMusic) && noMusic == 1)
+        CMusicManager::GetInstance()->Disable();
+
+    TV_LOG_WARNING(3, "Tovra core was created");
+    return g_Root;
+}
+
+void CNilo::Finalize()
+{
+    ScopedLock lock(RootLock());
+    FinalizeLocked();
+}
+
+void CNilo::FinalizeLocked()
+{
+    IInGameConsole::GetInstance()->Shutdown();
+    if (!g_Root)
+    {
+        TV_LOG_WARNING(1, "Tovra core is already finalized");
+        SetPlatformHost(nullptr);
+        return;
+    }
+
+    ReleaseServices();
+    g_Root->m_LoadInfo.reset();
+    g_Config.reset();
+    g_FileSystem.reset();
+    g_LocaleSystem.reset();
+    g_Input.reset();
+    g_CurveManager.reset();
+    CCurveManager::ReleaseInstance();
+    g_TextureInformationManager.reset();
+    g_ResourceInformationManager.reset();
+    g_Cursor.reset();
+    CEffectManager::ReleaseInstance();
+
+    TV_LOG_INFO(1, "Finalizing audio...");
+    g_Audio.reset();
+    TV_LOG_INFO(1, "Finalizing renderer...");
+    if (g_Renderer)
+        g_Renderer->Finalize();
+    g_Renderer.reset();
+    TV_LOG_INFO(1, "Finalizing io...");
+    if (g_RootIOManager)
+        g_RootIOManager->WaitUntilIdle();
+    g_RootIOManager.reset();
+    TV_LOG_INFO(1, "Finalizing atlases...");
+    if (g_AtlasManager)
+        g_AtlasManager->Clear();
+    g_AtlasManager.reset();
+    // Released like every other service, so nothing of the game's data outlives the root.
+    g_EventReporter.reset();
+    g_JSONManager.reset();
+
+    if (std::shared_ptr<ProfilerDetails::ProfilerImpl> profiler = ProfilerDetails::GetProfiler())
+        profiler->ReportImpl();
+
+    g_Host = nullptr;
+    while (!g_ObjectsLibraries.empty())
+    {
+        SObjectsLibraryEntry& entry = g_ObjectsLibraries.back();
+        entry.m_Library.reset();
+        if (entry.m_Module)
+            UnloadLibrary(entry.m_Module);
+        g_ObjectsLibraries.pop_back();
+    }
+    CObjectRegistry::Get().Clear();
+    g_NamedNodes.clear();
+
+    delete g_Root;
+    g_Root = nullptr;
+    SetPlatformHost(nullptr);
+}
+
+void CNilo::ApplyConfigDefaults()
+{
+    if (!g_Config)
+        return;
+    g_Config->SetString(kSettingRootPaths, "Game");
+    g_Config->SetInt("FULLSCREEN", 1);
+    g_Config->SetInt("Helpers.Enabled", 0);
+    g_Config->SetInt("USE_SAVE", 1);
+    g_Config->SetInt(kSettingUseAtlas, 1);
+    g_Config->SetInt(kSettingNoSound, 0);
+    g_Config->SetInt(kSettingNoMusic, 0);
+    g_Config->SetString("FONT_FILE", "fonts.nilofont");
+    g_Config->SetInt("PROFILES_IN_GAME_DIR", 0);
+}
+
+void CNilo::TouchEngineClasses()
+{
+    // Every engine class is linked into the one executable and registered by "BuildClasses"; asking each
+    // record once makes sure it is built before the project is read.
+    const uint32_t count = GetTypeCount();
+    for (uint32_t i = 0; i < count; ++i)
+        GetTypeByIndex(i);
+}
+
+void CNilo::ReadLocalizeTestSettings()
+{
+    m_LocalizeTest = SLocalizeTestSettings();
+    bool enabled = false;
+    g_Config->GetBool(kSettingLocalizeTest, enabled);
+    m_LocalizeTest.m_Enabled = enabled;
+    if (!enabled)
+        return;
+    g_Config->GetBool(kSettingUseAtlas, m_LocalizeTest.m_UseAtlas);
+    std::string text;
+    g_Config->GetString(kSettingLocalizeTestLanguages, text);
+    text = Utf8ToLower(text);
+    SplitString(text, m_LocalizeTest.m_Languages, " ,", true, true);
+    if (text == "all" || text.empty() || m_LocalizeTest.m_Languages.empty())
+    {
+        m_LocalizeTest.m_Languages.clear();
+        const uint32_t count = g_FileSystem->GetLanguageCount();
+        for (uint32_t i = 0; i < count; ++i)
+            m_LocalizeTest.m_Languages.push_back(Utf8ToLower(g_FileSystem->GetLanguageAt(i)));
+    }
+    if (m_LocalizeTest.m_Languages.empty())
+        m_LocalizeTest.m_Enabled = false;
+}
+
+void CNilo::PreReadStartupProject(const std::string& projectFile, uint32_t)
+{
+    const std::string binaryName = ChangeExtension(projectFile, kBinaryProjectExtension);
+    std::shared_ptr<CProject> project;
+    const bool binary = g_FileSystem->FileExists(binaryName);
+    ReadProjectFile(g_FileSystem.get(), binary ? binaryName : projectFile, binary, project);
+    if (!project)
+        return;
+    if (g_Host)
+    {
+        const std::string& gameName = project->GetGameName();
+        g_Host->SetApplicationId(gameName);
+        g_Host->SetGameName(gameName);
+        g_Host->SetCompanyName(MakeSafeFolderName(project->GetCompanyName()));
+        const char* edition = project->IsSurvey() ? "/Survey" : project->IsCollectorsEdition() ? "/CE" : "/SE";
+        g_Host->SetSaveFolderName(MakeSafeFolderName(gameName) + edition);
+    }
+    // Only the names were wanted: closing it the player's way would open the redirect address and write
+    // the profiles at every start.
+    project->Discard();
+}
+
+bool CNilo::IsAtlasUsed()
+{
+    bool used = false;
+    if (!g_Config)
+        return false;
+    if (!g_Config->GetBool(kSettingUseAtlas, used))
+    {
+        g_Config->SetBool(kSettingUseAtlas, false);
+        return false;
+    }
+    return used;
+}
+
+// ---- Project loading -------------------------------------------------------------------------------------
+
+std::shared_ptr<CProject> CNilo::LoadProject(const std::string& fileName, int32_t mode, int32_t flag)
+{
+    if (fileName.size() < 7)
+    {
+        TV_LOG_ERROR(0, "Project file name too short ! name='%s' , size=%d", fileName.c_str(),
+                     static_cast<int32_t>(fileName.size()));
+        return nullptr;
+    }
+    const std::string binaryName = fileName.substr(0, fileName.size() - 7) + "binproj";
+    const bool binary = g_FileSystem && g_FileSystem->FileExists(binaryName);
+    if (binary)
+        TV_LOG_INFO(3, "Loading binary project file");
+    std::shared_ptr<CProject> project;
+    const EProjectRead result =
+        ReadProjectFile(g_FileSystem.get(), binary ? binaryName : fileName, binary, project);
+    if (result == EProjectRead::SeveralProjects)
+    {
+        TV_LOG_ERROR(1, "Project loading error. More than one CProject object in project hierarchy.");
+        return nullptr;
+    }
+    if (!project)
+        return nullptr;
+    if (g_EventReporter)
+        g_EventReporter->SetProject(project);
+    project->SetMode(mode);
+    project->SetHierarchyInstance(static_cast<uint8_t>(flag));
+    return project;
+}
+
+// ---- Objects libraries -----------------------------------------------------------------------------------
+
+void CNilo::LoadExternalObjectsLibrary(const std::string&)
+{
+    // Every objects library is part of the executable; none is loaded from a separate module.
+}
+
+void CNilo::LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library)
+{
+    if (!library)
+        return;
+    TV_LOG_INFO(1, "Objects static library loaded %s!", library->GetName().c_str());
+    g_ObjectsLibraries.push_back({nullptr, library});
+    TV_LOG_INFO(3, "Refresh BuildClasses");
+    TV_LOG_INFO(3, "Refresh BuildClasses Done");
+}
+
+size_t CNilo::GetObjectsLibraryCount() const
+{
+    return g_ObjectsLibraries.size();
+}
+
+// ---- Services --------------------------------------------------------------------------------------------
+
+std::shared_ptr<IXMLNode> CNilo::LoadXMLNode(const std::shared_ptr<IStreamReader>& reader)
+{
+    std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+    if (reader)
+        node->Load(reader, 0);
+    return node;
+}
+
+std::shared_ptr<IXMLNode> CNilo::CreateXMLNode()
+{
+    return CXMLNodeEx::Create();
+}
+
+std::shared_ptr<CXMLSaxParser> CNilo::CreateXMLSaxParser(const std::shared_ptr<IStreamReader>& reader)
+{
+    std::shared_ptr<CXMLSaxParser> parser = std::make_shared<CXMLSaxParser>();
+    if (!reader || !parser->Open(reader, 0))
+        return nullptr;
+    return parser;
+}
+
+std::shared_ptr<IFileSystem> CNilo::GetFileSystem()
+{
+    return g_FileSystem;
+}
+std::shared_ptr<ILocaleSystem> CNilo::GetLocaleSystem()
+{
+    return g_LocaleSystem;
+}
+std::shared_ptr<IConfig> CNilo::GetConfig()
+{
+    return g_Config;
+}
+std::shared_ptr<CEventReporter> CNilo::GetEventReporter()
+{
+    return g_EventReporter;
+}
+std::shared_ptr<INiloAtlasManager> CNilo::GetAtlasManager()
+{
+    return g_AtlasManager;
+}
+std::shared_ptr<IInput> CNilo::GetInput()
+{
+    return g_Input;
+}
+std::shared_ptr<ICursor> CNilo::GetCursor()
+{
+    return g_Cursor;
+}
+std::shared_ptr<CCurveManager> CNilo::GetCurveManager()
+{
+    return g_CurveManager;
+}
+std::shared_ptr<IIOManager> CNilo::GetIOManager()
+{
+    return g_RootIOManager;
+}
+std::shared_ptr<CTextureInformationManager> CNilo::GetTextureInformationManager()
+{
+    return g_TextureInformationManager;
+}
+std::shared_ptr<CResourceInformationManager> CNilo::GetResourceInformationManager()
+{
+    return g_ResourceInformationManager;
+}
+std::shared_ptr<CProfileManager> CNilo::GetProfileManager()
+{
+    return CProfileManager::GetInstance();
+}
+IHost* CNilo::GetHost()
+{
+    return g_Host;
+}
+
+std::shared_ptr<INiloImageParser> CNilo::CreateImageParser()
+{
+    return std::make_shared<CNiloImageParser>([]() -> std::shared_ptr<IFileSystem> { return g_FileSystem; });
+}
+
+std::shared_ptr<ISoundManager> CNilo::GetSoundManager()
+{
+    return g_SoundManager;
+}
+std::shared_ptr<IGfxRenderer> CNilo::GetRenderer()
+{
+    return g_Renderer;
+}
+std::shared_ptr<IJSONManager> CNilo::GetJSONManager()
+{
+    return g_JSONManager;
+}
+std::shared_ptr<IAudioDevice> CNilo::GetAudio()
+{
+    return g_Audio;
+}
+std::shared_ptr<CMusicManager> CNilo::GetMusicManager()
+{
+    return CMusicManager::GetInstance();
+}
+
+std::shared_ptr<CClassTypeInfo> CNilo::FindClassTypeInfo(const std::string& name)
+{
+    return FindTypeInfo(name);
+}
+
+std::shared_ptr<CRttiClass> CNilo::FindObjectByGuid(const NILO_GUID& guid)
+{
+    return CObjectRegistry::Get().FindObjectByGuid(guid);
+}
+
+void CNilo::RegisterObject(const std::shared_ptr<CRttiClass>& object)
+{
+    CObjectRegistry::Get().RegisterObject(object);
+}
+
+void CNilo::UnregisterObject(const CRttiClass* object)
+{
+    CObjectRegistry::Get().UnregisterObject(object);
+}
+
+bool CNilo::IsGuidRegistered(const NILO_GUID& guid)
+{
+    return CObjectRegistry::Get().IsGuidRegistered(guid);
+}
+
+void CNilo::ReserveGuid(const NILO_GUID& guid)
+{
+    CObjectRegistry::Get().ReserveGuid(guid);
+}
+
+std::shared_ptr<IPortingManager> CNilo::GetPortingManager()
+{
+    if (!m_PortingManager)
+        m_PortingManager = std::make_shared<CPortingManager>(m_Environment.get());
+    return m_PortingManager;
+}
+
+int32_t CNilo::GetPlatform()
+{
+    return m_Device ? m_Device->GetPlatform() : -1;
+}
+
+std::string CNilo::GetLanguage()
+{
+    return g_FileSystem ? g_FileSystem->GetLanguage() : std::string();
+}
+
+void CNilo::GetWindowSize(int32_t& width, int32_t& height)
+{
+    width = m_WindowWidth;
+    height = m_WindowHeight;
+}
+
+bool CNilo::HasName(const std::string& name)
+{
+    return std::find(m_Names.begin(), m_Names.end(), name) != m_Names.end();
+}
+
+std::shared_ptr<CHierarchy> CNilo::CreateHierarchy(bool creationFlag1, bool creationFlag2)
+{
+    return CHierarchy::Create(creationFlag1, creationFlag2);
+}
+
+std::shared_ptr<ILoadInfo> CNilo::GetLoadInfo(bool readyOnly)
+{
+    if (readyOnly && (!m_LoadInfo || !m_LoadInfo->IsLoaded()))
+        return nullptr;
+    return m_LoadInfo;
+}
+
+// ---- Fonts -----------------------------------------------------------------------------------------------
+
+void CNilo::LoadFonts(const std::string& definitionFile, const std::string& language, float scale)
+{
+    m_FontScript->LoadFonts(definitionFile, language, scale);
+}
+
+bool CNilo::LoadFontScriptFile(const std::string& file, const std::string& language, float scale,
+                               bool addNameSuffix, bool addFileSuffix)
+{
+    return m_FontScript->LoadFontScriptFile(file, language, scale, addNameSuffix, addFileSuffix);
+}
+
+bool CNilo::ParseFontNode(IXMLNode* node, float scale, const std::string& nameSuffix,
+                          const std::string& fileSuffix)
+{
+    return m_FontScript->ParseFontNode(node, scale, nameSuffix, fileSuffix);
+}
+
+bool CNilo::ReadFontNode(IXMLNode* node, float scale, SFontDefinition& definition)
+{
+    return CFontScript::ReadFontNode(node, scale, definition);
+}
+
+bool CNilo::SaveFontNode(IXMLNode* parent, const std::string& fontName, const SFontDefinition& definition)
+{
+    return CFontScript::SaveFontNode(parent, fontName, definition);
+}
+
+bool CNilo::LoadFontScript(const std::string& file, const std::string& folder, float scale)
+{
+    return g_FileSystem && CFontScript::LoadFontScript(*g_FileSystem, file, folder, scale);
+}
+
+std::string CNilo::GetFontResourceName(const SFontDefinition& definition)
+{
+    return CFontScript::GetFontResourceName(definition);
+}
+
+std::vector<std::string> CNilo::GetFontNames()
+{
+    std::vector<std::string> names;
+    for (const auto& [name, definition] : m_FontScript->GetFonts())
+        names.push_back(name);
+    return names;
+}
+
+bool CNilo::GetFont(const std::string& name, SFontDefinition& definition)
+{
+    const FontMap& fonts = m_FontScript->GetFonts();
+    const auto found = fonts.find(name);
+    if (found == fonts.end())
+        return false;
+    definition = found->second;
+    return true;
+}
+
+bool CNilo::RemoveFont(const std::string& name)
+{
+    return m_FontScript->GetFonts().erase(name) > 0;
+}
+
+bool CNilo::UpdateFont(const std::string& name, const SFontDefinition& definition)
+{
+    FontMap& fonts = m_FontScript->GetFonts();
+    const auto found = fonts.find(name);
+    if (found == fonts.end())
+        return false;
+    std::unordered_set<uint32_t> characters = std::move(found->second.m_Characters);
+    found->second = definition;
+    found->second.m_Characters = std::move(characters);
+    std::unordered_set<uint32_t>& generation =
+        m_FontScript->GetGenerationSets()[{definition.m_Source, definition.m_GenSize}];
+    generation.insert(found->second.m_Characters.begin(), found->second.m_Characters.end());
+    return true;
+}
+
+bool CNilo::AddFont(const std::string& name, const SFontDefinition& definition)
+{
+    if (!m_FontScript->GetFonts().emplace(name, definition).second)
+        return false;
+    std::unordered_set<uint32_t>& defaults = m_FontScript->GetDefaultCharacters();
+    if (g_LocaleSystem)
+        g_LocaleSystem->GetUsedCharacters(defaults);
+    for (uint32_t code = kFirstAsciiCharacter; code <= kLastAsciiCharacter; ++code)
+        defaults.insert(code);
+    return true;
+}
+
+bool CNilo::GetFontCharacters(const std::string& source, int32_t genSize,
+                              std::unordered_set<uint32_t>& characters)
+{
+    const FontGenerationSets& sets = m_FontScript->GetGenerationSets();
+    const auto found = sets.find({source, genSize});
+    if (found == sets.end())
+        return false;
+    characters.insert(found->second.begin(), found->second.end());
+    return true;
+}
+
+std::shared_ptr<IGfxFont> CNilo::GetGfxFont(const std::string& name)
+{
+    return g_Renderer ? g_Renderer->GetFont(name) : nullptr;
+}
+
+// ---- Devices and resources -------------------------------------------------------------------------------
+
+float CNilo::GetScreenDPI()
+{
+    std::shared_ptr<ILowLevelInputSource> source = g_Input ? g_Input->GetLowLevelSource() : nullptr;
+    return ComputeScreenDPI(m_DeviceForced, m_Device.get(), source != nullptr,
+                            source ? source->GetDpi() : 0.0f);
+}
+
+bool CNilo::ResolveResourceFile(const std::string& name, std::vector<std::string>& files)
+{
+    return Tovra::ResolveResourceFile(*m_Environment, name, files);
+}
+
+bool CNilo::ResolveMovieFile(const std::string& name, std::string& result, int32_t mode)
+{
+    return Tovra::ResolveMovieFile(*m_Environment, name, result, mode);
+}
+
+void CNilo::EnterGuidRemapLock()
+{
+    Tovra::EnterGuidRemapLock();
+}
+
+void CNilo::LeaveGuidRemapLock()
+{
+    Tovra::LeaveGuidRemapLock();
+}
+
+void CNilo::RegisterNamedNode(const std::string& name, const std::shared_ptr<IXMLNode>& node)
+{
+    if (name.empty() || !node)
+        return;
+    g_NamedNodes.emplace_back(name, node);
+}
+
+bool CNilo::GetImageSize(const std::string& name, int32_t& width, int32_t& height)
+{
+    return g_Renderer && g_Renderer->GetImageSize(name, width, height);
+}
+
+void CNilo::FreeUnusedResources()
+{
+    if (g_Renderer)
+        g_Renderer->FreeUnusedResources(true);
+}
+
+void CNilo::MuteAudio(uint32_t requester, float fadeSeconds)
+{
+    if (g_Audio)
+        g_Audio->Mute(requester, fadeSeconds);
+}
+
+void CNilo::UnmuteAudio(uint32_t requester, float fadeSeconds)
+{
+    if (g_Audio)
+        g_Audio->Unmute(requester, fadeSeconds);
+}
+
+void CNilo::AddEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener)
+{
+    m_EditorModeDispatcher.AddListener(listener);
+    m_EditorMode = true;
+}
+
+void CNilo::RemoveEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener)
+{
+    m_EditorModeDispatcher.RemoveListener(listener);
+}
+
+// ---- System events and small operations ------------------------------------------------------------------
+
+void CNilo::OnOSPowerChange(int32_t eventCode)
+{
+    if (eventCode != 1)
+        return;
+    TV_LOG_INFO(0, "Resuming from suspend mode - request for low level renderer reset");
+    if (g_Renderer)
+        g_Renderer->RequestReset();
+}
+
+void CNilo::SetApplicationActive(bool active)
+{
+    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        music->SetActive(active);
+    if (std::shared_ptr<CSoundManager> sound = CSoundManager::GetInstance())
+        sound->SetActive(active);
+    if (g_Cursor)
+        g_Cursor->SetCursor(kActivationCursorPriority, active ? "" : "system");
+}
+
+bool CNilo::PlaySound(const std::string& name, float first, float second)
+{
+    if (!g_SoundManager || ExtensionAfterLastDot(name) != "snd")
+        return false;
+    g_SoundManager->Play(name, first, second);
+    return true;
+}
+
+bool CNilo::RegexMatch(const std::string& pattern, const std::string& text)
+{
+    return RegexSearch(pattern, text);
+}
+
+std::string CNilo::RegexReplace(const std::string& text, const std::string& pattern,
+                                const std::string& replacement)
+{
+    return RegexReplaceAll(text, pattern, replacement);
+}
+
+std::vector<std::string> CNilo::RegexFindAll(const std::string& pattern, const std::string& text)
+{
+    return RegexFindAllMatches(pattern, text);
+}
+
+void CNilo::RegisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler)
+{
+    if (handler)
+        m_UrlHandlers.push_back(handler);
+}
+
+void CNilo::UnregisterUrlHandler(const std::shared_ptr<IUrlHandler>& handler)
+{
+    m_UrlHandlers.erase(std::remove(m_UrlHandlers.begin(), m_UrlHandlers.end(), handler),
+                        m_UrlHandlers.end());
+}
+
+bool CNilo::HandleUrl(const std::string& url)
+{
+    TV_LOG_DEBUG(0, "HandleUrl: Received external URL.");
+    // A copy, so handlers may register or unregister while they are told.
+    const std::vector<std::shared_ptr<IUrlHandler>> handlers = m_UrlHandlers;
+    for (const std::shared_ptr<IUrlHandler>& handler : handlers)
+        handler->OnUrlReceived(url);
+    for (const std::shared_ptr<IUrlHandler>& handler : handlers)
+    {
+        if (handler->TryHandleUrl(url))
+        {
+            TV_LOG_DEBUG(0, "HandleUrl: URL was consumed by \"%s\".", handler->GetName().c_str());
+            return true;
+        }
+    }
+    TV_LOG_DEBUG(0, "HandleUrl: URL was not handled.");
+    return false;
+}
+
+// ---- Free functions --------------------------------------------------------------------------------------
+
+namespace
+{
+int32_t CurrentPlatform()
+{
+    CNilo* root = CNilo::Peek();
+    return root ? root->GetPlatform() : -1;
+}
+} // namespace
+
+bool IsPlatform(int32_t code)
+{
+    return CurrentPlatform() == code;
+}
+
+bool IsDesktopPlatform()
+{
+    return IsDesktopPlatformCode(CurrentPlatform());
+}
+
+bool IsMobilePlatform()
+{
+    return IsMobilePlatformCode(CurrentPlatform());
+}
+
+bool Localize(const char* key, std::string& out)
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<ILocaleSystem> localeSystem = root ? root->GetLocaleSystem() : nullptr;
+    std::shared_ptr<IJSONManager> jsonManager = root ? root->GetJSONManager() : nullptr;
+    return Localize(localeSystem.get(), jsonManager.get(), key, out);
+}
+
+std::shared_ptr<IFileSystem> RootFileSystem()
+{
+    CNilo* root = CNilo::Peek();
+    return root ? root->GetFileSystem() : nullptr;
+}
+
+bool ValidateXmlFile(const std::string& name, std::string& error)
+{
+    return ValidateXmlFile(RootFileSystem().get(), name, error);
+}
+
+void RegisterShutdownCallback(ShutdownCallback callback)
+{
+    if (callback)
+        g_ShutdownCallbacks.push_back(callback);
+}
+
+std::string GetLastErrorReason()
+{
+    return g_LastErrorReason;
+}
+
+void SetLastErrorReason(const std::string& reason)
+{
+    g_LastErrorReason = reason;
+}
+
+std::string MakeSafeFolderName(const std::string& name)
+{
+    std::string safe;
+    safe.reserve(name.size());
+    for (char c : name)
+    {
+        // Separators, a drive colon and control characters would each let the name leave its folder or
+        // make a name the file system refuses.
+        if (c == '/' || c == '\\' || c == ':' || static_cast<unsigned char>(c) < 0x20)
+            continue;
+        safe.push_back(c);
+    }
+    size_t dots = 0;
+    while ((dots = safe.find("..")) != std::string::npos)
+        safe.erase(dots, 2);
+    return safe;
+}
+
+int32_t RendererTypeFromName(const std::string& name)
+{
+    static const std::pair<const char*, int32_t> kTypes[] = {
+        {"Direct3D11", RENDERER_DIRECT3D11},
+        {"Direct3D10", RENDERER_DIRECT3D10},
+        {"Direct3D9", RENDERER_DIRECT3D9},
+        {"Direct3D8", RENDERER_DIRECT3D8},
+        {"OpenGL", RENDERER_OPENGL},
+        {"OpenGLSL", RENDERER_OPENGLSL},
+        {"Null", RENDERER_NULL},
+    };
+    for (const std::pair<const char*, int32_t>& type : kTypes)
+    {
+        if (CompareNoCase(name.c_str(), type.first) == 0)
+            return type.second;
+    }
+    return RENDERER_DEFAULT;
+}
+
+std::shared_ptr<IAnalyticsService> GetAnalyticsService()
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IFeaturePack> featurePack = root ? root->GetFeaturePack() : nullptr;
+    return featurePack ? featurePack->GetAnalyticsService() : nullptr;
+}
+
+void ReportAnalyticsEvent(const char* name, const char* parameters)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.ReportEvent(name, parameters); });
+}
+
+void SetAnalyticsProperty(const char* name, const char* value, int32_t flags)
+{
+    CNilo* root = CNilo::Peek();
+    std::shared_ptr<IFeaturePack> featurePack = root ? root->GetFeaturePack() : nullptr;
+    if (!featurePack)
+        return;
+    if (std::shared_ptr<IKeyValueReporter> reporter = featurePack->GetKeyValueReporter(1))
+        reporter->SetProperty(name, value, flags);
+}
+
+void TrackLocationEntered()
+{
+    CallAnalytics([](IAnalyticsService& service) { service.LocationEntered(); });
+}
+void TrackOptionsShown()
+{
+    CallAnalytics([](IAnalyticsService& service) { service.OptionsShown(); });
+}
+void TrackHiddenObjectStarted(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.HiddenObjectStarted(name); });
+}
+void TrackHiddenObjectFinished(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.HiddenObjectFinished(name); });
+}
+void TrackMahjongFinished(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.MahjongFinished(name); });
+}
+void TrackMinigameStarted(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.MinigameStarted(name); });
+}
+void TrackMinigameFinished(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.MinigameFinished(name); });
+}
+void TrackMinigameSkipped(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.MinigameSkipped(name); });
+}
+void TrackHintUsed()
+{
+    CallAnalytics([](IAnalyticsService& service) { service.HintUsed(); });
+}
+void TrackContentLoaded(int32_t kind, const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.ContentLoaded(kind, name); });
+}
+void TrackContentUnloaded(int32_t kind, const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.ContentUnloaded(kind, name); });
+}
+void TrackReportAction()
+{
+    CallAnalytics([](IAnalyticsService& service) { service.ReportAction(); });
+}
+void TrackCutsceneStarted(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneStarted(name); });
+}
+void TrackCutsceneFinished(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneFinished(name); });
+}
+void TrackCutsceneStopped(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneStopped(name); });
+}
+} // namespace Tovra

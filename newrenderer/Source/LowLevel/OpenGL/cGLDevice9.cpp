@@ -1,0 +1,1197 @@
+#include "newrenderer/Source/LowLevel/OpenGL/cGLDevice9.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "newrenderer/Source/Interfaces/GfxMath.h"
+#include "newrenderer/Source/LowLevel/RendererLog.h"
+
+namespace Tovra
+{
+using namespace D3D9;
+
+namespace
+{
+constexpr const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 a_Position;
+layout(location = 2) in vec4 a_Diffuse;
+layout(location = 4) in vec2 a_Coords0;
+layout(location = 5) in vec2 a_Coords1;
+uniform mat4 u_Transform;
+uniform vec2 u_PixelOffset;
+uniform bool u_Lighting;
+uniform vec4 u_Ambient;
+uniform bool u_HasDiffuse;
+out vec4 v_Diffuse;
+out vec2 v_Coords0;
+out vec2 v_Coords1;
+void main()
+{
+    // Batched vertices arrive transformed (four components, identity transform); others give three and w = 1.
+    vec4 position = u_Transform * a_Position;
+    // Direct3D puts pixel centres on whole coordinates, OpenGL half a pixel further: shift right and down.
+    position.x += u_PixelOffset.x * position.w;
+    position.y -= u_PixelOffset.y * position.w;
+    // Targets keep their rows from the top, as Direct3D surfaces do.
+    position.y = -position.y;
+    // Direct3D clips depth to 0..w.
+    position.z = position.z * 2.0 - position.w;
+    gl_Position = position;
+    vec4 diffuse = u_HasDiffuse ? a_Diffuse : vec4(1.0);
+    // Lighting without lights leaves the global ambient light times the material's ambient colour.
+    v_Diffuse = u_Lighting ? vec4(clamp(u_Ambient.rgb, 0.0, 1.0), diffuse.a) : diffuse;
+    v_Coords0 = a_Coords0;
+    v_Coords1 = a_Coords1;
+}
+)";
+
+// The fragment code of one combination of stage states: the Direct3D 9 cascade unrolled, each stage reading
+// only what its operation needs. The arithmetic is the same for every combination, so any two programs give
+// the same colour for the same states.
+const char* GLStageArgument(uint32_t argument, std::string& constant)
+{
+    switch (argument)
+    {
+    case D3DTA_DIFFUSE:
+        return "v_Diffuse";
+    case D3DTA_CURRENT:
+        return "current";
+    case D3DTA_CONSTANT:
+        return constant.c_str();
+    default:
+        return "texel";
+    }
+}
+
+std::string GLStageOperation(uint32_t operation, const std::string& first, const std::string& second)
+{
+    switch (operation)
+    {
+    case D3DTOP_SELECTARG1:
+        return first;
+    case D3DTOP_SELECTARG2:
+        return second;
+    case D3DTOP_ADD:
+        return "(" + first + " + " + second + ")";
+    case D3DTOP_SUBTRACT:
+        return "(" + first + " - " + second + ")";
+    case D3DTOP_BLENDTEXTUREALPHA:
+        return "(" + first + " * texel.a + " + second + " * (1.0 - texel.a))";
+    default:
+        return "(" + first + " * " + second + ")";
+    }
+}
+
+const char* GLAlphaComparison(uint32_t function)
+{
+    switch (function)
+    {
+    case D3DCMP_NEVER:
+        return "false";
+    case D3DCMP_LESS:
+        return "value < u_AlphaRef";
+    case D3DCMP_EQUAL:
+        return "value == u_AlphaRef";
+    case D3DCMP_LESSEQUAL:
+        return "value <= u_AlphaRef";
+    case D3DCMP_GREATER:
+        return "value > u_AlphaRef";
+    case D3DCMP_NOTEQUAL:
+        return "value != u_AlphaRef";
+    case D3DCMP_GREATEREQUAL:
+        return "value >= u_AlphaRef";
+    default:
+        return nullptr;
+    }
+}
+
+uint32_t CompileShader(GLenum kind, const char* source)
+{
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint compiled = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &compiled);
+    if (compiled != GL_TRUE)
+    {
+        char text[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(text) - 1, nullptr, text);
+        TV_RENDERER_LOG_ERROR("Can't compile the device shader: %s", text);
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLenum BlendFactor(uint32_t factor, bool opaqueTarget)
+{
+    switch (factor)
+    {
+    case D3DBLEND_ZERO:
+        return GL_ZERO;
+    case D3DBLEND_ONE:
+        return GL_ONE;
+    case D3DBLEND_SRCCOLOR:
+        return GL_SRC_COLOR;
+    case D3DBLEND_INVSRCCOLOR:
+        return GL_ONE_MINUS_SRC_COLOR;
+    case D3DBLEND_SRCALPHA:
+        return GL_SRC_ALPHA;
+    case D3DBLEND_INVSRCALPHA:
+        return GL_ONE_MINUS_SRC_ALPHA;
+    // A target without alpha reads as alpha 1.
+    case D3DBLEND_DESTALPHA:
+        return opaqueTarget ? GL_ONE : GL_DST_ALPHA;
+    case D3DBLEND_INVDESTALPHA:
+        return opaqueTarget ? GL_ZERO : GL_ONE_MINUS_DST_ALPHA;
+    case D3DBLEND_DESTCOLOR:
+        return GL_DST_COLOR;
+    case D3DBLEND_INVDESTCOLOR:
+        return GL_ONE_MINUS_DST_COLOR;
+    case D3DBLEND_BLENDFACTOR:
+        return GL_CONSTANT_COLOR;
+    case D3DBLEND_INVBLENDFACTOR:
+        return GL_ONE_MINUS_CONSTANT_COLOR;
+    default:
+        return GL_ONE;
+    }
+}
+
+GLenum BlendEquation(uint32_t operation)
+{
+    switch (operation)
+    {
+    case D3DBLENDOP_SUBTRACT:
+        return GL_FUNC_SUBTRACT;
+    case D3DBLENDOP_REVSUBTRACT:
+        return GL_FUNC_REVERSE_SUBTRACT;
+    case D3DBLENDOP_MIN:
+        return GL_MIN;
+    case D3DBLENDOP_MAX:
+        return GL_MAX;
+    default:
+        return GL_FUNC_ADD;
+    }
+}
+
+void ArgbToFloats(uint32_t argb, float out[4])
+{
+    out[0] = static_cast<float>((argb >> 16) & 0xFF) / 255.0f;
+    out[1] = static_cast<float>((argb >> 8) & 0xFF) / 255.0f;
+    out[2] = static_cast<float>(argb & 0xFF) / 255.0f;
+    out[3] = static_cast<float>((argb >> 24) & 0xFF) / 255.0f;
+}
+
+GLenum PrimitiveMode(D3DPRIMITIVETYPE type)
+{
+    return type == D3DPT_LINELIST ? GL_LINES : GL_TRIANGLES;
+}
+
+uint32_t VerticesOf(D3DPRIMITIVETYPE type, uint32_t primitiveCount)
+{
+    return primitiveCount * (type == D3DPT_LINELIST ? 2u : 3u);
+}
+} // namespace
+
+uint32_t CDefaultDeviceStatus::GetAdapterCount()
+{
+    const int displays = SDL_GetNumVideoDisplays();
+    return displays > 0 ? static_cast<uint32_t>(displays) : 0u;
+}
+
+std::string CDefaultDeviceStatus::GetAdapterName(uint32_t adapter)
+{
+    const char* name = SDL_GetDisplayName(static_cast<int>(adapter));
+    return name ? name : "";
+}
+
+cGLDevice9::cGLDevice9() : m_Status(std::make_shared<CDefaultDeviceStatus>())
+{
+    // The states a fresh Direct3D 9 device starts with.
+    for (int32_t stage = 0; stage < kStages; ++stage)
+    {
+        uint32_t* states = m_StageStates[stage];
+        states[STAGE_COLOROP] = stage == 0 ? D3DTOP_MODULATE : D3DTOP_DISABLE;
+        states[STAGE_ALPHAOP] = stage == 0 ? D3DTOP_SELECTARG1 : D3DTOP_DISABLE;
+        states[STAGE_COLORARG1] = D3DTA_TEXTURE;
+        states[STAGE_COLORARG2] = D3DTA_CURRENT;
+        states[STAGE_ALPHAARG1] = D3DTA_TEXTURE;
+        states[STAGE_ALPHAARG2] = D3DTA_CURRENT;
+        states[STAGE_TEXCOORDINDEX] = static_cast<uint32_t>(stage);
+        states[STAGE_CONSTANT] = 0xFFFFFFFFu;
+        uint32_t* samplers = m_SamplerStates[stage];
+        samplers[SAMPLER_ADDRESSU] = D3DTADDRESS_WRAP;
+        samplers[SAMPLER_ADDRESSV] = D3DTADDRESS_WRAP;
+        samplers[SAMPLER_MINFILTER] = D3DTEXF_POINT;
+        samplers[SAMPLER_MAGFILTER] = D3DTEXF_POINT;
+        samplers[SAMPLER_MIPFILTER] = D3DTEXF_NONE;
+    }
+    m_RenderStates[RS_ZENABLE] = 0;
+    m_RenderStates[RS_ZWRITEENABLE] = 1;
+    m_RenderStates[RS_FILLMODE] = D3DFILL_SOLID;
+    m_RenderStates[RS_CULLMODE] = D3DCULL_CCW;
+    m_RenderStates[RS_ALPHAFUNC] = D3DCMP_ALWAYS;
+    m_RenderStates[RS_SRCBLEND] = D3DBLEND_ONE;
+    m_RenderStates[RS_DESTBLEND] = D3DBLEND_ZERO;
+    m_RenderStates[RS_BLENDOP] = D3DBLENDOP_ADD;
+    m_RenderStates[RS_BLENDFACTOR] = 0xFFFFFFFFu;
+    m_RenderStates[RS_LIGHTING] = 1;
+    m_RenderStates[RS_COLORVERTEX] = 1;
+}
+
+cGLDevice9::~cGLDevice9()
+{
+    Destroy();
+}
+
+void cGLDevice9::SetStatusHook(const std::shared_ptr<ID3D9DeviceStatus>& hook)
+{
+    m_Status = hook ? hook : std::make_shared<CDefaultDeviceStatus>();
+}
+
+namespace
+{
+// The device whose context is current; resource code reaches it through NoteOutsideWork.
+cGLDevice9* s_CurrentGLDevice = nullptr;
+
+// More than this many vertices in one draw go straight to OpenGL, transformed there.
+constexpr uint32_t kMaxBatchedDrawVertices = 4096;
+// A batch is sent when it would grow past this many vertices.
+constexpr uint32_t kMaxBatchVertices = 65536;
+
+const matrix4 kIdentityTransform = matrix4::Identity();
+} // namespace
+
+bool cGLDevice9::Create(SDL_Window* window)
+{
+    if (m_Context)
+        return true;
+    if (!window)
+        return false;
+    // The host makes its window for OpenGL; re-making a native window under the host's feet would lose its
+    // placement and input focus, so a window without OpenGL is refused.
+    if ((SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0)
+    {
+        TV_RENDERER_LOG_ERROR("The window has no OpenGL support");
+        return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context)
+    {
+        TV_RENDERER_LOG_ERROR("Can't create an OpenGL 3.3 context: %s", SDL_GetError());
+        return false;
+    }
+    m_Context = context;
+    m_Window = window;
+    SDL_GL_MakeCurrent(window, context);
+    s_CurrentGLDevice = this;
+
+    GLint value = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &value);
+    m_MaxTextureSize = value;
+    glGetIntegerv(GL_MAX_DRAW_BUFFERS, &value);
+    m_MaxRenderTargets = value > 0 ? value : 1;
+    m_HasS3TC = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    const auto text = [](GLenum name)
+    {
+        const GLubyte* bytes = glGetString(name);
+        return bytes ? std::string(reinterpret_cast<const char*>(bytes)) : std::string();
+    };
+    m_RendererName = text(GL_RENDERER);
+    m_VersionText = text(GL_VERSION);
+    m_VendorName = text(GL_VENDOR);
+
+    // The vertex stage is shared by every program; the first program is made now so that a driver that
+    // cannot run them fails here rather than at the first draw.
+    if (!BuildVertexShader() || !ProgramForState())
+    {
+        Destroy();
+        return false;
+    }
+    glGenVertexArrays(1, &m_VertexArray);
+    glBindVertexArray(m_VertexArray);
+    glGenBuffers(1, &m_BatchBuffer);
+    glGenSamplers(kStages, m_Samplers);
+    for (int32_t stage = 0; stage < kStages; ++stage)
+        glBindSampler(static_cast<GLuint>(stage), m_Samplers[stage]);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    m_Sent = SSentState();
+    return CheckGL();
+}
+
+bool cGLDevice9::BuildVertexShader()
+{
+    m_VertexShader = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+    return m_VertexShader != 0;
+}
+
+size_t cGLDevice9::SProgramKeyHash::operator()(const SProgramKey& key) const
+{
+    uint64_t hash = 1469598103934665603ull;
+    for (const uint32_t word : key.words)
+        hash = (hash ^ word) * 1099511628211ull;
+    return static_cast<size_t>(hash);
+}
+
+cGLDevice9::SProgramKey cGLDevice9::MakeProgramKey() const
+{
+    SProgramKey key;
+    for (int32_t stage = 0; stage < kStages; ++stage)
+    {
+        const uint32_t* states = m_StageStates[stage];
+        if (states[STAGE_COLOROP] == D3DTOP_DISABLE)
+            break;
+        const uint32_t coords = (states[STAGE_TEXCOORDINDEX] & 0xFFFF) == 1 ? 1u : 0u;
+        const uint32_t textured = m_Textures[stage].name != 0 ? 1u : 0u;
+        key.words[stage * 2] = (states[STAGE_COLOROP] & 0xFF) | (states[STAGE_ALPHAOP] & 0xFF) << 8 |
+                               textured << 16 | coords << 17 | 1u << 18;
+        key.words[stage * 2 + 1] = (states[STAGE_COLORARG1] & 0xF) | (states[STAGE_COLORARG2] & 0xF) << 4 |
+                                   (states[STAGE_ALPHAARG1] & 0xF) << 8 | (states[STAGE_ALPHAARG2] & 0xF) << 12;
+    }
+    key.words[kStages * 2] = m_RenderStates[RS_ALPHATESTENABLE] != 0 ? m_RenderStates[RS_ALPHAFUNC] : 0u;
+    return key;
+}
+
+cGLDevice9::SProgram* cGLDevice9::ProgramForState()
+{
+    if (!m_ProgramDirty && m_CurrentProgram)
+        return m_CurrentProgram;
+    const SProgramKey key = MakeProgramKey();
+    auto found = m_Programs.find(key);
+    SProgram* program = found != m_Programs.end() ? &found->second : CompileProgram(key);
+    if (program)
+    {
+        m_CurrentProgram = program;
+        m_ProgramDirty = false;
+    }
+    return program;
+}
+
+cGLDevice9::SProgram* cGLDevice9::CompileProgram(const SProgramKey& key)
+{
+    std::string source = "#version 330 core\n"
+                         "in vec4 v_Diffuse;\nin vec2 v_Coords0;\nin vec2 v_Coords1;\n"
+                         "uniform int u_AlphaRef;\nout vec4 o_Color;\n";
+    std::string body = "void main()\n{\n    vec4 current = v_Diffuse;\n    vec4 texel;\n    vec4 result;\n";
+    int32_t stages = 0;
+    for (int32_t stage = 0; stage < kStages; ++stage, ++stages)
+    {
+        const uint32_t word = key.words[stage * 2];
+        if (word == 0)
+            break;
+        const uint32_t arguments = key.words[stage * 2 + 1];
+        const std::string number = std::to_string(stage);
+        std::string constant = "u_Constant" + number;
+        source += "uniform vec4 " + constant + ";\n";
+        // A stage without a texture reads white.
+        if ((word >> 16) & 1)
+        {
+            source += "uniform sampler2D u_Texture" + number + ";\n";
+            body += "    texel = texture(u_Texture" + number + ((word >> 17) & 1 ? ", v_Coords1);\n" : ", v_Coords0);\n");
+        }
+        else
+            body += "    texel = vec4(1.0);\n";
+        const uint32_t colorOp = word & 0xFF;
+        const uint32_t alphaOp = (word >> 8) & 0xFF;
+        body += "    result.rgb = " +
+                GLStageOperation(colorOp, GLStageArgument(arguments & 0xF, constant),
+                                 GLStageArgument((arguments >> 4) & 0xF, constant)) +
+                ".rgb;\n";
+        if (alphaOp == D3DTOP_DISABLE)
+            body += "    result.a = current.a;\n";
+        else
+            body += "    result.a = " +
+                    GLStageOperation(alphaOp, GLStageArgument((arguments >> 8) & 0xF, constant),
+                                     GLStageArgument((arguments >> 12) & 0xF, constant)) +
+                    ".a;\n";
+        body += "    current = clamp(result, 0.0, 1.0);\n";
+    }
+    if (const char* comparison = key.words[kStages * 2] != 0 ? GLAlphaComparison(key.words[kStages * 2]) : nullptr)
+    {
+        body += "    int value = int(floor(clamp(current.a, 0.0, 1.0) * 255.0 + 0.5));\n";
+        body += std::string("    if (!(") + comparison + "))\n        discard;\n";
+    }
+    body += "    o_Color = current;\n}\n";
+    source += body;
+
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, source.c_str());
+    if (!fragment)
+        return nullptr;
+    const GLuint name = glCreateProgram();
+    glAttachShader(name, m_VertexShader);
+    glAttachShader(name, fragment);
+    glLinkProgram(name);
+    glDetachShader(name, m_VertexShader);
+    glDeleteShader(fragment);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(name, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+    {
+        char text[2048] = {};
+        glGetProgramInfoLog(name, sizeof(text) - 1, nullptr, text);
+        TV_RENDERER_LOG_ERROR("Can't link the device shader: %s", text);
+        glDeleteProgram(name);
+        return nullptr;
+    }
+    ++m_ProgramCompileCount;
+    SProgram& program = m_Programs[key];
+    program.name = name;
+    program.stages = stages;
+    glUseProgram(name);
+    m_Sent.program = name;
+    const auto at = [name](const char* uniform) { return glGetUniformLocation(name, uniform); };
+    program.transform = at("u_Transform");
+    program.pixelOffset = at("u_PixelOffset");
+    program.lighting = at("u_Lighting");
+    program.ambient = at("u_Ambient");
+    program.hasDiffuse = at("u_HasDiffuse");
+    program.alphaRef = at("u_AlphaRef");
+    for (int32_t stage = 0; stage < stages; ++stage)
+    {
+        const std::string number = std::to_string(stage);
+        program.constants[stage] = at(("u_Constant" + number).c_str());
+        const GLint sampler = at(("u_Texture" + number).c_str());
+        if (sampler >= 0)
+            glUniform1i(sampler, stage);
+    }
+    return &program;
+}
+
+void cGLDevice9::Destroy()
+{
+    if (!m_Context)
+        return;
+    SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_Context));
+    m_BatchVertexCount = 0;
+    for (auto& entry : m_Programs)
+        glDeleteProgram(entry.second.name);
+    m_Programs.clear();
+    m_CurrentProgram = nullptr;
+    m_ProgramDirty = true;
+    if (m_VertexShader)
+        glDeleteShader(m_VertexShader);
+    if (m_VertexArray)
+        glDeleteVertexArrays(1, &m_VertexArray);
+    if (m_BatchBuffer)
+        glDeleteBuffers(1, &m_BatchBuffer);
+    glDeleteSamplers(kStages, m_Samplers);
+    m_VertexShader = 0;
+    m_VertexArray = 0;
+    m_BatchBuffer = 0;
+    m_BatchBufferBytes = 0;
+    std::memset(m_Samplers, 0, sizeof(m_Samplers));
+    SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
+    m_Context = nullptr;
+    m_Window = nullptr;
+    if (s_CurrentGLDevice == this)
+        s_CurrentGLDevice = nullptr;
+}
+
+bool cGLDevice9::MakeCurrent(SDL_Window* window)
+{
+    return m_Context && SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(m_Context)) == 0;
+}
+
+bool cGLDevice9::CheckGL() const
+{
+    bool good = true;
+    for (int guard = 0; guard < 16; ++guard)
+    {
+        const GLenum error = glGetError();
+        if (error == GL_NO_ERROR)
+            break;
+        good = false;
+    }
+    return good;
+}
+
+void cGLDevice9::Record(const char* call)
+{
+    if (m_Recording)
+        m_Calls.emplace_back(call);
+}
+
+void cGLDevice9::NoteOutsideWork()
+{
+    cGLDevice9* device = s_CurrentGLDevice;
+    if (!device || !device->m_Context)
+        return;
+    device->FlushBatch();
+    device->m_Sent = SSentState();
+}
+
+HRESULT cGLDevice9::SetRenderState(ERenderStateKind kind, uint32_t value)
+{
+    if (kind < 0 || kind >= RENDER_STATE_KIND_COUNT)
+        return D3DERR_INVALIDCALL;
+    Record("SetRenderState");
+    if (m_RenderStates[kind] == value)
+        return D3D_OK;
+    BeforeStateChange();
+    m_RenderStates[kind] = value;
+    if (kind == RS_ALPHATESTENABLE || kind == RS_ALPHAFUNC)
+        m_ProgramDirty = true;
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::SetTextureStageState(int32_t stage, EStageStateKind kind, uint32_t value)
+{
+    if (stage < 0 || stage >= kStages || kind < 0 || kind >= STAGE_STATE_KIND_COUNT)
+        return D3DERR_INVALIDCALL;
+    Record("SetTextureStageState");
+    if (m_StageStates[stage][kind] == value)
+        return D3D_OK;
+    BeforeStateChange();
+    m_StageStates[stage][kind] = value;
+    if (kind != STAGE_CONSTANT)
+        m_ProgramDirty = true;
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::SetSamplerState(int32_t stage, ESamplerStateKind kind, uint32_t value)
+{
+    if (stage < 0 || stage >= kStages || kind < 0 || kind >= SAMPLER_STATE_KIND_COUNT)
+        return D3DERR_INVALIDCALL;
+    Record("SetSamplerState");
+    ChangeState(m_SamplerStates[stage][kind], value);
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::SetTexture(int32_t stage, const SGLTextureHandle* texture)
+{
+    if (stage < 0 || stage >= kStages)
+        return D3DERR_INVALIDCALL;
+    Record("SetTexture");
+    const SGLTextureHandle handle = texture ? *texture : SGLTextureHandle();
+    SGLTextureHandle& slot = m_Textures[stage];
+    if (slot.name == handle.name && slot.width == handle.width && slot.height == handle.height)
+        return D3D_OK;
+    BeforeStateChange();
+    if ((slot.name != 0) != (handle.name != 0))
+        m_ProgramDirty = true;
+    slot = handle;
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::SetTransform(D3DTRANSFORMSTATETYPE kind, const matrix4& matrix)
+{
+    Record("SetTransform");
+    // Batched vertices are transformed as they are gathered, so a new transform sends nothing.
+    switch (kind)
+    {
+    case D3DTS_WORLD:
+        m_World = matrix;
+        m_CombinedDirty = true;
+        return D3D_OK;
+    case D3DTS_VIEW:
+        m_View = matrix;
+        m_CombinedDirty = true;
+        return D3D_OK;
+    case D3DTS_PROJECTION:
+        m_Projection = matrix;
+        m_CombinedDirty = true;
+        return D3D_OK;
+    }
+    return D3DERR_INVALIDCALL;
+}
+
+const matrix4& cGLDevice9::GetTransform(D3DTRANSFORMSTATETYPE kind) const
+{
+    return kind == D3DTS_WORLD ? m_World : kind == D3DTS_VIEW ? m_View : m_Projection;
+}
+
+const matrix4& cGLDevice9::CombinedTransform()
+{
+    if (m_CombinedDirty)
+    {
+        m_Combined = MatrixMultiply(MatrixMultiply(m_World, m_View), m_Projection);
+        m_CombinedDirty = false;
+    }
+    return m_Combined;
+}
+
+HRESULT cGLDevice9::SetViewport(const D3DVIEWPORT9& viewport)
+{
+    Record("SetViewport");
+    if (viewport.Width == 0 || viewport.Height == 0)
+        return D3DERR_INVALIDCALL;
+    if (std::memcmp(&viewport, &m_Viewport, sizeof(viewport)) != 0)
+    {
+        BeforeStateChange();
+        m_Viewport = viewport;
+    }
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::SetMaterialAmbient(const color& ambient)
+{
+    Record("SetMaterial");
+    ChangeState(m_MaterialAmbient, ambient);
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::SetFVF(uint32_t fvf)
+{
+    Record("SetFVF");
+    m_FVF = fvf;
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::SetStreamSource(uint32_t buffer, uint32_t stride)
+{
+    Record("SetStreamSource");
+    m_VertexBuffer = buffer;
+    m_Stride = stride;
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::SetIndices(uint32_t buffer, uint32_t indexWidth)
+{
+    Record("SetIndices");
+    m_IndexBuffer = buffer;
+    m_IndexWidth = indexWidth;
+    return D3D_OK;
+}
+
+void cGLDevice9::ForgetBuffer(uint32_t buffer)
+{
+    if (buffer == 0)
+        return;
+    if (m_VertexBuffer == buffer)
+    {
+        m_VertexBuffer = 0;
+        m_Stride = 0;
+    }
+    if (m_IndexBuffer == buffer)
+        m_IndexBuffer = 0;
+}
+
+HRESULT cGLDevice9::SetRenderTarget(const SGLSurface& surface)
+{
+    Record("SetRenderTarget");
+    if (!surface.framebuffer)
+        return D3DERR_INVALIDCALL;
+    BeforeStateChange();
+    m_Target = surface;
+    // A new target gets a viewport over all of it.
+    m_Viewport = {0,    0,   static_cast<uint32_t>(surface.width), static_cast<uint32_t>(surface.height),
+                  0.0f, 1.0f};
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::Clear(uint32_t argb)
+{
+    Record("Clear");
+    if (!m_Context || !m_Target.framebuffer)
+        return D3DERR_INVALIDCALL;
+    FlushBatch();
+    if (m_Sent.framebuffer != m_Target.framebuffer)
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.framebuffer);
+        m_Sent.framebuffer = m_Target.framebuffer;
+    }
+    // Direct3D clears the viewport, not the whole surface.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(static_cast<GLint>(m_Viewport.X), static_cast<GLint>(m_Viewport.Y),
+              static_cast<GLsizei>(m_Viewport.Width), static_cast<GLsizei>(m_Viewport.Height));
+    float colour[4];
+    ArgbToFloats(argb, colour);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(colour[0], colour[1], colour[2], colour[3]);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+    return CheckGL() ? D3D_OK : E_FAIL;
+}
+
+HRESULT cGLDevice9::BeginScene()
+{
+    Record("BeginScene");
+    if (!m_Context || m_InScene)
+        return D3DERR_INVALIDCALL;
+    m_InScene = true;
+    return D3D_OK;
+}
+
+HRESULT cGLDevice9::EndScene()
+{
+    Record("EndScene");
+    if (!m_InScene)
+        return D3DERR_INVALIDCALL;
+    FlushBatch();
+    m_InScene = false;
+    glFlush();
+    return D3D_OK;
+}
+
+void cGLDevice9::SendLayout(bool batched)
+{
+    const uint32_t buffer = batched ? m_BatchBuffer : m_VertexBuffer;
+    const uint32_t fvf = batched ? m_BatchFVF : m_FVF;
+    const uint32_t stride = batched ? m_BatchStride : m_Stride;
+    if (m_Sent.layoutBuffer == buffer && m_Sent.layoutFVF == fvf && m_Sent.layoutStride == stride &&
+        m_Sent.layoutBatched == batched)
+        return;
+    m_Sent.layoutBuffer = buffer;
+    m_Sent.layoutFVF = fvf;
+    m_Sent.layoutStride = stride;
+    m_Sent.layoutBatched = batched;
+
+    // Vertex layout from the flexible vertex format; batched positions carry w.
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    uintptr_t offset = 0;
+    for (GLuint location = 0; location < 6; ++location)
+        glDisableVertexAttribArray(location);
+    const auto attribute = [&](GLuint location, GLint size, GLenum type, GLboolean normalised, uint32_t bytes)
+    {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, type, normalised, static_cast<GLsizei>(stride),
+                              reinterpret_cast<const void*>(offset));
+        offset += bytes;
+    };
+    if (fvf & D3DFVF_XYZ)
+        attribute(0, batched ? 4 : 3, GL_FLOAT, GL_FALSE, batched ? 16 : 12);
+    if (fvf & D3DFVF_NORMAL)
+        attribute(1, 3, GL_FLOAT, GL_FALSE, 12);
+    if (fvf & D3DFVF_DIFFUSE)
+        attribute(2, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    if (fvf & D3DFVF_SPECULAR)
+        attribute(3, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, 4);
+    if (fvf & (D3DFVF_TEX1 | D3DFVF_TEX2))
+        attribute(4, 2, GL_FLOAT, GL_FALSE, 8);
+    if (fvf & D3DFVF_TEX2)
+        attribute(5, 2, GL_FLOAT, GL_FALSE, 8);
+}
+
+void cGLDevice9::ApplyDrawState(bool batched)
+{
+    if (m_Sent.framebuffer != m_Target.framebuffer)
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.framebuffer);
+        m_Sent.framebuffer = m_Target.framebuffer;
+    }
+    const int32_t viewport[4] = {static_cast<int32_t>(m_Viewport.X), static_cast<int32_t>(m_Viewport.Y),
+                                 static_cast<int32_t>(m_Viewport.Width), static_cast<int32_t>(m_Viewport.Height)};
+    if (std::memcmp(viewport, m_Sent.viewport, sizeof(viewport)) != 0)
+    {
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        std::memcpy(m_Sent.viewport, viewport, sizeof(viewport));
+    }
+    SProgram* program = m_CurrentProgram;
+    if (program->name != m_Sent.program)
+    {
+        glUseProgram(program->name);
+        m_Sent.program = program->name;
+    }
+
+    // Uniforms, each only when it differs from what this program was last given.
+    const matrix4& transform = batched ? kIdentityTransform : CombinedTransform();
+    const bool fresh = !program->sentAnything;
+    program->sentAnything = true;
+    if (fresh || std::memcmp(program->sentTransform, transform.m, sizeof(program->sentTransform)) != 0)
+    {
+        glUniformMatrix4fv(program->transform, 1, GL_FALSE, transform.m);
+        std::memcpy(program->sentTransform, transform.m, sizeof(program->sentTransform));
+    }
+    const float pixelOffset[2] = {1.0f / static_cast<float>(m_Viewport.Width),
+                                  1.0f / static_cast<float>(m_Viewport.Height)};
+    if (fresh || std::memcmp(pixelOffset, program->sentPixelOffset, sizeof(pixelOffset)) != 0)
+    {
+        glUniform2f(program->pixelOffset, pixelOffset[0], pixelOffset[1]);
+        std::memcpy(program->sentPixelOffset, pixelOffset, sizeof(pixelOffset));
+    }
+    const int32_t lighting = m_RenderStates[RS_LIGHTING] != 0 ? 1 : 0;
+    if (lighting != program->sentLighting)
+    {
+        glUniform1i(program->lighting, lighting);
+        program->sentLighting = lighting;
+    }
+    float ambient[4];
+    ArgbToFloats(m_RenderStates[RS_AMBIENT], ambient);
+    ambient[0] *= m_MaterialAmbient.r;
+    ambient[1] *= m_MaterialAmbient.g;
+    ambient[2] *= m_MaterialAmbient.b;
+    ambient[3] *= m_MaterialAmbient.a;
+    if (fresh || std::memcmp(ambient, program->sentAmbient, sizeof(ambient)) != 0)
+    {
+        glUniform4f(program->ambient, ambient[0], ambient[1], ambient[2], ambient[3]);
+        std::memcpy(program->sentAmbient, ambient, sizeof(ambient));
+    }
+    const uint32_t fvf = batched ? m_BatchFVF : m_FVF;
+    const int32_t hasDiffuse = (fvf & D3DFVF_DIFFUSE) != 0 && m_RenderStates[RS_COLORVERTEX] != 0 ? 1 : 0;
+    if (hasDiffuse != program->sentHasDiffuse)
+    {
+        glUniform1i(program->hasDiffuse, hasDiffuse);
+        program->sentHasDiffuse = hasDiffuse;
+    }
+    if (program->alphaRef >= 0)
+    {
+        const int32_t alphaRef = static_cast<int32_t>(m_RenderStates[RS_ALPHAREF] & 0xFF);
+        if (alphaRef != program->sentAlphaRef)
+        {
+            glUniform1i(program->alphaRef, alphaRef);
+            program->sentAlphaRef = alphaRef;
+        }
+    }
+
+    // Only the stages the program runs need their texture and sampler.
+    for (int32_t stage = 0; stage < program->stages; ++stage)
+    {
+        if (program->constants[stage] >= 0)
+        {
+            const uint32_t constant = m_StageStates[stage][STAGE_CONSTANT];
+            if (fresh || constant != program->sentConstants[stage])
+            {
+                float colour[4];
+                ArgbToFloats(constant, colour);
+                glUniform4fv(program->constants[stage], 1, colour);
+                program->sentConstants[stage] = constant;
+            }
+        }
+        const uint32_t texture = m_Textures[stage].name;
+        if (texture == 0)
+            continue;
+        if (m_Sent.textures[stage] != texture)
+        {
+            glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(stage));
+            glBindTexture(GL_TEXTURE_2D, texture);
+            m_Sent.textures[stage] = texture;
+        }
+        const uint32_t* samplers = m_SamplerStates[stage];
+        const auto wrap = [](uint32_t address)
+        { return address == D3DTADDRESS_WRAP ? GL_REPEAT : GL_CLAMP_TO_EDGE; };
+        const bool linearMin = samplers[SAMPLER_MINFILTER] >= D3DTEXF_LINEAR;
+        GLint minFilter = linearMin ? GL_LINEAR : GL_NEAREST;
+        if (samplers[SAMPLER_MIPFILTER] == D3DTEXF_POINT)
+            minFilter = linearMin ? GL_LINEAR_MIPMAP_NEAREST : GL_NEAREST_MIPMAP_NEAREST;
+        else if (samplers[SAMPLER_MIPFILTER] >= D3DTEXF_LINEAR)
+            minFilter = linearMin ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_LINEAR;
+        const int32_t parameters[4] = {wrap(samplers[SAMPLER_ADDRESSU]), wrap(samplers[SAMPLER_ADDRESSV]),
+                                       minFilter,
+                                       samplers[SAMPLER_MAGFILTER] >= D3DTEXF_LINEAR ? GL_LINEAR : GL_NEAREST};
+        static constexpr GLenum kNames[4] = {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_MIN_FILTER,
+                                             GL_TEXTURE_MAG_FILTER};
+        int32_t* sent = m_Sent.samplerParameters[stage];
+        for (int32_t index = 0; index < 4; ++index)
+            if (!m_Sent.samplersKnown || sent[index] != parameters[index])
+            {
+                glSamplerParameteri(m_Samplers[stage], kNames[index], parameters[index]);
+                sent[index] = parameters[index];
+            }
+    }
+    if (!m_Sent.samplersKnown)
+    {
+        // Samplers of stages not drawn with keep "unknown" values, so they are sent when first used.
+        for (int32_t stage = 0; stage < kStages; ++stage)
+            if (stage >= program->stages || m_Textures[stage].name == 0)
+                std::fill(m_Sent.samplerParameters[stage], m_Sent.samplerParameters[stage] + 4, -1);
+        m_Sent.samplersKnown = true;
+    }
+
+    const int32_t blend = m_RenderStates[RS_ALPHABLENDENABLE] != 0 ? 1 : 0;
+    if (blend != m_Sent.blend)
+    {
+        if (blend)
+            glEnable(GL_BLEND);
+        else
+            glDisable(GL_BLEND);
+        m_Sent.blend = blend;
+    }
+    if (blend)
+    {
+        const GLenum source = BlendFactor(m_RenderStates[RS_SRCBLEND], m_Target.opaque);
+        const GLenum destination = BlendFactor(m_RenderStates[RS_DESTBLEND], m_Target.opaque);
+        if (source != m_Sent.blendSource || destination != m_Sent.blendDestination)
+        {
+            glBlendFunc(source, destination);
+            m_Sent.blendSource = source;
+            m_Sent.blendDestination = destination;
+        }
+        const GLenum equation = BlendEquation(m_RenderStates[RS_BLENDOP]);
+        if (equation != m_Sent.blendEquation)
+        {
+            glBlendEquation(equation);
+            m_Sent.blendEquation = equation;
+        }
+        if (!m_Sent.blendColourKnown || m_Sent.blendColour != m_RenderStates[RS_BLENDFACTOR])
+        {
+            float factor[4];
+            ArgbToFloats(m_RenderStates[RS_BLENDFACTOR], factor);
+            glBlendColor(factor[0], factor[1], factor[2], factor[3]);
+            m_Sent.blendColour = m_RenderStates[RS_BLENDFACTOR];
+            m_Sent.blendColourKnown = true;
+        }
+    }
+
+    // Rows run from the top, so a triangle Direct3D sees clockwise is counter-clockwise to OpenGL.
+    const int32_t cull = static_cast<int32_t>(m_RenderStates[RS_CULLMODE]);
+    if (cull != m_Sent.cull)
+    {
+        switch (m_RenderStates[RS_CULLMODE])
+        {
+        case D3DCULL_CW:
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(GL_FRONT);
+            break;
+        case D3DCULL_CCW:
+            glEnable(GL_CULL_FACE);
+            glFrontFace(GL_CCW);
+            glCullFace(GL_BACK);
+            break;
+        default:
+            glDisable(GL_CULL_FACE);
+            break;
+        }
+        m_Sent.cull = cull;
+    }
+    const uint32_t fill = m_RenderStates[RS_FILLMODE];
+    const GLenum polygonMode = fill == D3DFILL_POINT ? GL_POINT : fill == D3DFILL_WIREFRAME ? GL_LINE : GL_FILL;
+    if (polygonMode != m_Sent.polygonMode)
+    {
+        glPolygonMode(GL_FRONT_AND_BACK, polygonMode);
+        m_Sent.polygonMode = polygonMode;
+    }
+    if (!m_Sent.depthKnown)
+    {
+        glDisable(GL_DEPTH_TEST);
+        m_Sent.depthKnown = true;
+    }
+
+    SendLayout(batched);
+    if (!batched && m_IndexBuffer != m_Sent.indexBuffer)
+    {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_IndexBuffer);
+        m_Sent.indexBuffer = m_IndexBuffer;
+    }
+}
+
+HRESULT cGLDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount)
+{
+    Record("DrawPrimitive");
+    if (!m_Context || !m_InScene || !m_VertexBuffer || !m_Target.framebuffer || m_Stride == 0)
+        return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0)
+        return D3D_OK;
+    FlushBatch();
+    if (!ProgramForState())
+        return E_FAIL;
+    ApplyDrawState(false);
+    glDrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
+                 static_cast<GLsizei>(VerticesOf(type, primitiveCount)));
+    ++m_DrawCallCount;
+    return CheckGL() ? D3D_OK : E_FAIL;
+}
+
+HRESULT cGLDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t, uint32_t, uint32_t startIndex,
+                                         uint32_t primitiveCount)
+{
+    Record("DrawIndexedPrimitive");
+    if (!m_Context || !m_InScene || !m_VertexBuffer || !m_IndexBuffer || !m_Target.framebuffer ||
+        m_Stride == 0)
+        return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0)
+        return D3D_OK;
+    FlushBatch();
+    if (!ProgramForState())
+        return E_FAIL;
+    ApplyDrawState(false);
+    glDrawElements(PrimitiveMode(type), static_cast<GLsizei>(VerticesOf(type, primitiveCount)),
+                   m_IndexWidth == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
+                   reinterpret_cast<const void*>(uintptr_t{startIndex} * m_IndexWidth));
+    ++m_DrawCallCount;
+    return CheckGL() ? D3D_OK : E_FAIL;
+}
+
+bool cGLDevice9::CanBatch(uint32_t vertexCount) const
+{
+    return m_Context && (m_FVF & D3DFVF_XYZ) != 0 && m_Stride >= 12 && vertexCount <= kMaxBatchedDrawVertices;
+}
+
+void cGLDevice9::SetBatching(bool on)
+{
+    FlushBatch();
+    m_Batching = on;
+}
+
+bool cGLDevice9::AppendToBatch(D3DPRIMITIVETYPE type, const uint8_t* vertices, size_t vertexBytes,
+                               const uint8_t* indices, size_t indexCount, uint32_t first, uint32_t primitiveCount)
+{
+    const uint32_t count = VerticesOf(type, primitiveCount);
+    const size_t stride = m_Stride;
+    // The vertex the draw's nth vertex is.
+    const uint32_t indexWidth = m_IndexWidth;
+    const auto vertexAt = [indices, first, indexWidth](uint32_t nth) -> uint32_t
+    {
+        if (!indices)
+            return first + nth;
+        const uint8_t* at = indices + (uint64_t{first} + nth) * indexWidth;
+        if (indexWidth == 4)
+        {
+            uint32_t wide = 0;
+            std::memcpy(&wide, at, 4);
+            return wide;
+        }
+        uint16_t narrow = 0;
+        std::memcpy(&narrow, at, 2);
+        return narrow;
+    };
+    // Every vertex the draw reads must lie in the buffer; nothing is gathered from a draw that fails.
+    if (indices)
+    {
+        if (uint64_t{first} + count > indexCount)
+            return false;
+        const uint64_t vertexLimit = vertexBytes / stride;
+        for (uint32_t nth = 0; nth < count; ++nth)
+            if (vertexAt(nth) >= vertexLimit)
+                return false;
+    }
+    else if ((uint64_t{first} + count) * stride > vertexBytes)
+        return false;
+
+    const uint32_t batchStride = m_Stride + 4;
+    if (m_BatchVertexCount != 0 &&
+        (m_BatchFVF != m_FVF || m_BatchStride != batchStride || m_BatchType != type ||
+         m_BatchVertexCount + count > kMaxBatchVertices))
+        FlushBatch();
+    m_BatchFVF = m_FVF;
+    m_BatchStride = batchStride;
+    m_BatchType = type;
+    const size_t used = size_t{m_BatchVertexCount} * batchStride;
+    const size_t needed = used + size_t{count} * batchStride;
+    if (m_BatchBytes.size() < needed)
+        m_BatchBytes.resize(std::max(needed, m_BatchBytes.size() * 2));
+
+    const float* matrix = CombinedTransform().m;
+    uint8_t* out = m_BatchBytes.data() + used;
+    for (uint32_t nth = 0; nth < count; ++nth, out += batchStride)
+    {
+        const uint8_t* source = vertices + size_t{vertexAt(nth)} * stride;
+        float position[3];
+        std::memcpy(position, source, sizeof(position));
+        float clip[4];
+        for (int32_t column = 0; column < 4; ++column)
+            clip[column] = position[0] * matrix[column] + position[1] * matrix[4 + column] +
+                           position[2] * matrix[8 + column] + matrix[12 + column];
+        std::memcpy(out, clip, sizeof(clip));
+        std::memcpy(out + sizeof(clip), source + 12, stride - 12);
+    }
+    m_BatchVertexCount += count;
+    if (!m_Batching)
+        FlushBatch();
+    return true;
+}
+
+HRESULT cGLDevice9::DrawPrimitiveBatched(D3DPRIMITIVETYPE type, const uint8_t* vertices, size_t vertexBytes,
+                                         uint32_t startVertex, uint32_t primitiveCount)
+{
+    Record("DrawPrimitive");
+    if (!m_Context || !m_InScene || !vertices || !m_Target.framebuffer || m_Stride < 12)
+        return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0)
+        return D3D_OK;
+    if (!ProgramForState())
+        return E_FAIL;
+    return AppendToBatch(type, vertices, vertexBytes, nullptr, 0, startVertex, primitiveCount) ? D3D_OK
+                                                                                                : D3DERR_INVALIDCALL;
+}
+
+HRESULT cGLDevice9::DrawIndexedPrimitiveBatched(D3DPRIMITIVETYPE type, const uint8_t* vertices,
+                                                size_t vertexBytes, const uint8_t* indices, size_t indexCount,
+                                                uint32_t startIndex, uint32_t primitiveCount)
+{
+    Record("DrawIndexedPrimitive");
+    if (!m_Context || !m_InScene || !vertices || !indices || !m_Target.framebuffer || m_Stride < 12)
+        return D3DERR_INVALIDCALL;
+    if (primitiveCount == 0)
+        return D3D_OK;
+    if (!ProgramForState())
+        return E_FAIL;
+    return AppendToBatch(type, vertices, vertexBytes, indices, indexCount, startIndex, primitiveCount)
+               ? D3D_OK
+               : D3DERR_INVALIDCALL;
+}
+
+void cGLDevice9::FlushBatch()
+{
+    if (m_BatchVertexCount == 0)
+        return;
+    const uint32_t count = m_BatchVertexCount;
+    m_BatchVertexCount = 0;
+    if (!m_Context || !m_Target.framebuffer || !m_CurrentProgram)
+        return;
+    ApplyDrawState(true);
+    const size_t bytes = size_t{count} * m_BatchStride;
+    glBindBuffer(GL_ARRAY_BUFFER, m_BatchBuffer);
+    if (bytes > m_BatchBufferBytes)
+    {
+        m_BatchBufferBytes = std::max(bytes, m_BatchBufferBytes * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_BatchBufferBytes), nullptr, GL_STREAM_DRAW);
+    }
+    else
+        // A fresh store each time: the driver need not wait for the draws still reading the last one.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_BatchBufferBytes), nullptr, GL_STREAM_DRAW);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_BatchBytes.data());
+    glDrawArrays(PrimitiveMode(m_BatchType), 0, static_cast<GLsizei>(count));
+    ++m_DrawCallCount;
+}
+
+HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
+{
+    Record("Present");
+    if (!m_Context || !surface.framebuffer || !window)
+        return D3DERR_INVALIDCALL;
+    FlushBatch();
+    if (window != m_Window && !MakeCurrent(window))
+        return D3DERR_INVALIDCALL;
+    int width = 0;
+    int height = 0;
+    SDL_GL_GetDrawableSize(window, &width, &height);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    m_Sent.framebuffer = 0;
+    const bool sameSize = width == surface.width && height == surface.height;
+    // The window's rows run from the bottom.
+    glBlitFramebuffer(0, 0, surface.width, surface.height, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
+    SDL_GL_SwapWindow(window);
+    if (window != m_Window)
+    {
+        MakeCurrent(m_Window);
+        // Another window's context state is its own: nothing sent before is known to hold.
+        m_Sent = SSentState();
+    }
+    return CheckGL() ? D3D_OK : E_FAIL;
+}
+
+HRESULT cGLDevice9::SetSwapInterval(bool vsync)
+{
+    if (!m_Context)
+        return D3DERR_INVALIDCALL;
+    return SDL_GL_SetSwapInterval(vsync ? 1 : 0) == 0 ? D3D_OK : E_FAIL;
+}
+
+bool cGLDevice9::ReadSurface(const SGLSurface& surface, uint8_t* pixels)
+{
+    if (!m_Context || !surface.framebuffer || !pixels)
+        return false;
+    FlushBatch();
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.framebuffer);
+    glReadPixels(0, 0, surface.width, surface.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
+    if (surface.opaque)
+    {
+        const size_t count = static_cast<size_t>(surface.width) * static_cast<size_t>(surface.height);
+        for (size_t index = 0; index < count; ++index)
+            pixels[index * 4 + 3] = 0xFF;
+    }
+    return CheckGL();
+}
+} // namespace Tovra
