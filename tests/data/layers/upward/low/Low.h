@@ -1,0 +1,4 @@
+#pragma once
+#include <string>
+#include "low/Plain.h"
+#include "high/High.h"
