@@ -6,6 +6,7 @@
 #include <vorbis/vorbisfile.h>
 
 #include <cstring>
+#include <functional>
 
 #include "platform/Source/Audio2/CaffDecoder.h"
 #include "platform/Source/Audio2/Decoder.h"
@@ -193,6 +194,82 @@ TEST(VorbisDecoder, RefusesWhatIsNotVorbis)
     EXPECT_FALSE(decoder.Init(FileOf(std::string("OggS") + std::string(200, '\0'))));
 }
 
+// The stream with its last page claiming the given granule position, which a seekable reader takes for the
+// number of frames; the page's checksum is made again so that the page is still read. The stream needs an
+// audio page before the last: the reader counts the total from the first audio page's own position.
+std::string WithLastGranule(std::string file, uint64_t granule)
+{
+    const size_t last = file.rfind("OggS");
+    EXPECT_NE(last, std::string::npos);
+    const size_t before = file.rfind("OggS", last - 1);
+    EXPECT_NE(file.substr(before + 6, 8), std::string(8, '\0')) << "the page before the last holds audio";
+    ogg_page page;
+    page.header = reinterpret_cast<unsigned char*>(&file[last]);
+    page.header_len = 27 + static_cast<uint8_t>(file[last + 26]);
+    page.body = page.header + page.header_len;
+    page.body_len = static_cast<long>(file.size() - last) - page.header_len;
+    long lacing = 0;
+    for (long i = 27; i < page.header_len; ++i)
+        lacing += page.header[i];
+    EXPECT_EQ(lacing, page.body_len) << "the last \"OggS\" is the last page's";
+    for (int i = 0; i < 8; ++i)
+        file[last + 6 + i] = static_cast<char>((granule >> (8 * i)) & 0xFF);
+    ogg_page_checksum_set(&page);
+    return file;
+}
+
+// Refuses every seek, as a pipe would.
+class CUnseekableAudioFile final : public IAudioFile
+{
+public:
+    explicit CUnseekableAudioFile(const std::string& bytes) : m_Inner("unseekable", bytes) {}
+    bool IsOpen() const override { return true; }
+    uint64_t GetSize() const override { return m_Inner.GetSize(); }
+    uint64_t Tell() override { return m_Inner.Tell(); }
+    std::string GetName() const override { return m_Inner.GetName(); }
+    uint32_t Read(void* buffer, uint32_t count) override { return m_Inner.Read(buffer, count); }
+    bool Skip(uint64_t count) override { return m_Inner.Skip(count); }
+    int32_t Seek(int64_t, int32_t) override { return -1; }
+    int32_t SeekTo(int64_t) override { return -1; }
+
+private:
+    CMemoryAudioFile m_Inner;
+};
+
+TEST(VorbisDecoder, RefusesATotalOfFourGibibytesOrMoreAndOneItCannotKnow)
+{
+    const std::string mono = MakeVorbis(1, 22050, MakeTone(88200, 1), 1.0f);
+    const std::string stereo = MakeVorbis(2, 44100, MakeTone(88200, 2), 1.0f);
+    struct SCase
+    {
+        const std::string* m_File;
+        uint64_t m_Frames;
+        bool m_Accepted;
+    };
+    // Frames x channels x 2 bytes must stay below 4 GiB: the last frame that fits is accepted whole, one
+    // more is refused rather than cut to a size that wraps round.
+    const SCase cases[] = {
+        {&stereo, (1ull << 30) - 1, true}, {&stereo, 1ull << 30, false}, {&stereo, 1ull << 40, false},
+        {&mono, (1ull << 31) - 1, true},   {&mono, 1ull << 31, false},
+    };
+    for (const SCase& entry : cases)
+    {
+        const uint16_t channels = entry.m_File == &stereo ? 2 : 1;
+        cVorbisDecoder decoder;
+        auto file = FileOf(WithLastGranule(*entry.m_File, entry.m_Frames));
+        EXPECT_TRUE(decoder.CanDecode(file)) << entry.m_Frames;
+        EXPECT_EQ(decoder.Init(file), entry.m_Accepted) << channels << " channels, " << entry.m_Frames;
+        if (entry.m_Accepted)
+        {
+            EXPECT_EQ(decoder.GetDataSize(), entry.m_Frames * channels * 2) << entry.m_Frames;
+        }
+    }
+    // Without seeking the library cannot find the last page, and answers an error for the total.
+    cVorbisDecoder decoder;
+    EXPECT_FALSE(decoder.Init(std::make_shared<CUnseekableAudioFile>(stereo)));
+    EXPECT_EQ(decoder.GetDataSize(), 0u);
+}
+
 // ---- CAF -------------------------------------------------------------------------------------------------
 
 TEST(CaffDecoder, RefusesBadHeadersAndDescriptions)
@@ -320,7 +397,7 @@ TEST(CaffDecoder, AppleLosslessPacketsOutsideTheirBoundsAreRefusedOrEndTheRead)
     // A packet-table entry that reaches past the data is refused at the start.
     cCaffDecoder refused;
     EXPECT_FALSE(refused.Init(FileOf(
-        MakeCafAlac(1, 44100, std::vector<int32_t>(tone.begin(), tone.end()), 16, 1u << 30))));
+        MakeCafAlac(1, 44100, std::vector<int32_t>(tone.begin(), tone.end()), 16, SCafPacketDamage{1u << 30}))));
     // A packet count larger than the table is refused.
     const size_t pakt = file.find("pakt");
     ASSERT_NE(pakt, std::string::npos);
@@ -330,27 +407,101 @@ TEST(CaffDecoder, AppleLosslessPacketsOutsideTheirBoundsAreRefusedOrEndTheRead)
     EXPECT_FALSE(counted.Init(FileOf(moreThanTable)));
 }
 
-TEST(CaffDecoder, AacDecodesThroughFaad)
+TEST(CaffDecoder, APacketLargerThanItsBufferEndsTheRead)
 {
-    const std::vector<int16_t> tone = MakeTone(44100 / 2, 2);
-    const std::string file = MakeCafAac(2, 44100, tone);
-    ASSERT_FALSE(file.empty());
-    cCaffDecoder decoder;
-    auto audio = FileOf(file);
-    ASSERT_TRUE(decoder.CanDecode(audio));
-    ASSERT_TRUE(decoder.Init(audio));
-    EXPECT_EQ(decoder.GetFormat().m_SamplesPerSec, 44100u);
-    EXPECT_EQ(decoder.GetFormat().m_Channels, 2);
-    const std::string decoded = DecodeAll(decoder, 4096);
-    EXPECT_EQ(decoded.size(), decoder.GetDataSize());
-    // Lossy: the decoded sound is loud where the tone is loud.
-    int64_t energy = 0;
-    for (size_t i = 0; i + 1 < decoded.size(); i += 2)
+    // Each file is consistent (the table adds up to the data), but one packet holds more bytes than a packet
+    // of its stream can: frames per packet x block alignment + 512. Reading it would write past the buffer.
+    const std::vector<int16_t> tone = MakeTone(4096 * 5, 2);
+    struct SCase
     {
-        const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(decoded[i]) | (decoded[i + 1] << 8));
-        energy += std::abs(static_cast<int32_t>(sample));
+        const char* m_Name;
+        std::function<std::string(const SCafPacketDamage&)> m_Make;
+        uint32_t m_Capacity;
+        uint32_t m_GrownPacket;
+        uint32_t m_BytesPerPacket;
+    };
+    const SCase cases[] = {
+        {"ALAC",
+         [&](const SCafPacketDamage& damage)
+         { return MakeCafAlac(2, 44100, std::vector<int32_t>(tone.begin(), tone.end()), 16, damage); },
+         4096 * 4 + 512, 2, 4096 * 4},
+        {"AAC", [&](const SCafPacketDamage& damage) { return MakeCafAac(2, 44100, tone, damage); }, 1024 * 4 + 512, 3,
+         1024 * 4},
+    };
+    for (const SCase& entry : cases)
+    {
+        const std::string intact = entry.m_Make({});
+        ASSERT_FALSE(intact.empty()) << entry.m_Name;
+        cCaffDecoder whole;
+        ASSERT_TRUE(whole.Init(FileOf(intact))) << entry.m_Name;
+        const std::string all = DecodeAll(whole, 4096);
+
+        SCafPacketDamage damage;
+        damage.m_GrownPacket = entry.m_GrownPacket;
+        damage.m_GrownSize = entry.m_Capacity + 1;
+        cCaffDecoder decoder;
+        ASSERT_TRUE(decoder.Init(FileOf(entry.m_Make(damage)))) << entry.m_Name;
+        std::vector<char> buffer(decoder.GetDataSize());
+        uint32_t got = 0;
+        EXPECT_FALSE(decoder.Read(buffer.data(), decoder.GetDataSize(), got)) << entry.m_Name;
+        // The packets before the grown one, exactly as the intact file gives them, and nothing after.
+        EXPECT_LE(got, entry.m_GrownPacket * entry.m_BytesPerPacket) << entry.m_Name;
+        EXPECT_GE(got, (entry.m_GrownPacket - 1) * entry.m_BytesPerPacket) << entry.m_Name;
+        EXPECT_EQ(std::string(buffer.data(), got), all.substr(0, got)) << entry.m_Name;
+        EXPECT_FALSE(decoder.Read(buffer.data(), 4096, got)) << entry.m_Name;
+        EXPECT_EQ(got, 0u) << entry.m_Name;
     }
-    EXPECT_GT(energy / static_cast<int64_t>(decoded.size() / 2), 3000);
+}
+
+TEST(CaffDecoder, AacDecodesThroughFaadAtTheRateTheLibraryPlays)
+{
+    // At 24 kHz and below the library assumes spectral band replication and plays at twice the header's
+    // rate: format, total and the frames of each packet double. It also hands every mono stream out as
+    // stereo; the decoder gives the file's one channel (a mono file once decoded to nothing).
+    struct SCase
+    {
+        uint16_t m_Channels;
+        uint32_t m_FileRate;
+        uint32_t m_PlayedRate;
+    };
+    const SCase cases[] = {{2, 44100, 44100}, {1, 44100, 44100}, {2, 22050, 44100}, {1, 22050, 44100}, {1, 16000, 32000}};
+    for (const SCase& entry : cases)
+    {
+        const std::string name = std::to_string(entry.m_Channels) + " channels at " + std::to_string(entry.m_FileRate);
+        const std::vector<int16_t> tone = MakeTone(entry.m_FileRate / 2, entry.m_Channels);
+        const std::string file = MakeCafAac(entry.m_Channels, entry.m_FileRate, tone);
+        ASSERT_FALSE(file.empty()) << name;
+        cCaffDecoder decoder;
+        auto audio = FileOf(file);
+        ASSERT_TRUE(decoder.CanDecode(audio)) << name;
+        ASSERT_TRUE(decoder.Init(audio)) << name;
+        const SPcmFormat& format = decoder.GetFormat();
+        EXPECT_EQ(format.m_SamplesPerSec, entry.m_PlayedRate) << name;
+        EXPECT_EQ(format.m_Channels, entry.m_Channels) << name;
+        EXPECT_EQ(format.m_BlockAlign, 2 * entry.m_Channels) << name;
+        EXPECT_EQ(format.m_AvgBytesPerSec, entry.m_PlayedRate * format.m_BlockAlign) << name;
+        // Valid frames less the remainder, from the packet table's header.
+        const size_t pakt = file.find("pakt") + 12;
+        auto be = [&file](size_t at, int count)
+        {
+            uint64_t value = 0;
+            for (int i = 0; i < count; ++i)
+                value = (value << 8) | static_cast<uint8_t>(file[at + i]);
+            return value;
+        };
+        const uint64_t frames = be(pakt + 8, 8) - be(pakt + 20, 4);
+        EXPECT_EQ(decoder.GetDataSize(), frames * entry.m_Channels * 2 * (entry.m_PlayedRate / entry.m_FileRate)) << name;
+        const std::string decoded = DecodeAll(decoder, 4096);
+        EXPECT_EQ(decoded.size(), decoder.GetDataSize()) << name;
+        // Lossy: the decoded sound is loud where the tone is loud.
+        int64_t energy = 0;
+        for (size_t i = 0; i + 1 < decoded.size(); i += 2)
+        {
+            const int16_t sample = static_cast<int16_t>(static_cast<uint8_t>(decoded[i]) | (decoded[i + 1] << 8));
+            energy += std::abs(static_cast<int32_t>(sample));
+        }
+        EXPECT_GT(energy / static_cast<int64_t>(std::max<size_t>(decoded.size() / 2, 1)), 3000) << name;
+    }
 }
 
 TEST(CaffDecoder, PacketTableEntriesTakeAtMostFiveBytes)

@@ -12,8 +12,14 @@
 #include "platform/Source/Audio2/SoundBuffer.h"
 #include "platform/Source/Audio2/VorbisDecoder.h"
 #include "platform/Source/Platform/CrashGuard.h"
+#include "platform/Source/Threads/Thread.h"
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <mutex>
+#include <pthread.h>
 #include <thread>
 #include "tests/support/CapturedLog.h"
 #include "tests/support/SoundFixtures.h"
@@ -314,15 +320,47 @@ TEST_F(AudioSystemTest, BuffersLiveWhileTheirControllersDo)
 
 TEST_F(AudioSystemTest, PlayPositionsRoundDownToAWholeFrame)
 {
-    const std::vector<int16_t> tone = MakeTone(2000, 2);
-    Put("stereo.wav", MakeWave16(2, 44100, tone));
-    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("stereo.wav", false);
+    // 2,000 frames are loaded whole; 80,000 (320,000 bytes, asked to stream) stream.
+    for (uint32_t frames : {2000u, 80000u})
+    {
+        const std::vector<int16_t> tone = MakeTone(frames, 2);
+        Put("stereo.wav", MakeWave16(2, 44100, tone));
+        std::shared_ptr<ISoundControler> sound = m_System->CreateSound("stereo.wav", true);
+        ASSERT_TRUE(sound);
+        ASSERT_EQ(BufferOf(sound)->IsStreamed(), frames > 2000u);
+        // 0.0001 s is 17.64 bytes: the sound starts at frame 4, never between the channels of a frame.
+        ASSERT_TRUE(sound->PlayFrom(0.0001f));
+        const std::vector<int16_t> mix = Run(0.001);
+        for (size_t i = 0; i < mix.size(); ++i)
+            ASSERT_EQ(mix[i], tone[8 + i]) << frames << " frames, sample " << i;
+        sound->Stop();
+    }
+}
+
+TEST_F(AudioSystemTest, AMasterVolumeChangeWaitsForTheWorkingThreadsStep)
+{
+    // The volume is applied to every buffer of the list the working thread frees buffers from: while a step
+    // holds the system lock, a change waits for it.
+    Put("tone.wav", MakeWave16(1, 44100, MakeTone(4410, 1)));
+    std::shared_ptr<ISoundControler> sound = m_System->CreateSound("tone.wav", false);
     ASSERT_TRUE(sound);
-    // 0.0001 s is 17.64 bytes: the sound starts at frame 4, never between the channels of a frame.
-    ASSERT_TRUE(sound->PlayFrom(0.0001f));
-    const std::vector<int16_t> mix = Run(0.001);
-    for (size_t i = 0; i < mix.size(); ++i)
-        ASSERT_EQ(mix[i], tone[8 + i]) << i;
+    std::atomic<bool> applied{false};
+    std::thread change;
+    {
+        ScopedLock step(m_Output->GetLock());
+        change = std::thread(
+            [&]()
+            {
+                m_System->SetMasterVolume(0.5f);
+                applied.store(true);
+            });
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_FALSE(applied.load());
+    }
+    change.join();
+    EXPECT_TRUE(applied.load());
+    auto* buffer = static_cast<cDSSoundBuffer*>(BufferOf(sound).get());
+    EXPECT_EQ(m_Output->GetMixer()->GetVolume(*buffer->GetVoice()), -693);
 }
 
 TEST_F(AudioSystemTest, ADuplicatedStreamHasItsOwnStream)
@@ -360,6 +398,139 @@ TEST_F(AudioSystemTest, MasterVolumeScalesEverySound)
     EXPECT_EQ(m_Output->GetMixer()->GetVolume(*buffer->GetVoice()), -693);
     m_System->SetMasterVolume(3.0f);
     EXPECT_EQ(m_System->GetMasterVolume(), 1.0f);
+}
+
+// ---- A system destroyed on its own working thread ---------------------------------------------------------
+
+// What the working thread did when it was the last owner of its system.
+struct SOwnThreadEnd
+{
+    std::mutex m_Lock;
+    std::condition_variable m_Changed;
+    bool m_InStep = false;
+    bool m_Released = false;
+    bool m_Ended = false;
+    bool m_EndedDetached = false;
+    uint32_t m_StepThread = 0;
+    uint32_t m_FileSystemGoneOn = 0;
+
+    template <typename TCondition>
+    bool WaitFor(TCondition condition)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        return m_Changed.wait_for(lock, std::chrono::seconds(10), condition);
+    }
+    void Set(bool SOwnThreadEnd::*flag)
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        this->*flag = true;
+        m_Changed.notify_all();
+    }
+};
+
+SOwnThreadEnd g_OwnThreadEnd;
+
+// Lives in the thread-local storage of the working thread: its destructor runs as that thread ends, after
+// the routine returned, and tells whether anything is left to join the thread.
+struct SThreadEndProbe
+{
+    ~SThreadEndProbe()
+    {
+        pthread_attr_t attributes;
+        int state = PTHREAD_CREATE_JOINABLE;
+        if (pthread_getattr_np(pthread_self(), &attributes) == 0)
+        {
+            pthread_attr_getdetachstate(&attributes, &state);
+            pthread_attr_destroy(&attributes);
+        }
+        g_OwnThreadEnd.m_EndedDetached = state == PTHREAD_CREATE_DETACHED;
+        g_OwnThreadEnd.Set(&SOwnThreadEnd::m_Ended);
+    }
+};
+
+// The streamed sound's file: the working thread drops it when it releases the dropped sound, in the middle
+// of a step; there it waits until the test has let go of the system, so the step's own reference is last.
+class CHoldingAudioFile final : public IAudioFile
+{
+public:
+    explicit CHoldingAudioFile(const std::string& bytes) : m_Inner("held.wav", bytes), m_MainThread(GetCurrentThreadId()) {}
+    ~CHoldingAudioFile() override
+    {
+        if (GetCurrentThreadId() == m_MainThread)
+            return;
+        thread_local SThreadEndProbe probe;
+        (void)probe;
+        {
+            std::lock_guard<std::mutex> lock(g_OwnThreadEnd.m_Lock);
+            g_OwnThreadEnd.m_StepThread = GetCurrentThreadId();
+        }
+        g_OwnThreadEnd.Set(&SOwnThreadEnd::m_InStep);
+        g_OwnThreadEnd.WaitFor([] { return g_OwnThreadEnd.m_Released; });
+    }
+    bool IsOpen() const override { return true; }
+    uint64_t GetSize() const override { return m_Inner.GetSize(); }
+    uint64_t Tell() override { return m_Inner.Tell(); }
+    std::string GetName() const override { return m_Inner.GetName(); }
+    uint32_t Read(void* buffer, uint32_t count) override { return m_Inner.Read(buffer, count); }
+    bool Skip(uint64_t count) override { return m_Inner.Skip(count); }
+    int32_t Seek(int64_t offset, int32_t origin) override { return m_Inner.Seek(offset, origin); }
+    int32_t SeekTo(int64_t offset) override { return m_Inner.SeekTo(offset); }
+
+private:
+    CMemoryAudioFile m_Inner;
+    uint32_t m_MainThread;
+};
+
+class CHoldingFileSystem final : public IAudioFileSystem
+{
+public:
+    explicit CHoldingFileSystem(std::string bytes) : m_Bytes(std::move(bytes)) {}
+    // The system drops its file system while it is destroyed.
+    ~CHoldingFileSystem() override
+    {
+        std::lock_guard<std::mutex> lock(g_OwnThreadEnd.m_Lock);
+        g_OwnThreadEnd.m_FileSystemGoneOn = GetCurrentThreadId();
+    }
+    std::shared_ptr<IAudioFile> Open(const std::string&) override { return std::make_shared<CHoldingAudioFile>(m_Bytes); }
+
+private:
+    std::string m_Bytes;
+};
+
+TEST(AudioSystemThread, ASystemWhoseLastOwnerIsItsThreadIsDestroyedThereAndLetsTheThreadGo)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    cDSAudioSystem::SetManualOutput(false);
+    std::shared_ptr<IAudioSystem> system = IAudioSystem::Create();
+    const bool initialized = system->Initialize(nullptr);
+    cDSAudioSystem::SetManualOutput(true);
+    ASSERT_TRUE(initialized) << "the dummy output opens";
+    SWaveLayout layout;
+    layout.m_Channels = 1;
+    layout.m_Bits = 8;
+    system->SetFileSystem(std::make_shared<CHoldingFileSystem>(MakeWave(layout, std::string(300000, '\x80'))));
+    std::shared_ptr<ISoundControler> sound = system->CreateSound("held.wav", true);
+    ASSERT_TRUE(sound);
+    // Whatever fails below, the working thread is let go on.
+    struct SRelease
+    {
+        ~SRelease() { g_OwnThreadEnd.Set(&SOwnThreadEnd::m_Released); }
+    } release;
+    sound.reset();
+    ASSERT_TRUE(g_OwnThreadEnd.WaitFor([] { return g_OwnThreadEnd.m_InStep; })) << "the thread releases the sound";
+    system.reset();
+    g_OwnThreadEnd.Set(&SOwnThreadEnd::m_Released);
+    // A thread that waited for itself would never end; one that did not let itself go would end joinable and
+    // keep its resources for ever.
+    ASSERT_TRUE(g_OwnThreadEnd.WaitFor([] { return g_OwnThreadEnd.m_Ended; })) << "the working thread ends";
+    std::lock_guard<std::mutex> lock(g_OwnThreadEnd.m_Lock);
+    EXPECT_TRUE(g_OwnThreadEnd.m_EndedDetached);
+    EXPECT_NE(g_OwnThreadEnd.m_StepThread, GetCurrentThreadId());
+    EXPECT_EQ(g_OwnThreadEnd.m_FileSystemGoneOn, g_OwnThreadEnd.m_StepThread) << "destroyed on the working thread";
+    // It was deinitialised there: another system can be the current one.
+    std::shared_ptr<IAudioSystem> next = IAudioSystem::Create();
+    EXPECT_TRUE(next->Initialize(nullptr));
+    next->Deinitialize();
 }
 
 TEST(AudioCrashReport, TakesTheFirstFreeNumber)

@@ -119,17 +119,19 @@ SEncoded EncodeWithLibavcodec(AVCodecID id, AVSampleFormat format, uint16_t chan
 
 std::string CafFromPackets(const std::string& description, const std::string& cookie, const SEncoded& encoded,
                            uint64_t validFrames, uint32_t priming, uint32_t framesPerPacket,
-                           uint32_t firstPacketSize = 0)
+                           const SCafPacketDamage& damage)
 {
     std::vector<uint32_t> sizes;
     std::string packets;
-    for (const std::string& packet : encoded.m_Packets)
+    for (size_t i = 0; i < encoded.m_Packets.size(); ++i)
     {
+        const bool grown = damage.m_GrownSize != 0 && i == damage.m_GrownPacket;
+        const std::string packet = grown ? std::string(damage.m_GrownSize, '\0') : encoded.m_Packets[i];
         sizes.push_back(static_cast<uint32_t>(packet.size()));
         packets += packet;
     }
-    if (firstPacketSize != 0 && !sizes.empty())
-        sizes[0] = firstPacketSize;
+    if (damage.m_FirstPacketTableSize != 0 && !sizes.empty())
+        sizes[0] = damage.m_FirstPacketTableSize;
     const uint64_t capacity = static_cast<uint64_t>(sizes.size()) * framesPerPacket;
     const uint64_t used = validFrames + priming;
     const uint32_t remainder = capacity > used ? static_cast<uint32_t>(capacity - used) : 0;
@@ -390,7 +392,7 @@ std::string MakeCafIma4(uint16_t channels, uint32_t rate, const std::vector<int1
 }
 
 std::string MakeCafAlac(uint16_t channels, uint32_t rate, const std::vector<int32_t>& samples, uint16_t bits,
-                        uint32_t firstPacketSize)
+                        const SCafPacketDamage& damage)
 {
     const uint32_t frames = static_cast<uint32_t>(samples.size() / channels);
     const AVSampleFormat format = bits == 16 ? AV_SAMPLE_FMT_S16P : AV_SAMPLE_FMT_S32P;
@@ -408,10 +410,11 @@ std::string MakeCafAlac(uint16_t channels, uint32_t rate, const std::vector<int3
         return {};
     const std::string cookie = encoded.m_Extradata.substr(12, 24);
     return CafFromPackets(CafDescription(rate, "alac", 0, encoded.m_FrameSize, channels, 0), cookie, encoded, frames, 0,
-                          encoded.m_FrameSize, firstPacketSize);
+                          encoded.m_FrameSize, damage);
 }
 
-std::string MakeCafAac(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples)
+std::string MakeCafAac(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples,
+                       const SCafPacketDamage& damage)
 {
     const uint32_t frames = static_cast<uint32_t>(samples.size() / channels);
     SEncoded encoded = EncodeWithLibavcodec(
@@ -421,7 +424,7 @@ std::string MakeCafAac(uint16_t channels, uint32_t rate, const std::vector<int16
     if (encoded.m_Packets.empty())
         return {};
     return CafFromPackets(CafDescription(rate, "aac ", 0, 1024, channels, 0), std::string(), encoded, frames,
-                          encoded.m_Delay, 1024);
+                          encoded.m_Delay, 1024, damage);
 }
 
 uint32_t CMemoryAudioFile::Read(void* buffer, uint32_t count)

@@ -38,11 +38,21 @@ std::string MakeVorbis(uint16_t channels, uint32_t rate, const std::vector<int16
 // IMA4 in CAF; decoded holds the samples a decoder must give back (the encoder's own reconstruction).
 std::string MakeCafIma4(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples,
                         std::vector<int16_t>* decoded = nullptr);
+// Damage done to the packets of a made ALAC or AAC file, for the tests of files that lie.
+struct SCafPacketDamage
+{
+    // When not 0: written into the packet table in place of the first packet's size (the data unchanged).
+    uint32_t m_FirstPacketTableSize = 0;
+    // When m_GrownSize is not 0: packet m_GrownPacket becomes that many zero bytes, in the table and the data
+    // alike, so the file stays consistent while the packet outgrows what a packet of its stream can hold.
+    uint32_t m_GrownPacket = 0;
+    uint32_t m_GrownSize = 0;
+};
 // Apple Lossless of 16- or 24-bit samples (24-bit ones given in the low 24 bits of each value).
-// firstPacketSize, when not 0, is written into the packet table in place of the first packet's size.
 std::string MakeCafAlac(uint16_t channels, uint32_t rate, const std::vector<int32_t>& samples, uint16_t bits,
-                        uint32_t firstPacketSize = 0);
-std::string MakeCafAac(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples);
+                        const SCafPacketDamage& damage = {});
+std::string MakeCafAac(uint16_t channels, uint32_t rate, const std::vector<int16_t>& samples,
+                       const SCafPacketDamage& damage = {});
 
 // The parts of a CAF file, for tests that build damaged ones.
 struct SCafParts

@@ -560,14 +560,27 @@ bool cCaffDecoder::ReadAac(uint8_t* destination, uint32_t count, uint32_t& copie
             return false;
         if (!samples || frame.samples == 0)
             continue;
+        const uint8_t* pcm = static_cast<const uint8_t*>(samples);
+        uint64_t produced64 = static_cast<uint64_t>(frame.samples) * 2;
         if (frame.channels != m_Format.m_Channels)
-            return false;
-        const uint64_t produced64 = static_cast<uint64_t>(frame.samples) * 2;
+        {
+            // The library hands every mono stream out as stereo, in case parametric stereo follows: the
+            // file's one channel is the left of each pair. The packet is decoded, so its buffer takes it.
+            const uint32_t frames = static_cast<uint32_t>(frame.samples / 2);
+            if (m_Format.m_Channels != 1 || frame.channels != 2 || frames * 2ull > packetBytes)
+                return false;
+            const auto* pairs = static_cast<const int16_t*>(samples);
+            auto* left = reinterpret_cast<int16_t*>(input.Get());
+            for (uint32_t i = 0; i < frames; ++i)
+                left[i] = pairs[2 * static_cast<size_t>(i)];
+            pcm = input.Get();
+            produced64 = frames * 2ull;
+        }
         const uint32_t produced = static_cast<uint32_t>(std::min<uint64_t>(produced64, 0xFFFFFFFFu));
         if (produced <= skipBytes)
             return false;
         const uint32_t take = std::min(produced - skipBytes, count - copied);
-        std::memcpy(destination + copied, static_cast<const uint8_t*>(samples) + skipBytes, take);
+        std::memcpy(destination + copied, pcm + skipBytes, take);
         copied += take;
         skipBytes = 0;
     }
