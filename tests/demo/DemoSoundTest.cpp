@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -17,6 +18,17 @@ using Tovra::Test::RunDemoDriver;
 bool HasLogLine(const std::string& output, const std::string& message)
 {
     return output.find(": " + message + "\n") != std::string::npos;
+}
+
+// The samples of a 16-bit WAV file the driver saved (its 44-byte header skipped); empty when it is missing.
+std::vector<int16_t> ReadMix(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::vector<int16_t> samples;
+    for (size_t at = 44; at + 1 < bytes.size(); at += 2)
+        samples.push_back(static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) | (static_cast<uint8_t>(bytes[at + 1]) << 8)));
+    return samples;
 }
 
 TEST(DemoSound, OpensTheDeviceAtStartAndClosesItAtShutdown)
@@ -76,5 +88,80 @@ TEST(DemoSound, TheDriverSavesTheMixAsAStereoWave)
     // Manual mode: the driver steps the system, no thread of its own runs.
     EXPECT_TRUE(HasLogLine(run.m_Output, "Direct Sound object created ... OK"));
     EXPECT_FALSE(HasLogLine(run.m_Output, "Working thread created ... OK"));
+}
+
+TEST(DemoSound, TheConsolesMuteSilencesTheOutputUntilItsOwnUnmute)
+{
+    // The demo's wind loop plays from the first frame; the console mutes the output, the game goes to the
+    // background and back (the project's own request, released with half a second), and the console lets go.
+    // Each mix is compared with a run that only plays the loop: every difference is the fade's.
+    const std::string folder = std::filesystem::absolute(".").string();
+    const std::string scriptPath = folder + "/mute-script.txt";
+    std::ofstream(scriptPath) << "\n\n\nsound::mute 0.1\n" << std::string(9, '\n') << "sleepandresume\n"
+                              << std::string(9, '\n') << "sound::unmute 0.1\n";
+    const std::string common = "--frames 60 --dt 0.02 --play wind_loop.ogg --audio '";
+    const Tovra::Test::SDriverRun plain = RunDemoDriver(common + folder + "/plain-mix.wav'", std::string(), "userdata-mute");
+    ASSERT_EQ(plain.m_ExitCode, 0) << plain.m_Output;
+    const Tovra::Test::SDriverRun muted =
+        RunDemoDriver(common + folder + "/muted-mix.wav' --console '" + scriptPath + "'", std::string(), "userdata-mute");
+    ASSERT_EQ(muted.m_ExitCode, 0) << muted.m_Output;
+    EXPECT_TRUE(HasLogLine(muted.m_Output, "Console command: sound::mute 0.1")) << muted.m_Output;
+    EXPECT_TRUE(HasLogLine(muted.m_Output, "Console command: sound::unmute 0.1")) << muted.m_Output;
+    const std::vector<int16_t> reference = ReadMix(folder + "/plain-mix.wav");
+    const std::vector<int16_t> mix = ReadMix(folder + "/muted-mix.wav");
+    ASSERT_EQ(reference.size(), 60u * 882 * 2);
+    ASSERT_EQ(mix.size(), reference.size());
+    const size_t second = 44100 * 2;
+    // Until the mute the loop plays as it does alone, and it is not silence.
+    size_t changed = 0;
+    while (changed < mix.size() && mix[changed] == reference[changed])
+        ++changed;
+    EXPECT_GE(changed, 3u * 882 * 2) << "the mute comes with the fourth frame";
+    EXPECT_LE(changed, 5u * 882 * 2);
+    int32_t loudest = 0;
+    for (size_t i = 0; i < changed; ++i)
+        loudest = std::max(loudest, std::abs(static_cast<int32_t>(reference[i])));
+    EXPECT_GT(loudest, 2000);
+    // A tenth of a second of fade, then silence right through the background step: the project's release
+    // leaves the console's request, so nothing is heard until the console's own unmute.
+    const size_t silent = changed + second / 10 + 2 * 176 * 2;
+    size_t heard = silent;
+    while (heard < mix.size() && mix[heard] == 0)
+        ++heard;
+    EXPECT_GE(heard - silent, second * 27 / 100) << "silent from the end of the fade to the unmute";
+    EXPECT_LE(heard - silent, second * 31 / 100);
+    // The fade in takes the longest time any release asked for since the mute: the project's half second.
+    // It grows step by step, and after it the loop plays exactly as it does alone.
+    auto loudness = [&](const std::vector<int16_t>& samples, size_t from)
+    {
+        int64_t sum = 0;
+        for (size_t i = from; i < from + 882 * 2 && i < samples.size(); ++i)
+            sum += std::abs(static_cast<int32_t>(samples[i]));
+        return static_cast<double>(sum);
+    };
+    double previous = 0.0;
+    for (size_t at = heard; at + 882 * 2 < heard + second * 45 / 100; at += 882 * 2)
+    {
+        const double gain = loudness(mix, at) / std::max(loudness(reference, at), 1.0);
+        EXPECT_GT(gain, previous) << "fading in at sample " << at;
+        EXPECT_LT(gain, 0.95) << "still fading in at sample " << at;
+        previous = gain;
+    }
+    const size_t restored = heard + second / 2 + 2 * 176 * 2;
+    ASSERT_LT(restored, mix.size());
+    for (size_t i = restored; i < mix.size(); ++i)
+        ASSERT_EQ(mix[i], reference[i]) << "sample " << i;
+}
+
+TEST(DemoSound, ASoundToPlayThatDoesNotLoadFailsTheRun)
+{
+    const std::string path = std::filesystem::absolute("noplay-mix.wav").string();
+    const Tovra::Test::SDriverRun run =
+        RunDemoDriver("--frames 2 --play no-such-sound.ogg --audio '" + path + "'", std::string(), "userdata-noplay");
+    EXPECT_EQ(run.m_ExitCode, 3) << run.m_Output;
+    EXPECT_TRUE(HasLogLine(run.m_Output, "Can't load audio file 'no-such-sound.ogg'")) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("tovra-run: the sound 'no-such-sound.ogg' does not play: it does not load"),
+              std::string::npos)
+        << run.m_Output;
 }
 } // namespace

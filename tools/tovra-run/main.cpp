@@ -19,13 +19,16 @@
 //
 // --audio FILE mixes the game's sound without a sound card: the audio system runs in manual mode, stepped
 // every 4 ms of each frame's time, and the whole mix is written as a 16-bit stereo WAV file at the end.
+// --play NAME plays a sound file of the content, looped, through the engine audio device from the first
+// frame on, so that what the game does to its whole output (the console's mute and unmute, the background
+// step) can be heard in the mix while nothing of the game's own plays sounds yet.
 // --input FILE plays the file's input events (one a line, "@N" the frame before whose input update they
 // arrive; positions in game-screen coordinates) through the input service's queue, as the window's events
 // would arrive; see platform/Source/Host/InputScript.h. A bad line exits 2 naming it. Without --frames or
 // --console the game closes after the frame of the last event.
 //
 // Exit code 0 after a clean shutdown, 255 when start-up fails, 2 for a bad command line, 3 when a screenshot
-// could not be saved.
+// or the mix could not be saved or the --play sound did not play.
 #include "core/Source/Audio/CAudio2Device.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Console/IInGameConsole.h"
@@ -78,6 +81,7 @@ struct SRunOptions
     // The frame after which the host's full-screen switch (its Alt+Enter) is asked for; 0 for none.
     int m_ToggleFullscreenFrame = 0;
     std::string m_AudioFile;
+    std::string m_PlaySound;
 };
 
 // The fixed-step clock: a counter in microseconds that moves only when the loop is about to run a frame.
@@ -193,12 +197,13 @@ void PrintUsage()
         stderr,
         "usage: tovra-run [--root DIR] [--set KEY=VALUE]... [--frames N] [--dt SECONDS] "
         "[--seed N] [--renderer null|hardware] [--screenshot FILE[@FRAME]]... "
-        "[--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] [--input FILE]\n"
+        "[--console FILE] [--toggle-fullscreen FRAME] [--audio FILE] [--play NAME] [--input FILE]\n"
         "  --console FILE  runs the file's lines as console commands, one line per frame from "
         "the first frame;\n"
         "                  an empty line lets a frame pass; without --frames the game exits after the "
         "last line\n"
         "  --toggle-fullscreen FRAME  asks for the host's full-screen switch after that frame\n"
+        "  --play NAME     plays that sound file of the content, looped, from the first frame\n"
         "  --input FILE    plays the file's input events (\"@N\" the frame, game-screen coordinates);\n"
         "                  without --frames or --console the game exits after the last event's frame\n");
 }
@@ -283,6 +288,12 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
          [&](const char* value)
          {
              options.m_AudioFile = value;
+             return value[0] != '\0';
+         }},
+        {"--play",
+         [&](const char* value)
+         {
+             options.m_PlaySound = value;
              return value[0] != '\0';
          }},
         {"--input",
@@ -393,6 +404,22 @@ void MixFrame(double seconds, std::vector<int16_t>& mix)
     const size_t frames = static_cast<size_t>(s_Carried);
     s_Carried -= static_cast<double>(frames);
     mix.insert(mix.end(), frames * 2, 0);
+}
+
+// The --play sound, looped from the start; empty, with the reason on the error output, when it does not play.
+std::shared_ptr<ISoundLow> PlayLooped(const std::string& name)
+{
+    std::shared_ptr<IAudioDevice> device = IAudioDevice::GetInstance();
+    std::shared_ptr<ISoundLow> sound = device ? device->CreateSound() : nullptr;
+    if (!sound || !sound->Load(name))
+    {
+        std::fprintf(stderr, "tovra-run: the sound '%s' does not play: %s\n", name.c_str(),
+                     sound ? "it does not load" : "there is no audio output");
+        return nullptr;
+    }
+    sound->SetLooped(true);
+    sound->Play();
+    return sound;
 }
 
 // Queues the lines of the console script; a script larger than this is surely not a list of commands.
@@ -527,6 +554,7 @@ int main(int argc, char** argv)
     }
     int exitCode = 255;
     bool screenshotsGood = true;
+    bool playGood = true;
     int lastFrame = 0;
     Application* running = nullptr;
     // The mix of the whole run, when it is to be saved.
@@ -538,6 +566,8 @@ int main(int argc, char** argv)
         hostOptions.m_LockFolder = PlayerDataLockFolder();
         int framesStarted = 0;
         size_t scriptedFrame = 0;
+        // Outlives the engine: the device has released its buffer by the time it goes.
+        std::shared_ptr<ISoundLow> played;
         hostOptions.m_CreateWindow = [&](const std::string&)
         {
             // The window object owns the native window from here on.
@@ -578,6 +608,11 @@ int main(int argc, char** argv)
             lastFrame = frame;
             if (frame == options.m_ToggleFullscreenFrame && running)
                 running->RequestToggleFullscreen();
+            if (frame == 1 && !options.m_PlaySound.empty())
+            {
+                played = PlayLooped(options.m_PlaySound);
+                playGood = played != nullptr;
+            }
             if (!options.m_AudioFile.empty())
                 MixFrame(options.m_FrameStep, mix);
             for (const std::pair<std::string, int>& screenshot : options.m_Screenshots)
@@ -609,7 +644,7 @@ int main(int argc, char** argv)
     if (glWindow)
         SDL_DestroyWindow(glWindow);
     SDL_Quit();
-    if (exitCode == 0 && !screenshotsGood)
+    if (exitCode == 0 && (!screenshotsGood || !playGood))
         return 3;
     if (!options.m_AudioFile.empty())
     {
