@@ -1,5 +1,7 @@
 #include "core/Source/Audio/CSoundManager.h"
 
+#include "core/Source/Audio/CSoundExec.h"
+#include "core/Source/RTTI/CConsoleCommands.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -11,12 +13,22 @@ std::shared_ptr<CSoundManager>& SoundManagerInstance()
     static std::shared_ptr<CSoundManager> instance;
     return instance;
 }
+
+// The "sound" console commands, registered while there is a sound manager.
+std::unique_ptr<CConsoleCommands>& SoundCommands()
+{
+    static std::unique_ptr<CConsoleCommands> commands;
+    return commands;
+}
 } // namespace
 
 void CSoundManager::CreateInstance()
 {
-    if (!SoundManagerInstance())
-        SoundManagerInstance() = std::make_shared<CSoundManager>();
+    if (SoundManagerInstance())
+        return;
+    SoundManagerInstance() = std::make_shared<CSoundManager>();
+    SoundCommands() = std::make_unique<CConsoleCommands>("sound manager");
+    CSoundExec::RegisterCommands(*SoundCommands());
 }
 
 std::shared_ptr<CSoundManager> CSoundManager::GetInstance()
@@ -26,6 +38,7 @@ std::shared_ptr<CSoundManager> CSoundManager::GetInstance()
 
 void CSoundManager::ReleaseInstance()
 {
+    SoundCommands().reset();
     SoundManagerInstance().reset();
 }
 

@@ -1,5 +1,6 @@
 #include "core/Source/RTTI/CClassTypeInfo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -280,6 +281,87 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
     m_Functions.push_back(function);
     m_OwnFunctions.push_back(function);
     return function;
+}
+
+std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_ptr<CFunctionDef>& function,
+                                                           size_t position)
+{
+    if (!function || !function->InitDef())
+    {
+        return {};
+    }
+    function->NoteOwnerClass(this);
+    position = std::min(position, m_Functions.size());
+    // The own functions follow the inherited ones in the same order, so the own list's place is the number of
+    // own functions before the list's place.
+    size_t ownBefore = 0;
+    for (size_t i = 0; i < position; ++i)
+    {
+        if (std::find(m_OwnFunctions.begin(), m_OwnFunctions.end(), m_Functions[i]) != m_OwnFunctions.end())
+        {
+            ++ownBefore;
+        }
+    }
+    m_Functions.insert(m_Functions.begin() + static_cast<std::ptrdiff_t>(position), function);
+    m_OwnFunctions.insert(m_OwnFunctions.begin() + static_cast<std::ptrdiff_t>(ownBefore), function);
+    m_FunctionsById[function->GetIdentifier()] = function;
+    LinkOverloads(function->GetName());
+    return function;
+}
+
+bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& function)
+{
+    auto own = std::find(m_OwnFunctions.begin(), m_OwnFunctions.end(), function);
+    if (!function || own == m_OwnFunctions.end())
+    {
+        return false;
+    }
+    m_OwnFunctions.erase(own);
+    m_Functions.erase(std::find(m_Functions.begin(), m_Functions.end(), function));
+    auto byId = m_FunctionsById.find(function->GetIdentifier());
+    if (byId != m_FunctionsById.end() && byId->second == function)
+    {
+        m_FunctionsById.erase(byId);
+    }
+    function->SetOverridden(nullptr);
+    LinkOverloads(function->GetName());
+    return true;
+}
+
+void CClassTypeInfo::LinkOverloads(const std::string& name)
+{
+    std::shared_ptr<CFunctionDef> previous;
+    std::shared_ptr<CFunctionDef> lastOwn;
+    for (const std::shared_ptr<CFunctionDef>& function : m_Functions)
+    {
+        if (function->GetName() != name)
+        {
+            continue;
+        }
+        // An inherited function belongs to its base class's record too: only the own ones are relinked.
+        if (std::find(m_OwnFunctions.begin(), m_OwnFunctions.end(), function) != m_OwnFunctions.end())
+        {
+            function->SetOverridden(previous);
+            lastOwn = function;
+        }
+        previous = function;
+    }
+    if (previous)
+    {
+        m_FunctionsByName[name] = previous;
+    }
+    else
+    {
+        m_FunctionsByName.erase(name);
+    }
+    if (lastOwn)
+    {
+        m_OwnFunctionsByName[name] = lastOwn;
+    }
+    else
+    {
+        m_OwnFunctionsByName.erase(name);
+    }
 }
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CTriggerDef>& trigger)

@@ -67,6 +67,11 @@ public:
     std::shared_ptr<CClassField> AddField(const std::shared_ptr<CClassField>& field);
     std::shared_ptr<CFunctionDef> AddFunction(const std::shared_ptr<CFunctionDef>& function);
     std::shared_ptr<CTriggerDef> AddTrigger(const std::shared_ptr<CTriggerDef>& trigger);
+    // The console's registry adds and takes back the commands of subsystems as they start and stop, on command
+    // classes that no class derives from. InsertFunction places the function before the one at `position` of
+    // GetFunctions (at the end when past it); both link the overloads of the name again in list order.
+    std::shared_ptr<CFunctionDef> InsertFunction(const std::shared_ptr<CFunctionDef>& function, size_t position);
+    bool RemoveFunction(const std::shared_ptr<CFunctionDef>& function);
 
     std::shared_ptr<CClassField> FindField(const std::string& fullName) const;
     std::shared_ptr<CClassField> FindField(const char* fullName) const;
@@ -119,6 +124,8 @@ private:
     void AddInheritedField(const std::shared_ptr<CClassField>& field);
     void AddInheritedFunction(const std::shared_ptr<CFunctionDef>& function);
     void AddInheritedTrigger(const std::shared_ptr<CTriggerDef>& trigger);
+    // Each own function of the name overrides the one before it in the list; the last is found by name.
+    void LinkOverloads(const std::string& name);
     // A scratch instance for default checks: placement-built in the buffer when it fits, else created.
     CRttiClass* BuildScratchInstance(void* buffer, uint32_t bufferSize, std::shared_ptr<CRttiClass>& created);
     void DestroyScratchInstance(CRttiClass* instance, const std::shared_ptr<CRttiClass>& created);

@@ -5,9 +5,8 @@
 
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
-#include "core/Source/Audio/IAudioDevice.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
-#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/RTTI/CConsoleCommands.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
 #include "core/Source/Root/nilo.h"
@@ -44,17 +43,6 @@ std::shared_ptr<CFunctionDef> AddCommand(const std::shared_ptr<CClassTypeInfo>& 
     return type->AddFunction(CreateFunction(name, pointer, kFunctionTextCallable));
 }
 
-// A parameter's name as help shows it: "string" for a character pointer, else its type record's name.
-std::string ParameterTypeName(const STypeSlot& slot)
-{
-    std::shared_ptr<CTypeInfo> type = slot.m_Type.lock();
-    if (!type)
-        return "<unknown>";
-    if ((slot.m_Flags & kSlotPointer) != 0 && type->GetName() == "char")
-        return "string";
-    return type->GetName();
-}
-
 void PrintStaticCommands(const CClassTypeInfo& type)
 {
     int number = 0;
@@ -63,12 +51,6 @@ void PrintStaticCommands(const CClassTypeInfo& type)
         if (function && function->IsStatic() && (function->GetFlags() & kFunctionTextCallable) != 0)
             TV_LOG_INFO(0, "    [%02d] = %s", number++, exec::DescribeFunction(*function).c_str());
     }
-}
-
-std::shared_ptr<ISoundManager> SoundManager()
-{
-    CNilo* root = CNilo::Nilo();
-    return root ? root->GetSoundManager() : nullptr;
 }
 
 std::shared_ptr<IGfxRenderer> Renderer()
@@ -83,15 +65,10 @@ void SendRendererCommand(const std::string& command)
         renderer->ExecuteCommand(command);
 }
 
-float ClampFade(float seconds)
-{
-    return std::clamp(seconds, 0.0f, 100.0f);
-}
 } // namespace
 
 TV_RTTI_IMPLEMENT(exec, kCommandClassFlags)
 TV_RTTI_IMPLEMENT(CRTTISystemExec, kCommandClassFlags)
-TV_RTTI_IMPLEMENT(CSoundExec, kCommandClassFlags)
 TV_RTTI_IMPLEMENT(CRendererExec, kCommandClassFlags)
 
 void SetConsoleCurrentObject(const std::shared_ptr<CRttiClass>& object)
@@ -188,33 +165,6 @@ bool CRTTISystemExec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& typ
     return true;
 }
 
-bool CSoundExec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->SetConsoleAlias("sound");
-    AddCommand(type, "mute", static_cast<void (*)()>(&CSoundExec::mute)) |
-        FunctionHelp("mute all sounds with 2 sec fadeout time");
-    AddCommand(type, "mute", static_cast<void (*)(float)>(&CSoundExec::mute)) |
-        FunctionHelp("mute all sounds with given fadeout time");
-    AddCommand(type, "unmute", static_cast<void (*)()>(&CSoundExec::unmute)) |
-        FunctionHelp("unmute all sounds with 2 sec fadeout time");
-    AddCommand(type, "unmute", static_cast<void (*)(float)>(&CSoundExec::unmute)) |
-        FunctionHelp("unmute all sounds with given fadeout time");
-    AddCommand(type, "reloadsounds", &CSoundExec::reloadsounds) | FunctionHelp("reload sounds data");
-    AddCommand(type, "logsounds", static_cast<void (*)()>(&CSoundExec::logsounds)) |
-        FunctionHelp("toggle logging sound manager debug info");
-    AddCommand(type, "logsounds", static_cast<void (*)(bool)>(&CSoundExec::logsounds)) |
-        FunctionHelp("enable/disable logging sound manager debug info");
-    AddCommand(type, "logwork", static_cast<void (*)()>(&CSoundExec::logwork)) |
-        FunctionHelp("toggle logging sound containers working debug info");
-    AddCommand(type, "logwork", static_cast<void (*)(bool)>(&CSoundExec::logwork)) |
-        FunctionHelp("enable/disable logging sound containers working debug info");
-    AddCommand(type, "loaddata", &CSoundExec::loaddata) | FunctionHelp("load sound samples data");
-    AddCommand(type, "unloaddata", &CSoundExec::unloaddata) | FunctionHelp("unload sound samples data");
-    AddCommand(type, "setfilter", &CSoundExec::setfilter) |
-        FunctionHelp("set regex filter for allowed sounds");
-    return true;
-}
-
 bool CRendererExec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->SetConsoleAlias("renderer");
@@ -230,23 +180,7 @@ bool CRendererExec::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 std::string exec::DescribeFunction(const CFunctionDef& function)
 {
-    std::string text = function.GetName() + "(";
-    const uint32_t count = function.GetArgCount();
-    if (count > 0)
-    {
-        text += " ";
-        for (uint32_t i = 0; i < count; ++i)
-        {
-            if (i > 0)
-                text += " , ";
-            text += function.GetArgSlots() ? ParameterTypeName(function.GetArgSlots()[i]) : "<unknown>";
-        }
-        text += " ";
-    }
-    text += ")";
-    if (!function.GetHelp().empty())
-        text += " - " + function.GetHelp();
-    return text;
+    return CConsoleCommands::Describe(function);
 }
 
 void exec::help()
@@ -293,78 +227,6 @@ void CRTTISystemExec::loginstances()
 {
     if (CRTTISystem* registry = CRTTISystem::Get())
         registry->LogInstancesInfo();
-}
-
-// ---- Sound commands
-
-void CSoundExec::mute()
-{
-    mute(2.0f);
-}
-
-void CSoundExec::mute(float fadeSeconds)
-{
-    if (std::shared_ptr<IAudioDevice> device = IAudioDevice::GetInstance())
-        device->Mute(kConsoleMuteRequester, ClampFade(fadeSeconds));
-}
-
-void CSoundExec::unmute()
-{
-    unmute(2.0f);
-}
-
-void CSoundExec::unmute(float fadeSeconds)
-{
-    if (std::shared_ptr<IAudioDevice> device = IAudioDevice::GetInstance())
-        device->Unmute(kConsoleMuteRequester, ClampFade(fadeSeconds));
-}
-
-void CSoundExec::reloadsounds()
-{
-    if (std::shared_ptr<ISoundManager> manager = SoundManager())
-        manager->ReloadSounds();
-}
-
-void CSoundExec::logsounds()
-{
-    if (std::shared_ptr<ISoundManager> manager = SoundManager())
-        manager->ToggleLogSounds();
-}
-
-void CSoundExec::logsounds(bool on)
-{
-    if (std::shared_ptr<ISoundManager> manager = SoundManager())
-        manager->SetLogSounds(on);
-}
-
-void CSoundExec::logwork()
-{
-    if (std::shared_ptr<ISoundManager> manager = SoundManager())
-        manager->ToggleLogWork();
-}
-
-void CSoundExec::logwork(bool on)
-{
-    if (std::shared_ptr<ISoundManager> manager = SoundManager())
-        manager->SetLogWork(on);
-}
-
-void CSoundExec::loaddata()
-{
-    if (std::shared_ptr<ISoundManager> manager = SoundManager())
-        manager->LoadSampleData();
-}
-
-void CSoundExec::unloaddata()
-{
-    if (std::shared_ptr<ISoundManager> manager = SoundManager())
-        manager->UnloadSampleData();
-}
-
-void CSoundExec::setfilter(const std::string& pattern)
-{
-    if (std::shared_ptr<ISoundManager> manager = SoundManager())
-        manager->SetSoundFilter(pattern);
 }
 
 // ---- Renderer commands

@@ -89,28 +89,6 @@ public:
     static void loginstances();
 };
 
-class CSoundExec : public CRttiClass
-{
-    TV_RTTI_CLASS(CSoundExec, CRttiClass)
-
-public:
-    // The console's own requester, so its mute is one request among the game's.
-    static constexpr uint32_t kConsoleMuteRequester = 0xDEADBEEF;
-
-    static void mute();
-    static void mute(float fadeSeconds);
-    static void unmute();
-    static void unmute(float fadeSeconds);
-    static void reloadsounds();
-    static void logsounds();
-    static void logsounds(bool on);
-    static void logwork();
-    static void logwork(bool on);
-    static void loaddata();
-    static void unloaddata();
-    static void setfilter(const std::string& pattern);
-};
-
 class CRendererExec : public CRttiClass
 {
     TV_RTTI_CLASS(CRendererExec, CRttiClass)

@@ -1,0 +1,239 @@
+// The console's command registry: subsystems add their commands when they start and take them back when they
+// stop; a second registration of the same command is refused; a class's listing order holds whichever
+// subsystem starts first.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Include/RTTI/RttiMacros.h"
+#include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CConsoleCommands.h"
+#include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/CRttiCmdLine.h"
+#include "tests/support/CapturedLog.h"
+#include "tests/support/EngineEnvironment.h"
+
+namespace Tovra
+{
+// A command class of the tests' own, reached as "registry".
+class CRegistryProbe : public CRttiClass
+{
+    TV_RTTI_CLASS(CRegistryProbe, CRttiClass)
+};
+
+TV_RTTI_IMPLEMENT(CRegistryProbe, 13)
+
+bool CRegistryProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->SetConsoleAlias("registry");
+    return true;
+}
+
+namespace Test
+{
+namespace
+{
+const auto* const g_Environment = AddEngineEnvironment({});
+
+std::vector<std::string>& Calls()
+{
+    static std::vector<std::string> calls;
+    return calls;
+}
+
+// A subsystem whose command reads its state through a pointer it never clears: only the registry's removal of
+// the command keeps a line from reaching freed memory once the subsystem is gone.
+struct SCounterSubsystem
+{
+    static SCounterSubsystem* s_Started;
+
+    int m_Count = 0;
+    std::unique_ptr<CConsoleCommands> m_Commands;
+
+    void Start()
+    {
+        s_Started = this;
+        m_Commands = std::make_unique<CConsoleCommands>("counter");
+        m_Commands->Add("registry", "count", &SCounterSubsystem::Count) | FunctionHelp("count one up");
+    }
+    static void Count()
+    {
+        ++s_Started->m_Count;
+        Calls().push_back("count " + std::to_string(s_Started->m_Count));
+    }
+};
+SCounterSubsystem* SCounterSubsystem::s_Started = nullptr;
+
+void First(int value)
+{
+    Calls().push_back("first " + std::to_string(value));
+}
+void Second(int value)
+{
+    Calls().push_back("second " + std::to_string(value));
+}
+void NoArguments()
+{
+    Calls().push_back("none");
+}
+void Text(const char* text)
+{
+    Calls().push_back(std::string("text ") + text);
+}
+
+bool RunLine(const std::string& line)
+{
+    return CRttiCmdLine::ExecuteCommand(line.c_str(), nullptr);
+}
+
+std::vector<std::string> StaticCommandNames()
+{
+    std::vector<std::string> names;
+    for (const std::shared_ptr<CFunctionDef>& function : CRegistryProbe::GetStaticTypeInfo()->GetFunctions())
+    {
+        if (function->IsStatic())
+            names.push_back(CConsoleCommands::Describe(*function, false));
+    }
+    return names;
+}
+
+class CommandRegistry : public ::testing::Test
+{
+protected:
+    void SetUp() override { Calls().clear(); }
+    void TearDown() override { EXPECT_TRUE(StaticCommandNames().empty()) << "a test left commands behind"; }
+};
+} // namespace
+
+TEST_F(CommandRegistry, ACommandRunsWhileItsSubsystemRunsAndIsGoneWhenItStops)
+{
+    auto subsystem = std::make_unique<SCounterSubsystem>();
+    subsystem->Start();
+    EXPECT_TRUE(RunLine("registry.count"));
+    EXPECT_TRUE(RunLine("CRegistryProbe::count"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"count 1", "count 2"}));
+    ASSERT_EQ(StaticCommandNames(), std::vector<std::string>{"count()"});
+    EXPECT_EQ(CConsoleCommands::FindOwner(*CRegistryProbe::GetStaticTypeInfo()->FindFunction("count")),
+              "counter");
+
+    // Stopping frees the subsystem; its command pointer still points at it.
+    subsystem.reset();
+    CCapturedLog log;
+    EXPECT_FALSE(RunLine("registry.count"));
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{"There is no static function named 'count' in 'registry'"});
+    EXPECT_EQ(Calls().size(), 2u);
+
+    // A subsystem that starts again has its command again.
+    SCounterSubsystem again;
+    again.Start();
+    EXPECT_TRUE(RunLine("registry.count"));
+    EXPECT_EQ(Calls().back(), "count 1");
+}
+
+TEST_F(CommandRegistry, ASecondRegistrationOfTheSameCommandIsRefusedAndTheFirstStays)
+{
+    CConsoleCommands first("first subsystem");
+    CConsoleCommands second("second subsystem");
+    ASSERT_TRUE(first.Add("registry", "twice", &First));
+    {
+        CCapturedLog log;
+        EXPECT_FALSE(second.Add("registry", "twice", &Second) | FunctionHelp("ignored"));
+        EXPECT_EQ(log.Lines(), std::vector<std::string>{"Console command 'CRegistryProbe::twice( int32 )' of "
+                                                        "'second subsystem' is refused: 'first subsystem' "
+                                                        "registered it first"});
+        EXPECT_EQ(log.CountLetter('w'), 1);
+    }
+    // Another parameter list under the same name is an overload, not a duplicate.
+    EXPECT_TRUE(second.Add("registry", "twice", &NoArguments));
+    EXPECT_TRUE(RunLine("registry.twice 4"));
+    EXPECT_TRUE(RunLine("registry.twice"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"first 4", "none"}));
+    EXPECT_EQ(first.GetCount(), 1u);
+    EXPECT_EQ(second.GetCount(), 1u);
+
+    // The refused one does not come back when the first goes: the line falls to the overload left.
+    first.Clear();
+    Calls().clear();
+    EXPECT_EQ(StaticCommandNames(), std::vector<std::string>{"twice()"});
+    EXPECT_TRUE(RunLine("registry.twice 4"));
+    EXPECT_EQ(Calls(), std::vector<std::string>{"none"});
+    second.Clear();
+}
+
+TEST_F(CommandRegistry, CommandsOfAnUnknownClassAreRefused)
+{
+    CConsoleCommands commands("lost");
+    CCapturedLog log;
+    EXPECT_FALSE(commands.Add("nowhere", "ping", &NoArguments));
+    EXPECT_EQ(log.Lines(),
+              std::vector<std::string>{
+                  "Console command 'ping' of 'lost' is refused: there is no command class 'nowhere'"});
+    EXPECT_EQ(commands.GetCount(), 0u);
+}
+
+// Subsystems start in any order; the class's listing order decides where each command is listed, overloads
+// of one name in the order they were registered, and unlisted names after the listed ones.
+TEST_F(CommandRegistry, TheListingOrderHoldsWhicheverSubsystemRegistersFirst)
+{
+    CConsoleCommands::SetListingOrder("CRegistryProbe", {"alpha", "beta", "gamma", "delta"});
+    const std::vector<std::string> expected = {"alpha()", "alpha( int32 )", "beta( string )",
+                                               "gamma()", "delta( int32 )", "extra()"};
+    auto late = std::make_unique<CConsoleCommands>("late");
+    auto early = std::make_unique<CConsoleCommands>("early");
+    auto startLate = [&]()
+    {
+        late->Add("registry", "extra", &NoArguments);
+        late->Add("registry", "delta", &First);
+        late->Add("registry", "beta", &Text);
+    };
+    auto startEarly = [&]()
+    {
+        early->Add("registry", "gamma", &NoArguments);
+        early->Add("registry", "alpha", &NoArguments);
+        early->Add("registry", "alpha", &Second);
+    };
+    startLate();
+    startEarly();
+    EXPECT_EQ(StaticCommandNames(), expected);
+    // One subsystem stops and starts again: its commands return to their places.
+    early->Clear();
+    EXPECT_EQ(StaticCommandNames(),
+              (std::vector<std::string>{"beta( string )", "delta( int32 )", "extra()"}));
+    startEarly();
+    EXPECT_EQ(StaticCommandNames(), expected);
+    // The overloads still pick by argument count after the moves.
+    EXPECT_TRUE(RunLine("registry.alpha 7"));
+    EXPECT_TRUE(RunLine("registry.alpha"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"second 7", "none"}));
+    early.reset();
+    late.reset();
+    CConsoleCommands::SetListingOrder("CRegistryProbe", {});
+}
+
+// The sound manager registers the "sound" commands when it starts and takes them back when it is released.
+TEST_F(CommandRegistry, TheSoundManagerRegistersItsCommandsWhileItRuns)
+{
+    const std::shared_ptr<CClassTypeInfo> sound = CRttiCmdLine::FindCommandClass("sound");
+    ASSERT_TRUE(sound);
+    CSoundManager::ReleaseInstance();
+    EXPECT_FALSE(sound->FindFunction("logsounds"));
+    {
+        CCapturedLog log;
+        EXPECT_FALSE(RunLine("sound.logsounds 1"));
+        EXPECT_TRUE(log.HasLine("There is no static function named 'logsounds' in 'sound'"));
+    }
+
+    CSoundManager::CreateInstance();
+    ASSERT_TRUE(sound->FindFunction("logsounds"));
+    EXPECT_EQ(CConsoleCommands::FindOwner(*sound->FindFunction("logsounds")), "sound manager");
+    CCapturedLog log;
+    EXPECT_TRUE(RunLine("sound.logsounds 1"));
+    CSoundManager::GetInstance()->Play("bell", 0.0f, 0.0f);
+    EXPECT_TRUE(log.HasLine("Play sound bell"));
+}
+} // namespace Test
+} // namespace Tovra
