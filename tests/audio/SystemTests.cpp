@@ -115,6 +115,96 @@ TEST(AudioLevels, VolumesAndPansInHundredthsOfADecibel)
     EXPECT_EQ(cSoftwareMixer::LevelToGain(0), 1.0f);
 }
 
+TEST(AudioMixer, ReadsEveryFormatAVoiceMayHave)
+{
+    // One frame repeated: what each sample size and channel layout gives on the two output sides. Further
+    // channels are folded in at -3 dB (0.7071): a centre to both sides, the 5.1 and 7.1 low-frequency
+    // channel left out, surround and back channels to their own side.
+    struct SCase
+    {
+        const char* m_Name;
+        uint16_t m_Bits;
+        std::vector<int64_t> m_Frame;
+        int32_t m_Left;
+        int32_t m_Right;
+    };
+    const SCase cases[] = {
+        {"8-bit mono", 8, {0xC0}, 16384, 16384},
+        {"8-bit stereo", 8, {0x40, 0xA0}, -16384, 8192},
+        {"16-bit stereo", 16, {8192, -8192}, 8192, -8192},
+        {"24-bit stereo", 24, {0x200000, -0x100000}, 8192, -4096},
+        {"32-bit mono", 32, {0x40000000}, 16384, 16384},
+        {"32-bit stereo", 32, {-0x20000000, 0x10000000}, -8192, 4096},
+        {"quad", 16, {1000, 2000, 800, 1600}, 1566, 3131},
+        {"5.1", 16, {1000, 2000, 4000, 30000, 800, 1600}, 4394, 5960},
+        {"7.1", 16, {1000, 2000, 4000, 30000, 800, 1600, 400, 200}, 4677, 6101},
+        {"3 channels", 16, {1000, 2000, 4000}, 3828, 4828},
+    };
+    for (const SCase& entry : cases)
+    {
+        SPcmFormat format;
+        format.m_FormatTag = 1;
+        format.m_Channels = static_cast<uint16_t>(entry.m_Frame.size());
+        format.m_SamplesPerSec = 44100;
+        format.m_BitsPerSample = entry.m_Bits;
+        format.m_BlockAlign = static_cast<uint16_t>(format.m_Channels * entry.m_Bits / 8);
+        format.m_AvgBytesPerSec = format.m_BlockAlign * 44100u;
+        cSoftwareMixer mixer;
+        std::shared_ptr<cMixerVoice> voice = mixer.CreateVoice(format, format.m_BlockAlign * 16u);
+        ASSERT_TRUE(voice) << entry.m_Name;
+        for (uint32_t frame = 0; frame < 16; ++frame)
+            for (size_t c = 0; c < entry.m_Frame.size(); ++c)
+                for (uint32_t b = 0; b < entry.m_Bits / 8u; ++b)
+                    voice->GetMemory()[frame * format.m_BlockAlign + c * entry.m_Bits / 8 + b] =
+                        static_cast<uint8_t>((static_cast<uint64_t>(entry.m_Frame[c]) >> (8 * b)) & 0xFF);
+        mixer.Play(*voice, true);
+        std::vector<int16_t> out(2 * 40);
+        mixer.Mix(out.data(), 40);
+        for (size_t i = 0; i < out.size(); i += 2)
+        {
+            ASSERT_NEAR(out[i], entry.m_Left, 1) << entry.m_Name << " frame " << i / 2;
+            ASSERT_NEAR(out[i + 1], entry.m_Right, 1) << entry.m_Name << " frame " << i / 2;
+        }
+    }
+}
+
+TEST(AudioMixer, PlaysAVoiceAtItsOwnFrequencyBetweenItsSamples)
+{
+    // A ramp at half the output rate: every second output frame falls between two samples.
+    SPcmFormat format;
+    format.m_FormatTag = 1;
+    format.m_Channels = 1;
+    format.m_SamplesPerSec = 22050;
+    format.m_BitsPerSample = 16;
+    format.m_BlockAlign = 2;
+    format.m_AvgBytesPerSec = 44100;
+    cSoftwareMixer mixer;
+    std::shared_ptr<cMixerVoice> voice = mixer.CreateVoice(format, 2 * 100);
+    ASSERT_TRUE(voice);
+    for (int i = 0; i < 100; ++i)
+    {
+        const uint16_t value = static_cast<uint16_t>(i * 200);
+        voice->GetMemory()[2 * i] = static_cast<uint8_t>(value & 0xFF);
+        voice->GetMemory()[2 * i + 1] = static_cast<uint8_t>(value >> 8);
+    }
+    mixer.Play(*voice, false);
+    std::vector<int16_t> out(2 * 250);
+    mixer.Mix(out.data(), 250);
+    for (int n = 0; n < 198; ++n)
+        ASSERT_NEAR(out[2 * n], n * 100, 1) << n;
+    // Not looped: the voice stops after its last sample, the rest is silence.
+    for (int n = 200; n < 250; ++n)
+        ASSERT_EQ(out[2 * n], 0) << n;
+    EXPECT_FALSE(mixer.IsPlaying(*voice));
+    // Twice the rate: every second sample.
+    mixer.SetFrequency(*voice, 44100 * 2);
+    mixer.SetCursor(*voice, 0);
+    mixer.Play(*voice, false);
+    mixer.Mix(out.data(), 20);
+    for (int n = 0; n < 20; ++n)
+        ASSERT_NEAR(out[2 * n], n * 400, 1) << n;
+}
+
 TEST_F(AudioSystemTest, VolumeAndPanScaleTheMixByTheOutputsLaws)
 {
     // A full-scale square wave, mono.
