@@ -219,21 +219,15 @@ std::string WithLastGranule(std::string file, uint64_t granule)
 }
 
 // Refuses every seek, as a pipe would.
-class CUnseekableAudioFile final : public IAudioFile
+class CUnseekableAudioFile final : public CForwardingAudioFile
 {
 public:
-    explicit CUnseekableAudioFile(const std::string& bytes) : m_Inner("unseekable", bytes) {}
-    bool IsOpen() const override { return true; }
-    uint64_t GetSize() const override { return m_Inner.GetSize(); }
-    uint64_t Tell() override { return m_Inner.Tell(); }
-    std::string GetName() const override { return m_Inner.GetName(); }
-    uint32_t Read(void* buffer, uint32_t count) override { return m_Inner.Read(buffer, count); }
-    bool Skip(uint64_t count) override { return m_Inner.Skip(count); }
+    explicit CUnseekableAudioFile(const std::string& bytes)
+        : CForwardingAudioFile(std::make_shared<CMemoryAudioFile>("unseekable", bytes))
+    {
+    }
     int32_t Seek(int64_t, int32_t) override { return -1; }
     int32_t SeekTo(int64_t) override { return -1; }
-
-private:
-    CMemoryAudioFile m_Inner;
 };
 
 TEST(VorbisDecoder, RefusesATotalOfFourGibibytesOrMoreAndOneItCannotKnow)

@@ -30,21 +30,13 @@ using namespace Tovra;
 using namespace Tovra::Test;
 
 // A file that stops giving bytes past a position, as a damaged disk or package would.
-class CFailingAudioFile final : public IAudioFile
+class CFailingAudioFile final : public CForwardingAudioFile
 {
 public:
-    CFailingAudioFile(std::shared_ptr<IAudioFile> inner, uint64_t limit) : m_Inner(std::move(inner)), m_Limit(limit) {}
-    bool IsOpen() const override { return true; }
-    uint64_t GetSize() const override { return m_Inner->GetSize(); }
-    uint64_t Tell() override { return m_Inner->Tell(); }
-    std::string GetName() const override { return m_Inner->GetName(); }
+    CFailingAudioFile(std::shared_ptr<IAudioFile> inner, uint64_t limit) : CForwardingAudioFile(std::move(inner)), m_Limit(limit) {}
     uint32_t Read(void* buffer, uint32_t count) override { return m_Inner->Tell() >= m_Limit ? 0 : m_Inner->Read(buffer, count); }
-    bool Skip(uint64_t count) override { return m_Inner->Skip(count); }
-    int32_t Seek(int64_t offset, int32_t origin) override { return m_Inner->Seek(offset, origin); }
-    int32_t SeekTo(int64_t offset) override { return m_Inner->SeekTo(offset); }
 
 private:
-    std::shared_ptr<IAudioFile> m_Inner;
     uint64_t m_Limit;
 };
 
@@ -142,10 +134,7 @@ TEST(AudioMixer, ReadsEveryFormatAVoiceMayHave)
     };
     for (const SCase& entry : cases)
     {
-        SPcmFormat format;
-        format.m_FormatTag = 1;
-        format.m_Channels = static_cast<uint16_t>(entry.m_Frame.size());
-        format.m_SamplesPerSec = 44100;
+        SPcmFormat format = MakePcm16Format(static_cast<uint16_t>(entry.m_Frame.size()), 44100);
         format.m_BitsPerSample = entry.m_Bits;
         format.m_BlockAlign = static_cast<uint16_t>(format.m_Channels * entry.m_Bits / 8);
         format.m_AvgBytesPerSec = format.m_BlockAlign * 44100u;
@@ -171,15 +160,8 @@ TEST(AudioMixer, ReadsEveryFormatAVoiceMayHave)
 TEST(AudioMixer, PlaysAVoiceAtItsOwnFrequencyBetweenItsSamples)
 {
     // A ramp at half the output rate: every second output frame falls between two samples.
-    SPcmFormat format;
-    format.m_FormatTag = 1;
-    format.m_Channels = 1;
-    format.m_SamplesPerSec = 22050;
-    format.m_BitsPerSample = 16;
-    format.m_BlockAlign = 2;
-    format.m_AvgBytesPerSec = 44100;
     cSoftwareMixer mixer;
-    std::shared_ptr<cMixerVoice> voice = mixer.CreateVoice(format, 2 * 100);
+    std::shared_ptr<cMixerVoice> voice = mixer.CreateVoice(MakePcm16Format(1, 22050), 2 * 100);
     ASSERT_TRUE(voice);
     for (int i = 0; i < 100; ++i)
     {
@@ -540,10 +522,13 @@ struct SThreadEndProbe
 
 // The streamed sound's file: the working thread drops it when it releases the dropped sound, in the middle
 // of a step; there it waits until the test has let go of the system, so the step's own reference is last.
-class CHoldingAudioFile final : public IAudioFile
+class CHoldingAudioFile final : public CForwardingAudioFile
 {
 public:
-    explicit CHoldingAudioFile(const std::string& bytes) : m_Inner("held.wav", bytes), m_MainThread(GetCurrentThreadId()) {}
+    explicit CHoldingAudioFile(const std::string& bytes)
+        : CForwardingAudioFile(std::make_shared<CMemoryAudioFile>("held.wav", bytes)), m_MainThread(GetCurrentThreadId())
+    {
+    }
     ~CHoldingAudioFile() override
     {
         if (GetCurrentThreadId() == m_MainThread)
@@ -557,17 +542,8 @@ public:
         g_OwnThreadEnd.Set(&SOwnThreadEnd::m_InStep);
         g_OwnThreadEnd.WaitFor([] { return g_OwnThreadEnd.m_Released; });
     }
-    bool IsOpen() const override { return true; }
-    uint64_t GetSize() const override { return m_Inner.GetSize(); }
-    uint64_t Tell() override { return m_Inner.Tell(); }
-    std::string GetName() const override { return m_Inner.GetName(); }
-    uint32_t Read(void* buffer, uint32_t count) override { return m_Inner.Read(buffer, count); }
-    bool Skip(uint64_t count) override { return m_Inner.Skip(count); }
-    int32_t Seek(int64_t offset, int32_t origin) override { return m_Inner.Seek(offset, origin); }
-    int32_t SeekTo(int64_t offset) override { return m_Inner.SeekTo(offset); }
 
 private:
-    CMemoryAudioFile m_Inner;
     uint32_t m_MainThread;
 };
 

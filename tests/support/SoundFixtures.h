@@ -87,6 +87,24 @@ private:
     uint64_t m_Position = 0;
 };
 
+// Passes every call on to another file; tests that damage or watch a file override the calls they change.
+class CForwardingAudioFile : public IAudioFile
+{
+public:
+    explicit CForwardingAudioFile(std::shared_ptr<IAudioFile> inner) : m_Inner(std::move(inner)) {}
+    bool IsOpen() const override { return m_Inner->IsOpen(); }
+    uint64_t GetSize() const override { return m_Inner->GetSize(); }
+    uint64_t Tell() override { return m_Inner->Tell(); }
+    std::string GetName() const override { return m_Inner->GetName(); }
+    uint32_t Read(void* buffer, uint32_t count) override { return m_Inner->Read(buffer, count); }
+    bool Skip(uint64_t count) override { return m_Inner->Skip(count); }
+    int32_t Seek(int64_t offset, int32_t origin) override { return m_Inner->Seek(offset, origin); }
+    int32_t SeekTo(int64_t offset) override { return m_Inner->SeekTo(offset); }
+
+protected:
+    std::shared_ptr<IAudioFile> m_Inner;
+};
+
 class CMemoryAudioFileSystem final : public IAudioFileSystem
 {
 public:
