@@ -112,6 +112,10 @@ TEST(Thread, StartReturnsOnlyAfterTheNewThreadTookItsArguments)
     }
 }
 
+// A thread record as large as a sanitizer runtime keeps: the C library carves the thread-local storage out of
+// the top of every thread's stack.
+thread_local char t_LargeThreadRecord[512 * 1024];
+
 TEST(Thread, StackHoldsAtLeastOneMebibyteWhateverTheRequest)
 {
     Thread thread;
@@ -119,6 +123,7 @@ TEST(Thread, StackHoldsAtLeastOneMebibyteWhateverTheRequest)
     ASSERT_TRUE(thread.Start(
         [](void* argument, Thread*) -> uint32_t
         {
+            t_LargeThreadRecord[0] = 1;
             volatile char large[768 * 1024];
             std::memset(const_cast<char*>(large), 1, sizeof large);
             static_cast<std::atomic<bool>*>(argument)->store(large[12345] == 1);

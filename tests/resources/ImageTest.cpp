@@ -1,3 +1,6 @@
+#include <chrono>
+#include <future>
+
 #include "tests/resources/ResourcesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -138,6 +141,24 @@ TEST_F(ImageTest, RenderTextureBindsToItsPlaceholderAndUnbinds)
     EXPECT_FALSE(image->IsReady());
     EXPECT_EQ(image->GetWidth(), 0u);
     EXPECT_FALSE(images.UnbindImage("mirror"));
+}
+
+// Drawables told of a bound render texture look images up while the drawable registry is locked; holding
+// the manager's lock across the notice would take the two locks in the opposite order and could deadlock
+// with a thread that draws. Another thread must reach the manager while the notice runs.
+TEST_F(ImageTest, RenderTextureBindingNotifiesDrawablesWithoutHoldingTheManagersLock)
+{
+    std::shared_ptr<cTexture> texture =
+        renderer->CreateTexture(64, 64, std::vector<uint32_t>(64 * 64).data(), 0, 0);
+    bool reached = false;
+    environment->onReloaded = [this, &reached]
+    {
+        auto lookUp = std::async(std::launch::async, [this] { return images.Get("mirror"); });
+        reached = lookUp.wait_for(std::chrono::seconds(5)) == std::future_status::ready && lookUp.get() != nullptr;
+    };
+    ASSERT_TRUE(images.BindRenderTexture("Mirror", 64, 64, texture));
+    environment->onReloaded = nullptr;
+    EXPECT_TRUE(reached) << "the image manager stayed locked while the drawables were told";
 }
 
 TEST_F(ImageTest, PngPhysicalSizeGivesTheLogicalSize)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -181,7 +182,12 @@ public:
     uint32_t GetRendererOptions() override { return rendererOptions; }
     CGfxFontManager* GetFontManager() override { return fontManager; }
     CGfxImageManager* GetImageManager() override { return imageManager; }
-    void NotifyImageReloaded(const std::shared_ptr<CGfxImage>& image) override { reloaded.push_back(image); }
+    void NotifyImageReloaded(const std::shared_ptr<CGfxImage>& image) override
+    {
+        reloaded.push_back(image);
+        if (onReloaded)
+            onReloaded();
+    }
 
     std::shared_ptr<INiloAtlasManager> atlases;
     std::shared_ptr<cTexture> defaultTexture;
@@ -191,6 +197,8 @@ public:
     CGfxFontManager* fontManager = nullptr;
     CGfxImageManager* imageManager = nullptr;
     std::vector<std::shared_ptr<CGfxImage>> reloaded;
+    // Runs inside each notification, as a drawable's handler does.
+    std::function<void()> onReloaded;
 };
 
 // Keeps the pixels of every texture created from memory.

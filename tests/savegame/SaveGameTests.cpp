@@ -590,10 +590,58 @@ TEST_F(SaveGame, KilledAtFiftyInstantsOfASaveAndAProfileWriteLeavesEverythingLoa
         }
     }
     Mark(0)->m_Step = 2;
-    const auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(m_Content->SaveGame(false));
     ASSERT_TRUE(m_Profiles->SaveProfiles());
-    const auto span = std::chrono::steady_clock::now() - start;
+    ASSERT_EQ(LoadedStep(), 2);
+
+    // A child that saves and writes the profiles, saying "s" on the pipe as it starts and "d" once both are
+    // written. Answers the child with the read end of its pipe, after the start.
+    auto startSavingChild = [this](int& readEnd) -> pid_t
+    {
+        int ready[2];
+        if (pipe(ready) != 0)
+            return -1;
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            close(ready[0]);
+            (void)!write(ready[1], "s", 1);
+            m_Content->SaveGame(false);
+            m_Profiles->SaveProfiles();
+            (void)!write(ready[1], "d", 1);
+            _exit(0);
+        }
+        close(ready[1]);
+        char started = 0;
+        if (child < 0 || read(ready[0], &started, 1) != 1)
+        {
+            close(ready[0]);
+            return -1;
+        }
+        readEnd = ready[0];
+        return child;
+    };
+    // The instants are spread over what the writes take in a forked child, measured there: a child can be
+    // much slower than this process (a sanitizer's shadow memory is copied page by page after a fork), and
+    // instants measured here would then all fall inside the writes of a slow build, or after those of a fast
+    // one. The median of three runs is not thrown by one that the machine held up.
+    std::vector<std::chrono::steady_clock::duration> spans;
+    for (int run = 0; run < 3; ++run)
+    {
+        int readEnd = -1;
+        const pid_t child = startSavingChild(readEnd);
+        ASSERT_GT(child, 0);
+        const auto start = std::chrono::steady_clock::now();
+        char done = 0;
+        const bool finished = read(readEnd, &done, 1) == 1 && done == 'd';
+        spans.push_back(std::chrono::steady_clock::now() - start);
+        close(readEnd);
+        int status = 0;
+        ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
+        ASSERT_TRUE(finished && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving child failed";
+    }
+    std::sort(spans.begin(), spans.end());
+    const auto span = spans[1];
     ASSERT_EQ(LoadedStep(), 2);
 
     auto loadPlayer = [this]()
@@ -616,25 +664,13 @@ TEST_F(SaveGame, KilledAtFiftyInstantsOfASaveAndAProfileWriteLeavesEverythingLoa
         Mark(0)->m_Step = newStep;
         m_Player->PushProgress(0);
         const int32_t newProgress = m_Player->GetProgress(0);
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0)
-        {
-            close(ready[0]);
-            (void)!write(ready[1], "s", 1);
-            m_Content->SaveGame(false);
-            m_Profiles->SaveProfiles();
-            _exit(0);
-        }
-        close(ready[1]);
-        char started = 0;
-        (void)!read(ready[0], &started, 1);
-        close(ready[0]);
+        int readEnd = -1;
+        const pid_t child = startSavingChild(readEnd);
+        ASSERT_GT(child, 0);
         // The instants cover the whole save and profile write, and a little after it.
         std::this_thread::sleep_for(span * (instant * 1.2 / kInstants));
         kill(child, SIGKILL);
+        close(readEnd);
         int status = 0;
         waitpid(child, &status, 0);
         finished += WIFEXITED(status) ? 1 : 0;

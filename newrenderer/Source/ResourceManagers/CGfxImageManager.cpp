@@ -58,10 +58,15 @@ bool CGfxImageManager::BindRenderTexture(const std::string& name, uint32_t width
 {
     if (name.empty())
         return false;
-    ScopedLock guard(m_Lock);
-    const std::shared_ptr<CGfxImage> image = FindOrMakePlaceholder(name);
-    if (!image->IsPlaceholder() || image->IsReady() || !image->BindRenderTexture(width, height, targetTexture))
-        return false;
+    std::shared_ptr<CGfxImage> image;
+    {
+        ScopedLock guard(m_Lock);
+        image = FindOrMakePlaceholder(name);
+        if (!image->IsPlaceholder() || image->IsReady() || !image->BindRenderTexture(width, height, targetTexture))
+            return false;
+    }
+    // The drawables are told outside this manager's lock: they look images up through it while the drawable
+    // registry is locked, so the registry's lock always comes first.
     if (const std::shared_ptr<IGfxResourceEnvironment> environment = GetGfxResourceEnvironment())
         environment->NotifyImageReloaded(image);
     return true;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <link.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -32,6 +33,32 @@ struct SStartRecord
     std::atomic<int32_t> resumed;
     std::atomic<int32_t> started;
 };
+
+// glibc places the static thread-local storage of every module loaded at start-up at the top of each thread's
+// stack, inside the size asked for. Usually that is a few kilobytes, but a runtime with large thread records
+// (ThreadSanitizer's takes three quarters of a mebibyte) would leave a thread little of the stack its caller
+// counted on, so that much is added to every request.
+size_t StaticThreadStorageSize()
+{
+    static const size_t s_Size = []
+    {
+        size_t total = 0;
+        dl_iterate_phdr(
+            [](dl_phdr_info* info, size_t, void* data) -> int
+            {
+                for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i)
+                {
+                    const ElfW(Phdr)& header = info->dlpi_phdr[i];
+                    if (header.p_type == PT_TLS)
+                        *static_cast<size_t*>(data) += header.p_memsz + header.p_align;
+                }
+                return 0;
+            },
+            &total);
+        return total;
+    }();
+    return s_Size;
+}
 
 void* StartRoutine(void* parameter)
 {
@@ -75,6 +102,8 @@ bool Thread::Start(Routine routine, uint32_t stackSize, void* argument)
         pthread_attr_getstacksize(&attributes, &size);
     if (size < MinimumStackSize)
         size = MinimumStackSize;
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    size = (size + StaticThreadStorageSize() + page - 1) / page * page;
     pthread_attr_setstacksize(&attributes, size);
 
     pthread_t handle{};

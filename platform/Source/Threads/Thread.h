@@ -12,7 +12,8 @@ public:
     // What a thread runs; its result is the thread's exit code.
     using Routine = uint32_t (*)(void* argument, Thread* thread);
 
-    // Stacks are never smaller than this, whatever size a caller asks for.
+    // Stacks are never smaller than this, whatever size a caller asks for. The thread-local storage the C
+    // library keeps at the top of a stack comes on top of it.
     static constexpr uint32_t MinimumStackSize = 1024 * 1024;
 
     Thread();
