@@ -27,6 +27,8 @@ if(TOVRA_FUZZ)
     message(WARNING "TOVRA_FUZZ without TOVRA_SANITIZE finds only crashes, not memory faults.")
   endif()
   target_compile_options(tovra_engine PRIVATE -fsanitize=fuzzer-no-link)
+  # The system movie module is engine code too: its coverage guides the movie target once it is loaded.
+  target_compile_options(tovra_system_movie PRIVATE -fsanitize=fuzzer-no-link)
 elseif(NOT TOVRA_TESTS)
   return()
 endif()

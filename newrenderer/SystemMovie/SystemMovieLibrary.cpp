@@ -22,7 +22,10 @@ extern "C"
 namespace
 {
 constexpr int kIOBufferSize = 32768;
-// Only the containers an ".mp4" movie can be are probed; nothing else in FFmpeg reads the file.
+// The one demuxer an ".mp4" movie is read with, named for the open itself: probing would first run the
+// recognisers of every container FFmpeg knows over the file, only to refuse all others. The whitelist keeps
+// any file the movie refers to from being read as something else.
+constexpr const char* kContainerName = "mp4";
 constexpr const char* kContainerWhitelist = "mov,mp4,m4a,3gp,3g2,mj2";
 constexpr int kMaxFrameSide = 16384;
 
@@ -73,12 +76,18 @@ int64_t SystemMovieSeek(void* opaque, int64_t offset, int whence)
     return movie->input.seek(movie->input.opaque, offset, whence);
 }
 
-bool OpenSystemMovie(SSystemMovie& movie, const char* name, STovraMovieInfo& info)
+// The container and its video track: everything of an open but the decoder.
+bool OpenSystemMovieContainer(SSystemMovie& movie, const char* name, STovraMovieInfo& info,
+                              const AVCodec*& codec)
 {
+    const AVInputFormat* container = av_find_input_format(kContainerName);
+    if (container == nullptr)
+        return false;
     auto* buffer = static_cast<uint8_t*>(av_malloc(kIOBufferSize));
     if (buffer == nullptr)
         return false;
-    movie.io = avio_alloc_context(buffer, kIOBufferSize, 0, &movie, &SystemMovieRead, nullptr, &SystemMovieSeek);
+    movie.io =
+        avio_alloc_context(buffer, kIOBufferSize, 0, &movie, &SystemMovieRead, nullptr, &SystemMovieSeek);
     if (movie.io == nullptr)
     {
         av_free(buffer);
@@ -91,35 +100,29 @@ bool OpenSystemMovie(SSystemMovie& movie, const char* name, STovraMovieInfo& inf
     movie.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", kContainerWhitelist, 0);
-    const int opened = avformat_open_input(&movie.format, name, nullptr, &options);
+    const int opened = avformat_open_input(&movie.format, name, container, &options);
     av_dict_free(&options);
     // A failed open frees the context itself.
     if (opened < 0)
         return false;
-    if (avformat_find_stream_info(movie.format, nullptr) < 0)
-        return false;
-
-    const AVCodec* codec = nullptr;
-    movie.streamIndex = av_find_best_stream(movie.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (movie.streamIndex < 0 || codec == nullptr)
+    // The container's header names each track's codec and picture size, which is all the decoder needs.
+    // Probing the streams opens a decoder of its own and decodes the first frames, which costs more than the
+    // open itself; it is left for a file whose header does not say.
+    auto findVideo = [&movie, &codec]
+    {
+        codec = nullptr;
+        movie.streamIndex = av_find_best_stream(movie.format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        if (movie.streamIndex < 0 || codec == nullptr)
+            return false;
+        const AVCodecParameters* parameters = movie.format->streams[movie.streamIndex]->codecpar;
+        return parameters->width > 0 && parameters->height > 0;
+    };
+    if (!findVideo() && (avformat_find_stream_info(movie.format, nullptr) < 0 || !findVideo()))
         return false;
     const AVStream* stream = movie.format->streams[movie.streamIndex];
     const AVCodecParameters* parameters = stream->codecpar;
     if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxFrameSide ||
         parameters->height > kMaxFrameSide)
-        return false;
-
-    movie.codec = avcodec_alloc_context3(codec);
-    if (movie.codec == nullptr || avcodec_parameters_to_context(movie.codec, parameters) < 0)
-        return false;
-    // Decoding runs on the calling thread, a frame at a time.
-    movie.codec->thread_count = 1;
-    if (avcodec_open2(movie.codec, codec, nullptr) < 0)
-        return false;
-    movie.packet = av_packet_alloc();
-    movie.decoded = av_frame_alloc();
-    movie.current = av_frame_alloc();
-    if (movie.packet == nullptr || movie.decoded == nullptr || movie.current == nullptr)
         return false;
 
     info.width = parameters->width;
@@ -133,6 +136,25 @@ bool OpenSystemMovie(SSystemMovie& movie, const char* name, STovraMovieInfo& inf
         duration = static_cast<double>(movie.format->duration) / AV_TIME_BASE;
     info.duration = std::isfinite(duration) ? duration : 0.0;
     return true;
+}
+
+bool OpenSystemMovie(SSystemMovie& movie, const char* name, STovraMovieInfo& info)
+{
+    const AVCodec* codec = nullptr;
+    if (!OpenSystemMovieContainer(movie, name, info, codec))
+        return false;
+    const AVCodecParameters* parameters = movie.format->streams[movie.streamIndex]->codecpar;
+    movie.codec = avcodec_alloc_context3(codec);
+    if (movie.codec == nullptr || avcodec_parameters_to_context(movie.codec, parameters) < 0)
+        return false;
+    // Decoding runs on the calling thread, a frame at a time.
+    movie.codec->thread_count = 1;
+    if (avcodec_open2(movie.codec, codec, nullptr) < 0)
+        return false;
+    movie.packet = av_packet_alloc();
+    movie.decoded = av_frame_alloc();
+    movie.current = av_frame_alloc();
+    return movie.packet != nullptr && movie.decoded != nullptr && movie.current != nullptr;
 }
 
 void* SystemMovieOpen(const STovraMovieInput* input, const char* name, STovraMovieInfo* info)
@@ -150,6 +172,17 @@ void* SystemMovieOpen(const STovraMovieInput* input, const char* name, STovraMov
         return nullptr;
     }
     return movie;
+}
+
+int SystemMovieProbe(const STovraMovieInput* input, const char* name, STovraMovieInfo* info)
+{
+    if (input == nullptr || input->read == nullptr || input->seek == nullptr || info == nullptr)
+        return 0;
+    SSystemMovie movie;
+    movie.input = *input;
+    *info = {};
+    const AVCodec* codec = nullptr;
+    return OpenSystemMovieContainer(movie, name ? name : "", *info, codec) ? 1 : 0;
 }
 
 void SystemMovieClose(void* handle)
@@ -244,8 +277,9 @@ int SystemMovieCurrentPlanes(void* handle, STovraMoviePlanes* planes)
         return 1;
     }
     // Other layouts are brought to planar 4:2:0 first.
-    movie.scaler = sws_getCachedContext(movie.scaler, frame->width, frame->height, format, frame->width,
-                                        frame->height, AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
+    movie.scaler =
+        sws_getCachedContext(movie.scaler, frame->width, frame->height, format, frame->width, frame->height,
+                             AV_PIX_FMT_YUV420P, SWS_POINT, nullptr, nullptr, nullptr);
     if (movie.scaler == nullptr)
         return 0;
     uint8_t* data[4] = {};
@@ -255,8 +289,8 @@ int SystemMovieCurrentPlanes(void* handle, STovraMoviePlanes* planes)
     if (size <= 0)
         return 0;
     movie.converted.resize(static_cast<size_t>(size));
-    av_image_fill_arrays(data, linesize, movie.converted.data(), AV_PIX_FMT_YUV420P, frame->width, frame->height,
-                         1);
+    av_image_fill_arrays(data, linesize, movie.converted.data(), AV_PIX_FMT_YUV420P, frame->width,
+                         frame->height, 1);
     sws_scale(movie.scaler, frame->data, frame->linesize, 0, frame->height, data, linesize);
     planes->y = data[0];
     planes->u = data[1];
@@ -302,8 +336,10 @@ void* SystemAlacOpen(const uint8_t* setup, int setupSize, int channels, int rate
     decoder->context = avcodec_alloc_context3(codec);
     decoder->frame = av_frame_alloc();
     decoder->packet = av_packet_alloc();
-    uint8_t* extra = static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(setupSize) + AV_INPUT_BUFFER_PADDING_SIZE));
-    if (decoder->context == nullptr || decoder->frame == nullptr || decoder->packet == nullptr || extra == nullptr)
+    uint8_t* extra =
+        static_cast<uint8_t*>(av_mallocz(static_cast<size_t>(setupSize) + AV_INPUT_BUFFER_PADDING_SIZE));
+    if (decoder->context == nullptr || decoder->frame == nullptr || decoder->packet == nullptr ||
+        extra == nullptr)
     {
         av_free(extra);
         SystemAlacClose(decoder);
@@ -359,7 +395,8 @@ int SystemAlacDecode(void* handle, const uint8_t* packet, int size, uint8_t* out
                 continue;
             }
             // Deeper samples sit at the top of the 32-bit word.
-            const uint32_t sample = static_cast<uint32_t>(reinterpret_cast<const int32_t*>(frame->extended_data[c])[i]);
+            const uint32_t sample =
+                static_cast<uint32_t>(reinterpret_cast<const int32_t*>(frame->extended_data[c])[i]);
             for (int b = 0; b < bytesPerSample; ++b)
                 out[b] = static_cast<uint8_t>(sample >> (32 - 8 * bytesPerSample + 8 * b));
         }
@@ -369,14 +406,15 @@ int SystemAlacDecode(void* handle, const uint8_t* packet, int size, uint8_t* out
 }
 
 const STovraSystemMovieApi kSystemMovieApi = {
-    kSystemMovieApiVersion,   &SystemMovieOpen,          &SystemMovieClose,  &SystemMovieDecodeNext,
-    &SystemMovieInputEnded,   &SystemMovieTakeDecoded,   &SystemMovieResetPlayback,
-    &SystemMovieRewind,       &SystemMovieCurrentPlanes, &SystemMovieSetQuiet,
-    &SystemAlacOpen,          &SystemAlacClose,          &SystemAlacDecode,
+    kSystemMovieApiVersion, &SystemMovieOpen,          &SystemMovieProbe,       &SystemMovieClose,
+    &SystemMovieDecodeNext, &SystemMovieInputEnded,    &SystemMovieTakeDecoded, &SystemMovieResetPlayback,
+    &SystemMovieRewind,     &SystemMovieCurrentPlanes, &SystemMovieSetQuiet,    &SystemAlacOpen,
+    &SystemAlacClose,       &SystemAlacDecode,
 };
 } // namespace
 
-extern "C" __attribute__((visibility("default"))) const STovraSystemMovieApi* TovraSystemMovieModule(uint32_t version)
+extern "C" __attribute__((visibility("default"))) const STovraSystemMovieApi*
+TovraSystemMovieModule(uint32_t version)
 {
     return version == kSystemMovieApiVersion ? &kSystemMovieApi : nullptr;
 }

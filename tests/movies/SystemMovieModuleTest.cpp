@@ -42,11 +42,12 @@ TEST_F(SystemMovieModuleTest, UnloadableModuleMakesTheDecoderUnavailableWithOneL
     {
         const char* name;
         std::string file;
-        const char* reason;
+        std::string reason;
     } cases[] = {
         {"missing", (m_Scratch.Path() / "libtovra-system-movie.so").string(), "not found"},
         {"not a shared library", notALibrary, "green.mp4"},
-        {"no entry", LibraryWithoutEntry(), "is not a system movie module of version 2"},
+        {"no entry", LibraryWithoutEntry(),
+         "is not a system movie module of version " + std::to_string(kSystemMovieApiVersion)},
     };
     for (const auto& c : cases)
     {

@@ -63,7 +63,7 @@ int64_t CDXVADecoder::SeekStream(void* opaque, int64_t offset, int whence)
     return position;
 }
 
-bool CDXVADecoder::OpenMovie()
+bool CDXVADecoder::OpenMovie(bool probeOnly)
 {
     const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
     if (!fileSystem || m_FileName.empty())
@@ -77,6 +77,8 @@ bool CDXVADecoder::OpenMovie()
         return false;
     const STovraMovieInput input = {this, &CDXVADecoder::ReadPacket, &CDXVADecoder::SeekStream};
     STovraMovieInfo info = {};
+    if (probeOnly)
+        return m_Api->probe(&input, m_FileName.c_str(), &info) != 0;
     m_Movie = m_Api->open(&input, m_FileName.c_str(), &info);
     if (!m_Movie)
         return false;
@@ -121,9 +123,11 @@ bool CDXVADecoder::DoCreate(const std::string& fileName)
     if (m_Stream)
         ReleaseMovie();
     m_FileName = fileName;
-    const bool opened = OpenMovie();
+    // The container and its video track are checked; the decoder itself is opened by DoLoad only, which
+    // also reports a stream it refuses.
+    const bool playable = OpenMovie(true);
     ReleaseMovie();
-    return opened;
+    return playable;
 }
 
 bool CDXVADecoder::DoLoad()

@@ -39,7 +39,8 @@ public:
     bool IsLoaded() const { return m_Loaded; }
 
 private:
-    bool OpenMovie();
+    // Opens the file and the movie in it; probeOnly checks that it looks playable and keeps the stream only.
+    bool OpenMovie(bool probeOnly = false);
     void ReleaseMovie();
     // The next frame of the video stream into m_Decoded; false at the end of the movie or on a damaged one.
     bool DecodeNextFrame(uint32_t& steps);

@@ -47,6 +47,9 @@ struct STovraSystemMovieApi
     uint32_t version;
     // Opens a movie; null when it cannot be played. info is filled on success.
     void* (*open)(const STovraMovieInput* input, const char* name, STovraMovieInfo* info);
+    // Reads the container's header as open does and checks its video track (a decoder for it, a sane size)
+    // without opening the decoder, and keeps nothing: 1 and info filled when the movie looks playable.
+    int (*probe)(const STovraMovieInput* input, const char* name, STovraMovieInfo* info);
     void (*close)(void* movie);
     // Decodes the next frame (kept aside, not yet current): 1 with its time in seconds (unchanged when the
     // frame has none), 0 at the end of the movie or on damage. steps counts packets read, and decoding stops
@@ -74,7 +77,7 @@ struct STovraSystemMovieApi
                        int bytesPerSample);
 };
 
-constexpr uint32_t kSystemMovieApiVersion = 2;
+constexpr uint32_t kSystemMovieApiVersion = 3;
 
 // The module's one exported symbol.
 using TovraSystemMovieEntry = const STovraSystemMovieApi* (*)(uint32_t version);
