@@ -21,6 +21,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <thread>
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/SoundFixtures.h"
 
@@ -470,6 +471,59 @@ TEST_F(AudioSystemTest, MasterVolumeScalesEverySound)
     EXPECT_EQ(m_Output->GetMixer()->GetVolume(*buffer->GetVoice()), -693);
     m_System->SetMasterVolume(3.0f);
     EXPECT_EQ(m_System->GetMasterVolume(), 1.0f);
+}
+
+TEST_F(AudioSystemTest, SteppingAndMixingPlayingSoundsAllocatesNothing)
+{
+    // Static and streamed voices of every decoder that streams, a duplicate sharing a static voice's memory,
+    // a short sound that ends inside the counted time, and a fade moving the master gain on every step.
+    Put("loop.wav", MakeWave16(2, 22050, MakeTone(3000, 2)));
+    Put("short.wav", MakeWave16(1, 44100, MakeTone(30000, 1)));
+    Put("music.ogg", MakeVorbis(2, 44100, MakeTone(90000, 2)));
+    Put("wind.caf", MakeCafIma4(1, 44100, MakeTone(64 * 3000, 1)));
+    std::vector<std::shared_ptr<ISoundControler>> sounds;
+    for (const char* name : {"loop.wav", "music.ogg", "wind.caf"})
+    {
+        sounds.push_back(m_System->CreateSound(name, true));
+        ASSERT_TRUE(sounds.back()) << name;
+        sounds.back()->SetLooped(true);
+    }
+    ASSERT_FALSE(BufferOf(sounds[0])->IsStreamed());
+    ASSERT_TRUE(BufferOf(sounds[1])->IsStreamed());
+    ASSERT_TRUE(BufferOf(sounds[2])->IsStreamed());
+    sounds.push_back(m_System->DuplicateSound(sounds[0]));
+    ASSERT_TRUE(sounds.back());
+    sounds.back()->SetLooped(true);
+    for (const std::shared_ptr<ISoundControler>& sound : sounds)
+        ASSERT_TRUE(sound->Play());
+    const CAllocationCount loading;
+    std::shared_ptr<ISoundControler> shortSound = m_System->CreateSound("short.wav", false);
+    ASSERT_TRUE(shortSound);
+    ASSERT_GT(loading.Made(), 0) << "the counter sees the engine library's allocations";
+
+    // Warm-up: every stream refills both halves and the mixer's working arrays reach their size.
+    std::vector<int16_t> mix;
+    mix.reserve(2u * 44100 * 4);
+    m_Output->RunManual(1.0, mix);
+    ASSERT_TRUE(shortSound->Play());
+    m_System->FadeOut(20.0f);
+    mix.clear();
+
+    const CAllocationCount allocations;
+    m_Output->RunManual(3.0, mix);
+    int16_t block[2 * 512];
+    for (int i = 0; i < 50; ++i)
+        m_Output->MixManual(block, 512);
+    EXPECT_EQ(allocations.Made(), 0);
+
+    EXPECT_FALSE(shortSound->IsPlaying()) << "the short sound ended inside the counted time";
+    for (const std::shared_ptr<ISoundControler>& sound : sounds)
+        EXPECT_TRUE(sound->IsPlaying());
+    EXPECT_LT(m_Output->GetFadeLevel(), 1.0f);
+    ASSERT_EQ(mix.size(), 2u * 44100 * 3);
+    const auto loudest = std::max_element(mix.end() - 4410, mix.end(),
+                                          [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+    EXPECT_GT(std::abs(*loudest), 1000) << "the voices were heard to the end";
 }
 
 // ---- A system destroyed on its own working thread ---------------------------------------------------------

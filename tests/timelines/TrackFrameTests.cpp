@@ -3,70 +3,8 @@
 // that a frame of tracks allocates nothing.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "TimelineTestSupport.h"
-
-namespace
-{
-std::atomic<long> s_TrackFrameAllocations{0};
-
-void* TrackFrameAllocate(std::size_t size) noexcept
-{
-    s_TrackFrameAllocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size != 0 ? size : 1);
-}
-} // namespace
-
-// Counted allocations for the whole program (only the frame test reads the count). Every unaligned form is
-// replaced, so each block is freed by the family that made it.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
-void* operator new(std::size_t size)
-{
-    if (void* block = TrackFrameAllocate(size))
-        return block;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept
-{
-    return TrackFrameAllocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept
-{
-    return TrackFrameAllocate(size);
-}
-void operator delete(void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, std::size_t) noexcept
-{
-    std::free(block);
-}
-void operator delete(void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
-void operator delete[](void* block, const std::nothrow_t&) noexcept
-{
-    std::free(block);
-}
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::Test
 {
@@ -229,10 +167,10 @@ TEST(TrackFrame, AFrameOfPlayingTracksAllocatesNothing)
         scenario->Play();
         scenario->Update(0.1f); // the first frame resolves targets and fields
         const int changesBefore = targets[7]->m_Changes;
-        const long before = s_TrackFrameAllocations.load();
+        const CAllocationCount allocations;
         for (int frame = 0; frame < 40; ++frame)
             scenario->Update(0.1f);
-        EXPECT_EQ(s_TrackFrameAllocations.load() - before, 0) << store;
+        EXPECT_EQ(allocations.Made(), 0) << store;
         EXPECT_GT(targets[7]->m_Changes, changesBefore + 30) << store << ": the frames did write";
     }
 }
