@@ -11,12 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/Atlas/INiloAtlasManager.h"
 #include "core/Source/BuildSettings/CBuildSettings.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/Root/IEditorModeListner.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "core/Source/LoadInfo/ILoadInfo.h"
-#include "core/Source/Atlas/INiloAtlasManager.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/Root/nilo.h"

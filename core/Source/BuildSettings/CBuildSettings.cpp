@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/Base/NiloEnums.h"
-#include "core/Source/Root/IEditorModeListner.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
@@ -159,8 +159,8 @@ void CBuildSettings_Build::OnPropertyChange(const CClassField* field)
     const std::shared_ptr<CBuildSettings_ResSetGroup> group = GetResourcesSetsGroup();
     if (!group || group->m_TargetPlatform == m_Platform)
         return;
-    CNilo* root = CNilo::Peek();
-    IEditorModeListner* editor = root != nullptr ? root->GetEditorModeDispatcher() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    IEditorModeListner* editor = environment ? environment->GetEditorModeDispatcher() : nullptr;
     if (editor == nullptr)
         return;
     char text[256];

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "core/Source/RTTI/CConsoleCommands.h"
+#include "core/Source/RTTI/CRTTISystemExec.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
@@ -36,6 +38,14 @@ class cRTTISystemImpl final : public CRTTISystem
 public:
     bool IsReady() const override { return true; }
 };
+
+// The registry's console commands, added once their command class is registered and taken back by the
+// registry's destructor; never destroyed itself, so that it is still there when the registry goes at exit.
+std::unique_ptr<CConsoleCommands>& RegistryCommands()
+{
+    static auto* commands = new std::unique_ptr<CConsoleCommands>();
+    return *commands;
+}
 } // namespace
 
 CRTTISystem::CRTTISystem()
@@ -45,6 +55,7 @@ CRTTISystem::CRTTISystem()
 
 CRTTISystem::~CRTTISystem()
 {
+    RegistryCommands().reset();
     m_TypesByName.clear();
     while (!m_Types.empty())
     {
@@ -113,6 +124,12 @@ bool CRTTISystem::_RegisterStaticTypes()
 
     TV_LOG_WARNING(0, "%d types registered in RTTI system", static_cast<int>(registered.size()));
     ::operator delete(buffer, kDefaultInstanceAlignment);
+    std::unique_ptr<CConsoleCommands>& commands = RegistryCommands();
+    if (!commands && CRTTISystemExec::GetStaticTypeInfo()->IsRegistered())
+    {
+        commands = std::make_unique<CConsoleCommands>("class registry");
+        CRTTISystemExec::RegisterCommands(*commands);
+    }
     return !failed;
 }
 

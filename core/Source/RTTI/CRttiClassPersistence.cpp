@@ -6,15 +6,14 @@
 #include <array>
 #include <cstring>
 
-#include "core/Source/Porting/IPortingManager.h"
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/ReflectionServices.h"
 #include "core/Source/RTTI/XmlText.h"
 #include "core/Source/XMLParser/IXMLNode.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/IO/CompactUInt.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -670,9 +669,8 @@ int32_t ChooseResourceGroup(const std::vector<std::string>& candidates)
     {
         return s_GroupChooser(candidates);
     }
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
-    return porting ? porting->FindGroupIndex(candidates) : -1;
+    IReflectionEnvironment* environment = ReflectionServices().m_Environment;
+    return environment != nullptr ? environment->FindResourceGroup(candidates) : -1;
 }
 
 std::string EscapeXmlText(const std::string& text)

@@ -6,21 +6,17 @@
 #include <vector>
 
 #include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/RTTI/CLexer.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/RTTI/ReflectionServices.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
-// The console's current object lives with the commands (CmdExec); the command line only asks for it.
-std::shared_ptr<CHierarchyObject> GetConsoleCurrentObject();
-
 namespace
 {
 constexpr const char* kAliasFileName = "aliasmap.txt";
@@ -126,8 +122,8 @@ void ParseAliasMap(const char* text, std::map<std::string, std::string>& map)
 void LoadAliasMap(std::map<std::string, std::string>& map)
 {
     SAliasCache& cache = AliasCache();
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
+    IReflectionEnvironment* environment = ReflectionServices().m_Environment;
+    IFileSystem* fileSystem = environment ? environment->GetFileSystem() : nullptr;
     if (!fileSystem || !fileSystem->FileExists(kAliasFileName))
     {
         cache.m_Valid = false;
@@ -299,11 +295,13 @@ bool CRttiCmdLine::ExecuteCommand(const char* line, const std::shared_ptr<CProje
     for (const std::string& argument : argumentTexts)
         arguments.push_back(argument.c_str());
 
-    std::shared_ptr<CHierarchyObject> current;
+    std::shared_ptr<CRttiClass> current;
     std::string reportedClass = className;
     if (!qualified)
     {
-        current = GetConsoleCurrentObject();
+        // The console's current object lives with the game's commands; the command line only asks for it.
+        if (IReflectionEnvironment* environment = ReflectionServices().m_Environment)
+            current = environment->GetConsoleObject();
         if (current)
         {
             reportedClass = current->GetClassName();

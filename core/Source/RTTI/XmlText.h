@@ -15,7 +15,7 @@ std::string UnescapeXmlText(const std::string& text);
 
 // Chooses among per-resource-group values: the index of the first candidate group that is active, or -1.
 using ResourceGroupChooser = int32_t (*)(const std::vector<std::string>& candidates);
-// Null restores the default, which asks the engine root's porting manager.
+// Null restores the default, which asks the reflection environment (the engine root's porting rules).
 void SetResourceGroupChooser(ResourceGroupChooser chooser);
 int32_t ChooseResourceGroup(const std::vector<std::string>& candidates);
 } // namespace Tovra

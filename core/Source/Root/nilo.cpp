@@ -3,49 +3,53 @@
 #include <algorithm>
 #include <ctime>
 
-#include "core/Source/Config/CConfig.h"
-#include "core/Source/FileSystem/CFileSystem.h"
-#include "core/Source/FileSystem/IFileSystemEnvironment.h"
-#include "core/Source/JSON/CJSONManager.h"
-#include "core/Source/Localization/CLocaleSystem.h"
-#include "core/Source/Localization/ILocaleEnvironment.h"
+#include "core/Source/Achievements/CEventReporter.h"
+#include "core/Source/Atlas/CNiloAtlasManager.h"
+#include "core/Source/Audio/CMusicManager.h"
+#include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/NiloRandom.h"
-#include "core/Source/Curves/CCurveManager.h"
-#include "core/Source/Particles/CEffectManager.h"
-#include "core/Source/Achievements/CEventReporter.h"
-#include "core/Source/Audio/CMusicManager.h"
-#include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/BuildSettings/CResourceInformationManager.h"
-#include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/BuildSettings/CTextureInformationManager.h"
-#include "core/Source/FeaturePack/IAnalyticsService.h"
-#include "core/Source/Audio/IAudioDevice.h"
+#include "core/Source/Config/CConfig.h"
+#include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/ICursor.h"
+#include "core/Source/Curves/CCurveManager.h"
+#include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
-#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "core/Source/FileSystem/CFileSystem.h"
+#include "core/Source/FileSystem/IFileSystemEnvironment.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
-#include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Input/IInput.h"
+#include "core/Source/JSON/CJSONManager.h"
 #include "core/Source/LoadInfo/ILoadInfo.h"
-#include "core/Source/Atlas/CNiloAtlasManager.h"
-#include "core/Source/Root/IObjectLibrary.h"
-#include "core/Source/Root/IUrlHandler.h"
-#include "core/Source/Root/NiloRegex.h"
-#include "core/Source/Base/NiloString.h"
+#include "core/Source/Localization/CLocaleSystem.h"
+#include "core/Source/Localization/ILocaleEnvironment.h"
+#include "core/Source/Particles/CEffectManager.h"
 #include "core/Source/Porting/CPortingManager.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Porting/NiloServices.h"
 #include "core/Source/Porting/ResourceResolution.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/RTTI/CConsoleCommands.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/ReflectionServices.h"
+#include "core/Source/Root/CmdExec.h"
+#include "core/Source/Root/IObjectLibrary.h"
+#include "core/Source/Root/IUrlHandler.h"
+#include "core/Source/Root/NiloRegex.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 #include "newrenderer/Source/Helpers/CNiloImageParser.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -85,23 +89,28 @@ const int32_t kActivationCursorPriority = 650000;
 
 // The root and its host, and every process-wide service the root hands out. The accessors give copies, so
 // that shutdown can release each service by dropping the one reference it holds.
+// The services every layer reaches are held in the scene services record itself (SceneServices.h): the
+// names below are its entries, so filling and emptying one here is what the layers see.
 CNilo* g_Root = nullptr;
-IHost* g_Host = nullptr;
-std::shared_ptr<IFileSystem> g_FileSystem;
-std::shared_ptr<ILocaleSystem> g_LocaleSystem;
-std::shared_ptr<IConfig> g_Config;
-std::shared_ptr<IInput> g_Input;
-std::shared_ptr<ICursor> g_Cursor;
+IHost*& g_Host = SceneServices().m_Host;
+std::shared_ptr<IFileSystem>& g_FileSystem = SceneServices().m_FileSystem;
+std::shared_ptr<ILocaleSystem>& g_LocaleSystem = SceneServices().m_LocaleSystem;
+std::shared_ptr<IConfig>& g_Config = SceneServices().m_Config;
+std::shared_ptr<IInput>& g_Input = SceneServices().m_Input;
+std::shared_ptr<ICursor>& g_Cursor = SceneServices().m_Cursor;
 std::shared_ptr<CCurveManager> g_CurveManager;
-std::shared_ptr<IIOManager> g_RootIOManager;
+std::shared_ptr<IIOManager>& g_RootIOManager = SceneServices().m_IOManager;
 std::shared_ptr<CTextureInformationManager> g_TextureInformationManager;
 std::shared_ptr<CResourceInformationManager> g_ResourceInformationManager;
-std::shared_ptr<CEventReporter> g_EventReporter;
-std::shared_ptr<ISoundManager> g_SoundManager;
+std::shared_ptr<CEventReporter>& g_EventReporter = SceneServices().m_EventReporter;
+std::shared_ptr<ISoundManager>& g_SoundManager = SceneServices().m_SoundManager;
 std::shared_ptr<CNiloAtlasManager> g_AtlasManager;
-std::shared_ptr<IJSONManager> g_JSONManager;
-std::shared_ptr<IGfxRenderer> g_Renderer;
-std::shared_ptr<IAudioDevice> g_Audio;
+std::shared_ptr<IJSONManager>& g_JSONManager = SceneServices().m_JSONManager;
+std::shared_ptr<IGfxRenderer>& g_Renderer = SceneServices().m_Renderer;
+std::shared_ptr<IAudioDevice>& g_Audio = SceneServices().m_Audio;
+// The console commands of the root ("help") and of the game, registered while the root runs.
+std::unique_ptr<CConsoleCommands> g_RootCommands;
+std::unique_ptr<CConsoleCommands> g_GameCommands;
 
 struct SObjectsLibraryEntry
 {
@@ -199,10 +208,27 @@ void CallAnalytics(const TCall& call)
 class CNilo::CEnvironment final : public IFileSystemEnvironment,
                                   public IPortingEnvironment,
                                   public IFontScriptEnvironment,
-                                  public IResourceResolveEnvironment
+                                  public IResourceResolveEnvironment,
+                                  public ISceneEnvironment,
+                                  public IReflectionEnvironment
 {
 public:
     explicit CEnvironment(CNilo& root) : m_Root(root) {}
+
+    // The scene's questions.
+    std::shared_ptr<IPortingManager> GetPortingManager() override { return m_Root.GetPortingManager(); }
+    std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override { return m_Root.GetLoadInfo(readyOnly); }
+    IEditorModeListner* GetEditorModeDispatcher() override { return m_Root.GetEditorModeDispatcher(); }
+    void SetApplicationActive(bool active) override { m_Root.SetApplicationActive(active); }
+    void RegisterShutdownCallback(void (*callback)()) override { Tovra::RegisterShutdownCallback(callback); }
+
+    // Reflection's questions.
+    int32_t FindResourceGroup(const std::vector<std::string>& candidates) override
+    {
+        std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager();
+        return porting ? porting->FindGroupIndex(candidates) : -1;
+    }
+    std::shared_ptr<CRttiClass> GetConsoleObject() override { return GetConsoleCurrentObject(); }
 
     // Shared by the file system, the font scripts and resource resolution.
     IFileSystem* GetFileSystem() override { return g_FileSystem.get(); }
@@ -490,7 +516,13 @@ INilo* CNilo::Initialize(const SInitParams& params)
 
     g_Root = new CNilo();
     CNilo& root = *g_Root;
+    SceneServices().m_Environment = root.m_Environment.get();
+    ReflectionServices().m_Environment = root.m_Environment.get();
     g_Host = params.m_Host;
+    g_RootCommands = std::make_unique<CConsoleCommands>("engine root");
+    exec::RegisterCommands(*g_RootCommands);
+    g_GameCommands = std::make_unique<CConsoleCommands>("game");
+    CProjectCommands::RegisterCommands(*g_GameCommands);
     root.m_EditorMode = params.m_EditorMode != 0;
     root.m_DeviceForced = params.m_DeviceForced != 0;
     CObjectRegistry::Get().Clear();
@@ -588,6 +620,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
     { return g_Root ? g_Root->GetLoadInfo(true) : nullptr; };
     g_AtlasManager = std::make_shared<CNiloAtlasManager>(std::move(atlasSources));
     g_AtlasManager->Initialize();
+    SceneServices().m_AtlasManager = g_AtlasManager;
 
     TouchEngineClasses();
     if (!startupProject.empty())
@@ -689,6 +722,7 @@ void CNilo::FinalizeLocked()
     TV_LOG_INFO(1, "Finalizing atlases...");
     if (g_AtlasManager)
         g_AtlasManager->Clear();
+    SceneServices().m_AtlasManager.reset();
     g_AtlasManager.reset();
     // Released like every other service, so nothing of the game's data outlives the root.
     g_EventReporter.reset();
@@ -709,6 +743,10 @@ void CNilo::FinalizeLocked()
     CObjectRegistry::Get().Clear();
     g_NamedNodes.clear();
 
+    g_GameCommands.reset();
+    g_RootCommands.reset();
+    SceneServices().m_Environment = nullptr;
+    ReflectionServices().m_Environment = nullptr;
     delete g_Root;
     g_Root = nullptr;
     SetPlatformHost(nullptr);

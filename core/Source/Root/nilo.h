@@ -10,7 +10,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/Source/Root/IEditorModeListner.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "core/Source/Porting/FontScript.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "platform/Source/Host/InitParams.h"

@@ -11,6 +11,7 @@
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
+#include "newrenderer/Source/Interfaces/CRendererExec.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevelManagers/CGfxIndexBufferManager.h"
 #include "newrenderer/Source/LowLevelManagers/CGfxVertexBufferManager.h"
@@ -77,6 +78,7 @@ CGfxRenderer::CGfxRenderer() = default;
 
 CGfxRenderer::~CGfxRenderer()
 {
+    m_ConsoleCommands.reset();
     m_DebugOverlay.ReleaseAll();
     m_SizeProbe.reset();
     m_FpsGraph.reset();
@@ -195,6 +197,7 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* 
     m_FrameTimeIndex = 0;
     m_FrameTimes[0] = 0.0f;
     // The marker-file overlay is left out of this build.
+    m_ConsoleCommands = CRendererExec::AcquireCommands();
     return true;
 }
 
@@ -255,6 +258,7 @@ std::shared_ptr<cTexture> CGfxRenderer::GetDefaultTexture()
 
 bool CGfxRenderer::Finalize()
 {
+    m_ConsoleCommands.reset();
     SetRendererShuttingDown(true);
     TV_RENDERER_LOG_INFO("Destroying Renderer internals...");
     if (m_ScreenImage)

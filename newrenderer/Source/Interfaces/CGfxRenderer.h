@@ -19,6 +19,7 @@
 
 namespace Tovra
 {
+class CConsoleCommands;
 class CGfxFileSystem;
 class CGfxFontManager;
 class CGfxImageManager;
@@ -241,6 +242,8 @@ protected:
 
     IHost* m_Host = nullptr;
     INilo* m_Root = nullptr;
+    // The renderer's console commands, held while it runs.
+    std::shared_ptr<CConsoleCommands> m_ConsoleCommands;
     // The display state the display controller works on; the fields below of the same meaning name its
     // members, so the frame and the controller see one record.
     SGfxDisplayState m_Display;

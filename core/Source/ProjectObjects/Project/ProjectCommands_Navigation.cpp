@@ -1,19 +1,20 @@
 // The navigation commands: they move the console's current object through the console project's active
 // hierarchy, list the tree under it and delete objects.
-#include "core/Source/Root/CmdExec.h"
+#include "core/Source/ProjectObjects/Project/ProjectCommands.h"
 
 #include <algorithm>
 
+#include "core/Source/Base/NiloConvert.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/IHierarchy.h"
-#include "core/Source/Base/NiloConvert.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
 #include "core/Source/Widgets/CWidget.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -35,8 +36,9 @@ std::shared_ptr<CHierarchyObject> FindByIdentifierText(const char* text)
     const NILO_GUID guid = ParseGuid(text);
     if (guid == NILO_GUID{})
         return {};
-    CNilo* root = CNilo::Peek();
-    return root ? AsHierarchyObject(root->FindObjectByGuid(guid)) : nullptr;
+    if (!SceneServices().m_Environment)
+        return {};
+    return AsHierarchyObject(CObjectRegistry::Get().FindObjectByGuid(guid));
 }
 
 // The current object, else the root of the console project's active hierarchy.
@@ -61,7 +63,7 @@ void Erase(const std::shared_ptr<CHierarchyObject>& object)
 }
 } // namespace
 
-std::shared_ptr<CHierarchyObject> exec::GetObject(const char* command, const char* text)
+std::shared_ptr<CHierarchyObject> CProjectCommands::GetObject(const char* command, const char* text)
 {
     if (std::shared_ptr<CHierarchyObject> found = FindByIdentifierText(text))
         return found;
@@ -74,7 +76,7 @@ std::shared_ptr<CHierarchyObject> exec::GetObject(const char* command, const cha
     return {};
 }
 
-std::shared_ptr<CHierarchyObject> exec::GetObject(const char* command, int index)
+std::shared_ptr<CHierarchyObject> CProjectCommands::GetObject(const char* command, int index)
 {
     std::shared_ptr<CHierarchyObject> start = GetStartObject();
     if (!start)
@@ -96,7 +98,7 @@ std::shared_ptr<CHierarchyObject> exec::GetObject(const char* command, int index
     return start->GetChild(static_cast<uint32_t>(index - 1));
 }
 
-void exec::cd(const char* name)
+void CProjectCommands::cd(const char* name)
 {
     const std::string text = name;
     if (text == "...")
@@ -132,7 +134,7 @@ void exec::cd(const char* name)
     TV_LOG_INFO(0, "cd: Entered '%s'", target->GetName().c_str());
 }
 
-void exec::cdi(int index)
+void CProjectCommands::cdi(int index)
 {
     if (std::shared_ptr<CHierarchyObject> target = GetObject("cdi", index))
     {
@@ -141,16 +143,15 @@ void exec::cdi(int index)
     }
 }
 
-void exec::cdm()
+void CProjectCommands::cdm()
 {
-    CNilo* root = CNilo::Nilo();
-    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
     if (!input)
         return;
     cdm(input->GetPointerPosition());
 }
 
-void exec::cdm(const vec2& position)
+void CProjectCommands::cdm(const vec2& position)
 {
     std::shared_ptr<CProject> project = GetConsoleProject();
     if (!project)
@@ -167,17 +168,17 @@ void exec::cdm(const vec2& position)
     TV_LOG_INFO(0, "cdm: There is no active widget under %s", Vec2ToString(position).c_str());
 }
 
-void exec::ls()
+void CProjectCommands::ls()
 {
     DoLS(GetStartObject(), 0, 0);
 }
 
-void exec::ls(int levels)
+void CProjectCommands::ls(int levels)
 {
     DoLS(GetStartObject(), 0, levels - 1);
 }
 
-void exec::DoLS(const std::shared_ptr<CHierarchyObject>& object, int level, int maximumLevel)
+void CProjectCommands::DoLS(const std::shared_ptr<CHierarchyObject>& object, int level, int maximumLevel)
 {
     level = std::max(level, 0);
     maximumLevel = std::min(maximumLevel, kDeepestListLevel);
@@ -206,7 +207,7 @@ void exec::DoLS(const std::shared_ptr<CHierarchyObject>& object, int level, int 
     }
 }
 
-void exec::rm()
+void CProjectCommands::rm()
 {
     std::shared_ptr<CHierarchyObject> current = GetConsoleCurrentObject();
     if (!current)
@@ -217,13 +218,13 @@ void exec::rm()
     Erase(current);
 }
 
-void exec::rm(const char* name)
+void CProjectCommands::rm(const char* name)
 {
     if (std::shared_ptr<CHierarchyObject> target = GetObject("rm", name))
         Erase(target);
 }
 
-void exec::rmi(int index)
+void CProjectCommands::rmi(int index)
 {
     if (std::shared_ptr<CHierarchyObject> target = GetObject("rmi", index))
         Erase(target);

@@ -1,6 +1,6 @@
 // The property commands: they read and change the reflected fields of the console's current object through
 // its property views.
-#include "core/Source/Root/CmdExec.h"
+#include "core/Source/ProjectObjects/Project/ProjectCommands.h"
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/RTTI/CClassField.h"
@@ -27,8 +27,8 @@ std::string PropertyFullName(const IProperty& property)
 }
 } // namespace
 
-std::shared_ptr<IProperty> exec::GetObjectProperty(const char* command, const char* name,
-                                                   const char* groupPath)
+std::shared_ptr<IProperty> CProjectCommands::GetObjectProperty(const char* command, const char* name,
+                                                               const char* groupPath)
 {
     std::shared_ptr<CHierarchyObject> current = GetConsoleCurrentObject();
     if (!current)
@@ -46,7 +46,7 @@ std::shared_ptr<IProperty> exec::GetObjectProperty(const char* command, const ch
     return property;
 }
 
-void exec::listp()
+void CProjectCommands::listp()
 {
     std::shared_ptr<CHierarchyObject> current = GetConsoleCurrentObject();
     if (!current)
@@ -71,7 +71,7 @@ void exec::listp()
     }
 }
 
-void exec::getallp()
+void CProjectCommands::getallp()
 {
     std::shared_ptr<CHierarchyObject> current = GetConsoleCurrentObject();
     if (!current)
@@ -94,24 +94,24 @@ void exec::getallp()
     }
 }
 
-void exec::getp(const char* name)
+void CProjectCommands::getp(const char* name)
 {
     getp("", name);
 }
 
-void exec::getp(const char* groupPath, const char* name)
+void CProjectCommands::getp(const char* groupPath, const char* name)
 {
     if (std::shared_ptr<IProperty> property = GetObjectProperty("getp", name, groupPath))
         TV_LOG_INFO(0, "getp: value of '%s'= '%s'", PropertyFullName(*property).c_str(),
                     property->GetValueText().c_str());
 }
 
-void exec::setp(const char* name, const char* value)
+void CProjectCommands::setp(const char* name, const char* value)
 {
     setp("", name, value);
 }
 
-void exec::setp(const char* groupPath, const char* name, const char* value)
+void CProjectCommands::setp(const char* groupPath, const char* name, const char* value)
 {
     std::shared_ptr<IProperty> property = GetObjectProperty("setp", name, groupPath);
     if (!property)

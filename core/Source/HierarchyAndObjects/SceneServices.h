@@ -1,0 +1,72 @@
+#pragma once
+// The one way scene and game code reach a process-wide service: a record of interfaces the engine root
+// fills as it creates each service and empties as it releases it, so an entry is empty before start-up,
+// after shutdown and for a service the root did not start. A test installs its own service by setting the
+// entry (and puts the old one back). What only the root can answer at the time of the question (the device,
+// the porting rules, the load information) it answers through the environment, null while no root runs.
+//
+// An entry is read as a copy of a shared pointer: take it once per call, not once per object.
+
+#include <cstdint>
+#include <memory>
+
+namespace Tovra
+{
+class CEventReporter;
+class IAudioDevice;
+class IConfig;
+class ICursor;
+class IDeviceTypeInfo;
+class IEditorModeListner;
+class IFileSystem;
+class IGfxRenderer;
+class IHost;
+class IIOManager;
+class IInput;
+class IJSONManager;
+class ILoadInfo;
+class ILocaleSystem;
+class INiloAtlasManager;
+class IPortingManager;
+class ISoundManager;
+
+class ISceneEnvironment
+{
+public:
+    virtual ~ISceneEnvironment() = default;
+    // The device the game runs as; null before one is chosen.
+    virtual std::shared_ptr<IDeviceTypeInfo> GetDevice() = 0;
+    // The device's platform code; -1 without a device.
+    virtual int32_t GetPlatform() = 0;
+    virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
+    // The build's load information; with readyOnly, null until it has been read.
+    virtual std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) = 0;
+    // Where structural changes of objects are reported for the editing tools.
+    virtual IEditorModeListner* GetEditorModeDispatcher() = 0;
+    // The window gained or lost the player's attention.
+    virtual void SetApplicationActive(bool active) = 0;
+    // Runs the function when the root shuts down, before it releases its services; the root forgets its
+    // functions once they ran.
+    virtual void RegisterShutdownCallback(void (*callback)()) = 0;
+};
+
+struct SSceneServices
+{
+    IHost* m_Host = nullptr;
+    std::shared_ptr<IConfig> m_Config;
+    std::shared_ptr<IFileSystem> m_FileSystem;
+    std::shared_ptr<ILocaleSystem> m_LocaleSystem;
+    std::shared_ptr<IJSONManager> m_JSONManager;
+    std::shared_ptr<IIOManager> m_IOManager;
+    std::shared_ptr<IGfxRenderer> m_Renderer;
+    std::shared_ptr<INiloAtlasManager> m_AtlasManager;
+    std::shared_ptr<IAudioDevice> m_Audio;
+    std::shared_ptr<ISoundManager> m_SoundManager;
+    std::shared_ptr<IInput> m_Input;
+    std::shared_ptr<ICursor> m_Cursor;
+    std::shared_ptr<CEventReporter> m_EventReporter;
+    ISceneEnvironment* m_Environment = nullptr;
+};
+
+SSceneServices& SceneServices();
+} // namespace Tovra

@@ -1,0 +1,10 @@
+#include "core/Source/RTTI/ReflectionServices.h"
+
+namespace Tovra
+{
+SReflectionServices& ReflectionServices()
+{
+    static SReflectionServices services;
+    return services;
+}
+} // namespace Tovra

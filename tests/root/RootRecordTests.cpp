@@ -1,0 +1,176 @@
+// The records through which the layers reach the root's services, and the console commands the root's
+// subsystems register while they run.
+#include "RootTestSupport.h"
+
+#include "core/Source/Achievements/CEventReporter.h"
+#include "core/Source/Atlas/INiloAtlasManager.h"
+#include "core/Source/Audio/IAudioDevice.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Config/IConfig.h"
+#include "core/Source/Cursor/ICursor.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/IOManager/IIOManager.h"
+#include "core/Source/Input/IInput.h"
+#include "core/Source/JSON/IJSONManager.h"
+#include "core/Source/Localization/ILocaleSystem.h"
+#include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CConsoleCommands.h"
+#include "core/Source/RTTI/CFunctionDef.h"
+#include "core/Source/RTTI/CRttiCmdLine.h"
+#include "core/Source/RTTI/ReflectionServices.h"
+#include "core/Source/Root/nilo.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+
+#include <gtest/gtest.h>
+
+namespace Tovra::Test
+{
+namespace
+{
+class RootRecord : public CRootFolderTest
+{
+protected:
+    RootRecord() : CRootFolderTest("root_record") {}
+};
+
+// Each entry of the scene record beside the root getter that hands out the same service.
+struct SEntry
+{
+    const char* m_Name;
+    const void* (*m_Record)();
+    const void* (*m_Root)(CNilo&);
+};
+const SEntry kEntries[] = {
+    {"host", [] { return static_cast<const void*>(SceneServices().m_Host); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetHost()); }},
+    {"config", [] { return static_cast<const void*>(SceneServices().m_Config.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetConfig().get()); }},
+    {"file system", [] { return static_cast<const void*>(SceneServices().m_FileSystem.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetFileSystem().get()); }},
+    {"locale", [] { return static_cast<const void*>(SceneServices().m_LocaleSystem.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetLocaleSystem().get()); }},
+    {"json", [] { return static_cast<const void*>(SceneServices().m_JSONManager.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetJSONManager().get()); }},
+    {"io", [] { return static_cast<const void*>(SceneServices().m_IOManager.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetIOManager().get()); }},
+    {"renderer", [] { return static_cast<const void*>(SceneServices().m_Renderer.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetRenderer().get()); }},
+    {"atlases", [] { return static_cast<const void*>(SceneServices().m_AtlasManager.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetAtlasManager().get()); }},
+    {"audio", [] { return static_cast<const void*>(SceneServices().m_Audio.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetAudio().get()); }},
+    {"sounds", [] { return static_cast<const void*>(SceneServices().m_SoundManager.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetSoundManager().get()); }},
+    {"input", [] { return static_cast<const void*>(SceneServices().m_Input.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetInput().get()); }},
+    {"cursor", [] { return static_cast<const void*>(SceneServices().m_Cursor.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetCursor().get()); }},
+    {"event reporter", [] { return static_cast<const void*>(SceneServices().m_EventReporter.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetEventReporter().get()); }},
+};
+
+std::string OwnerOf(const char* className, const char* command)
+{
+    std::shared_ptr<CClassTypeInfo> type = CRttiCmdLine::FindCommandClass(className);
+    if (!type)
+        return "<no class>";
+    std::shared_ptr<CFunctionDef> function = type->FindFunction(command);
+    return function ? CConsoleCommands::FindOwner(*function) : "<none>";
+}
+} // namespace
+
+// The record is the root's own storage: every entry is the service the root hands out while it runs, and
+// empty before start-up and after shutdown, so nothing reaches a released service through it.
+TEST_F(RootRecord, HoldsTheRootsServicesOnlyWhileTheRootRuns)
+{
+    for (const SEntry& entry : kEntries)
+        EXPECT_EQ(entry.m_Record(), nullptr) << entry.m_Name;
+    EXPECT_EQ(SceneServices().m_Environment, nullptr);
+    EXPECT_EQ(ReflectionServices().m_Environment, nullptr);
+
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    CNilo& root = *CNilo::Nilo();
+    for (const SEntry& entry : kEntries)
+    {
+        EXPECT_NE(entry.m_Record(), nullptr) << entry.m_Name;
+        EXPECT_EQ(entry.m_Record(), entry.m_Root(root)) << entry.m_Name;
+    }
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    ASSERT_NE(environment, nullptr);
+    EXPECT_EQ(environment->GetDevice(), root.GetDevice());
+    EXPECT_EQ(environment->GetPlatform(), root.GetPlatform());
+    EXPECT_EQ(environment->GetPortingManager(), root.GetPortingManager());
+    EXPECT_EQ(environment->GetEditorModeDispatcher(), root.GetEditorModeDispatcher());
+    IReflectionEnvironment* reflection = ReflectionServices().m_Environment;
+    ASSERT_NE(reflection, nullptr);
+    EXPECT_EQ(reflection->GetFileSystem(), root.GetFileSystem().get());
+
+    CNilo::Finalize();
+    for (const SEntry& entry : kEntries)
+        EXPECT_EQ(entry.m_Record(), nullptr) << entry.m_Name;
+    EXPECT_EQ(SceneServices().m_Environment, nullptr);
+    EXPECT_EQ(ReflectionServices().m_Environment, nullptr);
+}
+
+// A test's own service set in the record is what the scene reaches, with no other hook.
+TEST_F(RootRecord, AServiceSetInTheRecordIsTheOneTheSceneReaches)
+{
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    std::shared_ptr<IInput> own = IInput::Create();
+    std::shared_ptr<IInput> previous = SceneServices().m_Input;
+    SceneServices().m_Input = own;
+    EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(own));
+    SceneServices().m_Input = previous;
+    EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(previous));
+}
+
+// Each subsystem's commands exist while it runs and name it as their owner: the game's and the root's while
+// the root runs, the renderer's while a renderer runs, the class registry's for the whole process.
+TEST_F(RootRecord, SubsystemsRegisterTheirConsoleCommandsWhileTheyRun)
+{
+    const struct
+    {
+        const char* m_Class;
+        const char* m_Command;
+        const char* m_Owner;
+        bool m_AfterShutdown;
+    } cases[] = {
+        {"exec", "cd", "game", false},
+        {"exec", "savehierarchy", "game", false},
+        {"exec", "help", "engine root", false},
+        {"renderer", "Switch", "renderer", false},
+        {"rtti", "loginstances", "class registry", true},
+    };
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    for (const auto& row : cases)
+        EXPECT_EQ(OwnerOf(row.m_Class, row.m_Command), row.m_Owner) << row.m_Command;
+
+    // Help lists the global commands in their own order, whichever subsystem registered them.
+    std::vector<std::string> names;
+    for (const std::shared_ptr<CFunctionDef>& function :
+         CRttiCmdLine::FindCommandClass("exec")->GetFunctions())
+    {
+        // What help lists: the static commands, not the members every class inherits.
+        if (function->IsStatic() && (names.empty() || names.back() != function->GetName()))
+            names.push_back(function->GetName());
+    }
+    const std::vector<std::string> expected = {
+        "cd",   "cdm",     "cdi",     "ls",        "rm",        "rmi",          "listp",
+        "getallp", "getp", "setp",    "savegame",  "map",       "language",     "mem",
+        "help", "debug",   "helpers", "exit",      "achievlog", "crashgame",    "sleepandresume",
+        "savehierarchy",   "setgamespeed", "getgamespeed", "genscrns"};
+    EXPECT_EQ(names, expected);
+
+    CNilo::Finalize();
+    for (const auto& row : cases)
+    {
+        if (row.m_AfterShutdown)
+            EXPECT_EQ(OwnerOf(row.m_Class, row.m_Command), row.m_Owner) << row.m_Command;
+        else
+            EXPECT_EQ(OwnerOf(row.m_Class, row.m_Command), "<none>") << row.m_Command;
+    }
+}
+} // namespace Tovra::Test
