@@ -2,13 +2,13 @@
 
 #include <array>
 
-#include "core/Source/Cursor/CCursorObject.h"
-#include "core/Source/Cursor/CCursorPreset.h"
-#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Cursor/CCursorObject.h"
+#include "core/Source/Cursor/CCursorPreset.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/JSON/IJSONManager.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -29,10 +29,11 @@ const std::array<std::string, kCursorTypeCount + 1> kCursorTypeNames = {
 
 std::shared_ptr<ICursorImpl> CreateImplementation()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
     std::shared_ptr<ICursorSystem> system = CreateSdlCursorSystem();
-    if ((root && IsMobilePlatformCode(root->GetPlatform())) || (input && input->GetEmulationMode() != 0))
+    if ((environment && IsMobilePlatformCode(environment->GetPlatform())) ||
+        (input && input->GetEmulationMode() != 0))
         return std::make_shared<CEmulatedCursorImpl>(system);
     return std::make_shared<CSdlCursorImpl>(system);
 }
@@ -41,15 +42,13 @@ std::shared_ptr<ICursorImpl> CreateImplementation()
 // where there is no pointer: it would otherwise stand in the scene wherever the pointer last was.
 bool IsPointerInWindow()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
     return !input || !input->GetLowLevelSource() || input->IsCursorInWindow();
 }
 
 bool ReadStreamingSwitch()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IJSONManager> json = root ? root->GetJSONManager() : nullptr;
+    std::shared_ptr<IJSONManager> json = SceneServices().m_JSONManager;
     std::string value;
     return json && json->GetString("streaming", value) && StringToBool(value);
 }
@@ -210,8 +209,7 @@ vec2 CCursor::CalculateHotSpot(const SCursorInfo& request)
         return vec2{};
     if (request.hotSpotType < 2 || request.hotSpotType > 17)
         return request.hotSpot;
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr;
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
     int32_t width = 0;
     int32_t height = 0;
     if (!renderer || !renderer->GetImageSize(request.image, width, height))

@@ -3,12 +3,12 @@
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/Atlas/INiloAtlasManager.h"
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/Cursor/ICursor.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/Atlas/INiloAtlasManager.h"
-#include "core/Source/Root/nilo.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
@@ -26,8 +26,7 @@ namespace
 {
 std::shared_ptr<IGfxRenderer> CursorRenderer()
 {
-    CNilo* root = CNilo::Peek();
-    return root ? root->GetRenderer() : nullptr;
+    return SceneServices().m_Renderer;
 }
 
 int32_t CursorPivotComponent(float value)
@@ -53,8 +52,7 @@ void CCursorObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
     CHierarchyObject2D::Initialize(hierarchy);
     if (m_pHierarchy != nullptr && m_pHierarchy->GetCreationFlag1())
         return;
-    CNilo* root = CNilo::Peek();
-    if (std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr)
+    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
         cursor->SetCursor(-1, "Default");
 }
 
@@ -65,9 +63,8 @@ std::shared_ptr<IGfxImage2D> CCursorObject::LoadImage(const std::string& name)
     auto cached = m_ImageCache.find(name);
     if (cached != m_ImageCache.end())
         return cached->second;
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFileSystem> files = root ? root->GetFileSystem() : nullptr;
-    std::shared_ptr<INiloAtlasManager> atlases = root ? root->GetAtlasManager() : nullptr;
+    std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
+    std::shared_ptr<INiloAtlasManager> atlases = SceneServices().m_AtlasManager;
     if (!(files && files->FileExists(name)) && !(atlases && atlases->HasTexture(name)))
     {
         TV_LOG_ERROR(1, "Failed to load cursor image: %s", name.c_str());
@@ -128,8 +125,7 @@ void CCursorObject::FitImage()
 
 void CCursorObject::MoveToPointer()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
     if (!input)
         return;
     IInputPositionsTransformer* transformer = input->GetPositionsTransformer();

@@ -2,7 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Cursor/CCursor.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 
 namespace Tovra
 {
@@ -73,8 +73,7 @@ bool CCursorPreset::ApplyToCursor(SCursorInfo& request) const
 
 void CCursorPreset::Register(bool withdraw)
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr;
+    std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor;
     if (!cursor)
         return;
     std::weak_ptr<CCursorPreset> self;

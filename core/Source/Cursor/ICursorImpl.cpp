@@ -7,7 +7,8 @@
 #include <limits>
 
 #include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Helpers/CNiloImageParser.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
 #include "newrenderer/Source/Interfaces/Resources/INiloImageParser.h"
 #include "platform/Source/Platform/Log.h"
@@ -124,8 +125,7 @@ std::shared_ptr<SImageData> ICursorImpl::LoadCursorImageData(const std::string& 
     if (dot == std::string::npos)
         return nullptr;
     const std::string extension = name.substr(dot + 1);
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFileSystem> files = root ? root->GetFileSystem() : nullptr;
+    std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
     if (!files || !files->FileExists(name))
         return nullptr;
     std::shared_ptr<IStreamReader> reader;
@@ -163,10 +163,10 @@ bool ICursorImpl::SetCursor(const SCursorInfo& request)
     std::vector<std::string> files{name};
     std::vector<SAnimatedImageFrame> frames(1);
     frames[0].duration = 0.0f;
-    CNilo* root = CNilo::Peek();
-    if (name.find(".niloimage") != std::string::npos && root)
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    if (name.find(".niloimage") != std::string::npos && environment)
     {
-        std::shared_ptr<INiloImageParser> parser = root->CreateImageParser();
+        auto parser = std::make_shared<CNiloImageParser>([]() { return SceneServices().m_FileSystem; });
         if (parser && parser->Parse(name))
         {
             files = parser->GetSources();
