@@ -1,10 +1,10 @@
 #include "core/Source/Input/CInputState.h"
 
-#include "core/Source/Cursor/CCursor.h"
-#include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Achievements/CEventReporter.h"
+#include "core/Source/Cursor/CCursor.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Threads/Clock.h"
 
@@ -16,8 +16,8 @@ constexpr int32_t kMouseTouchId = -2;
 
 CCursor* RootCursor()
 {
-    CNilo* root = CNilo::Peek();
-    return root ? dynamic_cast<CCursor*>(root->GetCursor().get()) : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    return environment ? dynamic_cast<CCursor*>(SceneServices().m_Cursor.get()) : nullptr;
 }
 } // namespace
 
@@ -86,9 +86,9 @@ void CInputState::ProcessEvent(const SLowLevelInputEvent& raw, CWidgetsInputMana
         ProcessTouch(event.touch, manager);
         if (!m_FirstTouchReported)
         {
-            if (CNilo* root = CNilo::Peek())
+            if (SceneServices().m_Environment != nullptr)
             {
-                if (std::shared_ptr<CEventReporter> reporter = root->GetEventReporter())
+                if (std::shared_ptr<CEventReporter> reporter = SceneServices().m_EventReporter)
                     reporter->NotifyFirstTouch();
             }
             m_FirstTouchReported = true;

@@ -1,7 +1,7 @@
 #include "core/Source/Input/CLowLevelInput.h"
 
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/InputKeys.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Threads/Clock.h"
 
@@ -149,15 +149,15 @@ void CLowLevelInput::TouchCancel(int32_t id, const vec2& position, bool)
 
 void CLowLevelInput::ApplicationActivated()
 {
-    if (CNilo* root = CNilo::Peek())
-        root->SetApplicationActive(true);
+    if (ISceneEnvironment* environment = SceneServices().m_Environment)
+        environment->SetApplicationActive(true);
     m_ActivationPending.store(true);
 }
 
 void CLowLevelInput::ApplicationDeactivated()
 {
-    if (CNilo* root = CNilo::Peek())
-        root->SetApplicationActive(false);
+    if (ISceneEnvironment* environment = SceneServices().m_Environment)
+        environment->SetApplicationActive(false);
     m_Enabled.store(false);
     m_ActivationPending.store(false);
 }

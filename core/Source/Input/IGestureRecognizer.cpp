@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureRecognizers.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {
@@ -25,8 +25,7 @@ float GetPixelsPerCentimetre()
     static const float s_PixelsPerCentimetre = []
     {
         float dpi = 96.0f;
-        CNilo* root = CNilo::Peek();
-        std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
+        std::shared_ptr<IInput> input = SceneServices().m_Input;
         if (std::shared_ptr<ILowLevelInputSource> source = input ? input->GetLowLevelSource() : nullptr)
         {
             const float reported = source->GetDpi();
