@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Include/RTTI/Function.h"
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
@@ -14,14 +15,13 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
 #include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
-#include "core/Source/Base/NiloString.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/XMLParser/IXMLNode.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/StreamReader.h"
@@ -48,31 +48,19 @@ namespace HierarchyFileSupport
 {
 std::shared_ptr<IFileSystem> GetFileSystem()
 {
-    CNilo* root = CNilo::Peek();
-    return root != nullptr ? root->GetFileSystem() : nullptr;
+    return SceneServices().m_FileSystem;
 }
 
 std::shared_ptr<IXMLNode> CreateNode()
 {
-    CNilo* root = CNilo::Peek();
-    if (root != nullptr)
-    {
-        if (std::shared_ptr<IXMLNode> node = root->CreateXMLNode())
-            return node;
-    }
     return CXMLNodeEx::Create();
 }
 
 std::shared_ptr<IXMLNode> LoadNode(const std::shared_ptr<IStreamReader>& reader)
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IXMLNode> node = root != nullptr ? root->LoadXMLNode(reader) : nullptr;
-    if (!node)
-    {
-        node = CXMLNodeEx::Create();
-        if (reader)
-            node->Load(reader, 0);
-    }
+    std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+    if (reader)
+        node->Load(reader, 0);
     return node;
 }
 

@@ -3,20 +3,21 @@
 #include <algorithm>
 
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
-#include "core/Source/Base/NiloEnums.h"
-#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -25,8 +26,8 @@ TV_RTTI_IMPLEMENT(CHierarchyObject, 0)
 
 IEditorModeListner* EditorDispatcher()
 {
-    CNilo* root = CNilo::Peek();
-    return root != nullptr ? root->GetEditorModeDispatcher() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    return environment ? environment->GetEditorModeDispatcher() : nullptr;
 }
 
 CHierarchyObject::CHierarchyObject() = default;
@@ -329,7 +330,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildByClassName(const
 void CHierarchyObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     m_pHierarchy = hierarchy.get();
-    SetFlags(kObjectLive, CNilo::Peek() != nullptr && hierarchy != nullptr);
+    SetFlags(kObjectLive, SceneServices().m_Environment != nullptr && hierarchy != nullptr);
 }
 
 void CHierarchyObject::Destroy()
@@ -539,8 +540,7 @@ bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& ty
 
 std::shared_ptr<ISound> CHierarchyObject::FindSound(const std::string& soundName) const
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<ISoundManager> sounds = root ? root->GetSoundManager() : nullptr;
+    std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
     return sounds ? sounds->FindSound(soundName) : nullptr;
 }
 

@@ -8,11 +8,11 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Threads/CriticalSection.h"
 
 namespace Tovra
@@ -60,26 +60,26 @@ bool CharToWidget(W& widget, int32_t character)
         return false;
 }
 
-// The sound files a script names (once the engine root can read scripts), then the script itself.
+// The sound files a script names (once the sound manager can read scripts), then the script itself.
 template <class R>
-void AddSoundScriptFrom(R* root, const std::string& script, std::vector<std::string>& soundFiles)
+void AddSoundScriptFrom(R* sounds, const std::string& script, std::vector<std::string>& soundFiles)
 {
-    if constexpr (requires { root->GatherSoundScriptFiles(script, soundFiles, true); })
+    if constexpr (requires { sounds->GatherSoundScriptFiles(script, soundFiles, true); })
     {
-        if (root)
-            root->GatherSoundScriptFiles(script, soundFiles, true);
+        if (sounds)
+            sounds->GatherSoundScriptFiles(script, soundFiles, true);
     }
     soundFiles.push_back(script);
 }
 
 void AddSoundScript(const std::string& script, std::vector<std::string>& soundFiles)
 {
-    AddSoundScriptFrom(CNilo::Peek(), script, soundFiles);
+    AddSoundScriptFrom(SceneServices().m_SoundManager.get(), script, soundFiles);
 }
 
 bool ContentFileExists(const std::string& name)
 {
-    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     return fileSystem && fileSystem->FileExists(name);
 }
 } // namespace
@@ -147,8 +147,7 @@ bool CHierarchy::GatherFontTexts(std::vector<std::pair<std::string, std::string>
 
 void CHierarchy::ReportMissingTexts(std::string& report)
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<ILocaleSystem> locale = root ? root->GetLocaleSystem() : nullptr;
+    std::shared_ptr<ILocaleSystem> locale = SceneServices().m_LocaleSystem;
     WalkTree(*this,
              [&](const std::shared_ptr<CHierarchyObject>& object)
              {
@@ -192,8 +191,7 @@ bool CHierarchy::DispatchChar(int32_t character)
 void CHierarchy::GatherSoundsAndTexts(std::vector<std::string>& soundFiles, std::vector<std::string>& texts,
                                       std::vector<std::string>& htmlLines)
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<ILocaleSystem> locale = root ? root->GetLocaleSystem() : nullptr;
+    std::shared_ptr<ILocaleSystem> locale = SceneServices().m_LocaleSystem;
     WalkTree(*this,
              [&](const std::shared_ptr<CHierarchyObject>& object)
              {

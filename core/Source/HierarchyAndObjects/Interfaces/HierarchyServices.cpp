@@ -1,9 +1,9 @@
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
-#include "core/Source/Cursor/ICursor.h"
-#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/Root/nilo.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 
 namespace Tovra
 {
@@ -27,10 +27,10 @@ std::shared_ptr<IGfx2DRenderer> GetGfx2DRenderer()
 {
     if (Overrides().m_Renderer)
         return Overrides().m_Renderer;
-    CNilo* root = CNilo::Peek();
-    if (root == nullptr)
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    if (environment == nullptr)
         return {};
-    std::shared_ptr<IGfxRenderer> renderer = root->GetRenderer();
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
     return std::dynamic_pointer_cast<IGfx2DRenderer>(renderer);
 }
 
@@ -43,16 +43,18 @@ std::shared_ptr<IHierarchyInput> GetHierarchyInput()
 {
     if (Overrides().m_Input)
         return Overrides().m_Input;
-    CNilo* root = CNilo::Peek();
-    return root != nullptr ? std::dynamic_pointer_cast<IHierarchyInput>(root->GetInput()) : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    return environment != nullptr ? std::dynamic_pointer_cast<IHierarchyInput>(SceneServices().m_Input)
+                                  : nullptr;
 }
 
 std::shared_ptr<IHierarchyCursor> GetHierarchyCursor()
 {
     if (Overrides().m_Cursor)
         return Overrides().m_Cursor;
-    CNilo* root = CNilo::Peek();
-    return root != nullptr ? std::dynamic_pointer_cast<IHierarchyCursor>(root->GetCursor()) : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    return environment != nullptr ? std::dynamic_pointer_cast<IHierarchyCursor>(SceneServices().m_Cursor)
+                                  : nullptr;
 }
 
 void SetHierarchyInputOverride(const std::shared_ptr<IHierarchyInput>& input,
