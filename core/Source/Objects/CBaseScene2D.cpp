@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/LoadInfo/ILoadInfo.h"
 #include "core/Source/Objects/CRenderWindow.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
@@ -15,7 +16,6 @@
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Porting/IPortingManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 
@@ -47,10 +47,11 @@ void ReleaseSharedRenderTextureAtShutdown()
 
 void EnsureReleaseAtShutdown()
 {
-    if (g_ReleaseAtShutdownRegistered)
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    if (g_ReleaseAtShutdownRegistered || environment == nullptr)
         return;
     g_ReleaseAtShutdownRegistered = true;
-    RegisterShutdownCallback(&ReleaseSharedRenderTextureAtShutdown);
+    environment->RegisterShutdownCallback(&ReleaseSharedRenderTextureAtShutdown);
 }
 
 vec2 ToVec(const SScreenSize& size)
@@ -70,8 +71,8 @@ vec2 Multiply(const vec2& a, const vec2& b)
 
 bool IsViewControlEnabled()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<IPortingManager> porting = environment ? environment->GetPortingManager() : nullptr;
     return !porting || porting->IsSceneZoomEnabled();
 }
 } // namespace
@@ -265,14 +266,14 @@ vec2 CBaseScene2D::GetAreaZoomFactor() const
 
 float CBaseScene2D::GetDeviceMaxZoomFactor()
 {
-    CNilo* root = CNilo::Peek();
+    ISceneEnvironment* environment = SceneServices().m_Environment;
     // A build's load information decides for every device; it is asked each time, never cached.
-    if (std::shared_ptr<ILoadInfo> loadInfo = root != nullptr ? root->GetLoadInfo(true) : nullptr)
+    if (std::shared_ptr<ILoadInfo> loadInfo = environment ? environment->GetLoadInfo(true) : nullptr)
     {
         if (std::shared_ptr<CBuildSettings_ResSetLoadInfo> set = loadInfo->GetResSetLoadInfo())
             return set->GetMaxZoomFactor(static_cast<uint32_t>(m_SceneType));
     }
-    std::shared_ptr<IDeviceTypeInfo> device = root != nullptr ? root->GetDevice() : nullptr;
+    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
     if (m_ZoomDeviceCached && device == m_ZoomDevice)
         return m_CachedDeviceMaxZoom;
     m_ZoomDeviceCached = true;
@@ -300,8 +301,8 @@ float CBaseScene2D::GetAtlasDownscaleFactor()
         return 1.0f;
     if (m_TextureDownscalePolicy == 2)
         return 0.5f;
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IDeviceTypeInfo> device = root != nullptr ? root->GetDevice() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
     if (m_CachedAtlasFactor >= 0.0f && device == m_AtlasDevice)
         return m_CachedAtlasFactor;
     m_AtlasDevice = device;

@@ -4,15 +4,15 @@
 #include <algorithm>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/Input/GestureEventInfo.h"
-#include "core/Source/Widgets/CWidget.h"
 #include "core/Source/Porting/IPortingManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CRTTISystem.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra
 {
@@ -51,8 +51,7 @@ bool Overlaps(const rect& a, const rect& b)
 
 std::shared_ptr<IWidgetsInputManager> SceneWidgetsInputManager()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IInput> input = root != nullptr ? root->GetInput() : nullptr;
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
     return input ? input->GetWidgetsInputManager() : nullptr;
 }
 
@@ -92,8 +91,8 @@ bool CBaseScene2D::IsUserDragAllowed()
     const SSceneGestureQueries& queries = GetSceneGestureQueries();
     if (Ask(queries.m_IsZoomOpen) || m_ZoomingBlocked || m_Animating)
         return false;
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<IPortingManager> porting = environment ? environment->GetPortingManager() : nullptr;
     if (porting && !porting->IsSceneZoomEnabled())
         return false;
     if (auto project = std::dynamic_pointer_cast<CProject>(GetProject());
@@ -119,8 +118,8 @@ bool CBaseScene2D::IsUserZoomAllowed()
     const SSceneGestureQueries& queries = GetSceneGestureQueries();
     if (Ask(queries.m_IsZoomOpen) || m_ZoomingBlocked || m_Animating)
         return false;
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<IPortingManager> porting = environment ? environment->GetPortingManager() : nullptr;
     if (porting && !porting->IsSceneZoomEnabled())
         return false;
     if (auto project = std::dynamic_pointer_cast<CProject>(GetProject());
@@ -288,8 +287,9 @@ void CBaseScene2D::UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& targe
         float inventoryHeight = 0.0f;
         if (queries.m_GetInventoryHeight && queries.m_GetInventoryHeight(inventoryHeight))
         {
-            CNilo* root = CNilo::Peek();
-            std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
+            ISceneEnvironment* environment = SceneServices().m_Environment;
+            std::shared_ptr<IPortingManager> porting =
+                environment ? environment->GetPortingManager() : nullptr;
             const float offset = porting ? porting->GetDragOffset().y : 0.0f;
             inner.bottom -= std::max(inventoryHeight + offset, 0.0f);
             if (!Overlaps(dragged, rect{0.0f, inner.bottom, wide.x, wide.y}))

@@ -5,16 +5,16 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/Cursor/ICursor.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/Objects/CScenario.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/CProject_Settings.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/Objects/CScenario.h"
-#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {
@@ -182,8 +182,7 @@ void CHierarchySwitcher::OnGestureElsewhere(const std::shared_ptr<CHierarchyObje
 
 void CHierarchySwitcher::SetCursorOfKind3(const std::string& name)
 {
-    CNilo* root = CNilo::Peek();
-    if (std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr)
+    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
         cursor->SetCursor(kSwitcherCursorKind, name);
 }
 

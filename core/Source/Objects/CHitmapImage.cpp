@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "core/Source/FileSystem/IFileSystem.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
@@ -476,8 +476,7 @@ std::shared_ptr<CHitmapImage> CHitmapCache::GetHitmap(const std::string& fileNam
         if (name == fileName)
             return hitmap;
     }
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFileSystem> fileSystem = root != nullptr ? root->GetFileSystem() : nullptr;
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     if (!fileSystem)
         return {};
     std::shared_ptr<IStreamReader> reader = fileSystem->OpenStreamQuiet(fileName);

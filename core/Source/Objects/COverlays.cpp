@@ -4,12 +4,12 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
-#include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Base/NiloConvert.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -23,8 +23,7 @@ namespace
 
 std::string Localize(const std::string& key)
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<ILocaleSystem> locale = root != nullptr ? root->GetLocaleSystem() : nullptr;
+    std::shared_ptr<ILocaleSystem> locale = SceneServices().m_LocaleSystem;
     if (!locale)
         return key;
     std::string text;

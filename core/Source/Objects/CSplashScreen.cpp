@@ -2,13 +2,13 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
-#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Base/NiloConvert.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CPanel.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -27,8 +27,7 @@ constexpr const char* kSplashArray = "splashscreen";
 void CSplashScreen::ParseSplashScreens()
 {
     m_Splashes.clear();
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IJSONManager> json = root != nullptr ? root->GetJSONManager() : nullptr;
+    std::shared_ptr<IJSONManager> json = SceneServices().m_JSONManager;
     const uint32_t count = json ? json->GetArraySize(kSplashArray) : 0;
     TV_LOG_INFO(0, "Found %d splashscreens in game.json configuration file.", static_cast<int32_t>(count));
     for (uint32_t i = 0; i < count; ++i)
@@ -166,8 +165,7 @@ void CSplashScreen::ShowSplash()
     {
         const SScreenSize native = CProject::GetNativeResolution();
         const float nativeAspect = static_cast<float>(native.m_Width) / static_cast<float>(native.m_Height);
-        CNilo* root = CNilo::Peek();
-        IHost* host = root != nullptr ? root->GetHost() : nullptr;
+        IHost* host = SceneServices().m_Host;
         const float w = host != nullptr ? static_cast<float>(host->GetClientWidth()) : 0.0f;
         const float h = host != nullptr ? static_cast<float>(host->GetClientHeight()) : 0.0f;
         if (w > 0.0f && h > 0.0f && nativeAspect < w / h)
@@ -264,8 +262,9 @@ void CSoundScreen::EnterLocation()
         FireActions("OnStart");
         return;
     }
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<CProfileManager> profiles = root != nullptr ? root->GetProfileManager() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<CProfileManager> profiles =
+        environment != nullptr ? CProfileManager::GetInstance() : nullptr;
     if (!profiles)
         return;
     if (profiles->IsSoundScreenShown())
