@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Porting/IPortingManager.h"
-#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {
@@ -44,8 +44,8 @@ bool CBuildSettings_ResourcesSetBase::GetMultivalueGroups(std::vector<std::strin
 
 void CBuildSettings_ResourcesSetBase::InitDefaults()
 {
-    CNilo* root = CNilo::Peek();
-    const std::shared_ptr<IPortingManager> porting = root != nullptr ? root->GetPortingManager() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    const std::shared_ptr<IPortingManager> porting = environment ? environment->GetPortingManager() : nullptr;
     if (!porting)
         return;
     const int32_t platform = GetTargetPlatform();

@@ -3,9 +3,9 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/LoadInfo/ILoadInfo.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
-#include "core/Source/Root/nilo.h"
 
 namespace Tovra
 {
@@ -35,14 +35,13 @@ void CLoadInfo::Release()
 
 void CLoadInfo::CreateHierarchy()
 {
-    CNilo* engine = CNilo::Peek();
-    m_Hierarchy = engine != nullptr ? engine->CreateHierarchy(true, true) : CHierarchy::Create(true, true);
+    m_Hierarchy = CHierarchy::Create(true, true);
 }
 
 bool CLoadInfo::Load(const std::shared_ptr<IStreamReader>& stream)
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IDeviceTypeInfo> device = root != nullptr ? root->GetDevice() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
     if (!device)
     {
         Release();

@@ -4,10 +4,10 @@
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/PackageFormat.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
 
@@ -70,9 +70,9 @@ void FeedInt(PackageFormat::CPackageHash& hash, int32_t value)
 std::string CorruptedDataText()
 {
     std::string text;
-    if (CNilo* root = CNilo::Peek())
+    if (SceneServices().m_Environment != nullptr)
     {
-        if (std::shared_ptr<ILocaleSystem> locale = root->GetLocaleSystem())
+        if (std::shared_ptr<ILocaleSystem> locale = SceneServices().m_LocaleSystem)
         {
             if (!locale->GetText("CORRUPTED_DATA", text))
                 text.clear();
@@ -369,8 +369,7 @@ bool CProfile::HasDamagedSaves() const
 {
     if (m_pManager == nullptr || m_SaveDataIndex < 0)
         return false;
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     if (!fileSystem)
         return false;
     const std::string folder = m_pManager->GetProfileDirectory();

@@ -5,17 +5,18 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/Source/Config/IConfig.h"
-#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Audio/CMusicManager.h"
-#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/Base/NiloString.h"
+#include "core/Source/Config/IConfig.h"
+#include "core/Source/Cursor/ICursor.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/IProfileMonitor.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/NiloGuid.h"
-#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/Root/nilo.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/File/FileStream.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
@@ -330,16 +331,16 @@ bool CProfileManager::IsCheatProfileActive()
 
 CProfileManager::CProfileManager()
 {
-    CNilo* root = CNilo::Peek();
-    if (!root)
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    if (!environment)
         return;
-    if (std::shared_ptr<IConfig> config = root->GetConfig())
+    if (std::shared_ptr<IConfig> config = SceneServices().m_Config)
     {
         bool inGameFolder = false;
         if (config->GetBool("PROFILES_IN_GAME_DIR", inGameFolder))
             m_ProfilesInGameFolder = inGameFolder;
     }
-    if (std::shared_ptr<IJSONManager> json = root->GetJSONManager())
+    if (std::shared_ptr<IJSONManager> json = SceneServices().m_JSONManager)
     {
         std::string text;
         if (json->GetString("max_profiles_count", text) && !text.empty())
@@ -629,8 +630,7 @@ void CProfileManager::SetActiveProfile(const std::shared_ptr<CProfile>& profile)
     m_ActiveProfile = profile;
     if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
         music->SetMasterVolume(profile->GetMusicVolume());
-    CNilo* root = CNilo::Peek();
-    if (std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr)
+    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
         cursor->SetCustomCursorEnabled(profile->IsCustomCursorEnabled());
     const std::string name = profile->GetPlayerName();
     g_CheatProfileActive = CompareNoCase(name.c_str(), BuiltInCheatProfileName().c_str()) == 0;
