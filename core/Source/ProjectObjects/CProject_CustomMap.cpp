@@ -2,9 +2,9 @@
 
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -15,8 +15,7 @@ namespace
 {
 std::shared_ptr<IIOManager> IOManager()
 {
-    CNilo* root = CNilo::Peek();
-    return root ? root->GetIOManager() : nullptr;
+    return SceneServices().m_IOManager;
 }
 } // namespace
 
@@ -57,8 +56,7 @@ void CProject_CustomMap::Update(float frameTime)
         return;
     if (m_LoadState == kRequested)
     {
-        CNilo* root = CNilo::Peek();
-        m_LoadedHierarchy = root ? root->CreateHierarchy(false, false) : CHierarchy::Create(false, false);
+        m_LoadedHierarchy = CHierarchy::Create(false, false);
         m_LoadedHierarchy->SetProject(GetProject());
         const bool clear = true;
         io->LoadFile(m_LoadedHierarchy, GetFileName(), &clear);

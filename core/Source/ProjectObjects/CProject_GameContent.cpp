@@ -5,11 +5,12 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
-#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
@@ -30,7 +31,7 @@ namespace
 // A file, or its binary twin, that the file system can open.
 bool MapFileExists(const std::string& name)
 {
-    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     if (!fileSystem || name.empty())
         return false;
     return fileSystem->FileExists(name) || fileSystem->FileExists(CProject::GetBinaryMapName(name));
@@ -111,8 +112,8 @@ std::shared_ptr<CProject> CProject_GameContent::GetOwningProject() const
 
 std::shared_ptr<CHierarchy> CProject_GameContent::CreateMapHierarchy() const
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<CHierarchy> hierarchy = root ? root->CreateHierarchy(false, false) : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<CHierarchy> hierarchy = environment ? CHierarchy::Create(false, false) : nullptr;
     if (!hierarchy)
         hierarchy = CHierarchy::Create(false, false);
     if (std::shared_ptr<CProject> project = GetOwningProject())

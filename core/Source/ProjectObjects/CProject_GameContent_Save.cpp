@@ -9,16 +9,17 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/IPackageFactory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
-#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -130,7 +131,7 @@ bool CProject_GameContent::SaveGame(bool deferred)
 bool CProject_GameContent::WriteSave(const SSaveTarget& target)
 {
     TV_LOG_INFO(1, "SAVE GAME");
-    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     if (!fileSystem)
     {
         TV_LOG_ERROR(0, "Can't save game - no file system");
@@ -260,7 +261,7 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
 bool CProject_GameContent::ReadSave(const std::string& prefix,
                                     std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps)
 {
-    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     std::shared_ptr<IStreamReader> reader =
         fileSystem ? fileSystem->OpenStreamQuiet(prefix + kCompleteSaveEntry) : nullptr;
     std::shared_ptr<IStream> packed = reader ? reader->GetStream() : nullptr;
@@ -354,9 +355,9 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
         return m_SavedLocationNode;
 
     TV_PROFILE_SCOPE("DoLoadGame");
-    if (CNilo* root = CNilo::Peek())
+    if (SceneServices().m_Environment != nullptr)
     {
-        if (std::shared_ptr<IIOManager> io = root->GetIOManager())
+        if (std::shared_ptr<IIOManager> io = SceneServices().m_IOManager)
             io->WaitUntilIdle();
     }
     m_LoadProgress.store(0.0f, std::memory_order_relaxed);
@@ -364,7 +365,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
     if (!useSave)
         m_SaveBlocked = false;
 
-    std::shared_ptr<IFileSystem> fileSystem = RootFileSystem();
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     std::shared_ptr<CProject> project = GetOwningProject();
     std::string prefix;
     std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>> savedMaps;
@@ -458,7 +459,7 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
     {
         const int64_t hudStart = GetPerformanceCounter();
         m_HUDLoadPath = prefix + m_HUDFileName;
-        std::shared_ptr<IFileSystem> files = RootFileSystem();
+        std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
         if (!files || (!files->FileExists(m_HUDLoadPath) &&
                        !files->FileExists(CProject::GetBinaryMapName(m_HUDLoadPath))))
             m_HUDLoadPath = m_HUDFileName;

@@ -6,13 +6,13 @@
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/XMLParser/CXMLSaxParser.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
 
@@ -245,9 +245,6 @@ void CProject_Achievements::OnPropertyChange(const CClassField* field)
 
 void CProject_Achievements::ApplyNotificationPositions()
 {
-    CNilo* root = CNilo::Peek();
-    if (!root || !root->GetFeaturePack())
-        return;
     // Each pair names a credentials kind whose achievements service takes the position; the desktop
     // feature pack has no credentials service of any kind, so every pair is passed over here.
 }

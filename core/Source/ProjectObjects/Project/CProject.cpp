@@ -8,18 +8,18 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/Config/IConfig.h"
-#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
-#include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Cursor/CCursorObject.h"
 #include "core/Source/Cursor/ICursor.h"
-#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
-#include "core/Source/Console/IInGameConsole.h"
+#include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/LoadInfo/ILoadInfo.h"
-#include "core/Source/Base/NiloString.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -28,7 +28,7 @@
 #include "core/Source/ProjectObjects/CProject_Settings.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/Root/nilo.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
@@ -51,8 +51,8 @@ constexpr float kWideRatio = 1.3333334f;
 SScreenMetrics MetricsFromDevice()
 {
     SScreenMetrics metrics{{1366, 768}, {1366, 728}};
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IDeviceTypeInfo> device = root ? root->GetDevice() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
     const std::string name = device && device->GetName() ? device->GetName() : "";
     if (name == "windows_1080p" || name == "macosx_1080p")
         metrics = {{1920, 1080}, {1920, 1040}};
@@ -66,8 +66,7 @@ SScreenMetrics MetricsFromPlatform()
 {
     if (IsHeadlessDisplay())
         return MetricsFromDevice();
-    CNilo* root = CNilo::Peek();
-    IHost* host = root ? root->GetHost() : nullptr;
+    IHost* host = SceneServices().m_Host;
     int32_t screenWidth = 0;
     int32_t screenHeight = 0;
     int32_t clientWidth = 0;
@@ -103,10 +102,10 @@ bool IsScreenWide()
 // build's load information the case is off.
 int32_t HighDefinitionFromRoot()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IDeviceTypeInfo> device = root ? root->GetDevice() : nullptr;
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
     const std::string name = device && device->GetName() ? device->GetName() : "";
-    std::shared_ptr<ILoadInfo> loadInfo = root ? root->GetLoadInfo(true) : nullptr;
+    std::shared_ptr<ILoadInfo> loadInfo = environment ? environment->GetLoadInfo(true) : nullptr;
     std::shared_ptr<CBuildSettings_ResSetLoadInfo> set = loadInfo ? loadInfo->GetResSetLoadInfo() : nullptr;
     return CProject::GetHighDefinitionHeight(name, set.get());
 }
@@ -261,10 +260,10 @@ void CProject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
     CHierarchyRoot::Initialize(hierarchy);
     std::shared_ptr<CProject> self = GetSelfAs<CProject>();
     g_CurrentProject = self;
-    if (CNilo* root = CNilo::Peek())
+    if (SceneServices().m_Environment != nullptr)
     {
         int32_t useSave = 0;
-        if (std::shared_ptr<IConfig> config = root->GetConfig())
+        if (std::shared_ptr<IConfig> config = SceneServices().m_Config)
             config->GetInt("USE_SAVE", useSave);
         m_SavingDisabled = useSave == 0;
     }
@@ -375,8 +374,7 @@ void CProject::UpdateFullscreenDimensions()
     m_WorkAreaSize = metrics.m_WorkArea;
     TV_LOG_INFO(1, "Screen(%d, %d), WorkArea(%d, %d)", m_FrontSize.m_Width, m_FrontSize.m_Height,
                 m_WorkAreaSize.m_Width, m_WorkAreaSize.m_Height);
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr;
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
     int32_t width = 0;
     int32_t height = 0;
     if (renderer && renderer->FindDisplayMode(m_FrontSize.m_Width, m_FrontSize.m_Height, 0, width, height) &&
@@ -392,9 +390,8 @@ void CProject::UpdateInputMapping()
 {
     // Window pixels to game-screen coordinates: the game keeps its aspect inside the window, centred, and
     // what lies outside it counts as outside the game area.
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
-    IHost* host = root ? root->GetHost() : nullptr;
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    IHost* host = SceneServices().m_Host;
     IInputPositionsTransformer* transformer = input ? input->GetPositionsTransformer() : nullptr;
     const SScreenSize& game = GetWideScreenSize();
     if (!transformer || !host || game.m_Width <= 0 || game.m_Height <= 0)
@@ -414,12 +411,11 @@ void CProject::UpdateInputMapping()
 
 void CProject::ApplyDisplayModes()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IConfig> config = root ? root->GetConfig() : nullptr;
+    std::shared_ptr<IConfig> config = SceneServices().m_Config;
     bool disabled = false;
     if (config && config->GetBool("DISABLE_FULLSCREEN", disabled))
         m_FullscreenDisabled = disabled;
-    if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
+    if (std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
         renderer->SetFullScreenMode(m_FrontSize.m_Width, m_FrontSize.m_Height, m_BackBufferSize.m_Width,
                                     m_BackBufferSize.m_Height, m_WindowSize.m_Width, m_WindowSize.m_Height);
 }
@@ -437,8 +433,7 @@ void CProject::ApplyFullscreenSetting(bool wanted)
 
 void CProject::ToggleFullscreen()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr;
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
     // The renderer changes the window; a refused switch leaves the flag as the screen really is.
     if (!renderer || !renderer->SetFullScreen(!m_FullscreenNow))
         return;
@@ -448,8 +443,7 @@ void CProject::ToggleFullscreen()
 
 void CProject::SetAspectCorrection(bool on)
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr;
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
     if (!renderer || !renderer->SetKeepAspect(on))
         return;
     m_AspectCorrection = on;
@@ -476,15 +470,13 @@ void CProject::PaintWindow()
     TV_LOG_INFO(1, "PaintWindow");
     if (!m_FullscreenNow)
         return;
-    CNilo* root = CNilo::Peek();
-    if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
+    if (std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
         renderer->PaintWindowImage();
 }
 
 bool CProject::RequestWindowCapture()
 {
-    CNilo* root = CNilo::Peek();
-    if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
+    if (std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
         renderer->RequestFrameCapture();
     return true;
 }
@@ -616,8 +608,7 @@ void CProject::QueryRenderToBitmap()
     ++m_RenderToBitmapRequests;
     // The renderer serves the request in a later pass over its window target, where it keeps the window's
     // picture for repainting the window while the game does not draw.
-    CNilo* root = CNilo::Peek();
-    if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
+    if (std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
         renderer->RequestWindowCapture();
 }
 
@@ -766,8 +757,7 @@ void CProject::LoadStartUpHierarchy()
 
 void CProject::CreateCursorObject()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr;
+    std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor;
     auto active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
     std::shared_ptr<CHierarchyRoot> top = active ? active->GetRoot() : nullptr;
     std::shared_ptr<CHierarchyObject> scene;

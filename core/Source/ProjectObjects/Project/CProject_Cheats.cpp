@@ -6,19 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/Base/NiloString.h"
+#include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/FileSystem/CAtomicFileStream.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
-#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
-#include "core/Source/Console/IInGameConsole.h"
-#include "core/Source/Base/NiloString.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxChart2D.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
@@ -76,8 +76,7 @@ void CProject::ExecuteCheats()
 
 void CProject::ToggleFrameChart()
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr;
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
     std::shared_ptr<IGfxScene2D> overlay = renderer ? renderer->GetOverlayScene() : nullptr;
     if (!overlay)
         return;
@@ -155,8 +154,7 @@ bool CProject::CreateHierarchyDump(const char* fileName)
         TV_LOG_ERROR(1, "Hierarchy dump refused: \"%s\" is not a plain file name", name.c_str());
         return false;
     }
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     auto hierarchy = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
     if (!hierarchy || !fileSystem)
         return false;

@@ -1,22 +1,22 @@
 // What the project does around the frame: the registry of fader scenarios and the fades around a location
 // switch, the in-game menu, the reactions to the dialog stack, and going to the background and back.
 
+#include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/Audio/IAudioDevice.h"
+#include "core/Source/Base/NiloString.h"
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/Audio/CSoundManager.h"
-#include "core/Source/Audio/IAudioDevice.h"
-#include "core/Source/Cursor/ICursor.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/Base/NiloString.h"
+#include "core/Source/Objects/CScenario.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/Objects/CScenario.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -34,8 +34,7 @@ uint32_t ProjectMuteRequester(const CProject* project)
 
 void SetDialogCursor(const std::string& name)
 {
-    CNilo* root = CNilo::Peek();
-    if (std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr)
+    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
         cursor->SetCursor(kDialogCursorType, name);
 }
 } // namespace
@@ -247,8 +246,7 @@ void CProject::OnDialogHidden(bool noneLeft)
 void CProject::EnterBackground(bool showMenu)
 {
     SetInBackground(true);
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IAudioDevice> audio = root ? root->GetAudio() : nullptr;
+    std::shared_ptr<IAudioDevice> audio = SceneServices().m_Audio;
     if (audio)
         audio->Mute(ProjectMuteRequester(this), 0.0f);
     m_SavedDialogs.clear();
@@ -290,8 +288,8 @@ void CProject::EnterBackground(bool showMenu)
 
 void CProject::EnterForeground(bool showMenu)
 {
-    if (CNilo* root = CNilo::Peek())
-        if (std::shared_ptr<IAudioDevice> audio = root->GetAudio())
+    if (SceneServices().m_Environment != nullptr)
+        if (std::shared_ptr<IAudioDevice> audio = SceneServices().m_Audio)
             audio->OnEnterForeground();
     std::shared_ptr<CHierarchy> active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
     if (active)
@@ -324,8 +322,7 @@ void CProject::EnterForeground(bool showMenu)
     if (showMenu && m_SavedDialogs.empty())
         ShowInGameMenuDialog(true);
     m_SavedDialogs.clear();
-    CNilo* root = CNilo::Peek();
-    if (std::shared_ptr<IAudioDevice> audio = root ? root->GetAudio() : nullptr)
+    if (std::shared_ptr<IAudioDevice> audio = SceneServices().m_Audio)
         audio->Unmute(ProjectMuteRequester(this), 0.5f);
     SetInBackground(false);
 }

@@ -4,25 +4,25 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/Source/Audio/CMusicManager.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Console/IInGameConsole.h"
+#include "core/Source/Cursor/CCursor.h"
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
-#include "core/Source/Audio/CMusicManager.h"
-#include "core/Source/Cursor/CCursor.h"
-#include "core/Source/Cursor/ICursor.h"
-#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
-#include "core/Source/Console/IInGameConsole.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/Audio/ISoundManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_FastForward.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/Root/nilo.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxChart2D.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 
@@ -105,7 +105,7 @@ void CProject::UpdateProject(double frameTime)
         chart->Advance(1);
     }
     const auto updateStart = std::chrono::steady_clock::now();
-    CNilo* root = CNilo::Peek();
+    ISceneEnvironment* environment = SceneServices().m_Environment;
     double dt = 0.0;
     {
         TV_PROFILE_SCOPE("CProject::UpdateProject");
@@ -119,11 +119,11 @@ void CProject::UpdateProject(double frameTime)
         }
         {
             TV_PROFILE_SCOPE("Update Input");
-            if (root && m_ActiveHierarchy)
+            if (environment && m_ActiveHierarchy)
             {
                 // The window may have been resized without the project hearing of it: the mapping is cheap.
                 UpdateInputMapping();
-                if (std::shared_ptr<IInput> input = root->GetInput())
+                if (std::shared_ptr<IInput> input = SceneServices().m_Input)
                     input->Update(m_ActiveHierarchy);
             }
         }
@@ -154,7 +154,7 @@ void CProject::UpdateProject(double frameTime)
         if (projectHierarchy && !projectHierarchy->GetCreationFlag1())
         {
             TV_PROFILE_SCOPE("Update SoundManager");
-            if (std::shared_ptr<ISoundManager> sounds = root ? root->GetSoundManager() : nullptr)
+            if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
                 sounds->Update(m_InGameMenuShown ? 0.0f : static_cast<float>(dt));
         }
         // Music plays on under a menu: it alone is not paused.
@@ -180,7 +180,7 @@ void CProject::UpdateProject(double frameTime)
             const auto start = std::chrono::steady_clock::now();
             const float step = m_InGameMenuShown ? 0.0f : static_cast<float>(dt);
             m_ActiveHierarchy->Update(step);
-            if (auto cursor = std::dynamic_pointer_cast<CCursor>(root ? root->GetCursor() : nullptr))
+            if (auto cursor = std::dynamic_pointer_cast<CCursor>(SceneServices().m_Cursor))
                 cursor->Update(step);
             m_ActiveUpdateDuration = MillisecondsSince(start);
         }
@@ -246,8 +246,7 @@ void CProject::UpdateGameAreaCursor()
     if (inside == m_PointerInsideGameArea)
         return;
     m_PointerInsideGameArea = inside;
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<ICursor> cursor = root ? root->GetCursor() : nullptr;
+    std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor;
     if (!cursor)
         return;
     if (inside)
@@ -277,8 +276,7 @@ void CProject::RenderProject()
             if (m_RenderFigures[2] != drawnBefore)
                 TV_LOG_INFO(2, "Frame draws %d objects", static_cast<int32_t>(m_RenderFigures[2]));
         }
-        CNilo* root = CNilo::Peek();
-        if (std::shared_ptr<IGfxRenderer> renderer = root ? root->GetRenderer() : nullptr)
+        if (std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
         {
             SScreenSize fullscreen;
             if (renderer->GetFullScreenResolution(fullscreen.m_Width, fullscreen.m_Height) &&

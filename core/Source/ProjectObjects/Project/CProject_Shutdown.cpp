@@ -4,17 +4,17 @@
 #include <chrono>
 #include <thread>
 
-#include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
+#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_CutSceneWorkingThread.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CTrigger.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -24,8 +24,7 @@ namespace
 
 void OpenJsonAddress(const char* key)
 {
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IJSONManager> json = root ? root->GetJSONManager() : nullptr;
+    std::shared_ptr<IJSONManager> json = SceneServices().m_JSONManager;
     if (!json)
         return;
     const std::string address = json->GetValue(key);
@@ -35,8 +34,7 @@ void OpenJsonAddress(const char* key)
 
 void WaitForSaverThread()
 {
-    CNilo* root = CNilo::Peek();
-    if (std::shared_ptr<IIOManager> io = root ? root->GetIOManager() : nullptr)
+    if (std::shared_ptr<IIOManager> io = SceneServices().m_IOManager)
         io->WaitUntilIdle();
 }
 } // namespace

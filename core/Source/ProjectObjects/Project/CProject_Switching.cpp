@@ -4,22 +4,22 @@
 
 #include <cstring>
 
+#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Console/IInGameConsole.h"
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
-#include "core/Source/Base/NiloEnums.h"
-#include "core/Source/Cursor/ICursor.h"
-#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
-#include "core/Source/Console/IInGameConsole.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CHierarchySwitcher.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/Root/nilo.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Profiler/Profiler.h"
@@ -252,9 +252,9 @@ void CProject::DoSwitchMap()
             }
             m_ActiveHierarchy->UnloadResources();
         }
-        if (CNilo* root = CNilo::Peek())
+        if (SceneServices().m_Environment != nullptr)
         {
-            if (std::shared_ptr<IGfxRenderer> renderer = root->GetRenderer())
+            if (std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
                 renderer->FreeUnusedResources(false);
         }
         {
@@ -269,9 +269,9 @@ void CProject::DoSwitchMap()
             }
             DoRemoveZooms(removeAll);
         }
-        if (CNilo* root = CNilo::Peek())
+        if (SceneServices().m_Environment != nullptr)
         {
-            if (std::shared_ptr<ICursor> cursor = root->GetCursor())
+            if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
                 cursor->SetCursorObject(std::weak_ptr<CCursorObject>());
         }
         if (std::shared_ptr<CHierarchyObject> cursorObject = m_CursorObject.lock())
