@@ -144,7 +144,9 @@ TEST(JsonParse, StringEscapesAndSurrogates)
         const bool parsed = JsonParse(text.data(), text.data() + text.size(), value, nullptr) != nullptr;
         EXPECT_EQ(parsed, row.m_Valid) << row.m_Json;
         if (parsed)
+        {
             EXPECT_EQ(value.GetString(), row.m_Expected) << row.m_Json;
+        }
     }
 }
 

@@ -198,7 +198,9 @@ TEST(CompressedStream, DamagedContainersFailWithoutCrashing)
         if (std::string(damaged.what) != "bit flipped")
             EXPECT_FALSE(restored) << damaged.what;
         else if (restored)
+        {
             EXPECT_EQ(restored->GetSize(), data.size());
+        }
     }
 }
 

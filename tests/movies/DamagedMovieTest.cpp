@@ -75,7 +75,9 @@ TEST_F(DamagedMovieTest, TruncatedMoviesFailCleanly)
             PlayThrough(*decoder, kind.name, created, loaded);
             // A file cut inside its headers never loads.
             if (length < 40)
+            {
                 EXPECT_FALSE(loaded && decoder->Update(0.0f, true));
+            }
         }
     }
 }

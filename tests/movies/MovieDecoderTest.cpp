@@ -128,11 +128,17 @@ TEST_F(MovieDecoderTest, RendersInTheTargetsByteOrderAndRefusesUnusableFormats)
         const int u = (word >> 8) & 0xFF, v = (word >> 16) & 0xFF;
         EXPECT_EQ(word >> 24, 255u);
         if (kind.colour == EColour::Red)
+        {
             EXPECT_GT(v, 200);
+        }
         if (kind.colour == EColour::Blue)
+        {
             EXPECT_GT(u, 200);
+        }
         if (kind.colour == EColour::Green)
+        {
             EXPECT_TRUE(u < 100 && v < 100) << u << "," << v;
+        }
 
         auto dxt = std::make_shared<CMovieFrameBuffer>(32, 32, 5);
         EXPECT_FALSE(decoder->Render(dxt));
@@ -190,7 +196,9 @@ TEST_F(MovieDecoderTest, FrameLargerThanItsTextureIsClippedWithOneLogLine)
             ASSERT_TRUE(decoder->Render(target));
             ASSERT_TRUE(decoder->Render(target));
             if (format == MOVIE_FRAME_FORMAT_COLOR)
+            {
                 EXPECT_TRUE(FrameIs(*target, kind.colour, 20, 12));
+            }
         }
         EXPECT_EQ(log.Count("Renderer: Movie frame 32x32 of " + std::string("clip") + kind.extension +
                             " is larger than its texture 20x12; the frame is clipped"),

@@ -268,7 +268,9 @@ TEST(ValidateXmlTest, ReportsWhereTheTextStopsBeingXml)
             << row.text;
         EXPECT_EQ(error.substr(0, std::string(row.errorStart).size()), row.errorStart) << row.text;
         if (!row.valid)
+        {
             EXPECT_GT(error.size(), std::string(row.errorStart).size()) << "the parser's message follows";
+        }
     }
     // Deep nesting is checked without recursion.
     const std::string deep(100000, '<');

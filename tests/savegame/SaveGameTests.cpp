@@ -640,8 +640,8 @@ TEST_F(SaveGame, KilledAtFiftyInstantsOfASaveAndAProfileWriteLeavesEverythingLoa
         ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
         ASSERT_TRUE(finished && WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the saving child failed";
     }
-    std::sort(spans.begin(), spans.end());
-    const auto span = spans[1];
+    // The fastest of three runs is the nearest to what an unhindered write takes; a slower one was held up.
+    const auto span = *std::min_element(spans.begin(), spans.end());
     ASSERT_EQ(LoadedStep(), 2);
 
     auto loadPlayer = [this]()
@@ -657,6 +657,9 @@ TEST_F(SaveGame, KilledAtFiftyInstantsOfASaveAndAProfileWriteLeavesEverythingLoa
     int32_t previousProgress = m_Player->GetProgress(0);
     int finished = 0;
     constexpr int kInstants = 50;
+    // A loaded machine stretches this process's sleeps more than the child's writes: each kill that came too
+    // late for the writes pulls the later instants in, so they keep falling inside the writes.
+    double stretch = 1.0;
     for (int instant = 0; instant < kInstants; ++instant)
     {
         SCOPED_TRACE("instant " + std::to_string(instant));
@@ -668,12 +671,16 @@ TEST_F(SaveGame, KilledAtFiftyInstantsOfASaveAndAProfileWriteLeavesEverythingLoa
         const pid_t child = startSavingChild(readEnd);
         ASSERT_GT(child, 0);
         // The instants cover the whole save and profile write, and a little after it.
-        std::this_thread::sleep_for(span * (instant * 1.2 / kInstants));
+        const double fraction = instant * 1.2 / kInstants;
+        std::this_thread::sleep_for(span * (fraction * stretch));
         kill(child, SIGKILL);
         close(readEnd);
         int status = 0;
         waitpid(child, &status, 0);
-        finished += WIFEXITED(status) ? 1 : 0;
+        const bool childFinished = WIFEXITED(status);
+        finished += childFinished ? 1 : 0;
+        if (childFinished && fraction < 1.0)
+            stretch *= 0.8;
 
         const int32_t step = LoadedStep();
         EXPECT_TRUE(step == previousStep || step == newStep) << "loaded step " << step;

@@ -106,11 +106,15 @@ TEST(TimelineBlends, KeyInterpolationModesPerType)
         float out = -1.0f;
         EXPECT_EQ(InterpolateKeyValues<float>(c.mode, 2, 0, c.t, getFloat, out), c.ok) << c.mode;
         if (c.ok)
+        {
             EXPECT_EQ(out, c.expected) << c.mode;
+        }
         bool flag = false;
         EXPECT_EQ(InterpolateKeyValues<bool>(c.mode, 2, 0, c.t, getBool, flag), c.ok) << c.mode;
         if (c.ok)
+        {
             EXPECT_EQ(flag, c.expectedBool) << "a bool only steps at half, mode " << c.mode;
+        }
     }
     float out = 0.0f;
     EXPECT_FALSE(InterpolateKeyValues<float>(0, 2, 2, 0.0f, getFloat, out)) << "an index past the keys";

@@ -54,7 +54,7 @@ ConsoleImpl::~ConsoleImpl()
     if (static_cast<int>(getpid()) != m_OwnerProcess)
     {
         // Kept reachable so that the leak check of the child does not report what it was made to abandon.
-        static SThreadState* volatile s_Abandoned = nullptr;
+        [[maybe_unused]] static SThreadState* volatile s_Abandoned = nullptr;
         s_Abandoned = m_ThreadState.release();
         return;
     }
