@@ -261,7 +261,7 @@ protected:
     {
         std::shared_ptr<CHierarchySwitcher> switcher = Find<CHierarchySwitcher>(switcherPath);
         ASSERT_TRUE(switcher) << switcherPath;
-        switcher->FireClickEvents(CHierarchySwitcher::kMouseClick);
+        switcher->FireClickEvents(CHierarchySwitcher::kMouseClick, vec2{});
         RunFrames(1);
     }
     // Enters the room through the main menu's "Continue", with every panel of the room closed.

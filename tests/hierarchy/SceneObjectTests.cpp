@@ -171,11 +171,11 @@ TEST(SceneHitTest, TopmostVisibleChildBlocksTheObjectsBelow)
     bool hit = false;
     EXPECT_FALSE(hierarchy->GetRoot()->HitTestChildren(vec2{50.0f, 50.0f}, false, hit));
     EXPECT_TRUE(hit);
-    EXPECT_FALSE(hierarchy->GetObjectAt(vec2{50.0f, 50.0f}, false));
+    EXPECT_FALSE(hierarchy->FindWidgetAt(vec2{50.0f, 50.0f}, false));
     cover->Hide();
-    EXPECT_EQ(hierarchy->GetObjectAt(vec2{50.0f, 50.0f}, false), below);
-    below->SetInputEnabled(false);
-    EXPECT_FALSE(hierarchy->GetObjectAt(vec2{50.0f, 50.0f}, false));
+    EXPECT_EQ(hierarchy->FindWidgetAt(vec2{50.0f, 50.0f}, false), below);
+    below->SetNoInput(true);
+    EXPECT_FALSE(hierarchy->FindWidgetAt(vec2{50.0f, 50.0f}, false));
 }
 
 TEST(SceneActions, FireEveryActionOfTheListInOrder)

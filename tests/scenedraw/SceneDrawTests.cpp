@@ -376,7 +376,7 @@ TEST_F(CSceneDrawTest, HighlightedPanelGetsItsGlowImagesInTheSceneAndDrawsThem)
 
     // Ended, the glow's images leave the scene with the highlighter.
     outer.reset();
-    panel->EndHighlight();
+    panel->EndHighlighter(true);
     EXPECT_EQ(Frame(), 1);
 }
 

@@ -128,7 +128,7 @@ TEST(WidgetFader, ShortFadesFinishOnTheirFirstOrSecondStep)
         panel->FadeIn(c.m_Seconds);
         if (c.m_StartAlpha >= 1.0f)
         {
-            EXPECT_FLOAT_EQ(panel->GetFader()->GetSpeed(), 1.0f);
+            EXPECT_FLOAT_EQ(panel->GetFader()->GetRate(), 1.0f);
         }
         int steps = 0;
         while (panel->IsFading() && steps < 10)
@@ -179,7 +179,7 @@ TEST(WidgetFader, FastForwardEndsTheFadeAtItsTargetAlpha)
     EXPECT_TRUE(panel->IsEnabled());
 }
 
-TEST(WidgetHighlighter, MaximumScaleFollowsTheDisplayedSize)
+TEST(WidgetHighlighter, MaximumStrengthFollowsTheDisplayedSize)
 {
     CFakeRenderer::Get()->Reset();
     SHierarchyHolder holder;
@@ -198,16 +198,16 @@ TEST(WidgetHighlighter, MaximumScaleFollowsTheDisplayedSize)
         panel->SetTexture("button.png");
         panel->StartHighlight(true);
         ASSERT_TRUE(panel->GetHighlighter());
-        EXPECT_NEAR(panel->GetHighlighter()->GetMaximumScale(), c.m_Expected, 1e-5f) << c.m_Width;
+        EXPECT_NEAR(panel->GetHighlighter()->GetMaximumStrength(), c.m_Expected, 1e-5f) << c.m_Width;
         EXPECT_TRUE(panel->GetHighlighter()->GetOverlay(2));
-        // It grows to its maximum in 0.2 seconds, then shrinks back and is torn down.
+        // It grows to its maximum in 0.2 seconds, then falls back and is ended by its timer.
         panel->Update(0.1f);
         panel->Update(0.15f);
         EXPECT_FLOAT_EQ(panel->GetScale().x, c.m_Expected);
-        panel->StopHighlight();
-        EXPECT_NEAR(panel->GetHighlighter()->GetShrinkTime(), 0.2f, 1e-5f);
+        panel->EndHighlighter(false);
+        EXPECT_NEAR(panel->GetHighlighterEndingTime(), 0.2f, 1e-5f);
         for (int i = 0; i < 10; ++i)
-            panel->Update(0.05f);
+            holder.m_Hierarchy->Update(0.05f);
         EXPECT_FALSE(panel->GetHighlighter());
         EXPECT_EQ(panel->GetScale(), (vec2{1.0f, 1.0f}));
     }

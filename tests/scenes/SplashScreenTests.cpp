@@ -130,7 +130,7 @@ TEST(SplashScreen, PlaysTheScreensInOrderAfterTheStartDelayAndFiresOnEndOnce)
     fixture.holder->Update(0.1f);
     EXPECT_EQ(splash.GetCurrentIndex(), -1);
     // A click during the start delay does nothing.
-    splash.FireClickEvents(CLICK_MOUSE);
+    splash.FireClickEvents(CLICK_LEFT, vec2{});
     EXPECT_EQ(splash.GetCurrentIndex(), -1);
     fixture.holder->Update(0.1f);
     EXPECT_EQ(splash.GetCurrentIndex(), 0);
@@ -147,7 +147,7 @@ TEST(SplashScreen, PlaysTheScreensInOrderAfterTheStartDelayAndFiresOnEndOnce)
     EXPECT_EQ(splash.GetCurrentIndex(), 1);
     EXPECT_EQ(fixture.LogoTexture(), "engine.png");
     // The second screen is not skippable.
-    splash.FireClickEvents(CLICK_TAP);
+    splash.FireClickEvents(CLICK_TOUCH, vec2{});
     EXPECT_EQ(splash.GetCurrentIndex(), 1);
     EXPECT_LT(fixture.RunToEnd(0.05f, 100), 100);
     EXPECT_EQ(Fired(), std::vector<std::string>{"OnEnd_"});
@@ -164,10 +164,10 @@ TEST(SplashScreen, AClickSkipsASkippableScreen)
     for (int i = 0; i < 3; ++i)
         fixture.holder->Update(0.1f);
     ASSERT_EQ(fixture.splash->GetCurrentIndex(), 0);
-    fixture.splash->FireClickEvents(CLICK_MOUSE);
+    fixture.splash->FireClickEvents(CLICK_LEFT, vec2{});
     EXPECT_EQ(fixture.splash->GetCurrentIndex(), 1);
     EXPECT_EQ(fixture.LogoTexture(), "b.png");
-    fixture.splash->FireClickEvents(CLICK_MOUSE);
+    fixture.splash->FireClickEvents(CLICK_LEFT, vec2{});
     EXPECT_EQ(Fired(), std::vector<std::string>{"OnEnd_"});
 }
 
@@ -195,7 +195,7 @@ TEST(SplashScreen, TextureSizedLogosAreNarrowedOnAWindowWiderThanTheNativeAspect
     EXPECT_FLOAT_EQ(logo->GetWidth(), 300.0f);
     EXPECT_FLOAT_EQ(logo->GetHeight(), 100.0f);
     EXPECT_EQ(logo->GetScale(), (vec2{1.0f, 1.0f}));
-    fixture.splash->FireClickEvents(CLICK_MOUSE);
+    fixture.splash->FireClickEvents(CLICK_LEFT, vec2{});
     EXPECT_FLOAT_EQ(logo->GetHeight(), 768.0f);
     EXPECT_FLOAT_EQ(logo->GetWidth(), 768.0f * 3.0f);
 }
@@ -217,7 +217,7 @@ TEST(SoundScreen, ShownOnlyOnceFiresOnStartFirstAndOnSkipAfterwards)
     screen->SetShowOnlyOnce(true);
     screen->EnterLocation();
     screen->EnterLocation();
-    screen->FireClickEvents(CLICK_MOUSE);
+    screen->FireClickEvents(CLICK_LEFT, vec2{});
     EXPECT_EQ(Fired(), (std::vector<std::string>{"OnStart_", "OnSkip_", "OnEnd_"}));
     EXPECT_TRUE(profiles->IsSoundScreenShown());
     profiles->SetSoundScreenShown(false);

@@ -178,7 +178,7 @@ protected:
     {
         std::shared_ptr<CHierarchySwitcher> switcher = Switcher(name);
         ASSERT_TRUE(switcher) << name;
-        switcher->FireClickEvents(CHierarchySwitcher::kMouseClick);
+        switcher->FireClickEvents(CHierarchySwitcher::kMouseClick, vec2{});
     }
 
     std::string m_ProjectFile = "switching.niloproject";
@@ -195,7 +195,7 @@ TEST_F(SwitchingProject, ClickedSwitcherSwitchesOnTheNextFrameWithoutAFader)
     ASSERT_TRUE(play);
     ASSERT_EQ(m_Project->GetSwitchers().size(), 1u);
     CLogCapture log;
-    play->FireClickEvents(CHierarchySwitcher::kMouseClick);
+    play->FireClickEvents(CHierarchySwitcher::kMouseClick, vec2{});
     EXPECT_TRUE(play->IsActive());
     RunFrames(1);
     EXPECT_EQ(ActiveName(), "hall");
@@ -217,7 +217,7 @@ TEST_F(SwitchingProject, SwitcherWhoseTargetIsItsOwnLocationDoesNothing)
 {
     std::shared_ptr<CHierarchySwitcher> play = Switcher("S0");
     play->SetTarget(m_Menu);
-    play->FireClickEvents(CHierarchySwitcher::kMouseClick);
+    play->FireClickEvents(CHierarchySwitcher::kMouseClick, vec2{});
     EXPECT_FALSE(play->IsActive());
     RunFrames(2);
     EXPECT_EQ(ActiveName(), "menu");
@@ -268,7 +268,7 @@ TEST_F(SwitchingProject, TransitionScenarioHoldsTheSwitchUntilItEnds)
     play->GetTypeInfo()
         ->FindFieldInGroup("Logic", "On Switch Target Scenario")
         ->LoadFromString(play.get(), GuidToString(transition->GetGuid()).c_str(), 0, nullptr);
-    play->FireClickEvents(CHierarchySwitcher::kMouseClick);
+    play->FireClickEvents(CHierarchySwitcher::kMouseClick, vec2{});
     EXPECT_FALSE(play->IsActive());
     EXPECT_TRUE(transition->IsPlaying());
     RunFrames(2);
@@ -536,7 +536,7 @@ TEST(HierarchySwitcher, ClicksAndTapsRaiseTheSwitchOnlyWhenItsConditionsHold)
         auto switcher = hierarchy->CreateObject<CHierarchySwitcher>("Door", hierarchy->GetRoot());
         if (row.m_Refuse)
             hierarchy->CreateObject<CRefusingCondition>("Conditions_Locked", switcher);
-        switcher->FireClickEvents(row.m_Button);
+        switcher->FireClickEvents(row.m_Button, vec2{});
         EXPECT_EQ(switcher->IsActive(), row.m_Raised);
         EXPECT_FALSE(switcher->IsTouchContextShown());
         hierarchy->Finalize();

@@ -155,7 +155,7 @@ public:
     std::shared_ptr<CDialog> GetTopDialog() const;
     void CollectDialogsFrom(const std::string& className, bool exact,
                             std::vector<std::shared_ptr<CDialog>>& out) const;
-    std::shared_ptr<CWidget> GetObjectAt(const vec2& point, bool force) override;
+    std::shared_ptr<CWidget> FindWidgetAt(const vec2& point, bool force) override;
     std::shared_ptr<CHierarchyObject> GetHoveredObject() const override { return m_Hovered.lock(); }
     void SetHoveredObject(const std::shared_ptr<CHierarchyObject>& object) { m_Hovered = object; }
 

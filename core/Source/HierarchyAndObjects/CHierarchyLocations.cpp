@@ -49,7 +49,7 @@ void CHierarchy::LeaveLocation()
     if (std::shared_ptr<CHierarchyObject> hovered = m_Hovered.lock())
     {
         if (std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(hovered))
-            widget->FireMouseLeave(SGestureInfo{});
+            widget->FireMouseLeave(nullptr, vec2{});
         m_Hovered.reset();
     }
     for (CHierarchyIterator walk(GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
@@ -206,7 +206,7 @@ void CHierarchy::CollectDialogsFrom(const std::string& className, bool exact,
 
 // ---- Hit testing ---------------------------------------------------------------------------------------
 
-std::shared_ptr<CWidget> CHierarchy::GetObjectAt(const vec2& point, bool force)
+std::shared_ptr<CWidget> CHierarchy::FindWidgetAt(const vec2& point, bool force)
 {
     std::shared_ptr<IHierarchyInput> input = GetHierarchyInput();
     std::shared_ptr<IHierarchyCursor> cursor = GetHierarchyCursor();

@@ -38,7 +38,7 @@ public:
     virtual void Update(float frameTime) = 0;
     virtual void Update(const std::shared_ptr<CHierarchyObject>& object, float frameTime) = 0;
     virtual void PreRender() = 0;
-    virtual std::shared_ptr<CWidget> GetObjectAt(const vec2& point, bool force) = 0;
+    virtual std::shared_ptr<CWidget> FindWidgetAt(const vec2& point, bool force) = 0;
     virtual std::shared_ptr<CHierarchyObject>
     CreateObject(const std::string& name, const std::shared_ptr<CClassTypeInfo>& classType,
                  const std::shared_ptr<CHierarchyObject>& parent) = 0;

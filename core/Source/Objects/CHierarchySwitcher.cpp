@@ -186,8 +186,9 @@ void CHierarchySwitcher::SetCursorOfKind3(const std::string& name)
         cursor->SetCursor(kSwitcherCursorKind, name);
 }
 
-void CHierarchySwitcher::FireMouseEnter(const SGestureInfo& /*gesture*/)
+void CHierarchySwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
+    CWidget::FireMouseEnter(from, position);
     FireActions("OnMouseEnter");
     if (CheckConditions())
         SetCursorOfKind3(m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
@@ -200,9 +201,9 @@ void CHierarchySwitcher::FireMouseEnter(const SGestureInfo& /*gesture*/)
     }
 }
 
-void CHierarchySwitcher::FireMouseLeave(const SGestureInfo& gesture)
+void CHierarchySwitcher::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
-    CWidget::FireMouseLeave(gesture);
+    CWidget::FireMouseLeave(to, position);
     SetCursorOfKind3("");
     if (std::shared_ptr<CScenario> scenario = m_OnHighlightScenario.lock())
     {
@@ -213,7 +214,7 @@ void CHierarchySwitcher::FireMouseLeave(const SGestureInfo& gesture)
     }
 }
 
-void CHierarchySwitcher::FireClickEvents(int32_t buttonKind)
+void CHierarchySwitcher::FireClickEvents(int32_t buttonKind, const vec2& /*position*/)
 {
     FireActions("OnClick");
     if (buttonKind == kMouseClick)

@@ -75,9 +75,9 @@ public:
     void OnCreate(bool loading) override;
     void OnPropertyChange(const CClassField* field) override;
     virtual void OnGestureElsewhere(const std::shared_ptr<CHierarchyObject>& target);
-    virtual void FireMouseEnter(const SGestureInfo& gesture);
-    void FireMouseLeave(const SGestureInfo& gesture) override;
-    virtual void FireClickEvents(int32_t buttonKind);
+    void FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position) override;
+    void FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position) override;
+    void FireClickEvents(int32_t buttonKind, const vec2& position) override;
 
 protected:
     // Per-class markers and the touch-context choice of the concrete switchers.

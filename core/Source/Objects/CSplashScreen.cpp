@@ -228,9 +228,9 @@ void CSplashScreen::Skip()
     ShowSplash();
 }
 
-void CSplashScreen::FireClickEvents(int32_t kind)
+void CSplashScreen::FireClickEvents(int32_t kind, const vec2& position)
 {
-    CWidget::FireClickEvents(kind);
+    CWidget::FireClickEvents(kind, position);
     Skip();
 }
 
@@ -276,9 +276,9 @@ void CSoundScreen::EnterLocation()
     FireActions("OnStart");
 }
 
-void CSoundScreen::FireClickEvents(int32_t kind)
+void CSoundScreen::FireClickEvents(int32_t kind, const vec2& position)
 {
-    CWidget::FireClickEvents(kind);
+    CWidget::FireClickEvents(kind, position);
     FireActions("OnEnd");
 }
 

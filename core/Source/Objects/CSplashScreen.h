@@ -35,7 +35,7 @@ public:
     void Update(float frameTime) override;
     void EnterLocation() override;
     void OnLoad() override;
-    void FireClickEvents(int32_t kind) override;
+    void FireClickEvents(int32_t kind, const vec2& position) override;
 
     void ParseSplashScreens();
     void ShowSplash();
@@ -75,7 +75,7 @@ class CSoundScreen : public CWidget
 
 public:
     void EnterLocation() override;
-    void FireClickEvents(int32_t kind) override;
+    void FireClickEvents(int32_t kind, const vec2& position) override;
     void SetShowOnlyOnce(bool once) { m_ShowScreenOnlyOnce = once; }
 
 private:

@@ -1,105 +1,531 @@
 #include "core/Source/Widgets/CWidget.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/Objects/CHitmapImage.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CWidget, 0)
 
-CWidget::CWidget() = default;
+SFieldHandle CWidget::s_NoInputField;
+SFieldHandle CWidget::s_EnabledField;
+SFieldHandle CWidget::s_ActiveAreaOffsetField;
+
+namespace
+{
+// The engine runs as the design's desktop platform, where widgets keep the scale they were made with.
+constexpr int32_t kEnginePlatformCode = 0;
+// Below this an active-area offset counts as none, and the hitmap refines the hit.
+constexpr float kSignificantOffset = 0.1f;
+constexpr float kInchesPerCentimetre = 0.3937008f;
+// The events that carry the drag and the grab record.
+constexpr const char* kDragEvents[4] = {"OnDragStart", "OnDragUpdate", "OnDragEnd", "OnDragCancel"};
+constexpr const char* kGrabEvents[4] = {"OnGrabStart", "OnGrabUpdate", "OnGrabEnd", "OnGrabCancel"};
+
+// An editor registers its list factory with the build tools; without one there is nothing to offer.
+std::shared_ptr<IDropDownList> WidgetComponentClassDropDown()
+{
+    return {};
+}
+
+// A vector turned by an angle in degrees, the unit of the 2-D objects' rotation.
+vec2 RotateVector(const vec2& vector, float degrees)
+{
+    const float radians = degrees * 3.1415927f / 180.0f;
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return vec2{vector.x * c - vector.y * s, vector.x * s + vector.y * c};
+}
+} // namespace
+
+CWidget::CWidget()
+{
+    m_BoolFields |= kEnabledBit;
+    m_BoolFields &= ~kFitWidescreenBit;
+}
 
 CWidget::~CWidget() = default;
 
-void CWidget::SetInputEnabled(bool enabled)
+template <class A>
+int32_t CWidget::FireTriggerWith(const char* name, A argument)
 {
-    m_WidgetFlags = enabled ? (m_WidgetFlags & ~kNoInputFlag) : (m_WidgetFlags | kNoInputFlag);
+    std::shared_ptr<CTrigger> instance = FindTrigger(name);
+    if (!instance)
+        return kFireNoTrigger;
+    SEventCallInfo info{GetSelf()};
+    void* args[] = {&info, &argument};
+    return instance->Call(2, args);
 }
 
-void CWidget::FireMouseLeave(const SGestureInfo& /*gesture*/)
+// ---- Switches ----------------------------------------------------------------------------------------------
+
+void CWidget::SetEnabled(bool enabled)
 {
-    FireActions("OnMouseLeave");
+    if (IsEnabled() == enabled)
+        return;
+    m_BoolFields = enabled ? (m_BoolFields | kEnabledBit) : (m_BoolFields & ~kEnabledBit);
+    NotifyFieldChanged(s_EnabledField);
 }
 
-void CWidget::FireClickEvents(int32_t /*kind*/)
+void CWidget::SetNoInput(bool noInput)
 {
-    FireEvent("OnClick");
-    FireActions("OnClick");
+    if ((IsNoInput() != 0) == noInput)
+        return;
+    m_BoolFields = noInput ? (m_BoolFields | kNoInputBit) : (m_BoolFields & ~kNoInputBit);
+    NotifyFieldChanged(s_NoInputField);
 }
+
+bool CWidget::IsInEditor() const
+{
+    return m_pHierarchy != nullptr && m_pHierarchy->GetCreationFlag1();
+}
+
+// ---- Default gesture handlers ----------------------------------------------------------------------------
+
+void CWidget::DragUpdate(SDragGestureEventInfo& gesture)
+{
+    SetPositionAbsolute(gesture.position + gesture.offset);
+}
+
+void CWidget::DragEnd(SDragGestureEventInfo& gesture)
+{
+    SetPositionAbsolute(gesture.position + gesture.offset);
+}
+
+void CWidget::GrabUpdate(SGrabGestureEventInfo& gesture)
+{
+    SetPositionAbsolute(gesture.position + gesture.offset);
+}
+
+void CWidget::GrabEnd(SGrabGestureEventInfo& gesture)
+{
+    SetPositionAbsolute(gesture.position + gesture.offset);
+}
+
+void CWidget::RotateUpdate(SDragGestureEventInfo& gesture)
+{
+    SetRotation(gesture.localPosition.x + gesture.offset.x);
+}
+
+void CWidget::ZoomUpdate(SDragGestureEventInfo& gesture)
+{
+    SetScale(vec2{gesture.localPosition.x * gesture.offset.x, gesture.localPosition.y * gesture.offset.x});
+}
+
+// ---- Hit testing -------------------------------------------------------------------------------------------
+
+bool CWidget::HitTest(const vec2& point)
+{
+    if (!IsInEditor() && (m_BoolFields & kNoInputBit) != 0)
+        return true;
+    return IsPointInside(point.x, point.y);
+}
+
+bool CWidget::IsPointInside(float x, float y)
+{
+    return HitTestActiveArea(vec2{x, y}, m_ActiveAreaOffset, false);
+}
+
+bool CWidget::HitTestActiveArea(const vec2& point, const vec2& offset, bool forceHitmap)
+{
+    const vec2 local = WorldToLocal(point, true);
+    // The editor shows widgets as they are drawn: the offset grows nothing there.
+    const bool editor = IsInEditor();
+    const float ox = editor ? 0.0f : offset.x;
+    const float oy = editor ? 0.0f : offset.y;
+    const float width = GetWidth();
+    const float height = GetHeight();
+    if (!(-ox < local.x && local.x < width + ox && -oy < local.y && local.y < height + oy))
+        return false;
+    const bool significant = std::fabs(ox) > kSignificantOffset || std::fabs(oy) > kSignificantOffset;
+    if (significant && !forceHitmap)
+        return true;
+    if (!m_Hitmap && !m_HitmapFile.empty())
+        LoadHitmap();
+    if (!m_Hitmap)
+        return true;
+    const float u = std::clamp((local.x + ox) / (width + 2.0f * ox), 0.0f, 1.0f);
+    const float v = std::clamp((local.y + oy) / (height + 2.0f * oy), 0.0f, 1.0f);
+    return m_Hitmap->IsHit(u, v);
+}
+
+void CWidget::SetActiveAreaOffset(const vec2& offset)
+{
+    if (offset == m_ActiveAreaOffset)
+        return;
+    m_ActiveAreaOffset = offset;
+    NotifyFieldChanged(s_ActiveAreaOffsetField);
+}
+
+void CWidget::LoadHitmap()
+{
+    m_Hitmap.reset();
+    if (!m_HitmapFile.empty())
+        m_Hitmap = GetHitmapCache().GetHitmap(m_HitmapFile);
+}
+
+vec2 CWidget::ComputeHitAreaMargin(float size, float dotsPerInch)
+{
+    const float wanted = size * kInchesPerCentimetre * dotsPerInch;
+    const vec2 area =
+        LocalVectorToWorld(vec2{GetWidth() + m_ActiveAreaOffset.x, GetHeight() + m_ActiveAreaOffset.y});
+    const float rotation = GetRotationAbsolute();
+    const vec2 upright = RotateVector(area, -rotation);
+    const vec2 missing{std::max(wanted - upright.x, 0.0f) * 0.5f, std::max(wanted - upright.y, 0.0f) * 0.5f};
+    const vec2 local = WorldVectorToLocal(missing);
+    return RotateVector(local, rotation);
+}
+
+// ---- Fades -------------------------------------------------------------------------------------------------
 
 void CWidget::FadeIn(float seconds)
 {
-    // A new fade replaces the running one.
-    m_Fader = std::make_shared<CWidgetFader>();
-    m_Fader->Start(GetSelfAs<CWidget>(), seconds, true);
+    StopFade();
+    m_Fader = std::make_unique<WidgetFader>(GetSelfAs<CWidget>(), seconds, true);
 }
 
 void CWidget::FadeOut(float seconds)
 {
-    m_Fader = std::make_shared<CWidgetFader>();
-    m_Fader->Start(GetSelfAs<CWidget>(), seconds, false);
+    StopFade();
+    m_Fader = std::make_unique<WidgetFader>(GetSelfAs<CWidget>(), seconds, false);
 }
 
-void CWidget::StartHighlight(bool scaleTarget)
+void CWidget::StopFade()
 {
-    SHighlightParams params;
-    params.m_ScaleTarget = scaleTarget;
-    StartHighlight(params);
+    if (!m_Fader)
+        return;
+    // Taken off the widget first: the finished event may start the next fade.
+    std::unique_ptr<WidgetFader> fader = std::move(m_Fader);
+    fader->FinishAtOnce();
 }
 
-void CWidget::StartHighlight(const SHighlightParams& params)
+void CWidget::DeleteFade()
 {
-    m_HighlightEndCountdown = -1.0f;
-    if (m_Highlighter && m_Highlighter->HasSameTexture())
+    m_Fader.reset();
+}
+
+void CWidget::FireFadeInFinished()
+{
+    FireTrigger("OnFadeInFinished");
+    OnFadeInFinished();
+}
+
+void CWidget::FireFadeOutFinished()
+{
+    FireTrigger("OnFadeOutFinished");
+    OnFadeOutFinished();
+}
+
+// ---- Highlight ---------------------------------------------------------------------------------------------
+
+void CWidget::StartHighlight(bool animateWidget)
+{
+    SHighlighterSettings settings;
+    settings.m_AnimateWidget = animateWidget;
+    StartHighlight(settings);
+}
+
+void CWidget::StartHighlight(const SHighlighterSettings& settings)
+{
+    if (m_Highlighter)
     {
-        m_Highlighter->Grow();
+        // A pending end of the previous highlight must not cut this one short.
+        StopTimer(kEndingHighlighterTimer);
+        if (m_Highlighter->MatchesTexture())
+            m_Highlighter->Restart();
+        else
+            m_Highlighter.reset();
+    }
+    if (!m_Highlighter)
+        m_Highlighter = std::make_unique<WidgetHighlighter>(GetSelfAs<CWidget>(), settings);
+    m_Highlighter->ClearChildren();
+    std::vector<std::shared_ptr<CWidget>> widgets;
+    GetChildWidgets(GetSelfAs<CHierarchyObject>(), widgets);
+    for (size_t i = 1; i < widgets.size(); ++i)
+    {
+        if (!widgets[i]->IsVisible())
+            continue;
+        widgets[i]->StartHighlight(false);
+        // The child's start may have ended this widget's highlight through content.
+        if (m_Highlighter)
+            m_Highlighter->AddChild(widgets[i]);
+    }
+}
+
+void CWidget::EndHighlighter(bool atOnce)
+{
+    if (!m_Highlighter)
+        return;
+    const std::vector<std::weak_ptr<CWidget>> children = m_Highlighter->GetChildren();
+    for (const std::weak_ptr<CWidget>& entry : children)
+    {
+        if (std::shared_ptr<CWidget> child = entry.lock())
+            child->EndHighlighter(atOnce);
+    }
+    if (!m_Highlighter)
+        return;
+    if (atOnce)
+    {
+        StopTimer(kEndingHighlighterTimer);
+        HighlighterEnded();
         return;
     }
-    if (m_Highlighter)
-        m_Highlighter->TearDown();
-    m_Highlighter = std::make_shared<CWidgetHighlighter>();
-    m_Highlighter->SetUp(GetSelfAs<CWidget>(), params);
-    m_Highlighter->Grow();
+    m_Highlighter->StartFalling();
+    StartTimer(kEndingHighlighterTimer, "HighlighterEnded", GetHighlighterEndingTime(), true);
 }
 
-void CWidget::StopHighlight()
+void CWidget::HighlighterEnded()
 {
-    if (!m_Highlighter)
-        return;
-    m_Highlighter->Shrink();
-    m_HighlightEndCountdown = m_Highlighter->GetShrinkTime();
-}
-
-void CWidget::EndHighlight()
-{
-    if (!m_Highlighter)
-        return;
-    std::shared_ptr<CWidgetHighlighter> highlighter = std::move(m_Highlighter);
     m_Highlighter.reset();
-    highlighter->TearDown();
-    m_HighlightEndCountdown = -1.0f;
+}
+
+float CWidget::GetHighlighterEndingTime() const
+{
+    return m_Highlighter ? m_Highlighter->GetEndingTime() : 0.0f;
+}
+
+// ---- Input events ------------------------------------------------------------------------------------------
+
+void CWidget::FireMouseEnter(const std::shared_ptr<CWidget>& /*from*/, const vec2& /*position*/)
+{
+    FireTrigger("OnMouseEnter");
+}
+
+void CWidget::FireMouseLeave(const std::shared_ptr<CWidget>& /*to*/, const vec2& /*position*/)
+{
+    FireTrigger("OnMouseLeave");
+}
+
+void CWidget::FireMouseMoveOver(const vec2& /*position*/)
+{
+    FireTrigger("OnMouseMoveOver");
+}
+
+void CWidget::FireMouseButtonDown(int32_t button, const vec2& /*position*/)
+{
+    FireTrigger("OnMouseButtonDown");
+    if (button == MOUSE_CODE_LEFT)
+        FireTrigger("OnMouseLeftButtonDown");
+    else if (button == MOUSE_CODE_RIGHT)
+        FireTrigger("OnMouseRightButtonDown");
+    else if (button == MOUSE_CODE_MIDDLE)
+        FireTrigger("OnMouseMiddleButtonDown");
+}
+
+void CWidget::FireMouseButtonUp(int32_t button, const vec2& /*position*/)
+{
+    FireTrigger("OnMouseButtonUp");
+    if (button == MOUSE_CODE_LEFT)
+        FireTrigger("OnMouseLeftButtonUp");
+    else if (button == MOUSE_CODE_RIGHT)
+        FireTrigger("OnMouseRightButtonUp");
+    else if (button == MOUSE_CODE_MIDDLE)
+        FireTrigger("OnMouseMiddleButtonUp");
+}
+
+void CWidget::FireClickEvents(int32_t kind, const vec2& position)
+{
+    switch (kind)
+    {
+    case CLICK_LEFT:
+        FireTrigger("OnMouseClick");
+        FireTrigger("OnMouseLeftClick");
+        break;
+    case CLICK_RIGHT:
+        FireTrigger("OnMouseClick");
+        FireTrigger("OnMouseRightClick");
+        return;
+    case CLICK_MIDDLE:
+        FireTrigger("OnMouseClick");
+        FireTrigger("OnMouseMiddleClick");
+        return;
+    case CLICK_TOUCH:
+        FireTrigger("OnTouchClick");
+        break;
+    default:
+        return;
+    }
+    FireTriggerWith<vec2>("OnClick", position);
+    FireActions("OnClick");
+}
+
+void CWidget::GetExpectedGestures(std::set<int32_t>& gestures)
+{
+    gestures.insert(GESTURE_TAP);
+}
+
+void CWidget::FireDragStart(SDragGestureEventInfo& gesture)
+{
+    DragStart(gesture);
+    FireTriggerWith<SDragGestureEventInfo*>(kDragEvents[0], &gesture);
+}
+
+void CWidget::FireDragUpdate(SDragGestureEventInfo& gesture)
+{
+    DragUpdate(gesture);
+    FireTriggerWith<SDragGestureEventInfo*>(kDragEvents[1], &gesture);
+}
+
+void CWidget::FireDragEnd(SDragGestureEventInfo& gesture)
+{
+    DragEnd(gesture);
+    FireTriggerWith<SDragGestureEventInfo*>(kDragEvents[2], &gesture);
+}
+
+void CWidget::FireDragCancel(SDragGestureEventInfo& gesture)
+{
+    DragCancel(gesture);
+    FireTriggerWith<SDragGestureEventInfo*>(kDragEvents[3], &gesture);
+}
+
+void CWidget::FireGrabStart(SGrabGestureEventInfo& gesture)
+{
+    GrabStart(gesture);
+    FireTriggerWith<SGrabGestureEventInfo*>(kGrabEvents[0], &gesture);
+}
+
+void CWidget::FireGrabUpdate(SGrabGestureEventInfo& gesture)
+{
+    GrabUpdate(gesture);
+    FireTriggerWith<SGrabGestureEventInfo*>(kGrabEvents[1], &gesture);
+}
+
+void CWidget::FireGrabEnd(SGrabGestureEventInfo& gesture)
+{
+    FireTriggerWith<SGrabGestureEventInfo*>(kGrabEvents[2], &gesture);
+    GrabEnd(gesture);
+}
+
+void CWidget::FireGrabCancel(SGrabGestureEventInfo& gesture)
+{
+    GrabCancel(gesture);
+    FireTriggerWith<SGrabGestureEventInfo*>(kGrabEvents[3], &gesture);
+}
+
+void CWidget::FireRotateStart(SDragGestureEventInfo& gesture)
+{
+    RotateStart(gesture);
+    FireTrigger("OnRotateStart");
+}
+
+void CWidget::FireRotateUpdate(SDragGestureEventInfo& gesture)
+{
+    RotateUpdate(gesture);
+    FireTrigger("OnRotateUpdate");
+}
+
+void CWidget::FireRotateEnd(SDragGestureEventInfo& gesture)
+{
+    RotateEnd(gesture);
+    FireTrigger("OnRotateEnd");
+}
+
+void CWidget::FireRotateCancel(SDragGestureEventInfo& gesture)
+{
+    RotateCancel(gesture);
+    FireTrigger("OnRotateCancel");
+}
+
+void CWidget::FireZoomStart(SDragGestureEventInfo& gesture)
+{
+    ZoomStart(gesture);
+    FireTrigger("OnZoomStart");
+}
+
+void CWidget::FireZoomUpdate(SDragGestureEventInfo& gesture)
+{
+    ZoomUpdate(gesture);
+    FireTrigger("OnZoomUpdate");
+}
+
+void CWidget::FireZoomEnd(SDragGestureEventInfo& gesture)
+{
+    ZoomEnd(gesture);
+    FireTrigger("OnZoomEnd");
+}
+
+void CWidget::FireZoomCancel(SDragGestureEventInfo& gesture)
+{
+    ZoomCancel(gesture);
+    FireTrigger("OnZoomCancel");
+}
+
+// ---- Tree queries ------------------------------------------------------------------------------------------
+
+void CWidget::GetChildWidgets(const std::shared_ptr<CHierarchyObject>& object,
+                              std::vector<std::shared_ptr<CWidget>>& widgets)
+{
+    if (!object)
+        return;
+    if (std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(object))
+        widgets.push_back(widget);
+    for (CHierarchyObject* child : object->GetChildren())
+        GetChildWidgets(child->GetSelfAs<CHierarchyObject>(), widgets);
+}
+
+std::shared_ptr<CWidget> CWidget::GetParentDialog() const
+{
+    // Dialogs belong to the game layer; the widget finds them by their class record.
+    std::shared_ptr<CClassTypeInfo> dialog = FindTypeInfo("CDialog");
+    if (!dialog)
+        return {};
+    return DynamicCast<CWidget>(FindAncestorOfType(dialog.get()));
+}
+
+bool CWidget::WidescreenFitApplies(int32_t platform)
+{
+    return !IsDesktopPlatformCode(platform) && platform != 4;
+}
+
+vec2 CWidget::FitWidescreenScale(const vec2& scale, int32_t screenWidth, int32_t screenHeight)
+{
+    if (screenHeight == 0 || scale.x == 0.0f)
+        return scale;
+    const float ratio =
+        (static_cast<float>(screenWidth) / static_cast<float>(screenHeight)) / 1.3333334f;
+    const float factor = ratio > 1.2499999f ? 1.2499999f : ratio;
+    return vec2{factor, factor * scale.y / scale.x};
+}
+
+// ---- Overrides of the 2-D object ------------------------------------------------------------------------
+
+void CWidget::OnLoad()
+{
+    CHierarchyObject2D::OnLoad();
+    if (IsInEditor() || !WidescreenFitApplies(kEnginePlatformCode) || !IsFitWidescreen())
+        return;
+    SetScale(FitWidescreenScale(GetScale(), 1024, 768));
 }
 
 void CWidget::Update(float frameTime)
 {
+    CHierarchyObject2D::Update(frameTime);
+    UpdateFadeAndHighlight(frameTime);
+}
+
+void CWidget::UpdateFadeAndHighlight(float frameTime)
+{
     if (m_Fader)
     {
-        std::shared_ptr<CWidgetFader> fader = m_Fader;
-        fader->Step(frameTime);
+        m_Fader->Step(frameTime);
+        // The finished event may have replaced or dropped the fader.
+        if (m_Fader && !m_Fader->IsRunning())
+            m_Fader.reset();
     }
     if (m_Highlighter)
-    {
-        std::shared_ptr<CWidgetHighlighter> highlighter = m_Highlighter;
-        highlighter->Step(frameTime);
-        if (m_HighlightEndCountdown >= 0.0f)
-        {
-            m_HighlightEndCountdown -= frameTime;
-            if (m_HighlightEndCountdown < 0.0f)
-                EndHighlight();
-        }
-    }
-    CHierarchyObject2D::Update(frameTime);
+        m_Highlighter->Step(frameTime);
 }
 
 bool CWidget::IsAnimating(float& remaining)
@@ -114,31 +540,68 @@ bool CWidget::IsAnimating(float& remaining)
 
 void CWidget::FastForward()
 {
-    if (m_Fader)
-    {
-        std::shared_ptr<CWidgetFader> fader = m_Fader;
-        fader->FastForward();
-    }
     CHierarchyObject2D::FastForward();
+    if (IsFading())
+        StopFade();
 }
 
 void CWidget::Destroy()
 {
-    if (m_Highlighter)
-        EndHighlight();
-    m_Fader.reset();
+    // A widget going away finishes nothing: no finished event, "Enabled" not restored.
+    DeleteFade();
+    m_Highlighter.reset();
+    m_Hitmap.reset();
     CHierarchyObject2D::Destroy();
 }
 
+void CWidget::log(const char* prefix)
+{
+    CHierarchyObject2D::log(prefix);
+    TV_LOG_INFO(0, "   IsEnabled: %d", IsEnabled() ? 1 : 0);
+    TV_LOG_INFO(0, "   IsInputEnabled: %d", IsInputEnabled() ? 1 : 0);
+}
+
+// ---- Reflection --------------------------------------------------------------------------------------------
+
 bool CWidget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    for (const char* name : {"OnFadeInFinished", "OnFadeOutFinished"})
-    {
-        type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
-            FieldDropDownFactory(&ActionClassDropDown);
+    s_NoInputField.Set(type->AddField(CreateFlagField("", "No Input", &CWidget::m_BoolFields, kNoInputBit)) |
+                       FieldDescription("When true, the object is transparent to input, regardless of other "
+                                        "properties. Read the documentation for more information."));
+    s_EnabledField.Set(type->AddField(CreateFlagField("", "Enabled", &CWidget::m_BoolFields, kEnabledBit)) |
+                       FieldDescription("When true, the object will receive input events. Read the "
+                                        "documentation for more information."));
+    type->AddField(CreateFlagField("", "FitWidescreen", &CWidget::m_BoolFields, kFitWidescreenBit));
+    s_ActiveAreaOffsetField.Set(type->AddField(CreateField("", "Active Area Offset", &CWidget::m_ActiveAreaOffset)) |
+                                FieldPrecision(1) | FieldStep(0.5f));
+    type->AddField(CreateField("", "Hitmap file", &CWidget::m_HitmapFile)) | FieldFlags(kFieldFileName) |
+        FieldFileFilter("") | FieldDescription("Provide a filename of a hitmap file.");
+    type->AddField(SetFieldFlags(CreateField("", "WidgetComponents"), kFieldCustom)) |
+        FieldDropDownFactory(&WidgetComponentClassDropDown);
+    type->AddField(SetFieldFlags(CreateField("Events", "OnClick"), kFieldCustom)) |
+        FieldDropDownFactory(&ActionClassDropDown);
+
+    type->AddFunction(CreateFunctionDef("IsEnabled", &CWidget::IsEnabled, 2));
+    type->AddFunction(CreateFunctionDef("IsInputEnabled", &CWidget::IsInputEnabled, 2));
+    type->AddFunction(CreateFunctionDef("SetEnabled", &CWidget::SetEnabled, 2));
+    type->AddFunction(CreateFunctionDef("SetNoInput", &CWidget::SetNoInput, 2));
+    type->AddFunction(CreateFunctionDef("HighlighterEnded", &CWidget::HighlighterEnded, 0));
+
+    for (const char* name : {"OnMouseEnter", "OnMouseLeave", "OnMouseMoveOver", "OnMouseButtonDown",
+                             "OnMouseLeftButtonDown", "OnMouseRightButtonDown", "OnMouseMiddleButtonDown",
+                             "OnMouseButtonUp", "OnMouseLeftButtonUp", "OnMouseRightButtonUp",
+                             "OnMouseMiddleButtonUp"})
         type->AddTrigger(CreateTrigger<>(name));
-    }
-    type->AddTrigger(CreateTrigger<>("OnClick"));
+    type->AddTrigger(CreateTrigger<vec2>("OnClick"));
+    for (const char* name : {"OnTouchClick", "OnMouseClick", "OnMouseLeftClick", "OnMouseRightClick",
+                             "OnMouseMiddleClick", "OnRotateStart", "OnRotateUpdate", "OnRotateEnd",
+                             "OnRotateCancel", "OnZoomStart", "OnZoomUpdate", "OnZoomEnd", "OnZoomCancel",
+                             "OnFadeInFinished", "OnFadeOutFinished"})
+        type->AddTrigger(CreateTrigger<>(name));
+    for (const char* name : kDragEvents)
+        type->AddTrigger(CreateTrigger<SDragGestureEventInfo*>(name));
+    for (const char* name : kGrabEvents)
+        type->AddTrigger(CreateTrigger<SGrabGestureEventInfo*>(name));
     return true;
 }
 } // namespace Tovra

@@ -1,27 +1,39 @@
 #pragma once
-// The base of every input-receiving 2-D object. The widget framework adds gestures, states and hitmaps;
-// hierarchies and hit testing rely on its enabled and input flags and its mouse-leave notice. It owns the
-// fade and highlight effects that run on it.
+// The base of everything on a 2-D scene that takes pointer, touch or keyboard input. It adds to the 2-D
+// object three switches in the flag-field word (input on or off, enabled, wide-screen fit), a hit area (an
+// active-area offset and an optional hitmap), the event triggers and gesture handlers through which input
+// reaches content, and the fader and highlighter it owns while they run. The widgets input manager finds
+// widgets and calls the operations here; every widget class derives from it and overrides them.
 
 #include <cstdint>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Widgets/CWidgetEffects.h"
 
 namespace Tovra
 {
-// A pointer gesture as widgets receive it.
-struct SGestureInfo
-{
-    vec2 m_Position{0.0f, 0.0f};
-};
+class CHitmapImage;
 
 // Kinds of click FireClickEvents reports.
 enum EClickKind : int32_t
 {
-    CLICK_MOUSE = 0,
-    CLICK_TAP = 3,
+    CLICK_LEFT = 0,
+    CLICK_RIGHT = 1,
+    CLICK_MIDDLE = 2,
+    CLICK_TOUCH = 3,
+};
+
+// Mouse buttons as the widget's button events name them (the input service's key codes).
+enum EMouseButtonCode : int32_t
+{
+    MOUSE_CODE_LEFT = 1,
+    MOUSE_CODE_RIGHT = 2,
+    MOUSE_CODE_MIDDLE = 3,
 };
 
 class CWidget : public CHierarchyObject2D
@@ -29,41 +41,191 @@ class CWidget : public CHierarchyObject2D
     TV_RTTI_CLASS(CWidget, CHierarchyObject2D)
 
 public:
-    // Widget flag: the widget takes no input.
-    static constexpr uint32_t kNoInputFlag = 16;
+    // Bits of the flag-field word.
+    static constexpr uint32_t kEnabledBit = 0x08;
+    static constexpr uint32_t kNoInputBit = 0x10;
+    static constexpr uint32_t kFitWidescreenBit = 0x800000;
+    // The gesture option that keeps a quick short mouse drag from turning into a grab.
+    static constexpr int32_t kNoFastGrabOption = 1;
+    // Name of the timer that ends a falling highlight.
+    static constexpr const char* kEndingHighlighterTimer = "EndingHighlighter";
 
     CWidget();
     ~CWidget() override;
 
-    bool IsEnabled() const override { return m_Enabled; }
-    void SetEnabled(bool enabled) { m_Enabled = enabled; }
-    bool IsInputEnabled() const { return (m_WidgetFlags & kNoInputFlag) == 0; }
-    void SetInputEnabled(bool enabled);
-    void SetNoInput(bool noInput) { SetInputEnabled(!noInput); }
-    virtual void FireMouseLeave(const SGestureInfo& gesture);
-    virtual void FireClickEvents(int32_t kind);
+    // ---- Switches
+    bool IsEnabled() const override { return (m_BoolFields & kEnabledBit) != 0; }
+    virtual bool IsInputEnabled() const { return (m_BoolFields & kNoInputBit) == 0; }
+    int32_t IsNoInput() const { return (m_BoolFields & kNoInputBit) != 0 ? 1 : 0; }
+    bool IsFitWidescreen() const { return (m_BoolFields & kFitWidescreenBit) != 0; }
+    // A change notifies the field, so OnPropertyChange runs as for an editor edit; an equal value does nothing.
+    void SetEnabled(bool enabled);
+    void SetNoInput(bool noInput);
+    // True when the widget's hierarchy was made for editing or data only (its first creation flag).
+    bool IsInEditor() const;
 
-    // ---- Effects
+    // ---- Gesture handlers (the widget's own reaction; Fire* calls them and raises the events)
+    virtual void DragStart(SDragGestureEventInfo& /*gesture*/) {}
+    // Follows the pointer at the distance the drag began with.
+    virtual void DragUpdate(SDragGestureEventInfo& gesture);
+    virtual void DragEnd(SDragGestureEventInfo& gesture);
+    virtual void DragCancel(SDragGestureEventInfo& /*gesture*/) {}
+    virtual void GrabStart(SGrabGestureEventInfo& /*gesture*/) {}
+    virtual void GrabUpdate(SGrabGestureEventInfo& gesture);
+    virtual void GrabEnd(SGrabGestureEventInfo& gesture);
+    virtual void GrabCancel(SGrabGestureEventInfo& /*gesture*/) {}
+    virtual void RotateStart(SDragGestureEventInfo& /*gesture*/) {}
+    // Start rotation plus the gesture's angle.
+    virtual void RotateUpdate(SDragGestureEventInfo& gesture);
+    virtual void RotateEnd(SDragGestureEventInfo& /*gesture*/) {}
+    virtual void RotateCancel(SDragGestureEventInfo& /*gesture*/) {}
+    virtual void ZoomStart(SDragGestureEventInfo& /*gesture*/) {}
+    // Start scale times the gesture's factor.
+    virtual void ZoomUpdate(SDragGestureEventInfo& gesture);
+    virtual void ZoomEnd(SDragGestureEventInfo& /*gesture*/) {}
+    virtual void ZoomCancel(SDragGestureEventInfo& /*gesture*/) {}
+    virtual void SimpleTouchStart(SGestureEventInfo& /*gesture*/) {}
+    virtual void SimpleTouchUpdate(SGestureEventInfo& /*gesture*/) {}
+    virtual void SimpleTouchEnd(SGestureEventInfo& /*gesture*/) {}
+    virtual void SimpleTouchCancel(SGestureEventInfo& /*gesture*/) {}
+    virtual void FirstTouch(SGestureEventInfo& /*gesture*/) {}
+
+    // ---- Hit testing
+    // In play a widget without input answers true anywhere, so the picking walk goes on into its children.
+    bool HitTest(const vec2& point) override;
+    virtual bool IsPointInside(float x, float y);
+    // The box grown (or shrunk) by the offset on each side, refined by the hitmap unless the offset is
+    // significant and the hitmap is not forced.
+    bool HitTestActiveArea(const vec2& point, const vec2& offset, bool forceHitmap);
+    virtual void SetActiveAreaOffset(const vec2& offset);
+    const vec2& GetActiveAreaOffset() const { return m_ActiveAreaOffset; }
+    // Assigns without a notification and without touching the loaded hitmap.
+    void SetHitmapFile(const std::string& fileName) { m_HitmapFile = fileName; }
+    const std::string& GetHitmapFile() const { return m_HitmapFile; }
+    const std::shared_ptr<CHitmapImage>& GetLoadedHitmap() const { return m_Hitmap; }
+    // Drops the loaded hitmap and takes the one named by "Hitmap file" from the shared cache.
+    void LoadHitmap();
+    // The margin (local units) that makes the hit area at least size centimetres on a screen of that many
+    // dots per inch.
+    vec2 ComputeHitAreaMargin(float size, float dotsPerInch);
+
+    // ---- Fades
     void FadeIn(float seconds);
-    void FadeOut(float seconds);
-    bool IsFading() const { return m_Fader && m_Fader->IsActive(); }
-    const std::shared_ptr<CWidgetFader>& GetFader() const { return m_Fader; }
-    void StartHighlight(bool scaleTarget);
-    void StartHighlight(const SHighlightParams& params);
-    void StopHighlight();
-    void EndHighlight();
-    const std::shared_ptr<CWidgetHighlighter>& GetHighlighter() const { return m_Highlighter; }
+    virtual void FadeOut(float seconds);
+    // Jumps to the fade's final alpha and finishes it (the finished event fires).
+    void StopFade();
+    // Drops the fader without finishing it.
+    void DeleteFade();
+    bool IsFading() const { return m_Fader && m_Fader->IsRunning(); }
+    WidgetFader* GetFader() const { return m_Fader.get(); }
+    void FireFadeInFinished();
+    void FireFadeOutFinished();
+    virtual void OnFadeInFinished() {}
+    virtual void OnFadeOutFinished() {}
 
+    // ---- Highlight
+    virtual void StartHighlight(bool animateWidget);
+    virtual void StartHighlight(const SHighlighterSettings& settings);
+    void StartCustomHighlight(const SHighlighterSettings& settings) { StartHighlight(settings); }
+    // Ends the highlight of the widget and of the child widgets highlighted with it: at once, or after the
+    // strength fell back (the timer "EndingHighlighter" calls "HighlighterEnded").
+    void EndHighlighter(bool atOnce);
+    virtual void HighlighterEnded();
+    bool HasHighlighter() const { return m_Highlighter != nullptr; }
+    WidgetHighlighter* GetHighlighter() const { return m_Highlighter.get(); }
+    float GetHighlighterEndingTime() const;
+
+    // ---- Input events
+    virtual void FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position);
+    virtual void FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position);
+    virtual void FireMouseMoveOver(const vec2& position);
+    virtual void FireMouseButtonDown(int32_t button, const vec2& position);
+    virtual void FireMouseButtonUp(int32_t button, const vec2& position);
+    // Left and touch clicks also raise "OnClick" with the position and run the "OnClick" actions.
+    virtual void FireClickEvents(int32_t kind, const vec2& position);
+    virtual void MouseWheelTurned(float /*delta*/, int32_t /*modifiers*/) {}
+    // The gesture kinds the widget wants recognised; a widget asks for taps.
+    virtual void GetExpectedGestures(std::set<int32_t>& gestures);
+    virtual int32_t GetGestureOptions() const { return 0; }
+    // True for widgets that a touch picks up with a tap instead of a grab gesture.
+    virtual bool IsTouchGrabDisabled() const { return false; }
+    virtual void FireDragStart(SDragGestureEventInfo& gesture);
+    virtual void FireDragUpdate(SDragGestureEventInfo& gesture);
+    virtual void FireDragEnd(SDragGestureEventInfo& gesture);
+    virtual void FireDragCancel(SDragGestureEventInfo& gesture);
+    virtual void FireGrabStart(SGrabGestureEventInfo& gesture);
+    virtual void FireGrabUpdate(SGrabGestureEventInfo& gesture);
+    // The event runs before the handler here, so content sees the grab still in place.
+    virtual void FireGrabEnd(SGrabGestureEventInfo& gesture);
+    virtual void FireGrabCancel(SGrabGestureEventInfo& gesture);
+    virtual void FireRotateStart(SDragGestureEventInfo& gesture);
+    virtual void FireRotateUpdate(SDragGestureEventInfo& gesture);
+    virtual void FireRotateEnd(SDragGestureEventInfo& gesture);
+    virtual void FireRotateCancel(SDragGestureEventInfo& gesture);
+    virtual void FireZoomStart(SDragGestureEventInfo& gesture);
+    virtual void FireZoomUpdate(SDragGestureEventInfo& gesture);
+    virtual void FireZoomEnd(SDragGestureEventInfo& gesture);
+    virtual void FireZoomCancel(SDragGestureEventInfo& gesture);
+    virtual void FireSimpleTouchStart(SGestureEventInfo& gesture) { SimpleTouchStart(gesture); }
+    virtual void FireSimpleTouchUpdate(SGestureEventInfo& gesture) { SimpleTouchUpdate(gesture); }
+    virtual void FireSimpleTouchEnd(SGestureEventInfo& gesture) { SimpleTouchEnd(gesture); }
+    virtual void FireSimpleTouchCancel(SGestureEventInfo& gesture) { SimpleTouchCancel(gesture); }
+    virtual void FireFirstTouch(SGestureEventInfo& gesture) { FirstTouch(gesture); }
+    // The widget under a dragged or grabbed widget hears of it passing over.
+    virtual void DraggedObjectEnter(const std::shared_ptr<CWidget>& /*dragged*/, SDragGestureEventInfo& /*gesture*/) {}
+    virtual void DraggedObjectOver(const std::shared_ptr<CWidget>& /*dragged*/, SDragGestureEventInfo& /*gesture*/) {}
+    virtual void DraggedObjectLeave(const std::shared_ptr<CWidget>& /*dragged*/, SDragGestureEventInfo& /*gesture*/) {}
+    virtual void DraggedObjectDrop(const std::shared_ptr<CWidget>& /*dragged*/, SDragGestureEventInfo& /*gesture*/) {}
+    virtual void GrabbedObjectEnter(const std::shared_ptr<CWidget>& /*grabbed*/, SGrabGestureEventInfo& /*gesture*/) {}
+    virtual void GrabbedObjectOver(const std::shared_ptr<CWidget>& /*grabbed*/, SGrabGestureEventInfo& /*gesture*/) {}
+    virtual void GrabbedObjectLeave(const std::shared_ptr<CWidget>& /*grabbed*/, SGrabGestureEventInfo& /*gesture*/) {}
+    virtual void GrabbedObjectDrop(const std::shared_ptr<CWidget>& /*grabbed*/, SGrabGestureEventInfo& /*gesture*/) {}
+    // Every widget of the input hierarchy is offered every key; true when the widget consumed it.
+    virtual bool KeyboardKeyDown(int32_t /*key*/) { return false; }
+    virtual bool KeyboardKeyUp(int32_t /*key*/) { return false; }
+    virtual bool KeyboardChar(int32_t /*character*/) { return false; }
+
+    // ---- Hooks of other subsystems
+    // A tutorial pointing at the widget points at the target proxy instead when there is one.
+    virtual bool HasTargetProxy() const { return false; }
+    virtual std::shared_ptr<CWidget> GetTargetProxy() const { return {}; }
+    // A held inventory item used on the widget; the widget takes none.
+    virtual bool UseOnObject(const std::shared_ptr<CWidget>& /*item*/) { return false; }
+
+    // ---- Tree queries
+    // The object itself when it is a widget, then the widgets of its subtree, depth first in pre-order.
+    static void GetChildWidgets(const std::shared_ptr<CHierarchyObject>& object,
+                                std::vector<std::shared_ptr<CWidget>>& widgets);
+    // The nearest ancestor that is a dialog (of class "CDialog" or derived); empty when there is none.
+    std::shared_ptr<CWidget> GetParentDialog() const;
+
+    // The wide-screen fit on load: on the platforms it applies to, the horizontal scale becomes the screen's
+    // width ratio to 4:3 (at most just under 1.25) and the vertical scale keeps its proportion.
+    static bool WidescreenFitApplies(int32_t platform);
+    static vec2 FitWidescreenScale(const vec2& scale, int32_t screenWidth, int32_t screenHeight);
+
+    // ---- Overrides of the 2-D object
+    void OnLoad() override;
     void Update(float frameTime) override;
     bool IsAnimating(float& remaining) override;
     void FastForward() override;
     void Destroy() override;
+    void log(const char* prefix) override;
+
+    static SFieldHandle s_NoInputField;
+    static SFieldHandle s_EnabledField;
+    static SFieldHandle s_ActiveAreaOffsetField;
 
 protected:
-    bool m_Enabled = true;
-    uint32_t m_WidgetFlags = 0;
-    std::shared_ptr<CWidgetFader> m_Fader;
-    std::shared_ptr<CWidgetHighlighter> m_Highlighter;
-    float m_HighlightEndCountdown = -1.0f;
+    // Raises a trigger that carries one argument; a class without the trigger raises nothing.
+    template <class A>
+    int32_t FireTriggerWith(const char* name, A argument);
+    void UpdateFadeAndHighlight(float frameTime);
+
+    std::shared_ptr<CHitmapImage> m_Hitmap;
+    std::string m_HitmapFile;
+    vec2 m_ActiveAreaOffset{0.0f, 0.0f};
+    std::unique_ptr<WidgetFader> m_Fader;
+    std::unique_ptr<WidgetHighlighter> m_Highlighter;
 };
 } // namespace Tovra

@@ -12,130 +12,140 @@ namespace Tovra
 {
 namespace
 {
-constexpr float kMinimumFadeTime = 0.0001f;
-constexpr float kGrowTime = 0.2f;
+constexpr float kShortestFade = 0.0001f;
+// The strength ramp takes this long either way.
+constexpr float kHighlightRampTime = 0.2f;
+constexpr float kFullTurn = 6.2831855f;
+
+// The widget's "Texture Name" as text; empty for a widget without that field.
+std::string TextureNameOf(CWidget& widget)
+{
+    std::string name;
+    if (std::shared_ptr<IProperty> property = widget.FindProperty("Texture Name", ""))
+        property->GetValue(name);
+    return name;
+}
 } // namespace
 
 // ---- Fader ---------------------------------------------------------------------------------------------
 
-void CWidgetFader::Start(const std::shared_ptr<CWidget>& target, float seconds, bool fadeIn)
+WidgetFader::WidgetFader(const std::shared_ptr<CWidget>& widget, float seconds, bool fadeIn)
+    : m_Widget(widget), m_Running(true), m_FadeIn(fadeIn)
 {
-    m_Target = target;
-    m_FadeIn = fadeIn;
-    if (!target)
-        return;
-    if (!(seconds > kMinimumFadeTime))
-        seconds = kMinimumFadeTime;
-    float distance = target->GetColor().a;
-    if (fadeIn)
-        distance = 1.0f - distance;
-    m_Speed = distance > 0.0f ? distance / seconds : 1.0f;
-    if (!fadeIn)
-        m_Speed = -m_Speed;
-    m_Active = true;
-    m_SavedEnabled = target->IsEnabled();
-    if (auto* panel = dynamic_cast<CPanel*>(target.get()))
+    if (!widget)
     {
+        m_Running = false;
+        return;
+    }
+    if (!(seconds > kShortestFade))
+        seconds = kShortestFade;
+    const float alpha = widget->GetColor().a;
+    const float remaining = fadeIn ? 1.0f - alpha : alpha;
+    m_Rate = remaining > 0.0f ? remaining / seconds : 1.0f;
+    if (!fadeIn)
+        m_Rate = -m_Rate;
+    m_SavedEnabled = widget->IsEnabled();
+    if (auto* panel = dynamic_cast<CPanel*>(widget.get()))
+    {
+        // An opaque panel would not show its fading alpha.
         m_SavedBlendMode = panel->GetBlendMode();
         if (m_SavedBlendMode == 0)
             panel->SetBlendMode(1);
     }
-    target->SetEnabled(false);
+    widget->SetEnabled(false);
     if (fadeIn)
-        target->Show();
+        widget->Show();
 }
 
-void CWidgetFader::Step(float frameTime)
+void WidgetFader::Step(float frameTime)
 {
-    std::shared_ptr<CWidget> target = m_Target.lock();
-    if (frameTime == 0.0f || !m_Active || !target)
+    std::shared_ptr<CWidget> widget = m_Widget.lock();
+    if (frameTime == 0.0f || !m_Running || !widget)
         return;
-    const float alpha = target->GetColor().a;
-    if (m_FadeIn && alpha >= 1.0f)
+    const float alpha = widget->GetColor().a;
+    if ((m_FadeIn && alpha >= 1.0f) || (!m_FadeIn && alpha <= 0.0f))
     {
-        Finish(true);
+        Finish();
         return;
     }
-    if (!m_FadeIn && alpha <= 0.0f)
-    {
-        Finish(false);
-        return;
-    }
-    target->SetAlpha(std::clamp(alpha + frameTime * m_Speed, 0.0f, 1.0f));
+    widget->SetAlpha(std::clamp(alpha + frameTime * m_Rate, 0.0f, 1.0f));
 }
 
-void CWidgetFader::Finish(bool fadeIn)
+void WidgetFader::Finish()
 {
-    if (!m_Active)
+    if (!m_Running)
         return;
-    m_Active = false;
-    std::shared_ptr<CWidget> target = m_Target.lock();
-    if (!target)
+    m_Running = false;
+    std::shared_ptr<CWidget> widget = m_Widget.lock();
+    if (!widget)
         return;
-    if (!fadeIn)
-        target->Hide();
-    if (auto* panel = dynamic_cast<CPanel*>(target.get()))
+    if (!m_FadeIn)
+        widget->Hide();
+    if (auto* panel = dynamic_cast<CPanel*>(widget.get()))
         panel->SetBlendMode(m_SavedBlendMode);
-    target->SetEnabled(m_SavedEnabled);
-    const char* event = fadeIn ? "OnFadeInFinished" : "OnFadeOutFinished";
-    target->FireEvent(event);
-    target->FireActions(event);
+    widget->SetEnabled(m_SavedEnabled);
+    if (m_FadeIn)
+        widget->FireFadeInFinished();
+    else
+        widget->FireFadeOutFinished();
 }
 
-void CWidgetFader::FastForward()
+void WidgetFader::FinishAtOnce()
 {
-    std::shared_ptr<CWidget> target = m_Target.lock();
-    if (!m_Active || !target)
+    std::shared_ptr<CWidget> widget = m_Widget.lock();
+    if (!m_Running || !widget)
         return;
-    target->SetAlpha(m_FadeIn ? 1.0f : 0.0f);
-    Finish(m_FadeIn);
+    color value = widget->GetColor();
+    value.a = m_FadeIn ? 1.0f : 0.0f;
+    widget->SetColor(value);
+    Finish();
 }
 
-float CWidgetFader::GetRemainingTime() const
+float WidgetFader::GetRemainingTime() const
 {
-    std::shared_ptr<CWidget> target = m_Target.lock();
-    if (!m_Active || !target || m_Speed == 0.0f)
+    std::shared_ptr<CWidget> widget = m_Widget.lock();
+    if (!m_Running || !widget || m_Rate == 0.0f)
         return 0.0f;
-    const float alpha = target->GetColor().a;
-    return std::fabs(((m_FadeIn ? 1.0f : 0.0f) - alpha) / m_Speed);
+    return std::fabs(((m_FadeIn ? 1.0f : 0.0f) - widget->GetColor().a) / m_Rate);
 }
 
 // ---- Highlighter ---------------------------------------------------------------------------------------
 
-void CWidgetHighlighter::SetUp(const std::shared_ptr<CWidget>& target, const SHighlightParams& params)
+float WidgetHighlighter::MaximumStrengthForSize(float pixels)
 {
-    m_Target = target;
-    m_Params = params;
-    m_Phase = 0.0f;
-    m_Scale = 1.0f;
-    m_Angle = 0.0f;
-    m_Growing = false;
-    m_Shrinking = false;
-    m_MaximumScale = 1.2f;
-    m_BaseScale = vec2{1.0f, 1.0f};
-    m_BaseRotation = 0.0f;
-    if (!target)
+    const double strength = 1.5263158 - 0.002105263 * static_cast<double>(pixels);
+    return std::clamp(static_cast<float>(strength), 1.05f, 1.4f);
+}
+
+WidgetHighlighter::WidgetHighlighter(const std::shared_ptr<CWidget>& widget, const SHighlighterSettings& settings)
+    : m_Widget(widget), m_Settings(settings)
+{
+    if (!widget)
         return;
-    float displayed = 0.0f;
-    if (target->GetScene())
-    {
-        const std::array<vec2, 4> quad = target->GetWorldQuad();
-        displayed = std::max(std::fabs(quad[3].x - quad[0].x), std::fabs(quad[3].y - quad[0].y));
-        m_MaximumScale = std::clamp(1.5263158f - displayed / 475.0f, 1.05f, 1.4f);
-    }
-    auto* panel = dynamic_cast<CPanel*>(target.get());
-    m_TextureName = panel != nullptr ? panel->GetTextureName() : std::string();
+    m_StartScale = widget->GetScale();
+    m_StartRotation = widget->GetRotation();
+    m_TextureName = TextureNameOf(*widget);
+    // Outside a scene there is nothing on screen to measure: the strength stays at 1.
+    if (!widget->GetScene())
+        return;
+    m_Rising = true;
+    const vec2 size = widget->LocalVectorToWorld(
+        vec2{std::max(widget->GetWidth(), 1.0f), std::max(widget->GetHeight(), 1.0f)});
+    const float pixels = std::max(std::fabs(size.x), std::fabs(size.y));
+    m_MaximumStrength = MaximumStrengthForSize(pixels);
+
     std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
     if (m_TextureName.empty() || !gfx)
         return;
-    const rect uvRect = panel->GetTextureRect();
+    auto* panel = dynamic_cast<CPanel*>(widget.get());
+    const rect uvRect = panel != nullptr ? panel->GetTextureRect() : rect{0.0f, 0.0f, 1.0f, 1.0f};
     const float uv[4] = {uvRect.left, uvRect.top, uvRect.right, uvRect.bottom};
-    const float width = target->GetWidth();
-    const float height = target->GetHeight();
-    const uint32_t blendModes[3] = {static_cast<uint32_t>(panel->GetBlendMode()), 2, 2};
+    const float width = widget->GetWidth();
+    const float height = widget->GetHeight();
+    const uint32_t blendModes[3] = {static_cast<uint32_t>(panel != nullptr ? panel->GetBlendMode() : 1), 2, 2};
     for (int i = 0; i < 3; ++i)
     {
-        m_Overlays[i] = target->AddImage2D();
+        m_Overlays[i] = widget->AddImage2D();
         if (!m_Overlays[i])
             continue;
         gfx->SetTexture(*m_Overlays[i], m_TextureName);
@@ -143,104 +153,103 @@ void CWidgetHighlighter::SetUp(const std::shared_ptr<CWidget>& target, const SHi
         gfx->SetBlendMode(*m_Overlays[i], blendModes[i]);
         gfx->SetSize(*m_Overlays[i], vec2{width, height});
         if (i < 2)
-            m_Overlays[i]->SetColor(target->GetColor());
+            m_Overlays[i]->SetColor(widget->GetColor());
     }
     if (m_Overlays[2])
     {
         // The glow is larger than the widget by a share of its longer side and stays centred on it.
-        const float share = std::clamp(displayed > 0.0f ? 6.0f / displayed : 0.1f, 0.001f, 0.1f);
+        const float share = std::clamp(pixels > 0.0f ? 6.0f / pixels : 0.1f, 0.001f, 0.1f);
         const float grow = share * std::max(width, height);
         gfx->SetSize(*m_Overlays[2], vec2{width + grow, height + grow});
     }
 }
 
-void CWidgetHighlighter::Step(float frameTime)
+WidgetHighlighter::~WidgetHighlighter()
 {
-    std::shared_ptr<CWidget> target = m_Target.lock();
-    if (!target)
-        return;
-    m_Phase += frameTime;
-    m_Phase -= std::floor(m_Phase);
-    float intensity = m_Params.m_Pulse ? (std::sin(std::numbers::pi_v<float> * m_Phase) * 0.6f + 0.4f) *
-                                             m_Params.m_Intensity
-                                       : m_Params.m_Intensity;
-    m_Angle += frameTime * 10.0f;
-    if (m_Angle > 2.0f * std::numbers::pi_v<float>)
-        m_Angle -= 2.0f * std::numbers::pi_v<float>;
-    const float wobble = std::sin(m_Angle) * m_Params.m_WobbleAmplitude;
-    const float rate = (m_MaximumScale - 1.0f) / kGrowTime;
-    if (m_Growing)
-    {
-        m_Scale += frameTime * rate;
-        if (m_Scale >= m_MaximumScale)
-        {
-            m_Scale = m_MaximumScale;
-            m_Growing = false;
-        }
-    }
-    else if (m_Shrinking)
-    {
-        m_Scale -= frameTime * rate;
-        if (m_Scale <= 1.0f)
-        {
-            m_Scale = 1.0f;
-            m_Shrinking = false;
-        }
-    }
-    if (m_Params.m_ScaleTarget)
-    {
-        target->SetScale(vec2{m_Scale * m_BaseScale.x, m_Scale * m_BaseScale.y});
-        target->SetRotation(m_BaseRotation + wobble);
-    }
-    if (m_Params.m_Pulse)
-        intensity *= target->GetColor().a * (m_Scale - 1.0f) / (m_MaximumScale - 1.0f);
-    if (m_Overlays[1])
-        m_Overlays[1]->SetColor(color{1.0f, 1.0f, 1.0f, intensity});
-    if (m_Overlays[2])
-        m_Overlays[2]->SetColor(
-            color{m_Params.m_TintRed, m_Params.m_TintGreen, m_Params.m_TintBlue, intensity});
-}
-
-void CWidgetHighlighter::Grow()
-{
-    m_Growing = true;
-    m_Shrinking = false;
-}
-
-void CWidgetHighlighter::Shrink()
-{
-    m_Growing = false;
-    m_Shrinking = true;
-}
-
-float CWidgetHighlighter::GetShrinkTime() const
-{
-    return (m_Scale - 1.0f) / (m_MaximumScale - 1.0f) * kGrowTime;
-}
-
-bool CWidgetHighlighter::HasSameTexture() const
-{
-    std::shared_ptr<CWidget> target = m_Target.lock();
-    auto* panel = dynamic_cast<CPanel*>(target.get());
-    const std::string current = panel != nullptr ? panel->GetTextureName() : std::string();
-    return target && current == m_TextureName;
-}
-
-void CWidgetHighlighter::TearDown()
-{
-    std::shared_ptr<CWidget> target = m_Target.lock();
+    std::shared_ptr<CWidget> widget = m_Widget.lock();
     for (auto& overlay : m_Overlays)
     {
-        if (overlay && target)
-            target->RemoveGfx(overlay);
+        if (overlay && widget)
+            widget->RemoveGfx(overlay);
         overlay.reset();
     }
-    if (target && m_Params.m_ScaleTarget)
+    // Ended before it fell back: the widget keeps no pulse of it.
+    if (widget && m_Settings.m_AnimateWidget && m_MaximumStrength > 1.0f)
     {
-        target->SetScale(m_BaseScale);
-        target->SetRotation(m_BaseRotation);
+        widget->SetScale(m_StartScale);
+        widget->SetRotation(m_StartRotation);
     }
-    m_TextureName.clear();
-    m_Children.clear();
+}
+
+void WidgetHighlighter::Step(float frameTime)
+{
+    std::shared_ptr<CWidget> widget = m_Widget.lock();
+    if (!widget)
+        return;
+    m_GlowTime += frameTime;
+    m_GlowTime -= std::floor(m_GlowTime);
+    float opacity = m_Settings.m_Pulse
+                        ? m_Settings.m_Alpha * (0.6f * std::sin(std::numbers::pi_v<float> * m_GlowTime) + 0.4f)
+                        : m_Settings.m_Alpha;
+    m_WobblePhase += 10.0f * frameTime;
+    if (m_WobblePhase > kFullTurn)
+        m_WobblePhase -= kFullTurn;
+    const float wobble = m_Settings.m_WobbleAmplitude * std::sin(m_WobblePhase);
+    const float rate = (m_MaximumStrength - 1.0f) / kHighlightRampTime;
+    if (m_Rising)
+    {
+        m_Strength += frameTime * rate;
+        if (m_Strength >= m_MaximumStrength)
+        {
+            m_Strength = m_MaximumStrength;
+            m_Rising = false;
+        }
+    }
+    else if (m_Falling)
+    {
+        m_Strength -= frameTime * rate;
+        if (m_Strength <= 1.0f)
+        {
+            m_Strength = 1.0f;
+            m_Falling = false;
+        }
+    }
+    if (m_Settings.m_AnimateWidget)
+    {
+        widget->SetScale(vec2{m_Strength * m_StartScale.x, m_Strength * m_StartScale.y});
+        widget->SetRotation(m_StartRotation + wobble);
+    }
+    if (m_Settings.m_Pulse && m_MaximumStrength > 1.0f)
+        opacity = widget->GetColor().a * (m_Strength - 1.0f) / (m_MaximumStrength - 1.0f) * opacity;
+    if (m_Overlays[1])
+        m_Overlays[1]->SetColor(color{1.0f, 1.0f, 1.0f, opacity});
+    if (m_Overlays[2])
+        m_Overlays[2]->SetColor(color{m_Settings.m_GlowRed, m_Settings.m_GlowGreen, m_Settings.m_GlowBlue, opacity});
+}
+
+void WidgetHighlighter::Restart()
+{
+    std::shared_ptr<CWidget> widget = m_Widget.lock();
+    m_Rising = widget && widget->GetScene();
+    m_Falling = false;
+}
+
+void WidgetHighlighter::StartFalling()
+{
+    m_Rising = false;
+    m_Falling = true;
+}
+
+float WidgetHighlighter::GetEndingTime() const
+{
+    if (m_MaximumStrength <= 1.0f)
+        return 0.0f;
+    return (m_Strength - 1.0f) / (m_MaximumStrength - 1.0f) * kHighlightRampTime;
+}
+
+bool WidgetHighlighter::MatchesTexture() const
+{
+    std::shared_ptr<CWidget> widget = m_Widget.lock();
+    return widget && TextureNameOf(*widget) == m_TextureName;
 }
 } // namespace Tovra

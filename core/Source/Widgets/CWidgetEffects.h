@@ -1,7 +1,7 @@
 #pragma once
 // The effect objects a widget owns while an effect runs on it: the fader of its alpha and the pulsing
-// highlighter of it and its child widgets. The widget creates one when the effect starts and steps it from
-// its per-frame update; an effect whose target has gone does nothing.
+// highlighter of it and its child widgets. The widget creates one when the effect starts, steps it from its
+// per-frame update and deletes it when the effect is over; an effect whose widget has gone does nothing.
 
 #include <memory>
 #include <string>
@@ -14,75 +14,95 @@ namespace Tovra
 class CWidget;
 class IGfxObject2D;
 
-class CWidgetFader
+class WidgetFader
 {
 public:
-    virtual ~CWidgetFader() = default;
+    // Starts at once: the widget is disabled for the fade and, for a fade in, shown.
+    WidgetFader(const std::shared_ptr<CWidget>& widget, float seconds, bool fadeIn);
 
-    void Start(const std::shared_ptr<CWidget>& target, float seconds, bool fadeIn);
+    // Advances the alpha; the check for the end reads the alpha before this step, so the finished event
+    // comes one frame after the alpha reached its end.
     void Step(float frameTime);
-    void Finish(bool fadeIn);
-    void FastForward();
-    bool IsActive() const { return m_Active; }
+    // Restores what the fade changed and fires the finished event; only while running.
+    void Finish();
+    // Jumps to the final alpha, then finishes.
+    void FinishAtOnce();
+    bool IsRunning() const { return m_Running; }
     bool IsFadeIn() const { return m_FadeIn; }
-    float GetSpeed() const { return m_Speed; }
-    // The seconds the fade still needs at its speed.
+    // Alpha change per second: positive for a fade in.
+    float GetRate() const { return m_Rate; }
+    // The seconds the fade still needs at its rate.
     float GetRemainingTime() const;
 
 private:
-    std::weak_ptr<CWidget> m_Target;
-    float m_Speed = 0.0f;
-    bool m_Active = false;
+    std::weak_ptr<CWidget> m_Widget;
+    float m_Rate = 0.0f;
+    bool m_Running = false;
     bool m_SavedEnabled = true;
     int32_t m_SavedBlendMode = 0;
     bool m_FadeIn = false;
 };
 
-// The parameters of a highlight, in the order the set-up takes them.
-struct SHighlightParams
+// One highlighter effect, passed by value.
+struct SHighlighterSettings
 {
-    float m_Intensity = 0.9f;
-    bool m_ScaleTarget = false;
+    // Greatest opacity of the glow.
+    float m_Alpha = 0.9f;
+    // The widget's own scale follows the strength and its rotation wobbles.
+    bool m_AnimateWidget = false;
+    // The glow's opacity pulses over time and follows the strength ramp.
     bool m_Pulse = true;
-    float m_TintRed = 0.75f;
-    float m_TintGreen = 0.66f;
-    float m_TintBlue = 0.008f;
+    float m_GlowRed = 0.75f;
+    float m_GlowGreen = 0.66f;
+    float m_GlowBlue = 0.008f;
     float m_WobbleAmplitude = 0.01f;
 };
 
-class CWidgetHighlighter
+class WidgetHighlighter
 {
 public:
-    virtual ~CWidgetHighlighter() = default;
+    WidgetHighlighter(const std::shared_ptr<CWidget>& widget, const SHighlighterSettings& settings);
+    // Detaches what it drew.
+    ~WidgetHighlighter();
+    WidgetHighlighter(const WidgetHighlighter&) = delete;
+    WidgetHighlighter& operator=(const WidgetHighlighter&) = delete;
 
-    void SetUp(const std::shared_ptr<CWidget>& target, const SHighlightParams& params);
     void Step(float frameTime);
-    void Grow();
-    void Shrink();
-    float GetShrinkTime() const;
-    bool HasSameTexture() const;
-    void TearDown();
+    // Rising again from the strength it has.
+    void Restart();
+    void StartFalling();
+    // The seconds the strength needs to fall back to 1.
+    float GetEndingTime() const;
+    // Whether the widget's "Texture Name" is still the one the highlighter copied.
+    bool MatchesTexture() const;
+    void ClearChildren() { m_Children.clear(); }
     void AddChild(const std::shared_ptr<CWidget>& child) { m_Children.push_back(child); }
+    const std::vector<std::weak_ptr<CWidget>>& GetChildren() const { return m_Children; }
 
-    float GetMaximumScale() const { return m_MaximumScale; }
-    float GetScale() const { return m_Scale; }
-    bool IsGrowing() const { return m_Growing; }
-    bool IsShrinking() const { return m_Shrinking; }
+    float GetStrength() const { return m_Strength; }
+    float GetMaximumStrength() const { return m_MaximumStrength; }
+    bool IsRising() const { return m_Rising; }
+    bool IsFalling() const { return m_Falling; }
+    const SHighlighterSettings& GetSettings() const { return m_Settings; }
     const std::shared_ptr<IGfxObject2D>& GetOverlay(int index) const { return m_Overlays[index]; }
 
+    // 1.5263158 - 0.002105263 x the widget's larger side in view pixels, limited to 1.05 .. 1.4: small
+    // widgets pulse more.
+    static float MaximumStrengthForSize(float pixels);
+
 private:
-    std::weak_ptr<CWidget> m_Target;
+    std::weak_ptr<CWidget> m_Widget;
     std::vector<std::weak_ptr<CWidget>> m_Children;
     std::string m_TextureName;
     std::shared_ptr<IGfxObject2D> m_Overlays[3];
-    float m_Phase = 0.0f;
-    float m_Scale = 1.0f;
-    float m_Angle = 0.0f;
-    float m_MaximumScale = 1.2f;
-    SHighlightParams m_Params;
-    bool m_Growing = false;
-    bool m_Shrinking = false;
-    vec2 m_BaseScale{1.0f, 1.0f};
-    float m_BaseRotation = 0.0f;
+    float m_Strength = 1.0f;
+    float m_MaximumStrength = 1.2f;
+    bool m_Rising = false;
+    bool m_Falling = false;
+    float m_GlowTime = 0.0f;
+    float m_WobblePhase = 0.0f;
+    vec2 m_StartScale{1.0f, 1.0f};
+    float m_StartRotation = 0.0f;
+    SHighlighterSettings m_Settings;
 };
 } // namespace Tovra

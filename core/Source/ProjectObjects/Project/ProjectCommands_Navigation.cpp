@@ -159,7 +159,7 @@ void CProjectCommands::cdm(const vec2& position)
     std::shared_ptr<IHierarchy> hierarchy = project->GetActiveHierarchy();
     if (!hierarchy)
         return;
-    if (std::shared_ptr<CWidget> widget = hierarchy->GetObjectAt(position, false))
+    if (std::shared_ptr<CWidget> widget = hierarchy->FindWidgetAt(position, false))
     {
         SetConsoleCurrentObject(widget);
         TV_LOG_INFO(0, "cdm: Entered '%s'", widget->GetName().c_str());

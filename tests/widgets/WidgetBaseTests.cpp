@@ -1,0 +1,518 @@
+// The widget base: its members, event order, default gesture handlers, hit test, fades and highlighter.
+
+#include <gtest/gtest.h>
+
+#include "WidgetsTestSupport.h"
+#include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/Widgets/CPanel.h"
+#include "core/Source/Widgets/WidgetGeometry.h"
+#include "tests/support/CapturedLog.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+struct SWidgetFixture
+{
+    SWidgetFixture() { Journal().clear(); }
+    std::shared_ptr<CWidgetProbe> MakeProbe(const std::string& name,
+                                            const std::shared_ptr<CHierarchyObject>& parent = nullptr)
+    {
+        return Make<CWidgetProbe>(*holder.m_Hierarchy, name, parent);
+    }
+    std::shared_ptr<CEventJournal> Watch(CWidget& widget)
+    {
+        auto journal = Make<CEventJournal>(*holder.m_Hierarchy, "Journal", nullptr);
+        journal->Watch(widget);
+        return journal;
+    }
+    SHierarchyHolder holder;
+};
+} // namespace
+
+// ---- Members -----------------------------------------------------------------------------------------
+
+TEST(WidgetMembers, NewWidgetIsEnabledTakesInputAndHasNoHitAreaFadeOrHighlight)
+{
+    SHierarchyHolder holder;
+    auto widget = std::dynamic_pointer_cast<CWidget>(holder->CreateObject("W", "CWidget", nullptr));
+    ASSERT_TRUE(widget);
+    EXPECT_TRUE(widget->IsEnabled());
+    EXPECT_TRUE(widget->IsInputEnabled());
+    EXPECT_EQ(widget->IsNoInput(), 0);
+    EXPECT_FALSE(widget->IsFitWidescreen());
+    EXPECT_EQ(widget->GetActiveAreaOffset(), (vec2{0.0f, 0.0f}));
+    EXPECT_TRUE(widget->GetHitmapFile().empty());
+    EXPECT_FALSE(widget->GetLoadedHitmap());
+    EXPECT_FALSE(widget->GetFader());
+    EXPECT_FALSE(widget->HasHighlighter());
+    // The three switches are bits of the flag-field word, saved with the other flag fields.
+    EXPECT_EQ(widget->GetBoolFields() & (CWidget::kEnabledBit | CWidget::kNoInputBit | CWidget::kFitWidescreenBit),
+              CWidget::kEnabledBit);
+}
+
+TEST(WidgetMembers, ReflectedFieldsFunctionsAndEventsInTheirOrder)
+{
+    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo("CWidget");
+    ASSERT_TRUE(type);
+    ASSERT_TRUE(type->GetBaseType());
+    EXPECT_EQ(type->GetBaseType()->GetName(), "CHierarchyObject2D");
+    for (const char* field : {"No Input", "Enabled", "FitWidescreen", "Active Area Offset", "Hitmap file",
+                              "WidgetComponents", "Events.OnClick"})
+        EXPECT_TRUE(type->FindField(field)) << field;
+    SHierarchyHolder holder;
+    auto widget = Make<CWidget>(*holder.m_Hierarchy, "W", nullptr);
+    for (const char* function : {"IsEnabled", "IsInputEnabled", "SetEnabled", "SetNoInput", "HighlighterEnded"})
+        EXPECT_TRUE(widget->FindFunction(function, nullptr)) << function;
+    // The event "OnClick" and the action list "OnClick" are two members of the same name.
+    std::vector<std::string> events;
+    for (uint32_t i = 0; i < widget->GetTriggerDefCount(); ++i)
+        events.push_back(widget->GetTriggerDef(i)->GetName());
+    const std::vector<std::string> expected = {
+        "OnMouseEnter", "OnMouseLeave", "OnMouseMoveOver", "OnMouseButtonDown", "OnMouseLeftButtonDown",
+        "OnMouseRightButtonDown", "OnMouseMiddleButtonDown", "OnMouseButtonUp", "OnMouseLeftButtonUp",
+        "OnMouseRightButtonUp", "OnMouseMiddleButtonUp", "OnClick", "OnTouchClick", "OnMouseClick",
+        "OnMouseLeftClick", "OnMouseRightClick", "OnMouseMiddleClick", "OnRotateStart", "OnRotateUpdate",
+        "OnRotateEnd", "OnRotateCancel", "OnZoomStart", "OnZoomUpdate", "OnZoomEnd", "OnZoomCancel",
+        "OnFadeInFinished", "OnFadeOutFinished", "OnDragStart", "OnDragUpdate", "OnDragEnd", "OnDragCancel",
+        "OnGrabStart", "OnGrabUpdate", "OnGrabEnd", "OnGrabCancel"};
+    // The 2-D object's own events come first.
+    const auto first = std::find(events.begin(), events.end(), "OnMouseEnter");
+    EXPECT_EQ(std::vector<std::string>(first, events.end()), expected);
+}
+
+TEST(WidgetMembers, SettingASwitchToItsValueSendsNoNotification)
+{
+    SWidgetFixture f;
+    auto probe = f.MakeProbe("Probe");
+    probe->m_Changes = 0;
+    probe->SetEnabled(true);
+    probe->SetNoInput(false);
+    EXPECT_EQ(probe->m_Changes, 0);
+    probe->SetEnabled(false);
+    probe->SetNoInput(true);
+    probe->SetActiveAreaOffset(vec2{2.0f, 0.0f});
+    probe->SetActiveAreaOffset(vec2{2.0f, 0.0f});
+    EXPECT_EQ(probe->m_Changes, 3);
+    EXPECT_FALSE(probe->IsEnabled());
+    EXPECT_FALSE(probe->IsInputEnabled());
+}
+
+TEST(WidgetMembers, LogShowsEnabledAndInputSwitches)
+{
+    SWidgetFixture f;
+    auto widget = f.MakeProbe("Probe");
+    widget->SetNoInput(true);
+    CCapturedLog log;
+    widget->log("");
+    EXPECT_TRUE(log.Matches(".*   IsEnabled: 1$"));
+    EXPECT_TRUE(log.Matches(".*   IsInputEnabled: 0$"));
+}
+
+TEST(WidgetMembers, ChildWidgetsComeInPreOrderThroughPlainObjects)
+{
+    SWidgetFixture f;
+    auto top = f.MakeProbe("Top");
+    auto plain = Make<CHierarchyObject>(*f.holder.m_Hierarchy, "Plain", top);
+    auto first = f.MakeProbe("First", plain);
+    auto inner = f.MakeProbe("Inner", first);
+    auto second = f.MakeProbe("Second", plain);
+    std::vector<std::shared_ptr<CWidget>> widgets;
+    CWidget::GetChildWidgets(top, widgets);
+    std::vector<std::string> names;
+    for (const auto& widget : widgets)
+        names.push_back(widget->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Top", "First", "Inner", "Second"}));
+    widgets.clear();
+    auto lonely = Make<CHierarchyObject>(*f.holder.m_Hierarchy, "Lonely", nullptr);
+    Make<CHierarchyObject>(*f.holder.m_Hierarchy, "Leaf", lonely);
+    CWidget::GetChildWidgets(lonely, widgets);
+    EXPECT_TRUE(widgets.empty());
+}
+
+// ---- Events ------------------------------------------------------------------------------------------
+
+TEST(WidgetEvents, ClickKindsFireTheirEventsAndOnlyLeftAndTouchRunTheClickActions)
+{
+    const struct
+    {
+        int32_t m_Kind;
+        const char* m_Expected;
+    } cases[] = {
+        {CLICK_LEFT, "OnMouseClick, OnMouseLeftClick, OnClick 10:20, action OnClick_Say"},
+        {CLICK_RIGHT, "OnMouseClick, OnMouseRightClick"},
+        {CLICK_MIDDLE, "OnMouseClick, OnMouseMiddleClick"},
+        {CLICK_TOUCH, "OnTouchClick, OnClick 10:20, action OnClick_Say"},
+        {4, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SWidgetFixture f;
+        auto widget = f.MakeProbe("Probe");
+        Make<CJournalAction>(*f.holder.m_Hierarchy, "OnClick_Say", widget);
+        auto journal = f.Watch(*widget);
+        widget->FireClickEvents(c.m_Kind, vec2{10.0f, 20.0f});
+        EXPECT_EQ(JoinJournal(), c.m_Expected) << c.m_Kind;
+    }
+}
+
+TEST(WidgetEvents, ButtonCodesFireTheGeneralThenTheButtonEvent)
+{
+    const struct
+    {
+        int32_t m_Code;
+        const char* m_Expected;
+    } cases[] = {
+        {1, "OnMouseButtonDown, OnMouseLeftButtonDown, OnMouseButtonUp, OnMouseLeftButtonUp"},
+        {2, "OnMouseButtonDown, OnMouseRightButtonDown, OnMouseButtonUp, OnMouseRightButtonUp"},
+        {3, "OnMouseButtonDown, OnMouseMiddleButtonDown, OnMouseButtonUp, OnMouseMiddleButtonUp"},
+        // No key at all: only the general events.
+        {136, "OnMouseButtonDown, OnMouseButtonUp"},
+    };
+    for (const auto& c : cases)
+    {
+        SWidgetFixture f;
+        auto widget = f.MakeProbe("Probe");
+        auto journal = f.Watch(*widget);
+        widget->FireMouseButtonDown(c.m_Code, vec2{});
+        widget->FireMouseButtonUp(c.m_Code, vec2{});
+        EXPECT_EQ(JoinJournal(), c.m_Expected) << c.m_Code;
+    }
+}
+
+TEST(WidgetEvents, GrabEndEventRunsBeforeTheHandlerAndDragEndEventAfterIt)
+{
+    SWidgetFixture f;
+    auto widget = f.MakeProbe("Probe");
+    auto journal = f.Watch(*widget);
+    SGrabGestureEventInfo grab;
+    grab.state = GESTURE_STATE_ENDED;
+    widget->FireGrabEnd(grab);
+    SDragGestureEventInfo drag;
+    drag.state = GESTURE_STATE_ENDED;
+    widget->FireDragEnd(drag);
+    widget->FireGrabStart(grab);
+    widget->FireDragCancel(drag);
+    EXPECT_EQ(JoinJournal(), "OnGrabEnd 5, Probe GrabEnd, Probe DragEnd, OnDragEnd 5, Probe GrabStart, "
+                             "OnGrabStart 5, Probe DragCancel, OnDragCancel 5");
+}
+
+TEST(WidgetEvents, DefaultHandlersFollowThePointerAndTurnAndScaleByTheGesture)
+{
+    SWidgetFixture f;
+    auto widget = Make<CWidget>(*f.holder.m_Hierarchy, "W", nullptr);
+    SDragGestureEventInfo drag;
+    drag.position = vec2{100.0f, 50.0f};
+    drag.offset = vec2{-10.0f, -5.0f};
+    widget->FireDragUpdate(drag);
+    EXPECT_EQ(widget->GetPositionAbsolute(), (vec2{90.0f, 45.0f}));
+    drag.position = vec2{200.0f, 60.0f};
+    widget->FireDragEnd(drag);
+    EXPECT_EQ(widget->GetPositionAbsolute(), (vec2{190.0f, 55.0f}));
+    // Rotation: start rotation plus the angle; pinch: start scale times the factor.
+    SDragGestureEventInfo turn;
+    turn.localPosition = vec2{10.0f, 0.0f};
+    turn.offset = vec2{5.0f, 0.0f};
+    widget->FireRotateUpdate(turn);
+    EXPECT_FLOAT_EQ(widget->GetRotation(), 15.0f);
+    SDragGestureEventInfo pinch;
+    pinch.localPosition = vec2{2.0f, 3.0f};
+    pinch.offset = vec2{1.5f, 0.0f};
+    widget->FireZoomUpdate(pinch);
+    EXPECT_EQ(widget->GetScale(), (vec2{3.0f, 4.5f}));
+}
+
+// ---- Hit test ----------------------------------------------------------------------------------------
+
+TEST(WidgetHitTest, ActiveAreaEdgesOffsetsAndHitmap)
+{
+    const struct
+    {
+        const char* m_Name;
+        vec2 m_Offset;
+        const char* m_Hitmap;
+        vec2 m_Point;
+        bool m_Expected;
+    } cases[] = {
+        {"inside", {0, 0}, "", {50, 50}, true},
+        {"left edge is outside", {0, 0}, "", {0, 50}, false},
+        {"right edge is outside", {0, 0}, "", {100, 50}, false},
+        {"grown by the offset", {10, 10}, "", {-5, 50}, true},
+        {"shrunk by a negative offset", {-10, -10}, "", {5, 50}, false},
+        {"hitmap's set half", {0, 0}, "left_half.bmp", {25, 50}, true},
+        {"hitmap's clear half", {0, 0}, "left_half.bmp", {75, 50}, false},
+        {"offset 0.1 is no offset: the hitmap decides", {0.1f, 0.1f}, "left_half.bmp", {75, 50}, false},
+        {"offset 0.11 skips the hitmap", {0.11f, 0}, "left_half.bmp", {75, 50}, true},
+        {"a missing hitmap leaves the rectangle", {0, 0}, "missing.bmp", {75, 50}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SWidgetFixture f;
+        auto widget = Make<CWidget>(*f.holder.m_Hierarchy, "W", nullptr);
+        widget->SetActiveAreaOffset(c.m_Offset);
+        widget->SetHitmapFile(c.m_Hitmap);
+        EXPECT_EQ(widget->HitTest(c.m_Point), c.m_Expected) << c.m_Name;
+    }
+}
+
+TEST(WidgetHitTest, ForcedHitmapSamplesTheGrownRectangle)
+{
+    SWidgetFixture f;
+    auto widget = Make<CWidget>(*f.holder.m_Hierarchy, "W", nullptr);
+    widget->SetHitmapFile("left_half.bmp");
+    // With offset (5, 0) the grown box runs from -5 to 105: -4.9 samples the first column, -5 is outside.
+    EXPECT_TRUE(widget->HitTestActiveArea(vec2{-4.9f, 50.0f}, vec2{5.0f, 0.0f}, true));
+    EXPECT_FALSE(widget->HitTestActiveArea(vec2{-5.0f, 50.0f}, vec2{5.0f, 0.0f}, true));
+    EXPECT_FALSE(widget->HitTestActiveArea(vec2{80.0f, 50.0f}, vec2{5.0f, 0.0f}, true));
+    EXPECT_TRUE(widget->GetLoadedHitmap());
+}
+
+TEST(WidgetHitTest, NoInputWidgetIsHitAnywhereInPlayButNotInTheEditor)
+{
+    for (const bool editor : {false, true})
+    {
+        SHierarchyHolder holder(editor);
+        auto widget = Make<CWidget>(*holder.m_Hierarchy, "W", nullptr);
+        widget->SetNoInput(true);
+        EXPECT_EQ(widget->HitTest(vec2{5000.0f, -300.0f}), !editor) << editor;
+        EXPECT_FALSE(widget->IsPointInside(5000.0f, -300.0f));
+        // The editor shows widgets as drawn: an offset grows nothing there.
+        widget->SetActiveAreaOffset(vec2{10.0f, 10.0f});
+        EXPECT_EQ(widget->IsPointInside(-3.0f, 50.0f), !editor) << editor;
+    }
+}
+
+// ---- Fades -------------------------------------------------------------------------------------------
+
+TEST(WidgetFades, FadeInOverNoTimeReachesFullAlphaThenFinishesAFrameLater)
+{
+    SWidgetFixture f;
+    auto widget = f.MakeProbe("Probe");
+    auto journal = f.Watch(*widget);
+    widget->SetAlpha(0.0f);
+    widget->Hide();
+    widget->FadeIn(0.0f);
+    EXPECT_TRUE(widget->IsVisibleLocal());
+    EXPECT_FLOAT_EQ(widget->GetFader()->GetRate(), 10000.0f);
+    widget->Update(0.0f);
+    EXPECT_FLOAT_EQ(widget->GetColor().a, 0.0f) << "a frame of no time does not advance it";
+    widget->Update(0.016f);
+    EXPECT_FLOAT_EQ(widget->GetColor().a, 1.0f);
+    EXPECT_TRUE(Journal().empty());
+    widget->Update(0.016f);
+    EXPECT_EQ(JoinJournal(), "OnFadeInFinished");
+    EXPECT_FALSE(widget->GetFader());
+}
+
+TEST(WidgetFades, FadeOutAtAlphaZeroHidesAndFinishesOnItsFirstStep)
+{
+    SWidgetFixture f;
+    auto widget = f.MakeProbe("Probe");
+    auto journal = f.Watch(*widget);
+    widget->SetAlpha(0.0f);
+    widget->FadeOut(1.0f);
+    EXPECT_FLOAT_EQ(widget->GetFader()->GetRate(), -1.0f);
+    widget->Update(0.016f);
+    EXPECT_EQ(JoinJournal(), "OnFadeOutFinished");
+    EXPECT_FALSE(widget->IsVisibleLocal());
+}
+
+TEST(WidgetFades, FadeInReplacesARunningFadeOutWhichFinishesFirst)
+{
+    SWidgetFixture f;
+    auto widget = f.MakeProbe("Probe");
+    auto journal = f.Watch(*widget);
+    widget->FadeOut(1.0f);
+    widget->Update(0.1f);
+    widget->FadeIn(1.0f);
+    EXPECT_EQ(JoinJournal(), "OnFadeOutFinished");
+    EXPECT_TRUE(widget->IsVisibleLocal());
+    EXPECT_FLOAT_EQ(widget->GetColor().a, 0.0f);
+    EXPECT_TRUE(widget->IsFading());
+}
+
+TEST(WidgetFades, EnabledSwitchIsClearedDuringTheFadeAndRestoredAfterIt)
+{
+    for (const bool enabled : {true, false})
+    {
+        SWidgetFixture f;
+        auto widget = f.MakeProbe("Probe");
+        widget->SetEnabled(enabled);
+        widget->SetAlpha(0.0f);
+        widget->FadeIn(0.1f);
+        EXPECT_FALSE(widget->IsEnabled());
+        for (int i = 0; i < 10 && widget->GetFader(); ++i)
+            widget->Update(0.05f);
+        EXPECT_FALSE(widget->GetFader());
+        EXPECT_EQ(widget->IsEnabled(), enabled);
+    }
+}
+
+TEST(WidgetFades, DestroyingAFadingWidgetFiresNoFinishedEvent)
+{
+    SWidgetFixture f;
+    auto widget = f.MakeProbe("Probe");
+    auto journal = f.Watch(*widget);
+    widget->FadeOut(1.0f);
+    f.holder->DestroyObject(widget);
+    EXPECT_TRUE(Journal().empty());
+}
+
+// ---- Highlighter ------------------------------------------------------------------------------------
+
+TEST(WidgetHighlight, MaximumStrengthShrinksWithTheSizeOnScreen)
+{
+    const struct
+    {
+        float m_Pixels;
+        float m_Expected;
+    } cases[] = {{100.0f, 1.3157895f}, {300.0f, 1.05f}, {30.0f, 1.4f}, {60.0f, 1.4f}};
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(WidgetHighlighter::MaximumStrengthForSize(c.m_Pixels), c.m_Expected) << c.m_Pixels;
+
+    SWidgetFixture f;
+    auto scene = Make<CBaseScene2D>(*f.holder.m_Hierarchy, "Scene", nullptr);
+    auto widget = f.MakeProbe("Probe", scene);
+    widget->SetWidth(100.0f);
+    widget->SetHeight(40.0f);
+    widget->StartHighlight(false);
+    ASSERT_TRUE(widget->GetHighlighter());
+    const vec2 onScreen = widget->LocalVectorToWorld(vec2{100.0f, 40.0f});
+    EXPECT_FLOAT_EQ(widget->GetHighlighter()->GetMaximumStrength(),
+                    WidgetHighlighter::MaximumStrengthForSize(std::max(onScreen.x, onScreen.y)));
+    // Outside a scene nothing is measured: it stays at strength 1.
+    auto outside = f.MakeProbe("Outside");
+    outside->StartHighlight(true);
+    EXPECT_FLOAT_EQ(outside->GetHighlighter()->GetMaximumStrength(), 1.2f);
+    EXPECT_FALSE(outside->GetHighlighter()->IsRising());
+}
+
+TEST(WidgetHighlight, EndingFallsBackAndTheTimerEndsItAfterTheRampTime)
+{
+    SWidgetFixture f;
+    auto scene = Make<CBaseScene2D>(*f.holder.m_Hierarchy, "Scene", nullptr);
+    auto widget = f.MakeProbe("Probe", scene);
+    widget->StartHighlight(true);
+    for (int i = 0; i < 5; ++i)
+        f.holder->Update(0.05f);
+    ASSERT_FALSE(widget->GetHighlighter()->IsRising());
+    widget->EndHighlighter(false);
+    EXPECT_NEAR(widget->GetHighlighterEndingTime(), 0.2f, 1e-5f);
+    ASSERT_TRUE(widget->FindChild("Timers_EndingHighlighter"));
+    f.holder->Update(0.1f);
+    f.holder->Update(0.09f);
+    EXPECT_TRUE(widget->HasHighlighter());
+    f.holder->Update(0.02f);
+    EXPECT_FALSE(widget->HasHighlighter());
+    // A new start cancels a pending end.
+    widget->StartHighlight(false);
+    widget->EndHighlighter(false);
+    widget->StartHighlight(false);
+    f.holder->Update(0.3f);
+    EXPECT_TRUE(widget->HasHighlighter());
+    widget->EndHighlighter(true);
+    EXPECT_FALSE(widget->HasHighlighter());
+}
+
+TEST(WidgetHighlight, ASecondStartRestartsTheHighlighterUnlessTheTextureChanged)
+{
+    SWidgetFixture f;
+    auto panel = Make<CPanel>(*f.holder.m_Hierarchy, "Panel", nullptr);
+    panel->SetTexture("one.png");
+    panel->StartHighlight(true);
+    WidgetHighlighter* first = panel->GetHighlighter();
+    panel->StartHighlight(true);
+    EXPECT_EQ(panel->GetHighlighter(), first);
+    panel->SetTexture("two.png");
+    panel->StartHighlight(true);
+    ASSERT_TRUE(panel->GetHighlighter());
+    EXPECT_TRUE(panel->GetHighlighter()->MatchesTexture());
+}
+
+TEST(WidgetHighlight, VisibleChildWidgetsAreHighlightedWithoutPulseAndHiddenOnesAreNot)
+{
+    SWidgetFixture f;
+    auto top = f.MakeProbe("Top");
+    auto shown = f.MakeProbe("Shown", top);
+    auto hidden = f.MakeProbe("Hidden", top);
+    auto holder = f.MakeProbe("Holder", top);
+    auto underHidden = f.MakeProbe("UnderHidden", holder);
+    hidden->Hide();
+    holder->Hide();
+    top->StartHighlight(true);
+    EXPECT_TRUE(shown->HasHighlighter());
+    EXPECT_FALSE(shown->GetHighlighter()->GetSettings().m_AnimateWidget);
+    EXPECT_FALSE(hidden->HasHighlighter());
+    EXPECT_FALSE(underHidden->HasHighlighter());
+    EXPECT_EQ(top->GetHighlighter()->GetChildren().size(), 1u);
+    top->EndHighlighter(true);
+    EXPECT_FALSE(shown->HasHighlighter());
+}
+
+// ---- Geometry helpers and the wide-screen fit ----------------------------------------------------------
+
+TEST(WidgetGeometry, EdgeCases)
+{
+    const struct
+    {
+        const char* m_Name;
+        float m_Value;
+        float m_Expected;
+    } cases[] = {
+        {"Clamp with lower above upper: lower wins", Clamp(5.0f, 3.0f, 1.0f), 3.0f},
+        {"Clamp inside", Clamp(2.0f, 1.0f, 3.0f), 2.0f},
+        {"Sign of -0", Sign(-0.0f), 0.0f},
+        {"Sign of NaN", Sign(std::nanf("")), 0.0f},
+        {"Sign negative", Sign(-2.0f), -1.0f},
+        {"CeilToInt of -1.5", static_cast<float>(CeilToInt(-1.5f)), -1.0f},
+        {"CeilToInt of 2", static_cast<float>(CeilToInt(2.0f)), 2.0f},
+        {"CeilFloat of 0.1", CeilFloat(0.1f), 1.0f},
+        {"SmoothStep of 0.5", SmoothStep(0.5f), 0.5f},
+        {"SmoothStep of 2 is not clamped", SmoothStep(2.0f), -4.0f},
+        {"CatmullRom at 0 is p1", CatmullRomInterpolate(1.0f, 2.0f, 3.0f, 4.0f, 0.0f), 2.0f},
+        {"CatmullRom at 1 is p2", CatmullRomInterpolate(1.0f, 2.0f, 3.0f, 4.0f, 1.0f), 3.0f},
+        {"Length of 3:4", Vec2Length(vec2{3.0f, 4.0f}), 5.0f},
+        {"Lerp with t = 2 extrapolates", Lerp(vec2{0.0f, 0.0f}, vec2{10.0f, 4.0f}, 2.0f).x, 20.0f},
+        {"Bezier at 0.5", BezierCubic(vec2{0, 0}, vec2{0, 0}, vec2{1, 1}, vec2{1, 1}, 0.5f).x, 0.5f},
+        {"Contains the right edge", RectContains(rect{0, 0, 10, 10}, vec2{10.0f, 5.0f}) ? 1.0f : 0.0f, 1.0f},
+        {"Zero width contains nothing", RectContains(rect{5, 0, 5, 10}, vec2{5.0f, 5.0f}) ? 1.0f : 0.0f, 0.0f},
+        {"FromCorners orders", RectFromCorners(10, 20, 0, 5).top, 5.0f},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(c.m_Value, c.m_Expected) << c.m_Name;
+    for (int i = 0; i < 100; ++i)
+    {
+        const float r = RandomFloat01();
+        EXPECT_TRUE(r >= 0.0f && r <= 0.9999f) << r;
+    }
+    matrix4 turn = MatrixRotationZ(1.5707964f);
+    MatrixMultiplyInPlace(turn, MatrixSetTranslation(vec3{5.0f, 6.0f, 0.0f}));
+    // A row vector (1, 0) turned a quarter to (0, 1), then moved.
+    EXPECT_NEAR(turn.m[0] + turn.m[12], 5.0f, 1e-5f);
+    EXPECT_NEAR(turn.m[1] + turn.m[13], 7.0f, 1e-5f);
+}
+
+TEST(WidgetWidescreen, FitScalesToTheScreenRatioOnlyOffTheDesktop)
+{
+    const struct
+    {
+        int32_t m_Platform;
+        bool m_Applies;
+    } platforms[] = {{0, false}, {1, false}, {4, false}, {2, true}, {3, true}};
+    for (const auto& p : platforms)
+        EXPECT_EQ(CWidget::WidescreenFitApplies(p.m_Platform), p.m_Applies) << p.m_Platform;
+    EXPECT_FLOAT_EQ(CWidget::FitWidescreenScale(vec2{1.0f, 1.0f}, 1366, 768).x, 1.2499999f);
+    EXPECT_FLOAT_EQ(CWidget::FitWidescreenScale(vec2{1.0f, 1.0f}, 1024, 768).x, 1.0f);
+    // Only the proportion of the old scale is kept.
+    const vec2 fitted = CWidget::FitWidescreenScale(vec2{2.0f, 1.0f}, 1024, 768);
+    EXPECT_EQ(fitted, (vec2{1.0f, 0.5f}));
+    // On this desktop a loaded widget keeps its scale.
+    SWidgetFixture f;
+    auto widget = f.MakeProbe("Probe");
+    widget->SetBoolFields(widget->GetBoolFields() | CWidget::kFitWidescreenBit);
+    widget->SetScale(vec2{2.0f, 1.0f});
+    widget->OnLoad();
+    EXPECT_EQ(widget->GetScale(), (vec2{2.0f, 1.0f}));
+}
+} // namespace Tovra::Test
