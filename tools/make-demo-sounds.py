@@ -4,7 +4,9 @@
 - click.wav: a 16-bit mono button click of 60 ms;
 - wind_loop.ogg: 8 s of stereo wind that loops without a seam;
 - music_menu.ogg and music_game.ogg: two 8-second stereo music loops (Ogg Vorbis through oggenc, package
-  vorbis-tools, with a fixed stream serial number).
+  vorbis-tools, with a fixed stream serial number);
+- the sound scripts that play them: click.snd and button_over.snd (the mechanics sounds "Button_Click" and
+  "Button_Over") and wind.snd (location A's looping ambient wind). `--scripts` writes only these.
 
 Run it only to change them; the build packs the committed files.
 """
@@ -12,6 +14,7 @@ import math
 import os
 import struct
 import subprocess
+import sys
 import tempfile
 import wave
 
@@ -126,7 +129,26 @@ def music(melody, chords, beat_seconds, seed):
     return frames
 
 
+SCRIPTS = {
+    "click.snd": '<Sound ForcedEndTime="0.05"><CSample><CSampleFile FileName="click.wav"/></CSample></Sound>\n',
+    "button_over.snd": '<Sound Volume="0.5" Pitch="1.5" ForcedEndTime="0.05">'
+                       '<CSample><CSampleFile FileName="click.wav"/></CSample></Sound>\n',
+    # The wind follows the ambient master volume and fades out over half a second when its location ends it.
+    "wind.snd": '<Sound Ambient="1" Looped="1" ForcedEndTime="0.5">'
+                '<CSample><CSampleFile FileName="wind_loop.ogg" Looped="1" FadeInTime="0.25"/></CSample></Sound>\n',
+}
+
+
+def write_scripts():
+    for name, text in SCRIPTS.items():
+        with open(os.path.join(GAME, name), "w", newline="\n") as out:
+            out.write(text)
+
+
 def main():
+    write_scripts()
+    if "--scripts" in sys.argv:
+        return
     write_wave(os.path.join(GAME, "click.wav"), 1, click())
     write_vorbis(os.path.join(GAME, "wind_loop.ogg"), wind(), 3001)
     # The menu: calm, in A minor; the game: brighter, in C major.

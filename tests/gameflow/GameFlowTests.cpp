@@ -460,16 +460,16 @@ TEST_F(GameFlow, FirstDialogPausesTheGameAndTheLastOneToCloseResumesIt)
 
     first->ShowDialog(room, 0.0f);
     EXPECT_EQ(opened->m_Count, 1);
-    EXPECT_TRUE(sounds->AreSoundsPausedForDialog());
+    EXPECT_TRUE(sounds->AreAllSoundsPaused());
     EXPECT_FALSE(inventory->GetSelectedItem());
     second->ShowDialog(room, 0.0f);
     EXPECT_EQ(opened->m_Count, 1) << "only the first dialog on an empty stack";
     second->HideDialog(0, 0.0f);
     EXPECT_EQ(hidden->m_Count, 0);
-    EXPECT_TRUE(sounds->AreSoundsPausedForDialog());
+    EXPECT_TRUE(sounds->AreAllSoundsPaused());
     first->HideDialog(0, 0.0f);
     EXPECT_EQ(hidden->m_Count, 1);
-    EXPECT_FALSE(sounds->AreSoundsPausedForDialog());
+    EXPECT_FALSE(sounds->AreAllSoundsPaused());
     m_Project->DisconnectTriggerFrom("OnOpenDialog", opened.get(), "Count");
     m_Project->DisconnectTriggerFrom("OnHideDialog", hidden.get(), "Count");
 }
@@ -656,11 +656,11 @@ TEST_F(GameFlow, EnteringLeavingAndSavingReachTheAchievementsAndEndTheSounds)
     EnterRoom();
     std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
     ASSERT_TRUE(sounds);
-    const uint64_t ends = sounds->GetForcedEndCount();
+    const uint64_t ends = sounds->GetForceEndAllCount();
     Use("Scene.Door");
     ASSERT_EQ(ActiveName(), "flowhall");
     m_Project->SaveProgress(false);
-    EXPECT_EQ(sounds->GetForcedEndCount(), ends + 1);
+    EXPECT_EQ(sounds->GetForceEndAllCount(), ends + 1);
     EXPECT_EQ(m_Achievements->m_Saves, 1);
     m_Project->Close(true);
     const std::vector<std::string> expected = {"Enter Game",       "Start Game",       "Enter Level Room",

@@ -85,7 +85,7 @@ TEST_F(RootServices, PlaySoundTakesOnlyTheSndExtension)
     } const cases[] = {{"click.snd", true},  {"sounds/click.snd", true}, {"click.SND", false},
                        {"click.ogg", false}, {"a.snd/click", false},     {"click", false}};
     for (const auto& row : cases)
-        EXPECT_EQ(root.PlaySound(row.m_Name, 1.0f, 0.0f), row.m_Played) << row.m_Name;
+        EXPECT_EQ(root.PlaySound(row.m_Name, true, false), row.m_Played) << row.m_Name;
 }
 
 TEST_F(RootServices, PowerChangeResetsTheRendererOnlyOnResume)
@@ -104,7 +104,7 @@ TEST_F(RootServices, DeactivationShowsTheSystemCursor)
     CNilo& root = Start();
     root.SetApplicationActive(false);
     EXPECT_EQ(root.GetCursor()->GetCurrentCursor().name, "system");
-    EXPECT_FALSE(CSoundManager::GetInstance()->IsActive());
+    EXPECT_FALSE(CSoundManager::GetInstance()->AreSoundsActive());
     root.SetApplicationActive(true);
     EXPECT_EQ(root.GetCursor()->GetCurrentCursor().name, "");
 }

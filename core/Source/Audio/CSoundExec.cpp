@@ -75,43 +75,43 @@ void CSoundExec::unmute(float fadeSeconds)
 void CSoundExec::reloadsounds()
 {
     if (std::shared_ptr<CSoundManager> manager = CSoundManager::GetInstance())
-        manager->ReloadSounds();
+        manager->ReloadAllSounds();
 }
 
 void CSoundExec::logsounds()
 {
     if (std::shared_ptr<CSoundManager> manager = CSoundManager::GetInstance())
-        manager->ToggleLogSounds();
+        manager->ToggleLogPlayingSounds();
 }
 
 void CSoundExec::logsounds(bool on)
 {
     if (std::shared_ptr<CSoundManager> manager = CSoundManager::GetInstance())
-        manager->SetLogSounds(on);
+        manager->SetLogPlayingSounds(on);
 }
 
 void CSoundExec::logwork()
 {
     if (std::shared_ptr<CSoundManager> manager = CSoundManager::GetInstance())
-        manager->ToggleLogWork();
+        manager->ToggleLogSoundWork();
 }
 
 void CSoundExec::logwork(bool on)
 {
     if (std::shared_ptr<CSoundManager> manager = CSoundManager::GetInstance())
-        manager->SetLogWork(on);
+        manager->SetLogSoundWork(on);
 }
 
 void CSoundExec::loaddata()
 {
     if (std::shared_ptr<CSoundManager> manager = CSoundManager::GetInstance())
-        manager->LoadSampleData();
+        manager->LoadAllData();
 }
 
 void CSoundExec::unloaddata()
 {
     if (std::shared_ptr<CSoundManager> manager = CSoundManager::GetInstance())
-        manager->UnloadSampleData();
+        manager->UnloadAllData();
 }
 
 void CSoundExec::setfilter(const std::string& pattern)

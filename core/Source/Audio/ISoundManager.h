@@ -1,41 +1,49 @@
 #pragma once
-// The sound manager as the engine root sees it: a process-wide singleton that plays sound scripts by name.
-// Until the sound system exists, `CSoundManager` keeps its switches and plays nothing.
+// The sound-effects service: plays sound scripts and sample files by name, keeps the loaded scripts as
+// templates, advances every playing copy each frame and applies the master volumes. Game code reaches it
+// through the engine root or `CSoundManager::GetInstance`.
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tovra
 {
-// One sound script as scene objects hold it.
-class ISound
-{
-public:
-    virtual ~ISound() = default;
-    virtual const std::string& GetName() const = 0;
-};
+class CSoundInstance;
+class IStreamWriter;
 
 class ISoundManager
 {
 public:
     virtual ~ISoundManager() = default;
 
-    // Silences the manager for the rest of the run ("NO_SOUND").
-    virtual void Disable() = 0;
-    virtual bool IsDisabled() const = 0;
-    virtual void SetActive(bool active) = 0;
-    virtual void Play(const std::string& name, float first, float second) = 0;
-    virtual void ReloadSounds() = 0;
-    virtual void UnloadSampleData() = 0;
-    virtual void LoadSampleData() = 0;
-    virtual void SetLogSounds(bool log) = 0;
-    virtual void ToggleLogSounds() = 0;
-    virtual void SetLogWork(bool log) = 0;
-    virtual void ToggleLogWork() = 0;
-    virtual void SetSoundFilter(const std::string& pattern) = 0;
-    // The sound of that name (the manager holds sounds weakly); empty when no sound has it.
-    virtual std::shared_ptr<ISound> FindSound(const std::string& name) = 0;
-    // The per-frame update; the project passes 0 while a menu pauses the game.
+    // A copy of the instance that shares its loaded audio data, started; empty for an empty instance.
+    virtual std::shared_ptr<CSoundInstance> PlayInstance(const std::shared_ptr<CSoundInstance>& instance) = 0;
+    // Starts a copy of the named sound; with takeBack an instance of that name scheduled to stop is returned
+    // playing on instead.
+    virtual std::shared_ptr<CSoundInstance> Play(const std::string& name, bool takeBack) = 0;
+    // Plays a script given as XML text; the script is not kept.
+    virtual std::shared_ptr<CSoundInstance> PlayScriptText(const std::string& text) = 0;
+    virtual std::shared_ptr<CSoundInstance> PlaySample(const std::string& fileName) = 0;
+    // Every playing copy of that name: faded out with fadeOut, else stopped at once.
+    virtual void StopSound(const std::string& name, bool fadeOut) = 0;
+    virtual void StopAllSounds() = 0;
+    virtual void SetSoundsActive(bool active) = 0;
+    virtual void ReloadAllSounds() = 0;
     virtual void Update(float frameTime) = 0;
+    virtual void SetMasterVolume(float volume) = 0;
+    // Fades the ambient master volume to the value over that time (at once for a time of 0).
+    virtual void SetAmbientMasterVolume(float volume, float seconds) = 0;
+    virtual void SetVoiceoverMasterVolume(float volume) = 0;
+    virtual bool CanLoadSound(const std::string& name) = 0;
+    // The sound debug log; the manager holds it weakly.
+    virtual void SetDebugStream(const std::shared_ptr<IStreamWriter>& stream) = 0;
+    // Appends the sample files the named sound plays; adjustForPlatform names ".caf" files on the platforms
+    // that want them.
+    virtual bool GetSoundFiles(const std::string& name, std::vector<std::string>& files, bool adjustForPlatform) = 0;
+    // Stops everything; sounds not loaded yet are not loaded any more ("NO_SOUND").
+    virtual void DisableSounds() = 0;
+    // Force-ends the instance at the end of the next update unless it is taken back before.
+    virtual void ScheduleStop(const std::shared_ptr<CSoundInstance>& instance) = 0;
 };
 } // namespace Tovra

@@ -538,10 +538,10 @@ bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& ty
 
 // ---- Sounds and achievement events -----------------------------------------------------------------------
 
-std::shared_ptr<ISound> CHierarchyObject::FindSound(const std::string& soundName) const
+std::shared_ptr<CSoundInstance> CHierarchyObject::FindSound(const std::string& soundName) const
 {
     std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
-    return sounds ? sounds->FindSound(soundName) : nullptr;
+    return sounds && !soundName.empty() ? sounds->Play(soundName, false) : nullptr;
 }
 
 void CHierarchyObject::QueueAchievementEvent(SAchievementEvent& event, float time) const

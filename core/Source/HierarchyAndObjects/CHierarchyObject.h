@@ -20,13 +20,13 @@ class CHierarchyObject;
 class CHierarchyObject2D;
 class CHierarchyObjectCollection;
 class CModifier;
+class CSoundInstance;
 class CVisibleObject;
 class CWidget;
 class IGfxObject2D;
 class IGfxScene2D;
 class IEditorModeListner;
 class IHierarchyProject;
-class ISound;
 struct SAchievementEvent;
 struct SGestureEventInfo;
 struct SFieldHandle;
@@ -194,8 +194,9 @@ public:
     std::shared_ptr<CModifier> CreateModifierTimer(const std::string& timerName, float seconds);
     bool PlayGameSound(const std::string& soundName);
     void RegisterMechanicsSound(const std::string& soundName);
-    // The sound of that name from the engine root's sound manager; empty when there is none.
-    std::shared_ptr<ISound> FindSound(const std::string& soundName) const;
+    // Plays the named sound script or sample on behalf of the object and returns the playing copy; empty
+    // when the name is empty or names no sound.
+    std::shared_ptr<CSoundInstance> FindSound(const std::string& soundName) const;
     // Queues an achievement event with the achievements node of this object's project (nothing without
     // one). The time is in seconds; a negative time leaves the stamping to the node.
     void ReportAchievementEvent(const std::shared_ptr<CRttiClass>& source, int32_t event, int32_t category,

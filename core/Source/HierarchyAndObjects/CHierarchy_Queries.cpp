@@ -2,6 +2,7 @@
 // to widgets, font texts, the report of missing text keys and the resource report's gathering.
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 
+#include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
@@ -60,21 +61,13 @@ bool CharToWidget(W& widget, int32_t character)
         return false;
 }
 
-// The sound files a script names (once the sound manager can read scripts), then the script itself.
-template <class R>
-void AddSoundScriptFrom(R* sounds, const std::string& script, std::vector<std::string>& soundFiles)
-{
-    if constexpr (requires { sounds->GatherSoundScriptFiles(script, soundFiles, true); })
-    {
-        if (sounds)
-            sounds->GatherSoundScriptFiles(script, soundFiles, true);
-    }
-    soundFiles.push_back(script);
-}
-
+// The sound files a script names, then the script itself (a sample file names only itself).
 void AddSoundScript(const std::string& script, std::vector<std::string>& soundFiles)
 {
-    AddSoundScriptFrom(SceneServices().m_SoundManager.get(), script, soundFiles);
+    ISoundManager* sounds = SceneServices().m_SoundManager.get();
+    if (sounds && script.size() > 4 && script.compare(script.size() - 4, 4, ".snd") == 0)
+        sounds->GetSoundFiles(script, soundFiles, true);
+    soundFiles.push_back(script);
 }
 
 bool ContentFileExists(const std::string& name)

@@ -8,6 +8,7 @@
 #include "core/Source/Audio/CMusicManager.h"
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Audio/IAudioDevice.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Base/NiloString.h"
@@ -359,6 +360,7 @@ void ReleaseServices()
 
     g_SoundManager.reset();
     CSoundManager::ReleaseInstance();
+    SetSoundServices({});
     if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
         music->Stop();
     CMusicManager::ReleaseInstance();
@@ -663,12 +665,17 @@ INilo* CNilo::Initialize(const SInitParams& params)
 
     IAudioDevice::Create(g_FileSystem, &root, IAudioDevice::kModeOutput);
     g_Audio = IAudioDevice::GetInstance();
+    SSoundServices soundServices;
+    soundServices.m_FileSystem = g_FileSystem;
+    soundServices.m_Device = g_Audio;
+    soundServices.m_RegexMatch = &RegexSearch;
+    SetSoundServices(soundServices);
 
     CSoundManager::CreateInstance();
     g_SoundManager = CSoundManager::GetInstance();
     int32_t noSound = 0;
     if (g_Config->GetInt(kSettingNoSound, noSound) && noSound == 1)
-        g_SoundManager->Disable();
+        g_SoundManager->DisableSounds();
 
     CMusicManager::CreateInstance();
     CProfileManager::CreateInstance();
@@ -1251,16 +1258,17 @@ void CNilo::SetApplicationActive(bool active)
     if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
         music->SetActive(active);
     if (std::shared_ptr<CSoundManager> sound = CSoundManager::GetInstance())
-        sound->SetActive(active);
+        sound->SetSoundsActive(active);
     if (g_Cursor)
         g_Cursor->SetCursor(kActivationCursorPriority, active ? "" : "system");
 }
 
-bool CNilo::PlaySound(const std::string& name, float first, float second)
+bool CNilo::PlaySound(const std::string& name, bool takeBack, bool logMissing)
 {
     if (!g_SoundManager || ExtensionAfterLastDot(name) != "snd")
         return false;
-    g_SoundManager->Play(name, first, second);
+    if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+        sounds->DoPlay(name, takeBack, logMissing);
     return true;
 }
 

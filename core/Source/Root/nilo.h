@@ -172,7 +172,9 @@ public:
     virtual std::string GetLanguage() = 0;
     // Appends the data files behind a resource name; false when the name is not recognised or unresolved.
     virtual bool ResolveResourceFile(const std::string& name, std::vector<std::string>& files) = 0;
-    virtual bool PlaySound(const std::string& name, float first, float second) = 0;
+    // Plays a sound script (".snd") through the sound manager; takeBack and logMissing as the manager's
+    // DoPlay takes them. False for any other name or without a sound manager.
+    virtual bool PlaySound(const std::string& name, bool takeBack, bool logMissing) = 0;
     virtual void FreeUnusedResources() = 0;
     virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
     virtual void AddEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) = 0;
@@ -302,7 +304,7 @@ public:
     void OnOSPowerChange(int32_t eventCode) override;
     std::string GetLanguage() override;
     bool ResolveResourceFile(const std::string& name, std::vector<std::string>& files) override;
-    bool PlaySound(const std::string& name, float first, float second) override;
+    bool PlaySound(const std::string& name, bool takeBack, bool logMissing) override;
     void FreeUnusedResources() override;
     std::shared_ptr<IPortingManager> GetPortingManager() override;
     void AddEditorModeListener(const std::shared_ptr<IEditorModeListner>& listener) override;

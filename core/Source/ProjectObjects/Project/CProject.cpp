@@ -25,6 +25,7 @@
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/CProject_MechanicsSounds.h"
 #include "core/Source/ProjectObjects/CProject_Settings.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
@@ -592,13 +593,14 @@ void CProject::DestroyObjectLater(const std::weak_ptr<CHierarchyObject>& object)
     m_DeferredDestruction.push_back(object);
 }
 
-bool CProject::PlayGameSound(const std::string&)
+bool CProject::PlayGameSound(const std::string& name)
 {
-    return false;
+    return CProject_MechanicsSounds::PlayGameSound(name);
 }
 
-void CProject::RegisterMechanicsSound(const std::string&)
+void CProject::RegisterMechanicsSound(const std::string& name)
 {
+    CProject_MechanicsSounds::RegisterGameSound(name);
 }
 
 // ---- Reflected functions ---------------------------------------------------------------------------------

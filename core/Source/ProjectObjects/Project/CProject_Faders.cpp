@@ -220,7 +220,7 @@ void CProject::OnDialogShown(bool first)
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
             inventory->TakeBackItem(true, false);
         if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
-            sounds->PauseSoundsForDialog(true);
+            sounds->PauseAllSounds(true);
     }
     else
     {
@@ -236,7 +236,7 @@ void CProject::OnDialogHidden(bool noneLeft)
     {
         SetDialogCursor("");
         if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
-            sounds->PauseSoundsForDialog(false);
+            sounds->PauseAllSounds(false);
     }
     FireTrigger("OnHideDialog");
 }
