@@ -13,7 +13,7 @@
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
-#include "core/Source/Audio/CMusicManager.h"
+#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"

@@ -21,7 +21,7 @@
 #include "core/Source/GameObjects/Actions/CPlayerFinishedGameAction.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/JSON/IJSONManager.h"
-#include "core/Source/Audio/CMusicManager.h"
+#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -828,9 +828,9 @@ TEST_F(Profiles, ActivePlayerSettingsReachTheMusicAndTheCursor)
         player->SetMusicVolume(row.m_Volume);
         player->SetCustomCursorEnabled(row.m_CustomCursor);
         m_Manager->SetActiveProfile(player);
-        EXPECT_FLOAT_EQ(music->GetMasterVolume(), row.m_Applied);
+        EXPECT_FLOAT_EQ(music->GetVolume(), row.m_Applied);
         EXPECT_EQ(cursor->IsCustomCursorEnabled(), row.m_CustomCursor);
     }
-    music->SetMasterVolume(1.0f);
+    music->SetVolume(1.0f);
     cursor->SetCustomCursorEnabled(true);
 }

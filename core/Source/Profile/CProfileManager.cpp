@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/Source/Audio/CMusicManager.h"
+#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/Cursor/ICursor.h"
@@ -629,7 +629,7 @@ void CProfileManager::SetActiveProfile(const std::shared_ptr<CProfile>& profile)
         return;
     m_ActiveProfile = profile;
     if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
-        music->SetMasterVolume(profile->GetMusicVolume());
+        music->SetVolume(profile->GetMusicVolume());
     if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
         cursor->SetCustomCursorEnabled(profile->IsCustomCursorEnabled());
     const std::string name = profile->GetPlayerName();

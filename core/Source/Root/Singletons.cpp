@@ -1,6 +1,5 @@
 #include "core/Source/Curves/CCurveManager.h"
 #include "core/Source/Particles/CEffectManager.h"
-#include "core/Source/Audio/CMusicManager.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/Console/IInGameConsole.h"
 
@@ -8,12 +7,6 @@ namespace Tovra
 {
 namespace
 {
-std::shared_ptr<CMusicManager>& MusicManagerInstance()
-{
-    static std::shared_ptr<CMusicManager> instance;
-    return instance;
-}
-
 std::shared_ptr<CProfileManager>& ProfileManagerInstance()
 {
     static std::shared_ptr<CProfileManager> instance;
@@ -39,22 +32,6 @@ public:
     void Shutdown() override {}
 };
 } // namespace
-
-void CMusicManager::CreateInstance()
-{
-    if (!MusicManagerInstance())
-        MusicManagerInstance() = std::make_shared<CMusicManager>();
-}
-
-std::shared_ptr<CMusicManager> CMusicManager::GetInstance()
-{
-    return MusicManagerInstance();
-}
-
-void CMusicManager::ReleaseInstance()
-{
-    MusicManagerInstance().reset();
-}
 
 void CProfileManager::CreateInstance()
 {

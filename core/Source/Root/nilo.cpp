@@ -5,7 +5,7 @@
 
 #include "core/Source/Achievements/CEventReporter.h"
 #include "core/Source/Atlas/CNiloAtlasManager.h"
-#include "core/Source/Audio/CMusicManager.h"
+#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/SoundServices.h"
@@ -361,9 +361,7 @@ void ReleaseServices()
     g_SoundManager.reset();
     CSoundManager::ReleaseInstance();
     SetSoundServices({});
-    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
-        music->Stop();
-    CMusicManager::ReleaseInstance();
+    CMusicManager::Finalize();
     for (const std::weak_ptr<CHierarchy>& entry : g_ProjectHierarchies)
     {
         if (std::shared_ptr<CHierarchy> hierarchy = entry.lock(); hierarchy && !hierarchy->IsFinalizing())
@@ -1256,7 +1254,7 @@ void CNilo::OnOSPowerChange(int32_t eventCode)
 void CNilo::SetApplicationActive(bool active)
 {
     if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
-        music->SetActive(active);
+        music->SetSongPlaying(active);
     if (std::shared_ptr<CSoundManager> sound = CSoundManager::GetInstance())
         sound->SetSoundsActive(active);
     if (g_Cursor)

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
 
 namespace Tovra
@@ -10,6 +11,7 @@ namespace Tovra
 namespace
 {
 const char* const kAudioCommandPrefix = "audio ";
+const char* const kMusicCommandPrefix = "music ";
 } // namespace
 
 bool CProject::ExecuteConsoleCommand(const char* line)
@@ -17,13 +19,20 @@ bool CProject::ExecuteConsoleCommand(const char* line)
     std::shared_ptr<CProject> project = GetInstance();
     if (!project)
         return false;
-    // The sound manager's own commands, in its own words, reach it before the reflected commands.
+    // The sound and music managers' own commands, in their own words, reach them before the reflected ones.
     if (line != nullptr && std::strncmp(line, kAudioCommandPrefix, std::strlen(kAudioCommandPrefix)) == 0)
     {
         std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
         if (sounds)
             sounds->ExecuteCommand(line + std::strlen(kAudioCommandPrefix));
         return sounds != nullptr;
+    }
+    if (line != nullptr && std::strncmp(line, kMusicCommandPrefix, std::strlen(kMusicCommandPrefix)) == 0)
+    {
+        std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+        if (music)
+            music->ExecuteCommand(line + std::strlen(kMusicCommandPrefix));
+        return music != nullptr;
     }
     return CRttiCmdLine::ExecuteCommand(line, project);
 }

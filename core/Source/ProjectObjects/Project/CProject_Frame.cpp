@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Source/Audio/CMusicManager.h"
+#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Cursor/CCursor.h"

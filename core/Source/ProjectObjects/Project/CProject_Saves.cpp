@@ -4,6 +4,7 @@
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
@@ -53,6 +54,12 @@ std::shared_ptr<CProject_GameContent> CProject::GetCurrentGameContent() const
 
 void CProject::SetCurrentGameContent(const std::shared_ptr<CProject_GameContent>& content)
 {
+    // Another content starts its music from the first song of each playlist.
+    if (content != m_CurrentGameContent)
+    {
+        if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+            music->ResetPlaylists();
+    }
     m_CurrentGameContent = content;
 }
 

@@ -1,0 +1,120 @@
+#pragma once
+// The music manager: plays the game's background music from the playlists content defines in the project.
+// It keeps one current playlist, a current and a next song, fades songs in and out with delays between
+// them, lets a script force a playlist for a while and then return to the one before, pauses music for a
+// time and follows the game's pause state for playlists marked "Sync with Cutscene". Main thread only.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Include/RTTI/Reference.h"
+
+namespace Tovra
+{
+class CProject_MusicPlaylist;
+class CProject_Song;
+
+class IMusicManager
+{
+public:
+    virtual ~IMusicManager() = default;
+    virtual void Play() = 0;
+    virtual void StopWithFade() = 0;
+    virtual void StopNow() = 0;
+    virtual void SetPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool checkSong, bool force) = 0;
+    virtual void ForcePlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool returnWhenDone) = 0;
+    virtual void NextSong() = 0;
+    virtual void SetSongPlaying(bool playing) = 0;
+    virtual bool IsDisabled() const = 0;
+    virtual void ExtendWait(float seconds) = 0;
+    virtual void UnloadSongs() = 0;
+    virtual void ReloadSongs() = 0;
+};
+
+class CMusicManager : public IMusicManager
+{
+public:
+    static void CreateInstance();
+    static std::shared_ptr<CMusicManager> GetInstance();
+    static void ReleaseInstance();
+    static void UpdateInstance(float frameTime);
+    // Stops the music with its fade and drops the manager (engine shutdown).
+    static void Finalize();
+
+    void Play() override;
+    void StopWithFade() override;
+    void StopNow() override;
+    void SetPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool checkSong, bool force) override;
+    void ForcePlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool returnWhenDone) override;
+    void NextSong() override;
+    void SetSongPlaying(bool playing) override;
+    bool IsDisabled() const override { return m_Disabled; }
+    void ExtendWait(float seconds) override;
+    void UnloadSongs() override;
+    void ReloadSongs() override;
+
+    virtual void Stop(bool returnToPrevious, float fadeSeconds);
+    virtual void Pause();
+    virtual void PauseFor(float seconds);
+    virtual void EndOverride();
+    virtual void Update(float frameTime);
+    virtual void RegisterPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist);
+    virtual void Disable() { m_Disabled = true; }
+    virtual std::shared_ptr<CProject_MusicPlaylist> GetCurrentPlaylist() const;
+    virtual void SetVolume(float volume);
+    virtual void SetVolumeMultiplier(float multiplier);
+    virtual float GetVolumeMultiplier() const { return m_VolumeMultiplier; }
+    virtual float GetVolume() const { return m_MusicVolume; }
+    virtual float GetSongPosition() const;
+    // A line of the "music" console commands (the text after "music ").
+    virtual void ExecuteCommand(const std::string& line);
+    virtual void ResetPlaylists();
+
+    // Songs add themselves when they load and remove themselves when they are destroyed.
+    void AddSong(const std::shared_ptr<CProject_Song>& song);
+    void RemoveSong(const CProject_Song* song);
+
+    bool IsPlaying() const { return m_Playing; }
+    bool IsPaused() const { return m_Paused; }
+    bool IsOverride() const { return m_Override; }
+    float GetWaitTimer() const { return m_WaitTimer; }
+    float GetFadeOutTime() const { return m_FadeOutTime; }
+    std::shared_ptr<CProject_Song> GetCurrentSong() const { return m_CurrentSong.lock(); }
+    std::shared_ptr<CProject_Song> GetNextSong() const { return m_NextSong.lock(); }
+    // The time the last update was given and how many updates ran.
+    float GetLastFrameTime() const { return m_LastFrameTime; }
+    uint64_t GetUpdateCount() const { return m_UpdateCount; }
+
+private:
+    float ManagerVolume() const { return m_MusicVolume * m_VolumeMultiplier; }
+    // Copies the fade and delay times of the playlist set last (the fade-out of the old one when there was).
+    void TakeTimes(const std::shared_ptr<CProject_MusicPlaylist>& oldPlaylist,
+                   const std::shared_ptr<CProject_MusicPlaylist>& newPlaylist);
+    // Stops the current song and starts the new playlist's current song.
+    void SwitchTo(const std::shared_ptr<CProject_MusicPlaylist>& playlist);
+    void ApplyVolumeToCurrentSong();
+
+    std::vector<std::weak_ptr<CProject_MusicPlaylist>> m_Playlists;
+    reference_ptr<CProject_MusicPlaylist> m_CurrentPlaylist;
+    reference_ptr<CProject_MusicPlaylist> m_ReturnPlaylist;
+    std::weak_ptr<CProject_Song> m_CurrentSong;
+    std::weak_ptr<CProject_Song> m_NextSong;
+    bool m_Playing = false;
+    bool m_Paused = false;
+    bool m_ReturnWhenDone = false;
+    bool m_Disabled = false;
+    bool m_Override = false;
+    float m_FadeInTime = 0.0f;
+    float m_FadeOutTime = 0.0f;
+    float m_Delay = 0.0f;
+    float m_MusicVolume = 0.7f;
+    float m_VolumeMultiplier = 1.0f;
+    float m_WaitTimer = 0.0f;
+    std::vector<std::weak_ptr<CProject_Song>> m_Songs;
+    bool m_SongShouldPlay = true;
+    float m_LastFrameTime = 0.0f;
+    uint64_t m_UpdateCount = 0;
+};
+} // namespace Tovra
