@@ -165,3 +165,61 @@ TEST(DemoSound, ASoundToPlayThatDoesNotLoadFailsTheRun)
         << run.m_Output;
 }
 } // namespace
+
+// Location A's playlist and wind, end to end: entering A starts the game music and the looping wind, and the
+// mix is not silent; with the music switched off only the wind is heard there, and it ends in B, which keeps
+// the music playing.
+TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
+{
+    const std::string folder = std::filesystem::absolute(".").string();
+    const std::string common = "--frames 360 --audio '";
+    const Tovra::Test::SDriverRun music = RunDemoDriver(common + folder + "/location-music.wav'", std::string(), "userdata-location-music");
+    ASSERT_EQ(music.m_ExitCode, 0) << music.m_Output;
+    const Tovra::Test::SDriverRun windOnly = RunDemoDriver(
+        common + folder + "/location-wind.wav' --set NO_MUSIC=1", std::string(), "userdata-location-wind");
+    ASSERT_EQ(windOnly.m_ExitCode, 0) << windOnly.m_Output;
+    for (const Tovra::Test::SDriverRun* run : {&music, &windOnly})
+    {
+        const size_t a = run->m_Output.find("Entering map demo.Standard.LocationA");
+        const size_t b = run->m_Output.find("Entering map demo.Standard.LocationB");
+        ASSERT_NE(a, std::string::npos) << run->m_Output;
+        ASSERT_NE(b, std::string::npos) << run->m_Output;
+        EXPECT_LT(a, b);
+    }
+    EXPECT_NE(music.m_Output.find("Play on song music_game.ogg"), std::string::npos) << music.m_Output;
+    EXPECT_NE(music.m_Output.find("Song Play ... OK vol : "), std::string::npos) << music.m_Output;
+    EXPECT_EQ(windOnly.m_Output.find("Play on song"), std::string::npos) << windOnly.m_Output;
+
+    // Loudness of each 20 ms block.
+    auto blocks = [](const std::vector<int16_t>& samples)
+    {
+        std::vector<int32_t> loudest;
+        for (size_t at = 0; at < samples.size(); at += 882 * 2)
+        {
+            int32_t peak = 0;
+            for (size_t i = at; i < at + 882 * 2 && i < samples.size(); ++i)
+                peak = std::max(peak, std::abs(static_cast<int32_t>(samples[i])));
+            loudest.push_back(peak);
+        }
+        return loudest;
+    };
+    const std::vector<int32_t> withMusic = blocks(ReadMix(folder + "/location-music.wav"));
+    const std::vector<int32_t> wind = blocks(ReadMix(folder + "/location-wind.wav"));
+    ASSERT_EQ(withMusic.size(), 300u);
+    ASSERT_EQ(wind.size(), withMusic.size());
+    // The wind alone: one long stretch of sound (the clicks of the switchers last 60 ms), which ends.
+    size_t longest = 0;
+    size_t run = 0;
+    for (int32_t peak : wind)
+    {
+        run = peak > 200 ? run + 1 : 0;
+        longest = std::max(longest, run);
+    }
+    EXPECT_GE(longest, 25u) << "half a second of wind or more";
+    const size_t lastSecond = withMusic.size() - 50;
+    for (size_t i = lastSecond; i < wind.size(); ++i)
+        EXPECT_EQ(wind[i], 0) << "the wind ended in B (block " << i << ")";
+    // The music goes on in B.
+    for (size_t i = lastSecond; i < withMusic.size(); ++i)
+        EXPECT_GT(withMusic[i], 200) << "music in B (block " << i << ")";
+}
