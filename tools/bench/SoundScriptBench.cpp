@@ -1,0 +1,112 @@
+// Sound scripts: one frame of the sound manager over 200 playing copies of a three-level script (the root,
+// a container, a sample and its file) beside setting the volumes of the same number of engine sounds
+// directly. The engine sounds only keep their values, so the figure is the script tree's own cost.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/Audio/CSoundInstance.h"
+#include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/Audio/IAudioDevice.h"
+#include "core/Source/Audio/SoundServices.h"
+
+namespace Tovra::Bench
+{
+namespace
+{
+constexpr int kSounds = 200;
+
+class CKeepingSound final : public ISoundLow
+{
+public:
+    bool Load(const std::string&) override { return true; }
+    void Unload() override {}
+    bool PlayFrom(float) override { return Play(); }
+    bool Play() override { return m_Playing = true; }
+    void Stop() override { m_Playing = false; }
+    void Pause() override {}
+    bool IsPlaying() override { return m_Playing; }
+    bool IsPaused() override { return false; }
+    bool IsLoaded() override { return true; }
+    bool IsLooped() override { return true; }
+    float GetDuration() override { return 60.0f; }
+    float GetPosition() override { return 1.0f; }
+    float GetPitch() override { return 1.0f; }
+    float GetPan() override { return 0.0f; }
+    float GetVolume() override { return m_Volume; }
+    void SetVolume(float volume) override { m_Volume = volume; }
+    void SetPitch(float) override {}
+    void SetPan(float) override {}
+    void SetLooped(bool) override {}
+    std::shared_ptr<ISoundLow> Duplicate() override { return std::make_shared<CKeepingSound>(); }
+    void SetPreferStreaming(bool) override {}
+
+    bool m_Playing = false;
+    float m_Volume = 1.0f;
+};
+
+class CKeepingDevice final : public IAudioDevice
+{
+public:
+    bool Initialize(const std::shared_ptr<IFileSystem>&) override { return true; }
+    bool Finalize() override { return true; }
+    std::shared_ptr<ISoundLow> CreateSound() override { return std::make_shared<CKeepingSound>(); }
+    std::shared_ptr<IMusicLow> CreateMusic() override { return nullptr; }
+    void SetMasterVolume(float) override {}
+    float GetMasterVolume() override { return 1.0f; }
+    void Mute(uint32_t, float) override {}
+    void Unmute(uint32_t, float) override {}
+    bool IsMuted() const override { return false; }
+    bool IsSuspended() override { return false; }
+    void OnEnterBackground() override {}
+    void OnEnterForeground() override {}
+};
+
+const char* const kScript = R"(<Sound Looped="1" Ambient="1"><CSoundContainer Volume="0.8">)"
+                            R"(<CSample><CSampleFile FileName="loop.wav" Looped="1"/></CSample>)"
+                            R"(</CSoundContainer></Sound>)";
+
+void BM_ScriptFrame_engine(benchmark::State& state)
+{
+    SSoundServices services;
+    services.m_Device = std::make_shared<CKeepingDevice>();
+    SetSoundServices(services);
+    CSoundManager manager;
+    std::vector<std::shared_ptr<CSoundInstance>> held;
+    // Each play loads its own template: the limit of ten copies is per sound.
+    for (int i = 0; i < kSounds; ++i)
+        held.push_back(manager.PlayScriptText(kScript));
+    manager.Update(0.016f);
+    // The ambient fade reaches every copy each frame, as a location's volume change does.
+    manager.SetAmbientMasterVolume(0.2f, 1000.0f);
+    for (auto _ : state)
+        manager.Update(0.016f);
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSounds);
+    held.clear();
+    SetSoundServices({});
+}
+BENCHMARK(BM_ScriptFrame_engine)->Name("SoundScriptFrame/engine")->Unit(benchmark::kMicrosecond);
+
+void BM_ScriptFrame_bare(benchmark::State& state)
+{
+    std::vector<std::shared_ptr<ISoundLow>> sounds;
+    for (int i = 0; i < kSounds; ++i)
+        sounds.push_back(std::make_shared<CKeepingSound>());
+    float volume = 1.0f;
+    for (auto _ : state)
+    {
+        volume = volume > 0.2f ? volume - 0.0001f : 1.0f;
+        for (const std::shared_ptr<ISoundLow>& sound : sounds)
+        {
+            sound->SetVolume(volume * 0.8f * 0.7f);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSounds);
+}
+BENCHMARK(BM_ScriptFrame_bare)->Name("SoundScriptFrame/bare")->Unit(benchmark::kMicrosecond);
+} // namespace
+} // namespace Tovra::Bench
