@@ -51,6 +51,7 @@
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 #include "newrenderer/Source/Helpers/CNiloImageParser.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "newrenderer/Source/Interfaces/IGfxRendererEnvironment.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -211,7 +212,8 @@ class CNilo::CEnvironment final : public IFileSystemEnvironment,
                                   public IFontScriptEnvironment,
                                   public IResourceResolveEnvironment,
                                   public ISceneEnvironment,
-                                  public IReflectionEnvironment
+                                  public IReflectionEnvironment,
+                                  public IGfxRendererEnvironment
 {
 public:
     explicit CEnvironment(CNilo& root) : m_Root(root) {}
@@ -222,6 +224,20 @@ public:
     IEditorModeListner* GetEditorModeDispatcher() override { return m_Root.GetEditorModeDispatcher(); }
     void SetApplicationActive(bool active) override { m_Root.SetApplicationActive(active); }
     void RegisterShutdownCallback(void (*callback)()) override { Tovra::RegisterShutdownCallback(callback); }
+
+    // The renderer's questions.
+    std::shared_ptr<IFileSystem> GetEngineFileSystem() override { return g_FileSystem; }
+    std::shared_ptr<INiloAtlasManager> GetEngineAtlasManager() override { return g_AtlasManager; }
+    std::shared_ptr<INiloImageParser> CreateImageParser() override { return m_Root.CreateImageParser(); }
+    bool FindFont(const std::string& name, SFontDefinition& definition) override
+    {
+        return m_Root.GetFont(name, definition);
+    }
+    bool FindFontCharacters(const SFontDefinition& definition, int32_t genSize,
+                            std::unordered_set<uint32_t>& characters) override
+    {
+        return m_Root.GetFontCharacters(definition.m_Source, genSize, characters);
+    }
 
     // Reflection's questions.
     int32_t FindResourceGroup(const std::vector<std::string>& candidates) override
@@ -652,7 +668,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
         g_Config->GetString(kSettingRendererType, rendererName);
     const int32_t rendererType = RendererTypeFromName(rendererName);
     const bool desktop = IsDesktopPlatformCode(root.GetPlatform()) || root.m_DeviceForced;
-    g_Renderer = IGfxRenderer::Create(g_Host, &root, rendererType, desktop);
+    g_Renderer = IGfxRenderer::Create(g_Host, root.m_Environment.get(), rendererType, desktop);
     if (g_Renderer)
     {
         int32_t option = params.m_RendererOption;

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "core/Source/Base/NiloConvert.h"
-#include "core/Source/Root/nilo.h"
 #include "newrenderer/Source/AnimatedElements/StopMotionPanel.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ImageLoaders/Stex.h"
@@ -12,6 +11,7 @@
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/CRendererExec.h"
+#include "newrenderer/Source/Interfaces/IGfxRendererEnvironment.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevelManagers/CGfxIndexBufferManager.h"
 #include "newrenderer/Source/LowLevelManagers/CGfxVertexBufferManager.h"
@@ -113,11 +113,11 @@ std::shared_ptr<IRenderer> CGfxRenderer::GetCurrentRenderSystem()
     return renderer ? renderer->m_RenderSystem : nullptr;
 }
 
-std::shared_ptr<IGfxRenderer> IGfxRenderer::Create(IHost* host, INilo* root, int32_t type,
-                                                   bool alwaysOffscreen)
+std::shared_ptr<IGfxRenderer> IGfxRenderer::Create(IHost* host, IGfxRendererEnvironment* environment,
+                                                   int32_t type, bool alwaysOffscreen)
 {
     std::shared_ptr<CGfxRenderer> renderer = std::make_shared<CGfxRenderer>();
-    if (!renderer->Initialize(renderer, host, root, type, alwaysOffscreen))
+    if (!renderer->Initialize(renderer, host, environment, type, alwaysOffscreen))
         return nullptr;
     return renderer;
 }
@@ -129,8 +129,8 @@ std::shared_ptr<IRenderer> CGfxRenderer::MakeLowLevel(int32_t type)
     return IRenderer::Create(type);
 }
 
-bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* host, INilo* root,
-                              int32_t type, bool alwaysOffscreen)
+bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* host,
+                              IGfxRendererEnvironment* environment, int32_t type, bool alwaysOffscreen)
 {
     if (alwaysOffscreen)
         m_AlwaysOffscreen = true;
@@ -139,7 +139,7 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* 
         Instance() = self;
     }
     m_Host = host;
-    m_Root = root;
+    m_Environment = environment;
     m_CurrentType = m_LastType = type;
 
     m_FileSystem = std::make_shared<CGfxFileSystem>(
@@ -156,8 +156,8 @@ bool CGfxRenderer::Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* 
     m_IndexBufferManager = std::make_shared<CGfxIndexBufferManager>();
     SetIndexBufferManager(m_IndexBufferManager);
     SetGfxResourceEnvironment(self);
-    // Stop-motion panels parse their descriptors through the engine root; their images come from the
-    // resource environment's image manager.
+    // Stop-motion panels parse their descriptors through the renderer's environment; their images come from
+    // the resource environment's image manager.
     SetStopMotionServices({[]() -> std::shared_ptr<INiloImageParser>
                            {
                                std::shared_ptr<CGfxRenderer> current = CGfxRenderer::GetCurrent();
@@ -628,28 +628,28 @@ void CGfxRenderer::OnRendererEvent(int32_t event)
 
 std::shared_ptr<IFileSystem> CGfxRenderer::GetEngineFileSystem()
 {
-    return m_Root != nullptr ? m_Root->GetFileSystem() : nullptr;
+    return m_Environment != nullptr ? m_Environment->GetEngineFileSystem() : nullptr;
 }
 
 std::shared_ptr<INiloAtlasManager> CGfxRenderer::GetAtlasManager()
 {
-    return m_Root != nullptr ? m_Root->GetAtlasManager() : nullptr;
+    return m_Environment != nullptr ? m_Environment->GetEngineAtlasManager() : nullptr;
 }
 
 std::shared_ptr<INiloImageParser> CGfxRenderer::CreateImageParser()
 {
-    return m_Root != nullptr ? m_Root->CreateImageParser() : nullptr;
+    return m_Environment != nullptr ? m_Environment->CreateImageParser() : nullptr;
 }
 
 bool CGfxRenderer::FindFontDefinition(const std::string& name, SFontDefinition& definition)
 {
-    return m_Root != nullptr && m_Root->GetFont(name, definition);
+    return m_Environment != nullptr && m_Environment->FindFont(name, definition);
 }
 
 bool CGfxRenderer::GetRecordedFontCharacters(const SFontDefinition& definition, int32_t genSize,
                                              std::unordered_set<uint32_t>& characters)
 {
-    return m_Root != nullptr && m_Root->GetFontCharacters(definition.m_Source, genSize, characters);
+    return m_Environment != nullptr && m_Environment->FindFontCharacters(definition, genSize, characters);
 }
 
 bool CGfxRenderer::IgnoreStaticFonts()

@@ -66,8 +66,8 @@ public:
     static std::shared_ptr<CGfxRenderer> GetCurrent();
     static std::shared_ptr<IRenderer> GetCurrentRenderSystem();
 
-    bool Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* host, INilo* root, int32_t type,
-                    bool alwaysOffscreen);
+    bool Initialize(const std::shared_ptr<CGfxRenderer>& self, IHost* host,
+                    IGfxRendererEnvironment* environment, int32_t type, bool alwaysOffscreen);
 
     // ---- IGfx2DRenderer
     std::shared_ptr<IGfxObject2D> CreateImage2D() override;
@@ -199,7 +199,6 @@ public:
     std::shared_ptr<IRenderer> GetRenderSystem() const { return m_RenderSystem; }
     virtual std::shared_ptr<IFileSystem> GetEngineFileSystem();
     std::shared_ptr<INiloImageParser> CreateImageParser();
-    INilo* GetRoot() const { return m_Root; }
 
     // Frame state, for the frame's callers and tests.
     const std::vector<SRenderPass>& GetPasses() const { return m_Passes; }
@@ -241,7 +240,7 @@ protected:
     std::shared_ptr<IRenderer> MakeLowLevel(int32_t type);
 
     IHost* m_Host = nullptr;
-    INilo* m_Root = nullptr;
+    IGfxRendererEnvironment* m_Environment = nullptr;
     // The renderer's console commands, held while it runs.
     std::shared_ptr<CConsoleCommands> m_ConsoleCommands;
     // The display state the display controller works on; the fields below of the same meaning name its

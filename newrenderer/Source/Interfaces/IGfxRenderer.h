@@ -17,7 +17,7 @@
 namespace Tovra
 {
 class IHost;
-class INilo;
+class IGfxRendererEnvironment;
 class IGfxFont;
 class IGfxImage;
 struct SAdapterDisplayMode;
@@ -50,7 +50,8 @@ public:
 
     // Makes and initialises the renderer; empty when initialisation fails. With alwaysOffscreen the game is
     // drawn through an off-screen picture also in window mode.
-    static std::shared_ptr<IGfxRenderer> Create(IHost* host, INilo* root, int32_t type, bool alwaysOffscreen);
+    static std::shared_ptr<IGfxRenderer> Create(IHost* host, IGfxRendererEnvironment* environment,
+                                                int32_t type, bool alwaysOffscreen);
 
     virtual std::shared_ptr<IGfxViewport> CreateViewport() = 0;
     virtual std::shared_ptr<IGfxScene2D> CreateScene2D() = 0;
