@@ -322,6 +322,27 @@ TEST(StringUtilsXml, EscapeXmlWritesEntitiesAndNumericReferences)
     EXPECT_EQ(EscapeXml(static_cast<const char*>(nullptr)), "");
 }
 
+// The XML writers of the engine share one escaper and differ only in what they ask of it.
+TEST(StringUtilsXml, AppendXmlEscapedWritesWhatEachWriterAsksFor)
+{
+    const std::string text = "'\"&<>\xC3\xA9\t";
+    const struct
+    {
+        uint32_t m_Flags;
+        const char* m_Expected;
+    } cases[] = {
+        {XML_ESCAPE_MARKUP, "'&quot;&amp;&lt;&gt;\xC3\xA9\t"},
+        {XML_ESCAPE_APOSTROPHE, "&apos;&quot;&amp;&lt;&gt;\xC3\xA9\t"},
+        {XML_ESCAPE_APOSTROPHE_NUMERIC | XML_ESCAPE_NON_ASCII, "&#39;&quot;&amp;&lt;&gt;&#233;&#9;"},
+    };
+    for (const auto& row : cases)
+    {
+        std::string out = "kept:";
+        AppendXmlEscaped(out, text, row.m_Flags);
+        EXPECT_EQ(out, std::string("kept:") + row.m_Expected) << row.m_Flags;
+    }
+}
+
 TEST(StringUtilsSplit, TrimRemovesSetCharactersAtTheEnds)
 {
     EXPECT_EQ(Trim(" \t a b \r\n"), "a b");

@@ -22,6 +22,7 @@
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
 {
@@ -677,29 +678,7 @@ std::string EscapeXmlText(const std::string& text)
 {
     std::string result;
     result.reserve(text.size());
-    for (char c : text)
-    {
-        switch (c)
-        {
-        case '"':
-            result += "&quot;";
-            break;
-        case '&':
-            result += "&amp;";
-            break;
-        case '\'':
-            result += "&apos;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        default:
-            result += c;
-        }
-    }
+    AppendXmlEscaped(result, text, XML_ESCAPE_APOSTROPHE);
     return result;
 }
 

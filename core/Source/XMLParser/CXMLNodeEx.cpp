@@ -8,6 +8,7 @@
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/StringUtils.h"
 #include "platform/Source/Profiler/Profiler.h"
 
 namespace Tovra
@@ -33,27 +34,7 @@ bool IsXmlBlankOrControl(char c)
 // decodes exactly these) gives back the same bytes.
 void AppendEscaped(std::string& out, const char* text)
 {
-    for (const char* p = text; *p; ++p)
-    {
-        switch (*p)
-        {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += *p;
-            break;
-        }
-    }
+    AppendXmlEscaped(out, text, XML_ESCAPE_MARKUP);
 }
 
 // A text that is nothing but blanks would be taken for the blanks before a child tag and lost; writing its

@@ -613,49 +613,75 @@ std::u16string Cp1250ToWide(const char* text)
 // ---- XML escaping
 // -------------------------------------------------------------------------------------------------
 
-std::string EscapeXml(const char* text, size_t length)
+namespace
 {
-    if (text == nullptr)
-        return std::string();
-    const std::string valid = ReplaceInvalidUtf8(std::string_view(text, length), '?');
-    std::string result;
-    result.reserve(valid.size());
+// The entity of a character the flags escape; null for one written as it is.
+const char* XmlEntity(uint32_t codePoint, uint32_t flags)
+{
+    switch (codePoint)
+    {
+    case '"':
+        return "&quot;";
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '\'':
+        if ((flags & XML_ESCAPE_APOSTROPHE_NUMERIC) != 0)
+            return "&#39;";
+        return (flags & XML_ESCAPE_APOSTROPHE) != 0 ? "&apos;" : nullptr;
+    default:
+        return nullptr;
+    }
+}
+} // namespace
+
+void AppendXmlEscaped(std::string& out, std::string_view text, uint32_t flags)
+{
+    if ((flags & XML_ESCAPE_NON_ASCII) == 0)
+    {
+        for (char c : text)
+        {
+            if (const char* entity = XmlEntity(static_cast<unsigned char>(c), flags))
+                out += entity;
+            else
+                out += c;
+        }
+        return;
+    }
+    const std::string valid = ReplaceInvalidUtf8(text, '?');
     const char* it = valid.data();
     const char* const end = valid.data() + valid.size();
     while (it != end)
     {
         const uint32_t codePoint = utf8::unchecked::next(it);
-        switch (codePoint)
+        if (const char* entity = XmlEntity(codePoint, flags))
         {
-        case '"':
-            result += "&quot;";
-            break;
-        case '&':
-            result += "&amp;";
-            break;
-        case '\'':
-            result += "&#39;";
-            break;
-        case '<':
-            result += "&lt;";
-            break;
-        case '>':
-            result += "&gt;";
-            break;
-        default:
-            if (codePoint >= 32 && codePoint <= 127)
-            {
-                result.push_back(static_cast<char>(codePoint));
-            }
-            else
-            {
-                char buffer[16];
-                const int written = std::snprintf(buffer, sizeof(buffer), "&#%u;", codePoint);
-                result.append(buffer, static_cast<size_t>(written));
-            }
-            break;
+            out += entity;
+        }
+        else if (codePoint >= 32 && codePoint <= 127)
+        {
+            out.push_back(static_cast<char>(codePoint));
+        }
+        else
+        {
+            char buffer[16];
+            const int written = std::snprintf(buffer, sizeof(buffer), "&#%u;", codePoint);
+            out.append(buffer, static_cast<size_t>(written));
         }
     }
+}
+
+std::string EscapeXml(const char* text, size_t length)
+{
+    if (text == nullptr)
+        return std::string();
+    std::string result;
+    result.reserve(length);
+    AppendXmlEscaped(result, std::string_view(text, length),
+                     XML_ESCAPE_APOSTROPHE_NUMERIC | XML_ESCAPE_NON_ASCII);
     return result;
 }
 

@@ -99,6 +99,21 @@ std::u16string Cp1250ToWide(const char* text);
 // ---- XML escaping
 // -------------------------------------------------------------------------------------------------
 
+// What an escaper writes besides the markup characters '&', '<', '>' and '"', which always become entities.
+enum EXmlEscape : uint32_t
+{
+    XML_ESCAPE_MARKUP = 0,
+    // '\'' as "&apos;".
+    XML_ESCAPE_APOSTROPHE = 1,
+    // '\'' as "&#39;".
+    XML_ESCAPE_APOSTROPHE_NUMERIC = 2,
+    // Invalid UTF-8 as '?', and every character below 32 or above 127 as a numeric reference.
+    XML_ESCAPE_NON_ASCII = 4,
+};
+// The one XML escaper: appends the text to out with what the flags (EXmlEscape) ask for escaped.
+void AppendXmlEscaped(std::string& out, std::string_view text, uint32_t flags);
+
+// For text read back by outside XML readers: apostrophes and non-ASCII as numeric references.
 std::string EscapeXml(const char* text, size_t length);
 std::string EscapeXml(const std::string& text);
 std::string EscapeXml(const char* text);
