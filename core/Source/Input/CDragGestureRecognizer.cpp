@@ -43,9 +43,7 @@ const IGestureRecognizer::TypeSet& CDragGestureRecognizer::GetRequiredFailures()
 
 void CDragGestureRecognizer::Reset()
 {
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = false;
-    m_Type = GESTURE_DRAG;
+    Restart(GESTURE_DRAG, false);
     m_Info.type = GESTURE_DRAG;
     m_Info.state = GESTURE_STATE_CANCELLED;
     m_TouchId = -1;
@@ -189,21 +187,17 @@ void CDragGestureRecognizer::Cancel()
 {
     if (!IsRunning(m_State))
         return;
-    m_Info.state = GESTURE_STATE_CANCELLED;
-    m_State = GESTURE_STATE_CANCELLED;
     m_Info.delta = vec2{};
     m_Info.velocity = vec2{};
-    Report(&IHighInputEventsListener::HandleGestureCancel);
+    ReportCancelled(m_Info);
 }
 
 // ---- Second drag -------------------------------------------------------------------------------------------
 
 CSecondDragGestureRecognizer::CSecondDragGestureRecognizer()
 {
-    m_Type = GESTURE_SECOND_DRAG;
+    Restart(GESTURE_SECOND_DRAG, false);
     m_DeferredFire = true;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = false;
     m_Info.type = GESTURE_DRAG;
     m_Info.state = GESTURE_STATE_CANCELLED;
     m_TouchId = -1;
@@ -256,9 +250,7 @@ const IGestureRecognizer::TypeSet& CSceneDragGestureRecognizer::GetRequiredFailu
 
 void CSceneDragGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_SCENE_DRAG;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = false;
+    Restart(GESTURE_SCENE_DRAG, false);
     m_Info.type = GESTURE_SCENE_DRAG;
     m_Info.state = GESTURE_STATE_CANCELLED;
 }
@@ -346,9 +338,7 @@ const IGestureRecognizer::TypeSet& CGrabGestureRecognizer::GetBlockedGestures() 
 
 void CGrabGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_GRAB;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = false;
+    Restart(GESTURE_GRAB, false);
     m_Info = SGrabGestureEventInfo{};
     m_Info.value2 = 0;
     m_TouchId = -1;
@@ -437,11 +427,8 @@ void CGrabGestureRecognizer::Cancel()
 {
     if (!IsRunning(m_State))
         return;
-    m_Info.state = GESTURE_STATE_CANCELLED;
-    m_State = GESTURE_STATE_CANCELLED;
     m_Info.dropPending = false;
-    if (m_Listener)
-        m_Listener->HandleGestureCancel(m_SequenceId, &m_Info);
+    ReportCancelled(m_Info);
 }
 
 // ---- Flick -------------------------------------------------------------------------------------------------
@@ -459,10 +446,8 @@ const IGestureRecognizer::TypeSet& CFlickGestureRecognizer::GetRequiredFailures(
 
 void CFlickGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_FLICK;
-    m_Discrete = true;
+    Restart(GESTURE_FLICK, true);
     m_TouchId = -1;
-    m_State = GESTURE_STATE_POSSIBLE;
     m_DownTimeMs = 0;
     m_StartTimeMs = 0;
     m_DownPosition = vec2{};

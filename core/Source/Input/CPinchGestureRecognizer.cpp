@@ -36,8 +36,7 @@ CTwoFingerGestureBase::CTwoFingerGestureBase(int32_t type)
 
 void CTwoFingerGestureBase::Reset()
 {
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = false;
+    Restart(m_Type, false);
     m_Info.type = m_Type;
     m_Info.state = GESTURE_STATE_CANCELLED;
     m_TouchIds[0] = -1;
@@ -181,10 +180,7 @@ void CTwoFingerGestureBase::Cancel()
 {
     if (m_State != GESTURE_STATE_BEGAN && m_State != GESTURE_STATE_CHANGED)
         return;
-    m_Info.state = GESTURE_STATE_CANCELLED;
-    m_State = GESTURE_STATE_CANCELLED;
-    if (m_Listener)
-        m_Listener->HandleGestureCancel(m_SequenceId, &m_Info);
+    ReportCancelled(m_Info);
 }
 
 // ---- Pinch -------------------------------------------------------------------------------------------------

@@ -42,9 +42,7 @@ CTapGestureRecognizer::CTapGestureRecognizer() : m_Tolerance(0.4f * GetPixelsPer
 
 void CTapGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_TAP;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = true;
+    Restart(GESTURE_TAP, true);
     m_TouchId = -1;
     m_StartTimeMs = 0;
     m_Position = vec2{};
@@ -116,9 +114,7 @@ CTapFourGestureRecognizer::CTapFourGestureRecognizer() : m_Tolerance(0.4f * GetP
 
 void CTapFourGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_FOUR_TAP;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = true;
+    Restart(GESTURE_FOUR_TAP, true);
     for (int32_t i = 0; i < 4; ++i)
     {
         m_TouchIds[i] = -1;
@@ -212,9 +208,7 @@ CFirstTouchGestureRecognizer::CFirstTouchGestureRecognizer()
 
 void CFirstTouchGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_FIRST_TOUCH;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = true;
+    Restart(GESTURE_FIRST_TOUCH, true);
     m_Position = vec2{};
 }
 
@@ -251,16 +245,12 @@ void CPressGestureBase::Cancel()
 {
     if (m_State != GESTURE_STATE_BEGAN)
         return;
-    m_Info.state = GESTURE_STATE_CANCELLED;
-    m_State = GESTURE_STATE_CANCELLED;
-    ReportTo(m_Listener, &IHighInputEventsListener::HandleGestureCancel, m_SequenceId, &m_Info);
+    ReportCancelled(m_Info);
 }
 
 void CPressGestureBase::ResetPress(int32_t type)
 {
-    m_Type = type;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = false;
+    Restart(type, false);
     m_Info = SGestureEventInfo{};
     m_Info.type = type;
     m_TouchId = -1;
@@ -422,9 +412,7 @@ const IGestureRecognizer::TypeSet& CSimpleTouchGestureRecognizer::GetSimultaneou
 
 void CSimpleTouchGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_SIMPLE_TOUCH;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = false;
+    Restart(GESTURE_SIMPLE_TOUCH, false);
     m_Info = SGestureEventInfo{};
     m_Info.type = GESTURE_SIMPLE_TOUCH;
     m_TouchId = -1;
@@ -506,9 +494,7 @@ void CSimpleTouchGestureRecognizer::Cancel()
 {
     if (m_State != GESTURE_STATE_BEGAN && m_State != GESTURE_STATE_CHANGED)
         return;
-    m_Info.state = GESTURE_STATE_CANCELLED;
-    m_State = GESTURE_STATE_CANCELLED;
-    ReportTo(m_Listener, &IHighInputEventsListener::HandleGestureCancel, m_SequenceId, &m_Info);
+    ReportCancelled(m_Info);
 }
 
 // ---- One, two, three ---------------------------------------------------------------------------------------
@@ -520,9 +506,7 @@ COneTwoThreeGestureRecognizer::COneTwoThreeGestureRecognizer()
 
 void COneTwoThreeGestureRecognizer::Reset()
 {
-    m_Type = GESTURE_ONE_TWO_THREE;
-    m_State = GESTURE_STATE_POSSIBLE;
-    m_Discrete = true;
+    Restart(GESTURE_ONE_TWO_THREE, true);
     for (bool& down : m_Down)
         down = false;
     m_Step = 0;

@@ -94,6 +94,14 @@ int32_t IGestureRecognizer::Fail()
     return previous;
 }
 
+void IGestureRecognizer::ReportCancelled(SGestureEventInfo& info)
+{
+    info.state = GESTURE_STATE_CANCELLED;
+    m_State = GESTURE_STATE_CANCELLED;
+    if (m_Listener)
+        m_Listener->HandleGestureCancel(m_SequenceId, &info);
+}
+
 void IGestureRecognizer::Cancel()
 {
     m_State = GESTURE_STATE_FAILED;

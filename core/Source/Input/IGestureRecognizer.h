@@ -69,6 +69,15 @@ public:
 
 protected:
     static const TypeSet& NoTypes();
+    // Back to the start of recognition as a recognizer of the type, one that fires once (discrete) or runs.
+    void Restart(int32_t type, bool discrete)
+    {
+        m_Type = type;
+        m_State = GESTURE_STATE_POSSIBLE;
+        m_Discrete = discrete;
+    }
+    // Ends a running gesture as cancelled, in its record too, and tells the listener.
+    void ReportCancelled(SGestureEventInfo& info);
 
     int32_t m_Type = -1;
     int32_t m_State = GESTURE_STATE_POSSIBLE;
