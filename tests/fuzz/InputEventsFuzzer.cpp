@@ -58,24 +58,6 @@ private:
     }
 };
 
-class CFuzzSource final : public ILowLevelInputSource
-{
-public:
-    void SetListener(const std::shared_ptr<ILowLevelInput>& listener) override { m_Listener = listener; }
-    int32_t GetDevices() override { return INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH; }
-    void Poll() override {}
-    void SetCursorPosition(const vec2&) override {}
-    vec2 GetCursorPosition() override { return {}; }
-    bool ShowKeyboard(const SKeyboardRequest*) override { return false; }
-    void HideKeyboard() override {}
-    bool IsPointInWindow(const vec2&) override { return true; }
-    bool IsCursorInWindow() override { return true; }
-    vec2 GetWindowSize() override { return vec2{1024.0f, 768.0f}; }
-    float GetDpi() override { return 96.0f; }
-    int32_t GetPreferredDevice() override { return INPUT_DEVICE_MOUSE; }
-    std::shared_ptr<ILowLevelInput> m_Listener;
-};
-
 struct SReader
 {
     const uint8_t* data;
@@ -120,7 +102,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SReader in{data, size};
     const int32_t modes[] = {0, 0x12, 0x22, 0x42, 0x11, 0x21, 0x41, 0x14};
     std::shared_ptr<IInput> input = IInput::Create();
-    auto source = std::make_shared<CFuzzSource>();
+    auto source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH);
     input->SetLowLevelSource(source);
     input->SetEmulationMode(modes[in.Byte() % 8]);
     auto listener = std::make_shared<CFuzzGestureListener>();

@@ -103,7 +103,7 @@ STestClock::~STestClock()
 }
 
 SInputRig::SInputRig(const std::set<int32_t>& types)
-    : m_Input(IInput::Create()), m_Source(std::make_shared<CFakeInputSource>()),
+    : m_Input(IInput::Create()), m_Source(std::make_shared<CManualInputSource>()),
       m_Recorder(std::make_shared<CInputRecorder>())
 {
     m_Input->SetLowLevelSource(m_Source);

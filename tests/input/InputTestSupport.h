@@ -1,6 +1,6 @@
 #pragma once
-// What the input tests share: a platform source whose answers the test sets, a scene object that records
-// every input hook it hears, and a clock the test moves by hand.
+// What the input tests share: a scene object that records every input hook it hears, a clock the test
+// moves by hand, and a fresh input service over a manual source whose answers the test sets.
 
 #include <memory>
 #include <string>
@@ -13,30 +13,6 @@
 
 namespace Tovra::Test
 {
-class CFakeInputSource final : public ILowLevelInputSource
-{
-public:
-    void SetListener(const std::shared_ptr<ILowLevelInput>& listener) override { m_Listener = listener; }
-    int32_t GetDevices() override { return m_Devices; }
-    void Poll() override { ++m_Polls; }
-    void SetCursorPosition(const vec2&) override {}
-    vec2 GetCursorPosition() override { return m_Cursor; }
-    bool ShowKeyboard(const SKeyboardRequest*) override { return false; }
-    void HideKeyboard() override {}
-    bool IsPointInWindow(const vec2&) override { return true; }
-    bool IsCursorInWindow() override { return m_Inside; }
-    vec2 GetWindowSize() override { return m_WindowSize; }
-    float GetDpi() override { return 96.0f; }
-    int32_t GetPreferredDevice() override { return INPUT_DEVICE_MOUSE; }
-
-    std::shared_ptr<ILowLevelInput> m_Listener;
-    int32_t m_Devices = INPUT_DEVICE_MOUSE;
-    vec2 m_Cursor;
-    bool m_Inside = true;
-    vec2 m_WindowSize{1024.0f, 768.0f};
-    int m_Polls = 0;
-};
-
 // Writes one line per hook: "keydown 13 4", "gesture start 1 (x,y)"...
 class CInputRecorder : public CHierarchyObject
 {
@@ -80,7 +56,7 @@ struct SInputRig
     std::vector<std::string> Take();
 
     std::shared_ptr<IInput> m_Input;
-    std::shared_ptr<CFakeInputSource> m_Source;
+    std::shared_ptr<CManualInputSource> m_Source;
     std::shared_ptr<CInputRecorder> m_Recorder;
 };
 } // namespace Tovra::Test

@@ -22,30 +22,12 @@ namespace Tovra::Test
 {
 namespace
 {
-// A platform source that only hands its listener to the test.
-class CTestInputSource final : public ILowLevelInputSource
-{
-public:
-    void SetListener(const std::shared_ptr<ILowLevelInput>& listener) override { m_Listener = listener; }
-    int32_t GetDevices() override { return INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH; }
-    void Poll() override {}
-    void SetCursorPosition(const vec2&) override {}
-    vec2 GetCursorPosition() override { return {}; }
-    bool ShowKeyboard(const SKeyboardRequest*) override { return false; }
-    void HideKeyboard() override {}
-    bool IsPointInWindow(const vec2&) override { return true; }
-    bool IsCursorInWindow() override { return true; }
-    vec2 GetWindowSize() override { return vec2{1024.0f, 768.0f}; }
-    float GetDpi() override { return 96.0f; }
-    int32_t GetPreferredDevice() override { return INPUT_DEVICE_MOUSE; }
-
-    std::shared_ptr<ILowLevelInput> m_Listener;
-};
-
 // Installs the test source on the engine root's input service for one test.
 struct SInputScope
 {
-    SInputScope() : m_Input(CNilo::Peek()->GetInput()), m_Source(std::make_shared<CTestInputSource>())
+    SInputScope()
+        : m_Input(CNilo::Peek()->GetInput()),
+          m_Source(std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH))
     {
         m_Previous = m_Input->GetLowLevelSource();
         m_Input->SetLowLevelSource(m_Source);
@@ -54,7 +36,7 @@ struct SInputScope
     ILowLevelInput& Events() const { return *m_Source->m_Listener; }
 
     std::shared_ptr<IInput> m_Input;
-    std::shared_ptr<CTestInputSource> m_Source;
+    std::shared_ptr<CManualInputSource> m_Source;
     std::shared_ptr<ILowLevelInputSource> m_Previous;
 };
 

@@ -11,6 +11,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/Input/CLowLevelInput.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
 #include "platform/Source/Host/LowLevelInput.h"
 
@@ -18,24 +19,6 @@ namespace Tovra::Bench
 {
 namespace
 {
-class CBenchSource final : public ILowLevelInputSource
-{
-public:
-    void SetListener(const std::shared_ptr<ILowLevelInput>& listener) override { m_Listener = listener; }
-    int32_t GetDevices() override { return INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH; }
-    void Poll() override {}
-    void SetCursorPosition(const vec2&) override {}
-    vec2 GetCursorPosition() override { return {}; }
-    bool ShowKeyboard(const SKeyboardRequest*) override { return false; }
-    void HideKeyboard() override {}
-    bool IsPointInWindow(const vec2&) override { return true; }
-    bool IsCursorInWindow() override { return true; }
-    vec2 GetWindowSize() override { return vec2{1024.0f, 768.0f}; }
-    float GetDpi() override { return 96.0f; }
-    int32_t GetPreferredDevice() override { return INPUT_DEVICE_MOUSE; }
-    std::shared_ptr<ILowLevelInput> m_Listener;
-};
-
 // A listener that hears gestures and does nothing with them, as a scene that may not pan.
 class CBenchListener final : public CHierarchyObject
 {
@@ -48,14 +31,16 @@ public:
 
 struct SInputBenchRig
 {
-    SInputBenchRig() : m_Input(IInput::Create()), m_Source(std::make_shared<CBenchSource>())
+    SInputBenchRig()
+        : m_Input(IInput::Create()),
+          m_Source(std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH))
     {
         m_Input->SetLowLevelSource(m_Source);
         m_Input->GetWidgetsInputManager()->AddListener(m_Listener, {0, 1, 3, 23});
     }
     ~SInputBenchRig() { m_Input->SetLowLevelSource(nullptr); }
     std::shared_ptr<IInput> m_Input;
-    std::shared_ptr<CBenchSource> m_Source;
+    std::shared_ptr<CManualInputSource> m_Source;
     std::shared_ptr<CBenchListener> m_Listener = std::make_shared<CBenchListener>();
 };
 

@@ -81,4 +81,32 @@ public:
     virtual float GetDpi() = 0;
     virtual int32_t GetPreferredDevice() = 0;
 };
+
+// A source without a device of its own: whoever holds it calls the listener it was given (the input tests,
+// the fuzz targets, the benchmarks) and sets what it answers about the devices, the pointer and the window.
+class CManualInputSource final : public ILowLevelInputSource
+{
+public:
+    explicit CManualInputSource(int32_t devices = INPUT_DEVICE_MOUSE) : m_Devices(devices) {}
+
+    void SetListener(const std::shared_ptr<ILowLevelInput>& listener) override { m_Listener = listener; }
+    int32_t GetDevices() override { return m_Devices; }
+    void Poll() override { ++m_Polls; }
+    void SetCursorPosition(const vec2&) override {}
+    vec2 GetCursorPosition() override { return m_Cursor; }
+    bool ShowKeyboard(const SKeyboardRequest*) override { return false; }
+    void HideKeyboard() override {}
+    bool IsPointInWindow(const vec2&) override { return true; }
+    bool IsCursorInWindow() override { return m_Inside; }
+    vec2 GetWindowSize() override { return m_WindowSize; }
+    float GetDpi() override { return 96.0f; }
+    int32_t GetPreferredDevice() override { return INPUT_DEVICE_MOUSE; }
+
+    std::shared_ptr<ILowLevelInput> m_Listener;
+    int32_t m_Devices;
+    vec2 m_Cursor;
+    bool m_Inside = true;
+    vec2 m_WindowSize{1024.0f, 768.0f};
+    int m_Polls = 0;
+};
 } // namespace Tovra
