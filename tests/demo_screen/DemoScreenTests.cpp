@@ -109,12 +109,18 @@ const SPanel kLocationAPanels[] = {
     {"hud_bar.png", 0.0f, 708.0f, 1024.0f, 60.0f},
 };
 
+// The main menu's background (mainmenu.xml); its picture is blended, so the points checked avoid it.
+const SPanel kMenuPanels[] = {
+    {"menu_background.png", 0.0f, 0.0f, 1024.0f, 768.0f},
+};
+
 // The colour the art puts at a screen point: the texel under it in the topmost panel that covers it (the
 // demo's art is opaque).
-bool ExpectedColour(float x, float y, std::array<int, 3>& colour)
+template <size_t N>
+bool ExpectedColour(const SPanel (&panels)[N], float x, float y, std::array<int, 3>& colour)
 {
     bool found = false;
-    for (const SPanel& panel : kLocationAPanels)
+    for (const SPanel& panel : panels)
     {
         if (x < panel.m_Left || y < panel.m_Top || x >= panel.m_Left + panel.m_Width ||
             y >= panel.m_Top + panel.m_Height)
@@ -146,8 +152,8 @@ TEST(DemoScreen, NullRendererFramesDrawTheMenuAndLocationObjects)
 {
     const SRunResult run = RunDemo("", "--frames 120", "null-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    // The count is logged whenever it changes. The menu draws its two panels (and its splash while it
-    // plays); location A draws its two panels and the HUD's bar.
+    // The count is logged whenever it changes. The splash draws its background and logo, the menu its two
+    // panels; location A draws its two panels and the HUD's bar.
     const std::vector<int> counts = DrawnCounts(run.m_Output);
     ASSERT_FALSE(counts.empty()) << run.m_Output;
     EXPECT_GE(counts.front(), 2) << run.m_Output;
@@ -165,8 +171,9 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
         GTEST_SKIP() << "no X display and no Xvfb";
     CScratchFolder folder("demo-screen");
     const std::filesystem::path shot = folder.Path() / "location-a.png";
-    // The menu's timer leaves for location A after half a second (frame 31 at the driver's 60 frames a
-    // second) and A's timer for B half a second later: frame 45 shows A with the HUD. The driver is a
+    // The splash hands over to the menu at frame 23, the menu's timer leaves for location A 0.15 s later
+    // (frame 32 at the driver's 60 frames a second) and A's timer for B half a second after that: frame 45
+    // shows A with the HUD. The driver is a
     // sanitizer build; Mesa's driver is unloaded before the leak check and its allocations cannot be told
     // apart then, so leaks are checked in the in-process tests only.
     const SRunResult run =
@@ -206,7 +213,7 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
     for (const auto& point : points)
     {
         std::array<int, 3> expected{};
-        ASSERT_TRUE(ExpectedColour(point.x, point.y, expected)) << point.x << "," << point.y;
+        ASSERT_TRUE(ExpectedColour(kLocationAPanels, point.x, point.y, expected)) << point.x << "," << point.y;
         const auto x = static_cast<int32_t>(point.x * static_cast<float>(picture.m_Width) / 1024.0f);
         const auto y = static_cast<int32_t>(point.y * static_cast<float>(picture.m_Height) / 768.0f);
         const std::array<int, 3> seen = picture.At(x, y);
@@ -214,6 +221,54 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
             EXPECT_NEAR(seen[channel], expected[channel], 3)
                 << "at " << point.x << "," << point.y << " channel " << channel;
     }
+}
+
+// The splash plays in a map of its own and switches to the main menu when its logo is done: the menu's art is
+// on the screen between the splash and location A (entered at frame 23, left at frame 32 for A).
+TEST(DemoScreen, HardwareScreenshotBetweenTheSplashAndLocationAShowsTheMenusArt)
+{
+    const std::string display = XDisplayPrefix();
+    if (display.empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-menu");
+    const std::filesystem::path shot = folder.Path() / "menu.png";
+    const SRunResult run =
+        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+                "--renderer hardware --frames 29 --screenshot " + shot.string() + "@28", "menu-run");
+    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << run.m_Output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const size_t done = run.m_Output.find("Splash screens done");
+    const size_t menu = run.m_Output.find("Entering map demo.MainMenu");
+    const size_t saved = run.m_Output.find("Screenshot of frame 28 saved to");
+    ASSERT_NE(done, std::string::npos) << run.m_Output;
+    ASSERT_NE(menu, std::string::npos) << run.m_Output;
+    ASSERT_NE(saved, std::string::npos) << run.m_Output;
+    EXPECT_LT(done, menu);
+    EXPECT_LT(menu, saved);
+    EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+
+    const SPicture picture = ReadPng(shot);
+    ASSERT_GT(picture.m_Width, 0);
+    // Points of the background away from the blended picture in the middle and from the block edges.
+    const struct
+    {
+        float x, y;
+    } points[] = {{50, 50}, {900, 100}, {100, 700}, {950, 700}, {512, 200}, {512, 600}};
+    int differing = 0;
+    for (const auto& point : points)
+    {
+        std::array<int, 3> expected{};
+        ASSERT_TRUE(ExpectedColour(kMenuPanels, point.x, point.y, expected)) << point.x << "," << point.y;
+        const auto x = static_cast<int32_t>(point.x * static_cast<float>(picture.m_Width) / 1024.0f);
+        const auto y = static_cast<int32_t>(point.y * static_cast<float>(picture.m_Height) / 768.0f);
+        const std::array<int, 3> seen = picture.At(x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], expected[channel], 3)
+                << "at " << point.x << "," << point.y << " channel " << channel;
+        differing += expected != std::array<int, 3>{0, 0, 0} ? 1 : 0;
+    }
+    EXPECT_GT(differing, 0) << "the art itself is not the splash's black";
 }
 
 // Scripted input goes back through the positions transformer into the queue the SDL source feeds: the pointer
