@@ -53,6 +53,13 @@ TEST(DemoGame, StartsFromItsPackageLoadsItsProjectAndShutsDownInOrder)
                   {"Main package loaded: Game.nlo", "Tovra core was created",
                    "Project file \"demo.niloproject\" was loaded successfully.", "Finalizing audio...",
                    "Finalizing renderer...", "Finalizing io...", "Finalizing atlases..."});
+    // The start-up hierarchy's pictures are loaded between the two counts of loaded textures.
+    std::smatch before;
+    std::smatch after;
+    ASSERT_TRUE(std::regex_search(run.m_Output, before, std::regex("before load res (-?[0-9]+)"))) << run.m_Output;
+    ASSERT_TRUE(std::regex_search(run.m_Output, after, std::regex("after load res (-?[0-9]+)"))) << run.m_Output;
+    EXPECT_LT(before.position(0), after.position(0));
+    EXPECT_GT(std::stoi(after[1]), std::stoi(before[1])) << before[0] << " / " << after[0];
 }
 
 // A log with its timing figures blanked: the durations the engine measures in real time ("loaded in time

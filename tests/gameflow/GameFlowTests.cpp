@@ -25,6 +25,7 @@
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Audio/CSoundManager.h"
@@ -155,9 +156,22 @@ void WriteFlowFixtures()
               Object("Scene", "CBaseScene2D", Guid(5, 2), "",
                      Object("Next", "CHierarchySwitcher", Guid(5, 3), Property("Logic.Target", kRoomNode)))));
     Write("flowcredits.nilomap", Map("flowcredits", 6, ""));
+    // The strategy guide's and the extras' pages, and the zooms they load: one opens with a pop-up at the head
+    // of its first-child chain, the other keeps its pop-up aside, where the chain does not reach.
+    Write("flowguide.nilomap", Map("flowguide", 20,
+                                   Object("Page", "CBaseScene2D", Guid(20, 2)) +
+                                       Object("Zooms", "CZoomScene", Guid(20, 3))));
+    Write("flowextras.nilomap", Map("flowextras", 21, Object("Page", "CBaseScene2D", Guid(21, 2))));
+    Write("guidenote.nilomap", Map("guidenote", 22,
+                                   Object("Frame", "CWidget", Guid(22, 2), "",
+                                          Object("Note", "CPopUpContent", Guid(22, 3), "",
+                                                 Object("Text", "CWidget", Guid(22, 4))))));
+    Write("extrasplain.nilomap", Map("extrasplain", 23,
+                                     Object("Plain", "CWidget", Guid(23, 2)) +
+                                         Object("Aside", "CPopUpContent", Guid(23, 3))));
     const auto node = [](const char* name, const char* className, const std::string& guid, const char* file,
-                         const std::string& extra = "")
-    { return Object(name, className, guid, Property("Filename", file) + extra); };
+                         const std::string& extra = "", const std::string& children = "")
+    { return Object(name, className, guid, Property("Filename", file) + extra, children); };
     Write(
         "gameflow.niloproject",
         "<HIERARCHY>" +
@@ -170,7 +184,13 @@ void WriteFlowFixtures()
                               node("Room", "CProject_Location", kRoomNode, "flowroom.nilomap") +
                                   node("Hall", "CProject_Location", kHallNode, "flowhall.nilomap") +
                                   node("Intro", "CProject_CutScene", kIntroNode, "flowintro.nilomap")) +
-                       Object("Taps", "CProject_TapSettings", Guid(1, 8))) +
+                       Object("Taps", "CProject_TapSettings", Guid(1, 8)) +
+                       node("Guide", "CProject_StrategyGuide", Guid(1, 9), "flowguide.nilomap",
+                            "", node("GuideNote", "CProject_Zoom", Guid(1, 10), "guidenote.nilomap") +
+                                    node("GuideBlank", "CProject_Zoom", Guid(1, 11), "") +
+                                    Object("GuideOther", "CProject_Group", Guid(1, 12))) +
+                       node("Extras", "CProject_Extras", Guid(1, 13), "flowextras.nilomap", "",
+                            node("ExtrasPlain", "CProject_Zoom", Guid(1, 14), "extrasplain.nilomap"))) +
             "</HIERARCHY>");
 }
 
@@ -292,6 +312,64 @@ protected:
 
 // Each back closes the first open thing of the chain and only that: the running cut-scene, the travel map,
 // the diary, the new-item panel, the open zoom; with nothing open it opens the in-game menu.
+// The strategy guide and the extras build their pages on the first entry: each zoom child with a file is
+// loaded into a zoom group of the page's hierarchy, named and holding that file, the pop-up it opens with is
+// hidden, and the page's zoom scene, when it has one, gathers the zoom contents; a second entry loads nothing.
+TEST_F(GameFlow, GuideAndExtrasLoadTheirZoomsIntoTheirPagesOnTheFirstEntry)
+{
+    struct SCase
+    {
+        const char* m_Node;
+        const char* m_Zoom;
+        const char* m_PopUp;
+        bool m_PopUpShown;
+        size_t m_Attached;
+    };
+    for (const SCase& c : {SCase{"Guide", "guidenote.nilomap", "Note", false, 1},
+                           SCase{"Extras", "extrasplain.nilomap", "Aside", true, 0}})
+    {
+        std::vector<std::shared_ptr<CHierarchyObject>> nodes;
+        m_Project->CollectSubtree(nodes);
+        std::shared_ptr<CProject_Hierarchy> node;
+        for (const std::shared_ptr<CHierarchyObject>& object : nodes)
+        {
+            if (object->GetName() == c.m_Node)
+                node = DynamicCast<CProject_Hierarchy>(object);
+        }
+        ASSERT_TRUE(node) << c.m_Node;
+        const std::shared_ptr<CHierarchy> page = m_Project->FindProjectNodeFor(node.get());
+        ASSERT_TRUE(page) << c.m_Node;
+        const auto groups = [&page]
+        { return page->GetRoot()->CollectDescendantsOfType(CZoomGroup::GetStaticTypeInfoPtr())->GetCount(); };
+        EXPECT_EQ(groups(), 0u) << c.m_Node << ": nothing is built before the entry";
+
+        for (int entry = 0; entry < 2; ++entry)
+        {
+            node->OnEnter(nullptr);
+            ASSERT_EQ(groups(), 1u) << c.m_Node << " entry " << entry << ": one group, once";
+        }
+        auto group = DynamicCast<CZoomGroup>(
+            page->GetRoot()->CollectDescendantsOfType(CZoomGroup::GetStaticTypeInfoPtr())->GetAt(0));
+        ASSERT_TRUE(group);
+        EXPECT_EQ(group->GetName(), c.m_Zoom);
+        EXPECT_EQ(group->GetFileName(), c.m_Zoom);
+        std::shared_ptr<CPopUpContent> popUp;
+        std::vector<std::shared_ptr<CHierarchyObject>> loaded;
+        group->CollectSubtree(loaded);
+        for (const std::shared_ptr<CHierarchyObject>& object : loaded)
+        {
+            if (object->GetName() == c.m_PopUp)
+                popUp = DynamicCast<CPopUpContent>(object);
+        }
+        ASSERT_TRUE(popUp) << c.m_Node << ": the zoom file was loaded into its group";
+        EXPECT_EQ(popUp->IsVisibleLocal(), c.m_PopUpShown) << c.m_Node;
+        auto scenes = page->GetRoot()->CollectDescendantsOfType(CZoomScene::GetStaticTypeInfoPtr());
+        const size_t attached =
+            scenes->GetCount() > 0 ? DynamicCast<CZoomScene>(scenes->GetAt(0))->GetAttachedContentCount() : 0;
+        EXPECT_EQ(attached, c.m_Attached) << c.m_Node;
+    }
+}
+
 TEST_F(GameFlow, BackClosesOneOpenPanelAtATimeInChainOrder)
 {
     EnterRoom();

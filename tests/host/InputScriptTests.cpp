@@ -64,6 +64,8 @@ TEST(InputScript, ABadLineIsRefusedByNumber)
         {"fly 1 2", "line 1: bad event: 'fly 1 2'"},
         {"wheel 2 3", "line 1: bad event: 'wheel 2 3'"},
         {"@5\n@4 wheel 1", "line 2: frame before the previous one: '@4 wheel 1'"},
+        {"positions screen", "line 1: positions are window or game: 'positions screen'"},
+        {"positions", "line 1: positions are window or game: 'positions'"},
     };
     for (const auto& c : cases)
     {
@@ -101,5 +103,25 @@ TEST(InputScript, ThePlayerDeliversEachFrameOnceAtWindowPositions)
     EXPECT_EQ(listener.m_Calls[2], "Character 104");
     EXPECT_EQ(listener.m_Calls[3], "Character 233");
     EXPECT_EQ(player.GetLastFrame(), 4);
+}
+
+TEST(InputScript, WindowPixelPositionsPassTheMappingBy)
+{
+    std::vector<SInputScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("mouse_move 10 20\n@2 positions window\nmouse_down 10 20 left\n"
+                                 "touch_down 1 30 40\npositions game\nmouse_up 10 20 left\n",
+                                 events, error))
+        << error;
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1].frame, 2) << "a frame prefix before the mode line holds for what follows";
+    CInputScriptPlayer player(events);
+    CRecordingListener listener;
+    std::vector<vec2> pointers;
+    auto toWindow = [](const vec2& p) { return vec2{p.x * 2.0f, p.y * 2.0f}; };
+    EXPECT_EQ(player.DeliverUpTo(2, listener, toWindow, [&pointers](const vec2& p) { pointers.push_back(p); }), 4u);
+    EXPECT_EQ(pointers, (std::vector<vec2>{{20.0f, 40.0f}, {10.0f, 20.0f}, {20.0f, 40.0f}}));
+    ASSERT_EQ(listener.m_Calls.size(), 4u);
+    EXPECT_EQ(listener.m_Calls[2].rfind("TouchBegin 1 30,40", 0), 0u) << listener.m_Calls[2];
 }
 } // namespace Tovra::Test

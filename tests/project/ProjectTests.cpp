@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "core/Source/BuildSettings/CBuildSettings.h"
+#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/GameObjects/Actions/CPlayerFinishedGameAction.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -247,6 +250,44 @@ TEST(Project, ScreenSizesFollowTheDesktopAndTheNativeResolution)
     }
 }
 
+// Window pixels reach the base screen as the renderer draws it: letterboxed with aspect correction,
+// stretched without, and cut at the sides for a wide base in a narrower window; the game area is the base
+// rectangle, so a pointer on a black bar lies outside it.
+TEST(Project, InputMappingFollowsThePictureInTheWindow)
+{
+    struct SCase
+    {
+        int32_t m_Base[2];
+        int32_t m_Window[2];
+        bool m_Aspect;
+        float m_Offset[2];
+        float m_Scale[2];
+    };
+    const SCase cases[] = {
+        {{1024, 768}, {1024, 768}, true, {0.0f, 0.0f}, {1.0f, 1.0f}},
+        {{1024, 768}, {1280, 1024}, true, {0.0f, 32.0f}, {0.8f, 0.8f}},
+        {{1024, 768}, {1280, 1024}, false, {0.0f, 0.0f}, {0.8f, 0.75f}},
+        {{1024, 768}, {1920, 1080}, true, {240.0f, 0.0f}, {1024.0f / 1440.0f, 768.0f / 1080.0f}},
+        {{1024, 768}, {1920, 1080}, false, {0.0f, 0.0f}, {1024.0f / 1920.0f, 768.0f / 1080.0f}},
+        {{1280, 768}, {1024, 768}, false, {-128.0f, 0.0f}, {1.0f, 1.0f}},
+        {{1280, 768}, {1024, 1024}, false, {-128.0f, 0.0f}, {1.0f, 0.75f}},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::to_string(c.m_Base[0]) + "x" + std::to_string(c.m_Base[1]) + " in " +
+                     std::to_string(c.m_Window[0]) + "x" + std::to_string(c.m_Window[1]) +
+                     (c.m_Aspect ? " with aspect correction" : " stretched"));
+        const CProject::SInputMapping mapping =
+            CProject::ComputeInputMapping(c.m_Base[0], c.m_Base[1], c.m_Window[0], c.m_Window[1], c.m_Aspect);
+        EXPECT_NEAR(mapping.m_Offset.x, c.m_Offset[0], 0.01f);
+        EXPECT_NEAR(mapping.m_Offset.y, c.m_Offset[1], 0.01f);
+        EXPECT_NEAR(mapping.m_Scale.x, c.m_Scale[0], 1e-4f);
+        EXPECT_NEAR(mapping.m_Scale.y, c.m_Scale[1], 1e-4f);
+        EXPECT_EQ(mapping.m_AreaMin, (vec2{0.0f, 0.0f}));
+        EXPECT_EQ(mapping.m_AreaMax, (vec2{static_cast<float>(c.m_Base[0]), static_cast<float>(c.m_Base[1])}));
+    }
+}
+
 TEST(Project, NativeResolutionOutOfRangeFallsBackToTheDefault)
 {
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
@@ -286,6 +327,78 @@ TEST(Project, LoadingLogsItsStepsInOrderAndMissingGameContent)
     EXPECT_LT(cached, missing);
     EXPECT_LT(missing, done);
     project->Close(true); // the loaded hierarchies refer back to the project until it closes
+}
+
+// A build whose load information names a landing page starts there when "game.json" turns "showPAC" on;
+// without the page, the load information or the setting, or when the host forced a start, the project's
+// starting hierarchy stays.
+TEST(Project, LandingPageReplacesTheStartOnlyWhenTheGameTurnsItOn)
+{
+    struct SCase
+    {
+        const char* m_ShowPac;
+        bool m_LoadInfo;
+        bool m_NamesPage;
+        bool m_Forced;
+        bool m_Overridden;
+    };
+    const SCase cases[] = {
+        {"1", true, true, false, true},     {"TRUE", true, true, false, true}, {"0", true, true, false, false},
+        {"", true, true, false, false},     {"1", true, true, true, false},    {"1", true, false, false, false},
+        {"1", false, true, false, false},
+    };
+    const std::shared_ptr<ILoadInfo> loadInfo = CNilo::Peek()->GetLoadInfo(false);
+    ASSERT_TRUE(loadInfo);
+    const std::shared_ptr<IJSONManager> json = CNilo::Peek()->GetJSONManager();
+    ASSERT_TRUE(json);
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(std::string("showPAC '") + c.m_ShowPac + "'" + (c.m_LoadInfo ? "" : ", no load information") +
+                     (c.m_NamesPage ? "" : ", no page named") + (c.m_Forced ? ", forced start" : ""));
+        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+        std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("demo", nullptr);
+        auto intro = hierarchy->CreateObject<CProject_Hierarchy>("Intro", project);
+        auto landing = hierarchy->CreateObject<CProject_LandingPage>("Landing", project);
+        ASSERT_TRUE(intro && landing);
+        intro->SetFileName("intro.nilomap");
+        landing->SetFileName("landing.nilomap");
+        if (c.m_Forced)
+        {
+            ASSERT_TRUE(project->SetStartUpHierarchy("Intro"));
+        }
+        else
+        {
+            std::shared_ptr<IProperty> start = project->FindProperty("StartUp Hierarchy", "");
+            ASSERT_TRUE(start && start->SetValue(intro->GetGuid()));
+        }
+
+        std::shared_ptr<CHierarchy> build = CHierarchy::Create(true, false);
+        auto settings = build->CreateObject<CBuildSettings_Build>("Build", nullptr);
+        auto group = build->CreateObject<CBuildSettings_ResSetGroup>("Group", nullptr);
+        auto set = build->CreateObject<CBuildSettings_ResSetLoadInfo>("Set", group);
+        set->m_SupportedDevices = {"windows"};
+        settings->SetResourcesSetsGroup(group);
+        if (c.m_NamesPage)
+            settings->SetLandingPage(landing);
+        if (c.m_LoadInfo)
+        {
+            ASSERT_TRUE(loadInfo->LoadForDevice(settings, "windows", ""));
+        }
+        json->InsertJsonData(std::string("{\"showPAC\": \"") + c.m_ShowPac + "\"}");
+
+        CLogCapture log;
+        project->LoadProject();
+        ASSERT_TRUE(log.WaitFor("Project: Async loading done"));
+        EXPECT_EQ(IndexOf(log, "Overwrite starting hierarchy") >= 0, c.m_Overridden);
+        // The start is loaded at once, the other node in the background.
+        EXPECT_EQ(IndexOf(log, "Project: loading sync: landing.nilomap") >= 0, c.m_Overridden);
+        EXPECT_EQ(IndexOf(log, "Project: loading sync: intro.nilomap") >= 0, !c.m_Overridden);
+
+        loadInfo->LoadForDevice(std::shared_ptr<CBuildSettings_Build>(), "", "");
+        json->InsertJsonData(R"({"showPAC": ""})");
+        project->Close(true);
+        build->Finalize();
+    }
 }
 
 TEST_F(Profiles, PlayerFileWithoutTheCorruptedValueIsReportedCorrupted)

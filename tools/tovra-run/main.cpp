@@ -116,10 +116,13 @@ public:
     void Destroy() override {}
     void Minimize() override {}
     void SetTitle(const std::string&) override {}
+    // The drawn window's real size: full screen makes it the screen's, and the pointer mapping follows it.
     void GetClientSize(int& width, int& height) const override
     {
         width = m_Width;
         height = m_Height;
+        if (m_Window)
+            SDL_GetWindowSize(m_Window, &width, &height);
     }
     void SetClientSize(int width, int height, bool) override
     {

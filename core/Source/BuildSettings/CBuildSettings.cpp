@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
@@ -86,6 +87,10 @@ bool CBuildSettings_Parameters::RegisterMembers(const std::shared_ptr<CClassType
     type->AddField(CreateField("", "Strategy guide", &C::m_StrategyGuide)) | FieldGroup(parameters) |
         FieldFlags(kBuildSettingsField) |
         FieldDescription("Include strategy guide in CE build. Command line param: -STRATEGY_GUIDE 1");
+    type->AddField(CreateField("", "Landing page", &C::m_LandingPage)) | FieldGroup(parameters) |
+        FieldFlags(kBuildSettingsField) |
+        FieldDescription("Reference to object in project (with type CProject_LandingPage) which should be shown "
+                         "at app start");
     type->AddField(CreateField("", "Rate My App Mode", &C::m_RateMyAppMode)) | FieldGroup(parameters) |
         FieldFlags(kBuildSettingsListField) | FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
         FieldDescription("Command line param: -RATE_MY_APP_MODE");
@@ -106,6 +111,16 @@ bool CBuildSettings_Parameters::RegisterMembers(const std::shared_ptr<CClassType
         FieldDescription("Period counted in days when event tracking is enabled (max value 28). Command line "
                          "param: -REPORTING_PERIOD 0-28");
     return true;
+}
+
+std::shared_ptr<CProject_LandingPage> CBuildSettings_Parameters::GetLandingPage() const
+{
+    return m_LandingPage.lock();
+}
+
+void CBuildSettings_Parameters::SetLandingPage(const std::shared_ptr<CProject_LandingPage>& page)
+{
+    m_LandingPage = reference_ptr<CProject_LandingPage>(page);
 }
 
 std::shared_ptr<CBuildSettings_ResSetGroup> CBuildSettings_Build::GetResourcesSetsGroup() const

@@ -18,6 +18,7 @@
 namespace Tovra
 {
 class CBuildSettings_ResSetGroup;
+class CProject_LandingPage;
 class CBuildSettings_ResourcesSet;
 class CBuildSettings_ResSetLoadInfo;
 class IDropDownList;
@@ -66,6 +67,11 @@ class CBuildSettings_Parameters : public CBuildSettings
     TV_RTTI_CLASS(CBuildSettings_Parameters, CBuildSettings)
 
 public:
+    // The project node shown at start instead of the starting hierarchy when "game.json" asks for it;
+    // empty when the reference names nothing alive.
+    std::shared_ptr<CProject_LandingPage> GetLandingPage() const;
+    void SetLandingPage(const std::shared_ptr<CProject_LandingPage>& page);
+
     bool m_CE = true;
     bool m_Survey = false;
     bool m_FinalQuality = true;
@@ -75,6 +81,7 @@ public:
     bool m_EnableBuildCache = false;
     bool m_ResourcesUnpacked = false;
     bool m_StrategyGuide = true;
+    reference_ptr<CProject_LandingPage> m_LandingPage;
     int32_t m_RateMyAppMode = 0;
     bool m_EnableTracking = false;
     std::string m_TrackingAppId;

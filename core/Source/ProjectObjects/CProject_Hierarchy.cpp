@@ -1,8 +1,12 @@
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "platform/Source/Profiler/Profiler.h"
 
 namespace Tovra
 {
@@ -23,6 +27,98 @@ TV_RTTI_IMPLEMENT(CProject_Dialogs, 2)
 TV_RTTI_IMPLEMENT(CProject_Templates, 2)
 TV_RTTI_IMPLEMENT(CProject_LandingPage, 2)
 TV_RTTI_IMPLEMENT(CProject_Dashboard, 2)
+
+namespace
+{
+// The strategy guide's and the extras' contents: each zoom child's file loaded into a zoom group of the
+// node's hierarchy, with the pop-up it opens with hidden, then every zoom content gathered by the first zoom
+// scene, so that the pages open their zooms as a location does.
+void LoadNodeZoomGroups(const CProject_Hierarchy& node, CHierarchy& hierarchy)
+{
+    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
+    {
+        std::shared_ptr<CZoomGroup> group;
+        std::string fileName;
+        {
+            TV_PROFILE_SCOPE("Add zoom group");
+            std::shared_ptr<CProject_Zoom> zoom = DynamicCast<CProject_Zoom>(node.GetChild(i));
+            if (!zoom || zoom->GetFileName().empty())
+                continue;
+            fileName = zoom->GetFileName();
+            group = DynamicCast<CZoomGroup>(hierarchy.CreateObject(fileName, "CZoomGroup", nullptr));
+        }
+        if (!group)
+            continue;
+        hierarchy.Load(fileName, group);
+        std::shared_ptr<CPopUpContent> popUp;
+        {
+            TV_PROFILE_SCOPE("FindPopUp");
+            group->SetFileName(fileName);
+            std::shared_ptr<CHierarchyObject> at = group;
+            while (at && !popUp)
+            {
+                popUp = DynamicCast<CPopUpContent>(at);
+                at = at->GetChildCount() > 0 ? at->GetChild(0) : nullptr;
+            }
+        }
+        TV_PROFILE_SCOPE("Hide popUp");
+        if (popUp)
+            popUp->SetVisible(false);
+    }
+    std::shared_ptr<CHierarchyRoot> root = hierarchy.GetRoot();
+    std::shared_ptr<CHierarchyObjectCollection> scenes =
+        root ? root->CollectDescendantsOfType(CZoomScene::GetStaticTypeInfoPtr()) : nullptr;
+    if (scenes && scenes->GetCount() > 0)
+    {
+        if (std::shared_ptr<CZoomScene> scene = DynamicCast<CZoomScene>(scenes->GetAt(0)))
+            scene->AttachZoomContents();
+    }
+}
+
+// The node's own hierarchy as its project loaded it; empty outside a project or before the load.
+std::shared_ptr<CHierarchy> LoadedHierarchyOfNode(const CProject_Hierarchy& node)
+{
+    std::shared_ptr<CProject> project = node.GetProjectObject();
+    return project ? project->FindProjectNodeFor(&node) : nullptr;
+}
+} // namespace
+
+void CProject_StrategyGuide::OnEnter(const std::shared_ptr<CProject_GameContent>& /*context*/)
+{
+    if (m_ContentsBuilt)
+        return;
+    // Without its loaded hierarchy there is nothing to build into yet: a later entry tries again.
+    std::shared_ptr<CHierarchy> hierarchy = LoadedHierarchyOfNode(*this);
+    if (!hierarchy)
+        return;
+    LoadStrategyGuide(hierarchy);
+    m_ContentsBuilt = true;
+}
+
+void CProject_StrategyGuide::LoadStrategyGuide(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    TV_PROFILE_SCOPE("LoadStrategyGuide");
+    if (hierarchy)
+        LoadNodeZoomGroups(*this, *hierarchy);
+}
+
+void CProject_Extras::OnEnter(const std::shared_ptr<CProject_GameContent>& /*context*/)
+{
+    if (m_ContentsBuilt)
+        return;
+    std::shared_ptr<CHierarchy> hierarchy = LoadedHierarchyOfNode(*this);
+    if (!hierarchy)
+        return;
+    LoadExtras(hierarchy);
+    m_ContentsBuilt = true;
+}
+
+void CProject_Extras::LoadExtras(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    TV_PROFILE_SCOPE("LoadExtras");
+    if (hierarchy)
+        LoadNodeZoomGroups(*this, *hierarchy);
+}
 
 std::shared_ptr<CProject> CProject_Hierarchy::GetProjectObject() const
 {

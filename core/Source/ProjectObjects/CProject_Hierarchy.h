@@ -11,6 +11,7 @@
 
 namespace Tovra
 {
+class CHierarchy;
 class CProject;
 class CProject_GameContent;
 
@@ -114,6 +115,13 @@ class CProject_StrategyGuide : public CProject_CutScene
 
 public:
     bool CanEnterFromGame() const override { return true; }
+    // The first entry loads the guide's zoom children into its hierarchy (LoadStrategyGuide).
+    void OnEnter(const std::shared_ptr<CProject_GameContent>& context) override;
+    void LoadStrategyGuide(const std::shared_ptr<CHierarchy>& hierarchy);
+    bool AreContentsBuilt() const { return m_ContentsBuilt; }
+
+private:
+    bool m_ContentsBuilt = false;
 };
 
 class CProject_Extras : public CProject_Hierarchy
@@ -122,8 +130,13 @@ class CProject_Extras : public CProject_Hierarchy
 
 public:
     bool CanEnterFromGame() const override { return m_CanEnterFromGame; }
+    // The first entry loads the extras' zoom children into their hierarchy (LoadExtras).
+    void OnEnter(const std::shared_ptr<CProject_GameContent>& context) override;
+    void LoadExtras(const std::shared_ptr<CHierarchy>& hierarchy);
+    bool AreContentsBuilt() const { return m_ContentsBuilt; }
 
 private:
+    bool m_ContentsBuilt = false;
     bool m_CanEnterFromGame = false;
     base_reference_ptr m_BackInGameSwitcher;
     base_reference_ptr m_BackMainMenuSwitcher;

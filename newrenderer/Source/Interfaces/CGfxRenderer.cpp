@@ -468,6 +468,11 @@ bool CGfxRenderer::FreeUnusedResources(bool trimTextures)
     return true;
 }
 
+int32_t CGfxRenderer::GetLoadedTextureCount()
+{
+    return m_RenderSystem ? m_RenderSystem->GetLiveTextureCount() : 0;
+}
+
 void CGfxRenderer::PaintWindowImage()
 {
     if (m_RenderSystem)

@@ -93,6 +93,7 @@ public:
     uint32_t GetFrameTextureBytes() override;
     bool FreeUnusedResources(bool trimTextures) override;
     using IGfxRenderer::FreeUnusedResources;
+    int32_t GetLoadedTextureCount() override;
     void PaintWindowImage() override;
     void RequestWindowCapture() override { m_CaptureRequested = true; }
     void RequestFrameCapture() override { m_FrameCaptureRequested = true; }

@@ -64,6 +64,8 @@ public:
     // Frees unreferenced buffer ranges and, with trimTextures, empties the texture stack.
     virtual bool FreeUnusedResources(bool trimTextures) = 0;
     bool FreeUnusedResources() { return FreeUnusedResources(false); }
+    // The textures the renderer holds loaded now.
+    virtual int32_t GetLoadedTextureCount() = 0;
     virtual void PaintWindowImage() = 0;
     virtual void RequestWindowCapture() = 0;
     virtual void RequestFrameCapture() = 0;

@@ -293,6 +293,8 @@ public:
     virtual const color& GetClearColor() = 0;
     virtual const SRendererStatistics& GetLastFrameStatistics() = 0;
     virtual uint32_t GetTextureStackBudget() = 0;
+    // Textures alive now, in use or kept on the texture stack.
+    virtual int32_t GetLiveTextureCount() = 0;
     virtual bool IsNPOTSupported() = 0;
     virtual void ClearTextureStack() = 0;
     virtual void Clear(bool colorBuffer, bool depthBuffer) = 0;

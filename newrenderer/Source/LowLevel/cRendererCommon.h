@@ -115,6 +115,7 @@ public:
     const color& GetClearColor() override { return m_ClearColor; }
     const SRendererStatistics& GetLastFrameStatistics() override { return m_LastFrameStatistics; }
     uint32_t GetTextureStackBudget() override { return m_Statistics.words[STAT_TEXTURE_STACK_BUDGET]; }
+    int32_t GetLiveTextureCount() override { return m_LiveTextures; }
     bool IsNPOTSupported() override { return m_NPOTSupported; }
     void ClearTextureStack() override;
     bool SetVertexBuffer(const std::shared_ptr<cVertexBuffer>& buffer) override;

@@ -122,7 +122,15 @@ int32_t ScriptKeyCode(std::string_view name, int32_t& modifierBit)
     return MapSdlKey(key);
 }
 
-bool ParseScriptLine(std::string_view line, int32_t& frame, int32_t& modifiers, std::vector<SInputScriptEvent>& events,
+// What a line leaves for the lines after it.
+struct SScriptParseState
+{
+    int32_t frame = 1;
+    int32_t modifiers = 0;
+    bool windowPixels = false;
+};
+
+bool ParseScriptLine(std::string_view line, SScriptParseState& state, std::vector<SInputScriptEvent>& events,
                      std::string& why)
 {
     const size_t comment = line.find('#');
@@ -131,6 +139,8 @@ bool ParseScriptLine(std::string_view line, int32_t& frame, int32_t& modifiers, 
     std::vector<std::string_view> words = SplitScriptWords(line);
     if (words.empty())
         return true;
+    int32_t& frame = state.frame;
+    int32_t& modifiers = state.modifiers;
     if (words[0][0] == '@')
     {
         const int32_t previous = frame;
@@ -149,6 +159,16 @@ bool ParseScriptLine(std::string_view line, int32_t& frame, int32_t& modifiers, 
         if (words.empty())
             return true;
     }
+    if (words[0] == "positions")
+    {
+        if (words.size() != 2 || (words[1] != "window" && words[1] != "game"))
+        {
+            why = "positions are window or game";
+            return false;
+        }
+        state.windowPixels = words[1] == "window";
+        return true;
+    }
     if (events.size() >= kMaxScriptEvents)
     {
         why = "too many events";
@@ -156,6 +176,7 @@ bool ParseScriptLine(std::string_view line, int32_t& frame, int32_t& modifiers, 
     }
     SInputScriptEvent event;
     event.frame = frame;
+    event.windowPixels = state.windowPixels;
     const std::string_view verb = words[0];
     const size_t arguments = words.size() - 1;
     auto point = [&](size_t first)
@@ -234,8 +255,7 @@ bool ParseScriptLine(std::string_view line, int32_t& frame, int32_t& modifiers, 
 bool ParseInputScript(std::string_view script, std::vector<SInputScriptEvent>& events, std::string& error)
 {
     events.clear();
-    int32_t frame = 1;
-    int32_t modifiers = 0;
+    SScriptParseState state;
     size_t lineNumber = 0;
     size_t start = 0;
     while (start < script.size())
@@ -254,7 +274,7 @@ bool ParseInputScript(std::string_view script, std::vector<SInputScriptEvent>& e
         else if (line.find('\0') != std::string_view::npos)
             why = "NUL byte";
         else
-            ParseScriptLine(line, frame, modifiers, events, why);
+            ParseScriptLine(line, state, events, why);
         if (!why.empty())
         {
             error = "line " + std::to_string(lineNumber) + ": " + why + ": '" +
@@ -278,7 +298,7 @@ size_t CInputScriptPlayer::DeliverUpTo(int32_t frame, ILowLevelInput& listener,
     for (; m_Next < m_Events.size() && m_Events[m_Next].frame <= frame; ++m_Next)
     {
         const SInputScriptEvent& event = m_Events[m_Next];
-        const vec2 at = toWindow ? toWindow(event.position) : event.position;
+        const vec2 at = toWindow && !event.windowPixels ? toWindow(event.position) : event.position;
         const bool mouse = event.kind == SInputScriptEvent::MouseMove || event.kind == SInputScriptEvent::MouseDown ||
                            event.kind == SInputScriptEvent::MouseUp;
         if (mouse && pointerMoved)

@@ -3,7 +3,9 @@
 // update of its frame ("@N", alone or before an event, names the frame of that line and the lines after
 // it; frames never go back, and lines before the first "@N" arrive before frame 1). Positions are
 // game-screen coordinates; the player maps them back to window pixels and calls the listener the SDL source
-// feeds, so the queue, its merging and its emulation run as for real input.
+// feeds, so the queue, its merging and its emulation run as for real input. After "positions window" the
+// positions are window pixels, handed on as they are (what a test of the mapping itself needs), until
+// "positions game".
 //
 //   @30
 //   mouse_move 512 384
@@ -12,6 +14,7 @@
 //   key_down Shift                 # SDL key names; Shift, Ctrl and Alt set the modifiers
 //   text héllo
 //   touch_down 1 100 200           # touch_move, touch_up, touch_cancel: ID X Y
+//   positions window               # the next positions are window pixels; "positions game" goes back
 
 #include <cstdint>
 #include <functional>
@@ -50,6 +53,8 @@ struct SInputScriptEvent
     int32_t modifiers = 0;
     int32_t touchId = 0;
     std::string text;
+    // The position is in window pixels, not game-screen coordinates.
+    bool windowPixels = false;
 };
 
 // Parses the whole script; false with "line N: ..." in error at the first bad line. Counts, lengths and
@@ -62,8 +67,8 @@ class CInputScriptPlayer
 public:
     explicit CInputScriptPlayer(std::vector<SInputScriptEvent> events);
     // Delivers the events of frames up to this one that have not been delivered; toWindow maps a
-    // game-screen point to window pixels; pointerMoved hears where each mouse event puts the pointer.
-    // Answers how many events went.
+    // game-screen point to window pixels (window-pixel events pass as they are); pointerMoved hears where
+    // each mouse event puts the pointer. Answers how many events went.
     size_t DeliverUpTo(int32_t frame, ILowLevelInput& listener, const std::function<vec2(const vec2&)>& toWindow,
                        const std::function<void(const vec2&)>& pointerMoved = {});
     int32_t GetLastFrame() const { return m_Events.empty() ? 0 : m_Events.back().frame; }

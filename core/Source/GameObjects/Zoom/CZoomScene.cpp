@@ -1,5 +1,9 @@
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 
+#include <algorithm>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
@@ -9,6 +13,7 @@ namespace Tovra
 TV_RTTI_IMPLEMENT(CZoomContent, 0)
 TV_RTTI_IMPLEMENT(CPopUpContent, 0)
 TV_RTTI_IMPLEMENT(CZoomScene, 0)
+TV_RTTI_IMPLEMENT(CZoomGroup, 0)
 
 void CPopUpContent::CloseAll(const std::shared_ptr<CHierarchyObject>& zoomScene,
                              bool /*targetHasOwnZoomScene*/)
@@ -41,6 +46,35 @@ std::shared_ptr<CZoomContent> CZoomScene::GetOpenZoomContent(const std::shared_p
         return content && content->IsShown() ? content : nullptr;
     }
     return nullptr;
+}
+
+void CZoomScene::AttachZoomContents()
+{
+    CHierarchy* hierarchy = GetHierarchyPtr();
+    std::shared_ptr<CHierarchyRoot> root = hierarchy ? hierarchy->GetRoot() : nullptr;
+    if (!root)
+        return;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    root->CollectSubtree(objects);
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+    {
+        std::shared_ptr<CZoomContent> content = DynamicCast<CZoomContent>(object);
+        if (!content)
+            continue;
+        const bool attached = std::any_of(m_Attached.begin(), m_Attached.end(),
+                                          [&content](const std::weak_ptr<CZoomContent>& held)
+                                          { return held.lock() == content; });
+        if (attached)
+            continue;
+        content->SetVisible(false);
+        m_Attached.push_back(content);
+    }
+}
+
+bool CZoomGroup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Filename", &CZoomGroup::m_FileName) | FieldDescription("Hierarchy filename."));
+    return true;
 }
 
 bool CZoomContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)

@@ -1,7 +1,8 @@
 #pragma once
 // The zoom panel of a location and the zoom contents it shows. What the project needs of them: whether a
-// zoom is open, hiding the open content, and closing the pop-up contents when the player leaves the map.
-// Loading zoom files, flights and the zoom scene's own input come with the zoom subsystem.
+// zoom is open, hiding the open content, closing the pop-up contents when the player leaves the map, the
+// group that holds one loaded zoom file, and gathering a hierarchy's zoom contents onto its zoom scene.
+// Flights and the zoom scene's own input come with the zoom subsystem.
 
 #include "core/Source/Widgets/CWidget.h"
 
@@ -35,11 +36,28 @@ public:
     static void CloseAll(const std::shared_ptr<CHierarchyObject>& zoomScene, bool targetHasOwnZoomScene);
 };
 
+// The object one zoom file is loaded under; "Filename" names that file.
+class CZoomGroup : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CZoomGroup, CHierarchyObject)
+
+public:
+    const std::string& GetFileName() const { return m_FileName; }
+    void SetFileName(const std::string& fileName) { m_FileName = fileName; }
+
+private:
+    std::string m_FileName;
+};
+
 class CZoomScene : public CWidget
 {
     TV_RTTI_CLASS(CZoomScene, CWidget)
 
 public:
+    // Gathers the zoom contents of this scene's hierarchy, hidden, as the contents this scene opens.
+    void AttachZoomContents();
+    size_t GetAttachedContentCount() const { return m_Attached.size(); }
+
     // The content of the first visible zoom scene of the hierarchy when that content is shown.
     static std::shared_ptr<CZoomContent> GetOpenZoomContent(const std::shared_ptr<CHierarchy>& hierarchy);
     static bool IsZoomOpen(const std::shared_ptr<CHierarchy>& hierarchy)
@@ -52,5 +70,6 @@ public:
 
 private:
     std::weak_ptr<CZoomContent> m_Current;
+    std::vector<std::weak_ptr<CZoomContent>> m_Attached;
 };
 } // namespace Tovra

@@ -11,6 +11,9 @@
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
+#include "core/Source/Base/NiloConvert.h"
+#include "core/Source/BuildSettings/CBuildSettings.h"
+#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Cursor/CCursorObject.h"
@@ -384,30 +387,7 @@ void CProject::UpdateFullscreenDimensions()
         TV_LOG_INFO(1, "Selected mode for fullscreen: %dx%d", width, height);
         m_FrontSize = {width, height};
     }
-    UpdateInputMapping();
-}
-
-void CProject::UpdateInputMapping()
-{
-    // Window pixels to game-screen coordinates: the game keeps its aspect inside the window, centred, and
-    // what lies outside it counts as outside the game area.
-    std::shared_ptr<IInput> input = SceneServices().m_Input;
-    IHost* host = SceneServices().m_Host;
-    IInputPositionsTransformer* transformer = input ? input->GetPositionsTransformer() : nullptr;
-    const SScreenSize& game = GetWideScreenSize();
-    if (!transformer || !host || game.m_Width <= 0 || game.m_Height <= 0)
-        return;
-    const float windowWidth = static_cast<float>(host->GetClientWidth());
-    const float windowHeight = static_cast<float>(host->GetClientHeight());
-    const float gameWidth = static_cast<float>(game.m_Width);
-    const float gameHeight = static_cast<float>(game.m_Height);
-    if (!(windowWidth > 0.0f) || !(windowHeight > 0.0f))
-        return;
-    const float shown = std::min(windowWidth / gameWidth, windowHeight / gameHeight);
-    transformer->SetScale(vec2{1.0f / shown, 1.0f / shown});
-    transformer->SetOffset(vec2{(windowWidth - gameWidth * shown) * 0.5f, (windowHeight - gameHeight * shown) * 0.5f});
-    transformer->SetClampRect(vec2{0.0f, 0.0f}, vec2{gameWidth, gameHeight});
-    transformer->SetInsideRect(vec2{0.0f, 0.0f}, vec2{gameWidth, gameHeight});
+    ReconfigureInput();
 }
 
 void CProject::ApplyDisplayModes()
@@ -462,8 +442,69 @@ bool CProject::NeedsLetterbox() const
 
 void CProject::ReconfigureInput()
 {
-    // The input service of this engine maps positions itself; the project only keeps the base size that
-    // the mapping targets.
+    // Window pixels to base-screen units, placed as the renderer places the picture in the window: letterboxed
+    // with aspect correction, stretched without it, and cut at the sides for a wide base in a narrower window.
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    IHost* host = SceneServices().m_Host;
+    IInputPositionsTransformer* transformer = input ? input->GetPositionsTransformer() : nullptr;
+    const SScreenSize& base = GetBaseScreenSize();
+    if (!transformer || !host || base.m_Width <= 0 || base.m_Height <= 0)
+        return;
+    int32_t clientWidth = host->GetClientWidth();
+    int32_t clientHeight = host->GetClientHeight();
+    // In full screen the picture covers the renderer's full-screen mode, whatever size the window system
+    // still reports for the window (it may report the window's size from before the switch).
+    int32_t screenWidth = 0;
+    int32_t screenHeight = 0;
+    std::shared_ptr<IGfxRenderer> renderer = m_FullscreenNow ? SceneServices().m_Renderer : nullptr;
+    if (renderer && renderer->GetFullScreenResolution(screenWidth, screenHeight) && screenWidth > 0 &&
+        screenHeight > 0)
+    {
+        clientWidth = screenWidth;
+        clientHeight = screenHeight;
+    }
+    if (clientWidth <= 0 || clientHeight <= 0)
+        return;
+    const SInputMapping mapping =
+        ComputeInputMapping(base.m_Width, base.m_Height, clientWidth, clientHeight, m_AspectCorrection);
+    transformer->SetInsideRect(mapping.m_AreaMin, mapping.m_AreaMax);
+    transformer->SetClampRect(mapping.m_AreaMin, mapping.m_AreaMax);
+    transformer->SetOffset(mapping.m_Offset);
+    transformer->SetScale(mapping.m_Scale);
+}
+
+CProject::SInputMapping CProject::ComputeInputMapping(int32_t baseWidth, int32_t baseHeight, int32_t clientWidth,
+                                                      int32_t clientHeight, bool aspectCorrection)
+{
+    const float w0 = static_cast<float>(baseWidth);
+    const float h0 = static_cast<float>(baseHeight);
+    SInputMapping mapping;
+    // Positions are compared in base units, where the picture always spans the base rectangle: a pointer on
+    // a black bar lies outside the game area.
+    mapping.m_AreaMax = vec2{w0, h0};
+    if (clientWidth == baseWidth && clientHeight == baseHeight)
+        return mapping;
+    const float bw = static_cast<float>(clientWidth);
+    const float bh = static_cast<float>(clientHeight);
+    const float baseAspect = w0 / h0;
+    const float windowAspect = bw / bh;
+    float ox = 0.0f;
+    float oy = 0.0f;
+    if (aspectCorrection)
+    {
+        if (baseAspect < windowAspect)
+            ox = (bw - baseAspect * bh) * 0.5f;
+        else
+            oy = (bh - bw / baseAspect) * 0.5f;
+    }
+    else if (baseAspect > 1.4f && windowAspect < baseAspect)
+    {
+        ox = windowAspect >= 1.3f ? (bw - baseAspect * bh) * 0.5f
+                                  : (bw - windowAspect * baseAspect * bh / 1.3333334f) * 0.5f;
+    }
+    mapping.m_Offset = vec2{ox, oy};
+    mapping.m_Scale = vec2{w0 / (bw - 2.0f * ox), h0 / (bh - 2.0f * oy)};
+    return mapping;
 }
 
 void CProject::PaintWindow()
@@ -651,6 +692,22 @@ void CProject::LoadNodeSync(SHierarchyRecord& record)
     record.m_LoadPending = false;
 }
 
+void CProject::OverrideStartWithLandingPage()
+{
+    // A build that names a landing page starts there when the game's configuration turns it on ("showPAC").
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    const std::shared_ptr<ILoadInfo> loadInfo = environment ? environment->GetLoadInfo(true) : nullptr;
+    const std::shared_ptr<CBuildSettings_LoadInfo> record = loadInfo ? loadInfo->GetLoadInfo() : nullptr;
+    const std::shared_ptr<CProject_LandingPage> page = record ? record->GetLandingPage() : nullptr;
+    const std::shared_ptr<IJSONManager> json = page ? SceneServices().m_JSONManager : nullptr;
+    std::string showPac;
+    if (!json || !json->GetString("showPAC", showPac) || showPac.empty() || !StringToBool(showPac))
+        return;
+    m_StartUpHierarchy = reference_ptr<CProject_Hierarchy>(page);
+    m_StartHierarchyOverridden = true;
+    TV_LOG_INFO(0, "Overwrite starting hierarchy");
+}
+
 void CProject::LoadProject()
 {
     TV_PROFILE_SCOPE("LoadProject");
@@ -665,6 +722,8 @@ void CProject::LoadProject()
         SetAspectCorrection(profiles->IsAspectCorrection());
         ApplyFullscreenSetting(profiles->IsFullscreen());
     }
+    if (!m_StartHierarchyOverridden)
+        OverrideStartWithLandingPage();
     const std::shared_ptr<CRttiClass> start = m_StartUpHierarchy.lock();
     for (const std::shared_ptr<CProject_Hierarchy>& node : CollectNodes())
     {
@@ -814,7 +873,15 @@ void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
             if (m_ActiveHierarchy)
             {
                 CreateCursorObject();
+                std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
+                if (renderer)
+                    TV_LOG_INFO(1, "before load res %d", renderer->GetLoadedTextureCount());
                 m_ActiveHierarchy->LoadResources();
+                if (renderer)
+                {
+                    renderer->FreeUnusedResources(false);
+                    TV_LOG_INFO(1, "after load res %d", renderer->GetLoadedTextureCount());
+                }
                 m_Switchers.clear();
                 CollectSwitchers();
                 if (BelongsToGameContent(start.get()))

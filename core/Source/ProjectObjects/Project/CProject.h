@@ -98,6 +98,8 @@ public:
     void SetHierarchyInstance(uint8_t instance) { m_HierarchyInstance = instance; }
     bool SetStartUpHierarchy(const std::string& name);
     void LoadProject();
+    // The landing page of the build's load information, when "game.json" turns it on, becomes the start.
+    void OverrideStartWithLandingPage();
     void DoLoadProject();
     void LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active);
     void LoadStartUpHierarchy();
@@ -129,14 +131,24 @@ public:
     static const SScreenSize& GetWideScreenSize();
     static bool IsWideScreenInUse();
     void UpdateFullscreenDimensions();
-    // Sets the input service's positions transformer from the window and the game screen sizes.
-    void UpdateInputMapping();
     void ApplyDisplayModes();
     void ApplyFullscreenSetting(bool wanted);
     void ToggleFullscreen();
     void SetAspectCorrection(bool on);
     bool NeedsLetterbox() const;
+    // Sets the input service's positions transformer from the window's client size, the base screen size
+    // and the aspect correction.
     void ReconfigureInput();
+    // Window pixels to base-screen units: q = (p - offset) * scale; the game area in base units.
+    struct SInputMapping
+    {
+        vec2 m_Offset{0.0f, 0.0f};
+        vec2 m_Scale{1.0f, 1.0f};
+        vec2 m_AreaMin{0.0f, 0.0f};
+        vec2 m_AreaMax{0.0f, 0.0f};
+    };
+    static SInputMapping ComputeInputMapping(int32_t baseWidth, int32_t baseHeight, int32_t clientWidth,
+                                             int32_t clientHeight, bool aspectCorrection);
     void PaintWindow();
     bool RequestWindowCapture();
     const SScreenSize& GetFrontSize() const { return m_FrontSize; }

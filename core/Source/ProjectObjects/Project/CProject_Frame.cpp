@@ -122,7 +122,7 @@ void CProject::UpdateProject(double frameTime)
             if (environment && m_ActiveHierarchy)
             {
                 // The window may have been resized without the project hearing of it: the mapping is cheap.
-                UpdateInputMapping();
+                ReconfigureInput();
                 if (std::shared_ptr<IInput> input = SceneServices().m_Input)
                     input->Update(m_ActiveHierarchy);
             }
