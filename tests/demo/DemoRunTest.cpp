@@ -173,7 +173,8 @@ TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)
     ExpectInOrder(run.m_Output, {"Starting switch map", "Load saves", "Entering map demo.Standard.LocationA",
                                  "Switch done!", "Starting switch map",
                                  "Entering map demo.Standard.LocationB", "Switch done!", "SAVE GAME"});
-    EXPECT_EQ(CountOf(run.m_Output, "Starting switch map"), 2u) << run.m_Output;
+    // The splash's switch to the menu, the menu's to A and A's to B.
+    EXPECT_EQ(CountOf(run.m_Output, "Starting switch map"), 3u) << run.m_Output;
 }
 
 // Continuing enters the map that held the HUD when the game was saved, whatever the menu's switcher names.
