@@ -6,6 +6,7 @@
 #include "core/Source/Atlas/INiloAtlasManager.h"
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/FileSystem/IFileSystem.h"
@@ -64,6 +65,9 @@ const SEntry kEntries[] = {
      [](CNilo& root) { return static_cast<const void*>(root.GetAudio().get()); }},
     {"sounds", [] { return static_cast<const void*>(SceneServices().m_SoundManager.get()); },
      [](CNilo& root) { return static_cast<const void*>(root.GetSoundManager().get()); }},
+    {"music", [] { return static_cast<const void*>(SceneServices().m_MusicManager.get()); },
+     [](CNilo& root)
+     { return static_cast<const void*>(static_cast<IMusicManager*>(root.GetMusicManager().get())); }},
     {"input", [] { return static_cast<const void*>(SceneServices().m_Input.get()); },
      [](CNilo& root) { return static_cast<const void*>(root.GetInput().get()); }},
     {"cursor", [] { return static_cast<const void*>(SceneServices().m_Cursor.get()); },

@@ -47,12 +47,14 @@ protected:
         Write("wind.snd", R"(<Sound Ambient="1" Looped="1" ForcedEndTime="0.5">
             <CSample><CSampleFile FileName="wind.wav" Looped="1"/></CSample></Sound>)");
         Write("birds.snd", R"(<Sound Ambient="1" Looped="1"><CSample><CSampleFile FileName="birds.wav" Looped="1"/></CSample></Sound>)");
-        CMusicManager::ReleaseInstance();
-        CMusicManager::CreateInstance();
+        m_Music = std::make_shared<CMusicManager>();
+        m_PreviousMusic = SceneServices().m_MusicManager;
+        SceneServices().m_MusicManager = m_Music;
     }
     void TearDown() override
     {
-        CMusicManager::ReleaseInstance();
+        SceneServices().m_MusicManager = m_PreviousMusic;
+        m_Music.reset();
         SoundTest::TearDown();
     }
     std::shared_ptr<CLocation> MakeLocation(SHierarchyHolder& holder, const std::string& name)
@@ -73,6 +75,9 @@ protected:
 
     SHierarchyHolder m_A{"a"};
     SHierarchyHolder m_B{"b"};
+    // The test's own music manager, reached by the locations through the scene record only.
+    std::shared_ptr<CMusicManager> m_Music;
+    std::shared_ptr<IMusicManager> m_PreviousMusic;
 };
 
 TEST_F(Ambient, OneScriptInTwoConsecutiveLocationsPlaysOnWithoutARestart)
@@ -179,7 +184,7 @@ TEST_F(Ambient, ConditionsThatFailKeepTheSoundSilentForTheVisit)
 TEST_F(Ambient, TheLocationSetsItsVolumesAndLeavingRestoresThem)
 {
     std::shared_ptr<CLocation> a = MakeLocation(m_A, "A");
-    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    std::shared_ptr<CMusicManager> music = m_Music;
     m_Manager->SetAmbientMasterVolume(0.9f, 0.0f);
     music->SetVolumeMultiplier(0.8f);
     a->GetPropertyByName("Ambient Sounds Volume")->SetValueFromText("0.4");
@@ -221,7 +226,7 @@ TEST_F(Ambient, TheFirstPlaylistWhoseConditionsHoldPlays)
     auto second = m_A->CreateObject<CLocationPlaylist>("Second", entries);
     second->SetPlaylist(playlist);
     a->EnterLocation();
-    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    std::shared_ptr<CMusicManager> music = m_Music;
     EXPECT_EQ(music->GetCurrentPlaylist(), playlist);
     EXPECT_TRUE(music->IsPlaying());
 }

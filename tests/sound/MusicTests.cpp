@@ -24,9 +24,10 @@ protected:
         SoundTest::SetUp();
         NiloSrand(7);
         m_Device->m_Files = {{"one.ogg", 20.0f}, {"two.ogg", 20.0f}, {"three.ogg", 20.0f}};
-        CMusicManager::ReleaseInstance();
-        CMusicManager::CreateInstance();
-        m_Music = CMusicManager::GetInstance();
+        // The test's own manager, reached through the scene record only: the process-wide one stays unused.
+        m_Music = std::make_shared<CMusicManager>();
+        m_PreviousMusic = SceneServices().m_MusicManager;
+        SceneServices().m_MusicManager = m_Music;
         for (const char* name : {"one", "two", "three"})
         {
             auto song = m_Holder->CreateObject<CProject_Song>(name, m_Holder->GetRoot());
@@ -37,8 +38,8 @@ protected:
     }
     void TearDown() override
     {
+        SceneServices().m_MusicManager = m_PreviousMusic;
         m_Music.reset();
-        CMusicManager::ReleaseInstance();
         SoundTest::TearDown();
     }
     // A playlist of the songs with the weights; fields set through their properties, as content does.
@@ -84,6 +85,7 @@ protected:
 
     SHierarchyHolder m_Holder{"music"};
     std::shared_ptr<CMusicManager> m_Music;
+    std::shared_ptr<IMusicManager> m_PreviousMusic;
     std::vector<std::shared_ptr<CProject_Song>> m_Songs;
 };
 

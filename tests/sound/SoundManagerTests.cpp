@@ -294,5 +294,70 @@ TEST_F(SoundManager, MasterVolumesReachThePlayingSounds)
     m_Manager->SetVoiceoverMasterVolume(0.5f);
     EXPECT_FLOAT_EQ(m_Device->Playing("wind.wav").at(0)->m_Volume, 0.5f);
 }
+
+TEST_F(SoundManager, TheDebugOverlayListsThePlayingThenThePausedSoundsWithTheFlagOnly)
+{
+    struct SLine
+    {
+        std::string m_Text;
+        color m_Color;
+    };
+    std::vector<SLine> lines;
+    uint32_t flags = 0;
+    SSoundServices services = GetSoundServices();
+    services.m_IsDebugFlagSet = [&flags](uint32_t mask) { return (flags & mask) == mask; };
+    services.m_DrawDebugText = [&lines](const std::string& text, const color& value, float scale)
+    {
+        EXPECT_FLOAT_EQ(scale, 1.0f);
+        lines.push_back({text, value});
+    };
+    SetSoundServices(services);
+    auto texts = [&lines]
+    {
+        std::vector<std::string> result;
+        for (const SLine& line : lines)
+            result.push_back(line.m_Text);
+        return result;
+    };
+    const color yellow{1.0f, 1.0f, 0.0f, 1.0f};
+
+    std::shared_ptr<CSoundInstance> click = m_Manager->Play("click.snd", false);
+    std::shared_ptr<CSoundInstance> wind = m_Manager->Play("wind.snd", false);
+    flags = 2;
+    Run(0.05f);
+    EXPECT_TRUE(lines.empty()) << "another debug bit shows nothing";
+
+    flags = 1;
+    Run(0.05f);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"PLAYING SOUNDS:", "click.snd", "wind.snd"}));
+    for (const SLine& line : lines)
+        EXPECT_EQ(line.m_Color, yellow) << line.m_Text;
+
+    // Paused by the manager: under their own heading in another colour, after the ones still playing.
+    m_Manager->PauseAllSounds(true);
+    std::shared_ptr<CSoundInstance> second = m_Manager->Play("click.snd", false);
+    ASSERT_TRUE(second);
+    lines.clear();
+    Run(0.05f);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"PLAYING SOUNDS:", "click.snd",
+                                                 "PAUSED SOUNDS:", "click.snd", "wind.snd"}));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[1].m_Color, yellow);
+    EXPECT_NE(lines[2].m_Color, yellow);
+    EXPECT_EQ(lines[2].m_Color, lines[4].m_Color);
+
+    // Everything paused: no empty "PLAYING SOUNDS:" heading; nothing left: no heading at all.
+    second->Stop();
+    Run(0.05f);
+    lines.clear();
+    Run(0.05f);
+    EXPECT_EQ(texts(), (std::vector<std::string>{"PAUSED SOUNDS:", "click.snd", "wind.snd"}));
+    m_Manager->PauseAllSounds(false);
+    m_Manager->StopAllSounds();
+    Run(0.05f);
+    lines.clear();
+    Run(0.05f);
+    EXPECT_TRUE(lines.empty());
+}
 } // namespace Test
 } // namespace Tovra

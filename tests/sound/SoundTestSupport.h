@@ -22,6 +22,7 @@
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra
@@ -180,7 +181,7 @@ inline std::shared_ptr<ISoundLow> CFakeSound::Duplicate()
 }
 
 // A content folder on the engine file system, the fake device and a sound manager, installed as the sound
-// services for the test.
+// services and as the scene record's sound manager for the test.
 class SoundTest : public testing::Test
 {
 protected:
@@ -211,9 +212,12 @@ protected:
         CSoundManager::ReleaseInstance();
         CSoundManager::CreateInstance();
         m_Manager = CSoundManager::GetInstance();
+        m_PreviousSceneManager = SceneServices().m_SoundManager;
+        SceneServices().m_SoundManager = m_Manager;
     }
     void TearDown() override
     {
+        SceneServices().m_SoundManager = m_PreviousSceneManager;
         m_Manager.reset();
         CSoundManager::ReleaseInstance();
         SetSoundServices({});
@@ -243,6 +247,7 @@ protected:
     std::shared_ptr<CFileSystem> m_Files;
     std::shared_ptr<CFakeAudioDevice> m_Device;
     std::shared_ptr<CSoundManager> m_Manager;
+    std::shared_ptr<ISoundManager> m_PreviousSceneManager;
 };
 } // namespace Test
 } // namespace Tovra

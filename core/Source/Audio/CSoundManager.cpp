@@ -208,28 +208,28 @@ std::shared_ptr<CSoundInstance> CSoundManager::FindLoadedSound(const std::string
     return found != m_LoadedSounds.end() ? found->second : nullptr;
 }
 
-std::shared_ptr<CSoundInstance> CSoundManager::LoadSound(const std::string& name, bool logMissing)
+std::shared_ptr<CSoundInstance> CSoundManager::LoadTemplate(const std::string& name, bool logMissing,
+                                                            bool sampleFile)
 {
     if (name.empty())
         return nullptr;
     if (std::shared_ptr<CSoundInstance> loaded = FindLoadedSound(name))
         return loaded;
-    std::shared_ptr<CSoundInstance> instance = DoLoadSound(name, logMissing);
+    std::shared_ptr<CSoundInstance> instance =
+        sampleFile ? DoLoadSample(name, logMissing) : DoLoadSound(name, logMissing);
     if (instance)
         m_LoadedSounds[name] = instance;
     return instance;
 }
 
+std::shared_ptr<CSoundInstance> CSoundManager::LoadSound(const std::string& name, bool logMissing)
+{
+    return LoadTemplate(name, logMissing, false);
+}
+
 std::shared_ptr<CSoundInstance> CSoundManager::LoadSample(const std::string& name, bool logErrors)
 {
-    if (name.empty())
-        return nullptr;
-    if (std::shared_ptr<CSoundInstance> loaded = FindLoadedSound(name))
-        return loaded;
-    std::shared_ptr<CSoundInstance> instance = DoLoadSample(name, logErrors);
-    if (instance)
-        m_LoadedSounds[name] = instance;
-    return instance;
+    return LoadTemplate(name, logErrors, true);
 }
 
 bool CSoundManager::ForgetSound(const std::string& name)
@@ -548,8 +548,36 @@ void CSoundManager::ApplyAmbientMasterVolume(float volume)
 
 // ---- The frame -------------------------------------------------------------------------------------------
 
+void CSoundManager::DrawDebugOverlay()
+{
+    const SSoundServices& services = GetSoundServices();
+    if (!services.m_IsDebugFlagSet || !services.m_DrawDebugText ||
+        !services.m_IsDebugFlagSet(kDebugFlagPlayingSounds))
+        return;
+    static constexpr color kPlayingColor{1.0f, 1.0f, 0.0f, 1.0f};
+    static constexpr color kPausedColor{1.0f, 0.5f, 0.0f, 1.0f};
+    // Two passes: the playing ones under their heading, then the paused ones under theirs.
+    for (const bool paused : {false, true})
+    {
+        bool headed = false;
+        for (const std::shared_ptr<CSoundInstance>& instance : m_PlayingInstances)
+        {
+            if (instance->IsPausedByManager() != paused)
+                continue;
+            const color& value = paused ? kPausedColor : kPlayingColor;
+            if (!headed)
+            {
+                services.m_DrawDebugText(paused ? "PAUSED SOUNDS:" : "PLAYING SOUNDS:", value, 1.0f);
+                headed = true;
+            }
+            services.m_DrawDebugText(instance->GetName(), value, 1.0f);
+        }
+    }
+}
+
 void CSoundManager::Update(float frameTime)
 {
+    DrawDebugOverlay();
     m_LastFrameTime = frameTime;
     ++m_UpdateCount;
     if (m_Paused)

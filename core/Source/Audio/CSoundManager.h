@@ -21,6 +21,8 @@ class CSoundManager : public ISoundManager
 public:
     // A sound may have this many live objects (its template included); further plays are refused.
     static constexpr int32_t kMaxInstancesPerSound = 10;
+    // The debug flag that shows the playing sounds over the game.
+    static constexpr uint32_t kDebugFlagPlayingSounds = 1;
 
     static void CreateInstance();
     static std::shared_ptr<CSoundManager> GetInstance();
@@ -51,26 +53,27 @@ public:
     virtual std::shared_ptr<CSoundInstance> ReloadSound(const std::string& name);
     virtual void UnloadSoundData(const std::shared_ptr<CSoundInstance>& instance);
     virtual float GetMasterVolume() const { return m_MasterVolume; }
-    // The target while a fade runs, so a caller saving the volume saves where it is going.
-    virtual float GetAmbientMasterVolume() const;
+    float GetAmbientMasterVolume() const override;
     virtual float GetVoiceoverMasterVolume() const { return m_VoiceoverMasterVolume; }
     virtual void UnloadAllData();
     virtual void LoadAllData();
-    // A line of the "audio" console commands (the text after "audio ").
-    virtual void ExecuteCommand(const std::string& line);
+    void ExecuteCommand(const std::string& line) override;
     virtual void SetLogPlayingSounds(bool log) { m_LogPlayingSounds = log; }
     virtual bool ToggleLogPlayingSounds() { return m_LogPlayingSounds = !m_LogPlayingSounds; }
     virtual void SetLogSoundWork(bool log) { m_LogSoundWork = log; }
     virtual bool ToggleLogSoundWork() { return m_LogSoundWork = !m_LogSoundWork; }
     virtual void SetSoundFilter(const std::string& pattern) { m_SoundFilter = pattern; }
     virtual void DisplayStats();
+    // With bit 0 of the debug flags: the names of the playing sounds, then of those the manager paused, as
+    // lines of the renderer's debug text.
+    virtual void DrawDebugOverlay();
     virtual std::shared_ptr<CSoundInstance> LoadSound(const std::string& name, bool logMissing);
     virtual std::shared_ptr<CSoundInstance> LoadSample(const std::string& name, bool logErrors);
     virtual std::shared_ptr<CSoundInstance> PlaySound(const std::shared_ptr<CSoundInstance>& instance, bool loadData);
     virtual std::shared_ptr<CSoundInstance> DoPlay(const std::string& name, bool takeBack, bool logMissing);
     virtual std::shared_ptr<CSoundInstance> PlayVoiceover(const std::string& name, bool logMissing);
-    virtual void ForceEndAllSounds();
-    virtual void PauseAllSounds(bool paused);
+    void ForceEndAllSounds() override;
+    void PauseAllSounds(bool paused) override;
     virtual std::shared_ptr<CSoundInstance> DoLoadSound(const std::shared_ptr<IStreamReader>& stream,
                                                         const std::string& name);
     virtual std::shared_ptr<CSoundInstance> DoLoadSound(const std::string& name, bool logMissing);
@@ -100,6 +103,8 @@ public:
 
 private:
     bool IsRefusedByFilter(const std::string& name) const;
+    // The loaded template of the name, or a new one (a script, or one sample file) kept as it.
+    std::shared_ptr<CSoundInstance> LoadTemplate(const std::string& name, bool logMissing, bool sampleFile);
     // The instance is refused (logged) when its sound has more live objects than the limit.
     bool IsOverInstanceLimit(const CSoundInstance& instance) const;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The sound-effects service: plays sound scripts and sample files by name, keeps the loaded scripts as
-// templates, advances every playing copy each frame and applies the master volumes. Game code reaches it
-// through the engine root or `CSoundManager::GetInstance`.
+// templates, advances every playing copy each frame and applies the master volumes. Scene and game code reach
+// it through the scene record (`SceneServices().m_SoundManager`), which the engine root fills; tests install
+// their own manager.
 
 #include <memory>
 #include <string>
@@ -45,5 +46,13 @@ public:
     virtual void DisableSounds() = 0;
     // Force-ends the instance at the end of the next update unless it is taken back before.
     virtual void ScheduleStop(const std::shared_ptr<CSoundInstance>& instance) = 0;
+    // The target while a fade runs, so a caller saving the volume saves where it is going.
+    virtual float GetAmbientMasterVolume() const = 0;
+    // Every playing sound fades out over its forced-end time (a save does it).
+    virtual void ForceEndAllSounds() = 0;
+    // Pauses or resumes every playing sound (a dialog over the game).
+    virtual void PauseAllSounds(bool paused) = 0;
+    // A line of the "audio" console commands (the text after "audio ").
+    virtual void ExecuteCommand(const std::string& line) = 0;
 };
 } // namespace Tovra

@@ -24,6 +24,7 @@ class IHost;
 class IIOManager;
 class IInput;
 class IJSONManager;
+class IMusicManager;
 class ILoadInfo;
 class ILocaleSystem;
 class INiloAtlasManager;
@@ -62,6 +63,8 @@ struct SSceneServices
     std::shared_ptr<INiloAtlasManager> m_AtlasManager;
     std::shared_ptr<IAudioDevice> m_Audio;
     std::shared_ptr<ISoundManager> m_SoundManager;
+    // The game's background music (a game-layer service: the scene layer only carries it).
+    std::shared_ptr<IMusicManager> m_MusicManager;
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<ICursor> m_Cursor;
     std::shared_ptr<CEventReporter> m_EventReporter;

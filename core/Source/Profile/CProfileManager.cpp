@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/Source/Audio/Music/CMusicManager.h"
+#include "core/Source/Audio/Music/IMusicManager.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/Cursor/ICursor.h"
@@ -628,7 +628,7 @@ void CProfileManager::SetActiveProfile(const std::shared_ptr<CProfile>& profile)
     if (!profile || profile->IsCorrupted())
         return;
     m_ActiveProfile = profile;
-    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+    if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
         music->SetVolume(profile->GetMusicVolume());
     if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
         cursor->SetCustomCursorEnabled(profile->IsCustomCursorEnabled());

@@ -106,6 +106,7 @@ std::shared_ptr<CTextureInformationManager> g_TextureInformationManager;
 std::shared_ptr<CResourceInformationManager> g_ResourceInformationManager;
 std::shared_ptr<CEventReporter>& g_EventReporter = SceneServices().m_EventReporter;
 std::shared_ptr<ISoundManager>& g_SoundManager = SceneServices().m_SoundManager;
+std::shared_ptr<IMusicManager>& g_MusicManager = SceneServices().m_MusicManager;
 std::shared_ptr<CNiloAtlasManager> g_AtlasManager;
 std::shared_ptr<IJSONManager>& g_JSONManager = SceneServices().m_JSONManager;
 std::shared_ptr<IGfxRenderer>& g_Renderer = SceneServices().m_Renderer;
@@ -377,6 +378,7 @@ void ReleaseServices()
     g_SoundManager.reset();
     CSoundManager::ReleaseInstance();
     SetSoundServices({});
+    g_MusicManager.reset();
     CMusicManager::Finalize();
     for (const std::weak_ptr<CHierarchy>& entry : g_ProjectHierarchies)
     {
@@ -683,6 +685,12 @@ INilo* CNilo::Initialize(const SInitParams& params)
     soundServices.m_FileSystem = g_FileSystem;
     soundServices.m_Device = g_Audio;
     soundServices.m_RegexMatch = &RegexSearch;
+    soundServices.m_IsDebugFlagSet = &IsDebugFlagSet;
+    soundServices.m_DrawDebugText = [](const std::string& text, const color& value, float scale)
+    {
+        if (g_Renderer)
+            g_Renderer->DrawDebugText(text, value, scale);
+    };
     SetSoundServices(soundServices);
 
     CSoundManager::CreateInstance();
@@ -692,6 +700,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
         g_SoundManager->DisableSounds();
 
     CMusicManager::CreateInstance();
+    g_MusicManager = CMusicManager::GetInstance();
     CProfileManager::CreateInstance();
     int32_t noMusic = 0;
     if (g_Config->GetInt(kSettingNoMusic, noMusic) && noMusic == 1)

@@ -10,28 +10,12 @@
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
+#include "core/Source/Audio/Music/IMusicManager.h"
 
 namespace Tovra
 {
 class CProject_MusicPlaylist;
 class CProject_Song;
-
-class IMusicManager
-{
-public:
-    virtual ~IMusicManager() = default;
-    virtual void Play() = 0;
-    virtual void StopWithFade() = 0;
-    virtual void StopNow() = 0;
-    virtual void SetPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool checkSong, bool force) = 0;
-    virtual void ForcePlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist, bool returnWhenDone) = 0;
-    virtual void NextSong() = 0;
-    virtual void SetSongPlaying(bool playing) = 0;
-    virtual bool IsDisabled() const = 0;
-    virtual void ExtendWait(float seconds) = 0;
-    virtual void UnloadSongs() = 0;
-    virtual void ReloadSongs() = 0;
-};
 
 class CMusicManager : public IMusicManager
 {
@@ -58,23 +42,21 @@ public:
     virtual void Stop(bool returnToPrevious, float fadeSeconds);
     virtual void Pause();
     virtual void PauseFor(float seconds);
-    virtual void EndOverride();
-    virtual void Update(float frameTime);
-    virtual void RegisterPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist);
+    void EndOverride() override;
+    void Update(float frameTime) override;
+    void RegisterPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist) override;
     virtual void Disable() { m_Disabled = true; }
     virtual std::shared_ptr<CProject_MusicPlaylist> GetCurrentPlaylist() const;
-    virtual void SetVolume(float volume);
-    virtual void SetVolumeMultiplier(float multiplier);
-    virtual float GetVolumeMultiplier() const { return m_VolumeMultiplier; }
+    void SetVolume(float volume) override;
+    void SetVolumeMultiplier(float multiplier) override;
+    float GetVolumeMultiplier() const override { return m_VolumeMultiplier; }
     virtual float GetVolume() const { return m_MusicVolume; }
     virtual float GetSongPosition() const;
-    // A line of the "music" console commands (the text after "music ").
-    virtual void ExecuteCommand(const std::string& line);
-    virtual void ResetPlaylists();
+    void ExecuteCommand(const std::string& line) override;
+    void ResetPlaylists() override;
 
-    // Songs add themselves when they load and remove themselves when they are destroyed.
-    void AddSong(const std::shared_ptr<CProject_Song>& song);
-    void RemoveSong(const CProject_Song* song);
+    void AddSong(const std::shared_ptr<CProject_Song>& song) override;
+    void RemoveSong(const CProject_Song* song) override;
 
     bool IsPlaying() const { return m_Playing; }
     bool IsPaused() const { return m_Paused; }

@@ -1,10 +1,11 @@
 #include "core/Source/Audio/Music/CProject_MusicPlaylist.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Audio/Music/CProject_Song.h"
+#include "core/Source/Audio/Music/IMusicManager.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 
 namespace Tovra
 {
@@ -50,7 +51,7 @@ bool CProject_MusicPlaylist::RegisterMembers(const std::shared_ptr<CClassTypeInf
 void CProject_MusicPlaylist::OnLoad()
 {
     CHierarchyObject::OnLoad();
-    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+    if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
         music->RegisterPlaylist(GetSelfAs<CProject_MusicPlaylist>());
     RefreshEntries();
     if (m_Random)

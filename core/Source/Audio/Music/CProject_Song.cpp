@@ -4,9 +4,10 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/IAudioDevice.h"
-#include "core/Source/Audio/Music/CMusicManager.h"
+#include "core/Source/Audio/Music/IMusicManager.h"
 #include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloRandom.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -39,14 +40,14 @@ CProject_Song::~CProject_Song() = default;
 void CProject_Song::OnLoad()
 {
     CHierarchyObject::OnLoad();
-    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+    if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
         music->AddSong(GetSelfAs<CProject_Song>());
 }
 
 void CProject_Song::Destroy()
 {
     CHierarchyObject::Destroy();
-    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+    if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
         music->RemoveSong(this);
     if (m_Sound)
         m_Sound->Stop();

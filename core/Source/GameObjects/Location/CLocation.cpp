@@ -2,13 +2,14 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
-#include "core/Source/Audio/CSoundManager.h"
-#include "core/Source/Audio/Music/CMusicManager.h"
+#include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/Music/CProject_MusicPlaylist.h"
+#include "core/Source/Audio/Music/IMusicManager.h"
 #include "core/Source/GameObjects/Location/CAmbientSound.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Profiler/Profiler.h"
 
@@ -85,13 +86,13 @@ void CLocation::EnterLocation()
 {
     {
         TV_PROFILE_SCOPE("Location::EnterLocation");
-        if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+        if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
         {
             m_SavedAmbientVolume = sounds->GetAmbientMasterVolume();
             if (m_AmbientVolume != 0.0f)
                 sounds->SetAmbientMasterVolume(m_AmbientVolume, kAmbientVolumeFadeSeconds);
         }
-        if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
         {
             m_SavedMusicVolume = music->GetVolumeMultiplier();
             if (m_MusicVolume != 0.0f)
@@ -109,9 +110,9 @@ void CLocation::EnterLocation()
 void CLocation::LeaveLocation()
 {
     DisconnectZoomEvents();
-    if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+    if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
         sounds->SetAmbientMasterVolume(m_SavedAmbientVolume, kAmbientVolumeFadeSeconds);
-    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+    if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
         music->SetVolumeMultiplier(m_SavedMusicVolume);
     CPanel::LeaveLocation();
     OnLocationLeave();
@@ -132,13 +133,13 @@ void CLocation::OnLocationEnter()
 void CLocation::OnLocationLeave()
 {
     StopAmbients(false);
-    if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+    if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
         music->EndOverride();
 }
 
 void CLocation::PlayLocationMusic()
 {
-    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager;
     if (!music)
         return;
     std::shared_ptr<CProject_MusicPlaylist> own = m_LocationPlaylist.lock();
@@ -200,7 +201,7 @@ void CLocation::SetLocationPlaylist(const std::shared_ptr<CProject_MusicPlaylist
                                     bool checkSong)
 {
     m_LocationPlaylist = reference_ptr<CProject_MusicPlaylist>(playlist);
-    std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+    std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager;
     if (!playlist || !music || !apply)
         return;
     std::shared_ptr<CProject> project = CProject::GetInstance();

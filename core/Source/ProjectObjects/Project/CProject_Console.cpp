@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "core/Source/Audio/CSoundManager.h"
-#include "core/Source/Audio/Music/CMusicManager.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/Music/IMusicManager.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
 
 namespace Tovra
@@ -22,14 +23,14 @@ bool CProject::ExecuteConsoleCommand(const char* line)
     // The sound and music managers' own commands, in their own words, reach them before the reflected ones.
     if (line != nullptr && std::strncmp(line, kAudioCommandPrefix, std::strlen(kAudioCommandPrefix)) == 0)
     {
-        std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
+        std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
         if (sounds)
             sounds->ExecuteCommand(line + std::strlen(kAudioCommandPrefix));
         return sounds != nullptr;
     }
     if (line != nullptr && std::strncmp(line, kMusicCommandPrefix, std::strlen(kMusicCommandPrefix)) == 0)
     {
-        std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
+        std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager;
         if (music)
             music->ExecuteCommand(line + std::strlen(kMusicCommandPrefix));
         return music != nullptr;

@@ -1,8 +1,8 @@
 // What the project does around the frame: the registry of fader scenarios and the fades around a location
 // switch, the in-game menu, the reactions to the dialog stack, and going to the background and back.
 
-#include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Audio/IAudioDevice.h"
+#include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
@@ -219,7 +219,7 @@ void CProject::OnDialogShown(bool first)
         FireTrigger("OnOpenDialog");
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
             inventory->TakeBackItem(true, false);
-        if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+        if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
             sounds->PauseAllSounds(true);
     }
     else
@@ -235,7 +235,7 @@ void CProject::OnDialogHidden(bool noneLeft)
     if (BelongsToGameContent(m_CurrentNode.get()))
     {
         SetDialogCursor("");
-        if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+        if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
             sounds->PauseAllSounds(false);
     }
     FireTrigger("OnHideDialog");

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/Music/IMusicManager.h"
 #include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/ICursor.h"
@@ -160,7 +160,7 @@ void CProject::UpdateProject(double frameTime)
         // Music plays on under a menu: it alone is not paused.
         if (projectHierarchy && !projectHierarchy->GetCreationFlag1())
         {
-            if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+            if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
                 music->Update(static_cast<float>(dt));
         }
         UpdateSwitchRequests();

@@ -1,15 +1,16 @@
 // The project's side of the game contents: which contents exist, which one the player is in, and saving
 // and unloading the current one.
 
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/Music/IMusicManager.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/Audio/CSoundManager.h"
-#include "core/Source/Audio/Music/CMusicManager.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -57,7 +58,7 @@ void CProject::SetCurrentGameContent(const std::shared_ptr<CProject_GameContent>
     // Another content starts its music from the first song of each playlist.
     if (content != m_CurrentGameContent)
     {
-        if (std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance())
+        if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
             music->ResetPlaylists();
     }
     m_CurrentGameContent = content;
@@ -115,7 +116,7 @@ void CProject::SaveProgress(bool deferred)
 {
     m_SaveRequested = false;
     m_PlayTimeAtLastSave = GetContentPlayTime();
-    if (std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance())
+    if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
         sounds->ForceEndAllSounds();
     if (m_CurrentGameContent)
         m_CurrentGameContent->SaveGame(deferred);
