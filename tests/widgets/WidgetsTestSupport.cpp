@@ -6,6 +6,7 @@
 #include <utility>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "tests/support/EngineEnvironment.h"
@@ -207,12 +208,89 @@ void WriteHitmapBmp(const std::filesystem::path& path, int32_t width, const std:
                                                  static_cast<std::streamsize>(bytes.size()));
 }
 
+// Opaque where the row says so, fully transparent elsewhere; every pixel white.
+std::vector<uint8_t> AlphaPixels(const std::vector<std::vector<bool>>& rows, bool alphaFirst)
+{
+    std::vector<uint8_t> pixels;
+    for (const std::vector<bool>& row : rows)
+    {
+        for (const bool opaque : row)
+        {
+            const uint8_t alpha = opaque ? 0xFF : 0x00;
+            if (alphaFirst)
+                pixels.insert(pixels.end(), {alpha, 0xFF, 0xFF, 0xFF});
+            else
+                pixels.insert(pixels.end(), {0xFF, 0xFF, 0xFF, alpha});
+        }
+    }
+    return pixels;
+}
+
+void WritePng(const std::filesystem::path& path, const std::vector<std::vector<bool>>& rows)
+{
+    std::filesystem::create_directories(path.parent_path());
+    const std::vector<uint8_t> rgba = AlphaPixels(rows, false);
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(rows.front().size());
+    image.height = static_cast<png_uint_32>(rows.size());
+    image.format = PNG_FORMAT_RGBA;
+    png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr);
+}
+
+// An uncompressed A8R8G8B8 surface: magic, the 124-byte header, then blue, green, red, alpha per pixel.
+void WriteDds(const std::filesystem::path& path, const std::vector<std::vector<bool>>& rows)
+{
+    std::vector<uint8_t> bytes{'D', 'D', 'S', ' '};
+    auto put = [&bytes](uint32_t value)
+    {
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
+    };
+    const uint32_t width = static_cast<uint32_t>(rows.front().size());
+    const uint32_t height = static_cast<uint32_t>(rows.size());
+    put(124);
+    put(0x100F);
+    put(height);
+    put(width);
+    put(width * 4);
+    put(0);
+    put(0);
+    for (int i = 0; i < 11; ++i)
+        put(0);
+    put(32);
+    put(0x41);
+    put(0);
+    put(32);
+    put(0x00FF0000);
+    put(0x0000FF00);
+    put(0x000000FF);
+    put(0xFF000000);
+    put(0x1000);
+    for (int i = 0; i < 4; ++i)
+        put(0);
+    const std::vector<uint8_t> pixels = AlphaPixels(rows, false);
+    bytes.insert(bytes.end(), pixels.begin(), pixels.end());
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                 static_cast<std::streamsize>(bytes.size()));
+}
+
 const auto* const g_Environment = AddEngineEnvironment(
     {.m_PrepareContent =
          [](const std::filesystem::path& content)
      {
          // The left half of the widget takes the pointer, the right half does not.
          WriteHitmapBmp(content / "left_half.bmp", 2, {{true, false}});
+         // Bases of generated hitmaps: the left column opaque, the rest clear.
+         const std::vector<std::vector<bool>> leftColumn{{true, false, false, false}, {true, false, false, false}};
+         WritePng(content / "hud" / "button.png", leftColumn);
+         WritePng(content / "hud" / "knob.png", leftColumn);
+         WritePng(content / "hud" / "plain.png", leftColumn);
+         WriteDds(content / "door.dds", leftColumn);
+         std::ofstream(content / "hud" / "photo.jpg") << "not decoded";
+         // A hitmap of the knob's name already lies in another folder.
+         std::filesystem::create_directories(content / "elsewhere");
+         WriteHitmapBmp(content / "elsewhere" / "knob_hitmap.bmp", 2, {{true, true}});
      },
      .m_ScratchUserData = true});
 } // namespace

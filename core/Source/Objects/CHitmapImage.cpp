@@ -9,6 +9,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -384,6 +385,46 @@ bool CHitmapImage::LoadHitmap(IStreamReader& reader, std::string* errorText)
         }
     }
     return true;
+}
+
+bool CHitmapImage::WriteBmp(IStreamWriter& writer) const
+{
+    const int32_t width = m_Header ? m_Header->width : 0;
+    const int32_t height = m_Header ? m_Header->height : 0;
+    if (!m_Valid || width < 1 || height < 1 || m_Bits.size() < static_cast<size_t>(m_Stride) * height)
+        return false;
+    constexpr uint32_t kFileHeaderBytes = 14;
+    constexpr uint32_t kInfoHeaderBytes = 40;
+    constexpr uint32_t kPaletteBytes = 8;
+    constexpr uint32_t kDataOffset = kFileHeaderBytes + kInfoHeaderBytes + kPaletteBytes;
+    // The format's sizes are 32 bits wide; a mask that does not fit is not written at all.
+    const uint64_t dataBytes = static_cast<uint64_t>(m_Stride) * static_cast<uint64_t>(height);
+    if (dataBytes > 0xFFFFFFFFull - kDataOffset)
+        return false;
+    // 72 dots per inch, as pixels per metre.
+    constexpr int32_t kResolution = 2835;
+    uint32_t written = 0;
+    written += writer.Write(static_cast<uint16_t>(0x4D42));
+    written += writer.Write(static_cast<uint32_t>(kDataOffset + dataBytes));
+    written += writer.Write(static_cast<uint16_t>(0));
+    written += writer.Write(static_cast<uint16_t>(0));
+    written += writer.Write(kDataOffset);
+    written += writer.Write(kInfoHeaderBytes);
+    written += writer.Write(width);
+    written += writer.Write(height);
+    written += writer.Write(static_cast<uint16_t>(1));
+    written += writer.Write(static_cast<uint16_t>(1));
+    written += writer.Write(static_cast<uint32_t>(0));
+    written += writer.Write(static_cast<uint32_t>(dataBytes));
+    written += writer.Write(kResolution);
+    written += writer.Write(kResolution);
+    written += writer.Write(static_cast<uint32_t>(2));
+    written += writer.Write(static_cast<uint32_t>(2));
+    written += writer.Write(static_cast<uint32_t>(0x00000000));
+    written += writer.Write(static_cast<uint32_t>(0x00FFFFFF));
+    for (int32_t row = height - 1; row >= 0; --row)
+        written += writer.Write(m_Bits.data() + static_cast<size_t>(row) * m_Stride, m_Stride);
+    return written == kDataOffset + dataBytes;
 }
 
 void CHitmapImage::BuildRowCounts()

@@ -13,6 +13,7 @@
 namespace Tovra
 {
 class IStreamReader;
+class IStreamWriter;
 
 class CHitmapImage
 {
@@ -45,6 +46,9 @@ public:
     bool GetPixel(int32_t x, int32_t y) const;
 
     bool LoadHitmap(IStreamReader& reader, std::string* errorText);
+    // The mask as a monochrome BMP file (bottom-up rows, black for 0, white for 1) that LoadHitmap reads back;
+    // false when the mask holds nothing or a write fell short.
+    bool WriteBmp(IStreamWriter& writer) const;
     bool ConvertToHitmapPrecise(const SImageData& image, int32_t cellSize, int32_t threshold);
     bool ConvertToHitmapDilated(const SImageData& image, int32_t cellSize, int32_t threshold);
 
