@@ -39,6 +39,8 @@ public:
     virtual std::shared_ptr<IDeviceTypeInfo> GetDevice() = 0;
     // The device's platform code; -1 without a device.
     virtual int32_t GetPlatform() = 0;
+    // The screen's dots per inch: a forced device's, else what the display reports; 96 when neither says.
+    virtual float GetScreenDPI() = 0;
     virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
     // The build's load information; with readyOnly, null until it has been read.
     virtual std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) = 0;

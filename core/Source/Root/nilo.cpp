@@ -224,6 +224,7 @@ public:
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override { return m_Root.GetLoadInfo(readyOnly); }
     IEditorModeListner* GetEditorModeDispatcher() override { return m_Root.GetEditorModeDispatcher(); }
     void SetApplicationActive(bool active) override { m_Root.SetApplicationActive(active); }
+    float GetScreenDPI() override { return m_Root.GetScreenDPI(); }
     void RegisterShutdownCallback(void (*callback)()) override { Tovra::RegisterShutdownCallback(callback); }
 
     // The renderer's questions.

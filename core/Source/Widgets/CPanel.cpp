@@ -4,6 +4,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/Objects/SceneGfx.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 
 namespace Tovra
 {
@@ -51,6 +52,20 @@ void CPanel::SetTexture(const std::string& name)
         m_AppliedTextureName = name;
         gfx->SetAnimationLoop(*m_Image, IsLooped());
     }
+}
+
+void CPanel::StartHighlight(bool animateWidget)
+{
+    if (m_Image)
+        m_Image->SetVisible(false);
+    CWidget::StartHighlight(animateWidget);
+}
+
+void CPanel::HighlighterEnded()
+{
+    if (m_Image)
+        m_Image->SetVisible(IsVisible());
+    CWidget::HighlighterEnded();
 }
 
 void CPanel::Play()

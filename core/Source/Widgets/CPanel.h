@@ -48,6 +48,10 @@ public:
     void Destroy() override;
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;
+    // The highlighter draws the panel's picture itself: the panel's own image is hidden while it runs.
+    using CWidget::StartHighlight;
+    void StartHighlight(bool animateWidget) override;
+    void HighlighterEnded() override;
 
 protected:
     void UpdateImage();

@@ -9,6 +9,7 @@
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CHitmapImage.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
@@ -30,6 +31,8 @@ constexpr int32_t kEnginePlatformCode = 0;
 // Below this an active-area offset counts as none, and the hitmap refines the hit.
 constexpr float kSignificantOffset = 0.1f;
 constexpr float kInchesPerCentimetre = 0.3937008f;
+// What a screen that reports nothing is taken to have.
+constexpr float kDefaultScreenDpi = 96.0f;
 // The events that carry the drag and the grab record.
 constexpr const char* kDragEvents[4] = {"OnDragStart", "OnDragUpdate", "OnDragEnd", "OnDragCancel"};
 constexpr const char* kGrabEvents[4] = {"OnGrabStart", "OnGrabUpdate", "OnGrabEnd", "OnGrabCancel"};
@@ -186,6 +189,12 @@ vec2 CWidget::ComputeHitAreaMargin(float size, float dotsPerInch)
     const vec2 missing{std::max(wanted - upright.x, 0.0f) * 0.5f, std::max(wanted - upright.y, 0.0f) * 0.5f};
     const vec2 local = WorldVectorToLocal(missing);
     return RotateVector(local, rotation);
+}
+
+vec2 CWidget::GetHitAreaMargin(float size)
+{
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    return ComputeHitAreaMargin(size, environment != nullptr ? environment->GetScreenDPI() : kDefaultScreenDpi);
 }
 
 // ---- Fades -------------------------------------------------------------------------------------------------

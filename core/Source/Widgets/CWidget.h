@@ -108,6 +108,8 @@ public:
     // The margin (local units) that makes the hit area at least size centimetres on a screen of that many
     // dots per inch.
     vec2 ComputeHitAreaMargin(float size, float dotsPerInch);
+    // The same margin on the screen the game runs on.
+    vec2 GetHitAreaMargin(float size);
 
     // ---- Fades
     void FadeIn(float seconds);
