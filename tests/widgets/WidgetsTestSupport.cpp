@@ -50,6 +50,7 @@ void CWidgetProbe::DragStart(SDragGestureEventInfo& gesture)
 void CWidgetProbe::DragEnd(SDragGestureEventInfo& gesture)
 {
     CWidget::DragEnd(gesture);
+    m_DropTarget = gesture.dropTarget;
     Journal().push_back(GetName() + " DragEnd");
 }
 
@@ -66,6 +67,8 @@ void CWidgetProbe::GrabStart(SGrabGestureEventInfo&)
 void CWidgetProbe::GrabEnd(SGrabGestureEventInfo& gesture)
 {
     CWidget::GrabEnd(gesture);
+    m_DropTarget = gesture.dropTarget;
+    gesture.dropPending = m_KeepGrab;
     Journal().push_back(GetName() + " GrabEnd");
 }
 

@@ -34,7 +34,9 @@ public:
     // Connects every event of the widget to the function of the same name.
     void Watch(CWidget& widget);
 
-    void Heard(const std::string& name) { Journal().push_back(name); }
+    void Heard(const std::string& name) { Journal().push_back(m_Prefix + name); }
+    // Written before each entry, to tell the widgets of one journal apart.
+    std::string m_Prefix;
     // One reflected function per event, named after it.
 #define TV_JOURNAL_PLAIN(name) \
     void name() { Heard(#name); }
@@ -116,6 +118,8 @@ public:
     int32_t m_StartLayer = 13;
     // The drop handler of a grab may keep the item held.
     bool m_KeepGrab = false;
+    // What the last drag or grab end named as its drop target.
+    std::weak_ptr<CWidget> m_DropTarget;
     bool m_TouchGrab = false;
     bool IsTouchGrabDisabled() const override { return m_TouchGrab; }
 };

@@ -435,7 +435,7 @@ void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object
     if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
     {
         if (std::shared_ptr<IWidgetsInputManager> manager = input->GetWidgetsInputManager())
-            manager->OnObjectDestroyed(object.get());
+            manager->ForgetWidget(object.get());
     }
     if (IEditorModeListner* dispatcher = EditorDispatcher())
         dispatcher->OnObjectDestroyed(object);

@@ -156,6 +156,8 @@ public:
     void CollectDialogsFrom(const std::string& className, bool exact,
                             std::vector<std::shared_ptr<CDialog>>& out) const;
     std::shared_ptr<CWidget> FindWidgetAt(const vec2& point, bool force) override;
+    bool BroadcastKey(int32_t key, bool down) override;
+    bool BroadcastChar(int32_t character) override;
     std::shared_ptr<CHierarchyObject> GetHoveredObject() const override { return m_Hovered.lock(); }
     void SetHoveredObject(const std::shared_ptr<CHierarchyObject>& object) { m_Hovered = object; }
 

@@ -241,4 +241,54 @@ std::shared_ptr<CWidget> CHierarchy::FindWidgetAt(const vec2& point, bool force)
     }
     return {};
 }
+
+// ---- Keys --------------------------------------------------------------------------------------------------
+
+namespace
+{
+// The walk of key broadcasts, kept between them so that a stream of keys allocates nothing; a broadcast that
+// a key handler starts inside another one walks with its own.
+struct SKeyBroadcastWalk
+{
+    CHierarchyIterator m_Walk;
+    bool m_Busy = false;
+};
+
+SKeyBroadcastWalk& KeyBroadcastWalk()
+{
+    static SKeyBroadcastWalk s_Walk;
+    return s_Walk;
+}
+
+// Offers the key to every widget below the root, whether or not an earlier one took it; true when any did.
+template <typename Offer>
+bool OfferToEveryWidget(const std::shared_ptr<CHierarchyObject>& root, Offer offer)
+{
+    SKeyBroadcastWalk& shared = KeyBroadcastWalk();
+    CHierarchyIterator own;
+    const bool nested = shared.m_Busy;
+    CHierarchyIterator& walk = nested ? own : shared.m_Walk;
+    shared.m_Busy = true;
+    bool handled = false;
+    for (walk.Start(root); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+    {
+        if (std::shared_ptr<CWidget> widget = DynamicCast<CWidget>(object))
+            handled = offer(*widget) || handled;
+    }
+    if (!nested)
+        shared.m_Busy = false;
+    return handled;
+}
+} // namespace
+
+bool CHierarchy::BroadcastKey(int32_t key, bool down)
+{
+    return OfferToEveryWidget(GetRoot(), [key, down](CWidget& widget)
+                              { return down ? widget.KeyboardKeyDown(key) : widget.KeyboardKeyUp(key); });
+}
+
+bool CHierarchy::BroadcastChar(int32_t character)
+{
+    return OfferToEveryWidget(GetRoot(), [character](CWidget& widget) { return widget.KeyboardChar(character); });
+}
 } // namespace Tovra

@@ -446,8 +446,8 @@ bool AcceptsInput(const CHierarchyObject& object, const CWidget* widget)
     {
         if (std::shared_ptr<IWidgetsInputManager> manager = input->GetWidgetsInputManager())
         {
-            if (std::shared_ptr<IActiveWidgetsFilter> filter = manager->GetActiveWidgetsFilter())
-                return filter->Accepts(*widget);
+            if (IActiveWidgetsFilter* filter = manager->GetActiveWidgetsFilter())
+                return filter->IsWidgetAllowed(widget);
         }
     }
     return true;

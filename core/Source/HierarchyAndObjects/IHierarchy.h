@@ -39,6 +39,9 @@ public:
     virtual void Update(const std::shared_ptr<CHierarchyObject>& object, float frameTime) = 0;
     virtual void PreRender() = 0;
     virtual std::shared_ptr<CWidget> FindWidgetAt(const vec2& point, bool force) = 0;
+    // Offers the key (down or up) or the character to every widget of the hierarchy; true when any took it.
+    virtual bool BroadcastKey(int32_t key, bool down) = 0;
+    virtual bool BroadcastChar(int32_t character) = 0;
     virtual std::shared_ptr<CHierarchyObject>
     CreateObject(const std::string& name, const std::shared_ptr<CClassTypeInfo>& classType,
                  const std::shared_ptr<CHierarchyObject>& parent) = 0;

@@ -1,18 +1,63 @@
 #include "core/Source/Input/CWidgetsInputManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/IHierarchy.h"
 #include "core/Source/Input/InputKeys.h"
+#include "core/Source/Widgets/CWidget.h"
+#include "platform/Source/Platform/Log.h"
 #include "platform/Source/Threads/Clock.h"
 
 namespace Tovra
 {
+namespace
+{
+// The grab kind a toggling click gives: its button, a touch for -1.
+int32_t GrabKindOf(int32_t kind)
+{
+    if (kind == 1 || kind == 2)
+        return kind;
+    return kind == -1 ? 3 : 0;
+}
+} // namespace
+
 std::shared_ptr<CWidgetsInputManager> CWidgetsInputManager::Create()
 {
     std::shared_ptr<CWidgetsInputManager> manager(new CWidgetsInputManager());
     manager->m_Self = manager;
     return manager;
+}
+
+CWidgetsInputManager::CWidgetsInputManager() : m_TouchGrabManager(std::make_unique<CTouchGrabManager>())
+{
+}
+
+CWidgetsInputManager::~CWidgetsInputManager()
+{
+    // The records close what is open on their widgets while the filter still exists.
+    m_MouseTarget.reset();
+    m_Sequences.clear();
+}
+
+std::shared_ptr<CInputEventsProxy> CWidgetsInputManager::MakeRecord(const std::shared_ptr<CWidget>& widget,
+                                                                    int32_t device)
+{
+    return std::make_shared<CInputEventsProxy>(*this, widget, device);
+}
+
+std::shared_ptr<CWidget> CWidgetsInputManager::WidgetAt(const vec2& position)
+{
+    std::shared_ptr<IHierarchy> root = m_Root.lock();
+    return root ? root->FindWidgetAt(position, false) : nullptr;
+}
+
+void CWidgetsInputManager::DropMouseTarget()
+{
+    // Moved out first: closing the record runs content, which may come back here.
+    std::shared_ptr<CInputEventsProxy> record = std::move(m_MouseTarget);
+    m_MouseTarget.reset();
 }
 
 // ---- Listeners ---------------------------------------------------------------------------------------------
@@ -39,7 +84,7 @@ void CWidgetsInputManager::RemoveListener(const CHierarchyObject* listener)
 {
     auto matches = [listener](const SListener& entry) { return entry.key == listener; };
     m_Listeners.erase(std::remove_if(m_Listeners.begin(), m_Listeners.end(), matches), m_Listeners.end());
-    for (SSequence& sequence : m_Tracked)
+    for (SSequence& sequence : m_Sequences)
     {
         sequence.listeners.erase(std::remove_if(sequence.listeners.begin(), sequence.listeners.end(), matches),
                                  sequence.listeners.end());
@@ -58,82 +103,231 @@ size_t CWidgetsInputManager::GetListenerCount() const
                                              [](const SListener& entry) { return !entry.object.expired(); }));
 }
 
-void CWidgetsInputManager::OnObjectDestroyed(CHierarchyObject* object)
+CWidgetsInputManager::SSequence* CWidgetsInputManager::FindSequence(int32_t sequenceId)
 {
-    RemoveListener(object);
-}
-
-std::vector<CWidgetsInputManager::SListener> CWidgetsInputManager::ListenersOf(int32_t sequenceId) const
-{
-    if (sequenceId != kMouseSequenceId)
+    for (SSequence& sequence : m_Sequences)
     {
-        for (const SSequence& sequence : m_Tracked)
-        {
-            if (sequence.id == sequenceId)
-                return sequence.listeners;
-        }
+        if (sequence.id == sequenceId)
+            return &sequence;
     }
-    return m_Listeners;
+    return nullptr;
 }
 
 template <typename Call>
-void CWidgetsInputManager::ForEachListener(const std::vector<SListener>& listeners, Call call)
+void CWidgetsInputManager::NotifyListeners(int32_t sequenceId, Call call)
 {
-    // The list is a copy: a listener that leaves its location during the call unregisters itself, and one
-    // removed during the dispatch no longer hears.
-    for (const SListener& entry : listeners)
+    const std::vector<SListener>* source = &m_Listeners;
+    if (sequenceId != kMouseSequenceId)
+    {
+        if (const SSequence* sequence = FindSequence(sequenceId))
+            source = &sequence->listeners;
+    }
+    if (source->empty())
+        return;
+    // Taken first: a listener that leaves its location during the call unregisters itself, and one removed
+    // during the dispatch no longer hears.
+    if (m_DispatchBuffers.size() <= m_DispatchDepth)
+        m_DispatchBuffers.resize(m_DispatchDepth + 1);
+    std::vector<SListenerRef>& buffer = m_DispatchBuffers[m_DispatchDepth];
+    buffer.clear();
+    for (const SListener& entry : *source)
+        buffer.push_back(SListenerRef{entry.key, entry.object});
+    ++m_DispatchDepth;
+    for (const SListenerRef& entry : buffer)
     {
         std::shared_ptr<CHierarchyObject> object = entry.object.lock();
         if (object && IsListener(entry.key))
             call(*object);
     }
+    --m_DispatchDepth;
 }
 
-// ---- Raw input ---------------------------------------------------------------------------------------------
+// ---- Keys --------------------------------------------------------------------------------------------------
 
 void CWidgetsInputManager::HandleKeyDown(int32_t key, int32_t modifiers)
 {
-    ForEachListener(m_Listeners, [&](CHierarchyObject& listener) { listener.OnInputKeyDown(key, modifiers, false); });
+    std::shared_ptr<IHierarchy> root = m_Root.lock();
+    const bool handled = root && root->BroadcastKey(key, true);
+    NotifyListeners(kMouseSequenceId,
+                    [&](CHierarchyObject& listener) { listener.OnInputKeyDown(key, modifiers, handled); });
 }
 
 void CWidgetsInputManager::HandleKeyUp(int32_t key, int32_t modifiers)
 {
-    ForEachListener(m_Listeners, [&](CHierarchyObject& listener) { listener.OnInputKeyUp(key, modifiers, false); });
+    std::shared_ptr<IHierarchy> root = m_Root.lock();
+    const bool handled = root && root->BroadcastKey(key, false);
+    NotifyListeners(kMouseSequenceId, [&](CHierarchyObject& listener) { listener.OnInputKeyUp(key, modifiers, handled); });
 }
 
 void CWidgetsInputManager::HandleCharacter(int32_t character)
 {
-    ForEachListener(m_Listeners, [&](CHierarchyObject& listener) { listener.OnInputCharacter(character, false); });
+    std::shared_ptr<IHierarchy> root = m_Root.lock();
+    const bool handled = root && root->BroadcastChar(character);
+    NotifyListeners(kMouseSequenceId, [&](CHierarchyObject& listener) { listener.OnInputCharacter(character, handled); });
 }
 
-void CWidgetsInputManager::HandleMouseButtonDown(const vec2& position, int32_t button, int32_t)
-{
-    const int32_t key = MouseButtonToKey(button);
-    ForEachListener(m_Listeners,
-                    [&](CHierarchyObject& listener) { listener.OnInputMouseDown(nullptr, position, key); });
-}
-
-void CWidgetsInputManager::HandleMouseButtonUp(const vec2& position, int32_t button, int32_t)
-{
-    const int32_t key = MouseButtonToKey(button);
-    ForEachListener(m_Listeners,
-                    [&](CHierarchyObject& listener) { listener.OnInputMouseUp(nullptr, position, key); });
-}
+// ---- Mouse -------------------------------------------------------------------------------------------------
 
 void CWidgetsInputManager::HandleMouseMove(const vec2& position, int32_t modifiers)
 {
-    ForEachListener(m_Listeners,
-                    [&](CHierarchyObject& listener) { listener.OnInputMouseMove(nullptr, position, modifiers); });
+    m_PointerPosition = position;
+    m_Modifiers = modifiers;
+    m_PointerSeen = true;
+    std::shared_ptr<CWidget> hit = WidgetAt(position);
+    std::shared_ptr<CInputEventsProxy> record = m_MouseTarget;
+    if (record && !record->IsLive())
+    {
+        DropMouseTarget();
+        record.reset();
+    }
+    if (record && record->IsActive(GESTURE_DRAG))
+        return; // the drag moves the widget through the gesture path
+    if (record && record->IsActive(GESTURE_GRAB))
+    {
+        m_MouseGrab.state = GESTURE_STATE_CHANGED;
+        m_MouseGrab.position = position;
+        m_MouseGrab.modifiers = modifiers;
+        m_MouseGrab.dropPending = false;
+        HandleGestureUpdate(kMouseSequenceId, &m_MouseGrab);
+        return;
+    }
+    if (record)
+    {
+        std::shared_ptr<CWidget> current = record->GetWidget();
+        // A widget pressed for a drag keeps the hover until the drag starts or fails.
+        const bool stays = current == hit || (record->Expects(GESTURE_DRAG) && !record->HasFailed(GESTURE_DRAG) &&
+                                              record->IsPressed(0));
+        if (stays)
+        {
+            if (record->IsMouseOver())
+                record->MouseMoveOver(position);
+            else
+                record->MouseEnter(nullptr, position);
+        }
+        else
+        {
+            if (record->IsMouseOver())
+                record->MouseLeave(hit, position);
+            if (m_MouseTarget == record && (record->IsIdle() || hit))
+                DropMouseTarget();
+            if (hit && !m_MouseTarget)
+            {
+                m_MouseTarget = MakeRecord(hit, GESTURE_DEVICE_MOUSE);
+                std::shared_ptr<CInputEventsProxy> entered = m_MouseTarget;
+                entered->MouseEnter(current, position);
+            }
+        }
+    }
+    else if (hit)
+    {
+        m_MouseTarget = MakeRecord(hit, GESTURE_DEVICE_MOUSE);
+        std::shared_ptr<CInputEventsProxy> entered = m_MouseTarget;
+        entered->MouseEnter(nullptr, position);
+    }
+    NotifyListeners(kMouseSequenceId,
+                    [&](CHierarchyObject& listener) { listener.OnInputMouseMove(hit, position, modifiers); });
 }
 
-void CWidgetsInputManager::HandleMouseWheel(const vec2&, float delta, int32_t modifiers)
+void CWidgetsInputManager::HandleMouseButtonDown(const vec2& position, int32_t button, int32_t modifiers)
 {
-    ForEachListener(m_Listeners,
-                    [&](CHierarchyObject& listener) { listener.OnInputMouseWheel(nullptr, delta, modifiers); });
+    m_PointerPosition = position;
+    m_Modifiers = modifiers;
+    std::shared_ptr<CWidget> hit = WidgetAt(position);
+    if (m_MouseTarget && m_MouseTarget->GetWidget() != hit && !m_MouseTarget->IsActive(GESTURE_DRAG) &&
+        !m_MouseTarget->IsActive(GESTURE_GRAB))
+        DropMouseTarget();
+    if (!m_MouseTarget && hit)
+        m_MouseTarget = MakeRecord(hit, GESTURE_DEVICE_MOUSE);
+    std::shared_ptr<CInputEventsProxy> record = m_MouseTarget;
+    if (record && button >= 0 && button <= 2 && !record->IsPressed(button))
+        record->Press(button, position);
+    std::shared_ptr<CWidget> widget = record ? record->GetWidget() : nullptr;
+    const int32_t key = MouseButtonToKey(button);
+    NotifyListeners(kMouseSequenceId,
+                    [&](CHierarchyObject& listener) { listener.OnInputMouseDown(widget, position, key); });
+}
+
+void CWidgetsInputManager::HandleMouseButtonUp(const vec2& position, int32_t button, int32_t modifiers)
+{
+    m_PointerPosition = position;
+    m_Modifiers = modifiers;
+    std::shared_ptr<CWidget> hit = WidgetAt(position);
+    std::shared_ptr<CInputEventsProxy> record = m_MouseTarget;
+    std::shared_ptr<CWidget> widget = record ? record->GetWidget() : nullptr;
+    bool clicked = false;
+    if (record && record->IsPressed(button))
+    {
+        record->Release(button, position);
+        // A left click on a widget that expects drags comes from the tap gesture instead.
+        if (!(button == 0 && record->Expects(GESTURE_DRAG)))
+        {
+            const bool grabbing = record->IsActive(GESTURE_GRAB);
+            if (widget == hit || grabbing)
+            {
+                if (grabbing || (record->Expects(GESTURE_GRAB) && button == 0))
+                {
+                    ToggleMouseGrab(position, button, modifiers, false);
+                }
+                else
+                {
+                    record->Click(button, position);
+                    clicked = true;
+                }
+            }
+        }
+    }
+    if (record && m_MouseTarget == record && record->IsIdle())
+        DropMouseTarget();
+    const int32_t key = MouseButtonToKey(button);
+    NotifyListeners(kMouseSequenceId,
+                    [&](CHierarchyObject& listener) { listener.OnInputMouseUp(widget, position, key); });
+    if (clicked)
+        NotifyListeners(kMouseSequenceId,
+                        [&](CHierarchyObject& listener) { listener.OnInputClick(widget, position, key); });
+}
+
+void CWidgetsInputManager::HandleMouseWheel(const vec2& position, float delta, int32_t modifiers)
+{
+    std::shared_ptr<CWidget> widget = m_MouseTarget ? m_MouseTarget->GetWidget() : nullptr;
+    if (!widget)
+        widget = WidgetAt(position);
+    if (widget)
+        widget->MouseWheelTurned(delta, modifiers);
+    NotifyListeners(kMouseSequenceId,
+                    [&](CHierarchyObject& listener) { listener.OnInputMouseWheel(widget, delta, modifiers); });
 }
 
 void CWidgetsInputManager::RefreshHover(uint32_t)
 {
+    // Hover follows widgets that move under a still pointer; a touch screen has no hover.
+    if (!m_PointerSeen)
+        return;
+    std::shared_ptr<CWidget> hit = WidgetAt(m_PointerPosition);
+    std::shared_ptr<CWidget> current = m_MouseTarget ? m_MouseTarget->GetWidget() : nullptr;
+    if (hit != current)
+        HandleMouseMove(m_PointerPosition, m_Modifiers);
+}
+
+void CWidgetsInputManager::ToggleMouseGrab(const vec2& position, int32_t kind, int32_t modifiers, bool fast)
+{
+    if (m_MouseTarget && m_MouseTarget->IsActive(GESTURE_GRAB))
+    {
+        m_MouseGrab.state = GESTURE_STATE_ENDED;
+        m_MouseGrab.grabKind = GrabKindOf(kind);
+        m_MouseGrab.position = position;
+        m_MouseGrab.modifiers = modifiers;
+        HandleGestureEnd(kMouseSequenceId, &m_MouseGrab);
+        m_MouseGrab.dropPending = false;
+        return;
+    }
+    m_MouseGrab = SGrabGestureEventInfo{};
+    m_MouseGrab.type = GESTURE_GRAB;
+    m_MouseGrab.state = GESTURE_STATE_BEGAN;
+    m_MouseGrab.grabKind = GrabKindOf(kind);
+    m_MouseGrab.modifiers = modifiers;
+    m_MouseGrab.position = position;
+    m_MouseGrab.fastGrab = fast;
+    HandleGestureStart(kMouseSequenceId, &m_MouseGrab);
 }
 
 // ---- Gestures ----------------------------------------------------------------------------------------------
@@ -141,9 +335,40 @@ void CWidgetsInputManager::RefreshHover(uint32_t)
 void CWidgetsInputManager::HandleTap(int32_t sequenceId, const vec2& position)
 {
     if (sequenceId == kMouseSequenceId)
+    {
+        std::shared_ptr<CInputEventsProxy> record = m_MouseTarget;
+        if (!record || !record->Expects(GESTURE_DRAG))
+            return;
+        if (record->Expects(GESTURE_GRAB))
+        {
+            ToggleMouseGrab(position, 0, m_Modifiers, false);
+            return;
+        }
+        record->Click(CLICK_LEFT, position);
+        std::shared_ptr<CWidget> widget = record->GetWidget();
+        NotifyListeners(kMouseSequenceId,
+                        [&](CHierarchyObject& listener) { listener.OnInputClick(widget, position, MOUSE_CODE_LEFT); });
         return;
-    ForEachListener(ListenersOf(sequenceId),
-                    [&](CHierarchyObject& listener) { listener.OnInputTap(nullptr, position); });
+    }
+    SSequence* sequence = FindSequence(sequenceId);
+    std::shared_ptr<CInputEventsProxy> target = sequence ? sequence->target : nullptr;
+    std::shared_ptr<CWidget> widget = target ? target->GetWidget() : nullptr;
+    if (m_TouchGrabManager->OfferTap(widget, position))
+    {
+        SGrabGestureEventInfo record;
+        record.device = GESTURE_DEVICE_TOUCH;
+        record.type = GESTURE_GRAB;
+        record.grabKind = 3;
+        record.position = position;
+        record.timeMs = GetTickMs();
+        std::shared_ptr<CWidget> held = m_TouchGrabManager->GetGrabbed();
+        record.state = held ? GESTURE_STATE_BEGAN : GESTURE_STATE_ENDED;
+        NotifyListeners(sequenceId, [&](CHierarchyObject& listener) { listener.OnInputGestureStart(held, &record); });
+        return;
+    }
+    if (target)
+        target->Click(CLICK_TOUCH, position);
+    NotifyListeners(sequenceId, [&](CHierarchyObject& listener) { listener.OnInputTap(widget, position); });
 }
 
 void CWidgetsInputManager::HandleGestureStart(int32_t sequenceId, SGestureEventInfo* gesture)
@@ -180,27 +405,73 @@ void CWidgetsInputManager::HandleGestureFailed(int32_t sequenceId, SGestureEvent
 
 void CWidgetsInputManager::SendGestureEvent(int32_t sequenceId, SGestureEventInfo* gesture)
 {
-    gesture->device = sequenceId == kMouseSequenceId ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH;
+    const bool mouse = sequenceId == kMouseSequenceId;
+    gesture->device = mouse ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH;
     const int32_t type = gesture->type;
-    ForEachListener(ListenersOf(sequenceId),
+    SSequence* sequence = mouse ? nullptr : FindSequence(sequenceId);
+    std::shared_ptr<CInputEventsProxy> target = mouse ? m_MouseTarget : (sequence ? sequence->target : nullptr);
+
+    if (!mouse && (type == GESTURE_DRAG || type == GESTURE_PINCH))
+    {
+        std::shared_ptr<CWidget> widget =
+            target && (target->Expects(type) || target->IsActive(type)) ? target->GetWidget() : nullptr;
+        if (m_TouchGrabManager->OfferGesture(*gesture, widget))
+        {
+            SGrabGestureEventInfo record;
+            record.device = GESTURE_DEVICE_TOUCH;
+            record.type = GESTURE_GRAB;
+            record.state = GESTURE_STATE_CANCELLED;
+            record.grabKind = 3;
+            std::shared_ptr<CWidget> held = m_TouchGrabManager->GetGrabbed();
+            if (held)
+                record.position = held->GetPositionAbsolute();
+            NotifyListeners(sequenceId,
+                            [&](CHierarchyObject& listener) { listener.OnInputGestureStart(held, &record); });
+        }
+    }
+    // While the mouse holds a grab, a drag only serves to put it down.
+    if (mouse && type == GESTURE_DRAG && target && target->IsActive(GESTURE_GRAB))
+    {
+        if (gesture->state == GESTURE_STATE_ENDED)
+            ToggleMouseGrab(gesture->position, 0, m_Modifiers, false);
+        return;
+    }
+    bool fastGrab = false;
+    if (mouse && type == GESTURE_DRAG && gesture->state == GESTURE_STATE_ENDED && target && target->IsLive() &&
+        (target->GetOptions() & CWidget::kNoFastGrabOption) == 0 && target->IsActive(GESTURE_DRAG) &&
+        target->Expects(GESTURE_GRAB))
+    {
+        const auto& drag = static_cast<const SDragGestureEventInfo&>(*gesture);
+        const vec2 moved = drag.position - drag.startPosition;
+        const float distance = std::sqrt(moved.x * moved.x + moved.y * moved.y);
+        if (distance < kFastGrabDistance && GetTickMs() - drag.timeMs < kFastGrabMs)
+        {
+            gesture->state = GESTURE_STATE_CANCELLED;
+            fastGrab = true;
+        }
+    }
+    if (target && (target->Expects(type) || target->IsActive(type)))
+        target->DispatchGesture(*gesture);
+    std::shared_ptr<CWidget> widget = target ? target->GetWidget() : nullptr;
+    NotifyListeners(sequenceId,
                     [&](CHierarchyObject& listener)
                     {
                         switch (gesture->state)
                         {
                         case GESTURE_STATE_RECOGNIZED:
-                            listener.OnInputGestureRecognized(nullptr, gesture);
+                            listener.OnInputGestureRecognized(widget, gesture);
                             break;
                         case GESTURE_STATE_BEGAN:
-                            listener.OnInputGestureStart(nullptr, gesture);
+                            listener.OnInputGestureStart(widget, gesture);
                             break;
                         case GESTURE_STATE_CHANGED:
-                            listener.OnInputGestureUpdate(nullptr, gesture);
+                            listener.OnInputGestureUpdate(widget, gesture);
                             break;
                         case GESTURE_STATE_ENDED:
-                            listener.OnInputGestureEnd(nullptr, gesture);
+                            listener.OnInputGestureEnd(widget, gesture);
                             break;
                         case GESTURE_STATE_CANCELLED:
-                            listener.OnInputGestureCancel(nullptr, gesture);
+                            listener.OnInputGestureCancel(widget, gesture);
                             break;
                         default:
                             break;
@@ -208,53 +479,142 @@ void CWidgetsInputManager::SendGestureEvent(int32_t sequenceId, SGestureEventInf
                         // A listener may have rewritten the record; the next one reads it as sent.
                         gesture->type = type;
                     });
+    if (fastGrab)
+    {
+        ToggleMouseGrab(gesture->position, 0, m_Modifiers, true);
+        TV_LOG_INFO(1, "FAST GRAB");
+    }
 }
 
 // ---- Sequences and frames ----------------------------------------------------------------------------------
 
-int32_t CWidgetsInputManager::BeginTouchSequence(const vec2&, bool isMouse)
+int32_t CWidgetsInputManager::BeginTouchSequence(const vec2& position, bool isMouse)
 {
     const int32_t id = isMouse ? kMouseSequenceId : kTouchSequenceId;
     if (!IsSequenceTracked(id))
-        m_Tracked.push_back(SSequence{id, m_Listeners});
+    {
+        SSequence sequence{id, m_Listeners, nullptr};
+        if (std::shared_ptr<CWidget> widget = WidgetAt(position))
+            sequence.target = MakeRecord(widget, GESTURE_DEVICE_TOUCH);
+        m_Sequences.push_back(std::move(sequence));
+    }
     return id;
 }
 
-bool CWidgetsInputManager::MayFireDeferred(int32_t sequenceId, const vec2&)
+int32_t CWidgetsInputManager::BeginSequenceOnWidget(const std::shared_ptr<CWidget>& widget, bool isMouse)
 {
-    return IsSequenceTracked(sequenceId);
+    const int32_t id = isMouse ? kMouseSequenceId : kTouchSequenceId;
+    if (!IsSequenceTracked(id))
+        m_Sequences.push_back(SSequence{id, m_Listeners, widget ? MakeRecord(widget, GESTURE_DEVICE_TOUCH) : nullptr});
+    return id;
+}
+
+bool CWidgetsInputManager::MayFireDeferred(int32_t sequenceId, const vec2& position)
+{
+    SSequence* sequence = FindSequence(sequenceId);
+    if (!sequence)
+        return false;
+    std::shared_ptr<CWidget> widget = WidgetAt(position);
+    // The widget under the second finger's point becomes the target of the deferred gesture.
+    sequence = FindSequence(sequenceId);
+    if (!sequence)
+        return false;
+    if (!widget)
+        sequence->target.reset();
+    else if (!sequence->target || sequence->target->GetWidgetKey() != widget.get())
+        sequence->target = MakeRecord(widget, GESTURE_DEVICE_MOUSE);
+    return true;
 }
 
 void CWidgetsInputManager::CollectExpectedGestures(int32_t sequenceId, std::set<int32_t>& types)
 {
     types.clear();
-    for (const SListener& entry : ListenersOf(sequenceId))
+    SSequence* sequence = FindSequence(sequenceId);
+    std::shared_ptr<CInputEventsProxy> target = sequence ? sequence->target : nullptr;
+    if (target)
+        types = target->GetExpectedGestures();
+    const std::vector<SListener>& listeners = sequence ? sequence->listeners : m_Listeners;
+    for (const SListener& entry : listeners)
     {
         if (!entry.object.expired())
             types.insert(entry.types.begin(), entry.types.end());
     }
-    // The mouse grabs by clicking, not by a tap gesture.
+    // The mouse grabs by clicking, not by a grab gesture.
     if (sequenceId == kMouseSequenceId)
         types.erase(GESTURE_GRAB);
+    if (std::shared_ptr<CWidget> widget = target ? target->GetWidget() : nullptr)
+        m_Filter.FilterExpectedGestures(*widget, types);
 }
 
 bool CWidgetsInputManager::IsSequenceTracked(int32_t sequenceId) const
 {
-    return std::any_of(m_Tracked.begin(), m_Tracked.end(),
+    return std::any_of(m_Sequences.begin(), m_Sequences.end(),
                        [sequenceId](const SSequence& sequence) { return sequence.id == sequenceId; });
 }
 
 void CWidgetsInputManager::EndSequence(int32_t sequenceId)
 {
-    m_Tracked.erase(std::remove_if(m_Tracked.begin(), m_Tracked.end(), [sequenceId](const SSequence& sequence)
-                                   { return sequence.id == sequenceId; }),
-                    m_Tracked.end());
+    // Taken out before the records close: closing runs content, which may come back here.
+    std::vector<SSequence> ended;
+    for (auto it = m_Sequences.begin(); it != m_Sequences.end();)
+    {
+        if (it->id == sequenceId)
+        {
+            ended.push_back(std::move(*it));
+            it = m_Sequences.erase(it);
+        }
+        else
+        {
+            ++it;
+        }
+    }
 }
 
 void CWidgetsInputManager::SetRoot(const std::shared_ptr<IHierarchy>& root)
 {
     m_Root = root;
     Reset();
+}
+
+bool CWidgetsInputManager::SimulateGrab(const std::shared_ptr<CWidget>& widget, bool byTouch)
+{
+    std::set<int32_t> expected;
+    if (widget)
+        widget->GetExpectedGestures(expected);
+    if (expected.count(GESTURE_GRAB) == 0)
+        return false;
+    m_SimulatedTarget = widget;
+    m_SimulateByTouch = byTouch;
+    return true;
+}
+
+void CWidgetsInputManager::RequestReset()
+{
+    m_ResetPending = true;
+    m_SimulatedTarget.reset();
+    m_TouchGrabManager->ReleaseAll();
+}
+
+void CWidgetsInputManager::ForgetWidget(CHierarchyObject* object)
+{
+    RemoveListener(object);
+    // Records of a widget destroyed meanwhile clear themselves on their next use.
+    if (m_InFrame || object == nullptr)
+        return;
+    if (object->IsKindOf(CWidget::GetStaticTypeInfoPtr()))
+        m_TouchGrabManager->Release(static_cast<const CWidget*>(object), true);
+    auto belongs = [object](const std::shared_ptr<CInputEventsProxy>& record)
+    { return record && static_cast<const CHierarchyObject*>(record->GetWidgetKey()) == object; };
+    if (belongs(m_MouseTarget))
+        DropMouseTarget();
+    for (const SSequence& sequence : m_Sequences)
+    {
+        if (belongs(sequence.target))
+        {
+            EndSequence(sequence.id);
+            break;
+        }
+    }
 }
 
 void CWidgetsInputManager::EndFrame()
@@ -265,6 +625,21 @@ void CWidgetsInputManager::EndFrame()
         Reset();
         m_ResetPending = false;
     }
+    std::shared_ptr<CWidget> simulated = m_SimulatedTarget.lock();
+    m_SimulatedTarget.reset();
+    if (!simulated)
+        return;
+    m_InFrame = true;
+    const vec2 position = simulated->GetPositionAbsolute();
+    if (!m_SimulateByTouch)
+    {
+        DropMouseTarget();
+        m_MouseTarget = MakeRecord(simulated, GESTURE_DEVICE_MOUSE);
+        std::shared_ptr<CInputEventsProxy> record = m_MouseTarget;
+        record->MouseEnter(nullptr, position);
+        ToggleMouseGrab(position, 0, m_Modifiers, false);
+    }
+    m_InFrame = false;
 }
 
 void CWidgetsInputManager::Reset()
@@ -274,6 +649,52 @@ void CWidgetsInputManager::Reset()
         RequestReset();
         return;
     }
-    m_Tracked.clear();
+    DropMouseTarget();
+    std::vector<SSequence> ended = std::move(m_Sequences);
+    m_Sequences.clear();
+    ended.clear();
+    m_TouchGrabManager->ReleaseAll();
+}
+
+void CWidgetsInputManager::GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>& gestures)
+{
+    auto add = [&gestures](const std::shared_ptr<CInputEventsProxy>& record)
+    {
+        if (!record || record->IsIdle())
+            return;
+        auto info = std::make_shared<SActiveGesturesInfo>();
+        info->widget = record->GetWidget();
+        info->types = record->GetActiveGestures();
+        gestures.push_back(info);
+    };
+    for (const SSequence& sequence : m_Sequences)
+        add(sequence.target);
+    add(m_MouseTarget);
+}
+
+void CWidgetsInputManager::SetDragProxyTarget(const std::shared_ptr<CWidget>& widget)
+{
+    m_TouchGrabManager->SetDragProxyTarget(widget);
+}
+
+void CWidgetsInputManager::SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source)
+{
+    m_TouchGrabManager->SetHeldItemSource(source);
+}
+
+void CWidgetsInputManager::CollectDebugLines(std::vector<std::string>& lines)
+{
+    m_Filter.CollectDebugLines(lines);
+    if (m_MouseTarget)
+        m_MouseTarget->AppendDebugLines(kMouseSequenceId, lines);
+    std::vector<const SSequence*> ordered;
+    for (const SSequence& sequence : m_Sequences)
+        ordered.push_back(&sequence);
+    std::sort(ordered.begin(), ordered.end(), [](const SSequence* a, const SSequence* b) { return a->id < b->id; });
+    for (const SSequence* sequence : ordered)
+    {
+        if (sequence->target)
+            sequence->target->AppendDebugLines(sequence->id, lines);
+    }
 }
 } // namespace Tovra

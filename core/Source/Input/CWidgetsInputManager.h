@@ -1,17 +1,23 @@
 #pragma once
-// Turns input into listener and widget events. It receives raw keys, characters and mouse events from the
-// input state and gesture reports from the recognizers, names each pointing device by a sequence id (999 the
-// mouse, 123 all touches), and tells the registered input listeners (scene objects that watch all input,
-// such as the scenes that pan and zoom) about everything it delivers, through the scene objects' input hooks.
-// Listeners are held weakly: an object that goes away simply stops hearing. Routing to the widget under the
-// pointer (hit testing, hover, clicks, drags of widgets) is not done here yet: a gesture has no target.
+// Turns input into widget events. It receives raw keys, characters and mouse events from the input state and
+// gesture reports from the recognizers, finds the widget concerned with the input hierarchy's hit test, keeps
+// a record of what is open on each widget it deals with (hover, pressed buttons, drags, grabs, pinches and
+// rotations), calls the widgets' fire operations, and tells the registered input listeners (scene objects
+// that watch all input, such as the scenes that pan and zoom and the project) about everything it delivers.
+// Pointing devices are named by sequence ids: 999 the mouse, its left button acting as a touch, and 123 all
+// touches together. It owns the active widgets filter and the touch grab manager.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/Input/CActiveWidgetsFilter.h"
+#include "core/Source/Input/CInputEventsProxy.h"
+#include "core/Source/Input/CTouchGrabManager.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IHighInputEventsListener.h"
 
@@ -22,8 +28,14 @@ class CHierarchyObject;
 class CWidgetsInputManager : public IWidgetsInputManager, public IHighInputEventsListener
 {
 public:
+    // A quick short mouse drag of a widget that may also be grabbed becomes a grab: under this distance...
+    static constexpr float kFastGrabDistance = 300.0f;
+    // ...and within this many milliseconds of the drag's start.
+    static constexpr uint32_t kFastGrabMs = 120;
+
     // The manager hands itself to the recognizers as their listener.
     static std::shared_ptr<CWidgetsInputManager> Create();
+    ~CWidgetsInputManager() override;
     std::shared_ptr<CWidgetsInputManager> GetSelf() const { return m_Self.lock(); }
 
     // IHighInputEventsListener
@@ -44,27 +56,41 @@ public:
     void RefreshHover(uint32_t nowMs) override;
 
     // IWidgetsInputManager
-    void OnObjectDestroyed(CHierarchyObject* object) override;
-    std::shared_ptr<IActiveWidgetsFilter> GetActiveWidgetsFilter() override { return {}; }
+    IActiveWidgetsFilter* GetActiveWidgetsFilter() override { return &m_Filter; }
     void SetRoot(const std::shared_ptr<IHierarchy>& root) override;
     std::shared_ptr<IHierarchy> GetRoot() const override { return m_Root.lock(); }
     void AddListener(const std::shared_ptr<CHierarchyObject>& listener, const std::set<int32_t>& types) override;
     void RemoveListener(const CHierarchyObject* listener) override;
     bool IsListener(const CHierarchyObject* listener) const override;
-    void RequestReset() override { m_ResetPending = true; }
+    bool SimulateGrab(const std::shared_ptr<CWidget>& widget, bool byTouch) override;
+    void RequestReset() override;
+    void ForgetWidget(CHierarchyObject* object) override;
     void BeginFrame() override { m_InFrame = true; }
     void EndFrame() override;
     void Reset() override;
     int32_t BeginTouchSequence(const vec2& position, bool isMouse) override;
+    int32_t BeginSequenceOnWidget(const std::shared_ptr<CWidget>& widget, bool isMouse) override;
     bool MayFireDeferred(int32_t sequenceId, const vec2& position) override;
     void CollectExpectedGestures(int32_t sequenceId, std::set<int32_t>& types) override;
     bool IsSequenceTracked(int32_t sequenceId) const override;
     void EndSequence(int32_t sequenceId) override;
+    void DrawDebugInfo() override {}
+    void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>& gestures) override;
+    void SetDragProxyTarget(const std::shared_ptr<CWidget>& widget) override;
+    void SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source) override;
 
+    // The topmost widget under the point that takes input; none without an input hierarchy.
+    std::shared_ptr<CWidget> WidgetAt(const vec2& position);
+    CActiveWidgetsFilter& GetFilter() { return m_Filter; }
+    CTouchGrabManager& GetTouchGrabManager() { return *m_TouchGrabManager; }
+    // The record of the widget the mouse is over or holds; empty when none.
+    const std::shared_ptr<CInputEventsProxy>& GetMouseTarget() const { return m_MouseTarget; }
     size_t GetListenerCount() const;
+    // The lines DrawDebugInfo shows: the filter's, then the mouse record's and the sequences'.
+    void CollectDebugLines(std::vector<std::string>& lines);
 
 protected:
-    CWidgetsInputManager() = default;
+    CWidgetsInputManager();
 
 private:
     struct SListener
@@ -77,19 +103,48 @@ private:
     {
         int32_t id = 0;
         std::vector<SListener> listeners;
+        std::shared_ptr<CInputEventsProxy> target;
     };
 
-    // The listeners of the sequence: the registry for the mouse, the copy taken when a touch sequence began.
-    std::vector<SListener> ListenersOf(int32_t sequenceId) const;
-    void SendGestureEvent(int32_t sequenceId, SGestureEventInfo* gesture);
+    // A listener as a dispatch holds it while the listeners run.
+    struct SListenerRef
+    {
+        const CHierarchyObject* key = nullptr;
+        std::weak_ptr<CHierarchyObject> object;
+    };
+
+    SSequence* FindSequence(int32_t sequenceId);
+    // Calls every live listener of the sequence (the registry for the mouse and for keys, the copy taken
+    // when a touch sequence began) that is still registered when its turn comes.
     template <typename Call>
-    void ForEachListener(const std::vector<SListener>& listeners, Call call);
+    void NotifyListeners(int32_t sequenceId, Call call);
+    void SendGestureEvent(int32_t sequenceId, SGestureEventInfo* gesture);
+    // A click picks a grab up and the next one puts it down.
+    void ToggleMouseGrab(const vec2& position, int32_t kind, int32_t modifiers, bool fast);
+    std::shared_ptr<CInputEventsProxy> MakeRecord(const std::shared_ptr<CWidget>& widget, int32_t device);
+    void DropMouseTarget();
 
     std::weak_ptr<CWidgetsInputManager> m_Self;
+    // Declared first, so it outlives the records that tell it of their drags when they close.
+    CActiveWidgetsFilter m_Filter;
     std::vector<SListener> m_Listeners;
-    std::vector<SSequence> m_Tracked;
+    std::vector<SSequence> m_Sequences;
+    // One buffer per nesting depth of dispatches (a listener may cause input of its own): an event takes
+    // its listeners into kept storage instead of a fresh copy. A deque, so a deeper level added during a
+    // dispatch leaves the outer buffers where they are.
+    std::deque<std::vector<SListenerRef>> m_DispatchBuffers;
+    size_t m_DispatchDepth = 0;
     std::weak_ptr<IHierarchy> m_Root;
+    std::shared_ptr<CInputEventsProxy> m_MouseTarget;
+    SGrabGestureEventInfo m_MouseGrab;
     bool m_ResetPending = false;
+    std::weak_ptr<CWidget> m_SimulatedTarget;
+    bool m_SimulateByTouch = false;
     bool m_InFrame = false;
+    std::unique_ptr<CTouchGrabManager> m_TouchGrabManager;
+    // The pointer as the last mouse event left it, for hover refreshes and clicks that come from gestures.
+    vec2 m_PointerPosition{0.0f, 0.0f};
+    int32_t m_Modifiers = 0;
+    bool m_PointerSeen = false;
 };
 } // namespace Tovra

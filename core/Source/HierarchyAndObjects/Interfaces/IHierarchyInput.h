@@ -6,31 +6,68 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {
 class CHierarchyObject;
+class CHierarchyObject2D;
+class CRttiClass;
 class CWidget;
 class IHierarchy;
 
-// Decides whether a widget may receive input now (modal areas, tutorials).
+// Limits what the player can touch now: one entry per game situation, keyed by a filter id, the entry with
+// the highest id in force. The scene's hit test asks IsWidgetAllowed of every widget it meets.
 class IActiveWidgetsFilter
 {
 public:
     virtual ~IActiveWidgetsFilter() = default;
-    virtual bool Accepts(const CWidget& widget) const = 0;
+    virtual void ClearAllowedObjects(int32_t id) = 0;
+    virtual void AddAllowedObject(const CRttiClass& object, int32_t id) = 0;
+    virtual void ClearBlockedClasses(int32_t id) = 0;
+    virtual void AddBlockedClass(const std::string& className, int32_t id) = 0;
+    virtual void ClearAllowedClasses(int32_t id) = 0;
+    virtual void ClearFilter(int32_t id) = 0;
+    virtual void AddAllowedClass(const std::string& className, int32_t id) = 0;
+    virtual void ClearGestures(int32_t id) = 0;
+    virtual void SetGestures(const std::set<int32_t>& gestures, int32_t id) = 0;
+    virtual void ClearGestureExemptObjects(int32_t id) = 0;
+    virtual void AddGestureExemptObject(const CRttiClass& object, int32_t id) = 0;
+    virtual bool IsWidgetAllowed(const CWidget* widget) = 0;
+    virtual void ClearAll() = 0;
+    virtual std::string GetDescription() = 0;
+    virtual void SetForceNoFilter(bool force) = 0;
+    virtual void AddDraggedWidget(const std::shared_ptr<CWidget>& widget) = 0;
+    virtual void RemoveDraggedWidget(const CWidget* widget) = 0;
+    virtual void FilterExpectedGestures(const CWidget& widget, std::set<int32_t>& gestures) = 0;
+};
+
+// What the touch grab manager needs of the inventory: whether a widget is an inventory item, and the icon
+// that follows the pointer while an item is held.
+class IHeldItemSource
+{
+public:
+    virtual ~IHeldItemSource() = default;
+    virtual bool IsItemObject(const CWidget& widget) const = 0;
+    virtual std::shared_ptr<CHierarchyObject2D> GetGrabbedItemIcon() const = 0;
+};
+
+// A widget and the gesture kinds running on it.
+struct SActiveGesturesInfo
+{
+    std::weak_ptr<CWidget> widget;
+    std::set<int32_t> types;
 };
 
 class IWidgetsInputManager
 {
 public:
     virtual ~IWidgetsInputManager() = default;
-    // Drops any press, grab, hover or active state held on the object, and its listener entry.
-    virtual void OnObjectDestroyed(CHierarchyObject* object) = 0;
-    // Empty when every widget is accepted.
-    virtual std::shared_ptr<IActiveWidgetsFilter> GetActiveWidgetsFilter() = 0;
+    // The filter the manager embeds; never null.
+    virtual IActiveWidgetsFilter* GetActiveWidgetsFilter() = 0;
     // The hierarchy that receives input; kept weakly, and a change resets the manager.
     virtual void SetRoot(const std::shared_ptr<IHierarchy>& root) = 0;
     virtual std::shared_ptr<IHierarchy> GetRoot() const = 0;
@@ -39,16 +76,25 @@ public:
     virtual void AddListener(const std::shared_ptr<CHierarchyObject>& listener, const std::set<int32_t>& types) = 0;
     virtual void RemoveListener(const CHierarchyObject* listener) = 0;
     virtual bool IsListener(const CHierarchyObject* listener) const = 0;
+    // At the end of the frame the widget is grabbed as by a click (or a tap); false when it takes no grab.
+    virtual bool SimulateGrab(const std::shared_ptr<CWidget>& widget, bool byTouch) = 0;
     virtual void RequestReset() = 0;
+    // Drops any press, grab, hover or gesture held on the object, and its listener entry.
+    virtual void ForgetWidget(CHierarchyObject* object) = 0;
     virtual void BeginFrame() = 0;
     virtual void EndFrame() = 0;
     // Inside a frame only requests the reset for its end.
     virtual void Reset() = 0;
     virtual int32_t BeginTouchSequence(const vec2& position, bool isMouse) = 0;
+    virtual int32_t BeginSequenceOnWidget(const std::shared_ptr<CWidget>& widget, bool isMouse) = 0;
     virtual bool MayFireDeferred(int32_t sequenceId, const vec2& position) = 0;
     virtual void CollectExpectedGestures(int32_t sequenceId, std::set<int32_t>& types) = 0;
     virtual bool IsSequenceTracked(int32_t sequenceId) const = 0;
     virtual void EndSequence(int32_t sequenceId) = 0;
+    virtual void DrawDebugInfo() = 0;
+    virtual void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>& gestures) = 0;
+    virtual void SetDragProxyTarget(const std::shared_ptr<CWidget>& widget) = 0;
+    virtual void SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source) = 0;
 };
 
 class IHierarchyInput
