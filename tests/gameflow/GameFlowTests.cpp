@@ -27,6 +27,9 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/CWidgetsInputManager.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Profile/CProfile.h"
@@ -515,6 +518,23 @@ TEST_F(GameFlow, TapsOnTheHudsOwnButtonsAndTheHintButtonNeitherCountNorReset)
     }
     m_Project->HandleTap(0, Find<CHierarchyObject>("Item"), where);
     EXPECT_EQ(m_Project->GetMissTapCount(), 0) << "any other object is a hit";
+}
+
+// The project is an input listener of the engine's input service: a key the widgets had first reaches its key
+// handling, and a touch tap its tap handling.
+TEST_F(GameFlow, TheProjectHearsKeysAndTouchTapsThroughTheInputService)
+{
+    EnterRoom();
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    ASSERT_TRUE(input);
+    auto manager = std::static_pointer_cast<CWidgetsInputManager>(input->GetWidgetsInputManager());
+    ASSERT_TRUE(manager->IsListener(m_Project.get()));
+    // A tap on nothing is a miss; it reaches the project as a touch tap with no widget.
+    const int misses = m_Project->GetMissTapCount();
+    manager->HandleTap(kTouchSequenceId, vec2{-500.0f, -500.0f});
+    EXPECT_EQ(m_Project->GetMissTapCount(), misses + 1);
+    manager->HandleKeyDown(kEscape, 0);
+    EXPECT_TRUE(MenuShown());
 }
 
 // ---- Dialog stack ---------------------------------------------------------------------------------------

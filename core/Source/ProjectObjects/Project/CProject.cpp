@@ -21,6 +21,7 @@
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/LoadInfo/ILoadInfo.h"
 #include "core/Source/Objects/CBaseScene2D.h"
@@ -764,6 +765,11 @@ void CProject::LoadProject()
         m_LoadTaskRunning.store(false, std::memory_order_release);
         DoLoadProject();
     }
+    // From here on the project hears every key after the widgets, and every touch tap; the three-finger
+    // "one, two, three" gesture is recognised wherever it happens, for the cheat key panel.
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    if (std::shared_ptr<IWidgetsInputManager> manager = input ? input->GetWidgetsInputManager() : nullptr)
+        manager->AddListener(self, {GESTURE_ONE_TWO_THREE});
 }
 
 void CProject::DoLoadProject()

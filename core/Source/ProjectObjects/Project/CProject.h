@@ -308,6 +308,9 @@ public:
     virtual bool SaveGameProgressOnEnterBackground(int32_t flags);
 
     // ---- Keys, taps and touch contexts (CProject_Input.cpp)
+    // The project listens to all input once it is loaded: a key after the widgets had it, a touch tap.
+    void OnInputKeyDown(int32_t key, int32_t modifiers, bool handled) override;
+    void OnInputTap(const std::shared_ptr<CWidget>& widget, const vec2& position) override;
     virtual void HandleKey(int32_t key, int32_t second, bool handled);
     void HandleTap(int32_t gestureKind, const std::shared_ptr<CHierarchyObject>& object, const vec2& position);
     void HighlightSwitchers(bool forced);

@@ -1,6 +1,7 @@
 // The project as a listener of the high-level input: the Enter, Escape and back keys, taps and missed taps
 // on the game area, and the touch contexts of the active location's switchers.
 
+#include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
@@ -136,6 +137,18 @@ void CProject::HighlightSwitchers(bool forced)
 }
 
 // ---- Keys -----------------------------------------------------------------------------------------------
+
+void CProject::OnInputKeyDown(int32_t key, int32_t modifiers, bool handled)
+{
+    HandleKey(key, modifiers, handled);
+    if (IInGameConsole* console = IInGameConsole::GetInstance())
+        console->OnInputEvent2(key, modifiers);
+}
+
+void CProject::OnInputTap(const std::shared_ptr<CWidget>& widget, const vec2& position)
+{
+    HandleTap(kGestureTap, widget, position);
+}
 
 void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
 {
