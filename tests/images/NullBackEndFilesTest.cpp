@@ -4,6 +4,8 @@
 
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
+#include "newrenderer/Source/ImageLoaders/Stex.h"
+#include "newrenderer/Source/ImageLoaders/TextureData.h"
 #include "newrenderer/Source/ImageLoaders/TextureDecoders.h"
 #include "newrenderer/Source/LowLevel/Null/cNullResources.h"
 #include "tests/images/ImagesTestSupport.h"
@@ -85,6 +87,59 @@ TEST_F(NullBackEndFilesTest, MipMapsAreRefusedForWholePictureFormats)
     EXPECT_TRUE(log.HasLine("Renderer: We don't support mipmaps in ECT format"));
     EXPECT_TRUE(texture->TryLoadPVR("a.pvr", false));
     EXPECT_TRUE(texture->TryLoadETC("a.pkm", false));
+}
+
+// The null back end only measures a container file; the hardware one reads it whole through the shared
+// reader. A headless run must see the same texture a player's does: same size, format and memory.
+TEST_F(NullBackEndFilesTest, ContainerFilesMeasureAsTheSharedReaderReadsThem)
+{
+    struct SCase
+    {
+        const char* name;
+        Bytes source;
+    };
+    const SCase cases[] = {
+        {"dxt1.stex", MakeDds(16, 8, "DXT1", PatternBytes(64, 1))},
+        {"dxt3.stex", MakeDds(8, 8, "DXT3", PatternBytes(64, 2))},
+        {"dxt5.stex", MakeDds(12, 4, "DXT5", PatternBytes(48, 3))},
+        {"argb.stex", MakeDds(4, 4, nullptr, PatternBytes(64, 4))},
+        {"rgba4444.stex", MakePvr(4, 2, 0x10, PatternBytes(16, 5))},
+        {"rgba8888.stex", MakePvr(2, 2, 0x12, PatternBytes(16, 6))},
+        {"pvrtc4.stex", MakePvr(8, 8, 0x19, PatternBytes(PVRTCDataSize(false, 8, 8), 7))},
+        {"etc1.stex", MakePkm(8, 4, PatternBytes(16, 8))},
+    };
+    for (const bool compress : {false, true})
+        for (const SCase& row : cases)
+        {
+            const std::string name = std::string(compress ? "lz4_" : "") + row.name;
+            Bytes stex;
+            ASSERT_TRUE(ConvertToStex(row.source, compress, stex)) << name;
+            STextureData shared;
+            ASSERT_TRUE(LoadStex(*StreamOver(stex), name.c_str(), true, shared)) << name;
+
+            engineFileSystem->Add(name, stex);
+            const std::shared_ptr<cTexture> texture = renderer->LoadTexture(name);
+            ASSERT_NE(texture, nullptr) << name;
+            EXPECT_EQ(texture->GetWidth(), static_cast<int32_t>(shared.width)) << name;
+            EXPECT_EQ(texture->GetHeight(), static_cast<int32_t>(shared.height)) << name;
+            EXPECT_EQ(texture->GetFormat(), shared.format) << name;
+            EXPECT_EQ(texture->GetMemorySize(), shared.memorySize) << name;
+        }
+}
+
+TEST_F(NullBackEndFilesTest, ContainerFilesOfAFormatNoReaderKnowsAreRefusedQuietly)
+{
+    Bytes stex;
+    ASSERT_TRUE(ConvertToStex(MakePvr(2, 2, 0x11, Bytes(8, 0)), false, stex)); // RGBA 5551
+    engineFileSystem->Add("five.stex", stex);
+    CCapturedLog log;
+    EXPECT_EQ(renderer->LoadTexture("five.stex"), nullptr);
+    // Only the renderer's own line for a texture that did not load: no reader reports the file.
+    int lines = 0;
+    for (const std::string& line : log.Lines())
+        lines += line.find("five.stex") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(lines, 1);
+    EXPECT_TRUE(log.Has("Renderer: Can't load texture 'five.stex'"));
 }
 
 TEST_F(NullBackEndFilesTest, BuffersOfNoBytesOrBeyondTheCountersAreRefused)

@@ -54,6 +54,36 @@ uint64_t DDSLevelBytes(uint32_t width, uint32_t height, uint32_t blockBytes)
     return (across == 0 ? 1 : across) * (down == 0 ? 1 : down) * blockBytes;
 }
 
+bool DDSTextureFormat(const SDDSHeader& header, int32_t& format, uint32_t& blockBytes)
+{
+    if (header.pixelFormatFlags != kDdsPixelFormatFourCC)
+    {
+        if (!HasARGBMasks(header))
+            return false;
+        format = TEXTURE_ARGB32;
+        blockBytes = 0;
+        return true;
+    }
+    if (header.fourCC == MakeFourCC('D', 'X', 'T', '1'))
+    {
+        format = TEXTURE_DXT1;
+        blockBytes = 8;
+    }
+    else if (header.fourCC == MakeFourCC('D', 'X', 'T', '3'))
+    {
+        format = TEXTURE_DXT3;
+        blockBytes = 16;
+    }
+    else if (header.fourCC == MakeFourCC('D', 'X', 'T', '5'))
+    {
+        format = TEXTURE_DXT5;
+        blockBytes = 16;
+    }
+    else
+        return false;
+    return true;
+}
+
 bool LoadDDSTexture(IStream& stream, const char* name, bool mipmaps, STextureData& out)
 {
     out = STextureData();
@@ -66,30 +96,7 @@ bool LoadDDSTexture(IStream& stream, const char* name, bool mipmaps, STextureDat
 
     uint32_t blockBytes = 0;
     int32_t format = TEXTURE_ARGB32;
-    if (header.pixelFormatFlags == kDdsPixelFormatFourCC)
-    {
-        if (header.fourCC == MakeFourCC('D', 'X', 'T', '1'))
-        {
-            blockBytes = 8;
-            format = TEXTURE_DXT1;
-        }
-        else if (header.fourCC == MakeFourCC('D', 'X', 'T', '3'))
-        {
-            blockBytes = 16;
-            format = TEXTURE_DXT3;
-        }
-        else if (header.fourCC == MakeFourCC('D', 'X', 'T', '5'))
-        {
-            blockBytes = 16;
-            format = TEXTURE_DXT5;
-        }
-        else
-        {
-            TV_LOG_ERROR(3, "Unknown DDS format for '%s'", name);
-            return false;
-        }
-    }
-    else if (!HasARGBMasks(header))
+    if (!DDSTextureFormat(header, format, blockBytes))
     {
         TV_LOG_ERROR(3, "Unknown DDS format for '%s'", name);
         return false;

@@ -44,6 +44,10 @@ bool IsTextureDDSHeader(const SDDSHeader& header);
 // Masks of 32-bit pixels stored B, G, R, A.
 bool HasARGBMasks(const SDDSHeader& header);
 
+// The engine format of a DDS texture (DXT1, DXT3, DXT5, or 32-bit ARGB with 0 block bytes) and the bytes of
+// one of its 4 x 4 blocks; false, without a message, for any other pixel format.
+bool DDSTextureFormat(const SDDSHeader& header, int32_t& format, uint32_t& blockBytes);
+
 // Bytes of one level: 4 x 4 blocks (partial blocks at the edges count whole), or 4 bytes a pixel when
 // blockBytes is 0.
 uint64_t DDSLevelBytes(uint32_t width, uint32_t height, uint32_t blockBytes);

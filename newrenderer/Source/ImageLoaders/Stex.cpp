@@ -77,7 +77,8 @@ struct SStexFormat
     PixelConverter converter = nullptr;
 };
 
-bool ResolveFormat(const SStexHeader& header, const char* name, SStexFormat& out)
+// False, quietly, for a source kind or format this engine does not read.
+bool ClassifyFormat(const SStexHeader& header, SStexFormat& out)
 {
     switch (header.sourceKind)
     {
@@ -94,10 +95,7 @@ bool ResolveFormat(const SStexHeader& header, const char* name, SStexFormat& out
         else if (header.format == MakeFourCC('A', 'R', 'G', 'B'))
             out = {TEXTURE_ARGB32, nullptr};
         else
-        {
-            TV_LOG_ERROR(3, "Unknown DDS format for '%s'", name);
             return false;
-        }
         return true;
     case STEX_SOURCE_PVR:
         switch (header.format & ~kStexPvrAlphaBit)
@@ -118,7 +116,6 @@ bool ResolveFormat(const SStexHeader& header, const char* name, SStexFormat& out
             out = {TEXTURE_ARGB32, ConvertPixelsPVRTC4};
             return true;
         default:
-            TV_LOG_ERROR(3, "Unknown pvr format for '%s'", name);
             return false;
         }
     case STEX_SOURCE_ETC:
@@ -127,14 +124,24 @@ bool ResolveFormat(const SStexHeader& header, const char* name, SStexFormat& out
         else if (header.format == ETC_FORMAT_ETC1)
             out = {TEXTURE_ARGB32, ConvertPixelsETC1};
         else
-        {
-            TV_LOG_ERROR(3, "Unknown etc format for '%s'", name);
             return false;
-        }
         return true;
     default:
         return false;
     }
+}
+
+bool ResolveFormat(const SStexHeader& header, const char* name, SStexFormat& out)
+{
+    if (ClassifyFormat(header, out))
+        return true;
+    if (header.sourceKind == STEX_SOURCE_DDS)
+        TV_LOG_ERROR(3, "Unknown DDS format for '%s'", name);
+    else if (header.sourceKind == STEX_SOURCE_PVR)
+        TV_LOG_ERROR(3, "Unknown pvr format for '%s'", name);
+    else if (header.sourceKind == STEX_SOURCE_ETC)
+        TV_LOG_ERROR(3, "Unknown etc format for '%s'", name);
+    return false;
 }
 
 // The raw bytes a level of that size holds in the stored format.
@@ -226,6 +233,15 @@ SStexHeader ParseStexHeader(const uint8_t bytes[kStexHeaderSize])
     header.reserved = bytes[23];
     header.format = ReadLE32(bytes + 24);
     return header;
+}
+
+bool StexTextureFormat(const SStexHeader& header, int32_t& format)
+{
+    SStexFormat resolved;
+    if (!ClassifyFormat(header, resolved))
+        return false;
+    format = resolved.engineFormat;
+    return true;
 }
 
 void WriteStexHeader(const SStexHeader& header, uint8_t bytes[kStexHeaderSize])

@@ -48,6 +48,9 @@ struct SStexHeader
 
 SStexHeader ParseStexHeader(const uint8_t bytes[kStexHeaderSize]);
 void WriteStexHeader(const SStexHeader& header, uint8_t bytes[kStexHeaderSize]);
+// The engine format a texture of this header has once loaded (DXT levels stay DXT, every other source
+// becomes 32-bit ARGB); false, without a message, for a source kind or format no reader here knows.
+bool StexTextureFormat(const SStexHeader& header, int32_t& format);
 
 // ---- Converters. Each leaves out holding exactly the STEX file's bytes. Foreign input fails silently so the
 // dispatcher can try the next converter; recognised input that is then rejected fails with a message.

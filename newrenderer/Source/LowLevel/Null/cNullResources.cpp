@@ -9,6 +9,7 @@
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
+#include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/BufferLimits.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
@@ -18,9 +19,6 @@ namespace Tovra
 {
 namespace
 {
-constexpr uint32_t kStexHeaderBytes = 28;
-constexpr uint16_t kStexNewestVersion = 1;
-
 cRendererCommon* CurrentNullRenderer()
 {
     return IsNullRendererCurrent() ? cRendererCommon::GetCurrent() : nullptr;
@@ -284,31 +282,27 @@ bool cNullTexture::TryLoadSTEX(const std::string& fileName, bool mipMaps)
     if (!stream)
         return false;
 
-    uint8_t header[kStexHeaderBytes];
-    if (stream->Read(header, kStexHeaderBytes) != kStexHeaderBytes)
+    // Unlike the hardware back end, this one does not check the magic: it only accounts for the texture.
+    uint8_t bytes[kStexHeaderSize];
+    if (stream->Read(bytes, kStexHeaderSize) != kStexHeaderSize)
         return false;
-    const uint16_t version = ReadLE16(header + 4);
-    const uint32_t totalSize = ReadLE32(header + 8);
-    const uint32_t headerSize = ReadLE32(header + 12);
-    const uint32_t width = ReadLE16(header + 16);
-    const uint32_t height = ReadLE16(header + 18);
-    const uint8_t sourceKind = header[21];
-    const uint32_t levelCount = header[22];
-    const uint32_t formatField = ReadLE32(header + 24);
+    const SStexHeader header = ParseStexHeader(bytes);
     const uint32_t fileSize = stream->GetSize();
-    if (headerSize < kStexHeaderBytes || totalSize != fileSize)
+    if (header.headerSize < kStexHeaderSize || header.fileSize != fileSize)
         return false;
 
-    if (version > kStexNewestVersion)
+    if (header.version > kStexVersion)
     {
         TV_RENDERER_LOG_ERROR(
             "Can't load texture '%s', only versions up to %d are supported, file version is %d",
-            fileName.c_str(), kStexNewestVersion, version);
+            fileName.c_str(), kStexVersion, header.version);
         return false;
     }
+    const uint32_t width = header.width;
+    const uint32_t height = header.height;
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
-    if (sourceKind >= 2 && sourceKind <= 4 && renderer && !renderer->IsNPOTSupported() &&
-        (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
+    if (header.sourceKind >= STEX_SOURCE_DDS && header.sourceKind <= STEX_SOURCE_ETC && renderer &&
+        !renderer->IsNPOTSupported() && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
     {
         TV_RENDERER_LOG_ERROR(
             "Can't load texture %s (%dx%d), graphic driver support only power of 2 textures",
@@ -317,34 +311,8 @@ bool cNullTexture::TryLoadSTEX(const std::string& fileName, bool mipMaps)
     }
 
     int32_t format = TEXTURE_ARGB32;
-    switch (sourceKind)
-    {
-    case 1:
-        break;
-    case 2:
-        if (formatField == 0x31545844) // "DXT1"
-            format = TEXTURE_DXT1;
-        else if (formatField == 0x33545844) // "DXT3"
-            format = TEXTURE_DXT3;
-        else if (formatField == 0x35545844) // "DXT5"
-            format = TEXTURE_DXT5;
-        else if (formatField != 0x42475241) // "ARGB"
-            return false;
-        break;
-    case 3:
-    {
-        const uint32_t pvrFormat = formatField & 0x7FFFFFFFu;
-        if (pvrFormat != 0 && pvrFormat != 2 && pvrFormat != 6 && pvrFormat != 8 && pvrFormat != 9)
-            return false;
-        break;
-    }
-    case 4:
-        if (formatField > 1)
-            return false;
-        break;
-    default:
+    if (!StexTextureFormat(header, format))
         return false;
-    }
     if (!IsTextureSizeAllowed(width, height))
     {
         TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), width, height);
@@ -354,21 +322,21 @@ bool cNullTexture::TryLoadSTEX(const std::string& fileName, bool mipMaps)
 
     // Walk the level records without reading past the file; a file whose records claim more than it holds
     // is refused.
-    const uint32_t levels = mipMaps ? levelCount : 1;
+    const uint32_t levels = mipMaps ? header.levelCount : 1;
     if (levels == 0)
         return false;
     uint64_t memory = 0;
-    uint64_t position = headerSize;
+    uint64_t position = header.headerSize;
     for (uint32_t level = 0; level < levels; ++level)
     {
-        if (position + 8 > fileSize || !stream->Seek(static_cast<uint32_t>(position)))
+        if (position + kStexLevelRecordSize > fileSize || !stream->Seek(static_cast<uint32_t>(position)))
             return false;
-        uint8_t record[8];
-        if (stream->Read(record, 8) != 8)
+        uint8_t record[kStexLevelRecordSize];
+        if (stream->Read(record, kStexLevelRecordSize) != kStexLevelRecordSize)
             return false;
         const uint32_t storedSize = ReadLE32(record);
         memory += ReadLE32(record + 4);
-        position += 8 + uint64_t{storedSize};
+        position += kStexLevelRecordSize + uint64_t{storedSize};
         if (position > fileSize)
             return false;
     }
@@ -393,27 +361,7 @@ bool cNullTexture::TryLoadDXT(const std::string& fileName, bool mipMaps)
 
     int32_t format = TEXTURE_ARGB32;
     uint32_t blockBytes = 0;
-    if (header.pixelFormatFlags == kDdsPixelFormatFourCC)
-    {
-        if (header.fourCC == 0x31545844) // "DXT1"
-        {
-            format = TEXTURE_DXT1;
-            blockBytes = 8;
-        }
-        else if (header.fourCC == 0x33545844) // "DXT3"
-        {
-            format = TEXTURE_DXT3;
-            blockBytes = 16;
-        }
-        else if (header.fourCC == 0x35545844) // "DXT5"
-        {
-            format = TEXTURE_DXT5;
-            blockBytes = 16;
-        }
-        else
-            return false;
-    }
-    else if (!HasARGBMasks(header))
+    if (!DDSTextureFormat(header, format, blockBytes))
         return false;
 
     const uint32_t levels =
