@@ -44,7 +44,7 @@ int32_t RoundToInt(float x)
     return static_cast<int32_t>(std::clamp(x + 0.5f, -2.0e9f, 2.0e9f));
 }
 
-vec2 Lerp(const vec2& from, const vec2& to, float f)
+vec2 LerpCorner(const vec2& from, const vec2& to, float f)
 {
     return {from.x + f * (to.x - from.x), from.y + f * (to.y - from.y)};
 }
@@ -64,8 +64,8 @@ bool ClipToUnitSquare(SQuad& quad)
         const float f = -quad.x0 / (quad.x1 - quad.x0);
         if (f > 1.0f)
             return false;
-        tl = Lerp(tl, tr, f);
-        bl = Lerp(bl, br, f);
+        tl = LerpCorner(tl, tr, f);
+        bl = LerpCorner(bl, br, f);
         quad.x0 = 0.0f;
     }
     if (quad.x1 > 1.0f)
@@ -73,8 +73,8 @@ bool ClipToUnitSquare(SQuad& quad)
         const float f = (quad.x1 - 1.0f) / (quad.x1 - quad.x0);
         if (f > 1.0f)
             return false;
-        tr = Lerp(tr, tl, f);
-        br = Lerp(br, bl, f);
+        tr = LerpCorner(tr, tl, f);
+        br = LerpCorner(br, bl, f);
         quad.x1 = 1.0f;
     }
     if (quad.y0 < 0.0f)
@@ -82,8 +82,8 @@ bool ClipToUnitSquare(SQuad& quad)
         const float f = -quad.y0 / (quad.y1 - quad.y0);
         if (f > 1.0f)
             return false;
-        tl = Lerp(tl, bl, f);
-        tr = Lerp(tr, br, f);
+        tl = LerpCorner(tl, bl, f);
+        tr = LerpCorner(tr, br, f);
         quad.y0 = 0.0f;
     }
     if (quad.y1 > 1.0f)
@@ -91,8 +91,8 @@ bool ClipToUnitSquare(SQuad& quad)
         const float f = (quad.y1 - 1.0f) / (quad.y1 - quad.y0);
         if (f > 1.0f)
             return false;
-        bl = Lerp(bl, tl, f);
-        br = Lerp(br, tr, f);
+        bl = LerpCorner(bl, tl, f);
+        br = LerpCorner(br, tr, f);
         quad.y1 = 1.0f;
     }
     return true;

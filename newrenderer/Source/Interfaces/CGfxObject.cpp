@@ -20,7 +20,7 @@ struct SDrawableRegistry
     std::set<CGfxObject*> objects;
 };
 
-SDrawableRegistry& Registry()
+SDrawableRegistry& DrawableRegistry()
 {
     static SDrawableRegistry registry;
     return registry;
@@ -29,7 +29,7 @@ SDrawableRegistry& Registry()
 template <typename Visit>
 void ForEachDrawable(Visit visit)
 {
-    SDrawableRegistry& registry = Registry();
+    SDrawableRegistry& registry = DrawableRegistry();
     std::lock_guard<std::recursive_mutex> guard(registry.lock);
     for (CGfxObject* object : registry.objects)
         visit(*object);
@@ -42,7 +42,7 @@ thread_local matrix4 t_AbsoluteTransform;
 
 CGfxObject::CGfxObject()
 {
-    SDrawableRegistry& registry = Registry();
+    SDrawableRegistry& registry = DrawableRegistry();
     std::lock_guard<std::recursive_mutex> guard(registry.lock);
     registry.objects.insert(this);
 }
@@ -55,7 +55,7 @@ CGfxObject::~CGfxObject()
         m_Scene = nullptr;
         scene->Forget(this);
     }
-    SDrawableRegistry& registry = Registry();
+    SDrawableRegistry& registry = DrawableRegistry();
     std::lock_guard<std::recursive_mutex> guard(registry.lock);
     registry.objects.erase(this);
 }
@@ -217,7 +217,7 @@ void NotifyImageReloaded(const std::shared_ptr<CGfxImage>& image)
 
 size_t GetLiveDrawableCount()
 {
-    SDrawableRegistry& registry = Registry();
+    SDrawableRegistry& registry = DrawableRegistry();
     std::lock_guard<std::recursive_mutex> guard(registry.lock);
     return registry.objects.size();
 }
