@@ -3,10 +3,16 @@
 // name): a static font "Static.ttf" at generation size 12 whose glyphs a, b and c lie on its one page.
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
 
 #include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontInstance.h"
 #include "tests/facade/FacadeTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
@@ -26,6 +32,19 @@ public:
     std::map<std::string, SFontDefinition> fonts;
     std::shared_ptr<CMemoryFileSystem> files = std::make_shared<CMemoryFileSystem>();
 };
+
+// A PNG file of one opaque colour, written by the engine's own PNG writer.
+inline std::vector<uint8_t> MakePicture(int32_t width, int32_t height, uint32_t argb = 0xFF336699u)
+{
+    CScratchFolder folder("picture");
+    const std::filesystem::path file = folder.Path() / "picture.png";
+    std::string error;
+    const std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), argb);
+    if (!WritePngFile(file.string(), pixels, width, height, error))
+        return {};
+    std::ifstream in(file, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 inline SGlyph MakeGlyph(int16_t width, int16_t height, int16_t top, int16_t left, int16_t advance,
                         int16_t page)

@@ -80,19 +80,6 @@ std::string Panel(const std::string& name, const std::string& guid, const std::s
                       Property("Alpha Blend Mode", std::to_string(blend)));
 }
 
-// A PNG file of one opaque colour, written by the engine's own PNG writer.
-std::vector<uint8_t> MakePicture(int32_t width, int32_t height)
-{
-    CScratchFolder folder("picture");
-    const std::filesystem::path file = folder.Path() / "picture.png";
-    std::string error;
-    const std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xFF336699u);
-    if (!WritePngFile(file.string(), pixels, width, height, error))
-        return {};
-    std::ifstream in(file, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string Hierarchy(int fixture, const std::string& children)
 {
     return "<HIERARCHY>" + Object("Root", "CHierarchyRoot", Guid(fixture, 1), "", children) + "</HIERARCHY>";

@@ -17,4 +17,9 @@ std::shared_ptr<IDropDownList> ConditionClassDropDown()
 {
     return {};
 }
+
+std::shared_ptr<IDropDownList> FrameDecoratorClassDropDown()
+{
+    return {};
+}
 } // namespace Tovra

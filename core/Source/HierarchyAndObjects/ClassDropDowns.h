@@ -11,4 +11,5 @@ class IDropDownList;
 std::shared_ptr<IDropDownList> TimerClassDropDown();
 std::shared_ptr<IDropDownList> ActionClassDropDown();
 std::shared_ptr<IDropDownList> ConditionClassDropDown();
+std::shared_ptr<IDropDownList> FrameDecoratorClassDropDown();
 } // namespace Tovra

@@ -121,6 +121,12 @@ void CPanel::FireAnimationEnd()
     FireActions("OnEnd");
 }
 
+void CPanel::SetDefaultNoInput()
+{
+    if (GetTypeInfo()->GetName() == "CPanel")
+        SetNoInput(true);
+}
+
 void CPanel::Update(float frameTime)
 {
     // The image advances in the base update; its loop and end flags then hold for this frame only.

@@ -41,6 +41,8 @@ public:
     void FireAnimationStart();
     void FireAnimationLoop();
     virtual void FireAnimationEnd();
+    // A plain panel is decoration and takes no input; each class derived from it decides for itself.
+    virtual void SetDefaultNoInput();
 
     void Initialize(const std::shared_ptr<CHierarchy>& hierarchy) override;
     void EnterLocation() override;
