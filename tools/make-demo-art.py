@@ -447,8 +447,116 @@ def scene_location_b_background():
     draw.rectangle((698, 300, 706, 520), fill=(150, 120, 60), outline=(70, 55, 20))
     draw.polygon([(672, 300), (732, 300), (716, 240), (688, 240)], fill=(230, 200, 120), outline=(110, 85, 30))
     draw.ellipse((680, 510, 724, 530), fill=(150, 120, 60), outline=(70, 55, 20), width=2)
+    # A window onto a stormy night above the television; its panes are where the lightning flashes.
+    scene_shaded_box(draw, (404, 92, 620, 256), (110, 70, 38), (40, 24, 10), bevel=5)
+    scene_library_night(draw, LIBRARY_PANES)
+    scene_library_mullions(draw, LIBRARY_PANES)
+    # A candle on the floor before the television, its flame at about (330, 492).
+    scene_candle(draw, 330, 610, scale=0.9)
+    # An easel on the right of the floor: the notice board (a frame made by the game) stands on its ledge.
+    for foot in ((812, 706), (938, 706)):
+        draw.line([(875, 548), foot], fill=(70, 45, 22), width=9)
+        draw.line([(875, 548), foot], fill=(120, 82, 44), width=5)
+    draw.line([(875, 548), (875, 700)], fill=(70, 45, 22), width=7)
+    scene_shaded_box(draw, (782, 676, 968, 688), (120, 82, 44), (45, 28, 12), bevel=2)
     scene_text(draw, (512, 60), "The Library", scene_font(44, bold=True), (235, 230, 190), anchor="mm")
     return image
+
+
+# The window's panes in the library: the lightning panel covers exactly this box.
+LIBRARY_PANES = (414, 102, 610, 246)
+
+
+def scene_library_night(draw, box):
+    """Rain over a dark blue sky."""
+    left, top, right, bottom = box
+    scene_vertical_gradient(draw, (left, top, right, bottom), (18, 22, 40), (38, 44, 70))
+    for index in range(40):
+        x = left + (index * 37) % (right - left)
+        y = top + (index * 53) % (bottom - top - 14)
+        draw.line([(x, y), (x - 3, y + 12)], fill=(90, 105, 140), width=1)
+
+
+def scene_library_mullions(draw, box):
+    """The window's cross of wooden bars."""
+    left, top, right, bottom = box
+    middle_x = (left + right) // 2
+    middle_y = (top + bottom) // 2
+    draw.rectangle((middle_x - 3, top, middle_x + 3, bottom), fill=(96, 60, 32), outline=(40, 24, 10))
+    draw.rectangle((left, middle_y - 3, right, middle_y + 3), fill=(96, 60, 32), outline=(40, 24, 10))
+
+
+def scene_library_flash():
+    """The same panes lit by lightning: a pale sky, a jagged white bolt with a blue edge, the bars dark
+    against it. The thunder fader shows it over the night sky for a moment now and then."""
+    from PIL import Image, ImageDraw
+    left, top, right, bottom = LIBRARY_PANES
+    image = Image.new("RGBA", (right - left, bottom - top))
+    draw = ImageDraw.Draw(image)
+    box = (0, 0, right - left, bottom - top)
+    scene_vertical_gradient(draw, box, (160, 176, 230), (96, 110, 170))
+    bolt = [(120, 0), (92, 52), (112, 54), (80, 104), (100, 106), (70, 144)]
+    draw.line(bolt, fill=(150, 175, 255), width=13, joint="curve")
+    draw.line(bolt, fill=(215, 228, 255), width=8, joint="curve")
+    draw.line(bolt, fill=(255, 255, 255), width=4, joint="curve")
+    scene_library_mullions(draw, box)
+    return image
+
+
+def frame_corner():
+    """A brass corner of the notice board's frame: a bevelled square with a rivet."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (20, 20))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 19, 19), (190, 150, 60), (70, 50, 15), radius=3, bevel=2)
+    draw.ellipse((6, 6, 13, 13), fill=(120, 90, 30), outline=(60, 40, 10))
+    draw.ellipse((7, 7, 10, 10), fill=(240, 215, 140))
+    return image
+
+
+def frame_edge(width, height):
+    """A strip of the frame's dark wood, grain running along its length, outlined on both long sides."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height))
+    draw = ImageDraw.Draw(image)
+    horizontal = width >= height
+    length, thickness = (width, height) if horizontal else (height, width)
+    for across in range(thickness):
+        shade = 0.75 + 0.45 * (1.0 - abs(across - thickness / 2.0) / (thickness / 2.0))
+        colour = tuple(min(255, int(c * shade)) for c in (110, 70, 36))
+        if across in (0, thickness - 1):
+            colour = (40, 24, 10)
+        if horizontal:
+            draw.line([(0, across), (length - 1, across)], fill=colour)
+        else:
+            draw.line([(across, 0), (across, length - 1)], fill=colour)
+    return image
+
+
+def notice_paper():
+    """The notice itself: yellowed paper with the library's rules in ink."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (160, 110))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 160, 110), (245, 232, 196), (226, 206, 160))
+    scene_text(draw, (80, 20), "NOTICE", scene_font(18, bold=True), (90, 30, 20), shadow=(200, 180, 140),
+               anchor="mm")
+    for row, line in enumerate(("Quiet, please.", "Keys go back to", "the workshop.")):
+        draw.text((80, 48 + row * 18), line, font=scene_font(13), fill=(40, 30, 25), anchor="mm")
+    return image
+
+
+def notice_pin():
+    """A red drawing pin with a highlight."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (14, 14))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((0, 0, 13, 13), fill=(190, 30, 30), outline=(90, 10, 10))
+    draw.ellipse((3, 3, 6, 6), fill=(255, 170, 170))
+    return image
+
+
+
 
 
 def scene_hud_bar():
@@ -472,6 +580,12 @@ SCENE_PICTURES = {
     "locationa_background.png": scene_location_a_background,
     "locationa_picture.png": scene_location_a_picture,
     "locationb_background.png": scene_location_b_background,
+    "locationb_flash.png": scene_library_flash,
+    "frame_corner.png": frame_corner,
+    "frame_edge_h.png": lambda: frame_edge(16, 10),
+    "frame_edge_v.png": lambda: frame_edge(10, 16),
+    "notice_paper.png": notice_paper,
+    "notice_pin.png": notice_pin,
     "hud_bar.png": scene_hud_bar,
 }
 
