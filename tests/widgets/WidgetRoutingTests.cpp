@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "WidgetsTestSupport.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/Input/CActiveWidgetsFilter.h"
 #include "core/Source/Input/CTouchGrabManager.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
@@ -48,7 +49,10 @@ public:
                           std::to_string(gesture->state));
     }
 
-    static std::string Name(const std::shared_ptr<CWidget>& widget) { return widget ? widget->GetName() : "none"; }
+    static std::string Name(const std::shared_ptr<CWidget>& widget)
+    {
+        return widget ? widget->GetName() : "none";
+    }
     std::vector<std::string> m_Heard;
     int m_Moves = 0;
 };
@@ -148,7 +152,8 @@ std::string JournalWithoutHover()
     std::string text;
     for (const std::string& entry : Journal())
     {
-        if (entry.find("OnMouseEnter") != std::string::npos || entry.find("OnMouseMoveOver") != std::string::npos)
+        if (entry.find("OnMouseEnter") != std::string::npos ||
+            entry.find("OnMouseMoveOver") != std::string::npos)
             continue;
         text += (text.empty() ? "" : ", ") + entry;
     }
@@ -161,7 +166,8 @@ bool Contains(const std::string& text, const std::string& part)
 }
 } // namespace
 
-// ---- Clicks ------------------------------------------------------------------------------------------------
+// ---- Clicks
+// ------------------------------------------------------------------------------------------------
 
 TEST(WidgetRouting, ClicksThroughTheManagerFireTheButtonAndClickEventsInOrder)
 {
@@ -173,21 +179,30 @@ TEST(WidgetRouting, ClicksThroughTheManagerFireTheButtonAndClickEventsInOrder)
         const char* m_Expected;
         const char* m_Listener;
     } cases[] = {
-        {"left click", 0, {50, 50},
+        {"left click",
+         0,
+         {50, 50},
          "OnMouseButtonDown, OnMouseLeftButtonDown, OnMouseButtonUp, OnMouseLeftButtonUp, OnMouseClick, "
          "OnMouseLeftClick, OnClick 50:50, action OnClick_Say",
          "click Button 1"},
-        {"right click", 1, {50, 50},
+        {"right click",
+         1,
+         {50, 50},
          "OnMouseButtonDown, OnMouseRightButtonDown, OnMouseButtonUp, OnMouseRightButtonUp, OnMouseClick, "
          "OnMouseRightClick",
          "click Button 2"},
-        {"middle click", 2, {50, 50},
+        {"middle click",
+         2,
+         {50, 50},
          "OnMouseButtonDown, OnMouseMiddleButtonDown, OnMouseButtonUp, OnMouseMiddleButtonUp, OnMouseClick, "
          "OnMouseMiddleClick",
          "click Button 3"},
         // Released beside the widget: the button comes up on it, but it was no click.
-        {"released outside", 0, {150, 50},
-         "OnMouseButtonDown, OnMouseLeftButtonDown, OnMouseLeave, OnMouseButtonUp, OnMouseLeftButtonUp", ""},
+        {"released outside",
+         0,
+         {150, 50},
+         "OnMouseButtonDown, OnMouseLeftButtonDown, OnMouseLeave, OnMouseButtonUp, OnMouseLeftButtonUp",
+         ""},
     };
     for (const auto& c : cases)
     {
@@ -220,8 +235,8 @@ TEST(WidgetRouting, AWidgetExpectingDragClicksFromTheTapUpTo600Ms)
         // The release itself never clicks such a widget.
         EXPECT_TRUE(Contains(journal, "OnMouseLeftButtonUp")) << held;
         EXPECT_EQ(Contains(journal, "OnMouseLeftClick, OnClick 50:50"), held == 600) << journal;
-        EXPECT_EQ(listener->m_Heard, held == 600 ? std::vector<std::string>{"click Handle 1"}
-                                                 : std::vector<std::string>{})
+        EXPECT_EQ(listener->m_Heard,
+                  held == 600 ? std::vector<std::string>{"click Handle 1"} : std::vector<std::string>{})
             << held;
     }
 }
@@ -238,7 +253,8 @@ TEST(WidgetRouting, AFourthButtonReachesNoWidget)
     EXPECT_EQ(JournalWithoutHover(), "");
 }
 
-// ---- Drags -------------------------------------------------------------------------------------------------
+// ---- Drags
+// -------------------------------------------------------------------------------------------------
 
 TEST(WidgetRouting, ADragMovesTheWidgetOnLayer13AndDropsItOnTheWidgetUnderIt)
 {
@@ -277,8 +293,9 @@ TEST(WidgetRouting, ADragMovesTheWidgetOnLayer13AndDropsItOnTheWidgetUnderIt)
     EXPECT_EQ(dragged->GetLayer(), layer);
     EXPECT_EQ(dragged->m_DropTarget.lock(), target);
     // The release reports the last position once more before the end.
-    EXPECT_EQ(JoinJournal(), "Dragged DragStart, Target enter Dragged, Target over Dragged, Target over Dragged, "
-                             "Dragged DragEnd, Target drop Dragged");
+    EXPECT_EQ(JoinJournal(),
+              "Dragged DragStart, Target enter Dragged, Target over Dragged, Target over Dragged, "
+              "Dragged DragEnd, Target drop Dragged");
     // No hover reached the target while the drag ran over it; no click came from the drag.
     EXPECT_FALSE(Contains(JoinJournal(), "OnMouseEnter"));
     // The dragged widget can be hit again.
@@ -364,7 +381,8 @@ TEST(WidgetRouting, AGrabbableWidgetIsPickedUpByAClickAndPutDownByTheNext)
     EXPECT_EQ(JoinJournal(), "Item GrabStart, Item GrabEnd, Shelf grab drop Item");
 }
 
-// ---- Hover, keys, wheel --------------------------------------------------------------------------------------
+// ---- Hover, keys, wheel
+// --------------------------------------------------------------------------------------
 
 TEST(WidgetRouting, HoverMovingFromOneWidgetToAnotherLeavesBeforeEntering)
 {
@@ -382,7 +400,8 @@ TEST(WidgetRouting, HoverMovingFromOneWidgetToAnotherLeavesBeforeEntering)
     rig.Frame();
     rig.Events().MouseMove(vec2{500, 60}, 0);
     rig.Frame();
-    EXPECT_EQ(JoinJournal(), "A OnMouseEnter, A OnMouseLeave, B OnMouseEnter, B OnMouseMoveOver, B OnMouseLeave");
+    EXPECT_EQ(JoinJournal(),
+              "A OnMouseEnter, A OnMouseLeave, B OnMouseEnter, B OnMouseMoveOver, B OnMouseLeave");
     EXPECT_EQ(listener->m_Moves, 4);
     EXPECT_FALSE(rig.Manager().GetMouseTarget());
 }
@@ -412,7 +431,8 @@ TEST(WidgetRouting, KeysReachEveryWidgetAndTheListenersWithHandled)
         rig.Events().KeyDown(40, 0);
         rig.Frame();
         EXPECT_EQ(JoinJournal(), "First key 40, Second key 40") << handles;
-        EXPECT_EQ(listener->m_Heard, std::vector<std::string>{handles ? "key 40 handled" : "key 40 unhandled"});
+        EXPECT_EQ(listener->m_Heard,
+                  std::vector<std::string>{handles ? "key 40 handled" : "key 40 unhandled"});
     }
 }
 
@@ -478,7 +498,8 @@ TEST(WidgetRouting, HoverKeysAndListenersAllocateNothingPerEvent)
     EXPECT_EQ(count.Made(), 0);
 }
 
-// ---- The active widgets filter -------------------------------------------------------------------------------
+// ---- The active widgets filter
+// -------------------------------------------------------------------------------
 
 TEST(ActiveWidgetsFilter, TheLastNonEmptyEntryDecides)
 {
@@ -509,8 +530,9 @@ TEST(ActiveWidgetsFilter, TheLastNonEmptyEntryDecides)
              f.SetGestures({GESTURE_TAP}, INPUT_FILTER_DIALOG);
          },
          false, true, "HO_PUNISH"},
-        {"only empty entries", [](CActiveWidgetsFilter& f) { f.SetGestures({GESTURE_TAP}, INPUT_FILTER_DIALOG); },
-         true, true, "NO FILTER"},
+        {"only empty entries",
+         [](CActiveWidgetsFilter& f) { f.SetGestures({GESTURE_TAP}, INPUT_FILTER_DIALOG); }, true, true,
+         "NO FILTER"},
         {"a derived class of a blocked one is blocked",
          [](CActiveWidgetsFilter& f) { f.AddBlockedClass("CWidget", INPUT_FILTER_INV_ITEM); }, false, false,
          "INV_ITEM"},
@@ -589,7 +611,8 @@ TEST(ActiveWidgetsFilter, DraggedWidgetsAreNeverHitEvenWithoutFilter)
     EXPECT_FALSE(filter.IsWidgetAllowed(probe.get()));
     std::vector<std::string> lines;
     filter.CollectDebugLines(lines);
-    EXPECT_EQ(lines, (std::vector<std::string>{"Input filter: DIALOG", "Input filter used widget: Probe(force no filter)",
+    EXPECT_EQ(lines, (std::vector<std::string>{"Input filter: DIALOG",
+                                               "Input filter used widget: Probe(force no filter)",
                                                "Input filter used widget: Probe(force no filter)"}));
     filter.RemoveDraggedWidget(probe.get());
     EXPECT_TRUE(filter.IsWidgetAllowed(probe.get()));
@@ -598,9 +621,9 @@ TEST(ActiveWidgetsFilter, DraggedWidgetsAreNeverHitEvenWithoutFilter)
 TEST(ActiveWidgetsFilter, FilterIdsPrintTheirNames)
 {
     const std::pair<int32_t, const char*> cases[] = {
-        {0, "EVIDENCE"}, {1, "MINIGAME"},  {2, "HO_PUNISH"}, {3, "INV_ITEM"},         {4, "UNKNOWN"},
+        {0, "EVIDENCE"},  {1, "MINIGAME"}, {2, "HO_PUNISH"},        {3, "INV_ITEM"},    {4, "UNKNOWN"},
         {5, "MATCHMANY"}, {6, "CUTSCENE"}, {7, "CURSOR_ANIMATION"}, {8, "SUDDEN_ZOOM"}, {9, "MAPSWITCH"},
-        {10, "TUTORIAL"}, {11, "DIALOG"},  {12, "UNKNOWN"},   {-1, "UNKNOWN"}};
+        {10, "TUTORIAL"}, {11, "DIALOG"},  {12, "UNKNOWN"},         {-1, "UNKNOWN"}};
     for (const auto& [id, name] : cases)
         EXPECT_STREQ(InputFilterIdToString(id), name) << id;
 }
@@ -620,7 +643,8 @@ TEST(ActiveWidgetsFilter, TheSceneHitTestSkipsABlockedWidgetForTheOneBelow)
     EXPECT_EQ(listener->m_Heard.back(), "click Above 1");
 }
 
-// ---- Touch grabs --------------------------------------------------------------------------------------------
+// ---- Touch grabs
+// --------------------------------------------------------------------------------------------
 
 TEST(TouchGrabManager, ATapPicksAnItemUpOverTheIconAndTheNextTapDropsIt)
 {
@@ -674,6 +698,25 @@ TEST(TouchGrabManager, ATapPicksAnItemUpOverTheIconAndTheNextTapDropsIt)
     EXPECT_EQ(JoinJournal(), "ItemKey GrabStart, ItemKey GrabEnd, ItemKey GrabEnd");
     // The door got no touch click: the tap was the drop.
     EXPECT_EQ(std::count(listener->m_Heard.begin(), listener->m_Heard.end(), "tap Door"), 0);
+}
+
+// What the project hands the input service: item objects are items, and the held-item icon is the
+// inventory's.
+TEST(TouchGrabManager, TheInventoryNamesItsItemsAndItsHeldItemIcon)
+{
+    SHierarchyHolder holder;
+    auto inventory = Make<CInventory>(*holder.m_Hierarchy, "Inventory", nullptr);
+    auto icon = Make<CWidget>(*holder.m_Hierarchy, "Icon", inventory);
+    auto key = Make<CItemObject>(*holder.m_Hierarchy, "Key", nullptr);
+    auto door = Make<CWidget>(*holder.m_Hierarchy, "Door", nullptr);
+    std::shared_ptr<IHeldItemSource> items = CInventoryHeldItems::Shared();
+    EXPECT_TRUE(items->IsItemObject(*key));
+    EXPECT_FALSE(items->IsItemObject(*door));
+    EXPECT_FALSE(items->GetGrabbedItemIcon());
+    inventory->SetGrabbedItemIcon(icon);
+    EXPECT_EQ(items->GetGrabbedItemIcon(), icon);
+    holder->DestroyObject(inventory);
+    EXPECT_FALSE(items->GetGrabbedItemIcon());
 }
 
 TEST(TouchGrabManager, ATapOnAWidgetThatIsNoTouchGrabIsItsTouchClick)

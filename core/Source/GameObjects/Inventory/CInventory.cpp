@@ -5,6 +5,7 @@ namespace Tovra
 TV_RTTI_IMPLEMENT(CNewObjectPanel, 0)
 TV_RTTI_IMPLEMENT(CItem, 0)
 TV_RTTI_IMPLEMENT(CInventory, 0)
+TV_RTTI_IMPLEMENT(CItemObject, 0)
 
 std::weak_ptr<CInventory> CInventory::s_Instance;
 
@@ -67,5 +68,26 @@ bool CItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 bool CInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
+}
+bool CItemObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+std::shared_ptr<IHeldItemSource> CInventoryHeldItems::Shared()
+{
+    static const std::shared_ptr<IHeldItemSource> s_Shared = std::make_shared<CInventoryHeldItems>();
+    return s_Shared;
+}
+
+bool CInventoryHeldItems::IsItemObject(const CWidget& widget) const
+{
+    return widget.IsKindOf(CItemObject::GetStaticTypeInfoPtr());
+}
+
+std::shared_ptr<CHierarchyObject2D> CInventoryHeldItems::GetGrabbedItemIcon() const
+{
+    std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+    return inventory ? inventory->GetGrabbedItemIcon() : nullptr;
 }
 } // namespace Tovra

@@ -2,6 +2,7 @@
 // The inventory as the project and the switchers see it: the item the player holds, taking it back, and
 // the panel that presents a newly found item. Items, slots and grabbing come with the inventory subsystem.
 
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra
@@ -26,6 +27,13 @@ public:
     static std::shared_ptr<CNewObjectPanel> GetNewObjectPanel();
 };
 
+// An object of a scene that goes into the inventory: on a touch screen, one picked up by a tap is held over
+// the inventory's held-item icon.
+class CItemObject : public CWidget
+{
+    TV_RTTI_CLASS(CItemObject, CWidget)
+};
+
 class CInventory : public CWidget
 {
     TV_RTTI_CLASS(CInventory, CWidget)
@@ -38,9 +46,24 @@ public:
     void SetSelectedItem(const std::shared_ptr<CHierarchyObject>& item) { m_Selected = item; }
     // Returns the item the player holds to the inventory ("OnItemDrop", and "OnItemDropToInv" when asked).
     void TakeBackItem(bool fireDrop, bool fireDropToInventory);
+    // The icon that follows the pointer while an item is held; empty when the inventory shows none.
+    std::shared_ptr<CHierarchyObject2D> GetGrabbedItemIcon() const { return m_GrabbedItemIcon.lock(); }
+    void SetGrabbedItemIcon(const std::shared_ptr<CHierarchyObject2D>& icon) { m_GrabbedItemIcon = icon; }
 
 private:
     static std::weak_ptr<CInventory> s_Instance;
     std::weak_ptr<CHierarchyObject> m_Selected;
+    std::weak_ptr<CHierarchyObject2D> m_GrabbedItemIcon;
+};
+
+// The inventory as the touch grab manager asks it: item objects are items, and the held-item icon is the
+// inventory's.
+class CInventoryHeldItems final : public IHeldItemSource
+{
+public:
+    // The one the project hands to the input service; it lives as long as the process.
+    static std::shared_ptr<IHeldItemSource> Shared();
+    bool IsItemObject(const CWidget& widget) const override;
+    std::shared_ptr<CHierarchyObject2D> GetGrabbedItemIcon() const override;
 };
 } // namespace Tovra

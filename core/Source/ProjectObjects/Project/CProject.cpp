@@ -20,6 +20,7 @@
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
@@ -769,7 +770,11 @@ void CProject::LoadProject()
     // "one, two, three" gesture is recognised wherever it happens, for the cheat key panel.
     std::shared_ptr<IInput> input = SceneServices().m_Input;
     if (std::shared_ptr<IWidgetsInputManager> manager = input ? input->GetWidgetsInputManager() : nullptr)
+    {
         manager->AddListener(self, {GESTURE_ONE_TWO_THREE});
+        // Items picked up by a tap are held over the inventory's icon.
+        manager->SetHeldItemSource(CInventoryHeldItems::Shared());
+    }
 }
 
 void CProject::DoLoadProject()
