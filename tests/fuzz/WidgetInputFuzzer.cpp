@@ -1,8 +1,8 @@
 // Random event sequences through the input service into a scene of widgets: overlapping widgets that take
-// taps, drags and grabs (by click, by a quick short drag, and by tap on a touch screen, with the drag proxy over
-// an inventory icon), some of them moved, hidden, disabled or destroyed while the input runs. Nothing may
-// crash, and once the input is reset outside a frame no widget may stay dragged or grabbed: every widget is
-// back on its own layer and can be hit again.
+// taps, drags and grabs (by click, by a quick short drag, and by tap on a touch screen, with the drag proxy
+// over an inventory icon), some of them moved, hidden, disabled or destroyed while the input runs. Nothing
+// may crash, and once the input is reset outside a frame no widget may stay dragged or grabbed: every widget
+// is back on its own layer and can be hit again.
 
 #include <cmath>
 #include <cstddef>
@@ -82,11 +82,23 @@ public:
 class CFuzzWidgetListener final : public CHierarchyObject
 {
 public:
-    void OnInputMouseMove(const std::shared_ptr<CWidget>&, const vec2& position, int32_t) override { Check(position); }
-    void OnInputClick(const std::shared_ptr<CWidget>&, const vec2& position, int32_t) override { Check(position); }
+    void OnInputMouseMove(const std::shared_ptr<CWidget>&, const vec2& position, int32_t) override
+    {
+        Check(position);
+    }
+    void OnInputClick(const std::shared_ptr<CWidget>&, const vec2& position, int32_t) override
+    {
+        Check(position);
+    }
     void OnInputTap(const std::shared_ptr<CWidget>&, const vec2& position) override { Check(position); }
-    void OnInputGestureStart(const std::shared_ptr<CWidget>&, SGestureEventInfo* g) override { Check(g->position); }
-    void OnInputGestureEnd(const std::shared_ptr<CWidget>&, SGestureEventInfo* g) override { Check(g->position); }
+    void OnInputGestureStart(const std::shared_ptr<CWidget>&, SGestureEventInfo* g) override
+    {
+        Check(g->position);
+    }
+    void OnInputGestureEnd(const std::shared_ptr<CWidget>&, SGestureEventInfo* g) override
+    {
+        Check(g->position);
+    }
 
 private:
     static void Check(const vec2& position)
@@ -119,16 +131,21 @@ constexpr int kWidgets = 8;
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
     // Bytes 0 to 7: each widget's kind; then records of (op, ...).
-    return {// A click on the first widget.
-            std::string("\x00\x01\x02\x03\x04\x05\x12\x0a\x02\x00\x00\x14\x00\x14\x00\x03\x00\x00\x14\x00\x14\x00\x00", 23),
-            // A press, a quick short move and the release on a grab-capable widget, then a move.
-            std::string("\x02\x02\x02\x02\x02\x02\x02\x02\x02\x00\x00\x10\x00\x10\x00\x01\x00\x00\x20\x00\x10\x03\x00"
-                        "\x00\x20\x00\x10\x00\x00\x01\x00\x00\x60\x00\x30\x00\x00",
-                        37),
-            // A touch tap on a tap-grab item, a tap elsewhere, a drag.
-            std::string("\x13\x01\x02\x03\x04\x05\x01\x01\x05\x00\x01\x00\x10\x00\x10\x07\x00\x01\x00\x10\x00\x10\x00"
-                        "\x00\x0b\x00\x40\x05\x00\x02\x00\x60\x00\x60\x06\x00\x02\x00\x90\x00\x60\x00\x00",
-                        43)};
+    return {
+        // A click on the first widget.
+        std::string(
+            "\x00\x01\x02\x03\x04\x05\x12\x0a\x02\x00\x00\x14\x00\x14\x00\x03\x00\x00\x14\x00\x14\x00\x00",
+            23),
+        // A press, a quick short move and the release on a grab-capable widget, then a move.
+        std::string(
+            "\x02\x02\x02\x02\x02\x02\x02\x02\x02\x00\x00\x10\x00\x10\x00\x01\x00\x00\x20\x00\x10\x03\x00"
+            "\x00\x20\x00\x10\x00\x00\x01\x00\x00\x60\x00\x30\x00\x00",
+            37),
+        // A touch tap on a tap-grab item, a tap elsewhere, a drag.
+        std::string(
+            "\x13\x01\x02\x03\x04\x05\x01\x01\x05\x00\x01\x00\x10\x00\x10\x07\x00\x01\x00\x10\x00\x10\x00"
+            "\x00\x0b\x00\x40\x05\x00\x02\x00\x60\x00\x60\x06\x00\x02\x00\x90\x00\x60\x00\x00",
+            43)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -60,7 +60,8 @@ void CWidgetsInputManager::DropMouseTarget()
     m_MouseTarget.reset();
 }
 
-// ---- Listeners ---------------------------------------------------------------------------------------------
+// ---- Listeners
+// ---------------------------------------------------------------------------------------------
 
 void CWidgetsInputManager::AddListener(const std::shared_ptr<CHierarchyObject>& listener,
                                        const std::set<int32_t>& types)
@@ -86,14 +87,16 @@ void CWidgetsInputManager::RemoveListener(const CHierarchyObject* listener)
     m_Listeners.erase(std::remove_if(m_Listeners.begin(), m_Listeners.end(), matches), m_Listeners.end());
     for (SSequence& sequence : m_Sequences)
     {
-        sequence.listeners.erase(std::remove_if(sequence.listeners.begin(), sequence.listeners.end(), matches),
-                                 sequence.listeners.end());
+        sequence.listeners.erase(
+            std::remove_if(sequence.listeners.begin(), sequence.listeners.end(), matches),
+            sequence.listeners.end());
     }
 }
 
 bool CWidgetsInputManager::IsListener(const CHierarchyObject* listener) const
 {
-    return std::any_of(m_Listeners.begin(), m_Listeners.end(), [listener](const SListener& entry)
+    return std::any_of(m_Listeners.begin(), m_Listeners.end(),
+                       [listener](const SListener& entry)
                        { return entry.key == listener && !entry.object.expired(); });
 }
 
@@ -142,7 +145,8 @@ void CWidgetsInputManager::NotifyListeners(int32_t sequenceId, Call call)
     --m_DispatchDepth;
 }
 
-// ---- Keys --------------------------------------------------------------------------------------------------
+// ---- Keys
+// --------------------------------------------------------------------------------------------------
 
 void CWidgetsInputManager::HandleKeyDown(int32_t key, int32_t modifiers)
 {
@@ -156,17 +160,20 @@ void CWidgetsInputManager::HandleKeyUp(int32_t key, int32_t modifiers)
 {
     std::shared_ptr<IHierarchy> root = m_Root.lock();
     const bool handled = root && root->BroadcastKey(key, false);
-    NotifyListeners(kMouseSequenceId, [&](CHierarchyObject& listener) { listener.OnInputKeyUp(key, modifiers, handled); });
+    NotifyListeners(kMouseSequenceId,
+                    [&](CHierarchyObject& listener) { listener.OnInputKeyUp(key, modifiers, handled); });
 }
 
 void CWidgetsInputManager::HandleCharacter(int32_t character)
 {
     std::shared_ptr<IHierarchy> root = m_Root.lock();
     const bool handled = root && root->BroadcastChar(character);
-    NotifyListeners(kMouseSequenceId, [&](CHierarchyObject& listener) { listener.OnInputCharacter(character, handled); });
+    NotifyListeners(kMouseSequenceId,
+                    [&](CHierarchyObject& listener) { listener.OnInputCharacter(character, handled); });
 }
 
-// ---- Mouse -------------------------------------------------------------------------------------------------
+// ---- Mouse
+// -------------------------------------------------------------------------------------------------
 
 void CWidgetsInputManager::HandleMouseMove(const vec2& position, int32_t modifiers)
 {
@@ -195,8 +202,8 @@ void CWidgetsInputManager::HandleMouseMove(const vec2& position, int32_t modifie
     {
         std::shared_ptr<CWidget> current = record->GetWidget();
         // A widget pressed for a drag keeps the hover until the drag starts or fails.
-        const bool stays = current == hit || (record->Expects(GESTURE_DRAG) && !record->HasFailed(GESTURE_DRAG) &&
-                                              record->IsPressed(0));
+        const bool stays = current == hit || (record->Expects(GESTURE_DRAG) &&
+                                              !record->HasFailed(GESTURE_DRAG) && record->IsPressed(0));
         if (stays)
         {
             if (record->IsMouseOver())
@@ -293,8 +300,8 @@ void CWidgetsInputManager::HandleMouseWheel(const vec2& position, float delta, i
         widget = WidgetAt(position);
     if (widget)
         widget->MouseWheelTurned(delta, modifiers);
-    NotifyListeners(kMouseSequenceId,
-                    [&](CHierarchyObject& listener) { listener.OnInputMouseWheel(widget, delta, modifiers); });
+    NotifyListeners(kMouseSequenceId, [&](CHierarchyObject& listener)
+                    { listener.OnInputMouseWheel(widget, delta, modifiers); });
 }
 
 void CWidgetsInputManager::RefreshHover(uint32_t)
@@ -330,7 +337,8 @@ void CWidgetsInputManager::ToggleMouseGrab(const vec2& position, int32_t kind, i
     HandleGestureStart(kMouseSequenceId, &m_MouseGrab);
 }
 
-// ---- Gestures ----------------------------------------------------------------------------------------------
+// ---- Gestures
+// ----------------------------------------------------------------------------------------------
 
 void CWidgetsInputManager::HandleTap(int32_t sequenceId, const vec2& position)
 {
@@ -346,8 +354,8 @@ void CWidgetsInputManager::HandleTap(int32_t sequenceId, const vec2& position)
         }
         record->Click(CLICK_LEFT, position);
         std::shared_ptr<CWidget> widget = record->GetWidget();
-        NotifyListeners(kMouseSequenceId,
-                        [&](CHierarchyObject& listener) { listener.OnInputClick(widget, position, MOUSE_CODE_LEFT); });
+        NotifyListeners(kMouseSequenceId, [&](CHierarchyObject& listener)
+                        { listener.OnInputClick(widget, position, MOUSE_CODE_LEFT); });
         return;
     }
     SSequence* sequence = FindSequence(sequenceId);
@@ -363,7 +371,8 @@ void CWidgetsInputManager::HandleTap(int32_t sequenceId, const vec2& position)
         record.timeMs = GetTickMs();
         std::shared_ptr<CWidget> held = m_TouchGrabManager->GetGrabbed();
         record.state = held ? GESTURE_STATE_BEGAN : GESTURE_STATE_ENDED;
-        NotifyListeners(sequenceId, [&](CHierarchyObject& listener) { listener.OnInputGestureStart(held, &record); });
+        NotifyListeners(sequenceId,
+                        [&](CHierarchyObject& listener) { listener.OnInputGestureStart(held, &record); });
         return;
     }
     if (target)
@@ -409,7 +418,8 @@ void CWidgetsInputManager::SendGestureEvent(int32_t sequenceId, SGestureEventInf
     gesture->device = mouse ? GESTURE_DEVICE_MOUSE : GESTURE_DEVICE_TOUCH;
     const int32_t type = gesture->type;
     SSequence* sequence = mouse ? nullptr : FindSequence(sequenceId);
-    std::shared_ptr<CInputEventsProxy> target = mouse ? m_MouseTarget : (sequence ? sequence->target : nullptr);
+    std::shared_ptr<CInputEventsProxy> target =
+        mouse ? m_MouseTarget : (sequence ? sequence->target : nullptr);
 
     if (!mouse && (type == GESTURE_DRAG || type == GESTURE_PINCH))
     {
@@ -437,9 +447,9 @@ void CWidgetsInputManager::SendGestureEvent(int32_t sequenceId, SGestureEventInf
         return;
     }
     bool fastGrab = false;
-    if (mouse && type == GESTURE_DRAG && gesture->state == GESTURE_STATE_ENDED && target && target->IsLive() &&
-        (target->GetOptions() & CWidget::kNoFastGrabOption) == 0 && target->IsActive(GESTURE_DRAG) &&
-        target->Expects(GESTURE_GRAB))
+    if (mouse && type == GESTURE_DRAG && gesture->state == GESTURE_STATE_ENDED && target &&
+        target->IsLive() && (target->GetOptions() & CWidget::kNoFastGrabOption) == 0 &&
+        target->IsActive(GESTURE_DRAG) && target->Expects(GESTURE_GRAB))
     {
         const auto& drag = static_cast<const SDragGestureEventInfo&>(*gesture);
         const vec2 moved = drag.position - drag.startPosition;
@@ -486,7 +496,8 @@ void CWidgetsInputManager::SendGestureEvent(int32_t sequenceId, SGestureEventInf
     }
 }
 
-// ---- Sequences and frames ----------------------------------------------------------------------------------
+// ---- Sequences and frames
+// ----------------------------------------------------------------------------------
 
 int32_t CWidgetsInputManager::BeginTouchSequence(const vec2& position, bool isMouse)
 {
@@ -505,7 +516,8 @@ int32_t CWidgetsInputManager::BeginSequenceOnWidget(const std::shared_ptr<CWidge
 {
     const int32_t id = isMouse ? kMouseSequenceId : kTouchSequenceId;
     if (!IsSequenceTracked(id))
-        m_Sequences.push_back(SSequence{id, m_Listeners, widget ? MakeRecord(widget, GESTURE_DEVICE_TOUCH) : nullptr});
+        m_Sequences.push_back(
+            SSequence{id, m_Listeners, widget ? MakeRecord(widget, GESTURE_DEVICE_TOUCH) : nullptr});
     return id;
 }
 
@@ -690,7 +702,8 @@ void CWidgetsInputManager::CollectDebugLines(std::vector<std::string>& lines)
     std::vector<const SSequence*> ordered;
     for (const SSequence& sequence : m_Sequences)
         ordered.push_back(&sequence);
-    std::sort(ordered.begin(), ordered.end(), [](const SSequence* a, const SSequence* b) { return a->id < b->id; });
+    std::sort(ordered.begin(), ordered.end(),
+              [](const SSequence* a, const SSequence* b) { return a->id < b->id; });
     for (const SSequence* sequence : ordered)
     {
         if (sequence->target)
