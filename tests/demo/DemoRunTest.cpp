@@ -88,7 +88,9 @@ TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
         std::ofstream script("repeat/script.txt", std::ios::binary);
         script << std::string(40, '\n') << "getgamespeed\n";
     }
-    const std::string arguments = "--frames 300 --dt 0.05 --seed 7 --console repeat/script.txt";
+    // At 20 frames a second the menu is up from frame 9; the player clicks "Play" before frame 20.
+    const std::string arguments =
+        "--frames 300 --dt 0.05 --seed 7 --console repeat/script.txt" + Tovra::Test::PlayClickArguments(20);
     std::string first;
     for (int run = 0; run < 5; ++run)
     {
@@ -146,7 +148,7 @@ TEST(DemoGame, RelativeRootIsResolvedAgainstTheWorkingFolder)
 TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
 {
     std::filesystem::remove_all("stale");
-    const SRunResult first = RunDemo("--frames 300", "stale");
+    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "stale");
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     const std::filesystem::path profile = std::filesystem::path("stale") / "Tovra" / "Tovra Demo" / "SE" / "profile";
     ASSERT_TRUE(std::filesystem::exists(profile / "Save_01.nlo")) << first.m_Output;
@@ -163,12 +165,12 @@ TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
         << second.m_Output;
 }
 
-// The main menu's timer uses its "Play" switcher, location A's timer its switcher to B; closing saves the
+// The player clicks the main menu's "Play", location A's timer uses its switcher to B; closing saves the
 // game.
 TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)
 {
     std::filesystem::remove_all("first-play");
-    const SRunResult run = RunDemo("--frames 300", "first-play");
+    const SRunResult run = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "first-play");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ExpectInOrder(run.m_Output, {"Starting switch map", "Load saves", "Entering map demo.Standard.LocationA",
                                  "Switch done!", "Starting switch map",
@@ -181,9 +183,9 @@ TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)
 TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
 {
     std::filesystem::remove_all("continue");
-    const SRunResult first = RunDemo("--frames 300", "continue");
+    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "continue");
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
-    const SRunResult second = RunDemo("--frames 300", "continue");
+    const SRunResult second = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "continue");
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     ExpectInOrder(second.m_Output, {"Starting switch map", "Load saves",
                                     "Entering map demo.Standard.LocationB", "Switch done!"});
@@ -196,7 +198,7 @@ TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
 TEST(DemoGame, CutSceneEndInLocationAMakesTheSwitchToBSaveTheGame)
 {
     std::filesystem::remove_all("auto-save");
-    const SRunResult run = RunDemo("--frames 300", "auto-save");
+    const SRunResult run = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "auto-save");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ExpectInOrder(run.m_Output, {"Entering map demo.Standard.LocationA", "Switch done!",
                                  "Starting switch map", "Auto save", "SAVE GAME", "Save time = ",
@@ -218,7 +220,7 @@ TEST(DemoGame, CutSceneEndInLocationAMakesTheSwitchToBSaveTheGame)
 TEST(DemoGame, TruncatedMainSaveContinuesFromTheBackup)
 {
     std::filesystem::remove_all("truncated");
-    const SRunResult first = RunDemo("--frames 300", "truncated");
+    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "truncated");
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     std::filesystem::path main;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("truncated"))
@@ -228,10 +230,39 @@ TEST(DemoGame, TruncatedMainSaveContinuesFromTheBackup)
     }
     ASSERT_FALSE(main.empty()) << first.m_Output;
     std::filesystem::resize_file(main, std::filesystem::file_size(main) / 2);
-    const SRunResult second = RunDemo("--frames 300", "truncated");
+    const SRunResult second = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "truncated");
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     ExpectInOrder(second.m_Output, {"Starting switch map", "Load saves",
                                     "Entering map demo.Standard.LocationB", "Switch done!"});
     EXPECT_EQ(second.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos)
         << second.m_Output;
+}
+
+// The main menu waits for the player: a click beside its "Play" button (on the menu's picture) leaves the
+// menu as it is, and a click on the button starts the switch to the game.
+TEST(DemoGame, TheMenuGoesOnOnlyWhenThePlayerClicksPlay)
+{
+    // New players: a saved game would make "Play" continue elsewhere.
+    std::filesystem::remove_all("menu-beside");
+    std::filesystem::remove_all("menu-play");
+    const std::string beside = Tovra::Test::InputScriptArguments(
+        "beside-play.txt",
+        Tovra::Test::ClickLines(400.0f, Tovra::Test::kPlayButtonY, Tovra::Test::kPlayClickFrame));
+    const SRunResult idle = RunDemo("--frames 120" + beside, "menu-beside");
+    ASSERT_EQ(idle.m_ExitCode, 0) << idle.m_Output;
+    ExpectInOrder(idle.m_Output,
+                  {"Entering map demo.MainMenu", "Input script: 3 events before frame 32, pointer at 400:340",
+                   "Run ended after frame 120"});
+    // Only the splash's switch to the menu.
+    EXPECT_EQ(CountOf(idle.m_Output, "Starting switch map"), 1u) << idle.m_Output;
+    EXPECT_EQ(idle.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << idle.m_Output;
+
+    const SRunResult played = RunDemo("--frames 40" + Tovra::Test::PlayClickArguments(), "menu-play");
+    ASSERT_EQ(played.m_ExitCode, 0) << played.m_Output;
+    // The driver reports the frame's input after the frame, which switched.
+    ExpectInOrder(played.m_Output, {"Entering map demo.MainMenu", "Starting switch map",
+                                    "Entering map demo.Standard.LocationA",
+                                    "Input script: 3 events before frame 32, pointer at 230:340"});
+    // The splash's switch and the menu's; location A's timer leaves for B only later.
+    EXPECT_EQ(CountOf(played.m_Output, "Starting switch map"), 2u) << played.m_Output;
 }

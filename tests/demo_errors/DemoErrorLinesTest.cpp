@@ -63,7 +63,8 @@ void ExpectCleanRun(const SDriverRun& run)
 
 TEST(DemoErrorLines, NullRendererRunOfNineHundredFramesLogsNoErrorLine)
 {
-    ExpectCleanRun(Tovra::Test::RunDemoDriver("--frames 900", std::string(), "errors-null"));
+    ExpectCleanRun(
+        Tovra::Test::RunDemoDriver("--frames 900" + Tovra::Test::PlayClickArguments(), std::string(), "errors-null"));
 }
 
 TEST(DemoErrorLines, HardwareRendererRunOfNineHundredFramesLogsNoErrorLine)
@@ -71,7 +72,8 @@ TEST(DemoErrorLines, HardwareRendererRunOfNineHundredFramesLogsNoErrorLine)
     const std::string display = Tovra::Test::XDisplayPrefix();
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
-    const SDriverRun run = Tovra::Test::RunDemoDriver("--renderer hardware --frames 900",
+    const SDriverRun run = Tovra::Test::RunDemoDriver("--renderer hardware --frames 900" +
+                                                          Tovra::Test::PlayClickArguments(),
                                                       display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11",
                                                       "errors-hardware");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)

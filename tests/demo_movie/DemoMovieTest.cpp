@@ -48,7 +48,7 @@ constexpr const char* kFrames = "--frames 480";
 
 TEST(DemoMovie, LocationBOpensItsMovieWhenTheGameGoesThere)
 {
-    const SRunResult run = RunDemo(kFrames, "null-run");
+    const SRunResult run = RunDemo(kFrames + Tovra::Test::PlayClickArguments(), "null-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t enteredA = run.m_Output.find(kEnteringA);
     ASSERT_NE(enteredA, std::string::npos) << run.m_Output;
@@ -122,7 +122,7 @@ TEST(DemoMovie, ScreenshotsShowTheMovieRunningInsideThePanel)
     const std::string prefix = DisplayPrefix();
     if (prefix.empty())
         GTEST_SKIP() << "no X display and no xvfb-run";
-    std::string arguments = std::string(kFrames) + " --renderer hardware";
+    std::string arguments = std::string(kFrames) + Tovra::Test::PlayClickArguments() + " --renderer hardware";
     std::vector<std::filesystem::path> shots;
     for (int i = 0; i < kShotCount; ++i)
     {

@@ -150,7 +150,7 @@ std::vector<int> DrawnCounts(const std::string& output, size_t from = 0)
 
 TEST(DemoScreen, NullRendererFramesDrawTheMenuAndLocationObjects)
 {
-    const SRunResult run = RunDemo("", "--frames 120", "null-run");
+    const SRunResult run = RunDemo("", "--frames 120" + PlayClickArguments(), "null-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     // The count is logged whenever it changes. The splash draws its background and logo, the menu its two
     // panels; location A draws its two panels and the HUD's bar.
@@ -171,15 +171,15 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
         GTEST_SKIP() << "no X display and no Xvfb";
     CScratchFolder folder("demo-screen");
     const std::filesystem::path shot = folder.Path() / "location-a.png";
-    // The splash hands over to the menu at frame 23, the menu's timer leaves for location A 0.15 s later
-    // (frame 32 at the driver's 60 frames a second) and A's timer for B half a second after that: frame 45
-    // shows A with the HUD. The driver is a
+    // The splash hands over to the menu at frame 23, the player clicks "Play" before frame 32 and A's timer
+    // leaves for B half a second after: frame 45 shows A with the HUD. The driver is a
     // sanitizer build; Mesa's driver is unloaded before the leak check and its allocations cannot be told
     // apart then, so leaks are checked in the in-process tests only.
     const SRunResult run =
         RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
                           "ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames 46 --screenshot " + shot.string() + "@45", "hardware-run");
+                "--renderer hardware --frames 46" + PlayClickArguments() + " --screenshot " + shot.string() + "@45",
+                "hardware-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -224,7 +224,7 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
 }
 
 // The splash plays in a map of its own and switches to the main menu when its logo is done: the menu's art is
-// on the screen between the splash and location A (entered at frame 23, left at frame 32 for A).
+// on the screen between the splash and location A (entered at frame 23; no one clicks "Play" here).
 TEST(DemoScreen, HardwareScreenshotBetweenTheSplashAndLocationAShowsTheMenusArt)
 {
     const std::string display = XDisplayPrefix();

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <sys/wait.h>
 
 namespace Tovra::Test
@@ -64,5 +66,26 @@ SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix
     const int status = pclose(pipe);
     result.m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
+}
+
+std::string ClickLines(float x, float y, int frame)
+{
+    std::ostringstream lines;
+    lines << "@" << frame << " mouse_move " << x << " " << y << "\nmouse_down " << x << " " << y
+          << " left\nmouse_up " << x << " " << y << " left\n";
+    return lines.str();
+}
+
+std::string InputScriptArguments(const std::string& name, const std::string& lines)
+{
+    const std::filesystem::path script = std::filesystem::absolute(name);
+    std::ofstream(script) << lines;
+    return " --input '" + script.string() + "'";
+}
+
+std::string PlayClickArguments(int frame)
+{
+    return InputScriptArguments("play-click-" + std::to_string(frame) + ".txt",
+                                ClickLines(kPlayButtonX, kPlayButtonY, frame));
 }
 } // namespace Tovra::Test

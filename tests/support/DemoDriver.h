@@ -29,4 +29,20 @@ std::string XDisplayPrefix();
 
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
                          const std::string& userData = std::string(), bool fresh = true);
+
+// Where the main menu's "Play" button lies on the game screen (drawn in menu_background.png, taken by the
+// menu's "Play" switcher), and the frame before which the end-to-end runs click it at the driver's default 60
+// frames a second: the splash hands the screen to the menu at frame 23.
+inline constexpr float kPlayButtonX = 230.0f;
+inline constexpr float kPlayButtonY = 340.0f;
+inline constexpr int kPlayClickFrame = 32;
+
+// Input-script lines that move the pointer to the point and click there with the left button, before the
+// frame.
+std::string ClickLines(float x, float y, int frame);
+// Writes the lines as the input script `name` in the working folder; answers the driver arguments (with a
+// leading space) that play it.
+std::string InputScriptArguments(const std::string& name, const std::string& lines);
+// The arguments of a run whose player clicks "Play" before the frame.
+std::string PlayClickArguments(int frame = kPlayClickFrame);
 } // namespace Tovra::Test

@@ -31,11 +31,12 @@ std::string Repeat(const std::string& line, int times)
     return text;
 }
 
-SDriverRun RunWorkshop(const std::string& script, const std::string& userData, bool fresh)
+SDriverRun RunWorkshop(const std::string& script, const std::string& userData, bool fresh,
+                       const std::string& extra = std::string())
 {
     const std::string file = userData + ".console";
     std::ofstream(file) << script;
-    return RunDemoDriver("--dt 0.05 --frames 120 --console " + file, std::string(), userData, fresh);
+    return RunDemoDriver("--dt 0.05 --frames 120 --console " + file + extra, std::string(), userData, fresh);
 }
 
 // The values the console printed for a property, in order.
@@ -112,10 +113,11 @@ TEST(WorkshopRun, SignSwingsBellCountsItsRepeatsAndTheSaveHoldsTheKeyBlock)
                             24);
     EXPECT_NE(save.find(block), std::string::npos);
 
-    // Continuing the saved game enters the workshop again, where the sign still swings.
+    // Continuing the saved game (the player clicks the menu's "Play"; the menu is up from frame 12 at 20
+    // frames a second) enters the workshop again, where the sign still swings.
     const std::string more = Repeat("\n", 30) + kSign + "getp Transformation Position\n\n\n\n" +
                              "getp Transformation Position\n";
-    const SDriverRun again = RunWorkshop(more, "workshop-run", false);
+    const SDriverRun again = RunWorkshop(more, "workshop-run", false, PlayClickArguments(20));
     ASSERT_EQ(again.m_ExitCode, 0) << again.m_Output;
     ASSERT_NE(again.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << again.m_Output;
     const std::vector<float> later = XsOf(ValuesOf(again.m_Output, "Transformation.Position"));
