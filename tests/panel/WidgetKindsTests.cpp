@@ -1,6 +1,7 @@
-// The small decorative widgets: faders that animate a panel's alpha (a smooth flicker, lightning flashes), the
-// nine-piece frame with its decorators, and the shape that keeps its tangents as long as its polygon. They are
-// loaded from map XML as content writes them, so the reflected names are checked with the behaviour.
+// The small widget kinds: faders that animate a panel's alpha (a smooth flicker, lightning flashes), the
+// nine-piece frame with its decorators, the shape that keeps its tangents as long as its polygon, and the
+// containers (spacing, language-only, delayed loading). They are loaded from map XML as content writes them,
+// so the reflected names are checked with the behaviour.
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -11,14 +12,19 @@
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/IProperty.h"
+#include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Widgets/CFader.h"
 #include "core/Source/Widgets/CFrame.h"
+#include "core/Source/Widgets/CLocalizedWidget.h"
 #include "core/Source/Widgets/CShape.h"
+#include "core/Source/Widgets/CWidgetContainer.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "tests/drawables/DrawablesTestSupport.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -76,6 +82,27 @@ public:
 };
 TV_RTTI_IMPLEMENT(CShapeProbe, 0)
 bool CShapeProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+// A widget that counts the resource loads that reach it.
+class CResourceProbe : public CWidget
+{
+    TV_RTTI_CLASS(CResourceProbe, CWidget)
+
+public:
+    void LoadResources() override
+    {
+        ++m_Loads;
+        CWidget::LoadResources();
+    }
+    void OnLoadResources() override { ++m_Loaded; }
+    int m_Loads = 0;
+    int m_Loaded = 0;
+};
+TV_RTTI_IMPLEMENT(CResourceProbe, 0)
+bool CResourceProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }
@@ -526,6 +553,117 @@ TEST_F(WidgetKindsTest, FittingAFrameAroundContentKeepsItsPlace)
     EXPECT_EQ(frame->GetWidth(), 0.0f);
 }
 
+// ---- Containers ------------------------------------------------------------------------------------------
+
+std::string Sized(float width, float height, const std::string& more = {})
+{
+    return Prop("|General|Graphics.Width", std::to_string(width)) +
+           Prop("|General|Graphics.Height", std::to_string(height)) + more;
+}
+
+TEST_F(WidgetKindsTest, AContainerSpacesItsVisibleWidgetsWithEqualGaps)
+{
+    const std::string list = Prop("Widgets:", "4321:1:0:0:0:0:0:0:0:0:3|4321:1:0:0:0:0:0:0:0:0:4|"
+                                              "4321:1:0:0:0:0:0:0:0:0:5");
+    Load(Object("Column", "CWidgetContainer", 2,
+                Sized(80, 100, Prop("Transformation.Position", "10:300") + Prop("Distribution Align", "1") + list),
+                Object("A", "CWidget", 3, Sized(30, 20, Prop("Transformation.Position", "7:0"))) +
+                    Object("Hidden", "CWidget", 4, Sized(30, 50, Prop("|General|Graphics.Visible", "0"))) +
+                    Object("B", "CWidget", 5, Sized(30, 20, Prop("Transformation.Position", "9:0")))));
+    const std::shared_ptr<CWidgetContainer> column = Find<CWidgetContainer>("Column");
+    ASSERT_NE(column, nullptr);
+    column->Distribute();
+    // Gaps of 20 above, between and below; the hidden one takes no room and stays put; x is kept.
+    EXPECT_EQ(Find<CWidget>("A")->GetPosition().y, 20.0f);
+    EXPECT_EQ(Find<CWidget>("B")->GetPosition().y, 60.0f);
+    EXPECT_EQ(Find<CWidget>("A")->GetPosition().x, 7.0f);
+    EXPECT_EQ(Find<CWidget>("Hidden")->GetPosition().y, 0.0f);
+
+    // Shown, the third entry takes its room: 90 high in 100 leaves gaps of 2.5.
+    Find<CWidget>("Hidden")->SetVisible(true);
+    column->Distribute();
+    EXPECT_EQ(Find<CWidget>("A")->GetPosition().y, 2.5f);
+    EXPECT_EQ(Find<CWidget>("Hidden")->GetPosition().y, 25.0f);
+    EXPECT_EQ(Find<CWidget>("B")->GetPosition().y, 77.5f);
+
+    // Taller than the container, they are stacked edge to edge from the top.
+    Find<CWidget>("Hidden")->SetHeight(80.0f);
+    column->Distribute();
+    EXPECT_EQ(Find<CWidget>("A")->GetPosition().y, 0.0f);
+    EXPECT_EQ(Find<CWidget>("B")->GetPosition().y, 100.0f);
+
+    // Any other alignment lays them across; hiding and showing the container spaces them again.
+    Find<CWidget>("Hidden")->SetVisible(false);
+    column->m_DistributionAlign = 2;
+    column->SetVisible(false);
+    column->SetVisible(true);
+    EXPECT_FLOAT_EQ(Find<CWidget>("A")->GetPosition().x, 20.0f / 3.0f);
+    EXPECT_FLOAT_EQ(Find<CWidget>("B")->GetPosition().x, 2.0f * 20.0f / 3.0f + 30.0f);
+}
+
+TEST_F(WidgetKindsTest, ALocalizedWidgetShowsOnlyInTheLanguagesItLists)
+{
+    const std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
+    ASSERT_NE(files, nullptr);
+    const std::string previous = files->GetLanguage();
+    files->SetLanguage("EN");
+    Load(Object("English", "CLocalizedWidget", 2, Prop("Visible Localizations", "De|En"),
+                Object("Inside", "CWidget", 3, "")) +
+         Object("Welsh", "CLocalizedWidget", 4, Prop("Visible Localizations", "eng|cy")) +
+         Object("Nowhere", "CLocalizedWidget", 5, ""));
+    const std::shared_ptr<CLocalizedWidget> english = Find<CLocalizedWidget>("English");
+    ASSERT_NE(english, nullptr);
+    EXPECT_TRUE(english->IsVisible());
+    EXPECT_EQ(english->GetVisibleLocalizations(), (std::vector<std::string>{"de", "en"}));
+    EXPECT_TRUE(Find<CWidget>("Inside")->IsVisible());
+    EXPECT_FALSE(Find<CLocalizedWidget>("Welsh")->IsVisible());
+    EXPECT_FALSE(Find<CLocalizedWidget>("Nowhere")->IsVisible());
+    // Its own visible flag still counts, for it and what it holds.
+    english->SetVisible(false);
+    EXPECT_FALSE(Find<CWidget>("Inside")->IsVisible());
+    files->SetLanguage(previous);
+}
+
+TEST_F(WidgetKindsTest, ADelayedResourceWidgetLoadsItsChildrenTheFirstTimeItIsShown)
+{
+    Load(Object("Later", "CDelayedResourceWidget", 2, Prop("|General|Graphics.Visible", "0"),
+                Object("Probe", "CResourceProbe", 3, "", Object("Deeper", "CResourceProbe", 4, ""))) +
+         Object("Now", "CDelayedResourceWidget", 5, "", Object("Shown", "CResourceProbe", 6, "")));
+    const std::shared_ptr<CDelayedResourceWidget> later = Find<CDelayedResourceWidget>("Later");
+    const std::shared_ptr<CResourceProbe> probe = Find<CResourceProbe>("Probe");
+    const std::shared_ptr<CResourceProbe> deeper = Find<CResourceProbe>("Deeper");
+    ASSERT_TRUE(later && probe && deeper);
+    EXPECT_TRUE(later->IsLoadPending());
+    EXPECT_EQ(probe->m_Loads + deeper->m_Loads, 0);
+    // A visible one loads its subtree with the map, once.
+    EXPECT_EQ(Find<CResourceProbe>("Shown")->m_Loads, 1);
+    EXPECT_EQ(Find<CResourceProbe>("Shown")->m_Loaded, 1);
+
+    CCapturedLog log;
+    later->SetVisible(true);
+    later->SetVisible(false);
+    later->SetVisible(true);
+    EXPECT_EQ(log.Count("Delayed Load Resources "), 1);
+    EXPECT_EQ(probe->m_Loads, 1);
+    EXPECT_EQ(deeper->m_Loads, 1);
+    EXPECT_EQ(deeper->m_Loaded, 1);
+    EXPECT_FALSE(later->IsLoadPending());
+
+    // Unloading before it is shown forgets the request; so does the editor, which loads nothing late.
+    later->SetVisible(false);
+    later->UnloadResources();
+    later->LoadResources();
+    EXPECT_TRUE(later->IsLoadPending());
+    later->UnloadResources();
+    EXPECT_FALSE(later->IsLoadPending());
+    later->SetVisible(true);
+    EXPECT_EQ(probe->m_Loads, 1);
+
+    Load(Object("Edited", "CDelayedResourceWidget", 2, "", Object("Probe", "CResourceProbe", 3, "")), true);
+    EXPECT_TRUE(Find<CDelayedResourceWidget>("Edited")->IsLoadPending());
+    EXPECT_EQ(Find<CResourceProbe>("Probe")->m_Loads, 0);
+}
+
 // ---- Shape and class records -----------------------------------------------------------------------------
 
 TEST_F(WidgetKindsTest, AShapeKeepsItsTangentsAsLongAsItsPolygon)
@@ -562,8 +700,14 @@ TEST_F(WidgetKindsTest, EachKindIsCreatedByNameOnItsBase)
     {
         const char* name;
         const char* base;
-    } kinds[] = {{"CFader", "CPanel"},  {"CThunderFader", "CPanel"},        {"CFrame", "CWidget"},
-                 {"CShape", "CWidget"}, {"CFrameDecorator", "CHierarchyObject"}};
+    } kinds[] = {{"CFader", "CPanel"},
+                 {"CThunderFader", "CPanel"},
+                 {"CFrame", "CWidget"},
+                 {"CShape", "CWidget"},
+                 {"CFrameDecorator", "CHierarchyObject"},
+                 {"CWidgetContainer", "CPanel"},
+                 {"CLocalizedWidget", "CWidget"},
+                 {"CDelayedResourceWidget", "CWidget"}};
     for (const auto& kind : kinds)
     {
         const std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(kind.name);
