@@ -17,6 +17,7 @@
 #include "core/Source/Widgets/CFader.h"
 #include "core/Source/Widgets/CFrame.h"
 #include "core/Source/Widgets/CLocalizedWidget.h"
+#include "core/Source/Widgets/CParallaxWidget.h"
 #include "core/Source/Widgets/CShape.h"
 #include "core/Source/Widgets/CWidgetContainer.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
@@ -664,6 +665,94 @@ TEST_F(WidgetKindsTest, ADelayedResourceWidgetLoadsItsChildrenTheFirstTimeItIsSh
     EXPECT_EQ(Find<CResourceProbe>("Probe")->m_Loads, 0);
 }
 
+// ---- Parallax ----------------------------------------------------------------------------------------------
+
+TEST_F(WidgetKindsTest, ParallaxCorrectsForTheScenesAspectAndMirrorsAndClampsTheHead)
+{
+    const struct
+    {
+        vec2 offset;
+        vec2 scene;
+        vec2 expected;
+    } cases[] = {
+        {{0.5f, 0.5f}, {1280.0f, 720.0f}, {0.8888889f, 0.5f}},
+        {{0.5f, 0.5f}, {720.0f, 1280.0f}, {0.5f, 0.8888889f}},
+        {{0.5f, 0.5f}, {0.0f, 720.0f}, {0.5f, 0.5f}},
+    };
+    for (const auto& row : cases)
+    {
+        const vec2 corrected = CParallaxWidget::CorrectAspect(row.offset, row.scene);
+        EXPECT_FLOAT_EQ(corrected.x, row.expected.x) << row.scene.x;
+        EXPECT_FLOAT_EQ(corrected.y, row.expected.y) << row.scene.x;
+    }
+
+    Load(Object("Depth", "CParallaxWidget", 2, ""));
+    const std::shared_ptr<CParallaxWidget> depth = Find<CParallaxWidget>("Depth");
+    ASSERT_NE(depth, nullptr);
+    // Ignored: invalid, and at distance 0.
+    depth->OnHeadPosition({0.3f, 0.3f, 1.0f, false});
+    depth->OnHeadPosition({0.3f, 0.3f, 0.0f, true});
+    EXPECT_EQ(depth->GetHeadPosition().x, 0.0f);
+    // x 2 at z 1 mirrors and clamps to -1 before the aspect correction (the test scene is 1024 x 768).
+    depth->OnHeadPosition({2.0f, 0.25f, 1.0f, true});
+    const vec2 scene = depth->GetSceneSize();
+    ASSERT_GT(scene.x, scene.y);
+    EXPECT_FLOAT_EQ(depth->GetHeadPosition().x, -scene.x / scene.y);
+    EXPECT_FLOAT_EQ(depth->GetHeadPosition().y, 0.25f);
+}
+
+TEST_F(WidgetKindsTest, ParallaxLayersMoveTheirContainersByDistanceAndSortFarthestFirst)
+{
+    const auto layer = [](const std::string& name, int number, const std::string& distance,
+                          const std::string& more, int container) {
+        return Object(name, "CParallaxWidgetLayer", number,
+                      Prop("Distance", distance) +
+                          Prop("Container", "4321:1:0:0:0:0:0:0:0:0:" + std::to_string(container)) + more);
+    };
+    Load(Object("Depth", "CParallaxWidget", 2, Prop("Maximum Distance", "10"),
+                Object("Layers", "CHierarchyObject", 3, "",
+                       layer("Near", 4, "1", "", 20) + layer("Far", 5, "5", Prop("Scale Factor", "2"), 21) +
+                           layer("Flat", 6, "2", Prop("Use Distance", "0"), 22))) +
+         Object("NearBox", "CWidget", 20, Prop("Transformation.Position", "7:7")) +
+         Object("FarBox", "CWidget", 21, "") + Object("FlatBox", "CWidget", 22, ""));
+    const std::shared_ptr<CParallaxWidget> depth = Find<CParallaxWidget>("Depth");
+    ASSERT_NE(depth, nullptr);
+    depth->SetHeadPosition(vec2{0.5f, 0.0f});
+    depth->ApplyAllLayers();
+    EXPECT_FLOAT_EQ(Find<CWidget>("FarBox")->GetPosition().x, 0.5f);
+    EXPECT_FLOAT_EQ(Find<CWidget>("NearBox")->GetPosition().x, 0.05f);
+    EXPECT_EQ(Find<CWidget>("NearBox")->GetPosition().y, 0.0f);
+    EXPECT_FLOAT_EQ(Find<CWidget>("FlatBox")->GetPosition().x, 0.5f);
+
+    // A layer's own edit applies it at once; with no maximum distance, distance-faded layers stay put.
+    SetText(*Find<CParallaxWidgetLayer>("Near"), "Distance", "10");
+    EXPECT_FLOAT_EQ(Find<CWidget>("NearBox")->GetPosition().x, 0.5f);
+    SetText(*depth, "Maximum Distance", "0");
+    EXPECT_EQ(Find<CWidget>("FarBox")->GetPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(Find<CWidget>("FlatBox")->GetPosition().x, 0.5f);
+
+    // The farthest layer's distance becomes the maximum; sorting puts it first among the children.
+    // The editor's buttons hold no value: a press reaches the handler directly.
+    depth->OnPropertyChange(CParallaxWidget::s_MaximumFromLayersField.m_Field.lock().get());
+    EXPECT_EQ(depth->GetMaximumDistance(), 10.0f);
+    SetText(*Find<CParallaxWidgetLayer>("Near"), "Distance", "1");
+    SetText(*Find<CParallaxWidgetLayer>("Far"), "Distance", "3");
+    depth->OnPropertyChange(CParallaxWidget::s_SortLayersField.m_Field.lock().get());
+    std::vector<std::string> order;
+    for (const std::shared_ptr<CParallaxWidgetLayer>& each : depth->GetLayers())
+        order.push_back(each->GetName());
+    EXPECT_EQ(order, (std::vector<std::string>{"Far", "Flat", "Near"}));
+}
+
+TEST_F(WidgetKindsTest, ParallaxWithoutLayersHasNoMaximumDistance)
+{
+    Load(Object("Depth", "CParallaxWidget", 2, ""));
+    const std::shared_ptr<CParallaxWidget> depth = Find<CParallaxWidget>("Depth");
+    ASSERT_NE(depth, nullptr);
+    depth->OnPropertyChange(CParallaxWidget::s_MaximumFromLayersField.m_Field.lock().get());
+    EXPECT_EQ(depth->GetMaximumDistance(), 0.0f);
+}
+
 // ---- Shape and class records -----------------------------------------------------------------------------
 
 TEST_F(WidgetKindsTest, AShapeKeepsItsTangentsAsLongAsItsPolygon)
@@ -707,7 +796,9 @@ TEST_F(WidgetKindsTest, EachKindIsCreatedByNameOnItsBase)
                  {"CFrameDecorator", "CHierarchyObject"},
                  {"CWidgetContainer", "CPanel"},
                  {"CLocalizedWidget", "CWidget"},
-                 {"CDelayedResourceWidget", "CWidget"}};
+                 {"CDelayedResourceWidget", "CWidget"},
+                 {"CParallaxWidget", "CWidget"},
+                 {"CParallaxWidgetLayer", "CHierarchyObject"}};
     for (const auto& kind : kinds)
     {
         const std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(kind.name);
