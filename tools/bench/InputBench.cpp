@@ -53,8 +53,12 @@ void QueuedMovesEngine(benchmark::State& state)
     ILowLevelInput& events = *rig.m_Source->m_Listener;
     for (auto _ : state)
     {
-        for (int i = 0; i < kMoves; ++i)
-            events.MouseMove(vec2{static_cast<float>(i % 1024), static_cast<float>(i % 768)}, 0);
+        {
+            // One pump's worth, as the host delivers it: one lock and one clock read for the run.
+            const CInputEventsRun run(&events);
+            for (int i = 0; i < kMoves; ++i)
+                events.MouseMove(vec2{static_cast<float>(i % 1024), static_cast<float>(i % 768)}, 0);
+        }
         rig.m_Input->Update(nullptr);
     }
     state.SetItemsProcessed(state.iterations() * kMoves);

@@ -22,20 +22,16 @@ SLowLevelInputEvent MakeTouchRecord(int32_t id, int32_t phase, const vec2& posit
     return record;
 }
 
-SLowLevelInputEvent MakeMouseRecord(int32_t kind, const vec2& position, int32_t button, int32_t modifiers)
+SLowLevelInputEvent MakeMouseRecord(int32_t kind, const vec2& position, int32_t button, int32_t modifiers,
+                                    uint32_t now)
 {
     SLowLevelInputEvent record;
     record.kind = kind;
     record.position = position;
     record.button = button;
-    record.touch.timeMs = GetTickMs();
+    record.touch.timeMs = now;
     record.touch.modifiers = modifiers;
     return record;
-}
-
-SLowLevelInputEvent MakeTouchEvent(int32_t id, const vec2& position, int32_t phase)
-{
-    return MakeTouchRecord(id, phase, position, GetTickMs());
 }
 
 } // namespace
@@ -90,18 +86,18 @@ void CLowLevelInput::Character(int32_t character)
 void CLowLevelInput::MouseButtonDown(const vec2& position, int32_t button, int32_t modifiers)
 {
     MouseMove(position, modifiers);
-    PushEvent(MakeMouseRecord(INPUT_EVENT_MOUSE_DOWN, position, button, modifiers));
+    PushEvent(MakeMouseRecord(INPUT_EVENT_MOUSE_DOWN, position, button, modifiers, EventTime()));
 }
 
 void CLowLevelInput::MouseButtonUp(const vec2& position, int32_t button, int32_t modifiers)
 {
     MouseMove(position, modifiers);
-    PushEvent(MakeMouseRecord(INPUT_EVENT_MOUSE_UP, position, button, modifiers));
+    PushEvent(MakeMouseRecord(INPUT_EVENT_MOUSE_UP, position, button, modifiers, EventTime()));
 }
 
 void CLowLevelInput::MouseMove(const vec2& position, int32_t modifiers)
 {
-    PushEvent(MakeMouseRecord(INPUT_EVENT_MOUSE_MOVE, position, 0, modifiers));
+    PushEvent(MakeMouseRecord(INPUT_EVENT_MOUSE_MOVE, position, 0, modifiers, EventTime()));
 }
 
 void CLowLevelInput::MouseWheel(float delta, int32_t modifiers)
@@ -129,22 +125,22 @@ void CLowLevelInput::PointerLeave()
 
 void CLowLevelInput::TouchBegin(int32_t id, const vec2& position, bool)
 {
-    PushEvent(MakeTouchEvent(id, position, TOUCH_BEGAN));
+    PushEvent(MakeTouchRecord(id, TOUCH_BEGAN, position, EventTime()));
 }
 
 void CLowLevelInput::TouchEnd(int32_t id, const vec2& position, bool)
 {
-    PushEvent(MakeTouchEvent(id, position, TOUCH_ENDED));
+    PushEvent(MakeTouchRecord(id, TOUCH_ENDED, position, EventTime()));
 }
 
 void CLowLevelInput::TouchMove(int32_t id, const vec2& position, bool)
 {
-    PushEvent(MakeTouchEvent(id, position, TOUCH_MOVED));
+    PushEvent(MakeTouchRecord(id, TOUCH_MOVED, position, EventTime()));
 }
 
 void CLowLevelInput::TouchCancel(int32_t id, const vec2& position, bool)
 {
-    PushEvent(MakeTouchEvent(id, position, TOUCH_CANCELLED));
+    PushEvent(MakeTouchRecord(id, TOUCH_CANCELLED, position, EventTime()));
 }
 
 void CLowLevelInput::ApplicationActivated()
@@ -167,6 +163,31 @@ bool CLowLevelInput::IsCheatModeEnabled()
     return Tovra::IsCheatModeEnabled();
 }
 
+void CLowLevelInput::BeginEvents()
+{
+    m_Lock.Lock();
+    if (m_RunDepth++ == 0)
+    {
+        m_RunTimeMs = GetTickMs();
+        m_RunThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    }
+}
+
+void CLowLevelInput::EndEvents()
+{
+    // An EndEvents without its BeginEvents on this thread would release a lock another thread holds.
+    if (!IsInRun())
+        return;
+    if (--m_RunDepth == 0)
+        m_RunThread.store(std::thread::id(), std::memory_order_relaxed);
+    m_Lock.Unlock();
+}
+
+uint32_t CLowLevelInput::EventTime() const
+{
+    return IsInRun() ? m_RunTimeMs : GetTickMs();
+}
+
 bool CLowLevelInput::Append(const SLowLevelInputEvent& event)
 {
     if (m_Queue.size() >= kMaxQueuedEvents)
@@ -187,7 +208,17 @@ void CLowLevelInput::PushEvent(const SLowLevelInputEvent& event)
 {
     if (!m_Enabled.load())
         return;
+    if (IsInRun())
+    {
+        PushLocked(event);
+        return;
+    }
     ScopedLock lock(m_Lock);
+    PushLocked(event);
+}
+
+void CLowLevelInput::PushLocked(const SLowLevelInputEvent& event)
+{
     if (!Append(event))
         return;
     const std::shared_ptr<ILowLevelInputOwner> owner = m_Owner.lock();
@@ -214,7 +245,7 @@ bool CLowLevelInput::ConvertMouseToTouch(size_t index, const vec2& windowSize)
 {
     SLowLevelInputEvent& record = m_Queue[index];
     const vec2 centre = windowSize * 0.5f;
-    const uint32_t now = GetTickMs();
+    const uint32_t now = EventTime();
     auto removeRecord = [this, index]() { m_Queue.erase(m_Queue.begin() + static_cast<std::ptrdiff_t>(index)); };
     switch (record.kind)
     {

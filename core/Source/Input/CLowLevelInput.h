@@ -1,6 +1,8 @@
 #pragma once
 // The input service's listener on the platform source: every call becomes one fixed-size event record in a
-// queue under one lock, which the input service takes whole once a frame. At queue time the touch-from-mouse
+// queue under one lock, which the input service takes whole once a frame. A source that delivers a run of
+// events at once brackets them with BeginEvents/EndEvents: the lock is then taken and the clock read once
+// for the run instead of once an event. At queue time the touch-from-mouse
 // emulation rewrites mouse and key records into touches, and consecutive moves merge, so a slow frame never
 // works through a long run of stale moves. The queue is bounded: a frame that does not take it (a location
 // loading) cannot make it grow without end.
@@ -8,6 +10,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 #include "core/Source/Base/NiloMath.h"
@@ -116,6 +119,8 @@ public:
     void ApplicationActivated() override;
     void ApplicationDeactivated() override;
     bool IsCheatModeEnabled() override;
+    void BeginEvents() override;
+    void EndEvents() override;
 
     void PushEvent(const SLowLevelInputEvent& event);
     // Hands every queued record to the caller in arrival order (the caller's list is emptied first; its
@@ -129,6 +134,11 @@ public:
     void SetActivationPending(bool pending) { m_ActivationPending.store(pending); }
 
 private:
+    // True on the thread that holds the queue through BeginEvents.
+    bool IsInRun() const { return m_RunThread.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+    // The time stamp of an event now: the run's, inside one.
+    uint32_t EventTime() const;
+    void PushLocked(const SLowLevelInputEvent& event);
     // Appends under the lock; false when the queue is full.
     bool Append(const SLowLevelInputEvent& event);
     // Rewrites the newest record for the touch-from-mouse emulation; answers whether it was handled.
@@ -141,6 +151,10 @@ private:
     bool m_OverflowReported = false;
     std::atomic<bool> m_Enabled{true};
     std::atomic<bool> m_ActivationPending{false};
+    // The open run of events: the thread holding the lock for it, how deep the calls nest and its time.
+    std::atomic<std::thread::id> m_RunThread{};
+    int32_t m_RunDepth = 0;
+    uint32_t m_RunTimeMs = 0;
     // The emulation's state between calls.
     bool m_EmulatedTouchDown = false;
     bool m_Mirror = false;

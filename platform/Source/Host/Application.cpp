@@ -152,6 +152,17 @@ int Application::Run()
     m_Timer.Reset();
 
     bool quitTaken = false;
+    // The events polled between two frames reach the input queue as one run (one lock, one clock read); the
+    // run is closed before any wait and before the frame takes the queue.
+    std::shared_ptr<SdlLowLevelInputSource> runSource;
+    auto endEventsRun = [&runSource]
+    {
+        if (runSource)
+        {
+            runSource->EndEvents();
+            runSource.reset();
+        }
+    };
     while (!quitTaken)
     {
         const bool fastForwarding = m_Project && m_Project->IsFastForwarding();
@@ -167,13 +178,23 @@ int Application::Run()
         }
         else
         {
+            if (!polling)
+            {
+                endEventsRun();
+            }
             taken = polling ? m_Window->PollEvent(event) : m_Window->WaitEvent(event);
             if (taken)
             {
+                if (polling && !runSource && m_InputSource)
+                {
+                    runSource = m_InputSource;
+                    runSource->BeginEvents();
+                }
                 HandleEvent(event);
                 continue;
             }
         }
+        endEventsRun();
         if (taken)
         {
             continue;

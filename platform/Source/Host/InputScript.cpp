@@ -295,6 +295,8 @@ size_t CInputScriptPlayer::DeliverUpTo(int32_t frame, ILowLevelInput& listener,
                                        const std::function<void(const vec2&)>& pointerMoved)
 {
     const size_t first = m_Next;
+    // The frame's events arrive as one run: the queue is locked and the clock read once for them.
+    const CInputEventsRun run(&listener);
     for (; m_Next < m_Events.size() && m_Events[m_Next].frame <= frame; ++m_Next)
     {
         const SInputScriptEvent& event = m_Events[m_Next];

@@ -57,6 +57,32 @@ public:
     virtual void ApplicationActivated() = 0;
     virtual void ApplicationDeactivated() = 0;
     virtual bool IsCheatModeEnabled() = 0;
+    // A run of events delivered together (one frame's worth from a source or a script): between the two
+    // calls the listener may take its lock and read the clock once for the whole run. Calls nest; every
+    // BeginEvents has its EndEvents on the same thread.
+    virtual void BeginEvents() {}
+    virtual void EndEvents() {}
+};
+
+// Keeps a run of events open on a listener (BeginEvents) until it goes (EndEvents).
+class CInputEventsRun
+{
+public:
+    explicit CInputEventsRun(ILowLevelInput* listener) : m_Listener(listener)
+    {
+        if (m_Listener != nullptr)
+            m_Listener->BeginEvents();
+    }
+    ~CInputEventsRun()
+    {
+        if (m_Listener != nullptr)
+            m_Listener->EndEvents();
+    }
+    CInputEventsRun(const CInputEventsRun&) = delete;
+    CInputEventsRun& operator=(const CInputEventsRun&) = delete;
+
+private:
+    ILowLevelInput* m_Listener;
 };
 
 // What the input service asks of an on-screen keyboard; desktop sources have none.

@@ -138,6 +138,7 @@ SdlLowLevelInputSource::SdlLowLevelInputSource(SDL_Window* window) : m_Window(wi
 
 SdlLowLevelInputSource::~SdlLowLevelInputSource()
 {
+    EndEvents();
     ReleaseCaptureIfOwned();
     m_Listener.reset();
 }
@@ -157,6 +158,22 @@ void SdlLowLevelInputSource::Initialize()
 void SdlLowLevelInputSource::SetListener(const std::shared_ptr<ILowLevelInput>& listener)
 {
     m_Listener = listener;
+}
+
+void SdlLowLevelInputSource::BeginEvents()
+{
+    if (m_RunListener || !m_Listener)
+        return;
+    m_RunListener = m_Listener;
+    m_RunListener->BeginEvents();
+}
+
+void SdlLowLevelInputSource::EndEvents()
+{
+    if (!m_RunListener)
+        return;
+    m_RunListener->EndEvents();
+    m_RunListener.reset();
 }
 
 int32_t SdlLowLevelInputSource::GetDevices()

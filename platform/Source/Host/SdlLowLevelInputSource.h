@@ -44,6 +44,10 @@ public:
     void SetWindowSize(int32_t width, int32_t height);
     void NotifyFocusGained();
     void NotifyFocusLost();
+    // Brackets a run of window events handled one after the other (the host's event pump): the listener
+    // takes its lock and reads the clock once for the run. Nothing may wait for an event inside a run.
+    void BeginEvents();
+    void EndEvents();
 
     // Where scripted input put the pointer (window pixels): asked for the pointer, the source answers this
     // from then on, and counts the pointer as over the window while it lies inside it.
@@ -65,6 +69,8 @@ private:
     SDL_Window* m_Window = nullptr;
     int32_t m_Capabilities = INPUT_DEVICE_MOUSE;
     std::shared_ptr<ILowLevelInput> m_Listener;
+    // The listener a run of events is open on (kept, so the run ends where it began).
+    std::shared_ptr<ILowLevelInput> m_RunListener;
     bool m_Hovering = false;
     bool m_PointerScripted = false;
     vec2 m_ScriptedPointer;
