@@ -119,17 +119,18 @@ TEST(InputState, TouchesAreTrackedWithTheirVelocity)
         return event;
     };
     // A touch that ends without having begun is not tracked.
-    state.ProcessInputChanges({touch(4, TOUCH_ENDED, vec2{1, 1}, 1000)}, manager);
+    state.ProcessInputChanges({touch(4, TOUCH_ENDED, vec2{1, 1}, 1000)}, manager.get(), manager);
     EXPECT_FALSE(state.HasActiveTouches());
-    state.ProcessInputChanges({touch(1, TOUCH_BEGAN, vec2{0, 0}, 1000), touch(1, TOUCH_MOVED, vec2{50, 0}, 1500)},
-                              manager);
-    ASSERT_EQ(state.GetActiveTouches().count(1), 1u);
-    EXPECT_EQ(state.GetActiveTouches().at(1).velocity, (vec2{100, 0}));
-    EXPECT_EQ(state.GetActiveTouches().at(1).previousPosition, (vec2{0, 0}));
+    state.ProcessInputChanges(
+        {touch(1, TOUCH_BEGAN, vec2{0, 0}, 1000), touch(1, TOUCH_MOVED, vec2{50, 0}, 1500)}, manager.get(),
+        manager);
+    ASSERT_NE(state.FindActiveTouch(1), nullptr);
+    EXPECT_EQ(state.FindActiveTouch(1)->velocity, (vec2{100, 0}));
+    EXPECT_EQ(state.FindActiveTouch(1)->previousPosition, (vec2{0, 0}));
     // The same time stamp gives no velocity rather than a division by zero.
-    state.ProcessInputChanges({touch(1, TOUCH_MOVED, vec2{60, 0}, 1500)}, manager);
-    EXPECT_EQ(state.GetActiveTouches().at(1).velocity, (vec2{0, 0}));
-    state.ProcessInputChanges({touch(1, TOUCH_ENDED, vec2{60, 0}, 1600)}, manager);
+    state.ProcessInputChanges({touch(1, TOUCH_MOVED, vec2{60, 0}, 1500)}, manager.get(), manager);
+    EXPECT_EQ(state.FindActiveTouch(1)->velocity, (vec2{0, 0}));
+    state.ProcessInputChanges({touch(1, TOUCH_ENDED, vec2{60, 0}, 1600)}, manager.get(), manager);
     EXPECT_FALSE(state.HasActiveTouches());
 }
 

@@ -255,23 +255,57 @@ void CSceneDragGestureRecognizer::Reset()
     m_Info.state = GESTURE_STATE_CANCELLED;
 }
 
+CSceneDragGestureRecognizer::SFollowedTouch* CSceneDragGestureRecognizer::FollowedTouch(int32_t id)
+{
+    SFollowedTouch* lifted = nullptr;
+    for (size_t i = 0; i < m_TouchCount; ++i)
+    {
+        if (m_Touches[i].id == id)
+            return &m_Touches[i];
+        if (!m_Touches[i].down && lifted == nullptr)
+            lifted = &m_Touches[i];
+    }
+    SFollowedTouch* entry = m_TouchCount < kMaxFollowedTouches ? &m_Touches[m_TouchCount++] : lifted;
+    if (entry != nullptr)
+        *entry = SFollowedTouch{id, vec2{}, false};
+    return entry;
+}
+
+size_t CSceneDragGestureRecognizer::CountDown() const
+{
+    size_t down = 0;
+    for (size_t i = 0; i < m_TouchCount; ++i)
+        down += m_Touches[i].down ? 1 : 0;
+    return down;
+}
+
 void CSceneDragGestureRecognizer::ProcessTouch(const STouchInfo* touch)
 {
     if (m_State == GESTURE_STATE_ENDED || m_State == GESTURE_STATE_CANCELLED || m_State == GESTURE_STATE_FAILED)
         return;
-    m_LastPositions[touch->id] = touch->position;
+    SFollowedTouch* followed = FollowedTouch(touch->id);
+    if (followed != nullptr)
+        followed->lastPosition = touch->position;
     if (touch->phase == TOUCH_CANCELLED || touch->phase == TOUCH_ENDED)
     {
-        m_TouchesDown.erase(touch->id);
-        if (m_TouchesDown.size() == 1)
-            m_Anchor = m_LastPositions[*m_TouchesDown.begin()];
+        if (followed != nullptr)
+            followed->down = false;
+        if (CountDown() == 1)
+        {
+            for (size_t i = 0; i < m_TouchCount; ++i)
+            {
+                if (m_Touches[i].down)
+                    m_Anchor = m_Touches[i].lastPosition;
+            }
+        }
     }
-    else if (touch->phase == TOUCH_BEGAN)
+    else if (touch->phase == TOUCH_BEGAN && followed != nullptr)
     {
-        m_TouchesDown.insert(touch->id);
+        followed->down = true;
     }
-    m_MaxTouches = std::max(m_MaxTouches, static_cast<int32_t>(m_TouchesDown.size()));
-    if (m_TouchesDown.size() != 1)
+    const size_t down = CountDown();
+    m_MaxTouches = std::max(m_MaxTouches, static_cast<int32_t>(down));
+    if (down != 1)
     {
         if (IsRunning(m_State))
         {
@@ -281,9 +315,9 @@ void CSceneDragGestureRecognizer::ProcessTouch(const STouchInfo* touch)
             m_Info.velocity = vec2{};
             Report(&IHighInputEventsListener::HandleGestureEnd);
         }
-        if (m_TouchesDown.empty())
+        if (down == 0)
             Fail();
-        else if (m_TouchesDown.size() >= 2)
+        else
             Reset();
         return;
     }

@@ -1,9 +1,12 @@
 #include "core/Source/Input/CInputState.h"
 
+#include <algorithm>
+
 #include "core/Source/Achievements/CEventReporter.h"
 #include "core/Source/Cursor/CCursor.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Input/CWidgetsInputManager.h"
+#include "core/Source/Input/IHighInputEventsListener.h"
 #include "core/Source/Input/IInput.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Threads/Clock.h"
@@ -28,9 +31,12 @@ vec2 CInputState::Transform(const vec2& position) const
 }
 
 void CInputState::ProcessInputChanges(const std::vector<SLowLevelInputEvent>& events,
-                                      const std::shared_ptr<CWidgetsInputManager>& managerHolder)
+                                      IWidgetsInputManager* manager,
+                                      const std::shared_ptr<IHighInputEventsListener>& listener)
 {
-    CWidgetsInputManager* manager = managerHolder.get();
+    m_Manager = manager;
+    m_Listener = listener.get();
+    m_ListenerHolder = &listener;
     m_PreviousPointerPosition = m_PointerPosition;
     for (int32_t i = 0; i < 3; ++i)
     {
@@ -42,29 +48,32 @@ void CInputState::ProcessInputChanges(const std::vector<SLowLevelInputEvent>& ev
         key.pressed = false;
         key.released = false;
     }
-    if (manager)
-        manager->BeginFrame();
+    if (m_Manager)
+        m_Manager->BeginFrame();
     if (events.empty())
     {
         const uint32_t now = GetTickMs();
-        // A copy: a listener may reset the state, and with it the sequences, while one updates.
-        const std::map<int32_t, std::shared_ptr<CGestureSequence>> sequences = m_Sequences;
-        for (const auto& entry : sequences)
-            entry.second->Update(now);
-        if (m_PointerInside && manager)
-            manager->RefreshHover(now);
+        m_Updating.assign(m_Sequences.begin(), m_Sequences.end());
+        for (const std::shared_ptr<CGestureSequence>& sequence : m_Updating)
+            sequence->Update(now);
+        m_Updating.clear();
+        if (m_PointerInside && m_Listener)
+            m_Listener->RefreshHover(now);
     }
     else
     {
         for (const SLowLevelInputEvent& event : events)
-            ProcessEvent(event, manager);
+            ProcessEvent(event);
     }
-    if (manager)
-        manager->EndFrame();
-    RemoveFinishedSequences(manager);
+    if (m_Manager)
+        m_Manager->EndFrame();
+    RemoveFinishedSequences();
+    m_Manager = nullptr;
+    m_Listener = nullptr;
+    m_ListenerHolder = nullptr;
 }
 
-void CInputState::ProcessEvent(const SLowLevelInputEvent& raw, CWidgetsInputManager* manager)
+void CInputState::ProcessEvent(const SLowLevelInputEvent& raw)
 {
     SLowLevelInputEvent event = raw;
     event.position = Transform(event.position);
@@ -77,13 +86,13 @@ void CInputState::ProcessEvent(const SLowLevelInputEvent& raw, CWidgetsInputMana
         touch.id = kMouseTouchId;
         touch.phase = phase;
         touch.position = event.position;
-        ProcessTouch(touch, manager);
+        ProcessTouch(touch);
     };
     switch (event.kind)
     {
     case INPUT_EVENT_TOUCH:
         m_LastInputPosition = event.touch.position;
-        ProcessTouch(event.touch, manager);
+        ProcessTouch(event.touch);
         if (!m_FirstTouchReported)
         {
             if (SceneServices().m_Environment != nullptr)
@@ -96,8 +105,8 @@ void CInputState::ProcessEvent(const SLowLevelInputEvent& raw, CWidgetsInputMana
         break;
     case INPUT_EVENT_MOUSE_MOVE:
         m_LastInputPosition = m_PointerPosition = event.position;
-        if (manager)
-            manager->HandleMouseMove(event.position, modifiers);
+        if (m_Listener)
+            m_Listener->HandleMouseMove(event.position, modifiers);
         if (m_ButtonDown[0])
             actAsMouseTouch(TOUCH_MOVED);
         break;
@@ -111,21 +120,21 @@ void CInputState::ProcessEvent(const SLowLevelInputEvent& raw, CWidgetsInputMana
             m_ButtonDown[event.button] = down;
             (down ? m_ButtonPressed : m_ButtonReleased)[event.button] = true;
         }
-        if (manager)
+        if (m_Listener)
         {
-            manager->HandleMouseMove(event.position, modifiers);
+            m_Listener->HandleMouseMove(event.position, modifiers);
             if (down)
-                manager->HandleMouseButtonDown(event.position, event.button, modifiers);
+                m_Listener->HandleMouseButtonDown(event.position, event.button, modifiers);
             else
-                manager->HandleMouseButtonUp(event.position, event.button, modifiers);
+                m_Listener->HandleMouseButtonUp(event.position, event.button, modifiers);
         }
         if (event.button == 0)
             actAsMouseTouch(down ? TOUCH_BEGAN : TOUCH_ENDED);
         break;
     }
     case INPUT_EVENT_WHEEL:
-        if (manager)
-            manager->HandleMouseWheel(m_PointerPosition, event.wheelDelta, modifiers);
+        if (m_Listener)
+            m_Listener->HandleMouseWheel(m_PointerPosition, event.wheelDelta, modifiers);
         break;
     case INPUT_EVENT_POINTER_ENTER:
         PointerEntered();
@@ -134,18 +143,18 @@ void CInputState::ProcessEvent(const SLowLevelInputEvent& raw, CWidgetsInputMana
         PointerLeft();
         break;
     case INPUT_EVENT_KEY_DOWN:
-        SyncModifiers(modifiers, manager);
+        SyncModifiers(modifiers);
         if (!IsKeyDown(event.key))
-            PressKey(event.key, manager);
+            PressKey(event.key);
         break;
     case INPUT_EVENT_KEY_UP:
-        SyncModifiers(modifiers, manager);
+        SyncModifiers(modifiers);
         if (IsKeyDown(event.key))
-            ReleaseKey(event.key, manager);
+            ReleaseKey(event.key);
         break;
     case INPUT_EVENT_CHARACTER:
-        if (manager)
-            manager->HandleCharacter(event.character);
+        if (m_Listener)
+            m_Listener->HandleCharacter(event.character);
         break;
     default:
         break;
@@ -176,27 +185,27 @@ int32_t CInputState::ModifiersFromKeys() const
            (m_Keys[kKeyControlCode].down ? MODIFIER_CONTROL : 0);
 }
 
-void CInputState::PressKey(int32_t key, CWidgetsInputManager* manager)
+void CInputState::PressKey(int32_t key)
 {
     if (!HasKeySlot(key))
         return;
     m_Keys[key].down = true;
     m_Keys[key].pressed = true;
-    if (manager)
-        manager->HandleKeyDown(key, ModifiersFromKeys());
+    if (m_Listener)
+        m_Listener->HandleKeyDown(key, ModifiersFromKeys());
 }
 
-void CInputState::ReleaseKey(int32_t key, CWidgetsInputManager* manager)
+void CInputState::ReleaseKey(int32_t key)
 {
     if (!HasKeySlot(key))
         return;
     m_Keys[key].down = false;
     m_Keys[key].released = true;
-    if (manager)
-        manager->HandleKeyUp(key, ModifiersFromKeys());
+    if (m_Listener)
+        m_Listener->HandleKeyUp(key, ModifiersFromKeys());
 }
 
-void CInputState::SyncModifiers(int32_t bits, CWidgetsInputManager* manager)
+void CInputState::SyncModifiers(int32_t bits)
 {
     const int32_t order[][2] = {
         {MODIFIER_CONTROL, kKeyControlCode}, {MODIFIER_SHIFT, kKeyShiftCode}, {MODIFIER_ALT, kKeyAltCode}};
@@ -204,93 +213,135 @@ void CInputState::SyncModifiers(int32_t bits, CWidgetsInputManager* manager)
     {
         const bool set = (bits & modifier[0]) != 0;
         if (set && !m_Keys[modifier[1]].down)
-            PressKey(modifier[1], manager);
+            PressKey(modifier[1]);
         else if (!set && m_Keys[modifier[1]].down)
-            ReleaseKey(modifier[1], manager);
+            ReleaseKey(modifier[1]);
     }
+}
+
+const STouchInfo* CInputState::FindActiveTouch(int32_t id) const
+{
+    for (const STouchInfo& touch : m_ActiveTouches)
+    {
+        if (touch.id == id)
+            return &touch;
+    }
+    return nullptr;
 }
 
 void CInputState::TrackTouch(STouchInfo& touch)
 {
     touch.modifiers = 0;
-    auto known = m_ActiveTouches.find(touch.id);
     const bool alive = touch.phase == TOUCH_BEGAN || touch.phase == TOUCH_MOVED;
+    auto known = std::find_if(m_ActiveTouches.begin(), m_ActiveTouches.end(),
+                              [&touch](const STouchInfo& entry) { return entry.id == touch.id; });
     if (known == m_ActiveTouches.end())
     {
         touch.previousPosition = touch.position;
         touch.velocity = vec2{};
         if (alive)
-            m_ActiveTouches[touch.id] = touch;
+            m_ActiveTouches.push_back(touch);
         return;
     }
-    touch.previousPosition = known->second.position;
-    const float dt = static_cast<float>(touch.timeMs - known->second.timeMs) / 1000.0f;
+    touch.previousPosition = known->position;
+    const float dt = static_cast<float>(touch.timeMs - known->timeMs) / 1000.0f;
     touch.velocity = dt > 0.00001f ? (touch.position - touch.previousPosition) * (1.0f / dt) : vec2{};
     if (alive)
-        known->second = touch;
+        *known = touch;
     else
         m_ActiveTouches.erase(known);
 }
 
-void CInputState::ProcessTouch(STouchInfo touch, CWidgetsInputManager* manager)
+std::shared_ptr<CGestureSequence> CInputState::FindSequence(int32_t id) const
+{
+    for (const std::shared_ptr<CGestureSequence>& sequence : m_Sequences)
+    {
+        if (sequence->GetId() == id)
+            return sequence;
+    }
+    return nullptr;
+}
+
+void CInputState::ProcessTouch(STouchInfo touch)
 {
     TrackTouch(touch);
-    auto route = m_TouchSequences.find(touch.id);
+    auto route = std::find_if(m_TouchSequences.begin(), m_TouchSequences.end(),
+                              [&touch](const STouchRoute& entry) { return entry.touchId == touch.id; });
     if (route != m_TouchSequences.end())
     {
-        auto found = m_Sequences.find(route->second);
-        if (found == m_Sequences.end())
-            return;
         // Held: a listener may reset the state, and drop the sequence, while it runs.
-        const std::shared_ptr<CGestureSequence> sequence = found->second;
+        const std::shared_ptr<CGestureSequence> sequence = FindSequence(route->sequenceId);
+        if (!sequence)
+            return;
         sequence->ProcessTouch(&touch);
-        TryDeferredFire(*sequence, manager);
+        TryDeferredFire(*sequence);
         return;
     }
-    if (touch.phase != TOUCH_BEGAN || !manager)
+    if (touch.phase != TOUCH_BEGAN || !m_Manager)
         return;
-    const int32_t id = manager->BeginTouchSequence(touch.position, touch.id == kMouseTouchId);
-    m_TouchSequences[touch.id] = id;
-    std::shared_ptr<CGestureSequence>& slot = m_Sequences[id];
-    if (!slot)
-        slot = std::make_shared<CGestureSequence>(id, *manager, manager->GetSelf());
-    const std::shared_ptr<CGestureSequence> sequence = slot;
+    const int32_t id = m_Manager->BeginTouchSequence(touch.position, touch.id == kMouseTouchId);
+    m_TouchSequences.push_back(STouchRoute{touch.id, id});
+    std::shared_ptr<CGestureSequence> sequence = FindSequence(id);
+    if (!sequence)
+    {
+        sequence = StartSequence(id);
+        m_Sequences.push_back(sequence);
+    }
     sequence->ProcessTouch(&touch);
 }
 
-void CInputState::TryDeferredFire(CGestureSequence& sequence, CWidgetsInputManager* manager)
+std::shared_ptr<CGestureSequence> CInputState::StartSequence(int32_t id)
+{
+    static const std::shared_ptr<IHighInputEventsListener> s_NoListener;
+    const std::shared_ptr<IHighInputEventsListener>& listener =
+        m_ListenerHolder ? *m_ListenerHolder : s_NoListener;
+    const uint32_t types = m_Manager->GetExpectedGestureBits(id);
+    for (auto spare = m_SpareSequences.begin(); spare != m_SpareSequences.end(); ++spare)
+    {
+        if ((*spare)->Renew(id, types, listener))
+        {
+            std::shared_ptr<CGestureSequence> sequence = std::move(*spare);
+            m_SpareSequences.erase(spare);
+            return sequence;
+        }
+    }
+    return std::make_shared<CGestureSequence>(id, *m_Manager, listener);
+}
+
+void CInputState::TryDeferredFire(CGestureSequence& sequence)
 {
     std::shared_ptr<IGestureRecognizer> deferred = sequence.GetDeferredRecognizer();
-    if (!deferred || deferred->GetState() != GESTURE_STATE_READY || !deferred->IsFirePending() || !manager)
+    if (!deferred || deferred->GetState() != GESTURE_STATE_READY || !deferred->IsFirePending() || !m_Manager)
         return;
-    if (manager->MayFireDeferred(sequence.GetId(), deferred->GetPosition()))
+    if (m_Manager->MayFireDeferred(sequence.GetId(), deferred->GetPosition()))
         deferred->Fire();
 }
 
-void CInputState::RemoveFinishedSequences(CWidgetsInputManager* manager)
+void CInputState::RemoveFinishedSequences()
 {
-    for (auto it = m_Sequences.begin(); it != m_Sequences.end();)
+    // Kept for reuse: at most a few, the most sequences that were ever open at once.
+    constexpr size_t kMaxSpareSequences = 8;
+    for (size_t i = 0; i < m_Sequences.size();)
     {
+        const int32_t id = m_Sequences[i]->GetId();
         const bool keep =
-            it->second->HasUnfinishedRecognizer() && manager && manager->IsSequenceTracked(it->first);
+            m_Sequences[i]->HasUnfinishedRecognizer() && m_Manager && m_Manager->IsSequenceTracked(id);
         if (keep)
         {
-            ++it;
+            ++i;
             continue;
         }
-        const int32_t id = it->first;
-        it = m_Sequences.erase(it);
+        std::shared_ptr<CGestureSequence> finished = std::move(m_Sequences[i]);
+        m_Sequences.erase(m_Sequences.begin() + static_cast<std::ptrdiff_t>(i));
         // Nothing is open on a finished sequence any more: the manager forgets it, so the next touch starts
         // afresh with the listeners registered by then.
-        if (manager)
-            manager->EndSequence(id);
-        for (auto route = m_TouchSequences.begin(); route != m_TouchSequences.end();)
-        {
-            if (route->second == id)
-                route = m_TouchSequences.erase(route);
-            else
-                ++route;
-        }
+        if (m_Manager)
+            m_Manager->EndSequence(id);
+        std::erase_if(m_TouchSequences, [id](const STouchRoute& route) { return route.sequenceId == id; });
+        // Another holder (a listener that kept it) would see it change under it: only a sequence nobody else
+        // holds is reused.
+        if (finished.use_count() == 1 && m_SpareSequences.size() < kMaxSpareSequences)
+            m_SpareSequences.push_back(std::move(finished));
     }
 }
 

@@ -4,7 +4,6 @@
 // touches with their velocities, calls on the widgets input manager, and the gesture sequences that the
 // touches (and the left mouse button, as touch -2) feed.
 
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -15,16 +14,19 @@
 namespace Tovra
 {
 class IInput;
-class CWidgetsInputManager;
+class IHighInputEventsListener;
+class IWidgetsInputManager;
 
 class CInputState
 {
 public:
     explicit CInputState(IInput* input = nullptr) : m_Input(input) {}
 
-    // One frame's batch, in arrival order.
-    void ProcessInputChanges(const std::vector<SLowLevelInputEvent>& events,
-                             const std::shared_ptr<CWidgetsInputManager>& manager);
+    // One frame's batch, in arrival order. The manager tracks the touch sequences; the listener (the same
+    // object in the engine: the widgets input manager) hears the events, taps and gestures. A steady run of
+    // frames allocates nothing: touches, sequences and their recognizers live in storage kept between them.
+    void ProcessInputChanges(const std::vector<SLowLevelInputEvent>& events, IWidgetsInputManager* manager,
+                             const std::shared_ptr<IHighInputEventsListener>& listener);
     // Clears every key slot (but those of keys 12 to 14 when keepModifiers), reads the pointer again and drops
     // every touch and gesture sequence.
     void Reset(bool keepModifiers);
@@ -41,8 +43,9 @@ public:
     const vec2& GetLastInputPosition() const { return m_LastInputPosition; }
     bool IsPointerInside() const { return m_PointerInside; }
     bool HasActiveTouches() const { return !m_ActiveTouches.empty(); }
-    const std::map<int32_t, STouchInfo>& GetActiveTouches() const { return m_ActiveTouches; }
-    const std::map<int32_t, std::shared_ptr<CGestureSequence>>& GetSequences() const { return m_Sequences; }
+    // The touch of that id while it is down; null otherwise.
+    const STouchInfo* FindActiveTouch(int32_t id) const;
+    const std::vector<std::shared_ptr<CGestureSequence>>& GetSequences() const { return m_Sequences; }
 
 private:
     struct SKeyState
@@ -52,14 +55,17 @@ private:
         bool released = false;
     };
 
-    void ProcessEvent(const SLowLevelInputEvent& event, CWidgetsInputManager* manager);
-    void ProcessTouch(STouchInfo touch, CWidgetsInputManager* manager);
+    void ProcessEvent(const SLowLevelInputEvent& event);
+    void ProcessTouch(STouchInfo touch);
     void TrackTouch(STouchInfo& touch);
-    void TryDeferredFire(CGestureSequence& sequence, CWidgetsInputManager* manager);
-    void RemoveFinishedSequences(CWidgetsInputManager* manager);
-    void PressKey(int32_t key, CWidgetsInputManager* manager);
-    void ReleaseKey(int32_t key, CWidgetsInputManager* manager);
-    void SyncModifiers(int32_t bits, CWidgetsInputManager* manager);
+    void TryDeferredFire(CGestureSequence& sequence);
+    void RemoveFinishedSequences();
+    // A sequence for the id: a finished one of the same gesture types renewed, or a new one.
+    std::shared_ptr<CGestureSequence> StartSequence(int32_t id);
+    std::shared_ptr<CGestureSequence> FindSequence(int32_t id) const;
+    void PressKey(int32_t key);
+    void ReleaseKey(int32_t key);
+    void SyncModifiers(int32_t bits);
     int32_t ModifiersFromKeys() const;
     void PointerEntered();
     void PointerLeft();
@@ -72,10 +78,24 @@ private:
     bool m_ButtonPressed[3] = {false, false, false};
     bool m_ButtonReleased[3] = {false, false, false};
     bool m_PointerInside = false;
-    std::map<int32_t, STouchInfo> m_ActiveTouches;
+    // Flat lists whose storage is kept from frame to frame: a few touches and sequences at a time.
+    std::vector<STouchInfo> m_ActiveTouches;
     SKeyState m_Keys[kKeySlotCount];
-    std::map<int32_t, int32_t> m_TouchSequences;
-    std::map<int32_t, std::shared_ptr<CGestureSequence>> m_Sequences;
+    struct STouchRoute
+    {
+        int32_t touchId = 0;
+        int32_t sequenceId = 0;
+    };
+    std::vector<STouchRoute> m_TouchSequences;
+    std::vector<std::shared_ptr<CGestureSequence>> m_Sequences;
+    // Finished sequences kept for reuse, and the list an event-free frame updates (a listener may reset the
+    // state, and with it the sequences, while one updates).
+    std::vector<std::shared_ptr<CGestureSequence>> m_SpareSequences;
+    std::vector<std::shared_ptr<CGestureSequence>> m_Updating;
+    // Whom the frame being processed drives.
+    IWidgetsInputManager* m_Manager = nullptr;
+    IHighInputEventsListener* m_Listener = nullptr;
+    const std::shared_ptr<IHighInputEventsListener>* m_ListenerHolder = nullptr;
     vec2 m_LastInputPosition;
     bool m_FirstTouchReported = false;
 };

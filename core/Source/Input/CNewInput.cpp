@@ -211,7 +211,7 @@ public:
         {
             m_LastActivityMs = now == 0 ? 1 : now;
         }
-        m_State.ProcessInputChanges(m_Batch, m_Manager);
+        m_State.ProcessInputChanges(m_Batch, m_Manager.get(), m_Manager);
         // The storage goes back to the queue at the next take, so a steady frame allocates nothing.
         m_Batch.clear();
     }

@@ -510,7 +510,7 @@ void COneTwoThreeGestureRecognizer::Reset()
     for (bool& down : m_Down)
         down = false;
     m_Step = 0;
-    m_TouchIds.clear();
+    m_TouchCount = 0;
 }
 
 void COneTwoThreeGestureRecognizer::ProcessTouch(const STouchInfo* touch)
@@ -518,16 +518,16 @@ void COneTwoThreeGestureRecognizer::ProcessTouch(const STouchInfo* touch)
     if (m_State == GESTURE_STATE_READY || m_State == GESTURE_STATE_RECOGNIZED || m_State == GESTURE_STATE_FAILED)
         return;
     size_t index = 0;
-    while (index < m_TouchIds.size() && m_TouchIds[index] != touch->id)
+    while (index < m_TouchCount && m_TouchIds[index] != touch->id)
         ++index;
-    if (index == m_TouchIds.size())
+    if (index == m_TouchCount)
     {
-        if (m_TouchIds.size() >= 4)
+        if (m_TouchCount >= 4)
         {
             Fail();
             return;
         }
-        m_TouchIds.push_back(touch->id);
+        m_TouchIds[m_TouchCount++] = touch->id;
     }
     if (index > 3)
     {

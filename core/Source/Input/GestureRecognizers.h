@@ -2,8 +2,6 @@
 // The recognizers of every built-in gesture type. Positions are the touches' positions; lengths are given in
 // centimetres and turned into pixels once, in each constructor; times are milliseconds of the engine clock.
 
-#include <map>
-
 #include "core/Source/Input/IGestureRecognizer.h"
 
 namespace Tovra
@@ -12,6 +10,7 @@ class CTapGestureRecognizer : public IGestureRecognizer
 {
 public:
     CTapGestureRecognizer();
+    void Renew() override { *this = CTapGestureRecognizer(); }
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t nowMs) override;
     void Reset() override;
@@ -30,6 +29,7 @@ class CTapFourGestureRecognizer : public IGestureRecognizer
 {
 public:
     CTapFourGestureRecognizer();
+    void Renew() override { *this = CTapFourGestureRecognizer(); }
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t nowMs) override;
     void Reset() override;
@@ -47,6 +47,7 @@ class CFirstTouchGestureRecognizer : public IGestureRecognizer
 {
 public:
     CFirstTouchGestureRecognizer();
+    void Renew() override { *this = CFirstTouchGestureRecognizer(); }
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t) override {}
     void Reset() override;
@@ -80,6 +81,7 @@ class CLongPressGestureRecognizer : public CPressGestureBase
 {
 public:
     CLongPressGestureRecognizer();
+    void Renew() override { *this = CLongPressGestureRecognizer(); }
     const TypeSet& GetRequiredFailures() const override;
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t nowMs) override;
@@ -93,6 +95,7 @@ class CPressGestureRecognizer : public CPressGestureBase
 {
 public:
     CPressGestureRecognizer();
+    void Renew() override { *this = CPressGestureRecognizer(); }
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t) override {}
     void Reset() override;
@@ -102,6 +105,7 @@ class CSimpleTouchGestureRecognizer : public IGestureRecognizer
 {
 public:
     CSimpleTouchGestureRecognizer();
+    void Renew() override { *this = CSimpleTouchGestureRecognizer(); }
     const TypeSet& GetSimultaneousGestures() const override;
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t) override {}
@@ -119,13 +123,16 @@ class COneTwoThreeGestureRecognizer : public IGestureRecognizer
 {
 public:
     COneTwoThreeGestureRecognizer();
+    void Renew() override { *this = COneTwoThreeGestureRecognizer(); }
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t) override {}
     void Reset() override;
     void Fire() override;
 
 private:
-    std::vector<int32_t> m_TouchIds;
+    // The fingers in the order they came; a fifth fails the gesture.
+    int32_t m_TouchIds[4] = {-1, -1, -1, -1};
+    size_t m_TouchCount = 0;
     bool m_Down[4] = {false, false, false, false};
     int32_t m_Step = 0;
 };
@@ -134,6 +141,7 @@ class CDragGestureRecognizer : public IGestureRecognizer
 {
 public:
     CDragGestureRecognizer();
+    void Renew() override { *this = CDragGestureRecognizer(); }
     const TypeSet& GetRequiredFailures() const override;
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t nowMs) override;
@@ -163,6 +171,7 @@ class CSecondDragGestureRecognizer final : public CDragGestureRecognizer
 {
 public:
     CSecondDragGestureRecognizer();
+    void Renew() override { *this = CSecondDragGestureRecognizer(); }
     bool IsFinished() const override;
     const TypeSet& GetRequiredFailures() const override;
     void ProcessTouch(const STouchInfo* touch) override;
@@ -176,6 +185,7 @@ class CSceneDragGestureRecognizer final : public CDragGestureRecognizer
 {
 public:
     CSceneDragGestureRecognizer();
+    void Renew() override { *this = CSceneDragGestureRecognizer(); }
     const TypeSet& GetRequiredFailures() const override;
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t) override {}
@@ -184,8 +194,22 @@ public:
     const vec2& GetPosition() const override { return m_Anchor; }
 
 private:
-    std::set<int32_t> m_TouchesDown;
-    std::map<int32_t, vec2> m_LastPositions;
+    // Fingers beyond this many are not followed: with this many down the drag has long given way.
+    static constexpr size_t kMaxFollowedTouches = 10;
+    struct SFollowedTouch
+    {
+        int32_t id = 0;
+        vec2 lastPosition;
+        bool down = false;
+    };
+    // The touch's entry, taken for it when new (a lifted one's entry is reused when all are taken); null
+    // when every entry holds a finger that is down.
+    SFollowedTouch* FollowedTouch(int32_t id);
+    size_t CountDown() const;
+
+    // Fixed storage: following the fingers of a gesture costs no allocation.
+    SFollowedTouch m_Touches[kMaxFollowedTouches];
+    size_t m_TouchCount = 0;
     int32_t m_MaxTouches = 0;
     vec2 m_Anchor;
 };
@@ -194,6 +218,7 @@ class CGrabGestureRecognizer final : public IGestureRecognizer
 {
 public:
     CGrabGestureRecognizer();
+    void Renew() override { *this = CGrabGestureRecognizer(); }
     const TypeSet& GetBlockedGestures() const override;
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t nowMs) override;
@@ -213,6 +238,7 @@ class CFlickGestureRecognizer final : public IGestureRecognizer
 {
 public:
     CFlickGestureRecognizer();
+    void Renew() override { *this = CFlickGestureRecognizer(); }
     const TypeSet& GetRequiredFailures() const override;
     void ProcessTouch(const STouchInfo* touch) override;
     void Update(uint32_t nowMs) override;
@@ -264,6 +290,7 @@ class CPinchGestureRecognizer final : public CTwoFingerGestureBase
 {
 public:
     CPinchGestureRecognizer();
+    void Renew() override { *this = CPinchGestureRecognizer(); }
     const TypeSet& GetRequiredFailures() const override;
     const TypeSet& GetSimultaneousGestures() const override;
 
@@ -280,6 +307,7 @@ class CRotationGestureRecognizer final : public CTwoFingerGestureBase
 {
 public:
     CRotationGestureRecognizer();
+    void Renew() override { *this = CRotationGestureRecognizer(); }
     const TypeSet& GetSimultaneousGestures() const override;
 
 private:

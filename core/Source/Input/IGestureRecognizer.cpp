@@ -180,6 +180,32 @@ CGestureSequence::CGestureSequence(int32_t id, IWidgetsInputManager& manager,
     Build(types, listener);
 }
 
+uint32_t CGestureSequence::TypeBits(const std::set<int32_t>& types)
+{
+    uint32_t bits = 0;
+    for (int32_t type : types)
+    {
+        if (type < 0 || type >= 32)
+            return ~0u;
+        bits |= 1u << static_cast<uint32_t>(type);
+    }
+    return bits;
+}
+
+bool CGestureSequence::Renew(int32_t id, uint32_t typeBits,
+                             const std::shared_ptr<IHighInputEventsListener>& listener)
+{
+    if (typeBits != m_TypeBits || m_TypeBits == ~0u)
+        return false;
+    m_Id = id;
+    for (const std::shared_ptr<IGestureRecognizer>& recognizer : m_Recognizers)
+    {
+        recognizer->Renew();
+        recognizer->Attach(id, listener);
+    }
+    return true;
+}
+
 CGestureSequence::CGestureSequence(int32_t id, const std::set<int32_t>& types,
                                    const std::shared_ptr<IHighInputEventsListener>& listener)
     : m_Id(id)
@@ -190,6 +216,7 @@ CGestureSequence::CGestureSequence(int32_t id, const std::set<int32_t>& types,
 void CGestureSequence::Build(const std::set<int32_t>& types,
                              const std::shared_ptr<IHighInputEventsListener>& listener)
 {
+    m_TypeBits = TypeBits(types);
     for (int32_t type : types)
     {
         if (std::shared_ptr<IGestureRecognizer> recognizer = IGestureRecognizer::Create(type, m_Id, listener))

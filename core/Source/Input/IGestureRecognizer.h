@@ -48,6 +48,13 @@ public:
     virtual void ProcessTouch(const STouchInfo* touch) = 0;
     virtual void Update(uint32_t nowMs) = 0;
     virtual void Reset() = 0;
+    // Back to the state of a new recognizer of its kind, in place (a gesture sequence reuses its recognizers
+    // for the next touch). Reset may keep what a gesture in progress still needs; this keeps nothing.
+    virtual void Renew()
+    {
+        Reset();
+        m_FirePending = false;
+    }
     virtual void Fire() = 0;
     virtual void RequestFire() { m_FirePending = true; }
     // From state 0 or 1 to 7; answers the previous state.
@@ -98,6 +105,14 @@ public:
     // For tests and tools: the given types.
     CGestureSequence(int32_t id, const std::set<int32_t>& types,
                      const std::shared_ptr<IHighInputEventsListener>& listener);
+    // Gesture types as bits (type t is bit t) as far as they fit: the built-in ones do.
+    static uint32_t TypeBits(const std::set<int32_t>& types);
+
+    // Starts again as a new sequence under the id: each recognizer is renewed in place and told the id and
+    // listener, so a steady run of touches costs no allocation. Only for the same types (GetTypeBits);
+    // false, and nothing changed, for others.
+    bool Renew(int32_t id, uint32_t typeBits, const std::shared_ptr<IHighInputEventsListener>& listener);
+    uint32_t GetTypeBits() const { return m_TypeBits; }
 
     void ProcessTouch(const STouchInfo* touch);
     // Every recognizer's Update, then Resolve.
@@ -117,5 +132,7 @@ private:
     std::vector<std::shared_ptr<IGestureRecognizer>> m_Recognizers;
     std::weak_ptr<IGestureRecognizer> m_DeferredRecognizer;
     int32_t m_Id = 0;
+    // The types the sequence was built for; ~0 when some do not fit the bits (such a sequence is not reused).
+    uint32_t m_TypeBits = 0;
 };
 } // namespace Tovra

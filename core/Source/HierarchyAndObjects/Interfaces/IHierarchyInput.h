@@ -89,6 +89,21 @@ public:
     virtual int32_t BeginSequenceOnWidget(const std::shared_ptr<CWidget>& widget, bool isMouse) = 0;
     virtual bool MayFireDeferred(int32_t sequenceId, const vec2& position) = 0;
     virtual void CollectExpectedGestures(int32_t sequenceId, std::set<int32_t>& types) = 0;
+    // The same types as bits (type t is bit t; ~0 when one does not fit), for the input state to match a
+    // kept gesture sequence against. A manager that can answer without building a set should.
+    virtual uint32_t GetExpectedGestureBits(int32_t sequenceId)
+    {
+        std::set<int32_t> types;
+        CollectExpectedGestures(sequenceId, types);
+        uint32_t bits = 0;
+        for (int32_t type : types)
+        {
+            if (type < 0 || type >= 32)
+                return ~0u;
+            bits |= 1u << static_cast<uint32_t>(type);
+        }
+        return bits;
+    }
     virtual bool IsSequenceTracked(int32_t sequenceId) const = 0;
     virtual void EndSequence(int32_t sequenceId) = 0;
     virtual void DrawDebugInfo() = 0;
