@@ -7,7 +7,9 @@
 #include <lz4.h>
 #include <lz4hc.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Tovra
@@ -82,11 +84,15 @@ std::shared_ptr<IStream> CompressStream(IStream* source, const char* name)
     if (!source)
         return {};
     const std::string defaultName = StringFormatNew("Compressed %s", source->GetName());
-    // Room for the worst case up front: the blocks are then compressed straight into the stream's memory.
+    // Room for the worst case of the blocks there are up front (a small source has one small block): the
+    // stream then never grows while the blocks are written.
     const uint32_t total = source->GetSize();
+    const uint32_t lastBlock = total % kCompressedStreamBlockSize;
     const uint64_t bound =
-        kContainerHeaderSize + static_cast<uint64_t>(total / kCompressedStreamBlockSize + 1) *
-                                   (8 + CompressedBlockCapacity(kCompressedStreamBlockSize));
+        kContainerHeaderSize +
+        static_cast<uint64_t>(total / kCompressedStreamBlockSize) *
+            (8 + CompressedBlockCapacity(kCompressedStreamBlockSize)) +
+        (lastBlock > 0 ? 8 + CompressedBlockCapacity(lastBlock) : 0);
     std::shared_ptr<IStream> destination =
         MemoryStream::CreateWithCapacity(static_cast<uint32_t>(std::min<uint64_t>(bound, UINT32_MAX)), true,
                                          name ? name : defaultName.c_str());
@@ -138,28 +144,31 @@ bool CompressStreamTo(IStream* source, IStream* destination)
     if (!source->IsEof())
     {
         // Bytes already in memory are compressed where they lie; others are read a block at a time.
+        // Buffers of the largest block there is, not cleared: every byte used is written first.
         const uint8_t* sourceBytes = source->GetData();
-        std::vector<uint8_t> input(sourceBytes ? 0 : kCompressedStreamBlockSize);
-        std::vector<uint8_t> output(LZ4_compressBound(kCompressedStreamBlockSize));
+        const uint32_t largestBlock = std::min(total, kCompressedStreamBlockSize);
+        const uint32_t outputSize = static_cast<uint32_t>(LZ4_compressBound(static_cast<int>(largestBlock)));
+        const std::unique_ptr<uint8_t[]> input =
+            sourceBytes ? nullptr : std::make_unique_for_overwrite<uint8_t[]>(largestBlock);
+        const std::unique_ptr<uint8_t[]> output = std::make_unique_for_overwrite<uint8_t[]>(outputSize);
         while (!source->IsEof())
         {
             const uint32_t position = source->Tell();
             if (position >= total)
                 break;
             const uint32_t chunk = std::min(total - position, kCompressedStreamBlockSize);
-            const uint8_t* block = sourceBytes ? sourceBytes + position : input.data();
+            const uint8_t* block = sourceBytes ? sourceBytes + position : input.get();
             if (sourceBytes ? !source->Seek(static_cast<int32_t>(chunk), SEEK_ORIGIN_CURRENT)
-                            : source->Read(input.data(), chunk) != chunk)
+                            : source->Read(input.get(), chunk) != chunk)
                 return false;
-            const int32_t compressed =
-                CompressBlockFast(block, output.data(), chunk, static_cast<uint32_t>(output.size()));
+            const int32_t compressed = CompressBlockFast(block, output.get(), chunk, outputSize);
             if (compressed <= 0)
                 return false;
             uint8_t sizes[8];
             ContainerStoreUInt32(sizes, static_cast<uint32_t>(compressed));
             ContainerStoreUInt32(sizes + 4, chunk);
             if (destination->Write(sizes, 8) != 8 ||
-                destination->Write(output.data(), static_cast<uint32_t>(compressed)) !=
+                destination->Write(output.get(), static_cast<uint32_t>(compressed)) !=
                     static_cast<uint32_t>(compressed))
                 return false;
         }
