@@ -47,6 +47,7 @@
 #include "core/Source/Root/IObjectLibrary.h"
 #include "core/Source/Root/IUrlHandler.h"
 #include "core/Source/Root/NiloRegex.h"
+#include "core/Source/Widgets/WidgetClasses.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 #include "newrenderer/Source/Helpers/CNiloImageParser.h"
@@ -805,6 +806,7 @@ void CNilo::TouchEngineClasses()
     const uint32_t count = GetTypeCount();
     for (uint32_t i = 0; i < count; ++i)
         GetTypeByIndex(i);
+    TouchWidgetClasses();
 }
 
 void CNilo::ReadLocalizeTestSettings()

@@ -1,0 +1,35 @@
+#include "core/Source/Widgets/WidgetClasses.h"
+
+#include "core/Source/Widgets/CPanel.h"
+#include "core/Source/Widgets/CWidget.h"
+#include "core/Source/Widgets/Components/CWidgetComponent.h"
+#include "core/Source/Widgets/Components/CWidgetHitmapComponent.h"
+
+namespace Tovra
+{
+namespace
+{
+constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
+    &CPanel::GetStaticTypeInfo,
+    &CWidget::GetStaticTypeInfo,
+    &CWidgetComponent::GetStaticTypeInfo,
+    &CWidgetHitmapComponent::GetStaticTypeInfo,
+};
+} // namespace
+
+std::span<const WidgetClassRecordGetter> GetWidgetClassRecords()
+{
+    return kWidgetClassRecords;
+}
+
+uint32_t TouchWidgetClasses()
+{
+    uint32_t present = 0;
+    for (const WidgetClassRecordGetter getter : kWidgetClassRecords)
+    {
+        if (getter())
+            ++present;
+    }
+    return present;
+}
+} // namespace Tovra
