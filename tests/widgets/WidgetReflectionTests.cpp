@@ -16,6 +16,7 @@
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/Components/CWidgetHitmapComponent.h"
 #include "core/Source/Widgets/WidgetClasses.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 
 namespace Tovra::Test
@@ -210,5 +211,37 @@ TEST(WidgetReflection, PointListsReadFromTextAndRefuseInsertsPastTheEnd)
     EXPECT_TRUE(polygon->InsertDefaultElement(2));
     EXPECT_TRUE(polygon->InsertElement(0, &point, polygon->GetFieldTypeId()));
     EXPECT_EQ(probe->m_Polygon, (std::vector<vec2>{{7, 8}, {1, 2}, {3, 4}, {0, 0}}));
+}
+
+TEST(WidgetEvents, FiringWithoutConnectionsLooksNothingUpAndAllocatesNothing)
+{
+    SReflectionFixture f;
+    auto widget = f.MakeObject<CWidget>("W");
+    auto probe = f.MakeObject<CToggleProbe>("Toggle");
+    SDragGestureEventInfo drag;
+    SGrabGestureEventInfo grab;
+    auto fireAll = [&](CWidget& target)
+    {
+        for (int32_t button : {MOUSE_CODE_LEFT, MOUSE_CODE_RIGHT, MOUSE_CODE_MIDDLE})
+        {
+            target.FireMouseButtonDown(button, vec2{1, 1});
+            target.FireMouseButtonUp(button, vec2{1, 1});
+        }
+        target.FireMouseMoveOver(vec2{1, 1});
+        target.FireDragUpdate(drag);
+        target.FireGrabUpdate(grab);
+        target.FireRotateUpdate(drag);
+        target.FireZoomUpdate(drag);
+    };
+    // The first event of each class finds its definitions.
+    fireAll(*widget);
+    fireAll(*probe);
+    const CAllocationCount count;
+    for (int i = 0; i < 100; ++i)
+    {
+        fireAll(*widget);
+        fireAll(*probe);
+    }
+    EXPECT_EQ(count.Made(), 0);
 }
 } // namespace Tovra::Test

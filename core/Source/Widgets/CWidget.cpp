@@ -1,6 +1,7 @@
 #include "core/Source/Widgets/CWidget.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
@@ -33,9 +34,87 @@ constexpr float kSignificantOffset = 0.1f;
 constexpr float kInchesPerCentimetre = 0.3937008f;
 // What a screen that reports nothing is taken to have.
 constexpr float kDefaultScreenDpi = 96.0f;
-// The events that carry the drag and the grab record.
-constexpr const char* kDragEvents[4] = {"OnDragStart", "OnDragUpdate", "OnDragEnd", "OnDragCancel"};
-constexpr const char* kGrabEvents[4] = {"OnGrabStart", "OnGrabUpdate", "OnGrabEnd", "OnGrabCancel"};
+
+// The widget's events in the order the class registers them; they are fired by this number.
+namespace WidgetEvent
+{
+enum : uint32_t
+{
+    OnMouseEnter,
+    OnMouseLeave,
+    OnMouseMoveOver,
+    OnMouseButtonDown,
+    OnMouseLeftButtonDown,
+    OnMouseRightButtonDown,
+    OnMouseMiddleButtonDown,
+    OnMouseButtonUp,
+    OnMouseLeftButtonUp,
+    OnMouseRightButtonUp,
+    OnMouseMiddleButtonUp,
+    OnClick,
+    OnTouchClick,
+    OnMouseClick,
+    OnMouseLeftClick,
+    OnMouseRightClick,
+    OnMouseMiddleClick,
+    OnRotateStart,
+    OnRotateUpdate,
+    OnRotateEnd,
+    OnRotateCancel,
+    OnZoomStart,
+    OnZoomUpdate,
+    OnZoomEnd,
+    OnZoomCancel,
+    OnFadeInFinished,
+    OnFadeOutFinished,
+    OnDragStart,
+    OnDragUpdate,
+    OnDragEnd,
+    OnDragCancel,
+    OnGrabStart,
+    OnGrabUpdate,
+    OnGrabEnd,
+    OnGrabCancel,
+    Count
+};
+} // namespace WidgetEvent
+constexpr const char* kWidgetEventNames[WidgetEvent::Count] = {
+    "OnMouseEnter",
+    "OnMouseLeave",
+    "OnMouseMoveOver",
+    "OnMouseButtonDown",
+    "OnMouseLeftButtonDown",
+    "OnMouseRightButtonDown",
+    "OnMouseMiddleButtonDown",
+    "OnMouseButtonUp",
+    "OnMouseLeftButtonUp",
+    "OnMouseRightButtonUp",
+    "OnMouseMiddleButtonUp",
+    "OnClick",
+    "OnTouchClick",
+    "OnMouseClick",
+    "OnMouseLeftClick",
+    "OnMouseRightClick",
+    "OnMouseMiddleClick",
+    "OnRotateStart",
+    "OnRotateUpdate",
+    "OnRotateEnd",
+    "OnRotateCancel",
+    "OnZoomStart",
+    "OnZoomUpdate",
+    "OnZoomEnd",
+    "OnZoomCancel",
+    "OnFadeInFinished",
+    "OnFadeOutFinished",
+    "OnDragStart",
+    "OnDragUpdate",
+    "OnDragEnd",
+    "OnDragCancel",
+    "OnGrabStart",
+    "OnGrabUpdate",
+    "OnGrabEnd",
+    "OnGrabCancel",
+};
 
 // An editor registers its list factory with the build tools; without one there is nothing to offer.
 std::shared_ptr<IDropDownList> WidgetComponentClassDropDown()
@@ -61,10 +140,60 @@ CWidget::CWidget()
 
 CWidget::~CWidget() = default;
 
-template <class A>
-int32_t CWidget::FireTriggerWith(const char* name, A argument)
+// ---- Events ------------------------------------------------------------------------------------------------
+
+// The definitions of the widget events for one class: a class may declare an event of the same name again,
+// so each class looks its own up, once.
+struct SWidgetEventTable
 {
-    std::shared_ptr<CTrigger> instance = FindTrigger(name);
+    const CClassTypeInfo* m_Type = nullptr;
+    std::weak_ptr<CClassTypeInfo> m_Record;
+    std::array<const CTriggerDef*, WidgetEvent::Count> m_Definitions{};
+};
+
+const SWidgetEventTable& CWidget::GetWidgetEvents()
+{
+    const std::shared_ptr<CClassTypeInfo>& type = GetTypeInfo();
+    if (m_WidgetEvents != nullptr && m_WidgetEvents->m_Type == type.get())
+        return *m_WidgetEvents;
+    // One table per class for the program's life (main thread only).
+    static std::vector<std::unique_ptr<SWidgetEventTable>> s_Tables;
+    SWidgetEventTable* table = nullptr;
+    for (const std::unique_ptr<SWidgetEventTable>& candidate : s_Tables)
+    {
+        // The record is checked as well: a class removed from the registry may leave its address to another.
+        if (candidate->m_Type == type.get() && !candidate->m_Record.expired())
+        {
+            table = candidate.get();
+            break;
+        }
+    }
+    if (table == nullptr)
+    {
+        table = s_Tables.emplace_back(std::make_unique<SWidgetEventTable>()).get();
+        table->m_Type = type.get();
+        table->m_Record = type;
+        for (uint32_t event = 0; event < WidgetEvent::Count; ++event)
+            table->m_Definitions[event] = type->FindTrigger(kWidgetEventNames[event]).get();
+    }
+    m_WidgetEvents = table;
+    return *table;
+}
+
+int32_t CWidget::FireWidgetEvent(uint32_t event)
+{
+    std::shared_ptr<CTrigger> instance = FindTrigger(GetWidgetEvents().m_Definitions[event]);
+    if (!instance)
+        return kFireNoTrigger;
+    SEventCallInfo info{GetSelf()};
+    void* args[] = {&info};
+    return instance->Call(1, args);
+}
+
+template <class A>
+int32_t CWidget::FireWidgetEventWith(uint32_t event, A argument)
+{
+    std::shared_ptr<CTrigger> instance = FindTrigger(GetWidgetEvents().m_Definitions[event]);
     if (!instance)
         return kFireNoTrigger;
     SEventCallInfo info{GetSelf()};
@@ -227,13 +356,13 @@ void CWidget::DeleteFade()
 
 void CWidget::FireFadeInFinished()
 {
-    FireTrigger("OnFadeInFinished");
+    FireWidgetEvent(WidgetEvent::OnFadeInFinished);
     OnFadeInFinished();
 }
 
 void CWidget::FireFadeOutFinished()
 {
-    FireTrigger("OnFadeOutFinished");
+    FireWidgetEvent(WidgetEvent::OnFadeOutFinished);
     OnFadeOutFinished();
 }
 
@@ -309,39 +438,39 @@ float CWidget::GetHighlighterEndingTime() const
 
 void CWidget::FireMouseEnter(const std::shared_ptr<CWidget>& /*from*/, const vec2& /*position*/)
 {
-    FireTrigger("OnMouseEnter");
+    FireWidgetEvent(WidgetEvent::OnMouseEnter);
 }
 
 void CWidget::FireMouseLeave(const std::shared_ptr<CWidget>& /*to*/, const vec2& /*position*/)
 {
-    FireTrigger("OnMouseLeave");
+    FireWidgetEvent(WidgetEvent::OnMouseLeave);
 }
 
 void CWidget::FireMouseMoveOver(const vec2& /*position*/)
 {
-    FireTrigger("OnMouseMoveOver");
+    FireWidgetEvent(WidgetEvent::OnMouseMoveOver);
 }
 
 void CWidget::FireMouseButtonDown(int32_t button, const vec2& /*position*/)
 {
-    FireTrigger("OnMouseButtonDown");
+    FireWidgetEvent(WidgetEvent::OnMouseButtonDown);
     if (button == MOUSE_CODE_LEFT)
-        FireTrigger("OnMouseLeftButtonDown");
+        FireWidgetEvent(WidgetEvent::OnMouseLeftButtonDown);
     else if (button == MOUSE_CODE_RIGHT)
-        FireTrigger("OnMouseRightButtonDown");
+        FireWidgetEvent(WidgetEvent::OnMouseRightButtonDown);
     else if (button == MOUSE_CODE_MIDDLE)
-        FireTrigger("OnMouseMiddleButtonDown");
+        FireWidgetEvent(WidgetEvent::OnMouseMiddleButtonDown);
 }
 
 void CWidget::FireMouseButtonUp(int32_t button, const vec2& /*position*/)
 {
-    FireTrigger("OnMouseButtonUp");
+    FireWidgetEvent(WidgetEvent::OnMouseButtonUp);
     if (button == MOUSE_CODE_LEFT)
-        FireTrigger("OnMouseLeftButtonUp");
+        FireWidgetEvent(WidgetEvent::OnMouseLeftButtonUp);
     else if (button == MOUSE_CODE_RIGHT)
-        FireTrigger("OnMouseRightButtonUp");
+        FireWidgetEvent(WidgetEvent::OnMouseRightButtonUp);
     else if (button == MOUSE_CODE_MIDDLE)
-        FireTrigger("OnMouseMiddleButtonUp");
+        FireWidgetEvent(WidgetEvent::OnMouseMiddleButtonUp);
 }
 
 void CWidget::FireClickEvents(int32_t kind, const vec2& position)
@@ -349,24 +478,24 @@ void CWidget::FireClickEvents(int32_t kind, const vec2& position)
     switch (kind)
     {
     case CLICK_LEFT:
-        FireTrigger("OnMouseClick");
-        FireTrigger("OnMouseLeftClick");
+        FireWidgetEvent(WidgetEvent::OnMouseClick);
+        FireWidgetEvent(WidgetEvent::OnMouseLeftClick);
         break;
     case CLICK_RIGHT:
-        FireTrigger("OnMouseClick");
-        FireTrigger("OnMouseRightClick");
+        FireWidgetEvent(WidgetEvent::OnMouseClick);
+        FireWidgetEvent(WidgetEvent::OnMouseRightClick);
         return;
     case CLICK_MIDDLE:
-        FireTrigger("OnMouseClick");
-        FireTrigger("OnMouseMiddleClick");
+        FireWidgetEvent(WidgetEvent::OnMouseClick);
+        FireWidgetEvent(WidgetEvent::OnMouseMiddleClick);
         return;
     case CLICK_TOUCH:
-        FireTrigger("OnTouchClick");
+        FireWidgetEvent(WidgetEvent::OnTouchClick);
         break;
     default:
         return;
     }
-    FireTriggerWith<vec2>("OnClick", position);
+    FireWidgetEventWith<vec2>(WidgetEvent::OnClick, position);
     FireActions("OnClick");
 }
 
@@ -378,97 +507,97 @@ void CWidget::GetExpectedGestures(std::set<int32_t>& gestures)
 void CWidget::FireDragStart(SDragGestureEventInfo& gesture)
 {
     DragStart(gesture);
-    FireTriggerWith<SDragGestureEventInfo*>(kDragEvents[0], &gesture);
+    FireWidgetEventWith<SDragGestureEventInfo*>(WidgetEvent::OnDragStart, &gesture);
 }
 
 void CWidget::FireDragUpdate(SDragGestureEventInfo& gesture)
 {
     DragUpdate(gesture);
-    FireTriggerWith<SDragGestureEventInfo*>(kDragEvents[1], &gesture);
+    FireWidgetEventWith<SDragGestureEventInfo*>(WidgetEvent::OnDragUpdate, &gesture);
 }
 
 void CWidget::FireDragEnd(SDragGestureEventInfo& gesture)
 {
     DragEnd(gesture);
-    FireTriggerWith<SDragGestureEventInfo*>(kDragEvents[2], &gesture);
+    FireWidgetEventWith<SDragGestureEventInfo*>(WidgetEvent::OnDragEnd, &gesture);
 }
 
 void CWidget::FireDragCancel(SDragGestureEventInfo& gesture)
 {
     DragCancel(gesture);
-    FireTriggerWith<SDragGestureEventInfo*>(kDragEvents[3], &gesture);
+    FireWidgetEventWith<SDragGestureEventInfo*>(WidgetEvent::OnDragCancel, &gesture);
 }
 
 void CWidget::FireGrabStart(SGrabGestureEventInfo& gesture)
 {
     GrabStart(gesture);
-    FireTriggerWith<SGrabGestureEventInfo*>(kGrabEvents[0], &gesture);
+    FireWidgetEventWith<SGrabGestureEventInfo*>(WidgetEvent::OnGrabStart, &gesture);
 }
 
 void CWidget::FireGrabUpdate(SGrabGestureEventInfo& gesture)
 {
     GrabUpdate(gesture);
-    FireTriggerWith<SGrabGestureEventInfo*>(kGrabEvents[1], &gesture);
+    FireWidgetEventWith<SGrabGestureEventInfo*>(WidgetEvent::OnGrabUpdate, &gesture);
 }
 
 void CWidget::FireGrabEnd(SGrabGestureEventInfo& gesture)
 {
-    FireTriggerWith<SGrabGestureEventInfo*>(kGrabEvents[2], &gesture);
+    FireWidgetEventWith<SGrabGestureEventInfo*>(WidgetEvent::OnGrabEnd, &gesture);
     GrabEnd(gesture);
 }
 
 void CWidget::FireGrabCancel(SGrabGestureEventInfo& gesture)
 {
     GrabCancel(gesture);
-    FireTriggerWith<SGrabGestureEventInfo*>(kGrabEvents[3], &gesture);
+    FireWidgetEventWith<SGrabGestureEventInfo*>(WidgetEvent::OnGrabCancel, &gesture);
 }
 
 void CWidget::FireRotateStart(SDragGestureEventInfo& gesture)
 {
     RotateStart(gesture);
-    FireTrigger("OnRotateStart");
+    FireWidgetEvent(WidgetEvent::OnRotateStart);
 }
 
 void CWidget::FireRotateUpdate(SDragGestureEventInfo& gesture)
 {
     RotateUpdate(gesture);
-    FireTrigger("OnRotateUpdate");
+    FireWidgetEvent(WidgetEvent::OnRotateUpdate);
 }
 
 void CWidget::FireRotateEnd(SDragGestureEventInfo& gesture)
 {
     RotateEnd(gesture);
-    FireTrigger("OnRotateEnd");
+    FireWidgetEvent(WidgetEvent::OnRotateEnd);
 }
 
 void CWidget::FireRotateCancel(SDragGestureEventInfo& gesture)
 {
     RotateCancel(gesture);
-    FireTrigger("OnRotateCancel");
+    FireWidgetEvent(WidgetEvent::OnRotateCancel);
 }
 
 void CWidget::FireZoomStart(SDragGestureEventInfo& gesture)
 {
     ZoomStart(gesture);
-    FireTrigger("OnZoomStart");
+    FireWidgetEvent(WidgetEvent::OnZoomStart);
 }
 
 void CWidget::FireZoomUpdate(SDragGestureEventInfo& gesture)
 {
     ZoomUpdate(gesture);
-    FireTrigger("OnZoomUpdate");
+    FireWidgetEvent(WidgetEvent::OnZoomUpdate);
 }
 
 void CWidget::FireZoomEnd(SDragGestureEventInfo& gesture)
 {
     ZoomEnd(gesture);
-    FireTrigger("OnZoomEnd");
+    FireWidgetEvent(WidgetEvent::OnZoomEnd);
 }
 
 void CWidget::FireZoomCancel(SDragGestureEventInfo& gesture)
 {
     ZoomCancel(gesture);
-    FireTrigger("OnZoomCancel");
+    FireWidgetEvent(WidgetEvent::OnZoomCancel);
 }
 
 // ---- Tree queries ------------------------------------------------------------------------------------------
@@ -596,21 +725,18 @@ bool CWidget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddFunction(CreateFunctionDef("SetNoInput", &CWidget::SetNoInput, 2));
     type->AddFunction(CreateFunctionDef("HighlighterEnded", &CWidget::HighlighterEnded, 0));
 
-    for (const char* name : {"OnMouseEnter", "OnMouseLeave", "OnMouseMoveOver", "OnMouseButtonDown",
-                             "OnMouseLeftButtonDown", "OnMouseRightButtonDown", "OnMouseMiddleButtonDown",
-                             "OnMouseButtonUp", "OnMouseLeftButtonUp", "OnMouseRightButtonUp",
-                             "OnMouseMiddleButtonUp"})
-        type->AddTrigger(CreateTrigger<>(name));
-    type->AddTrigger(CreateTrigger<vec2>("OnClick"));
-    for (const char* name : {"OnTouchClick", "OnMouseClick", "OnMouseLeftClick", "OnMouseRightClick",
-                             "OnMouseMiddleClick", "OnRotateStart", "OnRotateUpdate", "OnRotateEnd",
-                             "OnRotateCancel", "OnZoomStart", "OnZoomUpdate", "OnZoomEnd", "OnZoomCancel",
-                             "OnFadeInFinished", "OnFadeOutFinished"})
-        type->AddTrigger(CreateTrigger<>(name));
-    for (const char* name : kDragEvents)
-        type->AddTrigger(CreateTrigger<SDragGestureEventInfo*>(name));
-    for (const char* name : kGrabEvents)
-        type->AddTrigger(CreateTrigger<SGrabGestureEventInfo*>(name));
+    for (uint32_t event = 0; event < WidgetEvent::Count; ++event)
+    {
+        const char* name = kWidgetEventNames[event];
+        if (event == WidgetEvent::OnClick)
+            type->AddTrigger(CreateTrigger<vec2>(name));
+        else if (event >= WidgetEvent::OnDragStart && event <= WidgetEvent::OnDragCancel)
+            type->AddTrigger(CreateTrigger<SDragGestureEventInfo*>(name));
+        else if (event >= WidgetEvent::OnGrabStart && event <= WidgetEvent::OnGrabCancel)
+            type->AddTrigger(CreateTrigger<SGrabGestureEventInfo*>(name));
+        else
+            type->AddTrigger(CreateTrigger<>(name));
+    }
     return true;
 }
 } // namespace Tovra

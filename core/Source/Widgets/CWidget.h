@@ -18,6 +18,7 @@
 namespace Tovra
 {
 class CHitmapImage;
+struct SWidgetEventTable;
 
 // Kinds of click FireClickEvents reports.
 enum EClickKind : int32_t
@@ -219,9 +220,12 @@ public:
     static SFieldHandle s_ActiveAreaOffsetField;
 
 protected:
-    // Raises a trigger that carries one argument; a class without the trigger raises nothing.
+    // Raise the widget's events by their place in the class's event list (WidgetEvents in the .cpp): the
+    // definitions are looked up by name once per class, not on every pointer move of a drag.
+    int32_t FireWidgetEvent(uint32_t event);
     template <class A>
-    int32_t FireTriggerWith(const char* name, A argument);
+    int32_t FireWidgetEventWith(uint32_t event, A argument);
+    const SWidgetEventTable& GetWidgetEvents();
     void UpdateFadeAndHighlight(float frameTime);
 
     std::shared_ptr<CHitmapImage> m_Hitmap;
@@ -229,5 +233,7 @@ protected:
     vec2 m_ActiveAreaOffset{0.0f, 0.0f};
     std::unique_ptr<WidgetFader> m_Fader;
     std::unique_ptr<WidgetHighlighter> m_Highlighter;
+    // The event definitions of the widget's class, found on the first event.
+    const SWidgetEventTable* m_WidgetEvents = nullptr;
 };
 } // namespace Tovra
