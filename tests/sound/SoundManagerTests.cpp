@@ -240,6 +240,8 @@ TEST_F(SoundManager, TestStreamWritesTheSoundDebugLog)
     EXPECT_FALSE(m_Manager->Play("missing.snd", false));
     Write("notxml.snd", "not xml");
     EXPECT_FALSE(m_Manager->Play("notxml.snd", false));
+    // The scene record holds the manager too; the log is complete only when the last holder lets go.
+    SceneServices().m_SoundManager.reset();
     m_Manager.reset();
     CSoundManager::ReleaseInstance();
     // "./" is the folder the engine root started in, which the test environment chose.
