@@ -94,7 +94,8 @@ TEST(WidgetReflection, StartUpListHoldsEveryWidgetClassRecordOnce)
     EXPECT_EQ(TouchWidgetClasses(), records.size());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
-    for (const char* name : {"CWidget", "CPanel", "CWidgetComponent", "CWidgetHitmapComponent"})
+    for (const char* name : {"CWidget", "CPanel", "CFader", "CThunderFader", "CFrame", "CFrameDecorator", "CShape",
+                             "CWidgetComponent", "CWidgetHitmapComponent"})
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name;
 }
 

@@ -1,6 +1,9 @@
 #include "core/Source/Widgets/WidgetClasses.h"
 
+#include "core/Source/Widgets/CFader.h"
+#include "core/Source/Widgets/CFrame.h"
 #include "core/Source/Widgets/CPanel.h"
+#include "core/Source/Widgets/CShape.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "core/Source/Widgets/Components/CWidgetComponent.h"
 #include "core/Source/Widgets/Components/CWidgetHitmapComponent.h"
@@ -11,7 +14,12 @@ namespace
 {
 constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CPanel::GetStaticTypeInfo,
+    &CFader::GetStaticTypeInfo,
+    &CThunderFader::GetStaticTypeInfo,
+    &CFrame::GetStaticTypeInfo,
+    &CFrameDecorator::GetStaticTypeInfo,
     &CWidget::GetStaticTypeInfo,
+    &CShape::GetStaticTypeInfo,
     &CWidgetComponent::GetStaticTypeInfo,
     &CWidgetHitmapComponent::GetStaticTypeInfo,
 };
