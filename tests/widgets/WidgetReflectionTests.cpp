@@ -95,7 +95,8 @@ TEST(WidgetReflection, StartUpListHoldsEveryWidgetClassRecordOnce)
     std::sort(names.begin(), names.end());
     EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
     for (const char* name : {"CWidget", "CPanel", "CFader", "CThunderFader", "CFrame", "CFrameDecorator", "CShape",
-                             "CWidgetComponent", "CWidgetHitmapComponent"})
+                             "CWidgetContainer", "CLocalizedWidget", "CDelayedResourceWidget", "CParallaxWidget",
+                             "CParallaxWidgetLayer", "CWidgetComponent", "CWidgetHitmapComponent"})
         EXPECT_TRUE(std::binary_search(names.begin(), names.end(), name)) << name;
 }
 

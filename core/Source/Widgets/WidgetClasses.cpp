@@ -2,9 +2,12 @@
 
 #include "core/Source/Widgets/CFader.h"
 #include "core/Source/Widgets/CFrame.h"
+#include "core/Source/Widgets/CLocalizedWidget.h"
 #include "core/Source/Widgets/CPanel.h"
+#include "core/Source/Widgets/CParallaxWidget.h"
 #include "core/Source/Widgets/CShape.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "core/Source/Widgets/CWidgetContainer.h"
 #include "core/Source/Widgets/Components/CWidgetComponent.h"
 #include "core/Source/Widgets/Components/CWidgetHitmapComponent.h"
 
@@ -20,6 +23,11 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CFrameDecorator::GetStaticTypeInfo,
     &CWidget::GetStaticTypeInfo,
     &CShape::GetStaticTypeInfo,
+    &CWidgetContainer::GetStaticTypeInfo,
+    &CLocalizedWidget::GetStaticTypeInfo,
+    &CDelayedResourceWidget::GetStaticTypeInfo,
+    &CParallaxWidget::GetStaticTypeInfo,
+    &CParallaxWidgetLayer::GetStaticTypeInfo,
     &CWidgetComponent::GetStaticTypeInfo,
     &CWidgetHitmapComponent::GetStaticTypeInfo,
 };
