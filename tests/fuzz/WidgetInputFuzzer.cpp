@@ -21,6 +21,7 @@
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Threads/Clock.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/InputFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -205,28 +206,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             input->Update(hierarchy);
             break;
         case 1:
-            events.MouseMove(vec2{in.Coordinate(), in.Coordinate()}, modifiers);
-            break;
         case 2:
-            events.MouseButtonDown(vec2{in.Coordinate(), in.Coordinate()}, in.Byte() % 4, modifiers);
-            break;
         case 3:
-            events.MouseButtonUp(vec2{in.Coordinate(), in.Coordinate()}, in.Byte() % 4, modifiers);
-            break;
         case 4:
-            events.MouseWheel(in.Coordinate(), modifiers);
-            break;
         case 5:
-            events.TouchBegin(in.Byte() % 3, vec2{in.Coordinate(), in.Coordinate()}, true);
-            break;
         case 6:
-            events.TouchMove(in.Byte() % 3, vec2{in.Coordinate(), in.Coordinate()}, true);
-            break;
         case 7:
-            events.TouchEnd(in.Byte() % 3, vec2{in.Coordinate(), in.Coordinate()}, true);
-            break;
         case 8:
-            events.TouchCancel(in.Byte() % 3, vec2{in.Coordinate(), in.Coordinate()}, true);
+            Fuzz::PlayPointerEvent(in, events, op, modifiers, 3);
             break;
         case 9:
             events.KeyDown(static_cast<int32_t>(in.Byte() % 136), modifiers);

@@ -182,14 +182,7 @@ CGestureSequence::CGestureSequence(int32_t id, IWidgetsInputManager& manager,
 
 uint32_t CGestureSequence::TypeBits(const std::set<int32_t>& types)
 {
-    uint32_t bits = 0;
-    for (int32_t type : types)
-    {
-        if (type < 0 || type >= 32)
-            return ~0u;
-        bits |= 1u << static_cast<uint32_t>(type);
-    }
-    return bits;
+    return GestureTypeBits(types);
 }
 
 bool CGestureSequence::Renew(int32_t id, uint32_t typeBits,

@@ -62,6 +62,19 @@ struct SActiveGesturesInfo
     std::set<int32_t> types;
 };
 
+// Gesture types as bits, type t as bit t; ~0 when a type does not fit in 32 bits.
+inline uint32_t GestureTypeBits(const std::set<int32_t>& types)
+{
+    uint32_t bits = 0;
+    for (int32_t type : types)
+    {
+        if (type < 0 || type >= 32)
+            return ~0u;
+        bits |= 1u << static_cast<uint32_t>(type);
+    }
+    return bits;
+}
+
 class IWidgetsInputManager
 {
 public:
@@ -95,14 +108,7 @@ public:
     {
         std::set<int32_t> types;
         CollectExpectedGestures(sequenceId, types);
-        uint32_t bits = 0;
-        for (int32_t type : types)
-        {
-            if (type < 0 || type >= 32)
-                return ~0u;
-            bits |= 1u << static_cast<uint32_t>(type);
-        }
-        return bits;
+        return GestureTypeBits(types);
     }
     virtual bool IsSequenceTracked(int32_t sequenceId) const = 0;
     virtual void EndSequence(int32_t sequenceId) = 0;
