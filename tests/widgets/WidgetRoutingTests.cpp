@@ -11,6 +11,7 @@
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/Input/CActiveWidgetsFilter.h"
 #include "core/Source/Input/CTouchGrabManager.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/IInput.h"
 #include "platform/Source/Host/LowLevelInput.h"
@@ -755,5 +756,82 @@ TEST(TouchGrabManager, ADragElsewhereCancelsTheGrabAndReleaseAllEndsAny)
     ASSERT_EQ(rig.Manager().GetTouchGrabManager().GetGrabbed(), item);
     rig.Manager().RequestReset();
     EXPECT_FALSE(rig.Manager().GetTouchGrabManager().GetGrabbed());
+}
+// ---- Debug overlay
+// ------------------------------------------------------------------------------------------------
+
+namespace
+{
+// Answers the debug flags it is given and keeps the overlay's lines; the other questions have no root.
+class CDebugOverlayEnvironment final : public ISceneEnvironment
+{
+public:
+    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return nullptr; }
+    int32_t GetPlatform() override { return -1; }
+    float GetScreenDPI() override { return 96.0f; }
+    std::shared_ptr<IPortingManager> GetPortingManager() override { return nullptr; }
+    std::shared_ptr<ILoadInfo> GetLoadInfo(bool) override { return nullptr; }
+    IEditorModeListner* GetEditorModeDispatcher() override { return nullptr; }
+    void SetApplicationActive(bool) override {}
+    void RegisterShutdownCallback(void (*)()) override {}
+    bool IsDebugFlagSet(uint32_t mask) override { return (m_Flags & mask) == mask; }
+    void DrawDebugText(const std::string& text, const color& value, float scale) override
+    {
+        m_Lines.push_back(text);
+        m_Colours.push_back(value);
+        m_Scales.push_back(scale);
+    }
+
+    uint32_t m_Flags = 0;
+    std::vector<std::string> m_Lines;
+    std::vector<color> m_Colours;
+    std::vector<float> m_Scales;
+};
+} // namespace
+
+TEST(WidgetRouting, TheDebugOverlayShowsTheWidgetUnderTheInputAndTheFilterOnlyWithFlagsOneAndFour)
+{
+    SRoutingRig rig;
+    auto probe = rig.Probe("Probe", vec2{0.0f, 0.0f}, {GESTURE_TAP, GESTURE_DRAG});
+    CDebugOverlayEnvironment environment;
+    struct SSwap
+    {
+        ISceneEnvironment* previous = SceneServices().m_Environment;
+        ~SSwap() { SceneServices().m_Environment = previous; }
+    } swap;
+    SceneServices().m_Environment = &environment;
+
+    environment.m_Flags = 1;
+    rig.Events().MouseMove(vec2{50.0f, 50.0f}, 0);
+    rig.Frame();
+    EXPECT_TRUE(environment.m_Lines.empty());
+
+    environment.m_Flags = 5;
+    rig.Events().MouseMove(vec2{55.0f, 50.0f}, 0);
+    rig.Frame();
+    ASSERT_GE(environment.m_Lines.size(), 3u);
+    EXPECT_EQ(environment.m_Lines[0], "Last input pos widget: " + probe->GetPath());
+    EXPECT_EQ(environment.m_Lines[1], "");
+    EXPECT_EQ(environment.m_Lines[2].rfind("Input filter: ", 0), 0u) << environment.m_Lines[2];
+    EXPECT_EQ(environment.m_Colours[2], (color{1.0f, 1.0f, 1.0f, 1.0f}));
+
+    // Dragged, the probe is out of the hit test: no widget under the input, and the filter names it in grey.
+    environment.m_Lines.clear();
+    environment.m_Colours.clear();
+    rig.Events().MouseButtonDown(vec2{55.0f, 50.0f}, 0, 0);
+    rig.At(g_RoutingNow + 20);
+    rig.Events().MouseMove(vec2{85.0f, 50.0f}, 0);
+    rig.Frame();
+    SceneServices().m_Environment = swap.previous;
+    rig.Events().MouseButtonUp(vec2{85.0f, 50.0f}, 0, 0);
+    rig.Frame();
+    const std::vector<std::string>& lines = environment.m_Lines;
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[0], "");
+    const auto used = std::find(lines.begin(), lines.end(), "Input filter used widget: Probe");
+    ASSERT_NE(used, lines.end());
+    EXPECT_EQ(environment.m_Colours[used - lines.begin()], (color{0.2f, 0.2f, 0.2f, 1.0f}));
+    for (const float scale : environment.m_Scales)
+        EXPECT_EQ(scale, 1.0f);
 }
 } // namespace Tovra::Test

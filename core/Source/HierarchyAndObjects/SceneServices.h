@@ -9,6 +9,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
 {
@@ -51,6 +54,10 @@ public:
     // Runs the function when the root shuts down, before it releases its services; the root forgets its
     // functions once they ran.
     virtual void RegisterShutdownCallback(void (*callback)()) = 0;
+    // Whether every bit of the mask is set in the engine's debug-flag word.
+    virtual bool IsDebugFlagSet(uint32_t /*mask*/) { return false; }
+    // Adds a line to the renderer's debug text overlay; nothing without a renderer.
+    virtual void DrawDebugText(const std::string& /*text*/, const color& /*value*/, float /*scale*/) {}
 };
 
 struct SSceneServices

@@ -217,7 +217,7 @@ void CActiveWidgetsFilter::CollectDebugLines(std::vector<std::string>& lines)
     for (const SDragged& dragged : m_Dragged)
     {
         std::shared_ptr<CWidget> widget = dragged.widget.lock();
-        std::string line = "Input filter used widget: " + (widget ? widget->GetName() : std::string("empty ptr"));
+        std::string line = kFilterUsedWidgetLine + (widget ? widget->GetName() : std::string("empty ptr"));
         if (m_ForceNoFilter)
             line += "(force no filter)";
         lines.push_back(line);

@@ -17,6 +17,9 @@
 
 namespace Tovra
 {
+// The beginning of the debug line for a widget the filter keeps out of the hit test while it is dragged.
+inline constexpr const char* kFilterUsedWidgetLine = "Input filter used widget: ";
+
 // Filter ids of the game situations.
 enum EInputFilterId : int32_t
 {

@@ -5,6 +5,8 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/IHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/Input/InputKeys.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "platform/Source/Platform/Log.h"
@@ -14,6 +16,9 @@ namespace Tovra
 {
 namespace
 {
+// Debug flags 1 and 4: the input's lines on the debug overlay.
+constexpr uint32_t kDebugInputFlags = 5;
+
 // The grab kind a toggling click gives: its button, a touch for -1.
 int32_t GrabKindOf(int32_t kind)
 {
@@ -631,6 +636,7 @@ void CWidgetsInputManager::ForgetWidget(CHierarchyObject* object)
 
 void CWidgetsInputManager::EndFrame()
 {
+    DrawDebugInfo();
     m_InFrame = false;
     if (m_ResetPending)
     {
@@ -692,6 +698,30 @@ void CWidgetsInputManager::SetDragProxyTarget(const std::shared_ptr<CWidget>& wi
 void CWidgetsInputManager::SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source)
 {
     m_TouchGrabManager->SetHeldItemSource(source);
+}
+
+void CWidgetsInputManager::DrawDebugInfo()
+{
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    if (environment == nullptr || !environment->IsDebugFlagSet(kDebugInputFlags))
+        return;
+    const color white{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string underInput;
+    const std::shared_ptr<IInput> input = std::dynamic_pointer_cast<IInput>(GetHierarchyInput());
+    const std::shared_ptr<IHierarchy> root = m_Root.lock();
+    if (input && root)
+    {
+        if (const std::shared_ptr<CWidget> widget = root->FindWidgetAt(input->GetLastInputPosition(), false))
+            underInput = "Last input pos widget: " + widget->GetPath();
+    }
+    environment->DrawDebugText(underInput, white, 1.0f);
+    environment->DrawDebugText("", white, 1.0f);
+    std::vector<std::string> lines;
+    CollectDebugLines(lines);
+    // The widgets the filter hides while they are dragged stand out in grey under its description.
+    const color usedWidget{0.2f, 0.2f, 0.2f, 1.0f};
+    for (const std::string& line : lines)
+        environment->DrawDebugText(line, line.rfind(kFilterUsedWidgetLine, 0) == 0 ? usedWidget : white, 1.0f);
 }
 
 void CWidgetsInputManager::CollectDebugLines(std::vector<std::string>& lines)

@@ -74,7 +74,9 @@ public:
     void CollectExpectedGestures(int32_t sequenceId, std::set<int32_t>& types) override;
     bool IsSequenceTracked(int32_t sequenceId) const override;
     void EndSequence(int32_t sequenceId) override;
-    void DrawDebugInfo() override {}
+    // With debug flags 1 and 4 set: the widget under the last input position, the filter's lines and the
+    // records' lines on the renderer's debug text overlay. Run at the end of every frame.
+    void DrawDebugInfo() override;
     void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>& gestures) override;
     void SetDragProxyTarget(const std::shared_ptr<CWidget>& widget) override;
     void SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source) override;

@@ -227,6 +227,12 @@ public:
     void SetApplicationActive(bool active) override { m_Root.SetApplicationActive(active); }
     float GetScreenDPI() override { return m_Root.GetScreenDPI(); }
     void RegisterShutdownCallback(void (*callback)()) override { Tovra::RegisterShutdownCallback(callback); }
+    bool IsDebugFlagSet(uint32_t mask) override { return Tovra::IsDebugFlagSet(mask); }
+    void DrawDebugText(const std::string& text, const color& value, float scale) override
+    {
+        if (g_Renderer)
+            g_Renderer->DrawDebugText(text, value, scale);
+    }
 
     // The renderer's questions.
     std::shared_ptr<IFileSystem> GetEngineFileSystem() override { return g_FileSystem; }
