@@ -757,6 +757,35 @@ TEST(TouchGrabManager, ADragElsewhereCancelsTheGrabAndReleaseAllEndsAny)
     rig.Manager().RequestReset();
     EXPECT_FALSE(rig.Manager().GetTouchGrabManager().GetGrabbed());
 }
+TEST(TouchGrabManager, ASimulatedTouchGrabPicksTheWidgetUpAtTheEndOfTheFrame)
+{
+    SRoutingRig rig;
+    auto held = std::make_shared<CTestHeldItems>();
+    rig.Manager().SetHeldItemSource(held);
+    auto item = rig.Probe("ItemKey", {200, 100}, {GESTURE_TAP, GESTURE_GRAB});
+    item->m_TouchGrab = true;
+    auto plain = rig.Probe("Plain", {0, 0});
+    auto listener = rig.Listen();
+
+    // Only a widget that expects grabs can be grabbed this way.
+    EXPECT_FALSE(rig.Manager().SimulateGrab(plain, true));
+    ASSERT_TRUE(rig.Manager().SimulateGrab(item, true));
+    EXPECT_FALSE(rig.Manager().GetTouchGrabManager().GetGrabbed());
+    rig.Frame();
+    EXPECT_EQ(rig.Manager().GetTouchGrabManager().GetGrabbed(), item);
+    EXPECT_EQ(JoinJournal(), "ItemKey GrabStart");
+    ASSERT_FALSE(listener->m_Heard.empty());
+    EXPECT_EQ(listener->m_Heard.back(), "start ItemKey 2 state 3");
+    // Once only: the next frame simulates nothing more.
+    rig.Frame();
+    EXPECT_EQ(JoinJournal(), "ItemKey GrabStart");
+
+    // The next tap on a widget puts it down there, as after a real tap.
+    rig.Tap(vec2{50, 50});
+    EXPECT_FALSE(rig.Manager().GetTouchGrabManager().GetGrabbed());
+    EXPECT_EQ(item->m_DropTarget.lock(), plain);
+}
+
 // ---- Debug overlay
 // ------------------------------------------------------------------------------------------------
 

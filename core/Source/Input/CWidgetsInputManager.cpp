@@ -657,6 +657,16 @@ void CWidgetsInputManager::EndFrame()
         record->MouseEnter(nullptr, position);
         ToggleMouseGrab(position, 0, m_Modifiers, false);
     }
+    else
+    {
+        // A fresh touch sequence on the widget, and the tap a touch begin and end at its position make. The
+        // touches in progress end first; resetting the whole input state here would also release the grab
+        // this is to make, since its reset reaches the touch grab manager.
+        EndSequence(kTouchSequenceId);
+        const int32_t sequence = BeginSequenceOnWidget(simulated, false);
+        HandleTap(sequence, position);
+        EndSequence(sequence);
+    }
     m_InFrame = false;
 }
 
