@@ -1,6 +1,7 @@
 #include "core/Source/Widgets/CLocalizedWidget.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -11,28 +12,16 @@ namespace Tovra
 TV_RTTI_IMPLEMENT(CLocalizedWidget, 0)
 TV_RTTI_IMPLEMENT(CDelayedResourceWidget, 0)
 
-namespace
-{
-void LowerAsciiInPlace(std::string& text)
-{
-    for (char& c : text)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-}
-} // namespace
-
 // ---- CLocalizedWidget --------------------------------------------------------------------------------------
 
 void CLocalizedWidget::UpdateLocalizationVisibility()
 {
     const std::shared_ptr<IFileSystem>& files = SceneServices().m_FileSystem;
     std::string language = files ? files->GetLanguage() : std::string();
-    LowerAsciiInPlace(language);
+    ToLowerAscii(language);
     for (std::string& entry : m_VisibleLocalizations)
     {
-        LowerAsciiInPlace(entry);
+        ToLowerAscii(entry);
         if (entry == language)
         {
             m_LanguageMatches = true;
