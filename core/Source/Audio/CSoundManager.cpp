@@ -324,6 +324,14 @@ std::shared_ptr<CSoundInstance> CSoundManager::Play(const std::string& name, boo
     return DoPlay(name, takeBack, true);
 }
 
+std::shared_ptr<CSoundInstance> CSoundManager::FindOrLoadForPlay(const std::string& name, bool logMissing)
+{
+    if (std::shared_ptr<CSoundInstance> loaded = FindLoadedSound(name))
+        return loaded;
+    // Disabled sounds still play what is loaded, but load nothing new.
+    return m_SoundsDisabled ? nullptr : LoadSound(name, logMissing);
+}
+
 std::shared_ptr<CSoundInstance> CSoundManager::DoPlay(const std::string& name, bool takeBack, bool logMissing)
 {
     if (name.empty() || IsRefusedByFilter(name))
@@ -333,15 +341,9 @@ std::shared_ptr<CSoundInstance> CSoundManager::DoPlay(const std::string& name, b
         if (std::shared_ptr<CSoundInstance> kept = TakeScheduledStop(name))
             return kept;
     }
-    std::shared_ptr<CSoundInstance> loaded = FindLoadedSound(name);
+    const std::shared_ptr<CSoundInstance> loaded = FindOrLoadForPlay(name, logMissing);
     if (!loaded)
-    {
-        if (m_SoundsDisabled)
-            return nullptr;
-        loaded = LoadSound(name, logMissing);
-        if (!loaded)
-            return nullptr;
-    }
+        return nullptr;
     return PlaySound(std::static_pointer_cast<CSoundInstance>(loaded->Clone(false)), true);
 }
 
@@ -349,15 +351,9 @@ std::shared_ptr<CSoundInstance> CSoundManager::PlayVoiceover(const std::string& 
 {
     if (name.empty() || IsRefusedByFilter(name))
         return nullptr;
-    std::shared_ptr<CSoundInstance> loaded = FindLoadedSound(name);
+    const std::shared_ptr<CSoundInstance> loaded = FindOrLoadForPlay(name, logMissing);
     if (!loaded)
-    {
-        if (m_SoundsDisabled)
-            return nullptr;
-        loaded = LoadSound(name, logMissing);
-        if (!loaded)
-            return nullptr;
-    }
+        return nullptr;
     std::shared_ptr<CSoundInstance> copy = std::static_pointer_cast<CSoundInstance>(loaded->Clone(false));
     copy->SetVoiceover(true);
     return PlaySound(copy, true);

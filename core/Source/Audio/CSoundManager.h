@@ -79,6 +79,8 @@ public:
     virtual std::shared_ptr<CSoundInstance> DoLoadSound(const std::string& name, bool logMissing);
     virtual std::shared_ptr<CSoundInstance> DoLoadSample(const std::string& name, bool logErrors);
     virtual std::shared_ptr<CSoundInstance> FindLoadedSound(const std::string& name) const;
+    // The loaded template of the name, or one loaded now unless sounds are disabled.
+    std::shared_ptr<CSoundInstance> FindOrLoadForPlay(const std::string& name, bool logMissing);
     virtual std::shared_ptr<CSoundInstance> TakeScheduledStop(const std::string& name);
     virtual bool ForgetSound(const std::string& name);
     virtual void ApplyAmbientMasterVolume(float volume);
