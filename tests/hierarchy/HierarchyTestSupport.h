@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
-#include "core/Source/GameObjects/Conditions/CCondition.h"
+#include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
@@ -39,7 +39,7 @@ class CFixedCondition : public CCondition
     TV_RTTI_CLASS(CFixedCondition, CCondition)
 public:
     bool m_Fulfilled = false;
-    bool IsFulfilled() override { return m_Fulfilled; }
+    bool CheckCondition() override { return m_Fulfilled; }
 };
 
 // A scene object with the event list "OnUse", the condition list "Checks" and reflected functions that

@@ -7,7 +7,7 @@
 #include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Audio/Music/CProject_MusicPlaylist.h"
 #include "core/Source/Audio/Music/CProject_Song.h"
-#include "core/Source/GameObjects/Conditions/CCondition.h"
+#include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/GameObjects/Location/CAmbientSound.h"
 #include "core/Source/GameObjects/Location/CLocation.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
@@ -27,7 +27,7 @@ class CFixedCondition final : public CCondition
     TV_RTTI_CLASS(CFixedCondition, CCondition)
 
 public:
-    bool IsFulfilled() override { return m_Answer; }
+    bool CheckCondition() override { return m_Answer; }
     bool m_Answer = true;
 };
 TV_RTTI_IMPLEMENT(CFixedCondition, 0)

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Source/GameObjects/Actions/CSwitchAction.h"
-#include "core/Source/GameObjects/Conditions/CCondition.h"
+#include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Objects/CHierarchySwitcher.h"
@@ -481,7 +481,7 @@ class CRefusingCondition final : public CCondition
     TV_RTTI_CLASS(CRefusingCondition, CCondition)
 
 public:
-    bool IsFulfilled() override { return false; }
+    bool CheckCondition() override { return false; }
 };
 TV_RTTI_IMPLEMENT(CRefusingCondition, 0)
 bool CRefusingCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)

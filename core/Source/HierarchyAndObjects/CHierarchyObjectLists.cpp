@@ -2,7 +2,7 @@
 // action, condition and timer objects among an object's children, named after a list field of the object.
 
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
-#include "core/Source/GameObjects/Conditions/CCondition.h"
+#include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
@@ -55,23 +55,66 @@ bool CHierarchyObject::FireActions(const std::string& eventName)
     return fired;
 }
 
+namespace
+{
+// One condition-list walk: entries seen, and the answer once a condition decided it.
+struct SConditionWalk
+{
+    bool m_RequireAll = true;
+    bool m_HasEntries = false;
+    bool m_Decided = false;
+    bool m_Answer = true;
+
+    // Asks one entry; true once the walk is decided.
+    bool Ask(CHierarchyObject* entry)
+    {
+        if (entry == nullptr)
+            return false;
+        m_HasEntries = true;
+        if (!entry->IsKindOf(CCondition::GetStaticTypeInfoPtr()))
+            return false;
+        // Held while asked: a condition does not act, but its answer may come from anywhere in the game.
+        std::shared_ptr<CHierarchyObject> keep = entry->GetSelfAs<CHierarchyObject>();
+        const bool fulfilled = static_cast<CCondition*>(entry)->IsFulfilled();
+        if (fulfilled != m_RequireAll)
+        {
+            m_Decided = true;
+            m_Answer = fulfilled;
+        }
+        return m_Decided;
+    }
+};
+
+bool HasListPrefix(const std::string& name, const std::string& listName)
+{
+    const size_t length = listName.size();
+    return name.size() > length && name[length] == '_' && name.compare(0, length, listName) == 0;
+}
+} // namespace
+
+// Walks the children in place rather than collecting them: owners ask their lists every frame.
 bool CHierarchyObject::CheckConditions(const std::string& listName, bool requireAll)
 {
-    std::shared_ptr<CClassField> field = GetTypeInfo()->FindField(listName);
-    std::shared_ptr<CHierarchyObjectCollection> members = CollectListFieldObjects(this, field.get());
-    if (members->GetCount() == 0)
+    if (!GetTypeInfo()->FindField(listName))
         return true;
-    for (uint32_t i = 0; i < members->GetCount(); ++i)
+    SConditionWalk walk;
+    walk.m_RequireAll = requireAll;
+    if (CHierarchyObject* container = FindChildPtr(listName))
     {
-        std::shared_ptr<CCondition> condition = DynamicCast<CCondition>(members->GetAt(i));
-        if (!condition)
-            continue;
-        const bool fulfilled = condition->IsFulfilled();
-        if (requireAll && !fulfilled)
-            return false;
-        if (!requireAll && fulfilled)
-            return true;
+        for (uint32_t i = 0; i < container->GetChildCount(); ++i)
+        {
+            if (walk.Ask(container->GetChildPtr(i)))
+                return walk.m_Answer;
+        }
     }
+    for (uint32_t i = 0; i < GetChildCount(); ++i)
+    {
+        CHierarchyObject* child = GetChildPtr(i);
+        if (child != nullptr && HasListPrefix(child->GetName(), listName) && walk.Ask(child))
+            return walk.m_Answer;
+    }
+    if (!walk.m_HasEntries)
+        return true;
     return requireAll;
 }
 

@@ -1,11 +1,128 @@
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 
+#include <string>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/GameObjects/Conditions/Condition.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "platform/Source/Platform/Log.h"
+
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CActionLogic, kClassActionLogic)
 
-bool CActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+namespace
 {
+const char* const kActionConditionsField = "Conditions";
+
+bool g_FakeFireMode = false;
+bool g_GameProgressionActionFired = false;
+
+// Walks the direct entries of an action's "Conditions" list: the children of its child of that name, then
+// its children named "Conditions_...".
+template <class Visit>
+void ForEachActionListEntry(const CHierarchyObject& owner, Visit visit)
+{
+    if (const CHierarchyObject* container = owner.FindChildPtr(kActionConditionsField))
+    {
+        for (uint32_t i = 0; i < container->GetChildCount(); ++i)
+            visit(container->GetChildPtr(i));
+    }
+    const size_t length = std::char_traits<char>::length(kActionConditionsField);
+    for (uint32_t i = 0; i < owner.GetChildCount(); ++i)
+    {
+        CHierarchyObject* child = owner.GetChildPtr(i);
+        const std::string& name = child->GetName();
+        if (name.size() > length && name[length] == '_' &&
+            name.compare(0, length, kActionConditionsField) == 0)
+            visit(child);
+    }
+}
+} // namespace
+
+CActionLogic::CActionLogic()
+{
+    m_BoolFields |= kAllConditionsBit;
+}
+
+bool CActionLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(
+        CreateFlagField("", "All conditions must be true", &CActionLogic::m_BoolFields, kAllConditionsBit)) |
+        FieldDescription("Indicates that all of the conditions must be true to fire the action.");
+    type->AddField(SetFieldFlags(CreateField("", kActionConditionsField), kFieldCustom)) |
+        FieldDropDownFactory(&ConditionClassDropDown);
     return true;
+}
+
+bool CActionLogic::CheckConditions()
+{
+    return CHierarchyObject::CheckConditions(kActionConditionsField, IsAllRequired());
+}
+
+bool CActionLogic::IsGameProgressionActionLow()
+{
+    const bool own = IsGameProgressionAction();
+    uint32_t status = 0;
+    ForEachActionListEntry(*this,
+                           [&status](CHierarchyObject* entry)
+                           {
+                               if (entry != nullptr && entry->IsKindOf(CCondition::GetStaticTypeInfoPtr()))
+                                   status |= static_cast<CCondition*>(entry)->GetGameProgressionStatus();
+                           });
+    switch (status)
+    {
+    case 0:
+        return own;
+    case CCondition::kMakesGameProgression:
+        return true;
+    case CCondition::kMakesNoGameProgression:
+        return false;
+    default:
+        TV_LOG_ASSERT(false, 1, "Action '%s' has invalid condition gpa status (0x%02X)", GetPath().c_str(),
+                      status);
+        return false;
+    }
+}
+
+bool CActionLogic::FireAction()
+{
+    if (!CheckConditions())
+        return false;
+    if (g_FakeFireMode)
+    {
+        if (g_GameProgressionActionFired)
+            return true;
+        if (IsGameProgressionActionLow())
+        {
+            g_GameProgressionActionFired = true;
+            return true;
+        }
+        return DoFakeFireAction();
+    }
+    const std::string event = GetCurrentFiringEvent();
+    if ((event == "OnUse" || event == "OnUseItem") && IsGameProgressionActionLow())
+        g_GameProgressionActionFired = true;
+    return DoFireAction();
+}
+
+void CActionLogic::SetFakeFireMode(bool on)
+{
+    g_FakeFireMode = on;
+}
+
+bool CActionLogic::IsFakeFireMode()
+{
+    return g_FakeFireMode;
+}
+
+bool CActionLogic::WasGameProgressionActionFired()
+{
+    return g_GameProgressionActionFired;
+}
+
+void CActionLogic::ResetFakeFireState()
+{
+    g_GameProgressionActionFired = false;
 }
 } // namespace Tovra
