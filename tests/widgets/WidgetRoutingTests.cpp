@@ -499,6 +499,108 @@ TEST(WidgetRouting, HoverKeysAndListenersAllocateNothingPerEvent)
     EXPECT_EQ(count.Made(), 0);
 }
 
+TEST(WidgetRouting, TheExpectedGestureBitsAreTheCollectedTypes)
+{
+    // The input state matches kept recognizers against the bits; they must say what the sets say for every
+    // source of types: the widget under the finger, the listeners, the mouse's missing grab and the filter.
+    const struct
+    {
+        const char* m_Name;
+        std::set<int32_t> m_Widget;
+        std::set<int32_t> m_Listener;
+        std::set<int32_t> m_Filter;
+        bool m_Exempt;
+        bool m_Mouse;
+        bool m_OnWidget;
+    } cases[] = {
+        {"listener alone", {}, {GESTURE_TAP, GESTURE_DRAG, GESTURE_SCENE_DRAG}, {}, false, false, false},
+        {"widget and listener", {GESTURE_GRAB, GESTURE_PINCH}, {GESTURE_TAP}, {}, false, false, true},
+        {"the mouse has no grab gesture", {GESTURE_GRAB, GESTURE_DRAG}, {GESTURE_TAP}, {}, false, true, true},
+        {"the filter keeps its own", {GESTURE_TAP, GESTURE_DRAG}, {GESTURE_PINCH}, {GESTURE_TAP, GESTURE_PINCH},
+         false, false, true},
+        {"an exempt widget is not filtered", {GESTURE_TAP, GESTURE_DRAG}, {GESTURE_PINCH}, {GESTURE_TAP}, true,
+         false, true},
+        {"no widget is not filtered", {}, {GESTURE_DRAG, GESTURE_PINCH}, {GESTURE_TAP}, false, false, false},
+        {"a type beyond the bits", {GESTURE_TAP}, {40}, {}, false, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SRoutingRig rig;
+        auto probe = rig.Probe("Probe", vec2{0, 0}, c.m_Widget);
+        auto listener = Make<CHierarchyObject>(*rig.m_Holder.m_Hierarchy, "Listener", nullptr);
+        rig.Manager().AddListener(listener, c.m_Listener);
+        auto* filter = static_cast<CActiveWidgetsFilter*>(rig.Manager().GetActiveWidgetsFilter());
+        if (!c.m_Filter.empty())
+        {
+            filter->SetGestures(c.m_Filter, INPUT_FILTER_MINIGAME);
+            if (c.m_Exempt)
+                filter->AddGestureExemptObject(*probe, INPUT_FILTER_MINIGAME);
+        }
+        const vec2 at = c.m_OnWidget ? vec2{50, 50} : vec2{500, 500};
+        const int32_t id = rig.Manager().BeginTouchSequence(at, c.m_Mouse);
+        std::set<int32_t> collected;
+        rig.Manager().CollectExpectedGestures(id, collected);
+        EXPECT_EQ(rig.Manager().GetExpectedGestureBits(id), GestureTypeBits(collected)) << c.m_Name;
+        rig.Manager().EndSequence(id);
+        EXPECT_FALSE(rig.Manager().IsSequenceTracked(id)) << c.m_Name;
+    }
+}
+
+TEST(WidgetRouting, TouchSequencesBeginAndEndWithoutCopyingTheListeners)
+{
+    SRoutingRig rig;
+    for (const char* name : {"Quiet1", "Quiet2"})
+        rig.Manager().AddListener(Make<CHierarchyObject>(*rig.m_Holder.m_Hierarchy, name, nullptr),
+                                  {GESTURE_TAP, GESTURE_DRAG, GESTURE_PINCH, GESTURE_SCENE_DRAG});
+    auto sequence = [&rig](float x)
+    {
+        rig.Events().TouchBegin(1, vec2{x, 600}, true);
+        rig.Frame();
+        for (int step = 1; step <= 3; ++step)
+        {
+            rig.Events().TouchMove(1, vec2{x + 10.0f * static_cast<float>(step), 600}, true);
+            rig.Frame();
+        }
+        rig.Events().TouchEnd(1, vec2{x + 30.0f, 600}, true);
+        rig.Frame();
+        rig.At(g_RoutingNow + 700);
+    };
+    sequence(100);
+    sequence(200);
+    CAllocationCount count;
+    for (int i = 0; i < 5; ++i)
+        sequence(300.0f + static_cast<float>(i));
+    EXPECT_EQ(count.Made(), 0);
+}
+
+TEST(WidgetRouting, AListenerChangedDuringASequenceChangesOnlyTheNextOne)
+{
+    SRoutingRig rig;
+    auto first = rig.Listen();
+    rig.Manager().AddListener(first, {GESTURE_TAP});
+    rig.Events().TouchBegin(1, vec2{500, 500}, true);
+    rig.Frame();
+    // Joining during the sequence: the sequence keeps the listeners it began with.
+    auto second = Make<CRoutingListener>(*rig.m_Holder.m_Hierarchy, "Second", nullptr);
+    rig.Manager().AddListener(second, {GESTURE_TAP});
+    rig.At(g_RoutingNow + 50);
+    rig.Events().TouchEnd(1, vec2{500, 500}, true);
+    rig.Frame();
+    EXPECT_EQ(first->m_Heard, (std::vector<std::string>{"tap none"}));
+    EXPECT_TRUE(second->m_Heard.empty());
+    // Leaving during the sequence: it no longer hears that one.
+    rig.At(g_RoutingNow + 700);
+    rig.Events().TouchBegin(1, vec2{500, 500}, true);
+    rig.Frame();
+    rig.Manager().RemoveListener(first.get());
+    rig.At(g_RoutingNow + 50);
+    rig.Events().TouchEnd(1, vec2{500, 500}, true);
+    rig.Frame();
+    EXPECT_EQ(first->m_Heard, (std::vector<std::string>{"tap none"}));
+    EXPECT_EQ(second->m_Heard, (std::vector<std::string>{"tap none"}));
+    EXPECT_EQ(rig.Manager().GetListenerCount(), 1u);
+}
+
 // ---- The active widgets filter
 // -------------------------------------------------------------------------------
 

@@ -211,6 +211,22 @@ void CActiveWidgetsFilter::FilterExpectedGestures(const CWidget& widget, std::se
     }
 }
 
+uint32_t CActiveWidgetsFilter::FilterExpectedGestureBits(const CWidget& widget, uint32_t gestures) const
+{
+    if (m_Entries.empty())
+        return gestures;
+    const SInputFilterEntry& entry = m_Entries.back();
+    if (entry.gestures.empty() || HoldsGuid(entry.gestureExemptObjects, widget.GetGuid()))
+        return gestures;
+    uint32_t allowed = 0;
+    for (int32_t type : entry.gestures)
+    {
+        if (type >= 0 && type < 32)
+            allowed |= 1u << static_cast<uint32_t>(type);
+    }
+    return gestures & allowed;
+}
+
 void CActiveWidgetsFilter::CollectDebugLines(std::vector<std::string>& lines)
 {
     lines.push_back("Input filter: " + GetDescription());

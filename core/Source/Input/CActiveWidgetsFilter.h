@@ -74,6 +74,8 @@ public:
     void AddDraggedWidget(const std::shared_ptr<CWidget>& widget) override;
     void RemoveDraggedWidget(const CWidget* widget) override;
     void FilterExpectedGestures(const CWidget& widget, std::set<int32_t>& gestures) override;
+    // The same filter over gesture types as bits (type t is bit t).
+    uint32_t FilterExpectedGestureBits(const CWidget& widget, uint32_t gestures) const;
 
     // "Input filter: " with the description, then one line per dragged widget.
     void CollectDebugLines(std::vector<std::string>& lines);

@@ -25,6 +25,7 @@ CInputEventsProxy::CInputEventsProxy(CWidgetsInputManager& manager, const std::s
     widget->GetExpectedGestures(m_Expected);
     if (device == GESTURE_DEVICE_TOUCH && widget->IsTouchGrabDisabled())
         m_Expected.erase(GESTURE_GRAB);
+    m_ExpectedBits = GestureTypeBits(m_Expected);
     m_Options = widget->GetGestureOptions();
 }
 

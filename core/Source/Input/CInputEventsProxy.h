@@ -40,6 +40,8 @@ public:
     bool IsIdle();
     bool Expects(int32_t type) const { return m_Expected.count(type) != 0; }
     const std::set<int32_t>& GetExpectedGestures() const { return m_Expected; }
+    // The same types as bits (~0 when one does not fit).
+    uint32_t GetExpectedGestureBits() const { return m_ExpectedBits; }
     bool IsActive(int32_t type) const { return InRange(type) && m_Active[type]; }
     bool HasFailed(int32_t type) const { return InRange(type) && m_Failed[type]; }
     bool IsPressed(int32_t button) const { return button >= 0 && button < kButtons && m_Pressed[button]; }
@@ -99,6 +101,7 @@ private:
     int32_t m_GrabLayer = 7;
     std::shared_ptr<CInputEventsProxy> m_OverTarget;
     std::set<int32_t> m_Expected;
+    uint32_t m_ExpectedBits = 0;
     int32_t m_Options = 0;
 };
 } // namespace Tovra

@@ -73,41 +73,60 @@ void CWidgetsInputManager::AddListener(const std::shared_ptr<CHierarchyObject>& 
 {
     if (!listener)
         return;
-    for (SListener& entry : m_Listeners)
+    const uint32_t typeBits = GestureTypeBits(types);
+    const SListenerList& current = *m_Listeners;
+    for (size_t i = 0; i < current.size(); ++i)
     {
-        if (entry.key == listener.get() && !entry.object.expired())
+        if (current[i].key == listener.get() && !current[i].object.expired())
         {
+            SListener& entry = EditListeners()[i];
             entry.types = types;
+            entry.typeBits = typeBits;
             return;
         }
     }
     // An entry whose object died may carry the same address as the new one; it goes first.
     RemoveListener(listener.get());
-    m_Listeners.push_back(SListener{listener.get(), listener, types});
+    EditListeners().push_back(SListener{listener.get(), listener, types, typeBits});
 }
 
 void CWidgetsInputManager::RemoveListener(const CHierarchyObject* listener)
 {
     auto matches = [listener](const SListener& entry) { return entry.key == listener; };
-    m_Listeners.erase(std::remove_if(m_Listeners.begin(), m_Listeners.end(), matches), m_Listeners.end());
+    if (std::any_of(m_Listeners->begin(), m_Listeners->end(), matches))
+    {
+        SListenerList& listeners = EditListeners();
+        listeners.erase(std::remove_if(listeners.begin(), listeners.end(), matches), listeners.end());
+    }
     for (SSequence& sequence : m_Sequences)
     {
-        sequence.listeners.erase(
-            std::remove_if(sequence.listeners.begin(), sequence.listeners.end(), matches),
-            sequence.listeners.end());
+        if (!sequence.listeners ||
+            std::none_of(sequence.listeners->begin(), sequence.listeners->end(), matches))
+            continue;
+        auto kept = std::make_shared<SListenerList>();
+        std::remove_copy_if(sequence.listeners->begin(), sequence.listeners->end(), std::back_inserter(*kept),
+                            matches);
+        sequence.listeners = std::move(kept);
     }
+}
+
+CWidgetsInputManager::SListenerList& CWidgetsInputManager::EditListeners()
+{
+    if (m_Listeners.use_count() > 1)
+        m_Listeners = std::make_shared<SListenerList>(*m_Listeners);
+    return *m_Listeners;
 }
 
 bool CWidgetsInputManager::IsListener(const CHierarchyObject* listener) const
 {
-    return std::any_of(m_Listeners.begin(), m_Listeners.end(),
+    return std::any_of(m_Listeners->begin(), m_Listeners->end(),
                        [listener](const SListener& entry)
                        { return entry.key == listener && !entry.object.expired(); });
 }
 
 size_t CWidgetsInputManager::GetListenerCount() const
 {
-    return static_cast<size_t>(std::count_if(m_Listeners.begin(), m_Listeners.end(),
+    return static_cast<size_t>(std::count_if(m_Listeners->begin(), m_Listeners->end(),
                                              [](const SListener& entry) { return !entry.object.expired(); }));
 }
 
@@ -124,11 +143,11 @@ CWidgetsInputManager::SSequence* CWidgetsInputManager::FindSequence(int32_t sequ
 template <typename Call>
 void CWidgetsInputManager::NotifyListeners(int32_t sequenceId, Call call)
 {
-    const std::vector<SListener>* source = &m_Listeners;
+    const SListenerList* source = m_Listeners.get();
     if (sequenceId != kMouseSequenceId)
     {
-        if (const SSequence* sequence = FindSequence(sequenceId))
-            source = &sequence->listeners;
+        if (const SSequence* sequence = FindSequence(sequenceId); sequence && sequence->listeners)
+            source = sequence->listeners.get();
     }
     if (source->empty())
         return;
@@ -550,7 +569,7 @@ void CWidgetsInputManager::CollectExpectedGestures(int32_t sequenceId, std::set<
     std::shared_ptr<CInputEventsProxy> target = sequence ? sequence->target : nullptr;
     if (target)
         types = target->GetExpectedGestures();
-    const std::vector<SListener>& listeners = sequence ? sequence->listeners : m_Listeners;
+    const SListenerList& listeners = sequence && sequence->listeners ? *sequence->listeners : *m_Listeners;
     for (const SListener& entry : listeners)
     {
         if (!entry.object.expired())
@@ -563,6 +582,31 @@ void CWidgetsInputManager::CollectExpectedGestures(int32_t sequenceId, std::set<
         m_Filter.FilterExpectedGestures(*widget, types);
 }
 
+uint32_t CWidgetsInputManager::GetExpectedGestureBits(int32_t sequenceId)
+{
+    // The same answer as CollectExpectedGestures, from the masks kept beside the sets: asked for every
+    // finger put down, it builds no set. A type beyond the mask takes the set path.
+    SSequence* sequence = FindSequence(sequenceId);
+    const std::shared_ptr<CInputEventsProxy>* target = sequence ? &sequence->target : nullptr;
+    uint32_t bits = target && *target ? (*target)->GetExpectedGestureBits() : 0u;
+    const SListenerList& listeners = sequence && sequence->listeners ? *sequence->listeners : *m_Listeners;
+    for (const SListener& entry : listeners)
+    {
+        if (!entry.object.expired())
+            bits |= entry.typeBits;
+    }
+    if (bits == ~0u)
+        return IWidgetsInputManager::GetExpectedGestureBits(sequenceId);
+    if (sequenceId == kMouseSequenceId)
+        bits &= ~(1u << GESTURE_GRAB);
+    if (target && *target)
+    {
+        if (std::shared_ptr<CWidget> widget = (*target)->GetWidget())
+            bits = m_Filter.FilterExpectedGestureBits(*widget, bits);
+    }
+    return bits;
+}
+
 bool CWidgetsInputManager::IsSequenceTracked(int32_t sequenceId) const
 {
     return std::any_of(m_Sequences.begin(), m_Sequences.end(),
@@ -571,20 +615,14 @@ bool CWidgetsInputManager::IsSequenceTracked(int32_t sequenceId) const
 
 void CWidgetsInputManager::EndSequence(int32_t sequenceId)
 {
-    // Taken out before the records close: closing runs content, which may come back here.
-    std::vector<SSequence> ended;
-    for (auto it = m_Sequences.begin(); it != m_Sequences.end();)
-    {
-        if (it->id == sequenceId)
-        {
-            ended.push_back(std::move(*it));
-            it = m_Sequences.erase(it);
-        }
-        else
-        {
-            ++it;
-        }
-    }
+    // Taken out before the record closes: closing runs content, which may come back here. A sequence
+    // begins only when its id is not tracked, so there is at most one.
+    auto it = std::find_if(m_Sequences.begin(), m_Sequences.end(),
+                           [sequenceId](const SSequence& sequence) { return sequence.id == sequenceId; });
+    if (it == m_Sequences.end())
+        return;
+    SSequence ended = std::move(*it);
+    m_Sequences.erase(it);
 }
 
 void CWidgetsInputManager::SetRoot(const std::shared_ptr<IHierarchy>& root)

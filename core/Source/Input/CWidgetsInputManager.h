@@ -72,6 +72,7 @@ public:
     int32_t BeginSequenceOnWidget(const std::shared_ptr<CWidget>& widget, bool isMouse) override;
     bool MayFireDeferred(int32_t sequenceId, const vec2& position) override;
     void CollectExpectedGestures(int32_t sequenceId, std::set<int32_t>& types) override;
+    uint32_t GetExpectedGestureBits(int32_t sequenceId) override;
     bool IsSequenceTracked(int32_t sequenceId) const override;
     void EndSequence(int32_t sequenceId) override;
     // With debug flags 1 and 4 set: the widget under the last input position, the filter's lines and the
@@ -100,11 +101,15 @@ private:
         const CHierarchyObject* key = nullptr;
         std::weak_ptr<CHierarchyObject> object;
         std::set<int32_t> types;
+        uint32_t typeBits = 0;
     };
+    using SListenerList = std::vector<SListener>;
     struct SSequence
     {
         int32_t id = 0;
-        std::vector<SListener> listeners;
+        // The registry as it stood when the sequence began, shared with it until either changes: a touch
+        // sequence begins for every finger put down and must not copy the listeners each time.
+        std::shared_ptr<const SListenerList> listeners;
         std::shared_ptr<CInputEventsProxy> target;
     };
 
@@ -116,6 +121,8 @@ private:
     };
 
     SSequence* FindSequence(int32_t sequenceId);
+    // The registry to change: copied first while a sequence still shares it.
+    SListenerList& EditListeners();
     // Calls every live listener of the sequence (the registry for the mouse and for keys, the copy taken
     // when a touch sequence began) that is still registered when its turn comes.
     template <typename Call>
@@ -129,7 +136,7 @@ private:
     std::weak_ptr<CWidgetsInputManager> m_Self;
     // Declared first, so it outlives the records that tell it of their drags when they close.
     CActiveWidgetsFilter m_Filter;
-    std::vector<SListener> m_Listeners;
+    std::shared_ptr<SListenerList> m_Listeners = std::make_shared<SListenerList>();
     std::vector<SSequence> m_Sequences;
     // One buffer per nesting depth of dispatches (a listener may cause input of its own): an event takes
     // its listeners into kept storage instead of a fresh copy. A deque, so a deeper level added during a
