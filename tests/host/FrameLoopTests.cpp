@@ -303,6 +303,39 @@ TEST_F(HostFixture, ToggleRunsAfterTheNextFrameAndRefusedSwitchPutsTheWindowBack
     EXPECT_EQ(m_App->GetPauseCounter(), 0);
 }
 
+TEST_F(HostFixture, TheEventsPolledBetweenTwoFramesReachTheInputAsOneRun)
+{
+    Start();
+    ASSERT_NE(m_Engine->m_Source, nullptr);
+    auto listener = std::make_shared<CRecordingListener>();
+    listener->m_RecordRuns = true;
+    m_Engine->m_Source->SetListener(listener);
+    for (SDL_Keycode key : {SDLK_a, SDLK_b, SDLK_c})
+        m_Window->m_Events.push_back(KeyEvent(true, key, 0));
+    // The frame marks where it runs; the next events come while the first frame renders.
+    m_Record.m_OnUpdate = [&listener] { listener->m_Calls.push_back("Frame"); };
+    m_Record.m_OnRender = [this]
+    {
+        if (m_Record.m_Renders == 1)
+            m_Window->m_Events.push_back(KeyEvent(false, SDLK_a, 0));
+        else if (m_Record.m_Renders == 3)
+            m_App->CloseWindow();
+    };
+    EXPECT_EQ(m_App->Run(), 0);
+    m_Engine->m_Source->SetListener(nullptr);
+    std::vector<std::string> calls;
+    for (const std::string& call : listener->m_Calls)
+    {
+        // Pointer crossings come from the window's own state, not from the queued events.
+        if (call.rfind("Pointer", 0) != 0)
+            calls.push_back(call.substr(0, call.find(' ')));
+    }
+    ASSERT_GE(calls.size(), 9u) << ::testing::PrintToString(calls);
+    EXPECT_EQ(std::vector<std::string>(calls.begin(), calls.begin() + 9),
+              (std::vector<std::string>{"BeginEvents", "KeyDown", "KeyDown", "KeyDown", "EndEvents", "Frame",
+                                        "BeginEvents", "KeyUp", "EndEvents"}));
+}
+
 TEST_F(HostFixture, QuitEventTakesTheClosePathAndShutsDownInOrder)
 {
     Start();

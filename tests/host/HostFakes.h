@@ -106,9 +106,10 @@ public:
     void Finalize() override { m_Record.m_Calls.push_back("Finalize"); }
     std::string GetLastErrorReason() const override { return m_ErrorReason; }
     bool HasDevice() const override { return true; }
-    void SetLowLevelSource(const std::shared_ptr<ILowLevelInputSource>&) override
+    void SetLowLevelSource(const std::shared_ptr<ILowLevelInputSource>& source) override
     {
         m_Record.m_Calls.push_back("SetLowLevelSource");
+        m_Source = source;
     }
     bool GetConfigString(const std::string& key, std::string& value) override
     {
@@ -143,6 +144,7 @@ public:
     std::string m_ErrorReason;
     std::string m_StartupProject;
     int m_DispatchRuns = 0;
+    std::shared_ptr<ILowLevelInputSource> m_Source;
 
 private:
     SHostRecord& m_Record;
@@ -233,9 +235,21 @@ public:
     }
     void ApplicationActivated() override { Add("ApplicationActivated"); }
     void ApplicationDeactivated() override { Add("ApplicationDeactivated"); }
+    void BeginEvents() override
+    {
+        if (m_RecordRuns)
+            Add("BeginEvents");
+    }
+    void EndEvents() override
+    {
+        if (m_RecordRuns)
+            Add("EndEvents");
+    }
     bool IsCheatModeEnabled() override { return false; }
 
     std::vector<std::string> m_Calls;
+    // Runs of events are lines too only where a test is about them.
+    bool m_RecordRuns = false;
 
 private:
     static std::string N(int32_t value) { return std::to_string(value); }
