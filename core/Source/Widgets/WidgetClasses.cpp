@@ -1,11 +1,14 @@
 #include "core/Source/Widgets/WidgetClasses.h"
 
+#include "core/Source/Widgets/CBaseLabel.h"
 #include "core/Source/Widgets/CFader.h"
 #include "core/Source/Widgets/CFrame.h"
+#include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CLocalizedWidget.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CParallaxWidget.h"
 #include "core/Source/Widgets/CShape.h"
+#include "core/Source/Widgets/CText.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "core/Source/Widgets/CWidgetContainer.h"
 #include "core/Source/Widgets/Components/CWidgetComponent.h"
@@ -28,6 +31,12 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CDelayedResourceWidget::GetStaticTypeInfo,
     &CParallaxWidget::GetStaticTypeInfo,
     &CParallaxWidgetLayer::GetStaticTypeInfo,
+    &CBaseLabel::GetStaticTypeInfo,
+    &CLabel::GetStaticTypeInfo,
+    &CContextLabel::GetStaticTypeInfo,
+    &CDebugLabel::GetStaticTypeInfo,
+    &CDynamicLabel::GetStaticTypeInfo,
+    &CText::GetStaticTypeInfo,
     &CWidgetComponent::GetStaticTypeInfo,
     &CWidgetHitmapComponent::GetStaticTypeInfo,
 };
