@@ -160,8 +160,8 @@ protected:
     {
         const std::shared_ptr<IProperty> property = object.GetPropertyByName(field);
         ASSERT_NE(property, nullptr) << field;
+        // The property tells the object of the change, as the editor's edit does.
         EXPECT_TRUE(property->SetValueFromText(value.c_str())) << field;
-        property->NotifyChanged();
     }
 
     std::shared_ptr<CHierarchy> hierarchy;

@@ -71,6 +71,7 @@ TEST_F(LabelTest, CaptionsBreakAtMandatoryBreaksAndWrapAtTheWidth)
         {"a paragraph exactly as wide stays whole", "abc de", false, 60, {"abc de"}},
         {"one pixel narrower wraps", "abc de", false, 59, {"abc", "de"}},
         {"a word wider than the label overflows", "abcdefgh ij", false, 30, {"abcdefgh", "ij"}},
+        {"no line starts with the blanks after a tab", "aa \t\tbb", false, 30, {"aa", "bb"}},
         {"multi-byte letters are never split",
          "\xC3\xA9\xC3\xA9 \xE4\xB8\xAD\xE4\xB8\xAD",
          false,
@@ -106,8 +107,8 @@ TEST_F(LabelTest, AdjustLastLineWrapBalancesTheLastTwoLinesNearSeventyPercent)
                                                         Prop("Caption", text) + Prop("Translate text", "0"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(Lines(*label), (TextLines{"aa aa aa aa aa", "aa aa aa"}));
+    // Switching the balancing off breaks the text again at once.
     Edit(*label, "Adjust Last Line Wrap", "0");
-    Edit(*label, "Caption", text);
     EXPECT_EQ(Lines(*label), (TextLines{"aa aa aa aa aa aa aa", "aa"}));
 }
 
@@ -125,9 +126,10 @@ TEST_F(LabelTest, MalformedUtf8IsBrokenWithinTheText)
     const std::shared_ptr<IGfxFont> font = renderer->GetFont("Label");
     ASSERT_NE(font, nullptr);
     // Sequences cut short by the end, stray continuation bytes, bytes never valid in UTF-8.
-    const std::string texts[] = {
-        "ab \xE2\x82",   "\xF0", "a\xC3", "\xE2\x82 ab cd", "\x80\x80 \xFF\xFE ab", std::string("a\0b c", 5),
-        "ab cd \xF4\x90"};
+    const std::string texts[] = {"ab \xE2\x82", "\xF0", "a\xC3", "\xE2\x82 ab cd", "\x80\x80 \xFF\xFE ab",
+                                 std::string("a\0b c", 5), "ab cd \xF4\x90",
+                                 // U+FFFF, which libunibreak takes for the end of its input, and a surrogate.
+                                 "ab \xEF\xBF\xBF cd \xED\xA0\x80 ef"};
     for (const std::string& text : texts)
     {
         // The copy is exactly as long as the text, so a read past its end trips the address sanitizer.

@@ -163,9 +163,9 @@ void CBaseLabel::SetText(const std::string& text)
 
 void CBaseLabel::SetFieldByName(const char* name, const std::string& value)
 {
-    const std::shared_ptr<IProperty> property = GetPropertyByName(name);
-    if (property && property->SetValueFromText(value.c_str()))
-        NotifyFieldChanged(GetTypeInfo()->FindField(name).get());
+    // The property notifies the change, so OnPropertyChange runs as for an edit.
+    if (const std::shared_ptr<IProperty> property = GetPropertyByName(name))
+        property->SetValueFromText(value.c_str());
 }
 
 void CBaseLabel::SetFontName(const std::string& name)
@@ -579,8 +579,9 @@ void CBaseLabel::OnPropertyChange(const CClassField* field)
         for (const auto& line : m_Lines)
             line->SetPixelSnap(!IsTextAlignmentDisabled());
     }
-    else if (name == "Clamp text")
+    else if (name == "Clamp text" || name == "Adjust Last Line Wrap")
     {
+        // Both change where the lines break, not only where they go.
         m_TextDirty = true;
     }
 }
@@ -624,7 +625,8 @@ void CBaseLabel::RefreshLocalizedText()
 
 void CBaseLabel::RegisterCaption(const std::shared_ptr<CClassTypeInfo>& type, bool withTranslateSwitch)
 {
-    type->AddField(CreateField("", "Caption", &CBaseLabel::m_Text)) |
+    // A dictionary key: the font-text gathering takes its translation.
+    type->AddField(CreateField("", "Caption", &CBaseLabel::m_Text)) | FieldFlags(kFieldLocalized) |
         FieldDescription("Select a key from the dictionary to allow this object to display localized text.");
     if (withTranslateSwitch)
         type->AddField(CreateFlagField("", "Translate text", &CBaseLabel::m_BoolFields, kTranslateTextBit));

@@ -1,5 +1,6 @@
 #include "core/Source/Widgets/CLabel.h"
 
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 
 namespace Tovra
@@ -8,6 +9,7 @@ TV_RTTI_IMPLEMENT(CLabel, 0)
 TV_RTTI_IMPLEMENT(CContextLabel, 0)
 TV_RTTI_IMPLEMENT(CDebugLabel, 0)
 TV_RTTI_IMPLEMENT(CDynamicLabel, 0)
+TV_RTTI_IMPLEMENT(CCommentLabel, 0)
 
 namespace
 {
@@ -55,6 +57,20 @@ void CDebugLabel::OnPropertyChange(const CClassField* field)
 bool CDebugLabel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     RegisterCaption(type, true);
+    return true;
+}
+
+void CCommentLabel::OnLoad()
+{
+    CLabel::OnLoad();
+    m_DefaultFont = m_FontName;
+    m_DefaultColor = m_Color;
+}
+
+bool CCommentLabel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Default Font", &CCommentLabel::m_DefaultFont));
+    type->AddField(CreateField("", "Default Color", &CCommentLabel::m_DefaultColor));
     return true;
 }
 

@@ -32,6 +32,23 @@ public:
     void OnPropertyChange(const CClassField* field) override;
 };
 
+// The label character comments type onto: it remembers the font and colour it was loaded with, which a
+// comment falls back to when it names none.
+class CCommentLabel : public CLabel
+{
+    TV_RTTI_CLASS(CCommentLabel, CLabel)
+
+public:
+    const std::string& GetDefaultFont() const { return m_DefaultFont; }
+    const color& GetDefaultColor() const { return m_DefaultColor; }
+
+    void OnLoad() override;
+
+protected:
+    std::string m_DefaultFont;
+    color m_DefaultColor{0.0f, 0.0f, 0.0f, 0.0f};
+};
+
 class CDynamicLabel : public CBaseLabel
 {
     TV_RTTI_CLASS(CDynamicLabel, CBaseLabel)

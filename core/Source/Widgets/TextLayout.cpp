@@ -8,6 +8,7 @@
 #include <mutex>
 #include <utility>
 
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
@@ -188,11 +189,16 @@ public:
             if (!ChooseBreak(s, e, adjustLastLine, p))
                 continue;
             const uint32_t end = LineEnd(s, p);
-            if (end < e)
-            {
-                ranges[index].second = end;
-                ranges.insert(ranges.begin() + static_cast<std::ptrdiff_t>(index) + 1, TextRange(p + 1, e));
-            }
+            if (end >= e)
+                continue;
+            ranges[index].second = end;
+            // A break usually follows the last blank, but not always (a tab, a blank before a combining
+            // mark): the next line never starts with white space either.
+            uint32_t next = p + 1;
+            while (next < e && IsLayoutSpace(m_Text[next]))
+                ++next;
+            if (next < e)
+                ranges.insert(ranges.begin() + static_cast<std::ptrdiff_t>(index) + 1, TextRange(next, e));
         }
     }
 
@@ -219,10 +225,32 @@ void ComputeLineBreaks(std::string_view text, const std::string& language, std::
     classes.assign(text.size(), LINE_BREAK_INSIDE_CHAR);
     if (text.empty())
         return;
-    // libunibreak stops at a sequence cut short by the end and leaves the bytes after the last whole
-    // character unset: they were filled above and the text still ends with a break.
-    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(text.data()), text.size(),
-                        language.empty() ? nullptr : language.c_str(), classes.data());
+    // The text is decoded here, bounded by its end, and libunibreak sees only whole code points: its own
+    // UTF-8 reader asserts on a sequence cut short by the end of the text.
+    thread_local std::vector<utf32_t> s_CodePoints;
+    thread_local std::vector<uint32_t> s_LastBytes;
+    thread_local std::vector<char> s_Breaks;
+    s_CodePoints.clear();
+    s_LastBytes.clear();
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    for (const char* cursor = begin; cursor < end;)
+    {
+        const char* const start = cursor;
+        uint32_t codePoint = DecodeUtf8Char(cursor, end);
+        if (cursor <= start || cursor > end)
+            cursor = start + 1;
+        // libunibreak reads U+FFFF as the end of its input, and nothing beyond Unicode is a character.
+        if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint == 0xFFFF)
+            codePoint = 0xFFFD;
+        s_CodePoints.push_back(codePoint);
+        s_LastBytes.push_back(static_cast<uint32_t>(cursor - begin - 1));
+    }
+    s_Breaks.resize(s_CodePoints.size());
+    set_linebreaks_utf32(s_CodePoints.data(), s_CodePoints.size(),
+                         language.empty() ? nullptr : language.c_str(), s_Breaks.data());
+    for (size_t index = 0; index < s_CodePoints.size(); ++index)
+        classes[s_LastBytes[index]] = s_Breaks[index];
     classes.back() = LINE_BREAK_MUST;
 }
 

@@ -4,11 +4,16 @@
 #include "core/Source/Widgets/CFader.h"
 #include "core/Source/Widgets/CFrame.h"
 #include "core/Source/Widgets/CLabel.h"
+#include "core/Source/Widgets/CLabelWithBackground.h"
+#include "core/Source/Widgets/CLoadingLabel.h"
 #include "core/Source/Widgets/CLocalizedWidget.h"
+#include "core/Source/Widgets/CMarginLabel.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CParallaxWidget.h"
+#include "core/Source/Widgets/CRuntimeFontLabel.h"
 #include "core/Source/Widgets/CShape.h"
 #include "core/Source/Widgets/CText.h"
+#include "core/Source/Widgets/CVersionLabel.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "core/Source/Widgets/CWidgetContainer.h"
 #include "core/Source/Widgets/Components/CWidgetComponent.h"
@@ -37,6 +42,12 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CDebugLabel::GetStaticTypeInfo,
     &CDynamicLabel::GetStaticTypeInfo,
     &CText::GetStaticTypeInfo,
+    &CCommentLabel::GetStaticTypeInfo,
+    &CLabelWithBackground::GetStaticTypeInfo,
+    &CLoadingLabel::GetStaticTypeInfo,
+    &CVersionLabel::GetStaticTypeInfo,
+    &CMarginLabel::GetStaticTypeInfo,
+    &CRuntimeFontLabel::GetStaticTypeInfo,
     &CWidgetComponent::GetStaticTypeInfo,
     &CWidgetHitmapComponent::GetStaticTypeInfo,
 };
