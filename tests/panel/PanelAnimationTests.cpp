@@ -10,6 +10,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/RTTI/CFunctionDef.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
@@ -17,6 +18,7 @@
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
@@ -368,4 +370,266 @@ TEST_F(PanelAnimationTest, StartLoopAndEndFireTheirTriggersOnceAndStopFiresNone)
     }
 }
 } // namespace
+} // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+namespace
+{
+// The custom-data bytes of a panel: the animation state block (size, tag 1, data).
+std::string StateBlock(const std::string& data)
+{
+    const auto size = static_cast<uint32_t>(data.size());
+    std::string bytes(reinterpret_cast<const char*>(&size), 4);
+    const uint32_t tag = CPanel::kAnimationStateChunk;
+    bytes.append(reinterpret_cast<const char*>(&tag), 4);
+    return bytes + data;
+}
+
+std::string Word(uint32_t word)
+{
+    return std::string(reinterpret_cast<const char*>(&word), 4);
+}
+
+bool Restore(CPanel& panel, const std::string& bytes)
+{
+    return panel.LoadCustomData(
+        *StreamReader::Create(MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()),
+                                                           false, true, "custom data"),
+                              true),
+        nullptr);
+}
+} // namespace
+
+TEST(PanelAnimationState, BothFormsOfTheSavedWordDecode)
+{
+    const struct
+    {
+        uint32_t word;
+        bool playing, paused, looped;
+        uint32_t frame;
+    } cases[] = {
+        {0x00000000u, false, false, false, 0},
+        {0xC0000005u, true, false, false, 5},
+        {0xD0000005u, true, false, true, 5},
+        {0xA0FFFFFFu, false, true, false, 0xFFFFFF},
+        // The older form keeps its bits in the low half and its frame in one byte.
+        {0x00008003u, true, false, false, 3},
+        {0x0000A003u, true, false, true, 3},
+        {0x000041FFu, false, true, false, 0xFF},
+        {0x40000005u, false, false, false, 5},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.word);
+        const CPanel::SAnimationState state = CPanel::DecodeAnimationState(c.word);
+        EXPECT_EQ(state.playing, c.playing);
+        EXPECT_EQ(state.paused, c.paused);
+        EXPECT_EQ(state.looped, c.looped);
+        EXPECT_EQ(state.frame, c.frame);
+    }
+}
+
+TEST_F(PanelAnimationTest, ALoopingPlayingPanelSavesTheCurrentFormAndAReloadPlaysOnFromItsFrame)
+{
+    const std::shared_ptr<CGfxImage2D> image = Load("clip.webm", {"1", nullptr, nullptr});
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(panel->HasCustomData(true)) << "an idle panel on frame 0 has nothing to save";
+    panel->Play();
+    for (int frame = 0; frame < 3; ++frame)
+        hierarchy->Update(0.1f);
+    ASSERT_TRUE(panel->IsPlaying());
+    const uint32_t reached = image->GetFrame();
+    ASSERT_GT(reached, 0u);
+    EXPECT_EQ(panel->GetAnimationStateWord(), 0xD0000000u | reached);
+    EXPECT_TRUE(panel->HasCustomData(true));
+
+    std::shared_ptr<IStream> memory = MemoryStream::Create("panel data");
+    ASSERT_TRUE(panel->SaveCustomData(*StreamWriter::Create(memory, false)));
+    const std::string saved(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+    EXPECT_EQ(saved, StateBlock(Word(0xD0000000u | reached)));
+
+    // An older save: frame 3, playing, not looped.
+    panel->Stop();
+    ASSERT_TRUE(Restore(*panel, StateBlock(Word(0x00008003u))));
+    EXPECT_EQ(panel->GetSavedAnimationState(), 0x00008003u);
+    panel->LoadTexture();
+    EXPECT_TRUE(image->IsPlaying());
+    EXPECT_FALSE(image->GetLoop());
+    // A movie stands on the frame its decoder reaches for the frame's time.
+    const uint32_t shown = image->GetFrame();
+    EXPECT_GE(shown, 2u);
+    EXPECT_LE(shown, 3u);
+    EXPECT_EQ(panel->GetPreviewFrame(), shown);
+    // Whatever form it was read in, a save writes the current one.
+    EXPECT_EQ(panel->GetAnimationStateWord(), 0xC0000000u | shown);
+}
+
+TEST_F(PanelAnimationTest, RestoredStatesPlayPauseAndLoopAsSaved)
+{
+    const struct
+    {
+        uint32_t word;
+        bool playing, paused, looped;
+        uint32_t frame;
+    } cases[] = {
+        {0xC0000002u, true, false, false, 2},
+        {0x0000A003u, true, false, true, 3},
+        {0xE0000001u, true, true, false, 1},
+        {0x80000002u, false, false, false, 2},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.word);
+        const std::shared_ptr<CGfxImage2D> image = Load("clip.webm", {}, PlainPanel("Other", 3));
+        ASSERT_NE(image, nullptr);
+        // A movie stands on the frame its decoder reaches for the frame's time: another panel asked for the
+        // frame shows which that is.
+        const std::shared_ptr<CPanel> other = Find("Other");
+        ASSERT_NE(other, nullptr);
+        other->SetFrame(c.frame);
+        const uint32_t expectedFrame = std::dynamic_pointer_cast<CGfxImage2D>(other->GetImage())->GetFrame();
+        ASSERT_TRUE(Restore(*panel, StateBlock(Word(c.word))));
+        panel->LoadTexture();
+        EXPECT_EQ(panel->IsPlaying(), c.playing);
+        EXPECT_EQ(panel->IsPaused(), c.paused);
+        EXPECT_EQ(image->GetLoop(), c.looped);
+        EXPECT_EQ(image->GetFrame(), expectedFrame);
+        panel->Stop();
+        hierarchy->Finalize();
+        hierarchy = CHierarchy::Create(false, false);
+    }
+}
+
+TEST_F(PanelAnimationTest, ADamagedStateBlockRestoresNothingAndSaysSo)
+{
+    ASSERT_NE(Load("clip.webm"), nullptr);
+    const struct
+    {
+        std::string bytes;
+        bool logged;
+    } cases[] = {
+        {StateBlock(Word(0xC0000002u).substr(0, 2)), true},
+        {StateBlock(""), true},
+        // The block claims a word that is not there.
+        {StateBlock(Word(0xC0000002u)).substr(0, 10), true},
+        // Another block, or none, is not the panel's.
+        {"", false},
+        {std::string("\x04\x00\x00\x00\x07\x00\x00\x00\x02\x00\x00\xC0", 12), false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.bytes.size());
+        CCapturedLog log;
+        EXPECT_TRUE(Restore(*panel, c.bytes));
+        EXPECT_EQ(panel->GetSavedAnimationState(), 0u);
+        EXPECT_EQ(log.Count("Panel animation state of "), c.logged ? 1 : 0);
+        EXPECT_EQ(log.Matches("Panel animation state of .*Screen is damaged: .*"), c.logged);
+    }
+    panel->LoadTexture();
+    EXPECT_FALSE(panel->IsPlaying());
+}
+
+TEST_F(PanelAnimationTest, FastForwardRunsAPlayingAnimationToItsEndOnceAndLeavesALoopRunning)
+{
+    const struct
+    {
+        const char* looped;
+        bool animating, ended;
+    } cases[] = {
+        {"0", true, true},
+        {"1", false, false},
+    };
+    bool first = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "looped " << c.looped);
+        if (!std::exchange(first, false))
+            hierarchy = CHierarchy::Create(false, false);
+        const std::shared_ptr<CGfxImage2D> image =
+            Load("clip.webm", {c.looped, nullptr, nullptr}, PlainPanel("Ended", 5) + PlainPanel("Stopped", 6));
+        ASSERT_NE(image, nullptr);
+        const std::shared_ptr<CPanel> ended = Find("Ended");
+        const std::shared_ptr<CPanel> stopped = Find("Stopped");
+        ASSERT_TRUE(panel->ConnectTriggerTo("OnEnd", ended.get(), "Play"));
+        ASSERT_TRUE(panel->ConnectTriggerTo("OnStop", stopped.get(), "Play"));
+        panel->Play();
+        float remaining = 0.0f;
+        EXPECT_EQ(panel->IsAnimating(remaining), c.animating);
+        panel->FastForward();
+        EXPECT_EQ(ended->IsPlaying(), c.ended);
+        EXPECT_EQ(stopped->IsPlaying(), c.ended);
+        EXPECT_EQ(panel->IsPlaying(), !c.ended);
+        EXPECT_FALSE(panel->IsAnimating(remaining));
+        // Once only: a second fast-forward finds nothing running to its end.
+        ended->Stop();
+        panel->FastForward();
+        EXPECT_FALSE(ended->IsPlaying());
+        hierarchy->Finalize();
+    }
+}
+
+TEST_F(PanelAnimationTest, APanelThatSkipsIsLeftPlayingWhileTheHierarchyFastForwards)
+{
+    const std::shared_ptr<CGfxImage2D> image = Load("clip.webm", {}, PlainPanel("Ended", 5));
+    ASSERT_NE(image, nullptr);
+    const std::shared_ptr<CPanel> ended = Find("Ended");
+    ASSERT_TRUE(panel->ConnectTriggerTo("OnEnd", ended.get(), "Play"));
+    panel->SetCheckHierarchyAnimating(true);
+    EXPECT_TRUE(panel->IsSkipOnFastForward());
+    panel->Play();
+    float remaining = 0.0f;
+    EXPECT_TRUE(panel->IsAnimating(remaining)) << "outside a fast-forward it counts as animating";
+    hierarchy->FastForward(nullptr);
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_FALSE(ended->IsPlaying());
+    // Without the byte the hierarchy's fast-forward ends it.
+    panel->SetSkipOnFastForward(false);
+    hierarchy->FastForward(nullptr);
+    EXPECT_FALSE(panel->IsPlaying());
+}
+
+TEST_F(PanelAnimationTest, DurationsBelowAMillisecondAreRefusedWithTheirPath)
+{
+    const std::shared_ptr<CGfxImage2D> image = Load("clip.webm");
+    ASSERT_NE(image, nullptr);
+    // A WebM movie does not tell its length: it has no duration and no last frame to measure.
+    EXPECT_EQ(panel->GetAnimationDuration(), 0.0f);
+    CCapturedLog log;
+    panel->SetAnimationDuration(0.0005f);
+    EXPECT_TRUE(log.Matches("Trying to set incorrect animation duration 0\\.000500 in: .*Screen"));
+    const float halfFrame = image->GetTimeOfFrame(1);
+    panel->SetAnimationDuration(0.001f);
+    EXPECT_EQ(log.Count("Trying to set incorrect animation duration"), 1);
+    EXPECT_NE(image->GetTimeOfFrame(1), halfFrame) << "0.001 is accepted";
+    // Without an image every question answers nothing.
+    CPanel loose;
+    EXPECT_EQ(loose.GetAnimationDuration(), 0.0f);
+    EXPECT_EQ(loose.GetAnimationTime(), 0.0f);
+    EXPECT_EQ(loose.GetFrameCount(), 0u);
+    EXPECT_FALSE(loose.SetAnimationTime(0.1f));
+}
+
+TEST_F(PanelAnimationTest, ClearingTheTextureDropsTheImageAndANewOneStartsAtThePreviewFrame)
+{
+    ASSERT_NE(Load("clip.webm"), nullptr);
+    const std::shared_ptr<IGfxObject2D> first = panel->GetImage();
+    panel->SetTexture("");
+    EXPECT_EQ(panel->GetImage(), nullptr);
+    EXPECT_TRUE(panel->GetDrawables().empty());
+    panel->Play();
+    EXPECT_FALSE(panel->IsPlaying());
+    const std::shared_ptr<IProperty> preview = panel->GetPropertyByName("Graphics.Preview Frame");
+    ASSERT_TRUE(preview);
+    ASSERT_TRUE(preview->SetValueFromText("2"));
+    panel->SetTexture("clip.webm");
+    const auto image = std::dynamic_pointer_cast<CGfxImage2D>(panel->GetImage());
+    ASSERT_NE(image, nullptr);
+    EXPECT_NE(image, first);
+    EXPECT_EQ(panel->GetDrawables().size(), 1u);
+    // A movie stands on the frame its decoder reaches for the preview frame's time.
+    EXPECT_GT(image->GetFrame(), 0u);
+    EXPECT_EQ(panel->GetPreviewFrame(), image->GetFrame());
+}
+
 } // namespace Tovra::Test

@@ -58,6 +58,11 @@ public:
     virtual bool IsDebugFlagSet(uint32_t /*mask*/) { return false; }
     // Adds a line to the renderer's debug text overlay; nothing without a renderer.
     virtual void DrawDebugText(const std::string& /*text*/, const color& /*value*/, float /*scale*/) {}
+    // The file the build's movie overrides put in place of a texture or movie name; false when none applies.
+    virtual bool ResolveMovieFile(const std::string& /*name*/, std::string& /*result*/, int32_t /*mode*/)
+    {
+        return false;
+    }
 };
 
 struct SSceneServices

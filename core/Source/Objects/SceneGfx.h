@@ -74,16 +74,6 @@ public:
     virtual void SetRefresh(IGfxObject2D& drawable, bool on) = 0;
     // False when the drawable has no texture (yet).
     virtual bool GetTextureSize(IGfxObject2D& drawable, vec2& size) = 0;
-    // The animation of an image drawable whose texture is animated (a movie or stop-motion); a drawable
-    // without one, or a service without a renderer, plays nothing.
-    virtual bool PlayAnimation(IGfxObject2D& /*drawable*/, bool /*loop*/) { return false; }
-    virtual void StopAnimation(IGfxObject2D& /*drawable*/) {}
-    virtual bool IsAnimationPlaying(IGfxObject2D& /*drawable*/) { return false; }
-    virtual void SetAnimationLoop(IGfxObject2D& /*drawable*/, bool /*loop*/) {}
-    virtual void SetAnimationFrame(IGfxObject2D& /*drawable*/, uint32_t /*frame*/) {}
-    // Events of the drawable's last update: the animation started again from its first frame, or ended.
-    virtual bool HasAnimationLooped(IGfxObject2D& /*drawable*/) { return false; }
-    virtual bool HasAnimationEnded(IGfxObject2D& /*drawable*/) { return false; }
     // Text drawables.
     virtual void SetText(IGfxObject2D& drawable, const std::string& text) = 0;
     virtual void SetFont(IGfxObject2D& drawable, const std::string& font) = 0;

@@ -233,6 +233,10 @@ public:
         if (g_Renderer)
             g_Renderer->DrawDebugText(text, value, scale);
     }
+    bool ResolveMovieFile(const std::string& name, std::string& result, int32_t mode) override
+    {
+        return m_Root.ResolveMovieFile(name, result, mode);
+    }
 
     // The renderer's questions.
     std::shared_ptr<IFileSystem> GetEngineFileSystem() override { return g_FileSystem; }

@@ -201,48 +201,6 @@ bool CGfxSceneService::GetTextureSize(IGfxObject2D& drawable, vec2& size)
     return true;
 }
 
-bool CGfxSceneService::PlayAnimation(IGfxObject2D& drawable, bool loop)
-{
-    auto* image = dynamic_cast<IGfxImage2D*>(&drawable);
-    return image && image->Play(loop);
-}
-
-void CGfxSceneService::StopAnimation(IGfxObject2D& drawable)
-{
-    if (auto* image = dynamic_cast<IGfxImage2D*>(&drawable))
-        image->Stop();
-}
-
-bool CGfxSceneService::IsAnimationPlaying(IGfxObject2D& drawable)
-{
-    auto* image = dynamic_cast<IGfxImage2D*>(&drawable);
-    return image && image->IsPlaying();
-}
-
-void CGfxSceneService::SetAnimationLoop(IGfxObject2D& drawable, bool loop)
-{
-    if (auto* image = dynamic_cast<IGfxImage2D*>(&drawable))
-        image->SetLoop(loop);
-}
-
-void CGfxSceneService::SetAnimationFrame(IGfxObject2D& drawable, uint32_t frame)
-{
-    if (auto* image = dynamic_cast<IGfxImage2D*>(&drawable))
-        image->SetFrame(frame);
-}
-
-bool CGfxSceneService::HasAnimationLooped(IGfxObject2D& drawable)
-{
-    auto* image = dynamic_cast<IGfxImage2D*>(&drawable);
-    return image && image->HasLooped();
-}
-
-bool CGfxSceneService::HasAnimationEnded(IGfxObject2D& drawable)
-{
-    auto* image = dynamic_cast<IGfxImage2D*>(&drawable);
-    return image && image->IsFinished();
-}
-
 void CGfxSceneService::SetText(IGfxObject2D& drawable, const std::string& text)
 {
     if (auto* label = dynamic_cast<IGfxText2D*>(&drawable))

@@ -86,13 +86,6 @@ public:
     void SetImageAttribute(IGfxObject2D& drawable, bool on) override;
     void SetRefresh(IGfxObject2D& drawable, bool on) override;
     bool GetTextureSize(IGfxObject2D& drawable, vec2& size) override;
-    bool PlayAnimation(IGfxObject2D& drawable, bool loop) override;
-    void StopAnimation(IGfxObject2D& drawable) override;
-    bool IsAnimationPlaying(IGfxObject2D& drawable) override;
-    void SetAnimationLoop(IGfxObject2D& drawable, bool loop) override;
-    void SetAnimationFrame(IGfxObject2D& drawable, uint32_t frame) override;
-    bool HasAnimationLooped(IGfxObject2D& drawable) override;
-    bool HasAnimationEnded(IGfxObject2D& drawable) override;
     void SetText(IGfxObject2D& drawable, const std::string& text) override;
     void SetFont(IGfxObject2D& drawable, const std::string& font) override;
     vec2 GetTextSize(IGfxObject2D& drawable) override;
