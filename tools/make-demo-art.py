@@ -16,6 +16,8 @@ import zlib
 PICTURES = {
     # The page of the demo's font: one white block a letter (see FONT_GLYPHS).
     "demo_font.png": (128, 32, [(32 * i, 0, 32 * i + 24, 32, (255, 255, 255, 255)) for i in range(4)]),
+    # The splash screen's background: white, drawn in each splash's background colour.
+    "splash_white.png": (8, 8, [(0, 0, 8, 8, (255, 255, 255, 255))]),
 }
 
 # The demo's font "DemoTitle": a static font generated at 32 whose letters D, E, M and O are solid 24 x 32

@@ -88,6 +88,7 @@ TEST(PanelHighlight, ImageIsHiddenWhileHighlightedAndShownAgainWhenVisible)
     auto panel = Make<CPanel>(*holder.m_Hierarchy, "Panel", scene);
     auto child = Make<CPanel>(*holder.m_Hierarchy, "Child", panel);
     panel->SetTexture("one.png");
+    child->SetTexture("two.png");
     ASSERT_TRUE(panel->GetImage());
     ASSERT_TRUE(child->GetImage());
     ASSERT_TRUE(panel->GetImage()->IsVisible());
