@@ -94,6 +94,30 @@ def main():
     write_builtin_font_script(folder)
     write_scene_art(folder)
     write_cursor_art(folder)
+    write_engine_curves(folder)
+
+
+# ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
+# field 52 + 8 per knot, the name, the sample count, the range and the knots.
+
+ENGINE_CURVES = [
+    ("ease_in_out", [(0.0, 0.0), (0.25, 0.1), (0.75, 0.9), (1.0, 1.0)]),
+    ("coin_arc", [(0.0, 0.0), (0.5, 1.0), (1.0, 0.0)]),
+    ("candle_pulse", [(0.0, 0.6), (0.3, 1.0), (0.6, 0.75), (1.0, 0.6)]),
+]
+
+
+def write_engine_curves(folder):
+    data = struct.pack("<I", len(ENGINE_CURVES))
+    for name, knots in ENGINE_CURVES:
+        ys = [y for _, y in knots]
+        encoded = name.encode("ascii")
+        data += struct.pack("<III", 1, 52 + 8 * len(knots), len(encoded)) + encoded
+        data += struct.pack("<I4fI", 32, knots[0][0], knots[-1][0], min(ys), max(ys), len(knots))
+        for x, y in knots:
+            data += struct.pack("<2f", x, y)
+    with open(os.path.join(folder, "engine.curves"), "wb") as out:
+        out.write(data)
 
 
 # ---- The workshop's pictures: a hanging wooden sign, an oil lamp with its halo and a brass bell, drawn with a

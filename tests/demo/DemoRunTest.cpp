@@ -50,9 +50,12 @@ TEST(DemoGame, StartsFromItsPackageLoadsItsProjectAndShutsDownInOrder)
     const SRunResult run = RunDemo("--frames 30");
     EXPECT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ExpectInOrder(run.m_Output,
-                  {"Main package loaded: Game.nlo", "Tovra core was created",
+                  {"Main package loaded: Game.nlo", "Curves loading from package: engine.curves started",
+                   "Curves loading from package: engine.curves ended", "Tovra core was created",
                    "Project file \"demo.niloproject\" was loaded successfully.", "Finalizing audio...",
                    "Finalizing renderer...", "Finalizing io...", "Finalizing atlases..."});
+    // The engine's curve pack lies loose beside the package, where the game reads it.
+    EXPECT_EQ(run.m_Output.find("Curves package not found"), std::string::npos) << run.m_Output;
     // The start-up hierarchy's pictures are loaded between the two counts of loaded textures.
     std::smatch before;
     std::smatch after;

@@ -25,9 +25,8 @@
 #include "core/Source/Lipsync/CLipsync.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Objects/CGroup.h"
-#include "core/Source/Curves/CCurveManager.h"
 #include "core/Source/Particles/ParticleEffectFiles.h"
-#include "core/Source/Particles/CCatmulRomSpline.h"
+#include "core/Source/Curves/CCatmulRomSpline.h"
 #include "core/Source/Particles/CParticleSystem.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/IProperty.h"
@@ -722,12 +721,20 @@ uint32_t XmlLength(IStream& stream)
     return bytes[0] | bytes[1] << 8 | bytes[2] << 16 | static_cast<uint32_t>(bytes[3]) << 24;
 }
 
-std::shared_ptr<CCatmulRomSpline> Curve(std::initializer_list<CCatmulRomSpline::SKnot> knots)
+std::shared_ptr<ICurve> Curve(std::initializer_list<vec2> knots)
 {
-    auto curve = std::make_shared<CCatmulRomSpline>("ramp");
-    for (const CCatmulRomSpline::SKnot& knot : knots)
-        curve->AddKnot(knot.m_X, knot.m_Y);
+    auto curve = std::make_shared<CCatmulRomSpline>("ramp", "");
+    for (const vec2& knot : knots)
+        curve->AddKnot(knot);
     return curve;
+}
+
+std::vector<vec2> Knots(const std::shared_ptr<ICurve>& curve)
+{
+    std::vector<vec2> knots;
+    for (int32_t i = 0; i < curve->GetKnotCount(); ++i)
+        knots.push_back(curve->GetKnot(static_cast<uint32_t>(i)));
+    return knots;
 }
 
 std::shared_ptr<CHierarchyObject> FindByName(const std::shared_ptr<CHierarchy>& hierarchy,
@@ -755,9 +762,10 @@ TEST(ParticleEffectFile, CurvesRoundTripAndAnEmptyEntryComesBackAsAFlatCurve)
     effect.m_Particle->SetCurves("Size", {Curve({{0.5f, 0.5f}})});
     const std::shared_ptr<IStream> stream = effect.Write();
     const uint32_t length = XmlLength(*stream);
-    // Emitter: 2 parameters; "Emission Rate" with 2 entries (a curve of 8 + 4 + 5 + 4 + 16 bytes, then an
-    // absent one), "Emission Angle" with none. Particle: the count 0.
-    const uint32_t curveBytes = 8 + 4 + 4 + 4 + 2 * 8;
+    // Emitter: 2 parameters; "Emission Rate" with 2 entries (a curve record of type, size, the name "ramp",
+    // the sample count, the range, the knot count and 2 knots, then an absent one), "Emission Angle" with
+    // none. Particle: the count 0.
+    const uint32_t curveBytes = 8 + 4 + 4 + 4 + 16 + 4 + 2 * 8;
     const uint32_t emitterBytes = 4 + (4 + 13) + 4 + 4 + curveBytes + 4 + (4 + 14) + 4;
     ASSERT_EQ(stream->GetSize(), 4 + length + emitterBytes + 4);
     const uint8_t* block = stream->GetData() + 4 + length;
@@ -770,11 +778,13 @@ TEST(ParticleEffectFile, CurvesRoundTripAndAnEmptyEntryComesBackAsAFlatCurve)
     ASSERT_TRUE(loaded);
     auto emitter = DynamicCast<CEmitter2D>(FindByName(loaded, "jet"));
     ASSERT_TRUE(emitter);
-    const std::vector<std::shared_ptr<CCatmulRomSpline>> rate = emitter->GetCurves("Emission Rate");
+    const std::vector<std::shared_ptr<ICurve>> rate = emitter->GetCurves("Emission Rate");
     ASSERT_EQ(rate.size(), 2u);
     ASSERT_TRUE(rate[0] && rate[1]);
-    EXPECT_EQ(rate[0]->GetKnots(), (std::vector<CCatmulRomSpline::SKnot>{{0.0f, 1.0f}, {1.0f, 2.0f}}));
-    EXPECT_EQ(rate[1]->GetKnots(), (std::vector<CCatmulRomSpline::SKnot>{{0.0f, 0.0f}}));
+    EXPECT_EQ(Knots(rate[0]), (std::vector<vec2>{{0.0f, 1.0f}, {1.0f, 2.0f}}));
+    EXPECT_EQ(rate[0]->GetName(), "ramp");
+    EXPECT_EQ(rate[0]->SampleTable(0.5f), rate[0]->Sample(0.5f));
+    EXPECT_EQ(Knots(rate[1]), (std::vector<vec2>{{0.0f, 0.0f}}));
     // No entries: the parameter keeps the list it had.
     EXPECT_TRUE(emitter->GetCurves("Emission Angle").empty());
     auto particle = DynamicCast<CParticle2D>(FindByName(loaded, "spark"));
@@ -804,7 +814,7 @@ TEST(ParticleEffectFile, CurveBlocksCutShortOrClaimingTooMuchEndTheCurvesNotTheL
     const std::shared_ptr<IStream> whole = effect.Write();
     const uint32_t length = XmlLength(*whole);
     const std::string bytes(reinterpret_cast<const char*>(whole->GetData()), whole->GetSize());
-    // Cut inside the curve; a parameter count and a curve count far beyond the file; a curve's data size
+    // Cut inside the curve; a parameter count and a curve count far beyond the file; a curve's name length
     // beyond the file.
     std::vector<std::string> damaged;
     damaged.push_back(bytes.substr(0, bytes.size() - 10));
@@ -814,9 +824,9 @@ TEST(ParticleEffectFile, CurveBlocksCutShortOrClaimingTooMuchEndTheCurvesNotTheL
     std::string curves = bytes;
     curves[4 + length + 4 + 4 + 13 + 3] = '\x7f';
     damaged.push_back(curves);
-    std::string size = bytes;
-    size[4 + length + 4 + 4 + 13 + 4 + 4 + 4 + 3] = '\x7f';
-    damaged.push_back(size);
+    std::string name = bytes;
+    name[4 + length + 4 + 4 + 13 + 4 + 4 + 4 + 4 + 3] = '\x7f';
+    damaged.push_back(name);
     for (size_t i = 0; i < damaged.size(); ++i)
     {
         std::shared_ptr<IStream> stream = MemoryStream::CreateFromData(
@@ -828,8 +838,8 @@ TEST(ParticleEffectFile, CurveBlocksCutShortOrClaimingTooMuchEndTheCurvesNotTheL
         auto emitter = DynamicCast<CEmitter2D>(FindByName(loaded, "jet"));
         ASSERT_TRUE(emitter) << i;
         // A flat curve stands in for one whose data could not be read; nothing else is made up.
-        for (const std::shared_ptr<CCatmulRomSpline>& curve : emitter->GetCurves("Emission Rate"))
-            EXPECT_TRUE(curve && curve->GetKnots().size() <= 2) << i;
+        for (const std::shared_ptr<ICurve>& curve : emitter->GetCurves("Emission Rate"))
+            EXPECT_TRUE(curve && curve->GetKnotCount() <= 2) << i;
         loaded->Finalize();
     }
 }
@@ -865,33 +875,6 @@ TEST(ParticleEffectFile, EngineRootCreatesSavesAndLoadsEffectFilesByName)
     EXPECT_EQ(system->GetEffectMode(), 2);
     loaded->Finalize();
     EXPECT_FALSE(root->LoadParticleEffectFile("", 0, false));
-}
-
-TEST(CurveManager, ReadsCurvesOfTypeOneAndSkipsOtherTypes)
-{
-    std::shared_ptr<IStream> stream = MemoryStream::Create("curves");
-    {
-        std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(stream, false);
-        // A curve of another type with 3 data bytes, then a real one, then a marker.
-        writer->Write(uint32_t{2});
-        writer->Write(uint32_t{3});
-        writer->Write("abc", 3);
-        Curve({{0.25f, 4.0f}})->WriteToStream(*writer);
-        writer->Write(uint32_t{0xABCD});
-    }
-    stream->Seek(0, SEEK_ORIGIN_BEGIN);
-    std::shared_ptr<IStreamReader> reader = StreamReader::Create(stream, false);
-    CCurveManager curves;
-    EXPECT_FALSE(curves.ReadCurve("", *reader));
-    std::shared_ptr<CCatmulRomSpline> curve = curves.ReadCurve("named", *reader);
-    ASSERT_TRUE(curve);
-    EXPECT_EQ(curve->GetName(), "named");
-    EXPECT_EQ(curve->GetKnots(), (std::vector<CCatmulRomSpline::SKnot>{{0.25f, 4.0f}}));
-    uint32_t marker = 0;
-    EXPECT_EQ(reader->Read(marker), 4u);
-    EXPECT_EQ(marker, 0xABCDu);
-    EXPECT_TRUE(curves.CreateCurve("", "", 1));
-    EXPECT_FALSE(curves.CreateCurve("", "", 2));
 }
 
 // ---- Achievement event text

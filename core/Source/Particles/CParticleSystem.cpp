@@ -1,7 +1,7 @@
 #include "core/Source/Particles/CParticleSystem.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/Particles/CCatmulRomSpline.h"
+#include "core/Source/Curves/ICurve.h"
 
 namespace Tovra
 {
@@ -33,15 +33,15 @@ std::string CParticleCurveObject::GetCurveParameterName(uint32_t index) const
     return index < names.size() ? names[index] : std::string();
 }
 
-std::vector<std::shared_ptr<CCatmulRomSpline>>
+std::vector<std::shared_ptr<ICurve>>
 CParticleCurveObject::GetCurves(const std::string& parameter) const
 {
     const auto found = m_Curves.find(parameter);
-    return found == m_Curves.end() ? std::vector<std::shared_ptr<CCatmulRomSpline>>() : found->second;
+    return found == m_Curves.end() ? std::vector<std::shared_ptr<ICurve>>() : found->second;
 }
 
 void CParticleCurveObject::SetCurves(const std::string& parameter,
-                                     const std::vector<std::shared_ptr<CCatmulRomSpline>>& curves)
+                                     const std::vector<std::shared_ptr<ICurve>>& curves)
 {
     m_Curves[parameter] = curves;
 }

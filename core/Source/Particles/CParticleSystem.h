@@ -37,15 +37,15 @@ class CParticleCurveObject : public CHierarchyObject, public IParticleCurveParam
 public:
     uint32_t GetCurveParameterCount() const override;
     std::string GetCurveParameterName(uint32_t index) const override;
-    std::vector<std::shared_ptr<CCatmulRomSpline>> GetCurves(const std::string& parameter) const override;
+    std::vector<std::shared_ptr<ICurve>> GetCurves(const std::string& parameter) const override;
     void SetCurves(const std::string& parameter,
-                   const std::vector<std::shared_ptr<CCatmulRomSpline>>& curves) override;
+                   const std::vector<std::shared_ptr<ICurve>>& curves) override;
 
 protected:
     virtual const std::vector<std::string>& ParameterNames() const = 0;
 
 private:
-    std::map<std::string, std::vector<std::shared_ptr<CCatmulRomSpline>>> m_Curves;
+    std::map<std::string, std::vector<std::shared_ptr<ICurve>>> m_Curves;
 };
 
 class CEmitter2D : public CParticleCurveObject

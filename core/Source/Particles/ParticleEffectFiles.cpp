@@ -8,7 +8,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/Curves/CCurveManager.h"
 #include "core/Source/Base/NiloString.h"
-#include "core/Source/Particles/CCatmulRomSpline.h"
+#include "core/Source/Curves/CCatmulRomSpline.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 #include "core/Source/Root/nilo.h"
@@ -42,8 +42,9 @@ bool UsesCurve(CHierarchyObject& object, const std::string& parameter)
 }
 
 void WriteCurveBlock(CHierarchyObject& object, const IParticleCurveParameters& parameters,
-                     IStreamWriter& writer)
+                     const std::shared_ptr<IStreamWriter>& stream)
 {
+    IStreamWriter& writer = *stream;
     std::vector<std::string> used;
     for (uint32_t i = 0; i < parameters.GetCurveParameterCount(); ++i)
     {
@@ -55,13 +56,13 @@ void WriteCurveBlock(CHierarchyObject& object, const IParticleCurveParameters& p
     for (const std::string& name : used)
     {
         writer.Write(name);
-        const std::vector<std::shared_ptr<CCatmulRomSpline>> curves = parameters.GetCurves(name);
+        const std::vector<std::shared_ptr<ICurve>> curves = parameters.GetCurves(name);
         writer.Write(static_cast<uint32_t>(curves.size()));
-        for (const std::shared_ptr<CCatmulRomSpline>& curve : curves)
+        for (const std::shared_ptr<ICurve>& curve : curves)
         {
             writer.Write(static_cast<uint32_t>(curve ? 1 : 0));
             if (curve)
-                curve->WriteToStream(writer);
+                curve->Save(stream);
         }
     }
 }
@@ -76,8 +77,10 @@ uint32_t BytesLeft(IStreamReader& reader)
 
 // Reads one object's curve block; false when the block runs past the stream, which ends the reading of
 // curves (the blocks after it could not be found).
-bool ReadCurveBlock(IParticleCurveParameters& parameters, CCurveManager& curves, IStreamReader& reader)
+bool ReadCurveBlock(IParticleCurveParameters& parameters, CCurveManager& curves,
+                    const std::shared_ptr<IStreamReader>& stream)
 {
+    IStreamReader& reader = *stream;
     uint32_t count = 0;
     // Every parameter takes at least its name's length and its curve count.
     if (reader.Read(count) != 4 || count > BytesLeft(reader) / 8)
@@ -88,23 +91,22 @@ bool ReadCurveBlock(IParticleCurveParameters& parameters, CCurveManager& curves,
         uint32_t curveCount = 0;
         if (reader.Read(name) < 4 || reader.Read(curveCount) != 4 || curveCount > BytesLeft(reader) / 4)
             return false;
-        std::vector<std::shared_ptr<CCatmulRomSpline>> list;
+        std::vector<std::shared_ptr<ICurve>> list;
         list.reserve(curveCount);
         for (uint32_t c = 0; c < curveCount; ++c)
         {
             uint32_t present = 0;
             if (reader.Read(present) != 4)
                 return false;
-            std::shared_ptr<CCatmulRomSpline> curve;
+            std::shared_ptr<ICurve> curve;
             if (present == 1)
-                curve = curves.ReadCurve("", reader);
+                curve = curves.ReadCurve(stream, "");
             // An empty entry, or one the manager could not read, becomes a flat curve: users of the list
-            // expect a curve in every place.
+            // expect a curve in every place. It belongs to the effect, not to a pack of the manager.
             if (!curve)
             {
-                curve = curves.CreateCurve("", "", CCatmulRomSpline::kType);
-                if (curve)
-                    curve->AddKnot(0.0f, 0.0f);
+                curve = std::make_shared<CCatmulRomSpline>("", "");
+                curve->AddKnot(vec2{0.0f, 0.0f});
             }
             list.push_back(curve);
         }
@@ -158,7 +160,7 @@ void WriteParticleEffect(const std::shared_ptr<CHierarchy>& hierarchy,
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
     {
         if (const auto* parameters = dynamic_cast<const IParticleCurveParameters*>(object.get()))
-            WriteCurveBlock(*object, *parameters, *writer);
+            WriteCurveBlock(*object, *parameters, writer);
     }
 }
 
@@ -201,7 +203,7 @@ std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamRead
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
     {
         auto* parameters = dynamic_cast<IParticleCurveParameters*>(object.get());
-        if (parameters && !ReadCurveBlock(*parameters, *curves, *reader))
+        if (parameters && !ReadCurveBlock(*parameters, *curves, reader))
         {
             TV_LOG_WARNING(0, "Particle effect file %s: the curves of %s run past the end of the file",
                            streamName, object->GetName().c_str());

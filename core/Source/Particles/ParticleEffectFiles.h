@@ -10,7 +10,7 @@
 
 namespace Tovra
 {
-class CCatmulRomSpline;
+class ICurve;
 class CHierarchy;
 class CHierarchyObject;
 class IStreamReader;
@@ -24,9 +24,9 @@ public:
     virtual ~IParticleCurveParameters() = default;
     virtual uint32_t GetCurveParameterCount() const = 0;
     virtual std::string GetCurveParameterName(uint32_t index) const = 0;
-    virtual std::vector<std::shared_ptr<CCatmulRomSpline>> GetCurves(const std::string& parameter) const = 0;
+    virtual std::vector<std::shared_ptr<ICurve>> GetCurves(const std::string& parameter) const = 0;
     virtual void SetCurves(const std::string& parameter,
-                           const std::vector<std::shared_ptr<CCatmulRomSpline>>& curves) = 0;
+                           const std::vector<std::shared_ptr<ICurve>>& curves) = 0;
 };
 
 // Appends, depth first and parents first, every object of the subtree whose class name is not exactly

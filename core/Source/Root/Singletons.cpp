@@ -1,4 +1,3 @@
-#include "core/Source/Curves/CCurveManager.h"
 #include "core/Source/Particles/CEffectManager.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/Console/IInGameConsole.h"
@@ -10,12 +9,6 @@ namespace
 std::shared_ptr<CProfileManager>& ProfileManagerInstance()
 {
     static std::shared_ptr<CProfileManager> instance;
-    return instance;
-}
-
-std::shared_ptr<CCurveManager>& CurveManagerInstance()
-{
-    static std::shared_ptr<CCurveManager> instance;
     return instance;
 }
 
@@ -47,18 +40,6 @@ std::shared_ptr<CProfileManager> CProfileManager::GetInstance()
 void CProfileManager::ReleaseInstance()
 {
     ProfileManagerInstance().reset();
-}
-
-std::shared_ptr<CCurveManager> CCurveManager::GetInstance()
-{
-    if (!CurveManagerInstance())
-        CurveManagerInstance() = std::make_shared<CCurveManager>();
-    return CurveManagerInstance();
-}
-
-void CCurveManager::ReleaseInstance()
-{
-    CurveManagerInstance().reset();
 }
 
 void CEffectManager::CreateInstance()

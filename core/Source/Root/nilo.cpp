@@ -745,7 +745,6 @@ void CNilo::FinalizeLocked()
     g_LocaleSystem.reset();
     g_Input.reset();
     g_CurveManager.reset();
-    CCurveManager::ReleaseInstance();
     g_TextureInformationManager.reset();
     g_ResourceInformationManager.reset();
     g_Cursor.reset();

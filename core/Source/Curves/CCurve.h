@@ -1,0 +1,54 @@
+#pragma once
+// What every curve holds: its name and pack, its range, the sample table and the settings of the adaptive
+// rebuild. Only a subclass knows how to sample; the base answers 0 and says so.
+
+#include <vector>
+
+#include "core/Source/Curves/ICurve.h"
+#include "platform/Source/Threads/CriticalSection.h"
+
+namespace Tovra
+{
+class CCurve : public ICurve
+{
+public:
+    CCurve(std::string name, std::string packName);
+
+    const std::string& GetName() const override { return m_Name; }
+    std::string GetPackName() const override { return m_PackName; }
+    int32_t GetType() const override { return 0; }
+    float GetMinX() const override { return m_MinX; }
+    float GetMaxX() const override { return m_MaxX; }
+    float GetMinY() const override { return m_MinY; }
+    float GetMaxY() const override { return m_MaxY; }
+    float Sample(float x) const override;
+    float SampleTable(float x) const override;
+    void BuildSampleTable(int32_t count) override;
+    bool Load(const std::shared_ptr<IStreamReader>&) override { return true; }
+    void Save(const std::shared_ptr<IStreamWriter>&) override {}
+    void AddKnot(const vec2&) override {}
+    void SetKnot(uint32_t, const vec2&, bool) override {}
+    void DeleteKnot(uint32_t) override {}
+    const vec2& GetKnot(uint32_t index) const override;
+    int32_t GetKnotCount() const override { return 0; }
+    void Rebuild(bool) override {}
+
+    const std::vector<float>& GetSampleTable() const { return m_Table; }
+
+protected:
+    // The point a knot query out of range answers.
+    static const vec2 s_NoKnot;
+
+    std::string m_Name;
+    std::string m_PackName;
+    float m_MinX = 0.0f;
+    float m_MaxX = 1.0f;
+    float m_MinY = 0.0f;
+    float m_MaxY = 1.0f;
+    std::vector<float> m_Table;
+    mutable CriticalSection m_Lock;
+    float m_Tolerance = 0.05f;
+    int32_t m_MaxSampleCount = 150;
+    int32_t m_MinSampleCount = 10;
+};
+} // namespace Tovra
