@@ -9,6 +9,7 @@
 #include "core/Source/Widgets/CLocalizedWidget.h"
 #include "core/Source/Widgets/CMarginLabel.h"
 #include "core/Source/Widgets/CPanel.h"
+#include "core/Source/Widgets/CPanelVariants.h"
 #include "core/Source/Widgets/CParallaxWidget.h"
 #include "core/Source/Widgets/CRuntimeFontLabel.h"
 #include "core/Source/Widgets/CShape.h"
@@ -25,6 +26,11 @@ namespace
 {
 constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CPanel::GetStaticTypeInfo,
+    &CUVPanel::GetStaticTypeInfo,
+    &CSkewPanel::GetStaticTypeInfo,
+    &CSnapPanel::GetStaticTypeInfo,
+    &CWidePanel::GetStaticTypeInfo,
+    &CFullscreenPanel::GetStaticTypeInfo,
     &CFader::GetStaticTypeInfo,
     &CThunderFader::GetStaticTypeInfo,
     &CFrame::GetStaticTypeInfo,
