@@ -20,6 +20,7 @@
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/drawables/DrawablesTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -632,4 +633,28 @@ TEST_F(PanelAnimationTest, ClearingTheTextureDropsTheImageAndANewOneStartsAtTheP
     EXPECT_EQ(panel->GetPreviewFrame(), image->GetFrame());
 }
 
+
+TEST_F(PanelAnimationTest, IdlePanelsUpdateWithoutAllocating)
+{
+    std::string others;
+    for (int index = 0; index < 50; ++index)
+        others += PlainPanel("Idle" + std::to_string(index), 10 + index);
+    ASSERT_NE(Load("plain.dds", {}, others), nullptr);
+    std::vector<std::shared_ptr<CPanel>> panels{panel};
+    for (int index = 0; index < 50; ++index)
+        panels.push_back(Find("Idle" + std::to_string(index)));
+    for (const std::shared_ptr<CPanel>& each : panels)
+    {
+        ASSERT_NE(each, nullptr);
+        ASSERT_NE(each->GetImage(), nullptr);
+        each->Update(0.02f);
+    }
+    const CAllocationCount count;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        for (const std::shared_ptr<CPanel>& each : panels)
+            each->Update(0.02f);
+    }
+    EXPECT_EQ(count.Made(), 0);
+}
 } // namespace Tovra::Test

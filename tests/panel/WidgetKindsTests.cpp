@@ -25,6 +25,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "tests/drawables/DrawablesTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TestSupport.h"
@@ -536,6 +537,52 @@ TEST_F(WidgetKindsTest, DecoratorsPinTheirTargetsToTheFrameAndFollowItsWidth)
     // A decorator's own edit re-applies it through the frame above.
     SetText(*Find<CFrameDecorator>("Left"), "Offset", "0");
     EXPECT_EQ(Find<CWidget>("LeftPin")->GetPosition().x, 0.0f);
+}
+
+TEST_F(WidgetKindsTest, AMovingFrameKeepsItsDecoratorListUntilTheListChanges)
+{
+    Load(Object("Board", "CFrame", 2,
+                Prop("|General|Graphics.Width", "300") + Prop("|General|Graphics.Height", "200"),
+                Object("Frame Decorators", "CHierarchyObject", 3, "",
+                       Object("Right", "CFrameDecorator", 4,
+                              Prop("Target object", "4321:1:0:0:0:0:0:0:0:0:10") + Prop("Positioning", "290") +
+                                  Prop("Offset", "10"))) +
+                    Object("RightPin", "CWidget", 10, "") + Object("LeftPin", "CWidget", 11, "")));
+    const std::shared_ptr<CFrame> frame = Find<CFrame>("Board");
+    const std::shared_ptr<CWidget> rightPin = Find<CWidget>("RightPin");
+    const std::shared_ptr<CWidget> leftPin = Find<CWidget>("LeftPin");
+    ASSERT_TRUE(frame && rightPin && leftPin);
+    // A move is applied when the transformation is next asked for, as a frame's update does.
+    const auto moveTo = [&frame](const vec2& position)
+    {
+        frame->SetPosition(position);
+        frame->GetTransformation();
+    };
+    moveTo(vec2{1.0f, 1.0f});
+    {
+        const CAllocationCount count;
+        for (int step = 0; step < 50; ++step)
+            moveTo(vec2{static_cast<float>(step), 2.0f * static_cast<float>(step)});
+        EXPECT_EQ(count.Made(), 0) << "a moving frame allocates nothing";
+    }
+    EXPECT_EQ(rightPin->GetPosition().x, 271.0f);
+
+    // A decorator added to the list is placed at the next move, one taken away no longer.
+    leftPin->SetPosition(vec2{-5.0f, -5.0f});
+    const std::shared_ptr<CHierarchyObject> list = Find<CHierarchyObject>("Frame Decorators");
+    const auto added =
+        std::dynamic_pointer_cast<CFrameDecorator>(hierarchy->CreateObject("Left", "CFrameDecorator", list));
+    ASSERT_NE(added, nullptr);
+    SetText(*added, "Target object", "4321:1:0:0:0:0:0:0:0:0:11");
+    SetText(*added, "Positioning", "289");
+    SetText(*added, "Offset", "10");
+    leftPin->SetPosition(vec2{-5.0f, -5.0f});
+    moveTo(vec2{3.0f, 3.0f});
+    EXPECT_EQ(leftPin->GetPosition().x, 30.0f);
+    hierarchy->DestroyObject(added->GetGuid());
+    leftPin->SetPosition(vec2{-5.0f, -5.0f});
+    moveTo(vec2{4.0f, 4.0f});
+    EXPECT_EQ(leftPin->GetPosition().x, -5.0f);
 }
 
 TEST_F(WidgetKindsTest, FittingAFrameAroundContentKeepsItsPlace)

@@ -53,6 +53,7 @@ bool CHierarchyObject::Rename(const std::string& name)
         ScopedLock lock(GetHierarchyChildListLock());
         m_Name = name;
     }
+    ChangeChildListStamp();
     if (IEditorModeListner* dispatcher = EditorDispatcher())
         dispatcher->OnObjectNameChanged(GetSelfAs<CHierarchyObject>());
     return true;
@@ -247,6 +248,7 @@ void CHierarchyObject::AddChild(CHierarchyObject* child)
     ScopedLock lock(GetHierarchyChildListLock());
     ProtectIteration();
     m_Children.push_back(child);
+    ChangeChildListStamp();
 }
 
 void CHierarchyObject::RemChild(uint32_t index)
@@ -260,6 +262,7 @@ void CHierarchyObject::RemChild(uint32_t index)
     }
     ProtectIteration();
     m_Children.erase(m_Children.begin() + index);
+    ChangeChildListStamp();
 }
 
 void CHierarchyObject::RemChildObject(CHierarchyObject* child)
@@ -277,6 +280,7 @@ bool CHierarchyObject::MoveChildUp(CHierarchyObject* child)
     if (index <= 0)
         return false;
     std::swap(m_Children[index], m_Children[index - 1]);
+    ChangeChildListStamp();
     return true;
 }
 
@@ -287,6 +291,7 @@ bool CHierarchyObject::MoveChildDown(CHierarchyObject* child)
     if (index < 0 || index + 1 >= static_cast<int32_t>(m_Children.size()))
         return false;
     std::swap(m_Children[index], m_Children[index + 1]);
+    ChangeChildListStamp();
     return true;
 }
 
@@ -343,6 +348,7 @@ void CHierarchyObject::Destroy()
     }
     ProtectIteration();
     m_Children.clear();
+    ChangeChildListStamp();
     m_pParent = nullptr;
     m_pHierarchy = nullptr;
     ClearFlags(kObjectLive);

@@ -29,4 +29,9 @@ private:
 // field followed by "_". Never an empty pointer.
 std::shared_ptr<CHierarchyObjectCollection>
 FindObjectGroup(const CHierarchyObject* parent, const CClassField* field, const CClassTypeInfo* classType);
+
+// A stamp that changes whenever a child list of any object changes or an object is renamed: the members of
+// a list field collected while the stamp stays the same are still its members.
+uint32_t GetChildListStamp();
+void ChangeChildListStamp();
 } // namespace Tovra

@@ -262,13 +262,24 @@ void CFrame::LayoutPieces()
 
 void CFrame::UpdateDecorators()
 {
-    const std::shared_ptr<CClassField> field = s_DecoratorsField.m_Field.lock();
-    if (!field)
-        return;
-    const std::shared_ptr<CHierarchyObjectCollection> decorators = CollectListFieldObjects(this, field.get());
-    for (const std::shared_ptr<CHierarchyObject>& object : decorators->GetObjects())
+    const uint32_t stamp = GetChildListStamp();
+    if (stamp != m_DecoratorsStamp)
     {
-        if (const std::shared_ptr<CFrameDecorator> decorator = DynamicCast<CFrameDecorator>(object))
+        const std::shared_ptr<CClassField> field = s_DecoratorsField.m_Field.lock();
+        if (!field)
+            return;
+        m_Decorators.clear();
+        const std::shared_ptr<CHierarchyObjectCollection> decorators = CollectListFieldObjects(this, field.get());
+        for (const std::shared_ptr<CHierarchyObject>& object : decorators->GetObjects())
+        {
+            if (const std::shared_ptr<CFrameDecorator> decorator = DynamicCast<CFrameDecorator>(object))
+                m_Decorators.push_back(decorator);
+        }
+        m_DecoratorsStamp = stamp;
+    }
+    for (const std::weak_ptr<CFrameDecorator>& entry : m_Decorators)
+    {
+        if (const std::shared_ptr<CFrameDecorator> decorator = entry.lock())
             decorator->PlaceTarget(*this);
     }
 }
@@ -367,6 +378,8 @@ void CFrame::Destroy()
 {
     CWidget::Destroy();
     ReleaseImages();
+    m_Decorators.clear();
+    m_DecoratorsStamp = 0;
 }
 
 bool CFrame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

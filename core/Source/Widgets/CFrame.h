@@ -114,5 +114,9 @@ private:
     vec2 m_Margin{0.0f, 0.0f};
     std::shared_ptr<IGfxObject2D> m_BackgroundImage;
     std::array<std::shared_ptr<IGfxObject2D>, kPieceCount> m_PieceImages;
+    // The "Frame Decorators" list as last collected, kept while no child list changes: a moving frame
+    // places its decorators on every change of its transformation.
+    std::vector<std::weak_ptr<CFrameDecorator>> m_Decorators;
+    uint32_t m_DecoratorsStamp = 0;
 };
 } // namespace Tovra
