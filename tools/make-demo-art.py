@@ -272,12 +272,51 @@ def workshop_background():
     return canvas
 
 
+def workshop_shelf():
+    """One length of a wall shelf, tiled along the wall: a lit top edge, a grained front board with a dark
+    joint at each end of the length, and the shadow the shelf casts just under itself."""
+    w, h = 64, 24
+    canvas = workshop_canvas(w, h)
+    wood = (150, 98, 52, 255)
+    top = lambda x, y: y < 5
+    workshop_fill(canvas, top, lambda x, y: workshop_shade(wood, 1.35 - 0.04 * y))
+
+    def front(x, y):
+        light = 1.0 - 0.3 * (y - 5) / 13.0 + 0.07 * ((int(x * 0.6 + y * 0.3) % 7) / 7.0 - 0.5)
+        if int(x) in (0, 63):
+            light *= 0.6
+        return workshop_shade(wood, light)
+
+    workshop_fill(canvas, lambda x, y: 5 <= y < 18, front)
+    workshop_fill(canvas, lambda x, y: 4.5 <= y < 5.5, lambda x, y: workshop_shade(wood, 0.55))
+    workshop_fill(canvas, lambda x, y: 18 <= y, lambda x, y: (30, 18, 8, int(150 * (1.0 - (y - 18) / 6.0))))
+    return canvas
+
+
+def workshop_bell_shadow():
+    """The bell's shadow on the wall: its outline in soft, see-through dark, fading towards the mouth."""
+    w, h = 96, 112
+    canvas = workshop_canvas(w, h)
+
+    def body(x, y):
+        if not 14 <= y <= 96:
+            return False
+        t = (y - 14) / 82.0
+        return abs(x - 48) <= 16 + 22 * t ** 1.6
+
+    workshop_fill(canvas, body, lambda x, y: (25, 15, 8, int(130 - 50 * (y - 14) / 82.0)))
+    workshop_fill(canvas, lambda x, y: (x - 48) ** 2 + (y - 102) ** 2 <= 36, lambda x, y: (25, 15, 8, 70))
+    return canvas
+
+
 WORKSHOP_PICTURES = {
     "workshop_background.png": workshop_background,
     "workshop_sign.png": workshop_sign,
     "workshop_lamp.png": workshop_lamp,
     "workshop_glow.png": workshop_glow,
     "workshop_bell.png": workshop_bell,
+    "workshop_shelf.png": workshop_shelf,
+    "workshop_bell_shadow.png": workshop_bell_shadow,
 }
 
 

@@ -1,0 +1,51 @@
+// The panel variants in the demo, end to end: the workshop's shelf is a snap panel stretched between two
+// anchors along the wall with its plank texture tiled, the bell's shadow on the wall is a skewed panel, and
+// the library's movie plays on the first entry only ("Autostart Once"). The headless driver jumps to each
+// location by its cheat and reads the objects through the console.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+constexpr const char* kShelf = "cd \"3735928559:33:0:0:0:0:0:0:0:0:50\"\n";
+constexpr const char* kBellShadow = "cd \"3735928559:33:0:0:0:0:0:0:0:0:53\"\n";
+constexpr const char* kLibraryMovie = "cd \"3735928559:5:0:0:0:0:0:0:0:0:20\"\n";
+
+bool Printed(const std::string& output, const std::string& property, const std::string& value)
+{
+    return output.find("getp: value of '" + property + "'= '" + value + "'") != std::string::npos;
+}
+
+TEST(DemoPanels, TheShelfSnapsBetweenItsAnchorsTheShadowIsSkewedAndTheMovieStartsOnce)
+{
+    const std::string script = std::string("map workshop\n\n\n") + kShelf + "getp Transformation Position\n" +
+                               "getp \"|General|Graphics\" Width\n" + "getp \"|General|Graphics\" Height\n" + kBellShadow +
+                               "getp Skew X\n" + "map library\n\n\n" + kLibraryMovie + "getp Graphics Autostart\n" +
+                               "getp Graphics Looped\n";
+    const std::string file = "panels.console";
+    std::ofstream(file) << script;
+    const SDriverRun run = RunDemoDriver("--dt 0.05 --frames 40 --console " + file, std::string(), "panels-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
+
+    // The anchors sit at (96, 440) and (928, 464): the shelf spans them, 832 long (13 lengths of its
+    // 64-pixel plank) and 24 high.
+    EXPECT_TRUE(Printed(run.m_Output, "Transformation.Position", "96:440")) << run.m_Output;
+    EXPECT_TRUE(Printed(run.m_Output, "|General|Graphics.Width", "832")) << run.m_Output;
+    EXPECT_TRUE(Printed(run.m_Output, "|General|Graphics.Height", "24")) << run.m_Output;
+    EXPECT_TRUE(Printed(run.m_Output, "Skew.X", "-25")) << run.m_Output;
+
+    // The library's movie started when the player came in and cleared its "Autostart", so it does not
+    // start again on the next visit; it keeps looping meanwhile.
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
+    EXPECT_TRUE(Printed(run.m_Output, "Graphics.Autostart", "0")) << run.m_Output;
+    EXPECT_TRUE(Printed(run.m_Output, "Graphics.Looped", "1")) << run.m_Output;
+}
+} // namespace
+} // namespace Tovra::Test
