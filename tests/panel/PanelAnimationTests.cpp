@@ -657,4 +657,65 @@ TEST_F(PanelAnimationTest, IdlePanelsUpdateWithoutAllocating)
     }
     EXPECT_EQ(count.Made(), 0);
 }
+
+namespace
+{
+// A panel that counts the animation hooks it hears, under both names of the end hook's pair.
+class CPanelHookProbe : public CPanel
+{
+    TV_RTTI_CLASS(CPanelHookProbe, CPanel)
+
+public:
+    int m_Started = 0;
+    int m_Ended = 0;
+    int m_Looped = 0;
+
+protected:
+    void OnAnimationStarted() override { ++m_Started; }
+    void OnAnimationEnd() override { ++m_Ended; }
+    void OnAnimationLooped() override { ++m_Looped; }
+};
+TV_RTTI_IMPLEMENT(CPanelHookProbe, 0)
+bool CPanelHookProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+} // namespace
+
+TEST_F(PanelAnimationTest, APanelMadeAtRunTimeRunsItsHooksAtStartLoopAndEnd)
+{
+    ASSERT_NE(Load("plain.dds"), nullptr);
+    const struct
+    {
+        bool looped;
+        int started, ended, looping;
+    } cases[] = {
+        {false, 1, 1, 0},
+        {true, 1, 0, 1},
+    };
+    int number = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.looped);
+        const auto probe =
+            hierarchy->CreateObject<CPanelHookProbe>("Probe" + std::to_string(++number), hierarchy->GetRoot());
+        ASSERT_NE(probe, nullptr);
+        EXPECT_EQ(probe->GetImage(), nullptr) << "no texture, no drawable";
+        probe->SetTexture("clip.webm");
+        ASSERT_NE(probe->GetImage(), nullptr);
+        probe->SetLoop(c.looped);
+        probe->Play();
+        probe->Play();
+        // The movie lasts half a second: the looped one wraps at least once.
+        for (int frame = 0; frame < 7; ++frame)
+            hierarchy->Update(0.1f);
+        EXPECT_EQ(probe->m_Started, c.started);
+        EXPECT_EQ(probe->m_Ended, c.ended);
+        EXPECT_GE(probe->m_Looped, c.looping);
+        if (!c.looped)
+            EXPECT_EQ(probe->m_Looped, 0);
+        probe->Stop();
+        EXPECT_EQ(probe->m_Ended, c.ended) << "stopping ends nothing";
+    }
+}
 } // namespace Tovra::Test
