@@ -887,11 +887,11 @@ void CHierarchyObject2D::UnloadResources()
 
 // ---- Flight --------------------------------------------------------------------------------------------
 
-bool CHierarchyObject2D::StartFlight(const vec2& from, const vec2& to, float timeOrSpeed, int32_t mode,
-                                     int32_t extra, const std::shared_ptr<CObject2DFlight>& flight)
+bool CHierarchyObject2D::StartFlight(const vec2& start, const vec2& end, float value, bool absolute,
+                                     int32_t type, const std::shared_ptr<CObject2DFlight>& path)
 {
-    m_Flight = flight ? flight : std::make_shared<CObject2DFlight>();
-    if (!m_Flight->Start(this, from, to, timeOrSpeed, mode, extra))
+    m_Flight = path ? path : std::make_shared<CObject2DFlight>();
+    if (!m_Flight->Start(this, start, end, value, absolute, type))
     {
         m_Flight.reset();
         return false;

@@ -144,8 +144,10 @@ public:
     void UnloadResources() override;
 
     // ---- Flight
-    bool StartFlight(const vec2& from, const vec2& to, float timeOrSpeed, int32_t mode, int32_t extra,
-                     const std::shared_ptr<CObject2DFlight>& flight = {});
+    // Flies the object along the path (a straight one when none is given), replacing a current flight
+    // without finishing it; false, and no flight, when the path cannot start.
+    bool StartFlight(const vec2& start, const vec2& end, float value, bool absolute, int32_t type,
+                     const std::shared_ptr<CObject2DFlight>& path = {});
     void StopFlight();
     bool IsFlying() const;
     const std::shared_ptr<CObject2DFlight>& GetFlight() const { return m_Flight; }

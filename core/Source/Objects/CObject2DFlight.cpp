@@ -1,83 +1,174 @@
 #include "core/Source/Objects/CObject2DFlight.h"
 
+#include <cmath>
+
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 
 namespace Tovra
 {
-bool CObject2DFlight::Start(CHierarchyObject2D* owner, const vec2& from, const vec2& to, float timeOrSpeed,
-                            int32_t /*mode*/, int32_t /*extra*/)
+namespace
 {
-    m_pOwner = owner;
-    m_Target = owner != nullptr ? owner->GetSelfAs<CHierarchyObject2D>() : nullptr;
-    m_From = from;
-    m_To = to;
-    m_Duration = timeOrSpeed;
+constexpr float kFlightPi = 3.1415927f;
+constexpr float kFlightHalfPi = 1.5707964f;
+
+float FlightLength(const vec2& v)
+{
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
+} // namespace
+
+bool CObject2DFlight::Start(CHierarchyObject2D* target, const vec2& start, const vec2& end, float value,
+                            bool absolute, int32_t type)
+{
+    m_RawTarget = target;
+    m_Target = target != nullptr ? target->GetSelfAs<CHierarchyObject2D>() : nullptr;
+    m_Start = start;
+    m_End = end;
+    m_Value = value;
+    m_Absolute = absolute;
+    m_Type = type;
+    m_Duration = 0.0f;
     m_Elapsed = 0.0f;
-    m_Running = owner != nullptr && m_Duration > 0.0f;
-    if (m_Running)
-        WritePosition(*owner, from);
-    return m_Running;
+    float duration = 0.0f;
+    if (!GetDuration(duration))
+        return false;
+    m_Duration = duration;
+    // A NaN duration is not above 0 either: such a flight would never end.
+    if (!(m_Duration > 0.0f) || std::isinf(m_Duration))
+        return false;
+    m_Running = true;
+    return true;
 }
 
-vec2 CObject2DFlight::Interpolate(float t) const
+float CObject2DFlight::TripLength() const
 {
-    return m_From + (m_To - m_From) * t;
+    return FlightLength(m_End - m_Start);
 }
 
-void CObject2DFlight::WritePosition(CHierarchyObject2D& target, const vec2& position) const
+vec2 CObject2DFlight::Perpendicular() const
 {
-    if (m_Absolute)
-    {
-        target.SetPositionAbsolute(position);
-    }
+    const vec2 d = m_End - m_Start;
+    vec2 n{d.y, -d.x};
+    const float length = FlightLength(n);
+    if (length > 0.0f)
+        n = n * (1.0f / length);
     else
-    {
-        target.SetPosition(position);
-    }
+        n = vec2{0.0f, 0.0f};
+    return n;
 }
 
-// The owner is reached through a weak reference when it was made by the hierarchy, so a flight that
-// outlives its object does nothing; owners built outside one are used as given.
-static CHierarchyObject2D* Resolve(const std::weak_ptr<CHierarchyObject2D>& target, CHierarchyObject2D* owner,
-                                   std::shared_ptr<CHierarchyObject2D>& keep)
+bool CObject2DFlight::Evaluate(float t, vec2& position) const
 {
-    keep = target.lock();
+    position = m_Start + (m_End - m_Start) * t;
+    return true;
+}
+
+bool CObject2DFlight::GetDuration(float& seconds) const
+{
+    if (m_Type == kTypeDuration)
+    {
+        seconds = m_Value;
+        return true;
+    }
+    if (m_Type != kTypeSpeed || !(m_Value > 0.0f))
+        return false;
+    seconds = TripLength() / m_Value;
+    return true;
+}
+
+bool CObject2DSinFlight::Evaluate(float t, vec2& position) const
+{
+    const float swing = m_Amplitude * std::sin(static_cast<float>(m_Repetitions) * kFlightPi * t);
+    position = m_Start + (m_End - m_Start) * t + Perpendicular() * swing;
+    return true;
+}
+
+bool CObject2DSinFlight::GetDuration(float& seconds) const
+{
+    if (m_Type == kTypeDuration)
+    {
+        seconds = m_Value;
+        return true;
+    }
+    if (m_Type != kTypeSpeed || !(m_Value > 0.0f))
+        return false;
+    // An estimate of the wave's length: each half wave adds about root 2 times the amplitude.
+    const float length = std::sqrt(2.0f) * std::abs(m_Amplitude) * static_cast<float>(m_Repetitions) + TripLength();
+    seconds = length / m_Value;
+    return true;
+}
+
+bool CObject2DCurveFlight::Evaluate(float t, vec2& position) const
+{
+    const vec2 half = (m_End - m_Start) * 0.5f;
+    const float radius = FlightLength(half);
+    const vec2 centre = m_Start + half;
+    const float angle = kFlightPi * t - kFlightHalfPi;
+    position = centre + half * std::sin(angle) + Perpendicular() * (std::cos(angle) * radius);
+    return true;
+}
+
+bool CObject2DCurveFlight::GetDuration(float& seconds) const
+{
+    if (m_Type == kTypeDuration)
+    {
+        seconds = m_Value;
+        return true;
+    }
+    if (m_Type != kTypeSpeed || !(m_Value > 0.0f))
+        return false;
+    seconds = TripLength() * 0.5f * kFlightPi / m_Value;
+    return true;
+}
+
+CHierarchyObject2D* CObject2DFlight::ResolveTarget(std::shared_ptr<CHierarchyObject2D>& keep) const
+{
+    keep = m_Target.lock();
     if (keep)
         return keep.get();
-    return target.owner_before(std::weak_ptr<CHierarchyObject2D>{}) ||
-                   std::weak_ptr<CHierarchyObject2D>{}.owner_before(target)
-               ? nullptr
-               : owner;
+    // A target that had a shared owner and lost it is gone; one that never had one is used as given.
+    const bool hadOwner = m_Target.owner_before(std::weak_ptr<CHierarchyObject2D>{}) ||
+                          std::weak_ptr<CHierarchyObject2D>{}.owner_before(m_Target);
+    return hadOwner ? nullptr : m_RawTarget;
 }
 
-void CObject2DFlight::Step(float frameTime)
+void CObject2DFlight::Place(CHierarchyObject2D& target, const vec2& position) const
+{
+    if (m_Absolute)
+        target.SetPositionAbsolute(position);
+    else
+        target.SetPosition(position);
+}
+
+void CObject2DFlight::Update(float frameTime)
 {
     std::shared_ptr<CHierarchyObject2D> keep;
-    CHierarchyObject2D* target = Resolve(m_Target, m_pOwner, keep);
+    CHierarchyObject2D* target = ResolveTarget(keep);
     if (!m_Running || target == nullptr)
         return;
     m_Elapsed += frameTime;
-    const float t = m_Elapsed / m_Duration;
-    if (t >= 1.0f)
+    const float x = m_Elapsed / m_Duration;
+    if (x >= 1.0f)
     {
         Finish();
         return;
     }
     vec2 position{0.0f, 0.0f};
-    position = Interpolate(t);
-    WritePosition(*target, position);
+    Evaluate(x, position);
+    Place(*target, position);
     target->FireEvent("OnFlightUpdate");
 }
 
 void CObject2DFlight::Finish()
 {
-    std::shared_ptr<CHierarchyObject2D> keep;
-    CHierarchyObject2D* target = Resolve(m_Target, m_pOwner, keep);
-    if (!m_Running || target == nullptr)
+    if (!m_Running)
         return;
     m_Running = false;
-    m_Elapsed = m_Duration;
-    WritePosition(*target, m_To);
+    std::shared_ptr<CHierarchyObject2D> keep;
+    CHierarchyObject2D* target = ResolveTarget(keep);
+    if (target == nullptr)
+        return;
+    Place(*target, m_End);
     target->NotifyFlightFinished();
 }
 } // namespace Tovra

@@ -1,7 +1,8 @@
 #pragma once
-// A flight that moves a 2-D object along an interpolation over a time, raising "OnFlightUpdate" on every
-// step and "OnFlightFinished" at the end. This form flies in a straight line; the animation subsystem adds
-// curves and speeds by overriding the interpolation.
+// The path of one flight of a 2-D object from a start point to an end point: a straight line, a straight line
+// with a sideways sine swing, or a half circle. The object that flies holds the path, advances it every frame
+// and drops it when it ends; the path places the object, fires "OnFlightUpdate" on the way and
+// "OnFlightFinished" exactly on the end point.
 
 #include <cstdint>
 #include <memory>
@@ -15,34 +16,72 @@ class CHierarchyObject2D;
 class CObject2DFlight
 {
 public:
+    // "value" is the trip's time in seconds (type 0) or its speed in units a second (type 1).
+    static constexpr int32_t kTypeDuration = 0;
+    static constexpr int32_t kTypeSpeed = 1;
+
     virtual ~CObject2DFlight() = default;
 
-    // True when the flight has a positive duration and runs.
-    virtual bool Start(CHierarchyObject2D* owner, const vec2& from, const vec2& to, float timeOrSpeed,
-                       int32_t mode, int32_t extra);
-    // Writes the position with the absolute setter instead of the parent-relative one.
-    void SetAbsolute(bool absolute) { m_Absolute = absolute; }
+    // Stores the trip and computes its duration; true, and running, when the duration is above 0.
+    bool Start(CHierarchyObject2D* target, const vec2& start, const vec2& end, float value, bool absolute,
+               int32_t type);
+    // The point of the path at normalised time t (0 at the start, 1 at the end).
+    virtual bool Evaluate(float t, vec2& position) const;
+    virtual bool GetDuration(float& seconds) const;
+
+    // Adds the frame time; places the target on the path, or finishes at the end.
+    void Update(float frameTime);
+    // Puts the target exactly on the end point and reports "OnFlightFinished" once; nothing when not running.
+    void Finish();
+    bool IsRunning() const { return m_Running; }
+    float GetElapsedTime() const { return m_Elapsed; }
+    float GetFlightDuration() const { return m_Duration; }
     bool IsAbsolute() const { return m_Absolute; }
-    // The position at normalised time t in 0..1.
-    virtual vec2 Interpolate(float t) const;
-    virtual void Step(float frameTime);
-    void Update(float frameTime) { Step(frameTime); }
-    virtual bool IsRunning() const { return m_Running; }
-    // Puts the owner at the end point and tells it the flight finished.
-    virtual void Finish();
-    void Stop() { Finish(); }
-    float GetRemainingTime() const { return m_Duration - m_Elapsed; }
+    const vec2& GetStart() const { return m_Start; }
+    const vec2& GetEnd() const { return m_End; }
 
 protected:
-    void WritePosition(CHierarchyObject2D& target, const vec2& position) const;
+    // The unit vector (d.y, -d.x) beside the trip; (0, 0) for a trip of length 0.
+    vec2 Perpendicular() const;
+    float TripLength() const;
 
     std::weak_ptr<CHierarchyObject2D> m_Target;
-    CHierarchyObject2D* m_pOwner = nullptr;
-    vec2 m_From{0.0f, 0.0f};
-    vec2 m_To{0.0f, 0.0f};
+    // Objects made outside a hierarchy have no shared owner; the raw pointer stands in for them.
+    CHierarchyObject2D* m_RawTarget = nullptr;
+    bool m_Running = false;
+    vec2 m_Start{0.0f, 0.0f};
+    vec2 m_End{0.0f, 0.0f};
+    float m_Value = 0.0f;
+    bool m_Absolute = false;
+    int32_t m_Type = kTypeDuration;
     float m_Duration = 0.0f;
     float m_Elapsed = 0.0f;
-    bool m_Running = false;
-    bool m_Absolute = false;
+
+private:
+    CHierarchyObject2D* ResolveTarget(std::shared_ptr<CHierarchyObject2D>& keep) const;
+    void Place(CHierarchyObject2D& target, const vec2& position) const;
+};
+
+// A straight trip with a sideways swing of sin(repetitions x pi x t) times the amplitude.
+class CObject2DSinFlight : public CObject2DFlight
+{
+public:
+    CObject2DSinFlight(float amplitude, int32_t repetitions) : m_Amplitude(amplitude), m_Repetitions(repetitions)
+    {
+    }
+    bool Evaluate(float t, vec2& position) const override;
+    bool GetDuration(float& seconds) const override;
+
+private:
+    float m_Amplitude = 0.0f;
+    int32_t m_Repetitions = 0;
+};
+
+// A half circle over the trip, bulging to the side of (d.y, -d.x).
+class CObject2DCurveFlight : public CObject2DFlight
+{
+public:
+    bool Evaluate(float t, vec2& position) const override;
+    bool GetDuration(float& seconds) const override;
 };
 } // namespace Tovra
