@@ -8,7 +8,9 @@
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CText.h"
 #include "core/Source/Widgets/TextLayout.h"
+#include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
 #include "tests/label/LabelTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 
@@ -148,6 +150,30 @@ TEST_F(LabelTest, MalformedUtf8IsBrokenWithinTheText)
         ASSERT_EQ(classes.size(), text.size());
         EXPECT_EQ(classes.back(), LINE_BREAK_MUST);
     }
+}
+
+TEST_F(LabelTest, WrappingAgainAllocatesNothingPerLineOrCharacter)
+{
+    const std::shared_ptr<IGfxFont> font = renderer->GetFont("Label");
+    ASSERT_NE(font, nullptr);
+    const std::string language = "en";
+    std::string text;
+    for (int word = 0; word < 200; ++word)
+        text += word % 17 == 16 ? "abcdefghijklmnop\n" : "abc de ";
+    std::vector<std::string> lines;
+    WrapTextToWidth(text, 100, font, true, lines, language);
+    ASSERT_GT(lines.size(), 50u);
+    // The breaker's scratch and the lines' buffers are kept: laying the same text out again, as a label does
+    // when it is resized back or its font reloads, takes no memory.
+    std::vector<std::string> paragraphs;
+    SplitTextIntoParagraphs(text, paragraphs);
+    const CAllocationCount count;
+    for (int again = 0; again < 3; ++again)
+    {
+        WrapTextToWidth(text, 100, font, true, lines, language);
+        SplitTextIntoParagraphs(text, paragraphs);
+    }
+    EXPECT_EQ(count.Made(), 0);
 }
 
 TEST_F(LabelTest, ClampTextKeepsTheLinesThatFitOnlyWithAVerticalAlign)

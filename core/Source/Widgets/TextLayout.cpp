@@ -258,9 +258,12 @@ void WrapTextToWidth(std::string_view text, float width, const std::shared_ptr<I
                      bool adjustLastLine, std::vector<std::string>& lines, const std::string& language)
 {
     InitLineBreaking();
-    lines.clear();
+    // The lines are overwritten in place, not cleared first, so their buffers serve the next layout.
     if (!font || text.empty())
+    {
+        lines.clear();
         return;
+    }
     SLayoutScratch& scratch = LayoutScratch();
     ComputeLineBreaks(text, language, scratch.classes);
     scratch.positions.assign(text.size(), 0.0f);
@@ -281,9 +284,11 @@ void WrapTextToWidth(std::string_view text, float width, const std::shared_ptr<I
 void SplitTextIntoParagraphs(std::string_view text, std::vector<std::string>& paragraphs)
 {
     InitLineBreaking();
-    paragraphs.clear();
     if (text.empty())
+    {
+        paragraphs.clear();
         return;
+    }
     SLayoutScratch& scratch = LayoutScratch();
     ComputeLineBreaks(text, GetLineBreakLanguage(), scratch.classes);
     CutParagraphs(text, scratch.classes, false, scratch.ranges);
