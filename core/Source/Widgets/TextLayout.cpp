@@ -109,54 +109,54 @@ public:
         return end;
     }
 
-    // The break after which the range's line ends, or false when the range has no allowed break.
+    // Where the rest of the range starts after a break: its first byte that is not white space.
+    uint32_t RestStart(uint32_t p, uint32_t e) const
+    {
+        uint32_t rest = p + 1;
+        while (rest < e && IsLayoutSpace(m_Text[rest]))
+            ++rest;
+        return rest;
+    }
+
+    // The break after which the range's line ends, or false when the range has no allowed break. Widths
+    // grow with the line, so the walks stop at the first break past the answer: a line costs its own length,
+    // not the rest of the paragraph's.
     bool ChooseBreak(uint32_t s, uint32_t e, bool adjustLastLine, uint32_t& chosen) const
     {
         // Greedy: the latest break whose line fits; none fits, the earliest.
         bool found = false;
-        uint32_t smallest = 0;
-        uint32_t largest = 0;
-        uint32_t pMax = 0;
         bool greedyFound = false;
-        for (uint32_t p = e; p-- > s;)
+        uint32_t pMax = 0;
+        for (uint32_t p = s; p < e; ++p)
         {
             if (m_Classes[p] != LINE_BREAK_ALLOWED)
                 continue;
             if (!found)
-                largest = p;
-            found = true;
-            smallest = p;
-            if (!greedyFound && Fits(s, LineEnd(s, p)))
-            {
                 pMax = p;
-                greedyFound = true;
-            }
+            found = true;
+            if (!Fits(s, LineEnd(s, p)))
+                break;
+            pMax = p;
+            greedyFound = true;
         }
         if (!found)
             return false;
-        if (!greedyFound)
-            pMax = smallest;
-        if (adjustLastLine)
+        // Balancing: when the rest after the greedy break fits, the earliest break after which it still fits
+        // is found walking back; the break nearest 70 % of the way from it to the greedy one, the later one
+        // on a tie, evens the last two lines.
+        if (adjustLastLine && greedyFound && Fits(RestStart(pMax, e), e))
         {
-            // The earliest break after which the rest of the paragraph fits on one line.
-            uint32_t pMin = largest;
-            for (uint32_t p = s; p < e; ++p)
+            uint32_t pMin = pMax;
+            for (uint32_t p = pMax; p-- > s;)
             {
                 if (m_Classes[p] != LINE_BREAK_ALLOWED)
                     continue;
-                uint32_t rest = p + 1;
-                while (rest < e && IsLayoutSpace(m_Text[rest]))
-                    ++rest;
-                if (Fits(rest, e))
-                {
-                    pMin = p;
+                if (!Fits(RestStart(p, e), e))
                     break;
-                }
+                pMin = p;
             }
             if (pMin < pMax)
             {
-                // Balance the last two lines: the break nearest 70 % of the way from the earliest to the
-                // latest, the later one on a tie.
                 const uint32_t target = pMin + static_cast<uint32_t>(0.7 * static_cast<double>(pMax - pMin));
                 uint32_t best = pMax;
                 uint32_t bestDistance = pMax - target;
@@ -194,9 +194,7 @@ public:
             ranges[index].second = end;
             // A break usually follows the last blank, but not always (a tab, a blank before a combining
             // mark): the next line never starts with white space either.
-            uint32_t next = p + 1;
-            while (next < e && IsLayoutSpace(m_Text[next]))
-                ++next;
+            const uint32_t next = RestStart(p, e);
             if (next < e)
                 ranges.insert(ranges.begin() + static_cast<std::ptrdiff_t>(index) + 1, TextRange(next, e));
         }
