@@ -21,8 +21,9 @@ PICTURES = {
 }
 
 # The demo's font "DemoTitle": a static font generated at 32 whose letters D, E, M and O are solid 24 x 32
-# blocks on its page, 28 apart. Its script names the source "demo.ttf"; only the description and the page
-# ship, which is all a static font reads.
+# blocks on its page, 28 apart, and whose space draws nothing and advances 28, so a label can wrap its words.
+# Its script names the source "demo.ttf"; only the description and the page ship, which is all a static font
+# reads.
 FONT_SIZE = 32
 FONT_PAGE = "demo_font.png"
 FONT_GLYPHS = "DEMO"
@@ -35,7 +36,7 @@ FONT_SCRIPT = """<fontscript>
 def font_description():
     page_width, page_height = PICTURES[FONT_PAGE][0], PICTURES[FONT_PAGE][1]
     header = bytearray(284)
-    struct.pack_into("<I", header, 0, len(FONT_GLYPHS))
+    struct.pack_into("<I", header, 0, len(FONT_GLYPHS) + 1)
     header[4:4 + len(FONT_PAGE)] = FONT_PAGE.encode()
     # Size, then ascender, descender and line height.
     struct.pack_into("<h", header, 260, FONT_SIZE)
@@ -47,6 +48,7 @@ def font_description():
         entries += struct.pack("<I", ord(letter)) + struct.pack(
             "<10h4f", 2, 24, 32, 32, 0, 28, left, 0, 0, 0, left / page_width, 0.0, (left + 24) / page_width,
             32 / page_height)
+    entries += struct.pack("<I", ord(" ")) + struct.pack("<10h4f", 2, 0, 0, 0, 0, 28, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0)
     return bytes(header) + entries
 
 

@@ -80,11 +80,11 @@ struct SPanel
     float m_U0 = 0.0f, m_V0 = 0.0f, m_U1 = 1.0f, m_V1 = 1.0f;
 };
 
-// The demo font's letter at `index` of a line drawn at (x, y): the font's page holds one 24 x 32 block a
-// letter, 32 apart, and the letters advance by 28 (tools/make-demo-art.py).
-SPanel Letter(float x, float y, int index)
+// The demo font's glyph `glyph` (0 to 3 for D, E, M, O) at `index` of a line drawn at (x, y): the font's
+// page holds one 24 x 32 block a letter, 32 apart, and the letters advance by 28 (tools/make-demo-art.py).
+SPanel Letter(float x, float y, int index, int glyph)
 {
-    const float u = 32.0f * static_cast<float>(index);
+    const float u = 32.0f * static_cast<float>(glyph);
     return {"demo_font.png",
             x + 28.0f * static_cast<float>(index),
             y,
@@ -97,15 +97,20 @@ SPanel Letter(float x, float y, int index)
 }
 
 // Location A's panels and title (locationa.xml) and the HUD's bar (hud.xml) in drawing order: the
-// background over the whole screen, the card and the four letters of "DEMO" on it, the bar at the bottom
-// over both.
+// background over the whole screen, the card, the title and the bar at the bottom over both. The title is a
+// label 200 wide at (560, 150) that wraps "DEMO MODE" into two lines 108 wide, centred: each starts
+// (200 - 108) / 2 = 46 in, and the second one line height (36) below the first.
 const SPanel kLocationAPanels[] = {
     {"locationa_background.png", 0.0f, 0.0f, 1024.0f, 768.0f},
     {"locationa_picture.png", 100.0f, 100.0f, 200.0f, 150.0f},
-    Letter(600.0f, 150.0f, 0),
-    Letter(600.0f, 150.0f, 1),
-    Letter(600.0f, 150.0f, 2),
-    Letter(600.0f, 150.0f, 3),
+    Letter(606.0f, 150.0f, 0, 0),
+    Letter(606.0f, 150.0f, 1, 1),
+    Letter(606.0f, 150.0f, 2, 2),
+    Letter(606.0f, 150.0f, 3, 3),
+    Letter(606.0f, 186.0f, 0, 2),
+    Letter(606.0f, 186.0f, 1, 3),
+    Letter(606.0f, 186.0f, 2, 0),
+    Letter(606.0f, 186.0f, 3, 1),
     {"hud_bar.png", 0.0f, 708.0f, 1024.0f, 60.0f},
 };
 
@@ -175,11 +180,11 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
     // leaves for B half a second after: frame 45 shows A with the HUD. The driver is a
     // sanitizer build; Mesa's driver is unloaded before the leak check and its allocations cannot be told
     // apart then, so leaks are checked in the in-process tests only.
-    const SRunResult run =
-        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
-                          "ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames 46" + PlayClickArguments() + " --screenshot " + shot.string() + "@45",
-                "hardware-run");
+    const SRunResult run = RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
+                                             "ASAN_OPTIONS=detect_leaks=0",
+                                   "--renderer hardware --frames 46" + PlayClickArguments() +
+                                       " --screenshot " + shot.string() + "@45",
+                                   "hardware-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
@@ -203,17 +208,111 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
                   {512, 740},
                   {20, 760},
                   {1000, 712},
-                  {612, 166},
-                  {640, 166},
-                  {668, 166},
-                  {696, 166},
-                  // Between two letters, and just past the last one: the background.
-                  {626, 166},
+                  // The title's two lines, letter by letter.
+                  {618, 166},
+                  {646, 166},
+                  {674, 166},
+                  {702, 166},
+                  {618, 202},
+                  {646, 202},
+                  {674, 202},
+                  {702, 202},
+                  // Between two letters, just before the first and past the last one: the background.
+                  {632, 166},
+                  {632, 202},
+                  {600, 202},
                   {720, 166}};
     for (const auto& point : points)
     {
         std::array<int, 3> expected{};
-        ASSERT_TRUE(ExpectedColour(kLocationAPanels, point.x, point.y, expected)) << point.x << "," << point.y;
+        ASSERT_TRUE(ExpectedColour(kLocationAPanels, point.x, point.y, expected))
+            << point.x << "," << point.y;
+        const auto x = static_cast<int32_t>(point.x * static_cast<float>(picture.m_Width) / 1024.0f);
+        const auto y = static_cast<int32_t>(point.y * static_cast<float>(picture.m_Height) / 768.0f);
+        const std::array<int, 3> seen = picture.At(x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], expected[channel], 3)
+                << "at " << point.x << "," << point.y << " channel " << channel;
+    }
+}
+
+// The library's notice text (locationb.xml): a text at half scale on the board's paper, 332 wide in its own
+// units, so "DEMO MODE DOME" wraps after "MODE" and "MEMO ODE" is its second paragraph, 10 units lower than
+// a third line would be. A letter is 12 x 16 on the screen, 14 apart; the lines are 18 apart.
+SPanel SmallLetter(float x, float y, int index, int glyph)
+{
+    SPanel letter = Letter(x, y, 0, glyph);
+    letter.m_Left += 14.0f * static_cast<float>(index);
+    letter.m_Width = 12.0f;
+    letter.m_Height = 16.0f;
+    return letter;
+}
+
+const SPanel kNoticePanels[] = {
+    // The board's paper, inset by the frame's margin of 10.
+    {"notice_paper.png", 792.0f, 566.0f, 166.0f, 102.0f},
+    SmallLetter(792.0f, 566.0f, 0, 0),
+    SmallLetter(792.0f, 566.0f, 1, 1),
+    SmallLetter(792.0f, 566.0f, 2, 2),
+    SmallLetter(792.0f, 566.0f, 3, 3),
+    SmallLetter(792.0f, 566.0f, 5, 2),
+    SmallLetter(792.0f, 566.0f, 6, 3),
+    SmallLetter(792.0f, 566.0f, 7, 0),
+    SmallLetter(792.0f, 566.0f, 8, 1),
+    SmallLetter(792.0f, 584.0f, 0, 0),
+    SmallLetter(792.0f, 584.0f, 1, 3),
+    SmallLetter(792.0f, 584.0f, 2, 2),
+    SmallLetter(792.0f, 584.0f, 3, 1),
+    SmallLetter(792.0f, 607.0f, 0, 2),
+    SmallLetter(792.0f, 607.0f, 1, 1),
+    SmallLetter(792.0f, 607.0f, 2, 2),
+    SmallLetter(792.0f, 607.0f, 3, 3),
+    SmallLetter(792.0f, 607.0f, 5, 3),
+    SmallLetter(792.0f, 607.0f, 6, 0),
+    SmallLetter(792.0f, 607.0f, 7, 1),
+};
+
+TEST(DemoScreen, HardwareScreenshotOfTheLibraryShowsTheNoticeTextWrappedIntoItsParagraphs)
+{
+    const std::string display = XDisplayPrefix();
+    if (display.empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-notice");
+    const std::filesystem::path shot = folder.Path() / "library.png";
+    const std::filesystem::path console = folder.Path() / "library.console";
+    std::ofstream(console) << "map library\n";
+    const SRunResult run =
+        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+                "--renderer hardware --frames 12 --console " + console.string() + " --screenshot " +
+                    shot.string() + "@11",
+                "notice-run");
+    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << run.m_Output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Screenshot of frame 11 saved to"), std::string::npos) << run.m_Output;
+
+    const SPicture picture = ReadPng(shot);
+    ASSERT_GT(picture.m_Width, 0);
+    const struct
+    {
+        float x, y;
+    } points[] = {
+        // Each line's first and last letter.
+        {798, 574},
+        {910, 574},
+        {798, 592},
+        {840, 592},
+        {798, 615},
+        {896, 615},
+        // The blank between "DEMO" and "MODE", the room after "DOME", and the paragraph's gap: paper.
+        {855, 574},
+        {870, 592},
+        {798, 603.5f}};
+    for (const auto& point : points)
+    {
+        std::array<int, 3> expected{};
+        ASSERT_TRUE(ExpectedColour(kNoticePanels, point.x, point.y, expected)) << point.x << "," << point.y;
         const auto x = static_cast<int32_t>(point.x * static_cast<float>(picture.m_Width) / 1024.0f);
         const auto y = static_cast<int32_t>(point.y * static_cast<float>(picture.m_Height) / 768.0f);
         const std::array<int, 3> seen = picture.At(x, y);
@@ -283,9 +382,11 @@ TEST(DemoCursor, ScriptedInputMovesThePointerAndABadLineIsNamed)
                              "key_down Shift\nkey_up Shift\ntext ok\nwheel 1\n";
     const SRunResult run = RunDemo("", "--input " + script.string(), "input-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    EXPECT_NE(run.m_Output.find("Input script: 1 events before frame 5, pointer at 100:200"), std::string::npos)
+    EXPECT_NE(run.m_Output.find("Input script: 1 events before frame 5, pointer at 100:200"),
+              std::string::npos)
         << run.m_Output;
-    EXPECT_NE(run.m_Output.find("Input script: 5 events before frame 40, pointer at 700.5:500"), std::string::npos)
+    EXPECT_NE(run.m_Output.find("Input script: 5 events before frame 40, pointer at 700.5:500"),
+              std::string::npos)
         << run.m_Output;
     EXPECT_NE(run.m_Output.find("Run ended after frame 40"), std::string::npos) << run.m_Output;
 
@@ -309,8 +410,8 @@ TEST(DemoCursor, TheArrowIsDrawnAtThePointer)
     std::ofstream(script) << "@20\nmouse_move 700 500\n";
     const SRunResult run =
         RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames 46 --input " + script.string() + " --screenshot " + shot.string() +
-                    "@45",
+                "--renderer hardware --frames 46 --input " + script.string() + " --screenshot " +
+                    shot.string() + "@45",
                 "cursor-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;
@@ -332,9 +433,12 @@ TEST(DemoCursor, TheArrowIsDrawnAtThePointer)
                 {
                     const std::array<int, 3> near = arrow.At(x + dx, y + dy);
                     const std::array<int, 3> here = arrow.At(x, y);
-                    solid = arrow.m_Rgba[(static_cast<size_t>(y + dy) * 48 + static_cast<size_t>(x + dx)) * 4 + 3] ==
-                                255 &&
-                            std::abs(near[0] - here[0]) + std::abs(near[1] - here[1]) + std::abs(near[2] - here[2]) <= 8;
+                    solid =
+                        arrow.m_Rgba[(static_cast<size_t>(y + dy) * 48 + static_cast<size_t>(x + dx)) * 4 +
+                                     3] == 255 &&
+                        std::abs(near[0] - here[0]) + std::abs(near[1] - here[1]) +
+                                std::abs(near[2] - here[2]) <=
+                            8;
                 }
             if (!solid)
                 continue;
