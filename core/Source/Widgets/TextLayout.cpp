@@ -35,6 +35,20 @@ SLayoutScratch& LayoutScratch()
     return scratch;
 }
 
+// The text as code points for libunibreak, the last byte of each, and their break classes.
+struct SCodePointScratch
+{
+    std::vector<utf32_t> codePoints;
+    std::vector<uint32_t> lastBytes;
+    std::vector<char> breaks;
+};
+
+SCodePointScratch& CodePointScratch()
+{
+    thread_local SCodePointScratch scratch;
+    return scratch;
+}
+
 void InitLineBreaking()
 {
     static std::once_flag s_Initialised;
@@ -224,12 +238,11 @@ void ComputeLineBreaks(std::string_view text, const std::string& language, std::
     if (text.empty())
         return;
     // The text is decoded here, bounded by its end, and libunibreak sees only whole code points: its own
-    // UTF-8 reader asserts on a sequence cut short by the end of the text.
-    thread_local std::vector<utf32_t> s_CodePoints;
-    thread_local std::vector<uint32_t> s_LastBytes;
-    thread_local std::vector<char> s_Breaks;
-    s_CodePoints.clear();
-    s_LastBytes.clear();
+    // UTF-8 reader asserts on a sequence cut short by the end of the text. The thread's buffers are looked
+    // up once, not once a character.
+    SCodePointScratch& scratch = CodePointScratch();
+    scratch.codePoints.clear();
+    scratch.lastBytes.clear();
     const char* const begin = text.data();
     const char* const end = begin + text.size();
     for (const char* cursor = begin; cursor < end;)
@@ -241,14 +254,14 @@ void ComputeLineBreaks(std::string_view text, const std::string& language, std::
         // libunibreak reads U+FFFF as the end of its input, and nothing beyond Unicode is a character.
         if (codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF) || codePoint == 0xFFFF)
             codePoint = 0xFFFD;
-        s_CodePoints.push_back(codePoint);
-        s_LastBytes.push_back(static_cast<uint32_t>(cursor - begin - 1));
+        scratch.codePoints.push_back(codePoint);
+        scratch.lastBytes.push_back(static_cast<uint32_t>(cursor - begin - 1));
     }
-    s_Breaks.resize(s_CodePoints.size());
-    set_linebreaks_utf32(s_CodePoints.data(), s_CodePoints.size(),
-                         language.empty() ? nullptr : language.c_str(), s_Breaks.data());
-    for (size_t index = 0; index < s_CodePoints.size(); ++index)
-        classes[s_LastBytes[index]] = s_Breaks[index];
+    scratch.breaks.resize(scratch.codePoints.size());
+    set_linebreaks_utf32(scratch.codePoints.data(), scratch.codePoints.size(),
+                         language.empty() ? nullptr : language.c_str(), scratch.breaks.data());
+    for (size_t index = 0; index < scratch.codePoints.size(); ++index)
+        classes[scratch.lastBytes[index]] = scratch.breaks[index];
     classes.back() = LINE_BREAK_MUST;
 }
 
