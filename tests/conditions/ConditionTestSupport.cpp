@@ -21,6 +21,6 @@ bool CChecksOwner::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 namespace
 {
-const auto* const g_Environment = AddEngineEnvironment();
+const auto* const g_Environment = AddEngineEnvironment({.m_ScratchUserData = true});
 } // namespace
 } // namespace Tovra::Test

@@ -194,6 +194,8 @@ public:
     bool IsInGameMenuShown() const { return m_InGameMenuShown; }
     bool IsFastForwarding() const { return m_FastForward; }
     bool IsInMainMenu() const { return m_InMainMenu; }
+    // Whether the last location switch left a node marked "Is Main Menu".
+    bool IsOpenedFromMainMenu() const { return m_OpenedFromMainMenu; }
     void AddTemplatesHierarchy(const std::shared_ptr<CHierarchy>& hierarchy);
     std::shared_ptr<CHierarchy> GetTemplatesHierarchy() const { return m_TemplatesHierarchy; }
     void RegisterTapSettings(const std::shared_ptr<CProject_TapSettings>& settings);
@@ -396,6 +398,7 @@ private:
     bool m_FadeInProgress = false;
     bool m_FadersDisabled = false;
     bool m_InMainMenu = false;
+    bool m_OpenedFromMainMenu = false;
     bool m_MainMenuRequest = false;
     bool m_ContentStartRequest = false;
     std::weak_ptr<CProject_Hierarchy> m_ContentStartNode;

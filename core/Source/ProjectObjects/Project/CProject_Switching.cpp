@@ -226,6 +226,7 @@ void CProject::DoSwitchMap()
         // Take the request.
         m_SwitchRequest = {};
         m_InMainMenu = target && target->IsMainMenu();
+        m_OpenedFromMainMenu = previous && previous->IsMainMenu();
         const bool mainMenuRequested = m_MainMenuRequest;
         if (target && target == m_MainMenuNode.lock())
             m_MainMenuRequest = false;
