@@ -179,6 +179,8 @@ public:
     std::shared_ptr<IHierarchyProject> GetProject() const override { return m_Project.lock(); }
     void SetProjectNode(const std::shared_ptr<IHierarchyProjectNode>& node) override { m_ProjectNode = node; }
     std::shared_ptr<IHierarchyProjectNode> GetProjectNode() const override { return m_ProjectNode.lock(); }
+    bool IsVisited() const override { return m_Visited; }
+    void MarkVisited() override { m_Visited = true; }
     const std::string& GetName() const override { return m_Name; }
     void SetName(const std::string& name) override { m_Name = name; }
     void CallRootHook() override;
@@ -361,5 +363,6 @@ private:
     std::vector<std::weak_ptr<CHierarchyObject>> m_RenderSources;
     std::vector<std::weak_ptr<CDialog>> m_Dialogs;
     std::weak_ptr<IHierarchyProjectNode> m_ProjectNode;
+    bool m_Visited = false;
 };
 } // namespace Tovra

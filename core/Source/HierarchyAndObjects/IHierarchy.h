@@ -88,6 +88,9 @@ public:
     virtual std::shared_ptr<IHierarchyProject> GetProject() const = 0;
     virtual void SetProjectNode(const std::shared_ptr<IHierarchyProjectNode>& node) = 0;
     virtual std::shared_ptr<IHierarchyProjectNode> GetProjectNode() const = 0;
+    // Whether a logic object of the scene has entered its location; false when the hierarchy is created.
+    virtual bool IsVisited() const = 0;
+    virtual void MarkVisited() = 0;
     virtual void FastForward(void* context) = 0;
     virtual void* GetFastForwardContext() const = 0;
     virtual const std::string& GetName() const = 0;

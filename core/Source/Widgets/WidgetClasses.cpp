@@ -1,6 +1,7 @@
 #include "core/Source/Widgets/WidgetClasses.h"
 
 #include "core/Source/Widgets/CBaseLabel.h"
+#include "core/Source/Widgets/CCheckbox.h"
 #include "core/Source/Widgets/CFader.h"
 #include "core/Source/Widgets/CFrame.h"
 #include "core/Source/Widgets/CLabel.h"
@@ -13,7 +14,9 @@
 #include "core/Source/Widgets/CParallaxWidget.h"
 #include "core/Source/Widgets/CRuntimeFontLabel.h"
 #include "core/Source/Widgets/CShape.h"
+#include "core/Source/Widgets/CSlider.h"
 #include "core/Source/Widgets/CText.h"
+#include "core/Source/Widgets/CToggleButton.h"
 #include "core/Source/Widgets/CVersionLabel.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "core/Source/Widgets/CWidgetContainer.h"
@@ -56,6 +59,9 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CRuntimeFontLabel::GetStaticTypeInfo,
     &CWidgetComponent::GetStaticTypeInfo,
     &CWidgetHitmapComponent::GetStaticTypeInfo,
+    &CToggleButton::GetStaticTypeInfo,
+    &CCheckbox::GetStaticTypeInfo,
+    &CSlider::GetStaticTypeInfo,
 };
 } // namespace
 

@@ -8,10 +8,16 @@
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CAchievement, 0)
+TV_RTTI_IMPLEMENT(CCollectible, 0)
 
 bool CAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Progress", &CAchievement::m_Progress));
+    return true;
+}
+
+bool CCollectible::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
     return true;
 }
 

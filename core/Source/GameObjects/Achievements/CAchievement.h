@@ -27,4 +27,10 @@ private:
     float m_Progress = 0.0f;
     bool m_Registered = false;
 };
+
+// An achievement the player collects piece by piece in the scenes.
+class CCollectible : public CAchievement
+{
+    TV_RTTI_CLASS(CCollectible, CAchievement)
+};
 } // namespace Tovra

@@ -8,6 +8,8 @@ namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CDiaryButton, 0)
 TV_RTTI_IMPLEMENT(CDiary, 0)
+TV_RTTI_IMPLEMENT(CDiaryTab, 0)
+TV_RTTI_IMPLEMENT(CDiaryObjective, 0)
 
 std::weak_ptr<CDiary> CDiary::s_Instance;
 
@@ -43,6 +45,17 @@ bool CDiaryButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 bool CDiary::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Diary button", &CDiary::m_DiaryButton));
+    return true;
+}
+
+bool CDiaryTab::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+bool CDiaryObjective::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Stan zadania", &CDiaryObjective::m_State));
     return true;
 }
 } // namespace Tovra

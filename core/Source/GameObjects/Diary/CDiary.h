@@ -34,10 +34,30 @@ public:
     void Destroy() override;
     // Shown: visible, with an opacity above 0.01.
     bool IsShown() const { return IsVisible() && GetColor().a > 0.01f; }
+    bool IsOpen() const { return IsShown(); }
     std::shared_ptr<CDiaryButton> GetDiaryButton() const { return m_DiaryButton.lock(); }
 
 private:
     static std::weak_ptr<CDiary> s_Instance;
     reference_ptr<CDiaryButton> m_DiaryButton;
+};
+
+// A tab of the diary, placed directly under it.
+class CDiaryTab : public CWidget
+{
+    TV_RTTI_CLASS(CDiaryTab, CWidget)
+};
+
+// An objective of the diary: its state number, 0 not yet unlocked, 1 unlocked, 2 completed.
+class CDiaryObjective : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CDiaryObjective, CHierarchyObject)
+
+public:
+    int32_t GetState() const { return m_State; }
+    void SetState(int32_t state) { m_State = state; }
+
+private:
+    int32_t m_State = 0;
 };
 } // namespace Tovra

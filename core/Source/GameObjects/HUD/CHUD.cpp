@@ -77,8 +77,9 @@ bool CHintSystem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
-bool CTutorialObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+bool CTutorialObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Tutorial finished", &CTutorialObject::m_TutorialFinished));
     return true;
 }
 } // namespace Tovra

@@ -47,10 +47,13 @@ class CTutorialObject : public CWidget
 
 public:
     static std::shared_ptr<CTutorialObject> GetInstance() { return s_Instance.lock(); }
+    bool IsTutorialFinished() const { return m_TutorialFinished; }
+    void SetTutorialFinished(bool finished) { m_TutorialFinished = finished; }
     void OnCreate(bool loading) override;
     void Destroy() override;
 
 private:
     static std::weak_ptr<CTutorialObject> s_Instance;
+    bool m_TutorialFinished = false;
 };
 } // namespace Tovra

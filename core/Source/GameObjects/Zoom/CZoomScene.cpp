@@ -77,8 +77,12 @@ bool CZoomGroup::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
-bool CZoomContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+bool CZoomContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Expired Counter", &CZoomContent::m_ExpiredCounter)) |
+        FieldDescription("When this value reaches 0, the Zoom will be closed and deactivated automatically. This "
+                         "value can be decremented using actions.");
+    type->AddField(CreateField("", "Shown", &CZoomContent::m_Shown));
     return true;
 }
 bool CPopUpContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)

@@ -18,11 +18,24 @@ class CZoomContent : public CWidget
 public:
     // The content is shown while it is visible.
     bool IsShown() const { return IsVisible(); }
+    // Visible while assumed shown, else as any widget.
+    bool IsVisible() const override { return m_AssumeShown || CWidget::IsVisible(); }
+    bool IsAssumeShown() const { return m_AssumeShown; }
+    void SetAssumeShown(bool assumed) { m_AssumeShown = assumed; }
+    // Finished once "Expired Counter" is exactly 0.
+    bool IsFinished() const { return m_ExpiredCounter == 0; }
+    void SetExpiredCounter(int32_t counter) { m_ExpiredCounter = counter; }
+    // The "Shown" flag.
+    bool WasShown() const { return m_Shown; }
+    void SetShown(bool shown) { m_Shown = shown; }
     void SetHOZoomMode(bool on) { m_HOZoomMode = on; }
     bool IsHOZoomMode() const { return m_HOZoomMode; }
 
 private:
     bool m_HOZoomMode = false;
+    int32_t m_ExpiredCounter = 1;
+    bool m_Shown = false;
+    bool m_AssumeShown = false;
 };
 
 // A zoom content shown as a pop-up over the location.

@@ -1,0 +1,75 @@
+#pragma once
+// The hidden-object scene as the conditions see it: the instance with its found and wanted counts, the
+// inventory that runs an instance, and the items of its list. The search itself, its lists and effects
+// come with the hidden-object subsystem.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "core/Source/Widgets/CWidget.h"
+
+namespace Tovra
+{
+class CHOInstance : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CHOInstance, CHierarchyObject)
+
+public:
+    // Whether "FoundItems" (plus the items still pending when asked) reached "RealHoItemsToFound".
+    bool IsComplete(bool withPending) const
+    {
+        return m_FoundItems + (withPending ? m_PendingItems : 0) >= m_RealHoItemsToFound;
+    }
+    void SetCounts(int32_t found, int32_t toFind)
+    {
+        m_FoundItems = found;
+        m_RealHoItemsToFound = toFind;
+    }
+
+private:
+    int32_t m_FoundItems = 0;
+    int32_t m_RealHoItemsToFound = 0;
+    int32_t m_PendingItems = 0;
+};
+
+class CHOInventory : public CWidget
+{
+    TV_RTTI_CLASS(CHOInventory, CWidget)
+
+public:
+    // The first registered inventory that is active; empty when no hidden-object scene runs.
+    static std::shared_ptr<CHOInventory> GetActiveInventory();
+    std::shared_ptr<CHOInstance> GetHoInstance() const { return m_Instance.lock(); }
+    bool IsActive() const { return m_Active; }
+    // Runs the instance (empty: none) and is active while it does.
+    void Run(const std::shared_ptr<CHOInstance>& instance, bool active)
+    {
+        m_Instance = instance;
+        m_Active = active;
+    }
+
+    void OnCreate(bool loading) override;
+    void Destroy() override;
+
+private:
+    std::weak_ptr<CHOInstance> m_Instance;
+    bool m_Active = false;
+};
+
+class CHOItemBase : public CWidget
+{
+    TV_RTTI_CLASS(CHOItemBase, CWidget)
+
+public:
+    bool IsItemFound() const { return m_ItemFound; }
+    void SetItemFound(bool found) { m_ItemFound = found; }
+    // The instance whose list the item was assigned to; empty when unassigned.
+    std::shared_ptr<CHOInstance> GetAssignedInstance() const { return m_AssignedInstance.lock(); }
+    void SetAssignedInstance(const std::shared_ptr<CHOInstance>& instance) { m_AssignedInstance = instance; }
+
+private:
+    bool m_ItemFound = false;
+    std::weak_ptr<CHOInstance> m_AssignedInstance;
+};
+} // namespace Tovra
