@@ -54,6 +54,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     withTracks->Seek(0, SEEK_ORIGIN_BEGIN);
     if (std::shared_ptr<IStream> plain = DecompressStream(withTracks.get()))
         seeds.push_back(BytesOf(*plain));
+    SHierarchy conditions("bin");
+    BuildConditionSample(*conditions.m_Hierarchy);
+    std::shared_ptr<IStream> gates = MemoryStream::Create("conditions");
+    conditions->SaveToStream(StreamWriter::Create(gates, false));
+    seeds.push_back(BytesOf(*gates));
     return seeds;
 }
 

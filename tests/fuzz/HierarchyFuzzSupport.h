@@ -10,6 +10,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
+#include "tests/fuzz/ConditionFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 namespace Tovra::Fuzz
@@ -46,7 +47,7 @@ inline void BuildSample(CHierarchy& hierarchy)
 }
 
 // Every object below the root knows its parent and its hierarchy, and nesting stays within the readers'
-// limit.
+// limit; then every condition of the tree is asked.
 inline void CheckTree(CHierarchyObject& object, const CHierarchy& hierarchy, uint32_t depth)
 {
     TV_FUZZ_CHECK(depth <= kMaxHierarchyDepth + 1, "a loaded tree nests no deeper than the limit");
@@ -63,6 +64,9 @@ inline void CheckTree(CHierarchyObject& object, const CHierarchy& hierarchy, uin
 inline void CheckLoaded(SHierarchy& target)
 {
     if (CHierarchyObject* root = target->GetRootPtr())
+    {
         CheckTree(*root, *target.m_Hierarchy, 0);
+        AskConditions(*root);
+    }
 }
 } // namespace Tovra::Fuzz

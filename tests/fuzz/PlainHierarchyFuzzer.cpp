@@ -28,6 +28,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     std::shared_ptr<IStream> branch = MemoryStream::Create("branch");
     source->SaveStream(StreamWriter::Create(branch, false), source->FindObjectByPath("plain.A"));
     seeds.push_back(BytesOf(*branch));
+    SHierarchy conditions("plain");
+    BuildConditionSample(*conditions.m_Hierarchy);
+    std::shared_ptr<IStream> gates = MemoryStream::Create("conditions");
+    conditions->SaveStream(StreamWriter::Create(gates, false), conditions->GetRoot());
+    seeds.push_back(BytesOf(*gates));
     return seeds;
 }
 

@@ -24,7 +24,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     BuildSample(*source.m_Hierarchy);
     std::shared_ptr<IStream> memory = MemoryStream::Create("xml");
     source->SaveXmlToStream(StreamWriter::Create(memory, false));
-    return {BytesOf(*memory)};
+    SHierarchy conditions("xml");
+    BuildConditionSample(*conditions.m_Hierarchy);
+    std::shared_ptr<IStream> gates = MemoryStream::Create("conditions");
+    conditions->SaveXmlToStream(StreamWriter::Create(gates, false));
+    return {BytesOf(*memory), BytesOf(*gates)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
