@@ -641,6 +641,85 @@ def scene_hud_bar():
     return image
 
 
+# The study's door: its switcher covers exactly this box.
+STUDY_DOOR = (792, 232, 952, 540)
+
+
+def scene_study_background():
+    """The study: panelled walls, a writing desk under a window with a globe and an inkwell, a rug, and on the
+    right a panelled door with a brass handle, where the door switcher lies (STUDY_DOOR)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 300), (120, 96, 70), (98, 76, 54))
+    # Wainscot: a rail and raised panels below it.
+    scene_vertical_gradient(draw, (0, 300, 1024, 540), (92, 56, 30), (70, 42, 22))
+    draw.rectangle((0, 292, 1023, 304), fill=(60, 36, 18))
+    for left in range(20, 760, 120):
+        scene_shaded_box(draw, (left, 330, left + 100, 510), (104, 64, 34), (45, 26, 12), bevel=4)
+    scene_vertical_gradient(draw, (0, 540, 1024, 768), (110, 74, 44), (74, 48, 28))
+    for x in range(0, 1024, 64):
+        draw.line([(x, 540), (x - 80, 767)], fill=(88, 58, 34), width=2)
+    draw.rectangle((0, 532, 1023, 546), fill=(45, 28, 14))
+    # A rug before the desk.
+    draw.ellipse((170, 600, 650, 740), fill=(120, 30, 36), outline=(60, 14, 18), width=4)
+    draw.ellipse((210, 620, 610, 720), outline=(200, 160, 80), width=3)
+    # The window above the desk, dusk outside.
+    scene_shaded_box(draw, (250, 70, 530, 270), (110, 70, 38), (40, 24, 10), bevel=5)
+    scene_vertical_gradient(draw, (264, 84, 516, 256), (60, 70, 130), (200, 120, 90))
+    draw.line([(390, 84), (390, 256)], fill=(90, 56, 30), width=8)
+    draw.line([(264, 170), (516, 170)], fill=(90, 56, 30), width=8)
+    # The writing desk: a top, two pedestals with drawers and brass knobs.
+    scene_shaded_box(draw, (180, 400, 620, 430), (130, 80, 40), (50, 30, 12), bevel=4)
+    for left in (196, 484):
+        scene_shaded_box(draw, (left, 430, left + 120, 600), (116, 70, 34), (50, 30, 12), bevel=4)
+        for row in range(3):
+            top = 440 + row * 52
+            scene_shaded_box(draw, (left + 10, top, left + 110, top + 44), (128, 78, 38), (50, 30, 12), bevel=3)
+            draw.ellipse((left + 54, top + 18, left + 66, top + 30), fill=(210, 170, 60), outline=(90, 65, 15))
+    # On the desk: a globe on its stand, an inkwell with a quill, and a stack of books.
+    draw.line([(300, 398), (300, 360)], fill=(150, 120, 60), width=6)
+    draw.ellipse((268, 300, 332, 364), fill=(60, 110, 170), outline=(30, 50, 80), width=3)
+    draw.polygon([(282, 318), (304, 310), (312, 330), (292, 346), (280, 334)], fill=(90, 150, 80))
+    draw.arc((262, 294, 338, 370), start=200, end=340, fill=(200, 160, 70), width=4)
+    draw.ellipse((268, 300, 290, 322), fill=(110, 160, 215))
+    draw.rectangle((420, 378, 446, 400), fill=(30, 30, 40), outline=(10, 10, 14), width=2)
+    draw.line([(434, 378), (470, 318)], fill=(235, 230, 215), width=4)
+    scene_book(draw, (520, 378, 600, 398), (40, 80, 140))
+    scene_book(draw, (526, 360, 594, 378), (150, 40, 40))
+    # The door: a frame, four raised panels, a brass handle and its keyhole.
+    left, top, right, bottom = STUDY_DOOR
+    scene_shaded_box(draw, (left - 14, top - 14, right + 14, bottom), (80, 48, 24), (35, 20, 8), bevel=5)
+    scene_shaded_box(draw, (left, top, right, bottom), (126, 78, 40), (45, 26, 12), bevel=5)
+    for row in range(2):
+        for column in range(2):
+            x = left + 16 + column * 70
+            y = top + 20 + row * 140
+            scene_shaded_box(draw, (x, y, x + 58, y + 120), (140, 88, 46), (60, 36, 16), bevel=4)
+    draw.ellipse((right - 34, top + 150, right - 16, top + 168), fill=(215, 175, 65), outline=(90, 65, 15), width=2)
+    draw.ellipse((right - 30, top + 153, right - 24, top + 159), fill=(250, 225, 140))
+    draw.rectangle((right - 28, top + 176, right - 22, top + 190), fill=(30, 20, 10))
+    scene_text(draw, (512, 30), "The Study", scene_font(40, bold=True), (240, 230, 200), anchor="mm")
+    return image
+
+
+def scene_study_sign():
+    """A brass plate on a dark wooden board, hung on two chains, reading "Welcome": the study is open."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (240, 150), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for x in (60, 180):
+        for y in range(0, 44, 10):
+            draw.ellipse((x - 5, y, x + 5, y + 12), outline=(170, 150, 90), width=3)
+    scene_shaded_box(draw, (8, 44, 232, 146), (72, 44, 24), (25, 14, 6), radius=8, bevel=5)
+    scene_shaded_box(draw, (26, 60, 214, 130), (200, 160, 70), (90, 65, 15), radius=6, bevel=4)
+    for x, y in ((36, 70), (204, 70), (36, 120), (204, 120)):
+        draw.ellipse((x - 4, y - 4, x + 4, y + 4), fill=(120, 95, 40), outline=(70, 50, 15))
+    scene_text(draw, (120, 95), "WELCOME", scene_font(26, bold=True), (60, 34, 16), shadow=(235, 205, 120),
+               anchor="mm")
+    return image
+
+
 SCENE_PICTURES = {
     "menu_background.png": scene_menu_background,
     "menu_picture.png": scene_menu_picture,
@@ -654,6 +733,8 @@ SCENE_PICTURES = {
     "notice_paper.png": notice_paper,
     "notice_pin.png": notice_pin,
     "hud_bar.png": scene_hud_bar,
+    "study_background.png": scene_study_background,
+    "study_sign.png": scene_study_sign,
 }
 
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "platform/Source/Platform/Log.h"
@@ -104,6 +105,18 @@ bool CActionLogic::FireAction()
     if ((event == "OnUse" || event == "OnUseItem") && IsGameProgressionActionLow())
         g_GameProgressionActionFired = true;
     return DoFireAction();
+}
+
+std::shared_ptr<CLogicObject> CActionLogic::FindOwner()
+{
+    for (CHierarchyObject* object = m_pParent; object != nullptr; object = object->GetParentPtr())
+    {
+        if (object->IsKindOf(CLogicObject::GetStaticTypeInfoPtr()))
+            return object->GetSelfAs<CLogicObject>();
+        if (object->IsKindOf(CWidget::GetStaticTypeInfoPtr()))
+            return nullptr;
+    }
+    return nullptr;
 }
 
 void CActionLogic::SetFakeFireMode(bool on)

@@ -1,7 +1,7 @@
 #pragma once
 // One scripted action, placed under an object in one of its event lists. Firing tests the action's
 // "Conditions" first; during a dry run (fake-fire mode) it only finds out whether a game-progression action
-// would fire. The action kinds, the owner search and the delay actions' dry-run counts come with the
+// would fire. The action kinds, the typed target search and the delay actions' dry-run counts come with the
 // actions subsystem.
 
 #include <cstdint>
@@ -10,6 +10,8 @@
 
 namespace Tovra
 {
+class CLogicObject;
+
 class CActionLogic : public CHierarchyObject
 {
     TV_RTTI_CLASS(CActionLogic, CHierarchyObject)
@@ -29,6 +31,8 @@ public:
     virtual bool CheckConditions();
     // Whether the action counts as game progress: its conditions' statuses decide, else its own answer.
     bool IsGameProgressionActionLow();
+    // The nearest logic object above the action; empty when another widget or the root comes first.
+    virtual std::shared_ptr<CLogicObject> FindOwner();
 
     bool IsAllRequired() const { return (m_BoolFields & kAllConditionsBit) != 0; }
     void SetAllRequired(bool all)
