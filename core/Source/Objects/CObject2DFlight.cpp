@@ -63,7 +63,7 @@ bool CObject2DFlight::Evaluate(float t, vec2& position) const
     return true;
 }
 
-bool CObject2DFlight::GetDuration(float& seconds) const
+bool CObject2DFlight::DurationOver(float pathLength, float& seconds) const
 {
     if (m_Type == kTypeDuration)
     {
@@ -72,8 +72,13 @@ bool CObject2DFlight::GetDuration(float& seconds) const
     }
     if (m_Type != kTypeSpeed || !(m_Value > 0.0f))
         return false;
-    seconds = TripLength() / m_Value;
+    seconds = pathLength / m_Value;
     return true;
+}
+
+bool CObject2DFlight::GetDuration(float& seconds) const
+{
+    return DurationOver(TripLength(), seconds);
 }
 
 bool CObject2DSinFlight::Evaluate(float t, vec2& position) const
@@ -85,17 +90,9 @@ bool CObject2DSinFlight::Evaluate(float t, vec2& position) const
 
 bool CObject2DSinFlight::GetDuration(float& seconds) const
 {
-    if (m_Type == kTypeDuration)
-    {
-        seconds = m_Value;
-        return true;
-    }
-    if (m_Type != kTypeSpeed || !(m_Value > 0.0f))
-        return false;
     // An estimate of the wave's length: each half wave adds about root 2 times the amplitude.
-    const float length = std::sqrt(2.0f) * std::abs(m_Amplitude) * static_cast<float>(m_Repetitions) + TripLength();
-    seconds = length / m_Value;
-    return true;
+    return DurationOver(std::sqrt(2.0f) * std::abs(m_Amplitude) * static_cast<float>(m_Repetitions) + TripLength(),
+                        seconds);
 }
 
 bool CObject2DCurveFlight::Evaluate(float t, vec2& position) const
@@ -110,15 +107,7 @@ bool CObject2DCurveFlight::Evaluate(float t, vec2& position) const
 
 bool CObject2DCurveFlight::GetDuration(float& seconds) const
 {
-    if (m_Type == kTypeDuration)
-    {
-        seconds = m_Value;
-        return true;
-    }
-    if (m_Type != kTypeSpeed || !(m_Value > 0.0f))
-        return false;
-    seconds = TripLength() * 0.5f * kFlightPi / m_Value;
-    return true;
+    return DurationOver(TripLength() * 0.5f * kFlightPi, seconds);
 }
 
 CHierarchyObject2D* CObject2DFlight::ResolveTarget(std::shared_ptr<CHierarchyObject2D>& keep) const

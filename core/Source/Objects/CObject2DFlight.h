@@ -44,6 +44,8 @@ protected:
     // The unit vector (d.y, -d.x) beside the trip; (0, 0) for a trip of length 0.
     vec2 Perpendicular() const;
     float TripLength() const;
+    // The duration as the type gives it: "value" itself, or the path's length at the speed "value".
+    bool DurationOver(float pathLength, float& seconds) const;
 
     std::weak_ptr<CHierarchyObject2D> m_Target;
     // Objects made outside a hierarchy have no shared owner; the raw pointer stands in for them.
