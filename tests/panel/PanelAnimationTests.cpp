@@ -2,10 +2,12 @@
 // "Looped" flag, starting on location entry with "Autostart" (once only with "Autostart Once"), and a
 // resize or blend change that leaves a running movie alone. The panels are loaded from map XML as content
 // writes them, so the reflected names of the flags are checked too.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <utility>
 
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
@@ -15,7 +17,10 @@
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "newrenderer/Source/AnimatedElements/CGfxAnimatedElement.h"
+#include "newrenderer/Source/AnimatedElements/StopMotionPanel.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
+#include "newrenderer/Source/Interfaces/Resources/INiloImageParser.h"
+#include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
@@ -547,8 +552,8 @@ TEST_F(PanelAnimationTest, FastForwardRunsAPlayingAnimationToItsEndOnceAndLeaves
         SCOPED_TRACE(::testing::Message() << "looped " << c.looped);
         if (!std::exchange(first, false))
             hierarchy = CHierarchy::Create(false, false);
-        const std::shared_ptr<CGfxImage2D> image =
-            Load("clip.webm", {c.looped, nullptr, nullptr}, PlainPanel("Ended", 5) + PlainPanel("Stopped", 6));
+        const std::shared_ptr<CGfxImage2D> image = Load("clip.webm", {c.looped, nullptr, nullptr},
+                                                        PlainPanel("Ended", 5) + PlainPanel("Stopped", 6));
         ASSERT_NE(image, nullptr);
         const std::shared_ptr<CPanel> ended = Find("Ended");
         const std::shared_ptr<CPanel> stopped = Find("Stopped");
@@ -633,7 +638,6 @@ TEST_F(PanelAnimationTest, ClearingTheTextureDropsTheImageAndANewOneStartsAtTheP
     EXPECT_EQ(panel->GetPreviewFrame(), image->GetFrame());
 }
 
-
 TEST_F(PanelAnimationTest, IdlePanelsUpdateWithoutAllocating)
 {
     std::string others;
@@ -697,8 +701,8 @@ TEST_F(PanelAnimationTest, APanelMadeAtRunTimeRunsItsHooksAtStartLoopAndEnd)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.looped);
-        const auto probe =
-            hierarchy->CreateObject<CPanelHookProbe>("Probe" + std::to_string(++number), hierarchy->GetRoot());
+        const auto probe = hierarchy->CreateObject<CPanelHookProbe>("Probe" + std::to_string(++number),
+                                                                    hierarchy->GetRoot());
         ASSERT_NE(probe, nullptr);
         EXPECT_EQ(probe->GetImage(), nullptr) << "no texture, no drawable";
         probe->SetTexture("clip.webm");
@@ -717,5 +721,218 @@ TEST_F(PanelAnimationTest, APanelMadeAtRunTimeRunsItsHooksAtStartLoopAndEnd)
         probe->Stop();
         EXPECT_EQ(probe->m_Ended, c.ended) << "stopping ends nothing";
     }
+}
+
+namespace
+{
+// What the panel's action lists ran, by the names of the actions.
+std::vector<std::string>& HeardActions()
+{
+    static std::vector<std::string> heard;
+    return heard;
+}
+
+int TimesHeard(const std::string& name)
+{
+    return static_cast<int>(std::count(HeardActions().begin(), HeardActions().end(), name));
+}
+
+class CPanelActionRecorder : public CActionLogic
+{
+    TV_RTTI_CLASS(CPanelActionRecorder, CActionLogic)
+
+protected:
+    bool DoFireAction() override
+    {
+        HeardActions().push_back(GetName());
+        return true;
+    }
+};
+TV_RTTI_IMPLEMENT(CPanelActionRecorder, 0)
+bool CPanelActionRecorder::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+} // namespace
+
+// Content hangs actions on the panel's "Events" lists; the triggers are tested above, these are the lists.
+TEST_F(PanelAnimationTest, PlayEndAndLoopRunTheirActionListsAndStopRunsNone)
+{
+    enum class EHow
+    {
+        RunOut,
+        StopEarly,
+        FastForward,
+    };
+    const struct
+    {
+        const char* looped;
+        EHow how;
+        int onPlay, onEnd;
+        bool loops;
+    } cases[] = {
+        {"0", EHow::RunOut, 1, 1, false},
+        {"1", EHow::RunOut, 1, 0, true},
+        {"0", EHow::StopEarly, 1, 0, false},
+        // Fast-forward ends it once; a second finds nothing running.
+        {"0", EHow::FastForward, 1, 1, false},
+    };
+    bool first = true;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << "looped " << c.looped << " how " << static_cast<int>(c.how));
+        if (!std::exchange(first, false))
+            hierarchy = CHierarchy::Create(false, false);
+        const std::shared_ptr<CGfxImage2D> image = Load("clip.webm", {c.looped, nullptr, nullptr});
+        ASSERT_NE(image, nullptr);
+        ASSERT_NE(image->GetAnimatedElement(), nullptr);
+        for (const char* name : {"OnPlay_heard", "OnEnd_heard", "OnLoop_heard"})
+            ASSERT_NE(hierarchy->CreateObject<CPanelActionRecorder>(name, panel), nullptr);
+        HeardActions().clear();
+
+        panel->Play();
+        EXPECT_TRUE(panel->IsPlaying());
+        EXPECT_EQ(HeardActions(), std::vector<std::string>{"OnPlay_heard"});
+        // Playing while it plays starts nothing again.
+        panel->Play();
+        if (c.how == EHow::FastForward)
+        {
+            panel->FastForward();
+            panel->FastForward();
+        }
+        // The movie lasts half a second.
+        for (int frame = 0; frame < 7; ++frame)
+        {
+            if (c.how == EHow::StopEarly && frame == 2)
+                panel->Stop();
+            hierarchy->Update(0.1f);
+        }
+        EXPECT_EQ(TimesHeard("OnPlay_heard"), c.onPlay);
+        EXPECT_EQ(TimesHeard("OnEnd_heard"), c.onEnd);
+        EXPECT_EQ(TimesHeard("OnLoop_heard") > 0, c.loops);
+        if (c.onEnd > 0)
+            EXPECT_EQ(HeardActions().back(), "OnEnd_heard") << "the end comes last";
+        panel->Stop();
+        hierarchy->Finalize();
+    }
+    HeardActions().clear();
+}
+
+namespace
+{
+// A stop-motion descriptor of four frames of a tenth of a second, each a quarter of one strip.
+class CStripDescriptor : public INiloImageParser
+{
+public:
+    CStripDescriptor()
+    {
+        for (int index = 0; index < 4; ++index)
+        {
+            SAnimatedImageFrame frame;
+            frame.duration = 0.1f;
+            frame.left = static_cast<float>(index) / 4.0f;
+            frame.right = static_cast<float>(index + 1) / 4.0f;
+            frames.push_back(frame);
+        }
+    }
+    bool Parse(const std::string& fileName) override { return fileName == "walk.niloimage"; }
+    const std::vector<std::string>& GetSources() override { return sources; }
+    const std::vector<SAnimatedImageFrame>& GetFrames() override { return frames; }
+    bool GetBlendFrames() override { return false; }
+    bool GetRandomStart() override { return false; }
+    int32_t GetWidth() override { return 0; }
+    int32_t GetHeight() override { return 0; }
+
+    std::vector<std::string> sources = {"strip.dds"};
+    std::vector<SAnimatedImageFrame> frames;
+};
+
+class PanelStopMotionTest : public PanelAnimationTest
+{
+protected:
+    void SetUp() override
+    {
+        PanelAnimationTest::SetUp();
+        renderer->files->Add("strip.dds", MakeDDS(64, 16, "DXT5"));
+        // Descriptors are parsed by the engine root, which these tests do without.
+        SetStopMotionServices({[] { return std::make_shared<CStripDescriptor>(); }, nullptr});
+    }
+
+    void TearDown() override
+    {
+        PanelAnimationTest::TearDown();
+        SetStopMotionServices({});
+    }
+};
+} // namespace
+
+TEST_F(PanelStopMotionTest, ASavedFrameBeyondTheTexturesFramesShowsTheLastOne)
+{
+    const std::shared_ptr<CGfxImage2D> image = Load("walk.niloimage");
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(dynamic_cast<CGfxStopMotionPanel*>(image->GetAnimatedElement().get()), nullptr);
+    ASSERT_EQ(panel->GetFrameCount(), 4u);
+    const struct
+    {
+        uint32_t word;
+        uint32_t frame;
+    } cases[] = {
+        {0x80000032u, 3},
+        {0x80000004u, 3},
+        {0x80000003u, 3},
+        {0x80000002u, 2},
+        // The older form's frame byte.
+        {0x000000FFu, 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.word);
+        image->SetFrame(0);
+        ASSERT_TRUE(Restore(*panel, StateBlock(Word(c.word))));
+        panel->LoadTexture();
+        EXPECT_EQ(image->GetFrame(), c.frame);
+        EXPECT_EQ(panel->GetPreviewFrame(), c.frame);
+        EXPECT_FALSE(panel->IsPlaying());
+    }
+}
+
+// A save game stores the hierarchy in its binary form; the panel's block rides in it.
+TEST_F(PanelStopMotionTest, APlayingLoopedPanelPlaysOnFromItsFrameAfterABinarySaveAndLoad)
+{
+    const std::shared_ptr<CGfxImage2D> image = Load("walk.niloimage", {"1", nullptr, nullptr});
+    ASSERT_NE(image, nullptr);
+    panel->Play();
+    // Round the loop once and on to the third frame.
+    for (int frame = 0; frame < 6; ++frame)
+        hierarchy->Update(0.1f);
+    hierarchy->Update(0.05f);
+    ASSERT_TRUE(panel->IsPlaying());
+    const uint32_t reached = image->GetFrame();
+    ASSERT_GT(reached, 0u);
+
+    std::shared_ptr<IStream> memory = MemoryStream::Create("save game");
+    hierarchy->SaveToStream(StreamWriter::Create(memory, false));
+    ASSERT_GT(memory->GetSize(), 0u);
+    ASSERT_TRUE(memory->Seek(0, SEEK_ORIGIN_BEGIN));
+    panel.reset();
+    hierarchy->Finalize();
+
+    hierarchy = CHierarchy::Create(false, false);
+    CCapturedLog log;
+    hierarchy->LoadBinary(StreamReader::Create(memory, false), true, nullptr);
+    hierarchy->LoadResources();
+    panel = Find("Screen");
+    ASSERT_NE(panel, nullptr);
+    const auto loaded = std::dynamic_pointer_cast<CGfxImage2D>(panel->GetImage());
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(panel->IsPlaying());
+    EXPECT_TRUE(loaded->GetLoop());
+    EXPECT_EQ(loaded->GetFrame(), reached);
+    EXPECT_EQ(panel->GetAnimationStateWord(), 0xD0000000u | reached);
+    EXPECT_EQ(log.CountLetter('e'), 0);
+    // It plays on round the loop.
+    for (int frame = 0; frame < 6; ++frame)
+        hierarchy->Update(0.1f);
+    EXPECT_TRUE(panel->IsPlaying());
 }
 } // namespace Tovra::Test
