@@ -107,13 +107,6 @@ std::shared_ptr<IStreamReader> ReaderOver(const std::string& bytes)
                                 true);
 }
 
-std::shared_ptr<IXMLNode> ParseXml(const std::string& text)
-{
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(ReaderOver(text), 0);
-    return node;
-}
-
 std::string SaveXml(CHierarchy& hierarchy)
 {
     std::shared_ptr<IStream> memory = MemoryStream::Create("xml");
@@ -268,7 +261,7 @@ TEST(HierarchyXmlLoad, ToolHierarchiesKeepEditorOnlyObjects)
     for (const bool tool : {false, true})
     {
         std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(tool, false);
-        hierarchy->LoadHierarchyFromNode(ParseXml(xml), true, nullptr);
+        hierarchy->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
         EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), tool ? 1u : 0u) << "tool " << tool;
         hierarchy->Finalize();
     }
@@ -282,7 +275,7 @@ TEST(HierarchyXmlLoad, LoadsUnderAParentWithoutASecondRoot)
                             NewGuidText() + "\"/></OBJECT></HIERARCHY>";
     SHierarchyHolder hierarchy("main");
     auto holder = MakeLinked(*hierarchy.m_Hierarchy, "Holder", nullptr);
-    hierarchy->LoadFromNode(ParseXml(xml), holder, nullptr);
+    hierarchy->LoadFromNode(ParseXmlText(xml), holder, nullptr);
     ASSERT_EQ(holder->GetChildCount(), 2u);
     EXPECT_EQ(holder->GetChild(0)->GetName(), "X");
     EXPECT_EQ(holder->GetChild(1)->GetName(), "Y");
@@ -362,7 +355,7 @@ TEST(HierarchyIdentifiers, UnusableIdentifiersGetFreshOnes)
     for (int round = 0; round < 2; ++round)
     {
         SHierarchyHolder hierarchy("ids");
-        hierarchy->LoadHierarchyFromNode(ParseXml(xml), true, nullptr);
+        hierarchy->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
         std::shared_ptr<CHierarchyRoot> root = hierarchy->GetRoot();
         ASSERT_EQ(root->GetChildCount(), 4u) << "round " << round;
         std::vector<NILO_GUID> seen;
@@ -386,7 +379,7 @@ TEST(HierarchyIdentifiers, SecondLoadRemapsEveryIdentifierAndReferencesFollow)
         SHierarchyHolder second("second");
         SHierarchyLoadParams params;
         params.m_KeepReplacer = keepReplacer;
-        second->LoadHierarchyFromNode(ParseXml(xml), true, &params);
+        second->LoadHierarchyFromNode(ParseXmlText(xml), true, &params);
         auto door = DynamicCast<CLinkedObject>(second->FindObjectByPath("second.Door"));
         auto key = DynamicCast<CLinkedObject>(second->FindObjectByPath("second.Door.Key"));
         auto lamp = DynamicCast<CLinkedObject>(second->FindObjectByPath("second.Lamp"));
@@ -451,7 +444,7 @@ TEST(HierarchyXmlSave, SavesThroughTheFileSystemReplacingTheOldFile)
     (*tree).Save("atomic.nilomap", folder.string(), tree.m_Door, true);
     std::ifstream in(folder / "atomic.nilomap");
     const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::shared_ptr<IXMLNode> node = ParseXml(written);
+    std::shared_ptr<IXMLNode> node = ParseXmlText(written);
     ASSERT_EQ(node->GetChildCount(), 1u);
     EXPECT_STREQ(node->GetChild(0u)->GetAttribute("NAME"), "Door");
     size_t files = 0;
@@ -481,7 +474,7 @@ TEST(HierarchyRoundTrip, XmlAndBinaryGiveIdenticalTrees)
         }
         SHierarchyHolder loaded("round");
         if (form == kXml)
-            loaded->LoadHierarchyFromNode(ParseXml(bytes), true, nullptr);
+            loaded->LoadHierarchyFromNode(ParseXmlText(bytes), true, nullptr);
         else
             loaded->LoadBinary(ReaderOver(bytes), true, nullptr);
         EXPECT_EQ(DumpTree(*loaded.m_Hierarchy), original) << "form " << form;
@@ -506,7 +499,7 @@ TEST(HierarchyRoundTrip, FilesWrittenByAnEarlierBuildLoadTheSameTree)
     {
         SHierarchyHolder loaded("earlier");
         if (fromXml)
-            loaded->LoadHierarchyFromNode(ParseXml(xml), true, nullptr);
+            loaded->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
         else
             loaded->LoadBinary(ReaderOver(binary), true, nullptr);
         EXPECT_EQ(DumpTree(*loaded.m_Hierarchy), original) << (fromXml ? "xml" : "binary");

@@ -22,6 +22,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "tests/drawables/DrawablesTestSupport.h"
+#include "tests/support/HierarchyHolder.h"
 
 namespace Tovra::Test
 {
@@ -133,35 +134,20 @@ protected:
             "<HIERARCHY>" +
             Object("Root", "CHierarchyRoot", 1, "", Object("Scene", "CBaseScene2D", 99, "", objects)) +
             "</HIERARCHY>";
-        std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-        node->Load(
-            StreamReader::Create(MemoryStream::CreateFromData(text.data(), static_cast<uint32_t>(text.size()),
-                                                              false, true, "map xml"),
-                                 true),
-            0);
         hierarchy = CHierarchy::Create(dataOnly, false);
-        hierarchy->LoadHierarchyFromNode(node, true, nullptr);
+        hierarchy->LoadHierarchyFromNode(ParseXmlText(text), true, nullptr);
         hierarchy->LoadResources();
     }
 
     template <class T>
     std::shared_ptr<T> Find(const std::string& name)
     {
-        for (CHierarchyIterator walk(hierarchy->GetRoot());
-             std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
-        {
-            if (object->GetName() == name)
-                return std::dynamic_pointer_cast<T>(object);
-        }
-        return nullptr;
+        return FindObjectNamed<T>(*hierarchy, name);
     }
 
     static void Edit(CRttiClass& object, const std::string& field, const std::string& value)
     {
-        const std::shared_ptr<IProperty> property = object.GetPropertyByName(field);
-        ASSERT_NE(property, nullptr) << field;
-        // The property tells the object of the change, as the editor's edit does.
-        EXPECT_TRUE(property->SetValueFromText(value.c_str())) << field;
+        EditFieldText(object, field, value);
     }
 
     std::shared_ptr<CHierarchy> hierarchy;

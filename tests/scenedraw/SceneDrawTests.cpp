@@ -31,6 +31,7 @@
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/HierarchyHolder.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
@@ -38,17 +39,6 @@ namespace Tovra::Test
 namespace
 {
 const auto* const g_Environment = AddEngineEnvironment();
-
-std::shared_ptr<IXMLNode> ParseXml(const std::string& text)
-{
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(
-        StreamReader::Create(MemoryStream::CreateFromData(text.data(), static_cast<uint32_t>(text.size()),
-                                                          false, true, "scene xml"),
-                             true),
-        0);
-    return node;
-}
 
 // Identifiers of the fixtures' objects: the first field names the fixture, the last the object.
 std::string Guid(int fixture, int object)
@@ -108,20 +98,14 @@ protected:
 
     void Load(const std::string& xml)
     {
-        hierarchy->LoadHierarchyFromNode(ParseXml(xml), true, nullptr);
+        hierarchy->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
         hierarchy->LoadResources();
     }
 
     template <class T>
     std::shared_ptr<T> Find(const std::string& name)
     {
-        for (CHierarchyIterator walk(hierarchy->GetRoot());
-             std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
-        {
-            if (object->GetName() == name)
-                return std::dynamic_pointer_cast<T>(object);
-        }
-        return nullptr;
+        return FindObjectNamed<T>(*hierarchy, name);
     }
 
     // One frame as the project draws it; answers the number of objects drawn.

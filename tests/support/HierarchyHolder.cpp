@@ -1,6 +1,12 @@
 #include "tests/support/HierarchyHolder.h"
 
+#include <gtest/gtest.h>
+
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/RTTI/IProperty.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
 
 namespace Tovra::Test
 {
@@ -31,5 +37,21 @@ SHierarchyHolder::~SHierarchyHolder()
 {
     if (m_Hierarchy->IsInitialized())
         m_Hierarchy->Finalize();
+}
+std::shared_ptr<IXMLNode> ParseXmlText(const std::string& text)
+{
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(StreamReader::Create(MemoryStream::CreateFromData(text.data(), static_cast<uint32_t>(text.size()),
+                                                                 false, true, "xml text"),
+                                    true),
+               0);
+    return node;
+}
+
+void EditFieldText(CRttiClass& object, const std::string& field, const std::string& value)
+{
+    const std::shared_ptr<IProperty> property = object.GetPropertyByName(field);
+    ASSERT_NE(property, nullptr) << field;
+    EXPECT_TRUE(property->SetValueFromText(value.c_str())) << field;
 }
 } // namespace Tovra::Test

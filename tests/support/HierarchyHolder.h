@@ -7,7 +7,14 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+
+namespace Tovra
+{
+class IXMLNode;
+class CRttiClass;
+} // namespace Tovra
 
 namespace Tovra::Test
 {
@@ -40,4 +47,24 @@ struct SHierarchyHolder
 
     std::shared_ptr<CHierarchy> m_Hierarchy;
 };
+
+// The XML text parsed into a node, as a map file gives it to the hierarchy.
+std::shared_ptr<IXMLNode> ParseXmlText(const std::string& text);
+
+// The first object of that name in the hierarchy, as T; empty when there is none or it is of another class.
+template <class T>
+std::shared_ptr<T> FindObjectNamed(CHierarchy& hierarchy, const std::string& name)
+{
+    for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+    {
+        if (object->GetName() == name)
+            return std::dynamic_pointer_cast<T>(object);
+    }
+    return nullptr;
+}
+
+// Writes a field from its text through the object's property, as an edit in the editor does: the object
+// hears of the change. A missing field or a refused text fails the test.
+void EditFieldText(CRttiClass& object, const std::string& field, const std::string& value);
 } // namespace Tovra::Test
