@@ -28,6 +28,8 @@
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
+#include "core/Source/RTTI/IProperty.h"
+#include "core/Source/Root/nilo.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -91,6 +93,51 @@ TEST_F(StateConditions, ActiveElementStateIsComparedExactly)
     EXPECT_TRUE(compare->IsFulfilled());
     other->SetCurrentState("Open");
     EXPECT_FALSE(compare->IsFulfilled());
+}
+
+namespace
+{
+// An editor that only notes which properties it was told changed.
+class CPropertyReports final : public IEditorModeListner
+{
+public:
+    void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>& object,
+                                 const std::shared_ptr<IProperty>& property) override
+    {
+        m_Reports.push_back((object ? object->GetName() : "none") + ":" + (property ? property->GetName() : "none"));
+    }
+    void OnParentChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
+                         const std::shared_ptr<CHierarchy>&) override
+    {
+    }
+    void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnEditorMessage(int32_t, const std::string&, const std::string&) override {}
+    std::vector<std::string> m_Reports;
+};
+} // namespace
+
+TEST_F(StateConditions, AStateConditionTellsTheEditorItsStateNameOnLoadAndWhenItsElementChanges)
+{
+    // The state name's drop-down lists the element's states: the editor re-reads it.
+    auto* dispatcher = dynamic_cast<CEditorModeDispatcher*>(EditorDispatcher());
+    ASSERT_NE(dispatcher, nullptr);
+    auto reports = std::make_shared<CPropertyReports>();
+    dispatcher->AddListener(reports);
+    auto condition = Make<CIsAEInStateCondition>("InState", Root());
+    reports->m_Reports.clear();
+    condition->OnLoad();
+    const std::shared_ptr<CClassField> element = condition->GetTypeInfo()->FindField("Active Element");
+    ASSERT_NE(element, nullptr);
+    condition->OnPropertyChange(element.get());
+    const std::shared_ptr<CClassField> state = condition->GetTypeInfo()->FindField("State name");
+    ASSERT_NE(state, nullptr);
+    condition->OnPropertyChange(state.get());
+    dispatcher->RemoveListener(reports);
+    EXPECT_EQ(reports->m_Reports, (std::vector<std::string>{"InState:State name", "InState:State name"}));
 }
 
 TEST_F(StateConditions, IsActiveJudgesAGameObjectInAClosedZoomAsShownAndRestoresTheZoom)
