@@ -27,6 +27,7 @@
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/HierarchyHolder.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -35,17 +36,6 @@ namespace Tovra::Test
 namespace
 {
 const auto* const g_Environment = AddEngineEnvironment();
-
-std::shared_ptr<IXMLNode> ParseXml(const std::string& text)
-{
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(
-        StreamReader::Create(MemoryStream::CreateFromData(text.data(), static_cast<uint32_t>(text.size()),
-                                                          false, true, "panel xml"),
-                             true),
-        0);
-    return node;
-}
 
 std::string Property(const std::string& name, const std::string& value)
 {
@@ -130,23 +120,14 @@ protected:
     std::shared_ptr<CGfxImage2D> Load(const std::string& texture, const SPanelFlags& flags = {},
                                       const std::string& others = {})
     {
-        hierarchy->LoadHierarchyFromNode(ParseXml(Map(texture, flags, others)), true, nullptr);
+        hierarchy->LoadHierarchyFromNode(ParseXmlText(Map(texture, flags, others)), true, nullptr);
         hierarchy->LoadResources();
         panel = Find("Screen");
         EXPECT_NE(panel, nullptr);
         return panel ? std::dynamic_pointer_cast<CGfxImage2D>(panel->GetImage()) : nullptr;
     }
 
-    std::shared_ptr<CPanel> Find(const std::string& name)
-    {
-        for (CHierarchyIterator walk(hierarchy->GetRoot());
-             std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
-        {
-            if (object->GetName() == name)
-                return std::dynamic_pointer_cast<CPanel>(object);
-        }
-        return nullptr;
-    }
+    std::shared_ptr<CPanel> Find(const std::string& name) { return FindObjectNamed<CPanel>(*hierarchy, name); }
 
     std::shared_ptr<CHierarchy> hierarchy;
     std::shared_ptr<CPanel> panel;

@@ -17,6 +17,7 @@
 #include "platform/Source/IO/StreamReader.h"
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/HierarchyHolder.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -55,12 +56,7 @@ std::shared_ptr<IXMLNode> ParseVariantMap(const std::string& objects, bool inSce
 {
     const std::string body = inScene ? VariantObject("Scene", "CBaseScene2D", 99, "", objects) : objects;
     const std::string text = "<HIERARCHY>" + VariantObject("Root", "CHierarchyRoot", 1, "", body) + "</HIERARCHY>";
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(StreamReader::Create(MemoryStream::CreateFromData(text.data(), static_cast<uint32_t>(text.size()),
-                                                                 false, true, "map xml"),
-                                    true),
-               0);
-    return node;
+    return ParseXmlText(text);
 }
 
 rect ImageRect(const std::shared_ptr<IGfxObject2D>& drawable)
@@ -106,20 +102,12 @@ protected:
     template <class T>
     std::shared_ptr<T> Find(const std::string& name)
     {
-        for (CHierarchyIterator walk(hierarchy->GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
-             walk.Advance())
-        {
-            if (object->GetName() == name)
-                return std::dynamic_pointer_cast<T>(object);
-        }
-        return nullptr;
+        return FindObjectNamed<T>(*hierarchy, name);
     }
 
     static void Set(CRttiClass& object, const std::string& field, const std::string& value)
     {
-        const std::shared_ptr<IProperty> property = object.GetPropertyByName(field);
-        ASSERT_NE(property, nullptr) << field;
-        EXPECT_TRUE(property->SetValueFromText(value.c_str())) << field;
+        EditFieldText(object, field, value);
     }
 
     std::shared_ptr<CHierarchy> hierarchy;

@@ -27,6 +27,7 @@
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/HierarchyHolder.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -54,12 +55,7 @@ std::shared_ptr<IXMLNode> ParseMap(const std::string& objects)
     const std::string text = "<HIERARCHY>" +
                              Object("Root", "CHierarchyRoot", 1, "", Object("Scene", "CBaseScene2D", 99, "", objects)) +
                              "</HIERARCHY>";
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(StreamReader::Create(MemoryStream::CreateFromData(text.data(), static_cast<uint32_t>(text.size()),
-                                                                 false, true, "map xml"),
-                                    true),
-               0);
-    return node;
+    return ParseXmlText(text);
 }
 
 // A fader whose class is not exactly "CFader": it keeps the input it was given.
@@ -146,20 +142,12 @@ protected:
     template <class T>
     std::shared_ptr<T> Find(const std::string& name)
     {
-        for (CHierarchyIterator walk(hierarchy->GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
-             walk.Advance())
-        {
-            if (object->GetName() == name)
-                return std::dynamic_pointer_cast<T>(object);
-        }
-        return nullptr;
+        return FindObjectNamed<T>(*hierarchy, name);
     }
 
     static void SetText(CRttiClass& object, const std::string& field, const std::string& value)
     {
-        const std::shared_ptr<IProperty> property = object.GetPropertyByName(field);
-        ASSERT_NE(property, nullptr) << field;
-        EXPECT_TRUE(property->SetValueFromText(value.c_str())) << field;
+        EditFieldText(object, field, value);
     }
 
     std::shared_ptr<CHierarchy> hierarchy;
