@@ -1,9 +1,11 @@
 // The conditions on the player's profile, the project and the save files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "core/Source/FileSystem/CFileSystem.h"
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/GameObjects/Conditions/CEContentEnabledCondition.h"
 #include "core/Source/GameObjects/Conditions/ExtrasEnabledCondition.h"
 #include "core/Source/GameObjects/Conditions/FirstRunCondition.h"
@@ -125,6 +127,16 @@ TEST_F(GameStateConditions, GameProgressComparesByMethodAndOnlyStandardAndCEHave
     auto progress = Make<CGameProgressCondition>("Progress", Root());
     EXPECT_EQ(progress->GetTypeInfo()->GetClassFlags() & kClassDeprecated,
               static_cast<uint32_t>(kClassDeprecated));
+    // The editor's drop-down of conditions marks it, and it alone.
+    const std::vector<std::string> entries = ClassDropDownEntries(*CCondition::GetStaticTypeInfoPtr());
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front(), "...");
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "CGameProgressCondition [DEPRECATED]"), entries.end());
+    EXPECT_NE(std::find(entries.begin(), entries.end(), "CVarCondition"), entries.end());
+    EXPECT_EQ(std::find(entries.begin(), entries.end(), "CGameProgressCondition"), entries.end());
+    EXPECT_EQ(std::count_if(entries.begin(), entries.end(),
+                            [](const std::string& entry) { return entry.find("[DEPRECATED]") != std::string::npos; }),
+              1);
     struct
     {
         int32_t m_Method;

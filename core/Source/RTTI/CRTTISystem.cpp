@@ -439,4 +439,20 @@ std::shared_ptr<CTypeInfo> GetTypeByIndex(uint32_t index)
     CRTTISystem* registry = CRTTISystem::Get();
     return registry != nullptr ? registry->GetTypeByIndex(index) : std::shared_ptr<CTypeInfo>();
 }
+
+std::vector<std::string> ClassDropDownEntries(const CTypeInfo& base)
+{
+    std::vector<std::string> entries{"..."};
+    const uint32_t count = GetTypeCount();
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        const std::shared_ptr<CTypeInfo> type = GetTypeByIndex(i);
+        if (!type || !type->IsKindOf(&base))
+            continue;
+        const auto* record = dynamic_cast<const CClassTypeInfo*>(type.get());
+        const bool deprecated = record != nullptr && (record->GetClassFlags() & kClassDeprecated) != 0;
+        entries.push_back(deprecated ? type->GetName() + " [DEPRECATED]" : type->GetName());
+    }
+    return entries;
+}
 } // namespace Tovra

@@ -98,4 +98,8 @@ bool IsExactlyClass(const CRttiClass& object, const char* className);
 bool IsKindOfClass(const CRttiClass* object, const char* className);
 uint32_t GetTypeCount();
 std::shared_ptr<CTypeInfo> GetTypeByIndex(uint32_t index);
+// What an editor's class drop-down offers for a base class: "..." first, then the base and every class derived
+// from it in registration order, a deprecated class (flag 0x100) with " [DEPRECATED]" after its name; it can
+// still be created and loaded.
+std::vector<std::string> ClassDropDownEntries(const CTypeInfo& base);
 } // namespace Tovra
