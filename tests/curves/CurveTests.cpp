@@ -429,6 +429,26 @@ TEST(CurveManager, APackIsWrittenBackToTheFileItWasReadFrom)
     EXPECT_EQ(packs.Read("empty.curves"), "");
 }
 
+TEST(CurveManager, SavingAPackNobodyHoldsWritesNothing)
+{
+    const std::string original = PackFile({"glow"});
+    SCurvePacks packs({{"engine.curves", PackFile({"fire"})}, {"Effects.curves", original}});
+    packs.m_Manager->Load();
+    const size_t before = packs.m_Manager->GetPackCount();
+    CCapturedLog log;
+    // "Effects.curves" was never loaded (it is not in the setting), and packs are listed lower-cased: neither
+    // name may clobber the file with an empty pack.
+    for (const char* name : {"Effects.curves", "ENGINE.curves", "missing.curves"})
+        packs.m_Manager->ForceSave(name);
+    EXPECT_EQ(log.Count("Curves package not known, not saved: Effects.curves"), 1);
+    EXPECT_EQ(log.Count("Curves package not known, not saved: missing.curves"), 1);
+    EXPECT_EQ(log.CountLetter('w'), 3);
+    EXPECT_EQ(packs.Read("Effects.curves"), original);
+    EXPECT_FALSE(std::filesystem::exists(packs.Game() / "missing.curves"));
+    EXPECT_FALSE(std::filesystem::exists(packs.Game() / "ENGINE.curves"));
+    EXPECT_EQ(packs.m_Manager->GetPackCount(), before);
+}
+
 TEST(CurveManager, ADamagedPackKeepsTheCurvesBeforeTheDamage)
 {
     const std::string good = PackFile({"one", "two"});

@@ -239,7 +239,15 @@ std::string CCurveManager::SaveFolder(const std::string& fileName) const
 
 void CCurveManager::ForceSave(const std::string& packName)
 {
-    const auto index = static_cast<size_t>(FindOrAddPack(packName));
+    // Saving a pack nobody holds would put an empty file over whatever file bears that name.
+    const auto found = std::find_if(m_Packs.begin(), m_Packs.end(),
+                                    [&packName](const SPack& pack) { return pack.m_Name == packName; });
+    if (found == m_Packs.end())
+    {
+        TV_LOG_WARNING(3, "Curves package not known, not saved: %s", packName.c_str());
+        return;
+    }
+    const auto index = static_cast<size_t>(found - m_Packs.begin());
     const std::string fileName = m_Packs[index].m_FileName.empty() ? packName : m_Packs[index].m_FileName;
     const std::shared_ptr<IFileSystem> files = Files();
     const std::string folder = SaveFolder(fileName);
