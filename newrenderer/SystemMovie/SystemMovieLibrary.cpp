@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
 #include <vector>
 
 extern "C"
@@ -32,6 +33,7 @@ constexpr int kMaxFrameSide = 16384;
 struct SSystemMovie
 {
     STovraMovieInput input = {};
+    std::string name;
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* codec = nullptr;
@@ -51,13 +53,18 @@ struct SSystemMovie
         av_frame_free(&current);
         av_packet_free(&packet);
         avcodec_free_context(&codec);
+        CloseContainer();
+        sws_freeContext(scaler);
+    }
+
+    void CloseContainer()
+    {
         avformat_close_input(&format);
         if (io != nullptr)
         {
             av_freep(&io->buffer);
             avio_context_free(&io);
         }
-        sws_freeContext(scaler);
     }
 };
 
@@ -97,7 +104,10 @@ bool OpenSystemMovieContainer(SSystemMovie& movie, const char* name, STovraMovie
     if (movie.format == nullptr)
         return false;
     movie.format->pb = movie.io;
-    movie.format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    // An mp4 track's index already gives every packet whole, with its timestamps and key-frame flag: the
+    // parser FFmpeg would otherwise put on an H.264 track only repeats that work, at the cost of a context
+    // of its own per open.
+    movie.format->flags |= AVFMT_FLAG_CUSTOM_IO | AVFMT_FLAG_NOPARSE | AVFMT_FLAG_NOFILLIN;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "format_whitelist", kContainerWhitelist, 0);
     const int opened = avformat_open_input(&movie.format, name, container, &options);
@@ -165,8 +175,9 @@ void* SystemMovieOpen(const STovraMovieInput* input, const char* name, STovraMov
     if (movie == nullptr)
         return nullptr;
     movie->input = *input;
+    movie->name = name ? name : "";
     *info = {};
-    if (!OpenSystemMovie(*movie, name ? name : "", *info))
+    if (!OpenSystemMovie(*movie, movie->name.c_str(), *info))
     {
         delete movie;
         return nullptr;
@@ -245,11 +256,36 @@ void SystemMovieResetPlayback(void* handle)
     av_frame_unref(movie.current);
 }
 
+// A container that cannot seek is read again from its first byte; the decoder is kept when the track it
+// finds is the one it was opened for, as opening a decoder costs far more than reading a header.
+bool ReopenSystemMovieContainer(SSystemMovie& movie)
+{
+    const AVCodecParameters* before = movie.format->streams[movie.streamIndex]->codecpar;
+    const AVCodecID codecId = before->codec_id;
+    const int width = before->width;
+    const int height = before->height;
+    movie.CloseContainer();
+    if (movie.input.seek(movie.input.opaque, 0, SEEK_SET) != 0)
+        return false;
+    STovraMovieInfo info = {};
+    const AVCodec* codec = nullptr;
+    return OpenSystemMovieContainer(movie, movie.name.c_str(), info, codec) && codec != nullptr &&
+           codec->id == codecId && info.width == width && info.height == height;
+}
+
 int SystemMovieRewind(void* handle)
 {
     auto& movie = *static_cast<SSystemMovie*>(handle);
-    if (av_seek_frame(movie.format, movie.streamIndex, movie.startTimestamp, AVSEEK_FLAG_BACKWARD) < 0)
+    if (movie.format == nullptr)
         return 0;
+    if (av_seek_frame(movie.format, movie.streamIndex, movie.startTimestamp, AVSEEK_FLAG_BACKWARD) < 0 &&
+        !ReopenSystemMovieContainer(movie))
+    {
+        // The movie is left without a container: the caller opens it afresh.
+        movie.CloseContainer();
+        return 0;
+    }
+    av_packet_unref(movie.packet);
     avcodec_flush_buffers(movie.codec);
     SystemMovieResetPlayback(handle);
     return 1;

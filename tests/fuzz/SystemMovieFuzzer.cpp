@@ -40,5 +40,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
-    return MovieFixtureSeeds({"green.mp4"});
+    return MovieFixtureSeeds({"green.mp4", "green-latekey.mp4"});
 }

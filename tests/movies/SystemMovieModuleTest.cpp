@@ -3,6 +3,8 @@
 
 #include <dlfcn.h>
 
+#include <cstring>
+
 #include <png.h>
 
 #include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
@@ -89,6 +91,104 @@ TEST_F(SystemMovieModuleTest, ModuleIsLoadedOnlyByTheFirstSystemMovie)
     EXPECT_FALSE(CSystemMovieModule::IsLoaded());
     EXPECT_NE(CreateMovieDecoder("green.mp4").decoder, nullptr);
     EXPECT_TRUE(CSystemMovieModule::IsLoaded());
+}
+
+// The module's input over bytes in memory, with the seek conventions of the decoder's own stream.
+struct SMemoryMovie
+{
+    std::string bytes;
+    int64_t position = 0;
+
+    static int Read(void* opaque, uint8_t* buffer, int size)
+    {
+        auto& self = *static_cast<SMemoryMovie*>(opaque);
+        const int64_t count = std::min<int64_t>(size, static_cast<int64_t>(self.bytes.size()) - self.position);
+        if (count <= 0)
+            return 0;
+        std::memcpy(buffer, self.bytes.data() + self.position, static_cast<size_t>(count));
+        self.position += count;
+        return static_cast<int>(count);
+    }
+
+    static int64_t Seek(void* opaque, int64_t offset, int whence)
+    {
+        auto& self = *static_cast<SMemoryMovie*>(opaque);
+        const auto size = static_cast<int64_t>(self.bytes.size());
+        if (whence == 0x10000)
+            return size;
+        const int64_t position = (whence & 0xFFFF) == SEEK_SET   ? offset
+                                 : (whence & 0xFFFF) == SEEK_CUR ? self.position + offset
+                                 : (whence & 0xFFFF) == SEEK_END ? size + offset
+                                                                 : -1;
+        if (position < 0 || position > size)
+            return -EINVAL;
+        self.position = position;
+        return position;
+    }
+};
+
+TEST_F(SystemMovieModuleTest, AMovieThatCannotSeekBackStartsOverWithTheDecoderItHas)
+{
+    const STovraSystemMovieApi* api = CSystemMovieModule::Get();
+    ASSERT_NE(api, nullptr);
+    // green.mp4 plays normally and seeks; its twin names only its last frame a key frame, so the container
+    // refuses to seek back to the first, and rewinding reads the header again instead.
+    for (const char* fixture : {"green.mp4", "green-latekey.mp4"})
+    {
+        SCOPED_TRACE(fixture);
+        SMemoryMovie bytes{Fixture(fixture)};
+        ASSERT_FALSE(bytes.bytes.empty());
+        const STovraMovieInput input = {&bytes, &SMemoryMovie::Read, &SMemoryMovie::Seek};
+        STovraMovieInfo info = {};
+        void* movie = api->open(&input, "clip.mp4", &info);
+        ASSERT_NE(movie, nullptr);
+
+        auto playToTheEnd = [&]
+        {
+            int frames = 0;
+            uint32_t steps = 0;
+            double time = -1.0;
+            double first = -1.0;
+            while (api->decode_next(movie, &steps, 1000, &time) != 0)
+            {
+                if (frames++ == 0)
+                    first = time;
+                api->take_decoded(movie);
+            }
+            return std::make_pair(frames, first);
+        };
+        EXPECT_EQ(playToTheEnd(), std::make_pair(5, 0.0));
+        EXPECT_EQ(api->input_ended(movie), 1);
+
+        // The same decoder plays the movie again from its first frame, twice over.
+        for (int pass = 0; pass < 2; ++pass)
+        {
+            ASSERT_EQ(api->rewind(movie), 1) << "pass " << pass;
+            EXPECT_EQ(api->input_ended(movie), 0);
+            EXPECT_EQ(playToTheEnd(), std::make_pair(5, 0.0)) << "pass " << pass;
+        }
+        api->close(movie);
+    }
+}
+
+TEST_F(SystemMovieModuleTest, AMovieThatCannotSeekBackShowsItsFirstFrameAgainAfterEnding)
+{
+    Install({{"clip.mp4", "green-latekey.mp4"}});
+    CDXVADecoder decoder;
+    ASSERT_TRUE(decoder.DoCreate("clip.mp4"));
+    ASSERT_TRUE(decoder.DoLoad());
+    auto target = std::make_shared<CMovieFrameBuffer>(32, 32);
+    ASSERT_TRUE(decoder.Update(0.35f, true));
+    ASSERT_TRUE(decoder.Render(target));
+    EXPECT_TRUE(FrameIs(*target, EColour::Black, 32, 32));
+    // Back in time: the movie starts over and shows its colour again.
+    ASSERT_TRUE(decoder.Update(0.05f, true));
+    ASSERT_TRUE(decoder.Render(target));
+    EXPECT_TRUE(FrameIs(*target, EColour::Green, 32, 32));
+    decoder.Rewind();
+    ASSERT_TRUE(decoder.Update(0.0f, true));
+    ASSERT_TRUE(decoder.Render(target));
+    EXPECT_TRUE(FrameIs(*target, EColour::Green, 32, 32));
 }
 } // namespace
 } // namespace Tovra::Test

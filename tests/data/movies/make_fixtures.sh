@@ -25,3 +25,8 @@ ffmpeg -loglevel error -y -f lavfi -i "anullsrc=r=8000:cl=mono" \
     -filter_complex "color=c=blue:s=32x32:r=10:d=0.3,format=yuv420p[a];color=c=black:s=32x32:r=10:d=0.2,format=yuv420p[b];[a][b]concat=n=2:v=1:a=0[v]" \
     -map 0:a -map "[v]" -t 0.5 -map_metadata -1 -fflags +bitexact -flags:v +bitexact -flags:a +bitexact \
     -c:a libvorbis -q:a 0 $theora audiofirst.ogv
+# The green movie with a sync-sample table naming its last frame as the only key frame: it plays from the
+# start, but the container cannot seek back to the first frame.
+cp green.mp4 green-latekey.mp4
+stss=$(grep -obUa stss green.mp4 | head -n 1 | cut -d: -f1)
+printf '\005' | dd of=green-latekey.mp4 bs=1 seek=$((stss + 15)) conv=notrunc status=none
