@@ -33,11 +33,25 @@ void CHUD::OnCreate(bool loading)
 {
     CWidget::OnCreate(loading);
     Register(s_Instance, this);
+    SetCursorContextDisplay(GetSelfAs<CHUD>());
+}
+
+void CHUD::ShowCursorContextText(const std::string& text, const color& /*textColor*/,
+                                 const std::string& /*backgroundTexture*/)
+{
+    m_CursorContextText = text;
+}
+
+void CHUD::HideCursorContextText()
+{
+    m_CursorContextText.clear();
 }
 
 void CHUD::Destroy()
 {
     Unregister(s_Instance, this);
+    if (GetCursorContextDisplay().get() == static_cast<ICursorContextDisplay*>(this))
+        SetCursorContextDisplay({});
     CWidget::Destroy();
 }
 

@@ -4,14 +4,20 @@
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "core/Source/Widgets/ICursorContextDisplay.h"
 
 namespace Tovra
 {
-class CHUD : public CWidget
+class CHUD : public CWidget, public ICursorContextDisplay
 {
     TV_RTTI_CLASS(CHUD, CWidget)
 
 public:
+    // The text beside the cursor while a widget asks for it; the HUD's label for it comes with its subsystem.
+    void ShowCursorContextText(const std::string& text, const color& textColor,
+                               const std::string& backgroundTexture) override;
+    void HideCursorContextText() override;
+    const std::string& GetCursorContextText() const { return m_CursorContextText; }
     static std::shared_ptr<CHUD> GetInstance() { return s_Instance.lock(); }
     void OnCreate(bool loading) override;
     void Destroy() override;
@@ -22,6 +28,7 @@ public:
 private:
     static std::weak_ptr<CHUD> s_Instance;
     int32_t m_ForegroundReturns = 0;
+    std::string m_CursorContextText;
 };
 
 class CHintSystem : public CWidget

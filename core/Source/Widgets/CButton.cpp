@@ -1,0 +1,548 @@
+#include "core/Source/Widgets/CButton.h"
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/Cursor/ICursor.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Localization/ILocaleSystem.h"
+#include "core/Source/Objects/SceneGfx.h"
+#include "core/Source/Widgets/ControlsCommon.h"
+#include "core/Source/Widgets/ICursorContextDisplay.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CButton, 0)
+
+SFieldHandle CButton::s_CaptionField;
+SFieldHandle CButton::s_PressedField;
+
+namespace
+{
+constexpr const char* kDeprecatedCursorBackgroundField = "Cursor Context Background";
+} // namespace
+
+CButton::CButton() = default;
+
+const std::string& CButton::GetTextureName(EStateImage slot) const
+{
+    switch (slot)
+    {
+    case STATE_IMAGE_DOWN:
+        return m_DownTexture;
+    case STATE_IMAGE_OVER:
+        return m_OverTexture;
+    default:
+        return m_UpTexture;
+    }
+}
+
+bool CButton::IsTouchPress(const SGestureEventInfo& gesture)
+{
+    return gesture.type == GESTURE_PRESS && gesture.device == GESTURE_DEVICE_TOUCH;
+}
+
+void CButton::SetPressedBit(bool pressed)
+{
+    if (pressed)
+        m_BoolFields |= kPressedBit;
+    else
+        m_BoolFields &= ~kPressedBit;
+}
+
+color CButton::ImageColor()
+{
+    return MultiplyColors(m_ImageColor, GetColorAbsolute());
+}
+
+color CButton::TextColor()
+{
+    return MultiplyColors(m_TextColor, GetColorAbsolute());
+}
+
+std::string CButton::TranslatedCaption() const
+{
+    const std::shared_ptr<ILocaleSystem>& locale = SceneServices().m_LocaleSystem;
+    return locale ? locale->GetText(m_Caption.c_str()) : m_Caption;
+}
+
+void CButton::SetCaption(const std::string& key)
+{
+    m_Caption = key;
+    NotifyFieldChanged(s_CaptionField);
+}
+
+// ---- Images and caption ----------------------------------------------------------------------------------
+
+void CButton::UpdateImage(EStateImage slot, const std::string& texture)
+{
+    std::shared_ptr<IGfxObject2D>& image = m_Images[slot];
+    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    if (texture.empty())
+    {
+        if (image)
+        {
+            RemoveGfx(image);
+            image.reset();
+        }
+        return;
+    }
+    if (image)
+    {
+        if (gfx)
+            gfx->SetTexture(*image, texture);
+    }
+    else
+    {
+        image = AddImage2D();
+        if (!image)
+            return;
+        if (gfx)
+        {
+            gfx->SetTexture(*image, texture);
+            gfx->SetBlendMode(*image, m_BlendMode);
+            gfx->SetSize(*image, vec2{m_Width, m_Height});
+        }
+        image->SetColor(ImageColor());
+        image->SetRenderOrder(static_cast<uint32_t>(m_RenderOrder));
+    }
+    RefreshImage();
+}
+
+void CButton::ShowStateImage(const std::shared_ptr<IGfxObject2D>& image, bool noFallback)
+{
+    const IGfxObject2D* shown = image.get();
+    if (shown == nullptr && !noFallback)
+    {
+        for (const EStateImage slot : {STATE_IMAGE_UP, STATE_IMAGE_OVER, STATE_IMAGE_DOWN})
+        {
+            if (m_Images[slot])
+            {
+                shown = m_Images[slot].get();
+                break;
+            }
+        }
+    }
+    const bool visible = IsVisible();
+    for (const auto& each : m_Images)
+    {
+        if (each)
+            each->SetVisible(each.get() == shown && visible);
+    }
+}
+
+void CButton::RefreshImage()
+{
+    const std::shared_ptr<IGfxObject2D>& up = m_Images[STATE_IMAGE_UP];
+    std::shared_ptr<IGfxObject2D> over = m_Images[STATE_IMAGE_OVER];
+    std::shared_ptr<IGfxObject2D> down = m_Images[STATE_IMAGE_DOWN];
+    if (m_DownTexture == kPlaceholderDownTexture)
+        down.reset();
+    if (!over)
+        over = up;
+    if (!down)
+        down = over;
+
+    const std::shared_ptr<IGfxObject2D>* chosen = &up;
+    if (m_PressFrames != 0)
+        chosen = &down;
+    else if (!IsPressed())
+        chosen = m_Hovered ? &over : &up;
+    else
+        chosen = m_Hovered ? &down : &up;
+    ShowStateImage(*chosen, false);
+    if (m_CaptionText)
+        m_CaptionText->SetVisible(IsVisible());
+}
+
+void CButton::LoadGraphics()
+{
+    for (const EStateImage slot : {STATE_IMAGE_UP, STATE_IMAGE_DOWN, STATE_IMAGE_OVER})
+        UpdateImage(slot, GetTextureName(slot));
+    if (auto text = std::dynamic_pointer_cast<IGfxText2D>(m_CaptionText))
+    {
+        text->SetFont(m_FontName);
+        text->SetColor(TextColor());
+        text->SetRenderOrder(static_cast<uint32_t>(m_RenderOrder + 1));
+        text->SetText(TranslatedCaption());
+    }
+    RefreshImage();
+}
+
+void CButton::RefreshLocalizedText()
+{
+    if (auto text = std::dynamic_pointer_cast<IGfxText2D>(m_CaptionText))
+    {
+        text->SetText(TranslatedCaption());
+        m_CaptionDirty = true;
+    }
+}
+
+void CButton::LayoutCaption()
+{
+    auto text = std::dynamic_pointer_cast<IGfxText2D>(m_CaptionText);
+    if (!text)
+    {
+        m_CaptionDirty = false;
+        return;
+    }
+    // Only the two edges are special; every other value, the default included, centres.
+    const float fx = m_HorizontalAlign == 0 ? 0.0f : m_HorizontalAlign == 1 ? 1.0f : 0.5f;
+    const float fy = m_VerticalAlign == 1 ? 0.0f : m_VerticalAlign == 3 ? 1.0f : 0.5f;
+    const float x = fx * (m_Width - text->GetWidth()) + m_CaptionOffset.x + 0.5f;
+    const float y = fy * (m_Height - text->GetHeight()) + m_CaptionOffset.y + 0.5f;
+    text->SetTransform(TranslationMatrix(static_cast<float>(static_cast<int32_t>(x)),
+                                         static_cast<float>(static_cast<int32_t>(y))));
+    m_CaptionDirty = false;
+}
+
+void CButton::GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector)
+{
+    CWidget::GatherFontTexts(collector);
+    if (!m_Caption.empty())
+        collector.emplace_back(m_FontName, TranslatedCaption());
+}
+
+// ---- Life cycle ------------------------------------------------------------------------------------------
+
+void CButton::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+{
+    CWidget::Initialize(hierarchy);
+    m_CaptionText = AddText2D();
+    RegisterMechanicsSound(kClickSound);
+    RegisterMechanicsSound(kOverSound);
+}
+
+void CButton::OnCreate(bool loading)
+{
+    CWidget::OnCreate(loading);
+    if (!loading)
+        LoadGraphics();
+}
+
+void CButton::OnLoad()
+{
+    CWidget::OnLoad();
+    LoadGraphics();
+    if (GetParentDialog())
+        m_CursorLayer = kDialogCursorLayer;
+}
+
+void CButton::Destroy()
+{
+    for (auto& image : m_Images)
+    {
+        if (image)
+            RemoveGfx(image);
+        image.reset();
+    }
+    if (m_CaptionText)
+        RemoveGfx(m_CaptionText);
+    m_CaptionText.reset();
+    CWidget::Destroy();
+}
+
+bool CButton::LoadMissingField(const std::string& name, const std::string& groupPath, const std::string& text)
+{
+    if (name == kDeprecatedCursorBackgroundField)
+        TV_LOG_WARNING(1,
+                       "\"Cursor Context Background\" in Button is deprecated! Use \"Cursor Context Background "
+                       "Texture\" instead! Object %s",
+                       GetPath().c_str());
+    return CWidget::LoadMissingField(name, groupPath, text);
+}
+
+void CButton::Update(float frameTime)
+{
+    CWidget::Update(frameTime);
+    if (m_PressFrames != 0)
+    {
+        --m_PressFrames;
+        if (m_PressFrames == 0)
+            RefreshImage();
+    }
+    if (m_CaptionDirty)
+        LayoutCaption();
+}
+
+void CButton::OnPropertyChange(const CClassField* field)
+{
+    CWidget::OnPropertyChange(field);
+    if (field == nullptr)
+        return;
+    const std::string& name = field->GetName();
+    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    if (name == "Pressed")
+    {
+        m_CaptionDirty = true;
+        RefreshImage();
+    }
+    else if (name == "Width" || name == "Height")
+    {
+        m_CaptionDirty = true;
+        for (const EStateImage slot : {STATE_IMAGE_DOWN, STATE_IMAGE_UP, STATE_IMAGE_OVER})
+        {
+            if (m_Images[slot] && gfx)
+                gfx->SetSize(*m_Images[slot], vec2{m_Width, m_Height});
+        }
+        LayoutCaption();
+    }
+    else if (name == "Font Name")
+    {
+        m_CaptionDirty = true;
+        LoadGraphics();
+        LayoutCaption();
+    }
+    else if (name == "Caption")
+    {
+        m_CaptionDirty = true;
+        if (auto text = std::dynamic_pointer_cast<IGfxText2D>(m_CaptionText))
+            text->SetText(TranslatedCaption());
+        LayoutCaption();
+    }
+    else if (name == "Horizontal Align" || name == "Vertical Align")
+    {
+        m_CaptionDirty = true;
+        LayoutCaption();
+    }
+    else if (name == "Alpha Blend Mode")
+    {
+        for (const auto& image : m_Images)
+        {
+            if (image && gfx)
+                gfx->SetBlendMode(*image, m_BlendMode);
+        }
+    }
+    else if (name == "Text Color")
+    {
+        if (m_CaptionText)
+            m_CaptionText->SetColor(TextColor());
+    }
+    else if (name == "Image Color")
+    {
+        for (const auto& image : m_Images)
+        {
+            if (image)
+                image->SetColor(ImageColor());
+        }
+    }
+    else if (name == "Texture Name (up)")
+        UpdateImage(STATE_IMAGE_UP, m_UpTexture);
+    else if (name == "Texture Name (down)")
+        UpdateImage(STATE_IMAGE_DOWN, m_DownTexture);
+    else if (name == "Texture Name (over)")
+        UpdateImage(STATE_IMAGE_OVER, m_OverTexture);
+    else if (name == "Caption offset")
+        LayoutCaption();
+}
+
+void CButton::OnVisibilityChange()
+{
+    CWidget::OnVisibilityChange();
+    RefreshImage();
+}
+
+void CButton::UpdateGfx(bool unused)
+{
+    CWidget::UpdateGfx(unused);
+    // Drawn over the images whatever order they were made in.
+    if (m_CaptionText)
+    {
+        if (std::shared_ptr<IGfx2DRenderer> renderer = GetGfx2DRenderer())
+            m_CaptionText->SetRenderOrder(renderer->NextRenderOrder());
+    }
+}
+
+void CButton::UpdateGfxColor()
+{
+    const color images = ImageColor();
+    for (const auto& image : m_Images)
+    {
+        if (image)
+            image->SetColor(images);
+    }
+    if (m_CaptionText)
+        m_CaptionText->SetColor(TextColor());
+}
+
+// ---- Pointer and touch -----------------------------------------------------------------------------------
+
+void CButton::ShowCursorContext()
+{
+    if (m_CursorContextText.empty())
+        return;
+    if (std::shared_ptr<ICursorContextDisplay> display = GetCursorContextDisplay())
+        display->ShowCursorContextText(m_CursorContextText, m_CursorContextColor, m_CursorContextBackground);
+}
+
+void CButton::HideCursorContext()
+{
+    if (m_CursorContextText.empty())
+        return;
+    if (std::shared_ptr<ICursorContextDisplay> display = GetCursorContextDisplay())
+        display->HideCursorContextText();
+}
+
+void CButton::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
+{
+    CWidget::FireMouseEnter(from, position);
+    m_Hovered = true;
+    m_CaptionDirty = true;
+    RefreshImage();
+    ShowCursorContext();
+    if (m_CursorName != CursorTypeToString(0))
+    {
+        if (const std::shared_ptr<ICursor>& cursor = SceneServices().m_Cursor)
+            cursor->SetCursor(m_CursorLayer, m_CursorName);
+    }
+    if (PlaysMechanicsSounds())
+        PlayGameSound(kOverSound);
+    FireActions("OnMouseEnter");
+}
+
+void CButton::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
+{
+    CWidget::FireMouseLeave(to, position);
+    SetPressedBit(false);
+    m_Hovered = false;
+    m_CaptionDirty = true;
+    RefreshImage();
+    HideCursorContext();
+    if (m_CursorName != CursorTypeToString(0))
+    {
+        // An empty name withdraws the button's request on its layer.
+        if (const std::shared_ptr<ICursor>& cursor = SceneServices().m_Cursor)
+            cursor->SetCursor(m_CursorLayer, std::string());
+    }
+    FireActions("OnMouseLeave");
+}
+
+void CButton::FireMouseButtonDown(int32_t button, const vec2& position)
+{
+    CWidget::FireMouseButtonDown(button, position);
+    if (button == MOUSE_CODE_LEFT && m_Hovered)
+    {
+        SetPressedBit(true);
+        m_CaptionDirty = true;
+        RefreshImage();
+    }
+}
+
+void CButton::FireMouseButtonUp(int32_t button, const vec2& position)
+{
+    CWidget::FireMouseButtonUp(button, position);
+    if (button == MOUSE_CODE_LEFT)
+    {
+        SetPressedBit(false);
+        m_CaptionDirty = true;
+        RefreshImage();
+    }
+}
+
+void CButton::FireClickEvents(int32_t kind, const vec2& position)
+{
+    // The press gesture's end already clicked; the tap that follows it would click a second time.
+    if (kind == CLICK_TOUCH)
+        return;
+    CWidget::FireClickEvents(kind, position);
+    if (kind == CLICK_LEFT && PlaysMechanicsSounds())
+        PlayGameSound(kClickSound);
+}
+
+void CButton::SimpleTouchStart(SGestureEventInfo& gesture)
+{
+    if (!IsTouchPress(gesture))
+        return;
+    SetPressedBit(true);
+    m_Hovered = true;
+    m_CaptionDirty = true;
+    m_PressFrames = kTouchPressFrames;
+    OnTouchPress();
+    RefreshImage();
+}
+
+void CButton::SimpleTouchEnd(SGestureEventInfo& gesture)
+{
+    if (!IsTouchPress(gesture))
+        return;
+    SetPressedBit(false);
+    m_Hovered = false;
+    m_CaptionDirty = true;
+    OnTouchRelease();
+    RefreshImage();
+    FireClickEvents(CLICK_LEFT, gesture.position);
+}
+
+void CButton::SimpleTouchCancel(SGestureEventInfo& gesture)
+{
+    if (!IsTouchPress(gesture))
+        return;
+    SetPressedBit(false);
+    m_Hovered = false;
+    m_CaptionDirty = true;
+    OnTouchRelease();
+    RefreshImage();
+}
+
+void CButton::GetExpectedGestures(std::set<int32_t>& gestures)
+{
+    CWidget::GetExpectedGestures(gestures);
+    gestures.insert(GESTURE_TAP);
+    gestures.insert(GESTURE_PRESS);
+}
+
+bool CButton::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("Graphics", "Font Name", &CButton::m_FontName)) | FieldFlags(kFieldFontName) |
+        FieldDescription("Specifies font name to use for rendering, as defined in the font script.");
+    s_CaptionField.Set(type->AddField(CreateField("Graphics", "Caption", &CButton::m_Caption)) |
+                       FieldFlags(kFieldLocalized) |
+                       FieldDescription("Select a key from the dictionary to allow this object to display "
+                                        "localized text."));
+    type->AddField(CreateField("Graphics", "Horizontal Align", &CButton::m_HorizontalAlign)) |
+        FieldFlags(kFieldPickedFromList) |
+        FieldDescription("Select desired horizontal alignment from the drop-down list.");
+    type->AddField(CreateField("Graphics", "Vertical Align", &CButton::m_VerticalAlign)) |
+        FieldFlags(kFieldPickedFromList) |
+        FieldDescription("Select desired vertical alignment from the drop-down list.");
+    type->AddField(CreateField("Graphics", "Text Color", &CButton::m_TextColor)) |
+        FieldDescription("Select the color value for the text on the button from the pallete or edit the "
+                         "primaries directly.");
+    type->AddField(CreateField("Graphics", "Alpha Blend Mode", &CButton::m_BlendMode)) |
+        FieldFlags(kFieldPickedFromList) |
+        FieldDescription("The texture will blend with the background using the selected method.");
+    type->AddField(CreateField("Graphics", "Image Color", &CButton::m_ImageColor)) |
+        FieldDescription("The color value which the texture pixels will be multiplied by. White skips "
+                         "multiplication.");
+    type->AddField(CreateField("Graphics", "Texture Name (up)", &CButton::m_UpTexture)) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
+        FieldDescription("Name of the image file to be used as a texture for this button when not receiving "
+                         "input.");
+    type->AddField(CreateField("Graphics", "Texture Name (down)", &CButton::m_DownTexture)) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
+        FieldDescription("Name of the image file to be used as a texture for this button when pressed. If "
+                         "omitted, the texture (over) will be used.");
+    type->AddField(CreateField("Graphics", "Texture Name (over)", &CButton::m_OverTexture)) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter) |
+        FieldDescription("Name of the image file to be used as a texture for this button when a pointer is over "
+                         "it.");
+    type->AddField(CreateField("Graphics", "Cursor Context Text", &CButton::m_CursorContextText)) |
+        FieldFlags(kFieldLocalized);
+    type->AddField(CreateField("Graphics", "Cursor Context Color", &CButton::m_CursorContextColor));
+    type->AddField(CreateField("Graphics", "Cursor Context Background Texture", &CButton::m_CursorContextBackground)) |
+        FieldFlags(kFieldFileName) | FieldFileFilter(kImageFileFilter);
+    type->AddField(CreateField("Graphics", "Cursor", &CButton::m_CursorName)) | FieldFlags(kFieldPickedFromList);
+    type->AddField(CreateField("Graphics", "Caption offset", &CButton::m_CaptionOffset));
+    type->AddField(CreateFlagField("Logic", "Plays mechanics sounds", &CButton::m_BoolFields,
+                                   kPlaysMechanicsSoundsBit));
+    s_PressedField.Set(type->AddField(CreateFlagField("Logic", "Pressed", &CButton::m_BoolFields, kPressedBit)) |
+                       FieldDescription("This flag specifies whether the button is pressed."));
+    for (const char* name : {"OnMouseEnter", "OnMouseLeave"})
+    {
+        type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
+            FieldDropDownFactory(&ActionClassDropDown);
+    }
+    return true;
+}
+} // namespace Tovra

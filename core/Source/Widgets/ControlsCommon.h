@@ -1,0 +1,53 @@
+#pragma once
+// Small pieces the input controls share: the colour product that tints a drawable by the widget's colour,
+// the pure translation that places a drawable inside its widget, and the firing of an event that carries
+// one argument.
+
+#include <cstdint>
+#include <memory>
+
+#include "core/Source/Base/NiloMath.h"
+#include "core/Source/RTTI/CRttiClass.h"
+#include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+
+namespace Tovra
+{
+// Component by component.
+inline color MultiplyColors(const color& a, const color& b)
+{
+    return color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+inline matrix4 TranslationMatrix(float x, float y)
+{
+    matrix4 transform;
+    transform.m[12] = x;
+    transform.m[13] = y;
+    return transform;
+}
+
+// Scale, then translation: a drawable sized in local units, stretched or mirrored along the axes.
+inline matrix4 ScaleTranslationMatrix(float scaleX, float scaleY, float x, float y)
+{
+    matrix4 transform;
+    transform.m[0] = scaleX;
+    transform.m[5] = scaleY;
+    transform.m[12] = x;
+    transform.m[13] = y;
+    return transform;
+}
+
+// Raises the object's event of that name with the argument; the result of CTrigger::Call, or "no trigger"
+// when nothing is connected to it.
+template <class A>
+int32_t FireTriggerWith(CRttiClass& object, const char* name, A argument)
+{
+    std::shared_ptr<CTrigger> instance = object.FindTrigger(name);
+    if (!instance)
+        return kFireNoTrigger;
+    SEventCallInfo info{object.GetSelf()};
+    void* args[] = {&info, &argument};
+    return instance->Call(2, args);
+}
+} // namespace Tovra

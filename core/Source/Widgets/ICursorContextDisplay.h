@@ -1,0 +1,24 @@
+#pragma once
+// Where a widget shows the text beside the cursor while the pointer is over it. The HUD of the game layer
+// shows it and registers itself here while it exists; without a HUD widgets show nothing.
+
+#include <memory>
+#include <string>
+
+#include "core/Source/Base/NiloMath.h"
+
+namespace Tovra
+{
+class ICursorContextDisplay
+{
+public:
+    virtual ~ICursorContextDisplay() = default;
+    virtual void ShowCursorContextText(const std::string& text, const color& textColor,
+                                       const std::string& backgroundTexture) = 0;
+    virtual void HideCursorContextText() = 0;
+};
+
+// The display in use; empty when none is registered or it is gone.
+std::shared_ptr<ICursorContextDisplay> GetCursorContextDisplay();
+void SetCursorContextDisplay(const std::weak_ptr<ICursorContextDisplay>& display);
+} // namespace Tovra
