@@ -1,7 +1,9 @@
 #include "core/Source/Widgets/WidgetClasses.h"
 
 #include "core/Source/Widgets/CBaseLabel.h"
+#include "core/Source/Widgets/CButton.h"
 #include "core/Source/Widgets/CCheckbox.h"
+#include "core/Source/Widgets/CDragWidget.h"
 #include "core/Source/Widgets/CFader.h"
 #include "core/Source/Widgets/CFrame.h"
 #include "core/Source/Widgets/CLabel.h"
@@ -11,10 +13,16 @@
 #include "core/Source/Widgets/CMarginLabel.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CPanelVariants.h"
+#include "core/Source/Widgets/CProgressBar.h"
+#include "core/Source/Widgets/CProgressScenario.h"
+#include "core/Source/Widgets/CRadioGroup.h"
 #include "core/Source/Widgets/CParallaxWidget.h"
 #include "core/Source/Widgets/CRuntimeFontLabel.h"
 #include "core/Source/Widgets/CShape.h"
+#include "core/Source/Widgets/CScrollBar.h"
+#include "core/Source/Widgets/CScrollImage.h"
 #include "core/Source/Widgets/CSlider.h"
+#include "core/Source/Widgets/CSliderElement.h"
 #include "core/Source/Widgets/CText.h"
 #include "core/Source/Widgets/CToggleButton.h"
 #include "core/Source/Widgets/CVersionLabel.h"
@@ -59,9 +67,18 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CRuntimeFontLabel::GetStaticTypeInfo,
     &CWidgetComponent::GetStaticTypeInfo,
     &CWidgetHitmapComponent::GetStaticTypeInfo,
+    &CButton::GetStaticTypeInfo,
     &CToggleButton::GetStaticTypeInfo,
     &CCheckbox::GetStaticTypeInfo,
+    &CRadioGroup::GetStaticTypeInfo,
     &CSlider::GetStaticTypeInfo,
+    &CSliderElement::GetStaticTypeInfo,
+    &CScrollBar::GetStaticTypeInfo,
+    &CScrollImage::GetStaticTypeInfo,
+    &CDragWidget::GetStaticTypeInfo,
+    &CBaseProgressBar::GetStaticTypeInfo,
+    &CProgressBar::GetStaticTypeInfo,
+    &CProgressScenario::GetStaticTypeInfo,
 };
 } // namespace
 
