@@ -1,5 +1,7 @@
 #include "core/Source/Objects/CSceneHelpers2D.h"
 
+#include <cmath>
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Objects/CBaseScene2D.h"
@@ -64,8 +66,9 @@ void CDockObject2D::UpdateDock()
     {
         const SScreenSize& screen = CProject::GetBaseScreenSize();
         const std::array<vec2, 4> corners = GetWorldQuad();
-        fx = static_cast<float>(screen.m_Width) - (corners[3].x - corners[0].x);
-        fy = static_cast<float>(screen.m_Height) - (corners[3].y - corners[0].y);
+        // A mirrored object's corners run the other way; its extent is the same.
+        fx = static_cast<float>(screen.m_Width) - std::abs(corners[3].x - corners[0].x);
+        fy = static_cast<float>(screen.m_Height) - std::abs(corners[3].y - corners[0].y);
     }
     float x = 0.0f;
     if (m_HorizontalAlign == 2)
