@@ -720,6 +720,94 @@ def scene_study_sign():
     return image
 
 
+# ---- The input controls: the menu's "Play" button in its three states (up as the menu's drawn button, over lit
+# and golden, down darker and pressed in), location A's slider (a wooden track with three notches and a brass
+# knob) and its card, and the workshop's progress bar (a dark frame, an amber bar and a glass foreground that
+# lets the bar show through).
+def controls_play_button(colour, text_colour, pressed=False):
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (240, 80), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    if pressed:
+        dark = tuple(int(c * 0.6) for c in colour)
+        draw.rounded_rectangle((0, 0, 239, 79), radius=14, fill=dark)
+        draw.rounded_rectangle((5, 5, 239, 79), radius=14, fill=colour)
+        draw.rounded_rectangle((0, 0, 239, 79), radius=14, outline=(40, 20, 10), width=2)
+    else:
+        scene_shaded_box(draw, (0, 0, 239, 79), colour, (40, 20, 10), radius=14, bevel=5)
+    shift = 3 if pressed else 0
+    scene_text(draw, (120 + shift, 40 + shift), "Play", scene_font(40, bold=True), text_colour, anchor="mm")
+    return image
+
+
+def controls_slider_track():
+    """A wooden board 48 x 224 with a groove down its middle and notches where the knob's three states put
+    its centre (12, 112 and 212: the knob is 24 high and its top runs along the slider's 200)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 224), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 47, 223), (110, 72, 40), (40, 25, 12), radius=8, bevel=3)
+    draw.rectangle((20, 8, 27, 215), fill=(40, 26, 14))
+    for y in (12, 112, 212):
+        draw.rectangle((6, y - 3, 41, y + 3), fill=(230, 200, 120), outline=(70, 50, 20))
+    return image
+
+
+def controls_slider_knob():
+    """A brass knob 48 x 24, lit from the top left."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (48, 24), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 47, 23), (200, 160, 60), (80, 55, 15), radius=8, bevel=3)
+    draw.line([(10, 11), (37, 11)], fill=(110, 80, 25), width=3)
+    return image
+
+
+def controls_card():
+    """A playing card 90 x 120 with a brass key on it."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (90, 120), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 89, 119), (236, 228, 205), (70, 55, 35), radius=8, bevel=3)
+    draw.rectangle((8, 8, 81, 111), outline=(150, 40, 40), width=2)
+    draw.ellipse((18, 24, 46, 52), fill=(200, 160, 50), outline=(90, 65, 15), width=3)
+    draw.ellipse((27, 33, 37, 43), fill=(236, 228, 205), outline=(90, 65, 15))
+    draw.rectangle((44, 34, 72, 42), fill=(210, 170, 60), outline=(90, 65, 15))
+    draw.rectangle((60, 42, 65, 56), fill=(210, 170, 60), outline=(90, 65, 15))
+    scene_text(draw, (45, 90), "KEY", scene_font(18, bold=True), (150, 40, 40), shadow=(200, 190, 170), anchor="mm")
+    return image
+
+
+def controls_progress_background():
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (212, 33))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 211, 32), (70, 50, 35), (20, 12, 6), radius=6, bevel=2)
+    draw.rectangle((3, 2, 208, 30), fill=(25, 18, 12))
+    return image
+
+
+def controls_progress_bar():
+    """The bar's texture: amber, lighter along its top, with darker ticks every 20 pixels."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (206, 29))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 206, 29), (255, 215, 110), (200, 120, 30))
+    for x in range(20, 206, 20):
+        draw.line([(x, 2), (x, 26)], fill=(170, 95, 25), width=2)
+    return image
+
+
+def controls_progress_foreground():
+    """A glass rim over the bar: an outline and a thin highlight, transparent inside."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (212, 33), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 211, 32), radius=6, outline=(30, 18, 8, 255), width=3)
+    draw.line([(8, 5), (203, 5)], fill=(255, 255, 255, 90), width=2)
+    return image
+
+
 SCENE_PICTURES = {
     "menu_background.png": scene_menu_background,
     "menu_picture.png": scene_menu_picture,
@@ -735,6 +823,15 @@ SCENE_PICTURES = {
     "hud_bar.png": scene_hud_bar,
     "study_background.png": scene_study_background,
     "study_sign.png": scene_study_sign,
+    "play_up.png": lambda: controls_play_button((120, 70, 40), (255, 240, 200)),
+    "play_over.png": lambda: controls_play_button((190, 130, 50), (255, 255, 230)),
+    "play_down.png": lambda: controls_play_button((90, 50, 28), (230, 210, 170), pressed=True),
+    "slider_track.png": controls_slider_track,
+    "slider_knob.png": controls_slider_knob,
+    "card_key.png": controls_card,
+    "progress_background.png": controls_progress_background,
+    "progress_bar.png": controls_progress_bar,
+    "progress_foreground.png": controls_progress_foreground,
 }
 
 

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -368,6 +369,86 @@ TEST(DemoScreen, HardwareScreenshotBetweenTheSplashAndLocationAShowsTheMenusArt)
         differing += expected != std::array<int, 3>{0, 0, 0} ? 1 : 0;
     }
     EXPECT_GT(differing, 0) << "the art itself is not the splash's black";
+}
+
+// The input controls on screen: the main menu's "Play" button shows its over image while the pointer rests on
+// it, and location A's slider knob stands at the bottom of its track after a click on the track's last third.
+template <size_t N>
+void ExpectArtAt(const SPicture& picture, const SPanel (&panels)[N], std::initializer_list<std::array<float, 2>> points)
+{
+    for (const auto& point : points)
+    {
+        std::array<int, 3> expected{};
+        ASSERT_TRUE(ExpectedColour(panels, point[0], point[1], expected)) << point[0] << "," << point[1];
+        const auto x = static_cast<int32_t>(point[0] * static_cast<float>(picture.m_Width) / 1024.0f);
+        const auto y = static_cast<int32_t>(point[1] * static_cast<float>(picture.m_Height) / 768.0f);
+        const std::array<int, 3> seen = picture.At(x, y);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(seen[channel], expected[channel], 3)
+                << "at " << point[0] << "," << point[1] << " channel " << channel;
+    }
+}
+
+TEST(DemoScreen, HardwareScreenshotShowsThePlayButtonsOverImageUnderThePointer)
+{
+    const std::string display = XDisplayPrefix();
+    if (display.empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-play-over");
+    const std::filesystem::path shot = folder.Path() / "play-over.png";
+    const SRunResult run =
+        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+                "--renderer hardware --frames 29" +
+                    InputScriptArguments("play-hover.txt", "@26 mouse_move 230 340\n") + " --screenshot " +
+                    shot.string() + "@28",
+                "play-over-run");
+    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << run.m_Output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Playing mechanics sound Button_Over"), std::string::npos) << run.m_Output;
+    const SPicture picture = ReadPng(shot);
+    ASSERT_GT(picture.m_Width, 0);
+    // Points of the button's face away from its caption and its rounded corners.
+    const SPanel overPanels[] = {{"menu_background.png", 0.0f, 0.0f, 1024.0f, 768.0f},
+                                 {"play_over.png", 110.0f, 300.0f, 240.0f, 80.0f}};
+    ExpectArtAt(picture, overPanels, {{{130.0f, 320.0f}}, {{330.0f, 360.0f}}, {{140.0f, 365.0f}}});
+    const SPicture up = ReadPng(ArtFolder() / "play_up.png");
+    ASSERT_GT(up.m_Width, 0);
+    EXPECT_NE(up.At(20, 20), picture.At(static_cast<int32_t>(130.0f * static_cast<float>(picture.m_Width) / 1024.0f),
+                                        static_cast<int32_t>(320.0f * static_cast<float>(picture.m_Height) / 768.0f)))
+        << "the up image would look the same";
+}
+
+TEST(DemoScreen, HardwareScreenshotShowsTheSliderKnobMovedToTheClickedThird)
+{
+    const std::string display = XDisplayPrefix();
+    if (display.empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-slider");
+    const std::filesystem::path shot = folder.Path() / "slider.png";
+    std::ostringstream input;
+    input << "@" << kPlayClickFrame << " mouse_move " << kPlayButtonX << " " << kPlayButtonY << "\nmouse_down "
+          << kPlayButtonX << " " << kPlayButtonY << " left\nmouse_up " << kPlayButtonX << " " << kPlayButtonY
+          << " left\n@40 mouse_move 464 450\nmouse_down 464 450 left\nmouse_up 464 450 left\n@41 mouse_move 900 100\n";
+    // The knob glides a whole track in a quarter second: by frame 58 it rests, before A's timer leaves.
+    const SRunResult run =
+        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+                "--renderer hardware --frames 59" + InputScriptArguments("slider-click.txt", input.str()) +
+                    " --screenshot " + shot.string() + "@58",
+                "slider-run");
+    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << run.m_Output;
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+    ASSERT_EQ(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
+    const SPicture picture = ReadPng(shot);
+    ASSERT_GT(picture.m_Width, 0);
+    // The track at (440, 280), 48 x 224; the knob 48 x 24 now at the slider's bottom state, 200 down.
+    const SPanel sliderPanels[] = {{"locationa_background.png", 0.0f, 0.0f, 1024.0f, 768.0f},
+                                   {"slider_track.png", 440.0f, 280.0f, 48.0f, 224.0f},
+                                   {"slider_knob.png", 440.0f, 480.0f, 48.0f, 24.0f}};
+    // On the knob's face at the bottom, and on the bare track where the knob stood.
+    ExpectArtAt(picture, sliderPanels, {{{480.0f, 486.0f}}, {{448.0f, 498.0f}}, {{480.0f, 286.0f}}, {{448.0f, 298.0f}}});
 }
 
 // Scripted input goes back through the positions transformer into the queue the SDL source feeds: the pointer

@@ -1,0 +1,112 @@
+// The demo's input controls end to end: the main menu's "Play" is a button that plays its mechanics sounds
+// on hover and click and switches to location A from its "OnClick" actions; location A's three-state slider
+// glides to the state of the zone clicked; the workshop's progress bar fills as the lamp's modifier dims the
+// lamp's glow.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+constexpr const char* kSlider = "cd \"3735928559:4:0:0:0:0:0:0:0:0:111\"\n";
+constexpr const char* kKnob = "cd \"3735928559:4:0:0:0:0:0:0:0:0:112\"\n";
+constexpr const char* kLampBar = "cd \"3735928559:33:0:0:0:0:0:0:0:0:60\"\n";
+constexpr const char* kLampGlow = "cd \"3735928559:33:0:0:0:0:0:0:0:0:11\"\n";
+
+void ExpectInOrder(const std::string& output, const std::vector<std::string>& lines)
+{
+    size_t from = 0;
+    for (const std::string& line : lines)
+    {
+        const size_t at = output.find(line, from);
+        ASSERT_NE(at, std::string::npos) << "missing, or out of order: " << line << "\n" << output;
+        from = at + 1;
+    }
+}
+
+std::vector<float> FirstNumbersOf(const std::string& output, const std::string& property)
+{
+    std::vector<float> values;
+    const std::regex line("getp: value of '" + property + "'= '([-0-9.e]+)");
+    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
+        values.push_back(std::stof((*it)[1]));
+    return values;
+}
+
+std::string Blank(int lines)
+{
+    return std::string(static_cast<size_t>(lines), '\n');
+}
+} // namespace
+
+TEST(DemoControls, PlayButtonSoundsOnHoverAndClickAndItsClickSwitchesToLocationA)
+{
+    const SDriverRun run = RunDemoDriver("--frames 40" + PlayClickArguments(), std::string(), "controls-play");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ExpectInOrder(run.m_Output, {"Entering map demo.MainMenu", "Playing mechanics sound Button_Over",
+                                 "Playing mechanics sound Button_Click", "Starting switch map",
+                                 "Entering map demo.Standard.LocationA"});
+}
+
+TEST(DemoControls, PointerBesidePlayHearsNothing)
+{
+    const SDriverRun run = RunDemoDriver(
+        "--frames 40" + InputScriptArguments("controls-beside.txt", ClickLines(600.0f, 340.0f, kPlayClickFrame)),
+        std::string(), "controls-beside");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Playing mechanics sound Button_"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+}
+
+TEST(DemoControls, SliderClickOnItsLastThirdGlidesTheKnobToTheLastState)
+{
+    // The slider lies at (440, 280), 200 high: a click 170 down is in its last third.
+    const std::string input = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) + ClickLines(464.0f, 450.0f, 40);
+    const std::string script = Blank(52) + kSlider + "getp \"Current state\"\n" + kKnob + "getp Transformation Position\n";
+    const std::string file = "controls-slider.console";
+    std::ofstream(file) << script;
+    const SDriverRun run =
+        RunDemoDriver("--frames 60 --console " + file + InputScriptArguments("controls-slider.txt", input),
+                      std::string(), "controls-slider");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+    ASSERT_EQ(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("getp: value of 'Current state'= '2'"), std::string::npos) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("getp: value of 'Transformation.Position'= '0:200'"), std::string::npos)
+        << run.m_Output;
+}
+
+TEST(DemoControls, WorkshopProgressBarFollowsTheLampsModifier)
+{
+    std::string script = "map workshop\n\n\n";
+    // Eight samples within the first two seconds: the sign's looping scenario starts both again each loop.
+    for (int i = 0; i < 8; ++i)
+        script += std::string(kLampBar) + "getp Value\n" + kLampGlow + "getp Transformation Scale\n";
+    const std::string file = "controls-lamp.console";
+    std::ofstream(file) << script;
+    const SDriverRun run = RunDemoDriver("--dt 0.05 --frames 60 --console " + file, std::string(), "controls-lamp");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << run.m_Output;
+    const std::vector<float> values = FirstNumbersOf(run.m_Output, "Value");
+    const std::vector<float> scales = FirstNumbersOf(run.m_Output, "Transformation.Scale");
+    ASSERT_EQ(values.size(), 8u) << run.m_Output;
+    ASSERT_EQ(scales.size(), 8u) << run.m_Output;
+    // Both run over the same 2 seconds: the glow shrinks from 1 to 0.55 while the bar fills from 0 to 1. Each
+    // scale is read two console lines (0.1 s, 0.05 of the bar) after the value before it.
+    for (size_t i = 0; i < values.size(); ++i)
+    {
+        EXPECT_NEAR(values[i], (1.0f - scales[i]) / 0.45f - 0.05f, 0.01f) << i << "\n" << run.m_Output;
+        if (i > 0)
+            EXPECT_GT(values[i], values[i - 1]) << i;
+    }
+    EXPECT_LT(values.front(), 0.2f);
+    EXPECT_GT(values.back(), 0.7f);
+}
+} // namespace Tovra::Test
