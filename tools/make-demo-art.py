@@ -1,7 +1,6 @@
 #!/usr/bin/env python3
 """Writes the demo game's pictures into content/demo/Game: the scenes' art (drawn with Pillow and the DejaVu
-fonts), the workshop's pictures, and the demo's font (its script, its description and its page, whose letters
-are solid blocks).
+fonts), the workshop's pictures, and the demo's font (its script, its description and its page).
 
 The screenshot tests work out from these files which colour a pixel of the drawn screen must have. Run it
 again after changing a drawing; the files are committed, so a build needs no Python.
@@ -14,41 +13,70 @@ import zlib
 
 # name: (width, height, [(left, top, right, bottom, (r, g, b, a)), ...]); later blocks paint over earlier ones.
 PICTURES = {
-    # The page of the demo's font: one white block a letter (see FONT_GLYPHS).
-    "demo_font.png": (128, 32, [(32 * i, 0, 32 * i + 24, 32, (255, 255, 255, 255)) for i in range(4)]),
     # The splash screen's background: white, drawn in each splash's background colour.
     "splash_white.png": (8, 8, [(0, 0, 8, 8, (255, 255, 255, 255))]),
 }
 
-# The demo's font "DemoTitle": a static font generated at 32 whose letters D, E, M and O are solid 24 x 32
-# blocks on its page, 28 apart, and whose space draws nothing and advances 28, so a label can wrap its words.
-# Its script names the source "demo.ttf"; only the description and the page ship, which is all a static font
+# The demo's font "DemoTitle": a static font generated at 32 from DejaVu Sans Bold, every printable ASCII
+# letter drawn white on its page (a label tints it with its colour), with the metrics the engine's own
+# generator would record: ascender and descender from the face, each glyph's box, bearings and advance. Its
+# script names the source "demo.ttf"; only the description and the page ship, which is all a static font
 # reads.
 FONT_SIZE = 32
 FONT_PAGE = "demo_font.png"
-FONT_GLYPHS = "DEMO"
+FONT_PAGE_SIZE = (512, 256)
+FONT_GLYPHS = "".join(chr(code) for code in range(32, 127))
 FONT_SCRIPT = """<fontscript>
   <font name="DemoTitle" source="demo.ttf" size="32" gensize="32"/>
 </fontscript>
 """
 
 
-def font_description():
-    page_width, page_height = PICTURES[FONT_PAGE][0], PICTURES[FONT_PAGE][1]
+def font_glyphs():
+    """The font's page and, for each letter, (letter, width, height, top, left, advance, x, y)."""
+    from PIL import Image, ImageDraw
+    font = scene_font(FONT_SIZE, bold=True)
+    page = Image.new("RGBA", FONT_PAGE_SIZE, (255, 255, 255, 0))
+    draw = ImageDraw.Draw(page)
+    glyphs = []
+    x, y, row_height = 1, 1, 0
+    for letter in FONT_GLYPHS:
+        # The letter's ink, found on a scratch image with its origin (pen and baseline) at (64, 64).
+        scratch = Image.new("L", (128, 128), 0)
+        ImageDraw.Draw(scratch).text((64, 64), letter, font=font, fill=255, anchor="ls")
+        ink = scratch.getbbox()
+        advance = int(round(font.getlength(letter)))
+        if ink is None:
+            glyphs.append((letter, 0, 0, 0, 0, advance, 0, 0))
+            continue
+        left, upper, right, lower = ink[0] - 64, ink[1] - 64, ink[2] - 64, ink[3] - 64
+        width, height = right - left, lower - upper
+        if x + width + 1 > FONT_PAGE_SIZE[0]:
+            x, y, row_height = 1, y + row_height + 2, 0
+        draw.text((x - left, y - upper), letter, font=font, fill=(255, 255, 255, 255), anchor="ls")
+        glyphs.append((letter, width, height, -upper, left, advance, x, y))
+        x += width + 2
+        row_height = max(row_height, height)
+    if y + row_height + 1 > FONT_PAGE_SIZE[1]:
+        raise SystemExit("the demo font's letters do not fit on its page")
+    return page, glyphs
+
+
+def font_description(glyphs):
+    page_width, page_height = FONT_PAGE_SIZE
+    ascent, descent = scene_font(FONT_SIZE, bold=True).getmetrics()
     header = bytearray(284)
-    struct.pack_into("<I", header, 0, len(FONT_GLYPHS) + 1)
+    struct.pack_into("<I", header, 0, len(glyphs))
     header[4:4 + len(FONT_PAGE)] = FONT_PAGE.encode()
-    # Size, then ascender, descender and line height.
+    # Size, then ascender, descender (below the baseline, negative) and line height.
     struct.pack_into("<h", header, 260, FONT_SIZE)
-    struct.pack_into("<hhh", header, 264, FONT_SIZE, 0, FONT_SIZE + 4)
+    struct.pack_into("<hhh", header, 264, ascent, -descent, ascent + descent)
     entries = b""
-    for index, letter in enumerate(FONT_GLYPHS):
-        left = 32 * index
+    for letter, width, height, top, left, advance, x, y in glyphs:
         # State (finished), width, height, top, left, advance, x, y, page, reserved, then the UV corners.
         entries += struct.pack("<I", ord(letter)) + struct.pack(
-            "<10h4f", 2, 24, 32, 32, 0, 28, left, 0, 0, 0, left / page_width, 0.0, (left + 24) / page_width,
-            32 / page_height)
-    entries += struct.pack("<I", ord(" ")) + struct.pack("<10h4f", 2, 0, 0, 0, 0, 28, 0, 0, 0, 0, 0.0, 0.0, 0.0, 0.0)
+            "<10h4f", 2, width, height, top, left, advance, x, y, 0, 0, x / page_width, y / page_height,
+            (x + width) / page_width, (y + height) / page_height)
     return bytes(header) + entries
 
 
@@ -88,8 +116,10 @@ def main():
     for name, (width, height, blocks) in PICTURES.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(png(width, height, blocks))
+    page, glyphs = font_glyphs()
+    page.save(os.path.join(folder, FONT_PAGE), optimize=True)
     with open(os.path.join(folder, "DEMO_TTF_%d.desc" % FONT_SIZE), "wb") as out:
-        out.write(font_description())
+        out.write(font_description(glyphs))
     with open(os.path.join(folder, "fonts.nilofont"), "w") as out:
         out.write(FONT_SCRIPT)
     write_workshop_art(folder)
@@ -436,7 +466,7 @@ def scene_menu_picture():
 
 
 def scene_location_a_background():
-    """Location A, a study: papered wall, wooden floor, a window at night, a door, and a table with a candle
+    """Location A, the hall: papered wall, wooden floor, a window at night, a door, and a table with a candle
     and a key."""
     from PIL import Image, ImageDraw
     image = Image.new("RGB", (1024, 768))
@@ -465,7 +495,7 @@ def scene_location_a_background():
         scene_shaded_box(draw, (leg, 500, leg + 24, 640), (115, 70, 35), (50, 28, 10), bevel=3)
     scene_candle(draw, 440, 470)
     scene_key(draw, 560, 430)
-    scene_text(draw, (60, 300), "The Study", scene_font(44, bold=True), (245, 225, 170), anchor="la")
+    scene_text(draw, (60, 300), "The Hall", scene_font(44, bold=True), (245, 225, 170), anchor="la")
     return image
 
 
@@ -526,7 +556,7 @@ def scene_location_b_background():
         draw.line([(875, 548), foot], fill=(120, 82, 44), width=5)
     draw.line([(875, 548), (875, 700)], fill=(70, 45, 22), width=7)
     scene_shaded_box(draw, (782, 676, 968, 688), (120, 82, 44), (45, 28, 12), bevel=2)
-    scene_text(draw, (512, 60), "The Library", scene_font(44, bold=True), (235, 230, 190), anchor="mm")
+    scene_text(draw, (300, 50), "The Library", scene_font(44, bold=True), (235, 230, 190), anchor="mm")
     return image
 
 
@@ -601,15 +631,11 @@ def frame_edge(width, height):
 
 
 def notice_paper():
-    """The notice itself: yellowed paper with the library's rules in ink."""
+    """The notice's yellowed paper; the library's rules are a text written on it (locationb.xml)."""
     from PIL import Image, ImageDraw
     image = Image.new("RGBA", (160, 110))
     draw = ImageDraw.Draw(image)
     scene_vertical_gradient(draw, (0, 0, 160, 110), (245, 232, 196), (226, 206, 160))
-    scene_text(draw, (80, 20), "NOTICE", scene_font(18, bold=True), (90, 30, 20), shadow=(200, 180, 140),
-               anchor="mm")
-    for row, line in enumerate(("Quiet, please.", "Keys go back to", "the workshop.")):
-        draw.text((80, 48 + row * 18), line, font=scene_font(13), fill=(40, 30, 25), anchor="mm")
     return image
 
 

@@ -6,11 +6,13 @@
 #include <png.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -81,37 +83,173 @@ struct SPanel
     float m_U0 = 0.0f, m_V0 = 0.0f, m_U1 = 1.0f, m_V1 = 1.0f;
 };
 
-// The demo font's glyph `glyph` (0 to 3 for D, E, M, O) at `index` of a line drawn at (x, y): the font's
-// page holds one 24 x 32 block a letter, 32 apart, and the letters advance by 28 (tools/make-demo-art.py).
-SPanel Letter(float x, float y, int index, int glyph)
+// The demo's font as tools/make-demo-art.py writes it: its metrics and each letter's box on the page.
+struct SDemoFont
 {
-    const float u = 32.0f * static_cast<float>(glyph);
-    return {"demo_font.png",
-            x + 28.0f * static_cast<float>(index),
-            y,
-            24.0f,
-            32.0f,
-            u / 128.0f,
-            0.0f,
-            (u + 24.0f) / 128.0f,
-            1.0f};
+    struct SGlyph
+    {
+        int32_t m_Width = 0, m_Height = 0, m_Top = 0, m_Left = 0, m_Advance = 0;
+    };
+    int32_t m_Ascender = 0;
+    int32_t m_LineHeight = 0;
+    std::map<char, SGlyph> m_Glyphs;
+};
+
+SDemoFont ReadDemoFont()
+{
+    SDemoFont font;
+    std::ifstream in(ArtFolder() / "DEMO_TTF_32.desc", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto word = [&bytes](size_t at)
+    {
+        return static_cast<int32_t>(static_cast<int16_t>(static_cast<uint8_t>(bytes[at]) |
+                                                         (static_cast<uint8_t>(bytes[at + 1]) << 8)));
+    };
+    if (bytes.size() < 284)
+        return font;
+    font.m_Ascender = word(264);
+    font.m_LineHeight = word(268);
+    // Each entry: the code point, ten 16-bit fields (state, width, height, top, left, advance, x, y, page,
+    // reserved) and four UV floats.
+    for (size_t at = 284; at + 40 <= bytes.size(); at += 40)
+    {
+        SDemoFont::SGlyph glyph;
+        glyph.m_Width = word(at + 6);
+        glyph.m_Height = word(at + 8);
+        glyph.m_Top = word(at + 10);
+        glyph.m_Left = word(at + 12);
+        glyph.m_Advance = word(at + 14);
+        font.m_Glyphs[static_cast<char>(bytes[at])] = glyph;
+    }
+    return font;
 }
 
-// Location A's panels and title (locationa.xml) and the HUD's bar (hud.xml) in drawing order: the
-// background over the whole screen, the card, the title and the bar at the bottom over both. The title is a
-// label 200 wide at (560, 150) that wraps "DEMO MODE" into two lines 108 wide, centred: each starts
-// (200 - 108) / 2 = 46 in, and the second one line height (36) below the first.
+// Where a line of text puts ink, in the label's own units from its pen start and baseline: the labels end a
+// line at its last letter's right edge.
+struct SInkBox
+{
+    float m_Left = 0.0f, m_Right = 0.0f, m_Top = 0.0f, m_Width = 0.0f;
+};
+
+SInkBox LineInk(const SDemoFont& font, const std::string& line)
+{
+    SInkBox box;
+    float pen = 0.0f;
+    bool first = true;
+    for (size_t i = 0; i < line.size(); ++i)
+    {
+        const SDemoFont::SGlyph& glyph = font.m_Glyphs.at(line[i]);
+        if (glyph.m_Width > 0)
+        {
+            const float left = pen + static_cast<float>(glyph.m_Left);
+            box.m_Left = first ? left : std::min(box.m_Left, left);
+            box.m_Right = std::max(box.m_Right, left + static_cast<float>(glyph.m_Width));
+            box.m_Top = std::max(box.m_Top, static_cast<float>(glyph.m_Top));
+            first = false;
+        }
+        box.m_Width = i + 1 == line.size() ? pen + static_cast<float>(glyph.m_Left + glyph.m_Width) : box.m_Width;
+        pen += static_cast<float>(glyph.m_Advance);
+    }
+    return box;
+}
+
+// A label's lines as the screen shows them: each line centred in the label, `pitch` below the one before
+// (plus `gaps` of extra room above it), drawn at `scale`.
+struct STextBlock
+{
+    float m_Left, m_Top, m_Width, m_Scale;
+    std::vector<std::string> m_Lines;
+    std::vector<float> m_LineTops;
+};
+
+// The bounds of the pixels where the screen differs from the same screen without the text (by more than a
+// faint edge), inside the rectangle given in screen units; empty when nothing differs.
+struct SInkFound
+{
+    bool m_Any = false;
+    int32_t m_Left = 0, m_Right = 0, m_Top = 0, m_Bottom = 0;
+    std::array<int, 3> m_Strongest{};
+};
+
+SInkFound FindInk(const SPicture& picture, const SPicture& bare, int32_t left, int32_t top, int32_t right,
+                  int32_t bottom)
+{
+    SInkFound found;
+    int strongest = 0;
+    for (int32_t y = std::max(top, 0); y < std::min(bottom, picture.m_Height); ++y)
+    {
+        for (int32_t x = std::max(left, 0); x < std::min(right, picture.m_Width); ++x)
+        {
+            const std::array<int, 3> seen = picture.At(x, y);
+            const std::array<int, 3> under = bare.At(x, y);
+            const int difference = std::abs(seen[0] - under[0]) + std::abs(seen[1] - under[1]) +
+                                   std::abs(seen[2] - under[2]);
+            if (difference <= 60)
+                continue;
+            if (!found.m_Any)
+                found = {true, x, x, y, y, seen};
+            found.m_Left = std::min(found.m_Left, x);
+            found.m_Right = std::max(found.m_Right, x);
+            found.m_Top = std::min(found.m_Top, y);
+            found.m_Bottom = std::max(found.m_Bottom, y);
+            if (difference > strongest)
+            {
+                strongest = difference;
+                found.m_Strongest = seen;
+            }
+        }
+    }
+    return found;
+}
+
+// Checks every line of the block on a 1024 x 768 screenshot: within a pixel or two of filtering, its ink
+// starts and ends where centring its letters puts it (which also shows where the lines wrap), with nothing
+// else on either side; the first line's tallest letter reaches the top the layout gives; the strongest ink
+// is the tint. The band looked at lies between the line's top and its baseline, clear of the line above's
+// descenders.
+void ExpectTextBlock(const SPicture& picture, const SPicture& bare, const SDemoFont& font,
+                     const STextBlock& block, const std::array<int, 3>& tint)
+{
+    ASSERT_EQ(picture.m_Width, 1024);
+    ASSERT_EQ(picture.m_Height, 768);
+    ASSERT_EQ(bare.m_Width, 1024);
+    ASSERT_EQ(bare.m_Height, 768);
+    ASSERT_EQ(block.m_Lines.size(), block.m_LineTops.size());
+    const float right = block.m_Left + block.m_Width * block.m_Scale;
+    for (size_t i = 0; i < block.m_Lines.size(); ++i)
+    {
+        SCOPED_TRACE(block.m_Lines[i]);
+        const SInkBox ink = LineInk(font, block.m_Lines[i]);
+        const float pen = block.m_Left + (block.m_Width - ink.m_Width) / 2.0f * block.m_Scale;
+        const float baseline =
+            block.m_Top + (block.m_LineTops[i] + static_cast<float>(font.m_Ascender)) * block.m_Scale;
+        const float inkLeft = pen + ink.m_Left * block.m_Scale;
+        const float inkRight = pen + ink.m_Right * block.m_Scale;
+        const float inkTop = baseline - ink.m_Top * block.m_Scale;
+        const SInkFound band =
+            FindInk(picture, bare, static_cast<int32_t>(block.m_Left) - 8, static_cast<int32_t>(inkTop) + 3,
+                    static_cast<int32_t>(right) + 8, static_cast<int32_t>(baseline));
+        ASSERT_TRUE(band.m_Any);
+        EXPECT_NEAR(static_cast<float>(band.m_Left), inkLeft, 2.0f);
+        EXPECT_NEAR(static_cast<float>(band.m_Right + 1), inkRight, 2.0f);
+        for (int channel = 0; channel < 3; ++channel)
+            EXPECT_NEAR(band.m_Strongest[channel], tint[channel], 12) << "channel " << channel;
+        if (i == 0)
+        {
+            const SInkFound top = FindInk(picture, bare, static_cast<int32_t>(block.m_Left) - 8,
+                                          static_cast<int32_t>(inkTop) - 6, static_cast<int32_t>(right) + 8,
+                                          static_cast<int32_t>(baseline));
+            ASSERT_TRUE(top.m_Any);
+            EXPECT_NEAR(static_cast<float>(top.m_Top), inkTop, 2.0f);
+        }
+    }
+}
+
+// Location A's panels (locationa.xml) and the HUD's bar (hud.xml) in drawing order: the background over the
+// whole screen, the card and the bar at the bottom over both.
 const SPanel kLocationAPanels[] = {
     {"locationa_background.png", 0.0f, 0.0f, 1024.0f, 768.0f},
     {"locationa_picture.png", 100.0f, 100.0f, 200.0f, 150.0f},
-    Letter(606.0f, 150.0f, 0, 0),
-    Letter(606.0f, 150.0f, 1, 1),
-    Letter(606.0f, 150.0f, 2, 2),
-    Letter(606.0f, 150.0f, 3, 3),
-    Letter(606.0f, 186.0f, 0, 2),
-    Letter(606.0f, 186.0f, 1, 3),
-    Letter(606.0f, 186.0f, 2, 0),
-    Letter(606.0f, 186.0f, 3, 1),
     {"hud_bar.png", 0.0f, 708.0f, 1024.0f, 60.0f},
 };
 
@@ -177,19 +315,29 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
         GTEST_SKIP() << "no X display and no Xvfb";
     CScratchFolder folder("demo-screen");
     const std::filesystem::path shot = folder.Path() / "location-a.png";
+    const std::filesystem::path bareShot = folder.Path() / "location-a-untitled.png";
     // The splash hands over to the menu at frame 23, the player clicks "Play" before frame 32 and A's timer
-    // leaves for B half a second after: frame 45 shows A with the HUD. The driver is a
+    // leaves for B half a second after: frame 45 shows A with the HUD; then the console hides the title
+    // (its lines run one a frame from the project's load) and frame 52 shows A without it. The driver is a
     // sanitizer build; Mesa's driver is unloaded before the leak check and its allocations cannot be told
     // apart then, so leaks are checked in the in-process tests only.
+    const std::filesystem::path console = folder.Path() / "untitle.console";
+    std::ofstream(console) << std::string(46, '\n') << "cd \"3735928559:4:0:0:0:0:0:0:0:0:103\"\nHide\n";
     const SRunResult run = RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
                                              "ASAN_OPTIONS=detect_leaks=0",
-                                   "--renderer hardware --frames 46" + PlayClickArguments() +
-                                       " --screenshot " + shot.string() + "@45",
+                                   "--renderer hardware --frames 53" + PlayClickArguments() + " --console " +
+                                       console.string() + " --screenshot " + shot.string() + "@45" +
+                                       " --screenshot " + bareShot.string() + "@52",
                                    "hardware-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    ASSERT_NE(run.m_Output.find("Screenshot of frame 45 saved to"), std::string::npos) << run.m_Output;
+    const size_t titled = run.m_Output.find("Screenshot of frame 45 saved to");
+    const size_t hidden = run.m_Output.find("Console command: Hide");
+    ASSERT_NE(titled, std::string::npos) << run.m_Output;
+    ASSERT_NE(hidden, std::string::npos) << run.m_Output;
+    ASSERT_LT(titled, hidden) << run.m_Output;
+    ASSERT_LT(hidden, run.m_Output.find("Screenshot of frame 52 saved to")) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
     ASSERT_EQ(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
 
@@ -208,21 +356,7 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
                   {280, 230},
                   {512, 740},
                   {20, 760},
-                  {1000, 712},
-                  // The title's two lines, letter by letter.
-                  {618, 166},
-                  {646, 166},
-                  {674, 166},
-                  {702, 166},
-                  {618, 202},
-                  {646, 202},
-                  {674, 202},
-                  {702, 202},
-                  // Between two letters, just before the first and past the last one: the background.
-                  {632, 166},
-                  {632, 202},
-                  {600, 202},
-                  {720, 166}};
+                  {1000, 712}};
     for (const auto& point : points)
     {
         std::array<int, 3> expected{};
@@ -235,43 +369,20 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
             EXPECT_NEAR(seen[channel], expected[channel], 3)
                 << "at " << point.x << "," << point.y << " channel " << channel;
     }
+    // The title, a label 200 wide at (560, 150) in the demo's font tinted cream, wraps "Find the key" after
+    // "the" and centres both lines, one line height apart.
+    const SDemoFont font = ReadDemoFont();
+    ASSERT_GT(font.m_LineHeight, 0);
+    const SPicture untitled = ReadPng(bareShot);
+    ExpectTextBlock(picture, untitled, font,
+                    {560.0f, 150.0f, 200.0f, 1.0f, {"Find the", "key"},
+                     {0.0f, static_cast<float>(font.m_LineHeight)}},
+                    {245, 224, 171});
 }
 
 // The library's notice text (locationb.xml): a text at half scale on the board's paper, 332 wide in its own
-// units, so "DEMO MODE DOME" wraps after "MODE" and "MEMO ODE" is its second paragraph, 10 units lower than
-// a third line would be. A letter is 12 x 16 on the screen, 14 apart; the lines are 18 apart.
-SPanel SmallLetter(float x, float y, int index, int glyph)
-{
-    SPanel letter = Letter(x, y, 0, glyph);
-    letter.m_Left += 14.0f * static_cast<float>(index);
-    letter.m_Width = 12.0f;
-    letter.m_Height = 16.0f;
-    return letter;
-}
-
-const SPanel kNoticePanels[] = {
-    // The board's paper, inset by the frame's margin of 10.
-    {"notice_paper.png", 792.0f, 566.0f, 166.0f, 102.0f},
-    SmallLetter(792.0f, 566.0f, 0, 0),
-    SmallLetter(792.0f, 566.0f, 1, 1),
-    SmallLetter(792.0f, 566.0f, 2, 2),
-    SmallLetter(792.0f, 566.0f, 3, 3),
-    SmallLetter(792.0f, 566.0f, 5, 2),
-    SmallLetter(792.0f, 566.0f, 6, 3),
-    SmallLetter(792.0f, 566.0f, 7, 0),
-    SmallLetter(792.0f, 566.0f, 8, 1),
-    SmallLetter(792.0f, 584.0f, 0, 0),
-    SmallLetter(792.0f, 584.0f, 1, 3),
-    SmallLetter(792.0f, 584.0f, 2, 2),
-    SmallLetter(792.0f, 584.0f, 3, 1),
-    SmallLetter(792.0f, 607.0f, 0, 2),
-    SmallLetter(792.0f, 607.0f, 1, 1),
-    SmallLetter(792.0f, 607.0f, 2, 2),
-    SmallLetter(792.0f, 607.0f, 3, 3),
-    SmallLetter(792.0f, 607.0f, 5, 3),
-    SmallLetter(792.0f, 607.0f, 6, 0),
-    SmallLetter(792.0f, 607.0f, 7, 1),
-};
+// units and centred, in dark ink: "NOTICE", then a second paragraph that wraps twice, 10 units lower than
+// the lines' pitch alone would put it.
 
 TEST(DemoScreen, HardwareScreenshotOfTheLibraryShowsTheNoticeTextWrappedIntoItsParagraphs)
 {
@@ -280,47 +391,36 @@ TEST(DemoScreen, HardwareScreenshotOfTheLibraryShowsTheNoticeTextWrappedIntoItsP
         GTEST_SKIP() << "no X display and no Xvfb";
     CScratchFolder folder("demo-notice");
     const std::filesystem::path shot = folder.Path() / "library.png";
+    const std::filesystem::path bareShot = folder.Path() / "library-blank-notice.png";
     const std::filesystem::path console = folder.Path() / "library.console";
-    std::ofstream(console) << "map library\n";
+    // Frame 11 shows the notice; then the console hides its text and frame 24 shows the board without it.
+    std::ofstream(console) << "map library\n" << std::string(15, '\n')
+                           << "cd \"3735928559:5:0:0:0:0:0:0:0:0:66\"\nHide\n";
     const SRunResult run =
         RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames 12 --console " + console.string() + " --screenshot " +
-                    shot.string() + "@11",
+                "--renderer hardware --frames 25 --console " + console.string() + " --screenshot " +
+                    shot.string() + "@11 --screenshot " + bareShot.string() + "@24",
                 "notice-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
-    ASSERT_NE(run.m_Output.find("Screenshot of frame 11 saved to"), std::string::npos) << run.m_Output;
+    const size_t written = run.m_Output.find("Screenshot of frame 11 saved to");
+    const size_t hidden = run.m_Output.find("Console command: Hide");
+    ASSERT_NE(written, std::string::npos) << run.m_Output;
+    ASSERT_NE(hidden, std::string::npos) << run.m_Output;
+    ASSERT_LT(written, hidden) << run.m_Output;
+    ASSERT_LT(hidden, run.m_Output.find("Screenshot of frame 24 saved to")) << run.m_Output;
 
     const SPicture picture = ReadPng(shot);
-    ASSERT_GT(picture.m_Width, 0);
-    const struct
-    {
-        float x, y;
-    } points[] = {
-        // Each line's first and last letter.
-        {798, 574},
-        {910, 574},
-        {798, 592},
-        {840, 592},
-        {798, 615},
-        {896, 615},
-        // The blank between "DEMO" and "MODE", the room after "DOME", and the paragraph's gap: paper.
-        {855, 574},
-        {870, 592},
-        {798, 603.5f}};
-    for (const auto& point : points)
-    {
-        std::array<int, 3> expected{};
-        ASSERT_TRUE(ExpectedColour(kNoticePanels, point.x, point.y, expected)) << point.x << "," << point.y;
-        const auto x = static_cast<int32_t>(point.x * static_cast<float>(picture.m_Width) / 1024.0f);
-        const auto y = static_cast<int32_t>(point.y * static_cast<float>(picture.m_Height) / 768.0f);
-        const std::array<int, 3> seen = picture.At(x, y);
-        for (int channel = 0; channel < 3; ++channel)
-            EXPECT_NEAR(seen[channel], expected[channel], 3)
-                << "at " << point.x << "," << point.y << " channel " << channel;
-    }
+    const SPicture blank = ReadPng(bareShot);
+    const SDemoFont font = ReadDemoFont();
+    ASSERT_GT(font.m_LineHeight, 0);
+    const float pitch = static_cast<float>(font.m_LineHeight);
+    ExpectTextBlock(picture, blank, font,
+                    {792.0f, 566.0f, 332.0f, 0.5f, {"NOTICE", "Quiet, please.", "Keys go back to", "the workshop."},
+                     {0.0f, pitch + 10.0f, 2.0f * pitch + 10.0f, 3.0f * pitch + 10.0f}},
+                    {61, 36, 23});
 }
 
 // The splash plays in a map of its own and switches to the main menu when its logo is done: the menu's art is
