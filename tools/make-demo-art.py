@@ -750,7 +750,7 @@ def scene_study_sign():
 # and golden, down darker and pressed in), location A's slider (a wooden track with three notches and a brass
 # knob) and its card, and the workshop's progress bar (a dark frame, an amber bar and a glass foreground that
 # lets the bar show through).
-def controls_play_button(colour, text_colour, pressed=False):
+def controls_play_button(colour, pressed=False):
     from PIL import Image, ImageDraw
     image = Image.new("RGBA", (240, 80), (0, 0, 0, 0))
     draw = ImageDraw.Draw(image)
@@ -761,8 +761,7 @@ def controls_play_button(colour, text_colour, pressed=False):
         draw.rounded_rectangle((0, 0, 239, 79), radius=14, outline=(40, 20, 10), width=2)
     else:
         scene_shaded_box(draw, (0, 0, 239, 79), colour, (40, 20, 10), radius=14, bevel=5)
-    shift = 3 if pressed else 0
-    scene_text(draw, (120 + shift, 40 + shift), "Play", scene_font(40, bold=True), text_colour, anchor="mm")
+    # The word is the button's caption, drawn by the engine in the demo's font over whichever image shows.
     return image
 
 
@@ -849,9 +848,9 @@ SCENE_PICTURES = {
     "hud_bar.png": scene_hud_bar,
     "study_background.png": scene_study_background,
     "study_sign.png": scene_study_sign,
-    "play_up.png": lambda: controls_play_button((120, 70, 40), (255, 240, 200)),
-    "play_over.png": lambda: controls_play_button((190, 130, 50), (255, 255, 230)),
-    "play_down.png": lambda: controls_play_button((90, 50, 28), (230, 210, 170), pressed=True),
+    "play_up.png": lambda: controls_play_button((120, 70, 40)),
+    "play_over.png": lambda: controls_play_button((190, 130, 50)),
+    "play_down.png": lambda: controls_play_button((90, 50, 28), pressed=True),
     "slider_track.png": controls_slider_track,
     "slider_knob.png": controls_slider_knob,
     "card_key.png": controls_card,

@@ -67,8 +67,8 @@ TEST(DemoControls, PointerBesidePlayHearsNothing)
 
 TEST(DemoControls, SliderClickOnItsLastThirdGlidesTheKnobToTheLastState)
 {
-    // The slider lies at (440, 280), 200 high: a click 170 down is in its last third.
-    const std::string input = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) + ClickLines(464.0f, 450.0f, 40);
+    // The slider lies at (700, 236), 200 high: a click 170 down is in its last third.
+    const std::string input = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) + ClickLines(724.0f, 406.0f, 40);
     const std::string script = Blank(52) + kSlider + "getp \"Current state\"\n" + kKnob + "getp Transformation Position\n";
     const std::string file = "controls-slider.console";
     std::ofstream(file) << script;

@@ -517,6 +517,17 @@ TEST(DemoScreen, HardwareScreenshotShowsThePlayButtonsOverImageUnderThePointer)
     EXPECT_NE(up.At(20, 20), picture.At(static_cast<int32_t>(130.0f * static_cast<float>(picture.m_Width) / 1024.0f),
                                         static_cast<int32_t>(320.0f * static_cast<float>(picture.m_Height) / 768.0f)))
         << "the up image would look the same";
+    // The caption "Play" is drawn over the image in the demo's font, in the button's cream text colour.
+    int cream = 0;
+    for (int32_t y = 320; y < 362; ++y)
+    {
+        for (int32_t x = 180; x < 280; ++x)
+        {
+            const std::array<int, 3> seen = picture.At(x * picture.m_Width / 1024, y * picture.m_Height / 768);
+            cream += std::abs(seen[0] - 255) + std::abs(seen[1] - 240) + std::abs(seen[2] - 199) < 30 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(cream, 100) << "no caption in the button's text colour";
 }
 
 TEST(DemoScreen, HardwareScreenshotShowsTheSliderKnobMovedToTheClickedThird)
@@ -529,7 +540,7 @@ TEST(DemoScreen, HardwareScreenshotShowsTheSliderKnobMovedToTheClickedThird)
     std::ostringstream input;
     input << "@" << kPlayClickFrame << " mouse_move " << kPlayButtonX << " " << kPlayButtonY << "\nmouse_down "
           << kPlayButtonX << " " << kPlayButtonY << " left\nmouse_up " << kPlayButtonX << " " << kPlayButtonY
-          << " left\n@40 mouse_move 464 450\nmouse_down 464 450 left\nmouse_up 464 450 left\n@41 mouse_move 900 100\n";
+          << " left\n@40 mouse_move 724 406\nmouse_down 724 406 left\nmouse_up 724 406 left\n@41 mouse_move 900 100\n";
     // The knob glides a whole track in a quarter second: by frame 58 it rests, before A's timer leaves.
     const SRunResult run =
         RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
@@ -543,12 +554,12 @@ TEST(DemoScreen, HardwareScreenshotShowsTheSliderKnobMovedToTheClickedThird)
     ASSERT_EQ(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
     const SPicture picture = ReadPng(shot);
     ASSERT_GT(picture.m_Width, 0);
-    // The track at (440, 280), 48 x 224; the knob 48 x 24 now at the slider's bottom state, 200 down.
+    // The track at (700, 236), 48 x 224; the knob 48 x 24 now at the slider's bottom state, 200 down.
     const SPanel sliderPanels[] = {{"locationa_background.png", 0.0f, 0.0f, 1024.0f, 768.0f},
-                                   {"slider_track.png", 440.0f, 280.0f, 48.0f, 224.0f},
-                                   {"slider_knob.png", 440.0f, 480.0f, 48.0f, 24.0f}};
+                                   {"slider_track.png", 700.0f, 236.0f, 48.0f, 224.0f},
+                                   {"slider_knob.png", 700.0f, 436.0f, 48.0f, 24.0f}};
     // On the knob's face at the bottom, and on the bare track where the knob stood.
-    ExpectArtAt(picture, sliderPanels, {{{480.0f, 486.0f}}, {{448.0f, 498.0f}}, {{480.0f, 286.0f}}, {{448.0f, 298.0f}}});
+    ExpectArtAt(picture, sliderPanels, {{{740.0f, 442.0f}}, {{708.0f, 454.0f}}, {{740.0f, 242.0f}}, {{708.0f, 254.0f}}});
 }
 
 // Scripted input goes back through the positions transformer into the queue the SDL source feeds: the pointer
