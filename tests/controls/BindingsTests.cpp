@@ -84,6 +84,14 @@ TEST_F(BindingsTest, DownCastsAndReferencesGiveNothingForAnotherClass)
     EXPECT_EQ(slider->GetSliderPanel(), nullptr);
     slider->OnLoad();
     EXPECT_EQ(button->FindTrigger("OnSliderDragStart"), nullptr);
+
+    // The slider's drag functions exist only on sliders: a knob's event connected by their name to another
+    // class connects nothing, and the knob's drag calls nothing there.
+    EXPECT_FALSE(knob->ConnectTriggerTo("OnSliderDragStart", button.get(), "DoDragStart", false));
+    EXPECT_TRUE(knob->ConnectTriggerTo("OnSliderDragStart", slider.get(), "DoDragStart", false));
+    SDragGestureEventInfo drag = DragAt({1.0f, 1.0f});
+    knob->FireDragStart(drag);
+    EXPECT_FALSE(button->IsPressed());
 }
 
 TEST_F(BindingsTest, ButtonUpdatesAllocateNothing)
