@@ -35,6 +35,10 @@ std::shared_ptr<CHierarchyObjectCollection> CollectListFieldObjects(const CHiera
 
 bool CHierarchyObject::FireActions(const std::string& eventName)
 {
+    // The lists' actions are children of the object: a widget without children, hovered or clicked many
+    // times a second, has none to look up.
+    if (m_Children.empty())
+        return false;
     if (g_FiringDepth == 0)
         g_CurrentFiringEvent = eventName;
     std::shared_ptr<CClassField> field = GetTypeInfo()->FindFieldInGroup(kEventsGroup, eventName);

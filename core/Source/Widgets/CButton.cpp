@@ -78,6 +78,8 @@ void CButton::SetCaption(const std::string& key)
 void CButton::UpdateImage(EStateImage slot, const std::string& texture)
 {
     std::shared_ptr<IGfxObject2D>& image = m_Images[slot];
+    if (slot == STATE_IMAGE_DOWN)
+        m_DownIsPlaceholder = texture == kPlaceholderDownTexture;
     std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
     if (texture.empty())
     {
@@ -112,7 +114,11 @@ void CButton::UpdateImage(EStateImage slot, const std::string& texture)
 
 void CButton::ShowStateImage(const std::shared_ptr<IGfxObject2D>& image, bool noFallback)
 {
-    const IGfxObject2D* shown = image.get();
+    ShowStateImage(image.get(), noFallback);
+}
+
+void CButton::ShowStateImage(const IGfxObject2D* shown, bool noFallback)
+{
     if (shown == nullptr && !noFallback)
     {
         for (const EStateImage slot : {STATE_IMAGE_UP, STATE_IMAGE_OVER, STATE_IMAGE_DOWN})
@@ -134,24 +140,23 @@ void CButton::ShowStateImage(const std::shared_ptr<IGfxObject2D>& image, bool no
 
 void CButton::RefreshImage()
 {
-    const std::shared_ptr<IGfxObject2D>& up = m_Images[STATE_IMAGE_UP];
-    std::shared_ptr<IGfxObject2D> over = m_Images[STATE_IMAGE_OVER];
-    std::shared_ptr<IGfxObject2D> down = m_Images[STATE_IMAGE_DOWN];
-    if (m_DownTexture == kPlaceholderDownTexture)
-        down.reset();
-    if (!over)
+    // Plain pointers: the choice runs on every pointer event and frame of a press.
+    const IGfxObject2D* up = m_Images[STATE_IMAGE_UP].get();
+    const IGfxObject2D* over = m_Images[STATE_IMAGE_OVER].get();
+    const IGfxObject2D* down = m_DownIsPlaceholder ? nullptr : m_Images[STATE_IMAGE_DOWN].get();
+    if (over == nullptr)
         over = up;
-    if (!down)
+    if (down == nullptr)
         down = over;
 
-    const std::shared_ptr<IGfxObject2D>* chosen = &up;
+    const IGfxObject2D* chosen = up;
     if (m_PressFrames != 0)
-        chosen = &down;
+        chosen = down;
     else if (!IsPressed())
-        chosen = m_Hovered ? &over : &up;
+        chosen = m_Hovered ? over : up;
     else
-        chosen = m_Hovered ? &down : &up;
-    ShowStateImage(*chosen, false);
+        chosen = m_Hovered ? down : up;
+    ShowStateImage(chosen, false);
     if (m_CaptionText)
         m_CaptionText->SetVisible(IsVisible());
 }
@@ -181,8 +186,8 @@ void CButton::RefreshLocalizedText()
 
 void CButton::LayoutCaption()
 {
-    auto text = std::dynamic_pointer_cast<IGfxText2D>(m_CaptionText);
-    if (!text)
+    IGfxText2D* text = m_pCaptionText;
+    if (text == nullptr)
     {
         m_CaptionDirty = false;
         return;
@@ -210,6 +215,7 @@ void CButton::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CWidget::Initialize(hierarchy);
     m_CaptionText = AddText2D();
+    m_pCaptionText = dynamic_cast<IGfxText2D*>(m_CaptionText.get());
     RegisterMechanicsSound(kClickSound);
     RegisterMechanicsSound(kOverSound);
 }
@@ -240,6 +246,7 @@ void CButton::Destroy()
     if (m_CaptionText)
         RemoveGfx(m_CaptionText);
     m_CaptionText.reset();
+    m_pCaptionText = nullptr;
     CWidget::Destroy();
 }
 

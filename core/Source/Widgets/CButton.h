@@ -12,6 +12,8 @@
 
 namespace Tovra
 {
+class IGfxText2D;
+
 class CButton : public CWidget
 {
     TV_RTTI_CLASS(CButton, CWidget)
@@ -51,6 +53,7 @@ public:
     // Shows the image (or, when it is empty and fallback is allowed, the first existing of up, over, down)
     // and hides the other state images.
     void ShowStateImage(const std::shared_ptr<IGfxObject2D>& image, bool noFallback);
+    void ShowStateImage(const IGfxObject2D* image, bool noFallback);
     void LoadGraphics();
     void LayoutCaption();
 
@@ -113,6 +116,8 @@ protected:
     int32_t m_HorizontalAlign = 2;
     int32_t m_VerticalAlign = 2;
     std::shared_ptr<IGfxObject2D> m_CaptionText;
+    // The caption as a text drawable, found once when it is made.
+    IGfxText2D* m_pCaptionText = nullptr;
     color m_ImageColor = kOpaqueWhite;
     std::string m_UpTexture;
     std::string m_DownTexture;
@@ -121,5 +126,7 @@ protected:
     std::shared_ptr<IGfxObject2D> m_Images[3];
     vec2 m_CaptionOffset{0.0f, 0.0f};
     uint8_t m_PressFrames = 0;
+    // "Texture Name (down)" is the placeholder that stands for no down image.
+    bool m_DownIsPlaceholder = false;
 };
 } // namespace Tovra

@@ -82,19 +82,19 @@ void CToggleButton::PressOutSilently()
 
 void CToggleButton::RefreshImage()
 {
-    const std::shared_ptr<IGfxObject2D>& up = m_Images[STATE_IMAGE_UP];
-    const std::shared_ptr<IGfxObject2D>& over = m_Images[STATE_IMAGE_OVER];
-    const std::shared_ptr<IGfxObject2D>& down = m_Images[STATE_IMAGE_DOWN];
-    const std::shared_ptr<IGfxObject2D>* chosen = &up;
+    const IGfxObject2D* up = m_Images[STATE_IMAGE_UP].get();
+    const IGfxObject2D* over = m_Images[STATE_IMAGE_OVER].get();
+    const IGfxObject2D* down = m_Images[STATE_IMAGE_DOWN].get();
+    const IGfxObject2D* chosen = up;
     if (IsPressed() && m_Hovered)
-        chosen = &down;
+        chosen = down;
     else if (IsPressed())
-        chosen = m_Toggled ? &down : &up;
+        chosen = m_Toggled ? down : up;
     else if (m_Hovered)
-        chosen = m_Toggled ? &down : &over;
+        chosen = m_Toggled ? down : over;
     else
-        chosen = m_Toggled ? &down : &up;
-    ShowStateImage(*chosen, false);
+        chosen = m_Toggled ? down : up;
+    ShowStateImage(chosen, false);
     if (m_CaptionText)
         m_CaptionText->SetVisible(IsVisible());
 }
