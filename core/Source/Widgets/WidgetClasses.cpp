@@ -4,6 +4,7 @@
 #include "core/Source/Widgets/CButton.h"
 #include "core/Source/Widgets/CCheckbox.h"
 #include "core/Source/Widgets/CDragWidget.h"
+#include "core/Source/Widgets/CEditBox.h"
 #include "core/Source/Widgets/CFader.h"
 #include "core/Source/Widgets/CFrame.h"
 #include "core/Source/Widgets/CLabel.h"
@@ -79,6 +80,7 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CBaseProgressBar::GetStaticTypeInfo,
     &CProgressBar::GetStaticTypeInfo,
     &CProgressScenario::GetStaticTypeInfo,
+    &CEditBox::GetStaticTypeInfo,
 };
 } // namespace
 
