@@ -20,6 +20,7 @@
 #include "core/Source/Widgets/CParallaxWidget.h"
 #include "core/Source/Widgets/CRuntimeFontLabel.h"
 #include "core/Source/Widgets/CShape.h"
+#include "core/Source/Widgets/CScrollArea.h"
 #include "core/Source/Widgets/CScrollBar.h"
 #include "core/Source/Widgets/CScrollImage.h"
 #include "core/Source/Widgets/CSlider.h"
@@ -81,6 +82,7 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CProgressBar::GetStaticTypeInfo,
     &CProgressScenario::GetStaticTypeInfo,
     &CEditBox::GetStaticTypeInfo,
+    &CScrollArea::GetStaticTypeInfo,
 };
 } // namespace
 
