@@ -14,19 +14,20 @@
 #include "core/Source/Widgets/CMarginLabel.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CPanelVariants.h"
+#include "core/Source/Widgets/CParallaxWidget.h"
 #include "core/Source/Widgets/CProgressBar.h"
 #include "core/Source/Widgets/CProgressScenario.h"
 #include "core/Source/Widgets/CRadioGroup.h"
-#include "core/Source/Widgets/CParallaxWidget.h"
 #include "core/Source/Widgets/CRuntimeFontLabel.h"
-#include "core/Source/Widgets/CShape.h"
 #include "core/Source/Widgets/CScrollArea.h"
 #include "core/Source/Widgets/CScrollBar.h"
 #include "core/Source/Widgets/CScrollImage.h"
+#include "core/Source/Widgets/CShape.h"
 #include "core/Source/Widgets/CSlider.h"
 #include "core/Source/Widgets/CSliderElement.h"
 #include "core/Source/Widgets/CText.h"
 #include "core/Source/Widgets/CToggleButton.h"
+#include "core/Source/Widgets/CToolBox.h"
 #include "core/Source/Widgets/CVersionLabel.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "core/Source/Widgets/CWidgetContainer.h"
@@ -83,6 +84,7 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CProgressScenario::GetStaticTypeInfo,
     &CEditBox::GetStaticTypeInfo,
     &CScrollArea::GetStaticTypeInfo,
+    &CToolBox::GetStaticTypeInfo,
 };
 } // namespace
 
