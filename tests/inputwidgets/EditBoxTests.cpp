@@ -245,6 +245,10 @@ TEST_F(EditBoxTest, SetTextCutsToMaximumLengthAndMaxWidthAndPullsTheCaretBack)
     box->SetText("\xC3\xA9\xC3\xA9\xC3\xA9\xC3\xA9");
     EXPECT_EQ(box->GetText(), "\xC3\xA9\xC3\xA9\xC3\xA9")
         << "the maximum length counts characters, not bytes";
+    // Typing stops at the maximum length as well.
+    box->Clear();
+    Type(*box, "abcde");
+    EXPECT_EQ(box->GetText(), "abc");
 }
 
 TEST_F(EditBoxTest, PixelModeRefusesACharacterThatMakesTheTextTooWide)

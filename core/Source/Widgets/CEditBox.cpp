@@ -309,8 +309,10 @@ bool CEditBox::KeyboardChar(int32_t character)
     const uint32_t length = Utf8Length(m_Text);
     if (!m_PixelWidth)
     {
+        // A maximum length set by code holds for typing too, not only for texts set by code.
         const float limit = m_MaxWidth + 0.5f;
-        if (limit > 0.0f && length < static_cast<uint32_t>(limit))
+        const bool roomLeft = m_MaxLength == 0 || length < static_cast<uint32_t>(m_MaxLength);
+        if (limit > 0.0f && length < static_cast<uint32_t>(limit) && roomLeft)
         {
             Utf8InsertChar(m_Text, static_cast<uint32_t>(m_Caret), codePoint);
             ++m_Caret;
