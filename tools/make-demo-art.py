@@ -833,6 +833,82 @@ def controls_progress_foreground():
     return image
 
 
+# ---- The workshop's notes and drawer: a strip of four notes pinned one under another (each 100 high, so the
+# scroll area's four sections land on a note's top), a wooden drawer tray with two tool slots, and its brass
+# pull.
+
+WORKSHOP_NOTES = ("Oil the bell", "Trim the lamp", "Sand the shelf", "Ring at noon")
+
+
+def workshop_notes():
+    """240 x 400: four paper notes on a dark cork strip, each with a red pin and a handwritten-looking line."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (240, 400), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((0, 0, 239, 399), fill=(120, 84, 52, 255), outline=(60, 40, 22, 255), width=2)
+    for index, text in enumerate(WORKSHOP_NOTES):
+        top = index * 100
+        draw.rectangle((18, top + 14, 228, top + 92), fill=(0, 0, 0, 90))
+        scene_shaded_box(draw, (12, top + 8, 222, top + 86), (236, 226, 190), (110, 95, 60), radius=3, bevel=3)
+        for rule in range(top + 42, top + 84, 14):
+            draw.line([(22, rule), (212, rule)], fill=(170, 190, 215), width=1)
+        draw.ellipse((108, top + 2, 124, top + 18), fill=(200, 40, 35), outline=(90, 15, 10), width=2)
+        draw.ellipse((112, top + 5, 117, top + 10), fill=(250, 160, 150))
+        scene_text(draw, (117, top + 52), text, scene_font(22, bold=True), (40, 40, 90), shadow=(200, 190, 160),
+                   anchor="mm")
+    return image
+
+
+def workshop_drawer_slot(label, tool):
+    """200 x 60: one compartment of the drawer with a tool lying in it and its name burnt into the wood."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (200, 60), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 199, 59), (150, 100, 55), (60, 35, 15), radius=4, bevel=4)
+    draw.rectangle((10, 8, 120, 52), fill=(85, 55, 30), outline=(50, 30, 12), width=2)
+    if tool == "hammer":
+        draw.rectangle((22, 26, 100, 34), fill=(150, 95, 45), outline=(60, 35, 15), width=1)
+        draw.rectangle((92, 14, 110, 46), fill=(140, 140, 150), outline=(50, 50, 60), width=2)
+        draw.line([(94, 16), (94, 44)], fill=(200, 200, 210), width=2)
+    else:
+        draw.line([(22, 44), (96, 18)], fill=(150, 150, 160), width=8)
+        draw.ellipse((88, 10, 114, 36), fill=(150, 150, 160), outline=(50, 50, 60), width=2)
+        draw.ellipse((98, 16, 108, 26), fill=(85, 55, 30))
+        draw.line([(24, 42), (94, 18)], fill=(210, 210, 220), width=2)
+    scene_text(draw, (160, 30), label, scene_font(18, bold=True), (255, 235, 190), shadow=(50, 30, 10), anchor="mm")
+    return image
+
+
+def workshop_drawer_pull():
+    """80 x 28: the drawer's brass pull, a rounded bar on two posts."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (80, 28), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for post in (10, 62):
+        draw.rectangle((post, 0, post + 8, 12), fill=(150, 110, 40), outline=(80, 55, 15), width=1)
+    scene_shaded_box(draw, (0, 8, 79, 27), (210, 165, 60), (90, 60, 15), radius=9, bevel=3)
+    return image
+
+
+def workshop_scroll_piece(kind):
+    """The notes' scroll bar, 17 wide: an up arrow, a round brass slider and the groove it runs in."""
+    from PIL import Image, ImageDraw
+    height = 200 if kind == "track" else 17
+    image = Image.new("RGBA", (17, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    if kind == "track":
+        draw.rounded_rectangle((4, 0, 12, height - 1), radius=4, fill=(60, 40, 22), outline=(30, 20, 10), width=1)
+        draw.line([(6, 2), (6, height - 3)], fill=(95, 70, 45), width=1)
+    elif kind == "arrow":
+        scene_shaded_box(draw, (0, 0, 16, 16), (170, 125, 50), (80, 55, 15), radius=3, bevel=2)
+        draw.polygon([(8, 4), (13, 12), (3, 12)], fill=(60, 40, 15))
+    else:
+        draw.ellipse((0, 0, 16, 16), fill=(120, 85, 25), outline=(70, 45, 10), width=1)
+        draw.ellipse((2, 2, 13, 13), fill=(225, 180, 70))
+        draw.ellipse((4, 4, 8, 8), fill=(255, 235, 160))
+    return image
+
+
 SCENE_PICTURES = {
     "menu_background.png": scene_menu_background,
     "menu_picture.png": scene_menu_picture,
@@ -857,6 +933,13 @@ SCENE_PICTURES = {
     "progress_background.png": controls_progress_background,
     "progress_bar.png": controls_progress_bar,
     "progress_foreground.png": controls_progress_foreground,
+    "workshop_notes.png": workshop_notes,
+    "workshop_drawer_hammer.png": lambda: workshop_drawer_slot("Hammer", "hammer"),
+    "workshop_drawer_wrench.png": lambda: workshop_drawer_slot("Wrench", "wrench"),
+    "workshop_drawer_pull.png": workshop_drawer_pull,
+    "workshop_scroll_arrow.png": lambda: workshop_scroll_piece("arrow"),
+    "workshop_scroll_slider.png": lambda: workshop_scroll_piece("slider"),
+    "workshop_scroll_track.png": lambda: workshop_scroll_piece("track"),
 }
 
 
