@@ -77,38 +77,10 @@ void CButton::SetCaption(const std::string& key)
 
 void CButton::UpdateImage(EStateImage slot, const std::string& texture)
 {
-    std::shared_ptr<IGfxObject2D>& image = m_Images[slot];
     if (slot == STATE_IMAGE_DOWN)
         m_DownIsPlaceholder = texture == kPlaceholderDownTexture;
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
-    if (texture.empty())
-    {
-        if (image)
-        {
-            RemoveGfx(image);
-            image.reset();
-        }
+    if (!UpdateStateImage(*this, m_Images[slot], texture, m_BlendMode, ImageColor()) && texture.empty())
         return;
-    }
-    if (image)
-    {
-        if (gfx)
-            gfx->SetTexture(*image, texture);
-    }
-    else
-    {
-        image = AddImage2D();
-        if (!image)
-            return;
-        if (gfx)
-        {
-            gfx->SetTexture(*image, texture);
-            gfx->SetBlendMode(*image, m_BlendMode);
-            gfx->SetSize(*image, vec2{m_Width, m_Height});
-        }
-        image->SetColor(ImageColor());
-        image->SetRenderOrder(static_cast<uint32_t>(m_RenderOrder));
-    }
     RefreshImage();
 }
 

@@ -77,34 +77,7 @@ void CCheckbox::SetCheckedState(bool checked)
 
 void CCheckbox::UpdateImage(EBoxImage slot, const std::string& texture)
 {
-    std::shared_ptr<IGfxObject2D>& image = m_Images[slot];
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
-    if (texture.empty())
-    {
-        if (image)
-        {
-            RemoveGfx(image);
-            image.reset();
-        }
-        return;
-    }
-    if (image)
-    {
-        if (gfx)
-            gfx->SetTexture(*image, texture);
-        return;
-    }
-    image = AddImage2D();
-    if (!image)
-        return;
-    if (gfx)
-    {
-        gfx->SetTexture(*image, texture);
-        gfx->SetBlendMode(*image, m_BlendMode);
-        gfx->SetSize(*image, vec2{m_Width, m_Height});
-    }
-    image->SetColor(GetColorAbsolute());
-    image->SetRenderOrder(static_cast<uint32_t>(m_RenderOrder));
+    UpdateStateImage(*this, m_Images[slot], texture, m_BlendMode, GetColorAbsolute());
 }
 
 void CCheckbox::LoadGraphics()

@@ -1,10 +1,11 @@
 #pragma once
 // Small pieces the input controls share: the colour product that tints a drawable by the widget's colour,
-// the pure translation that places a drawable inside its widget, and the firing of an event that carries
-// one argument.
+// the pure translation that places a drawable inside its widget, the firing of an event that carries one
+// argument, and the state images of buttons and check boxes.
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CRttiClass.h"
@@ -13,6 +14,9 @@
 
 namespace Tovra
 {
+class CHierarchyObject2D;
+class IGfxObject2D;
+
 // Component by component.
 inline color MultiplyColors(const color& a, const color& b)
 {
@@ -50,4 +54,9 @@ int32_t FireTriggerWith(CRttiClass& object, const char* name, A argument)
     void* args[] = {&info, &argument};
     return instance->Call(2, args);
 }
+
+// Puts the texture on one of the owner's state images: an empty name drops the image; a new image takes the
+// blend mode, the owner's size and render order and the colour given. Answers whether the slot now has one.
+bool UpdateStateImage(CHierarchyObject2D& owner, std::shared_ptr<IGfxObject2D>& image, const std::string& texture,
+                      uint32_t blendMode, const color& colour);
 } // namespace Tovra
