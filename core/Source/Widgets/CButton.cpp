@@ -445,18 +445,18 @@ void CButton::SimpleTouchEnd(SGestureEventInfo& gesture)
 {
     if (!IsTouchPress(gesture))
         return;
-    SetPressedBit(false);
-    m_Hovered = false;
-    m_CaptionDirty = true;
-    OnTouchRelease();
-    RefreshImage();
+    ReleaseTouchPress();
     FireClickEvents(CLICK_LEFT, gesture.position);
 }
 
 void CButton::SimpleTouchCancel(SGestureEventInfo& gesture)
 {
-    if (!IsTouchPress(gesture))
-        return;
+    if (IsTouchPress(gesture))
+        ReleaseTouchPress();
+}
+
+void CButton::ReleaseTouchPress()
+{
     SetPressedBit(false);
     m_Hovered = false;
     m_CaptionDirty = true;

@@ -96,6 +96,8 @@ protected:
     // The press gestures the button answers: a press from a touch screen.
     static bool IsTouchPress(const SGestureEventInfo& gesture);
     void SetPressedBit(bool pressed);
+    // A touch press ends, clicked or cancelled: the button is let go and shows it.
+    void ReleaseTouchPress();
     void ShowCursorContext();
     void HideCursorContext();
     std::string TranslatedCaption() const;
