@@ -1,31 +1,166 @@
 #include "core/Source/GameObjects/CLogicObject.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/GameObjects/HUD/CComment.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/RTTI/IProperty.h"
+#include "platform/Source/Profiler/Profiler.h"
 
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CLogicObject, 0)
 TV_RTTI_IMPLEMENT(CGameObject, 0)
 
-bool CLogicObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+namespace
 {
-    type->AddField(SetFieldFlags(CreateField("Events", "OnEnter"), kFieldCustom)) |
-        FieldDropDownFactory(&ActionClassDropDown);
-    return true;
+const char* const kFirstEnterLeaveField = "FirstEnterLeave";
+
+void AddLogicEvent(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
+{
+    type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) | FieldDropDownFactory(&ActionClassDropDown);
+}
+} // namespace
+
+// ---- CLogicObject --------------------------------------------------------------------------------------
+
+CLogicObject::CLogicObject()
+{
+    m_BoolFields |= kFirstEnterLeaveBit;
 }
 
-bool CGameObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+bool CLogicObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    AddLogicEvent(type, "OnEnter");
+    AddLogicEvent(type, "OnFirstEnter");
+    AddLogicEvent(type, "OnLeave");
+    AddLogicEvent(type, "OnFirstLeave");
+    type->AddField(
+        SetFieldFlags(CreateFlagField("", kFirstEnterLeaveField, &CLogicObject::m_BoolFields, kFirstEnterLeaveBit), 1));
     return true;
 }
 
 void CLogicObject::EnterLocation()
 {
-    if (m_pHierarchy != nullptr)
-        m_pHierarchy->MarkVisited();
     CPanel::EnterLocation();
+    TV_PROFILE_SCOPE("LogicObject::EnterLocation");
+    if (IsFirstEnterLeave())
+    {
+        if (m_pHierarchy != nullptr)
+            m_pHierarchy->MarkVisited();
+        FireActions("OnFirstEnter");
+    }
     FireActions("OnEnter");
+}
+
+void CLogicObject::LeaveLocation()
+{
+    CPanel::LeaveLocation();
+    if (IsFirstEnterLeave())
+    {
+        FireActions("OnFirstLeave");
+        m_BoolFields &= ~kFirstEnterLeaveBit;
+        // Through the property as well, so the editor and the object's own change handling hear of it.
+        if (std::shared_ptr<IProperty> property = FindProperty(kFirstEnterLeaveField, ""))
+            property->SetValue(false);
+    }
+    FireActions("OnLeave");
+}
+
+void CLogicObject::OnLoad()
+{
+    CPanel::OnLoad();
+    if (!IsFirstEnterLeave() && m_pHierarchy != nullptr)
+        m_pHierarchy->MarkVisited();
+}
+
+bool CLogicObject::IsInOpenZoom() const
+{
+    std::shared_ptr<CZoomContent> own = DynamicCast<CZoomContent>(GetZoomContent());
+    if (!own)
+        return false;
+    std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContent(GetHierarchy());
+    return open == own && own->IsInteractive();
+}
+
+// ---- CGameObject ---------------------------------------------------------------------------------------
+
+bool CGameObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateFlagField("", "No glimmering", &CGameObject::m_BoolFields, kNoGlimmeringBit));
+    type->AddField(
+        SetFieldFlags(CreateFlagField("", "Has Been Used", &CGameObject::m_BoolFields, kHasBeenUsedBit), 1));
+    return true;
+}
+
+bool CGameObject::IsInteractive() const
+{
+    return IsVisible() && IsInputEnabled() && IsEnabled();
+}
+
+bool CGameObject::UseOnObject(const std::shared_ptr<CWidget>& item)
+{
+    if (!item)
+        return false;
+    if (!CActionLogic::IsFakeFireMode())
+        CComment::HideAllComments();
+    return FireActions("OnUseItem");
+}
+
+void CGameObject::SetInputEnabled(bool enabled)
+{
+    if (enabled)
+        EnableInput();
+    else
+        DisableInput();
+}
+
+const std::string& CGameObject::GetGPActionHint() const
+{
+    static const std::string none;
+    return none;
+}
+
+const std::string& CGameObject::GetSwitcherHintText() const
+{
+    static const std::string none;
+    return none;
+}
+
+void CGameObject::ResetHintDisplay()
+{
+    if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
+        hints->StopHintEffect();
+}
+
+void CGameObject::UseItem(const std::shared_ptr<CWidget>& item)
+{
+    if (item)
+        UseOnObject(item);
+}
+
+void CGameObject::SimulateClick(const std::shared_ptr<CWidget>& item)
+{
+    if (item)
+    {
+        // Without an inventory there is nobody to use the item: the click is not made either, so a hint or
+        // script never acts as if the player had clicked empty-handed.
+        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
+            inventory->UseItemOnObject(GetSelfAs<CHierarchyObject>(), item);
+        return;
+    }
+    CWidget::FireClickEvents(CLICK_LEFT, vec2{0.0f, 0.0f});
+}
+
+void CGameObject::EnableGlimmering(bool enable)
+{
+    if (enable)
+        m_BoolFields &= ~kNoGlimmeringBit;
+    else
+        m_BoolFields |= kNoGlimmeringBit;
 }
 } // namespace Tovra

@@ -1,21 +1,45 @@
 #pragma once
-// The base of game objects and minigames as the conditions need it: whether the player can use the object
-// now, the visited mark its location gets when the object enters it, and its "OnEnter" actions. Its other
-// events, its first enter and leave, glimmering and item use come with the game-objects subsystem.
+// The bases of everything that takes part in a location's life. A CLogicObject fires its location events as
+// action lists ("OnFirstEnter" and "OnEnter" when its location is entered, "OnFirstLeave" and "OnLeave" when
+// it is left) and keeps in the saved flag "FirstEnterLeave" whether its first visit is over. A CGameObject
+// is what the player acts on: whether it can be used now, whether the hint system may make it glimmer,
+// whether it has been used, its default fade, item use ("OnUseItem") and a click made for the player.
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 #include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
 {
+class CWidget;
+
 class CLogicObject : public CPanel
 {
     TV_RTTI_CLASS(CLogicObject, CPanel)
 
 public:
-    // Marks the object's location visited, then fires "OnEnter".
+    // Bit of the flag-field word: set until the object's first leave (file format).
+    static constexpr uint32_t kFirstEnterLeaveBit = 0x400;
+
+    CLogicObject();
+
     void EnterLocation() override;
-    // Whether the player can use the object now; a plain logic object cannot.
+    void LeaveLocation() override;
+    void OnLoad() override;
+
     virtual bool IsInteractive() const { return false; }
+    // Whether the object lies in the zoom that is open now, and that zoom takes input.
+    virtual bool IsInOpenZoom() const;
+    virtual void OnClicked(int32_t /*unused*/) {}
+    // What the reflected "UseOnObject" of the item-taking classes runs; a plain logic object takes nothing.
+    virtual void OnItemUsed(const std::shared_ptr<CWidget>& /*item*/) {}
+    virtual void OnZoomShowed() {}
+    virtual void OnZoomHidden() {}
+    virtual bool IsHighlightActive() const { return false; }
+
+    bool IsFirstEnterLeave() const { return (m_BoolFields & kFirstEnterLeaveBit) != 0; }
 };
 
 class CGameObject : public CLogicObject
@@ -23,7 +47,43 @@ class CGameObject : public CLogicObject
     TV_RTTI_CLASS(CGameObject, CLogicObject)
 
 public:
-    // Visible, input-enabled and enabled.
-    bool IsInteractive() const override { return IsVisible() && IsInputEnabled() && IsEnabled(); }
+    // Bits of the flag-field word (file format).
+    static constexpr uint32_t kHasBeenUsedBit = 0x800;
+    static constexpr uint32_t kNoGlimmeringBit = 0x80000000u;
+    static constexpr float kDefaultFadeTime = 0.35f;
+
+    // Visible (with every ancestor), input enabled and enabled.
+    bool IsInteractive() const override;
+    // Fires "OnUseItem"; true when an action fired. Outside the hint system's dry run the comments go first.
+    bool UseOnObject(const std::shared_ptr<CWidget>& item) override;
+
+    virtual void EnableInput() { SetNoInput(false); }
+    virtual void DisableInput() { SetNoInput(true); }
+    virtual void SetInputEnabled(bool enabled);
+    virtual bool CanGlimmer() const { return IsInteractive() && (m_BoolFields & kNoGlimmeringBit) == 0; }
+    virtual bool HasBeenUsed() const { return (m_BoolFields & kHasBeenUsedBit) != 0; }
+    virtual void MarkAsUsed() { m_BoolFields |= kHasBeenUsedBit; }
+    virtual bool AcceptsItems() const { return false; }
+    virtual void UseSelectedItemSilently() {}
+    virtual void FireUseEvent() {}
+    virtual bool ShowHint() { return false; }
+    virtual const std::string& GetGPActionHint() const;
+    virtual const std::string& GetSwitcherHintText() const;
+    // Has the hint system stop the hint effect it shows.
+    virtual void ResetHintDisplay();
+    // The item used on the object through the virtual item use; nothing without an item.
+    virtual void UseItem(const std::shared_ptr<CWidget>& item);
+    // As if the player clicked the object: with an item, the inventory uses it on the object; without, a
+    // left click at (0, 0).
+    virtual void SimulateClick(const std::shared_ptr<CWidget>& item);
+
+    void FadeOutWithDefaultTime() { FadeOut(m_DefaultFadeTime); }
+    void FadeInWithDefaultTime() { CWidget::FadeIn(m_DefaultFadeTime); }
+    void EnableGlimmering(bool enable);
+    bool IsNoGlimmering() const { return (m_BoolFields & kNoGlimmeringBit) != 0; }
+    float GetDefaultFadeTime() const { return m_DefaultFadeTime; }
+
+protected:
+    float m_DefaultFadeTime = kDefaultFadeTime;
 };
 } // namespace Tovra

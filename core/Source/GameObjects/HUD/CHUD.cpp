@@ -1,6 +1,9 @@
 #include "core/Source/GameObjects/HUD/CHUD.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/GameObjects/Actions/CCustomAction.h"
+#include "core/Source/Widgets/CBaseLabel.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
@@ -36,15 +39,17 @@ void CHUD::OnCreate(bool loading)
     SetCursorContextDisplay(GetSelfAs<CHUD>());
 }
 
-void CHUD::ShowCursorContextText(const std::string& text, const color& /*textColor*/,
+void CHUD::ShowCursorContextText(const std::string& text, const color& textColor,
                                  const std::string& /*backgroundTexture*/)
 {
     m_CursorContextText = text;
-}
-
-void CHUD::HideCursorContextText()
-{
-    m_CursorContextText.clear();
+    m_CursorContextShown = true;
+    if (std::shared_ptr<CBaseLabel> label = m_CursorContextLabel.lock())
+    {
+        label->SetText(text);
+        label->SetColor(textColor);
+        label->Show();
+    }
 }
 
 void CHUD::Destroy()
@@ -79,8 +84,53 @@ void CTutorialObject::Destroy()
     CWidget::Destroy();
 }
 
-bool CHUD::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+bool CHUD::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Bad Use Item Action", &CHUD::m_BadUseItemAction));
+    type->AddField(CreateField("", "CursorContext Label", &CHUD::m_CursorContextLabel));
+    return true;
+}
+
+std::shared_ptr<CCustomAction> CHUD::GetBadUseItemAction() const
+{
+    return m_BadUseItemAction.lock();
+}
+
+void CHUD::SetBadUseItemAction(const std::shared_ptr<CCustomAction>& action)
+{
+    m_BadUseItemAction = reference_ptr<CCustomAction>(action);
+}
+
+void CHUD::ShowCursorContextText(const std::string& text, bool /*flag*/, const color& tint,
+                                 const std::string& /*second*/)
+{
+    std::shared_ptr<CBaseLabel> label = m_CursorContextLabel.lock();
+    if (!label)
+    {
+        TV_LOG_ERROR(1, "%s", "Failed to get CursorContext Label!");
+        return;
+    }
+    m_CursorContextText = text;
+    m_CursorContextShown = true;
+    label->SetText(text);
+    label->SetColor(tint);
+    label->Show();
+}
+
+void CHUD::HideCursorContextText()
+{
+    m_CursorContextText.clear();
+    m_CursorContextShown = false;
+    if (std::shared_ptr<CBaseLabel> label = m_CursorContextLabel.lock())
+        label->Hide();
+}
+
+bool CHUD::GetCursorContextFont(std::string& font) const
+{
+    std::shared_ptr<CBaseLabel> label = m_CursorContextLabel.lock();
+    if (!label)
+        return false;
+    font = label->GetFontName();
     return true;
 }
 

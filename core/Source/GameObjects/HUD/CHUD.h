@@ -2,22 +2,26 @@
 // The HUD object, the hint system and the tutorial object as the project sees them: each registers itself
 // as the one instance while it exists. The HUD's panels, hints and tutorials come with their subsystem.
 
+#include <string>
+
 #include "Include/RTTI/Reference.h"
 #include "core/Source/Widgets/CWidget.h"
 #include "core/Source/Widgets/ICursorContextDisplay.h"
 
 namespace Tovra
 {
+class CBaseLabel;
+class CCustomAction;
+
 class CHUD : public CWidget, public ICursorContextDisplay
 {
     TV_RTTI_CLASS(CHUD, CWidget)
 
 public:
-    // The text beside the cursor while a widget asks for it; the HUD's label for it comes with its subsystem.
+    // The text beside the cursor while a widget asks for it, on the cursor-context label when there is one.
     void ShowCursorContextText(const std::string& text, const color& textColor,
                                const std::string& backgroundTexture) override;
     void HideCursorContextText() override;
-    const std::string& GetCursorContextText() const { return m_CursorContextText; }
     static std::shared_ptr<CHUD> GetInstance() { return s_Instance.lock(); }
     void OnCreate(bool loading) override;
     void Destroy() override;
@@ -25,10 +29,23 @@ public:
     void ReturnToForeground() { ++m_ForegroundReturns; }
     int32_t GetForegroundReturns() const { return m_ForegroundReturns; }
 
+    // The action run when the player uses an item where it does not fit; empty when none is set.
+    std::shared_ptr<CCustomAction> GetBadUseItemAction() const;
+    void SetBadUseItemAction(const std::shared_ptr<CCustomAction>& action);
+    // The game objects' form: the text on the HUD's cursor-context label; an error line without a label.
+    void ShowCursorContextText(const std::string& text, bool flag, const color& tint, const std::string& second);
+    // The font of the cursor-context label; false without a label.
+    bool GetCursorContextFont(std::string& font) const;
+    const std::string& GetCursorContextText() const { return m_CursorContextText; }
+    bool IsCursorContextShown() const { return m_CursorContextShown; }
+
 private:
     static std::weak_ptr<CHUD> s_Instance;
     int32_t m_ForegroundReturns = 0;
+    reference_ptr<CCustomAction> m_BadUseItemAction;
+    reference_ptr<CBaseLabel> m_CursorContextLabel;
     std::string m_CursorContextText;
+    bool m_CursorContextShown = false;
 };
 
 class CHintSystem : public CWidget
@@ -41,11 +58,15 @@ public:
     void Destroy() override;
     std::shared_ptr<CWidget> GetHintButton() const { return m_HintButton.lock(); }
     std::shared_ptr<CWidget> GetNavigateButton() const { return m_NavigateButton.lock(); }
+    // Stops the hint effect on show (its scenarios, particles and temporary objects).
+    void StopHintEffect() { ++m_HintEffectStops; }
+    int32_t GetHintEffectStops() const { return m_HintEffectStops; }
 
 private:
     static std::weak_ptr<CHintSystem> s_Instance;
     reference_ptr<CWidget> m_HintButton;
     reference_ptr<CWidget> m_NavigateButton;
+    int32_t m_HintEffectStops = 0;
 };
 
 class CTutorialObject : public CWidget

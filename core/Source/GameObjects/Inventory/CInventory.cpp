@@ -1,5 +1,8 @@
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 
+#include "core/Source/RTTI/CFunctionDef.h"
+#include "core/Source/RTTI/SEventCallInfo.h"
+
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CNewObjectPanel, 0)
@@ -16,7 +19,7 @@ std::weak_ptr<CNewObjectPanel> g_NewObjectPanel;
 
 void CNewObjectPanel::OnCreate(bool loading)
 {
-    CWidget::OnCreate(loading);
+    CPanel::OnCreate(loading);
     g_NewObjectPanel = GetSelfAs<CNewObjectPanel>();
 }
 
@@ -24,7 +27,7 @@ void CNewObjectPanel::Destroy()
 {
     if (g_NewObjectPanel.lock().get() == this)
         g_NewObjectPanel.reset();
-    CWidget::Destroy();
+    CPanel::Destroy();
 }
 
 std::shared_ptr<CNewObjectPanel> CItem::GetNewObjectPanel()
@@ -89,5 +92,19 @@ std::shared_ptr<CHierarchyObject2D> CInventoryHeldItems::GetGrabbedItemIcon() co
 {
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
     return inventory ? inventory->GetGrabbedItemIcon() : nullptr;
+}
+
+bool CInventory::UseItemOnObject(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CWidget>& item)
+{
+    if (!object)
+        return false;
+    std::shared_ptr<CFunctionDef> function = object->FindFunction("UseOnObject", nullptr);
+    if (!function)
+        return false;
+    std::shared_ptr<CItem> asItem = DynamicCast<CItem>(item);
+    SEventCallInfo info;
+    void* const args[] = {&info, &asItem};
+    function->Invoke(2, args, object.get());
+    return true;
 }
 } // namespace Tovra

@@ -3,13 +3,13 @@
 // the panel that presents a newly found item. Items, slots and grabbing come with the inventory subsystem.
 
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
-#include "core/Source/Widgets/CWidget.h"
+#include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
 {
-class CNewObjectPanel : public CWidget
+class CNewObjectPanel : public CPanel
 {
-    TV_RTTI_CLASS(CNewObjectPanel, CWidget)
+    TV_RTTI_CLASS(CNewObjectPanel, CPanel)
 
 public:
     void OnCreate(bool loading) override;
@@ -46,6 +46,9 @@ public:
     void SetSelectedItem(const std::shared_ptr<CHierarchyObject>& item) { m_Selected = item; }
     // Returns the item the player holds to the inventory ("OnItemDrop", and "OnItemDropToInv" when asked).
     void TakeBackItem(bool fireDrop, bool fireDropToInventory);
+    // Uses the item on the object through the object's reflected "UseOnObject"; false when the object has
+    // no such function.
+    bool UseItemOnObject(const std::shared_ptr<CHierarchyObject>& object, const std::shared_ptr<CWidget>& item);
     // The icon that follows the pointer while an item is held; empty when the inventory shows none.
     std::shared_ptr<CHierarchyObject2D> GetGrabbedItemIcon() const { return m_GrabbedItemIcon.lock(); }
     void SetGrabbedItemIcon(const std::shared_ptr<CHierarchyObject2D>& icon) { m_GrabbedItemIcon = icon; }

@@ -72,7 +72,7 @@ bool CLocation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 void CLocation::OnCreate(bool loading)
 {
-    CPanel::OnCreate(loading);
+    CLogicObject::OnCreate(loading);
     if (GetTypeInfo() == GetStaticTypeInfo())
         SetNoInput(true);
 }
@@ -104,7 +104,7 @@ void CLocation::EnterLocation()
         OnLocationEnter();
     }
     ConnectZoomEvents();
-    CPanel::EnterLocation();
+    CLogicObject::EnterLocation();
 }
 
 void CLocation::LeaveLocation()
@@ -114,7 +114,7 @@ void CLocation::LeaveLocation()
         sounds->SetAmbientMasterVolume(m_SavedAmbientVolume, kAmbientVolumeFadeSeconds);
     if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
         music->SetVolumeMultiplier(m_SavedMusicVolume);
-    CPanel::LeaveLocation();
+    CLogicObject::LeaveLocation();
     OnLocationLeave();
 }
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
-#include "core/Source/Widgets/CPanel.h"
+#include "core/Source/GameObjects/CLogicObject.h"
 
 namespace Tovra
 {
@@ -36,9 +36,9 @@ private:
     uint32_t m_Flags = kAllConditionsBit;
 };
 
-class CLocation : public CPanel
+class CLocation : public CLogicObject
 {
-    TV_RTTI_CLASS(CLocation, CPanel)
+    TV_RTTI_CLASS(CLocation, CLogicObject)
 
 public:
     void EnterLocation() override;

@@ -18,6 +18,8 @@ class CZoomContent : public CWidget
 public:
     // The content is shown while it is visible.
     bool IsShown() const { return IsVisible(); }
+    // Whether the player can act in the content now.
+    bool IsInteractive() const { return IsVisible() && IsInputEnabled() && IsEnabled(); }
     // Visible while assumed shown, else as any widget.
     bool IsVisible() const override { return m_AssumeShown || CWidget::IsVisible(); }
     bool IsAssumeShown() const { return m_AssumeShown; }

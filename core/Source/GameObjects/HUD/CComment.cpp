@@ -1,0 +1,61 @@
+#include "core/Source/GameObjects/HUD/CComment.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CComment, 0)
+
+namespace
+{
+// Main thread only, as every comment.
+std::vector<std::weak_ptr<CComment>>& RegisteredComments()
+{
+    static std::vector<std::weak_ptr<CComment>> comments;
+    return comments;
+}
+
+uint32_t g_HideAllCount = 0;
+} // namespace
+
+bool CComment::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+void CComment::OnCreate(bool loading)
+{
+    CGameObject::OnCreate(loading);
+    RegisteredComments().push_back(GetSelfAs<CComment>());
+}
+
+void CComment::Destroy()
+{
+    std::vector<std::weak_ptr<CComment>>& comments = RegisteredComments();
+    comments.erase(std::remove_if(comments.begin(), comments.end(),
+                                  [this](const std::weak_ptr<CComment>& entry) {
+                                      std::shared_ptr<CComment> comment = entry.lock();
+                                      return !comment || comment.get() == this;
+                                  }),
+                   comments.end());
+    CGameObject::Destroy();
+}
+
+void CComment::HideAllComments()
+{
+    ++g_HideAllCount;
+    // A copy: hiding may run content that registers or destroys comments.
+    const std::vector<std::weak_ptr<CComment>> comments = RegisteredComments();
+    for (const std::weak_ptr<CComment>& entry : comments)
+    {
+        if (std::shared_ptr<CComment> comment = entry.lock())
+            comment->Hide();
+    }
+}
+
+uint32_t CComment::GetHideAllCount()
+{
+    return g_HideAllCount;
+}
+} // namespace Tovra

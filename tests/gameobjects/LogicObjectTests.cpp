@@ -1,0 +1,159 @@
+// The location events of logic objects, the saved first-visit flag, and the game object's interaction
+// vocabulary: whether it can be used, glimmering, item use and the click made for the player.
+#include <gtest/gtest.h>
+
+#include "core/Source/GameObjects/CLogicObject.h"
+#include "core/Source/GameObjects/HUD/CComment.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/gameobjects/GameObjectsTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+const std::vector<std::string> kLocationEvents = {"OnFirstEnter", "OnEnter", "OnFirstLeave", "OnLeave"};
+
+std::shared_ptr<CLogicObject> MakeProbedDoor(SGameHierarchy& h)
+{
+    auto door = h.Make<CLogicObject>("Door");
+    for (const std::string& event : kLocationEvents)
+        h.ProbeEvent(door, event);
+    return door;
+}
+} // namespace
+
+TEST(LogicObject, EnterLeaveTwiceFiresTheFirstVisitEventsOnlyOnTheFirstVisit)
+{
+    SGameHierarchy h;
+    auto door = MakeProbedDoor(h);
+    EXPECT_TRUE(door->IsFirstEnterLeave());
+    CCapturedLog log;
+    h->EnterLocation();
+    h->LeaveLocation();
+    h->EnterLocation();
+    h->LeaveLocation();
+    EXPECT_EQ(FiredEvents(log), (std::vector<std::string>{"OnFirstEnter", "OnEnter", "OnFirstLeave", "OnLeave",
+                                                          "OnEnter", "OnLeave"}));
+    EXPECT_FALSE(door->IsFirstEnterLeave());
+    EXPECT_TRUE(h->IsVisited());
+}
+
+// A save made inside the first visit enters as a first visit again; one made after the first leave does not.
+TEST(LogicObject, SavedFirstVisitFlagDecidesOnFirstEnterAfterContinue)
+{
+    for (const bool leftBeforeSave : {false, true})
+    {
+        SCOPED_TRACE(leftBeforeSave ? "left before the save" : "saved inside the first visit");
+        SGameHierarchy h;
+        MakeProbedDoor(h);
+        h->EnterLocation();
+        if (leftBeforeSave)
+            h->LeaveLocation();
+        std::shared_ptr<IStream> memory = MemoryStream::Create("save game");
+        h->SaveToStream(StreamWriter::Create(memory, false));
+        ASSERT_TRUE(memory->Seek(0, SEEK_ORIGIN_BEGIN));
+        h->Finalize();
+
+        SGameHierarchy loaded;
+        loaded.m_Probes = h.m_Probes;
+        loaded->LoadBinary(StreamReader::Create(memory, false), true, nullptr);
+        loaded.ReconnectProbes();
+        auto door = FindObjectNamed<CLogicObject>(*loaded.m_Hierarchy, "Door");
+        ASSERT_NE(door, nullptr);
+        EXPECT_EQ(door->IsFirstEnterLeave(), !leftBeforeSave);
+        // The object marks its hierarchy visited at load when its first visit is over.
+        EXPECT_EQ(loaded->IsVisited(), leftBeforeSave);
+        CCapturedLog log;
+        loaded->EnterLocation();
+        loaded->LeaveLocation();
+        if (leftBeforeSave)
+            EXPECT_EQ(FiredEvents(log), (std::vector<std::string>{"OnEnter", "OnLeave"}));
+        else
+            EXPECT_EQ(FiredEvents(log),
+                      (std::vector<std::string>{"OnFirstEnter", "OnEnter", "OnFirstLeave", "OnLeave"}));
+    }
+}
+
+TEST(LogicObject, ObjectMadeAtRunTimeStartsUnvisitedInAVisitedLocation)
+{
+    SGameHierarchy h;
+    MakeProbedDoor(h);
+    h->EnterLocation();
+    h->LeaveLocation();
+    auto late = h.Make<CLogicObject>("Late");
+    EXPECT_TRUE(late->IsFirstEnterLeave());
+    EXPECT_FALSE(late->IsInteractive()) << "a plain logic object is never interactive";
+}
+
+// Each switch that takes the object out of play, whatever "No glimmering" says.
+TEST(GameObject, HiddenDisabledOrInputlessObjectsAreNotInteractiveAndNeverGlimmer)
+{
+    struct SCase
+    {
+        const char* what;
+        void (*spoil)(CGameObject&, CGameObject& parent);
+    };
+    const SCase cases[] = {
+        {"hidden", [](CGameObject& o, CGameObject&) { o.Hide(); }},
+        {"parent hidden", [](CGameObject&, CGameObject& parent) { parent.Hide(); }},
+        {"disabled", [](CGameObject& o, CGameObject&) { o.SetEnabled(false); }},
+        {"no input", [](CGameObject& o, CGameObject&) { o.DisableInput(); }},
+        {"input off through SetInputEnabled", [](CGameObject& o, CGameObject&) { o.SetInputEnabled(false); }},
+    };
+    for (const SCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        SGameHierarchy h;
+        auto parent = h.Make<CGameObject>("Shelf");
+        auto chest = h.Make<CGameObject>("Chest", parent);
+        chest->SetInputEnabled(true);
+        ASSERT_TRUE(chest->IsInteractive());
+        EXPECT_TRUE(chest->CanGlimmer());
+        chest->EnableGlimmering(false);
+        EXPECT_FALSE(chest->CanGlimmer());
+        chest->EnableGlimmering(true);
+        c.spoil(*chest, *parent);
+        EXPECT_FALSE(chest->IsInteractive());
+        EXPECT_FALSE(chest->CanGlimmer());
+    }
+}
+
+TEST(GameObject, UseOnObjectFiresOnUseItemAndLeavesCommentsUpInTheDryRun)
+{
+    SGameHierarchy h;
+    // CGameObject has no "OnUseItem" list of its own: an active element registers it.
+    auto chest = h.Make<CGameObject>("Chest");
+    auto item = h.Make<CItem>("Key");
+    EXPECT_FALSE(chest->UseOnObject(nullptr));
+    const uint32_t hidden = CComment::GetHideAllCount();
+    EXPECT_FALSE(chest->UseOnObject(item)) << "no list, nothing fires";
+    EXPECT_EQ(CComment::GetHideAllCount(), hidden + 1);
+    CActionLogic::SetFakeFireMode(true);
+    chest->UseOnObject(item);
+    CActionLogic::SetFakeFireMode(false);
+    CActionLogic::ResetFakeFireState();
+    EXPECT_EQ(CComment::GetHideAllCount(), hidden + 1) << "the dry run leaves the comments";
+    EXPECT_FALSE(chest->HasBeenUsed());
+    chest->MarkAsUsed();
+    EXPECT_TRUE(chest->HasBeenUsed());
+}
+
+// With an item and no inventory nobody can use the item: the click is not made in its place either.
+TEST(GameObject, SimulateClickClicksEmptyHandedAndNeverWithAnItemButNoInventory)
+{
+    SGameHierarchy h;
+    auto chest = h.Make<CGameObject>("Chest");
+    AddCountingAction(h, chest, "OnClick");
+    auto item = h.Make<CItem>("Key");
+    ResetCountedFirings();
+    ASSERT_EQ(CInventory::GetInstance(), nullptr);
+    chest->SimulateClick(item);
+    EXPECT_EQ(CountedFirings("OnClick"), 0);
+    chest->SimulateClick(nullptr);
+    EXPECT_EQ(CountedFirings("OnClick"), 1);
+}
+} // namespace Tovra::Test
