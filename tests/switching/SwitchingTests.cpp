@@ -13,7 +13,7 @@
 #include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/Objects/CHierarchySwitcher.h"
+#include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/NiloGuid.h"

@@ -2,7 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
-#include "core/Source/Objects/CHierarchySwitcher.h"
+#include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CPanel.h"
 

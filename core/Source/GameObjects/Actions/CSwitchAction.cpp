@@ -1,7 +1,7 @@
 #include "core/Source/GameObjects/Actions/CSwitchAction.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/Objects/CHierarchySwitcher.h"
+#include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 
 namespace Tovra
 {

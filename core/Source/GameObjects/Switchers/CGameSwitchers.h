@@ -2,7 +2,7 @@
 // The game's concrete switchers: each sets the markers and answers the queries that tell the project what
 // kind of switch it starts. Everything else is the hierarchy switcher's.
 
-#include "core/Source/Objects/CHierarchySwitcher.h"
+#include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 
 namespace Tovra
 {

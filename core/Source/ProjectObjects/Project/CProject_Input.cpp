@@ -12,7 +12,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/Objects/CHierarchySwitcher.h"
+#include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "Include/RTTI/Reference.h"
-#include "core/Source/Widgets/CWidget.h"
+#include "core/Source/GameObjects/CLogicObject.h"
 
 namespace Tovra
 {
@@ -19,9 +19,9 @@ class CScenario;
 class IHierarchy;
 struct SEventCallInfo;
 
-class CHierarchySwitcher : public CWidget
+class CHierarchySwitcher : public CGameObject
 {
-    TV_RTTI_CLASS(CHierarchySwitcher, CWidget)
+    TV_RTTI_CLASS(CHierarchySwitcher, CGameObject)
 
 public:
     // Bits of the object flag word.

@@ -1,4 +1,4 @@
-#include "core/Source/Objects/CHierarchySwitcher.h"
+#include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 
@@ -119,7 +119,7 @@ void CHierarchySwitcher::MarkActionSwitch()
 
 void CHierarchySwitcher::SwitchToTarget()
 {
-    m_BoolFields |= 1u << 11; // the game object's "used" mark
+    MarkAsUsed();
     std::shared_ptr<IHierarchy> targetHierarchy = GetTargetLoadedHierarchy();
     if (targetHierarchy && targetHierarchy == std::static_pointer_cast<IHierarchy>(GetHierarchy()))
         return;
@@ -150,27 +150,27 @@ void CHierarchySwitcher::DoSwitchTarget()
 
 void CHierarchySwitcher::OnCreate(bool loading)
 {
-    CWidget::OnCreate(loading);
+    CGameObject::OnCreate(loading);
     if (!loading)
         m_BoolFields |= kFixedSwitcherBit;
 }
 
 void CHierarchySwitcher::OnPropertyChange(const CClassField* field)
 {
-    CWidget::OnPropertyChange(field);
+    CGameObject::OnPropertyChange(field);
     if (field != nullptr && field->GetName() == kActiveField)
         m_BoolFields &= ~kSwitchActionMarkBit;
 }
 
 void CHierarchySwitcher::EnterLocation()
 {
-    CWidget::EnterLocation();
+    CGameObject::EnterLocation();
     FireActions("OnEnter");
 }
 
 void CHierarchySwitcher::LeaveLocation()
 {
-    CWidget::LeaveLocation();
+    CGameObject::LeaveLocation();
     HideTouchContext();
 }
 
@@ -188,7 +188,7 @@ void CHierarchySwitcher::SetCursorOfKind3(const std::string& name)
 
 void CHierarchySwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
 {
-    CWidget::FireMouseEnter(from, position);
+    CGameObject::FireMouseEnter(from, position);
     FireActions("OnMouseEnter");
     if (CheckConditions())
         SetCursorOfKind3(m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
@@ -203,7 +203,7 @@ void CHierarchySwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, co
 
 void CHierarchySwitcher::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
-    CWidget::FireMouseLeave(to, position);
+    CGameObject::FireMouseLeave(to, position);
     SetCursorOfKind3("");
     if (std::shared_ptr<CScenario> scenario = m_OnHighlightScenario.lock())
     {
@@ -289,7 +289,7 @@ void CHierarchySwitcher::HideTouchContext()
 
 void CHierarchySwitcher::Update(float frameTime)
 {
-    CWidget::Update(frameTime);
+    CGameObject::Update(frameTime);
 }
 
 bool CHierarchySwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
