@@ -943,6 +943,127 @@ SCENE_PICTURES = {
 }
 
 
+# ---- The harbour: a quay at dusk with a wooden chest (closed and open), a painted ship in a frame, a sign that a
+# "game.json" switch puts up, an owl on a post whose pupils follow the pointer, and a bell button.
+
+def harbour_background():
+    """Dusk over the water: a sky from orange to violet, dark waves, a stone quay with its edge lit."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 360), (250, 170, 90), (90, 60, 120))
+    draw.ellipse((700, 230, 820, 350), fill=(255, 210, 120))
+    scene_vertical_gradient(draw, (0, 360, 1024, 520), (40, 60, 100), (15, 25, 50))
+    for y in range(372, 520, 14):
+        for x in range((y * 7) % 40, 1024, 80):
+            draw.arc((x, y, x + 40, y + 10), 200, 340, fill=(110, 140, 190), width=2)
+    scene_vertical_gradient(draw, (0, 520, 1024, 768), (120, 110, 100), (60, 55, 50))
+    draw.line([(0, 520), (1024, 520)], fill=(200, 190, 170), width=4)
+    for x in range(0, 1024, 64):
+        for row, y in enumerate(range(530, 768, 40)):
+            shift = 32 if row % 2 else 0
+            draw.rectangle((x + shift, y, x + shift + 60, y + 36), outline=(45, 40, 36), width=2)
+    scene_text(draw, (512, 30), "The Harbour", scene_font(40, bold=True), (250, 235, 210), anchor="mm")
+    return image
+
+
+def harbour_chest(open_lid):
+    """A wooden chest with iron bands, seen from the front; open, its lid stands up and gold shows inside."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (200, 160), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    if open_lid:
+        scene_shaded_box(draw, (14, 4, 186, 60), (110, 66, 30), (30, 16, 6), radius=6, bevel=4)
+        draw.rectangle((22, 56, 178, 74), fill=(40, 24, 10))
+        for x in range(30, 172, 14):
+            draw.ellipse((x, 60, x + 14, 76), fill=(240, 200, 60), outline=(150, 110, 20))
+    else:
+        scene_shaded_box(draw, (14, 30, 186, 78), (120, 72, 34), (30, 16, 6), radius=10, bevel=4)
+    scene_shaded_box(draw, (10, 72, 190, 156), (130, 80, 38), (30, 16, 6), radius=4, bevel=5)
+    for x in (40, 160):
+        draw.rectangle((x - 6, 72 if open_lid else 30, x + 6, 156), fill=(70, 70, 76), outline=(20, 20, 24))
+    draw.rectangle((88, 84, 112, 110), fill=(200, 170, 60), outline=(80, 60, 10), width=2)
+    draw.ellipse((96, 92, 104, 100), fill=(40, 30, 10))
+    return image
+
+
+def harbour_painting():
+    """A ship under sail in a gilt frame."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (180, 140), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 180, 140), (190, 150, 60), (70, 50, 10), radius=4, bevel=6)
+    scene_vertical_gradient(draw, (16, 16, 164, 124), (150, 190, 230), (60, 90, 150))
+    draw.polygon([(40, 100), (140, 100), (125, 116), (55, 116)], fill=(90, 50, 20), outline=(30, 15, 5))
+    draw.line([(90, 40), (90, 100)], fill=(60, 35, 15), width=3)
+    draw.polygon([(92, 42), (130, 92), (92, 92)], fill=(245, 240, 225), outline=(120, 110, 90))
+    draw.polygon([(88, 48), (60, 92), (88, 92)], fill=(235, 230, 210), outline=(120, 110, 90))
+    return image
+
+
+def harbour_sign():
+    """A painted board on a post: "FERRY" with an arrow."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (200, 120), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((92, 60, 108, 120), fill=(80, 50, 25), outline=(30, 15, 5))
+    scene_shaded_box(draw, (4, 6, 196, 70), (40, 90, 120), (10, 25, 40), radius=6, bevel=4)
+    scene_text(draw, (90, 38), "FERRY", scene_font(28, bold=True), (245, 235, 200), anchor="mm")
+    draw.polygon([(160, 26), (186, 38), (160, 50)], fill=(245, 235, 200), outline=(10, 25, 40))
+    return image
+
+
+def harbour_owl():
+    """A brown owl on a post, its eyes two white discs (the pupils are separate pictures)."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (120, 160), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((50, 120, 70, 160), fill=(80, 50, 25), outline=(30, 15, 5))
+    draw.ellipse((14, 30, 106, 136), fill=(120, 80, 45), outline=(40, 25, 10), width=3)
+    draw.ellipse((30, 70, 90, 132), fill=(190, 150, 100))
+    draw.polygon([(20, 34), (34, 10), (44, 36)], fill=(100, 65, 35), outline=(40, 25, 10))
+    draw.polygon([(100, 34), (86, 10), (76, 36)], fill=(100, 65, 35), outline=(40, 25, 10))
+    for cx in (40, 80):
+        draw.ellipse((cx - 18, 36, cx + 18, 72), fill=(250, 245, 230), outline=(40, 25, 10), width=2)
+    draw.polygon([(54, 72), (66, 72), (60, 86)], fill=(230, 170, 40), outline=(90, 60, 10))
+    return image
+
+
+def harbour_pupil():
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (14, 14), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((0, 0, 13, 13), fill=(20, 15, 10))
+    draw.ellipse((3, 3, 6, 6), fill=(240, 240, 240))
+    return image
+
+
+def harbour_bell(pressed):
+    """A round brass button with a bell on it, raised at rest and sunk when pressed."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (96, 96), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    rim, face = ((120, 90, 30), (170, 130, 50)) if pressed else ((200, 160, 60), (230, 190, 80))
+    draw.ellipse((4, 4, 92, 92), fill=rim, outline=(60, 40, 10), width=3)
+    draw.ellipse((12 + pressed * 3, 12 + pressed * 3, 84, 84), fill=face)
+    draw.polygon([(48, 26), (64, 62), (32, 62)], fill=(110, 75, 20), outline=(50, 30, 5))
+    draw.ellipse((42, 60, 54, 72), fill=(110, 75, 20), outline=(50, 30, 5))
+    return image
+
+
+SCENE_PICTURES.update({
+    "harbour_background.png": harbour_background,
+    "harbour_chest_closed.png": lambda: harbour_chest(False),
+    "harbour_chest_open.png": lambda: harbour_chest(True),
+    "harbour_painting.png": harbour_painting,
+    "harbour_sign.png": harbour_sign,
+    "harbour_owl.png": harbour_owl,
+    "harbour_pupil.png": harbour_pupil,
+    "harbour_bell_out.png": lambda: harbour_bell(False),
+    "harbour_bell_press.png": lambda: harbour_bell(True),
+})
+
+
 def write_scene_art(folder):
     for name, draw in SCENE_PICTURES.items():
         # Without metadata and with fixed settings the file is the same on every run.

@@ -48,19 +48,14 @@
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Web/WebHost.h"
 #include "platform/Source/Web/WebPage.h"
+#include "core/Source/GameObjects/CContentFilters.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 
 namespace Tovra
 {
-// Stand-ins for content classes the build pass looks for by name (CGroup is the engine's own).
-class CPlatformFilter : public CHierarchyObject
-{
-    TV_RTTI_CLASS(CPlatformFilter, CHierarchyObject)
-
-public:
-    bool m_Remove = false;
-};
+// Stand-ins for content classes the build pass looks for by name (CGroup and CPlatformFilter are the
+// engine's own).
 class CDelayAction : public CHierarchyObject
 {
     TV_RTTI_CLASS(CDelayAction, CHierarchyObject)
@@ -133,15 +128,9 @@ public:
     std::string m_Note = "plain";
 };
 
-TV_RTTI_IMPLEMENT(CPlatformFilter, 0)
 TV_RTTI_IMPLEMENT(CDelayAction, 0)
 TV_RTTI_IMPLEMENT(CCaption, 0)
 
-bool CPlatformFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(CreateField("", "Remove", &CPlatformFilter::m_Remove));
-    return true;
-}
 bool CDelayAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
@@ -232,7 +221,7 @@ TEST(BuildPass, RemovesEmptyAndUnnamedGroupsFlattensNamedOnesAndFilters)
     // A group that is not editor-hidden is never touched.
     tree.Add("kept", tree.Add<CGroup>("Visible", holder));
     std::shared_ptr<CPlatformFilter> filter = tree.Add<CPlatformFilter>("Filter", holder);
-    filter->m_Remove = true;
+    filter->SetRemove(true);
     tree.Add<CPlatformFilter>("Stays", holder);
     tree.Add<CDelayAction>("Idle", holder);
     tree.Add("step", tree.Add<CDelayAction>("Busy", holder));

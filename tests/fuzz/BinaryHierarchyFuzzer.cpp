@@ -15,6 +15,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 
 using namespace Tovra;
@@ -59,6 +60,13 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     std::shared_ptr<IStream> gates = MemoryStream::Create("conditions");
     conditions->SaveToStream(StreamWriter::Create(gates, false));
     seeds.push_back(BytesOf(*gates));
+    SHierarchy games("bin");
+    BuildGameObjectSample(*games.m_Hierarchy);
+    std::shared_ptr<IStream> gameObjects = MemoryStream::Create("game objects");
+    games->SaveToStream(StreamWriter::Create(gameObjects, false));
+    gameObjects->Seek(0, SEEK_ORIGIN_BEGIN);
+    if (std::shared_ptr<IStream> plain = DecompressStream(gameObjects.get()))
+        seeds.push_back(BytesOf(*plain));
     return seeds;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 
 using namespace Tovra;
@@ -33,6 +34,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     std::shared_ptr<IStream> gates = MemoryStream::Create("conditions");
     conditions->SaveStream(StreamWriter::Create(gates, false), conditions->GetRoot());
     seeds.push_back(BytesOf(*gates));
+    SHierarchy games("plain");
+    BuildGameObjectSample(*games.m_Hierarchy);
+    std::shared_ptr<IStream> gameObjects = MemoryStream::Create("game objects");
+    games->SaveStream(StreamWriter::Create(gameObjects, false), games->GetRoot());
+    seeds.push_back(BytesOf(*gameObjects));
     return seeds;
 }
 

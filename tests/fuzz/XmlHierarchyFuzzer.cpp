@@ -11,6 +11,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
 
 using namespace Tovra;
@@ -28,7 +29,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     BuildConditionSample(*conditions.m_Hierarchy);
     std::shared_ptr<IStream> gates = MemoryStream::Create("conditions");
     conditions->SaveXmlToStream(StreamWriter::Create(gates, false));
-    return {BytesOf(*memory), BytesOf(*gates)};
+    SHierarchy games("xml");
+    BuildGameObjectSample(*games.m_Hierarchy);
+    std::shared_ptr<IStream> gameObjects = MemoryStream::Create("game objects");
+    games->SaveXmlToStream(StreamWriter::Create(gameObjects, false));
+    return {BytesOf(*memory), BytesOf(*gates), BytesOf(*gameObjects), GameObjectXmlSeed()};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -106,6 +106,8 @@ class CPlatformFilter : public CHierarchyObject
 public:
     // In the game, with "Remove" set, destroys every child.
     void OnLoad() override;
+    bool IsRemove() const { return m_Remove; }
+    void SetRemove(bool remove) { m_Remove = remove; }
 
 private:
     bool m_Remove = false;

@@ -1,0 +1,90 @@
+// The harbour's chest glows under the pointer: two hardware runs under Xvfb, the pointer on the chest in one
+// and on the quay in the other, and the chest's body is brighter in the first, while the quay beside it is
+// the same in both.
+
+#include <png.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/DemoDriver.h"
+#include "tests/support/TestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+struct SShot
+{
+    int32_t m_Width = 0;
+    std::vector<uint8_t> m_Rgba;
+
+    int Brightness(int32_t x, int32_t y) const
+    {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
+        return m_Rgba[at] + m_Rgba[at + 1] + m_Rgba[at + 2];
+    }
+};
+
+SShot ReadShot(const std::filesystem::path& path)
+{
+    SShot shot;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return shot;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return shot;
+    shot.m_Width = static_cast<int32_t>(image.width);
+    shot.m_Rgba = std::move(pixels);
+    return shot;
+}
+
+// The harbour with the pointer moved to the point at frame 15, photographed at frame 40.
+SShot HarbourShot(const CScratchFolder& folder, const std::string& name, int x, int y, std::string& output)
+{
+    const std::filesystem::path shot = folder.Path() / (name + ".png");
+    const std::filesystem::path console = folder.Path() / (name + ".console");
+    const std::filesystem::path input = folder.Path() / (name + ".txt");
+    std::ofstream(console) << "map harbour\n";
+    std::ofstream(input) << "@15 mouse_move " << x << " " << y << "\n";
+    const SDriverRun run = RunDemoDriver(
+        "--renderer hardware --frames 41 --console " + console.string() + " --input " + input.string() +
+            " --screenshot " + shot.string() + "@40",
+        XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+        name + "-run");
+    output = run.m_Output;
+    if (run.m_ExitCode != 0 || run.m_Output.find("Entering map demo.Standard.Harbour") == std::string::npos)
+        return {};
+    return ReadShot(shot);
+}
+} // namespace
+
+TEST(DemoHarbourScreen, HoveringTheChestLightsIt)
+{
+    if (XDisplayPrefix().empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-harbour");
+    std::string output;
+    const SShot hovered = HarbourShot(folder, "hovered", 500, 520, output);
+    if (output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << output;
+    ASSERT_EQ(hovered.m_Width, 1024) << output;
+    const SShot plain = HarbourShot(folder, "plain", 150, 720, output);
+    ASSERT_EQ(plain.m_Width, 1024) << output;
+    // The chest's wooden body, away from the cursor drawn at the pointer.
+    for (const std::array<int, 2> point : {std::array<int, 2>{440, 600}, std::array<int, 2>{560, 610}})
+        EXPECT_GT(hovered.Brightness(point[0], point[1]), plain.Brightness(point[0], point[1]) + 60)
+            << point[0] << "," << point[1];
+    // The quay beside the chest is not lit.
+    EXPECT_NEAR(hovered.Brightness(330, 700), plain.Brightness(330, 700), 6);
+}
+} // namespace Tovra::Test
