@@ -1,8 +1,11 @@
 // Image buttons, no-input buttons and movable panels, and the members of neighbouring classes laid down with
 // the game objects: the travel map's hint pace and the mechanics sounds' log line.
+#include <limits>
+
 #include <gtest/gtest.h>
 
 #include "core/Source/Cursor/ICursor.h"
+#include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/GameObjects/CImageButton.h"
 #include "core/Source/GameObjects/CNoInputButton.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
@@ -164,5 +167,20 @@ TEST(MechanicsSounds, PlayingALoggedMechanicsSound)
     EXPECT_TRUE(sounds->_PlayGameSound("Close_up"));
     EXPECT_EQ(log.CountLine("Playing mechanics sound Close_up"), 1);
     EXPECT_FALSE(sounds->_PlayGameSound("close_up"));
+}
+TEST(AchievementNeighbours, ProgressNeverGoesDownUnlessForcedAndStaysWithinZeroAndOne)
+{
+    SGameHierarchy h;
+    auto achievement = h.Make<CAchievement>("Explorer");
+    achievement->SetProgress(0.6f);
+    achievement->SetProgress(0.4f);
+    EXPECT_FLOAT_EQ(achievement->GetProgress(), 0.6f);
+    achievement->SetProgress(0.4f, true);
+    EXPECT_FLOAT_EQ(achievement->GetProgress(), 0.4f);
+    achievement->SetProgress(1.5f);
+    EXPECT_FLOAT_EQ(achievement->GetProgress(), 1.0f);
+    EXPECT_TRUE(achievement->IsCompleted());
+    achievement->SetProgress(std::numeric_limits<float>::quiet_NaN(), true);
+    EXPECT_FLOAT_EQ(achievement->GetProgress(), 0.0f);
 }
 } // namespace Tovra::Test

@@ -230,5 +230,37 @@ TEST_F(Ambient, TheFirstPlaylistWhoseConditionsHoldPlays)
     EXPECT_EQ(music->GetCurrentPlaylist(), playlist);
     EXPECT_TRUE(music->IsPlaying());
 }
+
+// The location's own playlist plays only while its "Playlist Condition" holds; when it fails the first
+// entry of "Playlists" whose conditions hold plays instead.
+TEST_F(Ambient, AFailingOwnPlaylistConditionFallsToThePlaylistsList)
+{
+    SHierarchyHolder project("project");
+    auto song = project->CreateObject<CProject_Song>("Song", project->GetRoot());
+    song->SetFileNameField("song.ogg");
+    auto own = project->CreateObject<CProject_MusicPlaylist>("Own", project->GetRoot());
+    auto fallback = project->CreateObject<CProject_MusicPlaylist>("Fallback", project->GetRoot());
+    for (const auto& playlist : {own, fallback})
+    {
+        auto songs = project->CreateObject("Songs", "CGroup", playlist);
+        project->CreateObject<CProject_SongLink>("Link", songs)->SetSong(song);
+        playlist->OnLoad();
+    }
+    std::shared_ptr<CLocation> a = MakeLocation(m_A, "A");
+    a->SetLocationPlaylist(own, false, false);
+    auto ownConditions = m_A->CreateObject("Playlist Condition", "CGroup", a);
+    auto gate = m_A->CreateObject<CFixedCondition>("Gate", ownConditions);
+    gate->m_Answer = false;
+    auto entries = m_A->CreateObject("Playlists", "CGroup", a);
+    m_A->CreateObject<CLocationPlaylist>("Entry", entries)->SetPlaylist(fallback);
+    a->EnterLocation();
+    std::shared_ptr<CMusicManager> music = m_Music;
+    EXPECT_EQ(music->GetCurrentPlaylist(), fallback);
+    a->LeaveLocation();
+    gate->m_Answer = true;
+    a->EnterLocation();
+    EXPECT_EQ(music->GetCurrentPlaylist(), own);
+    a->LeaveLocation();
+}
 } // namespace Test
 } // namespace Tovra

@@ -21,9 +21,14 @@ bool CCollectible::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type
     return true;
 }
 
-void CAchievement::SetProgress(float progress)
+void CAchievement::SetProgress(float progress, bool force)
 {
-    m_Progress = std::clamp(progress, 0.0f, 1.0f);
+    // A NaN from a damaged save or a division counts as no progress instead of passing the clamp.
+    const float value = progress == progress ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
+    if (value <= m_Progress && !force)
+        return;
+    m_Progress = value;
+    OnProgressChanged();
 }
 
 void CAchievement::SetParent(CHierarchyObject* parent)

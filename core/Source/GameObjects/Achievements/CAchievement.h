@@ -13,13 +13,16 @@ class CAchievement : public CHierarchyObject
 
 public:
     float GetProgress() const { return m_Progress; }
-    // Kept within 0..1.
-    void SetProgress(float progress);
+    // Kept within 0..1; without force the progress never goes down. A change runs OnProgressChanged.
+    virtual void SetProgress(float progress, bool force = false);
     virtual bool IsCompleted() const { return m_Progress == 1.0f; }
 
     // Registers once it has a place below its container (objects get their parent after their creation).
     void SetParent(CHierarchyObject* parent) override;
     void OnLoad() override;
+
+protected:
+    virtual void OnProgressChanged() {}
 
 private:
     void RegisterWithContainer();
