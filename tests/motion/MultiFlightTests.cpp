@@ -1,0 +1,234 @@
+// Multi-flights: the plain one that ends in its first update, the refused starts, the curve timeline's
+// samples, the start delay carrying the frame's leftover, the scenario variant's waits at middle points,
+// fast-forward, dependants that keep a finished flight, markers, and the guards against points that are no
+// numbers and segments too long to sample.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "MotionTestSupport.h"
+#include "core/Source/Objects/CMultiFlight.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Widgets/CWidget.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+struct SMultiFlightRig
+{
+    template <class F>
+    std::shared_ptr<F> Make(const std::string& name = "Hint")
+    {
+        MotionJournal().clear();
+        auto flight = m_Holder->CreateObject<F>(name, nullptr);
+        for (const char* event : {"OnStart", "OnEnd", "OnStartTime", "OnEndTime"})
+            RecordEvent(*m_Holder.m_Hierarchy, flight, event);
+        m_Id = flight->GetGuid();
+        return flight;
+    }
+    bool Alive() { return m_Holder->FindObjectByGuid(m_Id) != nullptr; }
+
+    SHierarchyHolder m_Holder;
+    NILO_GUID m_Id;
+};
+} // namespace
+
+TEST(MultiFlight, APlainOneEndsAndGoesInItsFirstUpdate)
+{
+    SMultiFlightRig rig;
+    auto flight = rig.Make<CMultiFlight>();
+    ASSERT_TRUE(flight->SetReferencePositions({{10, 20}, {300, 40}}));
+    ASSERT_TRUE(flight->Start());
+    EXPECT_FALSE(flight->Start()) << "once";
+    EXPECT_EQ(flight->GetPositionAbsolute(), (vec2{10, 20}));
+    EXPECT_EQ(MotionJournal(), (std::vector<std::string>{"Hint@OnStart"}));
+    float remaining = 0.0f;
+    EXPECT_TRUE(flight->IsAnimating(remaining));
+    flight.reset();
+    rig.m_Holder->Update(0.1f);
+    EXPECT_EQ(MotionJournal(), (std::vector<std::string>{"Hint@OnStart", "Hint@OnEnd"}));
+    EXPECT_FALSE(rig.Alive());
+}
+
+TEST(MultiFlight, FewerThanTwoUsablePointsAreRefusedAndStartFiresNothing)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    SMultiFlightRig rig;
+    auto flight = rig.Make<CCurveScenarioMultiFlight>();
+    EXPECT_FALSE(flight->Start());
+    EXPECT_FALSE(flight->SetReferencePositions({{1, 1}}));
+    EXPECT_FALSE(flight->SetReferencePositions({{1, 1}, {nan, 0}, {0, inf}}));
+    EXPECT_FALSE(flight->SetReferenceObjects({}));
+    EXPECT_FALSE(flight->Start());
+    rig.m_Holder->Update(0.1f);
+    EXPECT_TRUE(MotionJournal().empty());
+    EXPECT_TRUE(rig.Alive());
+    // The points that are numbers make the path; the others are left out.
+    ASSERT_TRUE(flight->SetReferencePositions({{0, 0}, {nan, nan}, {100, 0}}));
+    EXPECT_EQ(flight->GetReferencePositions().size(), 2u);
+    EXPECT_EQ(flight->GetArrivalTimes().size(), 1u);
+}
+
+TEST(CurveMultiFlight, TwoPointsAHundredApartGiveSixSamplesAndNoWait)
+{
+    SMultiFlightRig rig;
+    auto flight = rig.Make<CCurveScenarioMultiFlight>();
+    ASSERT_TRUE(flight->SetReferencePositions({{0, 0}, {100, 0}}));
+    ASSERT_EQ(flight->GetTimeline().size(), 7u);
+    EXPECT_EQ(flight->GetTimeline().begin()->first, 0.0f);
+    const float last = flight->GetTimeline().rbegin()->first;
+    // The deviation angles bend the segment: a little longer than the chord.
+    EXPECT_GT(last, 100.0f / 650.0f);
+    EXPECT_LT(last, 130.0f / 650.0f);
+    EXPECT_EQ(flight->GetArrivalTimes(), (std::vector<float>{last}));
+    EXPECT_TRUE(flight->GetLeaveTimes().empty());
+    ASSERT_TRUE(flight->Start());
+    int frames = 0;
+    while (rig.Alive() && frames < 100)
+    {
+        rig.m_Holder->Update(0.01f);
+        ++frames;
+    }
+    // It ends in the frame whose clock passes the last sample.
+    EXPECT_GE(static_cast<float>(frames) * 0.01f, last);
+    EXPECT_LT(static_cast<float>(frames - 1) * 0.01f, last + 1e-4f);
+    EXPECT_EQ(MotionJournal(), (std::vector<std::string>{"Hint@OnStart", "Hint@OnStartTime", "Hint@OnEndTime",
+                                                        "Hint@OnEnd"}));
+}
+
+TEST(CurveMultiFlight, TheStartTimeFiresOnStartTimeAfterItAndCarriesTheLeftover)
+{
+    SMultiFlightRig rig;
+    auto flight = rig.Make<CCurveScenarioMultiFlight>();
+    flight->SetStartTime(1.0f);
+    flight->SetMovementSpeed(100.0f);
+    flight->SetSmoothMove(false);
+    ASSERT_TRUE(flight->SetReferencePositions({{0, 0}, {100, 0}}));
+    ASSERT_TRUE(flight->Start());
+    for (int i = 0; i < 3; ++i)
+        rig.m_Holder->Update(0.3f);
+    EXPECT_EQ(JournalCount("Hint@OnStartTime"), 0);
+    EXPECT_EQ(flight->GetPositionAbsolute(), (vec2{0, 0}));
+    rig.m_Holder->Update(0.3f);
+    EXPECT_EQ(JournalCount("Hint@OnStartTime"), 1);
+    // Only the 0.2 s beyond the delay moved the clock.
+    EXPECT_NEAR(flight->GetClock(), 0.2f, 1e-5f);
+}
+
+TEST(CurveMultiFlight, TheScenarioVariantWaitsAtMiddlePointsOnly)
+{
+    SMultiFlightRig rig;
+    auto flight = rig.Make<CCurveScenarioMultiFlight>();
+    flight->SetMovementSpeed(1000.0f);
+    flight->SetSmoothMove(false);
+    ASSERT_TRUE(flight->SetReferencePositions({{0, 0}, {100, 0}, {200, 0}}));
+    ASSERT_EQ(flight->GetArrivalTimes().size(), 2u);
+    ASSERT_EQ(flight->GetLeaveTimes().size(), 1u);
+    // A middle point is reached and left at the same time: the segments meet in a zero-length pair.
+    EXPECT_EQ(flight->GetArrivalTimes()[0], flight->GetLeaveTimes()[0]);
+    ASSERT_TRUE(flight->Start());
+    const float middle = flight->GetArrivalTimes()[0];
+    const float end = flight->GetArrivalTimes()[1];
+    float elapsed = 0.0f;
+    float frozenFor = 0.0f;
+    float lastClock = -1.0f;
+    while (rig.Alive() && elapsed < 5.0f)
+    {
+        rig.m_Holder->Update(0.01f);
+        elapsed += 0.01f;
+        if (rig.Alive() && flight->GetClock() == lastClock)
+            frozenFor += 0.01f;
+        lastClock = flight->GetClock();
+    }
+    // The clock stands still for 0.5 s at the middle point; the whole trip lasts the path plus that wait.
+    EXPECT_NEAR(frozenFor, 0.5f, 0.021f);
+    EXPECT_NEAR(elapsed, end + 0.5f, 0.03f);
+    EXPECT_GT(middle, 0.0f);
+}
+
+TEST(CurveMultiFlight, SmoothMoveRetimesInnerSamplesAndKeepsTheEnds)
+{
+    struct SRow
+    {
+        std::vector<float> m_In;
+        bool m_Smooth;
+        bool m_Answer;
+        std::vector<float> m_Out;
+    };
+    const SRow rows[] = {
+        {{0.0f, 0.5f, 1.0f}, true, true, {0.0f, 0.5f, 1.0f}},
+        {{1.0f, 2.0f}, true, true, {1.0f, 2.0f}},
+        {{0.0f}, true, false, {0.0f}},
+        {{2.0f, 1.0f}, true, false, {2.0f, 1.0f}},
+        {{0.0f, 0.5f, 1.0f}, false, false, {0.0f, 0.5f, 1.0f}},
+    };
+    SMultiFlightRig rig;
+    auto flight = rig.Make<CCurveScenarioMultiFlight>();
+    for (const SRow& row : rows)
+    {
+        flight->SetSmoothMove(row.m_Smooth);
+        std::vector<float> times = row.m_In;
+        EXPECT_EQ(flight->RetimeSegment(times), row.m_Answer);
+        ASSERT_EQ(times.size(), row.m_Out.size());
+        for (size_t i = 0; i < times.size(); ++i)
+            EXPECT_NEAR(times[i], row.m_Out[i], 1e-5f);
+    }
+    // Slow near the points: a sample a tenth of the way in time comes later after retiming.
+    std::vector<float> times = {0.0f, 0.1f, 1.0f};
+    flight->SetSmoothMove(true);
+    ASSERT_TRUE(flight->RetimeSegment(times));
+    EXPECT_GT(times[1], 0.1f);
+    EXPECT_NEAR(CCurveScenarioMultiFlight::InverseSmoothstep(0.028f), 0.1f, 1e-5f);
+    EXPECT_NEAR(CCurveScenarioMultiFlight::InverseSmoothstep(0.5f), 0.5f, 1e-5f);
+    EXPECT_EQ(CCurveScenarioMultiFlight::InverseSmoothstep(-1.0f), 0.0f);
+    EXPECT_EQ(CCurveScenarioMultiFlight::InverseSmoothstep(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+}
+
+TEST(CurveMultiFlight, AFarSegmentIsSampledAtMostSoOften)
+{
+    SMultiFlightRig rig;
+    auto flight = rig.Make<CCurveScenarioMultiFlight>();
+    ASSERT_TRUE(flight->SetReferencePositions({{0, 0}, {1e12f, 0}}));
+    EXPECT_LE(flight->GetTimeline().size(), CCurveMultiFlight::kMaxSamplesPerSegment + 1);
+}
+
+TEST(MultiFlight, FastForwardEndsOnceAndRemovesIt)
+{
+    SMultiFlightRig rig;
+    auto flight = rig.Make<CCurveScenarioMultiFlight>();
+    ASSERT_TRUE(flight->SetReferencePositions({{0, 0}, {400, 0}}));
+    ASSERT_TRUE(flight->Start());
+    rig.m_Holder->Update(0.05f);
+    flight->FastForward();
+    flight->FastForward();
+    EXPECT_EQ(JournalCount("Hint@OnEnd"), 1);
+    EXPECT_FALSE(rig.Alive());
+}
+
+TEST(MultiFlight, APlayingDependantKeepsTheFinishedFlightAndMarkersFollowThePoints)
+{
+    SMultiFlightRig rig;
+    auto flight = rig.Make<CMultiFlight>();
+    auto scenario = rig.m_Holder->CreateObject<CScenario>("Sparkle", nullptr);
+    scenario->SetDuration(10.0f);
+    scenario->Play();
+    ASSERT_TRUE(scenario->IsPlaying());
+    flight->AddDependentObject(scenario);
+    auto marker = rig.m_Holder->CreateObject<CWidget>("Ring", nullptr);
+    flight->AddEndMarker(marker);
+    ASSERT_TRUE(flight->SetReferencePositions({{0, 0}, {250, 90}}));
+    ASSERT_TRUE(flight->Start());
+    rig.m_Holder->Update(0.1f);
+    EXPECT_EQ(JournalCount("Hint@OnEnd"), 1);
+    EXPECT_EQ(marker->GetPositionAbsolute(), (vec2{250, 90}));
+    EXPECT_TRUE(rig.Alive());
+    scenario->Stop();
+    rig.m_Holder->Update(0.1f);
+    EXPECT_FALSE(rig.Alive());
+    EXPECT_EQ(JournalCount("Hint@OnEnd"), 1);
+}
+} // namespace Tovra::Test
