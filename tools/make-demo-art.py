@@ -127,6 +127,7 @@ def main():
     write_scene_art(folder)
     write_cursor_art(folder)
     write_engine_curves(folder)
+    write_motion_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
@@ -1062,6 +1063,84 @@ SCENE_PICTURES.update({
     "harbour_bell_out.png": lambda: harbour_bell(False),
     "harbour_bell_press.png": lambda: harbour_bell(True),
 })
+
+
+def motion_coin():
+    """A gold coin 32 x 32: shaded rim, a lighter face with a struck star, outlined."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((1, 1, 30, 30), fill=(190, 140, 30), outline=(90, 60, 10), width=2)
+    draw.ellipse((5, 5, 26, 26), fill=(240, 200, 70), outline=(160, 115, 25), width=1)
+    draw.polygon([(16, 8), (18, 14), (24, 14), (19, 18), (21, 24), (16, 20), (11, 24), (13, 18), (8, 14), (14, 14)],
+                 fill=(255, 230, 120), outline=(170, 120, 30))
+    draw.arc((7, 7, 24, 24), 200, 260, fill=(255, 250, 200), width=2)
+    return image
+
+
+def motion_jar():
+    """A glass jar 72 x 96 with a cork: a see-through body with a highlight, outlined."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (72, 96), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((4, 16, 67, 94), radius=14, fill=(150, 200, 210, 110), outline=(40, 70, 80, 255), width=3)
+    draw.rectangle((14, 10, 57, 20), fill=(150, 200, 210, 140), outline=(40, 70, 80, 255), width=2)
+    draw.rounded_rectangle((16, 0, 55, 11), radius=3, fill=(165, 120, 70), outline=(70, 45, 20), width=2)
+    draw.line([(14, 30), (14, 80)], fill=(255, 255, 255, 170), width=4)
+    draw.ellipse((20, 70, 52, 90), fill=(200, 150, 40, 200), outline=(110, 75, 15, 255))
+    return image
+
+
+def motion_cat_frame(draw, left, lift, stretch, tail):
+    """One 96 x 72 cat frame at x = left: lift raises the head, stretch lengthens the body, tail swings."""
+    body = (210, 130, 60)
+    dark = (90, 45, 15)
+    x0 = left + 14 - stretch
+    draw.ellipse((x0, 34, left + 66 + stretch // 2, 66), fill=body, outline=dark, width=2)
+    draw.line([(left + 20, 46), (left + 56, 46)], fill=(230, 160, 90), width=3)
+    for leg in (x0 + 6, left + 52 + stretch // 2):
+        draw.rounded_rectangle((leg, 58, leg + 8, 70), radius=3, fill=body, outline=dark, width=2)
+    head_y = 22 - lift
+    draw.polygon([(left + 60, head_y + 6), (left + 64, head_y - 8), (left + 70, head_y + 2)], fill=body, outline=dark)
+    draw.polygon([(left + 76, head_y + 2), (left + 82, head_y - 8), (left + 86, head_y + 6)], fill=body, outline=dark)
+    draw.ellipse((left + 56, head_y, left + 90, head_y + 28), fill=body, outline=dark, width=2)
+    draw.ellipse((left + 64, head_y + 9, left + 69, head_y + 14), fill=(40, 120, 40))
+    draw.ellipse((left + 77, head_y + 9, left + 82, head_y + 14), fill=(40, 120, 40))
+    draw.polygon([(left + 71, head_y + 17), (left + 75, head_y + 17), (left + 73, head_y + 20)], fill=(200, 80, 90))
+    draw.line([(x0 + 2, 50), (x0 - 8, 40 - tail), (x0 - 4, 24 - tail)], fill=dark, width=6, joint="curve")
+    draw.line([(x0 + 2, 50), (x0 - 8, 40 - tail), (x0 - 4, 24 - tail)], fill=body, width=3, joint="curve")
+
+
+def motion_cat_strip(poses):
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (96 * len(poses), 72), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    for index, (lift, stretch, tail) in enumerate(poses):
+        motion_cat_frame(draw, 96 * index, lift, stretch, tail)
+    return image
+
+
+CAT_IDLE_POSES = [(0, 0, 0), (1, 0, 6)]
+CAT_STRETCH_POSES = [(0, 0, 0), (-4, 6, 4), (-6, 12, 10), (-2, 4, 4)]
+
+
+def write_motion_art(folder):
+    pictures = {
+        "workshop_coin.png": motion_coin,
+        "workshop_jar.png": motion_jar,
+        "cat_idle.png": lambda: motion_cat_strip(CAT_IDLE_POSES),
+        "cat_stretch.png": lambda: motion_cat_strip(CAT_STRETCH_POSES),
+    }
+    for name, draw in pictures.items():
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
+    # The cat's stop-motion descriptors: one strip each, a quarter of a second a frame.
+    for name, poses in (("cat_idle", CAT_IDLE_POSES), ("cat_stretch", CAT_STRETCH_POSES)):
+        count = len(poses)
+        frames = "".join(
+            '<frame source="%s.png" left="%g" right="%g" top="0" bottom="1"/>\n' % (name, i / count, (i + 1) / count)
+            for i in range(count))
+        with open(os.path.join(folder, name + ".niloimage"), "w") as out:
+            out.write('<animatedimage fps="4" width="96" height="72">\n%s</animatedimage>\n' % frames)
 
 
 def write_scene_art(folder):
