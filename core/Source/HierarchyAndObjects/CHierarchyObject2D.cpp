@@ -60,7 +60,7 @@ matrix4 Rotation(float angle)
     return result;
 }
 
-color MultiplyColors(const color& first, const color& second)
+color MultiplyColorComponents(const color& first, const color& second)
 {
     return {first.r * second.r, first.g * second.g, first.b * second.b, first.a * second.a};
 }
@@ -343,7 +343,7 @@ vec2 CHierarchyObject2D::GetParentScale() const
 color CHierarchyObject2D::GetInheritedColor() const
 {
     const color parent = GetParentColorAbsolute();
-    return IsForceColor() ? MultiplyColors(m_Color, parent) : parent;
+    return IsForceColor() ? MultiplyColorComponents(m_Color, parent) : parent;
 }
 
 color CHierarchyObject2D::GetParentColorAbsolute() const
@@ -353,7 +353,7 @@ color CHierarchyObject2D::GetParentColorAbsolute() const
 
 void CHierarchyObject2D::CalculateColorAbsolute()
 {
-    m_ColorAbsolute = MultiplyColors(GetParentColorAbsolute(), m_Color);
+    m_ColorAbsolute = MultiplyColorComponents(GetParentColorAbsolute(), m_Color);
     m_ColorDirty = false;
     UpdateGfxColor();
 }
