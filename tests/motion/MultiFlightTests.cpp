@@ -11,6 +11,7 @@
 #include "MotionTestSupport.h"
 #include "core/Source/Objects/CMultiFlight.h"
 #include "core/Source/Objects/CScenario.h"
+#include "core/Source/Particles/CParticleSystem.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra::Test
@@ -230,5 +231,97 @@ TEST(MultiFlight, APlayingDependantKeepsTheFinishedFlightAndMarkersFollowThePoin
     rig.m_Holder->Update(0.1f);
     EXPECT_FALSE(rig.Alive());
     EXPECT_EQ(JournalCount("Hint@OnEnd"), 1);
+}
+} // namespace Tovra::Test
+
+// ---- Circle multi-flight -------------------------------------------------------------------------------------
+
+namespace Tovra::Test
+{
+namespace
+{
+struct SCircleRig : SMultiFlightRig
+{
+    SCircleRig()
+    {
+        m_Flight = Make<CCurveCircleMultiFlight>();
+        m_Main = m_Holder->CreateObject<CParticleEffect2D>("Trail", nullptr);
+        m_Marker = m_Holder->CreateObject<CParticleEffect2D>("Marker", nullptr);
+        m_Glow = m_Holder->CreateObject<CParticleEffect2D>("Glow", nullptr);
+        m_MidPoint = m_Holder->CreateObject<CParticleEffect2D>("Sparkle", nullptr);
+        m_Flight->SetEffects(m_Main, m_Marker, m_Glow, m_MidPoint);
+    }
+    // Runs frames until the flight has finished (or the limit), answering how many ran.
+    int RunToEnd(float frameTime, int limit)
+    {
+        int frames = 0;
+        while (!m_Flight->IsFinished() && frames < limit)
+        {
+            m_Holder->Update(frameTime);
+            ++frames;
+        }
+        return frames;
+    }
+
+    std::shared_ptr<CCurveCircleMultiFlight> m_Flight;
+    std::shared_ptr<CParticleEffect2D> m_Main;
+    std::shared_ptr<CParticleEffect2D> m_Marker;
+    std::shared_ptr<CParticleEffect2D> m_Glow;
+    std::shared_ptr<CParticleEffect2D> m_MidPoint;
+};
+} // namespace
+
+TEST(CircleMultiFlight, TwoPointsMakeOneLastCircleTurnedOnceWithoutAClone)
+{
+    SCircleRig rig;
+    ASSERT_TRUE(rig.m_Flight->SetReferencePositions({{100, 100}, {400, 100}}));
+    ASSERT_EQ(rig.m_Flight->GetCircles().size(), 1u);
+    const CCurveCircleMultiFlight::SCircle& circle = rig.m_Flight->GetCircles()[0];
+    EXPECT_EQ(circle.m_Radius, 60.0f);
+    EXPECT_EQ(circle.m_Direction, -1.0f);
+    EXPECT_EQ(circle.m_Entry, circle.m_Exit);
+    ASSERT_EQ(rig.m_Flight->GetArrivalTimes().size(), 1u);
+    ASSERT_EQ(rig.m_Flight->GetLeaveTimes().size(), 1u);
+    // A full turn lies between the arrival and the end.
+    const float turn = rig.m_Flight->GetLeaveTimes()[0] - rig.m_Flight->GetArrivalTimes()[0];
+    EXPECT_NEAR(turn * 650.0f, 2.0f * 3.14159265f * 60.0f, 2.0f * 3.14159265f * 60.0f * 0.03f);
+
+    ASSERT_TRUE(rig.m_Flight->Start());
+    rig.m_Holder->Update(0.01f);
+    EXPECT_TRUE(rig.m_Main->IsPlaying()) << "the trail starts with OnStartTime";
+    EXPECT_TRUE(rig.m_Glow->IsPlaying());
+    EXPECT_LT(rig.RunToEnd(0.01f, 1000), 1000);
+    EXPECT_TRUE(rig.m_Flight->GetSpawnedEffects().empty()) << "no middle point, no clone";
+    // At the end the three effects stop emitting; the flight ends on the last reference point.
+    EXPECT_FALSE(rig.m_Main->IsEmitting());
+    EXPECT_FALSE(rig.m_Marker->IsEmitting());
+    EXPECT_FALSE(rig.m_Glow->IsEmitting());
+    EXPECT_EQ(rig.m_Flight->GetPositionAbsolute(), (vec2{400, 100}));
+}
+
+TEST(CircleMultiFlight, AMiddlePointClonesItsEffectPinnedThereAndTheCloneKeepsTheFlight)
+{
+    SCircleRig rig;
+    ASSERT_TRUE(rig.m_Flight->SetReferencePositions({{100, 100}, {400, 100}, {400, 500}}));
+    ASSERT_EQ(rig.m_Flight->GetCircles().size(), 2u);
+    EXPECT_EQ(rig.m_Flight->GetCircles()[0].m_Radius, 40.0f);
+    EXPECT_EQ(rig.m_Flight->GetCircles()[1].m_Radius, 60.0f);
+    ASSERT_TRUE(rig.m_Flight->Start());
+    EXPECT_LT(rig.RunToEnd(0.01f, 2000), 2000);
+    ASSERT_EQ(rig.m_Flight->GetSpawnedEffects().size(), 1u);
+    const std::shared_ptr<CParticleEffect2D> clone = rig.m_Flight->GetSpawnedEffects()[0].lock();
+    ASSERT_TRUE(clone);
+    EXPECT_NE(clone, rig.m_MidPoint);
+    EXPECT_EQ(clone->GetPositionAbsolute(), (vec2{400, 100})) << "pinned to the middle point";
+    // The marker replaced the trail while circling; the effects that still live keep the flight.
+    rig.m_Holder->Update(0.01f);
+    EXPECT_TRUE(rig.Alive());
+    rig.m_Main->Stop();
+    rig.m_Marker->Stop();
+    rig.m_Holder->Update(0.01f);
+    EXPECT_TRUE(rig.Alive()) << "the clone still lives";
+    clone->Stop();
+    rig.m_Holder->Update(0.01f);
+    EXPECT_FALSE(rig.Alive());
 }
 } // namespace Tovra::Test

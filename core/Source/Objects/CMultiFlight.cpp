@@ -8,6 +8,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/TimelineMath.h"
+#include "core/Source/Particles/CParticleSystem.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CWidget.h"
 
@@ -16,6 +18,7 @@ namespace Tovra
 TV_RTTI_IMPLEMENT(CMultiFlight, 4)
 TV_RTTI_IMPLEMENT(CCurveMultiFlight, 4)
 TV_RTTI_IMPLEMENT(CCurveScenarioMultiFlight, 0)
+TV_RTTI_IMPLEMENT(CCurveCircleMultiFlight, 0)
 
 namespace
 {
@@ -49,6 +52,37 @@ vec2 HermitePoint(const vec2& p0, const vec2& p1, const vec2& t0, const vec2& t1
     const float h10 = t3 - 2.0f * t2 + t;
     const float h11 = t3 - t2;
     return p0 * h00 + p1 * h01 + t0 * h10 + t1 * h11;
+}
+
+constexpr float kCirclePi = 3.14159265f;
+constexpr float kCircleTwoPi = 6.2831855f;
+// The Hermite tangent length that makes a quarter circle of radius 1.
+constexpr float kQuarterCircleTangent = 1.6568542f;
+
+// An angle in [0, 2 pi).
+float WrapAngle(float angle)
+{
+    if (!std::isfinite(angle))
+        return 0.0f;
+    while (angle < 0.0f)
+        angle += kCircleTwoPi;
+    return std::fmod(angle, kCircleTwoPi);
+}
+
+vec2 CirclePoint(const vec2& centre, float radius, float angle)
+{
+    return {centre.x - radius * std::sin(angle), centre.y + radius * std::cos(angle)};
+}
+
+vec2 CircleTangent(float direction, float angle)
+{
+    return {-direction * std::cos(angle), -direction * std::sin(angle)};
+}
+
+vec2 UnitOf(const vec2& v)
+{
+    const float length = std::sqrt(v.x * v.x + v.y * v.y);
+    return length > 0.0f ? v * (1.0f / length) : vec2{0.0f, 0.0f};
 }
 
 void AddEventList(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
@@ -278,9 +312,9 @@ void CMultiFlight::Update(float frameTime)
             }
             for (const SPinnedObject& pinned : m_PinnedObjects)
             {
-                const std::shared_ptr<CWidget> widget = pinned.m_Object.lock();
-                if (widget && pinned.m_PointIndex < m_ReferencePositions.size())
-                    PlaceOnPoint(*widget, m_ReferencePositions[pinned.m_PointIndex]);
+                const std::shared_ptr<CHierarchyObject2D> object = pinned.m_Object.lock();
+                if (object && pinned.m_PointIndex < m_ReferencePositions.size())
+                    PlaceOnPoint(*object, m_ReferencePositions[pinned.m_PointIndex]);
             }
         }
         if (!m_Finished)
@@ -567,6 +601,290 @@ void CCurveScenarioMultiFlight::Update(float frameTime)
     {
         const float last = m_Timeline.empty() ? 0.0f : m_Timeline.rbegin()->first;
         Drive(m_Ending, (m_Clock - (last - m_EndTime)) / m_EndTime);
+    }
+}
+
+// ---- CCurveCircleMultiFlight -----------------------------------------------------------------------------------
+
+bool CCurveCircleMultiFlight::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Middle Circle Radius", &CCurveCircleMultiFlight::m_MiddleRadius)) |
+        FieldDescription("Radius of middle circles") | FieldStep(1.0f) | FieldPrecision(1);
+    type->AddField(CreateField("", "Last Circle Radius", &CCurveCircleMultiFlight::m_LastRadius)) |
+        FieldDescription("Radius of last circles") | FieldStep(1.0f) | FieldPrecision(1);
+    type->AddField(CreateField("", "Deviation Angle", &CCurveCircleMultiFlight::m_DeviationAngle)) |
+        FieldDescription("Deviation angle of lines between circles") | FieldStep(0.5f) | FieldPrecision(1) |
+        FieldFlags(kFieldAngle);
+    type->AddField(CreateField("", "Tangent Multiplier", &CCurveCircleMultiFlight::m_TangentMultiplier)) |
+        FieldDescription("Multiplier of tangents between circles") | FieldStep(0.05f) | FieldPrecision(2);
+    type->AddField(CreateField("", "Glow Time", &CCurveCircleMultiFlight::m_GlowTime)) | FieldStep(0.1f) |
+        FieldPrecision(2);
+    type->AddField(CreateField("", "Glow Delay", &CCurveCircleMultiFlight::m_GlowDelay)) | FieldStep(0.1f) |
+        FieldPrecision(2);
+    type->AddField(CreateField("", "Mid Point FX Delay", &CCurveCircleMultiFlight::m_MidPointDelay)) |
+        FieldStep(0.1f) | FieldPrecision(2);
+    type->AddField(CreateField("", "Main FX", &CCurveCircleMultiFlight::m_MainFx)) |
+        FieldDescription("Particle launched after OnStartTime");
+    type->AddField(CreateField("", "Marker FX", &CCurveCircleMultiFlight::m_MarkerFx)) |
+        FieldDescription("Particle to exchange Main Particle after entering marker");
+    type->AddField(CreateField("", "Glow FX", &CCurveCircleMultiFlight::m_GlowFx)) |
+        FieldDescription("Particle faded in after reaching reference point");
+    type->AddField(CreateField("", "Mid Point FX", &CCurveCircleMultiFlight::m_MidPointFx)) |
+        FieldDescription("Particle launched after reaching not last reference point");
+    return true;
+}
+
+void CCurveCircleMultiFlight::SetEffects(const std::shared_ptr<CParticleEffect2D>& main,
+                                         const std::shared_ptr<CParticleEffect2D>& marker,
+                                         const std::shared_ptr<CParticleEffect2D>& glow,
+                                         const std::shared_ptr<CParticleEffect2D>& midPoint)
+{
+    m_MainFx = reference_ptr<CParticleEffect2D>(main);
+    m_MarkerFx = reference_ptr<CParticleEffect2D>(marker);
+    m_GlowFx = reference_ptr<CParticleEffect2D>(glow);
+    m_MidPointFx = reference_ptr<CParticleEffect2D>(midPoint);
+}
+
+void CCurveCircleMultiFlight::GiveLayer(CParticleEffect2D& effect)
+{
+    effect.SetLayerRecursive(GetLayer());
+}
+
+void CCurveCircleMultiFlight::BuildNodes(std::vector<SNode>& nodes)
+{
+    const std::vector<vec2>& points = m_ReferencePositions;
+    const size_t n = points.size();
+    m_Circles.clear();
+    if (n < 2)
+        return;
+    const float oneDegree = kCirclePi / 180.0f;
+    for (size_t i = 1; i < n; ++i)
+    {
+        SCircle circle;
+        circle.m_Centre = points[i];
+        const bool last = i + 1 == n;
+        circle.m_Radius = last ? m_LastRadius : m_MiddleRadius;
+        const vec2 back = points[i - 1] - points[i];
+        const float delta = std::atan2(back.y, back.x);
+        const float distance = std::sqrt(back.x * back.x + back.y * back.y);
+        float beta = oneDegree;
+        if (m_MiddleRadius < distance)
+            beta = std::max(std::asin(m_MiddleRadius / distance), oneDegree);
+        const float alpha1 = delta + beta;
+        const float alpha2 = delta - beta;
+        float theta2 = 0.0f;
+        float turn = 0.0f;
+        if (last)
+        {
+            const float previous = m_Circles.empty() ? 1.0f : m_Circles.back().m_Direction;
+            turn = -kCircleTwoPi * previous;
+        }
+        else
+        {
+            const vec2 ahead = points[i + 1] - points[i];
+            theta2 = std::atan2(ahead.y, ahead.x);
+            turn = std::fmod(theta2 - delta + kCircleTwoPi, kCircleTwoPi);
+        }
+        if (turn < kCirclePi)
+        {
+            circle.m_Direction = -1.0f;
+            circle.m_Entry = WrapAngle(alpha1 + kCirclePi);
+            circle.m_Exit = WrapAngle(theta2);
+        }
+        else
+        {
+            circle.m_Direction = 1.0f;
+            circle.m_Entry = WrapAngle(alpha2);
+            circle.m_Exit = WrapAngle(theta2 + kCirclePi);
+        }
+        if (last)
+            circle.m_Exit = circle.m_Entry;
+        m_Circles.push_back(circle);
+    }
+    // Deviation: each line between circles leaves and arrives a little turned.
+    vec2 startTangent{0.0f, 0.0f};
+    for (size_t c = 0; c < m_Circles.size(); ++c)
+    {
+        SCircle& circle = m_Circles[c];
+        const float h = circle.m_Direction * m_DeviationAngle;
+        if (c == 0)
+        {
+            const vec2 entry = CirclePoint(circle.m_Centre, circle.m_Radius, circle.m_Entry);
+            startTangent = RotateNodeTangent(UnitOf(entry - points[0]), h);
+        }
+        else
+        {
+            m_Circles[c - 1].m_Exit += h;
+        }
+        circle.m_Entry -= h;
+    }
+    m_Circles.back().m_Exit = m_Circles.back().m_Entry;
+
+    for (size_t c = 0; c < m_Circles.size(); ++c)
+    {
+        const SCircle& circle = m_Circles[c];
+        vec2 start = points[0];
+        vec2 direction = startTangent;
+        if (c > 0)
+        {
+            const SCircle& previous = m_Circles[c - 1];
+            start = CirclePoint(previous.m_Centre, previous.m_Radius, previous.m_Exit);
+            direction = CircleTangent(previous.m_Direction, previous.m_Exit);
+        }
+        const float d = circle.m_Direction;
+        const float r = circle.m_Radius;
+        const float k = kQuarterCircleTangent * r;
+        float angles[4];
+        for (int q = 0; q < 4; ++q)
+            angles[q] = circle.m_Entry + d * kCirclePi * 0.5f * static_cast<float>(q);
+        const vec2 q0 = CirclePoint(circle.m_Centre, r, angles[0]);
+        const vec2 t0 = CircleTangent(d, angles[0]);
+        const float lead = MultiFlightDistance(start, q0);
+        nodes.push_back({start, direction * (lead * m_TangentMultiplier), 0});
+        nodes.push_back({q0, t0 * (lead * m_TangentMultiplier), 0});
+        nodes.push_back({q0, t0 * k, 1});
+        for (int q = 1; q < 4; ++q)
+            nodes.push_back({CirclePoint(circle.m_Centre, r, angles[q]), CircleTangent(d, angles[q]) * k, 0});
+        nodes.push_back({q0, t0 * k, 0});
+        float span = (circle.m_Exit - circle.m_Entry) * d;
+        while (span < 0.0f && std::isfinite(span))
+            span += kCircleTwoPi;
+        span = std::fmod(span, kCircleTwoPi);
+        if (span > kCirclePi * 0.5f)
+        {
+            const float middle = circle.m_Entry + d * span * 0.5f;
+            nodes.push_back({CirclePoint(circle.m_Centre, r, middle),
+                             CircleTangent(d, middle) * (k * (span * 0.5f) / (kCirclePi * 0.5f)), 0});
+        }
+        nodes.push_back({CirclePoint(circle.m_Centre, r, circle.m_Exit), CircleTangent(d, circle.m_Exit) * k, 2});
+    }
+}
+
+void CCurveCircleMultiFlight::OnStartTimeReached()
+{
+    CCurveMultiFlight::OnStartTimeReached();
+    if (const std::shared_ptr<CParticleEffect2D> main = m_MainFx.lock())
+    {
+        main->Play();
+        GiveLayer(*main);
+    }
+    if (const std::shared_ptr<CParticleEffect2D> glow = m_GlowFx.lock())
+    {
+        glow->SetAlpha(0.0f);
+        glow->Play();
+        GiveLayer(*glow);
+    }
+}
+
+void CCurveCircleMultiFlight::OnPointReached(uint32_t arrivedCount)
+{
+    m_GlowClock = 0.0f;
+    m_Glowing = true;
+    if (arrivedCount + 1 < m_ReferencePositions.size())
+        m_MidPointCountdown = m_MidPointDelay;
+    if (const std::shared_ptr<CParticleEffect2D> marker = m_MarkerFx.lock())
+    {
+        if (const std::shared_ptr<CParticleEffect2D> main = m_MainFx.lock())
+            main->StopEmitting();
+        marker->ResumeEmitting();
+        GiveLayer(*marker);
+    }
+}
+
+void CCurveCircleMultiFlight::OnPointLeft(uint32_t /*leftCount*/)
+{
+    m_GlowClock = 0.0f;
+    m_Glowing = false;
+    if (const std::shared_ptr<CParticleEffect2D> glow = m_GlowFx.lock())
+    {
+        glow->SetAlpha(0.0f);
+        glow->Stop();
+        glow->Play();
+        GiveLayer(*glow);
+    }
+    if (const std::shared_ptr<CParticleEffect2D> marker = m_MarkerFx.lock())
+    {
+        if (const std::shared_ptr<CParticleEffect2D> main = m_MainFx.lock())
+        {
+            main->ResumeEmitting();
+            GiveLayer(*main);
+        }
+        marker->StopEmitting();
+    }
+}
+
+void CCurveCircleMultiFlight::FinishFlight()
+{
+    CCurveMultiFlight::FinishFlight();
+    for (const reference_ptr<CParticleEffect2D>* effect : {&m_MainFx, &m_MarkerFx, &m_GlowFx})
+    {
+        if (const std::shared_ptr<CParticleEffect2D> live = effect->lock())
+            live->StopEmitting();
+    }
+}
+
+bool CCurveCircleMultiFlight::CanBeDestroyed()
+{
+    if (!CCurveMultiFlight::CanBeDestroyed())
+        return false;
+    for (const reference_ptr<CParticleEffect2D>* effect : {&m_MainFx, &m_MarkerFx})
+    {
+        const std::shared_ptr<CParticleEffect2D> live = effect->lock();
+        if (live && live->IsAlive())
+            return false;
+    }
+    for (const reference_ptr<CParticleEffect2D>& spawned : m_SpawnedEffects)
+    {
+        const std::shared_ptr<CParticleEffect2D> live = spawned.lock();
+        if (live && live->IsAlive())
+            return false;
+    }
+    return true;
+}
+
+void CCurveCircleMultiFlight::Update(float frameTime)
+{
+    CMultiFlight::Update(frameTime);
+    if (m_Glowing)
+    {
+        m_GlowClock += frameTime;
+        if (m_GlowClock >= m_GlowDelay)
+        {
+            const std::shared_ptr<CParticleEffect2D> glow = m_GlowFx.lock();
+            if (m_GlowClock < m_GlowDelay + m_GlowTime)
+            {
+                const float u = (m_GlowClock - m_GlowDelay) * 2.0f / m_GlowTime;
+                if (glow)
+                    glow->SetAlpha(u < 1.0f ? EaseOvershoot(u) : EaseInCosine(2.0f - u));
+            }
+            else
+            {
+                m_Glowing = false;
+                m_GlowClock = 0.0f;
+                if (glow)
+                    glow->SetAlpha(0.0f);
+            }
+        }
+    }
+    if (m_MidPointCountdown >= 0.0f)
+    {
+        m_MidPointCountdown -= frameTime;
+        const std::shared_ptr<CParticleEffect2D> source = m_MidPointFx.lock();
+        if (m_MidPointCountdown < 0.0f && source && m_pHierarchy != nullptr)
+        {
+            const std::shared_ptr<CHierarchyObject> parent =
+                source->GetParentPtr() != nullptr ? source->GetParentPtr()->GetSelfAs<CHierarchyObject>() : nullptr;
+            if (const std::shared_ptr<CParticleEffect2D> clone =
+                    DynamicCast<CParticleEffect2D>(m_pHierarchy->CloneObject(source, parent)))
+            {
+                clone->Play();
+                GiveLayer(*clone);
+                // The clone stays on the point just reached (point k is the k-th arrival) while the flight
+                // goes on.
+                m_PinnedObjects.push_back({m_ArrivedCount, reference_ptr<CHierarchyObject2D>(clone)});
+                m_SpawnedEffects.emplace_back(clone);
+            }
+        }
     }
 }
 } // namespace Tovra

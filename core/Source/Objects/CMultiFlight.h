@@ -17,6 +17,7 @@
 namespace Tovra
 {
 class CPanel;
+class CParticleEffect2D;
 class CScenario;
 class CWidget;
 
@@ -25,11 +26,12 @@ class CMultiFlight : public CHierarchyObject2D
     TV_RTTI_CLASS(CMultiFlight, CHierarchyObject2D)
 
 public:
-    // An object held on one reference point while the flight runs.
+    // An object held on one reference point while the flight runs (the circle flight's mid-point effects,
+    // which are no widgets).
     struct SPinnedObject
     {
         uint32_t m_PointIndex = 0;
-        reference_ptr<CWidget> m_Object;
+        reference_ptr<CHierarchyObject2D> m_Object;
     };
 
     virtual bool IsUsingLocalCoordinates() const { return m_UseLocalCoordinates; }
@@ -169,5 +171,57 @@ private:
     reference_ptr<CScenario> m_Ending;
     std::vector<reference_ptr<CScenario>> m_FlyingBetweenPoints;
     std::vector<reference_ptr<CScenario>> m_InsidePoints;
+};
+// The curve multi-flight that swings onto a circle around each further point, runs once round it and leaves
+// for the next; particle effects go with it: a trail, a marker effect while it circles, a glow at each point
+// and a one-shot effect cloned at every middle point and pinned there.
+class CCurveCircleMultiFlight : public CCurveMultiFlight
+{
+    TV_RTTI_CLASS(CCurveCircleMultiFlight, CCurveMultiFlight)
+
+public:
+    // One circle of the path, around reference point i >= 1.
+    struct SCircle
+    {
+        vec2 m_Centre;
+        float m_Direction = 1.0f;
+        float m_Radius = 0.0f;
+        float m_Entry = 0.0f;
+        float m_Exit = 0.0f;
+    };
+
+    void Update(float frameTime) override;
+    bool CanBeDestroyed() override;
+    void FinishFlight() override;
+    void OnStartTimeReached() override;
+    void OnPointReached(uint32_t arrivedCount) override;
+    void OnPointLeft(uint32_t leftCount) override;
+    void BuildNodes(std::vector<SNode>& nodes) override;
+
+    // The circles the path runs round, as the last build made them.
+    const std::vector<SCircle>& GetCircles() const { return m_Circles; }
+    const std::vector<reference_ptr<CParticleEffect2D>>& GetSpawnedEffects() const { return m_SpawnedEffects; }
+    void SetEffects(const std::shared_ptr<CParticleEffect2D>& main, const std::shared_ptr<CParticleEffect2D>& marker,
+                    const std::shared_ptr<CParticleEffect2D>& glow, const std::shared_ptr<CParticleEffect2D>& midPoint);
+
+private:
+    void GiveLayer(CParticleEffect2D& effect);
+
+    reference_ptr<CParticleEffect2D> m_MainFx;
+    reference_ptr<CParticleEffect2D> m_MarkerFx;
+    reference_ptr<CParticleEffect2D> m_GlowFx;
+    reference_ptr<CParticleEffect2D> m_MidPointFx;
+    std::vector<reference_ptr<CParticleEffect2D>> m_SpawnedEffects;
+    float m_GlowTime = 0.5f;
+    float m_GlowDelay = 0.0f;
+    float m_MidPointDelay = 0.0f;
+    float m_MiddleRadius = 40.0f;
+    float m_LastRadius = 60.0f;
+    float m_DeviationAngle = 0.5f;
+    float m_TangentMultiplier = 1.3f;
+    float m_MidPointCountdown = -1.0f;
+    float m_GlowClock = 2.0f;
+    bool m_Glowing = false;
+    std::vector<SCircle> m_Circles;
 };
 } // namespace Tovra

@@ -9,6 +9,7 @@ TV_RTTI_IMPLEMENT(CParticleSystem, 0)
 TV_RTTI_IMPLEMENT_ABSTRACT(CParticleCurveObject, 0)
 TV_RTTI_IMPLEMENT(CEmitter2D, 0)
 TV_RTTI_IMPLEMENT(CParticle2D, 0)
+TV_RTTI_IMPLEMENT(CParticleEffect2D, 0)
 
 bool CParticleSystem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -69,6 +70,11 @@ bool CParticle2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("Size", "Use Curve", &CParticle2D::m_UseCurveSize));
     type->AddField(CreateField("Alpha", "Use Curve", &CParticle2D::m_UseCurveAlpha));
+    return true;
+}
+
+bool CParticleEffect2D::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
     return true;
 }
 } // namespace Tovra

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/Particles/ParticleEffectFiles.h"
 
@@ -76,5 +77,42 @@ protected:
 private:
     bool m_UseCurveSize = false;
     bool m_UseCurveAlpha = false;
+};
+
+// A particle effect placed in a scene. Its simulation comes with the particle subsystem; until then it keeps
+// only what its users rely on: playing, emitting, and alive while it plays.
+class CParticleEffect2D : public CHierarchyObject2D
+{
+    TV_RTTI_CLASS(CParticleEffect2D, CHierarchyObject2D)
+
+public:
+    // Starts emitting unless already playing.
+    virtual void Play()
+    {
+        if (m_Playing)
+            return;
+        m_Playing = true;
+        m_Emitting = true;
+    }
+    virtual void Stop()
+    {
+        m_Playing = false;
+        m_Emitting = false;
+    }
+    // Existing particles live on; no new ones are born.
+    virtual void StopEmitting() { m_Emitting = false; }
+    virtual void ResumeEmitting()
+    {
+        m_Emitting = true;
+        Play();
+    }
+    // True while particles are still shown: here, while it plays.
+    virtual bool IsAlive() const { return m_Playing; }
+    virtual bool IsPlaying() const { return m_Playing; }
+    bool IsEmitting() const { return m_Emitting; }
+
+private:
+    bool m_Playing = false;
+    bool m_Emitting = false;
 };
 } // namespace Tovra
