@@ -76,6 +76,12 @@ struct color
     static color CatmullRom(const color& p0, const color& p1, const color& p2, const color& p3, float t);
 };
 
+// Channel by channel: how a drawable's colour tints by its parent's or its widget's.
+inline color MultiplyColors(const color& a, const color& b)
+{
+    return color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
 // Opaque white: the colour that leaves a texture as it is.
 inline constexpr color kOpaqueWhite{1.0f, 1.0f, 1.0f, 1.0f};
 

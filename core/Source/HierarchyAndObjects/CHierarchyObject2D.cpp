@@ -59,11 +59,6 @@ matrix4 Rotation(float angle)
     result.m[5] = c;
     return result;
 }
-
-color MultiplyColorComponents(const color& first, const color& second)
-{
-    return {first.r * second.r, first.g * second.g, first.b * second.b, first.a * second.a};
-}
 } // namespace
 
 matrix4 MultiplyMatrices(const matrix4& first, const matrix4& second)
@@ -343,7 +338,7 @@ vec2 CHierarchyObject2D::GetParentScale() const
 color CHierarchyObject2D::GetInheritedColor() const
 {
     const color parent = GetParentColorAbsolute();
-    return IsForceColor() ? MultiplyColorComponents(m_Color, parent) : parent;
+    return IsForceColor() ? MultiplyColors(m_Color, parent) : parent;
 }
 
 color CHierarchyObject2D::GetParentColorAbsolute() const
@@ -353,7 +348,7 @@ color CHierarchyObject2D::GetParentColorAbsolute() const
 
 void CHierarchyObject2D::CalculateColorAbsolute()
 {
-    m_ColorAbsolute = MultiplyColorComponents(GetParentColorAbsolute(), m_Color);
+    m_ColorAbsolute = MultiplyColors(GetParentColorAbsolute(), m_Color);
     m_ColorDirty = false;
     UpdateGfxColor();
 }

@@ -1,7 +1,6 @@
 #pragma once
-// Small pieces the input controls share: the colour product that tints a drawable by the widget's colour,
-// the pure translation that places a drawable inside its widget, the firing of an event that carries one
-// argument, and the state images of buttons and check boxes.
+// Small pieces the input controls share: the pure translation that places a drawable inside its widget, the
+// firing of an event that carries one argument, and the state images of buttons and check boxes.
 
 #include <cstdint>
 #include <memory>
@@ -16,12 +15,6 @@ namespace Tovra
 {
 class CHierarchyObject2D;
 class IGfxObject2D;
-
-// Component by component.
-inline color MultiplyColors(const color& a, const color& b)
-{
-    return color{a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
 
 inline matrix4 TranslationMatrix(float x, float y)
 {
