@@ -630,9 +630,44 @@ void CBaseScene2D::Update(float frameTime)
 {
     CHierarchyObject::Update(frameTime);
     AdvanceViewAnimation(frameTime);
-    ApplyEdgeScroll(frameTime);
+    // A running flashlight drives the edge scrolling toward its spot itself.
+    if (!IsFlashlightRunning())
+        ApplyEdgeScroll(frameTime);
     if (m_TransformationDirty)
         RecomputeTransformation();
+}
+
+void CBaseScene2D::AddFlashlight(const std::shared_ptr<CHierarchyObject>& flashlight)
+{
+    if (!flashlight)
+        return;
+    for (const std::weak_ptr<CHierarchyObject>& entry : m_Flashlights)
+    {
+        if (entry.lock() == flashlight)
+            return;
+    }
+    std::erase_if(m_Flashlights, [](const std::weak_ptr<CHierarchyObject>& entry) { return entry.expired(); });
+    m_Flashlights.push_back(flashlight);
+}
+
+void CBaseScene2D::RemoveFlashlight(const CHierarchyObject* flashlight)
+{
+    std::erase_if(m_Flashlights, [flashlight](const std::weak_ptr<CHierarchyObject>& entry) {
+        std::shared_ptr<CHierarchyObject> alive = entry.lock();
+        return !alive || alive.get() == flashlight;
+    });
+}
+
+bool CBaseScene2D::IsFlashlightRunning() const
+{
+    for (const std::weak_ptr<CHierarchyObject>& entry : m_Flashlights)
+    {
+        std::shared_ptr<CHierarchyObject> alive = entry.lock();
+        const auto* flashlight = dynamic_cast<const ISceneFlashlight*>(alive.get());
+        if (flashlight != nullptr && flashlight->IsFlashlightActive())
+            return true;
+    }
+    return false;
 }
 
 // ---- Render texture and passes -------------------------------------------------------------------------

@@ -68,6 +68,15 @@ rect Union(const rect& a, const rect& b);
 bool Contains(const rect& r, const vec2& point);
 } // namespace SceneRect
 
+// A scene object that drives the scene's edge scrolling itself while it runs (a flashlight highlight); the
+// scene then skips its own.
+class ISceneFlashlight
+{
+public:
+    virtual ~ISceneFlashlight() = default;
+    virtual bool IsFlashlightActive() const = 0;
+};
+
 class CBaseScene2D : public CHierarchyObject, public IHierarchyRenderSource
 {
     TV_RTTI_CLASS(CBaseScene2D, CHierarchyObject)
@@ -173,6 +182,12 @@ public:
     void RemoveEdgeScrollOwner(const std::shared_ptr<CHierarchyObject>& owner);
     void SetEdgeScrollFromPoint(const vec2& point);
     void ApplyEdgeScroll(float frameTime);
+    // The flashlights of the scene, held weakly; adding one twice keeps one entry.
+    void AddFlashlight(const std::shared_ptr<CHierarchyObject>& flashlight);
+    void RemoveFlashlight(const CHierarchyObject* flashlight);
+    size_t GetFlashlightCount() const { return m_Flashlights.size(); }
+    // Whether a flashlight of the list runs now.
+    bool IsFlashlightRunning() const;
     static SDragGestureEventInfo ConvertGrabToDrag(const SGrabGestureEventInfo& grab);
     uint8_t GetEdgeScrollRequest() const { return m_EdgeScroll; }
     vec2 GetEdgeScrollFactors() const { return m_EdgeScrollFactors; }
@@ -242,6 +257,7 @@ protected:
     bool m_UserDragActive = false;
     bool m_CustomAreaActive = false;
     std::vector<std::weak_ptr<CHierarchyObject>> m_EdgeScrollOwners;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_Flashlights;
     vec2 m_EdgeScrollFactors{0.0f, 0.0f};
     bool m_BottomEdgeEnabled = false;
     rect m_PinchStartRect;

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/Source/Audio/CSoundInstance.h"
+#include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CComment, 0)
@@ -17,6 +21,8 @@ std::vector<std::weak_ptr<CComment>>& RegisteredComments()
 }
 
 uint32_t g_HideAllCount = 0;
+std::string g_LastVoice;
+std::weak_ptr<CSoundInstance> g_PlayingVoice;
 } // namespace
 
 bool CComment::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
@@ -57,5 +63,23 @@ void CComment::HideAllComments()
 uint32_t CComment::GetHideAllCount()
 {
     return g_HideAllCount;
+}
+
+void CComment::PlayVoice(const std::string& textKey, bool replace)
+{
+    if (textKey.empty())
+        return;
+    g_LastVoice = textKey;
+    auto* sounds = dynamic_cast<CSoundManager*>(SceneServices().m_SoundManager.get());
+    if (sounds == nullptr)
+        return;
+    if (std::shared_ptr<CSoundInstance> playing = g_PlayingVoice.lock(); playing && replace)
+        playing->Stop();
+    g_PlayingVoice = sounds->PlayVoiceover(textKey + ".snd", false);
+}
+
+const std::string& CComment::GetLastVoice()
+{
+    return g_LastVoice;
 }
 } // namespace Tovra

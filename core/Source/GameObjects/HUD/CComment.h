@@ -24,5 +24,9 @@ public:
     static void HideAllComments();
     // How many times the comments were hidden since start (the game objects' tests ask).
     static uint32_t GetHideAllCount();
+    // Plays the voice sample of a text key (the key with ".snd") in place of the one that plays; the last
+    // key asked stays readable for the tests.
+    static void PlayVoice(const std::string& textKey, bool replace);
+    static const std::string& GetLastVoice();
 };
 } // namespace Tovra

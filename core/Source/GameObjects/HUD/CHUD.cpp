@@ -88,7 +88,20 @@ bool CHUD::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Bad Use Item Action", &CHUD::m_BadUseItemAction));
     type->AddField(CreateField("", "CursorContext Label", &CHUD::m_CursorContextLabel));
+    type->AddField(CreateField("", "Highlight parent", &CHUD::m_HighlightParent));
     return true;
+}
+
+std::shared_ptr<CHierarchyObject> CHUD::GetHighlightParent()
+{
+    if (std::shared_ptr<CHierarchyObject> parent = m_HighlightParent.lock())
+        return parent;
+    return GetSelfAs<CHierarchyObject>();
+}
+
+void CHUD::SetHighlightParent(const std::shared_ptr<CHierarchyObject>& parent)
+{
+    m_HighlightParent = reference_ptr<CHierarchyObject>(parent);
 }
 
 std::shared_ptr<CCustomAction> CHUD::GetBadUseItemAction() const

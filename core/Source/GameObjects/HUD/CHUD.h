@@ -38,9 +38,14 @@ public:
     bool GetCursorContextFont(std::string& font) const;
     const std::string& GetCursorContextText() const { return m_CursorContextText; }
     bool IsCursorContextShown() const { return m_CursorContextShown; }
+    // Where highlights live while shown, above every scene layer: the "Highlight parent" when it is alive,
+    // else the HUD itself.
+    std::shared_ptr<CHierarchyObject> GetHighlightParent();
+    void SetHighlightParent(const std::shared_ptr<CHierarchyObject>& parent);
 
 private:
     static std::weak_ptr<CHUD> s_Instance;
+    reference_ptr<CHierarchyObject> m_HighlightParent;
     int32_t m_ForegroundReturns = 0;
     reference_ptr<CCustomAction> m_BadUseItemAction;
     reference_ptr<CBaseLabel> m_CursorContextLabel;

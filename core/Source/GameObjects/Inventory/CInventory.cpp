@@ -1,5 +1,6 @@
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 
+#include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 
@@ -68,9 +69,24 @@ bool CItem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }
-bool CInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+bool CInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddTrigger(CreateTriggerDef("OnItemPickFromInv"));
     return true;
+}
+
+void CInventory::LockInventory(const CHierarchyObject* /*locker*/)
+{
+    if (++m_LockCount == 1)
+        Hide();
+}
+
+void CInventory::UnlockInventory(const CHierarchyObject* /*locker*/)
+{
+    if (m_LockCount == 0)
+        return;
+    if (--m_LockCount == 0)
+        Show();
 }
 bool CItemObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {

@@ -52,9 +52,16 @@ public:
     // The icon that follows the pointer while an item is held; empty when the inventory shows none.
     std::shared_ptr<CHierarchyObject2D> GetGrabbedItemIcon() const { return m_GrabbedItemIcon.lock(); }
     void SetGrabbedItemIcon(const std::shared_ptr<CHierarchyObject2D>& icon) { m_GrabbedItemIcon = icon; }
+    // Whoever needs the bar out of the way counts itself in and out; the bar hides while the count is above
+    // 0. An unlock without a lock is ignored, so one object's extra unlock cannot show a bar another hides.
+    void LockInventory(const CHierarchyObject* locker);
+    void UnlockInventory(const CHierarchyObject* locker);
+    int32_t GetLockCount() const { return m_LockCount; }
+    bool IsLocked() const { return m_LockCount > 0; }
 
 private:
     static std::weak_ptr<CInventory> s_Instance;
+    int32_t m_LockCount = 0;
     std::weak_ptr<CHierarchyObject> m_Selected;
     std::weak_ptr<CHierarchyObject2D> m_GrabbedItemIcon;
 };
