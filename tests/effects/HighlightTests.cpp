@@ -323,9 +323,9 @@ TEST(ExtendedHighlight, FadeTimeZeroEndsEachFadeInOneStepAndUnlocksTheInventory)
 {
     SGameHierarchy h;
     LoadMap(h,
-            Obj("Inventory", "CInventory", "") +
-                Obj("HLX", "CHighLightEx", Prop("Fade time", "0") + Prop("Show time", "0.5"),
-                    Obj("Spot", "CHighLightSpot", Prop("Radius", "40"))),
+            Obj("Inventory", "CInventory", "") + Obj("HLX", "CHighLightEx",
+                                                     Prop("Fade time", "0") + Prop("Show time", "0.5"),
+                                                     Obj("Spot", "CHighLightSpot", Prop("Radius", "40"))),
             true);
     auto highlight = FindObjectNamed<CHighLightEx>(*h.m_Hierarchy, "HLX");
     ASSERT_NE(highlight, nullptr);

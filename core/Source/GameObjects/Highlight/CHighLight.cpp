@@ -50,7 +50,8 @@ SPendingFlashlightPoint& PendingFlashlightPoint()
 
 void AddHighlightEvent(const std::shared_ptr<CClassTypeInfo>& type, const char* name)
 {
-    type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) | FieldDropDownFactory(&ActionClassDropDown);
+    type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
+        FieldDropDownFactory(&ActionClassDropDown);
 }
 
 std::string LocalizedHighlightText(const std::string& text)
@@ -97,7 +98,8 @@ bool CHighLight::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Catch input", &CHighLight::m_CatchInput));
     type->AddField(CreateField("", "Flashlight follow Speed", &CHighLight::m_FollowSpeed));
     type->AddField(SetFieldFlags(CreateField("", "HL Active", &CHighLight::m_Active), kFieldReadOnly));
-    type->AddField(SetFieldFlags(CreateField("", "ParentObject", &CHighLight::m_PreviousParent), kFieldReadOnly));
+    type->AddField(
+        SetFieldFlags(CreateField("", "ParentObject", &CHighLight::m_PreviousParent), kFieldReadOnly));
     for (const char* event : {"DoFlashlightDrop", "OnShow", "OnHLFinished", "OnDropFlashlight",
                               "OnFlashlightReachTarget", "OnFlashlightTargetOutOfReach"})
         AddHighlightEvent(type, event);
@@ -197,7 +199,8 @@ vec2 CHighLight::GetSpotCenter()
     return kHighlightDefaultCentre;
 }
 
-// ---- Overlay -----------------------------------------------------------------------------------------------
+// ---- Overlay
+// -----------------------------------------------------------------------------------------------
 
 void CHighLight::BuildSpotMesh(bool create)
 {
@@ -314,7 +317,8 @@ void CHighLight::ApplyAlpha()
     UpdateOverlayColor();
 }
 
-// ---- Life cycle --------------------------------------------------------------------------------------------
+// ---- Life cycle
+// --------------------------------------------------------------------------------------------
 
 void CHighLight::Invoke()
 {
@@ -335,7 +339,8 @@ void CHighLight::Invoke()
     if (!m_FollowCursor)
     {
         SetNoInput(!m_CatchInput);
-        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance(); inventory && !m_HoldsInventoryLock)
+        if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
+            inventory && !m_HoldsInventoryLock)
         {
             inventory->LockInventory(this);
             m_HoldsInventoryLock = true;
@@ -512,7 +517,8 @@ void CHighLight::DoHideHighlight(bool fireFinished)
     m_FadingIn = false;
     m_FadingOut = false;
     m_Active = false;
-    if (std::shared_ptr<CHierarchyObject> parent = m_PreviousParent.lock(); parent && parent.get() != GetParentPtr())
+    if (std::shared_ptr<CHierarchyObject> parent = m_PreviousParent.lock();
+        parent && parent.get() != GetParentPtr())
     {
         if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
             hierarchy->MoveObject(GetSelfAs<CHierarchyObject>(), parent, false);
@@ -630,7 +636,8 @@ void CHighLight::UpdateGfxColor()
     UpdateOverlayColor();
 }
 
-bool CHighLight::LoadMissingField(const std::string& name, const std::string& groupPath, const std::string& text)
+bool CHighLight::LoadMissingField(const std::string& name, const std::string& groupPath,
+                                  const std::string& text)
 {
     if (name == "Text")
         m_LegacyText = text;
@@ -902,7 +909,8 @@ void CHighLight::OnInputGestureCancel(const std::shared_ptr<CWidget>& target, SG
     OnInputGestureEnd(target, gesture);
 }
 
-void CHighLight::OnInputGestureRecognized(const std::shared_ptr<CWidget>& /*target*/, SGestureEventInfo* gesture)
+void CHighLight::OnInputGestureRecognized(const std::shared_ptr<CWidget>& /*target*/,
+                                          SGestureEventInfo* gesture)
 {
     if (gesture == nullptr || !m_FollowCursor || gesture->type != GESTURE_FIRST_TOUCH)
         return;
@@ -913,8 +921,10 @@ void CHighLight::OnInputGestureRecognized(const std::shared_ptr<CWidget>& /*targ
     bool onHud = false;
     if (hit && hud)
     {
-        std::shared_ptr<CHierarchyObject> hitScene = hit->FindAncestorOfType(CBaseScene2D::GetStaticTypeInfoPtr());
-        std::shared_ptr<CHierarchyObject> hudScene = hud->FindAncestorOfType(CBaseScene2D::GetStaticTypeInfoPtr());
+        std::shared_ptr<CHierarchyObject> hitScene =
+            hit->FindAncestorOfType(CBaseScene2D::GetStaticTypeInfoPtr());
+        std::shared_ptr<CHierarchyObject> hudScene =
+            hud->FindAncestorOfType(CBaseScene2D::GetStaticTypeInfoPtr());
         onHud = hitScene && hitScene == hudScene;
     }
     if (onHud)

@@ -43,7 +43,8 @@ public:
     bool IsAnimating(float& remaining) override;
     void FastForward() override;
     void Update(float frameTime) override;
-    bool LoadMissingField(const std::string& name, const std::string& groupPath, const std::string& text) override;
+    bool LoadMissingField(const std::string& name, const std::string& groupPath,
+                          const std::string& text) override;
     void EnterLocation() override;
     void LeaveLocation() override;
     void Destroy() override;
@@ -60,11 +61,13 @@ public:
     virtual bool IsFollowingCursor() const { return m_FollowCursor; }
 
     // Listener hooks while a flashlight is registered with the widgets input manager.
-    void OnInputMouseMove(const std::shared_ptr<CWidget>& hovered, const vec2& position, int32_t modifiers) override;
+    void OnInputMouseMove(const std::shared_ptr<CWidget>& hovered, const vec2& position,
+                          int32_t modifiers) override;
     void OnInputGestureUpdate(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
     void OnInputGestureEnd(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
     void OnInputGestureCancel(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
-    void OnInputGestureRecognized(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
+    void OnInputGestureRecognized(const std::shared_ptr<CWidget>& target,
+                                  SGestureEventInfo* gesture) override;
 
     // ---- State the tests and the console read
     bool IsActive() const { return m_Active; }

@@ -41,7 +41,8 @@ bool CHighLightEx::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Max alpha", &CHighLightEx::m_MaxAlpha));
     type->AddField(CreateField("", "Hide on click", &CHighLightEx::m_HideOnClick));
     type->AddField(CreateField("", "Fade time", &CHighLightEx::m_FadeTime));
-    type->AddField(SetFieldFlags(CreateField("", "ParentObject", &CHighLightEx::m_ParentObject), kFieldReadOnly));
+    type->AddField(
+        SetFieldFlags(CreateField("", "ParentObject", &CHighLightEx::m_ParentObject), kFieldReadOnly));
     for (const char* event : {"OnShow", "OnStepForward", "OnHLFinished"})
         type->AddField(SetFieldFlags(CreateField("Events", event), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);
@@ -68,12 +69,13 @@ vec2 CHighLightEx::ScreenSize()
     return vec2{static_cast<float>(native.m_Width), static_cast<float>(native.m_Height)};
 }
 
-void CHighLightEx::ComputeFillRects(std::vector<SSpotSquare>& spots, float width, float height, std::vector<rect>& out)
+void CHighLightEx::ComputeFillRects(std::vector<SSpotSquare>& spots, float width, float height,
+                                    std::vector<rect>& out)
 {
     out.clear();
-    std::sort(spots.begin(), spots.end(), [](const SSpotSquare& a, const SSpotSquare& b) {
-        return a.centre.x - a.radius < b.centre.x - b.radius;
-    });
+    std::sort(spots.begin(), spots.end(),
+              [](const SSpotSquare& a, const SSpotSquare& b)
+              { return a.centre.x - a.radius < b.centre.x - b.radius; });
     // The y bounds of the bands; at most two per spot and the screen's bottom, kept on the stack.
     float bounds[2 * 64 + 1];
     size_t count = 0;
@@ -131,7 +133,8 @@ void CHighLightEx::RebuildGeometry()
     m_Gfx->Reserve(1, static_cast<uint32_t>(4 * n), static_cast<uint32_t>(2 * n));
     m_Gfx->Begin(1);
     uint16_t base = 0;
-    auto addQuad = [&](const vec2& topLeft, const vec2& bottomRight, float u0, float v0, float u1, float v1) {
+    auto addQuad = [&](const vec2& topLeft, const vec2& bottomRight, float u0, float v0, float u1, float v1)
+    {
         const vec2 a = WorldToLocal(topLeft, false);
         const vec2 b = WorldToLocal(bottomRight, false);
         m_Gfx->AddVertex(a.x, a.y);
@@ -219,7 +222,8 @@ void CHighLightEx::Close()
 
 void CHighLightEx::Finish()
 {
-    if (std::shared_ptr<CHierarchyObject> parent = m_ParentObject.lock(); parent && parent.get() != GetParentPtr())
+    if (std::shared_ptr<CHierarchyObject> parent = m_ParentObject.lock();
+        parent && parent.get() != GetParentPtr())
     {
         if (std::shared_ptr<CHierarchy> hierarchy = GetHierarchy())
             hierarchy->MoveObject(GetSelfAs<CHierarchyObject>(), parent, false);
