@@ -1,0 +1,576 @@
+#include "core/Source/GameObjects/Effects/CFluidSurface.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <memory>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxCustom2D.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CFluidWaveGenerator, 8)
+TV_RTTI_IMPLEMENT(CFluidSurfaceProbe, 8)
+TV_RTTI_IMPLEMENT(CFluidSurface, 0)
+
+namespace
+{
+constexpr float kFluidPi = 3.1415927f;
+constexpr float kFluidDegree = kFluidPi / 180.0f;
+// The waves of a surface without generators, as generator values: amplitude, frequency, phase speed, origin.
+constexpr float kBuiltInWaves[3][5] = {
+    {0.3f, 0.8f, 4.5f, 2.0f, 1.2f}, {0.2f, 0.7f, 3.5f, -2.0f, 2.0f}, {0.3f, 0.6f, 3.0f, 0.0f, -3.0f}};
+constexpr size_t kFluidMaxWaves = 64;
+
+matrix4 FluidMultiply(const matrix4& a, const matrix4& b)
+{
+    matrix4 result;
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+                sum += a[row * 4 + k] * b[k * 4 + column];
+            result[row * 4 + column] = sum;
+        }
+    }
+    return result;
+}
+
+matrix4 FluidRotX(float angle)
+{
+    matrix4 m = matrix4::Identity();
+    m[5] = std::cos(angle);
+    m[6] = std::sin(angle);
+    m[9] = -std::sin(angle);
+    m[10] = std::cos(angle);
+    return m;
+}
+
+matrix4 FluidRotY(float angle)
+{
+    matrix4 m = matrix4::Identity();
+    m[0] = std::cos(angle);
+    m[2] = -std::sin(angle);
+    m[8] = std::sin(angle);
+    m[10] = std::cos(angle);
+    return m;
+}
+
+// (x, y, z, 1) times the matrix, with its w.
+void FluidTransform(const matrix4& m, float x, float y, float z, float out[4])
+{
+    for (int column = 0; column < 4; ++column)
+        out[column] = x * m[column] + y * m[4 + column] + z * m[8 + column] + m[12 + column];
+}
+
+vec3 FluidNormalise(const vec3& v)
+{
+    const float s = v.x * v.x + v.y * v.y + v.z * v.z;
+    if (s == 0.0f)
+        return v;
+    const float inverse = CFluidSurface::FastInverseSqrt(s);
+    return vec3{v.x * inverse, v.y * inverse, v.z * inverse};
+}
+
+bool FluidPointUsable(const float q[4])
+{
+    return q[3] != 0.0f && std::isfinite(q[0]) && std::isfinite(q[1]) && std::isfinite(q[3]);
+}
+
+std::shared_ptr<CHierarchyObjectCollection> FluidListObjects(const CHierarchyObject& owner, const char* name)
+{
+    std::shared_ptr<CClassField> field = owner.GetTypeInfo()->FindFieldInGroup("", name);
+    return field ? CollectListFieldObjects(&owner, field.get()) : nullptr;
+}
+} // namespace
+
+// ---- Generators and probes --------------------------------------------------------------------------
+
+bool CFluidWaveGenerator::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Wave Amplitude", &CFluidWaveGenerator::m_Amplitude));
+    type->AddField(CreateField("", "Wave Frequency", &CFluidWaveGenerator::m_Frequency));
+    type->AddField(CreateField("", "Wave Phase Speed", &CFluidWaveGenerator::m_PhaseSpeed));
+    type->AddField(CreateField("", "Wave Origin", &CFluidWaveGenerator::m_Origin));
+    return true;
+}
+
+bool CFluidSurfaceProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Fluid X Pos", &CFluidSurfaceProbe::m_X));
+    type->AddField(CreateField("", "Fluid Y Pos", &CFluidSurfaceProbe::m_Y));
+    type->AddField(CreateField("", "Probe Target", &CFluidSurfaceProbe::m_Target));
+    return true;
+}
+
+// ---- Surface --------------------------------------------------------------------------------------------
+
+bool CFluidSurface::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Mesh Segments X", &CFluidSurface::m_SegmentsX));
+    type->AddField(CreateField("", "Mesh Segments Y", &CFluidSurface::m_SegmentsY));
+    type->AddField(CreateField("", "Water Sphere Map", &CFluidSurface::m_SphereMap)) |
+        FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Water Detail Texture", &CFluidSurface::m_DetailTexture)) |
+        FieldFlags(kFieldFileName);
+    type->AddField(CreateField("", "Alpha Mode", &CFluidSurface::m_AlphaMode));
+    type->AddField(CreateField("Surface", "Top Left", &CFluidSurface::m_TopLeft));
+    type->AddField(CreateField("Surface", "Top Right", &CFluidSurface::m_TopRight));
+    type->AddField(CreateField("Surface", "Bottom Left", &CFluidSurface::m_BottomLeft));
+    type->AddField(CreateField("Surface", "Bottom Right", &CFluidSurface::m_BottomRight));
+    type->AddField(CreateField("Sphere Map Rect", "Top Left", &CFluidSurface::m_SphereTopLeft));
+    type->AddField(CreateField("Sphere Map Rect", "Bottom Right", &CFluidSurface::m_SphereBottomRight));
+    type->AddField(CreateField("", "Reflection Angle Adjust", &CFluidSurface::m_ReflectionAngleAdjust));
+    type->AddField(CreateField("", "Vertical Stretch", &CFluidSurface::m_VerticalStretch));
+    type->AddField(CreateField("", "Camera Position", &CFluidSurface::m_CameraPosition));
+    type->AddField(CreateField("", "Camera Rotation", &CFluidSurface::m_CameraRotation));
+    type->AddField(CreateField("", "Wave Speed Multiplier", &CFluidSurface::m_WaveSpeedMultiplier));
+    type->AddField(CreateField("", "Wave Multiplier", &CFluidSurface::m_WaveMultiplier));
+    type->AddField(CreateField("", "3D Waves", &CFluidSurface::m_Waves3D));
+    type->AddField(CreateField("", "3D Waves Multiplier", &CFluidSurface::m_Waves3DMultiplier));
+    type->AddField(CreateField("", "Screen SpaceDeatil Mapping", &CFluidSurface::m_ScreenSpaceDetail));
+    type->AddField(CreateField("", "Detail Texture Color Op", &CFluidSurface::m_DetailColorOp));
+    type->AddField(CreateField("", "Detail Texture Alpha Op", &CFluidSurface::m_DetailAlphaOp));
+    type->AddField(CreateField("", "Detail Texture Helper", &CFluidSurface::m_DetailHelper));
+    type->AddField(SetFieldFlags(CreateField("", "Generators"), kFieldCustom));
+    type->AddField(SetFieldFlags(CreateField("", "Probes"), kFieldCustom));
+    type->AddField(CreateField("", "Object Version", &CFluidSurface::m_ObjectVersion));
+    type->AddField(CreateField("", "Horizontal Multipler", &CFluidSurface::m_HorizontalMultiplier));
+    type->AddField(CreateField("", "Fluid Surface Width", &CFluidSurface::m_LegacyWidth));
+    type->AddField(CreateField("", "Fluid Surface Height", &CFluidSurface::m_LegacyHeight));
+    return true;
+}
+
+CFluidSurface::CFluidSurface()
+{
+    BuildProjection();
+}
+
+CFluidSurface::~CFluidSurface() = default;
+
+float CFluidSurface::FastInverseSqrt(float s)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(s);
+    const float y0 = std::bit_cast<float>(0x5f3759dfu - (bits >> 1));
+    return y0 * (1.5f - 0.5f * s * y0 * y0);
+}
+
+void CFluidSurface::RowFractions(int32_t rows, float stretch, float* out)
+{
+    float position = 0.0f;
+    float total = 0.0f;
+    const float step = 1.0f / static_cast<float>(rows);
+    // The running positions first, then each divided by the position of the last mesh row.
+    for (int32_t r = 0; r <= rows; ++r)
+    {
+        out[r] = position;
+        if (r == rows - 1)
+            total = position;
+        position += step * (1.0f + static_cast<float>(r) * stretch);
+    }
+    for (int32_t r = 0; r <= rows; ++r)
+        out[r] = total != 0.0f ? out[r] / total : 0.0f;
+}
+
+float CFluidSurface::WaveHeight(const SWave* waves, size_t count, float x, float y, float time)
+{
+    float h = 0.0f;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float dx = x - waves[i].originX;
+        const float dy = y - waves[i].originY;
+        h += waves[i].amplitude * std::sin(waves[i].w * time - waves[i].k * std::sqrt(dx * dx + dy * dy));
+    }
+    return h;
+}
+
+void CFluidSurface::BuildProjection()
+{
+    const float fov = kFluidPi / 4.0f;
+    const float nearPlane = -10.0f;
+    const float farPlane = 10.0f;
+    if (std::fabs(std::sin(fov / 2.0f)) < 0.001f || farPlane == nearPlane)
+        return;
+    const float c = 1.0f / std::tan(fov / 2.0f);
+    m_Projection = matrix4::Identity();
+    m_Projection[0] = c;
+    m_Projection[5] = c;
+    m_Projection[10] = farPlane / (farPlane - nearPlane);
+    m_Projection[11] = 1.0f;
+    m_Projection[14] = -nearPlane * farPlane / (farPlane - nearPlane);
+    m_Projection[15] = 0.0f;
+}
+
+void CFluidSurface::UpdateTransform()
+{
+    const matrix4 rotation = FluidMultiply(FluidRotY(m_CameraRotation.y), FluidRotX(m_CameraRotation.x));
+    matrix4 translation = matrix4::Identity();
+    translation[12] = m_CameraPosition.x;
+    translation[13] = m_CameraPosition.y;
+    translation[14] = m_CameraPosition.z;
+    const matrix4 camera = FluidMultiply(translation, rotation);
+    m_EyeMatrix = FluidMultiply(FluidRotX(kFluidPi / 2.0f), camera);
+    const float w = GetWidth();
+    const float h = GetHeight();
+    matrix4 scale = matrix4::Identity();
+    scale[0] = w;
+    scale[5] = -h;
+    scale[10] = 0.0f;
+    matrix4 offset = matrix4::Identity();
+    offset[12] = w / 2.0f;
+    offset[13] = h / 2.0f;
+    m_ScreenMatrix = FluidMultiply(FluidMultiply(FluidMultiply(m_EyeMatrix, m_Projection), scale), offset);
+    const matrix4 basis = FluidMultiply(m_EyeMatrix, FluidRotX(m_ReflectionAngleAdjust + kFluidPi / 2.0f));
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            m_ReflectionBasis[row * 3 + column] = basis[row * 4 + column];
+    if (m_Mesh)
+        m_Mesh->SetTransform(m_ScreenMatrix);
+    if (m_Grid)
+        m_Grid->SetTransform(m_ScreenMatrix);
+}
+
+void CFluidSurface::ApplyTextures()
+{
+    if (!m_Mesh)
+        return;
+    m_Mesh->SetBlendMode(static_cast<int32_t>(m_AlphaMode));
+    m_Mesh->SetTexture(m_SphereMap);
+    m_Mesh->SetSecondTexture(m_DetailTexture);
+    m_Mesh->SetSecondTextureEnabled(!m_DetailTexture.empty());
+    m_Mesh->SetSecondAlphaOp(m_DetailAlphaOp);
+    m_Mesh->SetSecondColorOp(m_DetailColorOp);
+}
+
+void CFluidSurface::BuildMesh()
+{
+    if (m_Mesh)
+        RemoveGfx(std::dynamic_pointer_cast<IGfxObject2D>(m_Mesh));
+    m_Mesh.reset();
+    m_GeometryBuilt = false;
+    BuildMeshInto(std::dynamic_pointer_cast<IGfxCustom2D>(AddCustom2D()));
+}
+
+void CFluidSurface::BuildMeshInto(const std::shared_ptr<IGfxCustom2D>& mesh)
+{
+    m_Mesh = mesh;
+    m_GeometryBuilt = false;
+    if (!m_Mesh)
+        return;
+    if (m_Grid)
+        RemoveGfx(std::dynamic_pointer_cast<IGfxObject2D>(m_Grid));
+    m_Grid.reset();
+    if (IsInEditor())
+        m_Grid = std::dynamic_pointer_cast<IGfxCustom2D>(AddCustom2D());
+    m_SegmentsX = std::clamp(m_SegmentsX, 0, kMaxSegments);
+    m_SegmentsY = std::clamp(m_SegmentsY, 0, kMaxSegments);
+    const int32_t nx = m_SegmentsX;
+    const int32_t ny = m_SegmentsY;
+    const float sx = nx > 0 ? 1.0f / static_cast<float>(nx) : 0.0f;
+    const float sy = ny > 0 ? 1.0f / static_cast<float>(ny) : 0.0f;
+    const float ux = nx > 1 ? 1.0f / static_cast<float>(nx - 1) : 0.0f;
+    const float uy = ny > 1 ? 1.0f / static_cast<float>(ny - 1) : 0.0f;
+    ApplyTextures();
+    if (m_Grid)
+        m_Grid->SetBlendMode(0);
+    m_Mesh->Begin(1);
+    if (m_Grid)
+        m_Grid->Begin(2);
+    const color tint = GetColor();
+    for (int32_t r = 0; r < ny; ++r)
+    {
+        for (int32_t c = 0; c < nx; ++c)
+        {
+            const float fr = static_cast<float>(r);
+            const float fc = static_cast<float>(c);
+            m_Mesh->AddVertex((fc * sx - 0.5f) * (1.0f + 0.1f * fr), fr * sy - 0.5f + 0.1f * fr * sy, 0.0f);
+            m_Mesh->AddColor(tint);
+            m_Mesh->AddTexCoord(0.0f, 0.0f);
+            m_Mesh->AddTexCoord2(fc * ux, fr * uy);
+            if (m_Grid)
+            {
+                m_Grid->AddVertex(fc * sx - 0.5f, fr * sy - 0.5f, 0.0f);
+                m_Grid->AddColor(color{0.0f, 1.0f, 0.0f, 1.0f});
+            }
+        }
+    }
+    for (int32_t r = 0; r + 1 < ny; ++r)
+    {
+        for (int32_t c = 0; c + 1 < nx; ++c)
+        {
+            const auto i = static_cast<uint16_t>(r * nx + c);
+            const auto j = static_cast<uint16_t>(i + nx);
+            if ((r + c) % 2 == 0)
+            {
+                m_Mesh->AddTriangle(i, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(j + 1));
+                m_Mesh->AddTriangle(i, static_cast<uint16_t>(j + 1), j);
+            }
+            else
+            {
+                m_Mesh->AddTriangle(i, static_cast<uint16_t>(i + 1), j);
+                m_Mesh->AddTriangle(j, static_cast<uint16_t>(i + 1), static_cast<uint16_t>(j + 1));
+            }
+            if (m_Grid)
+            {
+                for (const auto& edge : {std::pair<int, int>{i, i + 1}, {i + 1, j + 1}, {j + 1, j}, {j, i}})
+                {
+                    m_Grid->AddIndex(static_cast<uint16_t>(edge.first));
+                    m_Grid->AddIndex(static_cast<uint16_t>(edge.second));
+                }
+            }
+        }
+    }
+    m_Mesh->End();
+    if (m_Grid)
+        m_Grid->End();
+    m_GeometryBuilt = true;
+    OnVisibilityChange();
+}
+
+void CFluidSurface::SetSegments(int32_t x, int32_t y)
+{
+    m_SegmentsX = x;
+    m_SegmentsY = y;
+    BuildMesh();
+}
+
+size_t CFluidSurface::CollectWaves(SWave* waves, size_t capacity)
+{
+    size_t count = 0;
+    auto add = [&](float amplitude, float frequency, float phaseSpeed, float originX, float originY)
+    {
+        // A wavelength of 0 (or one not finite) has no wave number: the generator is left out.
+        if (count >= capacity || frequency == 0.0f || !std::isfinite(frequency))
+            return;
+        const float k = 2.0f * kFluidPi / frequency;
+        waves[count++] = SWave{amplitude * 0.001f, k, phaseSpeed * 0.1f * k, originX, originY};
+    };
+    if (std::shared_ptr<CHierarchyObjectCollection> generators = FluidListObjects(*this, "Generators"))
+    {
+        for (const std::shared_ptr<CHierarchyObject>& object : generators->GetObjects())
+        {
+            if (auto* generator = dynamic_cast<CFluidWaveGenerator*>(object.get()))
+                add(generator->m_Amplitude, generator->m_Frequency, generator->m_PhaseSpeed,
+                    generator->m_Origin.x, generator->m_Origin.y);
+        }
+    }
+    if (count == 0)
+    {
+        for (const auto& wave : kBuiltInWaves)
+            add(wave[0], wave[1], wave[2], wave[3], wave[4]);
+    }
+    return count;
+}
+
+void CFluidSurface::Simulate(float time)
+{
+    const int32_t nx = m_SegmentsX;
+    const int32_t ny = m_SegmentsY;
+    // Below two rows or columns there is no cell to wave, and the spacing would divide by zero.
+    if (nx < 2 || ny < 2 || !m_Mesh || !m_GeometryBuilt || !IsVisible())
+        return;
+    UpdateTransform();
+    const float sx = 1.0f / static_cast<float>(nx);
+    const float sy = 1.0f / static_cast<float>(ny);
+    const float ux = 1.0f / static_cast<float>(nx - 1);
+    const float uy = 1.0f / static_cast<float>(ny - 1);
+
+    SWave waves[kFluidMaxWaves];
+    const size_t waveCount = CollectWaves(waves, kFluidMaxWaves);
+    m_LastWaveCount = waveCount;
+
+    RowFractions(ny, m_VerticalStretch, m_RowScratch.data());
+    const size_t columns = static_cast<size_t>(nx) + 1;
+    const size_t points = columns * (static_cast<size_t>(ny) + 1);
+    std::unique_ptr<SGridPoint[]> allocated;
+    SGridPoint* grid = m_FixedGrid.data();
+    if (points > kFixedGridPoints)
+    {
+        allocated = std::make_unique<SGridPoint[]>(points);
+        grid = allocated.get();
+    }
+    m_LastGridAllocated = allocated != nullptr;
+    m_LastGridPoints = points;
+    const float columnStep = 1.0f / static_cast<float>(nx - 1);
+    for (int32_t r = 0; r <= ny; ++r)
+    {
+        const float f = m_RowScratch[static_cast<size_t>(r)];
+        const vec2 left = m_TopLeft + (m_BottomLeft - m_TopLeft) * f;
+        const vec2 right = m_TopRight + (m_BottomRight - m_TopRight) * f;
+        for (int32_t c = 0; c <= nx; ++c)
+        {
+            const vec2 p = left + (right - left) * (static_cast<float>(c) * columnStep);
+            grid[static_cast<size_t>(r) * columns + static_cast<size_t>(c)] =
+                SGridPoint{p.x, p.y, WaveHeight(waves, waveCount, p.x, p.y, time) * m_WaveMultiplier};
+        }
+    }
+
+    const float sphereDx = m_SphereBottomRight.x - m_SphereTopLeft.x;
+    const float sphereDy = m_SphereBottomRight.y - m_SphereTopLeft.y;
+    const float su = sphereDx != 0.0f ? 1.0f / sphereDx : 1.0f;
+    const float sv = sphereDy != 0.0f ? 1.0f / sphereDy : 1.0f;
+    const float iw = GetWidth() != 0.0f ? 1.0f / GetWidth() : 0.0f;
+    const float ih = GetHeight() != 0.0f ? 1.0f / GetHeight() : 0.0f;
+    m_Mesh->BeginUpdate();
+    if (m_Grid)
+        m_Grid->BeginUpdate();
+    const float zs = m_Waves3D ? m_Waves3DMultiplier * 10.0f : 0.0f;
+    matrix4 detail = matrix4::Identity();
+    detail[0] = iw;
+    detail[5] = ih;
+    detail[10] = 0.0f;
+    const matrix4 d = FluidMultiply(m_ScreenMatrix, detail);
+    const color tint = GetColor();
+    const std::array<float, 9>& b = m_ReflectionBasis;
+    for (int32_t r = 0; r < ny; ++r)
+    {
+        for (int32_t c = 0; c < nx; ++c)
+        {
+            const SGridPoint& p = grid[static_cast<size_t>(r) * columns + static_cast<size_t>(c)];
+            const float hr = grid[static_cast<size_t>(r) * columns + static_cast<size_t>(c) + 1].h;
+            const float hd = grid[static_cast<size_t>(r + 1) * columns + static_cast<size_t>(c)].h;
+            m_Mesh->AddVertex(p.x, p.y, p.h * zs);
+            m_Mesh->AddColor(tint);
+            if (m_Grid)
+            {
+                m_Grid->AddVertex(p.x, p.y, p.h * zs);
+                m_Grid->AddColor(tint);
+            }
+            const vec3 n = FluidNormalise(vec3{-(hr - p.h) * sy, -(hd - p.h) * sx, sx * sy});
+            const vec3 turned{n.x * b[0] + n.y * b[3] + n.z * b[6], n.x * b[1] + n.y * b[4] + n.z * b[7],
+                              n.x * b[2] + n.y * b[5] + n.z * b[8]};
+            float e[4];
+            FluidTransform(m_EyeMatrix, p.x, p.y, p.h, e);
+            const vec3 v = FluidNormalise(vec3{-e[0], -e[1], -e[2]});
+            const float dot = v.x * turned.x + v.y * turned.y + v.z * turned.z;
+            const vec3 reflected{v.x - 2.0f * dot * turned.x, v.y - 2.0f * dot * turned.y,
+                                 v.z - 2.0f * dot * turned.z};
+            const float s = reflected.x * reflected.x + reflected.y * reflected.y +
+                            (reflected.z + 1.0f) * (reflected.z + 1.0f);
+            const float inverseM = s != 0.0f ? 0.5f * FastInverseSqrt(s) : 0.0f;
+            const float u = reflected.x * inverseM + 0.5f;
+            const float t = 1.0f - (reflected.y * inverseM + 0.5f);
+            m_Mesh->AddTexCoord((u - m_SphereTopLeft.x) * su, (t - m_SphereTopLeft.y) * sv);
+            if (m_ScreenSpaceDetail)
+            {
+                float q[4];
+                FluidTransform(d, p.x, p.y, p.h * zs, q);
+                if (FluidPointUsable(q))
+                    m_Mesh->AddTexCoord2(q[0] / q[3], q[1] / q[3]);
+                else
+                    m_Mesh->AddTexCoord2(0.0f, 0.0f);
+            }
+            else
+            {
+                m_Mesh->AddTexCoord2(static_cast<float>(c) * ux, static_cast<float>(r) * uy);
+            }
+        }
+    }
+    if (std::shared_ptr<CHierarchyObjectCollection> probes = FluidListObjects(*this, "Probes"))
+    {
+        for (const std::shared_ptr<CHierarchyObject>& object : probes->GetObjects())
+        {
+            auto* probe = dynamic_cast<CFluidSurfaceProbe*>(object.get());
+            std::shared_ptr<CWidget> target = probe != nullptr ? probe->GetTarget() : nullptr;
+            if (!target)
+                continue;
+            const float rowPosition = std::isfinite(probe->m_Y) ? probe->m_Y * static_cast<float>(ny) : 0.0f;
+            const float columnPosition =
+                std::isfinite(probe->m_X) ? probe->m_X * static_cast<float>(nx) : 0.0f;
+            const int32_t row = static_cast<int32_t>(std::clamp(rowPosition, 0.0f, static_cast<float>(ny)));
+            const int32_t column =
+                static_cast<int32_t>(std::clamp(columnPosition, 0.0f, static_cast<float>(nx)));
+            const SGridPoint& g = grid[static_cast<size_t>(row) * columns + static_cast<size_t>(column)];
+            float q[4];
+            FluidTransform(m_ScreenMatrix, g.x, g.y, g.h * 10.0f, q);
+            // A point behind the camera or not finite would put "nan" into the target and its saved game.
+            if (!FluidPointUsable(q))
+                continue;
+            const vec2 local{q[0] / q[3], q[1] / q[3]};
+            if (!std::isfinite(local.x) || !std::isfinite(local.y))
+                continue;
+            target->SetPositionAbsolute(LocalToWorld(local, true));
+        }
+    }
+    m_Mesh->EndUpdate();
+    if (m_Grid)
+        m_Grid->EndUpdate();
+}
+
+void CFluidSurface::ConvertVersion0()
+{
+    const float w = m_LegacyWidth;
+    const float h = m_LegacyHeight;
+    const float m = m_HorizontalMultiplier + 1.0f;
+    m_TopLeft = vec2{-w / 2.0f, -h / 2.0f};
+    m_TopRight = vec2{w / 2.0f, -h / 2.0f};
+    m_BottomLeft = vec2{-w / 2.0f * m, h / 2.0f};
+    m_BottomRight = vec2{w / 2.0f * m, h / 2.0f};
+    if (std::fabs(m_ReflectionAngleAdjust - 8.0f * kFluidDegree) < 0.01f)
+        m_ReflectionAngleAdjust = 4.0f * kFluidDegree;
+    m_ObjectVersion = 1;
+}
+
+void CFluidSurface::OnCreate(bool loading)
+{
+    CWidget::OnCreate(loading);
+    if (loading)
+        return;
+    m_ObjectVersion = 1;
+    BuildMesh();
+}
+
+void CFluidSurface::OnLoad()
+{
+    CWidget::OnLoad();
+    if (m_ObjectVersion == 0)
+        ConvertVersion0();
+    m_VerticalStretch = std::max(0.0f, std::isfinite(m_VerticalStretch) ? m_VerticalStretch : 0.0f);
+    BuildProjection();
+    BuildMesh();
+    ApplyTextures();
+}
+
+void CFluidSurface::OnPropertyChange(const CClassField* field)
+{
+    CWidget::OnPropertyChange(field);
+    if (field == nullptr)
+        return;
+    const std::string& name = field->GetName();
+    if (name == "Mesh Segments X" || name == "Mesh Segments Y")
+        BuildMesh();
+    else if (name == "Water Sphere Map" || name == "Water Detail Texture" || name == "Alpha Mode" ||
+             name == "Detail Texture Color Op" || name == "Detail Texture Alpha Op")
+        ApplyTextures();
+    else if (name == "Vertical Stretch")
+        m_VerticalStretch = std::max(0.0f, m_VerticalStretch);
+    else if (name == "Width" || name == "Height")
+        BuildProjection();
+}
+
+void CFluidSurface::OnVisibilityChange()
+{
+    CWidget::OnVisibilityChange();
+    const bool visible = IsVisible();
+    if (m_Mesh)
+        m_Mesh->SetVisible(visible);
+    if (m_Grid)
+        m_Grid->SetVisible(visible && m_ShowGrid);
+}
+
+void CFluidSurface::Update(float frameTime)
+{
+    CWidget::Update(frameTime);
+    const float dt = frameTime == 0.0f ? 0.04f : frameTime;
+    m_Time += dt;
+    if (!IsVisible())
+        return;
+    UpdateTransform();
+    if (m_Mesh)
+        Simulate(m_WaveSpeedMultiplier * m_Time);
+}
+} // namespace Tovra

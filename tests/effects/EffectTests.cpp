@@ -1,0 +1,250 @@
+// The wavers' wave and rest states, the clip windows' crop, and the deformable image's twist.
+#include <cmath>
+
+#include <gtest/gtest.h>
+
+#include "core/Source/GameObjects/Effects/CClipWindow.h"
+#include "core/Source/GameObjects/Effects/CDeformableImage.h"
+#include "core/Source/GameObjects/Effects/CFluidSurface.h"
+#include "core/Source/GameObjects/Effects/CWaver.h"
+#include "core/Source/Widgets/CPanel.h"
+#include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
+#include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "tests/gameobjects/GameObjectsTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+constexpr float kTwoPi = 2.0f * 3.1415927f;
+} // namespace
+
+// ---- Wavers --------------------------------------------------------------------------------------------
+
+TEST(Waver, RandomizeZeroIsAPureSineWithMultiplierOne)
+{
+    SGameHierarchy h;
+    LoadMap(h, Obj("Waver", "CWaver",
+                   Prop("Amplitude", "10") + Prop("Frequency", "0.5") + Prop("Randomize", "0") +
+                       Prop("Ampl Multipler", "1") + Prop("Rotation Fixed", "1")));
+    auto waver = FindObjectNamed<CWaver>(*h.m_Hierarchy, "Waver");
+    ASSERT_NE(waver, nullptr);
+    waver->SetRandomPhases(1.0f, 2.0f);
+    for (const float x : {0.0f, 0.1f, 0.25f, 0.6f})
+        EXPECT_NEAR(waver->WaveValue(x, 10.0f), 10.0f * std::sin(kTwoPi * x), 1e-4f) << x;
+    EditFieldText(*waver, "Randomize", "2");
+    EXPECT_FLOAT_EQ(waver->GetRandomize(), 1.0f) << "clamped into 0..1";
+    EXPECT_FLOAT_EQ(waver->GetAmplitudeMultiplier(), 1.0f / 3.0f);
+    EditFieldText(*waver, "Randomize", "0");
+    EXPECT_FLOAT_EQ(waver->GetAmplitudeMultiplier(), 1.0f);
+}
+
+TEST(Waver, AnOldRotationOnlyWaverGrowsItsAmplitudeOnceIntoDegrees)
+{
+    const std::string rotationOnly = Prop("Amplitude", "0.5") + Prop("Affect.Rotation", "1");
+    SGameHierarchy h;
+    LoadMap(h, Obj("Old", "CWaver", rotationOnly) +
+                   Obj("Both", "CWaver", rotationOnly + Prop("Affect.X", "1")) +
+                   Obj("Fixed", "CWaver", rotationOnly + Prop("Rotation Fixed", "1")));
+    EXPECT_FLOAT_EQ(FindObjectNamed<CWaver>(*h.m_Hierarchy, "Old")->GetAmplitude(), 0.5f / 3.14f * 180.0f);
+    EXPECT_FLOAT_EQ(FindObjectNamed<CWaver>(*h.m_Hierarchy, "Both")->GetAmplitude(), 0.5f);
+    EXPECT_FLOAT_EQ(FindObjectNamed<CWaver>(*h.m_Hierarchy, "Fixed")->GetAmplitude(), 0.5f);
+    auto old = FindObjectNamed<CWaver>(*h.m_Hierarchy, "Old");
+    old->OnLoad();
+    EXPECT_FLOAT_EQ(old->GetAmplitude(), 0.5f / 3.14f * 180.0f) << "a second load does not grow it again";
+}
+
+TEST(Waver, MovesItsTargetFromTheRestStateAndAChangeBlendsTheFrequency)
+{
+    SGameHierarchy h;
+    auto lamp = h.Make<CPanel>("Lamp");
+    lamp->SetPosition(vec2{100.0f, 50.0f});
+    auto waver = h.Make<CWaver2>("Waver");
+    waver->AddObject(lamp);
+    EditFieldText(*waver, "Amplitude", "10");
+    EditFieldText(*waver, "Frequency", "1");
+    EditFieldText(*waver, "Affect.Y", "1");
+    waver->OnLoad();
+    waver->SetRandomPhases(0.0f, 0.0f);
+    waver->Update(0.25f);
+    EXPECT_NEAR(lamp->GetPosition().y, 60.0f, 1e-3f) << "a quarter cycle is the crest";
+    EXPECT_FLOAT_EQ(lamp->GetPosition().x, 100.0f) << "x is not affected";
+    waver->AddChange(0.0f, 2.0f, 10.0f, 0x1, 0.5f);
+    float remaining = 100.0f;
+    EXPECT_TRUE(waver->IsAnimating(remaining));
+    EXPECT_FLOAT_EQ(remaining, 0.5f);
+    waver->Update(0.5f);
+    EXPECT_FLOAT_EQ(waver->GetFrequency(), 2.0f) << "a change of no duration lands when its delay ends";
+    EXPECT_EQ(waver->GetPendingChangeCount(), 0u);
+    waver->FastForward();
+    EXPECT_FLOAT_EQ(lamp->GetPosition().y, 50.0f) << "fast-forward puts the target at rest";
+}
+
+// ---- Clip windows --------------------------------------------------------------------------------------
+
+TEST(ClipWindow, ASourceHalfInsideIsDrawnHalfWithTheMatchingTextureHalf)
+{
+    SGameHierarchy h;
+    LoadMap(h,
+            Obj("Map", "CPanel", Prop("m_Width", "200") + Prop("m_Height", "100")) +
+                Obj("Window", "CClipWindow", Prop("m_Width", "300") + Prop("m_Height", "200")),
+            true);
+    auto map = FindObjectNamed<CPanel>(*h.m_Hierarchy, "Map");
+    auto window = FindObjectNamed<CClipWindow>(*h.m_Hierarchy, "Window");
+    map->SetWidth(200.0f);
+    map->SetHeight(100.0f);
+    window->SetWidth(300.0f);
+    window->SetHeight(200.0f);
+    window->SetPositionAbsolute(vec2{100.0f, 100.0f});
+    window->SetPanels(map, nullptr);
+    std::shared_ptr<IGfxImage2D> image = window->GetClipImage(0);
+    ASSERT_NE(image, nullptr);
+
+    map->SetPositionAbsolute(vec2{0.0f, 150.0f});
+    window->Update(0.01f);
+    EXPECT_TRUE(image->IsVisible());
+    EXPECT_FLOAT_EQ(image->GetWidth(), 100.0f);
+    EXPECT_FLOAT_EQ(image->GetHeight(), 100.0f);
+    EXPECT_FLOAT_EQ(image->GetTransform()[12], 0.0f);
+    EXPECT_FLOAT_EQ(image->GetTransform()[13], 50.0f);
+    // The right half of the source: u from 0.5 to 1, all of v.
+    const vec2* corners = dynamic_cast<CGfxImage2D&>(*image).GetCorners();
+    EXPECT_FLOAT_EQ(corners[0].x, 0.5f);
+    EXPECT_FLOAT_EQ(corners[0].y, 0.0f);
+    EXPECT_FLOAT_EQ(corners[3].x, 1.0f);
+    EXPECT_FLOAT_EQ(corners[3].y, 1.0f);
+
+    map->SetPositionAbsolute(vec2{600.0f, 150.0f});
+    window->Update(0.01f);
+    EXPECT_FALSE(image->IsVisible()) << "a source wholly outside is hidden";
+    EXPECT_FALSE(window->GetClipImage(1) && window->GetClipImage(1)->IsVisible()) << "no second source";
+}
+
+// ---- Deformable image ----------------------------------------------------------------------------------
+
+TEST(DeformableImage, DeformationOneTurnsTheCentreHalfATurnAndCornersStay)
+{
+    const vec2 nearCentre = CDeformableImage::DeformPoint(vec2{0.01f, 0.0f}, 1.0f);
+    EXPECT_NEAR(nearCentre.x, -0.01f * std::cos(0.02f * 3.1415927f), 1e-4f);
+    EXPECT_LT(nearCentre.x, 0.0f) << "turned about half a turn";
+    const vec2 other = CDeformableImage::DeformPoint(vec2{0.01f, 0.0f}, -1.0f);
+    EXPECT_NEAR(other.y, -nearCentre.y, 1e-6f) << "minus one turns the other way";
+    for (const vec2 corner : {vec2{-0.5f, -0.5f}, vec2{0.5f, -0.5f}, vec2{0.5f, 0.5f}, vec2{0.5f, 0.0f}})
+    {
+        const vec2 moved = CDeformableImage::DeformPoint(corner, 1.0f);
+        EXPECT_FLOAT_EQ(moved.x, corner.x);
+        EXPECT_FLOAT_EQ(moved.y, corner.y);
+    }
+}
+
+TEST(DeformableImage, SegmentCountsAreClampedAndTheTwistMovesVerticesInPlace)
+{
+    SGameHierarchy h;
+    LoadMap(h,
+            Obj("Whirl", "CDeformableImage",
+                Prop("Segments X", "1") + Prop("Segments Y", "100") + Prop("m_Width", "100") +
+                    Prop("m_Height", "100")),
+            true);
+    auto whirl = FindObjectNamed<CDeformableImage>(*h.m_Hierarchy, "Whirl");
+    ASSERT_NE(whirl, nullptr);
+    EXPECT_EQ(whirl->GetSegmentsX(), 2);
+    EXPECT_EQ(whirl->GetSegmentsY(), 40);
+    EditFieldText(*whirl, "Segments X", "3");
+    EditFieldText(*whirl, "Segments Y", "3");
+    const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*whirl->GetMesh()).GetMesh();
+    ASSERT_EQ(mesh.positions.size(), 9u);
+    EXPECT_EQ(mesh.indices.size(), 24u) << "four cells of two triangles";
+    const int builds = whirl->GetMeshBuilds();
+    EditFieldText(*whirl, "Deformation", "1");
+    const auto& twisted = dynamic_cast<CGfxMesh2DBase&>(*whirl->GetMesh()).GetMesh();
+    EXPECT_EQ(whirl->GetMeshBuilds(), builds) << "a twist moves vertices, it does not rebuild";
+    EXPECT_NEAR(twisted.positions[4].x, 0.0f, 1e-6f) << "the centre vertex stays at the centre";
+    EXPECT_FLOAT_EQ(twisted.positions[0].x, -0.5f) << "the corner stays";
+    EXPECT_FLOAT_EQ(twisted.positions[0].y, -0.5f);
+}
+
+// ---- Fluid surface -------------------------------------------------------------------------------------
+
+TEST(FluidSurface, RowFractionsFollowTheVerticalStretch)
+{
+    float fractions[4] = {};
+    CFluidSurface::RowFractions(3, 1.0f, fractions);
+    EXPECT_FLOAT_EQ(fractions[0], 0.0f);
+    EXPECT_FLOAT_EQ(fractions[1], 1.0f / 3.0f);
+    EXPECT_FLOAT_EQ(fractions[2], 1.0f);
+    EXPECT_FLOAT_EQ(fractions[3], 2.0f) << "the scratch row lies beyond the bottom edge";
+    CFluidSurface::RowFractions(3, 0.0f, fractions);
+    EXPECT_FLOAT_EQ(fractions[1], 0.5f) << "no stretch spaces the rows evenly";
+}
+
+TEST(FluidSurface, FastInverseSqrtIsCloseAfterOneNewtonStep)
+{
+    for (const float s : {0.25f, 1.0f, 2.0f, 1e-4f, 1e4f})
+        EXPECT_NEAR(CFluidSurface::FastInverseSqrt(s) * std::sqrt(s), 1.0f, 2e-3f) << s;
+}
+
+TEST(FluidSurface, WithoutGeneratorsThreeBuiltInWavesAndA24GridNeedsNoAllocation)
+{
+    SGameHierarchy h;
+    LoadMap(h, Obj("Water", "CFluidSurface", Prop("m_Width", "400") + Prop("m_Height", "200")), true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    ASSERT_NE(water, nullptr);
+    ASSERT_NE(water->GetMesh(), nullptr);
+    water->Update(0.1f);
+    EXPECT_EQ(water->GetLastWaveCount(), 3u);
+    EXPECT_EQ(water->GetLastGridPoints(), 25u * 25u);
+    EXPECT_FALSE(water->LastGridWasAllocated());
+    const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
+    EXPECT_EQ(mesh.positions.size(), 24u * 24u);
+    for (const vec3& p : mesh.positions)
+        ASSERT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+}
+
+TEST(FluidSurface, GeneratorsOfNoWavelengthAreSkippedAndCountsFromFilesClamped)
+{
+    SGameHierarchy h;
+    LoadMap(h,
+            Obj("Water", "CFluidSurface",
+                Prop("Mesh Segments X", "100000") + Prop("Mesh Segments Y", "1") + Prop("m_Width", "400") +
+                    Prop("m_Height", "200"),
+                Obj("Generators", "CHierarchyObject", "",
+                    Obj("Still", "CFluidWaveGenerator", Prop("Wave Frequency", "0")) +
+                        Obj("Ripple", "CFluidWaveGenerator", Prop("Wave Frequency", "0.5")))),
+            true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    EXPECT_EQ(water->GetSegmentsX(), CFluidSurface::kMaxSegments);
+    water->Update(0.1f);
+    EXPECT_EQ(water->GetLastWaveCount(), 0u) << "one row is no surface: nothing is simulated";
+    water->SetSegments(8, 8);
+    water->Update(0.1f);
+    EXPECT_EQ(water->GetLastWaveCount(), 1u) << "the generator of wavelength 0 is left out";
+}
+
+TEST(FluidSurface, AProbeBobsItsTargetOnTheWaterWithoutNan)
+{
+    SGameHierarchy h;
+    LoadMap(h,
+            Obj("Boat", "CPanel", "") +
+                Obj("Water", "CFluidSurface", Prop("m_Width", "400") + Prop("m_Height", "200"),
+                    Obj("Probes", "CHierarchyObject", "",
+                        Obj("Probe", "CFluidSurfaceProbe",
+                            Prop("Fluid X Pos", "0.5") + Prop("Fluid Y Pos", "0.5")))),
+            true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    auto boat = FindObjectNamed<CPanel>(*h.m_Hierarchy, "Boat");
+    FindObjectNamed<CFluidSurfaceProbe>(*h.m_Hierarchy, "Probe")->SetTarget(boat);
+    std::vector<float> heights;
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        water->Update(0.05f);
+        const vec2 at = boat->GetPositionAbsolute();
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y));
+        heights.push_back(at.y);
+    }
+    EXPECT_GT(*std::max_element(heights.begin(), heights.end()) -
+                  *std::min_element(heights.begin(), heights.end()),
+              0.01f)
+        << "the boat moves with the waves";
+}
+} // namespace Tovra::Test
