@@ -1065,6 +1065,108 @@ SCENE_PICTURES.update({
 })
 
 
+def harbour_spot():
+    """The highlight's spot: an opaque dark strip along the top (v 0.05 to 0.1) for the dark overlay, and a
+    round hole soft at its rim in the square 0.1 to 0.9."""
+    from PIL import Image
+    size = 128
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 255))
+    pixels = image.load()
+    low, high = 0.1 * size, 0.9 * size
+    centre, radius = size / 2.0, (high - low) / 2.0
+    for y in range(size):
+        for x in range(size):
+            if low <= x < high and low <= y < high:
+                d = ((x + 0.5 - centre) ** 2 + (y + 0.5 - centre) ** 2) ** 0.5 / radius
+                alpha = 0 if d < 0.6 else int(255 * min(1.0, (d - 0.6) / 0.4))
+                pixels[x, y] = (0, 0, 0, alpha)
+    return image
+
+
+def harbour_lantern():
+    """A ship's lantern on a hook: a brass cage round a warm glass, a ring on top."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (64, 112), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((22, 0, 42, 18), outline=(90, 70, 30), width=4)
+    scene_shaded_box(draw, (14, 16, 50, 28), (170, 130, 50), (60, 40, 10), radius=4, bevel=2)
+    scene_vertical_gradient(draw, (18, 28, 46, 92), (255, 230, 140), (230, 150, 50))
+    for x in (18, 31, 44):
+        draw.rectangle((x, 28, x + 3, 92), fill=(150, 110, 40), outline=(60, 40, 10))
+    draw.rectangle((17, 27, 47, 93), outline=(60, 40, 10), width=2)
+    scene_shaded_box(draw, (10, 92, 54, 106), (170, 130, 50), (60, 40, 10), radius=4, bevel=2)
+    return image
+
+
+def harbour_boat():
+    """A small rowing boat seen from the side: a dark hull with a light stripe, two oars up."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (160, 70), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.line([(50, 8), (70, 44)], fill=(120, 80, 40), width=4)
+    draw.line([(110, 8), (90, 44)], fill=(120, 80, 40), width=4)
+    hull = [(4, 30), (156, 30), (132, 64), (28, 64)]
+    draw.polygon(hull, fill=(110, 60, 30), outline=(30, 14, 4))
+    draw.polygon([(10, 34), (150, 34), (146, 40), (14, 40)], fill=(230, 220, 190))
+    draw.line(hull + [hull[0]], fill=(30, 14, 4), width=2)
+    return image
+
+
+def harbour_whirlpool():
+    """A whirlpool from above: rings of foam on dark water spiralling in, darkest at the heart."""
+    from PIL import Image, ImageDraw
+    import math
+    image = Image.new("RGBA", (160, 160), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((0, 0, 159, 159), fill=(30, 60, 100, 220), outline=(150, 190, 230, 255), width=3)
+    for turn in range(5):
+        points = []
+        for step in range(60):
+            t = step / 59.0
+            r = 76 * (1.0 - t) + 6
+            a = t * 2.5 * math.pi + turn * 2 * math.pi / 5
+            points.append((80 + r * math.cos(a), 80 + r * math.sin(a)))
+        draw.line(points, fill=(200, 225, 250, 255), width=3)
+    draw.ellipse((68, 68, 92, 92), fill=(5, 15, 30, 255))
+    return image
+
+
+def harbour_map():
+    """A sea chart: old paper, a coast, a dotted route and a red cross, wider than the window it shows in."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (400, 200), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 400, 200), (225, 205, 160), (110, 80, 40), radius=6, bevel=4)
+    draw.polygon([(20, 20), (150, 30), (180, 90), (120, 170), (20, 180)], fill=(150, 180, 110),
+                 outline=(80, 90, 50))
+    for x in range(180, 340, 14):
+        draw.ellipse((x, 100 - (x - 180) // 4, x + 5, 105 - (x - 180) // 4), fill=(90, 60, 30))
+    draw.line([(340, 50), (370, 80)], fill=(200, 30, 20), width=6)
+    draw.line([(370, 50), (340, 80)], fill=(200, 30, 20), width=6)
+    return image
+
+
+def harbour_water():
+    """The sphere map the water reflects: evening sky above, deep blue below, a light band between."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (128, 128))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 128, 64), (250, 170, 110), (120, 110, 160))
+    scene_vertical_gradient(draw, (0, 64, 128, 128), (50, 80, 130), (10, 25, 60))
+    draw.line([(0, 64), (128, 64)], fill=(255, 230, 190), width=3)
+    return image
+
+
+SCENE_PICTURES.update({
+    "harbour_spot.png": harbour_spot,
+    "harbour_lantern.png": harbour_lantern,
+    "harbour_boat.png": harbour_boat,
+    "harbour_whirlpool.png": harbour_whirlpool,
+    "harbour_map.png": harbour_map,
+    "harbour_water.png": harbour_water,
+})
+
+
 def motion_coin():
     """A gold coin 32 x 32: shaded rim, a lighter face with a struck star, outlined."""
     from PIL import Image, ImageDraw

@@ -7,6 +7,7 @@
 #include "core/Source/GameObjects/Diary/CDiary.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/Extras/CExtrasPageContainer.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -262,7 +263,15 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
             return;
         }
     }
-    // Extras page containers (case 13) come with the extras pages.
+    // An extras screen with a child page open goes back to the parent page first.
+    if (back && active)
+    {
+        if (std::shared_ptr<CExtrasPageContainer> extras = FindExtrasContainerWithChildPage(*active))
+        {
+            extras->ShowParentPage();
+            return;
+        }
+    }
     if (m_CurrentNode && m_CurrentNode->HandleBackButton(true))
     {
         m_CurrentNode->HandleBackButton(false);

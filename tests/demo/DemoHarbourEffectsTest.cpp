@@ -1,0 +1,59 @@
+// The harbour's scene effects end to end: on the first visit the highlight round the chest types its hint,
+// a click completes it and it ends by itself ("HL Call On Finished actions"); the boat rides the water's
+// probe, so its position changes between two reads and never holds "nan".
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+constexpr const char* kBoat = "cd \"3735928559:37:0:0:0:0:0:0:0:0:63\"\n";
+
+std::vector<std::string> BoatPositions(const std::string& output)
+{
+    std::vector<std::string> values;
+    const std::regex line("getp: value of '[^']*Position'= '([^']*)'");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+         ++it)
+        values.push_back((*it)[1]);
+    return values;
+}
+} // namespace
+
+TEST(DemoHarbourEffects, TheChestHighlightEndsAfterAClickAndTheBoatRidesTheWater)
+{
+    const std::string console = std::string("map harbour\n\n\n") + kBoat +
+                                "getp \"Transformation.Position\"\n" + std::string(30, '\n') +
+                                "getp \"Transformation.Position\"\n";
+    std::ofstream("harbour-effects.console") << console;
+    const SDriverRun run =
+        RunDemoDriver("--console harbour-effects.console --frames 90" +
+                          InputScriptArguments("harbour-effects-click.txt", ClickLines(500.0f, 600.0f, 8)),
+                      std::string(), "harbour-effects-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const size_t invoked = run.m_Output.find("harbour.SceneH.ChestHighlight: Invoke HL");
+    ASSERT_NE(invoked, std::string::npos) << run.m_Output;
+    const size_t shown = run.m_Output.find("harbour.SceneH.ChestHighlight: HL Call On Show actions", invoked);
+    const size_t finished =
+        run.m_Output.find("harbour.SceneH.ChestHighlight: HL Call On Finished actions", invoked);
+    EXPECT_NE(shown, std::string::npos);
+    EXPECT_NE(finished, std::string::npos) << run.m_Output;
+    EXPECT_LT(shown, finished);
+
+    const std::vector<std::string> positions = BoatPositions(run.m_Output);
+    ASSERT_EQ(positions.size(), 2u) << run.m_Output;
+    EXPECT_NE(positions[0], positions[1]) << "the boat bobs on the waves";
+    for (const std::string& position : positions)
+        EXPECT_EQ(position.find("nan"), std::string::npos) << position;
+    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+}
+} // namespace Tovra::Test
