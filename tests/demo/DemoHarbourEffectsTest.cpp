@@ -34,8 +34,8 @@ TEST(DemoHarbourEffects, TheChestHighlightEndsAfterAClickAndTheBoatRidesTheWater
                                 "getp \"Transformation.Position\"\n";
     std::ofstream("harbour-effects.console") << console;
     const SDriverRun run =
-        RunDemoDriver("--console harbour-effects.console --frames 90" +
-                          InputScriptArguments("harbour-effects-click.txt", ClickLines(500.0f, 600.0f, 8)),
+        RunDemoDriver("--console harbour-effects.console --frames 130" +
+                          InputScriptArguments("harbour-effects-click.txt", ClickLines(500.0f, 600.0f, 75)),
                       std::string(), "harbour-effects-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t invoked = run.m_Output.find("harbour.SceneH.ChestHighlight: Invoke HL");

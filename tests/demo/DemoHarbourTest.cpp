@@ -18,13 +18,15 @@ constexpr const char* kChest = "cd \"3735928559:37:0:0:0:0:0:0:0:0:20\"\n";
 // The chest's body on the screen (harbour.xml puts the 200 x 160 chest at 400, 470).
 constexpr float kChestX = 500.0f;
 constexpr float kChestY = 600.0f;
-constexpr int kClickFrame = 60;
+// After the first-visit highlight over the chest has ended.
+constexpr int kClickFrame = 120;
 
 std::vector<std::string> UsedValues(const std::string& output)
 {
     std::vector<std::string> values;
     const std::regex line("getp: value of '[^']*Has Been Used'= '([^']*)'");
-    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
+         ++it)
         values.push_back((*it)[1]);
     return values;
 }
@@ -33,12 +35,12 @@ std::vector<std::string> UsedValues(const std::string& output)
 TEST(DemoHarbour, ClickingTheChestMarksItUsed)
 {
     const std::string console = std::string("map harbour\n\n\n") + kChest + "getp \"Has Been Used\"\n" +
-                                std::string(80, '\n') + "getp \"Has Been Used\"\n";
+                                std::string(140, '\n') + "getp \"Has Been Used\"\n";
     std::ofstream("harbour.console") << console;
-    const SDriverRun run =
-        RunDemoDriver("--console harbour.console --frames 130" +
-                          InputScriptArguments("harbour-click.txt", ClickLines(kChestX, kChestY, kClickFrame)),
-                      std::string(), "harbour-run");
+    const SDriverRun run = RunDemoDriver(
+        "--console harbour.console --frames 190" +
+            InputScriptArguments("harbour-click.txt", ClickLines(kChestX, kChestY, kClickFrame)),
+        std::string(), "harbour-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.Harbour"), std::string::npos) << run.m_Output;
     EXPECT_EQ(UsedValues(run.m_Output), (std::vector<std::string>{"0", "1"})) << run.m_Output;

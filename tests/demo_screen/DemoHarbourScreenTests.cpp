@@ -1,6 +1,6 @@
 // The harbour's chest glows under the pointer: two hardware runs under Xvfb, the pointer on the chest in one
 // and on the quay in the other, and the chest's body is brighter in the first, while the quay beside it is
-// the same in both.
+// the same in both. On the first visit the highlight darkens the harbour round a hole on the chest.
 
 #include <png.h>
 
@@ -27,7 +27,8 @@ struct SShot
 
     int Brightness(int32_t x, int32_t y) const
     {
-        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
+        const size_t at =
+            (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
         return m_Rgba[at] + m_Rgba[at + 1] + m_Rgba[at + 2];
     }
 };
@@ -48,17 +49,35 @@ SShot ReadShot(const std::filesystem::path& path)
     return shot;
 }
 
-// The harbour with the pointer moved to the point at frame 15, photographed at frame 40.
+// The harbour with the pointer moved to the point at frame 140, after the first-visit highlight, photographed
+// at frame 165.
 SShot HarbourShot(const CScratchFolder& folder, const std::string& name, int x, int y, std::string& output)
 {
     const std::filesystem::path shot = folder.Path() / (name + ".png");
     const std::filesystem::path console = folder.Path() / (name + ".console");
     const std::filesystem::path input = folder.Path() / (name + ".txt");
     std::ofstream(console) << "map harbour\n";
-    std::ofstream(input) << "@15 mouse_move " << x << " " << y << "\n";
+    std::ofstream(input) << "@140 mouse_move " << x << " " << y << "\n";
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames 41 --console " + console.string() + " --input " + input.string() +
-            " --screenshot " + shot.string() + "@40",
+        "--renderer hardware --frames 166 --console " + console.string() + " --input " + input.string() +
+            " --screenshot " + shot.string() + "@165",
+        XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+        name + "-run");
+    output = run.m_Output;
+    if (run.m_ExitCode != 0 || run.m_Output.find("Entering map demo.Standard.Harbour") == std::string::npos)
+        return {};
+    return ReadShot(shot);
+}
+
+// The harbour photographed at the frame, the pointer left where it starts.
+SShot HarbourShotAt(const CScratchFolder& folder, const std::string& name, int frame, std::string& output)
+{
+    const std::filesystem::path shot = folder.Path() / (name + ".png");
+    const std::filesystem::path console = folder.Path() / (name + ".console");
+    std::ofstream(console) << "map harbour\n";
+    const SDriverRun run = RunDemoDriver(
+        "--renderer hardware --frames " + std::to_string(frame + 1) + " --console " + console.string() +
+            " --screenshot " + shot.string() + "@" + std::to_string(frame),
         XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
         name + "-run");
     output = run.m_Output;
@@ -67,6 +86,23 @@ SShot HarbourShot(const CScratchFolder& folder, const std::string& name, int x, 
     return ReadShot(shot);
 }
 } // namespace
+
+TEST(DemoHarbourScreen, TheFirstVisitHighlightDarkensAllButAHoleOnTheChest)
+{
+    if (XDisplayPrefix().empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-harbour-highlight");
+    std::string output;
+    const SShot during = HarbourShotAt(folder, "highlighted", 85, output);
+    if (output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << output;
+    ASSERT_EQ(during.m_Width, 1024) << output;
+    const SShot after = HarbourShotAt(folder, "after", 130, output);
+    ASSERT_EQ(after.m_Width, 1024) << output;
+    // The quay far from the chest is dark under the overlay; the chest's body in the hole is not.
+    EXPECT_LT(during.Brightness(150, 640) * 2, after.Brightness(150, 640));
+    EXPECT_NEAR(during.Brightness(500, 600), after.Brightness(500, 600), 40);
+}
 
 TEST(DemoHarbourScreen, HoveringTheChestLightsIt)
 {
