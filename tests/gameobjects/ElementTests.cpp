@@ -151,7 +151,6 @@ TEST(ActiveElement, WrongItemRunsTheHudsBadUseActionAndTheWrongUseSound)
         auto key = h.Make<CItem>("Key");
         ResetCountedFirings();
         EXPECT_EQ(door->UseOnObject(key), c.expectUsed);
-        EXPECT_EQ(bad->GetTriggerCount(), c.expectFeedback ? 1u : 0u);
         EXPECT_EQ(CountedFirings("OnTrigger"), c.expectFeedback ? 1 : 0);
         const bool wrongSound = std::find(h.m_Project->m_Played.begin(), h.m_Project->m_Played.end(),
                                           "Item_Wrong_Use") != h.m_Project->m_Played.end();

@@ -400,7 +400,7 @@ void CActiveElement::GiveWrongUseFeedback()
     std::shared_ptr<CCustomAction> action = hud ? hud->GetBadUseItemAction() : nullptr;
     if (!action)
         return;
-    action->Trigger(false);
+    action->Fire(false);
     if (!CActionLogic::IsFakeFireMode())
         PlayGameSound("Item_Wrong_Use");
 }

@@ -57,6 +57,10 @@ public:
     // Fires "OnUseItem"; true when an action fired. Outside the hint system's dry run the comments go first.
     bool UseOnObject(const std::shared_ptr<CWidget>& item) override;
 
+    // What activate and deactivate actions do to a game object; the base takes or ignores input, kinds of
+    // game objects give them their own meaning.
+    virtual void Activate() { SetNoInput(false); }
+    virtual void Deactivate() { SetNoInput(true); }
     virtual void EnableInput() { SetNoInput(false); }
     virtual void DisableInput() { SetNoInput(true); }
     virtual void SetInputEnabled(bool enabled);

@@ -48,7 +48,9 @@ bool CHierarchyObject::FireActions(const std::string& eventName)
     bool fired = false;
     for (uint32_t i = 0; i < members->GetCount(); ++i)
     {
-        if (std::shared_ptr<CActionLogic> action = DynamicCast<CActionLogic>(members->GetAt(i)))
+        std::shared_ptr<CActionLogic> action = DynamicCast<CActionLogic>(members->GetAt(i));
+        // An earlier entry may have destroyed this one; a destroyed action has left its hierarchy.
+        if (action && action->GetHierarchyPtr() != nullptr)
         {
             if (action->FireAction())
                 fired = true;

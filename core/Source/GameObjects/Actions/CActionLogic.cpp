@@ -1,11 +1,15 @@
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 
+#include <map>
 #include <string>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/GameObjects/Actions/CDelayAction.h"
 #include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/GameObjects/Conditions/Condition.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/Widgets/CWidget.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -18,6 +22,11 @@ const char* const kActionConditionsField = "Conditions";
 
 bool g_FakeFireMode = false;
 bool g_GameProgressionActionFired = false;
+// Dry runs of each delay since the last reset, by the delay's identity.
+std::map<std::weak_ptr<CDelayAction>, int32_t, std::owner_less<std::weak_ptr<CDelayAction>>> g_DelayDryRuns;
+int32_t g_ActionNesting = 0;
+// Set once a firing was refused for its depth, so one cycle logs one line while it unwinds.
+bool g_NestingReported = false;
 
 // Walks the direct entries of an action's "Conditions" list: the children of its child of that name, then
 // its children named "Conditions_...".
@@ -88,6 +97,27 @@ bool CActionLogic::IsGameProgressionActionLow()
 
 bool CActionLogic::FireAction()
 {
+    if (g_ActionNesting >= kMaxNesting)
+    {
+        if (!g_NestingReported)
+        {
+            g_NestingReported = true;
+            TV_LOG_ERROR(1, "Action '%s' nested deeper than %d firings, a cycle in its lists: not fired",
+                         GetPath().c_str(), kMaxNesting);
+        }
+        return false;
+    }
+    // Held for the firing: an action may destroy its own list, and with it this action.
+    std::shared_ptr<CActionLogic> keep = GetSelfAs<CActionLogic>();
+    ++g_ActionNesting;
+    const bool fired = FireWithinNesting();
+    if (--g_ActionNesting == 0)
+        g_NestingReported = false;
+    return fired;
+}
+
+bool CActionLogic::FireWithinNesting()
+{
     if (!CheckConditions())
         return false;
     if (g_FakeFireMode)
@@ -119,6 +149,30 @@ std::shared_ptr<CLogicObject> CActionLogic::FindOwner()
     return nullptr;
 }
 
+std::shared_ptr<CHierarchyObjectCollection> CActionLogic::CollectList(const std::string& groupPath,
+                                                                     const std::string& name) const
+{
+    std::shared_ptr<CClassField> field = GetTypeInfo()->FindFieldInGroup(groupPath, name);
+    return CollectListFieldObjects(this, field.get());
+}
+
+void CActionLogic::FireList(const CHierarchyObjectCollection& entries)
+{
+    for (uint32_t i = 0; i < entries.GetCount(); ++i)
+    {
+        std::shared_ptr<CActionLogic> action = DynamicCast<CActionLogic>(entries.GetAt(i));
+        if (action && action->GetHierarchyPtr() != nullptr)
+            action->FireAction();
+    }
+}
+
+std::shared_ptr<CWidget> CActionLogic::GetTargetOrOwner(const reference_ptr<CWidget>& target)
+{
+    if (target.IsEmpty())
+        return FindOwner();
+    return target.lock();
+}
+
 void CActionLogic::SetFakeFireMode(bool on)
 {
     g_FakeFireMode = on;
@@ -137,5 +191,14 @@ bool CActionLogic::WasGameProgressionActionFired()
 void CActionLogic::ResetFakeFireState()
 {
     g_GameProgressionActionFired = false;
+    g_DelayDryRuns.clear();
+}
+
+bool CActionLogic::CountDelayDryRun(const std::shared_ptr<CDelayAction>& delay)
+{
+    auto [entry, added] = g_DelayDryRuns.try_emplace(delay, 0);
+    if (added)
+        return true;
+    return ++entry->second <= kMaxDelayDryRuns;
 }
 } // namespace Tovra

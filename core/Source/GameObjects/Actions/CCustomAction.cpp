@@ -11,23 +11,18 @@ bool CCustomAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(SetFieldFlags(CreateField("Events", "OnTrigger"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
+    type->AddField(CreateFlagField("", "Only Once", &CCustomAction::m_BoolFields, kOnceBit));
+    type->AddField(CreateFlagField("", "Was executed", &CCustomAction::m_BoolFields, kExecutedBit));
     return true;
 }
 
-void CCustomAction::Trigger(bool repeat)
+bool CCustomAction::Fire(bool dryRun)
 {
-    const bool once = (m_BoolFields & kOnceBit) != 0;
-    if (once && (m_BoolFields & kTriggeredBit) != 0)
-        return;
-    ++m_TriggerCount;
-    FireActions("OnTrigger");
-    if (once && !repeat)
-        m_BoolFields |= kTriggeredBit;
-}
-
-bool CCustomAction::DoFireAction()
-{
-    Trigger(false);
-    return true;
+    // Held for the firing: the list may destroy the custom action.
+    std::shared_ptr<CCustomAction> keep = GetSelfAs<CCustomAction>();
+    const bool fired = !(IsOnlyOnce() && WasExecuted()) && FireActions("OnTrigger");
+    if (!dryRun && IsOnlyOnce())
+        m_BoolFields |= kExecutedBit;
+    return fired;
 }
 } // namespace Tovra

@@ -1,32 +1,29 @@
 #pragma once
-// An action whose work is its own action list "OnTrigger": content calls it by reference (the HUD's wrong
-// item feedback, for one) or fires it like any action. A trigger that is marked to run once stops after its
-// first run. Its fields, conditions and the rest of its behaviour come with the actions subsystem.
+// A named, reusable action list "OnTrigger" that trigger actions and other objects fire by reference (the
+// HUD's wrong-item feedback, a diary tab's quit actions). It is not an action itself: it has no conditions
+// and fires only through Fire. "Only Once" lets it fire once; "Was executed" records that it did and is
+// saved with the game.
 
 #include <cstdint>
 
-#include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 
 namespace Tovra
 {
-class CCustomAction : public CActionLogic
+class CCustomAction : public CHierarchyObject
 {
-    TV_RTTI_CLASS(CCustomAction, CActionLogic)
+    TV_RTTI_CLASS(CCustomAction, CHierarchyObject)
 
 public:
-    // Bits of the flag-field word: the run-once mark and the mark that it ran.
+    // Bits of the flag-field word (file format).
     static constexpr uint32_t kOnceBit = 0x400;
-    static constexpr uint32_t kTriggeredBit = 0x800;
+    static constexpr uint32_t kExecutedBit = 0x800;
 
-    // Fires "OnTrigger" unless the action runs once and has run; a call with false on a run-once action
-    // marks it as run.
-    void Trigger(bool repeat);
-    uint32_t GetTriggerCount() const { return m_TriggerCount; }
+    // Fires "OnTrigger" unless it runs once and has run; true when an entry fired. A dry run never uses
+    // up a once-only list.
+    virtual bool Fire(bool dryRun);
 
-protected:
-    bool DoFireAction() override;
-
-private:
-    uint32_t m_TriggerCount = 0;
+    bool IsOnlyOnce() const { return (m_BoolFields & kOnceBit) != 0; }
+    bool WasExecuted() const { return (m_BoolFields & kExecutedBit) != 0; }
 };
 } // namespace Tovra

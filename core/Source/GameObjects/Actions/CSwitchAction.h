@@ -1,9 +1,10 @@
 #pragma once
-// The action that uses a switcher as if the player had clicked it: content moves the player on with it
-// (a timer's "OnTimer" list, a scenario's "OnEnd" list).
+// Uses a switcher as if the player had clicked it: a location switcher goes to its target, a zoom
+// switcher opens its zoom. Content moves the player on with it (a timer's "OnTimer" list, a scenario's
+// "OnEnd" list). It counts as game progress whenever its target exists.
 
-#include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "Include/RTTI/Reference.h"
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
 
 namespace Tovra
 {
@@ -12,6 +13,7 @@ class CSwitchAction : public CActionLogic
     TV_RTTI_CLASS(CSwitchAction, CActionLogic)
 
 public:
+    bool IsGameProgressionAction() override;
     void SetTarget(const std::shared_ptr<CHierarchyObject>& target)
     {
         m_Target = reference_ptr<CHierarchyObject>(target);

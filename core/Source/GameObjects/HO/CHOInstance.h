@@ -67,9 +67,22 @@ public:
     // The instance whose list the item was assigned to; empty when unassigned.
     std::shared_ptr<CHOInstance> GetAssignedInstance() const { return m_AssignedInstance.lock(); }
     void SetAssignedInstance(const std::shared_ptr<CHOInstance>& instance) { m_AssignedInstance = instance; }
+    // Whether the item can be found now; a found item keeps its state.
+    bool IsItemActive() const { return m_ItemActive; }
+    virtual void Activate()
+    {
+        if (!m_ItemFound)
+            m_ItemActive = true;
+    }
+    virtual void Deactivate()
+    {
+        if (!m_ItemFound)
+            m_ItemActive = false;
+    }
 
 private:
     bool m_ItemFound = false;
+    bool m_ItemActive = false;
     std::weak_ptr<CHOInstance> m_AssignedInstance;
 };
 } // namespace Tovra
