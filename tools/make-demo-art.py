@@ -1157,6 +1157,44 @@ def harbour_water():
     return image
 
 
+# ---- The hall's lever, door and hidden key: a floor lever on an iron base, and a panelled door shut and
+# standing open on a dark passage; the key is the card key of the controls.
+
+def hall_lever():
+    """A floor lever: an iron base plate with rivets and a wooden handle with a brass knob, leaning right."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (80, 120), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.line([(40, 96), (62, 22)], fill=(40, 22, 8), width=12)
+    draw.line([(40, 96), (62, 22)], fill=(140, 88, 40), width=8)
+    draw.line([(38, 94), (59, 24)], fill=(185, 125, 65), width=2)
+    draw.ellipse((52, 8, 74, 30), fill=(215, 175, 70), outline=(90, 65, 15), width=2)
+    draw.ellipse((57, 12, 64, 19), fill=(250, 230, 160))
+    scene_shaded_box(draw, (6, 92, 74, 116), (95, 95, 104), (25, 25, 30), radius=5, bevel=3)
+    for x in (16, 64):
+        draw.ellipse((x - 4, 100, x + 4, 108), fill=(160, 160, 170), outline=(30, 30, 36))
+    return image
+
+
+def hall_door(open_door):
+    """A panelled oak door in a stone frame; open, it swings aside on a dark passage with a lit floor."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (170, 340), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 170, 340), (120, 115, 108), (40, 38, 34), radius=6, bevel=6)
+    if open_door:
+        scene_vertical_gradient(draw, (16, 16, 154, 332), (20, 18, 26), (60, 52, 44))
+        draw.polygon([(16, 332), (154, 332), (126, 262), (44, 262)], fill=(110, 95, 70))
+        draw.polygon([(16, 16), (48, 34), (48, 314), (16, 332)], fill=(110, 66, 30), outline=(35, 18, 6))
+        draw.line([(32, 50), (32, 300)], fill=(150, 95, 48), width=2)
+    else:
+        scene_shaded_box(draw, (16, 16, 154, 332), (120, 72, 34), (35, 18, 6), radius=3, bevel=4)
+        for box in ((32, 34, 138, 160), (32, 184, 138, 314)):
+            scene_shaded_box(draw, box, (105, 62, 28), (50, 28, 10), radius=2, bevel=3)
+        draw.ellipse((126, 164, 144, 182), fill=(215, 175, 70), outline=(90, 65, 15), width=2)
+    return image
+
+
 SCENE_PICTURES.update({
     "harbour_spot.png": harbour_spot,
     "harbour_lantern.png": harbour_lantern,
@@ -1164,6 +1202,9 @@ SCENE_PICTURES.update({
     "harbour_whirlpool.png": harbour_whirlpool,
     "harbour_map.png": harbour_map,
     "harbour_water.png": harbour_water,
+    "hall_lever.png": hall_lever,
+    "hall_door_closed.png": lambda: hall_door(False),
+    "hall_door_open.png": lambda: hall_door(True),
 })
 
 

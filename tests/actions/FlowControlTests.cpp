@@ -290,3 +290,23 @@ TEST(FlowControl, SwitchCountsAsProgressWheneverItsTargetExists)
     EXPECT_TRUE(CActionLogic::WasGameProgressionActionFired());
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+TEST(FlowControl, FastForwardOfAHugeRepeatCountStopsAtItsLimit)
+{
+    SActionsHierarchy h;
+    auto delay = h.Make<CDelayAction>("Delay");
+    EditFieldText(*delay, "Delay", "5");
+    EditFieldText(*delay, "Looped", "1");
+    EditFieldText(*delay, "Replay number", "2000000000");
+    EditFieldText(*delay, "Interval const", "5");
+    auto probe = h.Probe(delay, "Actions");
+    delay->FireAction();
+    CCapturedLog log;
+    delay->FastForward();
+    EXPECT_EQ(probe->m_Fired, CDelayAction::kMaxFastForwardRuns);
+    EXPECT_EQ(log.CountLine("Delay " + delay->GetPath() + ": fast-forward stopped after 1000 runs"), 1);
+    EXPECT_FALSE(delay->IsCounting());
+}
+} // namespace Tovra::Test

@@ -250,6 +250,7 @@ void ExpectTextBlock(const SPicture& picture, const SPicture& bare, const SDemoF
 const SPanel kLocationAPanels[] = {
     {"locationa_background.png", 0.0f, 0.0f, 1024.0f, 768.0f},
     {"locationa_picture.png", 100.0f, 100.0f, 200.0f, 150.0f},
+    {"hall_door_closed.png", 820.0f, 180.0f, 170.0f, 340.0f},
     {"hud_bar.png", 0.0f, 708.0f, 1024.0f, 60.0f},
 };
 
@@ -317,7 +318,7 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
     const std::filesystem::path shot = folder.Path() / "location-a.png";
     const std::filesystem::path bareShot = folder.Path() / "location-a-untitled.png";
     // The splash hands over to the menu at frame 23, the player clicks "Play" before frame 32 and A's timer
-    // leaves for B half a second after: frame 45 shows A with the HUD; then the console hides the title
+    // leaves for B a second and a half after: frame 45 shows A with the HUD; then the console hides the title
     // (its lines run one a frame from the project's load) and frame 52 shows A without it. The driver is a
     // sanitizer build; Mesa's driver is unloaded before the leak check and its allocations cannot be told
     // apart then, so leaks are checked in the in-process tests only.

@@ -14,6 +14,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/ActionFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
@@ -66,6 +67,14 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     games->SaveToStream(StreamWriter::Create(gameObjects, false));
     gameObjects->Seek(0, SEEK_ORIGIN_BEGIN);
     if (std::shared_ptr<IStream> plain = DecompressStream(gameObjects.get()))
+        seeds.push_back(BytesOf(*plain));
+    // Actions with a delay counting and lists of targets and values.
+    SHierarchy actions("bin");
+    BuildActionSample(*actions.m_Hierarchy);
+    std::shared_ptr<IStream> actionStream = MemoryStream::Create("actions");
+    actions->SaveToStream(StreamWriter::Create(actionStream, false));
+    actionStream->Seek(0, SEEK_ORIGIN_BEGIN);
+    if (std::shared_ptr<IStream> plain = DecompressStream(actionStream.get()))
         seeds.push_back(BytesOf(*plain));
     return seeds;
 }

@@ -105,8 +105,17 @@ void CDelayAction::FastForward()
     if (!IsCounting())
         return;
     OnDelayElapsed();
+    int32_t runs = 1;
     while (IsCounting() && m_ReplaysLeft > 0)
+    {
+        if (runs == kMaxFastForwardRuns)
+        {
+            TV_LOG_WARNING(1, "Delay %s: fast-forward stopped after %d runs", GetPath().c_str(), runs);
+            break;
+        }
         OnDelayElapsed();
+        ++runs;
+    }
     SetCounting(false);
 }
 

@@ -17,6 +17,8 @@ public:
     // Bits of the flag-field word (file format).
     static constexpr uint32_t kLoopedBit = 0x400;
     static constexpr uint32_t kCountingBit = 0x800;
+    // A fast-forward runs the repeats left at once; a count from a damaged file could be billions of runs.
+    static constexpr int32_t kMaxFastForwardRuns = 1000;
 
     bool DoFakeFireAction() override;
     void Update(float frameTime) override;

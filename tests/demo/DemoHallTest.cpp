@@ -1,0 +1,63 @@
+// The hall's lever end to end: the player clicks "Play" and then the lever; the lever's list opens the door
+// (an active element going from "Closed" to "Open"), fades the hidden key in and, after a delay, fires a
+// once-only custom action that tints the lever and logs "door opened". A second click on the lever opens
+// nothing new and logs nothing more.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// The lever on the screen (locationa.xml puts the 80 x 120 lever at 240, 390).
+constexpr float kLeverX = 280.0f;
+constexpr float kLeverY = 450.0f;
+constexpr int kLeverClickFrame = 60;
+constexpr const char* kDoor = "cd \"3735928559:4:0:0:0:0:0:0:0:0:120\"\n";
+
+std::vector<std::string> DoorStates(const std::string& output)
+{
+    std::vector<std::string> states;
+    const std::regex line("getp: value of '[^']*m_CurState'= '([^']*)'");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        states.push_back((*it)[1]);
+    return states;
+}
+
+size_t CountOf(const std::string& output, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        ++count;
+    return count;
+}
+} // namespace
+
+TEST(DemoHall, TheLeverOpensTheDoorShowsTheKeyAndLogsOnce)
+{
+    // The console runs a line a frame: the door is read before the lever's click and well after it, while
+    // the hall is still the current location.
+    const std::string console = std::string(50, '\n') + kDoor + "getp \"m_CurState\"\n" + std::string(50, '\n') +
+                                kDoor + "getp \"m_CurState\"\n";
+    std::ofstream("hall.console") << console;
+    const std::string clicks = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) +
+                               ClickLines(kLeverX, kLeverY, kLeverClickFrame) +
+                               ClickLines(kLeverX, kLeverY, kLeverClickFrame + 20);
+    const SDriverRun run = RunDemoDriver(
+        "--console hall.console --frames 150" + InputScriptArguments("hall-clicks.txt", clicks), std::string(),
+        "hall-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(DoorStates(run.m_Output), (std::vector<std::string>{"Closed", "Open"})) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, ":I:1: door opened"), 1u) << run.m_Output;
+    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+}
+} // namespace Tovra::Test

@@ -1,0 +1,121 @@
+#pragma once
+// Seeds of the action classes: a tree of actions with fields away from their defaults (a delay counting,
+// lists of targets and values, a once-only custom action that ran), and an XML text as content writes it
+// with what damaged files hold: list texts with empty pieces, identifiers that name nothing, numbers past the
+// int range, "nan" and fields no class has. Firing walks every action of a loaded tree.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/GameObjects/Actions/CDelayAction.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/RTTI/IProperty.h"
+#include "core/Source/RTTI/NiloGuid.h"
+
+namespace Tovra::Fuzz
+{
+inline void SetActionFuzzField(CRttiClass& object, const char* name, const std::string& text)
+{
+    if (std::shared_ptr<IProperty> property = object.GetPropertyByName(name))
+        property->SetValueFromText(text.c_str());
+}
+
+inline void BuildActionSample(CHierarchy& hierarchy)
+{
+    auto holder = hierarchy.CreateObject("Holder", "CGameObject", nullptr);
+    auto panel = hierarchy.CreateObject("Panel", "CPanel", holder);
+    const std::string panelId = GuidToString(panel->GetGuid());
+    auto delay = hierarchy.CreateObject("OnClick_Delay", "CDelayAction", holder);
+    SetActionFuzzField(*delay, "Delay", "0.75");
+    SetActionFuzzField(*delay, "Looped", "1");
+    SetActionFuzzField(*delay, "Replay number", "2");
+    SetActionFuzzField(*delay, "m_TimeLeftToFire", "0.25");
+    SetActionFuzzField(*delay, "m_Counting", "1");
+    SetActionFuzzField(*delay, "m_ReplaysLeft", "1");
+    auto tint = hierarchy.CreateObject("Actions_Tint", "CChangeVectorPropertyColorAction", delay);
+    SetActionFuzzField(*tint, "Targets", panelId + "|" + panelId);
+    SetActionFuzzField(*tint, "Values", "1:0:0:1|0:0.5:0:1");
+    auto move = hierarchy.CreateObject("Actions_Move", "CChangeVectorPropertyPositionAction", delay);
+    SetActionFuzzField(*move, "Targets", panelId);
+    SetActionFuzzField(*move, "Values", "1:2|3:4");
+    auto custom = hierarchy.CreateObject("Custom", "CCustomAction", holder);
+    SetActionFuzzField(*custom, "Only Once", "1");
+    SetActionFuzzField(*custom, "Was executed", "1");
+    auto trigger = hierarchy.CreateObject("OnClick_Trigger", "CTriggerAction", holder);
+    SetActionFuzzField(*trigger, "Custom action", GuidToString(custom->GetGuid()));
+    auto show = hierarchy.CreateObject("OnTrigger_Show", "CShowAction", custom);
+    SetActionFuzzField(*show, "Target", panelId);
+    SetActionFuzzField(*show, "Do fade", "1");
+    auto log = hierarchy.CreateObject("OnClick_Log", "CLogDebugInfoAction", holder);
+    SetActionFuzzField(*log, "Log text", "%s%n%d");
+}
+
+inline std::string ActionXmlSeed()
+{
+    auto property = [](const std::string& name, const std::string& value) {
+        return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+    };
+    int number = 0;
+    auto object = [&number](const std::string& name, const std::string& className, const std::string& properties,
+                            const std::string& children = {}) {
+        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"4321:39:0:0:0:0:0:0:0:0:" +
+               std::to_string(++number) + "\"><SCHEMA>" + properties + "</SCHEMA>" + children + "</OBJECT>";
+    };
+    const std::string huge = "99999999999999999999";
+    const std::string nowhere = "4321:39:9:9:9:9:9:9:9:9:9";
+    const std::string children =
+        object("Panel", "CPanel", "") +
+        object("OnClick_Delay", "CDelayAction",
+               property("Delay", "nan") + property("Interval var", "inf") + property("Replay number", huge) +
+                   property("Looped", "1") + property("m_Counting", "1") + property("m_TimeLeftToFire", "-" + huge),
+               object("Actions_Random", "CRandomAction", property("Unknown field", "1"))) +
+        object("OnClick_Colours", "CChangeVectorPropertyColorAction",
+               property("Targets", "||4321:39:0:0:0:0:0:0:0:0:1|" + nowhere + "|") + property("Values", "1:0:0:1||nan:x|")) +
+        object("OnClick_Rotations", "CChangeVectorPropertyRotationAction",
+               property("Target", "4321:39:0:0:0:0:0:0:0:0:1") + property("Value", huge)) +
+        object("OnClick_State", "CIncrementAEStateAction", property("Target", nowhere) + property("Looped", huge)) +
+        object("OnClick_Call", "CCallFunctionAction", property("Object", "not an id") + property("Function", "Show")) +
+        object("OnClick_Send", "CSendValueAction", property("Target", "4321:39:0:0:0:0:0:0:0:0:1")) +
+        object("OnClick_Trigger", "CTriggerAction", property("Custom action", "4321:39:0:0:0:0:0:0:0:0:12")) +
+        object("Custom", "CCustomAction", property("Only Once", huge),
+               object("OnTrigger_Again", "CTriggerAction", property("Custom action", "4321:39:0:0:0:0:0:0:0:0:12")));
+    return "<HIERARCHY>" + object("Root", "CHierarchyRoot", "", object("Holder", "CGameObject", "", children)) +
+           "</HIERARCHY>";
+}
+
+// Fires every action of the tree once in play and once in a dry run, then lets the delays count down.
+inline void FireEveryAction(CHierarchy& hierarchy)
+{
+    std::vector<std::shared_ptr<CActionLogic>> actions;
+    for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+    {
+        if (std::shared_ptr<CActionLogic> action = DynamicCast<CActionLogic>(object))
+            actions.push_back(action);
+    }
+    for (const std::shared_ptr<CActionLogic>& action : actions)
+        action->FireAction();
+    {
+        CActionLogic::CFakeFireScope dryRun;
+        for (const std::shared_ptr<CActionLogic>& action : actions)
+        {
+            CActionLogic::ResetFakeFireState();
+            action->FireAction();
+        }
+    }
+    CActionLogic::ResetFakeFireState();
+    for (int frame = 0; frame < 4; ++frame)
+    {
+        for (const std::shared_ptr<CActionLogic>& action : actions)
+        {
+            if (action->GetHierarchyPtr() != nullptr)
+                action->Update(0.5f);
+        }
+    }
+}
+} // namespace Tovra::Fuzz

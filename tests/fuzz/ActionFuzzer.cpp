@@ -1,0 +1,45 @@
+// Action trees from arbitrary bytes read as a hierarchy XML document, then fired: every action once in play
+// and once in a dry run, and the delays counted down. Nothing may crash, hang or recurse without end.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/ActionFuzzSupport.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+
+using namespace Tovra;
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    CEngineRootScope root;
+    if (!root.IsStarted())
+        return {};
+    SHierarchy source("actions");
+    BuildActionSample(*source.m_Hierarchy);
+    std::shared_ptr<IStream> memory = MemoryStream::Create("actions");
+    source->SaveXmlToStream(StreamWriter::Create(memory, false));
+    return {BytesOf(*memory), ActionXmlSeed()};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize)
+        return 0;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return 0;
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(Fuzz::ReaderOn(data, size), 0);
+    Fuzz::SHierarchy target("actions");
+    target->LoadHierarchyFromNode(node, true, nullptr);
+    Fuzz::CheckLoaded(target);
+    Fuzz::FireEveryAction(*target.m_Hierarchy);
+    return 0;
+}
