@@ -43,8 +43,8 @@ TEST(DemoHall, TheLeverOpensTheDoorShowsTheKeyAndLogsOnce)
 {
     // The console runs a line a frame: the door is read before the lever's click and well after it, while
     // the hall is still the current location.
-    const std::string console = std::string(50, '\n') + kDoor + "getp \"m_CurState\"\n" + std::string(50, '\n') +
-                                kDoor + "getp \"m_CurState\"\n";
+    const std::string console = std::string(50, '\n') + kDoor + "getp \"Logic.m_CurState\"\n" + std::string(50, '\n') +
+                                kDoor + "getp \"Logic.m_CurState\"\n";
     std::ofstream("hall.console") << console;
     const std::string clicks = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) +
                                ClickLines(kLeverX, kLeverY, kLeverClickFrame) +

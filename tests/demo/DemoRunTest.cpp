@@ -83,13 +83,13 @@ std::string WithoutTimingFigures(const std::string& text)
 
 // Loads and saves run on threads of their own; under the driver each finishes in the frame that started it,
 // so every run of the same arguments logs the same lines at the same frames: the project's background load,
-// the switches through the menu, A and B, the saves, and a console command after forty quiet frames.
+// the switches through the menu, A and B, the saves, and a console command after eighty quiet frames.
 TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
 {
     std::filesystem::create_directories("repeat");
     {
         std::ofstream script("repeat/script.txt", std::ios::binary);
-        script << std::string(40, '\n') << "getgamespeed\n";
+        script << std::string(80, '\n') << "getgamespeed\n";
     }
     // At 20 frames a second the menu is up from frame 9; the player clicks "Play" before frame 20.
     const std::string arguments =

@@ -16,6 +16,7 @@
 #include "Include/RTTI/RttiMacros.h"
 #include "core/Source/Root/CmdExec.h"
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "core/Source/GameObjects/Actions/CDelayAction.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
@@ -54,12 +55,7 @@
 
 namespace Tovra
 {
-// Stand-ins for content classes the build pass looks for by name (CGroup and CPlatformFilter are the
-// engine's own).
-class CDelayAction : public CHierarchyObject
-{
-    TV_RTTI_CLASS(CDelayAction, CHierarchyObject)
-};
+// CGroup, CPlatformFilter and CDelayAction, which the build pass looks for by name, are the engine's own.
 // An emitter and a particle as the effect files know them: by their class names.
 class CEmitterProbe : public CHierarchyObject
 {
@@ -128,13 +124,8 @@ public:
     std::string m_Note = "plain";
 };
 
-TV_RTTI_IMPLEMENT(CDelayAction, 0)
 TV_RTTI_IMPLEMENT(CCaption, 0)
 
-bool CDelayAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
-}
 bool CCaption::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Font Name", &CCaption::m_Font));
