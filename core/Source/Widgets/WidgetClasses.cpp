@@ -18,6 +18,9 @@
 #include "core/Source/Widgets/CProgressBar.h"
 #include "core/Source/Widgets/CProgressScenario.h"
 #include "core/Source/Widgets/CRadioGroup.h"
+#include "core/Source/Widgets/CRotor.h"
+#include "core/Source/Widgets/CRotor2.h"
+#include "core/Source/Widgets/CRotor2Element.h"
 #include "core/Source/Widgets/CRuntimeFontLabel.h"
 #include "core/Source/Widgets/CScrollArea.h"
 #include "core/Source/Widgets/CScrollBar.h"
@@ -85,6 +88,12 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CEditBox::GetStaticTypeInfo,
     &CScrollArea::GetStaticTypeInfo,
     &CToolBox::GetStaticTypeInfo,
+    &CRotorElement::GetStaticTypeInfo,
+    &CRotor::GetStaticTypeInfo,
+    &CRotor2Element::GetStaticTypeInfo,
+    &CRotor2Tag::GetStaticTypeInfo,
+    &CRotor2PriceDropTag::GetStaticTypeInfo,
+    &CRotor2::GetStaticTypeInfo,
 };
 } // namespace
 
