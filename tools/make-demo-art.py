@@ -1286,6 +1286,124 @@ def write_motion_art(folder):
             out.write('<animatedimage fps="4" width="96" height="72">\n%s</animatedimage>\n' % frames)
 
 
+# ---- The workshop's "More games" carousel: a card per game (180 x 270, drawn at twice the size it shows), a
+# "New" badge the descriptor puts on some of them, and the "next" button beside the ring.
+
+MORE_GAMES = (
+    ("clockmaker", "Clockmaker", (70, 90, 150), "clock"),
+    ("harbour", "Harbour Lights", (40, 120, 130), "lighthouse"),
+    ("owl", "Owl Manor", (110, 70, 120), "owl"),
+    ("train", "Night Train", (150, 80, 50), "train"),
+)
+
+
+def more_games_icon(draw, kind, cx, cy):
+    """A simple emblem of the game, lit from the top left and outlined dark."""
+    ink = (30, 25, 20)
+    if kind == "clock":
+        draw.ellipse((cx - 44, cy - 44, cx + 44, cy + 44), fill=(235, 215, 150), outline=ink, width=4)
+        draw.ellipse((cx - 36, cy - 40, cx + 20, cy - 8), fill=(250, 240, 200))
+        for hour in range(12):
+            import math
+            a = hour * math.pi / 6
+            draw.line([(cx + 34 * math.sin(a), cy - 34 * math.cos(a)), (cx + 40 * math.sin(a), cy - 40 * math.cos(a))],
+                      fill=ink, width=3)
+        draw.line([(cx, cy), (cx, cy - 30)], fill=ink, width=5)
+        draw.line([(cx, cy), (cx + 22, cy + 8)], fill=ink, width=4)
+    elif kind == "lighthouse":
+        draw.polygon([(cx - 24, cy + 50), (cx + 24, cy + 50), (cx + 14, cy - 30), (cx - 14, cy - 30)],
+                     fill=(235, 235, 225), outline=ink)
+        for band in (cy - 6, cy + 24):
+            draw.rectangle((cx - 20, band, cx + 20, band + 12), fill=(200, 50, 40))
+        draw.rectangle((cx - 16, cy - 50, cx + 16, cy - 30), fill=(255, 225, 110), outline=ink, width=3)
+        draw.polygon([(cx - 20, cy - 50), (cx + 20, cy - 50), (cx, cy - 66)], fill=(60, 60, 70), outline=ink)
+        draw.polygon([(cx + 16, cy - 44), (cx + 70, cy - 60), (cx + 70, cy - 28)], fill=(255, 240, 160))
+    elif kind == "owl":
+        draw.ellipse((cx - 40, cy - 40, cx + 40, cy + 52), fill=(150, 110, 70), outline=ink, width=4)
+        draw.ellipse((cx - 28, cy - 20, cx + 28, cy + 40), fill=(200, 170, 120))
+        for eye in (-16, 16):
+            draw.ellipse((cx + eye - 14, cy - 34, cx + eye + 14, cy - 6), fill=(250, 220, 90), outline=ink, width=3)
+            draw.ellipse((cx + eye - 6, cy - 26, cx + eye + 6, cy - 14), fill=ink)
+        draw.polygon([(cx - 6, cy - 6), (cx + 6, cy - 6), (cx, cy + 6)], fill=(230, 150, 40), outline=ink)
+    else:
+        draw.rounded_rectangle((cx - 56, cy - 26, cx + 50, cy + 30), radius=8, fill=(70, 70, 80), outline=ink,
+                               width=4)
+        for window in (-42, -14, 14):
+            draw.rectangle((cx + window, cy - 16, cx + window + 20, cy + 2), fill=(255, 220, 120), outline=ink)
+        draw.polygon([(cx + 50, cy - 26), (cx + 66, cy + 30), (cx + 50, cy + 30)], fill=(90, 90, 100), outline=ink)
+        for wheel in (-38, -4, 30):
+            draw.ellipse((cx + wheel - 11, cy + 22, cx + wheel + 11, cy + 44), fill=(40, 40, 45), outline=ink,
+                         width=3)
+
+
+def more_games_card(title, colour, icon):
+    """A game's card: a framed panel in the game's colour, a night sky fading into it, the emblem and the title
+    on a light ribbon."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (180, 270), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 179, 269), colour, (25, 20, 15), radius=10, bevel=5)
+    scene_vertical_gradient(draw, (10, 10, 170, 170), (15, 20, 45), colour)
+    for star, (x, y) in enumerate(((30, 28), (140, 22), (60, 50), (120, 60), (155, 90), (24, 96))):
+        draw.ellipse((x - 2, y - 2, x + 2, y + 2), fill=(255, 250, 220))
+    draw.rectangle((10, 10, 170, 170), outline=(25, 20, 15), width=2)
+    more_games_icon(draw, icon, 90, 100)
+    scene_shaded_box(draw, (8, 184, 171, 250), (240, 228, 196), (70, 55, 35), radius=6, bevel=3)
+    words = title.split(" ")
+    font = scene_font(24 if len(title) < 11 else 20, bold=True)
+    if len(words) == 1:
+        scene_text(draw, (90, 217), title, font, (50, 35, 25), shadow=(210, 195, 160), anchor="mm")
+    else:
+        scene_text(draw, (90, 203), words[0], font, (50, 35, 25), shadow=(210, 195, 160), anchor="mm")
+        scene_text(draw, (90, 231), " ".join(words[1:]), font, (50, 35, 25), shadow=(210, 195, 160), anchor="mm")
+    return image
+
+
+def more_games_badge():
+    """The "New" badge: a red rosette with the word in white."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (80, 80), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    import math
+    points = []
+    for i in range(24):
+        r = 38 if i % 2 == 0 else 31
+        a = i * math.pi / 12
+        points.append((40 + r * math.cos(a), 40 + r * math.sin(a)))
+    draw.polygon(points, fill=(200, 40, 35), outline=(90, 15, 10))
+    draw.ellipse((14, 14, 66, 66), fill=(225, 60, 50), outline=(120, 20, 15), width=2)
+    scene_text(draw, (40, 40), "New", scene_font(20, bold=True), (255, 255, 255), shadow=(90, 15, 10), anchor="mm")
+    return image
+
+
+def more_games_shade():
+    """The darkening laid over a card as it turns away: the card's rounded shape in plain black."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (180, 270), (0, 0, 0, 0))
+    ImageDraw.Draw(image).rounded_rectangle((0, 0, 179, 269), radius=10, fill=(0, 0, 0, 255))
+    return image
+
+
+def more_games_next():
+    """The carousel's "next" button, 56 x 40: a brass plate with an arrow pointing right."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (56, 40), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 55, 39), (200, 150, 60), (80, 55, 15), radius=8, bevel=3)
+    draw.polygon([(16, 9), (42, 20), (16, 31)], fill=(70, 45, 15))
+    draw.polygon([(18, 13), (34, 20), (18, 20)], fill=(120, 85, 35))
+    return image
+
+
+SCENE_PICTURES.update({"moregames_%s.png" % key: (lambda t=title, c=colour, i=icon: more_games_card(t, c, i))
+                       for key, title, colour, icon in MORE_GAMES})
+SCENE_PICTURES.update({
+    "moregames_new.png": more_games_badge,
+    "moregames_next.png": more_games_next,
+    "moregames_shade.png": more_games_shade,
+})
+
+
 def write_scene_art(folder):
     for name, draw in SCENE_PICTURES.items():
         # Without metadata and with fixed settings the file is the same on every run.

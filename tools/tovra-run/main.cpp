@@ -43,6 +43,7 @@
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/Logger.h"
+#include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Threads/AsyncTask.h"
 #include "platform/Source/Threads/Clock.h"
 
@@ -389,6 +390,12 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
                                       {"RendererType", options.m_Hardware ? "Direct3D9" : "Null"});
     return true;
 }
+// A headless run opens no browser: the address a link would open is logged, so runs can check it.
+bool LogInsteadOfOpening(const std::string& url)
+{
+    TV_LOG_INFO(0, "tovra-run: would open %s", url.c_str());
+    return true;
+}
 } // namespace
 
 // Runs the manual-mode audio system over one frame's time and keeps what it mixed; without an audio system
@@ -531,6 +538,7 @@ int main(int argc, char** argv)
         logger->SetTickSource(&SFixedClock::ReadMs, 0);
     }
     SetTickSource(&SFixedClock::ReadMs);
+    Tovra::SetUrlLauncher(&LogInsteadOfOpening);
     SetFixedRandomSeed(options.m_Seed);
     // A load or save finishes in the frame that started it, however fast the machine is.
     SetBackgroundJobsFinishWhereStarted(true);
