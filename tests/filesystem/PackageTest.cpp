@@ -459,7 +459,7 @@ TEST(PackageCreator, ChoosesFilesByTheirKind)
         {"README", false},           {"notes.txt", false},       {"font_big.dds", true},
         {"font_big.pvr", false},     {"fx.nilo_effect", false},  {"fx.tovraeffect", true},
         {"game.niloproject", false}, {"game.nilobinproj", true}, {"LEVEL.NILOBIN", true},
-        {"missing.xml", true},
+        {"missing.xml", true},       {"carousel.json", true},
     };
     CLogRecorder log;
     for (const auto& row : cases)

@@ -73,7 +73,7 @@ bool CarouselFieldIs(const CClassField* field, std::initializer_list<const char*
 
 // Only web addresses leave the game: a descriptor is outside input, and a file or program address handed
 // to the desktop would open whatever it names.
-bool IsWebLink(const std::string& link)
+bool CarouselIsWebLink(const std::string& link)
 {
     std::string scheme;
     for (const char c : link)
@@ -555,7 +555,7 @@ void CRotor2::OnClickElementButton()
     const std::string link = m_Slots[front].link;
     if (!link.empty())
     {
-        if (IsWebLink(link))
+        if (CarouselIsWebLink(link))
             OpenUrl(link);
         else
             TV_LOG_WARNING(1, "CRotor2: Not a web address, not opened: %s %s", link.c_str(), GetPath().c_str());

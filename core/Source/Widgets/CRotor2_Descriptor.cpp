@@ -87,7 +87,7 @@ int32_t CarouselNesting(const std::string& text, int32_t limit)
     return deepest;
 }
 
-std::string PercentEncoded(const std::string& value)
+std::string CarouselPercentEncoded(const std::string& value)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
@@ -119,7 +119,7 @@ bool CarouselImageExists(const std::string& file)
     return files && files->FileExists(file);
 }
 
-void CopyStringMember(const JsonValue& element, const char* name, std::string& target, int32_t index,
+void CarouselCopyString(const JsonValue& element, const char* name, std::string& target, int32_t index,
                       const std::string& path)
 {
     const JsonValue* member = element.FindMember(name);
@@ -275,8 +275,8 @@ void CRotor2::RefreshRemoteDescriptor()
             {
                 // The values are percent-encoded: they come from a file and must not add query fields.
                 const std::string address = CarouselSetting("Rotor Feed Address", kCarouselFeedAddress) +
-                                            "/json/rotor?game=" + PercentEncoded(game) +
-                                            "&store=" + PercentEncoded(store) + "&type=rotor&download=0&version=" +
+                                            "/json/rotor?game=" + CarouselPercentEncoded(game) +
+                                            "&store=" + CarouselPercentEncoded(store) + "&type=rotor&download=0&version=" +
                                             (model == "full" ? "full" : "free");
                 const std::weak_ptr<CRotor2> self = GetSelfAs<CRotor2>();
                 service->RequestDescriptor(address, m_DefaultDescriptor,
@@ -386,9 +386,9 @@ bool CRotor2::ParseSourceElements(const std::string& bytes, bool verify)
     {
         SSourceElement record;
         bool excluded = false;
-        CopyStringMember(element, "id", record.id, index, path);
-        CopyStringMember(element, "link", record.link, index, path);
-        CopyStringMember(element, "priceDrop", record.priceDrop, index, path);
+        CarouselCopyString(element, "id", record.id, index, path);
+        CarouselCopyString(element, "link", record.link, index, path);
+        CarouselCopyString(element, "priceDrop", record.priceDrop, index, path);
         if (const JsonValue* tags = element.FindMember("tags"))
         {
             if (tags->IsArray())
