@@ -295,7 +295,7 @@ protected:
         ASSERT_TRUE(m_Project->GetCurrentGameContent());
         for (const char* panel : {"Zooms.Box", "Zooms.Note", "Diary", "NewItem", "Intro"})
             Find<CWidget>(panel)->Hide();
-        Find<CGameMap>("Map")->Close();
+        Find<CGameMap>("Map")->HideMap(true);
     }
     bool MenuShown() const
     {
@@ -389,7 +389,7 @@ TEST_F(GameFlow, BackClosesOneOpenPanelAtATimeInChainOrder)
     ASSERT_EQ(CItem::GetNewObjectPanel(), newItem);
 
     intro->Play();
-    map->Open();
+    map->ShowMap(true);
     diary->Show();
     newItem->Show();
     zooms->SetCurrentContent(box);
@@ -403,7 +403,7 @@ TEST_F(GameFlow, BackClosesOneOpenPanelAtATimeInChainOrder)
         std::function<bool()> m_Closed;
     } steps[] = {
         {"cut-scene", [&] { return !intro->IsRunning() && intro->WasSkipped(); }},
-        {"travel map", [&] { return !map->IsOpen(); }},
+        {"travel map", [&] { return !map->IsMapVisible(); }},
         {"diary", [&] { return !diary->IsShown(); }},
         {"new-item panel", [&] { return !newItem->IsShown(); }},
         {"zoom", [&] { return !box->IsShown() && !inventory->GetSelectedItem(); }},
@@ -427,16 +427,16 @@ TEST_F(GameFlow, EscapeLeavesBackOnlyPanelsOpenAndOpensTheInGameMenu)
     std::shared_ptr<CCutsceneInvoker> intro = Find<CCutsceneInvoker>("Intro");
     std::shared_ptr<CGameMap> map = Find<CGameMap>("Map");
     intro->Play();
-    map->Open();
+    map->ShowMap(true);
     m_Project->HandleKey(kEscape, 0, false);
     EXPECT_TRUE(intro->IsRunning());
-    EXPECT_TRUE(map->IsOpen());
+    EXPECT_TRUE(map->IsMapVisible());
     EXPECT_TRUE(MenuShown());
     m_Project->HandleKey(kEnter, 0, false);
     EXPECT_FALSE(m_Menu->IsBusy()) << "a plain dialog does not close on Enter";
     m_Project->HandleKey(kEscape, 0, false);
     EXPECT_TRUE(m_Menu->IsBusy()) << "Escape closes the top dialog first";
-    EXPECT_TRUE(map->IsOpen());
+    EXPECT_TRUE(map->IsMapVisible());
 }
 
 TEST_F(GameFlow, DiaryWhoseButtonIsAnimatingStaysOpenAndEndsTheChain)
@@ -469,10 +469,10 @@ TEST_F(GameFlow, TutorialTurnsBackIntoTheInGameMenuAndHoldsBackHighlighting)
     std::shared_ptr<CTutorialObject> tutorial =
         room->CreateObject<CTutorialObject>("Tutorial", room->GetRoot());
     ASSERT_EQ(CTutorialObject::GetInstance(), tutorial);
-    Find<CGameMap>("Map")->Open();
+    Find<CGameMap>("Map")->ShowMap(true);
     m_Project->HandleKey(kBack, 0, false);
     EXPECT_TRUE(MenuShown());
-    EXPECT_TRUE(Find<CGameMap>("Map")->IsOpen()) << "the tutorial case comes before the travel map";
+    EXPECT_TRUE(Find<CGameMap>("Map")->IsMapVisible()) << "the tutorial case comes before the travel map";
     CCapturedLog log;
     m_Project->HighlightSwitchers(false);
     EXPECT_FALSE(log.Has("Highlight switchers"));

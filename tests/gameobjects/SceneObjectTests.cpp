@@ -252,18 +252,18 @@ TEST(HierarchySwitchController, SwitchesOnlyAtTheEndsOfTheProgress)
     auto back = h.Make<CHierarchySwitcher>("Back");
     auto map = h.Make<CHierarchySwitcher>("Map");
     for (const float progress : {0.0f, 1.0f})
-        controller->OnProgressChanged(progress, 0.0f, nullptr) ; // no switchers set: nothing, no error
+        controller->ApplyProgress(progress, nullptr); // no switchers set: nothing, no error
     controller->SetSwitchers(back, map);
     for (const float progress : {0.001f, 0.5f, 0.999f})
-        controller->OnProgressChanged(progress, 0.0f, nullptr);
+        controller->ApplyProgress(progress, nullptr);
     EXPECT_FALSE(back->HasBeenUsed());
     EXPECT_FALSE(map->HasBeenUsed());
-    controller->OnProgressChanged(-0.5f, 0.0f, nullptr);
+    controller->ApplyProgress(-0.5f, nullptr);
     EXPECT_TRUE(back->HasBeenUsed());
     EXPECT_FALSE(map->HasBeenUsed());
-    controller->OnProgressChanged(1.5f, 0.0f, nullptr);
+    controller->ApplyProgress(1.5f, nullptr);
     EXPECT_TRUE(map->HasBeenUsed());
-    EXPECT_EQ(controller->GetProgress(), 0.0f);
+    EXPECT_EQ(controller->GetDuration(), 0.0f);
     auto pointer = h.Make<CHierarchyPointer>("Pointer");
     EXPECT_EQ(pointer->GetTarget(), nullptr);
 }

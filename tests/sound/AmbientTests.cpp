@@ -110,6 +110,7 @@ TEST_F(Ambient, AVolumeOfZeroStartsNothingOutsideAZoom)
 {
     std::shared_ptr<CLocation> a = MakeLocation(m_A, "A");
     std::shared_ptr<CAmbientSound> silent = AddAmbient(m_A, a, "wind.snd", 0.0f, 0.5f);
+    a->EnterLocation();
     EXPECT_FALSE(silent->Start(nullptr));
     Run(0.1f);
     EXPECT_TRUE(m_Device->Playing("wind.wav").empty());
@@ -138,6 +139,7 @@ TEST_F(Ambient, ZoomSoundsUseTheirZoomValuesOnlyInTheirOwnZoomAtStart)
     // Started while zoom B is open: the normal volume; zoom A opening glides it to the zoom volume.
     a->ZoomOpenedWith(zoomB);
     a->EnterLocation();
+    a->ZoomOpenedWith(zoomB);
     Run(0.1f);
     ASSERT_TRUE(sound->GetInstance());
     EXPECT_FLOAT_EQ(sound->GetInstance()->GetOwnVolume(), 0.8f);
@@ -149,6 +151,40 @@ TEST_F(Ambient, ZoomSoundsUseTheirZoomValuesOnlyInTheirOwnZoomAtStart)
     a->ZoomClosed();
     Run(0.6f);
     EXPECT_FLOAT_EQ(sound->GetInstance()->GetOwnVolume(), 0.8f);
+}
+
+TEST_F(Ambient, AZoomSoundSilentInItsZoomEndsThereAndFadesBackInAfterwards)
+{
+    std::shared_ptr<CLocation> a = MakeLocation(m_A, "A");
+    auto zoomA = m_A->CreateObject<CZoomContent>("ZoomA", m_A->GetRoot());
+    auto zoomB = m_A->CreateObject<CZoomContent>("ZoomB", m_A->GetRoot());
+    auto sound = AddAmbient<CZoomAmbientSound>(m_A, a, "wind.snd", 0.8f, 0.0f);
+    sound->SetZoomContent(zoomA);
+    a->EnterLocation();
+    Run(0.1f);
+    std::shared_ptr<CSoundInstance> first = sound->GetInstance();
+    ASSERT_TRUE(first && first->IsPlaying());
+    // Another zoom leaves it alone.
+    a->ZoomOpenedWith(zoomB);
+    Run(0.6f);
+    EXPECT_EQ(sound->GetInstance(), first);
+    EXPECT_FLOAT_EQ(first->GetOwnVolume(), 0.8f);
+    a->ZoomClosed();
+    a->ZoomOpenedWith(zoomA);
+    EXPECT_FALSE(sound->GetInstance()) << "dropped at once";
+    EXPECT_TRUE(first->IsForceEnded());
+    Run(0.6f);
+    EXPECT_TRUE(m_Device->Playing("wind.wav").empty()) << "ended within the script's forced-end time";
+    a->ZoomClosed();
+    std::shared_ptr<CSoundInstance> second = sound->GetInstance();
+    ASSERT_TRUE(second) << "started again when audible";
+    EXPECT_NE(second, first);
+    EXPECT_FLOAT_EQ(second->GetOwnVolume(), 0.0f) << "from silence";
+    Run(0.25f);
+    EXPECT_GT(second->GetOwnVolume(), 0.0f);
+    EXPECT_LT(second->GetOwnVolume(), 0.8f) << "fading in";
+    Run(0.3f);
+    EXPECT_FLOAT_EQ(second->GetOwnVolume(), 0.8f);
 }
 
 TEST_F(Ambient, CompatibilityIsClearedByEditsOnlyInToolHierarchies)

@@ -3,6 +3,7 @@
 // reports exist it only keeps the project.
 
 #include <memory>
+#include <string>
 
 namespace Tovra
 {
@@ -17,10 +18,20 @@ public:
     // desktop build has none, so it is only counted.
     void NotifyFirstTouch() { ++m_FirstTouchNotices; }
     int GetFirstTouchNotices() const { return m_FirstTouchNotices; }
+    // A named game event with its detail (an object's path); kept as the last one until the reports exist.
+    void ReportEvent(const std::string& event, const std::string& detail)
+    {
+        m_LastEvent = event;
+        m_LastDetail = detail;
+    }
+    const std::string& GetLastEvent() const { return m_LastEvent; }
+    const std::string& GetLastDetail() const { return m_LastDetail; }
 
 private:
     // Weak: the reporter must not keep a closed project alive.
     std::weak_ptr<CProject> m_Project;
     int m_FirstTouchNotices = 0;
+    std::string m_LastEvent;
+    std::string m_LastDetail;
 };
 } // namespace Tovra

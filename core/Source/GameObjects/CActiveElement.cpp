@@ -316,6 +316,31 @@ void CActiveElement::GetTextFontName(const std::string& textName, int32_t conten
         CGameObject::GetTextFontName(textName, contentKind, fonts, extra);
 }
 
+void CActiveElement::GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector)
+{
+    CGameObject::GatherFontTexts(collector);
+    std::string font;
+    if (CComment::GetCommentFont("Minor", "Default", font))
+    {
+        collector.emplace_back(font, "GPAction Hint");
+        collector.emplace_back(font, "Hint text on switcher");
+    }
+    else
+    {
+        TV_LOG_ERROR(1, "[GatherFontTexts] Unable to get font name for ActiveElementHint from CComment in %s!",
+                     GetPath().c_str());
+    }
+    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+    {
+        std::string cursorFont;
+        if (hud->GetCursorContextFont(cursorFont))
+            collector.emplace_back(cursorFont, "Cursor Context");
+        else
+            TV_LOG_ERROR(1, "[GatherFontTexts] Unable to get font name for CursorContext from HUD in %s!",
+                         GetPath().c_str());
+    }
+}
+
 // ---- Hover ---------------------------------------------------------------------------------------------
 
 void CActiveElement::UpdateHoverCursor()

@@ -67,6 +67,7 @@ public:
     void Update(float frameTime) override;
     void GetTextFontName(const std::string& textName, int32_t contentKind, std::vector<std::string>& fonts,
                          const std::string& extra) override;
+    void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
     bool LoadMissingField(const std::string& name, const std::string& groupPath, const std::string& text) override;
     void OnCreate(bool loading) override;
     void OnPropertyChange(const CClassField* field) override;

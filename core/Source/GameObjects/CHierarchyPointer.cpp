@@ -39,8 +39,7 @@ void CHierarchySwitchController::SetSwitchers(const std::shared_ptr<CHierarchySw
     m_MapSwitcher = reference_ptr<CHierarchySwitcher>(map);
 }
 
-void CHierarchySwitchController::OnProgressChanged(float progress, float /*unused*/,
-                                                   const std::shared_ptr<CHierarchyObject>& /*reporter*/)
+void CHierarchySwitchController::ApplyProgress(float progress, const std::shared_ptr<CHierarchyObject>& /*target*/)
 {
     std::shared_ptr<CHierarchySwitcher> switcher;
     if (progress <= 0.0f)

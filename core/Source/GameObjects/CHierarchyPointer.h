@@ -33,8 +33,8 @@ class CHierarchySwitchController : public CProgressControler
     TV_RTTI_CLASS(CHierarchySwitchController, CProgressControler)
 
 public:
-    float GetProgress() const override { return 0.0f; }
-    void OnProgressChanged(float progress, float unused, const std::shared_ptr<CHierarchyObject>& reporter) override;
+    float GetDuration() const override { return 0.0f; }
+    void ApplyProgress(float progress, const std::shared_ptr<CHierarchyObject>& target) override;
     void SetSwitchers(const std::shared_ptr<CHierarchySwitcher>& back, const std::shared_ptr<CHierarchySwitcher>& map);
 
 private:

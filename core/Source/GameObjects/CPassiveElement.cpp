@@ -138,4 +138,18 @@ void CPassiveElement::GetTextFontName(const std::string& textName, int32_t conte
     else
         CGameObject::GetTextFontName(textName, contentKind, fonts, extra);
 }
+
+void CPassiveElement::GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector)
+{
+    CGameObject::GatherFontTexts(collector);
+    if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+    {
+        std::string cursorFont;
+        if (hud->GetCursorContextFont(cursorFont))
+            collector.emplace_back(cursorFont, "Cursor Context");
+        else
+            TV_LOG_ERROR(1, "[GatherFontTexts] Unable to get font name for CursorContext from HUD in %s!",
+                         GetPath().c_str());
+    }
+}
 } // namespace Tovra

@@ -26,6 +26,7 @@ public:
     void Update(float frameTime) override;
     void GetTextFontName(const std::string& textName, int32_t contentKind, std::vector<std::string>& fonts,
                          const std::string& extra) override;
+    void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
     void OnCreate(bool loading) override;
     void OnPropertyChange(const CClassField* field) override;
     void UpdateGfx(bool unused = false) override;

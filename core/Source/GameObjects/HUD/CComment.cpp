@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/CSoundInstance.h"
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Widgets/CLabel.h"
 
 namespace Tovra
 {
@@ -22,11 +24,27 @@ std::vector<std::weak_ptr<CComment>>& RegisteredComments()
 
 uint32_t g_HideAllCount = 0;
 std::string g_LastVoice;
-std::weak_ptr<CSoundInstance> g_PlayingVoice;
+
+// The voice that goes with the comments: one at a time, remembered with its text.
+struct SCommentVoice
+{
+    std::weak_ptr<CSoundInstance> m_Instance;
+    std::string m_Text;
+    bool m_StopOnLeave = false;
+};
+
+SCommentVoice& CurrentVoice()
+{
+    static SCommentVoice voice;
+    return voice;
+}
 } // namespace
 
-bool CComment::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+bool CComment::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Comment Text Label", &CComment::m_TextLabel)) |
+        FieldDescription("Select a Label object to display the comment text.");
+    type->AddField(SetFieldFlags(CreateField("", "Comment Type", &CComment::m_CommentType), 0x40));
     return true;
 }
 
@@ -48,6 +66,50 @@ void CComment::Destroy()
     CGameObject::Destroy();
 }
 
+void CComment::Update(float frameTime)
+{
+    CGameObject::Update(frameTime);
+    if (!m_Shown)
+        return;
+    m_RemainingTime -= frameTime;
+    if (m_RemainingTime <= 0.0f)
+        HideComment();
+}
+
+void CComment::LeaveLocation()
+{
+    CGameObject::LeaveLocation();
+    m_Shown = false;
+    m_RemainingTime = 0.0f;
+    SetAlpha(0.0f);
+}
+
+void CComment::SetCommentText(const std::string& text, const std::string& /*preset*/)
+{
+    if (std::shared_ptr<CLabel> label = m_TextLabel.lock())
+        label->SetTextKey(text);
+}
+
+void CComment::ShowFor(float seconds)
+{
+    m_RemainingTime = seconds;
+    m_Shown = true;
+    SetAlpha(1.0f);
+    Show();
+}
+
+void CComment::DoHide(bool fade)
+{
+    if (!m_Shown)
+        return;
+    m_RemainingTime = 0.0f;
+    m_Shown = false;
+    if (fade)
+        FadeOutWithDefaultTime();
+    else
+        Hide();
+}
+
 void CComment::HideAllComments()
 {
     ++g_HideAllCount;
@@ -56,7 +118,11 @@ void CComment::HideAllComments()
     for (const std::weak_ptr<CComment>& entry : comments)
     {
         if (std::shared_ptr<CComment> comment = entry.lock())
+        {
+            comment->m_Shown = false;
+            comment->m_RemainingTime = 0.0f;
             comment->Hide();
+        }
     }
 }
 
@@ -65,17 +131,66 @@ uint32_t CComment::GetHideAllCount()
     return g_HideAllCount;
 }
 
-void CComment::PlayVoice(const std::string& textKey, bool replace)
+std::shared_ptr<CComment> CComment::FindPanel(const std::string& kind)
 {
-    if (textKey.empty())
+    for (const std::weak_ptr<CComment>& entry : RegisteredComments())
+    {
+        std::shared_ptr<CComment> comment = entry.lock();
+        if (comment && comment->m_CommentType == kind)
+            return comment;
+    }
+    return nullptr;
+}
+
+bool CComment::InvokeComment(const std::string& kind, const std::string& preset, const std::string& text,
+                             float seconds, const std::shared_ptr<CHierarchy>& /*hierarchy*/, bool playVoice,
+                             bool stopVoiceOnLeave)
+{
+    std::shared_ptr<CComment> panel = FindPanel(kind);
+    if (!panel)
+        return false;
+    panel->SetCommentText(text, preset);
+    panel->ShowFor(seconds);
+    if (playVoice)
+        PlayVoice(text, stopVoiceOnLeave);
+    return true;
+}
+
+bool CComment::InvokeMinorComment(const std::string& text, float seconds,
+                                  const std::shared_ptr<CHierarchy>& hierarchy, bool playVoice,
+                                  bool stopVoiceOnLeave)
+{
+    if (text.empty())
+        return true;
+    return InvokeComment("Minor", "Default", text, seconds, hierarchy, playVoice, stopVoiceOnLeave);
+}
+
+bool CComment::GetCommentFont(const std::string& kind, const std::string& /*preset*/, std::string& font)
+{
+    std::shared_ptr<CComment> panel = FindPanel(kind);
+    std::shared_ptr<CLabel> label = panel ? panel->m_TextLabel.lock() : nullptr;
+    if (!label)
+        return false;
+    font = label->GetFontName();
+    return true;
+}
+
+void CComment::PlayVoice(const std::string& text, bool stopOnLeave)
+{
+    if (text.empty())
         return;
-    g_LastVoice = textKey;
+    g_LastVoice = text;
+    SCommentVoice& current = CurrentVoice();
+    std::shared_ptr<CSoundInstance> playing = current.m_Instance.lock();
+    if (playing && playing->IsPlaying() && current.m_Text == text)
+        return;
+    // Voice-overs play through the manager's voice-over path, which follows the voice volume.
     auto* sounds = dynamic_cast<CSoundManager*>(SceneServices().m_SoundManager.get());
-    if (sounds == nullptr)
-        return;
-    if (std::shared_ptr<CSoundInstance> playing = g_PlayingVoice.lock(); playing && replace)
+    std::shared_ptr<CSoundInstance> voice = sounds ? sounds->PlayVoiceover(text + ".snd", false) : nullptr;
+    if (playing && playing->IsPlaying())
         playing->Stop();
-    g_PlayingVoice = sounds->PlayVoiceover(textKey + ".snd", false);
+    if (voice)
+        current = SCommentVoice{voice, text, stopOnLeave};
 }
 
 const std::string& CComment::GetLastVoice()

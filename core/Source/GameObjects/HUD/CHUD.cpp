@@ -147,6 +147,28 @@ bool CHUD::GetCursorContextFont(std::string& font) const
     return true;
 }
 
+void CHintSystem::AddOrRemoveTrackedObject(const std::shared_ptr<CHierarchyObject>& object, bool remove)
+{
+    if (!object)
+        return;
+    std::erase_if(m_TrackedObjects, [&object](const std::weak_ptr<CHierarchyObject>& entry) {
+        std::shared_ptr<CHierarchyObject> tracked = entry.lock();
+        return !tracked || tracked == object;
+    });
+    if (!remove)
+        m_TrackedObjects.push_back(object);
+}
+
+bool CHintSystem::IsTracked(const std::shared_ptr<CHierarchyObject>& object) const
+{
+    for (const std::weak_ptr<CHierarchyObject>& entry : m_TrackedObjects)
+    {
+        if (entry.lock() == object)
+            return true;
+    }
+    return false;
+}
+
 bool CHintSystem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Hint button", &CHintSystem::m_HintButton));

@@ -3,6 +3,7 @@
 // as the one instance while it exists. The HUD's panels, hints and tutorials come with their subsystem.
 
 #include <string>
+#include <vector>
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/Widgets/CWidget.h"
@@ -66,12 +67,16 @@ public:
     // Stops the hint effect on show (its scenarios, particles and temporary objects).
     void StopHintEffect() { ++m_HintEffectStops; }
     int32_t GetHintEffectStops() const { return m_HintEffectStops; }
+    // Objects the hint search looks into while they are open (the travel map); added once.
+    void AddOrRemoveTrackedObject(const std::shared_ptr<CHierarchyObject>& object, bool remove);
+    bool IsTracked(const std::shared_ptr<CHierarchyObject>& object) const;
 
 private:
     static std::weak_ptr<CHintSystem> s_Instance;
     reference_ptr<CWidget> m_HintButton;
     reference_ptr<CWidget> m_NavigateButton;
     int32_t m_HintEffectStops = 0;
+    std::vector<std::weak_ptr<CHierarchyObject>> m_TrackedObjects;
 };
 
 class CTutorialObject : public CWidget

@@ -139,6 +139,30 @@ bool CZoomAmbientSound::IsOwnZoom(const std::shared_ptr<CZoomContent>& zoom) con
     return zoom && m_ZoomContent.lock() == zoom;
 }
 
+void CZoomAmbientSound::SetZoom(const std::shared_ptr<CZoomContent>& zoom)
+{
+    const float target = GetVolumeFor(zoom);
+    if (std::shared_ptr<CSoundInstance> instance = m_Instance.lock(); instance && instance->IsPlaying())
+    {
+        if (target <= 0.0f)
+        {
+            instance->ForceEnd();
+            m_Instance.reset();
+            return;
+        }
+        instance->FadeTo(target, kZoomGlideSeconds);
+        instance->MovePan(GetPanFor(zoom), kZoomGlideSeconds);
+        return;
+    }
+    if (target <= 0.0f || !Start(zoom))
+        return;
+    if (std::shared_ptr<CSoundInstance> started = m_Instance.lock())
+    {
+        started->SetVolume(0.0f);
+        started->FadeTo(target, kZoomGlideSeconds);
+    }
+}
+
 float CZoomAmbientSound::GetVolumeFor(const std::shared_ptr<CZoomContent>& zoom) const
 {
     return IsOwnZoom(zoom) ? m_ZoomVolume : m_Volume;

@@ -68,6 +68,9 @@ class CZoomAmbientSound : public CAmbientSound
 public:
     float GetVolumeFor(const std::shared_ptr<CZoomContent>& zoom) const override;
     float GetPanFor(const std::shared_ptr<CZoomContent>& zoom) const override;
+    // Only its own zoom changes its level; a level of 0 there ends the sound, and a sound that is silent
+    // outside its zoom starts from nothing and fades in when it becomes audible.
+    void SetZoom(const std::shared_ptr<CZoomContent>& zoom) override;
     void SetZoomContent(const std::shared_ptr<CZoomContent>& zoom);
 
 private:

@@ -103,6 +103,7 @@ void CLocation::EnterLocation()
         TV_PROFILE_SCOPE("Location::EnterLocation.OnEnter");
         OnLocationEnter();
     }
+    m_Entered = true;
     ConnectZoomEvents();
     CLogicObject::EnterLocation();
 }
@@ -110,6 +111,7 @@ void CLocation::EnterLocation()
 void CLocation::LeaveLocation()
 {
     DisconnectZoomEvents();
+    m_Entered = false;
     if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
         sounds->SetAmbientMasterVolume(m_SavedAmbientVolume, kAmbientVolumeFadeSeconds);
     if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
@@ -252,6 +254,9 @@ void CLocation::ZoomClosed()
 void CLocation::ZoomOpenedWith(const std::shared_ptr<CZoomContent>& zoom)
 {
     m_OpenZoom = zoom;
+    // A zoom sound may start on a zoom change; a location nobody is in stays silent.
+    if (!m_Entered)
+        return;
     std::vector<std::shared_ptr<CAmbientSound>> sounds;
     GetAmbientSounds(sounds);
     for (const std::shared_ptr<CAmbientSound>& sound : sounds)

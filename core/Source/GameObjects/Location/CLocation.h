@@ -74,6 +74,7 @@ private:
 
     reference_ptr<CProject_MusicPlaylist> m_LocationPlaylist;
     std::weak_ptr<CZoomContent> m_OpenZoom;
+    bool m_Entered = false;
     bool m_ForceNewTrack = false;
     bool m_ReplaceImmediately = false;
     bool m_AllPlaylistConditions = false;

@@ -206,9 +206,9 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     if (back && m_CurrentGameContent)
     {
         std::shared_ptr<CGameMap> map = CGameMap::FindInHierarchy(active);
-        if (map && map->IsOpen())
+        if (map && map->IsMapVisible())
         {
-            map->Close();
+            map->HideMap(false);
             return;
         }
     }

@@ -1,0 +1,49 @@
+#include "core/Source/GameObjects/GameMap/CMapActions.h"
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/GameObjects/GameMap/CGameMap.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CRefreshMapAction, 0)
+TV_RTTI_IMPLEMENT(CControlMapAction, 0)
+
+bool CRefreshMapAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Map", &CRefreshMapAction::m_Map));
+    return true;
+}
+
+bool CRefreshMapAction::DoFireAction()
+{
+    if (std::shared_ptr<CGameMap> map = m_Map.lock())
+        map->RefreshMap();
+    return true;
+}
+
+bool CControlMapAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(SetFieldFlags(CreateField("", "Control Type", &CControlMapAction::m_ControlType), 0x40));
+    type->AddField(CreateField("", "Instant", &CControlMapAction::m_Instant));
+    return true;
+}
+
+bool CControlMapAction::DoFireAction()
+{
+    std::shared_ptr<CGameMap> map = m_FoundMap.lock();
+    if (!map)
+    {
+        map = CGameMap::FindInHierarchy(GetHierarchy());
+        m_FoundMap = map;
+    }
+    if (!map)
+        return true;
+    const bool show = m_ControlType == kShow || (m_ControlType == kToggle && !map->IsMapVisible());
+    if (show)
+        map->ShowMap(m_Instant);
+    else if (m_ControlType == kHide || m_ControlType == kToggle)
+        map->HideMap(m_Instant);
+    return true;
+}
+} // namespace Tovra

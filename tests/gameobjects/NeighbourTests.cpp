@@ -1,0 +1,230 @@
+// Members of the neighbouring subsystems that the game objects call: character comments and the font texts
+// of the elements, the travel map's showing, hiding and clicks, and its actions.
+#include <gtest/gtest.h>
+
+#include "core/Source/GameObjects/CActiveElement.h"
+#include "core/Source/GameObjects/CPassiveElement.h"
+#include "core/Source/GameObjects/GameMap/CGameMap.h"
+#include "core/Source/GameObjects/GameMap/CMapActions.h"
+#include "core/Source/GameObjects/HUD/CComment.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/Widgets/CLabel.h"
+#include "tests/gameobjects/GameObjectsTestSupport.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// A controller with a duration that records every progress it is handed.
+class CRecordingControler final : public CProgressControler
+{
+    TV_RTTI_CLASS(CRecordingControler, CProgressControler)
+
+public:
+    float GetDuration() const override { return m_Duration; }
+    void ApplyProgress(float progress, const std::shared_ptr<CHierarchyObject>&) override
+    {
+        m_Applied.push_back(progress);
+    }
+    float m_Duration = 0.5f;
+    std::vector<float> m_Applied;
+};
+TV_RTTI_IMPLEMENT(CRecordingControler, 0)
+bool CRecordingControler::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+std::shared_ptr<CComment> MakePanel(SGameHierarchy& h, const std::string& name, const std::string& kind,
+                                    const std::string& font)
+{
+    auto panel = h.Make<CComment>(name);
+    auto label = h.Make<CLabel>(name + " Text", panel);
+    label->SetFontName(font);
+    EditFieldText(*panel, "Comment Text Label", GuidToString(label->GetGuid()));
+    EditFieldText(*panel, "Comment Type", kind);
+    return panel;
+}
+} // namespace
+
+TEST(CommentNeighbours, APanelOfTheAskedKindShowsTheTextUntilItsTimeRunsOut)
+{
+    SGameHierarchy h;
+    EXPECT_FALSE(CComment::InvokeComment("Minor", "Default", "TXT_HELLO", 2.0f, h.m_Hierarchy, false, false))
+        << "no panel yet";
+    auto expert = MakePanel(h, "Expert", "Expert", "ExpertFont");
+    auto minor = MakePanel(h, "Minor", "Minor", "MinorFont");
+    minor->Hide();
+    CCapturedLog log;
+    EXPECT_TRUE(CComment::InvokeMinorComment("", 2.0f, h.m_Hierarchy, false, false)) << "nothing to say";
+    EXPECT_FALSE(minor->IsShown());
+    EXPECT_TRUE(CComment::InvokeMinorComment("TXT_HELLO", 0.5f, h.m_Hierarchy, false, false));
+    EXPECT_TRUE(minor->IsShown());
+    EXPECT_TRUE(minor->IsVisibleLocal());
+    EXPECT_FALSE(expert->IsShown()) << "only the asked kind";
+    minor->Update(0.3f);
+    EXPECT_TRUE(minor->IsShown());
+    minor->Update(0.3f);
+    EXPECT_FALSE(minor->IsShown()) << "its half second is over";
+    EXPECT_TRUE(log.Lines().empty()) << "comments say nothing in the log";
+
+    std::string font;
+    EXPECT_TRUE(CComment::GetCommentFont("Minor", "Default", font));
+    EXPECT_EQ(font, "MinorFont");
+    EXPECT_FALSE(CComment::GetCommentFont("minor", "Default", font)) << "kinds compare exactly";
+}
+
+TEST(CommentNeighbours, ElementsGatherTheCommentAndCursorContextFontsOrSayWhichIsMissing)
+{
+    SGameHierarchy h;
+    auto door = h.Make<CActiveElement>("Door");
+    auto painting = h.Make<CPassiveElement>("Painting");
+    {
+        // No comment panel, no HUD: the active element misses the comment font; without a HUD the cursor
+        // context is not asked for.
+        CCapturedLog log;
+        std::vector<std::pair<std::string, std::string>> texts;
+        door->GatherFontTexts(texts);
+        painting->GatherFontTexts(texts);
+        EXPECT_EQ(log.Count("[GatherFontTexts] Unable to get font name for ActiveElementHint from CComment in "), 1);
+        EXPECT_EQ(log.Count("[GatherFontTexts] Unable to get font name for CursorContext"), 0);
+        EXPECT_TRUE(texts.empty());
+    }
+    auto hud = h.Make<CHUD>("HUD");
+    {
+        CCapturedLog log;
+        std::vector<std::pair<std::string, std::string>> texts;
+        painting->GatherFontTexts(texts);
+        EXPECT_EQ(log.Count("[GatherFontTexts] Unable to get font name for CursorContext from HUD in "), 1);
+    }
+    MakePanel(h, "Minor", "Minor", "MinorFont");
+    auto context = h.Make<CLabel>("Context", hud);
+    context->SetFontName("ContextFont");
+    EditFieldText(*hud, "CursorContext Label", GuidToString(context->GetGuid()));
+    CCapturedLog log;
+    std::vector<std::pair<std::string, std::string>> texts;
+    door->GatherFontTexts(texts);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"MinorFont", "GPAction Hint"}, {"MinorFont", "Hint text on switcher"}, {"ContextFont", "Cursor Context"}};
+    EXPECT_EQ(texts, expected);
+    texts.clear();
+    painting->GatherFontTexts(texts);
+    EXPECT_EQ(texts, (std::vector<std::pair<std::string, std::string>>{{"ContextFont", "Cursor Context"}}));
+    EXPECT_EQ(log.Count("[GatherFontTexts]"), 0);
+}
+
+TEST(GameMapNeighbours, ShowingRunsTheControllerToItsEndAndHidingAHiddenMapDoesNothing)
+{
+    SGameHierarchy h;
+    auto map = h.Make<CGameMap>("Map");
+    auto controller = h.Make<CRecordingControler>("Controller");
+    EditFieldText(*map, "Progress Controler", GuidToString(controller->GetGuid()));
+    auto hints = h.Make<CHintSystem>("Hints");
+    ResetCountedFirings();
+    for (const char* event : {"Show Start Action", "Show End Action", "Hide Start Action", "Hide End Action"})
+        AddCountingAction(h, map, event);
+
+    map->HideMap(false);
+    EXPECT_EQ(CountedFirings("Hide Start Action"), 0) << "already hidden";
+    map->ShowMap(false);
+    EXPECT_TRUE(map->IsMapVisible());
+    EXPECT_EQ(CountedFirings("Show Start Action"), 1);
+    EXPECT_EQ(CountedFirings("Show End Action"), 0);
+    EXPECT_TRUE(hints->IsTracked(map));
+    for (int frame = 0; frame < 5; ++frame)
+        map->Update(0.1f);
+    EXPECT_EQ(CountedFirings("Show End Action"), 1);
+    ASSERT_EQ(controller->m_Applied.size(), 5u);
+    for (size_t i = 1; i < controller->m_Applied.size(); ++i)
+        EXPECT_GT(controller->m_Applied[i], controller->m_Applied[i - 1]);
+    EXPECT_FLOAT_EQ(controller->m_Applied.back(), 1.0f);
+    map->Update(0.1f);
+    EXPECT_EQ(controller->m_Applied.size(), 5u) << "nothing while it stands still";
+
+    // Fast-forwarding a hide ends it at once, with its end event once.
+    map->HideMap(false);
+    map->Update(0.1f);
+    float remaining = 0.0f;
+    EXPECT_TRUE(map->IsAnimating(remaining));
+    map->FastForward();
+    EXPECT_FALSE(map->IsAnimating(remaining));
+    EXPECT_FLOAT_EQ(map->GetShowProgress(), 0.0f);
+    EXPECT_FLOAT_EQ(controller->m_Applied.back(), 0.0f);
+    EXPECT_EQ(CountedFirings("Hide End Action"), 1);
+    EXPECT_FALSE(hints->IsTracked(map));
+
+    // A controller without a duration changes the map at once.
+    controller->m_Duration = 0.0f;
+    map->ShowMap(false);
+    EXPECT_EQ(CountedFirings("Show End Action"), 2);
+    EXPECT_FLOAT_EQ(controller->m_Applied.back(), 1.0f);
+}
+
+TEST(GameMapNeighbours, TheControlActionShowsHidesAndToggles)
+{
+    struct SCase
+    {
+        const char* control;
+        bool visibleBefore;
+        bool visibleAfter;
+    };
+    const SCase cases[] = {{"0", false, true}, {"0", true, true},  {"1", true, false},
+                           {"1", false, false}, {"2", true, false}, {"2", false, true}};
+    for (const SCase& c : cases)
+    {
+        SGameHierarchy h;
+        auto map = h.Make<CGameMap>("Map");
+        if (c.visibleBefore)
+            map->ShowMap(true);
+        auto action = h.Make<CControlMapAction>("Control");
+        EditFieldText(*action, "Control Type", c.control);
+        EXPECT_TRUE(action->FireAction());
+        EXPECT_EQ(map->IsMapVisible(), c.visibleAfter) << c.control << " " << c.visibleBefore;
+    }
+    SGameHierarchy empty;
+    EXPECT_TRUE(empty.Make<CControlMapAction>("Control")->FireAction()) << "no map: nothing, still true";
+}
+
+TEST(GameMapNeighbours, OnlyAReachableVisitedPlaceThatIsNotTheCurrentOneReachesTheMap)
+{
+    SGameHierarchy h;
+    auto map = h.Make<CGameMap>("Map");
+    EditFieldText(*map, "Map Click Action Type", "1");
+    auto harbour = h.Make<CGameMapLocation>("Harbour", map);
+    auto hall = h.Make<CGameMapLocation>("Hall", map);
+    ResetCountedFirings();
+    AddCountingAction(h, harbour, "OnLocationClickedEx");
+    AddCountingAction(h, harbour, "OnLocationClicked");
+    AddCountingAction(h, hall, "OnLocationClickedEx");
+    map->SetCurrentLocation(hall);
+    EXPECT_EQ(map->GetCurrentLocation(), hall);
+    EXPECT_TRUE(hall->IsYouAreHere());
+    for (auto& place : {harbour, hall})
+    {
+        place->SetReachable(true);
+        place->SetVisited(true);
+    }
+
+    CCapturedLog log;
+    harbour->FireClickEvents(CLICK_LEFT, vec2{});
+    EXPECT_EQ(CountedFirings("OnLocationClickedEx"), 0) << "the map is hidden";
+    map->ShowMap(true);
+    hall->FireClickEvents(CLICK_LEFT, vec2{});
+    EXPECT_EQ(CountedFirings("OnLocationClickedEx"), 0) << "the player is there";
+    harbour->SetVisited(false);
+    harbour->FireClickEvents(CLICK_LEFT, vec2{});
+    EXPECT_EQ(CountedFirings("OnLocationClickedEx"), 0) << "not visited";
+    harbour->SetVisited(true);
+    harbour->FireClickEvents(CLICK_RIGHT, vec2{});
+    EXPECT_EQ(CountedFirings("OnLocationClickedEx"), 0) << "a right click is no click on a place";
+    harbour->FireClickEvents(CLICK_LEFT, vec2{});
+    EXPECT_EQ(CountedFirings("OnLocationClickedEx"), 1);
+    EXPECT_EQ(CountedFirings("OnLocationClicked"), 1);
+    EXPECT_EQ(log.Count("Location clicked !"), 1);
+
+    map->SetCurrentLocation(harbour);
+    EXPECT_FALSE(hall->IsYouAreHere());
+    EXPECT_TRUE(harbour->IsYouAreHere());
+}
+} // namespace Tovra::Test
