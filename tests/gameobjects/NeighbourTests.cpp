@@ -1,5 +1,6 @@
 // Members of the neighbouring subsystems that the game objects call: character comments and the font texts
-// of the elements, the travel map's showing, hiding and clicks, and its actions.
+// of the elements, the travel map's showing, hiding and clicks, and its actions; the tutorials' old
+// numbered targets and the arrow's three-part texture mapping.
 #include <gtest/gtest.h>
 
 #include "core/Source/GameObjects/CActiveElement.h"
@@ -8,6 +9,7 @@
 #include "core/Source/GameObjects/GameMap/CMapActions.h"
 #include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
+#include "core/Source/GameObjects/HUD/CTutorialArrow.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"
@@ -226,5 +228,48 @@ TEST(GameMapNeighbours, OnlyAReachableVisitedPlaceThatIsNotTheCurrentOneReachesT
     map->SetCurrentLocation(harbour);
     EXPECT_FALSE(hall->IsYouAreHere());
     EXPECT_TRUE(harbour->IsYouAreHere());
+}
+TEST(TutorialNeighbours, OldNumberedTargetsLoadIntoTheTargetsListAndPopUpsTakeNoClicks)
+{
+    SGameHierarchy h;
+    const std::string key = "4321:37:0:0:0:0:0:0:0:0:9001";
+    const std::string door = "4321:37:0:0:0:0:0:0:0:0:9002";
+    LoadMap(h, "<OBJECT NAME=\"Key\" CLASSNAME=\"CPanel\" GUID=\"" + key + "\"><SCHEMA/></OBJECT>" +
+                   "<OBJECT NAME=\"Door\" CLASSNAME=\"CPanel\" GUID=\"" + door + "\"><SCHEMA/></OBJECT>" +
+                   Obj("Tutorial", "CTutorialObject",
+                       Prop("Target3", key) + Prop("Target9", door) + Prop("Old.Target1", door) +
+                           Prop("Target1", door)));
+    auto tutorial = FindObjectNamed<CTutorialObject>(*h.m_Hierarchy, "Tutorial");
+    ASSERT_TRUE(tutorial);
+    ASSERT_EQ(tutorial->GetTargetCount(), 2u) << "Target9 and a grouped Target1 are no targets";
+    EXPECT_EQ(tutorial->GetTarget(0)->GetName(), "Key");
+    EXPECT_EQ(tutorial->GetTarget(1)->GetName(), "Door");
+    EXPECT_TRUE(tutorial->IsNoInput()) << "loaded";
+    EXPECT_TRUE(h.Make<CTutorialStartObject>("Start")->IsNoInput()) << "created";
+    EXPECT_EQ(CTutorialObject::TargetEventName(0), "OnClickTarget1");
+    EXPECT_TRUE(CTutorialObject::GetStaticTypeInfo()->FindFieldInGroup("Events", "OnClickTarget8"));
+}
+
+TEST(TutorialNeighbours, TheArrowsCapsFollowTheTextureAndTheMiddleStretches)
+{
+    SGameHierarchy h;
+    auto arrow = h.Make<CTutorialArrow>("Arrow");
+    arrow->SetWidth(300.0f);
+    arrow->SetHeight(40.0f);
+    arrow->SetUVs(0.25f, 0.75f); // a 100-wide texture: caps of 25, a middle of 50 drawn 250 wide
+    struct SCase
+    {
+        float x;
+        float u;
+    };
+    const SCase cases[] = {{0.0f, 0.0f},   {12.5f, 0.125f}, {25.0f, 0.25f}, {150.0f, 0.5f},
+                           {275.0f, 0.75f}, {287.5f, 0.875f}, {300.0f, 1.0f}};
+    for (const SCase& c : cases)
+        EXPECT_NEAR(arrow->TextureUAt(c.x, 100.0f), c.u, 1e-5f) << c.x;
+    EXPECT_FALSE(arrow->IsPointInside(10.0f, 10.0f)) << "no hitmap, no texture: never hit";
+    arrow->AddWaverChange(1.0f, 2.0f, 3.0f, CTutorialArrow::kWaveX, 0.5f);
+    EXPECT_EQ(arrow->GetWaverChangeCount(), 1u);
+    for (const char* group : {"Fader Settings", "Waver Settings"})
+        EXPECT_TRUE(CTutorialArrow::GetStaticTypeInfo()->FindFieldInGroup(group, "Active")) << group;
 }
 } // namespace Tovra::Test

@@ -76,6 +76,8 @@ void CTutorialObject::OnCreate(bool loading)
 {
     CWidget::OnCreate(loading);
     Register(s_Instance, this);
+    if (!loading)
+        SetNoInput(true);
 }
 
 void CTutorialObject::Destroy()
@@ -176,9 +178,57 @@ bool CHintSystem::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+namespace
+{
+SFieldHandle s_TutorialTargetsField;
+// How many numbered targets old files and the click events know.
+constexpr int32_t kNumberedTargets = 8;
+} // namespace
+
 bool CTutorialObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(CreateField("", "Tutorial finished", &CTutorialObject::m_TutorialFinished));
+    for (int32_t i = 0; i < kNumberedTargets; ++i)
+        type->AddField(SetFieldFlags(CreateField("Events", TargetEventName(i)), kFieldCustom));
+    s_TutorialTargetsField.Set(type->AddField(CreateField("", "Targets", &CTutorialObject::m_Targets)));
+    type->AddField(CreateField("", "Tutorial finished", &CTutorialObject::m_TutorialFinished)) | FieldFlags(1);
     return true;
+}
+
+std::string CTutorialObject::TargetFieldName(int32_t index)
+{
+    return "Target" + std::to_string(index + 1);
+}
+
+std::string CTutorialObject::TargetEventName(int32_t index)
+{
+    return "OnClickTarget" + std::to_string(index + 1);
+}
+
+std::shared_ptr<CHierarchyObject> CTutorialObject::GetTarget(size_t index) const
+{
+    return index < m_Targets.size() ? m_Targets[index].lock() : nullptr;
+}
+
+std::shared_ptr<CClassField> CTutorialObject::FindLegacyField(const std::string& name, const std::string& groupPath,
+                                                             bool& wholeValue)
+{
+    if (groupPath.empty())
+    {
+        for (int32_t i = 0; i < kNumberedTargets; ++i)
+        {
+            if (name == TargetFieldName(i))
+            {
+                wholeValue = false;
+                return s_TutorialTargetsField.m_Field.lock();
+            }
+        }
+    }
+    return CWidget::FindLegacyField(name, groupPath, wholeValue);
+}
+
+void CTutorialObject::OnLoad()
+{
+    CWidget::OnLoad();
+    SetNoInput(true);
 }
 } // namespace Tovra

@@ -87,11 +87,22 @@ public:
     static std::shared_ptr<CTutorialObject> GetInstance() { return s_Instance.lock(); }
     bool IsTutorialFinished() const { return m_TutorialFinished; }
     void SetTutorialFinished(bool finished) { m_TutorialFinished = finished; }
+    // A tutorial pop-up never takes clicks itself.
     void OnCreate(bool loading) override;
+    void OnLoad() override;
     void Destroy() override;
+    // Old files stored the targets one by one as "Target1" .. "Target8": they load into "Targets".
+    std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& groupPath,
+                                                 bool& wholeValue) override;
+    // The name of the i-th target's field (from 0) in old files, and of the list fired when it is clicked.
+    static std::string TargetFieldName(int32_t index);
+    static std::string TargetEventName(int32_t index);
+    size_t GetTargetCount() const { return m_Targets.size(); }
+    std::shared_ptr<CHierarchyObject> GetTarget(size_t index) const;
 
 private:
     static std::weak_ptr<CTutorialObject> s_Instance;
+    std::vector<reference_ptr<CHierarchyObject>> m_Targets;
     bool m_TutorialFinished = false;
 };
 } // namespace Tovra
