@@ -19,6 +19,7 @@
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/GameMap/CCurrentLocationNotifier.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
@@ -743,6 +744,51 @@ TEST_F(GameFlow, SwitcherOfAnotherHierarchyIsIgnored)
     EXPECT_TRUE(log.Has("Switcher data. Name: flowmenu.Scene.Continue ; Hierarchy: flowmenu"));
     EXPECT_FALSE(log.Has("Starting switch map"));
     EXPECT_EQ(ActiveName(), "flowcredits");
+}
+
+// A "you are here" mark on a page shows only in the location it names, checked each time its page comes
+// into view.
+TEST_F(GameFlow, CurrentLocationNotifierShowsOnlyInItsOwnLocationWhenItsPageOpens)
+{
+    std::shared_ptr<CHierarchy> menu = Active();
+    auto page = menu->CreateObject<CPanel>("Page", menu->GetRoot());
+    auto mark = menu->CreateObject<CCurrentLocationNotifier>("Mark", page);
+    auto credits = DynamicCast<CProject_Hierarchy>(m_Project->GetHierarchy()->FindObjectByPath("gameflow.Credits"));
+    ASSERT_TRUE(credits);
+    std::shared_ptr<CProject_Hierarchy> menuNode = m_Project->GetMainMenuNode();
+    ASSERT_TRUE(menuNode);
+    struct SStep
+    {
+        std::shared_ptr<CProject_Hierarchy> location;
+        bool pageShown;
+        bool markVisible;
+        const char* what;
+    };
+    ASSERT_TRUE(m_Project->FindProjectNodeFor(credits.get())) << "the project keeps its credits loaded";
+    const SStep steps[] = {{menuNode, false, false, "the page is hidden: nothing is checked"},
+                           {menuNode, true, true, "here"},
+                           {credits, true, true, "no check while the page stays in view"},
+                           {credits, false, true, "hidden page"},
+                           {credits, true, false, "it stands in the menu, not in the credits"}};
+    mark->SetVisible(false);
+    for (const SStep& step : steps)
+    {
+        mark->SetLocation(step.location);
+        page->SetVisible(step.pageShown);
+        mark->Update(1.0f / 60.0f);
+        EXPECT_EQ(mark->IsVisibleLocal(), step.markVisible) << step.what;
+    }
+    // A location that is not loaded leaves the mark as it is.
+    auto intro = DynamicCast<CProject_Hierarchy>(m_Project->GetHierarchy()->FindObjectByPath("gameflow.Standard.Intro"));
+    ASSERT_TRUE(intro);
+    ASSERT_FALSE(m_Project->FindProjectNodeFor(intro.get()));
+    mark->SetVisible(true);
+    page->SetVisible(false);
+    mark->Update(1.0f / 60.0f);
+    mark->SetLocation(intro);
+    page->SetVisible(true);
+    mark->Update(1.0f / 60.0f);
+    EXPECT_TRUE(mark->IsVisibleLocal());
 }
 
 // ---- Saving, achievements and closing --------------------------------------------------------------------
