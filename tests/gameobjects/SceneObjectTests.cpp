@@ -13,6 +13,7 @@
 #include "core/Source/GameObjects/CSuddenZoom.h"
 #include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/JSON/CJSONManager.h"
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
@@ -104,6 +105,36 @@ TEST(ContentFilters, VarFilterFollowsTheGameJsonSwitchAtEachQuestion)
     loose->SetVarName("show_sign");
     json.m_Json->m_Values["show_sign"] = "0";
     EXPECT_TRUE(loose->IsVisible());
+}
+
+// The filter keeps the switch between questions: a change of the data, of the language (for a per-language
+// value), of the manager or of the variable's name is still seen at the next question.
+TEST(ContentFilters, VarFilterSeesEveryChangeThatMayMoveItsSwitch)
+{
+    std::string language = "en";
+    auto real = std::make_shared<CJSONManager>("", [&language] { return language; });
+    real->InsertJsonData(R"({"show_sign": "1", "by_language": {"en": "1", "de": "0"}})");
+    const std::shared_ptr<IJSONManager> previous = SceneServices().m_JSONManager;
+    SceneServices().m_JSONManager = real;
+    SGameHierarchy h;
+    auto filter = h.Make<CVarFilter>("Filter");
+    auto sign = h.Make<CPanel>("Sign", filter);
+    filter->SetVarName("show_sign");
+    EXPECT_TRUE(sign->IsVisible());
+    const uint64_t revision = real->GetRevision();
+    EXPECT_EQ(real->GetRevision(), revision) << "steady while nothing changes";
+    real->InsertJsonData(R"({"show_sign": "0"})");
+    EXPECT_FALSE(sign->IsVisible()) << "new data";
+    filter->SetVarName("by_language");
+    EXPECT_TRUE(sign->IsVisible()) << "another variable";
+    language = "de";
+    EXPECT_FALSE(sign->IsVisible()) << "another language";
+    auto other = std::make_shared<CJSONManager>("", [] { return std::string("en"); });
+    other->InsertJsonData(R"({"by_language": "true"})");
+    SceneServices().m_JSONManager = other;
+    EXPECT_TRUE(sign->IsVisible()) << "another manager";
+    EXPECT_NE(other->GetRevision(), real->GetRevision()) << "managers never share a revision";
+    SceneServices().m_JSONManager = previous;
 }
 
 TEST(ContentFilters, ExternalLinksAndDebugFilters)

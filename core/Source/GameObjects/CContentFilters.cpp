@@ -43,6 +43,21 @@ bool IsGameJsonSwitchOn(const std::string& name)
     return StringToBool(value);
 }
 
+bool CGameJsonSwitch::IsOn(const std::string& name) const
+{
+    const std::shared_ptr<IJSONManager>& json = SceneServices().m_JSONManager;
+    if (!json)
+        return false;
+    const uint64_t revision = json->GetRevision();
+    if (revision != IJSONManager::kNoRevision && json.get() == m_Manager && revision == m_Revision && name == m_Name)
+        return m_On;
+    m_On = IsGameJsonSwitchOn(name);
+    m_Manager = json.get();
+    m_Revision = revision;
+    m_Name = name;
+    return m_On;
+}
+
 // ---- CContentFilter ------------------------------------------------------------------------------------
 
 bool CContentFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -108,7 +123,7 @@ bool CVarFilter::IsVisible() const
         return false;
     if (!GetProject())
         return true;
-    return IsGameJsonSwitchOn(m_VarName) == m_ShowIfTrue;
+    return m_Switch.IsOn(m_VarName) == m_ShowIfTrue;
 }
 
 bool CExternalLinksFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -124,7 +139,7 @@ bool CExternalLinksFilter::IsVisible() const
         return false;
     if (!GetProject())
         return true;
-    return IsGameJsonSwitchOn("allow_external_links") == m_ShowIfAllowed;
+    return m_Switch.IsOn("allow_external_links") == m_ShowIfAllowed;
 }
 
 bool CDebugFilter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

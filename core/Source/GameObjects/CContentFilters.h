@@ -13,8 +13,24 @@
 
 namespace Tovra
 {
+class IJSONManager;
+
 // The "game.json" text value as a switch: "1" or, in any case, "true"; missing or empty is off.
 bool IsGameJsonSwitchOn(const std::string& name);
+
+// One switch as a filter reads it on every visibility question: read again only when the manager's
+// revision moves (or the manager or the name changes), so a group of thousands asks the map once.
+class CGameJsonSwitch
+{
+public:
+    bool IsOn(const std::string& name) const;
+
+private:
+    mutable IJSONManager* m_Manager = nullptr;
+    mutable uint64_t m_Revision = 0;
+    mutable std::string m_Name;
+    mutable bool m_On = false;
+};
 
 class CContentFilter : public CHierarchyObject2D
 {
@@ -52,6 +68,7 @@ public:
 private:
     std::string m_VarName;
     bool m_ShowIfTrue = true;
+    CGameJsonSwitch m_Switch;
 };
 
 class CExternalLinksFilter : public CHierarchyObject2D
@@ -63,6 +80,7 @@ public:
 
 private:
     bool m_ShowIfAllowed = true;
+    CGameJsonSwitch m_Switch;
 };
 
 class CDebugFilter : public CHierarchyObject2D

@@ -1,5 +1,6 @@
 #include "core/Source/JSON/CJSONManager.h"
 
+#include <atomic>
 #include <map>
 
 #include "core/Source/JSON/JsonValue.h"
@@ -35,7 +36,11 @@ public:
     // The string a value answers with, or null.
     const std::string* Choose(const JsonValue& value);
 
+    // A fresh number from the process-wide count, so no two managers ever answer the same revision.
+    void NextRevision();
+
     std::map<std::string, JsonValue> m_Values;
+    uint64_t m_Revision = 0;
     std::string m_Language;
     std::string m_LanguageKey;
     LanguageSource m_LanguageSource;
@@ -101,8 +106,15 @@ const std::string& CJSONManager::Impl::LanguageKey()
     {
         m_Language = language;
         m_LanguageKey = Utf8ToLower(language);
+        NextRevision();
     }
     return m_LanguageKey;
+}
+
+void CJSONManager::Impl::NextRevision()
+{
+    static std::atomic<uint64_t> s_Revisions{0};
+    m_Revision = s_Revisions.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 const std::string* CJSONManager::Impl::Choose(const JsonValue& value)
@@ -125,6 +137,7 @@ CJSONManager::CJSONManager(const std::string& fileName, LanguageSource language)
 {
     m_Impl->m_LanguageSource = std::move(language);
     m_Impl->InsertFile(fileName);
+    m_Impl->NextRevision();
 }
 
 CJSONManager::~CJSONManager() = default;
@@ -132,6 +145,14 @@ CJSONManager::~CJSONManager() = default;
 void CJSONManager::SetLanguageSource(LanguageSource language)
 {
     m_Impl->m_LanguageSource = std::move(language);
+    m_Impl->NextRevision();
+}
+
+uint64_t CJSONManager::GetRevision()
+{
+    // Asking the language first: a change of language moves the revision on.
+    m_Impl->LanguageKey();
+    return m_Impl->m_Revision;
 }
 
 bool CJSONManager::GetString(const std::string& name, std::string& value)
@@ -185,5 +206,6 @@ void CJSONManager::InsertJsonData(const std::string& text)
     std::string error;
     if (!m_Impl->InsertText(text, error))
         TV_LOG_ERROR(0, "JSONManager: Failed to parse JSON data with error: %s", error.c_str());
+    m_Impl->NextRevision();
 }
 } // namespace Tovra

@@ -24,6 +24,7 @@ public:
     uint32_t GetArraySize(const std::string& name) override;
     std::string GetArrayMember(const std::string& name, uint32_t index, const std::string& member) override;
     void InsertJsonData(const std::string& text) override;
+    uint64_t GetRevision() override;
 
     void SetLanguageSource(LanguageSource language);
 

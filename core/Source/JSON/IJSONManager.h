@@ -25,5 +25,10 @@ public:
                                        const std::string& member) = 0;
     // Parses the text and merges its root members over the stored ones.
     virtual void InsertJsonData(const std::string& text) = 0;
+
+    // Answers stay the same while the revision does: it changes when data is inserted or the language
+    // changes, and no two managers share one. kNoRevision: the manager cannot tell, ask every time.
+    static constexpr uint64_t kNoRevision = ~uint64_t{0};
+    virtual uint64_t GetRevision() { return kNoRevision; }
 };
 } // namespace Tovra
