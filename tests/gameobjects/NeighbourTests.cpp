@@ -1,8 +1,12 @@
 // Members of the neighbouring subsystems that the game objects call: character comments and the font texts
 // of the elements, the travel map's showing, hiding and clicks, and its actions; the tutorials' old
-// numbered targets and the arrow's three-part texture mapping.
+// numbered targets and the arrow's three-part texture mapping; the achievements' online-service handles.
 #include <gtest/gtest.h>
 
+#include "core/Source/FeaturePack/IAchievementsService.h"
+#include "core/Source/FeaturePack/IFeaturePack.h"
+#include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/GameObjects/Achievements/UnifiedAchievement.h"
 #include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/GameObjects/CPassiveElement.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
@@ -10,6 +14,7 @@
 #include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/HUD/CTutorialArrow.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"
@@ -271,5 +276,94 @@ TEST(TutorialNeighbours, TheArrowsCapsFollowTheTextureAndTheMiddleStretches)
     EXPECT_EQ(arrow->GetWaverChangeCount(), 1u);
     for (const char* group : {"Fader Settings", "Waver Settings"})
         EXPECT_TRUE(CTutorialArrow::GetStaticTypeInfo()->FindFieldInGroup(group, "Active")) << group;
+}
+namespace
+{
+// An online service that knows a fixed set of identifiers and counts the handles it takes back.
+class CFakeAchievements final : public IAchievementsService, public std::enable_shared_from_this<CFakeAchievements>
+{
+public:
+    class CHandle final : public IAchievement
+    {
+    public:
+        CHandle(std::weak_ptr<CFakeAchievements> service, std::string id) : m_Service(std::move(service)), m_Id(std::move(id)) {}
+        std::shared_ptr<IAchievementsService> GetService() const override { return m_Service.lock(); }
+        bool IsCompleted() const override { return m_Progress >= 1.0f; }
+        void SetProgress(float progress) override { m_Progress = progress; }
+        float GetProgress() const override { return m_Progress; }
+        std::weak_ptr<CFakeAchievements> m_Service;
+        std::string m_Id;
+        float m_Progress = 0.0f;
+    };
+    explicit CFakeAchievements(std::string known) : m_Known(std::move(known)) {}
+    std::shared_ptr<IAchievement> FindAchievement(const std::string& id) override
+    {
+        return id == m_Known ? std::make_shared<CHandle>(weak_from_this(), id) : nullptr;
+    }
+    void ReleaseAchievement(const std::shared_ptr<IAchievement>&) override { ++m_Released; }
+    std::string m_Known;
+    int m_Released = 0;
+};
+
+class CFakeFeaturePack final : public IFeaturePack
+{
+public:
+    void OnActivate() override {}
+    void OnDeactivate() override {}
+    void Update() override {}
+    std::shared_ptr<IAnalyticsService> GetAnalyticsService() override { return {}; }
+    std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t) override { return {}; }
+    std::shared_ptr<IAchievementsService> GetAchievementsService(int32_t kind) override
+    {
+        return kind == 1 ? m_GameCenter : kind == 2 ? m_Facebook : nullptr;
+    }
+    std::shared_ptr<CFakeAchievements> m_GameCenter = std::make_shared<CFakeAchievements>("gc.explorer");
+    std::shared_ptr<CFakeAchievements> m_Facebook = std::make_shared<CFakeAchievements>("fb.explorer");
+};
+
+std::string HandleId(const std::shared_ptr<IAchievement>& handle)
+{
+    return static_cast<CFakeAchievements::CHandle&>(*handle).m_Id;
+}
+} // namespace
+
+TEST(AchievementNeighbours, EveryServiceThatKnowsTheAchievementHoldsAHandleThePrimaryOneFirst)
+{
+    auto pack = std::make_shared<CFakeFeaturePack>();
+    const std::shared_ptr<IFeaturePack> previous = SceneServices().m_FeaturePack;
+    SceneServices().m_FeaturePack = pack;
+    {
+        SGameHierarchy h;
+        auto achievement = h.Make<CAchievement>("Explorer");
+        EXPECT_TRUE(achievement->IsActive());
+        EXPECT_FALSE(achievement->GetUnifiedAchievement()) << "no identifiers yet";
+        EXPECT_EQ(achievement->GetServiceId(), "");
+
+        EditFieldText(*achievement, "Identifiers.GameCenter ID", "gc.explorer");
+        EditFieldText(*achievement, "Identifiers.Facebook ID", "fb.explorer");
+        EditFieldText(*achievement, "Identifiers.Primary Type", "2");
+        ASSERT_TRUE(achievement->GetUnifiedAchievement());
+        const UnifiedAchievement::Handles& handles = achievement->GetUnifiedAchievement()->GetHandles();
+        ASSERT_EQ(handles.size(), 2u);
+        EXPECT_EQ(HandleId(handles[0]), "fb.explorer") << "the primary kind first";
+        EXPECT_EQ(HandleId(handles[1]), "gc.explorer");
+        EXPECT_EQ(achievement->GetServiceId(), "fb.explorer");
+        // Three edits, three builds: the two earlier ones gave their handles back.
+        EXPECT_EQ(pack->m_GameCenter->m_Released, 2);
+        EXPECT_EQ(pack->m_Facebook->m_Released, 1);
+
+        achievement->SetProgress(0.5f);
+        EXPECT_FLOAT_EQ(handles[1]->GetProgress(), 0.5f) << "progress reaches every service";
+        EXPECT_FALSE(achievement->IsCompleted());
+        handles[0]->SetProgress(1.0f);
+        EXPECT_TRUE(achievement->IsCompleted()) << "the primary service decides";
+
+        EditFieldText(*achievement, "Identifiers.Facebook ID", "unknown");
+        ASSERT_TRUE(achievement->GetUnifiedAchievement());
+        EXPECT_EQ(achievement->GetUnifiedAchievement()->GetHandles().size(), 1u);
+        EXPECT_EQ(achievement->GetServiceId(), "unknown") << "the primary identifier even without a handle";
+    }
+    SceneServices().m_FeaturePack = previous;
+    EXPECT_FALSE(UnifiedAchievement::Create({})) << "nothing to unify";
 }
 } // namespace Tovra::Test

@@ -7,6 +7,7 @@
 
 namespace Tovra
 {
+class IAchievementsService;
 class IAnalyticsService;
 class IKeyValueReporter;
 
@@ -23,5 +24,7 @@ public:
     virtual std::shared_ptr<IAnalyticsService> GetAnalyticsService() = 0;
     // Reporters 0 to 2; empty when absent.
     virtual std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t index) = 0;
+    // The achievements service of a credentials kind (1 GameCenter .. 5 Google Play Games); empty when absent.
+    virtual std::shared_ptr<IAchievementsService> GetAchievementsService(int32_t /*kind*/) { return {}; }
 };
 } // namespace Tovra

@@ -21,6 +21,7 @@ class IConfig;
 class ICursor;
 class IDeviceTypeInfo;
 class IEditorModeListner;
+class IFeaturePack;
 class IFileSystem;
 class IGfxRenderer;
 class IHost;
@@ -82,6 +83,8 @@ struct SSceneServices
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<ICursor> m_Cursor;
     std::shared_ptr<CEventReporter> m_EventReporter;
+    // The optional online services (a game-layer service: the scene layer only carries it); empty without.
+    std::shared_ptr<IFeaturePack> m_FeaturePack;
     ISceneEnvironment* m_Environment = nullptr;
 };
 

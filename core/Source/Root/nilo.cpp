@@ -1452,6 +1452,13 @@ int32_t RendererTypeFromName(const std::string& name)
     return RENDERER_DEFAULT;
 }
 
+void CNilo::SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack)
+{
+    m_FeaturePack = featurePack;
+    // The achievements reach their services through the scene's record.
+    SceneServices().m_FeaturePack = featurePack;
+}
+
 std::shared_ptr<IAnalyticsService> GetAnalyticsService()
 {
     CNilo* root = CNilo::Peek();

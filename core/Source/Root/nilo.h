@@ -315,10 +315,7 @@ public:
     std::shared_ptr<IGfxRenderer> GetRenderer() override;
     std::shared_ptr<IJSONManager> GetJSONManager() override;
     bool IsEditorMode() override { return m_EditorMode; }
-    void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override
-    {
-        m_FeaturePack = featurePack;
-    }
+    void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override;
     std::shared_ptr<IFeaturePack> GetFeaturePack() override { return m_FeaturePack; }
     bool LoadFontScript(const std::string& file, const std::string& folder, float scale) override;
     void LoadFonts(const std::string& definitionFile, const std::string& language, float scale) override;

@@ -3,17 +3,100 @@
 #include <algorithm>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/FeaturePack/IAchievementsService.h"
+#include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
+#include "core/Source/GameObjects/Achievements/UnifiedAchievement.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CAchievement, 0)
 TV_RTTI_IMPLEMENT(CCollectible, 0)
 
+namespace
+{
+const char* const kIdentifiersGroup = "Identifiers";
+} // namespace
+
 bool CAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField(kIdentifiersGroup, "Primary Type", &CAchievement::m_PrimaryType)) | FieldFlags(0x40);
+    type->AddField(CreateField(kIdentifiersGroup, "GameCenter ID", &CAchievement::m_GameCenterId));
+    type->AddField(CreateField(kIdentifiersGroup, "Facebook ID", &CAchievement::m_FacebookId));
+    type->AddField(CreateField(kIdentifiersGroup, "GameCircle ID", &CAchievement::m_GameCircleId));
+    type->AddField(CreateField(kIdentifiersGroup, "Steam ID", &CAchievement::m_SteamId));
+    type->AddField(CreateField(kIdentifiersGroup, "GooglePlay Games ID", &CAchievement::m_GooglePlayId));
     type->AddField(CreateField("", "Progress", &CAchievement::m_Progress));
     return true;
+}
+
+void CAchievement::Activate()
+{
+    m_Active = true;
+    BuildUnifiedAchievement();
+    RegisterWithContainer();
+}
+
+const std::string& CAchievement::IdentifierFor(int32_t kind) const
+{
+    const std::string* const byKind[] = {&m_GameCenterId, &m_FacebookId, &m_GameCircleId, &m_SteamId,
+                                         &m_GooglePlayId};
+    if (kind >= 1 && kind < kServiceKinds)
+        return *byKind[kind - 1];
+    for (const std::string* id : byKind)
+    {
+        if (!id->empty())
+            return *id;
+    }
+    return m_GooglePlayId;
+}
+
+void CAchievement::BuildUnifiedAchievement()
+{
+    m_ServiceId.clear();
+    m_Unified.reset();
+    // The primary kind first, then every other kind in order, the kind-less service last.
+    int32_t order[kServiceKinds + 1];
+    int32_t count = 0;
+    order[count++] = m_PrimaryType;
+    for (int32_t kind = 1; kind < kServiceKinds; ++kind)
+    {
+        if (kind != m_PrimaryType)
+            order[count++] = kind;
+    }
+    if (m_PrimaryType != kNoService)
+        order[count++] = kNoService;
+    const std::shared_ptr<IFeaturePack>& pack = SceneServices().m_FeaturePack;
+    UnifiedAchievement::Handles handles;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const std::string& id = IdentifierFor(order[i]);
+        if (m_ServiceId.empty())
+            m_ServiceId = id;
+        std::shared_ptr<IAchievementsService> service = pack ? pack->GetAchievementsService(order[i]) : nullptr;
+        if (!service || id.empty())
+            continue;
+        if (std::shared_ptr<IAchievement> handle = service->FindAchievement(id))
+            handles.push_back(std::move(handle));
+    }
+    m_Unified = UnifiedAchievement::Create(handles);
+}
+
+void CAchievement::OnPropertyChange(const CClassField* field)
+{
+    if (field != nullptr)
+    {
+        const std::string& name = field->GetName();
+        if (name == "Primary Type" || name == "GameCenter ID" || name == "Facebook ID")
+            BuildUnifiedAchievement();
+    }
+    CHierarchyObject::OnPropertyChange(field);
+}
+
+bool CAchievement::IsCompleted() const
+{
+    return m_Unified ? m_Unified->IsCompleted() : m_Progress == 1.0f;
 }
 
 bool CCollectible::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
@@ -28,6 +111,8 @@ void CAchievement::SetProgress(float progress, bool force)
     if (value <= m_Progress && !force)
         return;
     m_Progress = value;
+    if (m_Unified)
+        m_Unified->SetProgress(value);
     OnProgressChanged();
 }
 
@@ -38,10 +123,17 @@ void CAchievement::SetParent(CHierarchyObject* parent)
         RegisterWithContainer();
 }
 
+void CAchievement::OnCreate(bool loading)
+{
+    CHierarchyObject::OnCreate(loading);
+    if (!loading)
+        Activate();
+}
+
 void CAchievement::OnLoad()
 {
     CHierarchyObject::OnLoad();
-    RegisterWithContainer();
+    Activate();
 }
 
 void CAchievement::RegisterWithContainer()

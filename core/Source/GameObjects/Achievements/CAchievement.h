@@ -3,32 +3,63 @@
 // its hierarchy as soon as it is placed there. The achievement kinds and their progress rules come with the
 // achievements subsystem; this is what the container and the console's listing rely on.
 
+#include <string>
+
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 
 namespace Tovra
 {
+class UnifiedAchievement;
+
 class CAchievement : public CHierarchyObject
 {
     TV_RTTI_CLASS(CAchievement, CHierarchyObject)
 
 public:
     float GetProgress() const { return m_Progress; }
-    // Kept within 0..1; without force the progress never goes down. A change runs OnProgressChanged.
+    // Credentials kinds of the online services that may know an achievement.
+    static constexpr int32_t kNoService = 0;
+    static constexpr int32_t kServiceKinds = 6;
+
+    // Marks the achievement active, finds its services' handles and registers it with its container.
+    virtual void Activate();
+    // Kept within 0..1; without force the progress never goes down. A change reaches every service that
+    // knows the achievement and runs OnProgressChanged.
     virtual void SetProgress(float progress, bool force = false);
-    virtual bool IsCompleted() const { return m_Progress == 1.0f; }
+    // The services' answer when one knows the achievement, else whether the progress is exactly 1.
+    virtual bool IsCompleted() const;
+    bool IsActive() const { return m_Active; }
+    // The first non-empty identifier in the order the services are asked; empty when none is set.
+    const std::string& GetServiceId() const { return m_ServiceId; }
+    const std::shared_ptr<UnifiedAchievement>& GetUnifiedAchievement() const { return m_Unified; }
 
     // Registers once it has a place below its container (objects get their parent after their creation).
     void SetParent(CHierarchyObject* parent) override;
+    void OnCreate(bool loading) override;
     void OnLoad() override;
+    // A new primary kind or identifier asks the services again.
+    void OnPropertyChange(const CClassField* field) override;
 
 protected:
     virtual void OnProgressChanged() {}
 
 private:
     void RegisterWithContainer();
+    void BuildUnifiedAchievement();
+    const std::string& IdentifierFor(int32_t kind) const;
 
     float m_Progress = 0.0f;
     bool m_Registered = false;
+    bool m_Active = false;
+    int32_t m_PrimaryType = kNoService;
+    // The achievement's identifier at each online service.
+    std::string m_GameCenterId;
+    std::string m_FacebookId;
+    std::string m_GameCircleId;
+    std::string m_SteamId;
+    std::string m_GooglePlayId;
+    std::string m_ServiceId;
+    std::shared_ptr<UnifiedAchievement> m_Unified;
 };
 
 // An achievement the player collects piece by piece in the scenes.
