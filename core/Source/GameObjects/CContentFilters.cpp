@@ -70,7 +70,7 @@ bool CContentFilter::IsVisible() const
 {
     if (!CHierarchyObject2D::IsVisible())
         return false;
-    if (!GetProject())
+    if (!HasProject())
         return true;
     std::shared_ptr<CProject> project = FilterProject(*this);
     const bool collectors = project && project->IsCE();
@@ -121,7 +121,7 @@ bool CVarFilter::IsVisible() const
 {
     if (!CHierarchyObject2D::IsVisible())
         return false;
-    if (!GetProject())
+    if (!HasProject())
         return true;
     return m_Switch.IsOn(m_VarName) == m_ShowIfTrue;
 }
@@ -137,7 +137,7 @@ bool CExternalLinksFilter::IsVisible() const
 {
     if (!CHierarchyObject2D::IsVisible())
         return false;
-    if (!GetProject())
+    if (!HasProject())
         return true;
     return m_Switch.IsOn("allow_external_links") == m_ShowIfAllowed;
 }
@@ -153,7 +153,7 @@ bool CDebugFilter::IsVisible() const
 {
     if (!CHierarchyObject2D::IsVisible())
         return false;
-    if (!GetProject())
+    if (!HasProject())
         return true;
     return kDebugBuild == m_ShowIfDebug;
 }
@@ -185,7 +185,7 @@ bool CCheatProfileFilter::IsVisible() const
 {
     if (!CVisibleObject::IsVisible())
         return false;
-    if (!GetProject())
+    if (!HasProject())
         return true;
     return CProfileManager::IsCheatProfileActive();
 }

@@ -177,6 +177,7 @@ public:
     void SetMark() override { m_Mark = true; }
     void SetProject(const std::shared_ptr<IHierarchyProject>& project) override { m_Project = project; }
     std::shared_ptr<IHierarchyProject> GetProject() const override { return m_Project.lock(); }
+    bool HasProject() const { return !m_Project.expired(); }
     void SetProjectNode(const std::shared_ptr<IHierarchyProjectNode>& node) override { m_ProjectNode = node; }
     std::shared_ptr<IHierarchyProjectNode> GetProjectNode() const override { return m_ProjectNode.lock(); }
     bool IsVisited() const override { return m_Visited; }

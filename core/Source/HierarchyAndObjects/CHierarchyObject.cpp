@@ -83,6 +83,11 @@ std::shared_ptr<IHierarchyProject> CHierarchyObject::GetProject() const
     return m_pHierarchy != nullptr ? m_pHierarchy->GetProject() : nullptr;
 }
 
+bool CHierarchyObject::HasProject() const
+{
+    return m_pHierarchy != nullptr && m_pHierarchy->HasProject();
+}
+
 // ---- Children ------------------------------------------------------------------------------------------
 
 CHierarchyObject* CHierarchyObject::GetChildPtr(uint32_t index) const

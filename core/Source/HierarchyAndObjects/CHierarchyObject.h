@@ -67,6 +67,8 @@ public:
     CHierarchyObject2D* GetAs2D() const { return m_pAs2D; }
     CVisibleObject* GetAsVisible() const { return m_pAsVisible; }
     std::shared_ptr<IHierarchyProject> GetProject() const;
+    // Whether the object plays in a project, without taking a reference to it (visibility asks it often).
+    bool HasProject() const;
 
     // Children.
     uint32_t GetChildCount() const { return static_cast<uint32_t>(m_Children.size()); }
