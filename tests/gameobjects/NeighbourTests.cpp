@@ -15,6 +15,7 @@
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/HUD/CTutorialArrow.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"
@@ -54,6 +55,22 @@ std::shared_ptr<CComment> MakePanel(SGameHierarchy& h, const std::string& name, 
     return panel;
 }
 } // namespace
+
+TEST(Neighbours, TheNeighbouringClassesCreateByName)
+{
+    SGameHierarchy h;
+    for (const char* name :
+         {"CComment", "CHUD", "CTutorialObject", "CTutorialStartObject", "CGestureTutorialObject",
+          "CLocationSwitcherTutorialObject", "CTutorialArrow", "CItemObject", "CItemBox", "CInventory", "CAchievement",
+          "CAnimationControllerState", "CGameMapLocation", "CGameMapMacroLocation", "CLockMapElementsAction",
+          "CMarkAsVisitedAction", "CRefreshMapAction", "CControlMapAction", "CForceCurrentMapLocationAction",
+          "CCurrentLocationNotifier", "CGameMap", "CZoomAmbientSound", "CMechanicsSound"})
+    {
+        std::shared_ptr<CHierarchyObject> object = h->CreateObject(std::string(name) + "1", name, nullptr);
+        ASSERT_TRUE(object) << name;
+        EXPECT_EQ(object->GetTypeInfo()->GetName(), name);
+    }
+}
 
 TEST(CommentNeighbours, APanelOfTheAskedKindShowsTheTextUntilItsTimeRunsOut)
 {
@@ -191,6 +208,44 @@ TEST(GameMapNeighbours, TheControlActionShowsHidesAndToggles)
     }
     SGameHierarchy empty;
     EXPECT_TRUE(empty.Make<CControlMapAction>("Control")->FireAction()) << "no map: nothing, still true";
+}
+
+TEST(GameMapNeighbours, ActionsLockMarkAndMakeCurrentOnlyTheLocationsTheyName)
+{
+    SGameHierarchy h;
+    auto map = h.Make<CGameMap>("Map");
+    auto harbour = h.Make<CGameMapLocation>("Harbour", map);
+    auto hall = h.Make<CGameMapLocation>("Hall", map);
+    auto town = h.Make<CGameMapMacroLocation>("Town", map);
+    harbour->Hide();
+    auto lock = h.Make<CLockMapElementsAction>("Lock");
+    auto mark = h.Make<CMarkAsVisitedAction>("Mark");
+    for (auto& action : std::vector<std::shared_ptr<CHierarchyObject>>{lock, mark})
+    {
+        std::shared_ptr<IProperty> targets = action->FindProperty("Targets", "");
+        ASSERT_TRUE(targets);
+        uint32_t index = 0;
+        for (const NILO_GUID& id : {harbour->GetGuid(), town->GetGuid(), NewNiloGuid()})
+            EXPECT_TRUE(targets->InsertElementId(index++, id));
+    }
+    EXPECT_TRUE(lock->FireAction());
+    EXPECT_TRUE(harbour->IsLocked());
+    EXPECT_FALSE(hall->IsLocked()) << "not named";
+    EXPECT_FALSE(town->IsLocked()) << "a macro-location follows its members";
+    EditFieldText(*lock, "Lock", "0");
+    EXPECT_TRUE(lock->FireAction());
+    EXPECT_FALSE(harbour->IsLocked());
+
+    EXPECT_TRUE(mark->FireAction());
+    EXPECT_TRUE(harbour->IsVisited() && harbour->IsReachable() && harbour->IsRevealed());
+    EXPECT_TRUE(harbour->IsVisibleLocal());
+    EXPECT_FALSE(town->IsVisited());
+
+    auto force = h.Make<CForceCurrentMapLocationAction>("Force");
+    EXPECT_TRUE(force->FireAction()) << "no location: nothing, still true";
+    EditFieldText(*force, "Location", GuidToString(hall->GetGuid()));
+    EXPECT_TRUE(force->FireAction());
+    EXPECT_EQ(map->GetCurrentLocation(), hall);
 }
 
 TEST(GameMapNeighbours, OnlyAReachableVisitedPlaceThatIsNotTheCurrentOneReachesTheMap)

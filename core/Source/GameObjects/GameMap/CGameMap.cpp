@@ -272,6 +272,12 @@ void CGameMapLocation::OnClicked()
         map->LocationClicked(GetSelfAs<CGameMapLocation>());
 }
 
+void CGameMapLocation::OnEnterLocation()
+{
+    if (std::shared_ptr<CGameMap> map = CGameMap::FindAbove(*this))
+        map->SetCurrentLocation(GetSelfAs<CGameMapLocation>());
+}
+
 bool CGameMapMacroLocation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
 {
     return true;

@@ -94,6 +94,7 @@ public:
     void SetReachable(bool reachable) { m_Reachable = reachable; }
     void SetVisited(bool visited) { m_Visited = visited; }
     void SetRevealed(bool revealed) { m_Revealed = revealed; }
+    void SetLocked(bool locked) { m_Locked = locked; }
     // The you-are-here flag: the player is in this place (not saved).
     bool IsYouAreHere() const { return m_YouAreHere; }
     void SetYouAreHere(bool here) { m_YouAreHere = here; }
@@ -115,6 +116,8 @@ class CGameMapLocation : public CGameMapLocationBase
 public:
     // Only a place the player may travel to and has visited, and that is not where the player is.
     void OnClicked() override;
+    // The player arrived here: the map's current location.
+    virtual void OnEnterLocation();
 };
 
 class CGameMapMacroLocation : public CGameMapLocationBase

@@ -8,6 +8,9 @@ namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CRefreshMapAction, 0)
 TV_RTTI_IMPLEMENT(CControlMapAction, 0)
+TV_RTTI_IMPLEMENT(CForceCurrentMapLocationAction, 0)
+TV_RTTI_IMPLEMENT(CLockMapElementsAction, 0)
+TV_RTTI_IMPLEMENT(CMarkAsVisitedAction, 0)
 
 bool CRefreshMapAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
@@ -44,6 +47,59 @@ bool CControlMapAction::DoFireAction()
         map->ShowMap(m_Instant);
     else if (m_ControlType == kHide || m_ControlType == kToggle)
         map->HideMap(m_Instant);
+    return true;
+}
+
+bool CForceCurrentMapLocationAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Location", &CForceCurrentMapLocationAction::m_Location));
+    return true;
+}
+
+bool CForceCurrentMapLocationAction::DoFireAction()
+{
+    if (std::shared_ptr<CGameMapLocation> location = m_Location.lock())
+        location->OnEnterLocation();
+    return true;
+}
+
+bool CLockMapElementsAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Targets", &CLockMapElementsAction::m_Targets));
+    type->AddField(CreateField("", "Lock", &CLockMapElementsAction::m_Lock));
+    type->AddField(CreateField("", "Game Map", &CLockMapElementsAction::m_GameMap));
+    return true;
+}
+
+bool CLockMapElementsAction::DoFireAction()
+{
+    for (const reference_ptr<CHierarchyObject>& target : m_Targets)
+    {
+        if (std::shared_ptr<CGameMapLocation> location = DynamicCast<CGameMapLocation>(target.lock()))
+            location->SetLocked(m_Lock);
+    }
+    return true;
+}
+
+bool CMarkAsVisitedAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Targets", &CMarkAsVisitedAction::m_Targets));
+    return true;
+}
+
+bool CMarkAsVisitedAction::DoFireAction()
+{
+    for (const reference_ptr<CHierarchyObject>& target : m_Targets)
+    {
+        std::shared_ptr<CGameMapLocation> location = DynamicCast<CGameMapLocation>(target.lock());
+        if (!location)
+            continue;
+        location->SetVisited(true);
+        location->SetReachable(true);
+        location->SetRevealed(true);
+        location->SetVisible(true);
+        location->RefreshState();
+    }
     return true;
 }
 } // namespace Tovra

@@ -10,6 +10,7 @@ TV_RTTI_IMPLEMENT(CNewObjectPanel, 0)
 TV_RTTI_IMPLEMENT(CItem, 0)
 TV_RTTI_IMPLEMENT(CInventory, 0)
 TV_RTTI_IMPLEMENT(CItemObject, 0)
+TV_RTTI_IMPLEMENT(CItemBox, 0)
 
 std::weak_ptr<CInventory> CInventory::s_Instance;
 
@@ -89,6 +90,11 @@ void CInventory::UnlockInventory(const CHierarchyObject* /*locker*/)
         Show();
 }
 bool CItemObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+bool CItemBox::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }

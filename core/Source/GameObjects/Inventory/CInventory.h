@@ -2,6 +2,7 @@
 // The inventory as the project and the switchers see it: the item the player holds, taking it back, and
 // the panel that presents a newly found item. Items, slots and grabbing come with the inventory subsystem.
 
+#include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/Widgets/CPanel.h"
 
@@ -32,6 +33,12 @@ public:
 class CItemObject : public CWidget
 {
     TV_RTTI_CLASS(CItemObject, CWidget)
+};
+
+// A place in a scene that takes items from the inventory; what it accepts comes with the items subsystem.
+class CItemBox : public CGameObject
+{
+    TV_RTTI_CLASS(CItemBox, CGameObject)
 };
 
 class CInventory : public CWidget
