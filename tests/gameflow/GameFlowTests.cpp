@@ -19,6 +19,8 @@
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/GameMap/CCurrentLocationNotifier.h"
 #include "core/Source/GameObjects/GameMap/CGameMap.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
@@ -38,11 +40,15 @@
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
+#include "core/Source/Widgets/CLabel.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Root/nilo.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/HierarchyHolder.h"
 
 namespace Tovra::Test
 {
@@ -789,6 +795,79 @@ TEST_F(GameFlow, CurrentLocationNotifierShowsOnlyInItsOwnLocationWhenItsPageOpen
     page->SetVisible(true);
     mark->Update(1.0f / 60.0f);
     EXPECT_TRUE(mark->IsVisibleLocal());
+}
+
+// Completed achievements show one at a time: a copy of the presentation scenario, with the template filled
+// from the achievement, plays under the target; its end brings the next one. One kept for the next entry
+// waits while no location was entered.
+TEST_F(GameFlow, AchievementsArePresentedOneAtATimeFromTheTemplate)
+{
+    std::shared_ptr<CHierarchy> menu = Active();
+    auto root = menu->GetRoot();
+    auto container = menu->CreateObject<CAchievementContainer>("Achievements", root);
+    auto target = menu->CreateObject<CPanel>("Corner", root);
+    auto scenario = menu->CreateObject<CScenario>("Show", root);
+    scenario->SetForcedTime(0.5f);
+    auto title = menu->CreateObject<CLabel>("Title", scenario);
+    auto icon = menu->CreateObject<CPanel>("Icon", scenario);
+    EditFieldText(*container, "Achievement Presentation.Scenario", GuidToString(scenario->GetGuid()));
+    EditFieldText(*container, "Achievement Presentation.Title Label", GuidToString(title->GetGuid()));
+    EditFieldText(*container, "Achievement Presentation.Icon", GuidToString(icon->GetGuid()));
+    auto explorer = menu->CreateObject<CAchievement>("Explorer", container);
+    EditFieldText(*explorer, "Description.Title", "TXT_EXPLORER");
+    EditFieldText(*explorer, "Description.Icon Name", "explorer.png");
+    auto collector = menu->CreateObject<CAchievement>("Collector", container);
+    EditFieldText(*collector, "Description.Title", "TXT_COLLECTOR");
+    auto later = menu->CreateObject<CAchievement>("Later", container);
+    EditFieldText(*later, "Description.Present On Next Enter Event", "1");
+
+    // Without a target nothing can show: the queue is dropped.
+    container->QueuePresentation(explorer);
+    container->PresentNextAchievement();
+    EXPECT_EQ(container->GetPresentationQueueSize(), 0u);
+    EXPECT_FALSE(container->IsPresenting());
+
+    EditFieldText(*container, "Achievement Presentation.Scenario Target", GuidToString(target->GetGuid()));
+    for (auto& achievement : {explorer, collector})
+        container->QueuePresentation(achievement);
+    container->PresentNextAchievement();
+    EXPECT_TRUE(container->IsPresenting());
+    ASSERT_EQ(target->GetChildCount(), 1u);
+    auto copy = DynamicCast<CScenario>(target->GetChild(0));
+    ASSERT_TRUE(copy);
+    EXPECT_TRUE(copy->IsPlaying());
+    auto copiedTitle = DynamicCast<CLabel>(copy->FindChild("Title"));
+    ASSERT_TRUE(copiedTitle);
+    EXPECT_EQ(copiedTitle->GetText(), "TXT_EXPLORER");
+    EXPECT_EQ(title->GetText(), "") << "the template is emptied again";
+    EXPECT_EQ(icon->GetTextureName(), "");
+    container->PresentNextAchievement();
+    EXPECT_EQ(target->GetChildCount(), 1u) << "one at a time";
+
+    // The copy's end shows the next one.
+    RunFrames(40);
+    bool collectorShown = false;
+    for (uint32_t i = 0; i < target->GetChildCount(); ++i)
+    {
+        auto shown = DynamicCast<CScenario>(target->GetChild(i));
+        auto label = shown ? DynamicCast<CLabel>(shown->FindChild("Title")) : nullptr;
+        collectorShown = collectorShown || (label && label->GetText() == "TXT_COLLECTOR");
+    }
+    EXPECT_TRUE(collectorShown);
+    RunFrames(40);
+    EXPECT_FALSE(container->IsPresenting());
+    EXPECT_EQ(container->GetPresentationQueueSize(), 0u);
+
+    // Kept for the next entry: it waits, and an entry lets it through.
+    const uint32_t before = target->GetChildCount();
+    container->QueuePresentation(later);
+    container->PresentNextAchievement();
+    EXPECT_EQ(container->GetPresentationQueueSize(), 1u);
+    EXPECT_EQ(target->GetChildCount(), before);
+    container->SetEnterSeen(true);
+    container->PresentNextAchievement();
+    EXPECT_EQ(container->GetPresentationQueueSize(), 0u);
+    EXPECT_TRUE(container->IsPresenting());
 }
 
 // ---- Saving, achievements and closing --------------------------------------------------------------------

@@ -17,6 +17,9 @@ TV_RTTI_IMPLEMENT(CCollectible, 0)
 namespace
 {
 const char* const kIdentifiersGroup = "Identifiers";
+const char* const kDescriptionGroup = "Description";
+const char* const kAchievementImageFilter =
+    "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All image formats (*.dds *.jpg *.jpeg *.png)";
 } // namespace
 
 bool CAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -27,7 +30,27 @@ bool CAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField(kIdentifiersGroup, "GameCircle ID", &CAchievement::m_GameCircleId));
     type->AddField(CreateField(kIdentifiersGroup, "Steam ID", &CAchievement::m_SteamId));
     type->AddField(CreateField(kIdentifiersGroup, "GooglePlay Games ID", &CAchievement::m_GooglePlayId));
+    type->AddField(CreateField(kDescriptionGroup, "Title", &CAchievement::m_Title)) | FieldFlags(0x8) |
+        FieldDescription("Title usedin achievement visualisation.");
+    type->AddField(CreateField(kDescriptionGroup, "Description", &CAchievement::m_Description)) | FieldFlags(0x8) |
+        FieldDescription("Description used in achievement visualisation.");
+    type->AddField(CreateField(kDescriptionGroup, "Completed Description", &CAchievement::m_CompletedDescription)) |
+        FieldFlags(0x8) |
+        FieldDescription("Description used in achievement visualisation when achievement if finished.");
+    type->AddField(CreateField(kDescriptionGroup, "Icon Name", &CAchievement::m_IconName)) | FieldFlags(0x4) |
+        FieldFileFilter(kAchievementImageFilter) | FieldDescription("Icon used in achievement visualisation.");
+    type->AddField(CreateField(kDescriptionGroup, "Completed Icon Name", &CAchievement::m_CompletedIconName)) |
+        FieldFlags(0x4) | FieldFileFilter(kAchievementImageFilter) |
+        FieldDescription("Icon used in achievement visualisation when achievement if finished.");
+    type->AddField(
+        CreateField(kDescriptionGroup, "Present On Next Enter Event", &CAchievement::m_PresentOnNextEnterEvent)) |
+        FieldDescription("Is set to true achievement notification will not be displayed when its state is changed "
+                         "but after entering next location. This allows to correctly display achievements "
+                         "obtained in HO  Scenes and minigames.");
     type->AddField(CreateField("", "Progress", &CAchievement::m_Progress));
+    type->AddField(CreateField("General", "No Presentation", &CAchievement::m_NoPresentation)) |
+        FieldDescription("If set to true then notifications connected witch this achievement will not be "
+                         "displayed.");
     return true;
 }
 

@@ -33,6 +33,16 @@ public:
     const std::string& GetServiceId() const { return m_ServiceId; }
     const std::shared_ptr<UnifiedAchievement>& GetUnifiedAchievement() const { return m_Unified; }
 
+    // What its presentation shows (texts are dictionary keys, icons texture names).
+    const std::string& GetTitle() const { return m_Title; }
+    const std::string& GetDescription() const { return m_Description; }
+    const std::string& GetCompletedDescription() const { return m_CompletedDescription; }
+    const std::string& GetIconName() const { return m_IconName; }
+    const std::string& GetCompletedIconName() const { return m_CompletedIconName; }
+    // Shown only after the next location entry (completed inside a hidden-object scene or a minigame).
+    bool IsPresentOnNextEnterEvent() const { return m_PresentOnNextEnterEvent; }
+    bool IsPresentationEnabled() const { return !m_NoPresentation; }
+
     // Registers once it has a place below its container (objects get their parent after their creation).
     void SetParent(CHierarchyObject* parent) override;
     void OnCreate(bool loading) override;
@@ -60,6 +70,13 @@ private:
     std::string m_GooglePlayId;
     std::string m_ServiceId;
     std::shared_ptr<UnifiedAchievement> m_Unified;
+    std::string m_Title;
+    std::string m_Description;
+    std::string m_CompletedDescription;
+    std::string m_IconName;
+    std::string m_CompletedIconName;
+    bool m_PresentOnNextEnterEvent = false;
+    bool m_NoPresentation = false;
 };
 
 // An achievement the player collects piece by piece in the scenes.

@@ -5,14 +5,20 @@
 // achievement classes derive from it.
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
+#include "Include/RTTI/Reference.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 
 namespace Tovra
 {
 class CAchievement;
+class CLabel;
+class CPanel;
+class CScenario;
+class CWidget;
 struct SAchievementEvent;
 
 class CAchievementContainer : public CHierarchyObject
@@ -44,11 +50,37 @@ public:
     void AddAchievement(std::shared_ptr<CAchievement> achievement);
     const std::vector<std::shared_ptr<CAchievement>>& GetAllAchievements() const { return m_Achievements; }
 
+    // The presentation: a copy of "Scenario" under the target widget shows one completed achievement at a
+    // time, filled from the template labels and icons; the copy's end presents the next one.
+    void QueuePresentation(const std::shared_ptr<CAchievement>& achievement);
+    void PresentNextAchievement();
+    void PresentNextAchievementEnd();
+    void DebugPresentFirstAchievement();
+    size_t GetPresentationQueueSize() const { return m_PresentationQueue.size(); }
+    bool IsPresenting() const { return m_Presenting; }
+    // A location was entered since the queue last ran empty: achievements kept for that may show.
+    void SetEnterSeen(bool seen) { m_EnterSeen = seen; }
+
 private:
     void Register(bool present);
+    std::shared_ptr<CWidget> GetPresentationTarget() const;
+    bool IsTargetOnScreen(const std::shared_ptr<CWidget>& target) const;
+    // Puts the achievement's texts and icons into the template, or empties it without one.
+    void FillTemplate(const CAchievement* achievement);
 
     std::vector<std::shared_ptr<CAchievement>> m_Achievements;
     std::vector<std::shared_ptr<CAchievement>> m_LiveAchievements;
+    std::deque<std::shared_ptr<CAchievement>> m_PresentationQueue;
+    bool m_Presenting = false;
+    bool m_EnterSeen = false;
+    reference_ptr<CWidget> m_ScenarioTarget;
+    reference_ptr<CWidget> m_SecondaryScenarioTarget;
+    reference_ptr<CScenario> m_Scenario;
+    reference_ptr<CLabel> m_TitleLabel;
+    reference_ptr<CLabel> m_DescriptionLabel;
+    reference_ptr<CLabel> m_CompletedDescriptionLabel;
+    reference_ptr<CPanel> m_Icon;
+    reference_ptr<CPanel> m_CompletedIcon;
 };
 
 // One entry of the achievements node's "Notification Positions": where the achievements service of one
