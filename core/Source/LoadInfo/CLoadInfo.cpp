@@ -136,6 +136,11 @@ int32_t CLoadInfo::GetMovieFormat() const
     return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_TargetContainer : -1;
 }
 
+bool CLoadInfo::IsCrop43FullscreenMovies() const
+{
+    return m_ResSetLoadInfo && m_ResSetLoadInfo->m_Crop43FSVid;
+}
+
 std::vector<std::string> CLoadInfo::GetPackages() const
 {
     return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_Packages : std::vector<std::string>();

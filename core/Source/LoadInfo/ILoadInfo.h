@@ -43,6 +43,8 @@ public:
     virtual std::string GetFontsDefinitionFile() const { return {}; }
     virtual float GetFontScale() const { return 1.0f; }
     virtual int32_t GetMovieFormat() const { return -1; }
+    // Whether full-screen movies are narrowed to a 4:3 picture ("Crop43FSVid"); false without a set.
+    virtual bool IsCrop43FullscreenMovies() const { return false; }
     virtual std::vector<std::string> GetPackages() const { return {}; }
     virtual std::vector<std::string> GetLocPackages() const { return {}; }
     virtual std::vector<std::string> GetTextFiles() const { return {}; }
@@ -72,6 +74,7 @@ public:
     std::string GetFontsDefinitionFile() const override;
     float GetFontScale() const override;
     int32_t GetMovieFormat() const override;
+    bool IsCrop43FullscreenMovies() const override;
     std::vector<std::string> GetPackages() const override;
     std::vector<std::string> GetLocPackages() const override;
     std::vector<std::string> GetTextFiles() const override;

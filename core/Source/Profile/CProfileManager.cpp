@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "core/Source/Audio/Music/IMusicManager.h"
+#include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/Cursor/ICursor.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
-#include "core/Source/Audio/Music/IMusicManager.h"
+#include "core/Source/Audio/IMusicManager.h"
 
 namespace Tovra
 {
@@ -51,7 +51,7 @@ public:
     void SetVolumeMultiplier(float multiplier) override;
     float GetVolumeMultiplier() const override { return m_VolumeMultiplier; }
     virtual float GetVolume() const { return m_MusicVolume; }
-    virtual float GetSongPosition() const;
+    float GetSongPosition() const override;
     void ExecuteCommand(const std::string& line) override;
     void ResetPlaylists() override;
 

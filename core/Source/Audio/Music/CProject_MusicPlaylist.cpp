@@ -2,7 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/Music/CProject_Song.h"
-#include "core/Source/Audio/Music/IMusicManager.h"
+#include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"

@@ -4,7 +4,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/IAudioDevice.h"
-#include "core/Source/Audio/Music/IMusicManager.h"
+#include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"

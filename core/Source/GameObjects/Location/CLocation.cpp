@@ -4,7 +4,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/Music/CProject_MusicPlaylist.h"
-#include "core/Source/Audio/Music/IMusicManager.h"
+#include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/GameObjects/Location/CAmbientSound.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/Source/Audio/ISoundManager.h"
-#include "core/Source/Audio/Music/IMusicManager.h"
+#include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
 

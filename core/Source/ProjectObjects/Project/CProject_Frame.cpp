@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Source/Audio/ISoundManager.h"
-#include "core/Source/Audio/Music/IMusicManager.h"
+#include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/ICursor.h"

@@ -2,7 +2,7 @@
 // and unloading the current one.
 
 #include "core/Source/Audio/ISoundManager.h"
-#include "core/Source/Audio/Music/IMusicManager.h"
+#include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"

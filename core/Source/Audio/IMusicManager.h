@@ -1,6 +1,8 @@
 #pragma once
-// The music service: what game code asks of the background music. Game code reaches it through the scene
-// record (`SceneServices().m_MusicManager`), which the engine root fills; tests install their own manager.
+// The music service: what game code asks of the background music. Game and scene code reach it through the
+// scene record (`SceneServices().m_MusicManager`), which the engine root fills; tests install their own
+// manager. It sits beside the sound service so that scene widgets (movie panels) can follow and pause the
+// music without depending on the game layer that implements it.
 
 #include <memory>
 #include <string>
@@ -27,6 +29,8 @@ public:
     virtual void SetSongPlaying(bool playing) = 0;
     virtual bool IsDisabled() const = 0;
     virtual void ExtendWait(float seconds) = 0;
+    // The playback position of the current song in seconds; 0 while no song plays.
+    virtual float GetSongPosition() const = 0;
     virtual void UnloadSongs() = 0;
     virtual void ReloadSongs() = 0;
     virtual void Update(float frameTime) = 0;
