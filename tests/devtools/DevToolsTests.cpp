@@ -23,7 +23,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
-#include "core/Source/Lipsync/CLipsync.h"
+#include "core/Source/Widgets/CLipsync.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Objects/CGroup.h"
 #include "core/Source/Particles/ParticleEffectFiles.h"
@@ -50,6 +50,7 @@
 #include "platform/Source/Web/WebHost.h"
 #include "platform/Source/Web/WebPage.h"
 #include "core/Source/GameObjects/CContentFilters.h"
+#include "tests/support/HierarchyHolder.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 
@@ -285,6 +286,7 @@ TEST(BuildPass, LipsyncCommentActionsHandTheirTextToTheirLipsyncObject)
     {
         SHierarchy tree;
         std::shared_ptr<CLipsync> lipsync = tree.Add<CLipsync>("Mouth", nullptr);
+        EditFieldText(*lipsync, "Character File", "hero.lipchar");
         std::shared_ptr<CHierarchyObject> object =
             tree.m_Hierarchy->CreateObject("Say", row.m_Class, tree.m_Hierarchy->GetRoot());
         auto* action = dynamic_cast<SSpeech*>(object.get());

@@ -6,7 +6,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
-#include "core/Source/Lipsync/CLipsync.h"
+#include "core/Source/Widgets/CLipsync.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/IProperty.h"
@@ -172,7 +172,7 @@ void CHierarchy::BuildHierarchy(SHierarchyBuildStats* stats)
             if (!action)
                 return;
             if (std::shared_ptr<CLipsync> lipsync = action->GetLipsync())
-                lipsync->PrepareLipsync(action->GetTextName());
+                lipsync->PrepareBinaryData(action->GetTextName());
         });
 
     int32_t left = 0;

@@ -10,8 +10,11 @@
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CLabelWithBackground.h"
 #include "core/Source/Widgets/CLoadingLabel.h"
+#include "core/Source/Widgets/CLipsync.h"
 #include "core/Source/Widgets/CLocalizedWidget.h"
 #include "core/Source/Widgets/CMarginLabel.h"
+#include "core/Source/Widgets/CMoviePanel.h"
+#include "core/Source/Widgets/CMoviePanel2.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CPanelVariants.h"
 #include "core/Source/Widgets/CParallaxWidget.h"
@@ -94,6 +97,9 @@ constexpr WidgetClassRecordGetter kWidgetClassRecords[] = {
     &CRotor2Tag::GetStaticTypeInfo,
     &CRotor2PriceDropTag::GetStaticTypeInfo,
     &CRotor2::GetStaticTypeInfo,
+    &CMoviePanel::GetStaticTypeInfo,
+    &CMoviePanel2::GetStaticTypeInfo,
+    &CLipsync::GetStaticTypeInfo,
 };
 } // namespace
 
