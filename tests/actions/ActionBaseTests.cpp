@@ -8,6 +8,7 @@
 #include "core/Source/GameObjects/Actions/CIfElseAction.h"
 #include "core/Source/GameObjects/Actions/CTriggerAction.h"
 #include "core/Source/GameObjects/CLogicObject.h"
+#include "core/Source/Widgets/CPanel.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -212,5 +213,29 @@ TEST(ActionBase, AScopedDryRunGivesBackTheModeItFound)
         EXPECT_TRUE(CActionLogic::IsFakeFireMode()) << "a nested caller does not end the outer dry run";
     }
     EXPECT_FALSE(CActionLogic::IsFakeFireMode());
+}
+
+// The pointer never finds anything inside an action: a widget kept in an action's list is not under it,
+// while the same widget beside the action is.
+TEST(ActionBase, NothingInsideAnActionIsUnderThePointer)
+{
+    SActionsHierarchy h(false);
+    auto holder = h.Make<CActionsEventHolder>("Holder");
+    auto group = h.Add<CGroupAction>(holder, "OnClick", "Group");
+    for (const std::shared_ptr<CHierarchyObject>& parent : std::vector<std::shared_ptr<CHierarchyObject>>{group, holder})
+    {
+        auto panel = h.Make<CPanel>("Panel", parent);
+        panel->SetWidth(100.0f);
+        panel->SetHeight(100.0f);
+        bool hit = false;
+        std::shared_ptr<CHierarchyObject> found = group->HitTestChildren(vec2{50.0f, 50.0f}, true, hit);
+        EXPECT_FALSE(hit);
+        EXPECT_FALSE(found);
+        if (parent == holder)
+        {
+            found = holder->HitTestChildren(vec2{50.0f, 50.0f}, true, hit);
+            EXPECT_EQ(found, panel) << "beside the action it is found";
+        }
+    }
 }
 } // namespace Tovra::Test

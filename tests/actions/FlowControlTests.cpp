@@ -13,6 +13,8 @@
 #include "core/Source/GameObjects/Actions/CRandomAction.h"
 #include "core/Source/GameObjects/Actions/CSwitchAction.h"
 #include "core/Source/GameObjects/Actions/CTriggerAction.h"
+#include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -293,6 +295,22 @@ TEST(FlowControl, SwitchCountsAsProgressWheneverItsTargetExists)
 
 namespace Tovra::Test
 {
+// A zoom switcher opens its zoom as the player's use would: its "OnCloseUp" list runs, but only when it
+// names a zoom to open.
+TEST(FlowControl, SwitchOpensAZoomSwitchersZoom)
+{
+    SActionsHierarchy h;
+    auto zoomSwitcher = h.Make<CZoomSwitcher>("Chest");
+    auto probe = h.Probe(zoomSwitcher, "OnCloseUp");
+    auto action = h.Make<CSwitchAction>("Switch");
+    action->SetTarget(zoomSwitcher);
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_EQ(probe->m_Fired, 0) << "no zoom to open";
+    zoomSwitcher->SetTarget(h.Make<CZoomContent>("ChestZoom"));
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_EQ(probe->m_Fired, 1);
+}
+
 TEST(FlowControl, FastForwardOfAHugeRepeatCountStopsAtItsLimit)
 {
     SActionsHierarchy h;

@@ -182,7 +182,7 @@ public:
     {
     }
     // The topmost object under the point in this subtree; hit is set when the subtree claimed the point.
-    std::shared_ptr<CHierarchyObject> HitTestChildren(const vec2& point, bool force, bool& hit);
+    virtual std::shared_ptr<CHierarchyObject> HitTestChildren(const vec2& point, bool force, bool& hit);
     virtual std::shared_ptr<IGfxObject2D> AddGfx(int32_t kind);
     virtual void RemoveGfx(const std::shared_ptr<IGfxObject2D>& drawable);
     virtual void RemoveAllGfx();

@@ -59,6 +59,12 @@ public:
 
     // A refresh of the render state does not reach an action's conditions and nested actions.
     void RefreshRenderState() override {}
+    // Nothing in an action is ever under the pointer: the search does not descend into its lists.
+    std::shared_ptr<CHierarchyObject> HitTestChildren(const vec2& /*point*/, bool /*force*/, bool& hit) override
+    {
+        hit = false;
+        return nullptr;
+    }
 
     // The dry run: one process-wide switch, main thread only.
     static void SetFakeFireMode(bool on);

@@ -2,6 +2,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
+#include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 
 namespace Tovra
 {
@@ -19,12 +20,18 @@ bool CSwitchAction::IsGameProgressionAction()
     return m_Target.lock() != nullptr;
 }
 
-// A zoom switcher opens its zoom when the zooms come; until then only location switchers switch.
+// A location switcher switches as if used; a zoom switcher opens its zoom; any other target does nothing.
 bool CSwitchAction::DoFireAction()
 {
-    std::shared_ptr<CHierarchySwitcher> switcher = DynamicCast<CHierarchySwitcher>(m_Target.lock());
+    std::shared_ptr<CHierarchyObject> target = m_Target.lock();
+    std::shared_ptr<CHierarchySwitcher> switcher = DynamicCast<CHierarchySwitcher>(target);
     if (!switcher)
-        return false;
+    {
+        std::shared_ptr<CZoomSwitcher> zoom = DynamicCast<CZoomSwitcher>(target);
+        if (zoom)
+            zoom->OpenZoom();
+        return zoom != nullptr;
+    }
     switcher->SwitchToTarget();
     if (m_AllowSwitchOnSave)
         switcher->MarkActionSwitch();
