@@ -70,6 +70,32 @@ TEST(DemoMovie, LocationBOpensItsMovieWhenTheGameGoesThere)
     EXPECT_EQ(run.m_Output.find("Renderer: Animation demo_movie.webm ended"), std::string::npos);
 }
 
+// Closing the game in B saves the movie where it stands; continuing finds it playing on from that frame, not
+// from its start.
+TEST(DemoMovie, ContinuingInBFindsTheMoviePlayingOnFromItsSavedFrame)
+{
+    std::filesystem::remove_all("movie-continue");
+    // The same player's folder for both runs: the second continues the first's game.
+    const SRunResult first = Tovra::Test::RunDemoDriver("--frames 500" + Tovra::Test::PlayClickArguments(),
+                                                        std::string(), "movie-continue", false);
+    ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    ASSERT_NE(first.m_Output.find(kEnteringB), std::string::npos) << first.m_Output;
+    EXPECT_EQ(first.m_Output.find("animation resumes"), std::string::npos) << "a first visit starts afresh";
+
+    const SRunResult second = Tovra::Test::RunDemoDriver("--frames 300" + Tovra::Test::PlayClickArguments(),
+                                                         std::string(), "movie-continue", false);
+    ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+    EXPECT_EQ(second.m_Output.find(kEnteringA), std::string::npos) << "continued in B" << second.m_Output;
+    const std::string resumes = "MoviePanel: animation resumes at frame ";
+    const size_t resumed = second.m_Output.find(resumes);
+    ASSERT_NE(resumed, std::string::npos) << second.m_Output;
+    const int frame = std::atoi(second.m_Output.c_str() + resumed + resumes.size());
+    EXPECT_GT(frame, 0) << "not from the start";
+    EXPECT_EQ(CountOf(second.m_Output, kMovieStarted), 1u) << "started once, by the restored state";
+    const size_t looped = second.m_Output.find(kMovieLooped, resumed);
+    EXPECT_NE(looped, std::string::npos) << "it plays on" << second.m_Output;
+}
+
 // The pixels of a PNG file as 32-bit words, memory order B, G, R, A; empty when it cannot be read.
 std::vector<uint32_t> ReadPng(const std::filesystem::path& path, int32_t& width, int32_t& height)
 {

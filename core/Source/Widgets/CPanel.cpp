@@ -15,6 +15,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
@@ -158,6 +159,8 @@ void CPanel::LoadTexture()
     if (count > 0 && frame >= count)
         frame = count - 1;
     ShowFrame(frame);
+    if (state.playing)
+        TV_LOG_INFO(2, "%s: animation resumes at frame %u", GetPath().c_str(), frame);
 }
 
 void CPanel::SetTexture(const std::string& name)
