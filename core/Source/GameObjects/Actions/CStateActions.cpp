@@ -8,6 +8,44 @@
 
 namespace Tovra
 {
+namespace
+{
+// Moves an element one state along its list of states (step +1 or -1). Past either end it wraps round only
+// when looped; a single state has nowhere to go back to.
+bool StepActiveElementState(const reference_ptr<CActiveElement>& target, int step, bool looped, bool resize)
+{
+    std::shared_ptr<CActiveElement> element = target.lock();
+    if (!element)
+        return false;
+    const std::string current = element->GetCurrentState();
+    std::vector<std::string> names;
+    element->GetStateNames(names);
+    const size_t count = names.size();
+    if (count == 0 || (step < 0 && count == 1))
+        return false;
+    if (step > 0)
+    {
+        for (size_t i = 0; i + 1 < count; ++i)
+        {
+            if (names[i] == current)
+                return element->SetState(names[i + 1], resize);
+        }
+    }
+    else
+    {
+        for (size_t i = count - 1; i >= 1; --i)
+        {
+            if (names[i] == current)
+                return element->SetState(names[i - 1], resize);
+        }
+    }
+    const std::string& last = step > 0 ? names.back() : names.front();
+    if (looped && last == current)
+        return element->SetState(step > 0 ? names.front() : names.back(), resize);
+    return false;
+}
+} // namespace
+
 TV_RTTI_IMPLEMENT(CSetStateAction, kClassActionLogic)
 TV_RTTI_IMPLEMENT(CIncrementAEStateAction, kClassActionLogic)
 TV_RTTI_IMPLEMENT(CDecrementAEStateAction, kClassActionLogic)
@@ -44,23 +82,7 @@ bool CIncrementAEStateAction::RegisterMembers(const std::shared_ptr<CClassTypeIn
 
 bool CIncrementAEStateAction::DoFireAction()
 {
-    std::shared_ptr<CActiveElement> element = m_Target.lock();
-    if (!element)
-        return false;
-    const std::string current = element->GetCurrentState();
-    std::vector<std::string> names;
-    element->GetStateNames(names);
-    if (names.empty())
-        return false;
-    const bool resize = m_Resize;
-    for (size_t i = 0; i + 1 < names.size(); ++i)
-    {
-        if (names[i] == current)
-            return element->SetState(names[i + 1], resize);
-    }
-    if (m_Looped && names.back() == current)
-        return element->SetState(names.front(), resize);
-    return false;
+    return StepActiveElementState(m_Target, +1, m_Looped, m_Resize);
 }
 
 bool CDecrementAEStateAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -75,23 +97,7 @@ bool CDecrementAEStateAction::RegisterMembers(const std::shared_ptr<CClassTypeIn
 
 bool CDecrementAEStateAction::DoFireAction()
 {
-    std::shared_ptr<CActiveElement> element = m_Target.lock();
-    if (!element)
-        return false;
-    const std::string current = element->GetCurrentState();
-    std::vector<std::string> names;
-    element->GetStateNames(names);
-    if (names.size() <= 1)
-        return false;
-    const bool resize = m_Resize;
-    for (size_t i = names.size() - 1; i >= 1; --i)
-    {
-        if (names[i] == current)
-            return element->SetState(names[i - 1], resize);
-    }
-    if (m_Looped && names.front() == current)
-        return element->SetState(names.back(), resize);
-    return false;
+    return StepActiveElementState(m_Target, -1, m_Looped, m_Resize);
 }
 
 bool CChangeAETypeAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

@@ -1,38 +1,17 @@
 #pragma once
-// Sets the rotation in degrees relative to the parent of a list of 2-D objects at once: target i takes value i, every target past the last
-// value takes the last one. An unresolved target is reported and skipped, still using up its value. A
-// loaded action always holds at least one value.
+// Sets the rotation in degrees relative to the parent of a list of 2-D objects at once (see
+// CChangeVectorPropertyAction). An action loaded without values turns its targets to 1 degree, not 0.
 
-#include <vector>
-
-#include "Include/RTTI/Reference.h"
-#include "core/Source/Base/NiloMath.h"
-#include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/GameObjects/Actions/ChangeProperty/CChangeVectorPropertyAction.h"
 
 namespace Tovra
 {
-class CHierarchyObject2D;
-
-class CChangeVectorPropertyRotationAction : public CActionLogic
+class CChangeVectorPropertyRotationAction
+    : public CChangeVectorPropertyAction<CChangeVectorPropertyRotationAction, float, &CHierarchyObject2D::SetRotation>
 {
     TV_RTTI_CLASS(CChangeVectorPropertyRotationAction, CActionLogic)
 
 public:
-    std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& groupPath,
-                                                 bool& wholeValue) override;
-    void OnLoad() override;
-    void AddTarget(const std::shared_ptr<CHierarchyObject2D>& target);
-    std::vector<float>& GetValues() { return m_Values; }
-    const std::vector<reference_ptr<CHierarchyObject2D>>& GetTargets() const { return m_Targets; }
-
-protected:
-    bool DoFireAction() override;
-
-private:
-    static std::shared_ptr<CClassField> s_TargetsField;
-    static std::shared_ptr<CClassField> s_ValuesField;
-
-    std::vector<reference_ptr<CHierarchyObject2D>> m_Targets;
-    std::vector<float> m_Values;
+    static float DefaultValue() { return 1.0f; }
 };
 } // namespace Tovra
