@@ -18,7 +18,9 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
         "CChangePropertyPositionAction", "CChangePropertyRotationAction", "CChangePropertyScaleAction",
         "CChangeVectorPropertyColorAction", "CChangeVectorPropertyPivotAction",
         "CChangeVectorPropertyPositionAction", "CChangeVectorPropertyRotationAction",
-        "CChangeVectorPropertyScaleAction",
+        "CChangeVectorPropertyScaleAction", "CAddItemAction", "CUseItemAction", "CDropItemAction",
+        "CDestroyItemAction", "CInsertItemToBox", "CBlockInventoryAction", "CFreezeInventoryAction",
+        "CSetInventoryAutoHidingAction",
     };
     SActionsHierarchy h;
     for (const char* name : classes)
