@@ -7,6 +7,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
@@ -14,6 +16,49 @@ TV_RTTI_IMPLEMENT(CZoomContent, 0)
 TV_RTTI_IMPLEMENT(CPopUpContent, 0)
 TV_RTTI_IMPLEMENT(CZoomScene, 0)
 TV_RTTI_IMPLEMENT(CZoomGroup, 0)
+TV_RTTI_IMPLEMENT(CFullscreenZoomLogic, 0)
+
+void CZoomContent::DecExpiredCounter()
+{
+    if (m_ExpiredCounter <= 0)
+        return;
+    --m_ExpiredCounter;
+    TV_LOG_WARNING(1, "DecExpiredCounter: %i", static_cast<int>(m_ExpiredCounter));
+    if (m_ExpiredCounter != 0)
+        return;
+    TV_LOG_WARNING(1, "Try to hide zoom");
+    Hide();
+    FireActions("OnExpired");
+}
+
+void CZoomContent::FireExpiredIfLast()
+{
+    if (m_ExpiredCounter == 1)
+        FireActions("OnExpired");
+}
+
+bool CFullscreenZoomLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Expired Counter", &CFullscreenZoomLogic::m_ExpiredCounter));
+    type->AddField(SetFieldFlags(CreateField("Events", "OnExpired"), kFieldCustom)) |
+        FieldDropDownFactory(&ActionClassDropDown);
+    return true;
+}
+
+void CFullscreenZoomLogic::DecrementCounter()
+{
+    if (m_ExpiredCounter <= 0)
+        return;
+    --m_ExpiredCounter;
+    if (m_ExpiredCounter == 0)
+        FireActions("OnExpired");
+}
+
+void CFullscreenZoomLogic::FireExpiredIfLast()
+{
+    if (m_ExpiredCounter == 1)
+        FireActions("OnExpired");
+}
 
 void CPopUpContent::CloseAll(const std::shared_ptr<CHierarchyObject>& zoomScene,
                              bool /*targetHasOwnZoomScene*/)
@@ -83,6 +128,8 @@ bool CZoomContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
         FieldDescription("When this value reaches 0, the Zoom will be closed and deactivated automatically. This "
                          "value can be decremented using actions.");
     type->AddField(CreateField("", "Shown", &CZoomContent::m_Shown));
+    type->AddField(SetFieldFlags(CreateField("Events", "OnExpired"), kFieldCustom)) |
+        FieldDropDownFactory(&ActionClassDropDown);
     return true;
 }
 bool CPopUpContent::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)

@@ -27,6 +27,12 @@ public:
     // Finished once "Expired Counter" is exactly 0.
     bool IsFinished() const { return m_ExpiredCounter == 0; }
     void SetExpiredCounter(int32_t counter) { m_ExpiredCounter = counter; }
+    int32_t GetExpiredCounter() const { return m_ExpiredCounter; }
+    // One step towards expiry: at 0 the content hides and fires "OnExpired"; a counter already at 0 or
+    // below stays.
+    virtual void DecExpiredCounter();
+    // Fires "OnExpired" when the next decrement would expire the content; changes nothing.
+    virtual void FireExpiredIfLast();
     // The "Shown" flag.
     bool WasShown() const { return m_Shown; }
     void SetShown(bool shown) { m_Shown = shown; }
@@ -38,6 +44,22 @@ private:
     int32_t m_ExpiredCounter = 1;
     bool m_Shown = false;
     bool m_AssumeShown = false;
+};
+
+// The logic of a fullscreen zoom: its own expiry counter, counted down by actions inside the zoom.
+class CFullscreenZoomLogic : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CFullscreenZoomLogic, CHierarchyObject)
+
+public:
+    int32_t GetExpiredCounter() const { return m_ExpiredCounter; }
+    void SetExpiredCounter(int32_t counter) { m_ExpiredCounter = counter; }
+    // One step towards expiry: at 0 the logic fires "OnExpired"; a counter already at 0 or below stays.
+    void DecrementCounter();
+    void FireExpiredIfLast();
+
+private:
+    int32_t m_ExpiredCounter = 1;
 };
 
 // A zoom content shown as a pop-up over the location.
