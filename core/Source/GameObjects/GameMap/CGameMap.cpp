@@ -19,6 +19,7 @@ TV_RTTI_IMPLEMENT(CProgressControler, 0)
 TV_RTTI_IMPLEMENT(CGameMapLocationBase, 4)
 TV_RTTI_IMPLEMENT(CGameMapLocation, 0)
 TV_RTTI_IMPLEMENT(CGameMapMacroLocation, 0)
+TV_RTTI_IMPLEMENT(CGameMapConnector, 0)
 
 namespace
 {
@@ -59,6 +60,7 @@ bool CGameMap::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Progress target", &CGameMap::m_ProgressTarget));
     type->AddField(SetFieldFlags(CreateField("", "Last Visited", &CGameMap::m_LastVisited), 1));
     type->AddField(SetFieldFlags(CreateField("", "Map Visible", &CGameMap::m_MapVisible), 1));
+    type->AddField(CreateField("", "Auto Show Connections", &CGameMap::m_AutoShowConnections));
     for (const char* event : {"Show End Action", "Hide End Action", "Show Start Action", "Hide Start Action"})
         AddMapEvent(type, event);
     type->AddFunction(CreateFunction("SetHintPerFrame", &CGameMap::SetHintPerFrame, kFunctionTextCallable));
@@ -276,6 +278,67 @@ void CGameMapLocation::OnEnterLocation()
 {
     if (std::shared_ptr<CGameMap> map = CGameMap::FindAbove(*this))
         map->SetCurrentLocation(GetSelfAs<CGameMapLocation>());
+}
+
+void CGameMapLocation::RevealLocation()
+{
+    SetRevealed(true);
+    SetVisible(true);
+    RefreshState();
+}
+
+void CGameMapLocation::HideLocation()
+{
+    SetReachable(false);
+    SetRevealed(false);
+    SetVisible(false);
+    RefreshState();
+}
+
+bool CGameMapConnector::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+namespace
+{
+void EnableMapLocation(CGameMapLocation& location, bool enable, bool markVisited)
+{
+    if (enable)
+        location.RevealLocation();
+    else
+        location.HideLocation();
+    if (!markVisited)
+        return;
+    location.SetRevealed(true);
+    location.SetVisited(true);
+    location.SetReachable(true);
+    location.SetVisible(true);
+    location.RefreshState();
+}
+} // namespace
+
+void CGameMap::EnableMapElements(bool enable, const std::shared_ptr<CHierarchyObject>& element, bool markVisited)
+{
+    if (!element)
+        return;
+    if (std::shared_ptr<CGameMapConnector> connector = DynamicCast<CGameMapConnector>(element))
+    {
+        connector->SetVisible(enable && m_AutoShowConnections);
+        return;
+    }
+    if (std::shared_ptr<CGameMapLocation> location = DynamicCast<CGameMapLocation>(element))
+    {
+        EnableMapLocation(*location, enable, markVisited);
+        return;
+    }
+    std::vector<std::shared_ptr<CHierarchyObject>> subtree;
+    element->CollectSubtree(subtree);
+    for (const std::shared_ptr<CHierarchyObject>& object : subtree)
+    {
+        if (std::shared_ptr<CGameMapLocation> location = DynamicCast<CGameMapLocation>(object))
+            EnableMapLocation(*location, enable, markVisited);
+    }
 }
 
 bool CGameMapMacroLocation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)

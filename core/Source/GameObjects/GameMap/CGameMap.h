@@ -52,6 +52,11 @@ public:
     // Clicks the places hand to the map; only a shown map answers them.
     void LocationClicked(const std::shared_ptr<CGameMapLocation>& location);
     void MacroLocationClicked(const std::shared_ptr<CGameMapMacroLocation>& location);
+    // Reveals (enable) or hides a map element: a connector is shown only when enabled and "Auto Show
+    // Connections" is set; a location is revealed or hidden, then with markVisited marked visited and shown;
+    // any other object stands for every map location inside it. An empty element does nothing.
+    void EnableMapElements(bool enable, const std::shared_ptr<CHierarchyObject>& element, bool markVisited);
+    bool IsAutoShowConnections() const { return m_AutoShowConnections; }
 
     float GetShowProgress() const { return m_Progress; }
     void Update(float frameTime) override;
@@ -73,6 +78,7 @@ private:
     reference_ptr<CHierarchyObject> m_ProgressTarget;
     reference_ptr<CGameMapLocation> m_LastVisited;
     int32_t m_MapClickActionType = 0;
+    bool m_AutoShowConnections = true;
     bool m_MapVisible = false;
     float m_Progress = 0.0f;
     float m_Speed = 0.0f;
@@ -118,6 +124,16 @@ public:
     void OnClicked() override;
     // The player arrived here: the map's current location.
     virtual void OnEnterLocation();
+    // Reachable from now on: revealed and shown.
+    void RevealLocation();
+    // Out of reach: neither reachable nor revealed, and hidden.
+    void HideLocation();
+};
+
+// A path drawn on the map between two locations; hidden until something reveals it.
+class CGameMapConnector : public CPanel
+{
+    TV_RTTI_CLASS(CGameMapConnector, CPanel)
 };
 
 class CGameMapMacroLocation : public CGameMapLocationBase

@@ -80,6 +80,14 @@ void CTutorialObject::OnCreate(bool loading)
         SetNoInput(true);
 }
 
+void CTutorialObject::CloseTutorial(bool markFinished)
+{
+    TV_LOG_INFO(1, "%s: Closing tutorial", GetPath().c_str());
+    if (markFinished)
+        m_TutorialFinished = true;
+    Hide();
+}
+
 void CTutorialObject::Destroy()
 {
     Unregister(s_Instance, this);

@@ -87,6 +87,8 @@ public:
     static std::shared_ptr<CTutorialObject> GetInstance() { return s_Instance.lock(); }
     bool IsTutorialFinished() const { return m_TutorialFinished; }
     void SetTutorialFinished(bool finished) { m_TutorialFinished = finished; }
+    // Ends the tutorial: the pop-up hides; with markFinished it also counts as finished.
+    virtual void CloseTutorial(bool markFinished);
     // A tutorial pop-up never takes clicks itself.
     void OnCreate(bool loading) override;
     void OnLoad() override;
