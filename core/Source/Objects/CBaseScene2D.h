@@ -152,6 +152,7 @@ public:
     void RequestRenderToTexture(int32_t downscale);
     int32_t GetRenderTextureDownscale() const { return m_RenderTextureDownscale; }
     void SetRenderTextureName(const std::string& name) { m_RenderTextureName = name; }
+    const std::string& GetRenderTextureName() const { return m_RenderTextureName; }
     // The texture shared by every scene; empty until a scene asked for it.
     static std::shared_ptr<ISceneRenderTexture> GetSharedRenderTexture();
     // Releases the texture's device resources and empties the holder; also run when the engine root

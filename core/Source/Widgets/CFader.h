@@ -25,6 +25,7 @@ public:
 
     float GetMinFade() const { return m_MinFade; }
     float GetMaxFade() const { return m_MaxFade; }
+    float GetDampingTime() const { return m_DampingTime; }
     float GetAmplitudeMultiplier() const { return m_AmplitudeMultiplier; }
     float GetElapsed() const { return m_Time; }
 

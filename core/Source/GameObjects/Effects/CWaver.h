@@ -27,6 +27,19 @@ struct SWaverRestState
     color colour{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
+// A change of a waver's wave handed over by an action: over `duration` seconds to the new frequency (mask
+// bit kFrequency) and the new amplitude (bit kAmplitude).
+struct SWaverChange
+{
+    static constexpr uint32_t kFrequency = 0x1;
+    static constexpr uint32_t kAmplitude = 0x2;
+
+    float duration = 0.0f;
+    float frequency = 0.0f;
+    float amplitude = 0.0f;
+    uint32_t mask = 0;
+};
+
 class CWaverBase : public CHierarchyObject
 {
     TV_RTTI_CLASS(CWaverBase, CHierarchyObject)
@@ -60,6 +73,12 @@ public:
     // A change of frequency (mask 0x1) and amplitude (0x2) over `duration` seconds after `delay` seconds.
     virtual void AddChange(float duration, float newFrequency, float newAmplitude, uint32_t mask,
                            float delay);
+    void AddChange(const SWaverChange& change, float delay)
+    {
+        AddChange(change.duration, change.frequency, change.amplitude, change.mask, delay);
+    }
+    // The changes not yet played out, in the order they were queued.
+    const std::vector<SChange>& GetPendingChanges() const { return m_Changes; }
     virtual void SetAmplitude(float amplitude) { m_Amplitude = amplitude; }
     virtual void SetFrequency(float frequency) { m_Frequency = frequency; }
 
