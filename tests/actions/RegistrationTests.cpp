@@ -20,7 +20,12 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
         "CChangeVectorPropertyPositionAction", "CChangeVectorPropertyRotationAction",
         "CChangeVectorPropertyScaleAction", "CAddItemAction", "CUseItemAction", "CDropItemAction",
         "CDestroyItemAction", "CInsertItemToBox", "CBlockInventoryAction", "CFreezeInventoryAction",
-        "CSetInventoryAutoHidingAction",
+        "CSetInventoryAutoHidingAction", "CBlockZoomingAction", "CUnblockZoomingAction", "CUnzoomAction",
+        "CZoomToPointAction", "CSuddenZoomAction", "CStartSuddenZoomAction", "CDecZoomCounterAction",
+        "CFastForwardAction", "CInvokeHLAction", "CCloseHLAction", "CHighlightObjectAction", "CHideTutorialAction",
+        "CEnableMapElementsAction", "CSetSwitchTargetAction", "CTriggerWaverAction", "CTriggerFaderAction",
+        "CRenderToTextureAction", "CPlayFXAction", "CStopFXAction", "CCollapseFXAction", "CForceImpulseAction",
+        "CChangeClothParams",
     };
     SActionsHierarchy h;
     for (const char* name : classes)

@@ -106,6 +106,29 @@ public:
         m_Emitting = true;
         Play();
     }
+    // The emitters stop; live particles run out.
+    virtual void StopEmitters() { StopEmitting(); }
+    // Withdraws a stop of the emitters, then plays.
+    virtual void ResumeAndPlay() { ResumeEmitting(); }
+    // Draws the live particles onto a scene point within `duration` seconds, each left `lifetime` seconds to
+    // live; the emitters stop. The particles themselves come with the particle subsystem: until then the
+    // effect keeps the last collapse, the point in its own space.
+    struct SCollapse
+    {
+        vec2 m_Point{0.0f, 0.0f};
+        float m_Duration = 0.0f;
+        float m_Lifetime = 0.0f;
+        int32_t m_Count = 0;
+    };
+    virtual void Collapse(const vec2& scenePoint, float duration, float lifetime)
+    {
+        StopEmitting();
+        m_Collapse.m_Point = WorldToLocal(scenePoint, false);
+        m_Collapse.m_Duration = duration;
+        m_Collapse.m_Lifetime = lifetime;
+        ++m_Collapse.m_Count;
+    }
+    const SCollapse& GetLastCollapse() const { return m_Collapse; }
     // True while particles are still shown: here, while it plays.
     virtual bool IsAlive() const { return m_Playing; }
     virtual bool IsPlaying() const { return m_Playing; }
@@ -114,5 +137,6 @@ public:
 private:
     bool m_Playing = false;
     bool m_Emitting = false;
+    SCollapse m_Collapse;
 };
 } // namespace Tovra
