@@ -1,0 +1,70 @@
+// The harbour bell's actions end to end: a click on the bell calms the swaying lantern (a waver change to a
+// smaller amplitude, pending changes cleared first) and jolts it (a sudden zoom from 1.3 back to its own
+// scale). The console reads the lantern's scale every other frame and the waver's amplitude at the end.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+constexpr const char* kLantern = "cd \"3735928559:37:0:0:0:0:0:0:0:0:70\"\n";
+constexpr const char* kLanternSway = "cd \"3735928559:37:0:0:0:0:0:0:0:0:71\"\n";
+// The bell button's middle (harbour.xml: 96 x 96 at 880, 600), clicked after the chest highlight has ended.
+constexpr float kBellX = 928.0f;
+constexpr float kBellY = 648.0f;
+constexpr int kClickFrame = 120;
+
+std::vector<float> Values(const std::string& output, const std::string& field)
+{
+    std::vector<float> values;
+    const std::regex line("getp: value of '[^']*" + field + "'= '([-0-9.e]+)");
+    for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
+        values.push_back(std::stof((*it)[1]));
+    return values;
+}
+} // namespace
+
+TEST(DemoViewActions, TheBellJoltsTheLanternBackToItsScaleAndCalmsItsSway)
+{
+    std::string console = std::string("map harbour\n\n\n") + kLantern + "getp \"Transformation.Scale\"\n" +
+                          std::string(100, '\n');
+    for (int i = 0; i < 40; ++i)
+        console += "getp \"Transformation.Scale\"\n\n";
+    console += kLanternSway + std::string("getp \"Amplitude\"\n");
+    std::ofstream("view-actions.console") << console;
+    const SDriverRun run =
+        RunDemoDriver("--console view-actions.console --frames 200" +
+                          InputScriptArguments("view-actions-click.txt", ClickLines(kBellX, kBellY, kClickFrame)),
+                      std::string(), "view-actions-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+
+    const std::vector<float> scales = Values(run.m_Output, "Scale");
+    ASSERT_EQ(scales.size(), 41u) << run.m_Output;
+    EXPECT_EQ(scales.front(), 1.0f) << "the lantern at rest before the bell";
+    // At rest until the bell rings, then at most the jolt's start scale, shrinking back from there on.
+    const size_t peak = static_cast<size_t>(std::max_element(scales.begin(), scales.end()) - scales.begin());
+    EXPECT_GT(scales[peak], 1.0f) << run.m_Output;
+    EXPECT_LE(scales[peak], 1.3f);
+    for (size_t i = 0; i < peak; ++i)
+        EXPECT_EQ(scales[i], 1.0f) << i;
+    for (size_t i = peak + 1; i < scales.size(); ++i)
+        EXPECT_LE(scales[i], scales[i - 1]) << i;
+    EXPECT_EQ(scales.back(), 1.0f) << "the jolt ends exactly at the lantern's own scale";
+
+    const std::vector<float> amplitudes = Values(run.m_Output, "Amplitude");
+    ASSERT_EQ(amplitudes.size(), 1u) << run.m_Output;
+    EXPECT_FLOAT_EQ(amplitudes.front(), 2.0f) << "the sway calmed from 8 to 2";
+
+    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
+}
+} // namespace Tovra::Test
