@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <string>
+#include <vector>
+
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "tests/actions/ActionsTestSupport.h"
@@ -46,5 +50,74 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
     std::shared_ptr<CHierarchyObject> custom = h->CreateObject("Custom", FindTypeInfo("CCustomAction"), nullptr);
     ASSERT_NE(custom, nullptr);
     EXPECT_FALSE(custom->IsKindOf(CActionLogic::GetStaticTypeInfoPtr()));
+}
+
+// The whole set of classes content can place in an event list, the named custom-action list among them. Every
+// one that is registered is created by its name as an action (the custom action as a list of its own); the
+// ones not registered yet are listed in the test's output, so the set shrinks to nothing as they come.
+TEST(ActionRegistration, EveryEventListClassThatIsRegisteredIsCreatedByItsName)
+{
+    const char* const classes[] = {
+        "CActivateAction", "CActivateDiaryButtonAction", "CAddItemAction", "CBlockInventoryAction",
+        "CBlockZoomingAction", "CCallFunctionAction", "CChangeAETypeAction", "CChangeClothParams",
+        "CChangeDiaryPageAction", "CChangePropertyColorAction", "CChangePropertyPivotAction",
+        "CChangePropertyPositionAction", "CChangePropertyRotationAction", "CChangePropertyScaleAction",
+        "CChangeVectorPropertyColorAction", "CChangeVectorPropertyPivotAction",
+        "CChangeVectorPropertyPositionAction", "CChangeVectorPropertyRotationAction",
+        "CChangeVectorPropertyScaleAction", "CCheckBonusChapterUnlockedAction", "CCheckExtrasUnlockedAction",
+        "CCloseHLAction", "CCollapseFXAction", "CCollectAchievementAction", "CCollectCollectibleAction",
+        "CCompleteDiaryObjectiveAction", "CCreateItemV2InstanceAction", "CCustomAction", "CDeactivateAction",
+        "CDecCounterAction", "CDecZoomCounterAction", "CDecrementAEStateAction", "CDelayAction",
+        "CDestroyItemAction", "CDestroyItemV2Action", "CDestroyNiloObjectAction", "CDropItemAction",
+        "CDropItemV2Action", "CEnableMapElementsAction", "CFastForwardAction", "CFinishIHOSInstanceAction",
+        "CFinishMinigameAction", "CForceImpulseAction", "CForcePlaylistAction", "CFreezeInventoryAction",
+        "CGroupAction", "CHideAction", "CHideTutorialAction", "CHighlightObjectAction", "CIfElseAction",
+        "CIncrementAEStateAction", "CInsertItemToBox", "CInvokeCommentAction", "CInvokeCutsceneAction",
+        "CInvokeHLAction", "CInvokeLipsyncCommentAction", "CInvokeLipsyncMajorCommentAction",
+        "CInvokeMajorCommentAction", "CInvokeMultiFlightAction", "CInvokeSubtitleCommentAction",
+        "CJumpToAnimationTimeAction", "CLogDebugInfoAction", "CMoveHLSpotAction", "CMoveObjectAction",
+        "COpenCloseDiaryAction", "COpenURLAction", "CPlayAnimationAction", "CPlayCursorAnimationAction",
+        "CPlayFXAction", "CPlayGameAction", "CPlaySoundAction", "CPlayUniqueSoundAction",
+        "CPushGameProgressAction", "CRandomAction", "CRedefineItemV2InstanceAction",
+        "CRefreshLocationPlaylistAction", "CRenderToTextureAction", "CResetHoInstancesAction", "CResetMGAction",
+        "CResetRadioGroupAction", "CSaveSoundtrackAction", "CSaveWallpaperAction", "CSendValueAction",
+        "CSetAmbientVolumeAction", "CSetDifficultyAction", "CSetInventoryAutoHidingAction",
+        "CSetMusicVolumeMultiplerAction", "CSetScenarioTimeAction", "CSetStateAction", "CSetSwitchTargetAction",
+        "CShowAction", "CShowDiaryTabAction", "CShowExtrasPageAction", "CSolveAction", "CStartIHOSInstanceAction",
+        "CStartLocationAmbientsAction", "CStartMGAction", "CStartNextMgStageAction", "CStartSuddenZoomAction",
+        "CStopAnimAction", "CStopFXAction", "CStopLocationAmbientsAction", "CStopSongAction",
+        "CStopSongForTimeAction", "CStopSoundAction", "CSuddenZoomAction", "CSwapBackgroundAction",
+        "CSwapLocationPlaylistAction", "CSwapStaticAction", "CSwitchAction", "CSwitchDiaryPageAction",
+        "CToggleButtonAction", "CToggleGlimmeringAction", "CTriggerAction", "CTriggerFaderAction",
+        "CTriggerWaverAction", "CUnblockZoomingAction", "CUnlockDiaryEntryAction", "CUnlockDiaryObjectiveAction",
+        "CUnzoomAction", "CUseItemAction", "CZoomToPointAction",
+    };
+    ASSERT_EQ(std::size(classes), 122u);
+    SActionsHierarchy h;
+    std::vector<std::string> awaited;
+    for (const char* name : classes)
+    {
+        SCOPED_TRACE(name);
+        std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name);
+        if (!type)
+        {
+            awaited.emplace_back(name);
+            continue;
+        }
+        std::shared_ptr<CHierarchyObject> object = h->CreateObject(std::string(name) + "_all", type, nullptr);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetClassName(), name);
+        EXPECT_EQ(object->IsKindOf(CActionLogic::GetStaticTypeInfoPtr()), std::string(name) != "CCustomAction");
+    }
+    // The flight-action family: the spot mover flies like any fly-to action.
+    if (std::shared_ptr<CClassTypeInfo> mover = FindTypeInfo("CMoveHLSpotAction"))
+    {
+        ASSERT_NE(mover->GetBaseClass(), nullptr);
+        EXPECT_EQ(mover->GetBaseClass()->GetName(), "CFlyToAction");
+    }
+    std::cout << awaited.size() << " of 122 event-list classes not registered yet:";
+    for (const std::string& name : awaited)
+        std::cout << ' ' << name;
+    std::cout << '\n';
 }
 } // namespace Tovra::Test
