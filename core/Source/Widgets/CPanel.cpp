@@ -216,6 +216,12 @@ void CPanel::Stop()
         m_pAnimatedImage->Stop();
 }
 
+void CPanel::FinishAnimation()
+{
+    Stop();
+    FireAnimationEnd();
+}
+
 void CPanel::Pause()
 {
     if (m_pAnimatedImage != nullptr && m_pAnimatedImage->IsPlaying() && !m_pAnimatedImage->IsPaused())

@@ -50,6 +50,10 @@ public:
     virtual void Play();
     // Stops a playing animation without any event.
     virtual void Stop();
+    // The dry run of Play: a plain panel has no events a dry run should raise, so it does nothing.
+    virtual void FakePlay() {}
+    // Stops the animation and raises its end, as reaching the last frame would.
+    virtual void FinishAnimation();
     virtual void Pause();
     virtual void Resume();
     virtual bool IsPlaying() const;
