@@ -29,6 +29,9 @@ public:
     virtual void SetSongPlaying(bool playing) = 0;
     virtual bool IsDisabled() const = 0;
     virtual void ExtendWait(float seconds) = 0;
+    // Silences the playing song for that many seconds and fades it in again; a manager without a song
+    // playing has nothing to silence.
+    virtual void PauseFor(float /*seconds*/) {}
     // The playback position of the current song in seconds; 0 while no song plays.
     virtual float GetSongPosition() const = 0;
     virtual void UnloadSongs() = 0;

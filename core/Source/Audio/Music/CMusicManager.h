@@ -41,7 +41,7 @@ public:
 
     virtual void Stop(bool returnToPrevious, float fadeSeconds);
     virtual void Pause();
-    virtual void PauseFor(float seconds);
+    void PauseFor(float seconds) override;
     void EndOverride() override;
     void Update(float frameTime) override;
     void RegisterPlaylist(const std::shared_ptr<CProject_MusicPlaylist>& playlist) override;

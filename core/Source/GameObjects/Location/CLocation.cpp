@@ -164,6 +164,16 @@ void CLocation::PlayLocationMusic()
     }
 }
 
+void CLocation::RefreshPlaylist()
+{
+    std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager;
+    std::shared_ptr<CProject_MusicPlaylist> own = m_LocationPlaylist.lock();
+    if (!music || !own || !CheckConditions(kPlaylistConditionField, m_AllPlaylistConditions))
+        return;
+    music->SetPlaylist(own, m_ReplaceImmediately, m_ForceNewTrack);
+    music->Play();
+}
+
 bool CLocation::GetAmbientSounds(std::vector<std::shared_ptr<CAmbientSound>>& sounds) const
 {
     std::shared_ptr<CClassField> field = GetTypeInfo()->FindField(kAmbientSoundsField);

@@ -59,6 +59,8 @@ public:
     virtual bool GetAmbientSounds(std::vector<std::shared_ptr<CAmbientSound>>& sounds) const;
 
     void PlayLocationMusic();
+    // Hands the location's own playlist to the music again, when it is set and its conditions hold.
+    virtual void RefreshPlaylist();
     void ConnectZoomEvents();
     void DisconnectZoomEvents();
     void ZoomOpened();
