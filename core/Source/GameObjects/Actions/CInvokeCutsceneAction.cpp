@@ -2,13 +2,14 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
+#include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CInvokeCutsceneAction, 0)
+TV_RTTI_IMPLEMENT(CInvokeCutsceneAction, kClassActionLogic)
 
 std::shared_ptr<CScenario> CInvokeCutsceneAction::GetTargetScenario() const
 {
@@ -29,8 +30,13 @@ bool CInvokeCutsceneAction::DoFireAction()
         return false;
     if (std::shared_ptr<CScenario> scenario = GetTargetScenario())
     {
-        // The HUD's black bars around the scenario come with the HUD.
         scenario->Play();
+        if (std::shared_ptr<CHUD> hud = CHUD::GetInstance())
+        {
+            hud->ShowBlackbars();
+            // Unique: firing again must not hide the bars twice when the scenario ends.
+            scenario->ConnectUniqueTriggerTo("OnEnd", hud.get(), "HideBlackbars");
+        }
         return true;
     }
     if (std::shared_ptr<CHierarchySwitcher> switcher = DynamicCast<CHierarchySwitcher>(target))
@@ -39,7 +45,9 @@ bool CInvokeCutsceneAction::DoFireAction()
         return true;
     }
     if (std::shared_ptr<CCutsceneInvoker> invoker = DynamicCast<CCutsceneInvoker>(target))
-        invoker->Play();
+        invoker->Start();
+    if (std::shared_ptr<CPanel> movie = GetMoviePanel())
+        movie->Play();
     // A started invoker or movie still answers false: the cut-scene runs on after the action.
     return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Starts a cut-scene: plays a scenario, makes a switcher switch, or starts a cut-scene invoker. As a step
-// of an invoker it only names the step's scenario and movie panel.
+// Starts a cut-scene: plays a scenario between the HUD's black bars (they go when the scenario ends), makes a
+// switcher switch, or starts a cut-scene invoker and its movie panel. As a step of an invoker it only names
+// the step's scenario and movie panel. A dry run starts nothing.
 
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "Include/RTTI/Reference.h"
@@ -18,7 +19,8 @@ public:
     std::shared_ptr<CScenario> GetTargetScenario() const;
     std::shared_ptr<CPanel> GetMoviePanel() const;
     bool IsTreatedAsFullScreenElement() const { return m_FullScreenElement; }
-    bool IsGameProgressionAction() const { return m_Target.lock() != nullptr; }
+    // Any live target counts: starting a cut-scene moves the game on.
+    bool IsGameProgressionAction() override { return m_Target.lock() != nullptr; }
     void SetTarget(const std::shared_ptr<CHierarchyObject>& target)
     {
         m_Target = reference_ptr<CHierarchyObject>(target);

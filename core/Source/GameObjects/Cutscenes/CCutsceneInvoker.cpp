@@ -2,12 +2,19 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/GameObjects/Actions/CInvokeCutsceneAction.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CCutsceneInvoker, 0)
+
+namespace
+{
+constexpr const char* kScenariosField = "Scenarios";
+} // namespace
 
 void CCutsceneInvoker::Start()
 {
@@ -17,8 +24,25 @@ void CCutsceneInvoker::Start()
     m_Started = false;
     m_Skipped = false;
     m_CurrentStep = 0;
+    // Content that lists its steps is counted from the list; older content gives "Steps count".
+    if (const uint32_t listed = CountListedSteps(); listed > 0)
+        m_StepsCount = listed;
     Show();
     DoStart();
+}
+
+uint32_t CCutsceneInvoker::CountListedSteps() const
+{
+    std::shared_ptr<CClassField> field = GetTypeInfo()->FindFieldInGroup("", kScenariosField);
+    std::shared_ptr<CHierarchyObjectCollection> entries = CollectListFieldObjects(this, field.get());
+    uint32_t steps = 0;
+    for (uint32_t i = 0; i < entries->GetCount(); ++i)
+    {
+        std::shared_ptr<CInvokeCutsceneAction> step = DynamicCast<CInvokeCutsceneAction>(entries->GetAt(i));
+        if (step && (step->GetMoviePanel() || step->GetTargetScenario()))
+            ++steps;
+    }
+    return steps;
 }
 
 void CCutsceneInvoker::DoStart()
@@ -84,7 +108,7 @@ bool CCutsceneInvoker::IsCustomSkipButtonVisible() const
 
 bool CCutsceneInvoker::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    type->AddField(SetFieldFlags(CreateField("", "Scenarios"), kFieldCustom)) |
+    type->AddField(SetFieldFlags(CreateField("", kScenariosField), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
     type->AddField(
         CreateField("", "Step Forward On Scenario End", &CCutsceneInvoker::m_StepForwardOnScenarioEnd));

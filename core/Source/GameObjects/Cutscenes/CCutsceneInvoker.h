@@ -34,6 +34,8 @@ public:
     bool WasSkipped() const { return m_Skipped; }
     uint32_t GetCurrentStep() const { return m_CurrentStep; }
     void SetStepsCount(uint32_t count) { m_StepsCount = count; }
+    // The steps the "Scenarios" list makes: each cut-scene action that names a scenario or a movie panel.
+    uint32_t CountListedSteps() const;
     // The "Custom skip button" resolves to a visible widget.
     bool IsCustomSkipButtonVisible() const;
 

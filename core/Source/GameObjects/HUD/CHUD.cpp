@@ -1,7 +1,9 @@
 #include "core/Source/GameObjects/HUD/CHUD.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/GameObjects/Actions/CCustomAction.h"
+#include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CBaseLabel.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -30,6 +32,10 @@ void Unregister(std::weak_ptr<T>& slot, T* object)
     if (slot.lock().get() == object)
         slot.reset();
 }
+
+// The children of the black-bars widget that move the bars in and out.
+constexpr const char* kShowBlackbarsScenario = "ShowScenario";
+constexpr const char* kHideBlackbarsScenario = "HideScenario";
 } // namespace
 
 void CHUD::OnCreate(bool loading)
@@ -99,7 +105,105 @@ bool CHUD::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Bad Use Item Action", &CHUD::m_BadUseItemAction));
     type->AddField(CreateField("", "CursorContext Label", &CHUD::m_CursorContextLabel));
     type->AddField(CreateField("", "Highlight parent", &CHUD::m_HighlightParent));
+    type->AddField(CreateField("", "Blackbars widget", &CHUD::m_BlackbarsWidget));
+    type->AddField(CreateField("", "Blackbars are hidden", &CHUD::m_BlackbarsHidden));
+    type->AddField(CreateField("", "Hide Blackbars EnterLocation", &CHUD::m_HideBlackbarsOnEnter));
+    type->AddFunction(CreateFunctionDef("Activate", static_cast<void (CHUD::*)()>(&CHUD::Activate)));
+    type->AddFunction(CreateFunctionDef("Deactivate", static_cast<void (CHUD::*)()>(&CHUD::Deactivate)));
+    type->AddFunction(CreateFunctionDef("ShowBlackbars", static_cast<void (CHUD::*)()>(&CHUD::ShowBlackbars)));
+    type->AddFunction(CreateFunctionDef("HideBlackbars", static_cast<void (CHUD::*)()>(&CHUD::HideBlackbars)));
+    type->AddFunction(CreateFunctionDef("OnBlackbarsShown", &CHUD::OnBlackbarsShown));
+    type->AddFunction(CreateFunctionDef("OnBlackbarsHidden", &CHUD::OnBlackbarsHidden));
     return true;
+}
+
+void CHUD::EnterLocation()
+{
+    CWidget::EnterLocation();
+    if (!m_HideBlackbarsOnEnter)
+        return;
+    m_HideBlackbarsOnEnter = false;
+    HideBlackbars();
+}
+
+void CHUD::Activate()
+{
+    TV_LOG_INFO(1, "%s", "Hud is active.");
+    SetNoInput(false);
+    SetEnabled(true);
+}
+
+void CHUD::Deactivate()
+{
+    TV_LOG_INFO(1, "%s", "Hud is NOT active.");
+    SetNoInput(true);
+    SetEnabled(false);
+}
+
+std::shared_ptr<CScenario> CHUD::FindBlackbarsScenario(const char* name) const
+{
+    std::shared_ptr<CWidget> bars = m_BlackbarsWidget.lock();
+    return bars ? DynamicCast<CScenario>(bars->FindChild(name)) : nullptr;
+}
+
+bool CHUD::StartBlackbarsScenario(const std::shared_ptr<CWidget>& bars, const char* scenarioName, bool show,
+                                  const std::shared_ptr<CRttiClass>& target, const std::string& functionName)
+{
+    std::shared_ptr<CScenario> scenario = FindBlackbarsScenario(scenarioName);
+    if (!scenario)
+    {
+        if (show)
+            bars->Show();
+        else
+            bars->Hide();
+        return false;
+    }
+    scenario->Play();
+    // From its start even when it was still playing.
+    scenario->Replay();
+    if (!target || functionName.empty())
+        return false;
+    const bool connected = scenario->ConnectUniqueTriggerTo("OnEnd", target.get(), functionName);
+    scenario->ConnectUniqueTriggerTo("OnEnd", this, show ? "OnBlackbarsShown" : "OnBlackbarsHidden");
+    return connected;
+}
+
+bool CHUD::ShowBlackbars(const std::shared_ptr<CRttiClass>& target, const std::string& functionName)
+{
+    std::shared_ptr<CWidget> bars = m_BlackbarsWidget.lock();
+    if (!bars || !m_BlackbarsHidden)
+        return false;
+    if (std::shared_ptr<CScenario> hiding = FindBlackbarsScenario(kHideBlackbarsScenario);
+        hiding && hiding->IsPlaying())
+        hiding->FastForward();
+    Deactivate();
+    m_BlackbarsHidden = false;
+    return StartBlackbarsScenario(bars, kShowBlackbarsScenario, true, target, functionName);
+}
+
+bool CHUD::HideBlackbars(const std::shared_ptr<CRttiClass>& target, const std::string& functionName)
+{
+    std::shared_ptr<CWidget> bars = m_BlackbarsWidget.lock();
+    if (!bars || m_BlackbarsHidden)
+        return false;
+    if (std::shared_ptr<CScenario> showing = FindBlackbarsScenario(kShowBlackbarsScenario);
+        showing && showing->IsPlaying())
+        showing->FastForward();
+    Activate();
+    m_BlackbarsHidden = true;
+    return StartBlackbarsScenario(bars, kHideBlackbarsScenario, false, target, functionName);
+}
+
+void CHUD::OnBlackbarsShown()
+{
+    if (std::shared_ptr<CScenario> scenario = FindBlackbarsScenario(kShowBlackbarsScenario))
+        scenario->RemoveTrigger(CScenario::GetOnEndTrigger());
+}
+
+void CHUD::OnBlackbarsHidden()
+{
+    if (std::shared_ptr<CScenario> scenario = FindBlackbarsScenario(kHideBlackbarsScenario))
+        scenario->RemoveTrigger(CScenario::GetOnEndTrigger());
 }
 
 std::shared_ptr<CHierarchyObject> CHUD::GetHighlightParent()

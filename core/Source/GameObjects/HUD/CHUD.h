@@ -13,6 +13,7 @@ namespace Tovra
 {
 class CBaseLabel;
 class CCustomAction;
+class CScenario;
 
 class CHUD : public CWidget, public ICursorContextDisplay
 {
@@ -26,6 +27,8 @@ public:
     static std::shared_ptr<CHUD> GetInstance() { return s_Instance.lock(); }
     void OnCreate(bool loading) override;
     void Destroy() override;
+    // A cut-scene that asked for it has its bars hidden when the next location is entered.
+    void EnterLocation() override;
     // The application came back: the inventory refreshes and a running HUD scenario ends at once.
     void ReturnToForeground() { ++m_ForegroundReturns; }
     int32_t GetForegroundReturns() const { return m_ForegroundReturns; }
@@ -44,8 +47,31 @@ public:
     std::shared_ptr<CHierarchyObject> GetHighlightParent();
     void SetHighlightParent(const std::shared_ptr<CHierarchyObject>& parent);
 
+    // The cut-scene black bars: the "Blackbars widget" with its children "ShowScenario" and "HideScenario".
+    // While the bars show, the HUD takes no input. A second show or hide does nothing. With a target and
+    // a function name, the function runs once when the bars' scenario ends; true when it was connected.
+    bool ShowBlackbars(const std::shared_ptr<CRttiClass>& target, const std::string& functionName);
+    bool HideBlackbars(const std::shared_ptr<CRttiClass>& target, const std::string& functionName);
+    void ShowBlackbars() { ShowBlackbars(nullptr, std::string()); }
+    void HideBlackbars() { HideBlackbars(nullptr, std::string()); }
+    bool AreBlackbarsHidden() const { return m_BlackbarsHidden; }
+    void RequestHideBlackbarsOnEnter() { m_HideBlackbarsOnEnter = true; }
+    // A completion target runs once: the bars' scenario forgets its connections when it ends.
+    void OnBlackbarsShown();
+    void OnBlackbarsHidden();
+    virtual void Activate();
+    virtual void Deactivate();
+    bool IsActive() const { return IsNoInput() == 0 && IsEnabled(); }
+
 private:
+    std::shared_ptr<CScenario> FindBlackbarsScenario(const char* name) const;
+    bool StartBlackbarsScenario(const std::shared_ptr<CWidget>& bars, const char* scenarioName, bool show,
+                                const std::shared_ptr<CRttiClass>& target, const std::string& functionName);
+
     static std::weak_ptr<CHUD> s_Instance;
+    reference_ptr<CWidget> m_BlackbarsWidget;
+    bool m_BlackbarsHidden = true;
+    bool m_HideBlackbarsOnEnter = false;
     reference_ptr<CHierarchyObject> m_HighlightParent;
     int32_t m_ForegroundReturns = 0;
     reference_ptr<CCustomAction> m_BadUseItemAction;
