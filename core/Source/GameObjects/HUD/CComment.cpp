@@ -1,5 +1,7 @@
 #include "core/Source/GameObjects/HUD/CComment.h"
 
+#include "core/Source/GameObjects/HUD/CCommentPreset.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -165,13 +167,14 @@ bool CComment::InvokeMinorComment(const std::string& text, float seconds,
     return InvokeComment("Minor", "Default", text, seconds, hierarchy, playVoice, stopVoiceOnLeave);
 }
 
-bool CComment::GetCommentFont(const std::string& kind, const std::string& /*preset*/, std::string& font)
+bool CComment::GetCommentFont(const std::string& kind, const std::string& preset, std::string& font)
 {
     std::shared_ptr<CComment> panel = FindPanel(kind);
     std::shared_ptr<CLabel> label = panel ? panel->m_TextLabel.lock() : nullptr;
     if (!label)
         return false;
-    font = label->GetFontName();
+    std::shared_ptr<CCommentPreset> style = CProject_CommentPresets::FindPreset(preset);
+    font = style && !style->GetFontName().empty() ? style->GetFontName() : label->GetFontName();
     return true;
 }
 
@@ -191,6 +194,11 @@ void CComment::PlayVoice(const std::string& text, bool stopOnLeave)
         playing->Stop();
     if (voice)
         current = SCommentVoice{voice, text, stopOnLeave};
+}
+
+std::shared_ptr<CSoundInstance> CComment::GetCurrentVoice()
+{
+    return CurrentVoice().m_Instance.lock();
 }
 
 const std::string& CComment::GetLastVoice()

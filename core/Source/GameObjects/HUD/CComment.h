@@ -14,6 +14,7 @@ namespace Tovra
 {
 class CHierarchy;
 class CLabel;
+class CSoundInstance;
 
 class CComment : public CGameObject
 {
@@ -56,6 +57,8 @@ public:
     // plays is not restarted. The last text asked stays readable for the tests.
     static void PlayVoice(const std::string& text, bool stopOnLeave);
     static const std::string& GetLastVoice();
+    // The voice the comments play now; empty when none played or it was released.
+    static std::shared_ptr<CSoundInstance> GetCurrentVoice();
 
 private:
     static std::shared_ptr<CComment> FindPanel(const std::string& kind);
