@@ -175,6 +175,17 @@ public:
     // Off shows a bar that is not fully shown.
     void SetAutoHiding(bool autoHiding);
     bool IsAutoHiding() const { return m_AutoHiding; }
+    // How the held item follows the player (0 to 3).
+    int32_t GetGrabMode() const { return m_GrabMode; }
+    void SetGrabMode(int32_t mode) { m_GrabMode = mode; }
+    // The next use keeps the held item in the hand (the click that started a cut-in, for one).
+    void SetKeepItemAfterUse(bool keep) { m_KeepItemAfterUse = keep; }
+    bool IsKeepItemAfterUse() const { return m_KeepItemAfterUse; }
+    void SetItemDropEnabled(bool enabled) { m_ItemDropEnabled = enabled; }
+    bool IsItemDropEnabled() const { return m_ItemDropEnabled; }
+    // A grab of an item has begun and not yet completed.
+    bool IsGrabPending() const { return m_GrabPending; }
+    void SetGrabPending(bool pending) { m_GrabPending = pending; }
 
 private:
     static std::weak_ptr<CInventory> s_Instance;
@@ -184,6 +195,10 @@ private:
     bool m_SlidIn = false;
     bool m_Frozen = false;
     bool m_AutoHiding = true;
+    int32_t m_GrabMode = 0;
+    bool m_KeepItemAfterUse = false;
+    bool m_ItemDropEnabled = true;
+    bool m_GrabPending = false;
     std::weak_ptr<CHierarchyObject> m_Selected;
     std::weak_ptr<CHierarchyObject2D> m_GrabbedItemIcon;
 };
