@@ -30,6 +30,12 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
         "CEnableMapElementsAction", "CSetSwitchTargetAction", "CTriggerWaverAction", "CTriggerFaderAction",
         "CRenderToTextureAction", "CPlayFXAction", "CStopFXAction", "CCollapseFXAction", "CForceImpulseAction",
         "CChangeClothParams",
+        "CPlayAnimationAction", "CStopAnimAction", "CJumpToAnimationTimeAction", "CSetScenarioTimeAction",
+        "CPlayCursorAnimationAction", "CInvokeMultiFlightAction", "CInvokeCutsceneAction", "CPlaySoundAction",
+        "CStopSoundAction", "CForcePlaylistAction", "CStopSongAction", "CStopSongForTimeAction",
+        "CSetAmbientVolumeAction", "CSetMusicVolumeMultiplerAction", "CStopLocationAmbientsAction",
+        "CStartLocationAmbientsAction", "CSwapLocationPlaylistAction", "CRefreshLocationPlaylistAction",
+        "CInvokeCommentAction", "CInvokeMajorCommentAction",
     };
     SActionsHierarchy h;
     for (const char* name : classes)
@@ -44,6 +50,26 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
         EXPECT_NE(object->GetBoolFields() & CActionLogic::kAllConditionsBit, 0u);
         ASSERT_NE(type->GetBaseClass(), nullptr);
         EXPECT_EQ(type->GetBaseClass()->GetName(), "CActionLogic");
+    }
+
+    // Classes that extend another action register only their own fields and name that action as their base.
+    const std::pair<const char*, const char*> derived[] = {
+        {"CPlayUniqueSoundAction", "CPlaySoundAction"},
+        {"CInvokeSubtitleCommentAction", "CInvokeCommentAction"},
+        {"CInvokeLipsyncCommentAction", "CInvokeCommentAction"},
+        {"CInvokeLipsyncMajorCommentAction", "CInvokeMajorCommentAction"},
+    };
+    for (const auto& [name, base] : derived)
+    {
+        SCOPED_TRACE(name);
+        std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name);
+        ASSERT_NE(type, nullptr);
+        std::shared_ptr<CHierarchyObject> object = h->CreateObject(std::string(name) + "_1", type, nullptr);
+        ASSERT_NE(object, nullptr);
+        EXPECT_EQ(object->GetClassName(), name);
+        EXPECT_NE(object->GetBoolFields() & CActionLogic::kAllConditionsBit, 0u);
+        ASSERT_NE(type->GetBaseClass(), nullptr);
+        EXPECT_EQ(type->GetBaseClass()->GetName(), base);
     }
 
     // The custom action is a named list, not an action.

@@ -88,6 +88,59 @@ inline std::string ActionXmlSeed()
            "</HIERARCHY>";
 }
 
+// The timeline, cut-in, cut-scene, sound, music and comment actions as damaged files hold them: "nan" and
+// "inf" in their times and sound values, long lists of points and objects (some naming nothing), a cut-in
+// saved while it played and a comment of the old kind name.
+inline std::string MediaActionXmlSeed()
+{
+    auto property = [](const std::string& name, const std::string& value) {
+        return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+    };
+    int number = 0;
+    auto object = [&number](const std::string& name, const std::string& className, const std::string& properties,
+                            const std::string& children = {}) {
+        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"4321:41:0:0:0:0:0:0:0:0:" +
+               std::to_string(++number) + "\"><SCHEMA>" + properties + "</SCHEMA>" + children + "</OBJECT>";
+    };
+    const std::string scenario = "4321:41:0:0:0:0:0:0:0:0:1";
+    const std::string panel = "4321:41:0:0:0:0:0:0:0:0:2";
+    const std::string nowhere = "4321:41:9:9:9:9:9:9:9:9:9";
+    std::string points;
+    for (int i = 0; i < 64; ++i)
+        points += (i % 3 == 0 ? nowhere : panel) + "|";
+    const std::string children =
+        object("Scenario", "CScenario", property("Auto loop", "1")) + object("Panel", "CPanel", "") +
+        object("OnClick_Play", "CPlayAnimationAction",
+               property("Target", scenario) + property("Set time", "1") + property("Time", "nan") +
+                   property("Set direction", "1") + property("Backward", "1")) +
+        object("OnClick_Stop", "CStopAnimAction", property("Scenario", scenario) + property("Jump To End", "1")) +
+        object("OnClick_Jump", "CJumpToAnimationTimeAction", property("Target", panel) + property("Time to set", "inf")) +
+        object("OnClick_Time", "CSetScenarioTimeAction", property("Target", scenario) + property("Time", "-nan")) +
+        object("OnClick_CutIn", "CPlayCursorAnimationAction",
+               property("Target", scenario) + property("Playing", "1") + property("Affected Objects", points) +
+                   property("Cursor Following widget", panel) + property("Follow the cursor", "1")) +
+        object("OnClick_Flight", "CInvokeMultiFlightAction",
+               property("MultiFlight", nowhere) + property("Flight Root", panel) +
+                   property("Reference Point Objects", points)) +
+        object("OnClick_Cutscene", "CInvokeCutsceneAction", property("Target", scenario) + property("Movie", nowhere)) +
+        object("OnClick_Sound", "CPlaySoundAction",
+               property("Sound", "../../etc/passwd") + property("Pan", "nan") + property("Pitch", "inf") +
+                   property("Volume", "-inf")) +
+        object("OnClick_Unique", "CPlayUniqueSoundAction", property("Group ID", "99999999999999999999")) +
+        object("OnClick_StopSound", "CStopSoundAction", property("Sound", "") + property("Use Fade", "1")) +
+        object("OnClick_Pause", "CStopSongForTimeAction", property("Silence time", "nan")) +
+        object("OnClick_Ambient", "CSetAmbientVolumeAction", property("Volume", "nan") + property("Fade Time", "inf")) +
+        object("OnClick_Music", "CSetMusicVolumeMultiplerAction", property("Volume", "nan")) +
+        object("OnClick_Swap", "CSwapLocationPlaylistAction", property("Location", nowhere) + property("Playlist", panel)) +
+        object("OnClick_Comment", "CInvokeSubtitleCommentAction",
+               property("type", "DEFAULT") + property("Fade out delay", "nan") +
+                   property("Ignored Languages", "||en|" + std::string(512, 'x') + "|")) +
+        object("OnClick_Major", "CInvokeLipsyncMajorCommentAction",
+               property("Label", panel) + property("Lipsync", panel) + property("Typing time", "-1"));
+    return "<HIERARCHY>" + object("Root", "CHierarchyRoot", "", object("Holder", "CGameObject", "", children)) +
+           "</HIERARCHY>";
+}
+
 // Fires every action of the tree once in play and once in a dry run, then lets the delays count down.
 inline void FireEveryAction(CHierarchy& hierarchy)
 {

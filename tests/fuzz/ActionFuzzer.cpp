@@ -25,7 +25,7 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     BuildActionSample(*source.m_Hierarchy);
     std::shared_ptr<IStream> memory = MemoryStream::Create("actions");
     source->SaveXmlToStream(StreamWriter::Create(memory, false));
-    return {BytesOf(*memory), ActionXmlSeed()};
+    return {BytesOf(*memory), ActionXmlSeed(), MediaActionXmlSeed()};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
