@@ -5,8 +5,12 @@
 - wind_loop.ogg: 8 s of stereo wind that loops without a seam;
 - music_menu.ogg and music_game.ogg: two 8-second stereo music loops (Ogg Vorbis through oggenc, package
   vorbis-tools, with a fixed stream serial number);
+- voice_intro.wav: a 16-bit mono murmur of 0.9 s, the voice-over of location B's intro comment;
+- thunder.wav: 1.5 s of distant mono thunder, location B's ambience as the player enters;
 - the sound scripts that play them: click.snd and button_over.snd (the mechanics sounds "Button_Click" and
-  "Button_Over") and wind.snd (location A's looping ambient wind). `--scripts` writes only these.
+  "Button_Over"), wind.snd (the looping ambient wind of locations A and B) and demo_b_intro.snd (the voice
+  named after the intro comment's text entry) and thunder.snd. `--scripts` writes only these; `--voice`
+  writes the scripts, the voice and the thunder only.
 
 Run it only to change them; the build packs the committed files.
 """
@@ -62,6 +66,36 @@ def click():
         envelope = math.exp(-t * 90.0)
         value = 0.55 * math.sin(2 * math.pi * 2400 * t) * envelope + 0.35 * noise.next() * math.exp(-t * 300.0)
         frames.append((value,))
+    return frames
+
+
+def voice():
+    """A murmur: a low voiced tone whose pitch and loudness move like speech, syllable by syllable."""
+    frames = []
+    count = int(RATE * 0.9)
+    phase = 0.0
+    for i in range(count):
+        t = i / RATE
+        syllable = 0.5 - 0.5 * math.cos(2 * math.pi * t * 5.0)
+        envelope = min(1.0, t * 20.0) * min(1.0, (0.9 - t) * 20.0) * (0.3 + 0.7 * syllable)
+        pitch = 140.0 + 25.0 * math.sin(2 * math.pi * t * 1.3)
+        phase += 2 * math.pi * pitch / RATE
+        value = 0.5 * envelope * (math.sin(phase) + 0.4 * math.sin(2 * phase) + 0.2 * math.sin(3 * phase)) / 1.6
+        frames.append((value,))
+    return frames
+
+
+def thunder():
+    """A low rumble that swells and dies away: noise through a slow one-pole low-pass."""
+    noise = Noise(11)
+    frames = []
+    count = int(RATE * 1.5)
+    low = 0.0
+    for i in range(count):
+        t = i / RATE
+        low += 0.02 * (noise.next() - low)
+        envelope = min(1.0, t * 8.0) * math.exp(-t * 2.2)
+        frames.append((max(-1.0, min(1.0, 6.0 * low * envelope)),))
     return frames
 
 
@@ -136,6 +170,11 @@ SCRIPTS = {
     # The wind follows the ambient master volume and fades out over half a second when its location ends it.
     "wind.snd": '<Sound Ambient="1" Looped="1" ForcedEndTime="0.5">'
                 '<CSample><CSampleFile FileName="wind_loop.ogg" Looped="1" FadeInTime="0.25"/></CSample></Sound>\n',
+    # A comment's voice-over is the script named after its text entry.
+    "demo_b_intro.snd": '<Sound><CSample><CSampleFile FileName="voice_intro.wav"/></CSample></Sound>\n',
+    # Location B's ambience: one roll of thunder as the player comes in, cut short when the player leaves.
+    "thunder.snd": '<Sound Ambient="1" ForcedEndTime="0.3">'
+                   '<CSample><CSampleFile FileName="thunder.wav"/></CSample></Sound>\n',
 }
 
 
@@ -148,6 +187,10 @@ def write_scripts():
 def main():
     write_scripts()
     if "--scripts" in sys.argv:
+        return
+    write_wave(os.path.join(GAME, "voice_intro.wav"), 1, voice())
+    write_wave(os.path.join(GAME, "thunder.wav"), 1, thunder())
+    if "--voice" in sys.argv:
         return
     write_wave(os.path.join(GAME, "click.wav"), 1, click())
     write_vorbis(os.path.join(GAME, "wind_loop.ogg"), wind(), 3001)

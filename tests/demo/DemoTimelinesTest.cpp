@@ -1,0 +1,89 @@
+// Location B's intro and the hall lever's cut-in, end to end. Entering B rolls thunder, plays a short
+// scenario between the HUD's black bars (the HUD takes no input behind them) and then the voiced intro
+// comment. The lever plays a cut-in at the pointer: the cursor is hidden and the screen blocked while it
+// runs, so a click then is lost; after it the cursor is back and the lever takes clicks again.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+constexpr float kLeverX = 280.0f;
+constexpr float kLeverY = 450.0f;
+constexpr const char* kCutIn = "cd \"3735928559:4:0:0:0:0:0:0:0:0:138\"\n";
+constexpr const char* kComment = "cd \"3735928559:6:0:0:0:0:0:0:0:0:106\"\n";
+
+size_t CountOf(const std::string& output, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        ++count;
+    return count;
+}
+
+bool HasError(const std::string& output, std::string& line)
+{
+    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
+    std::smatch found;
+    if (!std::regex_search(output, found, error))
+        return false;
+    line = found.str();
+    return true;
+}
+} // namespace
+
+TEST(DemoTimelines, LocationBsIntroShowsAndHidesTheBarsOnceThenTheComment)
+{
+    // At 20 frames a second: B is entered at once, its one-second scenario ends by frame 25 and the comment
+    // stays three seconds.
+    const std::string console = std::string("map library\n") + std::string(8, '\n') + kComment +
+                                "getp \"|General|Graphics\" Visible\n" + std::string(30, '\n') + kComment +
+                                "getp \"|General|Graphics\" Visible\n";
+    std::ofstream("intro.console") << console;
+    const SDriverRun run = RunDemoDriver("--dt 0.05 --frames 60 --console intro.console", std::string(), "intro-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is NOT active."), 1u) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, ": Hud is active."), 1u) << run.m_Output;
+    EXPECT_LT(run.m_Output.find(": Hud is NOT active."), run.m_Output.find(": Hud is active.")) << run.m_Output;
+    const size_t hidden = run.m_Output.find("getp: value of '|General|Graphics.Visible'= '0'");
+    const size_t shown = run.m_Output.find("getp: value of '|General|Graphics.Visible'= '1'");
+    ASSERT_NE(hidden, std::string::npos) << "no comment during the cut-scene\n" << run.m_Output;
+    ASSERT_NE(shown, std::string::npos) << "the comment after it\n" << run.m_Output;
+    EXPECT_LT(hidden, shown);
+    std::string error;
+    EXPECT_FALSE(HasError(run.m_Output, error)) << error;
+}
+
+TEST(DemoTimelines, TheLeversCutInHidesTheCursorAndClicksWorkAgainAfterIt)
+{
+    // At 60 frames a second the cut-in of a quarter second runs from frame 60 to about 75: the click at 65
+    // falls inside it, the one at 100 after it. "Playing" is read inside it and again before frame 100.
+    const std::string console = std::string(62, '\n') + kCutIn + "getp Playing\n" + std::string(22, '\n') + kCutIn +
+                                "getp Playing\n";
+    std::ofstream("cutin.console") << console;
+    const std::string clicks = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) +
+                               ClickLines(kLeverX, kLeverY, 60) + ClickLines(kLeverX, kLeverY, 65) +
+                               ClickLines(kLeverX, kLeverY, 100);
+    const SDriverRun run = RunDemoDriver(
+        "--console cutin.console --frames 130" + InputScriptArguments("cutin-clicks.txt", clicks), std::string(),
+        "cutin-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+    const size_t playing = run.m_Output.find("getp: value of 'Playing'= '1'");
+    const size_t ended = run.m_Output.find("getp: value of 'Playing'= '0'");
+    ASSERT_NE(playing, std::string::npos) << run.m_Output;
+    ASSERT_NE(ended, std::string::npos) << run.m_Output;
+    EXPECT_LT(playing, ended);
+    EXPECT_EQ(CountOf(run.m_Output, ":I:1: lever pulled"), 2u) << "the click inside the cut-in is lost\n"
+                                                               << run.m_Output;
+    std::string error;
+    EXPECT_FALSE(HasError(run.m_Output, error)) << error;
+}
+} // namespace Tovra::Test
