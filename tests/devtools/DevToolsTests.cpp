@@ -31,6 +31,7 @@
 #include "core/Source/Particles/CParticleSystem.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/IProperty.h"
+#include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Root/WallpaperGenerator.h"
 #include "core/Source/Root/nilo.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
@@ -77,7 +78,7 @@ bool CParticleProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
     return true;
 }
 
-// The two lip-sync comment actions as the build pass knows them: a lip-sync object and a text name.
+// Offers the lip-sync comment actions' operations under a class the build pass does not look for.
 struct SSpeech : ILipsyncCommentAction
 {
     std::shared_ptr<CLipsync> GetLipsync() const override { return m_Lipsync.lock(); }
@@ -85,30 +86,11 @@ struct SSpeech : ILipsyncCommentAction
     std::weak_ptr<CLipsync> m_Lipsync;
     std::string m_Text;
 };
-class CInvokeLipsyncCommentAction : public CHierarchyObject, public SSpeech
-{
-    TV_RTTI_CLASS(CInvokeLipsyncCommentAction, CHierarchyObject)
-};
-class CInvokeLipsyncMajorCommentAction : public CHierarchyObject, public SSpeech
-{
-    TV_RTTI_CLASS(CInvokeLipsyncMajorCommentAction, CHierarchyObject)
-};
-// Offers the same operations under a class the pass does not look for.
 class CSpeechNote : public CHierarchyObject, public SSpeech
 {
     TV_RTTI_CLASS(CSpeechNote, CHierarchyObject)
 };
-TV_RTTI_IMPLEMENT(CInvokeLipsyncCommentAction, 0)
-TV_RTTI_IMPLEMENT(CInvokeLipsyncMajorCommentAction, 0)
 TV_RTTI_IMPLEMENT(CSpeechNote, 0)
-bool CInvokeLipsyncCommentAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
-}
-bool CInvokeLipsyncMajorCommentAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
-}
 bool CSpeechNote::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
@@ -289,11 +271,20 @@ TEST(BuildPass, LipsyncCommentActionsHandTheirTextToTheirLipsyncObject)
         EditFieldText(*lipsync, "Character File", "hero.lipchar");
         std::shared_ptr<CHierarchyObject> object =
             tree.m_Hierarchy->CreateObject("Say", row.m_Class, tree.m_Hierarchy->GetRoot());
-        auto* action = dynamic_cast<SSpeech*>(object.get());
-        ASSERT_TRUE(action) << row.m_Class;
-        action->m_Text = row.m_Text;
-        if (row.m_WithLipsync)
-            action->m_Lipsync = lipsync;
+        ASSERT_TRUE(object) << row.m_Class;
+        if (auto* note = dynamic_cast<SSpeech*>(object.get()))
+        {
+            note->m_Text = row.m_Text;
+            if (row.m_WithLipsync)
+                note->m_Lipsync = lipsync;
+        }
+        else
+        {
+            // The comment actions speak their "Comment" through their "Lipsync".
+            EditFieldText(*object, "Comment", row.m_Text);
+            if (row.m_WithLipsync)
+                EditFieldText(*object, "Lipsync", GuidToString(lipsync->GetGuid()));
+        }
         tree.m_Hierarchy->BuildHierarchy(nullptr);
         EXPECT_EQ(lipsync->GetPreparedName(), row.m_Prepared) << row.m_Class << " " << row.m_Text;
     }
