@@ -251,7 +251,9 @@ TEST_F(RotorTest, SlotsNeverShareRenderOrdersAndTheFrontIsOnTop)
     for (size_t i = 0; i < slots.size(); ++i)
     {
         if (i != 1)
+        {
             EXPECT_GT(slots[1].image->GetRenderOrder(), slots[i].over->GetRenderOrder()) << i;
+        }
     }
     EXPECT_GT(slots[2].image->GetRenderOrder(), slots[0].image->GetRenderOrder());
 }

@@ -290,48 +290,23 @@ int32_t CRotor::HitTestElement(const vec2& point) const
 
 void CRotor::SnapTo(int32_t index)
 {
-    const uint32_t n = static_cast<uint32_t>(m_Slots.size());
+    const int32_t n = static_cast<int32_t>(m_Slots.size());
     if (n == 0)
         return;
-    const int32_t wrapped = ((index % static_cast<int32_t>(n)) + static_cast<int32_t>(n)) % static_cast<int32_t>(n);
-    const float offset = GetCircularOffset(static_cast<uint32_t>(wrapped));
-    const bool wasRunning = m_Animating;
-    m_Animating = true;
-    m_AnimationKind = ANIM_SNAP;
-    m_AnimationDuration = std::fabs(offset) * m_SwitchTime;
-    m_AnimationDelay = 0.0f;
-    m_AnimationTime = 0.0f;
-    m_AnimationFrom = m_Position;
-    m_AnimationTo = std::floor(offset + m_Position + 0.5f);
-    if (!wasRunning)
+    const float offset = GetCircularOffset(static_cast<uint32_t>(((index % n) + n) % n));
+    if (!m_Motion.StartSnap(m_Position, offset, m_SwitchTime))
         UpdateElementWidgets();
 }
 
 void CRotor::FlingBy(int32_t count)
 {
-    const bool wasRunning = m_Animating;
-    m_Animating = true;
-    m_AnimationKind = ANIM_FLING;
-    m_AnimationDuration = static_cast<float>(std::abs(count)) * m_SwitchTime;
-    m_AnimationDelay = 0.0f;
-    m_AnimationTime = 0.0f;
-    m_AnimationFrom = m_Position;
-    m_AnimationTo = std::trunc(m_Position) + static_cast<float>(count);
-    if (!wasRunning)
+    if (!m_Motion.StartFling(m_Position, count, m_SwitchTime))
         UpdateElementWidgets();
 }
 
 void CRotor::StartStartingAnimation(float moveTime, float delayTime)
 {
-    const bool wasRunning = m_Animating;
-    m_Animating = true;
-    m_AnimationKind = ANIM_OPENING;
-    m_AnimationDuration = moveTime;
-    m_AnimationDelay = delayTime;
-    m_AnimationTime = 0.0f;
-    m_AnimationFrom = m_Position;
-    m_AnimationTo = m_Position;
-    if (!wasRunning)
+    if (!m_Motion.StartOpening(m_Position, moveTime, delayTime))
         UpdateElementWidgets();
     LayoutStartingAnimation(0.0f);
 }
@@ -353,22 +328,11 @@ void CRotor::LayoutStartingAnimation(float progress)
     }
 }
 
-void CRotor::StopAnimation()
-{
-    m_Animating = false;
-    m_AnimationKind = ANIM_SNAP;
-    m_AnimationDuration = 0.0f;
-    m_AnimationDelay = 0.0f;
-    m_AnimationTime = 0.0f;
-    m_AnimationFrom = 0.0f;
-    m_AnimationTo = 0.0f;
-}
-
 void CRotor::Update(float frameTime)
 {
     CWidget::Update(frameTime);
     m_IdleTime += frameTime;
-    if (!m_Animating)
+    if (!m_Motion.active)
     {
         if (m_AutoScroll && m_IdleTime > m_AutoScrollDelay)
         {
@@ -377,33 +341,22 @@ void CRotor::Update(float frameTime)
         }
         return;
     }
-    m_AnimationTime += frameTime;
-    float k = m_AnimationDuration > 0.0f ? (m_AnimationTime - m_AnimationDelay) / m_AnimationDuration : 1.0f;
-    k = std::max(k, 0.0f);
-    if (k >= 1.0f)
+    const float progress = m_Motion.Advance(frameTime);
+    const bool opening = m_Motion.kind == SRingMotion::OPENING;
+    if (m_Motion.active)
     {
-        m_Animating = false;
-        if (m_AnimationKind == ANIM_OPENING)
-            LayoutAll();
+        if (opening)
+            LayoutStartingAnimation(progress);
         else
-            SetRingPosition(m_AnimationTo);
-        UpdateElementWidgets();
-        UpdateOverState();
+            SetRingPosition(m_Motion.PositionAt(progress));
         return;
     }
-    const float span = m_AnimationTo - m_AnimationFrom;
-    switch (m_AnimationKind)
-    {
-    case ANIM_SNAP:
-        SetRingPosition(m_AnimationFrom + (3.0f - 2.0f * k) * k * k * span);
-        break;
-    case ANIM_FLING:
-        SetRingPosition(m_AnimationFrom + Ring::EaseOut(k) * span);
-        break;
-    default:
-        LayoutStartingAnimation(k);
-        break;
-    }
+    if (opening)
+        LayoutAll();
+    else
+        SetRingPosition(m_Motion.to);
+    UpdateElementWidgets();
+    UpdateOverState();
 }
 
 // ---- Input -----------------------------------------------------------------------------------------------
@@ -417,8 +370,8 @@ void CRotor::DragStart(SDragGestureEventInfo& gesture)
     m_Dragging = true;
     m_LastDragTick = GetTickMs();
     m_LastDragX = gesture.localPosition.x;
-    const bool wasRunning = m_Animating;
-    StopAnimation();
+    const bool wasRunning = m_Motion.active;
+    m_Motion.Stop();
     if (!wasRunning)
         UpdateOverState();
     UpdateElementWidgets();
@@ -549,7 +502,7 @@ void CRotor::UpdateOverState()
 
 void CRotor::UpdateElementWidgets()
 {
-    const bool show = !m_Animating && !m_Dragging;
+    const bool show = !m_Motion.active && !m_Dragging;
     const size_t front = static_cast<size_t>(m_Position);
     const std::shared_ptr<CRotorElement> element =
         front < m_Slots.size() ? m_Slots[front].element : std::shared_ptr<CRotorElement>();
@@ -672,11 +625,8 @@ void CRotor::UpdateGfxColor()
 {
     CWidget::UpdateGfxColor();
     LayoutAll();
-    if (m_Animating && m_AnimationKind == ANIM_OPENING)
-    {
-        const float k = m_AnimationDuration > 0.0f ? (m_AnimationTime - m_AnimationDelay) / m_AnimationDuration : 1.0f;
-        LayoutStartingAnimation(std::clamp(k, 0.0f, 1.0f));
-    }
+    if (m_Motion.active && m_Motion.kind == SRingMotion::OPENING)
+        LayoutStartingAnimation(std::min(m_Motion.Progress(), 1.0f));
 }
 
 // ---- Reflection ------------------------------------------------------------------------------------------

@@ -63,9 +63,9 @@ class CRotor : public CWidget
 public:
     enum EAnimation : uint8_t
     {
-        ANIM_SNAP = 0,
-        ANIM_OPENING = 1,
-        ANIM_FLING = 2,
+        ANIM_SNAP = SRingMotion::SNAP,
+        ANIM_OPENING = SRingMotion::OPENING,
+        ANIM_FLING = SRingMotion::FLING,
     };
 
     struct SSlot
@@ -109,9 +109,9 @@ public:
 
     const std::vector<SSlot>& GetSlots() const { return m_Slots; }
     const std::vector<SRingKey>& GetKeys() const { return m_Keys; }
-    bool IsAnimating() const { return m_Animating; }
-    uint8_t GetAnimationKind() const { return m_AnimationKind; }
-    float GetAnimationTarget() const { return m_AnimationTo; }
+    bool IsAnimating() const { return m_Motion.active; }
+    uint8_t GetAnimationKind() const { return m_Motion.kind; }
+    float GetAnimationTarget() const { return m_Motion.to; }
     float GetDragVelocity() const { return m_Velocity; }
     float GetIdleTime() const { return m_IdleTime; }
     bool IsLoaded() const { return m_Loaded; }
@@ -137,7 +137,6 @@ private:
     void PlaceElement(SSlot& slot);
     void LayoutElement(const SRingKey& a, const SRingKey& b, float weight, float side, SSlot& slot);
     void ReleaseSlots();
-    void StopAnimation();
     void SettleAfterDrag();
     SRingGeometry Geometry() const;
 
@@ -169,13 +168,7 @@ private:
     bool m_Loaded = false;
     bool m_Hovered = false;
     bool m_Dragging = false;
-    bool m_Animating = false;
-    uint8_t m_AnimationKind = ANIM_SNAP;
-    float m_AnimationDuration = 0.0f;
-    float m_AnimationDelay = 0.0f;
-    float m_AnimationTime = 0.0f;
-    float m_AnimationFrom = 0.0f;
-    float m_AnimationTo = 0.0f;
+    SRingMotion m_Motion;
     float m_IdleTime = 0.0f;
     float m_Velocity = 0.0f;
     uint32_t m_LastDragTick = 0;

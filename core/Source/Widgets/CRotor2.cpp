@@ -348,45 +348,20 @@ void CRotor2::SnapTo(int32_t index)
     const int32_t n = static_cast<int32_t>(m_Slots.size());
     if (n == 0)
         return;
-    const int32_t wrapped = ((index % n) + n) % n;
-    const float offset = GetCircularOffset(static_cast<uint32_t>(wrapped));
-    const bool wasMoving = m_Moving;
-    m_Moving = true;
-    m_MotionKind = MOTION_SWITCH;
-    m_MotionDuration = std::fabs(offset) * m_SwitchTime;
-    m_MotionDelay = 0.0f;
-    m_MotionElapsed = 0.0f;
-    m_MotionStart = m_Position;
-    m_MotionTarget = std::floor(offset + m_Position + 0.5f);
-    if (!wasMoving)
+    const float offset = GetCircularOffset(static_cast<uint32_t>(((index % n) + n) % n));
+    if (!m_Motion.StartSnap(m_Position, offset, m_SwitchTime))
         UpdateElementWidgets();
 }
 
 void CRotor2::FlingBy(int32_t count)
 {
-    const bool wasMoving = m_Moving;
-    m_Moving = true;
-    m_MotionKind = MOTION_FLING;
-    m_MotionDuration = static_cast<float>(std::abs(count)) * m_SwitchTime;
-    m_MotionDelay = 0.0f;
-    m_MotionElapsed = 0.0f;
-    m_MotionStart = m_Position;
-    m_MotionTarget = std::trunc(m_Position) + static_cast<float>(count);
-    if (!wasMoving)
+    if (!m_Motion.StartFling(m_Position, count, m_SwitchTime))
         UpdateElementWidgets();
 }
 
 void CRotor2::StartStartingAnimation(float moveTime, float delayTime)
 {
-    const bool wasMoving = m_Moving;
-    m_Moving = true;
-    m_MotionKind = MOTION_INTRO;
-    m_MotionDuration = moveTime;
-    m_MotionDelay = delayTime;
-    m_MotionElapsed = 0.0f;
-    m_MotionStart = m_Position;
-    m_MotionTarget = m_Position;
-    if (!wasMoving)
+    if (!m_Motion.StartOpening(m_Position, moveTime, delayTime))
         UpdateElementWidgets();
     LayoutStartingAnimation(0.0f);
 }
@@ -408,22 +383,11 @@ void CRotor2::LayoutStartingAnimation(float progress)
     }
 }
 
-void CRotor2::StopMotion()
-{
-    m_Moving = false;
-    m_MotionKind = MOTION_SWITCH;
-    m_MotionDuration = 0.0f;
-    m_MotionDelay = 0.0f;
-    m_MotionElapsed = 0.0f;
-    m_MotionStart = 0.0f;
-    m_MotionTarget = 0.0f;
-}
-
 void CRotor2::Update(float frameTime)
 {
     CWidget::Update(frameTime);
     m_IdleTime += frameTime;
-    if (!m_Moving)
+    if (!m_Motion.active)
     {
         if (m_AutoScroll && m_IdleTime > m_AutoScrollDelay)
         {
@@ -432,33 +396,22 @@ void CRotor2::Update(float frameTime)
         }
         return;
     }
-    m_MotionElapsed += frameTime;
-    float t = m_MotionDuration > 0.0f ? (m_MotionElapsed - m_MotionDelay) / m_MotionDuration : 1.0f;
-    t = std::max(t, 0.0f);
-    if (t >= 1.0f)
+    const float progress = m_Motion.Advance(frameTime);
+    const bool intro = m_Motion.kind == SRingMotion::OPENING;
+    if (m_Motion.active)
     {
-        m_Moving = false;
-        if (m_MotionKind == MOTION_INTRO)
-            LayoutAll();
+        if (intro)
+            LayoutStartingAnimation(progress);
         else
-            SetRingPosition(m_MotionTarget);
-        UpdateElementWidgets();
-        UpdateOverImage();
+            SetRingPosition(m_Motion.PositionAt(progress));
         return;
     }
-    const float span = m_MotionTarget - m_MotionStart;
-    switch (m_MotionKind)
-    {
-    case MOTION_SWITCH:
-        SetRingPosition(m_MotionStart + span * t * t * (3.0f - 2.0f * t));
-        break;
-    case MOTION_FLING:
-        SetRingPosition(m_MotionStart + span * Ring::EaseOut(t));
-        break;
-    default:
-        LayoutStartingAnimation(t);
-        break;
-    }
+    if (intro)
+        LayoutAll();
+    else
+        SetRingPosition(m_Motion.to);
+    UpdateElementWidgets();
+    UpdateOverImage();
 }
 
 // ---- Input -----------------------------------------------------------------------------------------------
@@ -471,8 +424,8 @@ void CRotor2::DragStart(SDragGestureEventInfo& gesture)
     m_Dragging = true;
     m_DragTick = GetTickMs();
     m_DragX = gesture.localPosition.x;
-    const bool wasMoving = m_Moving;
-    StopMotion();
+    const bool wasMoving = m_Motion.active;
+    m_Motion.Stop();
     if (!wasMoving)
         UpdateOverImage();
     UpdateElementWidgets();
@@ -609,7 +562,7 @@ void CRotor2::UpdateOverImage()
 
 void CRotor2::UpdateElementWidgets()
 {
-    const bool settled = !m_Moving && !m_Dragging;
+    const bool settled = !m_Motion.active && !m_Dragging;
     static const SSlot kNoSlot;
     const size_t front = static_cast<size_t>(m_Position);
     const SSlot& current = front < m_Slots.size() ? m_Slots[front] : kNoSlot;
@@ -765,11 +718,8 @@ void CRotor2::UpdateGfxColor()
 {
     CWidget::UpdateGfxColor();
     LayoutAll();
-    if (m_Moving && m_MotionKind == MOTION_INTRO)
-    {
-        const float t = m_MotionDuration > 0.0f ? (m_MotionElapsed - m_MotionDelay) / m_MotionDuration : 1.0f;
-        LayoutStartingAnimation(std::clamp(t, 0.0f, 1.0f));
-    }
+    if (m_Motion.active && m_Motion.kind == SRingMotion::OPENING)
+        LayoutStartingAnimation(std::min(m_Motion.Progress(), 1.0f));
 }
 
 void CRotor2::GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector)

@@ -49,9 +49,9 @@ class CRotor2 : public CWidget
 public:
     enum EMotion : uint8_t
     {
-        MOTION_SWITCH = 0,
-        MOTION_INTRO = 1,
-        MOTION_FLING = 2,
+        MOTION_SWITCH = SRingMotion::SNAP,
+        MOTION_INTRO = SRingMotion::OPENING,
+        MOTION_FLING = SRingMotion::FLING,
     };
 
     // Descriptors beyond these are refused: they come from outside the game.
@@ -153,9 +153,9 @@ public:
     const std::string& GetRemoteData() const { return m_RemoteData; }
     bool IsRefreshPending() const { return m_RefreshPending; }
     bool IsLoaded() const { return m_Loaded; }
-    bool IsAnimating() const { return m_Moving; }
-    uint8_t GetMotionKind() const { return m_MotionKind; }
-    float GetMotionTarget() const { return m_MotionTarget; }
+    bool IsAnimating() const { return m_Motion.active; }
+    uint8_t GetMotionKind() const { return m_Motion.kind; }
+    float GetMotionTarget() const { return m_Motion.to; }
 
     // ---- Overrides
     void Update(float frameTime) override;
@@ -181,7 +181,6 @@ private:
     void ReleaseSlots();
     void PlaceSlot(SSlot& slot);
     void LayoutElement(const SRingKey& a, const SRingKey& b, float weight, float side, SSlot& slot);
-    void StopMotion();
     void SettleAfterDrag();
     bool ParseDescriptor(const std::string& bytes, bool verify, const char* function, JsonValue& root);
     SRingGeometry Geometry() const;
@@ -220,13 +219,7 @@ private:
     bool m_Loaded = false;
     bool m_Dragging = false;
     bool m_PointerOver = false;
-    bool m_Moving = false;
-    uint8_t m_MotionKind = MOTION_SWITCH;
-    float m_MotionDuration = 0.0f;
-    float m_MotionDelay = 0.0f;
-    float m_MotionElapsed = 0.0f;
-    float m_MotionStart = 0.0f;
-    float m_MotionTarget = 0.0f;
+    SRingMotion m_Motion;
     float m_IdleTime = 0.0f;
     float m_DragSpeed = 0.0f;
     uint32_t m_DragTick = 0;

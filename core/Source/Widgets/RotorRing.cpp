@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <numbers>
 
 #include "newrenderer/Source/Interfaces/GfxMath.h"
@@ -203,3 +204,57 @@ bool QuadContains(const std::array<vec2, 4>& corners, const vec2& point)
            RingTriangleContains(corners[2], corners[1], corners[3], point);
 }
 } // namespace Tovra::Ring
+
+namespace Tovra
+{
+bool SRingMotion::Start(uint8_t newKind, float newDuration, float newDelay, float newFrom, float newTo)
+{
+    const bool wasActive = active;
+    active = true;
+    kind = newKind;
+    duration = newDuration;
+    delay = newDelay;
+    elapsed = 0.0f;
+    from = newFrom;
+    to = newTo;
+    return wasActive;
+}
+
+bool SRingMotion::StartSnap(float position, float offset, float switchTime)
+{
+    return Start(SNAP, std::fabs(offset) * switchTime, 0.0f, position, std::floor(offset + position + 0.5f));
+}
+
+bool SRingMotion::StartFling(float position, int32_t count, float switchTime)
+{
+    return Start(FLING, static_cast<float>(std::abs(count)) * switchTime, 0.0f, position,
+                 std::trunc(position) + static_cast<float>(count));
+}
+
+bool SRingMotion::StartOpening(float position, float moveTime, float delayTime)
+{
+    return Start(OPENING, moveTime, delayTime, position, position);
+}
+
+float SRingMotion::Progress() const
+{
+    return std::max(duration > 0.0f ? (elapsed - delay) / duration : 1.0f, 0.0f);
+}
+
+float SRingMotion::Advance(float frameTime)
+{
+    elapsed += frameTime;
+    const float progress = Progress();
+    if (progress >= 1.0f)
+        active = false;
+    return progress;
+}
+
+float SRingMotion::PositionAt(float progress) const
+{
+    const float span = to - from;
+    if (kind == FLING)
+        return from + span * Ring::EaseOut(progress);
+    return from + span * progress * progress * (3.0f - 2.0f * progress);
+}
+} // namespace Tovra

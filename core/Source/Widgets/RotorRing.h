@@ -35,6 +35,42 @@ struct SRingGeometry
     float farShadowPercent = 30.0f;
 };
 
+// The ring's own move: a smooth step to a slot, an eased fling by whole elements, or the opening animation
+// that grows the elements from the intro pose after a delay.
+struct SRingMotion
+{
+    enum EKind : uint8_t
+    {
+        SNAP = 0,
+        OPENING = 1,
+        FLING = 2,
+    };
+
+    bool active = false;
+    uint8_t kind = SNAP;
+    float duration = 0.0f;
+    float delay = 0.0f;
+    float elapsed = 0.0f;
+    float from = 0.0f;
+    float to = 0.0f;
+
+    // Each answers whether a move was running already (the ring then keeps its element widgets as they are).
+    // A snap takes the switch time per element of distance to the slot's nearest ring position.
+    bool StartSnap(float position, float offset, float switchTime);
+    bool StartFling(float position, int32_t count, float switchTime);
+    bool StartOpening(float position, float moveTime, float delayTime);
+    void Stop() { *this = SRingMotion{}; }
+    // The progress so far, at least 0; from 1 on the move is over.
+    float Progress() const;
+    // Advances by the frame and answers the progress; from 1 on the move is no longer active.
+    float Advance(float frameTime);
+    // Where a snap or a fling has brought the ring at that progress.
+    float PositionAt(float progress) const;
+
+private:
+    bool Start(uint8_t newKind, float newDuration, float newDelay, float newFrom, float newTo);
+};
+
 namespace Ring
 {
 // Side rows beyond this are not drawn: a huge count would otherwise ask for billions of slots.
