@@ -78,10 +78,10 @@ protected:
     }
 
     // A real input service whose key states the test sets, so the box reads the modifiers held.
-    void UseInput()
+    void UseInput(int32_t devices = INPUT_DEVICE_MOUSE)
     {
         m_Input = IInput::Create();
-        m_Source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE);
+        m_Source = std::make_shared<CManualInputSource>(devices);
         m_Input->SetLowLevelSource(m_Source);
         SetHierarchyInputOverride(m_Input, nullptr);
     }
@@ -428,5 +428,49 @@ TEST_F(EditBoxTest, ClearIsAReflectedFunction)
     clear->Invoke(1, args, box.get());
     EXPECT_EQ(box->GetText(), "");
     EXPECT_EQ(box->GetCaret(), 0);
+}
+
+// ---- On-screen keyboard ----------------------------------------------------------------------------------
+
+TEST_F(EditBoxTest, ShowingTheBoxOrTappingItAsksForAKeyboardOverItsRectangleAndHidingPutsItAway)
+{
+    UseInput(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH | INPUT_DEVICE_ONSCREEN_KEYBOARD);
+    auto box = LoadBox();
+    ASSERT_NE(box, nullptr);
+    const vec2 topLeft = box->LocalToWorld(vec2{0.0f, 0.0f}, true);
+    m_Source->m_KeyboardRequests.clear();
+
+    box->SetVisible(false);
+    EXPECT_EQ(m_Source->m_KeyboardHides, 1);
+    EXPECT_TRUE(m_Source->m_KeyboardRequests.empty());
+    EXPECT_FALSE(m_Input->IsKeyboardShown());
+
+    box->SetVisible(true);
+    ASSERT_EQ(m_Source->m_KeyboardRequests.size(), 1u);
+    const SKeyboardRequest& shown = m_Source->m_KeyboardRequests.back();
+    EXPECT_EQ(shown.kind, 0);
+    EXPECT_FLOAT_EQ(shown.area.left, topLeft.x);
+    EXPECT_FLOAT_EQ(shown.area.top, topLeft.y);
+    EXPECT_FLOAT_EQ(shown.area.right - shown.area.left, 200.0f);
+    EXPECT_FLOAT_EQ(shown.area.bottom - shown.area.top, 30.0f);
+    EXPECT_TRUE(m_Input->IsKeyboardShown());
+
+    // A mouse click has a physical keyboard beside it; a tap asks again (the player may have put it away).
+    box->FireClickEvents(CLICK_LEFT, topLeft);
+    EXPECT_EQ(m_Source->m_KeyboardRequests.size(), 1u);
+    box->FireClickEvents(CLICK_TOUCH, topLeft);
+    EXPECT_EQ(m_Source->m_KeyboardRequests.size(), 2u);
+}
+
+TEST_F(EditBoxTest, WithoutAnOnScreenKeyboardNothingIsShownAndATapAsksForNone)
+{
+    UseInput(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH);
+    auto box = LoadBox();
+    ASSERT_NE(box, nullptr);
+    box->SetVisible(false);
+    box->SetVisible(true);
+    box->FireClickEvents(CLICK_TOUCH, box->LocalToWorld(vec2{1.0f, 1.0f}, true));
+    EXPECT_TRUE(m_Source->m_KeyboardRequests.empty());
+    EXPECT_FALSE(m_Input->IsKeyboardShown());
 }
 } // namespace Tovra::Test

@@ -18,6 +18,7 @@
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
+#include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
@@ -473,6 +474,44 @@ void CEditBox::OnVisibilityChange()
 {
     CWidget::OnVisibilityChange();
     UpdateVisibility();
+    // Called again for every recomputation (load, a parent's move, each ancestor's change): the keyboard
+    // follows only real changes.
+    const int8_t visible = IsVisible() ? 1 : 0;
+    if (visible == m_KeyboardVisibility)
+        return;
+    m_KeyboardVisibility = visible;
+    if (visible != 0)
+    {
+        RequestKeyboard();
+    }
+    else if (const std::shared_ptr<IInput> input = std::dynamic_pointer_cast<IInput>(GetHierarchyInput()))
+    {
+        input->HideKeyboard();
+    }
+}
+
+void CEditBox::FireClickEvents(int32_t kind, const vec2& position)
+{
+    CWidget::FireClickEvents(kind, position);
+    // A tap may come after the keyboard was put away; a mouse click has a physical keyboard beside it.
+    if (kind != CLICK_TOUCH)
+        return;
+    const std::shared_ptr<IInput> input = std::dynamic_pointer_cast<IInput>(GetHierarchyInput());
+    if (input && input->HasOnScreenKeyboard())
+        RequestKeyboard();
+}
+
+void CEditBox::RequestKeyboard()
+{
+    const std::shared_ptr<IInput> input = std::dynamic_pointer_cast<IInput>(GetHierarchyInput());
+    if (!input)
+        return;
+    const vec2 topLeft = LocalToWorld(vec2{0.0f, 0.0f}, true);
+    const vec2 bottomRight = LocalToWorld(vec2{GetWidth(), GetHeight()}, true);
+    SKeyboardRequest request;
+    request.area = rect{std::min(topLeft.x, bottomRight.x), std::min(topLeft.y, bottomRight.y),
+                        std::max(topLeft.x, bottomRight.x), std::max(topLeft.y, bottomRight.y)};
+    input->ShowKeyboard(&request);
 }
 
 void CEditBox::Update(float frameTime)

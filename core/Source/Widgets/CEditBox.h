@@ -71,6 +71,8 @@ public:
     bool IsInTopDialog() const;
     // Active, visible with its ancestors and in the top dialog.
     bool IsReady() const;
+    // Asks the input service for an on-screen keyboard that leaves the box's rectangle in sight.
+    void RequestKeyboard();
     const std::shared_ptr<IGfxText2D>& GetTextDrawable() const { return m_TextGfx; }
     const std::shared_ptr<IGfxText2D>& GetCaretDrawable() const { return m_CaretGfx; }
 
@@ -81,6 +83,7 @@ public:
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;
     void OnVisibilityChange() override;
+    void FireClickEvents(int32_t kind, const vec2& position) override;
     void Update(float frameTime) override;
     void UpdateGfx(bool unused = false) override;
     void UpdateGfxColor() override;
@@ -109,6 +112,8 @@ private:
     std::string m_ValidCharset = kDefaultValidCharset;
     std::string m_InvalidCharset;
     bool m_Active = false;
+    // The visibility the on-screen keyboard last followed: -1 before the first.
+    int8_t m_KeyboardVisibility = -1;
     bool m_PixelWidth = false;
     int32_t m_HorizontalAlign = 0;
     int32_t m_VerticalAlign = 0;

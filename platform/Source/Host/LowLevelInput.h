@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Tovra
 {
@@ -32,7 +33,17 @@ enum EInputModifier : int32_t
 enum EInputDevice : int32_t
 {
     INPUT_DEVICE_MOUSE = 1,
+    INPUT_DEVICE_KEYBOARD = 2,
+    INPUT_DEVICE_ONSCREEN_KEYBOARD = 4,
     INPUT_DEVICE_TOUCH = 8,
+};
+
+// What an on-screen keyboard is asked for: its kind (0, plain text, is the only one the engine asks for) and
+// the text field's rectangle in window pixels, which the keyboard should leave in sight.
+struct SKeyboardRequest
+{
+    int32_t kind = 0;
+    rect area;
 };
 
 class ILowLevelInput
@@ -86,8 +97,6 @@ private:
 };
 
 // What the input service asks of an on-screen keyboard; desktop sources have none.
-struct SKeyboardRequest;
-
 class ILowLevelInputSource
 {
 public:
@@ -120,8 +129,15 @@ public:
     void Poll() override { ++m_Polls; }
     void SetCursorPosition(const vec2&) override {}
     vec2 GetCursorPosition() override { return m_Cursor; }
-    bool ShowKeyboard(const SKeyboardRequest*) override { return false; }
-    void HideKeyboard() override {}
+    // Shows one only when the devices include an on-screen keyboard, as a real source would.
+    bool ShowKeyboard(const SKeyboardRequest* request) override
+    {
+        if ((m_Devices & INPUT_DEVICE_ONSCREEN_KEYBOARD) == 0 || request == nullptr)
+            return false;
+        m_KeyboardRequests.push_back(*request);
+        return true;
+    }
+    void HideKeyboard() override { ++m_KeyboardHides; }
     bool IsPointInWindow(const vec2&) override { return true; }
     bool IsCursorInWindow() override { return m_Inside; }
     vec2 GetWindowSize() override { return m_WindowSize; }
@@ -133,6 +149,8 @@ public:
     vec2 m_Cursor;
     bool m_Inside = true;
     vec2 m_WindowSize{1024.0f, 768.0f};
+    std::vector<SKeyboardRequest> m_KeyboardRequests;
+    int32_t m_KeyboardHides = 0;
     int m_Polls = 0;
 };
 } // namespace Tovra

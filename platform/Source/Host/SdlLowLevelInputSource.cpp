@@ -231,13 +231,28 @@ vec2 SdlLowLevelInputSource::GetCursorPosition()
     return PointOf(globalX - windowX, globalY - windowY);
 }
 
-bool SdlLowLevelInputSource::ShowKeyboard(const SKeyboardRequest*)
+bool SdlLowLevelInputSource::ShowKeyboard(const SKeyboardRequest* request)
 {
-    return false;
+    // A desktop has a physical keyboard and no keyboard of the screen's own: the request then shows nothing.
+    if (request == nullptr || !SDL_HasScreenKeyboardSupport())
+        return false;
+    SDL_Rect field{static_cast<int>(request->area.left), static_cast<int>(request->area.top),
+                   static_cast<int>(request->area.right - request->area.left),
+                   static_cast<int>(request->area.bottom - request->area.top)};
+    SDL_SetTextInputRect(&field);
+    SDL_StartTextInput();
+    m_ScreenKeyboardRequested = true;
+    return true;
 }
 
 void SdlLowLevelInputSource::HideKeyboard()
 {
+    // Text input stays on for a physical keyboard; only a keyboard this source brought up goes away.
+    if (!m_ScreenKeyboardRequested)
+        return;
+    m_ScreenKeyboardRequested = false;
+    if (m_Window != nullptr && SDL_IsScreenKeyboardShown(m_Window))
+        SDL_StopTextInput();
 }
 
 bool SdlLowLevelInputSource::IsPointInWindow(const vec2& position)

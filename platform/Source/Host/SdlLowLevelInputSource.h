@@ -78,6 +78,7 @@ private:
     int32_t m_ReportedHeight = 0;
     bool m_ButtonDown[3] = {false, false, false};
     bool m_Captured = false;
+    bool m_ScreenKeyboardRequested = false;
     // Fingers on the surface, so the first one down can be marked primary as the system does.
     std::vector<SDL_FingerID> m_Fingers;
 };
