@@ -223,6 +223,31 @@ TEST_F(CarouselTest, TheDefaultDescriptorFillsTheRingWithShippedElementsOnly)
     EXPECT_EQ(carousel->GetSlots()[7].image->GetTextureName(), "card_c.png");
 }
 
+TEST_F(CarouselTest, ResourceFilesAreTheMappedImagesInKeyOrderThenTheImagesDescriptor)
+{
+    const auto carousel = LoadCarousel("{\"content\":" + Content({Element("a")}, "1") + "}");
+    ASSERT_NE(carousel, nullptr);
+    // Read again on gathering, into the map loading filled: a changed entry is replaced, a new one added, an
+    // empty file name ignored.
+    Write("images.json", "{\"content\":{\"images\":[{\"id\":\"z\",\"filename\":\"card_z.png\"},"
+                         "{\"id\":\"m\",\"filename\":\"\"},{\"id\":\"b\",\"filename\":\"card_b2.png\"}]}}");
+    std::vector<std::string> expected{"already.png"};
+    for (const char* file : {"card_a.png", "card_b2.png", "card_c.png", "card_d.png", "card_e.png", "card_f.png",
+                             "card_g.png", "card_h.png", "card_lost.png", "card_z.png"})
+        expected.push_back(file);
+    std::vector<std::string> files{"already.png"};
+    carousel->GatherResourceFiles(files);
+    expected.push_back("images.json");
+    EXPECT_EQ(files, expected);
+
+    // Without a descriptor the images already mapped are still the carousel's files.
+    carousel->SetDescriptorFiles("", "default.json", "");
+    files = {"already.png"};
+    carousel->GatherResourceFiles(files);
+    expected.pop_back();
+    EXPECT_EQ(files, expected);
+}
+
 TEST_F(CarouselTest, TheVisibleLimitRoundsAndCaps)
 {
     const struct

@@ -225,6 +225,8 @@ public:
     virtual void GetTextFontName(const std::string& textName, int32_t contentKind, std::vector<std::string>& fonts,
                                  const std::string& extra);
     virtual void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector);
+    // Appends the names of files the object reads beyond its reflected fields (a packager ships them too).
+    virtual void GatherResourceFiles(std::vector<std::string>& /*files*/) {}
     static std::string GetContentTypeSuffix(int32_t contentKind);
 
 protected:

@@ -722,6 +722,18 @@ void CRotor2::UpdateGfxColor()
         LayoutStartingAnimation(std::min(m_Motion.Progress(), 1.0f));
 }
 
+void CRotor2::GatherResourceFiles(std::vector<std::string>& files)
+{
+    PrepareImages();
+    for (const auto& [key, file] : m_ImageFiles)
+    {
+        if (!file.empty())
+            files.push_back(file);
+    }
+    if (!m_ImagesDescriptor.empty())
+        files.push_back(m_ImagesDescriptor);
+}
+
 void CRotor2::GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector)
 {
     CWidget::GatherFontTexts(collector);

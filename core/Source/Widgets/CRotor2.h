@@ -166,6 +166,8 @@ public:
     void UpdateGfx(bool unused = false) override;
     void UpdateGfxColor() override;
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
+    // The element images the images descriptor names (in key order), then the descriptor itself.
+    void GatherResourceFiles(std::vector<std::string>& files) override;
     void DragStart(SDragGestureEventInfo& gesture) override;
     void DragUpdate(SDragGestureEventInfo& gesture) override;
     void DragEnd(SDragGestureEventInfo& gesture) override;
