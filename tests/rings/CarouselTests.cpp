@@ -353,6 +353,35 @@ TEST_F(CarouselTest, ElementFieldsOfTheWrongKindAreSkippedAndExcludedMarketsDrop
     EXPECT_TRUE(log.Has("CRotor2::ParseSourceElements: \"tags\" field in element #1 isn't array!"));
 }
 
+TEST_F(CarouselTest, TextsTheTitleFontCannotShowAreLoggedAndTheNextLocaleTried)
+{
+    const auto load = [this](const std::string& title) {
+        return LoadCarousel("{\"content\":" +
+                                Content({"{\"id\":\"a\",\"locale\":{\"en\":{\"title\":\"" + title +
+                                         "\",\"subtitle\":\"About\"}}}"},
+                                        "1") +
+                                "}",
+                            Prop("Title Label", "5432:1:0:0:0:0:0:0:0:0:8"),
+                            Object("Title", "CDynamicLabel", 8, Prop("Font Name", "label")));
+    };
+    {
+        CCapturedLog log;
+        const auto carousel = load("Game \u00e9");
+        ASSERT_EQ(carousel->GetSourceElements().size(), 1u);
+        EXPECT_EQ(carousel->GetSourceElements()[0].title, "Game \u00e9");
+        EXPECT_FALSE(log.Has("Falling back!"));
+    }
+    {
+        // The label font has no Cyrillic: every try is refused, the last copied texts stay.
+        CCapturedLog log;
+        const auto carousel = load("\u0418\u0433\u0440\u0430");
+        ASSERT_EQ(carousel->GetSourceElements().size(), 1u);
+        EXPECT_EQ(carousel->GetSourceElements()[0].title, "\u0418\u0433\u0440\u0430");
+        EXPECT_TRUE(log.Has("CRotor2::ParseSourceElements: Font for title or subtitle cannot show all character for "
+                            "locale en! Falling back!"));
+    }
+}
+
 TEST_F(CarouselTest, WithoutAServiceTheDefaultFileIsUsedQuietly)
 {
     CCapturedLog log;

@@ -9,8 +9,13 @@
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/JSON/JsonValue.h"
+#include "core/Source/Localization/ILocaleSystem.h"
+#include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CRotor2.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
@@ -35,6 +40,31 @@ std::string CarouselSetting(const char* name, const char* fallback)
             return value;
     }
     return fallback;
+}
+
+// What a label shows for a descriptor text: a "json:" name's value in the game's store, a dictionary key's
+// translation, else the text itself.
+std::string CarouselDisplayText(const std::string& text)
+{
+    std::string out;
+    if (text.compare(0, 5, "json:") == 0)
+    {
+        const std::shared_ptr<IJSONManager>& json = SceneServices().m_JSONManager;
+        return json && json->GetString(text.substr(5), out) ? out : text;
+    }
+    const std::shared_ptr<ILocaleSystem>& locale = SceneServices().m_LocaleSystem;
+    return locale && !text.empty() && locale->GetText(text.c_str(), out) ? out : text;
+}
+
+// A label without a font it can find cannot refuse a text.
+bool CarouselLabelCanShow(const reference_ptr<CDynamicLabel>& label, const std::string& text)
+{
+    const std::shared_ptr<CDynamicLabel> target = label.lock();
+    const std::shared_ptr<IGfxRenderer>& renderer = SceneServices().m_Renderer;
+    if (!target || !renderer)
+        return true;
+    const std::shared_ptr<IGfxFont> font = renderer->GetFont(target->GetFontName());
+    return !font || font->HasCharacters(CarouselDisplayText(text));
 }
 
 // A whole content file, refused when empty, unreadable or larger than a descriptor may be.
@@ -433,7 +463,9 @@ bool CRotor2::ParseSourceElements(const std::string& bytes, bool verify)
                     if (const JsonValue* subtitle = texts->FindMember("subtitle");
                         subtitle != nullptr && subtitle->IsString())
                         record.subtitle = subtitle->GetString();
-                    if (!record.title.empty() && !record.subtitle.empty())
+                    if (!record.title.empty() && !record.subtitle.empty() &&
+                        CarouselLabelCanShow(m_TitleLabel, record.title) &&
+                        CarouselLabelCanShow(m_SubtitleLabel, record.subtitle))
                         break;
                     TV_LOG_INFO(1,
                                 "CRotor2::ParseSourceElements: Font for title or subtitle cannot show all character "
