@@ -338,6 +338,82 @@ TEST_F(ScrollAreaTest, BarFollowsThePositionAndTheAreaFollowsTheBar)
     EXPECT_FALSE(area->IsTracking());
 }
 
+TEST_F(ScrollAreaTest, TheIndicatorRidesTheRightEdgeFadingInOnceAndOutHalfASecondAfterTheLastMove)
+{
+    LoadControls(Object("Area", "CScrollArea", 2,
+                        Size(200, 200) + Prop("Transformation.Position", "100:50") + Prop("Anchor to move", Ref(3)) +
+                            Prop("Scrollbar panel", Ref(4)),
+                        Object("Notes", "CHierarchyObject2D", 3, Size(200, 600))) +
+                 Object("Indicator", "CWidget", 4, Size(10, 40)));
+    auto area = Find<CScrollArea>("Area");
+    auto panel = Find<CWidget>("Indicator");
+    ASSERT_TRUE(area && panel);
+    // Placing the content on loading shows the indicator too; let that pass first.
+    Frame();
+    Run(1.2f);
+    ASSERT_FALSE(area->IsPanelShown());
+    ASSERT_FALSE(panel->IsFading());
+
+    // A quarter of the range: 160 free pixels, the panel's top 40 down the area's right edge.
+    area->SetScrollPosition(100.0f, false, true);
+    const vec2 corner = panel->LocalToWorld(vec2{0.0f, 0.0f}, true);
+    const vec2 expected = area->LocalToWorld(vec2{190.0f, 40.0f}, true);
+    EXPECT_NEAR(corner.x, expected.x, 1e-3f);
+    EXPECT_NEAR(corner.y, expected.y, 1e-3f);
+    EXPECT_TRUE(area->IsPanelShown());
+    EXPECT_TRUE(panel->IsFading());
+    Run(0.2f);
+    EXPECT_FALSE(panel->IsFading());
+
+    // Moving again within the half second only moves it; the end of the range puts it at the bottom.
+    area->SetScrollPosition(400.0f, false, true);
+    EXPECT_FALSE(panel->IsFading());
+    EXPECT_NEAR(panel->LocalToWorld(vec2{0.0f, 0.0f}, true).y, area->LocalToWorld(vec2{0.0f, 160.0f}, true).y, 1e-3f);
+    Run(0.45f);
+    EXPECT_TRUE(area->IsPanelShown());
+    Run(0.1f);
+    EXPECT_FALSE(area->IsPanelShown());
+    EXPECT_TRUE(panel->IsFading());
+}
+
+TEST_F(ScrollAreaTest, TheBarFadesInWhenScrollingStartsAndOutAfterItsVisibleTimeThenAgain)
+{
+    LoadControls(
+        Object("Area", "CScrollArea", 2,
+               Size(200, 200) + Prop("Transformation.Position", "100:50") + Prop("Anchor to move", Ref(3)) +
+                   Prop("Scrollbar", Ref(4)) + Prop("Enable Scrollbar Fade", "1") +
+                   Prop("Scrollbar FadeIn/Out Time", "0.25") + Prop("Scrollbar Visible Time", "1"),
+               Object("Notes", "CHierarchyObject2D", 3, Size(200, 600))) +
+        Object("Bar", "CScrollBar", 4,
+               Size(17, 200) + Prop("Transformation.Position", "300:50") + Prop("Sound on drag end", "")));
+    auto area = Find<CScrollArea>("Area");
+    auto bar = Find<CScrollBar>("Bar");
+    ASSERT_TRUE(area && bar);
+    Frame();
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        area->SetScrollPosition(round == 0 ? 100.0f : 300.0f, false, true);
+        EXPECT_TRUE(area->IsBarFading());
+        EXPECT_FALSE(area->IsBarShown());
+        EXPECT_LT(bar->GetColor().a, 0.1f) << "from transparent";
+        Run(0.3f);
+        EXPECT_TRUE(area->IsBarShown());
+        EXPECT_FALSE(area->IsBarFading());
+        EXPECT_FLOAT_EQ(bar->GetColor().a, 1.0f);
+
+        // Scrolling while shown starts no second fade.
+        area->SetScrollPosition(150.0f, false, true);
+        EXPECT_FALSE(area->IsBarFading());
+        Run(1.05f);
+        EXPECT_TRUE(area->IsBarFading()) << "fading out after a second without scrolling";
+        Run(0.3f);
+        EXPECT_FALSE(area->IsBarShown());
+        EXPECT_FALSE(area->IsBarFading());
+    }
+}
+
 // ---- Listening -------------------------------------------------------------------------------------------
 
 TEST_F(ScrollAreaTest, HidingTheAreaReleasesTheInputManagersHoldAndShowingAsksAgain)
