@@ -11,7 +11,8 @@ namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ActionsEnvironment = AddEngineEnvironment();
+// The player's files go to the test's own folder: the menu actions' tests make profiles.
+const auto* const g_ActionsEnvironment = AddEngineEnvironment({.m_ScratchUserData = true});
 }
 
 TV_RTTI_IMPLEMENT(CActionsEventHolder, 0)

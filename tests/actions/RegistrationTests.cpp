@@ -36,6 +36,7 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
         "CSetAmbientVolumeAction", "CSetMusicVolumeMultiplerAction", "CStopLocationAmbientsAction",
         "CStartLocationAmbientsAction", "CSwapLocationPlaylistAction", "CRefreshLocationPlaylistAction",
         "CInvokeCommentAction", "CInvokeMajorCommentAction",
+        "CSaveWallpaperAction", "CSaveSoundtrackAction", "COpenURLAction",
     };
     SActionsHierarchy h;
     for (const char* name : classes)

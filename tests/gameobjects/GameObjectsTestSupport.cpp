@@ -8,7 +8,7 @@
 #include "core/Source/Objects/CTimer.h"
 #include "core/Source/Objects/CTimerActions.h"
 #include "core/Source/RTTI/NiloGuid.h"
-#include "core/Source/Root/WallpaperGenerator.h"
+#include "core/Source/Porting/WallpaperGenerator.h"
 #include "tests/support/EngineEnvironment.h"
 
 namespace Tovra::Test

@@ -1,4 +1,4 @@
-#include "core/Source/Root/WallpaperGenerator.h"
+#include "core/Source/Porting/WallpaperGenerator.h"
 
 #include <csetjmp>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloString.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
@@ -100,14 +100,18 @@ Picture LoadImage(const std::string& name)
 {
     if (name.empty())
         return {};
-    CNilo* root = CNilo::Nilo();
-    std::shared_ptr<IFileSystem> fileSystem = root ? root->GetFileSystem() : nullptr;
-    if (!fileSystem || !fileSystem->FileExists(name))
+    std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
+    // Resources are indexed by their file names: a name given with its folders ("walls/castle.png") is
+    // found by its last part when the whole name is not.
+    std::string stored = name;
+    if (fileSystem && !fileSystem->FileExists(stored))
+        stored = ExtractFileName(name);
+    if (!fileSystem || stored.empty() || !fileSystem->FileExists(stored))
     {
         TV_LOG_ERROR(0, "File does not exist: %s", name.c_str());
         return {};
     }
-    std::shared_ptr<IStreamReader> reader = fileSystem->OpenStream(name);
+    std::shared_ptr<IStreamReader> reader = fileSystem->OpenStream(stored);
     if (!reader)
     {
         TV_LOG_ERROR(0, "Could not read the file: %s", name.c_str());
