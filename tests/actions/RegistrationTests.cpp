@@ -37,6 +37,10 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
         "CStartLocationAmbientsAction", "CSwapLocationPlaylistAction", "CRefreshLocationPlaylistAction",
         "CInvokeCommentAction", "CInvokeMajorCommentAction",
         "CSaveWallpaperAction", "CSaveSoundtrackAction", "COpenURLAction",
+        "CActivateDiaryButtonAction", "COpenCloseDiaryAction", "CShowDiaryTabAction", "CSwitchDiaryPageAction",
+        "CChangeDiaryPageAction", "CUnlockDiaryEntryAction", "CUnlockDiaryObjectiveAction",
+        "CCompleteDiaryObjectiveAction", "CCollectAchievementAction", "CCollectCollectibleAction",
+        "CShowExtrasPageAction",
     };
     SActionsHierarchy h;
     for (const char* name : classes)

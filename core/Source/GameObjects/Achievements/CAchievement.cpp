@@ -8,10 +8,13 @@
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/Achievements/UnifiedAchievement.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Base/NiloEnums.h"
+#include "Include/RTTI/TriggerDefImpl.h"
 
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CAchievement, 0)
+TV_RTTI_IMPLEMENT(CEventAchievement, 0)
 TV_RTTI_IMPLEMENT(CCollectible, 0)
 
 namespace
@@ -122,11 +125,6 @@ bool CAchievement::IsCompleted() const
     return m_Unified ? m_Unified->IsCompleted() : m_Progress == 1.0f;
 }
 
-bool CCollectible::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
-{
-    return true;
-}
-
 void CAchievement::SetProgress(float progress, bool force)
 {
     // A NaN from a damaged save or a division counts as no progress instead of passing the clamp.
@@ -182,5 +180,57 @@ void CAchievementContainer::AddAchievement(std::shared_ptr<CAchievement> achieve
     if (achievement->TestFlag1())
         m_LiveAchievements.push_back(achievement);
     achievement.reset();
+}
+
+bool CEventAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Count", &CEventAchievement::m_Count));
+    type->AddField(CreateField("", "Unique", &CEventAchievement::m_Unique));
+    type->AddField(CreateField("", "State", &CEventAchievement::m_State));
+    return true;
+}
+
+bool CEventAchievement::HasVisited(const CRttiClass& source) const
+{
+    return std::find(m_VisitedObjects.begin(), m_VisitedObjects.end(), source.GetGuid()) != m_VisitedObjects.end();
+}
+
+void CEventAchievement::Collect(const std::shared_ptr<CRttiClass>& source)
+{
+    if (IsCompleted() || (m_Unique && source && HasVisited(*source)))
+        return;
+    ReportAchievementEvent(source, EAchievementEvent::Collect, EAchievementCategory::Unknown, GetSelf());
+}
+
+bool CEventAchievement::NotifyEvent(const SAchievementEvent& event)
+{
+    if (event.Event != EAchievementEvent::Collect || event.Subject.get() != this || m_State == kCompleted)
+        return false;
+    if (m_State == kPending)
+        m_State = kPossible;
+    ++m_RepetitionCount;
+    const int64_t count = m_Count > 0 ? m_Count : 1;
+    SetProgress(static_cast<float>(static_cast<double>(std::min(m_RepetitionCount, count)) /
+                                   static_cast<double>(count)));
+    if (m_Unique && event.Source)
+        m_VisitedObjects.push_back(event.Source->GetGuid());
+    if (m_RepetitionCount >= count)
+    {
+        m_State = kCompleted;
+        SetProgress(1.0f);
+        OnEventCompleted();
+    }
+    return true;
+}
+
+bool CCollectible::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddTrigger(CreateTrigger<>("OnCollected"));
+    return true;
+}
+
+void CCollectible::OnEventCompleted()
+{
+    FireEvent("OnCollected");
 }
 } // namespace Tovra

@@ -3,13 +3,17 @@
 // its hierarchy as soon as it is placed there. The achievement kinds and their progress rules come with the
 // achievements subsystem; this is what the container and the console's listing rely on.
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/RTTI/NiloGuid.h"
 
 namespace Tovra
 {
 class UnifiedAchievement;
+struct SAchievementEvent;
 
 class CAchievement : public CHierarchyObject
 {
@@ -49,6 +53,8 @@ public:
     void OnLoad() override;
     // A new primary kind or identifier asks the services again.
     void OnPropertyChange(const CClassField* field) override;
+    // An event delivered by the container; true when the achievement counted it.
+    virtual bool NotifyEvent(const SAchievementEvent& /*event*/) { return false; }
 
 protected:
     virtual void OnProgressChanged() {}
@@ -79,9 +85,49 @@ private:
     bool m_NoPresentation = false;
 };
 
-// An achievement the player collects piece by piece in the scenes.
-class CCollectible : public CAchievement
+// An achievement counted from events: each "Collect" event about it adds one to its count, and it is
+// complete when the count reaches "Count". A "Unique" one counts each source once.
+class CEventAchievement : public CAchievement
 {
-    TV_RTTI_CLASS(CCollectible, CAchievement)
+    TV_RTTI_CLASS(CEventAchievement, CAchievement)
+
+public:
+    // The states of an event achievement.
+    static constexpr int32_t kPossible = 1;
+    static constexpr int32_t kPending = 3;
+    static constexpr int32_t kCompleted = 5;
+
+    // Queues a "Collect" event for this achievement from the source; nothing when it is completed, or when
+    // it is unique and has counted that source already.
+    void Collect(const std::shared_ptr<CRttiClass>& source);
+    bool NotifyEvent(const SAchievementEvent& event) override;
+
+    void SetCount(int32_t count) { m_Count = count; }
+    void SetRepetitionCount(int64_t count) { m_RepetitionCount = count; }
+    void SetUnique(bool unique) { m_Unique = unique; }
+    int64_t GetRepetitionCount() const { return m_RepetitionCount; }
+    int32_t GetState() const { return m_State; }
+    bool HasVisited(const CRttiClass& source) const;
+
+protected:
+    // A delivered event left the achievement completed.
+    virtual void OnEventCompleted() {}
+
+private:
+    int32_t m_Count = 1;
+    bool m_Unique = false;
+    int32_t m_State = kPending;
+    // Counted in 64 bits: a source fired every frame must not wrap the count round to a negative one.
+    int64_t m_RepetitionCount = 0;
+    std::vector<NILO_GUID> m_VisitedObjects;
+};
+
+// An achievement the player collects piece by piece in the scenes; completing it raises "OnCollected".
+class CCollectible : public CEventAchievement
+{
+    TV_RTTI_CLASS(CCollectible, CEventAchievement)
+
+protected:
+    void OnEventCompleted() override;
 };
 } // namespace Tovra

@@ -170,9 +170,12 @@ bool CServiceNotificationPositionPair::RegisterMembers(const std::shared_ptr<CCl
     return true;
 }
 
-int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent&)
+int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent& event)
 {
-    return kTaken;
+    bool counted = false;
+    for (const std::shared_ptr<CAchievement>& achievement : m_Achievements)
+        counted = (achievement && achievement->NotifyEvent(event)) || counted;
+    return counted ? kTaken | kSaveWanted : kTaken;
 }
 
 void CAchievementContainer::OnCreate(bool loading)

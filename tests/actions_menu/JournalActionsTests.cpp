@@ -1,0 +1,437 @@
+// The diary actions and the achievement, collectible and extras-page actions, on small hierarchies made in
+// the test; achievement events go through a queue the test delivers, as the project's frame does.
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+#include "core/Source/Base/NiloEnums.h"
+#include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
+#include "core/Source/GameObjects/Actions/CAchievementActions.h"
+#include "core/Source/GameObjects/Actions/CDiaryActions.h"
+#include "core/Source/GameObjects/Diary/CDiary.h"
+#include "core/Source/GameObjects/Extras/CExtrasPageContainer.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
+#include "core/Source/Objects/CScenario.h"
+#include "core/Source/Widgets/CLabel.h"
+#include "tests/actions/ActionsTestSupport.h"
+#include "tests/actions_menu/MenuActionsTestSupport.h"
+#include "tests/support/CapturedLog.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// ---- Diary ----------------------------------------------------------------------------------------------
+
+// A diary with its button, a tab of three pages, a second tab, an entry and an objective below a generator.
+struct SDiaryFixture
+{
+    SDiaryFixture()
+    {
+        m_Root = m_H.Make<CHierarchyRoot>("Root");
+        m_Diary = m_H.Make<CDiary>("Diary", m_Root);
+        m_Button = m_H.Make<CDiaryButton>("DiaryButton", m_Root);
+        m_Diary->SetDiaryButton(m_Button);
+        m_Tab = m_H.Make<CDiaryTab>("Notes", m_Diary);
+        m_OtherTab = m_H.Make<CDiaryTab>("Map", m_Diary);
+        for (const char* name : {"Page1", "Page2", "Page3"})
+            m_Pages.push_back(m_H.Make<CDiaryPage>(name, m_Tab));
+        m_Entry = m_H.Make<CDiaryPageContent>("Entry", m_Pages[1]);
+        m_Entry->Hide();
+        m_Generator = m_H.Make<CDiaryPageGenerator>("Objectives", m_Diary);
+        m_Objective = m_H.Make<CDiaryObjective>("FindKey", m_Generator);
+        m_Objective->SetTexts("Find the key", "It lies in the hall");
+        m_Holder = m_H.Make<CActionsEventHolder>("Holder", m_Root);
+    }
+
+    SActionsHierarchy m_H;
+    std::shared_ptr<CHierarchyRoot> m_Root;
+    std::shared_ptr<CDiary> m_Diary;
+    std::shared_ptr<CDiaryButton> m_Button;
+    std::shared_ptr<CDiaryTab> m_Tab;
+    std::shared_ptr<CDiaryTab> m_OtherTab;
+    std::vector<std::shared_ptr<CDiaryPage>> m_Pages;
+    std::shared_ptr<CDiaryPageContent> m_Entry;
+    std::shared_ptr<CDiaryPageGenerator> m_Generator;
+    std::shared_ptr<CDiaryObjective> m_Objective;
+    std::shared_ptr<CActionsEventHolder> m_Holder;
+};
+} // namespace
+
+TEST(DiaryActions, ActivateButtonWarnsAtEveryFiringWithoutADiaryAndOnceForTwo)
+{
+    SActionsHierarchy h;
+    auto root = h.Make<CHierarchyRoot>("Root");
+    auto action = h.Make<CActivateDiaryButtonAction>("Activate", root);
+    {
+        CCapturedLog log;
+        CLevelLog levels;
+        EXPECT_FALSE(action->FireAction());
+        EXPECT_FALSE(action->FireAction());
+        EXPECT_EQ(levels.CountAt('w', 2, "CActivateDiaryButtonAction could not find diary!"), 2);
+    }
+
+    auto first = h.Make<CDiary>("First", root);
+    auto second = h.Make<CDiary>("Second", root);
+    auto button = h.Make<CDiaryButton>("Button", root);
+    auto other = h.Make<CDiaryButton>("Other", root);
+    first->SetDiaryButton(button);
+    second->SetDiaryButton(other);
+    button->SetNoInput(true);
+    CCapturedLog log;
+    CLevelLog levels;
+    action->SetActivate(true);
+    EXPECT_TRUE(action->FireAction());
+    action->SetActivate(false);
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_EQ(levels.CountAt('w', 3, "CActivateDiaryButtonAction found more than one diary! Selecting first found..."),
+              1)
+        << "the diary found is kept while it lives";
+    EXPECT_EQ(action->GetDiary(), first);
+    EXPECT_FALSE(button->IsInputEnabled());
+    EXPECT_TRUE(other->IsInputEnabled()) << "only the first diary's button";
+    action->SetActivate(true);
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_TRUE(button->IsInputEnabled());
+
+    // The cached diary gone, the search runs again and finds the other one.
+    h->DestroyObject(first->GetGuid());
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_EQ(action->GetDiary(), second);
+    // A diary without a button.
+    second->SetDiaryButton(nullptr);
+    EXPECT_FALSE(action->FireAction());
+}
+
+TEST(DiaryActions, OpenCloseShowTabAndUnlockEntry)
+{
+    SDiaryFixture f;
+    auto open = f.m_H.Make<COpenCloseDiaryAction>("Open", f.m_Root);
+    open->SetTarget(f.m_Button, true);
+    f.m_Diary->Hide();
+    EXPECT_TRUE(open->FireAction());
+    EXPECT_TRUE(f.m_Diary->IsVisibleLocal());
+    EXPECT_TRUE(f.m_Button->IsDiaryOpen());
+    open->SetTarget(f.m_Button, false);
+    EXPECT_TRUE(open->FireAction());
+    EXPECT_FALSE(f.m_Diary->IsVisibleLocal());
+    EXPECT_TRUE(open->FireAction()) << "closing a closed diary is the button's business";
+    open->SetTarget(nullptr, true);
+    EXPECT_FALSE(open->FireAction());
+
+    auto show = f.m_H.Make<CShowDiaryTabAction>("ShowTab", f.m_Root);
+    show->SetTarget(f.m_OtherTab);
+    f.m_OtherTab->Hide();
+    EXPECT_TRUE(show->FireAction());
+    EXPECT_TRUE(f.m_OtherTab->IsVisibleLocal());
+    EXPECT_FALSE(f.m_Tab->IsVisibleLocal());
+    show->SetTarget(nullptr);
+    EXPECT_FALSE(show->FireAction());
+
+    auto unlock = f.m_H.Make<CUnlockDiaryEntryAction>("Unlock", f.m_Root);
+    unlock->SetTarget(f.m_Pages[0]);
+    EXPECT_FALSE(unlock->FireAction()) << "a page is not an entry";
+    EXPECT_EQ(f.m_Pages[0]->GetUnlockedEntries(), 0);
+    unlock->SetTarget(f.m_Entry);
+    EXPECT_TRUE(unlock->FireAction());
+    EXPECT_TRUE(f.m_Entry->IsUnlocked());
+    EXPECT_TRUE(f.m_Entry->IsVisibleLocal());
+    EXPECT_EQ(f.m_Pages[1]->GetUnlockedEntries(), 1);
+
+    // An entry destroyed while the action still holds it: false, without a line about a leak.
+    f.m_H->DestroyObject(f.m_Entry->GetGuid());
+    CCapturedLog log;
+    CLevelLog levels;
+    EXPECT_FALSE(unlock->FireAction());
+    EXPECT_EQ(log.CountLetter('e'), 0);
+}
+
+TEST(DiaryActions, PagesTurnWithinTheTabAndStopAtItsEnds)
+{
+    SDiaryFixture f;
+    auto next = f.m_H.Make<CChangeDiaryPageAction>("Next", f.m_Root);
+    next->SetTarget(f.m_Tab, true);
+    auto previous = f.m_H.Make<CChangeDiaryPageAction>("Previous", f.m_Root);
+    previous->SetTarget(f.m_Tab, false);
+    const struct
+    {
+        std::shared_ptr<CChangeDiaryPageAction> m_Action;
+        int32_t m_Page;
+    } steps[] = {{previous, 0}, {next, 1}, {next, 2}, {next, 2}, {previous, 1}, {previous, 0}, {previous, 0}};
+    int32_t shown = -1;
+    for (const auto& step : steps)
+    {
+        EXPECT_TRUE(step.m_Action->FireAction()) << "at either end nothing turns and the action succeeds";
+        EXPECT_EQ(f.m_Tab->GetCurrentPage(), step.m_Page);
+        if (step.m_Page != shown && shown != -1)
+        {
+            for (int32_t i = 0; i < 3; ++i)
+                EXPECT_EQ(f.m_Pages[static_cast<size_t>(i)]->IsVisibleLocal(), i == step.m_Page) << i;
+        }
+        shown = step.m_Page;
+    }
+
+    auto relay = f.m_H.Make<CSwitchDiaryPageAction>("Relay", f.m_Root);
+    relay->SetTarget(f.m_Tab);
+    f.m_Tab->SetCurrentPage(2);
+    EXPECT_TRUE(relay->FireAction());
+    EXPECT_TRUE(f.m_Pages[2]->IsVisibleLocal());
+    EXPECT_FALSE(f.m_Pages[0]->IsVisibleLocal());
+    relay->SetTarget(nullptr);
+    next->SetTarget(nullptr, true);
+    EXPECT_FALSE(relay->FireAction());
+    EXPECT_FALSE(next->FireAction());
+}
+
+TEST(DiaryActions, ObjectivesReachTheirGeneratorFromTheObjectiveSide)
+{
+    SDiaryFixture f;
+    // The actions sit outside the diary; the objective lies below its generator.
+    auto unlock = f.m_H.Make<CUnlockDiaryObjectiveAction>("Unlock", f.m_Holder);
+    unlock->SetTarget(f.m_Objective);
+    auto complete = f.m_H.Make<CCompleteDiaryObjectiveAction>("Complete", f.m_Holder);
+    complete->SetTarget(f.m_Objective);
+    EXPECT_TRUE(unlock->FireAction());
+    EXPECT_EQ(f.m_Objective->GetState(), 1);
+    ASSERT_EQ(f.m_Generator->GetLaidOut().size(), 1u);
+    EXPECT_TRUE(complete->FireAction());
+    EXPECT_EQ(f.m_Objective->GetState(), 2);
+
+    // An objective below no generator fails at every firing.
+    auto stray = f.m_H.Make<CDiaryObjective>("Stray", f.m_Root);
+    unlock->SetTarget(stray);
+    complete->SetTarget(stray);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_FALSE(unlock->FireAction());
+        EXPECT_FALSE(complete->FireAction());
+    }
+    EXPECT_EQ(stray->GetState(), 0);
+}
+
+TEST(DiaryActions, FontPassAddsTheObjectiveTextsUnderTheGeneratorsFonts)
+{
+    SDiaryFixture f;
+    auto activeTitle = f.m_H.Make<CDiaryObjectiveStyle>("ActiveTitle", f.m_Generator);
+    activeTitle->SetFontName("TitleFont");
+    auto inactiveDescription = f.m_H.Make<CDiaryObjectiveStyle>("InactiveDesc", f.m_Generator);
+    inactiveDescription->SetFontName("SmallFont");
+    f.m_Generator->SetStyle(CDiaryPageGenerator::kActiveTitleFont, activeTitle);
+    f.m_Generator->SetStyle(CDiaryPageGenerator::kInactiveDescriptionFont, inactiveDescription);
+    auto unlock = f.m_H.Make<CUnlockDiaryObjectiveAction>("Unlock", f.m_Holder);
+    unlock->SetTarget(f.m_Objective);
+    std::vector<std::pair<std::string, std::string>> texts;
+    unlock->GatherFontTexts(texts);
+    const std::vector<std::pair<std::string, std::string>> expected = {{"TitleFont", "Find the key"},
+                                                                       {"SmallFont", "It lies in the hall"}};
+    EXPECT_EQ(texts, expected);
+
+    auto stray = f.m_H.Make<CDiaryObjective>("Stray", f.m_Root);
+    stray->SetTexts("Lost", "Nowhere");
+    unlock->SetTarget(stray);
+    texts.clear();
+    unlock->GatherFontTexts(texts);
+    EXPECT_TRUE(texts.empty());
+}
+
+TEST(DiaryActions, DryRunChangesNothing)
+{
+    SDryRunReset reset;
+    SDiaryFixture f;
+    auto unlock = f.m_H.Make<CUnlockDiaryEntryAction>("Unlock", f.m_Root);
+    unlock->SetTarget(f.m_Entry);
+    auto objective = f.m_H.Make<CUnlockDiaryObjectiveAction>("Objective", f.m_Root);
+    objective->SetTarget(f.m_Objective);
+    CActionLogic::CFakeFireScope dryRun;
+    EXPECT_TRUE(unlock->FireAction());
+    EXPECT_TRUE(objective->FireAction());
+    EXPECT_FALSE(f.m_Entry->IsUnlocked());
+    EXPECT_EQ(f.m_Objective->GetState(), 0);
+    EXPECT_FALSE(CActionLogic::WasGameProgressionActionFired());
+}
+
+// ---- Achievements, collectibles, extras pages ---------------------------------------------------------------
+
+namespace
+{
+// The project's achievement queue as the actions reach it: events wait until the test delivers them.
+class CQueuedAchievements final : public IAchievementSink
+{
+public:
+    void Notify(const SAchievementEvent& event) override { m_Queue.push_back(event); }
+    void ProcessQueue() override
+    {
+        while (!m_Queue.empty())
+        {
+            const SAchievementEvent event = m_Queue.front();
+            m_Queue.pop_front();
+            if (m_Container)
+                m_Container->NotifyAchievements(event);
+        }
+    }
+    void SaveAchievements() override {}
+    bool IsEnabled() const override { return true; }
+    void SetContainer(const std::shared_ptr<CAchievementContainer>& container) override { m_Container = container; }
+    std::shared_ptr<CAchievementContainer> GetContainer() const override { return m_Container; }
+
+    std::deque<SAchievementEvent> m_Queue;
+    std::shared_ptr<CAchievementContainer> m_Container;
+};
+
+class CAchievementProject final : public CDeferringProject
+{
+public:
+    std::shared_ptr<IAchievementSink> GetAchievements() const override { return m_Sink; }
+    std::shared_ptr<CQueuedAchievements> m_Sink = std::make_shared<CQueuedAchievements>();
+};
+
+struct SAchievementFixture
+{
+    SAchievementFixture()
+    {
+        m_H->SetProject(m_Project);
+        m_Root = m_H.Make<CHierarchyRoot>("Root");
+        m_Container = m_H.Make<CAchievementContainer>("Achievements", m_Root);
+        m_Project->m_Sink->SetContainer(m_Container);
+    }
+    template <class T>
+    std::shared_ptr<T> Achievement(const std::string& name, int32_t count, bool unique)
+    {
+        auto achievement = m_H.Make<T>(name, m_Container);
+        achievement->SetCount(count);
+        achievement->SetUnique(unique);
+        return achievement;
+    }
+
+    std::shared_ptr<CAchievementProject> m_Project = std::make_shared<CAchievementProject>();
+    SActionsHierarchy m_H;
+    std::shared_ptr<CHierarchyRoot> m_Root;
+    std::shared_ptr<CAchievementContainer> m_Container;
+};
+} // namespace
+
+TEST(AchievementActions, UniqueCountsOneSourceOnceOthersCountEveryFiring)
+{
+    SAchievementFixture f;
+    auto unique = f.Achievement<CEventAchievement>("Unique", 3, true);
+    auto plain = f.Achievement<CEventAchievement>("Plain", 3, false);
+    auto first = f.m_H.Make<CCollectAchievementAction>("First", f.m_Root);
+    auto second = f.m_H.Make<CCollectAchievementAction>("Second", f.m_Root);
+    first->SetTarget(unique);
+    second->SetTarget(unique);
+    auto repeated = f.m_H.Make<CCollectAchievementAction>("Repeated", f.m_Root);
+    repeated->SetTarget(plain);
+
+    EXPECT_TRUE(first->FireAction());
+    f.m_Project->m_Sink->ProcessQueue();
+    EXPECT_EQ(unique->GetRepetitionCount(), 1);
+    EXPECT_TRUE(first->FireAction()) << "the answer does not tell whether it counted";
+    EXPECT_TRUE(f.m_Project->m_Sink->m_Queue.empty()) << "a source already counted queues nothing";
+    f.m_Project->m_Sink->ProcessQueue();
+    EXPECT_EQ(unique->GetRepetitionCount(), 1);
+    EXPECT_TRUE(second->FireAction());
+    f.m_Project->m_Sink->ProcessQueue();
+    EXPECT_EQ(unique->GetRepetitionCount(), 2);
+    EXPECT_FALSE(unique->IsCompleted());
+
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(repeated->FireAction());
+        f.m_Project->m_Sink->ProcessQueue();
+    }
+    EXPECT_EQ(plain->GetRepetitionCount(), 3);
+    EXPECT_TRUE(plain->IsCompleted());
+    EXPECT_EQ(plain->GetState(), CEventAchievement::kCompleted);
+    // Completed: nothing more is queued or counted, and the action still answers true.
+    EXPECT_TRUE(repeated->FireAction());
+    EXPECT_TRUE(f.m_Project->m_Sink->m_Queue.empty());
+    EXPECT_EQ(plain->GetRepetitionCount(), 3);
+}
+
+TEST(AchievementActions, UniqueSeesOnlyDeliveredSources)
+{
+    SAchievementFixture f;
+    auto unique = f.Achievement<CEventAchievement>("Unique", 5, true);
+    auto action = f.m_H.Make<CCollectAchievementAction>("Action", f.m_Root);
+    action->SetTarget(unique);
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_TRUE(action->FireAction());
+    f.m_Project->m_Sink->ProcessQueue();
+    EXPECT_EQ(unique->GetRepetitionCount(), 2);
+    EXPECT_TRUE(unique->HasVisited(*action));
+}
+
+TEST(AchievementActions, CollectibleCompletesAndUnsetTargetsAreErrors)
+{
+    SAchievementFixture f;
+    auto collectible = f.Achievement<CCollectible>("Feather", 1, false);
+    auto plain = f.Achievement<CEventAchievement>("Plain", 1, false);
+    auto collect = f.m_H.Make<CCollectCollectibleAction>("Collect", f.m_Root);
+    collect->SetTarget(collectible);
+    EXPECT_TRUE(collect->FireAction());
+    f.m_Project->m_Sink->ProcessQueue();
+    EXPECT_TRUE(collectible->IsCompleted());
+
+    CCapturedLog log;
+    CLevelLog levels;
+    auto empty = f.m_H.Make<CCollectAchievementAction>("Empty", f.m_Root);
+    EXPECT_FALSE(empty->FireAction());
+    EXPECT_EQ(levels.CountAt('e', 0, "Failed to collect event achievement. Target is not set."), 1);
+    // A plain achievement named in a collectible's field does not resolve.
+    collect->SetTarget(plain);
+    EXPECT_FALSE(collect->FireAction());
+    EXPECT_EQ(levels.CountAt('e', 0, "Failed to collect Collectible. Target is not set."), 1);
+    EXPECT_TRUE(f.m_Project->m_Sink->m_Queue.empty());
+}
+
+TEST(AchievementActions, CountsDoNotWrapRound)
+{
+    SAchievementFixture f;
+    auto achievement = f.Achievement<CEventAchievement>("Many", 2147483647, false);
+    auto action = f.m_H.Make<CCollectAchievementAction>("Action", f.m_Root);
+    action->SetTarget(achievement);
+    achievement->SetRepetitionCount(2147483647LL);
+    EXPECT_TRUE(action->FireAction());
+    f.m_Project->m_Sink->ProcessQueue();
+    EXPECT_EQ(achievement->GetRepetitionCount(), 2147483648LL);
+    EXPECT_TRUE(achievement->IsCompleted());
+}
+
+TEST(AchievementActions, DryRunCreditsNothing)
+{
+    SDryRunReset reset;
+    SAchievementFixture f;
+    auto achievement = f.Achievement<CEventAchievement>("A", 1, false);
+    auto action = f.m_H.Make<CCollectAchievementAction>("Action", f.m_Root);
+    action->SetTarget(achievement);
+    CActionLogic::CFakeFireScope dryRun;
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_TRUE(f.m_Project->m_Sink->m_Queue.empty());
+}
+
+TEST(ExtrasPageAction, ShowsThePageThroughItsContainer)
+{
+    SActionsHierarchy h;
+    auto root = h.Make<CHierarchyRoot>("Root");
+    auto container = h.Make<CExtrasPageContainer>("Extras", root);
+    auto main = h.Make<CExtrasPage>("Main", container);
+    auto gallery = h.Make<CExtrasPage>("Gallery", container);
+    gallery->SetParentPage(main);
+    container->InitPages();
+    auto action = h.Make<CShowExtrasPageAction>("Show", root);
+    EXPECT_FALSE(action->FireAction()) << "no target";
+    action->SetTarget(gallery);
+    EXPECT_TRUE(action->FireAction());
+    EXPECT_EQ(container->GetActivePage(), gallery);
+    EXPECT_EQ(main->GetPageState(), CExtrasPage::kPageChildShown);
+    EXPECT_TRUE(action->FireAction()) << "the shown page again";
+    EXPECT_EQ(container->GetActivePage(), gallery);
+
+    auto loose = h.Make<CExtrasPage>("Loose", root);
+    action->SetTarget(loose);
+    EXPECT_FALSE(action->FireAction()) << "a page outside any container";
+}
+} // namespace Tovra::Test
