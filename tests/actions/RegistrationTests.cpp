@@ -41,6 +41,8 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
         "CChangeDiaryPageAction", "CUnlockDiaryEntryAction", "CUnlockDiaryObjectiveAction",
         "CCompleteDiaryObjectiveAction", "CCollectAchievementAction", "CCollectCollectibleAction",
         "CShowExtrasPageAction",
+        "CPlayGameAction", "CSetDifficultyAction", "CPushGameProgressAction", "CCheckBonusChapterUnlockedAction",
+        "CCheckExtrasUnlockedAction",
     };
     SActionsHierarchy h;
     for (const char* name : classes)

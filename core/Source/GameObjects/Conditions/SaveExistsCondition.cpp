@@ -17,19 +17,24 @@ bool CSaveExistsCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>
 
 bool CSaveExistsCondition::CheckCondition()
 {
+    return SaveExists(m_ContentType);
+}
+
+bool CSaveExistsCondition::SaveExists(int32_t contentType)
+{
     std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
     std::shared_ptr<CProfile> profile = profiles ? profiles->GetActiveProfile() : nullptr;
     std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
     if (!profile || !files)
         return false;
     // A player without a save index has no save: the bare folder is no save file.
-    const std::string name = profile->GetSaveFileName(m_ContentType);
+    const std::string name = profile->GetSaveFileName(contentType);
     if (name.empty())
         return false;
     const std::string folder = profiles->GetProfileDirectory();
     bool exists = false;
     if (files->CheckFile(folder + name, exists) && exists)
         return true;
-    return files->CheckFile(folder + profile->GetBackupSaveFileName(m_ContentType), exists) && exists;
+    return files->CheckFile(folder + profile->GetBackupSaveFileName(contentType), exists) && exists;
 }
 } // namespace Tovra

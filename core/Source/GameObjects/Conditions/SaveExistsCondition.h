@@ -12,6 +12,9 @@ class CSaveExistsCondition : public CCondition
 
 public:
     bool CheckCondition() override;
+    // Whether the active player has a save of the content (0 main game, 1 bonus chapter, 2 extras) that
+    // passes the check, or else its backup that does; false without an active player.
+    static bool SaveExists(int32_t contentType);
 
     void SetContentType(int32_t contentType) { m_ContentType = contentType; }
 

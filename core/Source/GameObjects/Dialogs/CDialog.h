@@ -14,7 +14,8 @@ class CDialog : public CWidget
 public:
     // Shows the dialog, over the time when it is above 0.
     virtual void Appear(float seconds);
-    // Starts hiding the dialog; after the time (at once for 0) Hide runs.
+    // Starts hiding the dialog ("OnDialogHide"); after the time (at once for 0) Hide runs, which raises
+    // "OnDialogHiden" with the dialog as sender.
     virtual void Disappear(float seconds);
     virtual bool IsHiding() const { return m_Hiding; }
     // Hides the dialog and takes it off its hierarchy's stack.
@@ -37,6 +38,8 @@ public:
 
 protected:
     bool m_PermanentDialog = false;
+    // The hierarchy whose stack shows the dialog, while it is shown.
+    std::weak_ptr<CHierarchy> m_ShownOn;
     bool m_Hiding = false;
     float m_HideTimeLeft = 0.0f;
 };

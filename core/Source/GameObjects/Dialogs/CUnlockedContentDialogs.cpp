@@ -1,0 +1,84 @@
+#include "core/Source/GameObjects/Dialogs/CUnlockedContentDialogs.h"
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/CProject_CutSceneWorkingThread.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "platform/Source/Platform/Log.h"
+
+namespace Tovra
+{
+TV_RTTI_IMPLEMENT(CUnlockedContentDialog, 0)
+TV_RTTI_IMPLEMENT(CBonusChapterUnlockedDialog, 0)
+TV_RTTI_IMPLEMENT(CExtrasUnlockedDialog, 0)
+
+namespace
+{
+std::shared_ptr<CProfile> NoticeProfile()
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    return profiles ? profiles->GetActiveProfile() : nullptr;
+}
+} // namespace
+
+bool CUnlockedContentDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Bonus Chapter Loading Screen", &CUnlockedContentDialog::m_LoadingScreen));
+    return true;
+}
+
+bool CBonusChapterUnlockedDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+bool CExtrasUnlockedDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+void CUnlockedContentDialog::SetLoadingScreen(const std::shared_ptr<CProject_CutSceneWorkingThread>& node)
+{
+    m_LoadingScreen = reference_ptr<CProject_CutSceneWorkingThread>(node);
+}
+
+void CUnlockedContentDialog::Appear(float seconds)
+{
+    CQuestionDialog::Appear(seconds);
+    m_Accepted = false;
+    MarkShown();
+}
+
+void CUnlockedContentDialog::Hide()
+{
+    CQuestionDialog::Hide();
+    if (!m_Accepted)
+        return;
+    m_Accepted = false;
+    std::shared_ptr<CProject> project =
+        m_pHierarchy != nullptr ? std::dynamic_pointer_cast<CProject>(m_pHierarchy->GetProject()) : nullptr;
+    if (!project)
+        return;
+    std::shared_ptr<CProject_CutSceneWorkingThread> node = m_LoadingScreen.lock();
+    if (!node)
+    {
+        TV_LOG_ERROR(1, "%s", MissingLoadingScreenMessage());
+        return;
+    }
+    project->SetPendingSwitch(node);
+}
+
+void CBonusChapterUnlockedDialog::MarkShown()
+{
+    if (std::shared_ptr<CProfile> profile = NoticeProfile())
+        profile->SetCEContentNotifyShown();
+}
+
+void CExtrasUnlockedDialog::MarkShown()
+{
+    if (std::shared_ptr<CProfile> profile = NoticeProfile())
+        profile->SetExtrasNotifyShown();
+}
+} // namespace Tovra
