@@ -1,7 +1,7 @@
 // The hall's lever end to end: the player clicks "Play" and then the lever; the lever's list opens the door
 // (an active element going from "Closed" to "Open"), fades the hidden key in and, after a delay, fires a
-// once-only custom action that tints the lever and logs "door opened". A second click on the lever opens
-// nothing new and logs nothing more.
+// once-only custom action that tints the lever, logs "door opened" and counts a step of the game's
+// progress. A second click on the lever opens nothing new and logs nothing more.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -56,6 +56,9 @@ TEST(DemoHall, TheLeverOpensTheDoorShowsTheKeyAndLogsOnce)
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
     EXPECT_EQ(DoorStates(run.m_Output), (std::vector<std::string>{"Closed", "Open"})) << run.m_Output;
     EXPECT_EQ(CountOf(run.m_Output, ":I:1: door opened"), 1u) << run.m_Output;
+    // The door's opening is a step of the main game's progress, counted once with the custom action.
+    EXPECT_EQ(CountOf(run.m_Output, "CProfile::PushProgress SE: 1"), 1u) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "CProfile::PushProgress"), 1u) << run.m_Output;
     const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
     std::smatch found;
     EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
