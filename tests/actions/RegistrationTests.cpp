@@ -43,6 +43,8 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
         "CShowExtrasPageAction",
         "CPlayGameAction", "CSetDifficultyAction", "CPushGameProgressAction", "CCheckBonusChapterUnlockedAction",
         "CCheckExtrasUnlockedAction",
+        "CCreateItemV2InstanceAction", "CRedefineItemV2InstanceAction",
+        "CDestroyItemV2Action", "CDropItemV2Action",
     };
     SActionsHierarchy h;
     for (const char* name : classes)

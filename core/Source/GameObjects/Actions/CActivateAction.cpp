@@ -4,6 +4,7 @@
 #include "core/Source/GameObjects/Actions/CShowAction.h"
 #include "core/Source/GameObjects/CLogicObject.h"
 #include "core/Source/GameObjects/HO/CHOInstance.h"
+#include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/Widgets/CEditBox.h"
 #include "core/Source/Widgets/CWidget.h"
 
@@ -63,6 +64,8 @@ void ActivateOne(CWidget& target)
         static_cast<CGameObject&>(target).Activate();
     else if (target.IsKindOf(CEditBox::GetStaticTypeInfoPtr()))
         static_cast<CEditBox&>(target).SetActive(true);
+    else if (target.IsKindOf(CItemV2Owner::GetStaticTypeInfoPtr()))
+        static_cast<CItemV2Owner&>(target).SetActive(true);
     else if (target.IsKindOf(CHOItemBase::GetStaticTypeInfoPtr()))
         static_cast<CHOItemBase&>(target).Activate();
     else
@@ -75,6 +78,8 @@ void DeactivateOne(CWidget& target)
         static_cast<CGameObject&>(target).Deactivate();
     else if (target.IsKindOf(CEditBox::GetStaticTypeInfoPtr()))
         static_cast<CEditBox&>(target).SetActive(false);
+    else if (target.IsKindOf(CItemV2Owner::GetStaticTypeInfoPtr()))
+        static_cast<CItemV2Owner&>(target).SetActive(false);
     else if (target.IsKindOf(CHOItemBase::GetStaticTypeInfoPtr()))
         static_cast<CHOItemBase&>(target).Deactivate();
     else

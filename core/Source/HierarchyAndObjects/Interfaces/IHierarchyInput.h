@@ -114,6 +114,9 @@ public:
     virtual void EndSequence(int32_t sequenceId) = 0;
     virtual void DrawDebugInfo() = 0;
     virtual void GetActiveGestures(std::vector<std::shared_ptr<SActiveGesturesInfo>>& gestures) = 0;
+    // Cancels the gestures in progress: each dragged or grabbed widget receives the cancel (inside a frame,
+    // at its end).
+    virtual void CancelGestures() { Reset(); }
     virtual void SetDragProxyTarget(const std::shared_ptr<CWidget>& widget) = 0;
     virtual void SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source) = 0;
 };

@@ -1,0 +1,130 @@
+#pragma once
+// The second item system as the actions see it: definitions that make instances, the widgets that show
+// them, the owners (slots, pick-ups) that hold one instance each, and the registered inventories of the
+// three kinds. Appearances, flights, drag and grab and the pick-ups' own logic come with the item system.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Include/RTTI/Reference.h"
+#include "core/Source/Widgets/CWidget.h"
+
+namespace Tovra
+{
+class CItemV2Instance;
+class CItemV2Inventory;
+class CItemV2Owner;
+
+class CItemV2Def : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CItemV2Def, CHierarchyObject)
+
+public:
+    // A new instance of this definition in its hierarchy; empty once "Max Instances" (0: no bound) are made.
+    std::shared_ptr<CItemV2Instance> CreateInstance();
+    // The registered inventory of the definition's kind; kind 0 for a plain definition.
+    virtual std::shared_ptr<CItemV2Inventory> GetInventory();
+    std::shared_ptr<CItemV2Inventory> GetDefaultInventory();
+    const std::string& GetItemName() const { return m_ItemName; }
+    int32_t GetCreatedInstances() const { return m_CreatedInstances; }
+
+    // While the counter is above 0 definitions and owners play none of their own sounds; script that
+    // hands out an item brackets the hand-over with the pair.
+    static void SuppressSounds();
+    static void ResumeSounds();
+    static int32_t GetSoundSuppression();
+
+private:
+    std::string m_ItemName;
+    int32_t m_MaxInstances = 0;
+    int32_t m_CreatedInstances = 0;
+};
+
+// The widget that shows an instance.
+class CItemV2Widget : public CWidget
+{
+    TV_RTTI_CLASS(CItemV2Widget, CWidget)
+};
+
+class CItemV2Instance : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CItemV2Instance, CHierarchyObject)
+
+public:
+    bool Initialize(const std::shared_ptr<CItemV2Def>& definition);
+    std::shared_ptr<CItemV2Def> GetDefinition() const { return m_Definition.lock(); }
+    std::shared_ptr<CItemV2Owner> GetOwner() const;
+    void SetOwner(const std::shared_ptr<CItemV2Owner>& owner);
+    bool IsAlive() const { return m_IsAlive; }
+    // The instance's widget, made ("__ItemV2Widget_…") when missing and asked to.
+    virtual std::shared_ptr<CItemV2Widget> GetWidget(bool create);
+    bool SwapDefinitions(const std::shared_ptr<CItemV2Instance>& other);
+
+    // The held instance (a tap picked it) and the carried one (a drag started on its widget).
+    void Select();
+    static void ClearSelection();
+    static void SetCarried(const std::shared_ptr<CItemV2Instance>& instance);
+    static std::shared_ptr<CItemV2Instance> GetHeld();
+    static std::shared_ptr<CItemV2Instance> GetCarried();
+
+    // The one way to end an instance: no longer held or carried, out of its owner, its widget and itself
+    // destroyed through the hierarchy. An empty instance changes nothing.
+    static void DestroyInstance(const std::shared_ptr<CItemV2Instance>& instance);
+
+private:
+    reference_ptr<CItemV2Def> m_Definition;
+    reference_ptr<CHierarchyObject> m_Owner;
+    reference_ptr<CWidget> m_Widget;
+    bool m_IsAlive = false;
+};
+
+// A widget that holds at most one instance: an inventory slot, a pick-up, a place to use an item on.
+class CItemV2Owner : public CWidget
+{
+    TV_RTTI_CLASS(CItemV2Owner, CWidget)
+
+public:
+    std::shared_ptr<CItemV2Instance> GetItemInstance() const { return m_ItemInstance.lock(); }
+    bool IsActive() const { return m_Active; }
+    void SetActive(bool active);
+    virtual bool CheckAccept(const std::shared_ptr<CItemV2Instance>& instance, bool ignoreHeld,
+                             bool ignoreOtherOwner);
+    bool CanAccept(const std::shared_ptr<CItemV2Instance>& instance) { return CheckAccept(instance, false, false); }
+    // Takes the instance in, flying it from where its widget stands when animate is set.
+    virtual bool InsertInstance(const std::shared_ptr<CItemV2Instance>& instance, bool animate);
+    // The held instance takes the definition; "OnItemRedefined" fires.
+    virtual bool RedefineItem(const std::shared_ptr<CItemV2Def>& definition);
+    virtual void OnItemDestroyed(const std::shared_ptr<CItemV2Instance>& instance);
+    // Whether the last instance taken in came animated.
+    bool WasLastInsertAnimated() const { return m_LastInsertAnimated; }
+
+private:
+    bool m_Active = true;
+    reference_ptr<CItemV2Instance> m_ItemInstance;
+    reference_ptr<CWidget> m_ItemWidget;
+    bool m_LastInsertAnimated = false;
+};
+
+// An inventory of instances; its slots are the owners among its children. One inventory of each kind
+// registers itself when it is created.
+class CItemV2Inventory : public CWidget
+{
+    TV_RTTI_CLASS(CItemV2Inventory, CWidget)
+
+public:
+    static constexpr int32_t kKinds = 3;
+
+    static std::shared_ptr<CItemV2Inventory> GetInventory(int32_t kind);
+    // The carried instance, else the held one.
+    static std::shared_ptr<CItemV2Instance> GetSelectedInstance();
+    virtual int32_t GetKind() const { return 0; }
+    // Into the first free slot; false when none takes it.
+    virtual bool AddInstance(const std::shared_ptr<CItemV2Instance>& instance, bool animate);
+    // The first slot, in child order, whose instance is of that definition.
+    std::shared_ptr<CItemV2Owner> FindSlotOfDefinition(const std::shared_ptr<CItemV2Def>& definition) const;
+
+    void OnCreate(bool loading) override;
+    void Destroy() override;
+};
+} // namespace Tovra
