@@ -45,6 +45,11 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
         "CCheckExtrasUnlockedAction",
         "CCreateItemV2InstanceAction", "CRedefineItemV2InstanceAction",
         "CDestroyItemV2Action", "CDropItemV2Action",
+        "CToggleButtonAction", "CResetRadioGroupAction",
+        "CSwapStaticAction", "CSwapBackgroundAction", "CDecCounterAction", "CMoveObjectAction", "CSolveAction",
+        "CToggleGlimmeringAction", "CDestroyNiloObjectAction", "CStartMGAction", "CResetMGAction",
+        "CFinishMinigameAction", "CStartNextMgStageAction", "CStartIHOSInstanceAction", "CFinishIHOSInstanceAction",
+        "CResetHoInstancesAction",
     };
     SActionsHierarchy h;
     for (const char* name : classes)

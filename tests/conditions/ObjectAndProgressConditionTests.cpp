@@ -302,6 +302,7 @@ TEST_F(StateConditions, ProgressOfMinigamesObjectivesTutorialsCollectiblesAndThe
     EXPECT_EQ(Both(minigamePassed), kNeither);
     minigamePassed->SetMinigame(minigame);
     EXPECT_FALSE(minigamePassed->IsFulfilled());
+    minigame->LaunchGame();
     minigame->FinishGame();
     EXPECT_TRUE(minigamePassed->IsFulfilled());
 

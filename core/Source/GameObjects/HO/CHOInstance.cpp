@@ -18,7 +18,56 @@ std::vector<std::weak_ptr<CHOInventory>>& HOInventories()
     static std::vector<std::weak_ptr<CHOInventory>> inventories;
     return inventories;
 }
+
+// Every hidden-object scene alive, in creation order; main thread only.
+std::vector<std::weak_ptr<CHOInstance>>& HOInstances()
+{
+    static std::vector<std::weak_ptr<CHOInstance>> instances;
+    return instances;
+}
 } // namespace
+
+void CHOInstance::OnCreate(bool loading)
+{
+    CHierarchyObject::OnCreate(loading);
+    std::erase_if(HOInstances(), [](const std::weak_ptr<CHOInstance>& entry) { return entry.expired(); });
+    HOInstances().push_back(GetSelfAs<CHOInstance>());
+}
+
+void CHOInstance::Destroy()
+{
+    std::erase_if(HOInstances(), [this](const std::weak_ptr<CHOInstance>& entry)
+                  { return entry.expired() || entry.lock().get() == this; });
+    CHierarchyObject::Destroy();
+}
+
+bool CHOInstance::ResetInstancesOfHierarchy(const CHierarchy* hierarchy)
+{
+    // A copy: a reset runs content, which may create or destroy scenes.
+    const std::vector<std::weak_ptr<CHOInstance>> instances = HOInstances();
+    bool any = false;
+    for (const std::weak_ptr<CHOInstance>& entry : instances)
+    {
+        std::shared_ptr<CHOInstance> instance = entry.lock();
+        if (!instance || hierarchy == nullptr || instance->GetHierarchyPtr() != hierarchy)
+            continue;
+        instance->Reset();
+        any = true;
+    }
+    return any;
+}
+
+void CHOInstance::Reset()
+{
+    if (m_Running)
+    {
+        m_ResetPending = true;
+        return;
+    }
+    m_ResetPending = false;
+    m_FoundItems = 0;
+    m_PendingItems = 0;
+}
 
 bool CHOInstance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {

@@ -11,11 +11,23 @@
 
 namespace Tovra
 {
+class CHierarchy;
+
 class CHOInstance : public CHierarchyObject
 {
     TV_RTTI_CLASS(CHOInstance, CHierarchyObject)
 
 public:
+    // Resets every registered scene of that hierarchy; true when there was one.
+    static bool ResetInstancesOfHierarchy(const CHierarchy* hierarchy);
+    // A scene in play only notes the reset for later; otherwise its counts start again.
+    void Reset();
+    bool IsResetPending() const { return m_ResetPending; }
+    void SetRunning(bool running) { m_Running = running; }
+    int32_t GetFoundItems() const { return m_FoundItems; }
+    void OnCreate(bool loading) override;
+    void Destroy() override;
+
     // Whether "FoundItems" (plus the items still pending when asked) reached "RealHoItemsToFound".
     bool IsComplete(bool withPending) const
     {
@@ -31,6 +43,8 @@ private:
     int32_t m_FoundItems = 0;
     int32_t m_RealHoItemsToFound = 0;
     int32_t m_PendingItems = 0;
+    bool m_Running = false;
+    bool m_ResetPending = false;
 };
 
 class CHOInventory : public CWidget

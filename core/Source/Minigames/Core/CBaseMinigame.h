@@ -1,6 +1,8 @@
 #pragma once
-// The base of minigames as the conditions see it: whether the game is finished (also after a skip). Play,
-// skipping, stages and the minigame kinds come with the minigame subsystem.
+// The base of minigames as the conditions and the puzzle actions see it: launching (at once in the
+// current location, else when its location is entered), finishing, resetting, and whether the game is
+// running or finished (also after a skip). Play, skipping and the minigame kinds come with the minigame
+// subsystem.
 
 #include "core/Source/GameObjects/CLogicObject.h"
 
@@ -12,9 +14,25 @@ class CBaseMinigame : public CGameObject
 
 public:
     bool IsFinished() const { return m_Finished; }
-    void FinishGame() { m_Finished = true; }
+    bool IsRunning() const { return m_Running; }
+    bool IsLaunchPending() const { return m_LaunchOnEnter; }
+    // Starts the game where it is shown now; a game whose location is not the current one only marks
+    // itself to start when its location is entered. A hierarchy without a project is its own current one.
+    void LaunchGame();
+    // Only a running game that has not finished finishes: "OnFinished" fires.
+    virtual void FinishGame();
+    // Back to the start state; a kind without one only says so.
+    virtual void ResetGame();
+
+    void EnterLocation() override;
+
+protected:
+    // Nothing when running or finished; otherwise marks running and raises "OnStart".
+    virtual void DoLaunchGame();
 
 private:
     bool m_Finished = false;
+    bool m_Running = false;
+    bool m_LaunchOnEnter = false;
 };
 } // namespace Tovra
