@@ -16,6 +16,12 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
 
 namespace Tovra::Fuzz
 {
@@ -170,5 +176,31 @@ inline void FireEveryAction(CHierarchy& hierarchy)
                 action->Update(0.5f);
         }
     }
+}
+
+// A sample tree built by the target, saved as content saves it: the first seed of an action target.
+inline std::string SavedActionSample(const char* name, void (*build)(CHierarchy&))
+{
+    SHierarchy source(name);
+    build(*source.m_Hierarchy);
+    std::shared_ptr<IStream> memory = MemoryStream::Create(name);
+    source->SaveXmlToStream(StreamWriter::Create(memory, false));
+    return BytesOf(*memory);
+}
+
+// The bytes read as a hierarchy XML document under a started engine, then every action fired.
+inline void LoadAndFireActions(const uint8_t* data, size_t size, const char* name)
+{
+    if (size > kMaxInputSize)
+        return;
+    CEngineRootScope root;
+    if (!root.IsStarted())
+        return;
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(ReaderOn(data, size), 0);
+    SHierarchy target(name);
+    target->LoadHierarchyFromNode(node, true, nullptr);
+    CheckLoaded(target);
+    FireEveryAction(*target.m_Hierarchy);
 }
 } // namespace Tovra::Fuzz

@@ -21,25 +21,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     CEngineRootScope root;
     if (!root.IsStarted())
         return {};
-    SHierarchy source("actions");
-    BuildActionSample(*source.m_Hierarchy);
-    std::shared_ptr<IStream> memory = MemoryStream::Create("actions");
-    source->SaveXmlToStream(StreamWriter::Create(memory, false));
-    return {BytesOf(*memory), ActionXmlSeed(), MediaActionXmlSeed()};
+    return {SavedActionSample("actions", &BuildActionSample), ActionXmlSeed(), MediaActionXmlSeed()};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize)
-        return 0;
-    Fuzz::CEngineRootScope root;
-    if (!root.IsStarted())
-        return 0;
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
-    Fuzz::SHierarchy target("actions");
-    target->LoadHierarchyFromNode(node, true, nullptr);
-    Fuzz::CheckLoaded(target);
-    Fuzz::FireEveryAction(*target.m_Hierarchy);
+    Fuzz::LoadAndFireActions(data, size, "actions");
     return 0;
 }

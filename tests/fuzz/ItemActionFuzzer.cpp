@@ -102,26 +102,12 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     CEngineRootScope root;
     if (!root.IsStarted())
         return {};
-    SHierarchy source("items");
-    BuildItemActionSample(*source.m_Hierarchy);
-    std::shared_ptr<IStream> memory = MemoryStream::Create("items");
-    source->SaveXmlToStream(StreamWriter::Create(memory, false));
-    return {BytesOf(*memory)};
+    return {SavedActionSample("items", &BuildItemActionSample)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize)
-        return 0;
-    Fuzz::CEngineRootScope root;
-    if (!root.IsStarted())
-        return 0;
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
-    Fuzz::SHierarchy target("items");
-    target->LoadHierarchyFromNode(node, true, nullptr);
-    Fuzz::CheckLoaded(target);
-    Fuzz::FireEveryAction(*target.m_Hierarchy);
+    Fuzz::LoadAndFireActions(data, size, "items");
     TV_FUZZ_CHECK(CItemV2Def::GetSoundSuppression() == 0, "the item sound suppression stays raised");
     CItemV2Instance::ClearSelection();
     CItemV2Instance::SetCarried(nullptr);

@@ -133,25 +133,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     CEngineRootScope root;
     if (!root.IsStarted())
         return {};
-    SHierarchy source("view-actions");
-    BuildViewActionSample(*source.m_Hierarchy);
-    std::shared_ptr<IStream> memory = MemoryStream::Create("view-actions");
-    source->SaveXmlToStream(StreamWriter::Create(memory, false));
-    return {BytesOf(*memory), ViewActionXmlSeed()};
+    return {SavedActionSample("view-actions", &BuildViewActionSample), ViewActionXmlSeed()};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize)
-        return 0;
-    Fuzz::CEngineRootScope root;
-    if (!root.IsStarted())
-        return 0;
-    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-    node->Load(Fuzz::ReaderOn(data, size), 0);
-    Fuzz::SHierarchy target("view-actions");
-    target->LoadHierarchyFromNode(node, true, nullptr);
-    Fuzz::CheckLoaded(target);
-    Fuzz::FireEveryAction(*target.m_Hierarchy);
+    Fuzz::LoadAndFireActions(data, size, "view-actions");
     return 0;
 }
