@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <vector>
 
@@ -92,10 +91,9 @@ TEST(ActionRegistration, EveryClassIsCreatedByNameWithAllConditionsRequired)
     EXPECT_FALSE(custom->IsKindOf(CActionLogic::GetStaticTypeInfoPtr()));
 }
 
-// The whole set of classes content can place in an event list, the named custom-action list among them. Every
-// one that is registered is created by its name as an action (the custom action as a list of its own); the
-// ones not registered yet are listed in the test's output, so the set shrinks to nothing as they come.
-TEST(ActionRegistration, EveryEventListClassThatIsRegisteredIsCreatedByItsName)
+// The whole set of classes content can place in an event list, the named custom-action list among them: every
+// one is registered and created by its name as an action (the custom action as a list of its own).
+TEST(ActionRegistration, EveryEventListClassIsCreatedByItsName)
 {
     const char* const classes[] = {
         "CActivateAction", "CActivateDiaryButtonAction", "CAddItemAction", "CBlockInventoryAction",
@@ -134,30 +132,20 @@ TEST(ActionRegistration, EveryEventListClassThatIsRegisteredIsCreatedByItsName)
     };
     ASSERT_EQ(std::size(classes), 122u);
     SActionsHierarchy h;
-    std::vector<std::string> awaited;
     for (const char* name : classes)
     {
         SCOPED_TRACE(name);
         std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name);
-        if (!type)
-        {
-            awaited.emplace_back(name);
-            continue;
-        }
+        ASSERT_NE(type, nullptr) << "not registered";
         std::shared_ptr<CHierarchyObject> object = h->CreateObject(std::string(name) + "_all", type, nullptr);
         ASSERT_NE(object, nullptr);
         EXPECT_EQ(object->GetClassName(), name);
         EXPECT_EQ(object->IsKindOf(CActionLogic::GetStaticTypeInfoPtr()), std::string(name) != "CCustomAction");
     }
     // The flight-action family: the spot mover flies like any fly-to action.
-    if (std::shared_ptr<CClassTypeInfo> mover = FindTypeInfo("CMoveHLSpotAction"))
-    {
-        ASSERT_NE(mover->GetBaseClass(), nullptr);
-        EXPECT_EQ(mover->GetBaseClass()->GetName(), "CFlyToAction");
-    }
-    std::cout << awaited.size() << " of 122 event-list classes not registered yet:";
-    for (const std::string& name : awaited)
-        std::cout << ' ' << name;
-    std::cout << '\n';
+    std::shared_ptr<CClassTypeInfo> mover = FindTypeInfo("CMoveHLSpotAction");
+    ASSERT_NE(mover, nullptr);
+    ASSERT_NE(mover->GetBaseClass(), nullptr);
+    EXPECT_EQ(mover->GetBaseClass()->GetName(), "CFlyToAction");
 }
 } // namespace Tovra::Test
