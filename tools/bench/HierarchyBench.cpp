@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,9 +12,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
-#include "core/Source/Root/nilo.h"
-#include "platform/Source/Host/IHost.h"
-#include "platform/Source/Host/InitParams.h"
+#include "tools/bench/BenchEngineScope.h"
 
 namespace Tovra::Bench
 {
@@ -30,14 +27,6 @@ bool IsVisible2D(int index)
 {
     return index % 3 == 2;
 }
-
-class CBenchHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
 
 // Hands out no drawables and draws nothing, so only the hierarchy's own walk is timed.
 class CNullRenderer2D final : public IGfx2DRenderer
@@ -62,42 +51,19 @@ public:
     int m_Frames = 0;
 };
 
-// Scene objects only count as initialised under a started engine root; it lives for one benchmark run.
+// The null renderer stands in for the window's for the scope's life.
 class CEngineScope
 {
 public:
-    CEngineScope()
-    {
-        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_hierarchy";
-        std::filesystem::create_directories(m_Folder / "content");
-        m_RootPaths = (m_Folder / "content").string();
-        m_ConfigBase = (m_Folder / "settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        m_Started = CNilo::Initialize(params) != nullptr;
-        SetGfx2DRendererOverride(m_Renderer);
-    }
-    ~CEngineScope()
-    {
-        SetGfx2DRendererOverride(nullptr);
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
-    }
+    CEngineScope() { SetGfx2DRendererOverride(m_Renderer); }
+    ~CEngineScope() { SetGfx2DRendererOverride(nullptr); }
     CEngineScope(const CEngineScope&) = delete;
     CEngineScope& operator=(const CEngineScope&) = delete;
 
-    bool m_Started = false;
-    std::shared_ptr<CNullRenderer2D> m_Renderer = std::make_shared<CNullRenderer2D>();
+    bool IsStarted() const { return m_Engine.IsStarted(); }
 
-private:
-    CBenchHost m_Host;
-    std::filesystem::path m_Folder;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
+    CBenchEngineScope m_Engine{"tovra_bench_hierarchy"};
+    std::shared_ptr<CNullRenderer2D> m_Renderer = std::make_shared<CNullRenderer2D>();
 };
 
 struct SSceneTree
@@ -155,7 +121,7 @@ void SetPerObject(benchmark::State& state)
 void HierarchyUpdateEngine(benchmark::State& state)
 {
     CEngineScope engine;
-    if (!engine.m_Started)
+    if (!engine.IsStarted())
     {
         state.SkipWithError("the engine root did not start");
         return;
@@ -175,7 +141,7 @@ void HierarchyUpdateEngine(benchmark::State& state)
 void HierarchyPreRenderEngine(benchmark::State& state)
 {
     CEngineScope engine;
-    if (!engine.m_Started)
+    if (!engine.IsStarted())
     {
         state.SkipWithError("the engine root did not start");
         return;

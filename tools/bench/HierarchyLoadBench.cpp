@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,14 +19,12 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
-#include "core/Source/Root/nilo.h"
-#include "platform/Source/Host/IHost.h"
-#include "platform/Source/Host/InitParams.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/PlainObjects.h"
 
 namespace Tovra::Bench
@@ -35,49 +32,6 @@ namespace Tovra::Bench
 namespace
 {
 constexpr int kGroupEvery = 100;
-
-class CLoadBenchHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
-
-// Scene objects only load under a started engine root; it lives for one benchmark run.
-class CLoadEngineScope
-{
-public:
-    CLoadEngineScope()
-    {
-        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_hierarchy_load";
-        std::filesystem::create_directories(m_Folder / "content");
-        m_RootPaths = (m_Folder / "content").string();
-        m_ConfigBase = (m_Folder / "settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        m_Started = CNilo::Initialize(params) != nullptr;
-    }
-    ~CLoadEngineScope()
-    {
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
-    }
-    CLoadEngineScope(const CLoadEngineScope&) = delete;
-    CLoadEngineScope& operator=(const CLoadEngineScope&) = delete;
-
-    bool m_Started = false;
-
-private:
-    CLoadBenchHost m_Host;
-    std::filesystem::path m_Folder;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
-};
 
 struct SHierarchy
 {
@@ -150,8 +104,8 @@ void SetPerObject(benchmark::State& state, size_t fileBytes, int objectCount)
 
 void HierarchyLoadXmlEngine(benchmark::State& state, int objectCount)
 {
-    CLoadEngineScope engine;
-    if (!engine.m_Started)
+    CBenchEngineScope engine("tovra_bench_hierarchy_load");
+    if (!engine.IsStarted())
     {
         state.SkipWithError("the engine root did not start");
         return;
@@ -214,7 +168,7 @@ void CreateFromElement(const rapidxml::xml_node<>* node, SPlainObject* parent, P
 
 void HierarchyLoadXmlBare(benchmark::State& state, int objectCount)
 {
-    CLoadEngineScope engine;
+    CBenchEngineScope engine("tovra_bench_hierarchy_load");
     const SFiles files = WriteFiles(objectCount);
     std::vector<char> text(files.m_Xml.size() + 1);
     size_t created = 0;
@@ -237,8 +191,8 @@ void HierarchyLoadXmlBare(benchmark::State& state, int objectCount)
 
 void HierarchyLoadBinaryEngine(benchmark::State& state, int objectCount)
 {
-    CLoadEngineScope engine;
-    if (!engine.m_Started)
+    CBenchEngineScope engine("tovra_bench_hierarchy_load");
+    if (!engine.IsStarted())
     {
         state.SkipWithError("the engine root did not start");
         return;
@@ -259,7 +213,7 @@ void HierarchyLoadBinaryEngine(benchmark::State& state, int objectCount)
 
 void HierarchyLoadBinaryBare(benchmark::State& state, int objectCount)
 {
-    CLoadEngineScope engine;
+    CBenchEngineScope engine("tovra_bench_hierarchy_load");
     const SFiles files = WriteFiles(objectCount);
     for (auto _ : state)
     {

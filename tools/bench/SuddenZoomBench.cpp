@@ -1,5 +1,6 @@
 // 1,000 sudden-zoom actions running at once, one frame each: the actions' update (interpolation, target
-// lookup by identifier, SetScale) beside setting the same 1,000 objects' scales directly from a ready vector.
+// lookup by identifier, SetScale) beside setting the same 1,000 objects' scales directly. The scale grows
+// with the elapsed time on both sides, so every frame really changes every object.
 
 #include <benchmark/benchmark.h>
 
@@ -10,12 +11,14 @@
 #include "core/Source/GameObjects/Actions/CZoomActions.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "tools/bench/BenchEngineScope.h"
 
 namespace Tovra::Bench
 {
 namespace
 {
 constexpr int kZooms = 1000;
+constexpr float kZoomTime = 1.0e9f;
 
 struct SSuddenZoomRig
 {
@@ -26,8 +29,10 @@ struct SSuddenZoomRig
             auto target = m_Hierarchy->CreateObject<CHierarchyObject2D>("Target" + std::to_string(i), nullptr);
             auto zoom = m_Hierarchy->CreateObject<CSuddenZoomAction>("Zoom" + std::to_string(i), nullptr);
             zoom->m_ZoomTarget = reference_ptr<CHierarchyObject2D>(target);
-            // Long enough that no frame of the run ends an animation.
-            zoom->m_ZoomTime = 1.0e9f;
+            // Long enough that no frame of the run ends an animation; the scale follows the elapsed time.
+            zoom->m_ZoomTime = kZoomTime;
+            zoom->m_StartScale = vec2{0.0f, 0.0f};
+            zoom->m_EndScale = vec2{kZoomTime, kZoomTime};
             zoom->FireAction();
             m_Targets.push_back(target.get());
             m_Zooms.push_back(zoom.get());
@@ -42,6 +47,7 @@ struct SSuddenZoomRig
 
 void SuddenZoomFrameEngine(benchmark::State& state)
 {
+    CBenchEngineScope engine("tovra_bench_sudden_zoom");
     SSuddenZoomRig rig;
     for (auto _ : state)
     {
@@ -54,13 +60,13 @@ void SuddenZoomFrameEngine(benchmark::State& state)
 
 void SuddenZoomFrameBare(benchmark::State& state)
 {
+    CBenchEngineScope engine("tovra_bench_sudden_zoom");
     SSuddenZoomRig rig;
     float elapsed = 0.0f;
     for (auto _ : state)
     {
         elapsed += 0.016f;
-        const float t = elapsed / 1.0e9f;
-        const vec2 scale{1.0f + t, 1.0f + t};
+        const vec2 scale{elapsed, elapsed};
         for (CHierarchyObject2D* target : rig.m_Targets)
             target->SetScale(scale);
     }

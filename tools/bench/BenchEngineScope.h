@@ -1,0 +1,58 @@
+#pragma once
+// A started engine root for one benchmark run, over an empty content folder of its own. Scene objects count
+// as live (references resolve, loads register) only under a started root; without one every reference lookup
+// logs an error, and a benchmark would time the logging.
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "core/Source/Root/nilo.h"
+#include "platform/Source/Host/IHost.h"
+#include "platform/Source/Host/InitParams.h"
+
+namespace Tovra::Bench
+{
+class CBenchEngineScope
+{
+public:
+    explicit CBenchEngineScope(const char* folderName)
+    {
+        m_Folder = std::filesystem::temp_directory_path() / folderName;
+        std::filesystem::create_directories(m_Folder / "content");
+        m_RootPaths = (m_Folder / "content").string();
+        m_ConfigBase = (m_Folder / "settings").string();
+        SInitParams params;
+        params.m_Host = &m_Host;
+        params.m_RootPaths = m_RootPaths.c_str();
+        params.m_ConfigName = m_ConfigBase.c_str();
+        m_Started = CNilo::Initialize(params) != nullptr;
+    }
+    ~CBenchEngineScope()
+    {
+        if (CNilo::Peek() != nullptr)
+            CNilo::Finalize();
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
+    }
+    CBenchEngineScope(const CBenchEngineScope&) = delete;
+    CBenchEngineScope& operator=(const CBenchEngineScope&) = delete;
+
+    bool IsStarted() const { return m_Started; }
+
+private:
+    class CHost final : public BaseHost<IHost>
+    {
+    public:
+        void* GetWindowHandle() const override { return nullptr; }
+        int GetClientWidth() const override { return 1024; }
+        int GetClientHeight() const override { return 768; }
+    };
+
+    CHost m_Host;
+    std::filesystem::path m_Folder;
+    std::string m_RootPaths;
+    std::string m_ConfigBase;
+    bool m_Started = false;
+};
+} // namespace Tovra::Bench
