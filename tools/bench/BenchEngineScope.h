@@ -1,9 +1,11 @@
 #pragma once
-// A started engine root for one benchmark run, over an empty content folder of its own. Scene objects count
-// as live (references resolve, loads register) only under a started root; without one every reference lookup
-// logs an error, and a benchmark would time the logging.
+// A started engine root for one benchmark run, over a content folder of its own (empty, or filled by the
+// caller before the root starts). Scene objects count as live (references resolve, loads register) only
+// under a started root; without one every reference lookup logs an error, and a benchmark would time the
+// logging.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -16,10 +18,17 @@ namespace Tovra::Bench
 class CBenchEngineScope
 {
 public:
-    explicit CBenchEngineScope(const char* folderName)
+    // prepare gets the scope's folder (its "content" folder exists) before the root starts.
+    explicit CBenchEngineScope(const char* folderName,
+                               const std::function<void(const std::filesystem::path&)>& prepare = {})
     {
         m_Folder = std::filesystem::temp_directory_path() / folderName;
+        // What a run that was killed left behind must not become this run's content.
+        std::error_code ignored;
+        std::filesystem::remove_all(m_Folder, ignored);
         std::filesystem::create_directories(m_Folder / "content");
+        if (prepare)
+            prepare(m_Folder);
         m_RootPaths = (m_Folder / "content").string();
         m_ConfigBase = (m_Folder / "settings").string();
         SInitParams params;
@@ -39,6 +48,7 @@ public:
     CBenchEngineScope& operator=(const CBenchEngineScope&) = delete;
 
     bool IsStarted() const { return m_Started; }
+    const std::filesystem::path& GetFolder() const { return m_Folder; }
 
 private:
     class CHost final : public BaseHost<IHost>

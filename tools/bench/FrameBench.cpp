@@ -14,9 +14,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
-#include "core/Source/Root/nilo.h"
-#include "platform/Source/Host/IHost.h"
-#include "platform/Source/Host/InitParams.h"
+#include "tools/bench/BenchEngineScope.h"
 
 namespace Tovra::Bench
 {
@@ -25,14 +23,6 @@ namespace
 constexpr int kFrames = 10000;
 constexpr int kLocationObjects = 2000;
 constexpr double kFrameTime = 1.0 / 60.0;
-
-class CBenchHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
 
 // Objects are read from a file only with an identifier of their own.
 std::string Guid(int index)
@@ -62,19 +52,14 @@ std::string LocationXml(int objects)
 // An engine root and a project that has entered its start-up location; lives for one benchmark run.
 class CProjectScope
 {
+    CBenchEngineScope m_Engine;
+
 public:
     explicit CProjectScope(int objects)
+        : m_Engine("tovra_bench_frame", [objects](const std::filesystem::path& folder)
+                   { std::ofstream(folder / "content" / "location.nilomap") << LocationXml(objects); })
     {
-        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_frame";
-        std::filesystem::create_directories(m_Folder / "content");
-        std::ofstream(m_Folder / "content" / "location.nilomap") << LocationXml(objects);
-        m_RootPaths = (m_Folder / "content").string();
-        m_ConfigBase = (m_Folder / "settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        if (CNilo::Initialize(params) == nullptr)
+        if (!m_Engine.IsStarted())
             return;
         m_Hierarchy = CHierarchy::Create(false, false);
         m_Project = m_Hierarchy->CreateObject<CProject>("bench", nullptr);
@@ -96,10 +81,6 @@ public:
             m_Project->Close(true);
         m_Project.reset();
         m_Hierarchy.reset();
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
     }
     CProjectScope(const CProjectScope&) = delete;
     CProjectScope& operator=(const CProjectScope&) = delete;
@@ -108,10 +89,6 @@ public:
     std::shared_ptr<CProject> m_Project;
 
 private:
-    CBenchHost m_Host;
-    std::filesystem::path m_Folder;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
     std::shared_ptr<CHierarchy> m_Hierarchy;
 };
 

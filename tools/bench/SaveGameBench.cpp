@@ -25,12 +25,11 @@
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Root/nilo.h"
-#include "platform/Source/Host/IHost.h"
-#include "platform/Source/Host/InitParams.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/PlainObjects.h"
 
 namespace Tovra::Bench
@@ -41,14 +40,6 @@ constexpr int kMapCount = 40;
 constexpr int kObjectsPerMap = 2000;
 // Every 50th object opens a group under the root; the rest go into the latest group.
 constexpr int kGroupEvery = 50;
-
-class CBenchHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
 
 std::string MapXml(int map)
 {
@@ -70,22 +61,18 @@ std::string MapXml(int map)
 // temporary folder that lives for one benchmark run.
 class CSaveScope
 {
+    CBenchEngineScope m_Engine;
+
 public:
     CSaveScope()
+        : m_Engine("tovra_bench_savegame", [](const std::filesystem::path& folder)
+                   {
+                       setenv("XDG_DATA_HOME", (folder / "userdata").c_str(), 1);
+                       for (int map = 0; map < kMapCount; ++map)
+                           std::ofstream(folder / "content" / ("map" + std::to_string(map) + ".nilomap")) << MapXml(map);
+                   })
     {
-        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_savegame";
-        std::filesystem::remove_all(m_Folder);
-        std::filesystem::create_directories(m_Folder / "content");
-        setenv("XDG_DATA_HOME", (m_Folder / "userdata").c_str(), 1);
-        for (int map = 0; map < kMapCount; ++map)
-            std::ofstream(m_Folder / "content" / ("map" + std::to_string(map) + ".nilomap")) << MapXml(map);
-        m_RootPaths = (m_Folder / "content").string();
-        m_ConfigBase = (m_Folder / "settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        if (CNilo::Initialize(params) == nullptr)
+        if (!m_Engine.IsStarted())
             return;
         m_Hierarchy = CHierarchy::Create(false, false);
         m_Project = m_Hierarchy->CreateObject<CProject>("bench", nullptr);
@@ -116,17 +103,13 @@ public:
             m_Content->UnloadGame();
         if (m_Hierarchy)
             m_Hierarchy->Finalize();
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
     }
     CSaveScope(const CSaveScope&) = delete;
     CSaveScope& operator=(const CSaveScope&) = delete;
 
     std::filesystem::path SaveFile() const
     {
-        return m_Folder / "userdata" / "Halvane" / "Bench" / "CE" / "profile" / "Save_01.nlo";
+        return m_Engine.GetFolder() / "userdata" / "Halvane" / "Bench" / "CE" / "profile" / "Save_01.nlo";
     }
     // The uncompressed object stream of the save just written.
     std::vector<char> StreamBytes() const
@@ -150,10 +133,6 @@ public:
     std::shared_ptr<CProject_GameContent> m_Content;
 
 private:
-    CBenchHost m_Host;
-    std::filesystem::path m_Folder;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
     std::shared_ptr<CHierarchy> m_Hierarchy;
     std::shared_ptr<CProject> m_Project;
 };
