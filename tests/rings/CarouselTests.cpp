@@ -25,6 +25,7 @@
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Platform/StringUtils.h"
+#include "platform/Source/Threads/Clock.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
@@ -550,6 +551,75 @@ TEST_F(CarouselTest, AClickOnTheCentreWithoutALinkOpensNothing)
     carousel->FireClickEvents(CLICK_LEFT, vec2{280.0f, 150.0f});
     ASSERT_TRUE(carousel->IsAnimating());
     EXPECT_EQ(carousel->GetMotionTarget(), 1.0f);
+}
+
+// ---- What the rotor and the carousel share ---------------------------------------------------------------
+
+// One drag and release path turns both rings: a drag of the width turns four elements, a quick release
+// flings by whole elements, a slow one snaps back. Only the rotor's drags were driven before.
+TEST_F(CarouselTest, BothRingsTurnByADragAndFlingOrSnapOnReleaseAlike)
+{
+    static uint32_t s_NowMs = 1000;
+    SetTickSource([] { return s_NowMs; });
+    std::string rotorElements;
+    for (int i = 0; i < 5; ++i)
+        rotorElements += Object("Elements_" + std::to_string(i), "CRotorElement", 20 + i, Prop("Image", "card_a.png"));
+    const auto carousel = LoadCarousel(
+        "{\"content\":" + Content({Element("a"), Element("b"), Element("c"), Element("d"), Element("e")}, "5") + "}",
+        {}, {}, Object("Rotor", "CRotor", 3, Size(400, 300) + Prop("Auto Scroll Enabled", "0"), rotorElements));
+    const auto rotor = Find<CRotor>("Rotor");
+    ASSERT_NE(rotor, nullptr);
+    const struct
+    {
+        float dx;
+        uint8_t kind;
+        float target;
+    } releases[] = {
+        {-50.0f, SRingMotion::FLING, 2.0f}, // -5000 per second from 0.5: two elements on
+        {-10.0f, SRingMotion::SNAP, 0.0f},  // -1000 from 0.1: back to the nearest
+        {30.0f, SRingMotion::FLING, 8.0f},  // 3000 the other way from 9.7: one element back
+    };
+    const auto drag = [](float x, float dx)
+    {
+        SDragGestureEventInfo gesture;
+        gesture.localPosition = vec2{x, 100.0f};
+        gesture.delta = vec2{dx, 0.0f};
+        return gesture;
+    };
+    for (CRingWidget* ring : {static_cast<CRingWidget*>(rotor.get()), static_cast<CRingWidget*>(carousel.get())})
+    {
+        SCOPED_TRACE(ring->GetTypeInfo()->GetName());
+        ASSERT_EQ(ring->GetRingPosition(), 0.0f);
+        SDragGestureEventInfo start = drag(300.0f, 0.0f);
+        ring->DragStart(start);
+        s_NowMs += 16;
+        SDragGestureEventInfo across = drag(-100.0f, -400.0f);
+        ring->DragUpdate(across);
+        EXPECT_NEAR(ring->GetRingPosition(), 4.0f, 1e-4f);
+        ring->DragCancel(across);
+        for (int i = 0; i < 60; ++i)
+            Frame(1.0f / 60.0f);
+        EXPECT_NEAR(ring->GetRingPosition(), 4.0f, 1e-4f);
+
+        for (const auto& release : releases)
+        {
+            ring->SetRingPosition(0.0f);
+            SDragGestureEventInfo press = drag(200.0f, 0.0f);
+            ring->DragStart(press);
+            s_NowMs += 10;
+            SDragGestureEventInfo move = drag(200.0f + release.dx, release.dx);
+            ring->DragUpdate(move);
+            EXPECT_NEAR(ring->GetDragVelocity(), release.dx * 100.0f, 1e-2f);
+            ring->DragEnd(move);
+            ASSERT_TRUE(ring->IsAnimating()) << release.dx;
+            EXPECT_EQ(ring->GetMotion().kind, release.kind) << release.dx;
+            for (int i = 0; i < 60; ++i)
+                Frame(1.0f / 60.0f);
+            EXPECT_FALSE(ring->IsAnimating());
+            EXPECT_NEAR(ring->GetRingPosition(), release.target, 1e-4f) << release.dx;
+        }
+    }
+    SetTickSource(nullptr);
 }
 
 // ---- Registrations ---------------------------------------------------------------------------------------

@@ -258,6 +258,23 @@ TEST_F(RotorTest, SlotsNeverShareRenderOrdersAndTheFrontIsOnTop)
     EXPECT_GT(slots[2].image->GetRenderOrder(), slots[0].image->GetRenderOrder());
 }
 
+// The editor's in-between pose turns half a step from the element in front and back to it, as the
+// carousel's does, instead of jumping to the first element.
+TEST_F(RotorTest, TheInBetweenPoseStaysAtTheFrontElement)
+{
+    const auto rotor = LoadRotor(3, 2);
+    rotor->SetRingPosition(2.0f);
+    const std::shared_ptr<CClassField> toggle = rotor->GetTypeInfo()->FindField("Switch between key positions");
+    ASSERT_NE(toggle, nullptr);
+    std::set<float> seen;
+    for (int i = 0; i < 2; ++i)
+    {
+        rotor->OnPropertyChange(toggle.get());
+        seen.insert(rotor->GetRingPosition());
+    }
+    EXPECT_EQ(seen, (std::set<float>{2.0f, 2.5f}));
+}
+
 // ---- Dragging --------------------------------------------------------------------------------------------
 
 TEST_F(RotorTest, DraggingTheWidthTurnsFourElementsEitherWay)

@@ -6,24 +6,19 @@
 // "Default Descriptor" file shipped with the game; a second file ("Images Descriptor") maps element
 // identifiers to image files of the game, and an element whose image is missing is left out.
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "Include/RTTI/Reference.h"
-#include "core/Source/Widgets/CWidget.h"
-#include "core/Source/Widgets/RotorRing.h"
+#include "core/Source/Widgets/CRingWidget.h"
 
 namespace Tovra
 {
-class CDynamicLabel;
 class CRotor2Tag;
-class IGfxImage2D;
 class JsonValue;
 
 // Where a carousel's newer descriptors come from, and where the links players open are reported. The
@@ -42,7 +37,7 @@ public:
     virtual void ReportLink(const std::string& link) = 0;
 };
 
-class CRotor2 : public CWidget
+class CRotor2 : public CRingWidget
 {
     TV_RTTI_CLASS(CRotor2, CWidget)
 
@@ -75,16 +70,8 @@ public:
         bool text = false;
     };
 
-    struct SSlot
+    struct SSlot : SRingSlot
     {
-        std::shared_ptr<IGfxImage2D> glow;
-        std::shared_ptr<IGfxImage2D> image;
-        std::shared_ptr<IGfxImage2D> shadow;
-        std::shared_ptr<IGfxImage2D> over;
-        float offset = 0.0f;
-        int32_t depth = 0;
-        std::array<vec2, 4> corners{};
-        bool overShown = false;
         bool priceDrop = false;
         std::string link;
         std::string title;
@@ -126,114 +113,52 @@ public:
     std::string GetMappedImage(const std::string& id) const;
 
     // ---- The ring
-    void BuildKeyPositions();
-    void RebuildSlots();
-    void LayoutAll();
-    void SetRingPosition(float position);
-    float GetRingPosition() const { return m_Position; }
-    float GetCircularOffset(uint32_t index) const;
-    int32_t HitTestElement(const vec2& point) const;
-
-    // ---- Motion and input
-    void SnapTo(int32_t index);
-    void FlingBy(int32_t count);
-    void StartStartingAnimation(float moveTime, float delayTime);
-    void LayoutStartingAnimation(float progress);
-    void OnClickNext();
-    void OnClickPrev();
-    void OnClickElementButton();
-    void UpdateElementWidgets();
-    void UpdateOverImage();
+    void RebuildSlots() override;
+    uint32_t GetRenderStep() const override;
 
     const std::vector<SSourceElement>& GetSourceElements() const { return m_Sources; }
     const std::vector<SSlot>& GetSlots() const { return m_Slots; }
     const std::map<std::string, std::string>& GetImageMap() const { return m_ImageFiles; }
     int32_t GetVisibleLimit() const { return m_VisibleLimit; }
-    uint32_t GetRenderStep() const;
     const std::string& GetRemoteData() const { return m_RemoteData; }
     bool IsRefreshPending() const { return m_RefreshPending; }
-    bool IsLoaded() const { return m_Loaded; }
-    bool IsAnimating() const { return m_Motion.active; }
     uint8_t GetMotionKind() const { return m_Motion.kind; }
     float GetMotionTarget() const { return m_Motion.to; }
 
     // ---- Overrides
-    void Update(float frameTime) override;
-    void OnLoad() override;
     void EnterLocation() override;
     void OnPropertyChange(const CClassField* field) override;
-    void OnVisibilityChange() override;
-    void UpdateGfx(bool unused = false) override;
-    void UpdateGfxColor() override;
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
     // The element images the images descriptor names (in key order), then the descriptor itself.
     void GatherResourceFiles(std::vector<std::string>& files) override;
-    void DragStart(SDragGestureEventInfo& gesture) override;
-    void DragUpdate(SDragGestureEventInfo& gesture) override;
-    void DragEnd(SDragGestureEventInfo& gesture) override;
-    void DragCancel(SDragGestureEventInfo& gesture) override;
-    void FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position) override;
-    void FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position) override;
-    void FireMouseMoveOver(const vec2& position) override;
-    void FireClickEvents(int32_t kind, const vec2& position) override;
-    void GetExpectedGestures(std::set<int32_t>& gestures) override;
+
+protected:
+    uint32_t GetRingSlotCount() const override { return static_cast<uint32_t>(m_Slots.size()); }
+    SRingSlot& GetRingSlot(uint32_t index) override { return m_Slots[index]; }
+    void LoadElements() override;
+    color GetOverTint(uint32_t index) const override;
+    void PlaceSlotExtras(uint32_t index, const SRingKey& key, const matrix4& picture, const color& tint) override;
+    int64_t AssignExtraRenderOrders(uint32_t index, int64_t order, int64_t& highest) override;
+    void DescribeFront(uint32_t index, SFrontTexts& texts) const override;
+    bool IsElementButtonEnabled() const override { return m_ElementButtonEnabled; }
+    void ActivateFront(uint32_t index) override;
+    bool IsLayoutField(const CClassField* field) const override;
 
 private:
     std::vector<std::shared_ptr<CRotor2Tag>> CollectTags() const;
     void ReleaseSlots();
-    void PlaceSlot(SSlot& slot);
-    void LayoutElement(const SRingKey& a, const SRingKey& b, float weight, float side, SSlot& slot);
-    void SettleAfterDrag();
     bool ParseDescriptor(const std::string& bytes, bool verify, const char* function, JsonValue& root);
-    SRingGeometry Geometry() const;
 
-    float m_RotorRadius = 100.0f;
-    float m_ElementDeviation = 10.0f;
-    float m_OffsetFromCenter = 0.0f;
-    float m_FarSizePercent = 30.0f;
-    float m_FarOverPercent = 50.0f;
-    float m_FarShadowPercent = 30.0f;
-    float m_SwitchTime = 0.3f;
-    float m_ButtonFadeTime = 0.1f;
-    float m_AutoScrollDelay = 5.0f;
-    uint32_t m_InactiveRows = 2;
-    vec2 m_ImageSize{100.0f, 200.0f};
-    vec2 m_OverImageSize{110.0f, 200.0f};
-    vec2 m_ActiveSize{100.0f, 200.0f};
-    vec2 m_GlowSize{0.0f, 0.0f};
-    vec2 m_ShadowSize{0.0f, 0.0f};
-    std::string m_GlowImage;
-    std::string m_ShadowImage;
     std::string m_DefaultDescriptor;
     std::string m_RemoteDescriptor;
     std::string m_RemoteData;
     std::string m_TitleCharset;
     std::string m_ImagesDescriptor;
-    bool m_AutoScroll = true;
     bool m_ElementButtonEnabled = true;
-    reference_ptr<CDynamicLabel> m_TitleLabel;
-    reference_ptr<CDynamicLabel> m_SubtitleLabel;
-    reference_ptr<CDynamicLabel> m_ElementWidgetLabel;
-    reference_ptr<CWidget> m_ElementWidget;
-    reference_ptr<CWidget> m_NextWidget;
-    reference_ptr<CWidget> m_PrevWidget;
-
-    bool m_Loaded = false;
-    bool m_Dragging = false;
-    bool m_PointerOver = false;
-    SRingMotion m_Motion;
-    float m_IdleTime = 0.0f;
-    float m_DragSpeed = 0.0f;
-    uint32_t m_DragTick = 0;
-    float m_DragX = 0.0f;
-    float m_Position = 0.0f;
-    vec2 m_Pointer{0.0f, 0.0f};
     uint32_t m_TagCapacity = 0;
     int32_t m_VisibleLimit = 0;
     std::vector<SSourceElement> m_Sources;
     std::vector<SSlot> m_Slots;
-    std::vector<SRingKey> m_Keys;
-    SRingKey m_IntroKey;
     bool m_RefreshPending = false;
     std::string m_ButtonText;
     std::string m_OverImage;

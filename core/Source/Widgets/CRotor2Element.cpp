@@ -14,11 +14,8 @@ namespace
 {
 void RebuildCarousel(const std::shared_ptr<CRotor2>& carousel)
 {
-    if (!carousel || !carousel->IsLoaded())
-        return;
-    carousel->RebuildSlots();
-    carousel->LayoutAll();
-    carousel->UpdateOverImage();
+    if (carousel)
+        carousel->RebuildLoadedSlots();
 }
 } // namespace
 
