@@ -205,9 +205,19 @@ void CKey::SetTimeOffset(float seconds)
     NotifyFieldChanged(s_KeyTimeOffsetField);
 }
 
+void CKey::SetBlendMode(int32_t mode)
+{
+    m_BlendMode = mode;
+    if (CTrack* track = dynamic_cast<CTrack*>(GetParentPtr()))
+        track->OnKeyChanged();
+}
+
 void CKey::OnPropertyChange(const CClassField* field)
 {
     CActionKey::OnPropertyChange(field);
+    // The track plays from its own copy of the keys' times, values and modes.
+    if (CTrack* track = dynamic_cast<CTrack*>(GetParentPtr()))
+        track->OnKeyChanged();
     if (field == nullptr || field->GetName() != "Time Offset")
         return;
     if (std::shared_ptr<CTrack> track = DynamicCast<CTrack>(GetParent()))

@@ -35,7 +35,7 @@ public:
     float GetTimeOffset() const override { return m_TimeOffset; }
     // Stores a different time and reports the change, which re-sorts the owning track.
     void SetTimeOffset(float seconds) override;
-    virtual void SetBlendMode(int32_t mode) { m_BlendMode = mode; }
+    virtual void SetBlendMode(int32_t mode);
     virtual int32_t GetBlendMode() const { return m_BlendMode; }
     virtual void SetValueFromProperty(std::shared_ptr<IProperty> /*property*/) {}
     virtual bool TryGetString(std::string& /*value*/) const { return false; }

@@ -4,6 +4,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/Objects/CAction.h"
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CScenario.h"
@@ -68,6 +69,7 @@ void CTrack::AddChild(CHierarchyObject* child)
     {
         if (InsertByTime(m_Keys, key, [](const CKey* k) { return k->GetTimeOffset(); }))
             m_NeedsSort = true;
+        m_FlatKeysStale = true;
     }
     else if (CAction* action = dynamic_cast<CAction*>(child))
     {
@@ -84,6 +86,7 @@ void CTrack::RemChild(uint32_t index)
         CHierarchyObject* child = GetChildPtr(index);
         m_Keys.erase(std::remove(m_Keys.begin(), m_Keys.end(), child), m_Keys.end());
         m_Actions.erase(std::remove(m_Actions.begin(), m_Actions.end(), child), m_Actions.end());
+        m_FlatKeysStale = true;
     }
     CHierarchyObject::RemChild(index);
 }
@@ -93,6 +96,8 @@ void CTrack::Destroy()
     m_KeyData.reset();
     m_Keys.clear();
     m_Actions.clear();
+    m_FlatKeysStale = true;
+    RefreshFlatKeys();
     ForgetLiveTarget();
     CHierarchyObject::Destroy();
 }
@@ -166,10 +171,19 @@ bool CTrack::ResolveTarget(std::shared_ptr<CRttiClass>& object, const CClassFiel
 
 bool CTrack::ResolveLiveTarget()
 {
-    if (m_LiveTarget.m_pObject != nullptr && !m_LiveTargetOwner.expired() && m_LiveTarget.m_pObject->TestFlag1() &&
-        m_Object.GetId() == m_LiveTargetId)
-        return true;
+    if (m_LiveTarget.m_pObject != nullptr && m_Object.GetId() == m_LiveTargetId)
+    {
+        const uint32_t stamp = GetChildListStamp();
+        if (stamp == m_LiveStamp)
+            return true;
+        if (!m_LiveTargetOwner.expired() && m_LiveTarget.m_pObject->TestFlag1())
+        {
+            m_LiveStamp = stamp;
+            return true;
+        }
+    }
     ForgetLiveTarget();
+    const uint32_t stamp = GetChildListStamp();
     std::shared_ptr<CRttiClass> object;
     const CClassField* field = nullptr;
     if (!ResolveTarget(object, field))
@@ -182,6 +196,7 @@ bool CTrack::ResolveLiveTarget()
     m_LiveValueKind = GetFieldValueKind(*field);
     m_LiveTargetOwner = object;
     m_LiveTargetId = m_Object.GetId();
+    m_LiveStamp = stamp;
     return true;
 }
 
@@ -227,6 +242,7 @@ void CTrack::RefreshPropertyChoices()
 void CTrack::OnLoad()
 {
     CHierarchyObject::OnLoad();
+    m_FlatKeysStale = true;
     RefreshPropertyChoices();
 }
 
@@ -307,6 +323,7 @@ bool CTrack::GetKeyMode(uint32_t index, int32_t& mode) const
 
 bool CTrack::SetKeyTime(uint32_t index, float seconds)
 {
+    m_FlatKeysStale = true;
     if (m_KeyData)
         return m_KeyData->TrySetTime(index, seconds);
     if (index >= m_Keys.size())
@@ -334,10 +351,14 @@ void CTrack::SortKeys()
 {
     if (!m_EditDone && !m_NeedsSort)
         return;
-    if (!m_Keys.empty())
-        std::sort(m_Keys.begin(), m_Keys.end(),
-                  [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); });
-    else
+    const auto earlier = [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); };
+    // Sorted lists are the rule (the duration asks on every play); only a new order needs new flat keys.
+    if (!m_Keys.empty() && !std::is_sorted(m_Keys.begin(), m_Keys.end(), earlier))
+    {
+        std::sort(m_Keys.begin(), m_Keys.end(), earlier);
+        m_FlatKeysStale = true;
+    }
+    else if (m_Keys.empty())
         std::sort(m_Actions.begin(), m_Actions.end(), &ActionEndsBefore);
     m_NeedsSort = false;
 }
@@ -375,6 +396,7 @@ bool CTrack::RemoveRedundantKeys()
             m_pHierarchy->DestroyObject(key);
             // A deferred destruction detaches at once; make sure the list follows either way.
             m_Keys.erase(std::remove(m_Keys.begin(), m_Keys.end(), key.get()), m_Keys.end());
+            m_FlatKeysStale = true;
         }
         else
         {
@@ -474,6 +496,91 @@ bool CTrack::EvaluateSegment(int32_t i, float seconds)
     return true;
 }
 
+void CTrack::RefreshFlatKeys()
+{
+    m_FlatKeysStale = false;
+    m_pFlatRecords = nullptr;
+    m_pFlatValues = nullptr;
+    m_FlatKeyCount = 0;
+    if (m_KeyData)
+    {
+        if (const float* values = m_KeyData->GetFloatValues())
+        {
+            m_pFlatRecords = m_KeyData->GetRecords();
+            m_pFlatValues = values;
+            m_FlatKeyCount = m_KeyData->GetCount();
+        }
+        return;
+    }
+    m_FlatRecordsCopy.clear();
+    m_FlatValuesCopy.clear();
+    for (const CKey* key : m_Keys)
+    {
+        float value = 0.0f;
+        if (!TryGetKeyValue(key, value))
+            return;
+        m_FlatRecordsCopy.push_back({key->GetTimeOffset(), key->GetBlendMode()});
+        m_FlatValuesCopy.push_back(value);
+    }
+    m_pFlatRecords = m_FlatRecordsCopy.data();
+    m_pFlatValues = m_FlatValuesCopy.data();
+    m_FlatKeyCount = static_cast<uint32_t>(m_Keys.size());
+}
+
+bool CTrack::AdvanceFlatFloat(float frameTime)
+{
+    if (m_FlatKeysStale)
+        RefreshFlatKeys();
+    const uint32_t count = m_FlatKeyCount;
+    // Past the first key, inside the keys, a float member resolved and nothing destroyed or moved since.
+    if (m_KeyIndex < 0 || static_cast<uint32_t>(m_KeyIndex) + 1 >= count || m_LiveTarget.m_pDirectFloat == nullptr ||
+        m_LiveValueKind != kValueKindFloat || m_LiveStamp != GetChildListStamp() ||
+        !(m_Object.GetId() == m_LiveTargetId))
+        return false;
+    m_Time += frameTime;
+    const CTrackData::SKeyRecord* records = m_pFlatRecords;
+    uint32_t i = static_cast<uint32_t>(m_KeyIndex);
+    while (i + 1 < count && records[i + 1].m_Time <= m_Time)
+        ++i;
+    m_KeyIndex = static_cast<int32_t>(i);
+    if (i + 1 == count)
+    {
+        m_Running = false;
+        GoToLastKey();
+        return true;
+    }
+    const float t0 = records[i].m_Time;
+    const float t1 = records[i + 1].m_Time;
+    const float d = t1 - t0;
+    float f = 0.0f;
+    if (d > 0.0f)
+    {
+        f = 1.0f - (t1 - m_Time) / d;
+        if (f < 0.0f)
+            f = 0.0f;
+    }
+    const float* values = m_pFlatValues;
+    float value = values[i];
+    if (f != 0.0f)
+    {
+        const auto get = [values](uint32_t j, float& out)
+        {
+            out = values[j];
+            return true;
+        };
+        if (!InterpolateKeyValues<float>(records[i].m_Mode, count, i, f, get, value))
+            return true;
+    }
+    // A copy: the change notification may rebind this track.
+    const STimelineTarget target = m_LiveTarget;
+    if (*target.m_pDirectFloat != value)
+    {
+        *target.m_pDirectFloat = value;
+        target.m_pObject->OnPropertyChange(target.m_pField);
+    }
+    return true;
+}
+
 bool CTrack::GoToFirstKey()
 {
     if (GetKeyCount() == 0)
@@ -496,6 +603,8 @@ void CTrack::Update(float frameTime)
     if (!m_Actions.empty())
         CHierarchyObject::Update(frameTime);
     if (!m_Running)
+        return;
+    if (m_Forward && AdvanceFlatFloat(frameTime))
         return;
     const int32_t count = static_cast<int32_t>(GetKeyCount());
     float keyTime = 0.0f;
@@ -553,6 +662,10 @@ void CTrack::Start(float seconds, bool forward)
         m_KeyIndex = -1;
         SeekTo(seconds);
         m_Running = true;
+        // Here rather than in a frame: keys loaded or edited without a notification are read afresh, and
+        // a first copy allocates outside the frame.
+        m_FlatKeysStale = true;
+        RefreshFlatKeys();
         return;
     }
     for (CAction* action : m_Actions)
@@ -661,6 +774,7 @@ bool CTrack::ConvertKeysToStore()
     SortKeys();
     const int32_t type = GetKeyDataType();
     m_KeyData = CTrackData::Build(type, m_Keys);
+    m_FlatKeysStale = true;
     if (!m_KeyData)
     {
         TV_LOG_ERROR(0, "Failed to create Track binary data for property %s (type: %s) in %s", m_Property.c_str(),
@@ -722,6 +836,7 @@ bool CTrack::LoadCustomData(IStreamReader& reader, const CGuidReplacer* replacer
     }
     std::string error;
     m_KeyData = CTrackData::Read(bytes.data(), size, error);
+    m_FlatKeysStale = true;
     if (!m_KeyData)
         TV_LOG_ERROR(0, "Track key data of %s is damaged: %s", GetPath().c_str(), error.c_str());
     return true;

@@ -73,7 +73,13 @@ public:
     int32_t GetKeyDataType() const;
     bool RemoveRedundantKeys();
     const std::shared_ptr<CTrackData>& GetKeyData() const { return m_KeyData; }
-    void SetKeyData(const std::shared_ptr<CTrackData>& data) { m_KeyData = data; }
+    void SetKeyData(const std::shared_ptr<CTrackData>& data)
+    {
+        m_KeyData = data;
+        m_FlatKeysStale = true;
+    }
+    // A key's time, value or mode changed outside the track's own setters.
+    void OnKeyChanged() { m_FlatKeysStale = true; }
 
     // Playback, driven by the scenario.
     virtual void Start(float seconds, bool forward);
@@ -123,16 +129,10 @@ protected:
     template <class T>
     bool ApplyKeyObjects(const STimelineTarget& target, uint32_t index, float fraction);
 
-    reference_ptr<CHierarchyObject> m_Object;
     std::string m_Property;
-    std::vector<CAction*> m_Actions;
     std::vector<CKey*> m_Keys;
-    float m_Time = 0.0f;
-    int32_t m_KeyIndex = -1;
     bool m_EditDone = true;
-    bool m_Forward = true;
     bool m_NeedsSort = true;
-    bool m_Running = false;
     std::shared_ptr<CTrackData> m_KeyData;
 
     // The resolved field, kept while the target's class stays the same.
@@ -143,10 +143,35 @@ protected:
     // lives, is live in the scene and the "Object" reference still names it; resolved again otherwise.
     bool ResolveLiveTarget();
     void ForgetLiveTarget();
-    STimelineTarget m_LiveTarget;
     std::weak_ptr<CRttiClass> m_LiveTargetOwner;
-    NILO_GUID m_LiveTargetId;
+
+    // The frame of a float track read from flat key arrays and written straight into a float member; false
+    // (nothing done) when the track is not in that state, so the general path runs instead.
+    bool AdvanceFlatFloat(float frameTime);
+    // Points the flat arrays at the float store, or copies the float keys into the track's own arrays; no
+    // arrays when some key holds no float.
+    void RefreshFlatKeys();
+    std::vector<CTrackData::SKeyRecord> m_FlatRecordsCopy;
+    std::vector<float> m_FlatValuesCopy;
+
+    // What every frame of a playing track reads, together so that a frame touches few cache lines of a
+    // track; a scene plays thousands of them.
+    float m_Time = 0.0f;
+    int32_t m_KeyIndex = -1;
+    bool m_Forward = true;
+    bool m_Running = false;
+    bool m_FlatKeysStale = true;
     int32_t m_LiveValueKind = 0;
+    uint32_t m_FlatKeyCount = 0;
+    // The scene's child-list stamp when the live target was last checked: while it stays, no object was
+    // destroyed or moved, so the target still lives and is still live.
+    uint32_t m_LiveStamp = 0;
+    const CTrackData::SKeyRecord* m_pFlatRecords = nullptr;
+    const float* m_pFlatValues = nullptr;
+    STimelineTarget m_LiveTarget;
+    NILO_GUID m_LiveTargetId;
+    reference_ptr<CHierarchyObject> m_Object;
+    std::vector<CAction*> m_Actions;
 };
 
 class CFireActionsTrack : public CTrack

@@ -94,6 +94,13 @@ public:
         m_Values[index] = value;
         return true;
     }
+    const float* GetFloatValues() const override
+    {
+        if constexpr (std::is_same_v<T, float>)
+            return m_Values.data();
+        else
+            return nullptr;
+    }
     bool AreValuesEqual(uint32_t i, uint32_t j) const override
     {
         return i < GetCount() && j < GetCount() && m_Values[i] == m_Values[j];

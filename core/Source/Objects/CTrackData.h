@@ -64,12 +64,18 @@ public:
     // The name of a type id for log lines.
     static const char* GetTypeName(int32_t typeId);
 
-protected:
     struct SKeyRecord
     {
         float m_Time = 0.0f;
         int32_t m_Mode = 0;
     };
+    // The records in key order. The arrays are sized once, when the store is built or read, so a reader may
+    // keep these pointers for as long as it keeps the store.
+    const SKeyRecord* GetRecords() const { return m_Records.data(); }
+    // The values of a float store in key order; null for every other type.
+    virtual const float* GetFloatValues() const { return nullptr; }
+
+protected:
     std::vector<SKeyRecord> m_Records;
 };
 } // namespace Tovra
