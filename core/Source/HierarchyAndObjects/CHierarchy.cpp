@@ -6,6 +6,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
@@ -66,7 +67,9 @@ CHierarchy::~CHierarchy()
 {
     for (SChildIteration* record : m_IterationPool)
         delete record;
-    // Objects still registered die with the registry; they must not reach back into this hierarchy.
+    // Objects still registered die with the registry; they must not reach back into this hierarchy, and
+    // whoever trusts its pointers while the child-list stamp stays must look again.
+    ChangeChildListStamp();
     for (auto& entry : m_Registry)
     {
         if (entry.second)
