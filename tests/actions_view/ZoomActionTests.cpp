@@ -9,6 +9,7 @@
 
 #include "core/Source/GameObjects/Actions/CZoomActions.h"
 #include "core/Source/GameObjects/CSuddenZoom.h"
+#include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
@@ -212,6 +213,75 @@ TEST(ZoomActions, ZoomCounterFindsTheContentFirstThenTheFullscreenLogic)
 
     auto loose = h.Make<CDecZoomCounterAction>("Loose");
     EXPECT_FALSE(loose->FireAction());
+}
+
+TEST(ZoomActions, AnExpiredFullscreenZoomLocksItsSwitcherAndTheFirstBackSwitcherLeaves)
+{
+    SActionsHierarchy h;
+    auto entry = h.Make<CFullscreenZoomSwitcher>("CloseUpSwitcher");
+    // Depth first from the root, parents before children: the nested back switcher comes first.
+    auto frame = h.Make<CWidget>("Frame");
+    auto nestedBack = h.Make<CBackSwitcher>("NavBack", frame);
+    auto laterBack = h.Make<CBackSwitcher>("OtherBack");
+    auto logic = h.Make<CFullscreenZoomLogic>("Fullscreen");
+    EditFieldText(*logic, "Switcher", GuidText(*entry));
+    EditFieldText(*logic, "Expired Counter", "2");
+    auto expired = h.Probe(logic, "OnExpired");
+    auto counter = h.Make<CDecZoomCounterAction>("Dec", logic);
+
+    ASSERT_TRUE(counter->FireAction());
+    EXPECT_EQ(expired->m_Fired, 0);
+    EXPECT_TRUE(entry->IsInputEnabled());
+    EXPECT_FALSE(nestedBack->IsActive());
+
+    ASSERT_TRUE(counter->FireAction());
+    EXPECT_EQ(logic->GetExpiredCounter(), 0);
+    EXPECT_EQ(expired->m_Fired, 1);
+    EXPECT_FALSE(entry->IsInputEnabled()) << "the expired zoom cannot be entered again";
+    EXPECT_TRUE(nestedBack->IsActive()) << "the first back switcher leaves the zoom";
+    EXPECT_FALSE(laterBack->IsActive());
+
+    // Expired for good: nothing fires or switches again.
+    nestedBack->SetActive(false);
+    ASSERT_TRUE(counter->FireAction());
+    EXPECT_EQ(expired->m_Fired, 1);
+    EXPECT_FALSE(nestedBack->IsActive());
+}
+
+TEST(ZoomActions, AFullscreenZoomWithoutSwitchersOrCounterExpiresAloneOrNever)
+{
+    SActionsHierarchy h;
+    auto logic = h.Make<CFullscreenZoomLogic>("Fullscreen");
+    auto expired = h.Probe(logic, "OnExpired");
+    EXPECT_EQ(logic->GetExpiredCounter(), -1) << "a new logic never expires";
+    logic->DecrementCounter();
+    EXPECT_EQ(logic->GetExpiredCounter(), -1);
+    EXPECT_EQ(expired->m_Fired, 0);
+
+    // A switcher that is gone and no back switcher: the expiry still fires.
+    auto gone = h.Make<CFullscreenZoomSwitcher>("Gone");
+    logic->SetSwitcher(gone);
+    h->DestroyObject(gone->GetGuid());
+    gone.reset();
+    logic->SetExpiredCounter(1);
+    logic->DecrementCounter();
+    EXPECT_EQ(logic->GetExpiredCounter(), 0);
+    EXPECT_EQ(expired->m_Fired, 1);
+}
+
+TEST(ZoomActions, AFullscreenZoomSwitcherStopsGlimmeringAfterItsSwitchOnlyWhenAsked)
+{
+    SActionsHierarchy h;
+    for (const bool turnOff : {false, true})
+    {
+        SCOPED_TRACE(turnOff);
+        auto switcher = h.Make<CFullscreenZoomSwitcher>(turnOff ? "Quiet" : "Glimmering");
+        EXPECT_FALSE(switcher->IsNoGlimmering());
+        EditFieldText(*switcher, "Turn off glimmering after visit", turnOff ? "1" : "0");
+        switcher->DoSwitchTarget();
+        EXPECT_TRUE(switcher->IsActive());
+        EXPECT_EQ(switcher->IsNoGlimmering(), turnOff);
+    }
 }
 
 TEST(ZoomActions, ZoomCounterDryRunFiresTheExpiryOnlyForTheLastStep)

@@ -1,9 +1,12 @@
 #include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 
+#include "Include/RTTI/ClassFieldImpl.h"
+
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CLocationSwitcher, 0)
 TV_RTTI_IMPLEMENT(CBackSwitcher, 0)
+TV_RTTI_IMPLEMENT(CFullscreenZoomSwitcher, 0)
 TV_RTTI_IMPLEMENT(CExitGameSwitcher, 0)
 TV_RTTI_IMPLEMENT(CForceNewGameSwitcher, 0)
 
@@ -20,12 +23,30 @@ CBackSwitcher::CBackSwitcher()
     m_Back = true;
 }
 
+CFullscreenZoomSwitcher::CFullscreenZoomSwitcher()
+{
+    m_BoolFields &= ~kNoGlimmerAfterVisitBit;
+}
+
+void CFullscreenZoomSwitcher::DoSwitchTarget()
+{
+    CLocationSwitcher::DoSwitchTarget();
+    if ((m_BoolFields & kNoGlimmerAfterVisitBit) != 0)
+        EnableGlimmering(false);
+}
+
 bool CLocationSwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
 }
 bool CBackSwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
+    return true;
+}
+bool CFullscreenZoomSwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateFlagField("", "Turn off glimmering after visit", &CFullscreenZoomSwitcher::m_BoolFields,
+                                   kNoGlimmerAfterVisitBit));
     return true;
 }
 bool CExitGameSwitcher::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)

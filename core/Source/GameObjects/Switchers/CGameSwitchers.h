@@ -32,6 +32,19 @@ public:
     bool ShowsCursorContext() const override { return true; }
 };
 
+// Leads into a full-screen close-up location; using an item on it does nothing. Its cursor, tooltip and hint
+// answers come with the zoom subsystem.
+class CFullscreenZoomSwitcher : public CLocationSwitcher
+{
+    TV_RTTI_CLASS(CFullscreenZoomSwitcher, CLocationSwitcher)
+
+public:
+    static constexpr uint32_t kNoGlimmerAfterVisitBit = 0x40000000u;
+    CFullscreenZoomSwitcher();
+    // The switch, then, with "Turn off glimmering after visit", no more glimmering: the player has seen it.
+    void DoSwitchTarget() override;
+};
+
 // Closes the game instead of switching.
 class CExitGameSwitcher : public CHierarchySwitcher
 {

@@ -4,6 +4,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 
+#include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
@@ -39,19 +40,45 @@ void CZoomContent::FireExpiredIfLast()
 
 bool CFullscreenZoomLogic::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Switcher", &CFullscreenZoomLogic::m_Switcher));
     type->AddField(CreateField("", "Expired Counter", &CFullscreenZoomLogic::m_ExpiredCounter));
     type->AddField(SetFieldFlags(CreateField("Events", "OnExpired"), kFieldCustom)) |
         FieldDropDownFactory(&ActionClassDropDown);
     return true;
 }
 
+std::shared_ptr<CFullscreenZoomSwitcher> CFullscreenZoomLogic::GetSwitcher() const
+{
+    return m_Switcher.lock();
+}
+
+void CFullscreenZoomLogic::SetSwitcher(const std::shared_ptr<CFullscreenZoomSwitcher>& switcher)
+{
+    m_Switcher = reference_ptr<CFullscreenZoomSwitcher>(switcher);
+}
+
 void CFullscreenZoomLogic::DecrementCounter()
 {
     if (m_ExpiredCounter <= 0)
         return;
+    // "OnExpired" may take the logic out of its hierarchy.
+    std::shared_ptr<CFullscreenZoomLogic> self = GetSelfAs<CFullscreenZoomLogic>();
     --m_ExpiredCounter;
-    if (m_ExpiredCounter == 0)
-        FireActions("OnExpired");
+    if (m_ExpiredCounter != 0)
+        return;
+    FireActions("OnExpired");
+    // The expired zoom must not be entered again while the back switch leaves it.
+    if (std::shared_ptr<CFullscreenZoomSwitcher> switcher = m_Switcher.lock())
+        switcher->DisableInput();
+    std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
+    std::shared_ptr<CHierarchyRoot> root = hierarchy ? hierarchy->GetRoot() : nullptr;
+    std::shared_ptr<CHierarchyObjectCollection> backSwitchers =
+        root ? root->CollectDescendantsOfType(CBackSwitcher::GetStaticTypeInfoPtr()) : nullptr;
+    if (backSwitchers && backSwitchers->GetCount() > 0)
+    {
+        if (std::shared_ptr<CBackSwitcher> back = DynamicCast<CBackSwitcher>(backSwitchers->GetAt(0)))
+            back->DoSwitchTarget();
+    }
 }
 
 void CFullscreenZoomLogic::FireExpiredIfLast()

@@ -4,10 +4,12 @@
 // group that holds one loaded zoom file, and gathering a hierarchy's zoom contents onto its zoom scene.
 // Flights and the zoom scene's own input come with the zoom subsystem.
 
+#include "Include/RTTI/Reference.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra
 {
+class CFullscreenZoomSwitcher;
 class CHierarchy;
 class CZoomScene;
 
@@ -46,7 +48,8 @@ private:
     bool m_AssumeShown = false;
 };
 
-// The logic of a fullscreen zoom: its own expiry counter, counted down by actions inside the zoom.
+// The logic of a fullscreen zoom: its own expiry counter, counted down by actions inside the zoom, and the
+// switcher that leads into the zoom.
 class CFullscreenZoomLogic : public CHierarchyObject
 {
     TV_RTTI_CLASS(CFullscreenZoomLogic, CHierarchyObject)
@@ -54,12 +57,17 @@ class CFullscreenZoomLogic : public CHierarchyObject
 public:
     int32_t GetExpiredCounter() const { return m_ExpiredCounter; }
     void SetExpiredCounter(int32_t counter) { m_ExpiredCounter = counter; }
-    // One step towards expiry: at 0 the logic fires "OnExpired"; a counter already at 0 or below stays.
+    std::shared_ptr<CFullscreenZoomSwitcher> GetSwitcher() const;
+    void SetSwitcher(const std::shared_ptr<CFullscreenZoomSwitcher>& switcher);
+    // One step towards expiry: at 0 the logic fires "OnExpired", its switcher takes no more input and the
+    // first back switcher of the hierarchy leaves the zoom; a counter already at 0 or below stays.
     void DecrementCounter();
     void FireExpiredIfLast();
 
 private:
-    int32_t m_ExpiredCounter = 1;
+    reference_ptr<CFullscreenZoomSwitcher> m_Switcher;
+    // Below 0 the zoom never expires.
+    int32_t m_ExpiredCounter = -1;
 };
 
 // A zoom content shown as a pop-up over the location.
