@@ -1,6 +1,8 @@
 // Opening and closing highlights, moving a highlight spot, the widget highlighter, closing tutorials, the
 // travel map's elements and retargeting a switcher.
 
+#include <memory>
+
 #include <gtest/gtest.h>
 
 #include "core/Source/GameObjects/Actions/CHighlightActions.h"
@@ -204,6 +206,36 @@ TEST(MapActions, AContainerRevealsOrHidesEveryLocationInIt)
         EXPECT_FALSE(location->IsReachable());
         EXPECT_FALSE(location->IsVisible());
     }
+}
+
+TEST(MapActions, RevealingAndHidingLogTheNameOfEachLocationsScene)
+{
+    STravelMap m;
+    auto harbourScene = std::make_unique<SHierarchyHolder>("harbour");
+    ASSERT_TRUE((*harbourScene)->GetRoot());
+    m.locations[0]->SetLocationRoot((*harbourScene)->GetRoot());
+    EditFieldText(*m.action, "Map Objects Reference", GuidText(*m.region));
+    {
+        CCapturedLog log;
+        EXPECT_TRUE(m.action->FireAction());
+        const int named = log.FindLine("Location harbour is now reachable");
+        EXPECT_GE(named, 0);
+        EXPECT_GT(log.FindLine("Location <unknown> is now reachable"), named) << "a place not entered yet";
+        EXPECT_EQ(log.CountLetter('w'), 2);
+    }
+    EditFieldText(*m.action, "Enable", "0");
+    {
+        CCapturedLog log;
+        EXPECT_TRUE(m.action->FireAction());
+        EXPECT_EQ(log.CountLine("Location harbour is now unreachable"), 1);
+        EXPECT_EQ(log.CountLine("Location <unknown> is now unreachable"), 1);
+    }
+    // The scene is unloaded: the place is unknown again.
+    harbourScene.reset();
+    EditFieldText(*m.action, "Enable", "1");
+    CCapturedLog log;
+    EXPECT_TRUE(m.action->FireAction());
+    EXPECT_EQ(log.CountLine("Location <unknown> is now reachable"), 2);
 }
 
 TEST(MapActions, WithoutAMapOrElementNothingHappensAndTheActionStillSucceeds)

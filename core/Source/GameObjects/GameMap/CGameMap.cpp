@@ -261,9 +261,27 @@ void CGameMapLocationBase::FireClickEvents(int32_t kind, const vec2& position)
     CPanel::FireClickEvents(kind, position);
 }
 
-bool CGameMapLocation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+bool CGameMapLocation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(SetFieldFlags(CreateField("", "Location Root", &CGameMapLocation::m_LocationRoot), 1));
     return true;
+}
+
+std::shared_ptr<CHierarchyRoot> CGameMapLocation::GetLocationRoot() const
+{
+    return m_LocationRoot.lock();
+}
+
+void CGameMapLocation::SetLocationRoot(const std::shared_ptr<CHierarchyRoot>& root)
+{
+    m_LocationRoot = reference_ptr<CHierarchyRoot>(root);
+}
+
+std::string CGameMapLocation::GetLocationRootName() const
+{
+    std::shared_ptr<CHierarchyRoot> root = GetLocationRoot();
+    std::shared_ptr<CHierarchy> scene = root ? root->GetHierarchy() : nullptr;
+    return scene ? scene->GetName() : std::string("<unknown>");
 }
 
 void CGameMapLocation::OnClicked()
@@ -284,6 +302,7 @@ void CGameMapLocation::RevealLocation()
 {
     SetRevealed(true);
     SetVisible(true);
+    TV_LOG_WARNING(1, "Location %s is now reachable", GetLocationRootName().c_str());
     RefreshState();
 }
 
@@ -292,6 +311,7 @@ void CGameMapLocation::HideLocation()
     SetReachable(false);
     SetRevealed(false);
     SetVisible(false);
+    TV_LOG_WARNING(1, "Location %s is now unreachable", GetLocationRootName().c_str());
     RefreshState();
 }
 

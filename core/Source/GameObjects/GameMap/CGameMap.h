@@ -14,6 +14,7 @@
 namespace Tovra
 {
 class CHierarchy;
+class CHierarchyRoot;
 class CGameMapLocation;
 class CGameMapMacroLocation;
 
@@ -128,6 +129,16 @@ public:
     void RevealLocation();
     // Out of reach: neither reachable nor revealed, and hidden.
     void HideLocation();
+    // The root of the location's scene, kept from the first time the map is entered (with the travel map's
+    // connection to that scene); empty until then.
+    virtual std::shared_ptr<CHierarchyRoot> GetLocationRoot() const;
+    void SetLocationRoot(const std::shared_ptr<CHierarchyRoot>& root);
+
+private:
+    // The name of the location's scene for the log; "<unknown>" without one.
+    std::string GetLocationRootName() const;
+
+    reference_ptr<CHierarchyRoot> m_LocationRoot;
 };
 
 // A path drawn on the map between two locations; hidden until something reveals it.
