@@ -8,6 +8,7 @@
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "tests/actions_media/MediaTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -173,5 +174,27 @@ TEST(HudBlackbars, AShowScenarioCallsItsTargetOnceAndASecondShowDoesNothing)
     auto bare = h.Make<CHUD>("Bare");
     EXPECT_FALSE(bare->ShowBlackbars(nullptr, ""));
     EXPECT_TRUE(bare->IsActive());
+}
+TEST(HudBlackbars, HidingTheBarsEmptiesEveryLabelOnThemOnce)
+{
+    SBars b;
+    auto caption = b.m_H.Make<CLabel>("Caption", b.m_Bars);
+    auto strip = b.m_H.Make<CPanel>("Strip", b.m_Bars);
+    auto subtitle = b.m_H.Make<CLabel>("Subtitle", strip);
+    auto elsewhere = b.m_H.Make<CLabel>("Score", b.m_Hud);
+    for (const auto& label : {caption, subtitle, elsewhere})
+        label->SetText("Chapter II");
+
+    b.m_Hud->ShowBlackbars();
+    EXPECT_EQ(caption->GetText(), "Chapter II") << "showing leaves the captions";
+    b.m_Hud->HideBlackbars();
+    EXPECT_EQ(caption->GetText(), "");
+    EXPECT_EQ(subtitle->GetText(), "") << "labels deeper on the bars too";
+    EXPECT_EQ(elsewhere->GetText(), "Chapter II") << "only the bars' labels";
+
+    // Already hidden: a second hide does nothing at all.
+    caption->SetText("Epilogue");
+    b.m_Hud->HideBlackbars();
+    EXPECT_EQ(caption->GetText(), "Epilogue");
 }
 } // namespace Tovra::Test

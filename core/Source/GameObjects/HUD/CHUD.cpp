@@ -3,8 +3,10 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/GameObjects/Actions/CCustomAction.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CBaseLabel.h"
+#include "core/Source/Widgets/CLabel.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -191,7 +193,15 @@ bool CHUD::HideBlackbars(const std::shared_ptr<CRttiClass>& target, const std::s
         showing->FastForward();
     Activate();
     m_BlackbarsHidden = true;
-    return StartBlackbarsScenario(bars, kHideBlackbarsScenario, false, target, functionName);
+    const bool connected = StartBlackbarsScenario(bars, kHideBlackbarsScenario, false, target, functionName);
+    // A caption left on the bars would show again with the next cut-scene's bars.
+    std::shared_ptr<CHierarchyObjectCollection> labels = bars->CollectDescendantsOfType(CLabel::GetStaticTypeInfoPtr());
+    for (uint32_t i = 0; labels && i < labels->GetCount(); ++i)
+    {
+        if (std::shared_ptr<CLabel> label = DynamicCast<CLabel>(labels->GetAt(i)))
+            label->SetText(std::string());
+    }
+    return connected;
 }
 
 void CHUD::OnBlackbarsShown()
