@@ -4,6 +4,7 @@
 
 #include "core/Source/GameObjects/Actions/CCursorAnimationActions.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/Objects/CMultiFlight.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -120,6 +121,40 @@ TEST(CursorAnimation, AHeldItemInGrabModeZeroOrTwoGoesBackAtTheEnd)
     }
 }
 
+TEST(CursorAnimation, ADraggedItemWidgetShowsItsAppearanceOnlyWhileACutInPlays)
+{
+    SCutIn c;
+    auto widget = c.m_H.Make<CItemV2Widget>("Key");
+    auto look = c.m_H.Make<CItemV2Appearance>("Look", widget);
+    widget->SetAppearance(look);
+    widget->SetDragging(true);
+    widget->Update(0.0f);
+    ASSERT_TRUE(IsItemV2WidgetsNormalState());
+    EXPECT_FALSE(look->IsVisibleLocal()) << "in hand, the cursor stands for the item";
+
+    ASSERT_TRUE(c.m_Action->FireAction());
+    EXPECT_FALSE(IsItemV2WidgetsNormalState());
+    widget->Update(0.0f);
+    EXPECT_TRUE(look->IsVisibleLocal()) << "the cursor is hidden: the widget shows the item";
+
+    c.Finish();
+    EXPECT_TRUE(IsItemV2WidgetsNormalState());
+    widget->Update(0.0f);
+    EXPECT_FALSE(look->IsVisibleLocal());
+
+    // Put down, it shows unless its appearance is switched off.
+    widget->SetDragging(false);
+    widget->Update(0.0f);
+    EXPECT_TRUE(look->IsVisibleLocal());
+    widget->SetAppearanceVisible(false);
+    EXPECT_FALSE(look->IsVisibleLocal());
+
+    // Leaving the location mid cut-in gives the widgets back their normal state too.
+    ASSERT_TRUE(c.m_Action->FireAction());
+    c.m_Action->LeaveLocation();
+    EXPECT_TRUE(IsItemV2WidgetsNormalState());
+}
+
 TEST(CursorAnimation, LeavingOrDestroyingUndoesACutInAndALoadedOneIsNotPlaying)
 {
     {
@@ -166,6 +201,7 @@ TEST(CursorAnimation, ADryRunStartsNothingAndAnswersTrue)
     EXPECT_FALSE(empty->FireAction());
     EXPECT_FALSE(CursorHidden(c));
     EXPECT_FALSE(c.m_Action->IsPlaying());
+    EXPECT_TRUE(IsItemV2WidgetsNormalState());
 }
 
 TEST(MultiFlightAction, EachFiringFliesANewCopyThroughThePointsThatStillExist)

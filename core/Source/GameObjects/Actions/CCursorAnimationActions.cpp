@@ -4,6 +4,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
@@ -80,6 +81,7 @@ bool CPlayCursorAnimationAction::DoFireAction()
             inventory->SetKeepItemAfterUse(true);
     }
     target->ConnectUniqueTriggerTo("OnEnd", this, kShowCursorFunction);
+    SetItemV2WidgetsNormalState(false);
     m_Playing = true;
     if (std::shared_ptr<CWidget> widget = m_CursorWidget.lock())
         widget->Show();
@@ -122,6 +124,7 @@ void CPlayCursorAnimationAction::ShowCursor()
     m_Playing = false;
     if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
         cursor->RemoveCursor(kCursorRequest);
+    SetItemV2WidgetsNormalState(true);
     if (std::shared_ptr<CWidget> widget = m_CursorWidget.lock())
         widget->Hide();
     if (m_BlockScreen)

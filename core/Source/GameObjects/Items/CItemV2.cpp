@@ -13,6 +13,7 @@
 namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CItemV2Def, 0)
+TV_RTTI_IMPLEMENT(CItemV2Appearance, 0)
 TV_RTTI_IMPLEMENT(CItemV2Widget, 0)
 TV_RTTI_IMPLEMENT(CItemV2Instance, 0)
 TV_RTTI_IMPLEMENT(CItemV2Owner, 0)
@@ -21,6 +22,7 @@ TV_RTTI_IMPLEMENT(CItemV2Inventory, 0)
 namespace
 {
 int32_t g_ItemV2SoundSuppression = 0;
+bool g_ItemV2WidgetsNormalState = true;
 std::weak_ptr<CItemV2Instance> g_HeldItemV2;
 std::weak_ptr<CItemV2Instance> g_CarriedItemV2;
 std::array<std::weak_ptr<CItemV2Inventory>, CItemV2Inventory::kKinds> g_ItemV2Inventories;
@@ -109,9 +111,59 @@ int32_t CItemV2Def::GetSoundSuppression()
     return g_ItemV2SoundSuppression;
 }
 
-bool CItemV2Widget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+void SetItemV2WidgetsNormalState(bool normal)
+{
+    g_ItemV2WidgetsNormalState = normal;
+}
+
+bool IsItemV2WidgetsNormalState()
+{
+    return g_ItemV2WidgetsNormalState;
+}
+
+bool CItemV2Appearance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 {
     return true;
+}
+
+bool CItemV2Widget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(SetFieldFlags(CreateField("", "Appearance", &CItemV2Widget::m_Appearance), 1));
+    type->AddField(SetFieldFlags(CreateField("", "Appearance Visible", &CItemV2Widget::m_AppearanceVisible), 1));
+    return true;
+}
+
+std::shared_ptr<CItemV2Appearance> CItemV2Widget::GetAppearance() const
+{
+    return m_Appearance.lock();
+}
+
+void CItemV2Widget::SetAppearance(const std::shared_ptr<CItemV2Appearance>& appearance)
+{
+    m_Appearance = reference_ptr<CItemV2Appearance>(appearance);
+    ApplyAppearanceVisibility();
+}
+
+void CItemV2Widget::SetAppearanceVisible(bool visible)
+{
+    m_AppearanceVisible = visible;
+    ApplyAppearanceVisibility();
+}
+
+void CItemV2Widget::Update(float frameTime)
+{
+    CWidget::Update(frameTime);
+    const bool hidden = (IsDragging() || IsGrabbing()) && g_ItemV2WidgetsNormalState;
+    if (hidden == m_HiddenWhileHeld)
+        return;
+    m_HiddenWhileHeld = hidden;
+    ApplyAppearanceVisibility();
+}
+
+void CItemV2Widget::ApplyAppearanceVisibility()
+{
+    if (std::shared_ptr<CItemV2Appearance> appearance = m_Appearance.lock())
+        appearance->SetVisible(m_AppearanceVisible && !m_HiddenWhileHeld);
 }
 
 bool CItemV2Instance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

@@ -41,10 +41,47 @@ private:
     int32_t m_CreatedInstances = 0;
 };
 
+// What an item looks like in one state; the widget shows a clone of the definition's.
+class CItemV2Appearance : public CWidget
+{
+    TV_RTTI_CLASS(CItemV2Appearance, CWidget)
+};
+
+// The process-wide normal state of the item widgets, true at start. A cut-in at the pointer clears it for
+// its length: the cursor that stands for a held item is hidden then, so a dragged or grabbed widget shows
+// its own appearance instead.
+void SetItemV2WidgetsNormalState(bool normal);
+bool IsItemV2WidgetsNormalState();
+
 // The widget that shows an instance.
 class CItemV2Widget : public CWidget
 {
     TV_RTTI_CLASS(CItemV2Widget, CWidget)
+
+public:
+    std::shared_ptr<CItemV2Appearance> GetAppearance() const;
+    void SetAppearance(const std::shared_ptr<CItemV2Appearance>& appearance);
+    // Whether the appearance may show at all ("Appearance Visible").
+    virtual void SetAppearanceVisible(bool visible);
+    bool IsAppearanceVisible() const { return m_AppearanceVisible; }
+    virtual bool IsDragging() const { return m_Dragging; }
+    virtual bool IsGrabbing() const { return m_Grabbing; }
+    // The drag and grab gestures come with the item system; until then their start and end are marked here.
+    void SetDragging(bool dragging) { m_Dragging = dragging; }
+    void SetGrabbing(bool grabbing) { m_Grabbing = grabbing; }
+    // In hand while the item widgets are in their normal state: the cursor shows the item then.
+    bool IsHiddenWhileHeld() const { return m_HiddenWhileHeld; }
+
+    void Update(float frameTime) override;
+
+private:
+    void ApplyAppearanceVisibility();
+
+    reference_ptr<CItemV2Appearance> m_Appearance;
+    bool m_AppearanceVisible = true;
+    bool m_HiddenWhileHeld = false;
+    bool m_Dragging = false;
+    bool m_Grabbing = false;
 };
 
 class CItemV2Instance : public CHierarchyObject
