@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/GameObjects/Actions/CCommentActions.h"
 #include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/GameObjects/HUD/CCommentPreset.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/Widgets/CLabel.h"
@@ -121,10 +124,37 @@ TEST_F(Comments, TheExpertTextShowsAtDifficultyTwoAndThree)
 
 TEST_F(Comments, ASubtitleIsSkippedOnlyInItsIgnoredLanguages)
 {
+    const std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
+    ASSERT_NE(files, nullptr);
+    const std::string before = files->GetLanguage();
+    files->SetLanguage("de");
     auto action = m_H.Make<CInvokeSubtitleCommentAction>("Subtitle");
     EditFieldText(*action, "Comment", "LINE_SUB");
     EditFieldText(*action, "Play voiceover", "0");
-    EXPECT_TRUE(action->FireAction()) << "an empty list never suppresses";
+    const std::shared_ptr<IProperty> ignored = action->GetPropertyByName("Ignored Languages");
+    ASSERT_NE(ignored, nullptr);
+    struct
+    {
+        std::vector<std::string> m_Ignored;
+        bool m_Shown;
+    } const cases[] = {
+        {{}, true},               // an empty list never suppresses
+        {{"fr", "en"}, true},     // other languages only
+        {{"fr", "de"}, false},    // the current one among others
+        {{"de"}, false},
+        {{"DE", "de_AT"}, true},  // compared exactly
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_Ignored.size());
+        ignored->ResizeElements(static_cast<uint32_t>(c.m_Ignored.size()));
+        for (uint32_t i = 0; i < c.m_Ignored.size(); ++i)
+            EXPECT_TRUE(ignored->SetElementText(i, c.m_Ignored[i]));
+        m_Panel->HideComment();
+        EXPECT_EQ(action->FireAction(), c.m_Shown);
+        EXPECT_EQ(m_Panel->IsShown(), c.m_Shown);
+    }
+    files->SetLanguage(before);
 }
 
 TEST_F(Comments, FontsComeFromThePresetOrTheContentsBlackBarFont)
