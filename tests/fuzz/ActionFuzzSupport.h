@@ -63,17 +63,11 @@ inline void BuildActionSample(CHierarchy& hierarchy)
 
 inline std::string ActionXmlSeed()
 {
-    auto property = [](const std::string& name, const std::string& value) {
-        return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
-    };
-    int number = 0;
-    auto object = [&number](const std::string& name, const std::string& className, const std::string& properties,
-                            const std::string& children = {}) {
-        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"4321:39:0:0:0:0:0:0:0:0:" +
-               std::to_string(++number) + "\"><SCHEMA>" + properties + "</SCHEMA>" + children + "</OBJECT>";
-    };
+    CXmlSeedWriter seed("4321:39");
+    const auto property = &CXmlSeedWriter::Property;
+    const auto object = [&seed](const auto&... parts) { return seed.Object(parts...); };
     const std::string huge = "99999999999999999999";
-    const std::string nowhere = "4321:39:9:9:9:9:9:9:9:9:9";
+    const std::string nowhere = seed.Nowhere();
     const std::string children =
         object("Panel", "CPanel", "") +
         object("OnClick_Delay", "CDelayAction",
@@ -81,17 +75,16 @@ inline std::string ActionXmlSeed()
                    property("Looped", "1") + property("m_Counting", "1") + property("m_TimeLeftToFire", "-" + huge),
                object("Actions_Random", "CRandomAction", property("Unknown field", "1"))) +
         object("OnClick_Colours", "CChangeVectorPropertyColorAction",
-               property("Targets", "||4321:39:0:0:0:0:0:0:0:0:1|" + nowhere + "|") + property("Values", "1:0:0:1||nan:x|")) +
+               property("Targets", "||" + seed.Id(1) + "|" + nowhere + "|") + property("Values", "1:0:0:1||nan:x|")) +
         object("OnClick_Rotations", "CChangeVectorPropertyRotationAction",
-               property("Target", "4321:39:0:0:0:0:0:0:0:0:1") + property("Value", huge)) +
+               property("Target", seed.Id(1)) + property("Value", huge)) +
         object("OnClick_State", "CIncrementAEStateAction", property("Target", nowhere) + property("Looped", huge)) +
         object("OnClick_Call", "CCallFunctionAction", property("Object", "not an id") + property("Function", "Show")) +
-        object("OnClick_Send", "CSendValueAction", property("Target", "4321:39:0:0:0:0:0:0:0:0:1")) +
-        object("OnClick_Trigger", "CTriggerAction", property("Custom action", "4321:39:0:0:0:0:0:0:0:0:12")) +
+        object("OnClick_Send", "CSendValueAction", property("Target", seed.Id(1))) +
+        object("OnClick_Trigger", "CTriggerAction", property("Custom action", seed.Id(12))) +
         object("Custom", "CCustomAction", property("Only Once", huge),
-               object("OnTrigger_Again", "CTriggerAction", property("Custom action", "4321:39:0:0:0:0:0:0:0:0:12")));
-    return "<HIERARCHY>" + object("Root", "CHierarchyRoot", "", object("Holder", "CGameObject", "", children)) +
-           "</HIERARCHY>";
+               object("OnTrigger_Again", "CTriggerAction", property("Custom action", seed.Id(12))));
+    return seed.Document(object("Holder", "CGameObject", "", children));
 }
 
 // The timeline, cut-in, cut-scene, sound, music and comment actions as damaged files hold them: "nan" and
@@ -99,18 +92,12 @@ inline std::string ActionXmlSeed()
 // saved while it played and a comment of the old kind name.
 inline std::string MediaActionXmlSeed()
 {
-    auto property = [](const std::string& name, const std::string& value) {
-        return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
-    };
-    int number = 0;
-    auto object = [&number](const std::string& name, const std::string& className, const std::string& properties,
-                            const std::string& children = {}) {
-        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"4321:41:0:0:0:0:0:0:0:0:" +
-               std::to_string(++number) + "\"><SCHEMA>" + properties + "</SCHEMA>" + children + "</OBJECT>";
-    };
-    const std::string scenario = "4321:41:0:0:0:0:0:0:0:0:1";
-    const std::string panel = "4321:41:0:0:0:0:0:0:0:0:2";
-    const std::string nowhere = "4321:41:9:9:9:9:9:9:9:9:9";
+    CXmlSeedWriter seed("4321:41");
+    const auto property = &CXmlSeedWriter::Property;
+    const auto object = [&seed](const auto&... parts) { return seed.Object(parts...); };
+    const std::string scenario = seed.Id(1);
+    const std::string panel = seed.Id(2);
+    const std::string nowhere = seed.Nowhere();
     std::string points;
     for (int i = 0; i < 64; ++i)
         points += (i % 3 == 0 ? nowhere : panel) + "|";
@@ -143,8 +130,7 @@ inline std::string MediaActionXmlSeed()
                    property("Ignored Languages", "||en|" + std::string(512, 'x') + "|")) +
         object("OnClick_Major", "CInvokeLipsyncMajorCommentAction",
                property("Label", panel) + property("Lipsync", panel) + property("Typing time", "-1"));
-    return "<HIERARCHY>" + object("Root", "CHierarchyRoot", "", object("Holder", "CGameObject", "", children)) +
-           "</HIERARCHY>";
+    return seed.Document(object("Holder", "CGameObject", "", children));
 }
 
 // Fires every action of the tree once in play and once in a dry run, then lets the delays count down.

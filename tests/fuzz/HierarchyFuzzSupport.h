@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
@@ -31,6 +32,39 @@ struct SHierarchy
     CHierarchy* operator->() const { return m_Hierarchy.get(); }
 
     std::shared_ptr<CHierarchy> m_Hierarchy;
+};
+
+// Hierarchy XML as content writes it, for the seeds. Objects are numbered in the order they are written,
+// under the seed's own identifier prefix ("4321:41" gives "4321:41:0:0:0:0:0:0:0:0:<n>"), so that seeds of
+// different targets never share identifiers and a property can name the n-th object before it is written.
+class CXmlSeedWriter
+{
+public:
+    explicit CXmlSeedWriter(std::string idPrefix) : m_IdPrefix(std::move(idPrefix)) {}
+
+    static std::string Property(const std::string& name, const std::string& value)
+    {
+        return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
+    }
+    std::string Object(const std::string& name, const std::string& className, const std::string& properties,
+                       const std::string& children = {})
+    {
+        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"" + Id(++m_Written) +
+               "\"><SCHEMA>" + properties + "</SCHEMA>" + children + "</OBJECT>";
+    }
+    // The identifier of the n-th object written, counting from 1.
+    std::string Id(int number) const { return m_IdPrefix + ":0:0:0:0:0:0:0:0:" + std::to_string(number); }
+    // An identifier no object of the seed has.
+    std::string Nowhere() const { return m_IdPrefix + ":9:9:9:9:9:9:9:9:9"; }
+    // The document: a hierarchy root, written last, around the objects.
+    std::string Document(const std::string& objects)
+    {
+        return "<HIERARCHY>" + Object("Root", "CHierarchyRoot", "", objects) + "</HIERARCHY>";
+    }
+
+private:
+    std::string m_IdPrefix;
+    int m_Written = 0;
 };
 
 // root > A (2-D, moved, coloured) > (B, C > D), E: nested objects, reflected fields that differ from their

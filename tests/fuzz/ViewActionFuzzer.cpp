@@ -84,19 +84,13 @@ void BuildViewActionSample(CHierarchy& hierarchy)
 // name nothing or objects of another class, and a tutorial list of many entries.
 std::string ViewActionXmlSeed()
 {
-    auto property = [](const std::string& name, const std::string& value) {
-        return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>";
-    };
-    int number = 0;
-    auto object = [&number](const std::string& name, const std::string& className, const std::string& properties,
-                            const std::string& children = {}) {
-        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"4321:41:0:0:0:0:0:0:0:0:" +
-               std::to_string(++number) + "\"><SCHEMA>" + properties + "</SCHEMA>" + children + "</OBJECT>";
-    };
+    Fuzz::CXmlSeedWriter seed("4321:41");
+    const auto property = &Fuzz::CXmlSeedWriter::Property;
+    const auto object = [&seed](const auto&... parts) { return seed.Object(parts...); };
     const std::string huge = "99999999999999999999";
-    const std::string nowhere = "4321:41:9:9:9:9:9:9:9:9:9";
-    const std::string scene = "4321:41:0:0:0:0:0:0:0:0:1";
-    const std::string panel = "4321:41:0:0:0:0:0:0:0:0:2";
+    const std::string nowhere = seed.Nowhere();
+    const std::string scene = seed.Id(1);
+    const std::string panel = seed.Id(2);
     std::string manyTutorials;
     for (int i = 0; i < 300; ++i)
         manyTutorials += (i % 3 == 0 ? nowhere : panel) + "|";
@@ -119,12 +113,9 @@ std::string ViewActionXmlSeed()
         object("OnUse_Fast", "CFastForwardAction", property("With Resources", huge)) +
         object("OnUse_Waver", "CTriggerWaverAction",
                property("Waver", panel) + property("Change Frequency", "1") + property("Frequency", "nan"));
-    return "<HIERARCHY>" +
-           object("Root", "CHierarchyRoot", "",
-                  object("Scene", "CNonWideScene2D", property("Render Texture Name", ""),
-                         object("Panel", "CPanel", "") +
-                             object("Content", "CZoomContent", property("Expired Counter", huge), actions))) +
-           "</HIERARCHY>";
+    return seed.Document(object("Scene", "CNonWideScene2D", property("Render Texture Name", ""),
+                                object("Panel", "CPanel", "") +
+                                    object("Content", "CZoomContent", property("Expired Counter", huge), actions)));
 }
 } // namespace
 
