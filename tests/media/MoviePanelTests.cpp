@@ -8,6 +8,7 @@
 #include "core/Source/Audio/CAVSyncTimer.h"
 #include "core/Source/Audio/CSoundInstance.h"
 #include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CAVSyncTimer2.h"
 #include "core/Source/Widgets/CMoviePanel.h"
 #include "core/Source/Widgets/CMoviePanel2.h"
@@ -277,6 +278,99 @@ TEST_F(MoviePanelTest, FullscreenMovieIsCroppedToFourThirdsAndCentredWhenTheBuil
         hierarchy = CHierarchy::Create(false, false);
         SceneServices().m_Environment = nullptr;
     }
+}
+
+// At each of the project's native widths a full-screen panel as wide as the screen shows a 1024-wide 4:3
+// picture in its middle; a panel that stands in no scene takes the project's width too.
+TEST_F(MoviePanelTest, FullscreenMovieIsFourThirdsAtEveryNativeWidthOfTheProject)
+{
+    const struct
+    {
+        const char* nativeIndex;
+        float panelWidth;
+        bool inScene;
+        float width;
+        float shift;
+    } cases[] = {
+        {"0", 1024.0f, true, 1024.0f, 0.0f},   {"1", 1280.0f, true, 1024.0f, 128.0f},
+        {"2", 1366.0f, true, 1024.0f, 171.0f}, {"1", 1280.0f, false, 1024.0f, 128.0f},
+        // Narrower than the screen: 1024 / (1366 / 768) x 4 / 3.
+        {"2", 1024.0f, true, 767.6252f, 128.1874f},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "native " << c.nativeIndex << ", panel " << c.panelWidth
+                                        << (c.inScene ? " in a scene" : " alone"));
+        std::shared_ptr<CHierarchy> projectHierarchy = CHierarchy::Create(true, false);
+        std::shared_ptr<CProject> project = projectHierarchy->CreateObject<CProject>("game", nullptr);
+        ASSERT_NE(project, nullptr);
+        project->LoadMissingField("Native Resolution", "", c.nativeIndex);
+        CMovieEnvironment environment;
+        SceneServices().m_Environment = &environment;
+        const std::string panel = Object(
+            "Movie", "CMoviePanel2", 2,
+            Prop("Texture Name", "clip.webm") + Prop("|General|Graphics.Width", std::to_string(c.panelWidth)) +
+                Prop("|General|Graphics.Height", "768") + Prop("Graphics.Fullscreen movie", "1"));
+        LoadMap(c.inScene ? Object("Scene", "CWideScene2D", 9, "", panel) : panel);
+        auto image = std::dynamic_pointer_cast<CGfxImage2D>(Find<CMoviePanel2>("Movie")->GetImage());
+        ASSERT_NE(image, nullptr);
+        EXPECT_NEAR(image->GetWidth(), c.width, 1e-3f);
+        EXPECT_FLOAT_EQ(image->GetHeight(), 768.0f);
+        EXPECT_NEAR(image->GetTransform().m[12], c.shift, 1e-3f);
+        hierarchy->Finalize();
+        hierarchy = CHierarchy::Create(false, false);
+        SceneServices().m_Environment = nullptr;
+        projectHierarchy->Finalize();
+    }
+}
+
+// A soundtrack made of two sounds (a container playing both at once): both start with the movie, the
+// scenario follows the first of them as both move on together, and the stop ends both, the music waiting
+// the first one's rest.
+TEST_F(MoviePanelTest, ASoundtrackOfTwoSoundsPlaysAndStopsBothAndTheScenarioFollowsTheFirst)
+{
+    m_Device->m_Files["voice.ogg"] = 10.0f;
+    WriteContent("duet.snd", "<Sound><CSample><CSampleFile FileName=\"track.ogg\"/></CSample>"
+                             "<CSample><CSampleFile FileName=\"voice.ogg\"/></CSample></Sound>");
+    ASSERT_NE(m_Sounds->LoadSound("duet.snd", true), nullptr);
+    std::shared_ptr<CMoviePanel2> panel = LoadSoundtrackPanel({}, "duet.snd");
+    ASSERT_NE(panel, nullptr);
+    panel->Play();
+    std::shared_ptr<CFakeSound> track = Soundtrack();
+    ASSERT_NE(track, nullptr);
+    ASSERT_EQ(m_Device->Playing("voice.ogg").size(), 1u);
+    std::shared_ptr<CFakeSound> voice = m_Device->Playing("voice.ogg").front();
+    std::shared_ptr<ISoundInstance> instance = panel->GetSoundtrackInstance();
+    ASSERT_NE(instance, nullptr);
+    std::vector<std::shared_ptr<ISoundLow>> sounds;
+    instance->GatherSounds(sounds);
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0], track) << "the first sound is the one the movie follows";
+
+    for (const float step : {0.5f, 1.0f, 1.5f}) // inside the four-second scenario
+    {
+        m_Device->Advance(step);
+        scenario->m_Journal.clear();
+        panel->Update(0.02f);
+        EXPECT_FLOAT_EQ(voice->m_Position, track->m_Position) << "both sounds move on together";
+        EXPECT_EQ(scenario->m_Journal, (std::vector<std::string>{"SetTime " + std::to_string(track->m_Position),
+                                                                  "Apply " + std::to_string(track->m_Position)}));
+    }
+    // Only the first sound sets the time: a second one drifting away does not move the scenario.
+    voice->m_Position += 0.4f;
+    scenario->m_Journal.clear();
+    panel->Update(0.02f);
+    ASSERT_FALSE(scenario->m_Journal.empty());
+    EXPECT_EQ(scenario->m_Journal.front(), "SetTime " + std::to_string(track->m_Position));
+
+    track->m_Position = 9.25f;
+    panel->Stop();
+    ASSERT_EQ(m_Music->m_Waits.size(), 1u);
+    EXPECT_NEAR(m_Music->m_Waits[0], 0.75f, 1e-4f);
+    m_Device->Advance(3.0f);
+    m_Sounds->Update(3.0f);
+    EXPECT_TRUE(m_Device->Playing("track.ogg").empty());
+    EXPECT_TRUE(m_Device->Playing("voice.ogg").empty());
 }
 
 // ---- CMoviePanel: the music's clock -----------------------------------------------------------------------

@@ -179,9 +179,14 @@ bool CBaseScene2D::IsEditorHierarchy() const
 
 // ---- View ----------------------------------------------------------------------------------------------
 
-vec2 CBaseScene2D::GetNativeResolution() const
+vec2 CBaseScene2D::GetProjectNativeResolution()
 {
     return ToVec(CProject::GetNativeResolution());
+}
+
+vec2 CBaseScene2D::GetNativeResolution() const
+{
+    return GetProjectNativeResolution();
 }
 
 vec2 CBaseScene2D::GetScreenSize() const

@@ -94,6 +94,9 @@ public:
     CBaseScene2D();
     ~CBaseScene2D() override;
 
+    // The project's native resolution (1024, 1280 or 1366 by 768), for objects that stand in no scene.
+    static vec2 GetProjectNativeResolution();
+
     // ---- Added virtual operations
     virtual vec2 GetNativeResolution() const;
     virtual vec2 GetViewPosition() const { return m_ViewPosition; }

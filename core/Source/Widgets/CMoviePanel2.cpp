@@ -146,8 +146,9 @@ void CMoviePanel2::UpdateImageSize()
         m_Image->SetTransform(TranslationMatrix(0.0f, 0.0f));
         return;
     }
-    // The project's native resolution, as the panel's scene knows it.
-    vec2 native{1024.0f, 768.0f};
+    // The native resolution as the panel's scene knows it (a 4:3 scene keeps 4:3 whatever the project's
+    // width); a panel outside a scene takes the project's.
+    vec2 native = CBaseScene2D::GetProjectNativeResolution();
     for (std::shared_ptr<CHierarchyObject> parent = GetParent(); parent; parent = parent->GetParent())
     {
         if (std::shared_ptr<CBaseScene2D> scene = DynamicCast<CBaseScene2D>(parent))
