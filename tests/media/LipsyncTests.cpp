@@ -144,6 +144,41 @@ TEST_F(LipsyncTest, FollowsTheVoicePositionAndEndsWhenTheVoiceGoes)
     EXPECT_EQ(mouth->GetShownTexture(), "rest.dds");
 }
 
+// A voice made of two sounds has no one position to follow: the mouth keeps its own clock while both play,
+// and the line ends when the voice goes.
+TEST_F(LipsyncTest, AVoiceOfTwoSoundsLeavesTheMouthOnItsOwnClockUntilTheVoiceGoes)
+{
+    m_Device->m_Files["voice.ogg"] = 10.0f;
+    WriteContent("line.liptext", kLineText);
+    std::shared_ptr<CLipsync> mouth = LoadMouth();
+    std::shared_ptr<CSoundInstance> voice =
+        m_Sounds->PlayScriptText("<Sound><CSample><CSampleFile FileName=\"track.ogg\"/></CSample>"
+                                 "<CSample><CSampleFile FileName=\"voice.ogg\"/></CSample></Sound>");
+    ASSERT_NE(voice, nullptr);
+    std::shared_ptr<CFakeSound> first = Soundtrack();
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(m_Device->Playing("voice.ogg").size(), 1u);
+    std::shared_ptr<CFakeSound> second = m_Device->Playing("voice.ogg").front();
+    mouth->Start("line", voice);
+    first->m_Position = 0.25f;
+    second->m_Position = 0.25f;
+    for (int frame = 1; frame <= 3; ++frame)
+    {
+        mouth->Update(1.0f / 60.0f);
+        EXPECT_EQ(mouth->GetCurrentTime(), 16 * frame) << "the frames, not either sound's position";
+    }
+    EXPECT_TRUE(mouth->IsSpeaking());
+    // At 48 ms the line shows "O" (held up to 120); at the sounds' 250 it would show the rest mouth.
+    EXPECT_EQ(mouth->GetShownTexture(), "o.dds");
+    m_Sounds->StopAllSounds();
+    voice.reset();
+    mouth->Update(1.0f / 60.0f);
+    EXPECT_FALSE(mouth->IsSpeaking()) << "both sounds gone ends the line";
+    EXPECT_EQ(mouth->GetShownTexture(), "rest.dds");
+    EXPECT_TRUE(m_Device->Playing("track.ogg").empty());
+    EXPECT_TRUE(m_Device->Playing("voice.ogg").empty());
+}
+
 TEST_F(LipsyncTest, AutoHideShowsTheMouthOnlyWhileSpeaking)
 {
     WriteContent("line.liptext", kLineText);
