@@ -23,20 +23,6 @@ TV_RTTI_IMPLEMENT(CRotor2, 0)
 
 namespace
 {
-void CarouselPlace(const std::shared_ptr<IGfxObject2D>& drawable, const color& tint, const matrix4& transform,
-                   bool sized)
-{
-    if (!drawable)
-        return;
-    drawable->SetColor(tint);
-    if (sized)
-    {
-        if (const auto image = std::dynamic_pointer_cast<IGfxImage2D>(drawable))
-            image->SetSize(1.0f, 1.0f);
-    }
-    drawable->SetTransform(transform);
-}
-
 // Only web addresses leave the game: a descriptor is outside input, and a file or program address handed
 // to the desktop would open whatever it names.
 bool CarouselIsWebLink(const std::string& link)
@@ -155,6 +141,7 @@ void CRotor2::RebuildSlots()
                 text->SetPixelSnap(false);
                 text->SetVisible(shown);
                 text->SetColor(MultiplyColors(tag->GetColor(true), tint));
+                part.textSize = vec2{text->GetWidth(), text->GetHeight()};
                 part.drawable = std::dynamic_pointer_cast<IGfxObject2D>(text);
                 part.text = true;
             }
@@ -166,6 +153,7 @@ void CRotor2::RebuildSlots()
                     continue;
                 image->SetColor(tint);
                 part.drawable = std::dynamic_pointer_cast<IGfxObject2D>(image);
+                part.image = std::move(image);
             }
             else
                 continue;
@@ -196,12 +184,16 @@ void CRotor2::PlaceSlotExtras(uint32_t index, const SRingKey& key, const matrix4
             matrix4 m = MatrixScale(z.x * inverseWidth, z.y * inverseHeight, 1.0f);
             MatrixMultiply(m, m, MatrixTranslation(2.0f * p.x * inverseWidth, 2.0f * p.y * inverseHeight, 0.0f));
             MatrixMultiply(m, m, picture);
-            CarouselPlace(part.drawable, base, m, true);
+            if (part.image)
+            {
+                part.image->SetColor(base);
+                part.image->SetSize(1.0f, 1.0f);
+                part.image->SetTransform(m);
+            }
             continue;
         }
-        const auto text = std::dynamic_pointer_cast<IGfxText2D>(part.drawable);
-        const float w = text ? text->GetWidth() : 0.0f;
-        const float h = text ? text->GetHeight() : 0.0f;
+        const float w = part.textSize.x;
+        const float h = part.textSize.y;
         // The over factor scales the text with its element; a key without one leaves it at full size.
         const float o = key.over > 0.0f ? key.over : 1.0f;
         matrix4 m = MatrixScale(1.0f / o, 1.0f / o, 1.0f);
@@ -210,7 +202,11 @@ void CRotor2::PlaceSlotExtras(uint32_t index, const SRingKey& key, const matrix4
         MatrixMultiply(m, m, MatrixTranslation(p.x, p.y, 0.0f));
         MatrixMultiply(m, m, MatrixScale(o * inverseWidth, o * inverseHeight, 1.0f));
         MatrixMultiply(m, m, picture);
-        CarouselPlace(part.drawable, MultiplyColors(part.tag->GetColor(slot.priceDrop), base), m, false);
+        if (part.drawable)
+        {
+            part.drawable->SetColor(MultiplyColors(part.tag->GetColor(slot.priceDrop), base));
+            part.drawable->SetTransform(m);
+        }
     }
 }
 

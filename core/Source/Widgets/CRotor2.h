@@ -67,7 +67,12 @@ public:
     {
         std::shared_ptr<CRotor2Tag> tag;
         std::shared_ptr<IGfxObject2D> drawable;
+        // The drawable as the image it is, for an image tag: laying out never casts.
+        std::shared_ptr<IGfxImage2D> image;
         bool text = false;
+        // A text tag's width and height, measured once when the slot is built: its text and font stay until
+        // the next rebuild, and measuring asks the renderer for the font under its lock.
+        vec2 textSize{0.0f, 0.0f};
     };
 
     struct SSlot : SRingSlot
