@@ -95,6 +95,50 @@ TEST_F(MeshTest, ColourFillDrawsLikeAlphaOnTheCustomMeshButFillsTheAnimatedOne)
     }
 }
 
+TEST_F(MeshTest, TheDrawKeepsTheSecondStageOperationsAndTheWholeProjectiveTransform)
+{
+    renderer->files->Add("detail.dds", MakeDDS(16, 16, "DXT5"));
+    auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());
+    mesh->Activate();
+    mesh->SetTexture("static_page.dds");
+    mesh->SetSecondTexture("detail.dds");
+    mesh->SetSecondTextureEnabled(true);
+    // The highlight's pair: the background's colour through the overlay's alpha.
+    mesh->SetSecondColorOp(STAGEOP_SELECT_ARG1);
+    mesh->SetSecondAlphaOp(STAGEOP_MODULATE);
+    // A water surface's screen matrix: y feeds w, so every point is divided by its own w.
+    matrix4 projective = matrix4::Identity();
+    projective[5] = 2.0f;
+    projective[7] = 0.5f;
+    projective[10] = 0.0f;
+    projective[12] = 100.0f;
+    mesh->SetTransform(projective);
+    mesh->Begin(1);
+    for (const float y : {0.0f, 1.0f})
+        for (const float x : {0.0f, 1.0f})
+        {
+            mesh->AddVertex(x, y, 0.0f);
+            mesh->AddTexCoord(x, y);
+            mesh->AddTexCoord2(x, y);
+        }
+    mesh->AddQuad(0, 1, 3, 2);
+    ASSERT_TRUE(mesh->End());
+    mesh->PreRender(lowLevel.get());
+    lowLevel->ClearRecords();
+    ASSERT_TRUE(mesh->Render(lowLevel.get()));
+    ASSERT_EQ(lowLevel->draws.size(), 1u);
+    const CRecordingRenderer::SDraw& draw = lowLevel->draws[0];
+    EXPECT_TRUE(draw.stage1);
+    EXPECT_EQ(draw.colorOp1, STAGEOP_SELECT_ARG1);
+    EXPECT_EQ(draw.alphaOp1, STAGEOP_MODULATE);
+    EXPECT_EQ(draw.texCoords1, 1) << "the second stage reads the second coordinate set";
+    EXPECT_NE(draw.texture1, nullptr);
+    for (int element = 0; element < 16; ++element)
+        EXPECT_EQ(draw.world.m[element], projective.m[element]) << element;
+    // After the draw the stage is as it was.
+    EXPECT_FALSE(lowLevel->IsStageEnabled(1));
+}
+
 TEST_F(MeshTest, TwoTexturedMeshStaysRenderableWhenFaded)
 {
     auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());

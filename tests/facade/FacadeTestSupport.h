@@ -35,7 +35,11 @@ public:
         int32_t colorArg0 = 0;
         color constColor0;
         bool stage1 = false;
+        int32_t colorOp1 = 0;
+        int32_t alphaOp1 = 0;
+        uint8_t texCoords1 = 0;
         cTexture* texture0 = nullptr;
+        cTexture* texture1 = nullptr;
         matrix4 world;
         matrix4 projection;
     };
@@ -164,7 +168,11 @@ private:
         draw.colorArg0 = GetColorArg(0, 0);
         draw.constColor0 = GetStageConstColor(0);
         draw.stage1 = IsStageEnabled(1);
+        draw.colorOp1 = GetColorOp(1);
+        draw.alphaOp1 = GetAlphaOp(1);
+        draw.texCoords1 = GetTexCoordsIndex(1);
         draw.texture0 = GetStageTexture(0);
+        draw.texture1 = GetStageTexture(1);
         draw.world = GetWorldTransform();
         draw.projection = GetProjTransform();
         return draw;
