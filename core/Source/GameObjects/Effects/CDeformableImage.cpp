@@ -72,6 +72,7 @@ void CDeformableImage::ApplySettings()
     m_Mesh->SetTexture(m_TextureName);
     m_Mesh->SetColor(GetColorAbsolute());
     m_Mesh->SetVisible(IsVisible());
+    m_Mesh->SetFrame(static_cast<uint32_t>(std::max(m_PreviewFrame, 0)));
 }
 
 void CDeformableImage::BuildMesh()
@@ -198,6 +199,20 @@ void CDeformableImage::OnPropertyChange(const CClassField* field)
     {
         ApplyTransform();
     }
+    else if (name == "Preview Frame")
+    {
+        // The field holds the frame the animation accepted.
+        if (m_Mesh)
+        {
+            m_Mesh->SetFrame(static_cast<uint32_t>(std::max(m_PreviewFrame, 0)));
+            m_PreviewFrame = static_cast<int32_t>(m_Mesh->GetFrame());
+        }
+    }
+    else if (name == "Looped")
+    {
+        if (m_Mesh)
+            m_Mesh->SetLoop((m_BoolFields & kLoopedBit) != 0);
+    }
 }
 
 void CDeformableImage::OnCreate(bool loading)
@@ -213,6 +228,17 @@ void CDeformableImage::OnLoad()
     CWidget::OnLoad();
     ClampSegments();
     BuildMesh();
+    if (!m_Mesh)
+        return;
+    // A saved game resumes a running or paused animation where it was, without its start events.
+    const uint32_t frame = static_cast<uint32_t>(std::max(m_PreviewFrame, 0));
+    if ((m_BoolFields & kPlayingBit) != 0)
+    {
+        m_Mesh->Play((m_BoolFields & kLoopedBit) != 0);
+        m_Mesh->SetFrame(frame);
+    }
+    if ((m_BoolFields & kPausedBit) != 0)
+        m_Mesh->Pause();
 }
 
 void CDeformableImage::EnterLocation()
@@ -227,20 +253,19 @@ void CDeformableImage::EnterLocation()
 
 void CDeformableImage::Play()
 {
-    if (!m_Mesh || IsPlayingFlag())
+    if (!m_Mesh || m_Mesh->IsPlaying())
         return;
-    m_PreviewFrame = 0;
-    m_BoolFields |= kPlayingBit;
-    m_BoolFields &= ~kPausedBit;
+    m_Mesh->SetFrame(0);
+    m_Mesh->Play((m_BoolFields & kLoopedBit) != 0);
     FireTrigger("OnStart");
     FireActions("OnPlay");
 }
 
 void CDeformableImage::Stop()
 {
-    if (!m_Mesh || !IsPlayingFlag())
+    if (!m_Mesh || !m_Mesh->IsPlaying())
         return;
-    m_BoolFields &= ~(kPlayingBit | kPausedBit);
+    m_Mesh->Stop();
 }
 
 void CDeformableImage::FireEndEvents()
@@ -252,7 +277,9 @@ void CDeformableImage::FireEndEvents()
 
 bool CDeformableImage::IsAnimating(float& remaining)
 {
-    if (IsPlayingFlag() && (m_BoolFields & kLoopedBit) == 0)
+    // The animation's own state: the saved flag follows it only at the next update.
+    const bool playing = m_Mesh ? m_Mesh->IsPlaying() : IsPlayingFlag();
+    if (playing && (m_BoolFields & kLoopedBit) == 0)
         return true;
     return CWidget::IsAnimating(remaining);
 }
@@ -260,9 +287,11 @@ bool CDeformableImage::IsAnimating(float& remaining)
 void CDeformableImage::FastForward()
 {
     CWidget::FastForward();
-    if ((m_BoolFields & kLoopedBit) != 0 || !IsPlayingFlag() || !m_Mesh)
+    if ((m_BoolFields & kLoopedBit) != 0 || !m_Mesh || !m_Mesh->IsPlaying())
         return;
-    m_BoolFields &= ~(kPlayingBit | kPausedBit);
+    m_Mesh->Stop();
+    const uint32_t frames = m_Mesh->GetFrameCount();
+    m_Mesh->SetFrame(frames > 0 ? frames - 1 : 0u);
     FireEndEvents();
 }
 
@@ -271,11 +300,17 @@ void CDeformableImage::Update(float frameTime)
     CWidget::Update(frameTime);
     if (!m_Mesh || IsInEditor())
         return;
-    // The mesh shows one still picture: a play that does not loop ends on its first frame.
-    if (IsPlayingFlag() && (m_BoolFields & (kLoopedBit | kPausedBit)) == 0)
+    if (m_Mesh->HasLooped())
     {
-        m_BoolFields &= ~kPlayingBit;
-        FireEndEvents();
+        FireTrigger("OnLoop");
+        FireActions("OnLoop");
     }
+    if (m_Mesh->IsFinished())
+        FireEndEvents();
+    // The saved fields follow the animation, without property notifications.
+    m_PreviewFrame = static_cast<int32_t>(m_Mesh->GetFrame());
+    const uint32_t playing = m_Mesh->IsPlaying() ? kPlayingBit : 0u;
+    const uint32_t paused = m_Mesh->IsPaused() ? kPausedBit : 0u;
+    m_BoolFields = (m_BoolFields & ~(kPlayingBit | kPausedBit)) | playing | paused;
 }
 } // namespace Tovra

@@ -2,7 +2,9 @@
 // An image on a grid mesh that twists about its centre: "Deformation" is the twist at the centre in half
 // turns, falling linearly to nothing at half the image's size from the centre, so the edges' middles and
 // the corners stay where they are. Content animates "Deformation" like any property (a whirlpool on a
-// track); each change moves the vertices in place, without rebuilding the mesh.
+// track); each change moves the vertices in place, without rebuilding the mesh. The picture may be an
+// animation (an animated-image descriptor or a movie): the mesh drawable plays it, and the object mirrors its
+// frame and play state into the saved fields every frame and fires the start, loop and end events.
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +52,8 @@ public:
     int32_t GetSegmentsX() const { return m_SegmentsX; }
     int32_t GetSegmentsY() const { return m_SegmentsY; }
     bool IsPlayingFlag() const { return (m_BoolFields & kPlayingBit) != 0; }
+    bool IsPausedFlag() const { return (m_BoolFields & kPausedBit) != 0; }
+    int32_t GetPreviewFrame() const { return m_PreviewFrame; }
     std::shared_ptr<IGfxAnimatedCustom2D> GetMesh() const { return m_Mesh; }
     int32_t GetMeshBuilds() const { return m_MeshBuilds; }
 

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Source/Base/NiloConvert.h"
+#include "newrenderer/Source/AnimatedElements/CGfxAnimatedElement.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImage.h"
@@ -307,24 +308,54 @@ bool CGfxCustom2D::Render(IRenderer* renderer)
 
 // ---- Animated mesh
 
+CGfxAnimatedCustom2D::~CGfxAnimatedCustom2D()
+{
+    ReplaceAnimatedElement(nullptr);
+}
+
+void CGfxAnimatedCustom2D::ReplaceAnimatedElement(std::shared_ptr<CGfxAnimatedElement> element)
+{
+    // The element let go releases its decoder and textures now, not whenever its last other holder does.
+    if (m_AnimatedElement && m_AnimatedElement != element)
+        m_AnimatedElement->UnloadResources();
+    m_AnimatedElement = std::move(element);
+}
+
+std::shared_ptr<CGfxImage> CGfxAnimatedCustom2D::CurrentImage() const
+{
+    return m_AnimatedElement ? m_AnimatedElement->GetCurrentImage() : m_Image;
+}
+
 bool CGfxAnimatedCustom2D::SetTexture(const std::string& name)
 {
     m_TextureName = name;
     m_Mesh.dirty = true;
-    if (m_Active)
-        m_Image = Capture(name);
+    ReplaceAnimatedElement(CreateAnimatedElement(name));
+    if (!m_Active)
+        return true;
+    if (m_AnimatedElement)
+    {
+        m_Image.reset();
+        m_AnimatedElement->LoadResources();
+        return true;
+    }
+    m_Image = Capture(name);
     return true;
 }
 
 bool CGfxAnimatedCustom2D::OnActivate()
 {
     m_Mesh.dirty = true;
-    m_Image = Capture(m_TextureName);
+    m_Image = m_AnimatedElement ? nullptr : Capture(m_TextureName);
+    if (m_AnimatedElement)
+        m_AnimatedElement->LoadResources();
     return true;
 }
 
 bool CGfxAnimatedCustom2D::OnDeactivate()
 {
+    if (m_AnimatedElement)
+        m_AnimatedElement->UnloadResources();
     m_Image.reset();
     m_VertexRange.Release();
     m_IndexRange.Release();
@@ -335,6 +366,102 @@ void CGfxAnimatedCustom2D::Clear()
 {
     CGfxMesh2DBase::Clear();
     m_Image.reset();
+}
+
+bool CGfxAnimatedCustom2D::PreRender(IRenderer*)
+{
+    // A frame change moves the coordinates to the new frame's place in its page.
+    const bool frameChanged = m_AnimatedElement && m_AnimatedElement->HasFrameChanged();
+    if (!m_Mesh.positions.empty() && (m_Mesh.dirty || frameChanged))
+        RebuildBuffers();
+    return true;
+}
+
+void CGfxAnimatedCustom2D::DoUpdate(float seconds)
+{
+    if (m_AnimatedElement)
+        m_AnimatedElement->Advance(seconds);
+}
+
+bool CGfxAnimatedCustom2D::Play(bool loop)
+{
+    return m_AnimatedElement && m_AnimatedElement->Play(loop);
+}
+
+bool CGfxAnimatedCustom2D::Stop()
+{
+    return m_AnimatedElement && m_AnimatedElement->Stop();
+}
+
+bool CGfxAnimatedCustom2D::Pause()
+{
+    return m_AnimatedElement && m_AnimatedElement->Pause();
+}
+
+bool CGfxAnimatedCustom2D::Resume()
+{
+    return m_AnimatedElement && m_AnimatedElement->Resume();
+}
+
+bool CGfxAnimatedCustom2D::IsPlaying()
+{
+    return m_AnimatedElement && m_AnimatedElement->IsPlaying();
+}
+
+bool CGfxAnimatedCustom2D::IsPaused()
+{
+    return m_AnimatedElement && m_AnimatedElement->IsPaused();
+}
+
+bool CGfxAnimatedCustom2D::GetLoop()
+{
+    return m_AnimatedElement && m_AnimatedElement->GetLoop();
+}
+
+bool CGfxAnimatedCustom2D::SetLoop(bool loop)
+{
+    return m_AnimatedElement && m_AnimatedElement->SetLoop(loop);
+}
+
+uint32_t CGfxAnimatedCustom2D::GetFrameCount()
+{
+    return m_AnimatedElement ? m_AnimatedElement->GetFrameCount() : 0u;
+}
+
+uint32_t CGfxAnimatedCustom2D::GetFrame()
+{
+    return m_AnimatedElement ? m_AnimatedElement->GetPosition() : 0u;
+}
+
+bool CGfxAnimatedCustom2D::SetFrame(uint32_t frame)
+{
+    return m_AnimatedElement && m_AnimatedElement->SetFrame(frame);
+}
+
+bool CGfxAnimatedCustom2D::HasLooped()
+{
+    return m_AnimatedElement && m_AnimatedElement->HasLooped();
+}
+
+bool CGfxAnimatedCustom2D::IsFinished()
+{
+    return m_AnimatedElement && m_AnimatedElement->HasFinished();
+}
+
+float CGfxAnimatedCustom2D::GetTimeOfFrame(uint32_t frame)
+{
+    return m_AnimatedElement ? m_AnimatedElement->GetTimeOfFrame(frame) : 0.0f;
+}
+
+uint32_t CGfxAnimatedCustom2D::GetFrameAtTime(float seconds)
+{
+    return m_AnimatedElement ? m_AnimatedElement->GetFrameAtTime(seconds) : 0u;
+}
+
+void CGfxAnimatedCustom2D::SetDuration(float seconds)
+{
+    if (m_AnimatedElement)
+        m_AnimatedElement->SetDuration(seconds);
 }
 
 bool CGfxAnimatedCustom2D::RebuildBuffers()
@@ -348,12 +475,18 @@ bool CGfxAnimatedCustom2D::RebuildBuffers()
         return false;
     const size_t count = m_Mesh.positions.size();
     constexpr size_t kStride = 24;
+    const std::shared_ptr<CGfxImage> image = CurrentImage();
+    // A frame of an animation is a part of its page: the mesh's 0..1 coordinates span that part.
+    const rect frame = m_AnimatedElement ? m_AnimatedElement->GetCurrentUV() : rect{0.0f, 0.0f, 1.0f, 1.0f};
+    const float frameWidth = frame.right - frame.left;
+    const float frameHeight = frame.bottom - frame.top;
     std::vector<uint8_t> vertices(count * kStride);
     for (size_t vertex = 0; vertex < count; ++vertex)
     {
         const vec3& position = m_Mesh.positions[vertex];
         const uint32_t packed = ColorToARGB(Multiply(m_Mesh.colours[vertex], m_Color));
-        const vec2 uv = MapUV(m_Image, m_Mesh.texCoords[vertex * 2], m_Mesh.texCoords[vertex * 2 + 1]);
+        const vec2 uv = MapUV(image, frame.left + m_Mesh.texCoords[vertex * 2] * frameWidth,
+                              frame.top + m_Mesh.texCoords[vertex * 2 + 1] * frameHeight);
         uint8_t* out = vertices.data() + vertex * kStride;
         const float floats[3] = {position.x, position.y, position.z};
         std::memcpy(out, floats, 12);
@@ -374,9 +507,10 @@ bool CGfxAnimatedCustom2D::Render(IRenderer* renderer)
     renderer->SetWorldTransform(GetAbsoluteTransform());
     renderer->EnableZBuffer(false);
     ApplyBlendMode(*renderer, true);
-    if (m_Image && m_Image->GetAlphaTexture())
-        SetUpAlphaCompanion(*renderer, m_Image->GetAlphaTexture());
-    renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
+    const std::shared_ptr<CGfxImage> image = CurrentImage();
+    if (image && image->GetAlphaTexture())
+        SetUpAlphaCompanion(*renderer, image->GetAlphaTexture());
+    renderer->SetTexture(0, image ? image->GetTexture() : nullptr);
     renderer->SetVertexBuffer(m_VertexRange.GetBuffer());
     renderer->SetIndexBuffer(m_IndexRange.GetBuffer());
     renderer->RenderIndexed(m_Mesh.primitiveType, static_cast<uint32_t>(m_VertexRange.offset),

@@ -15,6 +15,7 @@
 namespace Tovra
 {
 class CGfxImage;
+class CGfxAnimatedElement;
 
 constexpr uint32_t kVertexTypePositionColorTexture2 = 0x25;
 
@@ -135,20 +136,52 @@ private:
     std::string m_SecondTextureName;
 };
 
+// A texture name that designates a movie or an animated-image descriptor gets an animated element, which the
+// drawable advances in Update; the mesh's coordinates are re-mapped on every frame change, since a frame can
+// lie anywhere in its atlas page.
 class CGfxAnimatedCustom2D : public CGfxMesh2DBase, public IGfxAnimatedCustom2D
 {
 public:
     CGfxAnimatedCustom2D() : CGfxMesh2DBase(false) {}
+    ~CGfxAnimatedCustom2D() override;
 
     bool SetTexture(const std::string& name) override;
+    bool PreRender(IRenderer* renderer) override;
     bool Render(IRenderer* renderer) override;
     bool OnActivate() override;
     bool OnDeactivate() override;
     void Clear() override;
     bool RebuildBuffers() override;
 
+    bool Play(bool loop) override;
+    bool Stop() override;
+    bool Pause() override;
+    bool Resume() override;
+    bool IsPlaying() override;
+    bool IsPaused() override;
+    bool GetLoop() override;
+    bool SetLoop(bool loop) override;
+    uint32_t GetFrameCount() override;
+    uint32_t GetFrame() override;
+    bool SetFrame(uint32_t frame) override;
+    bool HasLooped() override;
+    bool IsFinished() override;
+    float GetTimeOfFrame(uint32_t frame) override;
+    uint32_t GetFrameAtTime(float seconds) override;
+    void SetDuration(float seconds) override;
+
+    const std::shared_ptr<CGfxAnimatedElement>& GetAnimatedElement() const { return m_AnimatedElement; }
+
+protected:
+    void DoUpdate(float seconds) override;
+
 private:
+    void ReplaceAnimatedElement(std::shared_ptr<CGfxAnimatedElement> element);
+    // The picture drawn and used for the coordinate mapping: the element's current frame, else the image.
+    std::shared_ptr<CGfxImage> CurrentImage() const;
+
     std::shared_ptr<CGfxImage> m_Image;
     std::string m_TextureName;
+    std::shared_ptr<CGfxAnimatedElement> m_AnimatedElement;
 };
 } // namespace Tovra

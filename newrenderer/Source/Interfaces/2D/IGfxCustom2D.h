@@ -51,8 +51,27 @@ public:
     virtual int32_t GetCullMode() = 0;
 };
 
-// The mesh textured with one picture that may be a movie or an animated-image descriptor.
+// The mesh textured with one picture that may be a movie or an animated-image descriptor. The playback
+// requests go to the animation behind the texture name; without one they answer false or 0 and change
+// nothing. HasLooped and IsFinished tell what happened during the last update.
 class IGfxAnimatedCustom2D : public virtual IGfxMesh2D
 {
+public:
+    virtual bool Play(bool loop) = 0;
+    virtual bool Stop() = 0;
+    virtual bool Pause() = 0;
+    virtual bool Resume() = 0;
+    virtual bool IsPlaying() = 0;
+    virtual bool IsPaused() = 0;
+    virtual bool GetLoop() = 0;
+    virtual bool SetLoop(bool loop) = 0;
+    virtual uint32_t GetFrameCount() = 0;
+    virtual uint32_t GetFrame() = 0;
+    virtual bool SetFrame(uint32_t frame) = 0;
+    virtual bool HasLooped() = 0;
+    virtual bool IsFinished() = 0;
+    virtual float GetTimeOfFrame(uint32_t frame) = 0;
+    virtual uint32_t GetFrameAtTime(float seconds) = 0;
+    virtual void SetDuration(float seconds) = 0;
 };
 } // namespace Tovra
