@@ -1404,6 +1404,92 @@ SCENE_PICTURES.update({
 })
 
 
+# ---- The main menu's extras: an "Extras" button opens a page tree of a small menu, a gallery of three
+# thumbnails and one large picture page for each, all with readable titles drawn in.
+
+EXTRAS_GALLERY = [
+    ("chest", "The Chest", lambda: harbour_chest(True)),
+    ("boat", "The Boat", harbour_boat),
+    ("lantern", "The Lantern", harbour_lantern),
+]
+
+
+def extras_button(colour, pressed=False):
+    """A 220 x 56 button face; the engine writes the caption over it."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (220, 56), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    if pressed:
+        draw.rounded_rectangle((0, 0, 219, 55), radius=12, fill=tuple(int(c * 0.6) for c in colour))
+        draw.rounded_rectangle((4, 4, 219, 55), radius=12, fill=colour)
+        draw.rounded_rectangle((0, 0, 219, 55), radius=12, outline=(30, 20, 40), width=2)
+    else:
+        scene_shaded_box(draw, (0, 0, 219, 55), colour, (30, 20, 40), radius=12, bevel=4)
+    return image
+
+
+def extras_backdrop(title, subtitle):
+    """A page filling the screen: a deep violet card with a gold rim and the page's title on top."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 768), (40, 26, 70), (16, 12, 34))
+    draw.rounded_rectangle((40, 40, 983, 727), radius=24, outline=(210, 170, 80), width=4)
+    scene_text(draw, (512, 100), title, scene_font(64, bold=True), (250, 220, 140), anchor="mm")
+    scene_text(draw, (512, 160), subtitle, scene_font(26), (210, 200, 235), anchor="mm")
+    return image
+
+
+def extras_object(key, size):
+    """The demo object drawn on the harbour's dusk water, fitted into size (width, height)."""
+    from PIL import Image, ImageDraw
+    width, height = size
+    image = Image.new("RGB", size)
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, width, height * 2 // 3), (250, 170, 90), (90, 60, 120))
+    scene_vertical_gradient(draw, (0, height * 2 // 3, width, height), (40, 60, 100), (15, 25, 50))
+    thing = dict((k, d) for k, _, d in EXTRAS_GALLERY)[key]()
+    scale = min((width * 0.7) / thing.width, (height * 0.7) / thing.height)
+    thing = thing.resize((max(1, int(thing.width * scale)), max(1, int(thing.height * scale))), Image.LANCZOS)
+    image.paste(thing, ((width - thing.width) // 2, (height - thing.height) // 2 + height // 12), thing)
+    return image
+
+
+def extras_thumbnail(key, title):
+    """A 200 x 190 gallery card: the object's picture in a gold frame over its title."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (200, 190), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 199, 189), (150, 110, 50), (60, 40, 10), radius=8, bevel=4)
+    image.paste(extras_object(key, (176, 132)), (12, 12))
+    draw.rectangle((11, 11, 188, 144), outline=(60, 40, 10), width=2)
+    scene_text(draw, (100, 166), title, scene_font(22, bold=True), (255, 240, 200), anchor="mm")
+    return image
+
+
+def extras_picture(key, title):
+    """A picture page: the object large in a frame, its title above."""
+    image = extras_backdrop(title, "from the harbour")
+    from PIL import ImageDraw
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((206, 206, 817, 667), fill=(150, 110, 50), outline=(60, 40, 10), width=3)
+    image.paste(extras_object(key, (580, 430)), (222, 222))
+    return image
+
+
+SCENE_PICTURES.update({
+    "extras_up.png": lambda: extras_button((70, 50, 120)),
+    "extras_over.png": lambda: extras_button((120, 90, 180)),
+    "extras_down.png": lambda: extras_button((60, 40, 100), pressed=True),
+    "extras_menu.png": lambda: extras_backdrop("Extras", "bonus material of the demo"),
+    "extras_gallery.png": lambda: extras_backdrop("Gallery", "pictures of the harbour's things"),
+})
+SCENE_PICTURES.update({"extras_thumb_%s.png" % key: (lambda k=key, t=title: extras_thumbnail(k, t))
+                       for key, title, _ in EXTRAS_GALLERY})
+SCENE_PICTURES.update({"extras_picture_%s.png" % key: (lambda k=key, t=title: extras_picture(k, t))
+                       for key, title, _ in EXTRAS_GALLERY})
+
+
 def write_scene_art(folder):
     for name, draw in SCENE_PICTURES.items():
         # Without metadata and with fixed settings the file is the same on every run.

@@ -65,6 +65,8 @@ bool ParseScriptInteger(std::string_view word, int64_t low, int64_t high, int32_
     return true;
 }
 
+constexpr int32_t kScriptDeviceBackKey = 132;
+
 // Names SDL knows, and "Shift", "Ctrl" and "Alt", to the engine's key code through the host's key table.
 // SDL answers names without its video system running (the null renderer's runs): scan codes are looked up
 // by name and turned into key codes as SDL's default layout does.
@@ -86,6 +88,9 @@ int32_t ScriptKeyCode(std::string_view name, int32_t& modifierBit)
         return KEY_CONTROL;
     if (modifierBit == MODIFIER_ALT)
         return KEY_ALT;
+    // A handheld device's back key: no desktop key gives it, so scripts name it to drive the back handling.
+    if (is("Device Back"))
+        return kScriptDeviceBackKey;
     SDL_Keycode key = SDLK_UNKNOWN;
     if (text.size() == 1)
         key = static_cast<unsigned char>(std::tolower(static_cast<unsigned char>(text[0])));
