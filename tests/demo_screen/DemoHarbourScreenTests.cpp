@@ -1,11 +1,15 @@
 // The harbour's chest glows under the pointer: two hardware runs under Xvfb, the pointer on the chest in one
 // and on the quay in the other, and the chest's body is brighter in the first, while the quay beside it is
-// the same in both. On the first visit the highlight darkens the harbour round a hole on the chest.
+// the same in both. On the first visit the highlight darkens the harbour round a hole on the chest. The water
+// surface is a projected, waving mesh: its rows differ as the waves tilt them, and they move from frame to
+// frame.
 
 #include <png.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -122,5 +126,51 @@ TEST(DemoHarbourScreen, HoveringTheChestLightsIt)
             << point[0] << "," << point[1];
     // The quay beside the chest is not lit.
     EXPECT_NEAR(hovered.Brightness(330, 700), plain.Brightness(330, 700), 6);
+}
+
+TEST(DemoHarbourScreen, TheWaterWavesRowByRowAndMovesOnFromFrameToFrame)
+{
+    if (XDisplayPrefix().empty())
+        GTEST_SKIP() << "no X display and no Xvfb";
+    CScratchFolder folder("demo-harbour-water");
+    std::string output;
+    const SShot first = HarbourShotAt(folder, "water-first", 140, output);
+    if (output.find("the hardware renderer needs a display") != std::string::npos)
+        GTEST_SKIP() << output;
+    ASSERT_EQ(first.m_Width, 1024) << output;
+    const SShot later = HarbourShotAt(folder, "water-later", 160, output);
+    ASSERT_EQ(later.m_Width, 1024) << output;
+    // The open water between the boat and the owl, over the rows the projected surface covers.
+    int unevenRows = 0;
+    int rowMeanLow = 1 << 20;
+    int rowMeanHigh = 0;
+    int changed = 0;
+    int sampled = 0;
+    for (int y = 430; y < 490; y += 2)
+    {
+        int low = 1 << 20;
+        int high = 0;
+        int sum = 0;
+        int count = 0;
+        for (int x = 300; x < 600; x += 6)
+        {
+            const int value = first.Brightness(x, y);
+            low = std::min(low, value);
+            high = std::max(high, value);
+            sum += value;
+            ++count;
+            ++sampled;
+            if (std::abs(value - later.Brightness(x, y)) > 30)
+                ++changed;
+        }
+        if (high - low > 100)
+            ++unevenRows;
+        rowMeanLow = std::min(rowMeanLow, sum / count);
+        rowMeanHigh = std::max(rowMeanHigh, sum / count);
+    }
+    // A flat band would give every row one colour and the same colour in every row.
+    EXPECT_GE(unevenRows, 3) << "glints along the rows";
+    EXPECT_GT(rowMeanHigh - rowMeanLow, 100) << "rows differ from each other";
+    EXPECT_GT(changed * 5, sampled) << "the waves move: " << changed << " of " << sampled;
 }
 } // namespace Tovra::Test
