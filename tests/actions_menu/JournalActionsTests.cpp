@@ -364,6 +364,36 @@ TEST(AchievementActions, UniqueSeesOnlyDeliveredSources)
     EXPECT_TRUE(unique->HasVisited(*action));
 }
 
+// The sources a unique achievement has counted are part of its saved state: restored from the achievements
+// file (text) or a saved game (binary), a source already counted does not count again.
+TEST(AchievementActions, VisitedSourcesSurviveASaveAndLoad)
+{
+    SAchievementFixture f;
+    auto unique = f.Achievement<CEventAchievement>("Unique", 5, true);
+    auto counted = f.m_H.Make<CCollectAchievementAction>("Counted", f.m_Root);
+    auto other = f.m_H.Make<CCollectAchievementAction>("Other", f.m_Root);
+    counted->SetTarget(unique);
+    EXPECT_TRUE(counted->FireAction());
+    f.m_Project->m_Sink->ProcessQueue();
+    ASSERT_TRUE(unique->HasVisited(*counted));
+
+    for (const bool binary : {false, true})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        std::shared_ptr<CEventAchievement> restored =
+            DynamicCast<CEventAchievement>(binary ? f.m_H->CloneObjectBinary(unique, f.m_Container, nullptr)
+                                                  : f.m_H->CloneObject(unique, f.m_Container));
+        ASSERT_TRUE(restored);
+        ASSERT_NE(restored, unique);
+        EXPECT_TRUE(restored->HasVisited(*counted));
+        EXPECT_FALSE(restored->HasVisited(*other));
+        counted->SetTarget(restored);
+        EXPECT_TRUE(counted->FireAction());
+        EXPECT_TRUE(f.m_Project->m_Sink->m_Queue.empty()) << "a restored source is not counted again";
+        f.m_H->DestroyObject(restored->GetGuid());
+    }
+}
+
 TEST(AchievementActions, CollectibleCompletesAndUnsetTargetsAreErrors)
 {
     SAchievementFixture f;

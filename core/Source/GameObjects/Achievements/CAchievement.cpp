@@ -187,12 +187,16 @@ bool CEventAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
     type->AddField(CreateField("", "Count", &CEventAchievement::m_Count));
     type->AddField(CreateField("", "Unique", &CEventAchievement::m_Unique));
     type->AddField(CreateField("", "State", &CEventAchievement::m_State));
+    type->AddField(CreateField("Context", "Visited Objects", &CEventAchievement::m_VisitedObjects)) |
+        FieldFlags(0x1);
     return true;
 }
 
 bool CEventAchievement::HasVisited(const CRttiClass& source) const
 {
-    return std::find(m_VisitedObjects.begin(), m_VisitedObjects.end(), source.GetGuid()) != m_VisitedObjects.end();
+    const NILO_GUID& id = source.GetGuid();
+    return std::any_of(m_VisitedObjects.begin(), m_VisitedObjects.end(),
+                       [&id](const reference_ptr<CHierarchyObject>& visited) { return visited.GetId() == id; });
 }
 
 void CEventAchievement::Collect(const std::shared_ptr<CRttiClass>& source)
@@ -213,7 +217,7 @@ bool CEventAchievement::NotifyEvent(const SAchievementEvent& event)
     SetProgress(static_cast<float>(static_cast<double>(std::min(m_RepetitionCount, count)) /
                                    static_cast<double>(count)));
     if (m_Unique && event.Source)
-        m_VisitedObjects.push_back(event.Source->GetGuid());
+        m_VisitedObjects.emplace_back(MakeReference(event.Source->GetGuid()));
     if (m_RepetitionCount >= count)
     {
         m_State = kCompleted;

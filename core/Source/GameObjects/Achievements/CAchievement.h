@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "Include/RTTI/Reference.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/RTTI/NiloGuid.h"
 
@@ -119,7 +120,9 @@ private:
     int32_t m_State = kPending;
     // Counted in 64 bits: a source fired every frame must not wrap the count round to a negative one.
     int64_t m_RepetitionCount = 0;
-    std::vector<NILO_GUID> m_VisitedObjects;
+    // The sources a unique achievement has counted; reflected, so a saved game keeps them and a source does
+    // not count again after a load.
+    std::vector<reference_ptr<CHierarchyObject>> m_VisitedObjects;
 };
 
 // An achievement the player collects piece by piece in the scenes; completing it raises "OnCollected".
