@@ -20,6 +20,7 @@
 #include "core/Source/GameObjects/Dialogs/CPlayGameDialogs.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -370,6 +371,67 @@ TEST_F(PlayGame, ClosingWithoutAChoiceOrCancellingSwitchesNowhere)
     EXPECT_EQ(log.Count("PlayGameAction switching"), 0);
     Play();
     EXPECT_EQ(TopDialog(), m_Content);
+}
+
+// A dialog closed with no hide time (one closed under another, or by code) is gone as soon as it starts
+// hiding: its result must already have been reported, or the play action would wait for an accept that
+// comes after the end it reacts to.
+TEST_F(PlayGame, AnAcceptWithoutHideTimeIsReportedBeforeTheDialogHasHidden)
+{
+    Start("play_se.niloproject", {false, false, false, false, false});
+    CCapturedLog log;
+    Play();
+    ASSERT_EQ(TopDialog(), m_Difficulty);
+    Menu()->HideDialog(m_Difficulty, false, 0.0f);
+    EXPECT_EQ(TopDialog(), nullptr);
+    ASSERT_GE(log.FindLine("Difficulty Accepted"), 0);
+    EXPECT_LT(log.FindLine("Difficulty Accepted"), log.FindLine("Difficulty Hide"));
+    EXPECT_LT(log.FindLine("Difficulty Hide"), log.FindLine("Difficulty Hiden"));
+    EXPECT_TRUE(log.HasLine(SwitchLine(kNewSE))) << SwitchLine(kNewSE);
+
+    // Cancelled the same way: the cancel is known at the end, nothing switches.
+    Play();
+    Menu()->HideDialog(m_Difficulty, true, 0.0f);
+    const int canceled = log.FindLine("Difficulty Canceled");
+    ASSERT_GE(canceled, 0);
+    EXPECT_GE(log.FindLine("Difficulty Hiden", canceled), 0);
+    EXPECT_EQ(log.Count("PlayGameAction switching"), 1);
+}
+
+// A dialog of the dialogs hierarchy is shown inside the top scene of the hierarchy the player is in (drawn,
+// updated and clicked there) and goes home when it has hidden; its OK button accepts it.
+TEST_F(PlayGame, ADialogFromElsewhereIsShownInTheTopSceneAndGoesHomeWhenHidden)
+{
+    Start("play_se.niloproject", {false, false, false, false, false});
+    std::shared_ptr<CHierarchy> location = CHierarchy::Create(false, false);
+    location->SetProject(m_Project);
+    std::shared_ptr<CHierarchyRoot> root = location->CreateObject<CHierarchyRoot>("Location", nullptr);
+    location->CreateObject<CBaseScene2D>("Back", root);
+    std::shared_ptr<CHierarchyObject> holder = location->CreateObject<CHierarchyObject>("Holder", root);
+    std::shared_ptr<CBaseScene2D> top = location->CreateObject<CBaseScene2D>("Top", holder);
+    std::shared_ptr<CWidget> ok = m_Dialogs->CreateObject<CWidget>("OK", m_Difficulty);
+    m_Difficulty->GetTypeInfo()
+        ->FindFieldInGroup("", "OK Widget")
+        ->LoadFromString(m_Difficulty.get(), GuidToString(ok->GetGuid()).c_str(), 0, nullptr);
+    m_Difficulty->OnLoad();
+    m_Difficulty->OnLoad();
+
+    CCapturedLog log;
+    m_Difficulty->ShowDialog(location, 0.0f);
+    EXPECT_EQ(m_Difficulty->GetParent(), top);
+    EXPECT_EQ(location->GetTopDialog(), m_Difficulty);
+    EXPECT_EQ(ok->GetHierarchy(), location) << "the dialog's children move with it";
+
+    ok->FireClickEvents(CLICK_LEFT, vec2{});
+    ok->FireClickEvents(CLICK_LEFT, vec2{});
+    for (int frame = 0; frame < 30; ++frame)
+        location->Update(1.0f / 60.0f);
+    EXPECT_EQ(location->GetTopDialog(), nullptr);
+    EXPECT_EQ(m_Difficulty->GetParent(), m_Dialogs->GetRoot());
+    EXPECT_EQ(ok->GetHierarchy(), m_Dialogs);
+    EXPECT_FALSE(m_Difficulty->IsVisible());
+    EXPECT_EQ(log.Count("No dialog to close"), 0) << "one click closes, the second finds it on its way out";
+    location->Finalize();
 }
 
 TEST_F(PlayGame, RefiringWhileTheDialogIsUpConnectsOnce)

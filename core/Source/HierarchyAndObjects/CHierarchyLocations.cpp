@@ -143,7 +143,10 @@ void CHierarchy::HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel,
         const bool named = entry == dialog;
         if (!entry->IsHiding())
         {
-            entry->Disappear(named ? seconds : 0.0f);
+            // The result is reported before the hide starts: with no hide time the dialog is gone as soon as
+            // it starts, and whoever waits for its end must already know how it was closed. Marked as on its
+            // way out first, it cannot be closed again by what its result runs.
+            entry->MarkHiding();
             if (cancel)
             {
                 entry->FireEvent("OnCancel");
@@ -156,6 +159,7 @@ void CHierarchy::HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel,
                 entry->OnAcceptHook();
                 entry->FireActions("OnAccept");
             }
+            entry->Disappear(named ? seconds : 0.0f);
         }
         if (named)
             break;

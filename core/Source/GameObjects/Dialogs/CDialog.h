@@ -1,7 +1,9 @@
 #pragma once
 // A dialog shown over a hierarchy. Showing and hiding go through the hierarchy's dialog stack; when its
-// disappearance ends the dialog hides itself and leaves the stack. The dialogs subsystem adds flying and
-// fading and the question and options dialogs behind these operations.
+// disappearance ends the dialog hides itself and leaves the stack. A dialog of the project's dialogs
+// hierarchies is moved into the scene it is shown over (so that it is drawn, updated and clicked there) and
+// back home when it has hidden. The dialogs subsystem adds flying and fading and the question and options
+// dialogs behind these operations.
 
 #include "core/Source/Widgets/CWidget.h"
 
@@ -18,6 +20,9 @@ public:
     // "OnDialogHiden" with the dialog as sender.
     virtual void Disappear(float seconds);
     virtual bool IsHiding() const { return m_Hiding; }
+    // Marks the dialog as on its way out before its result is reported, so that an action run by the result
+    // cannot close it a second time.
+    void MarkHiding() { m_Hiding = true; }
     // Hides the dialog and takes it off its hierarchy's stack.
     void Hide() override;
     virtual void OnCancelHook() {}
@@ -40,6 +45,8 @@ protected:
     bool m_PermanentDialog = false;
     // The hierarchy whose stack shows the dialog, while it is shown.
     std::weak_ptr<CHierarchy> m_ShownOn;
+    // The hierarchy the dialog lives in, while it is moved into another one to be shown there.
+    std::weak_ptr<CHierarchy> m_HomeHierarchy;
     bool m_Hiding = false;
     float m_HideTimeLeft = 0.0f;
 };

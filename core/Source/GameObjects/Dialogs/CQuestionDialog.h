@@ -1,7 +1,8 @@
 #pragma once
-// A dialog that asks: Enter accepts it, the back key cancels it. The dialogs subsystem adds its OK and
-// Cancel widgets; the dialogs below rely only on the accept and cancel paths of CDialog.
+// A dialog that asks: its OK button and Enter accept it, its Cancel button and the back key cancel it. The
+// dialogs subsystem adds the button sounds and the swapped buttons of some platforms.
 
+#include "Include/RTTI/Reference.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 
 namespace Tovra
@@ -12,5 +13,12 @@ class CQuestionDialog : public CDialog
 
 public:
     bool ClosesOnEnter() const override { return true; }
+    void OnLoad() override;
+    virtual void OnCancelClick();
+    virtual void OnOKClick();
+
+private:
+    reference_ptr<CWidget> m_OKWidget;
+    reference_ptr<CWidget> m_CancelWidget;
 };
 } // namespace Tovra
