@@ -1477,6 +1477,59 @@ def extras_picture(key, title):
     return image
 
 
+# ---- Starting a game: the loading screen shown while the game loads (a dark hall with the title and
+# "Loading..."), and the difficulty question a new game asks: a framed wooden panel that reads "Choose
+# difficulty" above the three levels, and its OK button.
+def loading_background():
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (1024, 768))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 1024, 768), (14, 16, 40), (48, 36, 70))
+    scene_text(draw, (512, 300), "Tovra Demo", scene_font(80, bold=True), (250, 220, 140), anchor="mm")
+    scene_text(draw, (512, 420), "Loading...", scene_font(44), (225, 225, 240), anchor="mm")
+    scene_candle(draw, 512, 640, 1.0)
+    return image
+
+
+def dialog_difficulty_panel():
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (480, 320), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 479, 319), (110, 70, 38), (35, 20, 8), radius=18, bevel=6)
+    draw.rounded_rectangle((16, 16, 463, 303), radius=12, fill=(236, 222, 186), outline=(90, 60, 25), width=2)
+    scene_text(draw, (240, 52), "Choose difficulty", scene_font(34, bold=True), (70, 40, 15),
+               shadow=(200, 180, 140), anchor="mm")
+    levels = (("Casual", "hints recharge fast"), ("Advanced", "hints recharge slowly"),
+              ("Expert", "no sparkles, slow hints"))
+    for index, (name, note) in enumerate(levels):
+        top = 90 + index * 52
+        draw.rounded_rectangle((40, top, 439, top + 42), radius=8, fill=(214, 194, 150), outline=(120, 85, 40),
+                               width=2)
+        scene_text(draw, (60, top + 21), name, scene_font(26, bold=True), (60, 35, 12), shadow=(235, 220, 190),
+                   anchor="lm")
+        scene_text(draw, (425, top + 21), note, scene_font(18), (90, 60, 30), shadow=(235, 220, 190), anchor="rm")
+    return image
+
+
+def dialog_ok_button():
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (120, 44), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 119, 43), (120, 70, 40), (40, 20, 10), radius=10, bevel=3)
+    scene_text(draw, (60, 22), "OK", scene_font(26, bold=True), (255, 240, 200), anchor="mm")
+    return image
+
+
+def menu_wallpaper_button(colour):
+    """The menu's "Wallpaper" button (220 x 56): it saves the menu's picture as a desktop wallpaper."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (220, 56), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 219, 55), colour, (40, 20, 10), radius=12, bevel=4)
+    scene_text(draw, (110, 28), "Wallpaper", scene_font(28, bold=True), (255, 240, 200), anchor="mm")
+    return image
+
+
 SCENE_PICTURES.update({
     "extras_up.png": lambda: extras_button((70, 50, 120)),
     "extras_over.png": lambda: extras_button((120, 90, 180)),
@@ -1489,6 +1542,13 @@ SCENE_PICTURES.update({"extras_thumb_%s.png" % key: (lambda k=key, t=title: extr
 SCENE_PICTURES.update({"extras_picture_%s.png" % key: (lambda k=key, t=title: extras_picture(k, t))
                        for key, title, _ in EXTRAS_GALLERY})
 
+SCENE_PICTURES.update({
+    "wallpaper_up.png": lambda: menu_wallpaper_button((70, 80, 120)),
+    "wallpaper_over.png": lambda: menu_wallpaper_button((100, 115, 170)),
+    "loading_background.png": loading_background,
+    "dialog_difficulty.png": dialog_difficulty_panel,
+    "dialog_ok.png": dialog_ok_button,
+})
 
 def write_scene_art(folder):
     for name, draw in SCENE_PICTURES.items():

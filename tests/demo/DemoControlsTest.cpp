@@ -48,7 +48,8 @@ std::string Blank(int lines)
 
 TEST(DemoControls, PlayButtonSoundsOnHoverAndClickAndItsClickSwitchesToLocationA)
 {
-    const SDriverRun run = RunDemoDriver("--frames 40" + PlayClickArguments(), std::string(), "controls-play");
+    const SDriverRun run = RunDemoDriver("--frames " + std::to_string(40 + kNewGameFrames) + StartNewGameArguments(),
+                                         std::string(), "controls-play");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ExpectInOrder(run.m_Output, {"Entering map demo.MainMenu", "Playing mechanics sound Button_Over",
                                  "Playing mechanics sound Button_Click", "Starting switch map",
@@ -68,12 +69,13 @@ TEST(DemoControls, PointerBesidePlayHearsNothing)
 TEST(DemoControls, SliderClickOnItsLastThirdGlidesTheKnobToTheLastState)
 {
     // The slider lies at (700, 236), 200 high: a click 170 down is in its last third.
-    const std::string input = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) + ClickLines(724.0f, 406.0f, 40);
-    const std::string script = Blank(52) + kSlider + "getp \"Current state\"\n" + kKnob + "getp Transformation Position\n";
+    const std::string input = StartNewGameLines() + ClickLines(724.0f, 406.0f, 40 + kNewGameFrames);
+    const std::string script = Blank(52 + kNewGameFrames) + kSlider + "getp \"Current state\"\n" + kKnob + "getp Transformation Position\n";
     const std::string file = "controls-slider.console";
     std::ofstream(file) << script;
     const SDriverRun run =
-        RunDemoDriver("--frames 60 --console " + file + InputScriptArguments("controls-slider.txt", input),
+        RunDemoDriver("--frames " + std::to_string(60 + kNewGameFrames) + " --console " + file +
+                          InputScriptArguments("controls-slider.txt", input),
                       std::string(), "controls-slider");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;

@@ -18,7 +18,8 @@ namespace
 // The lever on the screen (locationa.xml puts the 80 x 120 lever at 240, 390).
 constexpr float kLeverX = 280.0f;
 constexpr float kLeverY = 450.0f;
-constexpr int kLeverClickFrame = 60;
+// Location A takes clicks from this frame on, once the new game has started.
+constexpr int kLeverClickFrame = 60 + kNewGameFrames;
 constexpr const char* kDoor = "cd \"3735928559:4:0:0:0:0:0:0:0:0:120\"\n";
 
 std::vector<std::string> DoorStates(const std::string& output)
@@ -43,14 +44,13 @@ TEST(DemoHall, TheLeverOpensTheDoorShowsTheKeyAndLogsOnce)
 {
     // The console runs a line a frame: the door is read before the lever's click and well after it, while
     // the hall is still the current location.
-    const std::string console = std::string(50, '\n') + kDoor + "getp \"Logic.m_CurState\"\n" + std::string(50, '\n') +
+    const std::string console = std::string(50 + kNewGameFrames, '\n') + kDoor + "getp \"Logic.m_CurState\"\n" + std::string(50, '\n') +
                                 kDoor + "getp \"Logic.m_CurState\"\n";
     std::ofstream("hall.console") << console;
-    const std::string clicks = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) +
-                               ClickLines(kLeverX, kLeverY, kLeverClickFrame) +
+    const std::string clicks = StartNewGameLines() + ClickLines(kLeverX, kLeverY, kLeverClickFrame) +
                                ClickLines(kLeverX, kLeverY, kLeverClickFrame + 20);
     const SDriverRun run = RunDemoDriver(
-        "--console hall.console --frames 150" + InputScriptArguments("hall-clicks.txt", clicks), std::string(),
+        "--console hall.console --frames " + std::to_string(150 + kNewGameFrames) + InputScriptArguments("hall-clicks.txt", clicks), std::string(),
         "hall-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;

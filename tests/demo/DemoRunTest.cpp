@@ -93,7 +93,7 @@ TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
     }
     // At 20 frames a second the menu is up from frame 9; the player clicks "Play" before frame 20.
     const std::string arguments =
-        "--frames 300 --dt 0.05 --seed 7 --console repeat/script.txt" + Tovra::Test::PlayClickArguments(20);
+        "--frames 300 --dt 0.05 --seed 7 --console repeat/script.txt" + Tovra::Test::StartNewGameArguments(20);
     std::string first;
     for (int run = 0; run < 5; ++run)
     {
@@ -151,7 +151,7 @@ TEST(DemoGame, RelativeRootIsResolvedAgainstTheWorkingFolder)
 TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
 {
     std::filesystem::remove_all("stale");
-    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "stale");
+    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "stale");
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     const std::filesystem::path profile = std::filesystem::path("stale") / "Tovra" / "Tovra Demo" / "SE" / "profile";
     ASSERT_TRUE(std::filesystem::exists(profile / "Save_01.nlo")) << first.m_Output;
@@ -173,22 +173,23 @@ TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
 TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)
 {
     std::filesystem::remove_all("first-play");
-    const SRunResult run = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "first-play");
+    const SRunResult run = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "first-play");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    ExpectInOrder(run.m_Output, {"Starting switch map", "Load saves", "Entering map demo.Standard.LocationA",
-                                 "Switch done!", "Starting switch map",
-                                 "Entering map demo.Standard.LocationB", "Switch done!", "SAVE GAME"});
-    // The splash's switch to the menu, the menu's to A and A's to B.
-    EXPECT_EQ(CountOf(run.m_Output, "Starting switch map"), 3u) << run.m_Output;
+    ExpectInOrder(run.m_Output, {"Starting switch map", "Entering map demo.NewGameLoading", "Starting switch map",
+                                 "Load saves", "Entering map demo.Standard.LocationA", "Switch done!",
+                                 "Starting switch map", "Entering map demo.Standard.LocationB", "Switch done!",
+                                 "SAVE GAME"});
+    // The splash's switch to the menu, the menu's to the loading screen, the loading screen's to A and A's to B.
+    EXPECT_EQ(CountOf(run.m_Output, "Starting switch map"), 4u) << run.m_Output;
 }
 
 // Continuing enters the map that held the HUD when the game was saved, whatever the menu's switcher names.
 TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
 {
     std::filesystem::remove_all("continue");
-    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "continue");
+    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "continue");
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
-    const SRunResult second = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "continue");
+    const SRunResult second = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "continue");
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     ExpectInOrder(second.m_Output, {"Starting switch map", "Load saves",
                                     "Entering map demo.Standard.LocationB", "Switch done!"});
@@ -201,7 +202,7 @@ TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
 TEST(DemoGame, CutSceneEndInLocationAMakesTheSwitchToBSaveTheGame)
 {
     std::filesystem::remove_all("auto-save");
-    const SRunResult run = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "auto-save");
+    const SRunResult run = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "auto-save");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ExpectInOrder(run.m_Output, {"Entering map demo.Standard.LocationA", "Switch done!",
                                  "Starting switch map", "Auto save", "SAVE GAME", "Save time = ",
@@ -223,7 +224,7 @@ TEST(DemoGame, CutSceneEndInLocationAMakesTheSwitchToBSaveTheGame)
 TEST(DemoGame, TruncatedMainSaveContinuesFromTheBackup)
 {
     std::filesystem::remove_all("truncated");
-    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "truncated");
+    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "truncated");
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     std::filesystem::path main;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("truncated"))
@@ -233,7 +234,7 @@ TEST(DemoGame, TruncatedMainSaveContinuesFromTheBackup)
     }
     ASSERT_FALSE(main.empty()) << first.m_Output;
     std::filesystem::resize_file(main, std::filesystem::file_size(main) / 2);
-    const SRunResult second = RunDemo("--frames 300" + Tovra::Test::PlayClickArguments(), "truncated");
+    const SRunResult second = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "truncated");
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     ExpectInOrder(second.m_Output, {"Starting switch map", "Load saves",
                                     "Entering map demo.Standard.LocationB", "Switch done!"});
@@ -260,12 +261,66 @@ TEST(DemoGame, TheMenuGoesOnOnlyWhenThePlayerClicksPlay)
     EXPECT_EQ(CountOf(idle.m_Output, "Starting switch map"), 1u) << idle.m_Output;
     EXPECT_EQ(idle.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << idle.m_Output;
 
-    const SRunResult played = RunDemo("--frames 40" + Tovra::Test::PlayClickArguments(), "menu-play");
+    const SRunResult played = RunDemo(
+        "--frames " + std::to_string(40 + Tovra::Test::kNewGameFrames) + Tovra::Test::StartNewGameArguments(),
+        "menu-play");
     ASSERT_EQ(played.m_ExitCode, 0) << played.m_Output;
-    // The driver reports the frame's input after the frame, which switched.
-    ExpectInOrder(played.m_Output, {"Entering map demo.MainMenu", "Starting switch map",
-                                    "Entering map demo.Standard.LocationA",
-                                    "Input script: 3 events before frame 32, pointer at 230:340"});
-    // The splash's switch and the menu's; location A's timer leaves for B only later.
-    EXPECT_EQ(CountOf(played.m_Output, "Starting switch map"), 2u) << played.m_Output;
+    ExpectInOrder(played.m_Output, {"Entering map demo.MainMenu",
+                                    "Input script: 3 events before frame 32, pointer at 230:340",
+                                    "Starting switch map", "Entering map demo.Standard.LocationA"});
+    // The splash's switch, the menu's to the loading screen and the loading screen's to A; location A's
+    // timer leaves for B only later.
+    EXPECT_EQ(CountOf(played.m_Output, "Starting switch map"), 3u) << played.m_Output;
+}
+
+// "Play" on a new profile asks the difficulty on a panel over the menu; the player accepts it with Enter or
+// with its OK button, and the new game's loading screen loads the game and goes on to location A. A second
+// run on the same profile folder has the game saved: "Play" goes straight on to the saved game's loading
+// screen and the location the game was saved in, without asking again.
+TEST(DemoGame, NewGameAsksTheDifficultyAndASavedGameGoesStraightOn)
+{
+    const int enterFrame = Tovra::Test::kPlayClickFrame + Tovra::Test::kDifficultyEnterDelay;
+    struct SAccept
+    {
+        const char* m_Name;
+        std::string m_Lines;
+    };
+    // The OK button lies at the bottom of the panel, at (452, 484) and 120 x 44 on the screen.
+    const SAccept accepts[] = {
+        {"enter", Tovra::Test::StartNewGameLines()},
+        {"ok-button", Tovra::Test::ClickLines(Tovra::Test::kPlayButtonX, Tovra::Test::kPlayButtonY,
+                                              Tovra::Test::kPlayClickFrame) +
+                          Tovra::Test::ClickLines(512.0f, 506.0f, enterFrame)},
+    };
+    for (const SAccept& accept : accepts)
+    {
+        SCOPED_TRACE(accept.m_Name);
+        const std::string folder = std::string("play-flow-") + accept.m_Name;
+        std::filesystem::remove_all(folder);
+        const std::string input =
+            Tovra::Test::InputScriptArguments(folder + ".txt", accept.m_Lines);
+        const SRunResult first = RunDemo("--frames 300" + input, folder);
+        ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+        ExpectInOrder(first.m_Output,
+                      {"Entering map demo.MainMenu", "Playing mechanics sound Button_Click", "Difficulty Accepted",
+                       "Difficulty Hide", "Difficulty Hiden",
+                       "PlayGameAction switching to map: demo.NewGameLoading", "Starting switch map",
+                       "Entering map demo.NewGameLoading", "Starting switch map", "Load saves",
+                       "Entering map demo.Standard.LocationA", "Switch done!"});
+        // The question waited for the player: nothing switched between the click and the answer.
+        const size_t asked = first.m_Output.find("Playing mechanics sound Button_Click");
+        const size_t answered = first.m_Output.find("Difficulty Accepted");
+        EXPECT_EQ(first.m_Output.substr(asked, answered - asked).find("Starting switch map"), std::string::npos);
+        EXPECT_EQ(CountOf(first.m_Output, "Difficulty Accepted"), 1u) << first.m_Output;
+
+        const SRunResult second = RunDemo("--frames 300" + input, folder);
+        ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
+        ExpectInOrder(second.m_Output, {"Entering map demo.MainMenu",
+                                        "PlayGameAction switching to map: demo.SavedGameLoading",
+                                        "Entering map demo.SavedGameLoading", "Load saves",
+                                        "Entering map demo.Standard.LocationB", "Switch done!"});
+        EXPECT_EQ(second.m_Output.find("Difficulty "), std::string::npos) << second.m_Output;
+        EXPECT_EQ(second.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos)
+            << second.m_Output;
+    }
 }

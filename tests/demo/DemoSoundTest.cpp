@@ -172,7 +172,7 @@ TEST(DemoSound, ASoundToPlayThatDoesNotLoadFailsTheRun)
 TEST(DemoSound, LocationAPlaysItsMusicAndWindAndBKeepsOnlyTheMusic)
 {
     const std::string folder = std::filesystem::absolute(".").string();
-    const std::string common = "--frames 360" + Tovra::Test::PlayClickArguments() + " --audio '";
+    const std::string common = "--frames 360" + Tovra::Test::StartNewGameArguments() + " --audio '";
     const Tovra::Test::SDriverRun music = RunDemoDriver(common + folder + "/location-music.wav'", std::string(), "userdata-location-music");
     ASSERT_EQ(music.m_ExitCode, 0) << music.m_Output;
     const Tovra::Test::SDriverRun windOnly = RunDemoDriver(

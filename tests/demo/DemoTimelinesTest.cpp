@@ -63,16 +63,17 @@ TEST(DemoTimelines, LocationBsIntroShowsAndHidesTheBarsOnceThenTheComment)
 
 TEST(DemoTimelines, TheLeversCutInHidesTheCursorAndClicksWorkAgainAfterIt)
 {
-    // At 60 frames a second the cut-in of a quarter second runs from frame 60 to about 75: the click at 65
-    // falls inside it, the one at 100 after it. "Playing" is read inside it and again before frame 100.
-    const std::string console = std::string(62, '\n') + kCutIn + "getp Playing\n" + std::string(22, '\n') + kCutIn +
+    // At 60 frames a second the cut-in of a quarter second runs from the click 60 frames into the run (with the
+    // new game's start added) for about 15 frames: the click 5 frames later falls inside it, the one 40 frames
+    // later after it. "Playing" is read inside it and again before the last click.
+    const std::string console = std::string(62 + kNewGameFrames, '\n') + kCutIn + "getp Playing\n" + std::string(22, '\n') + kCutIn +
                                 "getp Playing\n";
     std::ofstream("cutin.console") << console;
-    const std::string clicks = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) +
-                               ClickLines(kLeverX, kLeverY, 60) + ClickLines(kLeverX, kLeverY, 65) +
-                               ClickLines(kLeverX, kLeverY, 100);
+    const std::string clicks = StartNewGameLines() + ClickLines(kLeverX, kLeverY, 60 + kNewGameFrames) +
+                               ClickLines(kLeverX, kLeverY, 65 + kNewGameFrames) +
+                               ClickLines(kLeverX, kLeverY, 100 + kNewGameFrames);
     const SDriverRun run = RunDemoDriver(
-        "--console cutin.console --frames 130" + InputScriptArguments("cutin-clicks.txt", clicks), std::string(),
+        "--console cutin.console --frames " + std::to_string(130 + kNewGameFrames) + InputScriptArguments("cutin-clicks.txt", clicks), std::string(),
         "cutin-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;

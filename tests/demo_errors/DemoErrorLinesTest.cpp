@@ -64,7 +64,7 @@ void ExpectCleanRun(const SDriverRun& run)
 TEST(DemoErrorLines, NullRendererRunOfNineHundredFramesLogsNoErrorLine)
 {
     ExpectCleanRun(
-        Tovra::Test::RunDemoDriver("--frames 900" + Tovra::Test::PlayClickArguments(), std::string(), "errors-null"));
+        Tovra::Test::RunDemoDriver("--frames 900" + Tovra::Test::StartNewGameArguments(), std::string(), "errors-null"));
 }
 
 TEST(DemoErrorLines, HardwareRendererRunOfNineHundredFramesLogsNoErrorLine)
@@ -73,7 +73,7 @@ TEST(DemoErrorLines, HardwareRendererRunOfNineHundredFramesLogsNoErrorLine)
     if (display.empty())
         GTEST_SKIP() << "no X display and no Xvfb";
     const SDriverRun run = Tovra::Test::RunDemoDriver("--renderer hardware --frames 900" +
-                                                          Tovra::Test::PlayClickArguments(),
+                                                          Tovra::Test::StartNewGameArguments(),
                                                       display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11",
                                                       "errors-hardware");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)

@@ -48,7 +48,7 @@ constexpr const char* kFrames = "--frames 480";
 
 TEST(DemoMovie, LocationBOpensItsMovieWhenTheGameGoesThere)
 {
-    const SRunResult run = RunDemo(kFrames + Tovra::Test::PlayClickArguments(), "null-run");
+    const SRunResult run = RunDemo(kFrames + Tovra::Test::StartNewGameArguments(), "null-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t enteredA = run.m_Output.find(kEnteringA);
     ASSERT_NE(enteredA, std::string::npos) << run.m_Output;
@@ -76,13 +76,13 @@ TEST(DemoMovie, ContinuingInBFindsTheMoviePlayingOnFromItsSavedFrame)
 {
     std::filesystem::remove_all("movie-continue");
     // The same player's folder for both runs: the second continues the first's game.
-    const SRunResult first = Tovra::Test::RunDemoDriver("--frames 500" + Tovra::Test::PlayClickArguments(),
+    const SRunResult first = Tovra::Test::RunDemoDriver("--frames 500" + Tovra::Test::StartNewGameArguments(),
                                                         std::string(), "movie-continue", false);
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
     ASSERT_NE(first.m_Output.find(kEnteringB), std::string::npos) << first.m_Output;
     EXPECT_EQ(first.m_Output.find("animation resumes"), std::string::npos) << "a first visit starts afresh";
 
-    const SRunResult second = Tovra::Test::RunDemoDriver("--frames 300" + Tovra::Test::PlayClickArguments(),
+    const SRunResult second = Tovra::Test::RunDemoDriver("--frames 300" + Tovra::Test::StartNewGameArguments(),
                                                          std::string(), "movie-continue", false);
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     EXPECT_EQ(second.m_Output.find(kEnteringA), std::string::npos) << "continued in B" << second.m_Output;
@@ -148,7 +148,7 @@ TEST(DemoMovie, ScreenshotsShowTheMovieRunningInsideThePanel)
     const std::string prefix = DisplayPrefix();
     if (prefix.empty())
         GTEST_SKIP() << "no X display and no xvfb-run";
-    std::string arguments = std::string(kFrames) + Tovra::Test::PlayClickArguments() + " --renderer hardware";
+    std::string arguments = std::string(kFrames) + Tovra::Test::StartNewGameArguments() + " --renderer hardware";
     std::vector<std::filesystem::path> shots;
     for (int i = 0; i < kShotCount; ++i)
     {

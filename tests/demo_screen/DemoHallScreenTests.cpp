@@ -60,11 +60,12 @@ TEST(DemoHallScreen, PullingTheLeverRevealsTheKey)
         GTEST_SKIP() << "no X display and no Xvfb";
     CScratchFolder folder("demo-hall");
     const std::filesystem::path shot = folder.Path() / "hall.png";
-    const std::string clicks = ClickLines(kPlayButtonX, kPlayButtonY, kPlayClickFrame) + ClickLines(280, 450, 60);
+    const std::string clicks = StartNewGameLines() + ClickLines(280, 450, 60 + kNewGameFrames);
     std::ofstream(folder.Path() / "hall.txt") << clicks;
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames 101 --input " + (folder.Path() / "hall.txt").string() + " --screenshot " +
-            shot.string() + "@100",
+        "--renderer hardware --frames " + std::to_string(101 + kNewGameFrames) + " --input " +
+            (folder.Path() / "hall.txt").string() + " --screenshot " + shot.string() + "@" +
+            std::to_string(100 + kNewGameFrames),
         XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
         "hall-screen-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)

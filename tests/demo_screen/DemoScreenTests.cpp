@@ -295,7 +295,8 @@ std::vector<int> DrawnCounts(const std::string& output, size_t from = 0)
 
 TEST(DemoScreen, NullRendererFramesDrawTheMenuAndLocationObjects)
 {
-    const SRunResult run = RunDemo("", "--frames 120" + PlayClickArguments(), "null-run");
+    const SRunResult run =
+        RunDemo("", "--frames " + std::to_string(120 + kNewGameFrames) + StartNewGameArguments(), "null-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     // The count is logged whenever it changes. The splash draws its background and logo, the menu its two
     // panels; location A draws its two panels and the HUD's bar.
@@ -317,28 +318,32 @@ TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereT
     CScratchFolder folder("demo-screen");
     const std::filesystem::path shot = folder.Path() / "location-a.png";
     const std::filesystem::path bareShot = folder.Path() / "location-a-untitled.png";
-    // The splash hands over to the menu at frame 23, the player clicks "Play" before frame 32 and A's timer
-    // leaves for B a second and a half after: frame 45 shows A with the HUD; then the console hides the title
-    // (its lines run one a frame from the project's load) and frame 52 shows A without it. The driver is a
+    // The splash hands over to the menu at frame 23, the player starts a new game from frame 32 and A's timer
+    // leaves for B a second and a half after A is entered: frame 45 (with the new game's start added) shows A
+    // with the HUD; then the console hides the title (its lines run one a frame from the project's load) and
+    // frame 52 (likewise) shows A without it. The driver is a
     // sanitizer build; Mesa's driver is unloaded before the leak check and its allocations cannot be told
     // apart then, so leaks are checked in the in-process tests only.
     const std::filesystem::path console = folder.Path() / "untitle.console";
-    std::ofstream(console) << std::string(46, '\n') << "cd \"3735928559:4:0:0:0:0:0:0:0:0:103\"\nHide\n";
+    const std::string titledFrame = std::to_string(45 + kNewGameFrames);
+    const std::string bareFrame = std::to_string(52 + kNewGameFrames);
+    std::ofstream(console) << std::string(46 + kNewGameFrames, '\n') << "cd \"3735928559:4:0:0:0:0:0:0:0:0:103\"\nHide\n";
     const SRunResult run = RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
                                              "ASAN_OPTIONS=detect_leaks=0",
-                                   "--renderer hardware --frames 53" + PlayClickArguments() + " --console " +
-                                       console.string() + " --screenshot " + shot.string() + "@45" +
-                                       " --screenshot " + bareShot.string() + "@52",
+                                   "--renderer hardware --frames " + std::to_string(53 + kNewGameFrames) +
+                                       StartNewGameArguments() + " --console " + console.string() +
+                                       " --screenshot " + shot.string() + "@" + titledFrame + " --screenshot " +
+                                       bareShot.string() + "@" + bareFrame,
                                    "hardware-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    const size_t titled = run.m_Output.find("Screenshot of frame 45 saved to");
+    const size_t titled = run.m_Output.find("Screenshot of frame " + titledFrame + " saved to");
     const size_t hidden = run.m_Output.find("Console command: Hide");
     ASSERT_NE(titled, std::string::npos) << run.m_Output;
     ASSERT_NE(hidden, std::string::npos) << run.m_Output;
     ASSERT_LT(titled, hidden) << run.m_Output;
-    ASSERT_LT(hidden, run.m_Output.find("Screenshot of frame 52 saved to")) << run.m_Output;
+    ASSERT_LT(hidden, run.m_Output.find("Screenshot of frame " + bareFrame + " saved to")) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
     ASSERT_EQ(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
 
@@ -539,14 +544,16 @@ TEST(DemoScreen, HardwareScreenshotShowsTheSliderKnobMovedToTheClickedThird)
     CScratchFolder folder("demo-slider");
     const std::filesystem::path shot = folder.Path() / "slider.png";
     std::ostringstream input;
-    input << "@" << kPlayClickFrame << " mouse_move " << kPlayButtonX << " " << kPlayButtonY << "\nmouse_down "
-          << kPlayButtonX << " " << kPlayButtonY << " left\nmouse_up " << kPlayButtonX << " " << kPlayButtonY
-          << " left\n@40 mouse_move 724 406\nmouse_down 724 406 left\nmouse_up 724 406 left\n@41 mouse_move 900 100\n";
-    // The knob glides a whole track in a quarter second: by frame 58 it rests, before A's timer leaves.
+    input << StartNewGameLines() << "@" << 40 + kNewGameFrames
+          << " mouse_move 724 406\nmouse_down 724 406 left\nmouse_up 724 406 left\n@" << 41 + kNewGameFrames
+          << " mouse_move 900 100\n";
+    // The knob glides a whole track in a quarter second: 18 frames after the click it rests, before A's timer
+    // leaves.
     const SRunResult run =
         RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames 59" + InputScriptArguments("slider-click.txt", input.str()) +
-                    " --screenshot " + shot.string() + "@58",
+                "--renderer hardware --frames " + std::to_string(59 + kNewGameFrames) +
+                    InputScriptArguments("slider-click.txt", input.str()) + " --screenshot " + shot.string() + "@" +
+                    std::to_string(58 + kNewGameFrames),
                 "slider-run");
     if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
         GTEST_SKIP() << run.m_Output;

@@ -50,7 +50,7 @@ SLine FindLine(const std::string& output, const std::string& text, size_t from)
 
 TEST(DemoSplash, PlaysTheLogoForItsWholeTimeThenTheGameGoesOnToLocationA)
 {
-    const SRunResult run = RunDemo("--frames 120" + Tovra::Test::PlayClickArguments(), "splash");
+    const SRunResult run = RunDemo("--frames 120" + Tovra::Test::StartNewGameArguments(), "splash");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const std::string& out = run.m_Output;
 

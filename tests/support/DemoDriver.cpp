@@ -83,9 +83,20 @@ std::string InputScriptArguments(const std::string& name, const std::string& lin
     return " --input '" + script.string() + "'";
 }
 
-std::string PlayClickArguments(int frame)
+std::string KeyLines(const std::string& key, int frame)
 {
-    return InputScriptArguments("play-click-" + std::to_string(frame) + ".txt",
-                                ClickLines(kPlayButtonX, kPlayButtonY, frame));
+    std::ostringstream lines;
+    lines << "@" << frame << " key_down " << key << "\nkey_up " << key << "\n";
+    return lines.str();
+}
+
+std::string StartNewGameLines(int frame)
+{
+    return ClickLines(kPlayButtonX, kPlayButtonY, frame) + KeyLines("Return", frame + kDifficultyEnterDelay);
+}
+
+std::string StartNewGameArguments(int frame)
+{
+    return InputScriptArguments("start-game-" + std::to_string(frame) + ".txt", StartNewGameLines(frame));
 }
 } // namespace Tovra::Test

@@ -30,19 +30,30 @@ std::string XDisplayPrefix();
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
                          const std::string& userData = std::string(), bool fresh = true);
 
-// Where the main menu's "Play" button lies on the game screen (drawn in menu_background.png, taken by the
-// menu's "Play" switcher), and the frame before which the end-to-end runs click it at the driver's default 60
-// frames a second: the splash hands the screen to the menu at frame 23.
+// Where the main menu's "Play" button lies on the game screen (drawn in menu_background.png), and the frame
+// before which the end-to-end runs click it at the driver's default 60 frames a second: the splash hands the
+// screen to the menu at frame 23.
 inline constexpr float kPlayButtonX = 230.0f;
 inline constexpr float kPlayButtonY = 340.0f;
 inline constexpr int kPlayClickFrame = 32;
+// A new game asks the difficulty first: the player accepts the question with Enter two frames after the click.
+inline constexpr int kDifficultyEnterDelay = 2;
+// How many frames later location A takes the player's input than it would if "Play" switched there at once:
+// the question's closing, the loading screen's fade-in, the load and the fade-out.
+inline constexpr int kNewGameFrames = 11;
 
 // Input-script lines that move the pointer to the point and click there with the left button, before the
 // frame.
 std::string ClickLines(float x, float y, int frame);
+// Input-script lines that press and release the key (an SDL key name) before the frame.
+std::string KeyLines(const std::string& key, int frame);
 // Writes the lines as the input script `name` in the working folder; answers the driver arguments (with a
 // leading space) that play it.
 std::string InputScriptArguments(const std::string& name, const std::string& lines);
-// The arguments of a run whose player clicks "Play" before the frame.
-std::string PlayClickArguments(int frame = kPlayClickFrame);
+// The player starts the game from the main menu: clicks "Play" before the frame and, when the difficulty
+// question comes up (a new game), accepts it with Enter; with a saved game there is no question and the
+// Enter goes nowhere. Every run that plays the game from the menu starts it this way.
+std::string StartNewGameLines(int frame = kPlayClickFrame);
+// The arguments of a run whose player starts the game that way and does nothing else.
+std::string StartNewGameArguments(int frame = kPlayClickFrame);
 } // namespace Tovra::Test

@@ -117,7 +117,7 @@ TEST(WorkshopRun, SignSwingsBellCountsItsRepeatsAndTheSaveHoldsTheKeyBlock)
     // frames a second) enters the workshop again, where the sign still swings.
     const std::string more = Repeat("\n", 30) + kSign + "getp Transformation Position\n\n\n\n" +
                              "getp Transformation Position\n";
-    const SDriverRun again = RunWorkshop(more, "workshop-run", false, PlayClickArguments(20));
+    const SDriverRun again = RunWorkshop(more, "workshop-run", false, StartNewGameArguments(20));
     ASSERT_EQ(again.m_ExitCode, 0) << again.m_Output;
     ASSERT_NE(again.m_Output.find("Entering map demo.Standard.Workshop"), std::string::npos) << again.m_Output;
     const std::vector<float> later = XsOf(ValuesOf(again.m_Output, "Transformation.Position"));
