@@ -4,7 +4,10 @@
 // lamp's glow.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
@@ -38,6 +41,25 @@ std::vector<float> FirstNumbersOf(const std::string& output, const std::string& 
     for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
         values.push_back(std::stof((*it)[1]));
     return values;
+}
+
+// A JPEG file's picture size from its frame header (SOF0 to SOF2); 0 x 0 when there is none.
+std::pair<int, int> JpegSize(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto byte = [&bytes](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    for (size_t at = 2; at + 9 < bytes.size();)
+    {
+        if (byte(at) != 0xFF)
+            return {0, 0};
+        const unsigned marker = byte(at + 1);
+        const size_t length = (static_cast<size_t>(byte(at + 2)) << 8) | byte(at + 3);
+        if (marker >= 0xC0 && marker <= 0xC2)
+            return {(byte(at + 7) << 8) | byte(at + 8), (byte(at + 5) << 8) | byte(at + 6)};
+        at += 2 + length;
+    }
+    return {0, 0};
 }
 
 std::string Blank(int lines)
@@ -110,5 +132,29 @@ TEST(DemoControls, WorkshopProgressBarFollowsTheLampsModifier)
     }
     EXPECT_LT(values.front(), 0.2f);
     EXPECT_GT(values.back(), 0.7f);
+}
+// The menu's "Wallpaper" button saves the menu's picture, with its painting in the corner, as a 1366 x 768
+// wallpaper in the player's Documents folder, in the folder "game.json" names for it; nothing is left half
+// written and nothing else is put there.
+TEST(DemoControls, WallpaperButtonSavesTheMenuPictureInThePlayersDocuments)
+{
+    const std::filesystem::path home = std::filesystem::absolute("wallpaper-home");
+    std::filesystem::remove_all(home);
+    std::filesystem::create_directories(home);
+    const SDriverRun run = RunDemoDriver(
+        "--frames 40" + InputScriptArguments("wallpaper-click.txt", ClickLines(870.0f, 638.0f, kPlayClickFrame)),
+        "env -u XDG_DOCUMENTS_DIR -u XDG_DESKTOP_DIR -u XDG_CONFIG_HOME HOME='" + home.string() + "'",
+        "wallpaper-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+    const std::filesystem::path wallpaper = home / "Documents" / "Tovra Demo" / "HV_menu_background_1366x768.jpg";
+    ASSERT_TRUE(std::filesystem::exists(wallpaper)) << run.m_Output;
+    EXPECT_EQ(JpegSize(wallpaper), std::make_pair(1366, 768));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(home / "Documents"))
+        files.push_back(entry.path().lexically_relative(home).string());
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"Documents/Tovra Demo",
+                                               "Documents/Tovra Demo/HV_menu_background_1366x768.jpg"}));
 }
 } // namespace Tovra::Test
