@@ -63,4 +63,23 @@ TEST(DemoHall, TheLeverOpensTheDoorShowsTheKeyAndLogsOnce)
     std::smatch found;
     EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
 }
+// The lever wears: each pull counts a counter down and the third pull jams it (greyed, logged once). Each
+// click comes after the previous pull's cut-in has ended, and all before A's timer leaves for B.
+TEST(DemoHall, TheThirdPullJamsTheLever)
+{
+    constexpr int kSpacing = 18;
+    std::string clicks = StartNewGameLines();
+    for (int pull = 0; pull < 3; ++pull)
+        clicks += ClickLines(kLeverX, kLeverY, kLeverClickFrame + pull * kSpacing);
+    const SDriverRun run =
+        RunDemoDriver("--frames " + std::to_string(kLeverClickFrame + 3 * kSpacing) +
+                          InputScriptArguments("hall-wear.txt", clicks),
+                      std::string(), "hall-wear");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ASSERT_EQ(CountOf(run.m_Output, ":I:1: lever pulled"), 3u) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, ":I:1: lever jammed"), 1u) << run.m_Output;
+    const size_t second = run.m_Output.find(":I:1: lever pulled", run.m_Output.find(":I:1: lever pulled") + 1);
+    EXPECT_GT(run.m_Output.find(":I:1: lever jammed"), run.m_Output.find(":I:1: lever pulled", second + 1))
+        << "jammed at the third pull, not before";
+}
 } // namespace Tovra::Test
