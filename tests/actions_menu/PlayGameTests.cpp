@@ -31,6 +31,7 @@
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/actions_menu/MenuActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/PlayerProject.h"
 
 namespace Tovra::Test
 {
@@ -130,19 +131,11 @@ protected:
 
     void Start(const char* projectFile, const SPlayCase& c)
     {
-        m_Project = CNilo::Peek()->LoadProject(projectFile, 0, 0);
-        ASSERT_TRUE(m_Project);
-        m_Project->LoadProject();
-        for (int i = 0; i < 5000 && m_Project->IsLoadingAsync(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(m_Project->IsLoadingAsync());
+        ASSERT_TRUE(m_Fixture.Load(projectFile));
+        m_Project = m_Fixture.m_Project;
+        ASSERT_TRUE(m_Fixture.AddPlayer("Play", 2, false));
+        m_Player = m_Fixture.m_Player;
         std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-        ASSERT_TRUE(profiles);
-        static int run = 0;
-        m_Player = profiles->CreateNewProfile("Play" + std::to_string(++run));
-        ASSERT_TRUE(m_Player);
-        profiles->SetActiveProfile(m_Player);
-        m_Player->SetSaveDataIndex(2);
         if (c.m_BonusEnabled)
             m_Player->EnableCEContent();
         const std::string folder = profiles->GetProfileDirectory();
@@ -153,14 +146,12 @@ protected:
             m_Saves->m_Files[folder + m_Player->GetSaveFileName(1)] = true;
         m_Project->LoadStartUpHierarchy();
 
-        m_Dialogs = CHierarchy::Create(false, false);
-        m_Dialogs->SetProject(m_Project);
-        std::shared_ptr<CHierarchyRoot> root = m_Dialogs->CreateObject<CHierarchyRoot>("Dialogs", nullptr);
+        std::shared_ptr<CHierarchyRoot> root = m_Fixture.DialogsRoot(true);
+        m_Dialogs = m_Fixture.m_Dialogs;
         m_Content = m_Dialogs->CreateObject<CPlayGameContentDialog>("Content", root);
         m_Difficulty = m_Dialogs->CreateObject<CPlayGameDifficultyDialog>("Difficulty", root);
         m_Content->Hide();
         m_Difficulty->Hide();
-        m_Project->AddDialogHierarchy(0, m_Dialogs);
         m_Action = FindAction();
         ASSERT_TRUE(m_Action);
     }
@@ -173,16 +164,7 @@ protected:
                 std::cerr << "log: " << line << "\n";
         }
         SceneServices().m_FileSystem = m_Engine;
-        if (m_Project && !m_Project->IsClosed())
-            m_Project->Close(true);
-        if (m_Dialogs)
-            m_Dialogs->Finalize();
-        if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
-        {
-            profiles->SetActiveProfile(nullptr);
-            if (m_Player)
-                profiles->DeleteProfile(m_Player);
-        }
+        m_Fixture.Close();
     }
 
     std::shared_ptr<CPlayGameAction> FindAction() const
@@ -224,6 +206,7 @@ protected:
     CCapturedLog m_Log;
     std::shared_ptr<IFileSystem> m_Engine = SceneServices().m_FileSystem;
     std::shared_ptr<CPlaySaveFiles> m_Saves = std::make_shared<CPlaySaveFiles>();
+    SPlayerProject m_Fixture;
     std::shared_ptr<CProject> m_Project;
     std::shared_ptr<CProfile> m_Player;
     std::shared_ptr<CHierarchy> m_Dialogs;

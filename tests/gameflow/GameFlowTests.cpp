@@ -46,6 +46,7 @@
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Root/nilo.h"
+#include "tests/support/PlayerProject.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/HierarchyHolder.h"
@@ -225,47 +226,21 @@ protected:
     void SetUp() override
     {
         CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
-        m_Project = CNilo::Peek()->LoadProject("gameflow.niloproject", 0, 0);
-        ASSERT_TRUE(m_Project);
-        m_Project->LoadProject();
-        for (int i = 0; i < 5000 && m_Project->IsLoadingAsync(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        ASSERT_FALSE(m_Project->IsLoadingAsync());
-        std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-        ASSERT_TRUE(profiles);
-        // Each test plays a new player: nothing started, nothing saved.
-        profiles->SetActiveProfile(nullptr);
-        while (profiles->GetProfileCount() > 0 && profiles->DeleteProfile(profiles->GetProfile(0)))
-        {
-        }
-        static int run = 0;
-        m_Player = profiles->CreateNewProfile("Flow" + std::to_string(++run));
-        ASSERT_TRUE(m_Player);
-        profiles->SetActiveProfile(m_Player);
-        m_Player->SetSaveDataIndex(1);
+        ASSERT_TRUE(m_Fixture.Load("gameflow.niloproject"));
+        m_Project = m_Fixture.m_Project;
+        // Each test plays a new player, the only one: nothing started, nothing saved.
+        ASSERT_TRUE(m_Fixture.AddPlayer("Flow", 1, true));
+        m_Player = m_Fixture.m_Player;
         m_Achievements = std::make_shared<CRecordingAchievements>();
         m_Project->SetAchievements(m_Achievements);
         m_Project->LoadStartUpHierarchy();
         ASSERT_EQ(ActiveName(), "flowmenu");
 
-        m_Dialogs = CHierarchy::Create(false, false);
-        std::shared_ptr<CHierarchyRoot> root = m_Dialogs->CreateObject<CHierarchyRoot>("Dialogs", nullptr);
+        std::shared_ptr<CHierarchyRoot> root = m_Fixture.DialogsRoot(false);
+        m_Dialogs = m_Fixture.m_Dialogs;
         m_Menu = m_Dialogs->CreateObject<CDialog>("InGameMenu", root);
-        m_Project->AddDialogHierarchy(0, m_Dialogs);
     }
-    void TearDown() override
-    {
-        if (m_Project && !m_Project->IsClosed())
-            m_Project->Close(true);
-        if (m_Dialogs)
-            m_Dialogs->Finalize();
-        if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
-        {
-            profiles->SetActiveProfile(nullptr);
-            if (m_Player)
-                profiles->DeleteProfile(m_Player);
-        }
-    }
+    void TearDown() override { m_Fixture.Close(); }
 
     std::shared_ptr<CHierarchy> Active() const
     {
@@ -310,6 +285,7 @@ protected:
         return active && active->GetTopDialog() == m_Menu;
     }
 
+    SPlayerProject m_Fixture;
     std::shared_ptr<CProject> m_Project;
     std::shared_ptr<CProfile> m_Player;
     std::shared_ptr<CRecordingAchievements> m_Achievements;
