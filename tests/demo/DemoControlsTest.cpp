@@ -128,11 +128,14 @@ TEST(DemoControls, WorkshopProgressBarFollowsTheLampsModifier)
     {
         EXPECT_NEAR(values[i], (1.0f - scales[i]) / 0.45f - 0.05f, 0.01f) << i << "\n" << run.m_Output;
         if (i > 0)
+        {
             EXPECT_GT(values[i], values[i - 1]) << i;
+        }
     }
     EXPECT_LT(values.front(), 0.2f);
     EXPECT_GT(values.back(), 0.7f);
 }
+
 // The menu's "Wallpaper" button saves the menu's picture, with its painting in the corner, as a 1366 x 768
 // wallpaper in the player's Documents folder, in the folder "game.json" names for it; nothing is left half
 // written and nothing else is put there.
