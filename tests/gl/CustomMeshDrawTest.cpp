@@ -21,43 +21,8 @@ namespace Tovra::Test
 {
 namespace
 {
-class CMeshWindowedHardware : public cD3D9Renderer
-{
-public:
-    explicit CMeshWindowedHardware(SDL_Window* window) : m_Window(window) {}
-    bool Init(const OsWinData&, int32_t width, int32_t height) override
-    {
-        return cD3D9Renderer::Init(OsWinData(m_Window), width, height);
-    }
-
-private:
-    SDL_Window* m_Window;
-};
-
-struct SMeshRgb
-{
-    int r, g, b;
-};
-
-SMeshRgb MeshChannels(uint32_t bgra)
-{
-    return {static_cast<int>((bgra >> 16) & 0xFF), static_cast<int>((bgra >> 8) & 0xFF),
-            static_cast<int>(bgra & 0xFF)};
-}
-
-::testing::AssertionResult MeshNear(uint32_t actual, const color& expected, int tolerance = 3)
-{
-    const SMeshRgb got = MeshChannels(actual);
-    const int want[3] = {static_cast<int>(std::lround(expected.r * 255.0f)),
-                         static_cast<int>(std::lround(expected.g * 255.0f)),
-                         static_cast<int>(std::lround(expected.b * 255.0f))};
-    if (std::abs(got.r - want[0]) > tolerance || std::abs(got.g - want[1]) > tolerance ||
-        std::abs(got.b - want[2]) > tolerance)
-        return ::testing::AssertionFailure()
-               << "got (" << got.r << ", " << got.g << ", " << got.b << "), expected (" << want[0] << ", "
-               << want[1] << ", " << want[2] << ")";
-    return ::testing::AssertionSuccess();
-}
+// The projected mesh is sampled through a perspective divide: a step more rounding than a flat quad.
+constexpr int kMeshTolerance = 3;
 
 class CCustomMeshOnGlTest : public ::testing::Test
 {
@@ -78,7 +43,7 @@ protected:
             {
                 if (type == RENDERER_NULL)
                     return std::make_shared<cNullRenderer>();
-                return std::make_shared<CMeshWindowedHardware>(window);
+                return std::make_shared<CWindowedHardware>(window);
             });
         facade = std::dynamic_pointer_cast<CGfxRenderer>(
             IGfxRenderer::Create(nullptr, nullptr, RENDERER_DIRECT3D9, false));
@@ -238,16 +203,16 @@ TEST_F(CCustomMeshOnGlTest, ProjectiveTransformDividesByWAndSamplesPerspectiveCo
                 ++outside;
             }
             const uint32_t pixel = pixels[static_cast<size_t>(py * kBackWidth + px)];
-            if (!MeshNear(pixel, expected) && ++mismatches <= 5)
+            if (!PixelNear(pixel, expected, kMeshTolerance) && ++mismatches <= 5)
                 ADD_FAILURE() << "pixel (" << px << ", " << py << "), mesh point (" << x << ", " << y
-                              << "): " << MeshNear(pixel, expected).message();
+                              << "): " << PixelNear(pixel, expected, kMeshTolerance).message();
         }
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(checked, 2000);
     EXPECT_GT(outside, 2000);
     // Pixels of the undivided rectangle's lower half are background.
-    EXPECT_TRUE(MeshNear(pixels[static_cast<size_t>(180 * kBackWidth + 200)], background));
+    EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(180 * kBackWidth + 200)], background, kMeshTolerance));
 }
 
 TEST_F(CCustomMeshOnGlTest, SecondStageCombinesTheBackgroundTextureByItsOperations)
@@ -301,9 +266,9 @@ TEST_F(CCustomMeshOnGlTest, SecondStageCombinesTheBackgroundTextureByItsOperatio
         const color expected{entry.source.r * a + clear.r * (1.0f - a),
                              entry.source.g * a + clear.g * (1.0f - a),
                              entry.source.b * a + clear.b * (1.0f - a), 1.0f};
-        EXPECT_TRUE(MeshNear(pixels[static_cast<size_t>(32 * kBackWidth + 32)], expected))
+        EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(32 * kBackWidth + 32)], expected, kMeshTolerance))
             << "colour op " << entry.colorOp << ", alpha op " << entry.alphaOp;
-        EXPECT_TRUE(MeshNear(pixels[static_cast<size_t>(100 * kBackWidth + 100)], clear));
+        EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(100 * kBackWidth + 100)], clear, kMeshTolerance));
     }
 
     // Without the second stage the overlay alone is drawn.
@@ -311,9 +276,10 @@ TEST_F(CCustomMeshOnGlTest, SecondStageCombinesTheBackgroundTextureByItsOperatio
     const std::vector<uint32_t> pixels = RenderAndCapture();
     ASSERT_EQ(pixels.size(), static_cast<size_t>(kBackWidth) * kBackHeight);
     const float a = first.a;
-    EXPECT_TRUE(MeshNear(pixels[static_cast<size_t>(32 * kBackWidth + 32)],
-                         {first.r * a + clear.r * (1.0f - a), first.g * a + clear.g * (1.0f - a),
-                          first.b * a + clear.b * (1.0f - a), 1.0f}));
+    EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(32 * kBackWidth + 32)],
+                          {first.r * a + clear.r * (1.0f - a), first.g * a + clear.g * (1.0f - a),
+                           first.b * a + clear.b * (1.0f - a), 1.0f},
+                          kMeshTolerance));
 }
 } // namespace
 } // namespace Tovra::Test

@@ -8,8 +8,8 @@
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
-#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImage.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"
 #include "tests/gl/GlTestSupport.h"
@@ -19,45 +19,7 @@ namespace Tovra::Test
 {
 namespace
 {
-// The hardware back end on the test's window: the facade has no host to hand it one.
-class CWindowedHardware : public cD3D9Renderer
-{
-public:
-    CWindowedHardware(SDL_Window* window, bool fail) : m_Window(window), m_Fail(fail) {}
-    bool Init(const OsWinData&, int32_t width, int32_t height) override
-    {
-        return !m_Fail && cD3D9Renderer::Init(OsWinData(m_Window), width, height);
-    }
-
-private:
-    SDL_Window* m_Window;
-    bool m_Fail;
-};
-
-struct SRgb
-{
-    int r, g, b;
-};
-
-SRgb Channels(uint32_t bgra)
-{
-    return {static_cast<int>((bgra >> 16) & 0xFF), static_cast<int>((bgra >> 8) & 0xFF),
-            static_cast<int>(bgra & 0xFF)};
-}
-
-::testing::AssertionResult Near(uint32_t actual, const color& expected, int tolerance = 2)
-{
-    const SRgb got = Channels(actual);
-    const int want[3] = {static_cast<int>(std::lround(expected.r * 255.0f)),
-                         static_cast<int>(std::lround(expected.g * 255.0f)),
-                         static_cast<int>(std::lround(expected.b * 255.0f))};
-    if (std::abs(got.r - want[0]) > tolerance || std::abs(got.g - want[1]) > tolerance ||
-        std::abs(got.b - want[2]) > tolerance)
-        return ::testing::AssertionFailure()
-               << "got (" << got.r << ", " << got.g << ", " << got.b << "), expected (" << want[0] << ", "
-               << want[1] << ", " << want[2] << ")";
-    return ::testing::AssertionSuccess();
-}
+constexpr int kFacadeTolerance = 2;
 
 // The placeholder's colour at (row, column) and whether it is transparent there, from its rule: "NO TEX"
 // in purple from row 2 on, else transparent on every fifth diagonal, else red and green squares.
@@ -181,16 +143,16 @@ TEST_F(CFacadeOnGlTest, PlaceholderTextureShowsNoTexOverItsCheckerboard)
             if (expected.a == 0.0f)
                 expected = blue;
             const uint32_t pixel = pixels[static_cast<size_t>((20 + row) * width + 10 + column)];
-            if (!Near(pixel, expected) && ++mismatches <= 5)
+            if (!PixelNear(pixel, expected, kFacadeTolerance) && ++mismatches <= 5)
                 ADD_FAILURE() << "texel (" << row << ", " << column
-                              << "): " << Near(pixel, expected).message();
+                              << "): " << PixelNear(pixel, expected, kFacadeTolerance).message();
         }
     }
     EXPECT_EQ(mismatches, 0);
     // Nothing of it outside its 32 x 32 pixels.
-    EXPECT_TRUE(Near(pixels[static_cast<size_t>(19 * width + 10)], blue));
-    EXPECT_TRUE(Near(pixels[static_cast<size_t>(20 * width + 42)], blue));
-    EXPECT_TRUE(Near(pixels[static_cast<size_t>(52 * width + 10)], blue));
+    EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(19 * width + 10)], blue, kFacadeTolerance));
+    EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(20 * width + 42)], blue, kFacadeTolerance));
+    EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(52 * width + 10)], blue, kFacadeTolerance));
 }
 
 TEST_F(CFacadeOnGlTest, GameOfFourByThreeInAWideWindowLeavesTheClearColourInTheSideBars)
@@ -231,7 +193,8 @@ TEST_F(CFacadeOnGlTest, GameOfFourByThreeInAWideWindowLeavesTheClearColourInTheS
                    {960, red}, {1677, red},  {1681, black}, {1919, black}};
     for (const int y : {0, 540, 1079})
         for (const auto& column : columns)
-            EXPECT_TRUE(Near(pixels[static_cast<size_t>(y * width + column.x)], column.expected))
+            EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(y * width + column.x)], column.expected,
+                                  kFacadeTolerance))
                 << "x " << column.x << ", y " << y;
 }
 
@@ -311,9 +274,10 @@ TEST_F(CFacadeOnGlTest, ImageDrawableBlendsWhiteTextureAndHalfRedByItsMode)
                                      std::to_string(entry.alpha) + ", background (" +
                                      std::to_string(background.r) + ", " + std::to_string(background.g) +
                                      ", " + std::to_string(background.b) + ")";
-            EXPECT_TRUE(Near(pixels[static_cast<size_t>(16 * width + 16)], entry.expected(background, a)))
+            EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(16 * width + 16)], entry.expected(background, a),
+                                  kFacadeTolerance))
                 << what;
-            EXPECT_TRUE(Near(pixels[static_cast<size_t>(4 * width + 4)], background, 1))
+            EXPECT_TRUE(PixelNear(pixels[static_cast<size_t>(4 * width + 4)], background, 1))
                 << what << ", outside";
         }
     }
@@ -371,8 +335,10 @@ TEST_F(CFacadeOnGlTest, SwitchToNullAndBackDrawsTheSamePictureAgain)
     ASSERT_EQ(heightAfter, height);
     EXPECT_TRUE(after == before) << "the picture after the switch differs";
     // And it is a picture, not two empty captures.
-    EXPECT_TRUE(Near(after[static_cast<size_t>(10 * width + 10)], {0.2f, 0.4f, 0.6f, 1.0f}));
-    EXPECT_TRUE(Near(after[static_cast<size_t>((50 + 3) * width + 100 + 2)], {0.5f, 0.0f, 0.8f, 1.0f}));
+    EXPECT_TRUE(
+        PixelNear(after[static_cast<size_t>(10 * width + 10)], {0.2f, 0.4f, 0.6f, 1.0f}, kFacadeTolerance));
+    EXPECT_TRUE(PixelNear(after[static_cast<size_t>((50 + 3) * width + 100 + 2)], {0.5f, 0.0f, 0.8f, 1.0f},
+                          kFacadeTolerance));
 }
 
 TEST_F(CFacadeOnGlTest, FailedResetRunsOnTheNullPlaceholderAndKeepsTheType)

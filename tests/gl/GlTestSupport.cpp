@@ -1,5 +1,8 @@
 #include "tests/gl/GlTestSupport.h"
 
+#include <cmath>
+#include <cstdlib>
+
 #include "tests/renderer/RendererTestSupport.h"
 
 #include <dlfcn.h>
@@ -235,5 +238,21 @@ std::vector<uint32_t> CGlFixture::ReadTarget(cRenderTarget& target)
     std::vector<uint32_t> pixels(static_cast<size_t>(target.GetWidth()) * target.GetHeight());
     EXPECT_TRUE(target.ReadPixels(pixels.data(), static_cast<uint32_t>(pixels.size() * 4)));
     return pixels;
+}
+::testing::AssertionResult PixelNear(uint32_t actual, const color& expected, int tolerance)
+{
+    const int got[3] = {static_cast<int>((actual >> 16) & 0xFF), static_cast<int>((actual >> 8) & 0xFF),
+                        static_cast<int>(actual & 0xFF)};
+    const int want[3] = {static_cast<int>(std::lround(expected.r * 255.0f)),
+                         static_cast<int>(std::lround(expected.g * 255.0f)),
+                         static_cast<int>(std::lround(expected.b * 255.0f))};
+    for (int channel = 0; channel < 3; ++channel)
+    {
+        if (std::abs(got[channel] - want[channel]) > tolerance)
+            return ::testing::AssertionFailure()
+                   << "got (" << got[0] << ", " << got[1] << ", " << got[2] << "), expected (" << want[0]
+                   << ", " << want[1] << ", " << want[2] << ")";
+    }
+    return ::testing::AssertionSuccess();
 }
 } // namespace Tovra::Test

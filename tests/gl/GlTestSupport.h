@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/Base/NiloMath.h"
 #include "newrenderer/Source/LowLevel/OpenGL/cD3D9Renderer.h"
 
 namespace Tovra::Test
@@ -49,6 +50,25 @@ protected:
     std::shared_ptr<cD3D9Renderer> renderer;
     std::shared_ptr<cVertexBuffer> quad;
 };
+
+// The hardware back end on a test's own window (the renderer facade has no host to hand it one); fail makes
+// its start-up fail, as a driver without OpenGL 3.3 would.
+class CWindowedHardware : public cD3D9Renderer
+{
+public:
+    explicit CWindowedHardware(SDL_Window* window, bool fail = false) : m_Window(window), m_Fail(fail) {}
+    bool Init(const OsWinData&, int32_t width, int32_t height) override
+    {
+        return !m_Fail && cD3D9Renderer::Init(OsWinData(m_Window), width, height);
+    }
+
+private:
+    SDL_Window* m_Window;
+    bool m_Fail;
+};
+
+// Whether a read-back pixel (B, G, R, A in memory) has the expected colour within tolerance per channel.
+::testing::AssertionResult PixelNear(uint32_t actual, const color& expected, int tolerance);
 
 #define TV_REQUIRE_GL()                                                                                      \
     do                                                                                                       \
