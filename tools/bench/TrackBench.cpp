@@ -4,7 +4,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +13,7 @@
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
-#include "core/Source/Root/nilo.h"
-#include "platform/Source/Host/IHost.h"
-#include "platform/Source/Host/InitParams.h"
+#include "tools/bench/BenchEngineScope.h"
 
 namespace Tovra::Bench
 {
@@ -47,47 +44,6 @@ float KeyValue(int track, int key)
 {
     return static_cast<float>((track * 7 + key * 13) % 29);
 }
-
-class CTrackBenchHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
-
-// Scene objects only count as live under a started engine root; it lives for one benchmark run.
-class CTrackBenchEngine
-{
-public:
-    CTrackBenchEngine()
-    {
-        m_Folder = std::filesystem::temp_directory_path() / "tovra_bench_tracks";
-        std::filesystem::create_directories(m_Folder / "content");
-        m_RootPaths = (m_Folder / "content").string();
-        m_ConfigBase = (m_Folder / "settings").string();
-        SInitParams params;
-        params.m_Host = &m_Host;
-        params.m_RootPaths = m_RootPaths.c_str();
-        params.m_ConfigName = m_ConfigBase.c_str();
-        CNilo::Initialize(params);
-    }
-    ~CTrackBenchEngine()
-    {
-        if (CNilo::Peek() != nullptr)
-            CNilo::Finalize();
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
-    }
-    CTrackBenchEngine(const CTrackBenchEngine&) = delete;
-    CTrackBenchEngine& operator=(const CTrackBenchEngine&) = delete;
-
-private:
-    CTrackBenchHost m_Host;
-    std::filesystem::path m_Folder;
-    std::string m_RootPaths;
-    std::string m_ConfigBase;
-};
 
 struct STrackScene
 {
@@ -125,7 +81,7 @@ struct STrackScene
 
 void RunTrackScene(benchmark::State& state, bool store)
 {
-    CTrackBenchEngine engine;
+    CBenchEngineScope engine("tovra_bench_tracks");
     STrackScene scene(store);
     for (auto _ : state)
         scene.m_Scenario->Update(kFrameTime);
