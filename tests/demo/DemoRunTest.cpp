@@ -59,8 +59,10 @@ TEST(DemoGame, StartsFromItsPackageLoadsItsProjectAndShutsDownInOrder)
     // The start-up hierarchy's pictures are loaded between the two counts of loaded textures.
     std::smatch before;
     std::smatch after;
-    ASSERT_TRUE(std::regex_search(run.m_Output, before, std::regex("before load res (-?[0-9]+)"))) << run.m_Output;
-    ASSERT_TRUE(std::regex_search(run.m_Output, after, std::regex("after load res (-?[0-9]+)"))) << run.m_Output;
+    ASSERT_TRUE(std::regex_search(run.m_Output, before, std::regex("before load res (-?[0-9]+)")))
+        << run.m_Output;
+    ASSERT_TRUE(std::regex_search(run.m_Output, after, std::regex("after load res (-?[0-9]+)")))
+        << run.m_Output;
     EXPECT_LT(before.position(0), after.position(0));
     EXPECT_GT(std::stoi(after[1]), std::stoi(before[1])) << before[0] << " / " << after[0];
 }
@@ -92,8 +94,8 @@ TEST(DemoGame, FiveRunsWithTheSameArgumentsLogTheSameLines)
         script << std::string(80, '\n') << "getgamespeed\n";
     }
     // At 20 frames a second the menu is up from frame 9; the player clicks "Play" before frame 20.
-    const std::string arguments =
-        "--frames 300 --dt 0.05 --seed 7 --console repeat/script.txt" + Tovra::Test::StartNewGameArguments(20);
+    const std::string arguments = "--frames 300 --dt 0.05 --seed 7 --console repeat/script.txt" +
+                                  Tovra::Test::StartNewGameArguments(20);
     std::string first;
     for (int run = 0; run < 5; ++run)
     {
@@ -132,10 +134,10 @@ TEST(DemoGame, RelativeRootIsResolvedAgainstTheWorkingFolder)
     const std::string user = std::filesystem::absolute("relative-user").string();
     for (const SCase& row : cases)
     {
-        const Tovra::Test::SCommandOutput run = Tovra::Test::RunCommand(
-            "cd '" + row.m_WorkingFolder.string() + "' && env XDG_DATA_HOME='" + user + "' '" +
-            (build / "tools" / "tovra-run").string() + "' --root " + row.m_Root +
-            " --set STARTUP_PROJECT=demo.niloproject --frames 5 2>&1");
+        const Tovra::Test::SCommandOutput run =
+            Tovra::Test::RunCommand("cd '" + row.m_WorkingFolder.string() + "' && env XDG_DATA_HOME='" +
+                                    user + "' '" + (build / "tools" / "tovra-run").string() + "' --root " +
+                                    row.m_Root + " --set STARTUP_PROJECT=demo.niloproject --frames 5 2>&1");
         std::string text;
         for (const std::string& line : run.m_Lines)
             text += line + "\n";
@@ -153,7 +155,8 @@ TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
     std::filesystem::remove_all("stale");
     const SRunResult first = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "stale");
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
-    const std::filesystem::path profile = std::filesystem::path("stale") / "Tovra" / "Tovra Demo" / "SE" / "profile";
+    const std::filesystem::path profile =
+        std::filesystem::path("stale") / "Tovra" / "Tovra Demo" / "SE" / "profile";
     ASSERT_TRUE(std::filesystem::exists(profile / "Save_01.nlo")) << first.m_Output;
     for (const char* name : {"Profile_01_bak.prf.tmp.Ab3dE9", "Save_01_new.nlo.tmp.q7ZZ01", "notes.txt"})
         std::ofstream(profile / name) << "left behind";
@@ -164,7 +167,8 @@ TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
     EXPECT_FALSE(std::filesystem::exists(profile / "Save_01_new.nlo.tmp.q7ZZ01")) << second.m_Output;
     EXPECT_TRUE(std::filesystem::exists(profile / "notes.txt"));
     EXPECT_TRUE(std::filesystem::exists(profile / "Save_01.nlo"));
-    EXPECT_NE(second.m_Output.find("Removed stale temporary file Save_01_new.nlo.tmp.q7ZZ01"), std::string::npos)
+    EXPECT_NE(second.m_Output.find("Removed stale temporary file Save_01_new.nlo.tmp.q7ZZ01"),
+              std::string::npos)
         << second.m_Output;
 }
 
@@ -175,11 +179,12 @@ TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)
     std::filesystem::remove_all("first-play");
     const SRunResult run = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "first-play");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-    ExpectInOrder(run.m_Output, {"Starting switch map", "Entering map demo.NewGameLoading", "Starting switch map",
-                                 "Load saves", "Entering map demo.Standard.LocationA", "Switch done!",
-                                 "Starting switch map", "Entering map demo.Standard.LocationB", "Switch done!",
-                                 "SAVE GAME"});
-    // The splash's switch to the menu, the menu's to the loading screen, the loading screen's to A and A's to B.
+    ExpectInOrder(run.m_Output, {"Starting switch map", "Entering map demo.NewGameLoading",
+                                 "Starting switch map", "Load saves", "Entering map demo.Standard.LocationA",
+                                 "Switch done!", "Starting switch map",
+                                 "Entering map demo.Standard.LocationB", "Switch done!", "SAVE GAME"});
+    // The splash's switch to the menu, the menu's to the loading screen, the loading screen's to A and A's to
+    // B.
     EXPECT_EQ(CountOf(run.m_Output, "Starting switch map"), 4u) << run.m_Output;
 }
 
@@ -261,13 +266,13 @@ TEST(DemoGame, TheMenuGoesOnOnlyWhenThePlayerClicksPlay)
     EXPECT_EQ(CountOf(idle.m_Output, "Starting switch map"), 1u) << idle.m_Output;
     EXPECT_EQ(idle.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << idle.m_Output;
 
-    const SRunResult played = RunDemo(
-        "--frames " + std::to_string(40 + Tovra::Test::kNewGameFrames) + Tovra::Test::StartNewGameArguments(),
-        "menu-play");
+    const SRunResult played = RunDemo("--frames " + std::to_string(40 + Tovra::Test::kNewGameFrames) +
+                                          Tovra::Test::StartNewGameArguments(),
+                                      "menu-play");
     ASSERT_EQ(played.m_ExitCode, 0) << played.m_Output;
-    ExpectInOrder(played.m_Output, {"Entering map demo.MainMenu",
-                                    "Input script: 3 events before frame 32, pointer at 230:340",
-                                    "Starting switch map", "Entering map demo.Standard.LocationA"});
+    ExpectInOrder(played.m_Output,
+                  {"Entering map demo.MainMenu", "Input script: 3 events before frame 32, pointer at 230:340",
+                   "Starting switch map", "Entering map demo.Standard.LocationA"});
     // The splash's switch, the menu's to the loading screen and the loading screen's to A; location A's
     // timer leaves for B only later.
     EXPECT_EQ(CountOf(played.m_Output, "Starting switch map"), 3u) << played.m_Output;
@@ -277,6 +282,25 @@ TEST(DemoGame, TheMenuGoesOnOnlyWhenThePlayerClicksPlay)
 // with its OK button, and the new game's loading screen loads the game and goes on to location A. A second
 // run on the same profile folder has the game saved: "Play" goes straight on to the saved game's loading
 // screen and the location the game was saved in, without asking again.
+// While the difficulty question is up, the menu under it takes no clicks: a second click on Play asks nothing
+// again (showing a shown dialog is an error line), and Enter still answers.
+TEST(DemoGame, TheMenuUnderTheDifficultyQuestionTakesNoClicks)
+{
+    const int frame = Tovra::Test::kPlayClickFrame;
+    const std::string lines =
+        Tovra::Test::ClickLines(Tovra::Test::kPlayButtonX, Tovra::Test::kPlayButtonY, frame) +
+        Tovra::Test::ClickLines(Tovra::Test::kPlayButtonX, Tovra::Test::kPlayButtonY, frame + 20) +
+        Tovra::Test::KeyLines("Return", frame + 26);
+    const std::string folder = "play-twice";
+    std::filesystem::remove_all(folder);
+    const SRunResult run =
+        RunDemo("--frames 200" + Tovra::Test::InputScriptArguments(folder + ".txt", lines), folder);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    EXPECT_EQ(run.m_Output.find("Dialog already shown"), std::string::npos) << run.m_Output;
+    EXPECT_EQ(CountOf(run.m_Output, "Difficulty Accepted"), 1u) << run.m_Output;
+    EXPECT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
+}
+
 TEST(DemoGame, NewGameAsksTheDifficultyAndASavedGameGoesStraightOn)
 {
     const int enterFrame = Tovra::Test::kPlayClickFrame + Tovra::Test::kDifficultyEnterDelay;
@@ -297,28 +321,28 @@ TEST(DemoGame, NewGameAsksTheDifficultyAndASavedGameGoesStraightOn)
         SCOPED_TRACE(accept.m_Name);
         const std::string folder = std::string("play-flow-") + accept.m_Name;
         std::filesystem::remove_all(folder);
-        const std::string input =
-            Tovra::Test::InputScriptArguments(folder + ".txt", accept.m_Lines);
+        const std::string input = Tovra::Test::InputScriptArguments(folder + ".txt", accept.m_Lines);
         const SRunResult first = RunDemo("--frames 300" + input, folder);
         ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
         ExpectInOrder(first.m_Output,
-                      {"Entering map demo.MainMenu", "Playing mechanics sound Button_Click", "Difficulty Accepted",
-                       "Difficulty Hide", "Difficulty Hiden",
+                      {"Entering map demo.MainMenu", "Playing mechanics sound Button_Click",
+                       "Difficulty Accepted", "Difficulty Hide", "Difficulty Hiden",
                        "PlayGameAction switching to map: demo.NewGameLoading", "Starting switch map",
                        "Entering map demo.NewGameLoading", "Starting switch map", "Load saves",
                        "Entering map demo.Standard.LocationA", "Switch done!"});
         // The question waited for the player: nothing switched between the click and the answer.
         const size_t asked = first.m_Output.find("Playing mechanics sound Button_Click");
         const size_t answered = first.m_Output.find("Difficulty Accepted");
-        EXPECT_EQ(first.m_Output.substr(asked, answered - asked).find("Starting switch map"), std::string::npos);
+        EXPECT_EQ(first.m_Output.substr(asked, answered - asked).find("Starting switch map"),
+                  std::string::npos);
         EXPECT_EQ(CountOf(first.m_Output, "Difficulty Accepted"), 1u) << first.m_Output;
 
         const SRunResult second = RunDemo("--frames 300" + input, folder);
         ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
-        ExpectInOrder(second.m_Output, {"Entering map demo.MainMenu",
-                                        "PlayGameAction switching to map: demo.SavedGameLoading",
-                                        "Entering map demo.SavedGameLoading", "Load saves",
-                                        "Entering map demo.Standard.LocationB", "Switch done!"});
+        ExpectInOrder(second.m_Output,
+                      {"Entering map demo.MainMenu", "PlayGameAction switching to map: demo.SavedGameLoading",
+                       "Entering map demo.SavedGameLoading", "Load saves",
+                       "Entering map demo.Standard.LocationB", "Switch done!"});
         EXPECT_EQ(second.m_Output.find("Difficulty "), std::string::npos) << second.m_Output;
         EXPECT_EQ(second.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos)
             << second.m_Output;
