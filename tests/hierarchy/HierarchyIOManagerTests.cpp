@@ -8,7 +8,7 @@
 
 #include "HierarchyTestSupport.h"
 #include "core/Source/IOManager/IIOManager.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/LoadInfo/CLoadInfo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"

@@ -16,7 +16,7 @@
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/LoadInfo/CLoadInfo.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/Root/nilo.h"

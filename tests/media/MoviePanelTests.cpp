@@ -7,7 +7,7 @@
 
 #include "core/Source/Audio/CAVSyncTimer.h"
 #include "core/Source/Audio/CSoundInstance.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CAVSyncTimer2.h"
 #include "core/Source/Widgets/CMoviePanel.h"

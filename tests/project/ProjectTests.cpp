@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "core/Source/BuildSettings/CBuildSettings.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/GameObjects/Actions/CPlayerFinishedGameAction.h"

@@ -159,12 +159,10 @@ TEST_F(AtlasTest, LoadInformationNamesTheAtlasFilesAfterThePackages)
                               return writer.bytes;
                           }());
     engineFileSystem->Add("atlas.xml", Bytes(kXmlAtlas));
-    auto loadInfo = std::make_shared<CFixedLoadInfo>();
-    loadInfo->packages = {"main", "absent"};
-    loadInfo->locPackages = {"texts"};
     SAtlasSources sources;
     sources.fileSystem = [this]() -> std::shared_ptr<IFileSystem> { return engineFileSystem; };
-    sources.readyLoadInfo = [loadInfo]() -> std::shared_ptr<ILoadInfo> { return loadInfo; };
+    sources.readyPackages = []() -> std::optional<SAtlasPackages>
+    { return SAtlasPackages{{"main", "absent"}, {"texts"}}; };
     CNiloAtlasManager atlases(sources);
     atlases.LoadAtlases();
     EXPECT_TRUE(atlases.HasTexture("door.png"));

@@ -13,7 +13,6 @@
 
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/Atlas/CNiloAtlasManager.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
 #include "core/Source/Porting/FontScript.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
@@ -54,25 +53,6 @@ public:
     int32_t GetScreenHeight() override { return 600; }
 
     std::map<std::string, std::string> values;
-};
-
-class CFixedLoadInfo : public ILoadInfo
-{
-public:
-    bool Load(const std::shared_ptr<IStreamReader>&) override { return true; }
-    bool LoadForDevice(const std::shared_ptr<CBuildSettings_Build>&, const std::string&,
-                       const std::string&) override
-    {
-        return true;
-    }
-    bool IsLoaded() const override { return true; }
-    std::shared_ptr<CBuildSettings_LoadInfo> GetLoadInfo() const override { return nullptr; }
-    std::shared_ptr<CBuildSettings_ResSetLoadInfo> GetResSetLoadInfo() const override { return nullptr; }
-    std::vector<std::string> GetPackages() const override { return packages; }
-    std::vector<std::string> GetLocPackages() const override { return locPackages; }
-
-    std::vector<std::string> packages;
-    std::vector<std::string> locPackages;
 };
 
 // Little-endian writer of atlas chunk files; each chunk's size is patched when it is closed.

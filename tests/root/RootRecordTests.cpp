@@ -72,6 +72,8 @@ const SEntry kEntries[] = {
      [](CNilo& root) { return static_cast<const void*>(root.GetInput().get()); }},
     {"cursor", [] { return static_cast<const void*>(SceneServices().m_Cursor.get()); },
      [](CNilo& root) { return static_cast<const void*>(root.GetCursor().get()); }},
+    {"curves", [] { return static_cast<const void*>(SceneServices().m_CurveManager.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetCurveManager().get()); }},
     {"event reporter", [] { return static_cast<const void*>(SceneServices().m_EventReporter.get()); },
      [](CNilo& root) { return static_cast<const void*>(root.GetEventReporter().get()); }},
 };

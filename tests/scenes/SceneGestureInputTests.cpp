@@ -10,7 +10,7 @@
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"

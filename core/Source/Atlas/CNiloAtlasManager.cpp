@@ -6,7 +6,6 @@
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/Base/NiloConvert.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 #include "platform/Source/IO/IStream.h"
@@ -327,17 +326,18 @@ void CNiloAtlasManager::LoadAtlases()
     Clear();
     const std::shared_ptr<IFileSystem> fileSystem = m_Sources.fileSystem ? m_Sources.fileSystem() : nullptr;
     const std::string language = fileSystem ? fileSystem->GetLanguage() : std::string("en");
-    const std::shared_ptr<ILoadInfo> loadInfo = m_Sources.readyLoadInfo ? m_Sources.readyLoadInfo() : nullptr;
-    if (loadInfo)
+    const std::optional<SAtlasPackages> built =
+        m_Sources.readyPackages ? m_Sources.readyPackages() : std::optional<SAtlasPackages>();
+    if (built)
     {
         // A build with load information names its atlases after its packages; there is no XML fallback.
-        for (const std::string& package : loadInfo->GetPackages())
+        for (const std::string& package : built->packages)
         {
             const std::string file = "atlas_" + package + kAtlasExtension;
             if (fileSystem && fileSystem->FileExists(file))
                 LoadDescriptorsFromStream(file);
         }
-        for (const std::string& package : loadInfo->GetLocPackages())
+        for (const std::string& package : built->localizedPackages)
         {
             const std::string file = "atlas_" + package + "_" + language + kAtlasExtension;
             if (fileSystem && fileSystem->FileExists(file))

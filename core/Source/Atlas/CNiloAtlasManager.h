@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,6 @@ namespace Tovra
 {
 class IConfig;
 class IFileSystem;
-class ILoadInfo;
 class CXMLSaxParser;
 struct SXMLSaxElement;
 
@@ -29,13 +29,20 @@ enum EAtlasChunk : uint8_t
     TEXTURE_CHUNK = 4,
 };
 
+// The packages a build's load information names: each has its atlas file, the localised ones one per language.
+struct SAtlasPackages
+{
+    std::vector<std::string> packages;
+    std::vector<std::string> localizedPackages;
+};
+
 // What the atlases need of the engine root, asked at the moment of each use.
 struct SAtlasSources
 {
     std::function<std::shared_ptr<IConfig>()> config;
     std::function<std::shared_ptr<IFileSystem>()> fileSystem;
-    // The load information only when it reports itself ready.
-    std::function<std::shared_ptr<ILoadInfo>()> readyLoadInfo;
+    // The packages of the build's load information, only when it reports itself ready; none without one.
+    std::function<std::optional<SAtlasPackages>()> readyPackages;
 };
 
 struct SNoCaseLess

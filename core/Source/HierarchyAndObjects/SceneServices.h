@@ -15,12 +15,13 @@
 
 namespace Tovra
 {
-class CEventReporter;
+class CCurveManager;
 class IAudioDevice;
 class IConfig;
 class ICursor;
 class IDeviceTypeInfo;
 class IEditorModeListner;
+class IEventReporter;
 class IFeaturePack;
 class IFileSystem;
 class IGfxRenderer;
@@ -82,7 +83,9 @@ struct SSceneServices
     std::shared_ptr<IMusicManager> m_MusicManager;
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<ICursor> m_Cursor;
-    std::shared_ptr<CEventReporter> m_EventReporter;
+    std::shared_ptr<CCurveManager> m_CurveManager;
+    // Where the player's actions are reported (the game layer's reporter).
+    std::shared_ptr<IEventReporter> m_EventReporter;
     // The optional online services (a game-layer service: the scene layer only carries it); empty without.
     std::shared_ptr<IFeaturePack> m_FeaturePack;
     ISceneEnvironment* m_Environment = nullptr;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/Source/Achievements/CEventReporter.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -97,7 +97,7 @@ void CInputState::ProcessEvent(const SLowLevelInputEvent& raw)
         {
             if (SceneServices().m_Environment != nullptr)
             {
-                if (std::shared_ptr<CEventReporter> reporter = SceneServices().m_EventReporter)
+                if (std::shared_ptr<IEventReporter> reporter = SceneServices().m_EventReporter)
                     reporter->NotifyFirstTouch();
             }
             m_FirstTouchReported = true;

@@ -4,7 +4,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/LoadInfo/CLoadInfo.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 
 namespace Tovra

@@ -8,7 +8,7 @@
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/Objects/CRenderWindow.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
 #include "core/Source/Objects/SceneGfx.h"

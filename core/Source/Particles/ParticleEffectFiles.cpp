@@ -10,8 +10,8 @@
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Curves/CCatmulRomSpline.h"
 #include "core/Source/RTTI/IProperty.h"
-#include "core/Source/XMLParser/IXMLNode.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
@@ -133,12 +133,9 @@ void CollectParticleObjects(std::vector<std::shared_ptr<CHierarchyObject>>& list
 void WriteParticleEffect(const std::shared_ptr<CHierarchy>& hierarchy,
                          const std::shared_ptr<IStreamWriter>& writer)
 {
-    CNilo* root = CNilo::Nilo();
-    if (!hierarchy || !writer || !root)
+    if (!hierarchy || !writer)
         return;
-    std::shared_ptr<IXMLNode> node = root->CreateXMLNode();
-    if (!node)
-        return;
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
     hierarchy->SaveToNode(node);
     const uint32_t start = writer->GetStream()->Tell();
     writer->Write(static_cast<uint32_t>(0));
@@ -167,8 +164,7 @@ void WriteParticleEffect(const std::shared_ptr<CHierarchy>& hierarchy,
 std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamReader>& reader, int32_t loadTag,
                                                bool flag)
 {
-    CNilo* root = CNilo::Nilo();
-    if (!reader || !root)
+    if (!reader)
         return {};
     std::shared_ptr<IStream> stream = reader->GetStream();
     const char* streamName = stream && stream->GetName() ? stream->GetName() : "";
@@ -182,13 +178,9 @@ std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamRead
                      streamName, left);
         return {};
     }
-    std::shared_ptr<CHierarchy> hierarchy = root->CreateHierarchy(flag, false);
-    if (!hierarchy)
-        return {};
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(flag, false);
     hierarchy->SetInstanceTag(static_cast<uint8_t>(loadTag));
-    std::shared_ptr<IXMLNode> node = root->CreateXMLNode();
-    if (!node)
-        return hierarchy;
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
     node->Load(reader, length);
     hierarchy->SetName(ExtractFileTitle(streamName));
     hierarchy->LoadHierarchyFromNode(node, false, nullptr);
@@ -197,7 +189,7 @@ std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamRead
     std::shared_ptr<CHierarchyObject> effectRoot = hierarchy->GetRoot();
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     CollectParticleObjects(objects, effectRoot);
-    std::shared_ptr<CCurveManager> curves = root->GetCurveManager();
+    std::shared_ptr<CCurveManager> curves = SceneServices().m_CurveManager;
     if (!curves || ReadMode(*effectRoot) != kModeWithCurves)
         return hierarchy;
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
@@ -216,11 +208,8 @@ std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamRead
 std::shared_ptr<CHierarchy> CreateParticleEffect(const std::string& folder, const std::string& fileName,
                                                  int32_t mode)
 {
-    CNilo* root = CNilo::Nilo();
-    if (!root)
-        return {};
-    std::shared_ptr<CHierarchy> hierarchy = root->CreateHierarchy(true, false);
-    if (!hierarchy || folder.empty())
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    if (folder.empty())
         return hierarchy;
     const size_t dot = fileName.rfind('.');
     const std::string name = dot == std::string::npos ? fileName : fileName.substr(0, dot);
@@ -230,48 +219,24 @@ std::shared_ptr<CHierarchy> CreateParticleEffect(const std::string& folder, cons
         if (std::shared_ptr<IProperty> property = system->FindProperty(kModeProperty, ""))
             property->SetValue(mode);
     }
-    root->SaveParticleEffectFile(hierarchy, folder, fileName);
+    SaveParticleEffectFile(hierarchy, folder, fileName);
     return hierarchy;
 }
-} // namespace Tovra
 
-// ---- The engine root's effect-file operations
-
-namespace Tovra
+std::shared_ptr<CHierarchy> LoadParticleEffectFile(const std::string& fileName, int32_t loadTag, bool flag)
 {
-std::shared_ptr<CHierarchy> CNilo::CreateParticleEffect(const std::string& folder,
-                                                        const std::string& fileName, int32_t mode)
-{
-    return ::Tovra::CreateParticleEffect(folder, fileName, mode);
-}
-
-std::shared_ptr<CHierarchy> CNilo::LoadParticleEffect(const std::shared_ptr<IStreamReader>& reader,
-                                                      int32_t loadTag, bool flag)
-{
-    return ::Tovra::LoadParticleEffect(reader, loadTag, flag);
-}
-
-std::shared_ptr<CHierarchy> CNilo::LoadParticleEffectFile(const std::string& fileName, int32_t loadTag,
-                                                          bool flag)
-{
-    std::shared_ptr<IFileSystem> files = GetFileSystem();
+    std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
     if (fileName.empty() || !files)
         return {};
-    return ::Tovra::LoadParticleEffect(files->OpenStream(fileName), loadTag, flag);
+    return LoadParticleEffect(files->OpenStream(fileName), loadTag, flag);
 }
 
-void CNilo::WriteParticleEffect(const std::shared_ptr<CHierarchy>& effect,
-                                const std::shared_ptr<IStreamWriter>& writer)
+void SaveParticleEffectFile(const std::shared_ptr<CHierarchy>& effect, const std::string& folder,
+                            const std::string& fileName)
 {
-    ::Tovra::WriteParticleEffect(effect, writer);
-}
-
-void CNilo::SaveParticleEffectFile(const std::shared_ptr<CHierarchy>& effect, const std::string& folder,
-                                   const std::string& fileName)
-{
-    std::shared_ptr<IFileSystem> files = GetFileSystem();
+    std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
     if (!effect || !files)
         return;
-    ::Tovra::WriteParticleEffect(effect, files->WriteStream(fileName, folder, 0));
+    WriteParticleEffect(effect, files->WriteStream(fileName, folder, 0));
 }
 } // namespace Tovra

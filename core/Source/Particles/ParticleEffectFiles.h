@@ -1,7 +1,8 @@
 #pragma once
 // Particle effect files: an effect hierarchy saved as XML text, preceded by its length and followed, in mode
-// 1, by one curve block per emitter or particle. The engine root creates, writes and reads them for the
-// editing tools; the game plays effects through the effect manager.
+// 1, by one curve block per emitter or particle. The editing tools create, write and read them (through the
+// engine root's calls); the game plays effects through the effect manager. Files are reached through the
+// scene services' file system, and curves are read into the scene services' curve manager.
 
 #include <cstdint>
 #include <memory>
@@ -48,4 +49,11 @@ std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamRead
 // and given the mode, and the effect is saved there. Empty when no hierarchy can be made.
 std::shared_ptr<CHierarchy> CreateParticleEffect(const std::string& folder, const std::string& fileName,
                                                  int32_t mode);
+
+// The effect file of that name read through the file system; empty without a name or a file system.
+std::shared_ptr<CHierarchy> LoadParticleEffectFile(const std::string& fileName, int32_t loadTag, bool flag);
+
+// Writes the effect as the file of that name in the folder; nothing without an effect or a file system.
+void SaveParticleEffectFile(const std::shared_ptr<CHierarchy>& effect, const std::string& folder,
+                            const std::string& fileName);
 } // namespace Tovra

@@ -28,10 +28,11 @@
 #include "core/Source/IOManager/IIOManager.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/JSON/CJSONManager.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/LoadInfo/CLoadInfo.h"
 #include "core/Source/Localization/CLocaleSystem.h"
 #include "core/Source/Localization/ILocaleEnvironment.h"
 #include "core/Source/Particles/CEffectManager.h"
+#include "core/Source/Particles/ParticleEffectFiles.h"
 #include "core/Source/Porting/CPortingManager.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Porting/NiloServices.h"
@@ -101,11 +102,12 @@ std::shared_ptr<ILocaleSystem>& g_LocaleSystem = SceneServices().m_LocaleSystem;
 std::shared_ptr<IConfig>& g_Config = SceneServices().m_Config;
 std::shared_ptr<IInput>& g_Input = SceneServices().m_Input;
 std::shared_ptr<ICursor>& g_Cursor = SceneServices().m_Cursor;
-std::shared_ptr<CCurveManager> g_CurveManager;
+std::shared_ptr<CCurveManager>& g_CurveManager = SceneServices().m_CurveManager;
 std::shared_ptr<IIOManager>& g_RootIOManager = SceneServices().m_IOManager;
 std::shared_ptr<CTextureInformationManager> g_TextureInformationManager;
 std::shared_ptr<CResourceInformationManager> g_ResourceInformationManager;
-std::shared_ptr<CEventReporter>& g_EventReporter = SceneServices().m_EventReporter;
+// The root keeps the reporter as its own class for its callers; the record holds the same object.
+std::shared_ptr<CEventReporter> g_EventReporter;
 std::shared_ptr<ISoundManager>& g_SoundManager = SceneServices().m_SoundManager;
 std::shared_ptr<IMusicManager>& g_MusicManager = SceneServices().m_MusicManager;
 std::shared_ptr<CNiloAtlasManager> g_AtlasManager;
@@ -646,8 +648,13 @@ INilo* CNilo::Initialize(const SInitParams& params)
     SAtlasSources atlasSources;
     atlasSources.config = []() { return g_Config; };
     atlasSources.fileSystem = []() -> std::shared_ptr<IFileSystem> { return g_FileSystem; };
-    atlasSources.readyLoadInfo = []() -> std::shared_ptr<ILoadInfo>
-    { return g_Root ? g_Root->GetLoadInfo(true) : nullptr; };
+    atlasSources.readyPackages = []() -> std::optional<SAtlasPackages>
+    {
+        const std::shared_ptr<ILoadInfo> loadInfo = g_Root ? g_Root->GetLoadInfo(true) : nullptr;
+        if (!loadInfo)
+            return std::nullopt;
+        return SAtlasPackages{loadInfo->GetPackages(), loadInfo->GetLocPackages()};
+    };
     g_AtlasManager = std::make_shared<CNiloAtlasManager>(std::move(atlasSources));
     g_AtlasManager->Initialize();
     SceneServices().m_AtlasManager = g_AtlasManager;
@@ -659,6 +666,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
         g_Host->SetApplicationId(params.m_ApplicationId);
 
     g_EventReporter = std::make_shared<CEventReporter>();
+    SceneServices().m_EventReporter = g_EventReporter;
 
     std::vector<std::string> libraryNames = {"TovraMinigames", "FeaturePack", "Game"};
     std::sort(libraryNames.begin(), libraryNames.end());
@@ -766,6 +774,7 @@ void CNilo::FinalizeLocked()
     SceneServices().m_AtlasManager.reset();
     g_AtlasManager.reset();
     // Released like every other service, so nothing of the game's data outlives the root.
+    SceneServices().m_EventReporter.reset();
     g_EventReporter.reset();
     g_JSONManager.reset();
 
@@ -1100,6 +1109,38 @@ std::shared_ptr<ILoadInfo> CNilo::GetLoadInfo(bool readyOnly)
     if (readyOnly && (!m_LoadInfo || !m_LoadInfo->IsLoaded()))
         return nullptr;
     return m_LoadInfo;
+}
+
+// ---- Particle effect files, for the editing tools
+
+std::shared_ptr<CHierarchy> CNilo::CreateParticleEffect(const std::string& folder, const std::string& fileName,
+                                                        int32_t mode)
+{
+    return ::Tovra::CreateParticleEffect(folder, fileName, mode);
+}
+
+std::shared_ptr<CHierarchy> CNilo::LoadParticleEffect(const std::shared_ptr<IStreamReader>& reader,
+                                                      int32_t loadTag, bool flag)
+{
+    return ::Tovra::LoadParticleEffect(reader, loadTag, flag);
+}
+
+std::shared_ptr<CHierarchy> CNilo::LoadParticleEffectFile(const std::string& fileName, int32_t loadTag,
+                                                          bool flag)
+{
+    return ::Tovra::LoadParticleEffectFile(fileName, loadTag, flag);
+}
+
+void CNilo::WriteParticleEffect(const std::shared_ptr<CHierarchy>& effect,
+                                const std::shared_ptr<IStreamWriter>& writer)
+{
+    ::Tovra::WriteParticleEffect(effect, writer);
+}
+
+void CNilo::SaveParticleEffectFile(const std::shared_ptr<CHierarchy>& effect, const std::string& folder,
+                                   const std::string& fileName)
+{
+    ::Tovra::SaveParticleEffectFile(effect, folder, fileName);
 }
 
 // ---- Fonts -----------------------------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/SceneGfx.h"

@@ -4,7 +4,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
-#include "core/Source/Achievements/CEventReporter.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
@@ -134,7 +134,7 @@ void CGameMap::ShowMap(bool immediate)
     std::shared_ptr<CGameMap> self = GetSelfAs<CGameMap>();
     if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
         hints->AddOrRemoveTrackedObject(self, false);
-    if (std::shared_ptr<CEventReporter> reporter = SceneServices().m_EventReporter)
+    if (std::shared_ptr<IEventReporter> reporter = SceneServices().m_EventReporter)
         reporter->ReportEvent("showmap", GetPath());
     RefreshMap();
 }

@@ -24,7 +24,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/LoadInfo/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Profile/CProfileManager.h"

@@ -1,8 +1,7 @@
 #pragma once
 // The load information ("loadinfo.nilobin"): a small binary hierarchy the build tools write, whose first
-// object (a `CBuildSettings_LoadInfo`) says which resource set each device loads. CLoadInfo reads the file
-// into a hierarchy of its own, or builds the same from a build definition, and picks the resource set of the
-// device.
+// object (a `CBuildSettings_LoadInfo`) says which resource set each device loads. Scenes and widgets ask it
+// through the scene environment; the game layer's CLoadInfo (core/Source/LoadInfo) implements it.
 
 #include <cstdint>
 #include <map>
@@ -49,44 +48,5 @@ public:
     virtual std::vector<std::string> GetLocPackages() const { return {}; }
     virtual std::vector<std::string> GetTextFiles() const { return {}; }
     virtual std::map<std::string, std::vector<std::string>> GetLanguagePackages() const { return {}; }
-};
-
-class CLoadInfo : public ILoadInfo
-{
-public:
-    CLoadInfo() = default;
-    ~CLoadInfo() override;
-    CLoadInfo(const CLoadInfo&) = delete;
-    CLoadInfo& operator=(const CLoadInfo&) = delete;
-
-    bool Load(const std::shared_ptr<IStreamReader>& stream) override;
-    bool LoadForDevice(const std::shared_ptr<CBuildSettings_Build>& build, const std::string& device,
-                       const std::string& language) override;
-    // Loads the file for an explicit device name (empty: "windows"), for tools and tests.
-    bool LoadForDevice(const std::shared_ptr<IStreamReader>& stream, const std::string& device);
-    bool IsLoaded() const override { return m_Hierarchy && m_LoadInfo && m_ResSetLoadInfo; }
-    std::shared_ptr<CBuildSettings_LoadInfo> GetLoadInfo() const override { return m_LoadInfo; }
-    std::shared_ptr<CBuildSettings_ResSetLoadInfo> GetResSetLoadInfo() const override
-    {
-        return m_ResSetLoadInfo;
-    }
-    std::shared_ptr<CHierarchy> GetHierarchy() const { return m_Hierarchy; }
-    std::string GetFontsDefinitionFile() const override;
-    float GetFontScale() const override;
-    int32_t GetMovieFormat() const override;
-    bool IsCrop43FullscreenMovies() const override;
-    std::vector<std::string> GetPackages() const override;
-    std::vector<std::string> GetLocPackages() const override;
-    std::vector<std::string> GetTextFiles() const override;
-    std::map<std::string, std::vector<std::string>> GetLanguagePackages() const override;
-
-private:
-    void Release();
-    // A new empty hierarchy, through the engine root when one runs.
-    void CreateHierarchy();
-
-    std::shared_ptr<CHierarchy> m_Hierarchy;
-    std::shared_ptr<CBuildSettings_LoadInfo> m_LoadInfo;
-    std::shared_ptr<CBuildSettings_ResSetLoadInfo> m_ResSetLoadInfo;
 };
 } // namespace Tovra
