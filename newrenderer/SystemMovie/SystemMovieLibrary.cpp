@@ -2,7 +2,10 @@
 // newrenderer/Source/AnimatedElements/SystemMovieModule.h). Only this library links FFmpeg.
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <new>
 #include <string>
 #include <vector>
@@ -30,6 +33,259 @@ constexpr const char* kContainerName = "mp4";
 constexpr const char* kContainerWhitelist = "mov,mp4,m4a,3gp,3g2,mj2";
 constexpr int kMaxFrameSide = 16384;
 
+// What opening a decoder settles in its context beyond the track's parameters (the set-up record read,
+// reorder depth, picture size): a decoder handed on to another movie gets these back, so it starts where a
+// freshly opened one would.
+struct SOpenedDecoderState
+{
+    int width = 0;
+    int height = 0;
+    int codedWidth = 0;
+    int codedHeight = 0;
+    AVPixelFormat pixelFormat = AV_PIX_FMT_NONE;
+    int profile = 0;
+    int level = 0;
+    int hasBFrames = 0;
+    AVRational aspect = {0, 1};
+    AVRational frameRate = {0, 1};
+    AVFieldOrder fieldOrder = AV_FIELD_UNKNOWN;
+    AVColorRange colorRange = AVCOL_RANGE_UNSPECIFIED;
+    AVColorPrimaries colorPrimaries = AVCOL_PRI_UNSPECIFIED;
+    AVColorTransferCharacteristic colorTransfer = AVCOL_TRC_UNSPECIFIED;
+    AVColorSpace colorSpace = AVCOL_SPC_UNSPECIFIED;
+    AVChromaLocation chromaLocation = AVCHROMA_LOC_UNSPECIFIED;
+
+    static SOpenedDecoderState Of(const AVCodecContext& codec)
+    {
+        SOpenedDecoderState state;
+        state.width = codec.width;
+        state.height = codec.height;
+        state.codedWidth = codec.coded_width;
+        state.codedHeight = codec.coded_height;
+        state.pixelFormat = codec.pix_fmt;
+        state.profile = codec.profile;
+        state.level = codec.level;
+        state.hasBFrames = codec.has_b_frames;
+        state.aspect = codec.sample_aspect_ratio;
+        state.frameRate = codec.framerate;
+        state.fieldOrder = codec.field_order;
+        state.colorRange = codec.color_range;
+        state.colorPrimaries = codec.color_primaries;
+        state.colorTransfer = codec.color_trc;
+        state.colorSpace = codec.colorspace;
+        state.chromaLocation = codec.chroma_sample_location;
+        return state;
+    }
+
+    void ApplyTo(AVCodecContext& codec) const
+    {
+        codec.width = width;
+        codec.height = height;
+        codec.coded_width = codedWidth;
+        codec.coded_height = codedHeight;
+        codec.pix_fmt = pixelFormat;
+        codec.profile = profile;
+        codec.level = level;
+        codec.has_b_frames = hasBFrames;
+        codec.sample_aspect_ratio = aspect;
+        codec.framerate = frameRate;
+        codec.frame_number = 0;
+        codec.field_order = fieldOrder;
+        codec.color_range = colorRange;
+        codec.color_primaries = colorPrimaries;
+        codec.color_trc = colorTransfer;
+        codec.colorspace = colorSpace;
+        codec.chroma_sample_location = chromaLocation;
+    }
+};
+
+// Whether two tracks would open their decoder alike: the same codec, set-up record and picture.
+bool SameDecoderTrack(const AVCodecParameters& a, const AVCodecParameters& b)
+{
+    return a.codec_id == b.codec_id && a.codec_tag == b.codec_tag && a.format == b.format &&
+           a.width == b.width && a.height == b.height && a.profile == b.profile && a.level == b.level &&
+           a.video_delay == b.video_delay && a.bits_per_coded_sample == b.bits_per_coded_sample &&
+           a.bits_per_raw_sample == b.bits_per_raw_sample && a.field_order == b.field_order &&
+           a.color_range == b.color_range && a.color_primaries == b.color_primaries &&
+           a.color_trc == b.color_trc && a.color_space == b.color_space &&
+           a.chroma_location == b.chroma_location &&
+           av_cmp_q(a.sample_aspect_ratio, b.sample_aspect_ratio) == 0 && a.extradata_size == b.extradata_size &&
+           (a.extradata_size == 0 || std::memcmp(a.extradata, b.extradata, a.extradata_size) == 0);
+}
+
+// The length field of an H.264 track's packets when its set-up record is the mp4 one (avcC), else 0.
+int AvcLengthFieldSize(const AVCodecParameters& track)
+{
+    if (track.codec_id != AV_CODEC_ID_H264 || track.extradata == nullptr || track.extradata_size < 7 ||
+        track.extradata[0] != 1)
+        return 0;
+    return (track.extradata[4] & 0x03) + 1;
+}
+
+// The encoder's note in user data ("x264 - core N"): the decoder keeps the build number after a flush, and
+// only builds before 151 change how it decodes (work-arounds for their faults).
+bool EncoderNoteChangesDecoding(const uint8_t* payload, size_t size)
+{
+    constexpr size_t kUuidSize = 16;
+    static const char kPrefix[] = "x264 - core ";
+    constexpr size_t kPrefixSize = sizeof kPrefix - 1;
+    if (size < kUuidSize + kPrefixSize || std::memcmp(payload + kUuidSize, kPrefix, kPrefixSize) != 0)
+        return false;
+    const uint8_t* at = payload + kUuidSize + kPrefixSize;
+    const uint8_t* const end = payload + size;
+    while (at < end && (*at == ' ' || (*at >= '\t' && *at <= '\r')))
+        ++at;
+    if (at < end && (*at == '+' || *at == '-'))
+        return true;
+    long build = 0;
+    bool digits = false;
+    for (; at < end && *at >= '0' && *at <= '9' && build < 100000; ++at, digits = true)
+        build = build * 10 + (*at - '0');
+    return digits && build < 151;
+}
+
+// Whether a message unit (SEI) holds anything but encoder notes that leave decoding as it is.
+bool MessagesChangeDecoder(const uint8_t* unit, size_t size)
+{
+    // Escaped bytes would shift the payload sizes read here; such messages are not looked into.
+    for (size_t i = 0; i + 2 < size; ++i)
+    {
+        if (unit[i] == 0 && unit[i + 1] == 0 && unit[i + 2] == 3)
+            return true;
+    }
+    size_t at = 1;
+    while (at < size)
+    {
+        if (size - at == 1 && unit[at] == 0x80)
+            return false;
+        size_t values[2] = {0, 0};
+        for (size_t& value : values)
+        {
+            while (at < size && unit[at] == 0xFF)
+                value += 255, ++at;
+            // A header cut short ends the decoder's reading too.
+            if (at >= size)
+                return false;
+            value += unit[at++];
+        }
+        const size_t type = values[0];
+        const size_t payloadSize = values[1];
+        // The decoder reads no message that overruns its unit, nor any after it.
+        if (payloadSize > size - at)
+            return false;
+        if (type != 5 || EncoderNoteChangesDecoding(unit + at, payloadSize))
+            return true;
+        at += payloadSize;
+    }
+    return false;
+}
+
+// Whether a packet changes an H.264 decoder beyond this movie's playback, so that the decoder could not be
+// handed on as if freshly opened: parameter sets, a whole set-up record, new set-up data, or messages other
+// than the encoder's notes. The decoder refuses a packet whose unit lengths overrun it, so units after the
+// first bad length are never read.
+bool PacketChangesDecoderSetUp(const AVPacket& packet, int lengthFieldSize)
+{
+    size_t sideSize = 0;
+    if (packet.side_data_elems > 0 && av_packet_get_side_data(&packet, AV_PKT_DATA_NEW_EXTRADATA, &sideSize))
+        return true;
+    const uint8_t* data = packet.data;
+    const auto size = static_cast<size_t>(std::max(packet.size, 0));
+    if (data == nullptr)
+        return false;
+    // The decoder reads a packet shaped like an avcC record as a new set-up.
+    if (size >= 9 && data[0] == 1 && data[2] == 0 && (data[4] & 0xFC) == 0xFC)
+        return true;
+    const auto field = static_cast<size_t>(lengthFieldSize);
+    size_t at = 0;
+    while (size - at > field)
+    {
+        size_t length = 0;
+        for (size_t i = 0; i < field; ++i)
+            length = (length << 8) | data[at + i];
+        at += field;
+        if (length > size - at)
+            return false;
+        if (length > 0)
+        {
+            const int type = data[at] & 0x1F;
+            // Sequence and picture parameter sets and their extensions.
+            if (type == 7 || type == 8 || type == 13 || type == 15)
+                return true;
+            if (type == 6 && MessagesChangeDecoder(data + at, length))
+                return true;
+        }
+        at += length;
+    }
+    return false;
+}
+
+// Decoders of the last movies closed, kept for the next movies of the same track: opening an H.264 decoder
+// allocates and clears most of a megabyte, more than playing a short movie costs. Only a decoder whose
+// packets changed nothing but its pictures is kept, flushed, so the next movie cannot tell it from a fresh
+// one. Two are kept, so that a movie of another track between two of the same one does not cost the
+// decoder.
+struct SKeptDecoder
+{
+    AVCodecContext* codec = nullptr;
+    AVCodecParameters* track = nullptr;
+    SOpenedDecoderState opened;
+};
+
+class CKeptDecoders
+{
+public:
+    ~CKeptDecoders() { Release(); }
+
+    void Release()
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        for (SKeptDecoder& kept : m_Kept)
+            Free(kept);
+    }
+
+    // Keeps a flushed decoder; the one kept longest goes when there is no room.
+    void Keep(const SKeptDecoder& decoder)
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        Free(m_Kept[kCount - 1]);
+        std::move_backward(m_Kept, m_Kept + kCount - 1, m_Kept + kCount);
+        m_Kept[0] = decoder;
+    }
+
+    // A kept decoder opened for a track like this one; its track record is freed.
+    bool Take(const AVCodecParameters& track, SKeptDecoder& decoder)
+    {
+        const std::lock_guard<std::mutex> lock(m_Lock);
+        for (size_t index = 0; index < kCount; ++index)
+        {
+            if (m_Kept[index].codec == nullptr || !SameDecoderTrack(*m_Kept[index].track, track))
+                continue;
+            decoder = m_Kept[index];
+            avcodec_parameters_free(&decoder.track);
+            std::move(m_Kept + index + 1, m_Kept + kCount, m_Kept + index);
+            m_Kept[kCount - 1] = {};
+            return true;
+        }
+        return false;
+    }
+
+private:
+    static constexpr size_t kCount = 2;
+
+    static void Free(SKeptDecoder& kept)
+    {
+        avcodec_free_context(&kept.codec);
+        avcodec_parameters_free(&kept.track);
+    }
+
+    std::mutex m_Lock;
+    SKeptDecoder m_Kept[kCount];
+};
+
+CKeptDecoders g_KeptDecoders;
+std::atomic<uint64_t> g_DecodersOpened{0};
+
 struct SSystemMovie
 {
     STovraMovieInput input = {};
@@ -37,6 +293,12 @@ struct SSystemMovie
     AVFormatContext* format = nullptr;
     AVIOContext* io = nullptr;
     AVCodecContext* codec = nullptr;
+    // The track the decoder was opened for and the state the open left, for handing the decoder on.
+    AVCodecParameters* track = nullptr;
+    SOpenedDecoderState opened;
+    // Length field of the track's packets; 0 when the decoder is not one that can be handed on.
+    int lengthFieldSize = 0;
+    bool decoderKeepable = false;
     AVPacket* packet = nullptr;
     AVFrame* decoded = nullptr;
     AVFrame* current = nullptr;
@@ -52,9 +314,34 @@ struct SSystemMovie
         av_frame_free(&decoded);
         av_frame_free(&current);
         av_packet_free(&packet);
+        KeepDecoderForTheNextMovie();
         avcodec_free_context(&codec);
+        avcodec_parameters_free(&track);
         CloseContainer();
         sws_freeContext(scaler);
+    }
+
+    void KeepDecoderForTheNextMovie()
+    {
+        if (codec == nullptr || track == nullptr || !decoderKeepable || !avcodec_is_open(codec))
+            return;
+        avcodec_flush_buffers(codec);
+        g_KeptDecoders.Keep({codec, track, opened});
+        codec = nullptr;
+        track = nullptr;
+    }
+
+    // The decoder kept from an earlier movie when it was opened for a track like this one, set back to how
+    // it was opened.
+    bool TakeKeptDecoder()
+    {
+        SKeptDecoder kept;
+        if (!g_KeptDecoders.Take(*track, kept))
+            return false;
+        codec = kept.codec;
+        opened = kept.opened;
+        opened.ApplyTo(*codec);
+        return true;
     }
 
     void CloseContainer()
@@ -154,13 +441,23 @@ bool OpenSystemMovie(SSystemMovie& movie, const char* name, STovraMovieInfo& inf
     if (!OpenSystemMovieContainer(movie, name, info, codec))
         return false;
     const AVCodecParameters* parameters = movie.format->streams[movie.streamIndex]->codecpar;
-    movie.codec = avcodec_alloc_context3(codec);
-    if (movie.codec == nullptr || avcodec_parameters_to_context(movie.codec, parameters) < 0)
+    movie.track = avcodec_parameters_alloc();
+    if (movie.track == nullptr || avcodec_parameters_copy(movie.track, parameters) < 0)
         return false;
-    // Decoding runs on the calling thread, a frame at a time.
-    movie.codec->thread_count = 1;
-    if (avcodec_open2(movie.codec, codec, nullptr) < 0)
-        return false;
+    movie.lengthFieldSize = AvcLengthFieldSize(*movie.track);
+    movie.decoderKeepable = movie.lengthFieldSize > 0;
+    if (!movie.TakeKeptDecoder())
+    {
+        movie.codec = avcodec_alloc_context3(codec);
+        if (movie.codec == nullptr || avcodec_parameters_to_context(movie.codec, parameters) < 0)
+            return false;
+        // Decoding runs on the calling thread, a frame at a time.
+        movie.codec->thread_count = 1;
+        if (avcodec_open2(movie.codec, codec, nullptr) < 0)
+            return false;
+        g_DecodersOpened.fetch_add(1, std::memory_order_relaxed);
+        movie.opened = SOpenedDecoderState::Of(*movie.codec);
+    }
     movie.packet = av_packet_alloc();
     movie.decoded = av_frame_alloc();
     movie.current = av_frame_alloc();
@@ -232,7 +529,11 @@ int SystemMovieDecodeNext(void* handle, uint32_t* steps, uint32_t stepLimit, dou
             continue;
         }
         if (movie.packet->stream_index == movie.streamIndex)
+        {
+            if (movie.decoderKeepable && PacketChangesDecoderSetUp(*movie.packet, movie.lengthFieldSize))
+                movie.decoderKeepable = false;
             avcodec_send_packet(movie.codec, movie.packet);
+        }
         av_packet_unref(movie.packet);
     }
 }
@@ -441,11 +742,22 @@ int SystemAlacDecode(void* handle, const uint8_t* packet, int size, uint8_t* out
     return count;
 }
 
+uint64_t SystemMovieDecodersOpened()
+{
+    return g_DecodersOpened.load(std::memory_order_relaxed);
+}
+
+void SystemMovieReleaseKeptDecoders()
+{
+    g_KeptDecoders.Release();
+}
+
 const STovraSystemMovieApi kSystemMovieApi = {
     kSystemMovieApiVersion, &SystemMovieOpen,          &SystemMovieProbe,       &SystemMovieClose,
     &SystemMovieDecodeNext, &SystemMovieInputEnded,    &SystemMovieTakeDecoded, &SystemMovieResetPlayback,
     &SystemMovieRewind,     &SystemMovieCurrentPlanes, &SystemMovieSetQuiet,    &SystemAlacOpen,
-    &SystemAlacClose,       &SystemAlacDecode,
+    &SystemAlacClose,       &SystemAlacDecode,          &SystemMovieDecodersOpened,
+    &SystemMovieReleaseKeptDecoders,
 };
 } // namespace
 

@@ -1,6 +1,8 @@
 // Any bytes served as a ".mp4" movie through the system movie decoder (FFmpeg's demuxers and decoders over
 // the engine's streams): loading, seeking forward and back, uploading into both frame-target formats and
-// unloading must fail cleanly or play, never read or write out of bounds.
+// unloading must fail cleanly or play, never read or write out of bounds. Most inputs play with the decoder
+// the module kept from an earlier one of the same track, as a game's next movie does; it keeps only a decoder
+// that nothing but pictures changed, so every input still plays as with a fresh decoder and reproduces alone.
 //
 // fuzz-sources: tests/fuzz/MovieFuzzSupport.cpp
 

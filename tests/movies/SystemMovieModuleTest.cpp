@@ -190,5 +190,121 @@ TEST_F(SystemMovieModuleTest, AMovieThatCannotSeekBackShowsItsFirstFrameAgainAft
     ASSERT_TRUE(decoder.Render(target));
     EXPECT_TRUE(FrameIs(*target, EColour::Green, 32, 32));
 }
+
+// Every frame of a movie as the module gives it: its time and a sum over its luma plane.
+std::vector<std::pair<double, uint64_t>> PlayedFrames(const STovraSystemMovieApi& api, void* movie)
+{
+    std::vector<std::pair<double, uint64_t>> frames;
+    uint32_t steps = 0;
+    double time = -1.0;
+    while (api.decode_next(movie, &steps, 1000, &time) != 0)
+    {
+        api.take_decoded(movie);
+        STovraMoviePlanes planes = {};
+        uint64_t sum = 0;
+        if (api.current_planes(movie, &planes) != 0)
+        {
+            for (int y = 0; y < planes.height; ++y)
+                for (int x = 0; x < planes.width; ++x)
+                    sum = sum * 31 + planes.y[static_cast<size_t>(y) * planes.yStride + x];
+        }
+        frames.emplace_back(time, sum);
+    }
+    return frames;
+}
+
+// Where the encoder's note of green.mp4 begins: the message unit's type byte (6), then the payload type (5),
+// its size and 16 bytes of identifier before the text.
+size_t EncoderNoteUnit(const std::string& bytes)
+{
+    const size_t text = bytes.find("x264 - core ");
+    if (text == std::string::npos || text < 19)
+        return std::string::npos;
+    // The size's last byte, then its 255s.
+    size_t at = text - 18;
+    while (at > 1 && static_cast<uint8_t>(bytes[at]) == 0xFF)
+        --at;
+    return bytes[at] == 5 && bytes[at - 1] == 6 ? at - 1 : std::string::npos;
+}
+
+// Opening an H.264 decoder costs more than playing a short movie, so a closed movie's decoder serves the next
+// movie of the same track, flushed and set back to how it was opened: that movie plays exactly as with a
+// fresh decoder. A decoder whose packets changed its set-up (parameter sets, messages other than the
+// encoder's note, an old encoder's note that turns on work-arounds) is not handed on.
+TEST_F(SystemMovieModuleTest, AClosedMoviesDecoderServesTheNextMovieOfItsTrackOnlyWhenItIsAsOpened)
+{
+    const STovraSystemMovieApi* api = CSystemMovieModule::Get();
+    ASSERT_NE(api, nullptr);
+    const std::string green = Fixture("green.mp4");
+    const size_t note = EncoderNoteUnit(green);
+    ASSERT_NE(note, std::string::npos);
+    auto patched = [&green](size_t at, const std::string& with)
+    {
+        std::string bytes = green;
+        bytes.replace(at, with.size(), with);
+        return bytes;
+    };
+    const size_t build = green.find("x264 - core ") + 12;
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool kept;
+    } cases[] = {
+        {"the same movie", green, true},
+        {"its twin with another key frame index", Fixture("green-latekey.mp4"), true},
+        {"the note of a newer encoder", patched(build, "999"), true},
+        {"a sequence parameter set in its packets", patched(note, "\x07"), false},
+        {"a picture parameter set in its packets", patched(note, "\x08"), false},
+        {"another kind of message", patched(note + 1, "\x06"), false},
+        {"the note of an old encoder", patched(build, "150"), false},
+    };
+
+    STovraMovieInfo info = {};
+    // Plays the bytes to the end and closes them; whether a new decoder was opened for them, and the frames.
+    auto play = [api, &info](const std::string& movieBytes)
+    {
+        SMemoryMovie bytes{movieBytes};
+        const STovraMovieInput input = {&bytes, &SMemoryMovie::Read, &SMemoryMovie::Seek};
+        const uint64_t opened = api->decoders_opened();
+        void* movie = api->open(&input, "clip.mp4", &info);
+        EXPECT_NE(movie, nullptr);
+        if (movie == nullptr)
+            return std::make_pair(false, std::vector<std::pair<double, uint64_t>>());
+        auto frames = PlayedFrames(*api, movie);
+        api->close(movie);
+        return std::make_pair(api->decoders_opened() != opened, frames);
+    };
+    api->release_kept_decoders();
+    const auto [freshOpened, expected] = play(green);
+    EXPECT_TRUE(freshOpened);
+    ASSERT_EQ(expected.size(), 5u);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        api->release_kept_decoders();
+        EXPECT_TRUE(play(c.bytes).first);
+        // The next movie of the track gets this one's decoder only if it is as it was opened, and plays as
+        // with a fresh one either way.
+        const auto [nextOpened, frames] = play(green);
+        EXPECT_EQ(nextOpened, !c.kept);
+        EXPECT_EQ(frames, expected);
+    }
+
+    // A movie of another track in between does not cost the decoder of the first.
+    std::string otherTrack = green;
+    const size_t record = otherTrack.find("avcC");
+    ASSERT_NE(record, std::string::npos);
+    otherTrack[record + 7] = static_cast<char>(otherTrack[record + 7] + 1); // the record's level
+    api->release_kept_decoders();
+    EXPECT_TRUE(play(green).first);
+    const auto [otherOpened, otherFrames] = play(otherTrack);
+    EXPECT_TRUE(otherOpened);
+    EXPECT_EQ(otherFrames, expected);
+    EXPECT_FALSE(play(green).first);
+    EXPECT_FALSE(play(otherTrack).first);
+    api->release_kept_decoders();
+}
 } // namespace
 } // namespace Tovra::Test

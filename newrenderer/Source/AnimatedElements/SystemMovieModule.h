@@ -75,9 +75,15 @@ struct STovraSystemMovieApi
     // bytesPerSample bytes, at most maxFrames frames; answers the frames written, or -1 on damage.
     int (*alac_decode)(void* decoder, const uint8_t* packet, int size, uint8_t* output, int maxFrames,
                        int bytesPerSample);
+    // How many movie decoders have been opened in this process. A closed movie's decoder is kept for the
+    // next movie of the same track (codec, set-up record, picture) when its packets changed nothing of it
+    // but its pictures, and that movie opens none.
+    uint64_t (*decoders_opened)();
+    // Frees the decoders kept for later movies.
+    void (*release_kept_decoders)();
 };
 
-constexpr uint32_t kSystemMovieApiVersion = 3;
+constexpr uint32_t kSystemMovieApiVersion = 4;
 
 // The module's one exported symbol.
 using TovraSystemMovieEntry = const STovraSystemMovieApi* (*)(uint32_t version);
