@@ -20,5 +20,5 @@ target_link_libraries(tovra_bench PRIVATE ${TOVRA_ENGINE_LIBRARY} benchmark::ben
 # even though nothing calls them), timed beside a one-frame run of the demo by tools/bench.sh.
 add_executable(tovra-startup-baseline "${CMAKE_SOURCE_DIR}/tools/bench/baseline/StartupBaseline.cpp")
 target_link_options(tovra-startup-baseline PRIVATE -Wl,--no-as-needed)
-target_link_libraries(tovra-startup-baseline PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::JPEG
+target_link_libraries(tovra-startup-baseline PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::ZLIB PkgConfig::JPEG
   PkgConfig::FREETYPE PkgConfig::MEDIA PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::UNIBREAK PkgConfig::SDL2 ${CMAKE_DL_LIBS})

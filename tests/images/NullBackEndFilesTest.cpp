@@ -1,8 +1,12 @@
 // What the null back end makes of PVR and PKM texture files and of buffer sizes: the measuring it shares
 // with the hardware back end through the texture-file readers and the buffer size rule.
 #include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <cstring>
 
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
+#include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/ImageLoaders/TextureData.h"
@@ -19,6 +23,30 @@ namespace
 class NullBackEndFilesTest : public CNullRendererFixture
 {
 };
+
+uint32_t ReadBigEndian32(const Bytes& bytes, size_t at)
+{
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+}
+
+// Where the chunk of this type starts (its length field) in a PNG file.
+size_t FindPngChunk(const Bytes& png, const char* type)
+{
+    for (size_t at = 8; at + 12 <= png.size(); at += 12 + ReadBigEndian32(png, at))
+        if (std::memcmp(png.data() + at + 4, type, 4) == 0)
+            return at;
+    ADD_FAILURE() << "no " << type << " chunk";
+    return 0;
+}
+
+// Writes the chunk's checksum again after its bytes were changed.
+void ResealPngChunk(Bytes& png, size_t at)
+{
+    const uint32_t length = ReadBigEndian32(png, at);
+    const uint32_t crc = static_cast<uint32_t>(crc32(0, png.data() + at + 4, length + 4));
+    for (int shift = 0; shift < 4; ++shift)
+        png[at + 8 + length + static_cast<size_t>(shift)] = static_cast<uint8_t>(crc >> (24 - 8 * shift));
+}
 
 TEST_F(NullBackEndFilesTest, MeasuresPvrAndPkmTexturesByTheirReadData)
 {
@@ -140,6 +168,104 @@ TEST_F(NullBackEndFilesTest, ContainerFilesOfAFormatNoReaderKnowsAreRefusedQuiet
         lines += line.find("five.stex") != std::string::npos ? 1 : 0;
     EXPECT_EQ(lines, 1);
     EXPECT_TRUE(log.Has("Renderer: Can't load texture 'five.stex'"));
+}
+
+TEST_F(NullBackEndFilesTest, PngTexturesMeasureAsTheDecoderSizesThem)
+{
+    struct SCase
+    {
+        const char* name;
+        uint32_t width;
+        uint32_t height;
+    };
+    const SCase cases[] = {{"dot.png", 1, 1}, {"wide.png", 17, 3}, {"tall.png", 2, 40}};
+    for (const SCase& row : cases)
+    {
+        const Bytes png = EncodePng(row.width, row.height, PatternBytes(size_t{row.width} * row.height * 4, 9));
+        SDecodedImage decoded;
+        std::string error;
+        ASSERT_TRUE(DecodePng(png.data(), png.size(), PIXEL_ORDER_BGRA, decoded, error)) << row.name;
+
+        engineFileSystem->Add(row.name, png);
+        const std::shared_ptr<cTexture> texture = renderer->LoadTexture(row.name);
+        ASSERT_NE(texture, nullptr) << row.name;
+        EXPECT_EQ(texture->GetWidth(), static_cast<int32_t>(decoded.width)) << row.name;
+        EXPECT_EQ(texture->GetHeight(), static_cast<int32_t>(decoded.height)) << row.name;
+        EXPECT_EQ(texture->GetMemorySize(), decoded.width * decoded.height * 4) << row.name;
+        EXPECT_EQ(texture->GetFormat(), TEXTURE_ARGB32) << row.name;
+    }
+
+    // The decoder needs nothing after the image data, so a file cut right there is measured too.
+    const Bytes whole = EncodePng(3, 3, PatternBytes(3 * 3 * 4, 12));
+    const size_t pixels = FindPngChunk(whole, "IDAT");
+    const Bytes noEnd(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(pixels + 12 + ReadBigEndian32(whole, pixels)));
+    SDecodedImage decoded;
+    std::string error;
+    ASSERT_TRUE(DecodePng(noEnd.data(), noEnd.size(), PIXEL_ORDER_BGRA, decoded, error));
+    engineFileSystem->Add("no_end.png", noEnd);
+    const std::shared_ptr<cTexture> texture = renderer->LoadTexture("no_end.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 3);
+}
+
+// A headless run must refuse the damaged pictures a player's renderer refuses, although it does not decode.
+TEST_F(NullBackEndFilesTest, DamagedPngTexturesAreRefusedAsTheDecoderRefusesThem)
+{
+    const Bytes good = EncodePng(6, 4, PatternBytes(6 * 4 * 4, 10));
+    const size_t header = FindPngChunk(good, "IHDR");
+    const size_t pixels = FindPngChunk(good, "IDAT");
+    const size_t end = pixels + 12 + ReadBigEndian32(good, pixels);
+
+    Bytes headerChanged = good;
+    headerChanged[header + 8 + 3] ^= 0x01; // width, checksum left as it was
+    Bytes pixelsChanged = good;
+    pixelsChanged[pixels + 8 + 2] ^= 0x40;
+    Bytes hugeWidth = good;
+    hugeWidth[header + 8] = 0x7F;
+    ResealPngChunk(hugeWidth, header);
+    struct SCase
+    {
+        const char* name;
+        Bytes file;
+    };
+    const SCase cases[] = {
+        {"header_changed.png", headerChanged},
+        {"pixels_changed.png", pixelsChanged},
+        {"too_wide.png", hugeWidth},
+        {"cut_in_pixels.png", Bytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(pixels + 20))},
+        {"cut_in_checksum.png", Bytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(end - 2))},
+        {"signature_only.png", Bytes(good.begin(), good.begin() + 8)},
+    };
+    CCapturedLog log;
+    for (const SCase& row : cases)
+    {
+        SDecodedImage decoded;
+        std::string error;
+        EXPECT_FALSE(DecodePng(row.file.data(), row.file.size(), PIXEL_ORDER_BGRA, decoded, error)) << row.name;
+
+        engineFileSystem->Add(row.name, row.file);
+        EXPECT_EQ(renderer->LoadTexture(row.name), nullptr) << row.name;
+        EXPECT_TRUE(log.HasLine(std::string("Renderer: Can't load texture '") + row.name + "'")) << row.name;
+    }
+}
+
+// The pixels are never inflated: a compressed stream that is wrong inside chunks whose checksums are right
+// still measures (only decoding could find it, and nothing here keeps pixels).
+TEST_F(NullBackEndFilesTest, PngIsMeasuredWithoutInflatingItsPixels)
+{
+    Bytes png = EncodePng(5, 5, PatternBytes(5 * 5 * 4, 11));
+    const size_t pixels = FindPngChunk(png, "IDAT");
+    png[pixels + 8] ^= 0xFF; // the stream's first byte: no longer a deflate stream
+    ResealPngChunk(png, pixels);
+    SDecodedImage decoded;
+    std::string error;
+    ASSERT_FALSE(DecodePng(png.data(), png.size(), PIXEL_ORDER_BGRA, decoded, error));
+
+    engineFileSystem->Add("unread.png", png);
+    const std::shared_ptr<cTexture> texture = renderer->LoadTexture("unread.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetWidth(), 5);
+    EXPECT_EQ(texture->GetMemorySize(), 5u * 5u * 4u);
 }
 
 TEST_F(NullBackEndFilesTest, BuffersOfNoBytesOrBeyondTheCountersAreRefused)

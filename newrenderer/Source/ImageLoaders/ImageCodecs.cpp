@@ -7,6 +7,7 @@
 
 #include <jpeglib.h>
 #include <png.h>
+#include <zlib.h>
 
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 
@@ -105,6 +106,72 @@ bool DecodePng(const uint8_t* data, size_t size, EPixelOrder order, SDecodedImag
     png_image_free(&image);
     if (order == PIXEL_ORDER_RGB)
         ReorderRGBA(out.pixels, PIXEL_ORDER_RGB);
+    return true;
+}
+
+bool MeasurePng(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, std::string& error)
+{
+    width = height = 0;
+    if (!IsPngData(data, size))
+    {
+        error = "Not a PNG file";
+        return false;
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    // Reads and checks every chunk up to the first image data, as decoding does.
+    const bool header = png_image_begin_read_from_memory(&image, data, size) != 0;
+    if (!header)
+        error = image.message;
+    const uint32_t imageWidth = image.width;
+    const uint32_t imageHeight = image.height;
+    png_image_free(&image);
+    if (!header)
+        return false;
+    if (!IsTextureSizeValid(imageWidth, imageHeight))
+    {
+        error = "Image size not supported";
+        return false;
+    }
+
+    const auto bigEndian32 = [data](size_t at)
+    { return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3]; };
+    bool seenImageData = false;
+    size_t position = 8;
+    for (;;)
+    {
+        // The decoder stops with the image data: a file that ends right after it is whole enough.
+        if (position == size && seenImageData)
+            break;
+        if (size - position < 12)
+        {
+            error = "Truncated PNG chunk";
+            return false;
+        }
+        const uint32_t length = bigEndian32(position);
+        if (length > size - position - 12)
+        {
+            error = "Truncated PNG chunk";
+            return false;
+        }
+        const bool imageData = std::memcmp(data + position + 4, "IDAT", 4) == 0;
+        if (!imageData && seenImageData)
+            break;
+        if (imageData)
+        {
+            seenImageData = true;
+            const uLong crc = crc32_z(crc32(0L, Z_NULL, 0), data + position + 4, size_t{length} + 4);
+            if (crc != bigEndian32(position + 8 + length))
+            {
+                error = "IDAT: CRC error";
+                return false;
+            }
+        }
+        position += size_t{12} + length;
+    }
+    width = imageWidth;
+    height = imageHeight;
     return true;
 }
 

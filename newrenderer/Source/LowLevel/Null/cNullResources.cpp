@@ -8,6 +8,7 @@
 #include "newrenderer/Source/ImageLoaders/DDSTexture.h"
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
+#include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
@@ -427,19 +428,42 @@ bool cNullTexture::TryLoadETC(const std::string& fileName, bool mipMaps)
 
 bool cNullTexture::LoadDecodedImage(const std::string& fileName)
 {
-    const std::shared_ptr<Image32BitLoader> image = CreateImageLoader(fileName, true);
-    if (!image)
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<CGfxStream> file = fileSystem ? fileSystem->Open(fileName, true) : nullptr;
+    if (!file || !file->GetStream())
         return false;
-    if (!IsTextureSizeAllowed(image->GetWidth(), image->GetHeight()))
+    int64_t width = 0;
+    int64_t height = 0;
+    const uint8_t* bytes = file->GetData();
+    const uint32_t size = bytes ? file->GetSize() : 0;
+    if (IsPngData(bytes, size))
     {
-        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %dx%d", fileName.c_str(), image->GetWidth(),
-                              image->GetHeight());
+        // Nothing here keeps pixels, and inflating every picture only to learn its size was most of what a
+        // headless start cost: a PNG is measured from its chunks.
+        uint32_t pngWidth = 0;
+        uint32_t pngHeight = 0;
+        std::string error;
+        if (!MeasurePng(bytes, size, pngWidth, pngHeight, error))
+            return false;
+        width = pngWidth;
+        height = pngHeight;
+    }
+    else
+    {
+        const std::shared_ptr<Image32BitLoader> image = CreateImageLoader(file->GetStream(), true);
+        if (!image)
+            return false;
+        width = image->GetWidth();
+        height = image->GetHeight();
+    }
+    if (!IsTextureSizeAllowed(width, height))
+    {
+        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %dx%d", fileName.c_str(),
+                              static_cast<int32_t>(width), static_cast<int32_t>(height));
         return false;
     }
-    Account(
-        static_cast<uint32_t>(image->GetWidth()), static_cast<uint32_t>(image->GetHeight()), TEXTURE_ARGB32,
-        uint64_t{static_cast<uint32_t>(image->GetWidth())} * static_cast<uint32_t>(image->GetHeight()) * 4,
-        1);
+    Account(static_cast<uint32_t>(width), static_cast<uint32_t>(height), TEXTURE_ARGB32,
+            static_cast<uint64_t>(width) * static_cast<uint64_t>(height) * 4, 1);
     return true;
 }
 

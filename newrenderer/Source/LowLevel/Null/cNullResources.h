@@ -95,7 +95,7 @@ public:
     bool TryLoadETC(const std::string& fileName, bool mipMaps);
 
 private:
-    // The general image decoders' answer for any other picture file.
+    // PNG files are measured from their chunks, any other picture by the general image decoders.
     bool LoadDecodedImage(const std::string& fileName);
     // Stores a measured texture and counts it in the statistics.
     void Account(uint32_t width, uint32_t height, int32_t format, uint64_t memorySize, uint16_t mipLevels);
