@@ -1,5 +1,6 @@
 // The game executable: the host application around the engine, from start-up to the ordered shutdown.
 #include "core/Source/Root/NiloHostEngine.h"
+#include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
@@ -20,6 +21,8 @@ int main(int, char**)
         return -1;
     }
     int exitCode = -1;
+    // The sound device's close (SDL lets two buffers drain first) runs beside the rest of the shutdown.
+    Tovra::cDSAudioSystem::SetCloseDeviceInBackground(true);
     {
         Tovra::SNiloHostEngineOptions options;
         options.m_PaceFrames = true;
@@ -29,6 +32,7 @@ int main(int, char**)
             exitCode = application.Run();
         }
     }
+    Tovra::cDSAudioSystem::FinishClosingDevice();
     SDL_Quit();
     return exitCode;
 }

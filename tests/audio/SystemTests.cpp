@@ -2,6 +2,7 @@
 // so every sample that would reach the speakers can be compared with what was loaded.
 
 #include <gtest/gtest.h>
+#include <SDL.h>
 
 #include <cmath>
 #include <filesystem>
@@ -651,6 +652,40 @@ TEST(AudioSystemThread, ASystemWhoseLastOwnerIsItsThreadIsDestroyedThereAndLetsT
     std::shared_ptr<IAudioSystem> next = IAudioSystem::Create();
     EXPECT_TRUE(next->Initialize(nullptr));
     next->Deinitialize();
+}
+
+// A device closed in the background is paused first: its callback, which mixes through the system's mixer,
+// never runs once the system has let the mixer go, though SDL's thread goes on until the close is over.
+TEST(AudioSystemDevice, ClosingInTheBackgroundStopsTheCallbackBeforeTheMixerGoes)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    cDSAudioSystem::SetManualOutput(false);
+    cDSAudioSystem::SetCloseDeviceInBackground(true);
+    struct SRestore
+    {
+        ~SRestore()
+        {
+            cDSAudioSystem::SetCloseDeviceInBackground(false);
+            cDSAudioSystem::FinishClosingDevice();
+            cDSAudioSystem::SetManualOutput(true);
+        }
+    } restore;
+    // Each system after the first opens its device while the last one may still be closing.
+    for (int round = 0; round < 3; ++round)
+    {
+        std::shared_ptr<IAudioSystem> system = IAudioSystem::Create();
+        ASSERT_TRUE(system->Initialize(nullptr)) << round;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(system->Deinitialize()) << round;
+        system.reset();
+        // Time for SDL's thread to call back into a freed mixer if it still could.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the last close is still pending";
+    cDSAudioSystem::FinishClosingDevice();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the close gave SDL's audio back";
+    cDSAudioSystem::FinishClosingDevice();
 }
 
 TEST(AudioCrashReport, TakesTheFirstFreeNumber)

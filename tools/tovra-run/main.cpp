@@ -571,6 +571,8 @@ int main(int argc, char** argv)
     // The mix of the whole run, when it is to be saved.
     std::vector<int16_t> mix;
     cDSAudioSystem::SetManualOutput(!options.m_AudioFile.empty());
+    // The sound device's close (SDL lets two buffers drain first) runs beside the rest of the shutdown.
+    cDSAudioSystem::SetCloseDeviceInBackground(true);
     {
         SHostOptions hostOptions;
         hostOptions.m_CloseAfterFrames = options.m_Frames;
@@ -654,6 +656,7 @@ int main(int argc, char** argv)
     }
     if (glWindow)
         SDL_DestroyWindow(glWindow);
+    cDSAudioSystem::FinishClosingDevice();
     SDL_Quit();
     if (exitCode == 0 && (!screenshotsGood || !playGood))
         return 3;

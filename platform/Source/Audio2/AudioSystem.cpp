@@ -9,6 +9,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <thread>
 #include <unistd.h>
 
 #include "platform/Source/Audio2/AudioFile.h"
@@ -41,6 +42,48 @@ SCurrentAudioSystem& CurrentAudioSystem()
 
 std::atomic<float> g_EffectiveMasterGain{1.0f};
 std::atomic<bool> g_ManualOutput{false};
+std::atomic<bool> g_CloseDeviceInBackground{false};
+
+// SDL closes an output device only after its thread has let two more buffers drain (about 46 ms at 1024
+// samples), whether anything plays or not. Closed on a thread of its own, that wait overlaps the rest of a
+// shutdown; SDL's audio is used again (or SDL quit) only after the close is over.
+class CDeviceCloser
+{
+public:
+    ~CDeviceCloser() { Finish(); }
+
+    void Start(SDL_AudioDeviceID device)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        JoinLocked();
+        m_Thread = std::thread([device] { SDL_CloseAudioDevice(device); });
+    }
+
+    void Finish()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        JoinLocked();
+    }
+
+private:
+    void JoinLocked()
+    {
+        if (!m_Thread.joinable())
+            return;
+        m_Thread.join();
+        // The subsystem's count is not thread-safe in SDL: it is taken back here, on the joining thread.
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    std::mutex m_Lock;
+    std::thread m_Thread;
+};
+
+CDeviceCloser& DeviceCloser()
+{
+    static CDeviceCloser closer;
+    return closer;
+}
 } // namespace
 
 // ---- cAudioSystem -----------------------------------------------------------------------------------------
@@ -327,6 +370,16 @@ bool cDSAudioSystem::IsManualOutput()
     return g_ManualOutput.load();
 }
 
+void cDSAudioSystem::SetCloseDeviceInBackground(bool background)
+{
+    g_CloseDeviceInBackground.store(background);
+}
+
+void cDSAudioSystem::FinishClosingDevice()
+{
+    DeviceCloser().Finish();
+}
+
 bool cDSAudioSystem::Initialize(void*)
 {
     ScopedLock lock(m_Lock);
@@ -340,6 +393,7 @@ bool cDSAudioSystem::Initialize(void*)
     auto mixer = std::make_shared<cSoftwareMixer>();
     if (!manual)
     {
+        DeviceCloser().Finish();
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         {
             Log(2, "Can't create Direct Sound object");
@@ -412,9 +466,19 @@ void cDSAudioSystem::DeinitializeLocked()
     m_Buffers.clear();
     if (m_Device != 0)
     {
-        // Closing waits for a running callback, which takes only the mixer's lock.
-        SDL_CloseAudioDevice(m_Device);
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (g_CloseDeviceInBackground.load())
+        {
+            // Pausing takes the device's lock, so no callback runs from here on and the mixer can go now;
+            // a sound still playing is cut, as at any exit.
+            SDL_PauseAudioDevice(m_Device, 1);
+            DeviceCloser().Start(m_Device);
+        }
+        else
+        {
+            // Closing waits for a running callback, which takes only the mixer's lock.
+            SDL_CloseAudioDevice(m_Device);
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        }
         m_Device = 0;
     }
     const bool wasInitialized = m_Mixer != nullptr;

@@ -123,6 +123,11 @@ public:
     // Process-wide: systems initialised from now on open no device and start no thread.
     static void SetManualOutput(bool manual);
     static bool IsManualOutput();
+    // Process-wide: from now on a device is closed on a thread of its own while the caller goes on (its
+    // callback stops at once). Whoever turns this on calls FinishClosingDevice before SDL_Quit.
+    static void SetCloseDeviceInBackground(bool background);
+    // Waits for a device being closed in the background; returns at once when none is.
+    static void FinishClosingDevice();
 
     bool Initialize(void* window) override;
     bool Deinitialize() override;
