@@ -1,5 +1,7 @@
 // The wavers' wave and rest states, the clip windows' crop, and the deformable image's twist.
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::Test
 {
@@ -246,5 +249,137 @@ TEST(FluidSurface, AProbeBobsItsTargetOnTheWaterWithoutNan)
                   *std::min_element(heights.begin(), heights.end()),
               0.01f)
         << "the boat moves with the waves";
+}
+TEST(FluidSurface, ATintOrDetailMappingChangedBetweenFramesReachesEveryVertex)
+{
+    // The frame leaves colours and detail coordinates alone while they stay: a change must still arrive.
+    SGameHierarchy h(true);
+    LoadMap(h,
+            Obj("Water", "CFluidSurface",
+                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "6") +
+                    Prop("Mesh Segments Y", "5")),
+            true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    ASSERT_NE(water, nullptr);
+    const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
+    water->Update(0.05f);
+    water->Update(0.05f);
+    const color red{1.0f, 0.0f, 0.0f, 0.5f};
+    water->SetColor(red);
+    water->Update(0.05f);
+    ASSERT_EQ(mesh.colours.size(), 30u);
+    for (const color& c : mesh.colours)
+        ASSERT_TRUE(c == red);
+    water->Update(0.05f);
+    for (const color& c : mesh.colours)
+        ASSERT_TRUE(c == red) << "an unchanged tint stays in place";
+
+    auto gridCoords = [&]
+    {
+        std::vector<float> expected;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 6; ++c)
+            {
+                expected.push_back(static_cast<float>(c) / 5.0f);
+                expected.push_back(static_cast<float>(r) / 4.0f);
+            }
+        return expected;
+    }();
+    ASSERT_EQ(mesh.texCoords2.size(), gridCoords.size());
+    for (size_t i = 0; i < gridCoords.size(); ++i)
+        ASSERT_FLOAT_EQ(mesh.texCoords2[i], gridCoords[i]) << i;
+    EditFieldText(*water, "Screen SpaceDeatil Mapping", "1");
+    water->Update(0.05f);
+    size_t moved = 0;
+    for (size_t i = 0; i < gridCoords.size(); ++i)
+        moved += std::fabs(mesh.texCoords2[i] - gridCoords[i]) > 1e-4f ? 1u : 0u;
+    EXPECT_GT(moved, gridCoords.size() / 2) << "the detail follows the screen";
+    EditFieldText(*water, "Screen SpaceDeatil Mapping", "0");
+    water->Update(0.05f);
+    for (size_t i = 0; i < gridCoords.size(); ++i)
+        ASSERT_FLOAT_EQ(mesh.texCoords2[i], gridCoords[i]) << "back on the grid: " << i;
+}
+
+TEST(FluidSurface, TheEditorGridLinesTakeTheTintAndARebuiltMeshGetsItAgain)
+{
+    SGameHierarchy h(true);
+    LoadMap(h,
+            Obj("Water", "CFluidSurface",
+                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "4") +
+                    Prop("Mesh Segments Y", "4")),
+            true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    ASSERT_NE(water, nullptr);
+    const color blue{0.0f, 0.0f, 1.0f, 1.0f};
+    water->SetColor(blue);
+    water->Update(0.05f);
+    // A new mesh is built with the tint of its moment; the next frame must not take it as already written.
+    water->SetSegments(5, 5);
+    const color green{0.0f, 1.0f, 0.0f, 1.0f};
+    water->SetColor(green);
+    water->Update(0.05f);
+    const auto& mesh = dynamic_cast<CGfxMesh2DBase&>(*water->GetMesh()).GetMesh();
+    ASSERT_EQ(mesh.colours.size(), 25u);
+    for (const color& c : mesh.colours)
+        ASSERT_TRUE(c == green);
+    std::shared_ptr<CGfxCustom2D> lines;
+    for (const auto& gfx : water->GetDrawables())
+        if (auto custom = std::dynamic_pointer_cast<CGfxCustom2D>(gfx);
+            custom && custom != std::dynamic_pointer_cast<CGfxCustom2D>(water->GetMesh()))
+            lines = custom;
+    ASSERT_NE(lines, nullptr) << "the editor shows the grid";
+    ASSERT_EQ(lines->GetMesh().colours.size(), 25u);
+    for (const color& c : lines->GetMesh().colours)
+        ASSERT_TRUE(c == green);
+}
+
+TEST(FluidSurface, GeneratorsCountInTheirListChildOrNamedAfterTheList)
+{
+    // The list is read each frame: a generator added later counts from the next frame on.
+    SGameHierarchy h;
+    LoadMap(h,
+            Obj("Water", "CFluidSurface",
+                Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "8") +
+                    Prop("Mesh Segments Y", "8"),
+                Obj("Generators", "CHierarchyObject", "", Obj("InList", "CFluidWaveGenerator", "")) +
+                    Obj("Generators_Side", "CFluidWaveGenerator", "") +
+                    Obj("GeneratorsSide", "CFluidWaveGenerator", "") + Obj("Generators_Panel", "CPanel", "")),
+            true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    ASSERT_NE(water, nullptr);
+    water->Update(0.05f);
+    EXPECT_EQ(water->GetLastWaveCount(), 2u)
+        << "the list child's member and \"Generators_Side\"; not \"GeneratorsSide\" nor a panel in the list";
+    auto container = FindObjectNamed<CHierarchyObject>(*h.m_Hierarchy, "Generators");
+    ASSERT_NE(container, nullptr);
+    h.Make<CFluidWaveGenerator>("Later", container);
+    water->Update(0.05f);
+    EXPECT_EQ(water->GetLastWaveCount(), 3u);
+}
+
+TEST(FluidSurface, AFrameWithGeneratorsAndAProbeAllocatesNothing)
+{
+    SGameHierarchy h;
+    LoadMap(h,
+            Obj("Boat", "CPanel", "") +
+                Obj("Water", "CFluidSurface",
+                    Prop("m_Width", "400") + Prop("m_Height", "200") + Prop("Mesh Segments X", "64") +
+                        Prop("Mesh Segments Y", "64"),
+                    Obj("Generators", "CHierarchyObject", "", Obj("Ripple", "CFluidWaveGenerator", "")) +
+                        Obj("Probes", "CHierarchyObject", "",
+                            Obj("Probe", "CFluidSurfaceProbe",
+                                Prop("Fluid X Pos", "0.25") + Prop("Fluid Y Pos", "0.75")))),
+            true);
+    auto water = FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water");
+    ASSERT_NE(water, nullptr);
+    FindObjectNamed<CFluidSurfaceProbe>(*h.m_Hierarchy, "Probe")
+        ->SetTarget(FindObjectNamed<CPanel>(*h.m_Hierarchy, "Boat"));
+    water->Update(0.05f);
+    CAllocationCount count;
+    for (int frame = 0; frame < 5; ++frame)
+        water->Update(0.05f);
+    EXPECT_EQ(count.Made(), 0);
+    EXPECT_EQ(water->GetLastWaveCount(), 1u);
+    EXPECT_FALSE(water->LastGridWasAllocated());
 }
 } // namespace Tovra::Test

@@ -67,12 +67,12 @@ void FluidTransform(const matrix4& m, float x, float y, float z, float out[4])
         out[column] = x * m[column] + y * m[4 + column] + z * m[8 + column] + m[12 + column];
 }
 
+// A zero vector stays zero without a test: the estimate for 0 is finite (about 2e19). Without a branch or
+// a floating-point comparison (which the strict floating-point mode counts as a possible trap) a loop of
+// these can vectorise.
 vec3 FluidNormalise(const vec3& v)
 {
-    const float s = v.x * v.x + v.y * v.y + v.z * v.z;
-    if (s == 0.0f)
-        return v;
-    const float inverse = CFluidSurface::FastInverseSqrt(s);
+    const float inverse = CFluidSurface::FastInverseSqrt(v.x * v.x + v.y * v.y + v.z * v.z);
     return vec3{v.x * inverse, v.y * inverse, v.z * inverse};
 }
 
@@ -81,10 +81,93 @@ bool FluidPointUsable(const float q[4])
     return q[3] != 0.0f && std::isfinite(q[0]) && std::isfinite(q[1]) && std::isfinite(q[3]);
 }
 
-std::shared_ptr<CHierarchyObjectCollection> FluidListObjects(const CHierarchyObject& owner, const char* name)
+// What one row of reflections needs, copied out of the surface so the row loop reads only its own values.
+struct SFluidReflection
 {
-    std::shared_ptr<CClassField> field = owner.GetTypeInfo()->FindFieldInGroup("", name);
-    return field ? CollectListFieldObjects(&owner, field.get()) : nullptr;
+    float basis[9];
+    float eye[16];
+    float sx, sy, zs;
+    float sphereLeft, sphereTop, su, sv;
+};
+
+// One mesh row: the depth of each cell's point and its sphere-map coordinates from the normal (by the
+// differences to the right and below) reflected about the view direction. The pointers alias nothing (the
+// outputs are the surface's row scratch), so the compiler can vectorise the loop.
+void FluidReflectRow(const SFluidReflection& k, const float* __restrict x, const float* __restrict y,
+                     const float* __restrict h, const float* __restrict below, int32_t count,
+                     float* __restrict outZ, float* __restrict outU, float* __restrict outV)
+{
+    const SFluidReflection c = k;
+    const float* b = c.basis;
+    const float* e = c.eye;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const vec3 n =
+            FluidNormalise(vec3{-(h[i + 1] - h[i]) * c.sy, -(below[i] - h[i]) * c.sx, c.sx * c.sy});
+        const vec3 turned{n.x * b[0] + n.y * b[3] + n.z * b[6], n.x * b[1] + n.y * b[4] + n.z * b[7],
+                          n.x * b[2] + n.y * b[5] + n.z * b[8]};
+        // The point in the camera's space (its w is not needed here).
+        const float ex = x[i] * e[0] + y[i] * e[4] + h[i] * e[8] + e[12];
+        const float ey = x[i] * e[1] + y[i] * e[5] + h[i] * e[9] + e[13];
+        const float ez = x[i] * e[2] + y[i] * e[6] + h[i] * e[10] + e[14];
+        const vec3 v = FluidNormalise(vec3{-ex, -ey, -ez});
+        const float dot = v.x * turned.x + v.y * turned.y + v.z * turned.z;
+        const vec3 reflected{v.x - 2.0f * dot * turned.x, v.y - 2.0f * dot * turned.y,
+                             v.z - 2.0f * dot * turned.z};
+        const float s = reflected.x * reflected.x + reflected.y * reflected.y +
+                        (reflected.z + 1.0f) * (reflected.z + 1.0f);
+        // s is 0 only for the reflection straight back (0, 0, -1), whose coordinates are then 0.5 either way:
+        // the finite estimate times 0.
+        const float inverseM = 0.5f * CFluidSurface::FastInverseSqrt(s);
+        const float u = reflected.x * inverseM + 0.5f;
+        const float t = 1.0f - (reflected.y * inverseM + 0.5f);
+        outZ[i] = h[i] * c.zs;
+        outU[i] = (u - c.sphereLeft) * c.su;
+        outV[i] = (t - c.sphereTop) * c.sv;
+    }
+}
+
+// The members of a list field as CollectListFieldObjects finds them (the children of the owner's child named
+// after the field, then the owner's children named "<field>_..."), visited in place: the surface walks its
+// generators and probes every frame, and a collection would be two allocations a frame. Members are fetched
+// by index each step, so one that leaves the hierarchy meanwhile ends the walk early instead of dangling.
+template <typename Visit>
+void FluidVisitList(const CHierarchyObject& owner, const std::string& name, Visit&& visit)
+{
+    if (const CHierarchyObject* container = owner.FindChildPtr(name))
+    {
+        for (uint32_t i = 0; i < container->GetChildCount(); ++i)
+        {
+            if (CHierarchyObject* member = container->GetChildPtr(i))
+                visit(*member);
+        }
+    }
+    for (uint32_t i = 0; i < owner.GetChildCount(); ++i)
+    {
+        CHierarchyObject* member = owner.GetChildPtr(i);
+        if (member == nullptr)
+            continue;
+        const std::string& memberName = member->GetName();
+        if (memberName.size() > name.size() && memberName[name.size()] == '_' &&
+            memberName.compare(0, name.size(), name) == 0)
+            visit(*member);
+    }
+}
+
+const std::string kFluidGeneratorsList = "Generators";
+const std::string kFluidProbesList = "Probes";
+
+// The wave sum of one point, inlined into the grid loop.
+inline float FluidWaveSum(const CFluidSurface::SWave* waves, size_t count, float x, float y, float time)
+{
+    float h = 0.0f;
+    for (size_t i = 0; i < count; ++i)
+    {
+        const float dx = x - waves[i].originX;
+        const float dy = y - waves[i].originY;
+        h += waves[i].amplitude * std::sin(waves[i].w * time - waves[i].k * std::sqrt(dx * dx + dy * dy));
+    }
+    return h;
 }
 } // namespace
 
@@ -152,13 +235,6 @@ CFluidSurface::CFluidSurface()
 
 CFluidSurface::~CFluidSurface() = default;
 
-float CFluidSurface::FastInverseSqrt(float s)
-{
-    const uint32_t bits = std::bit_cast<uint32_t>(s);
-    const float y0 = std::bit_cast<float>(0x5f3759dfu - (bits >> 1));
-    return y0 * (1.5f - 0.5f * s * y0 * y0);
-}
-
 void CFluidSurface::RowFractions(int32_t rows, float stretch, float* out)
 {
     float position = 0.0f;
@@ -178,14 +254,7 @@ void CFluidSurface::RowFractions(int32_t rows, float stretch, float* out)
 
 float CFluidSurface::WaveHeight(const SWave* waves, size_t count, float x, float y, float time)
 {
-    float h = 0.0f;
-    for (size_t i = 0; i < count; ++i)
-    {
-        const float dx = x - waves[i].originX;
-        const float dy = y - waves[i].originY;
-        h += waves[i].amplitude * std::sin(waves[i].w * time - waves[i].k * std::sqrt(dx * dx + dy * dy));
-    }
-    return h;
+    return FluidWaveSum(waves, count, x, y, time);
 }
 
 void CFluidSurface::BuildProjection()
@@ -328,6 +397,9 @@ void CFluidSurface::BuildMeshInto(const std::shared_ptr<IGfxCustom2D>& mesh)
     if (m_Grid)
         m_Grid->End();
     m_GeometryBuilt = true;
+    // The new mesh holds the tint, the grid lines their own colour: the next frame writes the tint to both.
+    m_TintWritten = false;
+    m_DetailCoordsOnGrid = true;
     OnVisibilityChange();
 }
 
@@ -349,15 +421,13 @@ size_t CFluidSurface::CollectWaves(SWave* waves, size_t capacity)
         const float k = 2.0f * kFluidPi / frequency;
         waves[count++] = SWave{amplitude * 0.001f, k, phaseSpeed * 0.1f * k, originX, originY};
     };
-    if (std::shared_ptr<CHierarchyObjectCollection> generators = FluidListObjects(*this, "Generators"))
-    {
-        for (const std::shared_ptr<CHierarchyObject>& object : generators->GetObjects())
-        {
-            if (auto* generator = dynamic_cast<CFluidWaveGenerator*>(object.get()))
-                add(generator->m_Amplitude, generator->m_Frequency, generator->m_PhaseSpeed,
-                    generator->m_Origin.x, generator->m_Origin.y);
-        }
-    }
+    FluidVisitList(*this, kFluidGeneratorsList,
+                   [&](CHierarchyObject& object)
+                   {
+                       if (auto* generator = dynamic_cast<CFluidWaveGenerator*>(&object))
+                           add(generator->m_Amplitude, generator->m_Frequency, generator->m_PhaseSpeed,
+                               generator->m_Origin.x, generator->m_Origin.y);
+                   });
     if (count == 0)
     {
         for (const auto& wave : kBuiltInWaves)
@@ -366,14 +436,24 @@ size_t CFluidSurface::CollectWaves(SWave* waves, size_t capacity)
     return count;
 }
 
+bool CFluidSurface::CanSimulate() const
+{
+    // Below two rows or columns there is no cell to wave, and the spacing would divide by zero.
+    return m_SegmentsX >= 2 && m_SegmentsY >= 2 && m_Mesh && m_GeometryBuilt && IsVisible();
+}
+
 void CFluidSurface::Simulate(float time)
+{
+    if (!CanSimulate())
+        return;
+    UpdateTransform();
+    SimulateWaves(time);
+}
+
+void CFluidSurface::SimulateWaves(float time)
 {
     const int32_t nx = m_SegmentsX;
     const int32_t ny = m_SegmentsY;
-    // Below two rows or columns there is no cell to wave, and the spacing would divide by zero.
-    if (nx < 2 || ny < 2 || !m_Mesh || !m_GeometryBuilt || !IsVisible())
-        return;
-    UpdateTransform();
     const float sx = 1.0f / static_cast<float>(nx);
     const float sy = 1.0f / static_cast<float>(ny);
     const float ux = 1.0f / static_cast<float>(nx - 1);
@@ -386,26 +466,31 @@ void CFluidSurface::Simulate(float time)
     RowFractions(ny, m_VerticalStretch, m_RowScratch.data());
     const size_t columns = static_cast<size_t>(nx) + 1;
     const size_t points = columns * (static_cast<size_t>(ny) + 1);
-    std::unique_ptr<SGridPoint[]> allocated;
-    SGridPoint* grid = m_FixedGrid.data();
+    std::unique_ptr<float[]> allocated;
+    float* planes = m_FixedGrid.data();
     if (points > kFixedGridPoints)
     {
-        allocated = std::make_unique<SGridPoint[]>(points);
-        grid = allocated.get();
+        allocated = std::make_unique<float[]>(points * 3);
+        planes = allocated.get();
     }
+    const SGridPlanes grid{planes, planes + points, planes + 2 * points};
     m_LastGridAllocated = allocated != nullptr;
     m_LastGridPoints = points;
     const float columnStep = 1.0f / static_cast<float>(nx - 1);
+    const float waveMultiplier = m_WaveMultiplier;
     for (int32_t r = 0; r <= ny; ++r)
     {
         const float f = m_RowScratch[static_cast<size_t>(r)];
         const vec2 left = m_TopLeft + (m_BottomLeft - m_TopLeft) * f;
         const vec2 right = m_TopRight + (m_BottomRight - m_TopRight) * f;
+        const size_t first = static_cast<size_t>(r) * columns;
         for (int32_t c = 0; c <= nx; ++c)
         {
             const vec2 p = left + (right - left) * (static_cast<float>(c) * columnStep);
-            grid[static_cast<size_t>(r) * columns + static_cast<size_t>(c)] =
-                SGridPoint{p.x, p.y, WaveHeight(waves, waveCount, p.x, p.y, time) * m_WaveMultiplier};
+            const size_t at = first + static_cast<size_t>(c);
+            grid.x[at] = p.x;
+            grid.y[at] = p.y;
+            grid.h[at] = FluidWaveSum(waves, waveCount, p.x, p.y, time) * waveMultiplier;
         }
     }
 
@@ -415,90 +500,117 @@ void CFluidSurface::Simulate(float time)
     const float sv = sphereDy != 0.0f ? 1.0f / sphereDy : 1.0f;
     const float iw = GetWidth() != 0.0f ? 1.0f / GetWidth() : 0.0f;
     const float ih = GetHeight() != 0.0f ? 1.0f / GetHeight() : 0.0f;
-    m_Mesh->BeginUpdate();
-    if (m_Grid)
-        m_Grid->BeginUpdate();
+    IGfxCustom2D& mesh = *m_Mesh;
+    IGfxCustom2D* const gridLines = m_Grid.get();
+    // A mesh that refuses the update keeps what it holds: nothing then counts as written.
+    const bool meshUpdating = mesh.BeginUpdate();
+    if (gridLines != nullptr)
+        gridLines->BeginUpdate();
     const float zs = m_Waves3D ? m_Waves3DMultiplier * 10.0f : 0.0f;
     matrix4 detail = matrix4::Identity();
     detail[0] = iw;
     detail[5] = ih;
     detail[10] = 0.0f;
     const matrix4 d = FluidMultiply(m_ScreenMatrix, detail);
+    // The tint changes seldom and the grid's detail coordinates never: rewriting them would be a call per
+    // vertex each frame for the same values.
     const color tint = GetColor();
-    const std::array<float, 9>& b = m_ReflectionBasis;
+    const bool writeTint = !m_TintWritten || !(tint == m_WrittenTint);
+    const bool screenSpaceDetail = m_ScreenSpaceDetail;
+    const bool writeGridCoords = !screenSpaceDetail && !m_DetailCoordsOnGrid;
+    SFluidReflection reflection{};
+    std::copy(m_ReflectionBasis.begin(), m_ReflectionBasis.end(), reflection.basis);
+    std::copy(std::begin(m_EyeMatrix.m), std::end(m_EyeMatrix.m), reflection.eye);
+    reflection.sx = sx;
+    reflection.sy = sy;
+    reflection.zs = zs;
+    reflection.sphereLeft = m_SphereTopLeft.x;
+    reflection.sphereTop = m_SphereTopLeft.y;
+    reflection.su = su;
+    reflection.sv = sv;
     for (int32_t r = 0; r < ny; ++r)
     {
+        const size_t first = static_cast<size_t>(r) * columns;
+        const float* const rowX = grid.x + first;
+        const float* const rowY = grid.y + first;
+        const float* const rowH = grid.h + first;
+        // A row's depths and reflections first, in a loop the compiler can vectorise; then into the mesh.
+        FluidReflectRow(reflection, rowX, rowY, rowH, rowH + columns, nx, m_RowZ.data(), m_RowU.data(),
+                        m_RowV.data());
+        const float* const outZ = m_RowZ.data();
+        const float* const outU = m_RowU.data();
+        const float* const outV = m_RowV.data();
         for (int32_t c = 0; c < nx; ++c)
         {
-            const SGridPoint& p = grid[static_cast<size_t>(r) * columns + static_cast<size_t>(c)];
-            const float hr = grid[static_cast<size_t>(r) * columns + static_cast<size_t>(c) + 1].h;
-            const float hd = grid[static_cast<size_t>(r + 1) * columns + static_cast<size_t>(c)].h;
-            m_Mesh->AddVertex(p.x, p.y, p.h * zs);
-            m_Mesh->AddColor(tint);
-            if (m_Grid)
+            const SGridPoint p{rowX[c], rowY[c], rowH[c]};
+            mesh.AddVertex(p.x, p.y, outZ[c]);
+            if (writeTint)
+                mesh.AddColor(tint);
+            if (gridLines != nullptr)
             {
-                m_Grid->AddVertex(p.x, p.y, p.h * zs);
-                m_Grid->AddColor(tint);
+                gridLines->AddVertex(p.x, p.y, outZ[c]);
+                if (writeTint)
+                    gridLines->AddColor(tint);
             }
-            const vec3 n = FluidNormalise(vec3{-(hr - p.h) * sy, -(hd - p.h) * sx, sx * sy});
-            const vec3 turned{n.x * b[0] + n.y * b[3] + n.z * b[6], n.x * b[1] + n.y * b[4] + n.z * b[7],
-                              n.x * b[2] + n.y * b[5] + n.z * b[8]};
-            float e[4];
-            FluidTransform(m_EyeMatrix, p.x, p.y, p.h, e);
-            const vec3 v = FluidNormalise(vec3{-e[0], -e[1], -e[2]});
-            const float dot = v.x * turned.x + v.y * turned.y + v.z * turned.z;
-            const vec3 reflected{v.x - 2.0f * dot * turned.x, v.y - 2.0f * dot * turned.y,
-                                 v.z - 2.0f * dot * turned.z};
-            const float s = reflected.x * reflected.x + reflected.y * reflected.y +
-                            (reflected.z + 1.0f) * (reflected.z + 1.0f);
-            const float inverseM = s != 0.0f ? 0.5f * FastInverseSqrt(s) : 0.0f;
-            const float u = reflected.x * inverseM + 0.5f;
-            const float t = 1.0f - (reflected.y * inverseM + 0.5f);
-            m_Mesh->AddTexCoord((u - m_SphereTopLeft.x) * su, (t - m_SphereTopLeft.y) * sv);
-            if (m_ScreenSpaceDetail)
+            mesh.AddTexCoord(outU[c], outV[c]);
+            if (screenSpaceDetail)
             {
                 float q[4];
-                FluidTransform(d, p.x, p.y, p.h * zs, q);
+                FluidTransform(d, p.x, p.y, outZ[c], q);
                 if (FluidPointUsable(q))
-                    m_Mesh->AddTexCoord2(q[0] / q[3], q[1] / q[3]);
+                    mesh.AddTexCoord2(q[0] / q[3], q[1] / q[3]);
                 else
-                    m_Mesh->AddTexCoord2(0.0f, 0.0f);
+                    mesh.AddTexCoord2(0.0f, 0.0f);
             }
-            else
+            else if (writeGridCoords)
             {
-                m_Mesh->AddTexCoord2(static_cast<float>(c) * ux, static_cast<float>(r) * uy);
+                mesh.AddTexCoord2(static_cast<float>(c) * ux, static_cast<float>(r) * uy);
             }
         }
     }
-    if (std::shared_ptr<CHierarchyObjectCollection> probes = FluidListObjects(*this, "Probes"))
+    if (meshUpdating)
     {
-        for (const std::shared_ptr<CHierarchyObject>& object : probes->GetObjects())
-        {
-            auto* probe = dynamic_cast<CFluidSurfaceProbe*>(object.get());
-            std::shared_ptr<CWidget> target = probe != nullptr ? probe->GetTarget() : nullptr;
-            if (!target)
-                continue;
-            const float rowPosition = std::isfinite(probe->m_Y) ? probe->m_Y * static_cast<float>(ny) : 0.0f;
-            const float columnPosition =
-                std::isfinite(probe->m_X) ? probe->m_X * static_cast<float>(nx) : 0.0f;
-            const int32_t row = static_cast<int32_t>(std::clamp(rowPosition, 0.0f, static_cast<float>(ny)));
-            const int32_t column =
-                static_cast<int32_t>(std::clamp(columnPosition, 0.0f, static_cast<float>(nx)));
-            const SGridPoint& g = grid[static_cast<size_t>(row) * columns + static_cast<size_t>(column)];
-            float q[4];
-            FluidTransform(m_ScreenMatrix, g.x, g.y, g.h * 10.0f, q);
-            // A point behind the camera or not finite would put "nan" into the target and its saved game.
-            if (!FluidPointUsable(q))
-                continue;
-            const vec2 local{q[0] / q[3], q[1] / q[3]};
-            if (!std::isfinite(local.x) || !std::isfinite(local.y))
-                continue;
-            target->SetPositionAbsolute(LocalToWorld(local, true));
-        }
+        m_TintWritten = true;
+        m_WrittenTint = tint;
+        m_DetailCoordsOnGrid = !screenSpaceDetail;
     }
-    m_Mesh->EndUpdate();
-    if (m_Grid)
-        m_Grid->EndUpdate();
+    MoveProbes(grid, columns);
+    mesh.EndUpdate();
+    if (gridLines != nullptr)
+        gridLines->EndUpdate();
+}
+
+void CFluidSurface::MoveProbes(const SGridPlanes& grid, size_t columns)
+{
+    const int32_t nx = m_SegmentsX;
+    const int32_t ny = m_SegmentsY;
+    FluidVisitList(*this, kFluidProbesList,
+                   [&](CHierarchyObject& object)
+                   {
+                       auto* probe = dynamic_cast<CFluidSurfaceProbe*>(&object);
+                       std::shared_ptr<CWidget> target = probe != nullptr ? probe->GetTarget() : nullptr;
+                       if (!target)
+                           return;
+                       const float rowPosition =
+                           std::isfinite(probe->m_Y) ? probe->m_Y * static_cast<float>(ny) : 0.0f;
+                       const float columnPosition =
+                           std::isfinite(probe->m_X) ? probe->m_X * static_cast<float>(nx) : 0.0f;
+                       const int32_t row =
+                           static_cast<int32_t>(std::clamp(rowPosition, 0.0f, static_cast<float>(ny)));
+                       const int32_t column =
+                           static_cast<int32_t>(std::clamp(columnPosition, 0.0f, static_cast<float>(nx)));
+                       const size_t at = static_cast<size_t>(row) * columns + static_cast<size_t>(column);
+                       float q[4];
+                       FluidTransform(m_ScreenMatrix, grid.x[at], grid.y[at], grid.h[at] * 10.0f, q);
+                       // A point behind the camera or not finite would put "nan" into the target and its
+                       // saved game.
+                       if (!FluidPointUsable(q))
+                           return;
+                       const vec2 local{q[0] / q[3], q[1] / q[3]};
+                       if (!std::isfinite(local.x) || !std::isfinite(local.y))
+                           return;
+                       target->SetPositionAbsolute(LocalToWorld(local, true));
+                   });
 }
 
 void CFluidSurface::ConvertVersion0()
@@ -570,7 +682,7 @@ void CFluidSurface::Update(float frameTime)
     if (!IsVisible())
         return;
     UpdateTransform();
-    if (m_Mesh)
-        Simulate(m_WaveSpeedMultiplier * m_Time);
+    if (CanSimulate())
+        SimulateWaves(m_WaveSpeedMultiplier * m_Time);
 }
 } // namespace Tovra

@@ -6,6 +6,7 @@
 // CFluidSurfaceProbe children make other widgets ride the water.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -86,8 +87,14 @@ public:
     // Row fractions f(0) .. f(rows) for `rows` mesh rows and a vertical stretch (the last is the scratch
     // row).
     static void RowFractions(int32_t rows, float stretch, float* out);
-    // 1 / sqrt(s) by the bit-pattern estimate and one Newton step.
-    static float FastInverseSqrt(float s);
+    // 1 / sqrt(s) by the bit-pattern estimate and one Newton step. Inline: the per-cell loops call it twice
+    // a cell, and a call into the shared library could not be inlined.
+    static float FastInverseSqrt(float s)
+    {
+        const uint32_t bits = std::bit_cast<uint32_t>(s);
+        const float y0 = std::bit_cast<float>(0x5f3759dfu - (bits >> 1));
+        return y0 * (1.5f - 0.5f * s * y0 * y0);
+    }
     // The height of one grid point (the wave sum), as the simulation computes it.
     static float WaveHeight(const SWave* waves, size_t count, float x, float y, float time);
 
@@ -97,6 +104,9 @@ public:
     void SetVerticalStretch(float stretch) { m_VerticalStretch = std::max(0.0f, stretch); }
     std::shared_ptr<IGfxCustom2D> GetMesh() const { return m_Mesh; }
     const matrix4& GetScreenMatrix() const { return m_ScreenMatrix; }
+    // The camera's matrix and the reflection's basis (row-major 3 x 3) of the last transform update.
+    const matrix4& GetEyeMatrix() const { return m_EyeMatrix; }
+    const std::array<float, 9>& GetReflectionBasis() const { return m_ReflectionBasis; }
     // What the last simulation used: the waves, and whether its scratch grid was allocated.
     size_t GetLastWaveCount() const { return m_LastWaveCount; }
     bool LastGridWasAllocated() const { return m_LastGridAllocated; }
@@ -108,6 +118,18 @@ private:
     void BuildProjection();
     void ApplyTextures();
     size_t CollectWaves(SWave* waves, size_t capacity);
+    bool CanSimulate() const;
+    // One frame of waves on the current transform (Simulate updates it first; Update already has).
+    void SimulateWaves(float time);
+    // The scratch grid as three planes of (columns) x (rows + 1) values each, so the per-cell loop reads
+    // contiguous heights.
+    struct SGridPlanes
+    {
+        float* x;
+        float* y;
+        float* h;
+    };
+    void MoveProbes(const SGridPlanes& grid, size_t columns);
 
     int32_t m_ObjectVersion = 0;
     int32_t m_SegmentsX = 24;
@@ -130,6 +152,12 @@ private:
     std::shared_ptr<IGfxCustom2D> m_Grid;
     reference_ptr<CWidget> m_DetailHelper;
     bool m_GeometryBuilt = false;
+    // What the meshes hold besides the per-frame positions and reflections: the tint last written to their
+    // colours, and whether the detail coordinates are the grid's (as built) rather than projected. While
+    // these stay, a frame leaves those arrays alone.
+    bool m_TintWritten = false;
+    color m_WrittenTint{};
+    bool m_DetailCoordsOnGrid = false;
     bool m_ShowGrid = true;
     bool m_Waves3D = true;
     bool m_ScreenSpaceDetail = false;
@@ -149,7 +177,11 @@ private:
     bool m_LastGridAllocated = false;
     size_t m_LastGridPoints = 0;
     // The fixed scratch grid: a member, so a call needs neither a large stack frame nor the heap.
-    std::array<SGridPoint, kFixedGridPoints> m_FixedGrid{};
+    std::array<float, kFixedGridPoints * 3> m_FixedGrid{};
     std::array<float, kMaxSegments + 2> m_RowScratch{};
+    // One mesh row's depths and sphere-map coordinates, between computing and handing them to the mesh.
+    std::array<float, kMaxSegments> m_RowZ{};
+    std::array<float, kMaxSegments> m_RowU{};
+    std::array<float, kMaxSegments> m_RowV{};
 };
 } // namespace Tovra
