@@ -84,6 +84,27 @@ TEST(Waver, MovesItsTargetFromTheRestStateAndAChangeBlendsTheFrequency)
     EXPECT_FLOAT_EQ(lamp->GetPosition().y, 50.0f) << "fast-forward puts the target at rest";
 }
 
+TEST(Waver, AWaver2MovesOnlyTheTargetsItHoldsRestStatesFor)
+{
+    // A target added after the load has no rest state: the waver walks the shorter of its two lists.
+    SGameHierarchy h;
+    auto lamp = h.Make<CPanel>("Lamp");
+    lamp->SetPosition(vec2{100.0f, 50.0f});
+    auto late = h.Make<CPanel>("Late");
+    late->SetPosition(vec2{10.0f, 20.0f});
+    auto waver = h.Make<CWaver2>("Waver");
+    waver->AddObject(lamp);
+    EditFieldText(*waver, "Amplitude", "10");
+    EditFieldText(*waver, "Frequency", "1");
+    EditFieldText(*waver, "Affect.Y", "1");
+    waver->OnLoad();
+    waver->AddObject(late);
+    waver->SetRandomPhases(0.0f, 0.0f);
+    waver->Update(0.25f);
+    EXPECT_NEAR(lamp->GetPosition().y, 60.0f, 1e-3f);
+    EXPECT_EQ(late->GetPosition(), (vec2{10.0f, 20.0f}));
+}
+
 // ---- Clip windows --------------------------------------------------------------------------------------
 
 TEST(ClipWindow, ASourceHalfInsideIsDrawnHalfWithTheMatchingTextureHalf)
