@@ -1,6 +1,7 @@
 // The harbour's scene effects end to end: on the first visit the highlight round the chest types its hint,
 // a click completes it and it ends by itself ("HL Call On Finished actions"); the boat rides the water's
-// probe, so its position changes between two reads and never holds "nan".
+// probe, so its position changes between two reads and never holds "nan"; the whirlpool's twist follows its
+// looping track.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,11 +16,12 @@ namespace Tovra::Test
 namespace
 {
 constexpr const char* kBoat = "cd \"3735928559:37:0:0:0:0:0:0:0:0:63\"\n";
+constexpr const char* kWhirlpool = "cd \"3735928559:37:0:0:0:0:0:0:0:0:64\"\n";
 
-std::vector<std::string> BoatPositions(const std::string& output)
+std::vector<std::string> ReadValues(const std::string& output, const std::string& property)
 {
     std::vector<std::string> values;
-    const std::regex line("getp: value of '[^']*Position'= '([^']*)'");
+    const std::regex line("getp: value of '[^']*" + property + "'= '([^']*)'");
     for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator();
          ++it)
         values.push_back((*it)[1]);
@@ -27,11 +29,12 @@ std::vector<std::string> BoatPositions(const std::string& output)
 }
 } // namespace
 
-TEST(DemoHarbourEffects, TheChestHighlightEndsAfterAClickAndTheBoatRidesTheWater)
+TEST(DemoHarbourEffects, TheChestHighlightEndsAfterAClickTheBoatRidesTheWaterAndTheWhirlpoolTurns)
 {
     const std::string console = std::string("map harbour\n\n\n") + kBoat +
-                                "getp \"Transformation.Position\"\n" + std::string(30, '\n') +
-                                "getp \"Transformation.Position\"\n";
+                                "getp \"Transformation.Position\"\n" + kWhirlpool + "getp \"Deformation\"\n" +
+                                std::string(30, '\n') + kBoat + "getp \"Transformation.Position\"\n" +
+                                kWhirlpool + "getp \"Deformation\"\n";
     std::ofstream("harbour-effects.console") << console;
     const SDriverRun run =
         RunDemoDriver("--console harbour-effects.console --frames 130" +
@@ -47,11 +50,21 @@ TEST(DemoHarbourEffects, TheChestHighlightEndsAfterAClickAndTheBoatRidesTheWater
     EXPECT_NE(finished, std::string::npos) << run.m_Output;
     EXPECT_LT(shown, finished);
 
-    const std::vector<std::string> positions = BoatPositions(run.m_Output);
+    const std::vector<std::string> positions = ReadValues(run.m_Output, "Position");
     ASSERT_EQ(positions.size(), 2u) << run.m_Output;
     EXPECT_NE(positions[0], positions[1]) << "the boat bobs on the waves";
     for (const std::string& position : positions)
         EXPECT_EQ(position.find("nan"), std::string::npos) << position;
+    // The track turns the whirlpool from calm (0) to a full swirl (1) and back over three seconds.
+    const std::vector<std::string> twists = ReadValues(run.m_Output, "Deformation");
+    ASSERT_EQ(twists.size(), 2u) << run.m_Output;
+    EXPECT_NE(twists[0], twists[1]) << "the twist moves on";
+    for (const std::string& twist : twists)
+    {
+        const float value = std::stof(twist);
+        EXPECT_GE(value, 0.0f) << twist;
+        EXPECT_LE(value, 1.0f) << twist;
+    }
     const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )[^\n]*");
     std::smatch found;
     EXPECT_FALSE(std::regex_search(run.m_Output, found, error)) << found.str();
