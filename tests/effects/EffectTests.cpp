@@ -1,5 +1,6 @@
 // The wavers' wave and rest states, the clip windows' crop, and the deformable image's twist.
 #include <cmath>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -271,6 +272,37 @@ TEST(FluidSurface, AProbeBobsItsTargetOnTheWaterWithoutNan)
               0.01f)
         << "the boat moves with the waves";
 }
+TEST(FluidSurface, ProbesOutsideTheUnitSquareClampToTheFirstOrTheExtraRowAndColumn)
+{
+    // Below 0 a probe sits on the first row and column; at 1 and beyond on the extra ones past the mesh.
+    const std::pair<const char*, const char*> probes[] = {
+        {"-0.5", "-3"}, {"0", "0"}, {"1", "1"}, {"4", "2.5"}};
+    std::string boats;
+    std::string members;
+    for (size_t i = 0; i < std::size(probes); ++i)
+    {
+        boats += Obj("Boat" + std::to_string(i), "CPanel", "");
+        members += Obj("Probe" + std::to_string(i), "CFluidSurfaceProbe",
+                       Prop("Fluid X Pos", probes[i].first) + Prop("Fluid Y Pos", probes[i].second));
+    }
+    SGameHierarchy h;
+    LoadMap(h,
+            boats + Obj("Water", "CFluidSurface", Prop("m_Width", "400") + Prop("m_Height", "200"),
+                        Obj("Probes", "CHierarchyObject", "", members)),
+            true);
+    std::vector<std::shared_ptr<CPanel>> targets;
+    for (size_t i = 0; i < std::size(probes); ++i)
+    {
+        targets.push_back(FindObjectNamed<CPanel>(*h.m_Hierarchy, "Boat" + std::to_string(i)));
+        FindObjectNamed<CFluidSurfaceProbe>(*h.m_Hierarchy, "Probe" + std::to_string(i))
+            ->SetTarget(targets.back());
+    }
+    FindObjectNamed<CFluidSurface>(*h.m_Hierarchy, "Water")->Update(0.05f);
+    EXPECT_EQ(targets[0]->GetPositionAbsolute(), targets[1]->GetPositionAbsolute());
+    EXPECT_EQ(targets[2]->GetPositionAbsolute(), targets[3]->GetPositionAbsolute());
+    EXPECT_NE(targets[1]->GetPositionAbsolute(), targets[2]->GetPositionAbsolute());
+}
+
 TEST(FluidSurface, ATintOrDetailMappingChangedBetweenFramesReachesEveryVertex)
 {
     // The frame leaves colours and detail coordinates alone while they stay: a change must still arrive.
