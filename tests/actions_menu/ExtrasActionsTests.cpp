@@ -52,6 +52,28 @@ std::string EncodeGradientPng(uint32_t width, uint32_t height)
     return bytes;
 }
 
+// Noise in every channel (alpha too when the format has it), written in one of libpng's simple formats.
+std::string EncodeNoisePng(uint32_t width, uint32_t height, uint32_t format)
+{
+    png_image image;
+    std::memset(&image, 0, sizeof(image));
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = format;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    std::mt19937 noise(width * 31 + height + format);
+    for (uint8_t& value : pixels)
+        value = static_cast<uint8_t>(noise());
+    png_alloc_size_t size = 0;
+    png_image_write_to_memory(&image, nullptr, &size, 0, pixels.data(), 0, nullptr);
+    std::string bytes(size, '\0');
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, pixels.data(), 0, nullptr))
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
+
 std::vector<std::string> g_OpenedUrls;
 bool RecordUrl(const std::string& url)
 {
@@ -78,6 +100,12 @@ protected:
         WriteContentFile("walls/tall.png", EncodeGradientPng(300, 900));
         WriteContentFile("theme.ogg", std::string("OggS theme bytes \0\x01\x02\xff", 21));
         WriteContentFile("raw_theme", "no extension");
+        WriteContentFile("noise_rgb.png", EncodeNoisePng(61, 47, PNG_FORMAT_RGB));
+        WriteContentFile("noise_rgba.png", EncodeNoisePng(61, 47, PNG_FORMAT_RGBA));
+        WriteContentFile("noise_grey.png", EncodeNoisePng(61, 47, PNG_FORMAT_GRAY));
+        WriteContentFile("noise_grey_alpha.png", EncodeNoisePng(61, 47, PNG_FORMAT_GA));
+        WriteContentFile("noise_deep.png", EncodeNoisePng(61, 47, PNG_FORMAT_LINEAR_RGB_ALPHA));
+        WriteContentFile("not_a_picture.png", "plain words, not a picture");
     }
 
     template <class T>
@@ -124,6 +152,90 @@ TEST_F(WallpaperSoundtrackUrl, WallpaperInLocalisedFolderIsTheMiddleOfTheCoverin
     const std::filesystem::path expected = m_Home.m_Home / "expected.jpg";
     ASSERT_TRUE(WallpaperGenerator::WriteJpeg(middle, expected.string()));
     EXPECT_EQ(ReadFileBytes(written), ReadFileBytes(expected));
+}
+
+// The wallpaper reads its background straight into red, green, blue; whatever the PNG holds (alpha, grey,
+// 16-bit linear samples), the colours must be the ones the alpha-carrying load gives, alpha dropped.
+TEST_F(WallpaperSoundtrackUrl, BackgroundReadWithoutAlphaKeepsTheFilesColours)
+{
+    for (const char* name :
+         {"noise_rgb.png", "noise_rgba.png", "noise_grey.png", "noise_grey_alpha.png", "noise_deep.png"})
+    {
+        SCOPED_TRACE(name);
+        WallpaperGenerator::Picture expected =
+            WallpaperGenerator::ConvertToRGB(WallpaperGenerator::LoadImage(name));
+        WallpaperGenerator::Picture direct = WallpaperGenerator::LoadImageRGB(name);
+        ASSERT_TRUE(expected);
+        ASSERT_TRUE(direct);
+        EXPECT_EQ(direct->width, 61);
+        EXPECT_EQ(direct->height, 47);
+        EXPECT_EQ(direct->bpp, 3);
+        EXPECT_EQ(direct->size, 61 * 47 * 3);
+        EXPECT_TRUE(direct->pixels == expected->pixels);
+    }
+    EXPECT_FALSE(WallpaperGenerator::LoadImageRGB("not_a_picture.png"));
+    EXPECT_EQ(m_Log.Count("Failed to load PNG image with error: Not a PNG file"), 1);
+    EXPECT_FALSE(WallpaperGenerator::LoadImageRGB("missing.png"));
+    EXPECT_EQ(m_Log.Count("File does not exist: missing.png"), 1);
+}
+
+// Scaling only the window that is kept gives the bytes of scaling everything and cutting the window out;
+// a window the scaled picture cannot hold, or a picture too small to scale, is refused.
+TEST_F(WallpaperSoundtrackUrl, ScaledWindowIsTheWholeScaleCropped)
+{
+    WallpaperGenerator::Picture noise = WallpaperGenerator::LoadImageRGB("noise_rgb.png");
+    ASSERT_TRUE(noise);
+    const struct
+    {
+        const char* m_What;
+        int32_t m_ScaledWidth, m_ScaledHeight, m_X, m_Y, m_Width, m_Height;
+    } windows[] = {
+        {"up, the middle rows", 122, 122, 0, 20, 122, 80},
+        {"up, an inner corner", 200, 150, 37, 11, 90, 60},
+        {"down, all of it", 30, 20, 0, 0, 30, 20},
+        {"down, the last column and row", 30, 20, 29, 19, 1, 1},
+        {"not scaled, a window", 61, 47, 5, 6, 40, 30},
+        {"only the width changes", 122, 47, 10, 0, 100, 47},
+    };
+    for (const auto& row : windows)
+    {
+        SCOPED_TRACE(row.m_What);
+        WallpaperGenerator::Picture whole = WallpaperGenerator::ResizeRGB(noise, row.m_ScaledWidth, row.m_ScaledHeight);
+        WallpaperGenerator::Picture expected =
+            WallpaperGenerator::CropRGB(whole, row.m_X, row.m_Y, row.m_Width, row.m_Height);
+        WallpaperGenerator::Picture window = WallpaperGenerator::ResizeWindowRGB(
+            noise, row.m_ScaledWidth, row.m_ScaledHeight, row.m_X, row.m_Y, row.m_Width, row.m_Height);
+        ASSERT_TRUE(window);
+        EXPECT_EQ(window->width, row.m_Width);
+        EXPECT_EQ(window->height, row.m_Height);
+        EXPECT_TRUE(window->pixels == expected->pixels);
+    }
+
+    WallpaperGenerator::Picture line = std::make_shared<SImageData>(*noise);
+    line->width = 1;
+    line->height = 61 * 47;
+    const struct
+    {
+        const char* m_What;
+        WallpaperGenerator::Picture m_Picture;
+        int32_t m_ScaledWidth, m_ScaledHeight, m_X, m_Y, m_Width, m_Height;
+    } refused[] = {
+        {"left of the picture", noise, 100, 100, -1, 0, 50, 50},
+        {"beyond its right edge", noise, 100, 100, 51, 0, 50, 50},
+        {"beyond its bottom", noise, 100, 100, 0, 60, 50, 41},
+        {"an empty window", noise, 100, 100, 0, 0, 0, 10},
+        {"no scaled size", noise, 0, 100, 0, 0, 1, 1},
+        {"a scaled size too large", noise, WallpaperGenerator::kLargestSide + 1, 10, 0, 0, 10, 10},
+        {"a sum that overflows", noise, 100, 100, 2147483600, 0, 100, 10},
+        {"a picture one pixel wide", line, 10, 10, 0, 0, 10, 10},
+        {"no picture", nullptr, 10, 10, 0, 0, 10, 10},
+    };
+    for (const auto& row : refused)
+    {
+        SCOPED_TRACE(row.m_What);
+        EXPECT_FALSE(WallpaperGenerator::ResizeWindowRGB(row.m_Picture, row.m_ScaledWidth, row.m_ScaledHeight,
+                                                         row.m_X, row.m_Y, row.m_Width, row.m_Height));
+    }
 }
 
 TEST_F(WallpaperSoundtrackUrl, ResolutionValuesGiveTheirSizesAndUnknownOnesTheLargest)

@@ -1,16 +1,23 @@
 #include "core/Source/Porting/WallpaperGenerator.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <vector>
 
 #include <jpeglib.h>
+#include <png.h>
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
+#include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
+#include "newrenderer/Source/ImageLoaders/TextureLimits.h"
+#include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -88,15 +95,9 @@ bool EncodeJpeg(const SImageData& picture, unsigned char*& buffer, unsigned long
     jpeg_destroy_compress(&info);
     return true;
 }
-} // namespace
 
-std::string GetFileName(const std::string& background, int32_t width, int32_t height)
-{
-    return "HV_" + ExtractFileTitle(background) + "_" + IntToString(width) + "x" + IntToString(height) +
-           ".jpg";
-}
-
-Picture LoadImage(const std::string& name)
+// The picture's file through the engine's file system, with its extension in lower case ("png" or "jpg").
+std::shared_ptr<IStreamReader> OpenPicture(const std::string& name, std::string& extension)
 {
     if (name.empty())
         return {};
@@ -111,20 +112,110 @@ Picture LoadImage(const std::string& name)
         TV_LOG_ERROR(0, "File does not exist: %s", name.c_str());
         return {};
     }
-    std::shared_ptr<IStreamReader> reader = fileSystem->OpenStream(stored);
-    if (!reader)
+    extension = ExtractFileExtension(name);
+    ToLowerAscii(extension);
+    if (extension != "jpg" && extension != "png")
     {
-        TV_LOG_ERROR(0, "Could not read the file: %s", name.c_str());
+        TV_LOG_ERROR(0, "Only png and jpg files are supported");
         return {};
     }
-    std::string extension = ExtractFileExtension(name);
-    ToLowerAscii(extension);
+    std::shared_ptr<IStreamReader> reader = fileSystem->OpenStream(stored);
+    if (!reader)
+        TV_LOG_ERROR(0, "Could not read the file: %s", name.c_str());
+    return reader;
+}
+
+// A PNG decoded straight into red, green, blue: a 4096 x 4096 background then takes one 48 MB buffer instead
+// of a 64 MB one with alpha and a copy without. A picture with transparency is read with its alpha and the
+// alpha dropped in place, so its colours stay those of the file (libpng would otherwise blend them onto a
+// background).
+Picture DecodePngRGB(const std::vector<uint8_t>& bytes, std::string& error)
+{
+    if (!IsPngData(bytes.data(), bytes.size()))
+    {
+        error = "Not a PNG file";
+        return {};
+    }
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    {
+        error = image.message;
+        png_image_free(&image);
+        return {};
+    }
+    if (!IsTextureSizeValid(image.width, image.height))
+    {
+        error = "Image size not supported";
+        png_image_free(&image);
+        return {};
+    }
+    const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
+    image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
+    auto picture = std::make_shared<SImageData>();
+    picture->pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, picture->pixels.data(), 0, nullptr))
+    {
+        error = image.message;
+        png_image_free(&image);
+        return {};
+    }
+    png_image_free(&image);
+    const size_t count = static_cast<size_t>(image.width) * image.height;
+    if (alpha)
+    {
+        uint8_t* pixels = picture->pixels.data();
+        for (size_t i = 0; i < count; ++i)
+        {
+            pixels[i * 3 + 0] = pixels[i * 4 + 0];
+            pixels[i * 3 + 1] = pixels[i * 4 + 1];
+            pixels[i * 3 + 2] = pixels[i * 4 + 2];
+        }
+        picture->pixels.resize(count * 3);
+    }
+    picture->width = static_cast<int32_t>(image.width);
+    picture->height = static_cast<int32_t>(image.height);
+    picture->bpp = 3;
+    picture->size = static_cast<int32_t>(count * 3);
+    picture->format = "PNG";
+    picture->levels = 1;
+    return picture;
+}
+} // namespace
+
+std::string GetFileName(const std::string& background, int32_t width, int32_t height)
+{
+    return "HV_" + ExtractFileTitle(background) + "_" + IntToString(width) + "x" + IntToString(height) +
+           ".jpg";
+}
+
+Picture LoadImage(const std::string& name)
+{
+    std::string extension;
+    std::shared_ptr<IStreamReader> reader = OpenPicture(name, extension);
+    if (!reader)
+        return {};
+    return extension == "jpg" ? JPG::Load(reader) : PNG::Load(reader);
+}
+
+Picture LoadImageRGB(const std::string& name)
+{
+    std::string extension;
+    std::shared_ptr<IStreamReader> reader = OpenPicture(name, extension);
+    if (!reader)
+        return {};
     if (extension == "jpg")
         return JPG::Load(reader);
-    if (extension == "png")
-        return PNG::Load(reader);
-    TV_LOG_ERROR(0, "Only png and jpg files are supported");
-    return {};
+    std::vector<uint8_t> bytes;
+    const std::shared_ptr<IStream> stream = reader->GetStream();
+    if (stream)
+        ReadExactly(*stream, RemainingBytes(*stream), bytes);
+    std::string error;
+    Picture picture = DecodePngRGB(bytes, error);
+    if (!picture)
+        TV_LOG_ERROR(0, "Failed to load PNG image with error: %s", error.c_str());
+    return picture;
 }
 
 Picture ConvertToRGB(Picture picture)
@@ -176,34 +267,63 @@ Picture ResizeRGB(Picture picture, int32_t width, int32_t height)
     }
     if (width == picture->width && height == picture->height)
         return picture;
+    return ResizeWindowRGB(picture, width, height, 0, 0, width, height);
+}
+
+Picture ResizeWindowRGB(const Picture& picture, int32_t scaledWidth, int32_t scaledHeight, int32_t x, int32_t y,
+                        int32_t width, int32_t height)
+{
+    if (!IsSound(picture, 3) || picture->width < 2 || picture->height < 2 || scaledWidth < 1 ||
+        scaledHeight < 1 || scaledWidth > kLargestSide || scaledHeight > kLargestSide || x < 0 || y < 0 ||
+        width < 1 || height < 1 || x > scaledWidth - width || y > scaledHeight - height)
+        return {};
     Picture result = MakePicture(*picture, width, height, 3, "RGB");
-    const float sx = static_cast<float>(picture->width - 1) / static_cast<float>(width);
-    const float sy = static_cast<float>(picture->height - 1) / static_cast<float>(height);
-    const size_t stride = static_cast<size_t>(picture->width) * 3;
-    auto at = [&](int32_t x, int32_t y, int channel)
+    const size_t sourceStride = static_cast<size_t>(picture->width) * 3;
+    const size_t rowBytes = static_cast<size_t>(width) * 3;
+    if (scaledWidth == picture->width && scaledHeight == picture->height)
     {
-        return static_cast<float>(
-            picture->pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x) * 3 + channel]);
-    };
+        // Not scaled at all: the window's pixels as they are.
+        for (int32_t row = 0; row < height; ++row)
+        {
+            const uint8_t* source = picture->pixels.data() + static_cast<size_t>(y + row) * sourceStride +
+                                    static_cast<size_t>(x) * 3;
+            std::copy(source, source + rowBytes, result->pixels.data() + static_cast<size_t>(row) * rowBytes);
+        }
+        return result;
+    }
+    // Bilinear between the four source pixels around each target pixel, in float; the arithmetic and its
+    // order stay those of the whole-picture scaling, so a window of it has the very same bytes.
+    const float sx = static_cast<float>(picture->width - 1) / static_cast<float>(scaledWidth);
+    const float sy = static_cast<float>(picture->height - 1) / static_cast<float>(scaledHeight);
+    // The columns' source positions, the same for every row: worked out once.
+    std::vector<uint32_t> columnOffsets(static_cast<size_t>(width));
+    std::vector<float> columnFractions(static_cast<size_t>(width));
+    for (int32_t i = 0; i < width; ++i)
+    {
+        const float fx = static_cast<float>(x + i) * sx;
+        const auto x0 = static_cast<int32_t>(fx);
+        columnOffsets[static_cast<size_t>(i)] = static_cast<uint32_t>(x0) * 3;
+        columnFractions[static_cast<size_t>(i)] = fx - static_cast<float>(x0);
+    }
     for (int32_t j = 0; j < height; ++j)
     {
-        const float fy = static_cast<float>(j) * sy;
+        const float fy = static_cast<float>(y + j) * sy;
         const auto y0 = static_cast<int32_t>(fy);
         const float dy = fy - static_cast<float>(y0);
+        const uint8_t* upper = picture->pixels.data() + static_cast<size_t>(y0) * sourceStride;
+        const uint8_t* lower = upper + sourceStride;
+        uint8_t* target = result->pixels.data() + static_cast<size_t>(j) * rowBytes;
         for (int32_t i = 0; i < width; ++i)
         {
-            const float fx = static_cast<float>(i) * sx;
-            const auto x0 = static_cast<int32_t>(fx);
-            const float dx = fx - static_cast<float>(x0);
+            const uint32_t at = columnOffsets[static_cast<size_t>(i)];
+            const float dx = columnFractions[static_cast<size_t>(i)];
             for (int channel = 0; channel < 3; ++channel)
             {
-                const float value =
-                    at(x0, y0, channel) * (1 - dx) * (1 - dy) + at(x0 + 1, y0, channel) * dx * (1 - dy) +
-                    at(x0, y0 + 1, channel) * (1 - dx) * dy + at(x0 + 1, y0 + 1, channel) * dx * dy;
-                result
-                    ->pixels[(static_cast<size_t>(j) * static_cast<size_t>(width) + static_cast<size_t>(i)) *
-                                 3 +
-                             channel] = static_cast<uint8_t>(value);
+                const float value = static_cast<float>(upper[at + channel]) * (1 - dx) * (1 - dy) +
+                                    static_cast<float>(upper[at + 3 + channel]) * dx * (1 - dy) +
+                                    static_cast<float>(lower[at + channel]) * (1 - dx) * dy +
+                                    static_cast<float>(lower[at + 3 + channel]) * dx * dy;
+                target[static_cast<size_t>(i) * 3 + channel] = static_cast<uint8_t>(value);
             }
         }
     }
@@ -306,7 +426,7 @@ bool Generate(const std::string& backgroundFile, const std::string& logo1, const
         TV_LOG_ERROR(0, "Wallpaper size %dx%d is out of range (1-%d)", width, height, kLargestSide);
         return false;
     }
-    Picture background = ConvertToRGB(LoadImage(backgroundFile));
+    Picture background = LoadImageRGB(backgroundFile);
     if (!background)
         return false;
 
@@ -318,9 +438,18 @@ bool Generate(const std::string& backgroundFile, const std::string& logo1, const
         scaledWidth = static_cast<int32_t>(static_cast<float>(background->width) * ry);
     else
         scaledHeight = static_cast<int32_t>(static_cast<float>(background->height) * rx);
-    background = ResizeRGB(background, scaledWidth, scaledHeight);
-    background = CropRGB(background, (background->width - width) / 2, (background->height - height) / 2,
-                         width, height);
+    // Only the kept middle is scaled; a request the window cannot serve takes the long way, which says why.
+    if (Picture middle = ResizeWindowRGB(background, scaledWidth, scaledHeight, (scaledWidth - width) / 2,
+                                         (scaledHeight - height) / 2, width, height))
+    {
+        background = std::move(middle);
+    }
+    else
+    {
+        background = ResizeRGB(background, scaledWidth, scaledHeight);
+        background = CropRGB(background, (background->width - width) / 2, (background->height - height) / 2,
+                             width, height);
+    }
     if (background->width != width || background->height != height)
     {
         // A picture too small to scale would otherwise be written under a size it does not have.
