@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <regex>
 
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
@@ -13,9 +14,11 @@
 #include "core/Source/GameObjects/Diary/CDiary.h"
 #include "core/Source/GameObjects/Extras/CExtrasPageContainer.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Widgets/CLabel.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/actions_menu/MenuActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -391,6 +394,98 @@ TEST(AchievementActions, VisitedSourcesSurviveASaveAndLoad)
         EXPECT_TRUE(counted->FireAction());
         EXPECT_TRUE(f.m_Project->m_Sink->m_Queue.empty()) << "a restored source is not counted again";
         f.m_H->DestroyObject(restored->GetGuid());
+    }
+}
+
+// The count of an achievement that is not unique is saved too: restored, it goes on from where it was, so
+// the third firing completes a count of three whatever load came between.
+TEST(AchievementActions, RepetitionCountSurvivesASaveAndLoad)
+{
+    SAchievementFixture f;
+    auto plain = f.Achievement<CEventAchievement>("Plain", 3, false);
+    auto action = f.m_H.Make<CCollectAchievementAction>("Action", f.m_Root);
+    action->SetTarget(plain);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(action->FireAction());
+        f.m_Project->m_Sink->ProcessQueue();
+    }
+    ASSERT_EQ(plain->GetRepetitionCount(), 2);
+
+    for (const bool binary : {false, true})
+    {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        std::shared_ptr<CEventAchievement> restored =
+            DynamicCast<CEventAchievement>(binary ? f.m_H->CloneObjectBinary(plain, f.m_Container, nullptr)
+                                                  : f.m_H->CloneObject(plain, f.m_Container));
+        ASSERT_TRUE(restored);
+        EXPECT_EQ(restored->GetRepetitionCount(), 2);
+        EXPECT_EQ(restored->GetState(), CEventAchievement::kPossible);
+        EXPECT_FALSE(restored->IsCompleted());
+        action->SetTarget(restored);
+        EXPECT_TRUE(action->FireAction());
+        f.m_Project->m_Sink->ProcessQueue();
+        EXPECT_EQ(restored->GetRepetitionCount(), 3);
+        EXPECT_TRUE(restored->IsCompleted());
+        f.m_H->DestroyObject(restored->GetGuid());
+    }
+}
+
+// The achievements file as older builds wrote it (no count) and as a damaged disk may give it back: the
+// count is never negative and the state one the achievement knows, so counting goes on from a sound start.
+TEST(AchievementActions, SavedCountsFromOlderOrDamagedFilesLoadInRange)
+{
+    SAchievementFixture f;
+    auto plain = f.Achievement<CEventAchievement>("Plain", 3, false);
+    auto action = f.m_H.Make<CCollectAchievementAction>("Action", f.m_Root);
+    action->SetTarget(plain);
+    for (int i = 0; i < 2; ++i)
+    {
+        EXPECT_TRUE(action->FireAction());
+        f.m_Project->m_Sink->ProcessQueue();
+    }
+    ASSERT_EQ(plain->GetState(), CEventAchievement::kPossible);
+    std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
+    f.m_H->SaveToNode(node, plain, true);
+    auto* document = dynamic_cast<CXMLNodeEx*>(node.get());
+    ASSERT_NE(document, nullptr);
+    const std::string saved = document->SaveToString();
+    const std::regex countLine("<PROPERTY NAME=\"[^\"]*Repetition Count\">2</PROPERTY>\\s*");
+    const std::regex stateLine("<PROPERTY NAME=\"[^\"]*State\">[0-9]+</PROPERTY>");
+    ASSERT_TRUE(std::regex_search(saved, countLine)) << saved;
+
+    const struct
+    {
+        const char* m_What;
+        std::string m_Text;
+        int64_t m_Count;
+        int32_t m_State;
+    } cases[] = {
+        {"as saved", saved, 2, CEventAchievement::kPossible},
+        {"an older file without the count", std::regex_replace(saved, countLine, ""), 0,
+         CEventAchievement::kPossible},
+        {"a negative count", std::regex_replace(saved, countLine, "<PROPERTY NAME=\"Repetition Count\">-9</PROPERTY>"),
+         0, CEventAchievement::kPossible},
+        {"a count that is no number",
+         std::regex_replace(saved, countLine, "<PROPERTY NAME=\"Repetition Count\">x7</PROPERTY>"), 0,
+         CEventAchievement::kPossible},
+        {"a state no achievement has",
+         std::regex_replace(saved, stateLine, "<PROPERTY NAME=\"State\">77</PROPERTY>"), 2,
+         CEventAchievement::kPending},
+    };
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_What);
+        const uint32_t before = f.m_Container->GetChildCount();
+        std::shared_ptr<CXMLNodeEx> damaged = CXMLNodeEx::Create();
+        damaged->LoadFromBytes(row.m_Text.data(), static_cast<uint32_t>(row.m_Text.size()), "achievements");
+        f.m_H->LoadFromNode(damaged, f.m_Container, nullptr);
+        ASSERT_EQ(f.m_Container->GetChildCount(), before + 1);
+        auto loaded = DynamicCast<CEventAchievement>(f.m_Container->GetChild(before));
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(loaded->GetRepetitionCount(), row.m_Count);
+        EXPECT_EQ(loaded->GetState(), row.m_State);
+        f.m_H->DestroyObject(loaded->GetGuid());
     }
 }
 

@@ -1,6 +1,7 @@
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/FeaturePack/IAchievementsService.h"
@@ -189,7 +190,24 @@ bool CEventAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& t
     type->AddField(CreateField("", "State", &CEventAchievement::m_State));
     type->AddField(CreateField("Context", "Visited Objects", &CEventAchievement::m_VisitedObjects)) |
         FieldFlags(0x1);
+    type->AddField(CreateField("Context", "Repetition Count", &CEventAchievement::m_SavedRepetitionCount)) |
+        FieldFlags(0x1);
     return true;
+}
+
+void CEventAchievement::SetRepetitionCount(int64_t count)
+{
+    m_RepetitionCount = count;
+    m_SavedRepetitionCount = static_cast<int32_t>(
+        std::clamp<int64_t>(count, 0, std::numeric_limits<int32_t>::max()));
+}
+
+void CEventAchievement::OnLoad()
+{
+    SetRepetitionCount(std::max(m_SavedRepetitionCount, 0));
+    if (m_State != kPossible && m_State != kPending && m_State != kCompleted)
+        m_State = kPending;
+    CAchievement::OnLoad();
 }
 
 bool CEventAchievement::HasVisited(const CRttiClass& source) const
@@ -212,7 +230,8 @@ bool CEventAchievement::NotifyEvent(const SAchievementEvent& event)
         return false;
     if (m_State == kPending)
         m_State = kPossible;
-    ++m_RepetitionCount;
+    if (m_RepetitionCount < std::numeric_limits<int64_t>::max())
+        SetRepetitionCount(m_RepetitionCount + 1);
     const int64_t count = m_Count > 0 ? m_Count : 1;
     SetProgress(static_cast<float>(static_cast<double>(std::min(m_RepetitionCount, count)) /
                                    static_cast<double>(count)));

@@ -104,11 +104,13 @@ public:
     bool NotifyEvent(const SAchievementEvent& event) override;
 
     void SetCount(int32_t count) { m_Count = count; }
-    void SetRepetitionCount(int64_t count) { m_RepetitionCount = count; }
+    void SetRepetitionCount(int64_t count);
     void SetUnique(bool unique) { m_Unique = unique; }
     int64_t GetRepetitionCount() const { return m_RepetitionCount; }
     int32_t GetState() const { return m_State; }
     bool HasVisited(const CRttiClass& source) const;
+    // A saved count or state that no play can give (a damaged file) is brought back into range.
+    void OnLoad() override;
 
 protected:
     // A delivered event left the achievement completed.
@@ -120,6 +122,9 @@ private:
     int32_t m_State = kPending;
     // Counted in 64 bits: a source fired every frame must not wrap the count round to a negative one.
     int64_t m_RepetitionCount = 0;
+    // The count as saved ("Repetition Count"), so that it goes on after a load instead of starting again.
+    // Stored fields are 32-bit; the count saturates there, above any "Count" it is compared with.
+    int32_t m_SavedRepetitionCount = 0;
     // The sources a unique achievement has counted; reflected, so a saved game keeps them and a source does
     // not count again after a load.
     std::vector<reference_ptr<CHierarchyObject>> m_VisitedObjects;
