@@ -163,6 +163,111 @@ TEST(HierarchyMoves, MovesWithinAndBetweenHierarchies)
     EXPECT_EQ(lamp->GetParent(), target->GetRoot());
 }
 
+TEST(HierarchyOwnership, AMovedSubtreeBelongsToItsNewHierarchyAlone)
+{
+    SHierarchyHolder source;
+    SHierarchyHolder target;
+    std::shared_ptr<CHierarchyObject> room = Make(*source.m_Hierarchy, "Room", nullptr);
+    std::shared_ptr<CHierarchyObject> lamp = Make(*source.m_Hierarchy, "Lamp", room);
+    std::shared_ptr<CHierarchyObject> bulb = Make(*source.m_Hierarchy, "Bulb", lamp);
+    std::shared_ptr<CHierarchyObject> hall = Make(*target.m_Hierarchy, "Hall", nullptr);
+    const uint32_t sourceCount = source->GetObjectCount();
+    const uint32_t targetCount = target->GetObjectCount();
+    ASSERT_TRUE(source->MoveObject(lamp, hall, false));
+    EXPECT_EQ(source->GetObjectCount(), sourceCount - 2);
+    EXPECT_EQ(target->GetObjectCount(), targetCount + 2);
+    EXPECT_TRUE(target->IsRegistered(bulb->GetGuid()));
+    EXPECT_FALSE(source->IsRegistered(bulb->GetGuid()));
+    EXPECT_TRUE(source->IsRegistered(room->GetGuid()));
+
+    // The source's end no longer reaches the moved objects; the target's destruction does.
+    const NILO_GUID lampGuid = lamp->GetGuid();
+    std::weak_ptr<CHierarchyObject> weakLamp = lamp;
+    std::weak_ptr<CHierarchyObject> weakBulb = bulb;
+    lamp.reset();
+    bulb.reset();
+    source->Finalize();
+    ASSERT_FALSE(weakBulb.expired());
+    EXPECT_EQ(target->FindObjectByGuid(weakBulb.lock()->GetGuid()), weakBulb.lock());
+    target->DestroyObject(lampGuid);
+    EXPECT_TRUE(weakLamp.expired());
+    EXPECT_TRUE(weakBulb.expired());
+    EXPECT_EQ(target->GetObjectCount(), targetCount);
+}
+
+TEST(HierarchyOwnership, ObjectsLeaveInAnyOrderAndTheRestStayOwned)
+{
+    SHierarchyHolder hierarchy;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    for (int i = 0; i < 40; ++i)
+        objects.push_back(Make(*hierarchy.m_Hierarchy, "Object" + std::to_string(i), nullptr));
+    const uint32_t count = hierarchy->GetObjectCount();
+    // The last one made, the first, and every third: each leaves from another place of the owning list.
+    std::vector<size_t> leaving{39, 0};
+    for (size_t i = 3; i < 39; i += 3)
+        leaving.push_back(i);
+    std::vector<std::weak_ptr<CHierarchyObject>> gone;
+    for (size_t index : leaving)
+    {
+        gone.push_back(objects[index]);
+        hierarchy->DestroyObject(objects[index]);
+        objects[index].reset();
+    }
+    for (const auto& object : gone)
+        EXPECT_TRUE(object.expired());
+    EXPECT_EQ(hierarchy->GetObjectCount(), count - leaving.size());
+
+    std::vector<std::weak_ptr<CHierarchyObject>> staying;
+    for (std::shared_ptr<CHierarchyObject>& object : objects)
+    {
+        if (!object)
+            continue;
+        EXPECT_TRUE(hierarchy->IsRegistered(object->GetGuid())) << object->GetName();
+        EXPECT_EQ(hierarchy->FindObjectByGuid(object->GetGuid()), object);
+        staying.push_back(object);
+        object.reset();
+    }
+    // The hierarchy alone keeps them now, and its end releases every one.
+    for (const auto& object : staying)
+        EXPECT_FALSE(object.expired());
+    hierarchy->Finalize();
+    for (const auto& object : staying)
+        EXPECT_TRUE(object.expired());
+    EXPECT_EQ(hierarchy->GetObjectCount(), 0u);
+}
+
+TEST(HierarchyOwnership, NoObjectIsMadeUnderAnIdentifierALiveObjectHolds)
+{
+    // Made under the same identifier, a second object would shadow the first in the object registry, and
+    // in one hierarchy it would drop the first one's only owning reference while the tree still lists it.
+    SHierarchyHolder first("First");
+    SHierarchyHolder second("Second");
+    std::shared_ptr<CHierarchyObject> lamp = Make(*first.m_Hierarchy, "Lamp", nullptr);
+    const uint32_t firstCount = first->GetObjectCount();
+    const uint32_t secondCount = second->GetObjectCount();
+    CCapturedLog log;
+    for (CHierarchy* hierarchy : {first.m_Hierarchy.get(), second.m_Hierarchy.get()})
+    {
+        for (bool loading : {false, true})
+        {
+            EXPECT_FALSE(hierarchy->DoCreateObject(lamp->GetGuid(), "Twin", CJournalObject::GetStaticTypeInfo(),
+                                                   nullptr, loading));
+        }
+    }
+    for (const char* name : {"First", "Second"})
+    {
+        EXPECT_EQ(log.CountLine("Object with guid " + GuidToString(lamp->GetGuid()) + " already exists in hierarchy " +
+                                name + ". Skipping"),
+                  2)
+            << name;
+    }
+    EXPECT_EQ(CObjectRegistry::Get().FindObjectByGuid(lamp->GetGuid()), lamp);
+    EXPECT_EQ(first->FindObjectByGuid(lamp->GetGuid()), lamp);
+    EXPECT_EQ(first->GetObjectCount(), firstCount);
+    EXPECT_EQ(second->GetObjectCount(), secondCount);
+    EXPECT_EQ(lamp->GetParent()->GetChildCount(), 1u);
+}
+
 TEST(HierarchyDestruction, DestroysChildrenFirstAndLeavesTheRegistries)
 {
     SHierarchyHolder hierarchy;

@@ -247,6 +247,96 @@ TEST(ObjectRegistry, AgreesWithAPlainMapThroughGrowthAndRemovals)
     EXPECT_EQ(registry.GetCount(), before);
 }
 
+TEST(ObjectRegistry, AClaimTellsWhetherALiveObjectHoldsTheIdentifier)
+{
+    auto& registry = CObjectRegistry::Get();
+    const uint32_t before = registry.GetCount();
+    auto lamp = NewLamp();
+    registry.RegisterObject(lamp);
+    EXPECT_TRUE(registry.Claim(lamp->GetGuid()).m_Taken);
+
+    // A reservation and an unknown identifier are free to claim; a claim given up leaves no entry.
+    const NILO_GUID reserved = NewNiloGuid();
+    registry.ReserveGuid(reserved);
+    for (const NILO_GUID& id : {reserved, NewNiloGuid()})
+    {
+        const CObjectRegistry::SClaim claim = registry.Claim(id);
+        EXPECT_FALSE(claim.m_Taken);
+        EXPECT_TRUE(registry.IsGuidRegistered(id));
+        registry.Release(claim);
+        EXPECT_FALSE(registry.IsGuidRegistered(id));
+    }
+    // Giving up a claim never removes an object that entered meanwhile.
+    auto late = NewLamp();
+    const CObjectRegistry::SClaim claim = registry.Claim(late->GetGuid());
+    registry.RegisterObject(late);
+    registry.Release(claim);
+    EXPECT_EQ(registry.FindObjectByGuid(late->GetGuid()), late);
+    late.reset();
+    lamp.reset();
+    EXPECT_EQ(registry.GetCount(), before);
+}
+
+TEST(ObjectRegistry, AFilledClaimLandsInItsEntryWhateverMovedMeanwhile)
+{
+    struct SCase
+    {
+        const char* m_What;
+        // Runs between the claim and the fill, over identifiers entered around the claimed one.
+        void (*m_Meanwhile)(CObjectRegistry& registry, const std::vector<NILO_GUID>& others,
+                            const NILO_GUID& claimed);
+    };
+    const SCase cases[] = {
+        {"nothing", [](CObjectRegistry&, const std::vector<NILO_GUID>&, const NILO_GUID&) {}},
+        {"the table grows",
+         [](CObjectRegistry& registry, const std::vector<NILO_GUID>&, const NILO_GUID&)
+         {
+             std::vector<NILO_GUID> grown(5000);
+             for (NILO_GUID& id : grown)
+             {
+                 id = NewNiloGuid();
+                 registry.ReserveGuid(id);
+             }
+             for (const NILO_GUID& id : grown)
+                 registry.UnregisterGuid(id);
+         }},
+        {"other entries leave",
+         [](CObjectRegistry& registry, const std::vector<NILO_GUID>& others, const NILO_GUID&)
+         {
+             for (size_t i = 0; i < others.size(); i += 2)
+                 registry.UnregisterGuid(others[i]);
+         }},
+        {"the claimed entry itself leaves",
+         [](CObjectRegistry& registry, const std::vector<NILO_GUID>&, const NILO_GUID& claimed)
+         { registry.UnregisterGuid(claimed); }},
+    };
+    auto& registry = CObjectRegistry::Get();
+    for (const SCase& test : cases)
+    {
+        std::vector<NILO_GUID> others;
+        std::vector<std::shared_ptr<CLamp>> kept;
+        for (int i = 0; i < 300; ++i)
+        {
+            kept.push_back(NewLamp());
+            registry.RegisterObject(kept.back());
+            others.push_back(kept.back()->GetGuid());
+        }
+        auto lamp = NewLamp();
+        registry.ReserveGuid(lamp->GetGuid());
+        const CObjectRegistry::SClaim claim = registry.Claim(lamp->GetGuid());
+        test.m_Meanwhile(registry, others, lamp->GetGuid());
+        registry.Fill(claim, lamp);
+        EXPECT_EQ(registry.FindObjectByGuid(lamp->GetGuid()), lamp) << test.m_What;
+        for (size_t i = 0; i < kept.size(); ++i)
+        {
+            if (registry.IsGuidRegistered(others[i]))
+            {
+                EXPECT_EQ(registry.FindObjectByGuid(others[i]), kept[i]) << test.m_What;
+            }
+        }
+    }
+}
+
 TEST(Reference, ResolvesThroughTheRegistryAndToNothingOnceTheTargetDies)
 {
     auto target = NewLamp();

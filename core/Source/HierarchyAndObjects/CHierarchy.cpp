@@ -347,15 +347,22 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
     std::string finalName = name;
     if (parent && parent->FindChildPtr(name) != nullptr)
         finalName = MakeUniqueName(parent.get(), name);
-    // One look-up for both the duplicate test and the entry: the slot is made here and filled below (by
-    // reference, which a rehash while the object is created leaves valid).
-    auto [entry, fresh] = m_Registry.try_emplace(guid);
-    std::shared_ptr<CHierarchyObject>& registered = entry->second;
-    if (loading && !fresh)
+    // One probe of the object registry for both the duplicate test and the entry the object goes into (a
+    // load's pre-pass has usually reserved it). Two live objects never share an identifier: references
+    // would reach either, whichever registered last would shadow the other, and in one hierarchy the second
+    // would take the first one's only owning reference while the tree still lists it.
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const CObjectRegistry::SClaim claim = registry.Claim(guid);
+    // The hierarchy's slot is made here and filled below (by reference, which a rehash while the object is
+    // created leaves valid).
+    auto [entry, fresh] = claim.m_Taken ? std::make_pair(m_Registry.end(), false) : m_Registry.try_emplace(guid);
+    if (!fresh)
     {
         TV_LOG_ERROR(1, "Object with guid %s already exists in hierarchy %s. Skipping",
                      GuidToString(guid).c_str(), m_Name.c_str());
-        if (!m_DuplicateReported)
+        if (!claim.m_Taken)
+            registry.Release(claim);
+        if (loading && !m_DuplicateReported)
         {
             m_DuplicateReported = true;
             if (IEditorModeListner* dispatcher = EditorDispatcher())
@@ -369,15 +376,16 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
         }
         return {};
     }
+    std::shared_ptr<CHierarchyObject>& registered = entry->second;
     std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, finalName));
     if (!object)
     {
-        if (fresh)
-            m_Registry.erase(guid);
+        m_Registry.erase(guid);
+        registry.Release(claim);
         return {};
     }
     registered = object;
-    CObjectRegistry::Get().RegisterObject(object);
+    registry.Fill(claim, object);
     object->Initialize(m_Self);
     object->OnCreate(loading);
     if (m_ResourcesLoaded)

@@ -250,9 +250,9 @@ NILO_GUID CHierarchy::ResolveLoadedGuid(const NILO_GUID& stored, const CGuidRepl
 {
     if (IsUsableGuid(stored))
         return replacer.Replace(stored);
+    // Not reserved: nothing refers to a fresh identifier, and the creation claims it.
     NILO_GUID fresh = NewNiloGuid();
     fresh.Instance = m_InstanceTag;
-    CObjectRegistry::Get().ReserveGuid(fresh);
     return fresh;
 }
 
@@ -269,11 +269,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(const std::shared_ptr<I
     }
     NILO_GUID guid = ParseGuid(node->GetAttribute(kGuid));
     guid.Instance = m_InstanceTag;
-    if (IsUsableGuid(guid) && !CObjectRegistry::Get().IsGuidRegistered(guid))
-    {
-        TV_LOG_ERROR(1, "Failed to load object! Wrong GUID! This should't happen!");
-        return {};
-    }
+    // The creation refuses an identifier a live object holds, so one the pre-pass did not reserve cannot
+    // take another object's place.
     guid = ResolveLoadedGuid(guid, replacer);
     if (node->HasAttribute(kEditorOnly) && !m_CreationFlag1)
         return {};

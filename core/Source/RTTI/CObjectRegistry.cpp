@@ -66,6 +66,7 @@ int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
 
 void CObjectRegistry::GrowTable()
 {
+    ++m_Layout;
     std::vector<SSlot> old;
     old.swap(m_Slots);
     m_Slots.resize(old.empty() ? kRegistryFirstCapacity : old.size() * 2);
@@ -134,6 +135,7 @@ void CObjectRegistry::EraseSlot(size_t index)
     }
     m_Slots[hole] = SSlot();
     --m_Count;
+    ++m_Layout;
 }
 
 std::shared_ptr<CRttiClass> CObjectRegistry::FindObjectByGuid(const NILO_GUID& guid)
@@ -212,6 +214,51 @@ void CObjectRegistry::Clear()
     ScopedLock lock(m_Lock);
     m_Slots.clear();
     m_Count = 0;
+    ++m_Layout;
+}
+
+CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
+{
+    ScopedLock lock(m_Lock);
+    SClaim claim;
+    claim.m_Guid = guid;
+    bool inserted = false;
+    SSlot& slot = FindOrInsertSlot(guid, inserted);
+    claim.m_Index = static_cast<size_t>(&slot - m_Slots.data());
+    claim.m_Layout = m_Layout;
+    claim.m_Taken = !inserted && !slot.m_Object.expired();
+    return claim;
+}
+
+int64_t CObjectRegistry::ClaimedSlot(const SClaim& claim) const
+{
+    if (claim.m_Layout == m_Layout && claim.m_Index < m_Slots.size())
+    {
+        return static_cast<int64_t>(claim.m_Index);
+    }
+    return FindSlot(claim.m_Guid, SlotHash(claim.m_Guid));
+}
+
+void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object)
+{
+    ScopedLock lock(m_Lock);
+    const int64_t found = ClaimedSlot(claim);
+    // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
+    // made): the object enters as a registration would.
+    bool inserted = false;
+    SSlot& slot = found >= 0 ? m_Slots[static_cast<size_t>(found)] : FindOrInsertSlot(claim.m_Guid, inserted);
+    slot.m_Object = object;
+    slot.m_Address = object.get();
+}
+
+void CObjectRegistry::Release(const SClaim& claim)
+{
+    ScopedLock lock(m_Lock);
+    const int64_t found = ClaimedSlot(claim);
+    if (found >= 0 && m_Slots[static_cast<size_t>(found)].m_Object.expired())
+    {
+        EraseSlot(static_cast<size_t>(found));
+    }
 }
 
 uint32_t CObjectRegistry::GetCount()

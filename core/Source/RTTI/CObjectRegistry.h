@@ -37,6 +37,25 @@ public:
     bool ReserveGuidIfFree(const NILO_GUID& guid);
     // Erases the entry only when it still refers to this object (called as an object is destroyed).
     void ForgetObject(const NILO_GUID& guid, const CRttiClass* object);
+
+    // A creation's hold on its identifier's entry, found or made by one probe before the object exists.
+    struct SClaim
+    {
+        NILO_GUID m_Guid;
+        size_t m_Index = 0;
+        // The table's layout when the claim was made: while it stays, the entry is still at m_Index.
+        uint64_t m_Layout = 0;
+        // A live object already holds the identifier; nothing was claimed.
+        bool m_Taken = false;
+    };
+    // The one probe of a creation: finds the identifier's entry (reserved by a loader's pre-pass, or made
+    // here) and tells whether a live object already holds it.
+    SClaim Claim(const NILO_GUID& guid);
+    // Enters the created object in the claimed entry; it probes again only when the table moved entries
+    // since the claim.
+    void Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object);
+    // Gives up a claim whose object was not made: the entry goes unless a live object holds it meanwhile.
+    void Release(const SClaim& claim);
     void Clear();
     uint32_t GetCount();
 
@@ -68,8 +87,13 @@ private:
     void EraseSlot(size_t index);
     void GrowTable();
 
+    // The slot of a claim, found again by probing when the layout changed since.
+    int64_t ClaimedSlot(const SClaim& claim) const;
+
     CriticalSection m_Lock;
     std::vector<SSlot> m_Slots;
+    // Counts the changes that move entries (growth, erasure, clearing); insertion moves none.
+    uint64_t m_Layout = 0;
     uint32_t m_Count = 0;
 };
 } // namespace Tovra
