@@ -10,6 +10,7 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/rtti/EventTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
+#include "tests/support/HiddenDataStream.h"
 
 namespace Tovra::RttiTest
 {
@@ -119,6 +120,43 @@ TEST(ObjectStreamFuzz, DamagedCopiesOfSavedStreamsNeverCrashTheLoader)
         }
     }
     EXPECT_GT(refused, 0);
+}
+
+TEST(ObjectStreamFuzz, DamagedCopiesLoadAlikeFromMemoryAndFromAStreamWithoutItsBytes)
+{
+    // Bytes in memory are read directly and a file's through its stream calls: every damaged copy must
+    // give the same verdict and the same objects either way.
+    SSample sample;
+    const std::string original = SaveObjects({sample.m_First.get(), sample.m_Second.get()});
+    CMutator mutator;
+    CCapturedLog quiet;
+    for (int iteration = 0; iteration < 1500; ++iteration)
+    {
+        const std::string copy = mutator.Mutate(original);
+        bool verdict[2] = {};
+        std::string reloaded[2];
+        for (int hidden = 0; hidden < 2; ++hidden)
+        {
+            auto first = MakeObject<CBigSwitch>("first");
+            auto second = MakeObject<CSwitch>("second");
+            std::shared_ptr<IStreamReader> reader = ReaderOn(copy);
+            if (hidden == 1)
+            {
+                auto stream = std::make_shared<Tovra::Test::CHiddenDataStream>();
+                stream->Inner().Write(copy.data(), static_cast<uint32_t>(copy.size()));
+                stream->Inner().Seek(0, SEEK_ORIGIN_BEGIN);
+                reader = StreamReader::Create(stream, true);
+            }
+            CGameLoader loader;
+            bool ok = loader.InitLoader(reader);
+            ok = ok && first->Load(loader, nullptr);
+            ok = ok && second->Load(loader, nullptr);
+            verdict[hidden] = ok;
+            reloaded[hidden] = SaveObjects({first.get(), second.get()});
+        }
+        ASSERT_EQ(verdict[0], verdict[1]) << "iteration " << iteration;
+        ASSERT_TRUE(reloaded[0] == reloaded[1]) << "iteration " << iteration;
+    }
 }
 
 TEST(ObjectStreamFuzz, DamagedOlderRecordsAndTriggerRecordsNeverCrash)

@@ -36,6 +36,17 @@ std::shared_ptr<IStreamReader> ReaderOn(const std::string& bytes)
         MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, true), true);
 }
 
+// The bytes behind a stream that does not show them, as a file's are.
+std::shared_ptr<IStreamReader> HiddenReaderOn(const std::string& bytes)
+{
+    auto hidden = std::make_shared<Tovra::Test::CHiddenDataStream>();
+    hidden->Inner().Write(bytes.data(), static_cast<uint32_t>(bytes.size()));
+    hidden->Inner().Seek(0, SEEK_ORIGIN_BEGIN);
+    return StreamReader::Create(hidden, true);
+}
+
+void CheckBoundedValues(const std::shared_ptr<IStreamReader>& reader);
+
 // Initialises a loader on the bytes and loads each object in turn; false at the first refusal.
 bool LoadAll(const std::string& bytes, const std::vector<CRttiClass*>& objects)
 {
@@ -268,8 +279,20 @@ TEST(ObjectStream, BoundedValueReaderStopsAtItsBytesAndTheLoaderMovesPastThem)
     saver.EndChunk();
     ASSERT_TRUE(saver.Finish());
 
+    // Bytes in memory are read directly, a file's through its stream: both behave alike.
+    for (bool hidden : {false, true})
+    {
+        SCOPED_TRACE(hidden ? "stream without its bytes" : "bytes in memory");
+        CheckBoundedValues(hidden ? HiddenReaderOn(memory.Bytes()) : ReaderOn(memory.Bytes()));
+    }
+}
+
+namespace
+{
+void CheckBoundedValues(const std::shared_ptr<IStreamReader>& reader)
+{
     CGameLoader loader;
-    ASSERT_TRUE(loader.InitLoader(ReaderOn(memory.Bytes())));
+    ASSERT_TRUE(loader.InitLoader(reader));
     uint8_t version = 0;
     ASSERT_TRUE(loader.BeginChunk(3, version));
     IStreamReader* outer = loader.BeginBoundedValue(6);
@@ -301,6 +324,7 @@ TEST(ObjectStream, BoundedValueReaderStopsAtItsBytesAndTheLoaderMovesPastThem)
     }
     EXPECT_TRUE(loader.HasFailed());
 }
+} // namespace
 
 TEST(ObjectStream, RoundTripsFieldsTriggersBoolWordAndCustomData)
 {

@@ -1,10 +1,14 @@
 #include "core/Source/RTTI/CGameLoader.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTriggerDef.h"
+#include "platform/Source/IO/BaseStream.h"
 #include "platform/Source/IO/CompactUInt.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -20,6 +24,77 @@ constexpr uint32_t kHeaderSize = 12;
 // The smallest dictionary entry: a one-byte number and a one-byte empty name.
 constexpr uint32_t kMinEntrySize = 2;
 } // namespace
+
+// A value's run of the loader's bytes in memory, read with the loader's own position: as a window on the
+// stream would, but without a call to the stream per read. Nested runs share the position, so a run opened
+// inside another starts where the outer one has read to.
+class CLoaderByteWindow final : public BaseStream
+{
+public:
+    void SetWindow(const uint8_t* bytes, uint32_t* cursor, uint32_t start, uint32_t size)
+    {
+        m_Bytes = bytes;
+        m_Cursor = cursor;
+        m_Start = start;
+        m_Size = bytes != nullptr ? size : 0;
+    }
+
+    uint8_t* GetData() override
+    {
+        // The loader never writes through it: the pointer is mutable only because the interface is.
+        return m_Bytes != nullptr ? const_cast<uint8_t*>(m_Bytes) + m_Start : nullptr;
+    }
+    void Close() override {}
+    uint32_t Read(void* buffer, uint32_t count) override
+    {
+        if (m_Bytes == nullptr)
+            return 0;
+        const uint32_t position = *m_Cursor;
+        // A position outside the run (moved by the loader meanwhile) reads nothing rather than neighbours.
+        if (position < m_Start || position - m_Start >= m_Size)
+            return 0;
+        const uint32_t length = std::min(count, m_Size - (position - m_Start));
+        std::memcpy(buffer, m_Bytes + position, length);
+        *m_Cursor = position + length;
+        return length;
+    }
+    uint32_t Write(const void* /*buffer*/, uint32_t /*count*/) override { return 0; }
+    bool Seek(int32_t offset, int32_t origin) override
+    {
+        if (m_Bytes == nullptr)
+            return false;
+        int64_t base = 0;
+        if (origin == SEEK_ORIGIN_CURRENT)
+            base = Tell();
+        else if (origin == SEEK_ORIGIN_END)
+            base = m_Size;
+        else if (origin != SEEK_ORIGIN_BEGIN)
+            return false;
+        const int64_t target = base + offset;
+        if (target < 0 || target > m_Size)
+            return false;
+        *m_Cursor = m_Start + static_cast<uint32_t>(target);
+        return true;
+    }
+    uint32_t Tell() override
+    {
+        if (m_Bytes == nullptr)
+            return 0;
+        return *m_Cursor > m_Start ? std::min(*m_Cursor - m_Start, m_Size) : 0;
+    }
+    bool CanRead() override { return Tell() < m_Size; }
+    bool CanWrite() override { return false; }
+    bool CanSeek() override { return true; }
+    bool SetSize(uint32_t /*size*/) override { return false; }
+    uint32_t GetSize() override { return m_Size; }
+    const char* GetName() override { return "object stream value"; }
+
+private:
+    const uint8_t* m_Bytes = nullptr;
+    uint32_t* m_Cursor = nullptr;
+    uint32_t m_Start = 0;
+    uint32_t m_Size = 0;
+};
 
 template <class T>
 const std::shared_ptr<T>& CGameLoader::STable<T>::Get(uint32_t number) const
@@ -52,7 +127,14 @@ void CGameLoader::STable<T>::Set(uint32_t number, const std::shared_ptr<T>& entr
     m_Entries[number] = entry;
 }
 
-CGameLoader::~CGameLoader() = default;
+CGameLoader::~CGameLoader()
+{
+    // Whoever reads the stream on finds it where the loader stopped.
+    if (m_Bytes != nullptr && m_Stream)
+    {
+        m_Stream->Seek(static_cast<int32_t>(m_Cursor), SEEK_ORIGIN_BEGIN);
+    }
+}
 
 void CGameLoader::Fail(const char* reason)
 {
@@ -65,7 +147,25 @@ void CGameLoader::Fail(const char* reason)
 
 uint32_t CGameLoader::GetPosition() const
 {
+    if (m_Bytes != nullptr)
+    {
+        return m_Cursor;
+    }
     return m_Stream ? m_Stream->Tell() : 0;
+}
+
+bool CGameLoader::SeekTo(uint32_t position)
+{
+    if (m_Bytes != nullptr)
+    {
+        if (position > m_Size)
+        {
+            return false;
+        }
+        m_Cursor = position;
+        return true;
+    }
+    return m_Stream && m_Stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
 }
 
 uint32_t CGameLoader::GetLimit() const
@@ -90,11 +190,25 @@ bool CGameLoader::ReadRaw(void* data, uint32_t count, uint32_t limit)
     {
         return false;
     }
-    const uint32_t position = m_Stream->Tell();
+    const uint32_t position = GetPosition();
     if (position > limit || count > limit - position)
     {
         Fail("a value runs past the end of its chunk");
         return false;
+    }
+    if (m_Bytes != nullptr)
+    {
+        if (position > m_Size || count > m_Size - position)
+        {
+            Fail("the stream ends early");
+            return false;
+        }
+        if (count > 0)
+        {
+            std::memcpy(data, m_Bytes + position, count);
+        }
+        m_Cursor = position + count;
+        return true;
     }
     if (count > 0 && m_Stream->Read(data, count) != count)
     {
@@ -164,7 +278,7 @@ bool CGameLoader::ReadSectionHead(uint32_t& count, uint32_t& tableSize, uint32_t
 
 bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize)
 {
-    if (!m_Stream->Seek(static_cast<int32_t>(dictionaryPosition), SEEK_ORIGIN_BEGIN))
+    if (!SeekTo(dictionaryPosition))
     {
         Fail("the dictionary position is outside the stream");
         return false;
@@ -291,6 +405,9 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     }
     m_Reader = reader;
     m_Stream = reader->GetStream();
+    m_Bytes = m_Stream->GetData();
+    m_Size = m_Stream->GetSize();
+    m_Cursor = 0;
     m_Depth = 0;
     m_Failed = false;
     m_Classes = {};
@@ -301,7 +418,7 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     const uint32_t streamSize = m_Stream->GetSize();
     m_BodyEnd = streamSize;
     uint8_t header[kHeaderSize];
-    bool ok = m_Stream->Seek(0, SEEK_ORIGIN_BEGIN) && ReadRaw(header, kHeaderSize, streamSize);
+    bool ok = SeekTo(0) && ReadRaw(header, kHeaderSize, streamSize);
     const uint32_t magic =
         ok ? header[0] | (header[1] << 8) | (header[2] << 16) | (static_cast<uint32_t>(header[3]) << 24) : 0;
     const uint32_t dictionaryPosition =
@@ -321,11 +438,12 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     {
         m_Reader.reset();
         m_Stream.reset();
+        m_Bytes = nullptr;
         m_Failed = true;
         return false;
     }
     m_BodyEnd = dictionaryPosition;
-    m_Stream->Seek(static_cast<int32_t>(kHeaderSize), SEEK_ORIGIN_BEGIN);
+    SeekTo(kHeaderSize);
     m_FieldReader = reader;
     m_Depth = 0;
     return true;
@@ -359,7 +477,7 @@ bool CGameLoader::BeginChunk(uint8_t id, uint8_t& version)
     }
     if ((bytes[0] & 0x0F) != id)
     {
-        m_Stream->Seek(static_cast<int32_t>(start + size), SEEK_ORIGIN_BEGIN);
+        SeekTo(start + size);
         return false;
     }
     if (m_Depth >= kMaxChunkDepth)
@@ -387,7 +505,7 @@ bool CGameLoader::EndChunk()
     const uint32_t end = chunk.m_Start + chunk.m_Size;
     if (GetPosition() < end)
     {
-        m_Stream->Seek(static_cast<int32_t>(end), SEEK_ORIGIN_BEGIN);
+        SeekTo(end);
     }
     --m_Depth;
     return true;
@@ -485,20 +603,44 @@ IStreamReader* CGameLoader::BeginBoundedValue(uint32_t count)
         Fail("a value runs past the end of its chunk");
         return nullptr;
     }
-    if (m_ViewDepth == m_Views.size())
+    // A view made for the other kind of stream (a loader initialised again) is made anew.
+    const bool inMemory = m_Bytes != nullptr;
+    if (m_ViewDepth == m_Views.size() || static_cast<bool>(m_Views[m_ViewDepth].m_Bytes) != inMemory)
     {
         SBoundedView view;
-        view.m_Window = std::make_shared<WindowStream>();
-        view.m_Reader = StreamReader::Create(view.m_Window, false);
+        if (inMemory)
+        {
+            view.m_Bytes = std::make_shared<CLoaderByteWindow>();
+            view.m_Reader = StreamReader::Create(view.m_Bytes, false);
+        }
+        else
+        {
+            view.m_Window = std::make_shared<WindowStream>();
+            view.m_Reader = StreamReader::Create(view.m_Window, false);
+        }
         if (!view.m_Reader)
         {
             Fail("no memory for a value reader");
             return nullptr;
         }
-        m_Views.push_back(std::move(view));
+        if (m_ViewDepth == m_Views.size())
+        {
+            m_Views.push_back(std::move(view));
+        }
+        else
+        {
+            m_Views[m_ViewDepth] = std::move(view);
+        }
     }
     SBoundedView& view = m_Views[m_ViewDepth++];
-    view.m_Window->SetWindow(m_Stream.get(), position, count);
+    if (view.m_Bytes)
+    {
+        view.m_Bytes->SetWindow(m_Bytes, &m_Cursor, position, count);
+    }
+    else
+    {
+        view.m_Window->SetWindow(m_Stream.get(), position, count);
+    }
     view.m_End = position + count;
     return view.m_Reader.get();
 }
@@ -510,8 +652,15 @@ bool CGameLoader::EndBoundedValue()
         return false;
     }
     SBoundedView& view = m_Views[--m_ViewDepth];
-    view.m_Window->SetWindow(nullptr, 0, 0);
-    if (!m_Stream->Seek(static_cast<int32_t>(view.m_End), SEEK_ORIGIN_BEGIN))
+    if (view.m_Bytes)
+    {
+        view.m_Bytes->SetWindow(nullptr, nullptr, 0, 0);
+    }
+    else
+    {
+        view.m_Window->SetWindow(nullptr, 0, 0);
+    }
+    if (!SeekTo(view.m_End))
     {
         Fail("the stream ends early");
         return false;
@@ -532,6 +681,6 @@ bool CGameLoader::Skip(int32_t count)
         Fail("a skip leaves its chunk");
         return false;
     }
-    return m_Stream->Seek(static_cast<int32_t>(target), SEEK_ORIGIN_BEGIN);
+    return SeekTo(static_cast<uint32_t>(target));
 }
 } // namespace Tovra

@@ -21,6 +21,7 @@ class CFunctionDef;
 class CTriggerDef;
 class IStream;
 class IStreamReader;
+class CLoaderByteWindow;
 class WindowStream;
 
 class CGameLoader
@@ -98,10 +99,13 @@ private:
     bool ReadCompactBounded(uint32_t& value, uint32_t limit);
     bool ReadStringBounded(std::string& value, uint32_t limit);
     bool ReadRaw(void* data, uint32_t count, uint32_t limit);
+    // Moves to an absolute position of the stream; false past its end.
+    bool SeekTo(uint32_t position);
 
     struct SBoundedView
     {
         std::shared_ptr<WindowStream> m_Window;
+        std::shared_ptr<CLoaderByteWindow> m_Bytes;
         std::shared_ptr<IStreamReader> m_Reader;
         uint32_t m_End = 0;
     };
@@ -109,6 +113,11 @@ private:
     std::shared_ptr<IStreamReader> m_Reader;
     std::shared_ptr<IStreamReader> m_FieldReader;
     std::shared_ptr<IStream> m_Stream;
+    // A stream whose bytes lie in memory is read straight from them: the loader keeps the position, and
+    // values read through views that share it. Empty for other streams, which are read through their calls.
+    const uint8_t* m_Bytes = nullptr;
+    uint32_t m_Size = 0;
+    uint32_t m_Cursor = 0;
     SChunk m_Chunks[kMaxChunkDepth];
     uint32_t m_Depth = 0;
     uint32_t m_BodyEnd = 0;
