@@ -246,4 +246,250 @@ TEST(TrackFrame, KeyEditsDuringPlayAreFollowedFromTheNextFrame)
         EXPECT_EQ(log.CountLetter('e'), 0) << c.name;
     }
 }
+namespace
+{
+// A playing scenario with one float track on "Width" (keys 0 at 0 s, 10 at 1 s, 40 at 2 s), from key
+// objects or the key store.
+struct SPlayingTrack
+{
+    explicit SPlayingTrack(bool store)
+    {
+        target = h.Make<CTimelineTarget>("Target");
+        scenario = h.Make<CScenario>("Scenario");
+        track = h.MakeTrack(scenario, target, "Width");
+        for (const float value : {0.0f, 10.0f, 40.0f})
+            keys.push_back(h.AddFloatKey(track, static_cast<float>(keys.size()), value));
+        if (store)
+        {
+            EXPECT_TRUE(track->ConvertKeysToStore());
+        }
+        scenario->Play();
+        scenario->Update(0.25f);
+    }
+    STimelineHierarchy h;
+    std::shared_ptr<CTimelineTarget> target;
+    std::shared_ptr<CScenario> scenario;
+    std::shared_ptr<CTrack> track;
+    std::vector<std::shared_ptr<CKeyFloat>> keys;
+};
+} // namespace
+
+TEST(TrackFrame, ATracksTimeAndStateGoOnAcrossChangesToTheScene)
+{
+    // Each change makes the scenario build its frame state afresh (or check its targets again); the track's
+    // time, key position and running state must carry over, so the frames after it go on from 0.25 s.
+    struct SCase
+    {
+        const char* name;
+        std::function<void(SPlayingTrack&)> change;
+    };
+    const SCase cases[] = {
+        {"nothing", [](SPlayingTrack&) {}},
+        {"an object created", [](SPlayingTrack& s) { s.h.Make<CTimelineTarget>("Other"); }},
+        {"an object destroyed",
+         [](SPlayingTrack& s) { s.h.m_Hierarchy->DestroyObject(s.h.Make<CTimelineTarget>("Other")); }},
+        {"a track added", [](SPlayingTrack& s) { s.h.MakeTrack(s.scenario, s.target, "Count", "Another"); }},
+        {"a later key edited", [](SPlayingTrack& s) { SetField(s.keys[2], "Position", "80"); }},
+        {"the track paused and resumed", [](SPlayingTrack& s)
+         {
+             s.track->Pause(true);
+             s.track->Pause(false);
+         }},
+        {"its target set again", [](SPlayingTrack& s) { s.track->SetTarget(s.target->GetGuid()); }},
+    };
+    for (const bool store : {false, true})
+    {
+        for (const SCase& c : cases)
+        {
+            SPlayingTrack s(store);
+            CCapturedLog log;
+            c.change(s);
+            EXPECT_FLOAT_EQ(s.track->GetTime(), 0.25f) << c.name << ", store " << store;
+            s.scenario->Update(0.25f);
+            EXPECT_FLOAT_EQ(s.track->GetTime(), 0.5f) << c.name << ", store " << store;
+            EXPECT_FLOAT_EQ(s.target->m_Width, 5.0f) << c.name << ", store " << store;
+            s.scenario->Update(0.25f);
+            EXPECT_FLOAT_EQ(s.target->m_Width, 7.5f) << c.name << ", store " << store;
+            EXPECT_TRUE(s.track->IsRunning()) << c.name << ", store " << store;
+            EXPECT_EQ(log.CountLetter('e'), 0) << c.name << ", store " << store;
+        }
+    }
+}
+
+TEST(TrackFrame, TheScenariosPauseDirectionAndTimeReachItsPlayingTracks)
+{
+    for (const bool store : {false, true})
+    {
+        SPlayingTrack s(store);
+        s.scenario->Pause();
+        EXPECT_FALSE(s.track->IsRunning()) << store;
+        s.scenario->Update(0.25f);
+        EXPECT_FLOAT_EQ(s.target->m_Width, 2.5f) << store << ": paused, nothing moves";
+        EXPECT_FLOAT_EQ(s.track->GetTime(), 0.25f) << store;
+        s.scenario->Unpause();
+        EXPECT_TRUE(s.track->IsRunning()) << store;
+        s.scenario->Update(0.5f);
+        EXPECT_FLOAT_EQ(s.target->m_Width, 7.5f) << store;
+
+        // Backward from 0.75 s.
+        s.scenario->ChangeDirection();
+        EXPECT_FALSE(s.track->IsForward()) << store;
+        s.scenario->Update(0.25f);
+        EXPECT_FLOAT_EQ(s.track->GetTime(), 0.5f) << store;
+        EXPECT_FLOAT_EQ(s.target->m_Width, 5.0f) << store;
+        s.scenario->ChangeDirection();
+        EXPECT_TRUE(s.track->IsForward()) << store;
+
+        // A seek inside the keys, then onward from there.
+        s.scenario->SetTime(1.5f);
+        EXPECT_FLOAT_EQ(s.track->GetTime(), 1.5f) << store;
+        s.scenario->Update(0.25f);
+        EXPECT_FLOAT_EQ(s.track->GetTime(), 1.75f) << store;
+        EXPECT_FLOAT_EQ(s.target->m_Width, 32.5f) << store;
+
+        s.scenario->ResetTime();
+        EXPECT_FLOAT_EQ(s.track->GetTime(), 0.0f) << store;
+        s.scenario->Stop();
+        EXPECT_FALSE(s.track->IsRunning()) << store;
+        s.scenario->Update(0.25f);
+        EXPECT_FLOAT_EQ(s.track->GetTime(), 0.0f) << store;
+    }
+}
+
+TEST(TrackFrame, EveryKindOfTrackInOneScenarioRunsOncePerFrame)
+{
+    // Float tracks on float members play from the scenario's frame state; a fire-actions track and a vec2
+    // track run their own frames in the walk over the children. Run twice, or skipped, the values and the
+    // fired keys show it.
+    STimelineHierarchy h;
+    auto target = h.Make<CTimelineTarget>("Target");
+    auto other = h.Make<CTimelineTarget>("Other");
+    auto scenario = h.Make<CScenario>("Scenario");
+    auto fire = h.Make<CFireActionsTrack>("Fire", scenario);
+    for (int i = 1; i <= 2; ++i)
+    {
+        auto key = h.Make<CKeyFireAction>("K" + std::to_string(i), fire);
+        SetField(key, "Time Offset", std::to_string(0.5f * static_cast<float>(i)));
+        h.AddAction(key, "OnFire", "A" + std::to_string(i));
+    }
+    auto width = h.MakeTrack(scenario, target, "Width", "Width");
+    h.AddFloatKey(width, 0.0f, 0.0f);
+    h.AddFloatKey(width, 2.0f, 20.0f);
+    auto offset = h.MakeTrack(scenario, target, "Transformation.Offset", "Offset");
+    h.Make<CKeyVec2>("A", offset);
+    auto end = h.Make<CKeyVec2>("B", offset);
+    SetField(end, "Time Offset", "2");
+    end->SetValue({200.0f, -200.0f});
+    auto second = h.MakeTrack(scenario, other, "Width", "Second");
+    h.AddFloatKey(second, 0.0f, 100.0f);
+    h.AddFloatKey(second, 2.0f, 0.0f);
+    Journal().clear();
+    scenario->Play();
+    for (int frame = 1; frame <= 5; ++frame)
+    {
+        scenario->Update(0.25f);
+        const float time = 0.25f * static_cast<float>(frame);
+        EXPECT_FLOAT_EQ(target->m_Width, 10.0f * time) << frame;
+        EXPECT_FLOAT_EQ(target->m_Offset.x, 100.0f * time) << frame;
+        EXPECT_FLOAT_EQ(target->m_Offset.y, -100.0f * time) << frame;
+        EXPECT_FLOAT_EQ(other->m_Width, 100.0f - 50.0f * time) << frame;
+    }
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnFire_A1@OnFire", "OnFire_A2@OnFire"}));
+}
+
+TEST(TrackFrame, ALaterTargetDestroyedByAnEarlierWriteIsNotWritten)
+{
+    // The first track's target destroys the second track's target from its change notification, in the
+    // middle of the frame: the kept pointer to it must not be written (the sanitizer would see it).
+    SRetargetFixture f(false);
+    auto later = f.h.MakeTrack(f.scenario, f.second, "Width", "Later");
+    f.h.AddFloatKey(later, 0.0f, 0.0f);
+    f.h.AddFloatKey(later, 1.0f, 10.0f);
+    f.scenario->Play();
+    f.scenario->Update(0.25f);
+    ASSERT_EQ(f.second->m_Width, 2.5f);
+    std::weak_ptr<CTimelineTarget> watch = f.second;
+    f.first->m_AfterChange = [&]
+    {
+        if (std::shared_ptr<CTimelineTarget> doomed = watch.lock())
+            f.h.m_Hierarchy->DestroyObject(doomed);
+    };
+    f.second.reset();
+    CCapturedLog log;
+    f.scenario->Update(0.25f);
+    EXPECT_TRUE(watch.expired());
+    EXPECT_EQ(f.first->m_Width, 5.0f);
+    f.first->m_AfterChange = nullptr;
+    f.scenario->Update(0.25f);
+    EXPECT_EQ(f.first->m_Width, 7.5f);
+    EXPECT_TRUE(later->IsRunning());
+    EXPECT_EQ(log.CountLetter('e'), 0);
+}
+
+TEST(TrackFrame, TracksAndTheirScenarioMayDieInEitherOrder)
+{
+    for (const bool store : {false, true})
+    {
+        // The scenario goes first: the tracks held elsewhere keep their own state from then on.
+        {
+            SPlayingTrack s(store);
+            s.h.m_Hierarchy->DestroyObject(s.scenario);
+            s.scenario.reset();
+            EXPECT_FLOAT_EQ(s.track->GetTime(), 0.25f) << store;
+            EXPECT_TRUE(s.track->IsRunning()) << store;
+            s.track->SetTimeDirect(0.5f);
+            EXPECT_FLOAT_EQ(s.track->GetTime(), 0.5f) << store;
+        }
+        // The track goes first, outright, between two frames.
+        {
+            SPlayingTrack s(store);
+            s.h.m_Hierarchy->DestroyObject(s.track);
+            s.track.reset();
+            s.scenario->Update(0.25f);
+            EXPECT_FLOAT_EQ(s.target->m_Width, 2.5f) << store;
+            EXPECT_EQ(s.scenario->GetTrackCount(), 0u) << store;
+        }
+    }
+}
+
+TEST(TrackFrame, LoopingScenariosAllocateNothingAcrossTheirRestarts)
+{
+    // Every pass ends in a new start of every track and a new build of the frame state, inside the frame:
+    // the arrays keep their capacity. The scenario's own events take the same whatever the number of tracks
+    // (looking up their action lists), so six tracks must take no more than one over the same passes.
+    const auto allocationsOver40Frames = [](int trackCount, bool store)
+    {
+        STimelineHierarchy h;
+        auto scenario = h.Make<CScenario>("Scenario");
+        scenario->SetLoop(true);
+        scenario->SetForcedTime(0.75f);
+        std::vector<std::shared_ptr<CTimelineTarget>> targets;
+        for (int t = 0; t < trackCount; ++t)
+        {
+            targets.push_back(h.Make<CTimelineTarget>("Target" + std::to_string(t)));
+            auto track = h.MakeTrack(scenario, targets.back(), "Width", "Track" + std::to_string(t));
+            for (int k = 0; k < 4; ++k)
+                h.AddFloatKey(track, 0.25f * static_cast<float>(k), static_cast<float>(k + t));
+            if (store)
+            {
+                EXPECT_TRUE(track->ConvertKeysToStore());
+            }
+        }
+        scenario->Play();
+        for (int frame = 0; frame < 12; ++frame)
+            scenario->Update(0.1f);
+        const int changesBefore = trackCount > 0 ? targets.back()->m_Changes : 0;
+        const CAllocationCount allocations;
+        for (int frame = 0; frame < 40; ++frame)
+            scenario->Update(0.1f);
+        const long made = allocations.Made();
+        if (trackCount > 0)
+        {
+            EXPECT_GT(targets.back()->m_Changes, changesBefore + 30) << "the frames did write";
+        }
+        return made;
+    };
+    for (const bool store : {false, true})
+        EXPECT_EQ(allocationsOver40Frames(6, store), allocationsOver40Frames(1, store)) << store;
+}
 } // namespace Tovra::Test

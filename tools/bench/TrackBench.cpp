@@ -1,6 +1,7 @@
 // One frame of 2,000 float tracks of 16 keys each, played by one looping scenario: from key objects
 // ("TrackKeys/engine") and from the compact key store ("TrackStore/engine"), each beside a bare loop that
-// advances a key index, blends the two keys around the time and writes the value into a float.
+// does what the engine must do per track: advance its time, move its key index, blend the keys around the
+// time by the key's easing mode and write the value into a float of a target allocated on its own.
 
 #include <benchmark/benchmark.h>
 
@@ -88,44 +89,99 @@ void RunTrackScene(benchmark::State& state, bool store)
     state.SetItemsProcessed(state.iterations() * kTrackCount);
 }
 
-// The same work without objects: per track an index that follows the time, a linear blend and a write.
+// The same work without objects, as a hand-written engine would lay it out: per track its own time and key
+// index, its keys (time, value, easing mode) in one arena, a blend by the key's mode and a write into a float
+// of the track's target, a struct allocated on its own as every target object is.
+struct SBareKey
+{
+    float m_Time;
+    float m_Value;
+    int32_t m_Mode;
+};
+struct SBareTarget
+{
+    float m_Value = 0.0f;
+};
+struct SBareTrack
+{
+    float m_Time;
+    int32_t m_Index;
+    uint32_t m_FirstKey;
+    float* m_pTarget;
+};
+
+float BareBlend(const SBareKey* keys, uint32_t count, uint32_t i, float f)
+{
+    const float a = keys[i].m_Value;
+    const float b = keys[i + 1].m_Value;
+    switch (keys[i].m_Mode)
+    {
+    case 1: // linear
+        return a + (b - a) * f;
+    case 2: // nearest
+        return f >= 0.5f ? b : a;
+    case 3: // Catmull-Rom
+    {
+        const float p0 = i == 0 ? a : keys[i - 1].m_Value;
+        const float p3 = i + 2 < count ? keys[i + 2].m_Value : b;
+        const float f2 = f * f;
+        return 0.5f * (2.0f * a + (b - p0) * f + (2.0f * p0 - 5.0f * a + 4.0f * b - p3) * f2 +
+                       (3.0f * a - p0 - 3.0f * b + p3) * f2 * f);
+    }
+    default: // hold
+        return a;
+    }
+}
+
 void RunBareTracks(benchmark::State& state)
 {
-    std::vector<float> times(kKeyCount);
-    std::vector<float> values(static_cast<size_t>(kTrackCount) * kKeyCount);
-    for (int k = 0; k < kKeyCount; ++k)
-        times[static_cast<size_t>(k)] = static_cast<float>(k);
+    std::vector<SBareKey> keys;
+    keys.reserve(static_cast<size_t>(kTrackCount) * kKeyCount);
+    std::vector<std::unique_ptr<SBareTarget>> targets;
+    std::vector<SBareTrack> tracks;
     for (int t = 0; t < kTrackCount; ++t)
+    {
+        const uint32_t first = static_cast<uint32_t>(keys.size());
         for (int k = 0; k < kKeyCount; ++k)
-            values[static_cast<size_t>(t * kKeyCount + k)] = KeyValue(t, k);
-    std::vector<int> index(kTrackCount, 0);
-    std::vector<float> targets(kTrackCount, 0.0f);
-    float time = 0.0f;
-    const float end = times.back();
+            keys.push_back({static_cast<float>(k), KeyValue(t, k), 1});
+        targets.push_back(std::make_unique<SBareTarget>());
+        tracks.push_back({0.0f, 0, first, &targets.back()->m_Value});
+    }
+    const uint32_t count = kKeyCount;
+    const float end = static_cast<float>(kKeyCount - 1);
+    float sceneTime = 0.0f;
     for (auto _ : state)
     {
-        time += kFrameTime;
-        if (time > end)
+        for (SBareTrack& track : tracks)
         {
-            time = 0.0f;
-            std::fill(index.begin(), index.end(), 0);
-        }
-        for (int t = 0; t < kTrackCount; ++t)
-        {
-            int& i = index[static_cast<size_t>(t)];
-            while (i + 1 < kKeyCount && times[static_cast<size_t>(i + 1)] <= time)
+            uint32_t i = static_cast<uint32_t>(track.m_Index);
+            if (i + 1 >= count)
+                continue;
+            const float time = track.m_Time + kFrameTime;
+            track.m_Time = time;
+            const SBareKey* k = &keys[track.m_FirstKey];
+            while (i + 1 < count && k[i + 1].m_Time <= time)
                 ++i;
-            const float* v = &values[static_cast<size_t>(t * kKeyCount)];
-            if (i + 1 >= kKeyCount)
+            track.m_Index = static_cast<int32_t>(i);
+            if (i + 1 == count)
             {
-                targets[static_cast<size_t>(t)] = v[kKeyCount - 1];
+                *track.m_pTarget = k[i].m_Value;
                 continue;
             }
-            const float t0 = times[static_cast<size_t>(i)];
-            const float f = (time - t0) / (times[static_cast<size_t>(i + 1)] - t0);
-            targets[static_cast<size_t>(t)] = v[i] + (v[i + 1] - v[i]) * f;
+            const float t0 = k[i].m_Time;
+            *track.m_pTarget = BareBlend(k, count, i, (time - t0) / (k[i + 1].m_Time - t0));
         }
-        benchmark::DoNotOptimize(targets.data());
+        sceneTime += kFrameTime;
+        if (sceneTime > end)
+        {
+            sceneTime = 0.0f;
+            for (SBareTrack& track : tracks)
+            {
+                track.m_Time = 0.0f;
+                track.m_Index = 0;
+            }
+        }
+        benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kTrackCount);
 }

@@ -6,9 +6,12 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/Objects/CAction.h"
 #include "core/Source/Objects/CTrack.h"
+#include "core/Source/Objects/CTrackData.h"
+#include "core/Source/Objects/TimelineMath.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -36,6 +39,165 @@ void ForEachTrack(const std::vector<CTrack*>& tracks, Operation&& operation)
 CScenario::CScenario()
 {
     m_BoolFields |= kAutostartOnceBit | kForwardBit;
+}
+
+CScenario::~CScenario()
+{
+    ReleaseTrackFrames();
+}
+
+// ---- Frame state of the float tracks ----------------------------------------------------------------------
+
+void CScenario::InvalidateTrackFrames()
+{
+    m_TrackFramesStale = true;
+    if (!m_TrackFramesBound)
+        return;
+    m_TrackFramesBound = false;
+    for (STrackFrameState& frame : m_TrackFrames)
+    {
+        if (frame.m_pTrack != nullptr)
+            frame.m_pTrack->UnbindFrameState();
+    }
+}
+
+void CScenario::ForgetTrackFrame(CTrack* track)
+{
+    InvalidateTrackFrames();
+    const uint32_t slot = track->GetFrameSlot();
+    if (slot < m_TrackFrames.size() && m_TrackFrames[slot].m_pTrack == track)
+        m_TrackFrames[slot].m_pTrack = nullptr;
+    track->ReleaseFrameStateHost();
+}
+
+void CScenario::ReleaseTrackFrames()
+{
+    InvalidateTrackFrames();
+    for (STrackFrameState& frame : m_TrackFrames)
+    {
+        if (frame.m_pTrack != nullptr)
+            frame.m_pTrack->ReleaseFrameStateHost();
+    }
+    m_TrackFrames.clear();
+    m_TrackFrameKeys.clear();
+}
+
+void CScenario::RefreshTrackFrames()
+{
+    if (m_InTrackFrames)
+        return;
+    ReleaseTrackFrames();
+    m_InTrackFrames = true;
+    m_TrackFrameListStamp = GetChildListStamp();
+    m_TrackFrameStoreStamp = CTrackData::GetEditStamp();
+    for (CTrack* track : m_Tracks)
+        track->AppendFrameState(m_TrackFrames, m_TrackFrameKeys);
+    // Bound once the array stopped growing: the tracks keep pointers into it.
+    for (size_t i = 0; i < m_TrackFrames.size(); ++i)
+        m_TrackFrames[i].m_pTrack->BindFrameState(this, &m_TrackFrames[i], static_cast<uint32_t>(i));
+    m_TrackFramesBound = true;
+    m_TrackFramesStale = false;
+    m_InTrackFrames = false;
+}
+
+void CScenario::RecheckTrackTargets()
+{
+    const uint32_t stamp = GetChildListStamp();
+    for (STrackFrameState& frame : m_TrackFrames)
+    {
+        if (frame.m_pTrack != nullptr && !frame.m_pTrack->RecheckFrameTarget(frame))
+        {
+            RefreshTrackFrames();
+            return;
+        }
+    }
+    m_TrackFrameListStamp = stamp;
+}
+
+void CScenario::PlayTrackFrames(float frameTime)
+{
+    m_InTrackFrames = true;
+    const STrackFrameKey* arena = m_TrackFrameKeys.data();
+    const size_t slots = m_TrackFrames.size();
+    STrackFrameState* frames = m_TrackFrames.data();
+    for (size_t n = 0; n < slots; ++n)
+    {
+        STrackFrameState& frame = frames[n];
+        if (!frame.m_Running)
+            continue;
+        const uint32_t count = frame.m_KeyCount;
+        // Before the first key, past the last one or backward: the track's own frame (through the slot).
+        if (!frame.m_Forward || frame.m_KeyIndex < 0 || static_cast<uint32_t>(frame.m_KeyIndex) + 1 >= count)
+        {
+            frame.m_pTrack->Update(frameTime);
+            if (m_TrackFramesStale || m_TrackFrameListStamp != GetChildListStamp())
+            {
+                PlayTrackFramesOneByOne(n + 1, frameTime);
+                break;
+            }
+            continue;
+        }
+        const float time = frame.m_Time + frameTime;
+        frame.m_Time = time;
+        const STrackFrameKey* keys = arena + frame.m_FirstKey;
+        uint32_t i = static_cast<uint32_t>(frame.m_KeyIndex);
+        while (i + 1 < count && keys[i + 1].m_Time <= time)
+            ++i;
+        frame.m_KeyIndex = static_cast<int32_t>(i);
+        if (i + 1 == count)
+        {
+            frame.m_Running = false;
+            frame.m_pTrack->GoToLastKey();
+        }
+        else
+        {
+            // The arithmetic of the track's own frame, so both give the same values.
+            const float t0 = keys[i].m_Time;
+            const float t1 = keys[i + 1].m_Time;
+            const float d = t1 - t0;
+            float f = 0.0f;
+            if (d > 0.0f)
+            {
+                f = 1.0f - (t1 - time) / d;
+                if (f < 0.0f)
+                    f = 0.0f;
+            }
+            float value = keys[i].m_Value;
+            if (f != 0.0f)
+            {
+                const auto get = [keys](uint32_t j, float& out)
+                {
+                    out = keys[j].m_Value;
+                    return true;
+                };
+                if (!InterpolateKeyValues<float>(keys[i].m_Mode, count, i, f, get, value))
+                    continue;
+            }
+            if (*frame.m_pTarget == value)
+                continue;
+            *frame.m_pTarget = value;
+            frame.m_pTargetObject->OnPropertyChange(frame.m_pField);
+        }
+        // The notification may have changed tracks, keys or objects (a later slot's target among them).
+        if (m_TrackFramesStale || m_TrackFrameListStamp != GetChildListStamp())
+        {
+            PlayTrackFramesOneByOne(n + 1, frameTime);
+            break;
+        }
+    }
+    m_InTrackFrames = false;
+}
+
+void CScenario::PlayTrackFramesOneByOne(size_t first, float frameTime)
+{
+    InvalidateTrackFrames();
+    // The array may be emptied meanwhile (the scenario destroyed), never rebuilt: its size is read each time.
+    for (size_t n = first; n < m_TrackFrames.size(); ++n)
+    {
+        CTrack* track = m_TrackFrames[n].m_pTrack;
+        if (track != nullptr && track->IsSelfAlive() && track->GetHierarchyPtr() != nullptr)
+            track->Update(frameTime);
+    }
 }
 
 std::shared_ptr<CTriggerDef> CScenario::GetOnEndTrigger()
@@ -127,6 +289,8 @@ void CScenario::Play()
     m_Paused = false;
     const float time = m_Time;
     ForEachTrack(m_Tracks, [time, forward](CTrack& track) { track.Start(time, forward); });
+    // Here rather than in the next frame: a first build allocates.
+    RefreshTrackFrames();
     FireActions(forward ? "OnPlay" : "OnPlayBackward");
 }
 
@@ -155,6 +319,7 @@ void CScenario::PlayBackward()
     m_Paused = false;
     const float time = m_Time;
     ForEachTrack(m_Tracks, [time](CTrack& track) { track.Start(time, false); });
+    RefreshTrackFrames();
     FireActions("OnPlayBackward");
 }
 
@@ -342,9 +507,45 @@ bool CScenario::IsAnimating(float& remaining)
     return GetRemainingTime(remaining);
 }
 
+namespace
+{
+struct SScenarioWalk
+{
+    const CScenario* m_pScenario;
+    float m_FrameTime;
+};
+} // namespace
+
 void CScenario::Update(float frameTime)
 {
-    CHierarchyObject::Update(frameTime);
+    if (!m_Tracks.empty())
+    {
+        if (m_TrackFramesStale || m_TrackFrameStoreStamp != CTrackData::GetEditStamp())
+            RefreshTrackFrames();
+        else if (m_TrackFrameListStamp != GetChildListStamp())
+            RecheckTrackTargets();
+        if (!m_TrackFramesStale && !m_TrackFrames.empty())
+            PlayTrackFrames(frameTime);
+    }
+    // The other children, unless the slots were all of them.
+    if (m_TrackFramesStale || m_TrackFrames.size() != GetChildCount())
+    {
+        SScenarioWalk walk{this, frameTime};
+        // A rebuild waits for the next frame: bound in the middle of the walk, the tracks still ahead of it
+        // would be skipped as played.
+        const bool outer = m_InTrackFrames;
+        m_InTrackFrames = true;
+        WalkChildrenForUpdate(
+            [](CHierarchyObject& child, void* context)
+            {
+                const SScenarioWalk& w = *static_cast<const SScenarioWalk*>(context);
+                const CTrack* track = dynamic_cast<const CTrack*>(&child);
+                if (track == nullptr || track->GetFrameStateHost() != w.m_pScenario)
+                    child.Update(w.m_FrameTime);
+            },
+            &walk);
+        m_InTrackFrames = outer;
+    }
     if (!IsPlaying() || m_Paused)
         return;
     const bool forward = (m_BoolFields & kForwardBit) != 0;
@@ -408,6 +609,7 @@ void CScenario::OnLoad()
 
 void CScenario::Destroy()
 {
+    ReleaseTrackFrames();
     m_Tracks.clear();
     CHierarchyObject::Destroy();
 }
@@ -415,7 +617,10 @@ void CScenario::Destroy()
 void CScenario::AddChild(CHierarchyObject* child)
 {
     if (CTrack* track = dynamic_cast<CTrack*>(child))
+    {
         m_Tracks.push_back(track);
+        InvalidateTrackFrames();
+    }
     CHierarchyObject::AddChild(child);
 }
 
@@ -425,6 +630,9 @@ void CScenario::RemChild(uint32_t index)
     {
         CHierarchyObject* child = GetChildPtr(index);
         m_Tracks.erase(std::remove(m_Tracks.begin(), m_Tracks.end(), child), m_Tracks.end());
+        InvalidateTrackFrames();
+        if (CTrack* track = dynamic_cast<CTrack*>(child); track != nullptr && track->GetFrameStateHost() == this)
+            ForgetTrackFrame(track);
     }
     CHierarchyObject::RemChild(index);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/Objects/TrackFrameState.h"
 
 namespace Tovra
 {
@@ -30,6 +31,7 @@ public:
     static constexpr uint32_t kForwardBit = 0x200000;
 
     CScenario();
+    ~CScenario() override;
 
     virtual void PlayFromEvent() { Play(); }
     virtual uint32_t GetTrackCount() const { return static_cast<uint32_t>(m_Tracks.size()); }
@@ -80,6 +82,11 @@ public:
     // The trigger "OnEnd" other classes connect their functions to.
     static std::shared_ptr<CTriggerDef> GetOnEndTrigger();
 
+    // A track's keys, target or place changed: the frame state is built afresh before the next frame.
+    void InvalidateTrackFrames();
+    // The track leaves (or dies): its slot is emptied and no longer names it.
+    void ForgetTrackFrame(CTrack* track);
+
     void Update(float frameTime) override;
     void FastForward() override;
     bool IsAnimating(float& remaining) override;
@@ -100,7 +107,27 @@ protected:
     // the walk is over.
     void DestroyThroughHierarchy();
 
+    // The frame state of the float tracks: one slot per track that plays from it and their keys in one
+    // arena, walked in one loop per frame. Built when stale (outside the loop), the arrays keep their
+    // capacity, so frames and rebuilds of a scene of the same size allocate nothing.
+    void RefreshTrackFrames();
+    // Unbinds every track and empties the arrays.
+    void ReleaseTrackFrames();
+    // Objects were created, destroyed or moved: each slot's target again, or a rebuild.
+    void RecheckTrackTargets();
+    void PlayTrackFrames(float frameTime);
+    // The slots from `first` on, after the frame state went stale in the loop: each track runs its own frame.
+    void PlayTrackFramesOneByOne(size_t first, float frameTime);
+
     std::vector<CTrack*> m_Tracks;
+    std::vector<STrackFrameState> m_TrackFrames;
+    std::vector<STrackFrameKey> m_TrackFrameKeys;
+    uint32_t m_TrackFrameListStamp = 0;
+    uint32_t m_TrackFrameStoreStamp = 0;
+    bool m_TrackFramesStale = true;
+    bool m_TrackFramesBound = false;
+    // Building or walking the arrays: a rebuild now would pull them from under the walk.
+    bool m_InTrackFrames = false;
     bool m_Paused = false;
     bool m_CheckHierarchyAnimating = false;
     float m_Time = 0.0f;

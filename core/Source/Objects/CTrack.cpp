@@ -69,7 +69,7 @@ void CTrack::AddChild(CHierarchyObject* child)
     {
         if (InsertByTime(m_Keys, key, [](const CKey* k) { return k->GetTimeOffset(); }))
             m_NeedsSort = true;
-        m_FlatKeysStale = true;
+        MarkKeysStale();
     }
     else if (CAction* action = dynamic_cast<CAction*>(child))
     {
@@ -86,7 +86,7 @@ void CTrack::RemChild(uint32_t index)
         CHierarchyObject* child = GetChildPtr(index);
         m_Keys.erase(std::remove(m_Keys.begin(), m_Keys.end(), child), m_Keys.end());
         m_Actions.erase(std::remove(m_Actions.begin(), m_Actions.end(), child), m_Actions.end());
-        m_FlatKeysStale = true;
+        MarkKeysStale();
     }
     CHierarchyObject::RemChild(index);
 }
@@ -96,7 +96,7 @@ void CTrack::Destroy()
     m_KeyData.reset();
     m_Keys.clear();
     m_Actions.clear();
-    m_FlatKeysStale = true;
+    MarkKeysStale();
     RefreshFlatKeys();
     ForgetLiveTarget();
     CHierarchyObject::Destroy();
@@ -237,12 +237,13 @@ void CTrack::RefreshPropertyChoices()
     m_pResolvedType = nullptr;
     m_ResolvedField.reset();
     ForgetLiveTarget();
+    MarkFrameStateStale();
 }
 
 void CTrack::OnLoad()
 {
     CHierarchyObject::OnLoad();
-    m_FlatKeysStale = true;
+    MarkKeysStale();
     RefreshPropertyChoices();
 }
 
@@ -323,7 +324,7 @@ bool CTrack::GetKeyMode(uint32_t index, int32_t& mode) const
 
 bool CTrack::SetKeyTime(uint32_t index, float seconds)
 {
-    m_FlatKeysStale = true;
+    MarkKeysStale();
     if (m_KeyData)
         return m_KeyData->TrySetTime(index, seconds);
     if (index >= m_Keys.size())
@@ -356,7 +357,7 @@ void CTrack::SortKeys()
     if (!m_Keys.empty() && !std::is_sorted(m_Keys.begin(), m_Keys.end(), earlier))
     {
         std::sort(m_Keys.begin(), m_Keys.end(), earlier);
-        m_FlatKeysStale = true;
+        MarkKeysStale();
     }
     else if (m_Keys.empty())
         std::sort(m_Actions.begin(), m_Actions.end(), &ActionEndsBefore);
@@ -396,7 +397,7 @@ bool CTrack::RemoveRedundantKeys()
             m_pHierarchy->DestroyObject(key);
             // A deferred destruction detaches at once; make sure the list follows either way.
             m_Keys.erase(std::remove(m_Keys.begin(), m_Keys.end(), key.get()), m_Keys.end());
-            m_FlatKeysStale = true;
+            MarkKeysStale();
         }
         else
         {
@@ -527,25 +528,106 @@ void CTrack::RefreshFlatKeys()
     m_FlatKeyCount = static_cast<uint32_t>(m_Keys.size());
 }
 
+// ---- The scenario's frame state ----------------------------------------------------------------------------
+
+CTrack::~CTrack()
+{
+    if (m_pFrameHost != nullptr)
+        m_pFrameHost->ForgetTrackFrame(this);
+}
+
+void CTrack::MarkKeysStale()
+{
+    m_FlatKeysStale = true;
+    MarkFrameStateStale();
+}
+
+void CTrack::MarkFrameStateStale()
+{
+    // A track without a slot may have just become able to play from one.
+    if (m_pFrameHost != nullptr)
+        m_pFrameHost->InvalidateTrackFrames();
+    else if (CScenario* scenario = dynamic_cast<CScenario*>(GetParentPtr()))
+        scenario->InvalidateTrackFrames();
+}
+
+bool CTrack::AppendFrameState(std::vector<STrackFrameState>& frames, std::vector<STrackFrameKey>& keys)
+{
+    if (!PlaysFromFrameState() || !m_Actions.empty() || m_pFrame != nullptr)
+        return false;
+    if (m_NeedsSort)
+        SortKeys();
+    if (m_FlatKeysStale)
+        RefreshFlatKeys();
+    if (m_FlatKeyCount < 2 || !ResolveLiveTarget() || m_LiveTarget.m_pDirectFloat == nullptr ||
+        m_LiveValueKind != kValueKindFloat)
+        return false;
+    STrackFrameState state;
+    state.m_Time = m_Time;
+    state.m_KeyIndex = m_KeyIndex;
+    state.m_FirstKey = static_cast<uint32_t>(keys.size());
+    state.m_KeyCount = m_FlatKeyCount;
+    state.m_pTarget = m_LiveTarget.m_pDirectFloat;
+    state.m_pTargetObject = m_LiveTarget.m_pObject;
+    state.m_pField = m_LiveTarget.m_pField;
+    state.m_pTrack = this;
+    state.m_Running = m_Running;
+    state.m_Forward = m_Forward;
+    frames.push_back(state);
+    for (uint32_t i = 0; i < m_FlatKeyCount; ++i)
+        keys.push_back({m_pFlatRecords[i].m_Time, m_pFlatValues[i], m_pFlatRecords[i].m_Mode});
+    return true;
+}
+
+bool CTrack::RecheckFrameTarget(STrackFrameState& state)
+{
+    if (!ResolveLiveTarget() || m_LiveTarget.m_pDirectFloat == nullptr || m_LiveValueKind != kValueKindFloat)
+        return false;
+    state.m_pTarget = m_LiveTarget.m_pDirectFloat;
+    state.m_pTargetObject = m_LiveTarget.m_pObject;
+    state.m_pField = m_LiveTarget.m_pField;
+    return true;
+}
+
+void CTrack::BindFrameState(CScenario* owner, STrackFrameState* slot, uint32_t index)
+{
+    m_pFrame = slot;
+    m_pFrameHost = owner;
+    m_FrameSlot = index;
+}
+
+void CTrack::UnbindFrameState()
+{
+    if (m_pFrame == nullptr)
+        return;
+    m_Time = m_pFrame->m_Time;
+    m_KeyIndex = m_pFrame->m_KeyIndex;
+    m_Running = m_pFrame->m_Running;
+    m_Forward = m_pFrame->m_Forward;
+    m_pFrame = nullptr;
+}
+
 bool CTrack::AdvanceFlatFloat(float frameTime)
 {
     if (m_FlatKeysStale)
         RefreshFlatKeys();
     const uint32_t count = m_FlatKeyCount;
+    const int32_t index = KeyIndexRef();
     // Past the first key, inside the keys, a float member resolved and nothing destroyed or moved since.
-    if (m_KeyIndex < 0 || static_cast<uint32_t>(m_KeyIndex) + 1 >= count || m_LiveTarget.m_pDirectFloat == nullptr ||
+    if (index < 0 || static_cast<uint32_t>(index) + 1 >= count || m_LiveTarget.m_pDirectFloat == nullptr ||
         m_LiveValueKind != kValueKindFloat || m_LiveStamp != GetChildListStamp() ||
         !(m_Object.GetId() == m_LiveTargetId))
         return false;
-    m_Time += frameTime;
+    const float time = TimeRef() + frameTime;
+    TimeRef() = time;
     const CTrackData::SKeyRecord* records = m_pFlatRecords;
-    uint32_t i = static_cast<uint32_t>(m_KeyIndex);
-    while (i + 1 < count && records[i + 1].m_Time <= m_Time)
+    uint32_t i = static_cast<uint32_t>(index);
+    while (i + 1 < count && records[i + 1].m_Time <= time)
         ++i;
-    m_KeyIndex = static_cast<int32_t>(i);
+    KeyIndexRef() = static_cast<int32_t>(i);
     if (i + 1 == count)
     {
-        m_Running = false;
+        RunningRef() = false;
         GoToLastKey();
         return true;
     }
@@ -555,7 +637,7 @@ bool CTrack::AdvanceFlatFloat(float frameTime)
     float f = 0.0f;
     if (d > 0.0f)
     {
-        f = 1.0f - (t1 - m_Time) / d;
+        f = 1.0f - (t1 - time) / d;
         if (f < 0.0f)
             f = 0.0f;
     }
@@ -602,53 +684,53 @@ void CTrack::Update(float frameTime)
 {
     if (!m_Actions.empty())
         CHierarchyObject::Update(frameTime);
-    if (!m_Running)
+    if (!RunningRef())
         return;
-    if (m_Forward && AdvanceFlatFloat(frameTime))
+    if (ForwardRef() && AdvanceFlatFloat(frameTime))
         return;
     const int32_t count = static_cast<int32_t>(GetKeyCount());
     float keyTime = 0.0f;
-    if (m_Forward)
+    if (ForwardRef())
     {
-        m_Time += frameTime;
-        if (m_KeyIndex == -1)
+        TimeRef() += frameTime;
+        if (KeyIndexRef() == -1)
         {
-            if (!GetKeyTime(0, keyTime) || keyTime > m_Time)
+            if (!GetKeyTime(0, keyTime) || keyTime > TimeRef())
                 return;
-            m_KeyIndex = FindKeyIndex(m_Time);
+            KeyIndexRef() = FindKeyIndex(TimeRef());
         }
-        while (m_KeyIndex + 1 < count && GetKeyTime(static_cast<uint32_t>(m_KeyIndex + 1), keyTime) &&
-               keyTime <= m_Time)
-            ++m_KeyIndex;
-        if (m_KeyIndex + 1 == count)
+        while (KeyIndexRef() + 1 < count && GetKeyTime(static_cast<uint32_t>(KeyIndexRef() + 1), keyTime) &&
+               keyTime <= TimeRef())
+            ++KeyIndexRef();
+        if (KeyIndexRef() + 1 == count)
         {
-            m_Running = false;
+            RunningRef() = false;
             GoToLastKey();
             return;
         }
         // The index is the last key at or before the time, which is what the segment search would find.
-        EvaluateSegment(m_KeyIndex, m_Time);
+        EvaluateSegment(KeyIndexRef(), TimeRef());
         return;
     }
     else
     {
-        m_Time -= frameTime;
-        if (m_KeyIndex == -1)
+        TimeRef() -= frameTime;
+        if (KeyIndexRef() == -1)
         {
-            if (count == 0 || !GetKeyTime(static_cast<uint32_t>(count - 1), keyTime) || keyTime < m_Time)
+            if (count == 0 || !GetKeyTime(static_cast<uint32_t>(count - 1), keyTime) || keyTime < TimeRef())
                 return;
-            m_KeyIndex = FindKeyIndex(m_Time);
+            KeyIndexRef() = FindKeyIndex(TimeRef());
         }
-        while (m_KeyIndex >= 0 && GetKeyTime(static_cast<uint32_t>(m_KeyIndex), keyTime) && keyTime >= m_Time)
-            --m_KeyIndex;
-        if (m_KeyIndex < 0)
+        while (KeyIndexRef() >= 0 && GetKeyTime(static_cast<uint32_t>(KeyIndexRef()), keyTime) && keyTime >= TimeRef())
+            --KeyIndexRef();
+        if (KeyIndexRef() < 0)
         {
-            m_Running = false;
+            RunningRef() = false;
             GoToFirstKey();
             return;
         }
     }
-    EvaluateAt(m_Time);
+    EvaluateAt(TimeRef());
 }
 
 // ---- Playback ----------------------------------------------------------------------------------------------
@@ -657,14 +739,14 @@ void CTrack::Start(float seconds, bool forward)
 {
     if (GetKeyCount() >= 2)
     {
-        m_Time = seconds;
-        m_Forward = forward;
-        m_KeyIndex = -1;
+        TimeRef() = seconds;
+        ForwardRef() = forward;
+        KeyIndexRef() = -1;
         SeekTo(seconds);
-        m_Running = true;
+        RunningRef() = true;
         // Here rather than in a frame: keys loaded or edited without a notification are read afresh, and
         // a first copy allocates outside the frame.
-        m_FlatKeysStale = true;
+        MarkKeysStale();
         RefreshFlatKeys();
         return;
     }
@@ -676,7 +758,7 @@ void CTrack::Pause(bool pause)
 {
     if (GetKeyCount() != 0)
     {
-        m_Running = !pause;
+        RunningRef() = !pause;
         return;
     }
     for (CAction* action : m_Actions)
@@ -714,7 +796,7 @@ void CTrack::FinishPlayback(float seconds, int32_t how)
 {
     if (GetKeyCount() >= 2)
     {
-        m_Running = false;
+        RunningRef() = false;
         if (how == 0)
             ApplyKey(0, 0.0f);
         else if (how == 1)
@@ -731,7 +813,7 @@ void CTrack::JumpToEnd(float seconds)
 {
     if (GetKeyCount() >= 2)
     {
-        m_Running = false;
+        RunningRef() = false;
         ApplyKey(seconds == 0.0f ? 0 : static_cast<int32_t>(GetKeyCount()) - 1, 0.0f);
         return;
     }
@@ -751,7 +833,7 @@ void CTrack::RunActionsOnceTo(float seconds)
 
 void CTrack::SetTime(float seconds)
 {
-    m_Time = seconds;
+    TimeRef() = seconds;
     for (CAction* action : m_Actions)
         action->SetPlayingTime(seconds);
 }
@@ -774,7 +856,7 @@ bool CTrack::ConvertKeysToStore()
     SortKeys();
     const int32_t type = GetKeyDataType();
     m_KeyData = CTrackData::Build(type, m_Keys);
-    m_FlatKeysStale = true;
+    MarkKeysStale();
     if (!m_KeyData)
     {
         TV_LOG_ERROR(0, "Failed to create Track binary data for property %s (type: %s) in %s", m_Property.c_str(),
@@ -836,7 +918,7 @@ bool CTrack::LoadCustomData(IStreamReader& reader, const CGuidReplacer* replacer
     }
     std::string error;
     m_KeyData = CTrackData::Read(bytes.data(), size, error);
-    m_FlatKeysStale = true;
+    MarkKeysStale();
     if (!m_KeyData)
         TV_LOG_ERROR(0, "Track key data of %s is damaged: %s", GetPath().c_str(), error.c_str());
     return true;
@@ -874,16 +956,16 @@ void CFireActionsTrack::FireKey(int32_t index)
 
 void CFireActionsTrack::Start(float seconds, bool forward)
 {
-    m_Time = seconds;
-    m_Forward = forward;
-    m_KeyIndex = -1;
-    m_Running = true;
+    TimeRef() = seconds;
+    ForwardRef() = forward;
+    KeyIndexRef() = -1;
+    RunningRef() = true;
 }
 
 void CFireActionsTrack::Pause(bool pause)
 {
     if (!m_Keys.empty())
-        m_Running = !pause;
+        RunningRef() = !pause;
 }
 
 float CFireActionsTrack::GetEndTime()
@@ -904,67 +986,67 @@ void CFireActionsTrack::SortKeys()
 void CFireActionsTrack::Update(float frameTime)
 {
     CHierarchyObject::Update(frameTime);
-    if (!m_Running)
+    if (!RunningRef())
         return;
     std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
     const int32_t count = static_cast<int32_t>(m_Keys.size());
-    if (m_Forward)
+    if (ForwardRef())
     {
-        m_Time += frameTime;
-        if (m_KeyIndex < 0)
-            m_KeyIndex = -1;
-        const int32_t target = LastKeyReachedAt(m_Time);
-        while (m_KeyIndex < target)
+        TimeRef() += frameTime;
+        if (KeyIndexRef() < 0)
+            KeyIndexRef() = -1;
+        const int32_t target = LastKeyReachedAt(TimeRef());
+        while (KeyIndexRef() < target)
         {
-            ++m_KeyIndex;
-            FireKey(m_KeyIndex);
+            ++KeyIndexRef();
+            FireKey(KeyIndexRef());
         }
-        if (m_KeyIndex + 1 >= count)
-            m_Running = false;
+        if (KeyIndexRef() + 1 >= count)
+            RunningRef() = false;
         return;
     }
-    if (m_KeyIndex == -1)
-        m_KeyIndex = count - 1;
-    m_Time -= frameTime;
+    if (KeyIndexRef() == -1)
+        KeyIndexRef() = count - 1;
+    TimeRef() -= frameTime;
     // A key fires as the time drops below it, the first key included, so a backward pass fires every key
     // once and then stops.
-    const int32_t target = LastKeyReachedAt(m_Time);
-    while (m_KeyIndex > target)
+    const int32_t target = LastKeyReachedAt(TimeRef());
+    while (KeyIndexRef() > target)
     {
-        FireKey(m_KeyIndex);
-        --m_KeyIndex;
+        FireKey(KeyIndexRef());
+        --KeyIndexRef();
     }
-    if (m_KeyIndex < 0)
-        m_Running = false;
+    if (KeyIndexRef() < 0)
+        RunningRef() = false;
 }
 
 void CFireActionsTrack::SetTime(float seconds)
 {
     std::shared_ptr<CHierarchyObject> keep = GetSelfAs<CHierarchyObject>();
-    if (m_Time <= seconds)
+    if (TimeRef() <= seconds)
     {
         const std::vector<CKey*> keys = m_Keys;
         for (size_t i = 0; i < keys.size(); ++i)
         {
             const float time = keys[i]->GetTimeOffset();
-            if (time >= m_Time && time <= seconds)
+            if (time >= TimeRef() && time <= seconds)
                 FireKey(static_cast<int32_t>(i));
         }
     }
     else
     {
         const int32_t low = LastKeyReachedAt(seconds);
-        for (int32_t i = LastKeyReachedAt(m_Time); i > low; --i)
+        for (int32_t i = LastKeyReachedAt(TimeRef()); i > low; --i)
             FireKey(i);
     }
-    m_Time = seconds;
+    TimeRef() = seconds;
 }
 
 void CFireActionsTrack::FinishPlayback(float seconds, int32_t /*how*/)
 {
-    m_Running = false;
+    RunningRef() = false;
     SetTime(seconds);
-    m_Time = seconds;
+    TimeRef() = seconds;
 }
 
 void CFireActionsTrack::JumpToEnd(float seconds)

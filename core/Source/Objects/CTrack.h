@@ -15,11 +15,13 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CTrackData.h"
+#include "core/Source/Objects/TrackFrameState.h"
 
 namespace Tovra
 {
 class CAction;
 class CKey;
+class CScenario;
 
 class CTrack : public CHierarchyObject
 {
@@ -76,15 +78,15 @@ public:
     void SetKeyData(const std::shared_ptr<CTrackData>& data)
     {
         m_KeyData = data;
-        m_FlatKeysStale = true;
+        MarkKeysStale();
     }
     // A key's time, value or mode changed outside the track's own setters.
-    void OnKeyChanged() { m_FlatKeysStale = true; }
+    void OnKeyChanged() { MarkKeysStale(); }
 
     // Playback, driven by the scenario.
     virtual void Start(float seconds, bool forward);
-    void SetForward(bool forward) { m_Forward = forward; }
-    bool IsForward() const { return m_Forward; }
+    void SetForward(bool forward) { ForwardRef() = forward; }
+    bool IsForward() const { return m_pFrame != nullptr ? m_pFrame->m_Forward : m_Forward; }
     virtual void Pause(bool pause);
     virtual float GetEndTime();
     void ResetActions();
@@ -93,9 +95,9 @@ public:
     virtual void JumpToEnd(float seconds);
     virtual void SetTime(float seconds);
     // Sets the time only (no key is written, no action is sought).
-    void SetTimeDirect(float seconds) { m_Time = seconds; }
-    float GetTime() const { return m_Time; }
-    bool IsRunning() const { return m_Running; }
+    void SetTimeDirect(float seconds) { TimeRef() = seconds; }
+    float GetTime() const { return m_pFrame != nullptr ? m_pFrame->m_Time : m_Time; }
+    bool IsRunning() const { return m_pFrame != nullptr ? m_pFrame->m_Running : m_Running; }
     bool EvaluateAt(float seconds);
     bool GoToFirstKey();
     bool GoToLastKey();
@@ -118,7 +120,39 @@ public:
     bool SaveCustomData(IStreamWriter& writer) override;
     bool LoadCustomData(IStreamReader& reader, const CGuidReplacer* replacer) override;
 
+    ~CTrack() override;
+
+    // The scenario's frame state. A plain float track (no actions, float keys, a float member as target)
+    // appends its slot and keys; false, nothing appended, for any other track.
+    bool AppendFrameState(std::vector<STrackFrameState>& frames, std::vector<STrackFrameKey>& keys);
+    // After the objects changed: the target and field again; false when the track can no longer play from
+    // its slot.
+    bool RecheckFrameTarget(STrackFrameState& state);
+    // From now on the time, key index and running state live in the slot (at that index of the owner's).
+    void BindFrameState(CScenario* owner, STrackFrameState* slot, uint32_t index);
+    // Copies the slot's state back into the track, which owns it again.
+    void UnbindFrameState();
+    // The scenario whose frame state holds this track since it was last built; kept after an unbind, so the
+    // frame that unbound it still knows the track was played from its slot. Null once it let the track go.
+    const CScenario* GetFrameStateHost() const { return m_pFrameHost; }
+    uint32_t GetFrameSlot() const { return m_FrameSlot; }
+    void ReleaseFrameStateHost()
+    {
+        UnbindFrameState();
+        m_pFrameHost = nullptr;
+    }
+
 protected:
+    // Whatever the frame read of the keys must be read again.
+    void MarkKeysStale();
+    void MarkFrameStateStale();
+    virtual bool PlaysFromFrameState() const { return true; }
+    // The playing state, in the scenario's slot while the track has one.
+    float& TimeRef() { return m_pFrame != nullptr ? m_pFrame->m_Time : m_Time; }
+    int32_t& KeyIndexRef() { return m_pFrame != nullptr ? m_pFrame->m_KeyIndex : m_KeyIndex; }
+    bool& RunningRef() { return m_pFrame != nullptr ? m_pFrame->m_Running : m_Running; }
+    bool& ForwardRef() { return m_pFrame != nullptr ? m_pFrame->m_Forward : m_Forward; }
+
     void RefreshPropertyChoices();
     // The live target and its field, without copying the field's pointer (the per-frame path).
     bool ResolveTarget(std::shared_ptr<CRttiClass>& object, const CClassField*& field);
@@ -172,6 +206,10 @@ protected:
     NILO_GUID m_LiveTargetId;
     reference_ptr<CHierarchyObject> m_Object;
     std::vector<CAction*> m_Actions;
+
+    STrackFrameState* m_pFrame = nullptr;
+    CScenario* m_pFrameHost = nullptr;
+    uint32_t m_FrameSlot = 0;
 };
 
 class CFireActionsTrack : public CTrack
@@ -189,6 +227,9 @@ public:
     bool CanStoreKeyData() const override { return false; }
     void Update(float frameTime) override;
     void OnLoad() override {}
+
+protected:
+    bool PlaysFromFrameState() const override { return false; }
 
 private:
     // The last key at or before the time, -1 when the time lies before the first key.

@@ -92,6 +92,7 @@ public:
         if (index >= GetCount())
             return false;
         m_Values[index] = value;
+        NoteEdit();
         return true;
     }
     const float* GetFloatValues() const override
@@ -260,6 +261,7 @@ bool CTrackData::TrySetMode(uint32_t index, int32_t mode)
     if (index >= GetCount())
         return false;
     m_Records[index].m_Mode = mode;
+    NoteEdit();
     return true;
 }
 
@@ -268,6 +270,7 @@ bool CTrackData::TrySetTime(uint32_t index, float seconds)
     if (index >= GetCount())
         return false;
     m_Records[index].m_Time = seconds;
+    NoteEdit();
     return true;
 }
 

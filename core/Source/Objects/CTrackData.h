@@ -5,6 +5,7 @@
 // values (f32 components; one byte per bool; u32 length and bytes per text), then N records {f32 time;
 // i32 mode}; little-endian throughout.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -75,7 +76,13 @@ public:
     // The values of a float store in key order; null for every other type.
     virtual const float* GetFloatValues() const { return nullptr; }
 
+    // Changes with every edit of any store's keys, so a reader that copied keys knows to copy them again.
+    static uint32_t GetEditStamp() { return s_EditStamp.load(std::memory_order_relaxed); }
+
 protected:
+    static void NoteEdit() { s_EditStamp.fetch_add(1, std::memory_order_relaxed); }
+    inline static std::atomic<uint32_t> s_EditStamp{0};
+
     std::vector<SKeyRecord> m_Records;
 };
 } // namespace Tovra

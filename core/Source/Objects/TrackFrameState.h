@@ -1,0 +1,38 @@
+#pragma once
+// What a frame of a playing float track reads and writes, kept by its scenario in one array for all of its
+// float tracks (with the keys in one arena beside it), so that a frame of thousands of tracks walks two
+// contiguous arrays instead of each track object, its key lists and its target. While a track has a slot,
+// the slot holds its time, key index and running state; the track reads and writes them there.
+
+#include <cstdint>
+
+namespace Tovra
+{
+class CClassField;
+class CRttiClass;
+class CTrack;
+
+struct STrackFrameKey
+{
+    float m_Time = 0.0f;
+    float m_Value = 0.0f;
+    int32_t m_Mode = 0;
+};
+
+struct STrackFrameState
+{
+    float m_Time = 0.0f;
+    int32_t m_KeyIndex = -1;
+    // The track's keys in the scenario's arena, sorted by time.
+    uint32_t m_FirstKey = 0;
+    uint32_t m_KeyCount = 0;
+    // The float member written, and what its change notification needs.
+    float* m_pTarget = nullptr;
+    CRttiClass* m_pTargetObject = nullptr;
+    const CClassField* m_pField = nullptr;
+    // Null once the track left the scenario or died.
+    CTrack* m_pTrack = nullptr;
+    bool m_Running = false;
+    bool m_Forward = true;
+};
+} // namespace Tovra
