@@ -151,17 +151,7 @@ void CScenario::PlayTrackFrames(float frameTime)
         }
         else
         {
-            // The arithmetic of the track's own frame, so both give the same values.
-            const float t0 = keys[i].m_Time;
-            const float t1 = keys[i + 1].m_Time;
-            const float d = t1 - t0;
-            float f = 0.0f;
-            if (d > 0.0f)
-            {
-                f = 1.0f - (t1 - time) / d;
-                if (f < 0.0f)
-                    f = 0.0f;
-            }
+            const float f = TrackSegmentFraction(keys[i].m_Time, keys[i + 1].m_Time, time);
             float value = keys[i].m_Value;
             if (f != 0.0f)
             {

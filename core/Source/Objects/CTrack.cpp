@@ -631,16 +631,7 @@ bool CTrack::AdvanceFlatFloat(float frameTime)
         GoToLastKey();
         return true;
     }
-    const float t0 = records[i].m_Time;
-    const float t1 = records[i + 1].m_Time;
-    const float d = t1 - t0;
-    float f = 0.0f;
-    if (d > 0.0f)
-    {
-        f = 1.0f - (t1 - time) / d;
-        if (f < 0.0f)
-            f = 0.0f;
-    }
+    const float f = TrackSegmentFraction(records[i].m_Time, records[i + 1].m_Time, time);
     const float* values = m_pFlatValues;
     float value = values[i];
     if (f != 0.0f)

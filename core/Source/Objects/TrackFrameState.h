@@ -35,4 +35,19 @@ struct STrackFrameState
     bool m_Running = false;
     bool m_Forward = true;
 };
+
+// How far the time lies into the key segment [t0, t1]: 0 at its start (and for an empty segment), 1 at its
+// end. The track's own frame and its scenario's loop share it, so both give the same values.
+inline float TrackSegmentFraction(float t0, float t1, float time)
+{
+    const float d = t1 - t0;
+    float f = 0.0f;
+    if (d > 0.0f)
+    {
+        f = 1.0f - (t1 - time) / d;
+        if (f < 0.0f)
+            f = 0.0f;
+    }
+    return f;
+}
 } // namespace Tovra
