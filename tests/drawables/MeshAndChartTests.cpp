@@ -14,6 +14,28 @@ class MeshTest : public CDrawablesFixture
 {
 };
 
+// Without a renderer an update still ends (reported false): the arrays keep it, and the next update is taken.
+TEST(MeshWithoutRenderer, AnUpdateEndsSoTheNextOneIsTakenAndKeepsItsValues)
+{
+    CGfxCustom2D mesh;
+    ASSERT_TRUE(mesh.Begin(1));
+    mesh.AddVertex(0.0f, 0.0f);
+    mesh.AddVertex(1.0f, 0.0f);
+    mesh.AddVertex(0.0f, 1.0f);
+    mesh.AddTriangle(0, 1, 2);
+    ASSERT_TRUE(mesh.End());
+    for (float x : {5.0f, 7.0f})
+    {
+        ASSERT_TRUE(mesh.BeginUpdate()) << x;
+        mesh.AddVertex(x, x);
+        EXPECT_FALSE(mesh.EndUpdate()) << x;
+        EXPECT_EQ(mesh.GetMesh().positions[0].x, x);
+        EXPECT_FALSE(mesh.GetMesh().updating);
+        EXPECT_TRUE(mesh.GetMesh().dirty);
+    }
+    EXPECT_FALSE(mesh.EndUpdate());
+}
+
 TEST_F(MeshTest, BuildingDefinesTheMeshAndTheFirstPreRenderUploadsIt)
 {
     auto mesh = Make<CGfxCustom2D>(renderer->CreateCustom2D());

@@ -48,11 +48,13 @@ bool CGfxMesh2DBase::End()
 
 bool CGfxMesh2DBase::EndUpdate()
 {
-    if (m_Mesh.building || !m_Mesh.updating || !CGfxRenderer::GetCurrentRenderSystem())
+    if (m_Mesh.building || !m_Mesh.updating)
         return false;
+    // The update ends even without a renderer to send it to: the arrays hold it, and the next PreRender under
+    // a renderer uploads them. Left open, every later BeginUpdate would be refused and each update lost.
     m_Mesh.updating = false;
     m_Mesh.dirty = true;
-    return true;
+    return CGfxRenderer::GetCurrentRenderSystem() != nullptr;
 }
 
 void CGfxMesh2DBase::Clear()
