@@ -1,5 +1,6 @@
 // The wavers' wave and rest states, the clip windows' crop, and the deformable image's twist.
 #include <cmath>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -272,6 +273,27 @@ TEST(FluidSurface, AProbeBobsItsTargetOnTheWaterWithoutNan)
               0.01f)
         << "the boat moves with the waves";
 }
+// A projected probe point places its target only when the divide by w gives finite coordinates.
+TEST(FluidSurface, AProbePointWithWZeroOrNotFiniteIsNotUsed)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct SCase
+    {
+        float q[4];
+        bool usable;
+    };
+    const SCase cases[] = {
+        {{10.0f, 20.0f, 0.5f, 1.0f}, true},   {{10.0f, 20.0f, 0.5f, -2.0f}, true},
+        {{10.0f, 20.0f, 0.5f, 0.0f}, false},  {{10.0f, 20.0f, 0.5f, -0.0f}, false},
+        {{nan, 20.0f, 0.5f, 1.0f}, false},    {{10.0f, inf, 0.5f, 1.0f}, false},
+        {{10.0f, 20.0f, 0.5f, nan}, false},   {{10.0f, 20.0f, 0.5f, inf}, false},
+    };
+    for (const SCase& row : cases)
+        EXPECT_EQ(CFluidSurface::IsProbePointUsable(row.q), row.usable)
+            << row.q[0] << " " << row.q[1] << " " << row.q[3];
+}
+
 TEST(FluidSurface, ProbesOutsideTheUnitSquareClampToTheFirstOrTheExtraRowAndColumn)
 {
     // Below 0 a probe sits on the first row and column; at 1 and beyond on the extra ones past the mesh.

@@ -76,11 +76,6 @@ vec3 FluidNormalise(const vec3& v)
     return vec3{v.x * inverse, v.y * inverse, v.z * inverse};
 }
 
-bool FluidPointUsable(const float q[4])
-{
-    return q[3] != 0.0f && std::isfinite(q[0]) && std::isfinite(q[1]) && std::isfinite(q[3]);
-}
-
 // What one row of reflections needs, copied out of the surface so the row loop reads only its own values.
 struct SFluidReflection
 {
@@ -557,7 +552,7 @@ void CFluidSurface::SimulateWaves(float time)
             {
                 float q[4];
                 FluidTransform(d, p.x, p.y, outZ[c], q);
-                if (FluidPointUsable(q))
+                if (CFluidSurface::IsProbePointUsable(q))
                     mesh.AddTexCoord2(q[0] / q[3], q[1] / q[3]);
                 else
                     mesh.AddTexCoord2(0.0f, 0.0f);
@@ -602,9 +597,7 @@ void CFluidSurface::MoveProbes(const SGridPlanes& grid, size_t columns)
                        const size_t at = static_cast<size_t>(row) * columns + static_cast<size_t>(column);
                        float q[4];
                        FluidTransform(m_ScreenMatrix, grid.x[at], grid.y[at], grid.h[at] * 10.0f, q);
-                       // A point behind the camera or not finite would put "nan" into the target and its
-                       // saved game.
-                       if (!FluidPointUsable(q))
+                       if (!CFluidSurface::IsProbePointUsable(q))
                            return;
                        const vec2 local{q[0] / q[3], q[1] / q[3]};
                        if (!std::isfinite(local.x) || !std::isfinite(local.y))

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -94,6 +95,12 @@ public:
         const uint32_t bits = std::bit_cast<uint32_t>(s);
         const float y0 = std::bit_cast<float>(0x5f3759dfu - (bits >> 1));
         return y0 * (1.5f - 0.5f * s * y0 * y0);
+    }
+    // Whether a probe's projected point (x, y, z, w) can place its target: w not 0 and x, y, w finite. A point
+    // behind the camera or not finite would put "nan" into the target and its saved game.
+    static bool IsProbePointUsable(const float q[4])
+    {
+        return q[3] != 0.0f && std::isfinite(q[0]) && std::isfinite(q[1]) && std::isfinite(q[3]);
     }
     // The height of one grid point (the wave sum), as the simulation computes it.
     static float WaveHeight(const SWave* waves, size_t count, float x, float y, float time);
