@@ -308,6 +308,25 @@ struct SAchievementFixture
         achievement->SetUnique(unique);
         return achievement;
     }
+    // A copy of the achievement through its text or binary saved form, as a load gives it back.
+    std::shared_ptr<CEventAchievement> Restored(const std::shared_ptr<CEventAchievement>& achievement, bool binary)
+    {
+        return DynamicCast<CEventAchievement>(binary ? m_H->CloneObjectBinary(achievement, m_Container, nullptr)
+                                                     : m_H->CloneObject(achievement, m_Container));
+    }
+    // A plain event achievement of count 3 fired twice by its collect action, so it stands at 2 of 3.
+    std::shared_ptr<CEventAchievement> PlainFiredTwice(std::shared_ptr<CCollectAchievementAction>& action)
+    {
+        auto plain = Achievement<CEventAchievement>("Plain", 3, false);
+        action = m_H.Make<CCollectAchievementAction>("Action", m_Root);
+        action->SetTarget(plain);
+        for (int i = 0; i < 2; ++i)
+        {
+            EXPECT_TRUE(action->FireAction());
+            m_Project->m_Sink->ProcessQueue();
+        }
+        return plain;
+    }
 
     std::shared_ptr<CAchievementProject> m_Project = std::make_shared<CAchievementProject>();
     SActionsHierarchy m_H;
@@ -383,9 +402,7 @@ TEST(AchievementActions, VisitedSourcesSurviveASaveAndLoad)
     for (const bool binary : {false, true})
     {
         SCOPED_TRACE(binary ? "binary" : "text");
-        std::shared_ptr<CEventAchievement> restored =
-            DynamicCast<CEventAchievement>(binary ? f.m_H->CloneObjectBinary(unique, f.m_Container, nullptr)
-                                                  : f.m_H->CloneObject(unique, f.m_Container));
+        std::shared_ptr<CEventAchievement> restored = f.Restored(unique, binary);
         ASSERT_TRUE(restored);
         ASSERT_NE(restored, unique);
         EXPECT_TRUE(restored->HasVisited(*counted));
@@ -402,22 +419,14 @@ TEST(AchievementActions, VisitedSourcesSurviveASaveAndLoad)
 TEST(AchievementActions, RepetitionCountSurvivesASaveAndLoad)
 {
     SAchievementFixture f;
-    auto plain = f.Achievement<CEventAchievement>("Plain", 3, false);
-    auto action = f.m_H.Make<CCollectAchievementAction>("Action", f.m_Root);
-    action->SetTarget(plain);
-    for (int i = 0; i < 2; ++i)
-    {
-        EXPECT_TRUE(action->FireAction());
-        f.m_Project->m_Sink->ProcessQueue();
-    }
+    std::shared_ptr<CCollectAchievementAction> action;
+    auto plain = f.PlainFiredTwice(action);
     ASSERT_EQ(plain->GetRepetitionCount(), 2);
 
     for (const bool binary : {false, true})
     {
         SCOPED_TRACE(binary ? "binary" : "text");
-        std::shared_ptr<CEventAchievement> restored =
-            DynamicCast<CEventAchievement>(binary ? f.m_H->CloneObjectBinary(plain, f.m_Container, nullptr)
-                                                  : f.m_H->CloneObject(plain, f.m_Container));
+        std::shared_ptr<CEventAchievement> restored = f.Restored(plain, binary);
         ASSERT_TRUE(restored);
         EXPECT_EQ(restored->GetRepetitionCount(), 2);
         EXPECT_EQ(restored->GetState(), CEventAchievement::kPossible);
@@ -436,14 +445,8 @@ TEST(AchievementActions, RepetitionCountSurvivesASaveAndLoad)
 TEST(AchievementActions, SavedCountsFromOlderOrDamagedFilesLoadInRange)
 {
     SAchievementFixture f;
-    auto plain = f.Achievement<CEventAchievement>("Plain", 3, false);
-    auto action = f.m_H.Make<CCollectAchievementAction>("Action", f.m_Root);
-    action->SetTarget(plain);
-    for (int i = 0; i < 2; ++i)
-    {
-        EXPECT_TRUE(action->FireAction());
-        f.m_Project->m_Sink->ProcessQueue();
-    }
+    std::shared_ptr<CCollectAchievementAction> action;
+    auto plain = f.PlainFiredTwice(action);
     ASSERT_EQ(plain->GetState(), CEventAchievement::kPossible);
     std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
     f.m_H->SaveToNode(node, plain, true);

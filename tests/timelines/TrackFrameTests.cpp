@@ -174,82 +174,10 @@ TEST(TrackFrame, AFrameOfPlayingTracksAllocatesNothing)
         EXPECT_GT(targets[7]->m_Changes, changesBefore + 30) << store << ": the frames did write";
     }
 }
-TEST(TrackFrame, KeyEditsDuringPlayAreFollowedFromTheNextFrame)
-{
-    // Keys 0 at 0 s, 10 at 1 s and 40 at 2 s play 2.5 at 0.25 s; the edit comes between that frame and the
-    // one at 0.5 s, which must already blend the edited keys (a frame that kept the keys it read before the
-    // edit writes 5).
-    struct SEditScene
-    {
-        explicit SEditScene(bool store)
-        {
-            target = h.Make<CTimelineTarget>("Target");
-            scenario = h.Make<CScenario>("Scenario");
-            track = h.MakeTrack(scenario, target, "Width");
-            for (const float value : {0.0f, 10.0f, 40.0f})
-                keys.push_back(h.AddFloatKey(track, static_cast<float>(keys.size()), value));
-            if (store)
-            {
-                EXPECT_TRUE(track->ConvertKeysToStore());
-            }
-        }
-        STimelineHierarchy h;
-        std::shared_ptr<CTimelineTarget> target;
-        std::shared_ptr<CScenario> scenario;
-        std::shared_ptr<CTrack> track;
-        std::vector<std::shared_ptr<CKeyFloat>> keys;
-    };
-    struct SCase
-    {
-        const char* name;
-        bool store;
-        std::function<void(SEditScene&)> edit;
-        float expected;
-    };
-    const SCase cases[] = {
-        {"value through its field", false, [](SEditScene& s) { SetField(s.keys[1], "Position", "20"); }, 10.0f},
-        {"time through its field", false, [](SEditScene& s) { SetField(s.keys[1], "Time Offset", "1.5"); }, 10.0f / 3.0f},
-        {"mode set in code", false, [](SEditScene& s) { s.keys[0]->SetBlendMode(kBlendHold); }, 0.0f},
-        {"mode through its field", false, [](SEditScene& s) { SetField(s.keys[0], "Blend Mode", "2"); }, 10.0f},
-        {"key added", false, [](SEditScene& s) { s.h.AddFloatKey(s.track, 0.25f, 100.0f); }, 70.0f},
-        {"key removed", false,
-         [](SEditScene& s)
-         {
-             s.h.m_Hierarchy->DestroyObject(s.keys[1]);
-             s.keys[1].reset();
-         },
-         10.0f},
-        {"scaled by the scenario", false, [](SEditScene& s) { s.scenario->SetDuration(4.0f); }, 2.5f},
-        {"store: scaled by the scenario", true, [](SEditScene& s) { s.scenario->SetDuration(4.0f); }, 2.5f},
-        {"store: time set on the track", true, [](SEditScene& s) { s.track->SetKeyTime(1, 1.5f); }, 10.0f / 3.0f},
-        {"store: value set in the store", true, [](SEditScene& s) { s.track->GetKeyData()->TrySetValue(1, 20.0f); },
-         10.0f},
-        {"store: replaced by an object store", true,
-         [](SEditScene& s)
-         {
-             s.track->SetKeyData(nullptr);
-             SetField(s.keys[1], "Position", "30");
-         },
-         15.0f},
-    };
-    for (const SCase& c : cases)
-    {
-        SEditScene s(c.store);
-        CCapturedLog log;
-        s.scenario->Play();
-        s.scenario->Update(0.25f);
-        ASSERT_EQ(s.target->m_Width, 2.5f) << c.name;
-        c.edit(s);
-        s.scenario->Update(0.25f);
-        EXPECT_FLOAT_EQ(s.target->m_Width, c.expected) << c.name;
-        EXPECT_TRUE(s.track->IsRunning()) << c.name;
-        EXPECT_EQ(log.CountLetter('e'), 0) << c.name;
-    }
-}
 namespace
 {
-// A playing scenario with one float track on "Width" (keys 0 at 0 s, 10 at 1 s, 40 at 2 s), from key
-// objects or the key store.
+// A scenario with one float track on "Width" (keys 0 at 0 s, 10 at 1 s, 40 at 2 s), from key objects or the
+// key store, played to 0.25 s (the target shows 2.5).
 struct SPlayingTrack
 {
     explicit SPlayingTrack(bool store)
@@ -274,6 +202,56 @@ struct SPlayingTrack
 };
 } // namespace
 
+TEST(TrackFrame, KeyEditsDuringPlayAreFollowedFromTheNextFrame)
+{
+    // Keys 0 at 0 s, 10 at 1 s and 40 at 2 s play 2.5 at 0.25 s; the edit comes between that frame and the
+    // one at 0.5 s, which must already blend the edited keys (a frame that kept the keys it read before the
+    // edit writes 5).
+    struct SCase
+    {
+        const char* name;
+        bool store;
+        std::function<void(SPlayingTrack&)> edit;
+        float expected;
+    };
+    const SCase cases[] = {
+        {"value through its field", false, [](SPlayingTrack& s) { SetField(s.keys[1], "Position", "20"); }, 10.0f},
+        {"time through its field", false, [](SPlayingTrack& s) { SetField(s.keys[1], "Time Offset", "1.5"); }, 10.0f / 3.0f},
+        {"mode set in code", false, [](SPlayingTrack& s) { s.keys[0]->SetBlendMode(kBlendHold); }, 0.0f},
+        {"mode through its field", false, [](SPlayingTrack& s) { SetField(s.keys[0], "Blend Mode", "2"); }, 10.0f},
+        {"key added", false, [](SPlayingTrack& s) { s.h.AddFloatKey(s.track, 0.25f, 100.0f); }, 70.0f},
+        {"key removed", false,
+         [](SPlayingTrack& s)
+         {
+             s.h.m_Hierarchy->DestroyObject(s.keys[1]);
+             s.keys[1].reset();
+         },
+         10.0f},
+        {"scaled by the scenario", false, [](SPlayingTrack& s) { s.scenario->SetDuration(4.0f); }, 2.5f},
+        {"store: scaled by the scenario", true, [](SPlayingTrack& s) { s.scenario->SetDuration(4.0f); }, 2.5f},
+        {"store: time set on the track", true, [](SPlayingTrack& s) { s.track->SetKeyTime(1, 1.5f); }, 10.0f / 3.0f},
+        {"store: value set in the store", true, [](SPlayingTrack& s) { s.track->GetKeyData()->TrySetValue(1, 20.0f); },
+         10.0f},
+        {"store: replaced by an object store", true,
+         [](SPlayingTrack& s)
+         {
+             s.track->SetKeyData(nullptr);
+             SetField(s.keys[1], "Position", "30");
+         },
+         15.0f},
+    };
+    for (const SCase& c : cases)
+    {
+        CCapturedLog log;
+        SPlayingTrack s(c.store);
+        ASSERT_EQ(s.target->m_Width, 2.5f) << c.name;
+        c.edit(s);
+        s.scenario->Update(0.25f);
+        EXPECT_FLOAT_EQ(s.target->m_Width, c.expected) << c.name;
+        EXPECT_TRUE(s.track->IsRunning()) << c.name;
+        EXPECT_EQ(log.CountLetter('e'), 0) << c.name;
+    }
+}
 TEST(TrackFrame, ATracksTimeAndStateGoOnAcrossChangesToTheScene)
 {
     // Each change makes the scenario build its frame state afresh (or check its targets again); the track's
