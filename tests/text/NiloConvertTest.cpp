@@ -224,8 +224,8 @@ TEST(NiloConvertStream, ColorRoundTripsThroughTheObjectStream)
     ASSERT_TRUE(writer);
     EXPECT_EQ(WriteColor(*writer, {1.0f, 0.5f, 0.0f, 1.0f}), 4u);
     const uint8_t raw[] = {0xAB, 0xCD};
-    EXPECT_EQ(WriteRaw(*writer, raw, 2), 2u);
-    EXPECT_GT(WriteCompactString(*writer, "hi"), 2u);
+    EXPECT_EQ(writer->Write(raw, 2), 2u);
+    EXPECT_GT(writer->WriteCompactString("hi"), 2u);
 
     ASSERT_TRUE(stream->Seek(0, 0));
     const std::shared_ptr<IStreamReader> reader = StreamReader::Create(stream, false);

@@ -7,9 +7,6 @@
 #include <limits>
 
 #include "core/Source/Base/NiloString.h"
-#include "platform/Source/IO/IStreamReader.h"
-#include "platform/Source/IO/IStreamWriter.h"
-#include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
 {
@@ -403,29 +400,5 @@ color ARGBToColor(uint32_t packed)
     result.b = static_cast<float>(packed & 0xFFu) / 255.0f;
     result.a = static_cast<float>((packed >> 24) & 0xFFu) / 255.0f;
     return result;
-}
-
-uint32_t WriteColor(IStreamWriter& writer, const color& value)
-{
-    return writer.Write(ColorToARGB(value));
-}
-
-uint32_t ReadColor(IStreamReader& reader, color& value)
-{
-    uint32_t packed = 0;
-    const uint32_t read = reader.Read(packed);
-    if (read == sizeof(packed))
-        value = ARGBToColor(packed);
-    return read;
-}
-
-uint32_t WriteRaw(IStreamWriter& writer, const void* bytes, uint32_t size)
-{
-    return writer.Write(bytes, size);
-}
-
-uint32_t WriteCompactString(IStreamWriter& writer, const std::string& value)
-{
-    return writer.WriteCompactString(value);
 }
 } // namespace Tovra

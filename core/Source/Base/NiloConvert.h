@@ -10,12 +10,10 @@
 #include <string>
 
 #include "core/Source/Base/NiloMath.h"
-#include "platform/Source/Platform/Log.h"
+#include "core/Source/Base/PrintfFormat.h"
 
 namespace Tovra
 {
-class IStreamReader;
-class IStreamWriter;
 
 // ---- printf-style formatting
 // --------------------------------------------------------------------------------------
@@ -84,9 +82,19 @@ matrix4 StringToMatrix4(const std::string& text);
 uint32_t ColorToARGB(const color& value);
 color ARGBToColor(uint32_t packed);
 
-uint32_t WriteColor(IStreamWriter& writer, const color& value);
+// Any stream writer or reader with Write/Read of a uint32_t: the packing belongs here, the streams above.
+template <class Writer> uint32_t WriteColor(Writer& writer, const color& value)
+{
+    return writer.Write(ColorToARGB(value));
+}
+
 // Leaves the colour unchanged when fewer than 4 bytes could be read; returns the bytes read.
-uint32_t ReadColor(IStreamReader& reader, color& value);
-uint32_t WriteRaw(IStreamWriter& writer, const void* bytes, uint32_t size);
-uint32_t WriteCompactString(IStreamWriter& writer, const std::string& value);
+template <class Reader> uint32_t ReadColor(Reader& reader, color& value)
+{
+    uint32_t packed = 0;
+    const uint32_t read = reader.Read(packed);
+    if (read == sizeof(packed))
+        value = ARGBToColor(packed);
+    return read;
+}
 } // namespace Tovra

@@ -3,13 +3,31 @@
 // layout, ASCII case folding for names, keys and file names, replacing and splitting, and file-name pieces.
 // Positions and counts of the UTF-8 functions are in code points.
 
+#include <cstdarg>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/Source/Base/PrintfFormat.h"
+
 namespace Tovra
 {
+// '0' to '9' only, whatever the locale.
+inline bool IsAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The "%d" / "%u" text of an integer, through a small fixed buffer (no formatter state shared between
+// threads).
+void FormatDecimalInt(std::string& text, int32_t value);
+void FormatDecimalInt(std::string& text, uint32_t value);
+
+// printf-style formatting into a new string; a null format gives the empty text.
+std::string StringFormatV(const char* format, va_list args) TV_PRINTF_FORMAT(1, 0);
+std::string StringFormatNew(const char* format, ...) TV_PRINTF_FORMAT(1, 2);
+
 // Decodes the sequence at the cursor and moves the cursor past it. The lead byte is trusted; a sequence cut
 // short by the terminating zero (or by end) stops there and decodes as U+FFFD.
 uint32_t DecodeUtf8Char(const char*& cursor);

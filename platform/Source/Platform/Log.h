@@ -3,11 +3,7 @@
 
 #include <cstdint>
 
-#if defined(__GNUC__)
-#define TV_PRINTF_FORMAT(fmt, first) __attribute__((format(printf, fmt, first)))
-#else
-#define TV_PRINTF_FORMAT(fmt, first)
-#endif
+#include "core/Source/Base/PrintfFormat.h"
 
 namespace Tovra
 {

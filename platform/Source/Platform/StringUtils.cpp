@@ -430,60 +430,6 @@ std::string ValueToString(double value)
     return FormatFloating(value);
 }
 
-void FormatDecimalInt(std::string& text, int32_t value)
-{
-    char buffer[16];
-    const int length = std::snprintf(buffer, sizeof(buffer), "%d", value);
-    text.assign(buffer, static_cast<size_t>(length));
-}
-
-void FormatDecimalInt(std::string& text, uint32_t value)
-{
-    char buffer[16];
-    const int length = std::snprintf(buffer, sizeof(buffer), "%u", value);
-    text.assign(buffer, static_cast<size_t>(length));
-}
-
-// ---- printf-style formatting
-// --------------------------------------------------------------------------------------
-
-std::string StringFormatV(const char* format, va_list args)
-{
-    if (format == nullptr)
-        return std::string();
-
-    // Most texts fit the stack buffer; only longer ones touch the heap.
-    char buffer[1024];
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(buffer, sizeof(buffer), format, copy);
-    va_end(copy);
-    if (needed < 0)
-        return std::string();
-    if (static_cast<size_t>(needed) < sizeof(buffer))
-        return std::string(buffer, static_cast<size_t>(needed));
-
-    size_t size = 2049;
-    while (size < static_cast<size_t>(needed) + 1)
-        size += size / 2;
-    std::unique_ptr<char[]> heap(new char[size]);
-    va_copy(copy, args);
-    const int written = std::vsnprintf(heap.get(), size, format, copy);
-    va_end(copy);
-    if (written < 0)
-        return std::string();
-    return std::string(heap.get(), std::min(static_cast<size_t>(written), size - 1));
-}
-
-std::string StringFormatNew(const char* format, ...)
-{
-    va_list args;
-    va_start(args, format);
-    std::string result = StringFormatV(format, args);
-    va_end(args);
-    return result;
-}
-
 // ---- UTF-8, UTF-16 and code pages
 // ---------------------------------------------------------------------------------
 

@@ -11,18 +11,13 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Source/Base/NiloString.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
 // Characters removed wherever trimming is asked for without an explicit set.
 inline constexpr const char* kTrimCharacters = " \t\r\n";
-
-// '0' to '9' only, whatever the locale.
-inline bool IsAsciiDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
 
 // ---- Hashes
 // -------------------------------------------------------------------------------------------------------
@@ -63,16 +58,6 @@ std::string ValueToString(uint32_t value);
 std::string ValueToString(float value);
 std::string ValueToString(double value);
 
-// The "%d" / "%u" text of an integer, through a small fixed buffer (no formatter state shared between
-// threads).
-void FormatDecimalInt(std::string& text, int32_t value);
-void FormatDecimalInt(std::string& text, uint32_t value);
-
-// ---- printf-style formatting
-// --------------------------------------------------------------------------------------
-
-std::string StringFormatV(const char* format, va_list args) TV_PRINTF_FORMAT(1, 0);
-std::string StringFormatNew(const char* format, ...) TV_PRINTF_FORMAT(1, 2);
 
 // ---- UTF-8, UTF-16 and code pages
 // ---------------------------------------------------------------------------------
