@@ -14,9 +14,14 @@ strong() { awk '$2 ~ /^[TDBRGS]$/ && $3 !~ /^(_init|_fini|_edata|_end|__bss_star
 nm -D --defined-only "$engine" | strong >"$work/engine" || exit 2
 status=0
 for program in "$@"; do
-  nm --defined-only "$program" | strong >"$work/program" || exit 2
-  readelf -rW "$program" | awk '$3 == "R_X86_64_COPY" { sub(/@.*/, "", $5); print $5 }' | sort -u >"$work/copies"
-  comm -12 "$work/engine" "$work/program" | comm -23 - "$work/copies" >"$work/both"
+  nm --defined-only --extern-only "$program" | strong >"$work/program" || exit 2
+  comm -12 "$work/engine" "$work/program" >"$work/both"
+  # Reading the relocations is the slow part: only when there is something to excuse.
+  if [ -s "$work/both" ]; then
+    readelf -rW "$program" | awk '$3 == "R_X86_64_COPY" { sub(/@.*/, "", $5); print $5 }' | sort -u >"$work/copies"
+    comm -23 "$work/both" "$work/copies" >"$work/both.left"
+    mv "$work/both.left" "$work/both"
+  fi
   if [ -s "$work/both" ]; then
     echo "$(basename "$program") defines what the engine defines:"
     c++filt <"$work/both" | sed 's/^/  /'

@@ -53,73 +53,110 @@ SShot ReadShot(const std::filesystem::path& path)
     return shot;
 }
 
-// The harbour with the pointer moved to the point at frame 140, after the first-visit highlight, photographed
-// at frame 165.
-SShot HarbourShot(const CScratchFolder& folder, const std::string& name, int x, int y, std::string& output)
+// The harbour with the pointer moved to the point at frame 140 (after the first-visit highlight), photographed
+// at each of the frames. Each hardware run under Xvfb costs seconds, so the cases share two runs: the pointer
+// on the quay, photographed through the highlight, the waves and the plain harbour; and the pointer on the chest.
+struct SHarbourRun
 {
-    const std::filesystem::path shot = folder.Path() / (name + ".png");
+    bool m_Ran = false;
+    std::string m_Output;
+    std::vector<SShot> m_Shots;
+};
+
+SHarbourRun RunHarbour(const CScratchFolder& folder, const std::string& name, int x, int y,
+                       const std::vector<int>& frames)
+{
+    SHarbourRun result;
     const std::filesystem::path console = folder.Path() / (name + ".console");
     const std::filesystem::path input = folder.Path() / (name + ".txt");
     std::ofstream(console) << "map harbour\n";
     std::ofstream(input) << "@140 mouse_move " << x << " " << y << "\n";
+    std::string screenshots;
+    for (const int frame : frames)
+        screenshots += " --screenshot " + (folder.Path() / (name + "-" + std::to_string(frame) + ".png")).string() +
+                       "@" + std::to_string(frame);
     const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames 166 --console " + console.string() + " --input " + input.string() +
-            " --screenshot " + shot.string() + "@165",
+        "--renderer hardware --frames " + std::to_string(frames.back() + 1) + " --console " + console.string() +
+            " --input " + input.string() + screenshots,
         XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
         name + "-run");
-    output = run.m_Output;
-    if (run.m_ExitCode != 0 || run.m_Output.find("Entering map demo.Standard.Harbour") == std::string::npos)
-        return {};
-    return ReadShot(shot);
+    result.m_Ran = true;
+    result.m_Output = run.m_Output;
+    const bool entered = run.m_Output.find("Entering map demo.Standard.Harbour") != std::string::npos;
+    for (const int frame : frames)
+        result.m_Shots.push_back(run.m_ExitCode == 0 && entered
+                                     ? ReadShot(folder.Path() / (name + "-" + std::to_string(frame) + ".png"))
+                                     : SShot{});
+    return result;
 }
 
-// The harbour photographed at the frame, the pointer left where it starts.
-SShot HarbourShotAt(const CScratchFolder& folder, const std::string& name, int frame, std::string& output)
+// The frames the quay run photographs, in order.
+enum EQuayShot
 {
-    const std::filesystem::path shot = folder.Path() / (name + ".png");
-    const std::filesystem::path console = folder.Path() / (name + ".console");
-    std::ofstream(console) << "map harbour\n";
-    const SDriverRun run = RunDemoDriver(
-        "--renderer hardware --frames " + std::to_string(frame + 1) + " --console " + console.string() +
-            " --screenshot " + shot.string() + "@" + std::to_string(frame),
-        XDisplayPrefix() + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-        name + "-run");
-    output = run.m_Output;
-    if (run.m_ExitCode != 0 || run.m_Output.find("Entering map demo.Standard.Harbour") == std::string::npos)
-        return {};
-    return ReadShot(shot);
-}
+    kHighlighted, // frame 85, during the first-visit highlight
+    kAfterHighlight,
+    kWaterFirst,
+    kWaterLater,
+    kPlain,
+};
+
+class DemoHarbourScreen : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (XDisplayPrefix().empty())
+            return;
+        s_Folder = new CScratchFolder("demo-harbour");
+        s_Quay = RunHarbour(*s_Folder, "quay", 150, 720, {85, 130, 140, 160, 165});
+        if (s_Quay.m_Output.find("the hardware renderer needs a display") == std::string::npos)
+            s_Chest = RunHarbour(*s_Folder, "chest", 500, 520, {165});
+    }
+
+    static void TearDownTestSuite()
+    {
+        delete s_Folder;
+        s_Folder = nullptr;
+    }
+
+    void SetUp() override
+    {
+        if (XDisplayPrefix().empty())
+            GTEST_SKIP() << "no X display and no Xvfb";
+        if (s_Quay.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+            GTEST_SKIP() << s_Quay.m_Output;
+    }
+
+    static const SShot& Quay(EQuayShot shot) { return s_Quay.m_Shots[static_cast<size_t>(shot)]; }
+
+    static CScratchFolder* s_Folder;
+    static SHarbourRun s_Quay;
+    static SHarbourRun s_Chest;
+};
+
+CScratchFolder* DemoHarbourScreen::s_Folder = nullptr;
+SHarbourRun DemoHarbourScreen::s_Quay;
+SHarbourRun DemoHarbourScreen::s_Chest;
 } // namespace
 
-TEST(DemoHarbourScreen, TheFirstVisitHighlightDarkensAllButAHoleOnTheChest)
+TEST_F(DemoHarbourScreen, TheFirstVisitHighlightDarkensAllButAHoleOnTheChest)
 {
-    if (XDisplayPrefix().empty())
-        GTEST_SKIP() << "no X display and no Xvfb";
-    CScratchFolder folder("demo-harbour-highlight");
-    std::string output;
-    const SShot during = HarbourShotAt(folder, "highlighted", 85, output);
-    if (output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << output;
-    ASSERT_EQ(during.m_Width, 1024) << output;
-    const SShot after = HarbourShotAt(folder, "after", 130, output);
-    ASSERT_EQ(after.m_Width, 1024) << output;
+    const SShot& during = Quay(kHighlighted);
+    const SShot& after = Quay(kAfterHighlight);
+    ASSERT_EQ(during.m_Width, 1024) << s_Quay.m_Output;
+    ASSERT_EQ(after.m_Width, 1024) << s_Quay.m_Output;
     // The quay far from the chest is dark under the overlay; the chest's body in the hole is not.
     EXPECT_LT(during.Brightness(150, 640) * 2, after.Brightness(150, 640));
     EXPECT_NEAR(during.Brightness(500, 600), after.Brightness(500, 600), 40);
 }
 
-TEST(DemoHarbourScreen, HoveringTheChestLightsIt)
+TEST_F(DemoHarbourScreen, HoveringTheChestLightsIt)
 {
-    if (XDisplayPrefix().empty())
-        GTEST_SKIP() << "no X display and no Xvfb";
-    CScratchFolder folder("demo-harbour");
-    std::string output;
-    const SShot hovered = HarbourShot(folder, "hovered", 500, 520, output);
-    if (output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << output;
-    ASSERT_EQ(hovered.m_Width, 1024) << output;
-    const SShot plain = HarbourShot(folder, "plain", 150, 720, output);
-    ASSERT_EQ(plain.m_Width, 1024) << output;
+    ASSERT_EQ(s_Chest.m_Shots.size(), 1u) << s_Quay.m_Output;
+    const SShot& hovered = s_Chest.m_Shots[0];
+    const SShot& plain = Quay(kPlain);
+    ASSERT_EQ(hovered.m_Width, 1024) << s_Chest.m_Output;
+    ASSERT_EQ(plain.m_Width, 1024) << s_Quay.m_Output;
     // The chest's wooden body, away from the cursor drawn at the pointer.
     for (const std::array<int, 2> point : {std::array<int, 2>{440, 600}, std::array<int, 2>{560, 610}})
         EXPECT_GT(hovered.Brightness(point[0], point[1]), plain.Brightness(point[0], point[1]) + 60)
@@ -128,18 +165,12 @@ TEST(DemoHarbourScreen, HoveringTheChestLightsIt)
     EXPECT_NEAR(hovered.Brightness(330, 700), plain.Brightness(330, 700), 6);
 }
 
-TEST(DemoHarbourScreen, TheWaterWavesRowByRowAndMovesOnFromFrameToFrame)
+TEST_F(DemoHarbourScreen, TheWaterWavesRowByRowAndMovesOnFromFrameToFrame)
 {
-    if (XDisplayPrefix().empty())
-        GTEST_SKIP() << "no X display and no Xvfb";
-    CScratchFolder folder("demo-harbour-water");
-    std::string output;
-    const SShot first = HarbourShotAt(folder, "water-first", 140, output);
-    if (output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << output;
-    ASSERT_EQ(first.m_Width, 1024) << output;
-    const SShot later = HarbourShotAt(folder, "water-later", 160, output);
-    ASSERT_EQ(later.m_Width, 1024) << output;
+    const SShot& first = Quay(kWaterFirst);
+    const SShot& later = Quay(kWaterLater);
+    ASSERT_EQ(first.m_Width, 1024) << s_Quay.m_Output;
+    ASSERT_EQ(later.m_Width, 1024) << s_Quay.m_Output;
     // The open water between the boat and the owl, over the rows the projected surface covers.
     int unevenRows = 0;
     int rowMeanLow = 1 << 20;
