@@ -1,28 +1,18 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 
-#include <atomic>
-
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
-namespace
-{
-// Starts above 0, so a holder that has never collected (stamp 0) always collects once.
-std::atomic<uint32_t> g_ChildListStamp{1};
-} // namespace
-
-uint32_t GetChildListStamp()
-{
-    return g_ChildListStamp.load(std::memory_order_acquire);
-}
+std::atomic<uint32_t> ChildListStampDetail::g_Stamp{1};
 
 void ChangeChildListStamp()
 {
     // Skips 0 when the counter wraps.
-    if (g_ChildListStamp.fetch_add(1, std::memory_order_acq_rel) + 1 == 0)
-        g_ChildListStamp.fetch_add(1, std::memory_order_acq_rel);
+    std::atomic<uint32_t>& stamp = ChildListStampDetail::g_Stamp;
+    if (stamp.fetch_add(1, std::memory_order_acq_rel) + 1 == 0)
+        stamp.fetch_add(1, std::memory_order_acq_rel);
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchyObjectCollection::GetAt(uint32_t index) const

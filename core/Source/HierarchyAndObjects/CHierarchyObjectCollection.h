@@ -1,6 +1,8 @@
 #pragma once
 // The list that object queries return; always held by shared pointer and never handed out empty.
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,8 +32,18 @@ private:
 std::shared_ptr<CHierarchyObjectCollection>
 FindObjectGroup(const CHierarchyObject* parent, const CClassField* field, const CClassTypeInfo* classType);
 
+namespace ChildListStampDetail
+{
+// Starts above 0, so a holder that has never collected (stamp 0) always collects once.
+extern std::atomic<uint32_t> g_Stamp;
+} // namespace ChildListStampDetail
+
 // A stamp that changes whenever a child list of any object changes or an object is renamed: the members of
-// a list field collected while the stamp stays the same are still its members.
-uint32_t GetChildListStamp();
+// a list field collected while the stamp stays the same are still its members. Read inline: per-frame loops
+// check it after every change notification they send.
+inline uint32_t GetChildListStamp()
+{
+    return ChildListStampDetail::g_Stamp.load(std::memory_order_acquire);
+}
 void ChangeChildListStamp();
 } // namespace Tovra
