@@ -3,11 +3,43 @@
 // that a frame of tracks allocates nothing.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "Include/RTTI/ClassFieldImpl.h"
 #include "TimelineTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 
 namespace Tovra::Test
 {
+// A target whose class keeps the empty base OnPropertyChange: the frame writes it without telling it.
+class CQuietFrameTarget : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CQuietFrameTarget, CHierarchyObject)
+
+public:
+    float m_Width = -1.0f;
+};
+
+// Reacts to changes only through the class it derives from.
+class CInheritedFrameTarget : public CTimelineTarget
+{
+    TV_RTTI_CLASS(CInheritedFrameTarget, CTimelineTarget)
+};
+
+TV_RTTI_IMPLEMENT(CQuietFrameTarget, 0)
+TV_RTTI_IMPLEMENT(CInheritedFrameTarget, 0)
+
+bool CQuietFrameTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Width", &CQuietFrameTarget::m_Width));
+    return true;
+}
+
+bool CInheritedFrameTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
 namespace
 {
 // Two targets, one scenario, one track on the first target with keys 0 at 0 s and 10 at 1 s.
@@ -469,5 +501,77 @@ TEST(TrackFrame, LoopingScenariosAllocateNothingAcrossTheirRestarts)
     };
     for (const bool store : {false, true})
         EXPECT_EQ(allocationsOver40Frames(6, store), allocationsOver40Frames(1, store)) << store;
+}
+
+TEST(TrackFrame, TargetsAreToldOfChangedValuesExactlyWhenTheirClassReacts)
+{
+    // Keys 0 (linear) at 0 s, 5 (hold) at 0.5 s, 10 at 1 s: four frames of changes, then three of an
+    // unchanged 5. A reacting target hears of the four changes only; a quiet one still gets every value.
+    struct SCase
+    {
+        const char* name;
+        std::function<std::shared_ptr<CHierarchyObject>(STimelineHierarchy&)> make;
+        bool reacts;
+    };
+    const SCase cases[] = {
+        {"own override", [](STimelineHierarchy& h) { return h.Make<CTimelineTarget>("Target"); }, true},
+        {"inherited override", [](STimelineHierarchy& h) { return h.Make<CInheritedFrameTarget>("Target"); },
+         true},
+        {"no override", [](STimelineHierarchy& h) { return h.Make<CQuietFrameTarget>("Target"); }, false},
+    };
+    const float expected[] = {1.25f, 2.5f, 3.75f, 5.0f, 5.0f, 5.0f, 5.0f};
+    for (const SCase& c : cases)
+    {
+        for (const bool store : {false, true})
+        {
+            STimelineHierarchy h;
+            auto target = c.make(h);
+            EXPECT_EQ(ReactsToPropertyChange(*target), c.reacts) << c.name;
+            auto scenario = h.Make<CScenario>("Scenario");
+            auto track = h.MakeTrack(scenario, target, "Width");
+            h.AddFloatKey(track, 0.0f, 0.0f, kBlendLinear);
+            h.AddFloatKey(track, 0.5f, 5.0f, kBlendHold);
+            h.AddFloatKey(track, 1.0f, 10.0f);
+            if (store)
+            {
+                ASSERT_TRUE(track->ConvertKeysToStore());
+            }
+            auto* heard = dynamic_cast<CTimelineTarget*>(target.get());
+            scenario->Play();
+            const int changesAtStart = heard != nullptr ? heard->m_Changes : 0;
+            for (const float value : expected)
+            {
+                scenario->Update(0.125f);
+                EXPECT_EQ(target->GetPropertyByName("Width")->GetFloat(), value) << c.name << ", " << store;
+            }
+            EXPECT_EQ(track->GetFrameStateHost(), scenario.get()) << "played from the scenario's loop";
+            if (heard != nullptr)
+            {
+                EXPECT_EQ(heard->m_Changes - changesAtStart, 4) << c.name << ", " << store;
+            }
+        }
+    }
+}
+
+TEST(TrackFrame, ATrackMovedFromAQuietTargetToAReactingOneTellsIt)
+{
+    // Whether the target reacts is decided with the target: a new target brings its own answer.
+    STimelineHierarchy h;
+    auto quiet = h.Make<CQuietFrameTarget>("Quiet");
+    auto reacting = h.Make<CTimelineTarget>("Reacting");
+    auto scenario = h.Make<CScenario>("Scenario");
+    auto track = h.MakeTrack(scenario, quiet, "Width");
+    h.AddFloatKey(track, 0.0f, 0.0f);
+    h.AddFloatKey(track, 1.0f, 10.0f);
+    scenario->Play();
+    scenario->Update(0.25f);
+    EXPECT_EQ(quiet->m_Width, 2.5f);
+    track->SetTarget(reacting->GetGuid());
+    const int before = reacting->m_Changes;
+    scenario->Update(0.25f);
+    scenario->Update(0.25f);
+    EXPECT_EQ(reacting->m_Width, 7.5f);
+    EXPECT_EQ(reacting->m_Changes - before, 2);
+    EXPECT_EQ(quiet->m_Width, 2.5f);
 }
 } // namespace Tovra::Test

@@ -23,6 +23,9 @@ TV_RTTI_IMPLEMENT(CFaderScenario, 0)
 
 namespace
 {
+// How many slots ahead the frame loop asks for a target's lines: enough to cover a miss to memory at a few
+// nanoseconds per slot, few enough that the lines are still there when the slot comes.
+constexpr size_t kTrackFramePrefetch = 8;
 constexpr const char* kScenarioAlreadyPlaying = "Scenario is already playing: %s";
 SFieldHandle s_ScenarioAutoLoopField;
 std::weak_ptr<CTriggerDef> s_ScenarioOnEndTrigger;
@@ -122,6 +125,15 @@ void CScenario::PlayTrackFrames(float frameTime)
     STrackFrameState* frames = m_TrackFrames.data();
     for (size_t n = 0; n < slots; ++n)
     {
+        // The targets are scene objects spread over the heap: their lines are asked for a few slots ahead,
+        // so that the write (and the compare and the vtable read of a notified one) do not wait for memory.
+        if (n + kTrackFramePrefetch < slots)
+        {
+            const STrackFrameState& ahead = frames[n + kTrackFramePrefetch];
+            __builtin_prefetch(ahead.m_pTarget, 1);
+            if (ahead.m_Notify)
+                __builtin_prefetch(ahead.m_pTargetObject);
+        }
         STrackFrameState& frame = frames[n];
         if (!frame.m_Running)
             continue;
@@ -162,6 +174,12 @@ void CScenario::PlayTrackFrames(float frameTime)
                 };
                 if (!InterpolateKeyValues<float>(keys[i].m_Mode, count, i, f, get, value))
                     continue;
+            }
+            if (!frame.m_Notify)
+            {
+                // Nobody to tell: an equal value written again changes nothing.
+                *frame.m_pTarget = value;
+                continue;
             }
             if (*frame.m_pTarget == value)
                 continue;

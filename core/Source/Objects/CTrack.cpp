@@ -1,6 +1,8 @@
 #include "core/Source/Objects/CTrack.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -570,6 +572,7 @@ bool CTrack::AppendFrameState(std::vector<STrackFrameState>& frames, std::vector
     state.m_pTarget = m_LiveTarget.m_pDirectFloat;
     state.m_pTargetObject = m_LiveTarget.m_pObject;
     state.m_pField = m_LiveTarget.m_pField;
+    state.m_Notify = ReactsToPropertyChange(*m_LiveTarget.m_pObject);
     state.m_pTrack = this;
     state.m_Running = m_Running;
     state.m_Forward = m_Forward;
@@ -586,7 +589,48 @@ bool CTrack::RecheckFrameTarget(STrackFrameState& state)
     state.m_pTarget = m_LiveTarget.m_pDirectFloat;
     state.m_pTargetObject = m_LiveTarget.m_pObject;
     state.m_pField = m_LiveTarget.m_pField;
+    state.m_Notify = ReactsToPropertyChange(*m_LiveTarget.m_pObject);
     return true;
+}
+
+bool ReactsToPropertyChange(const CRttiClass& object)
+{
+#if defined(__GXX_ABI_VERSION)
+    // Compares the vtable entry a virtual call would go through with the base's (the common C++ ABI of GCC
+    // and Clang: a member pointer to a virtual function holds the entry's byte offset in the vtable, marked
+    // by bit 0 of its pointer word, or of its adjustment word on ARM). Equal entries are the same, empty,
+    // function; anything else is called.
+    struct SMemberPointer
+    {
+        uintptr_t m_Pointer;
+        ptrdiff_t m_Adjust;
+    };
+    void (CRttiClass::*member)(const CClassField*) = &CRttiClass::OnPropertyChange;
+    static_assert(sizeof(member) == sizeof(SMemberPointer));
+    SMemberPointer raw{};
+    std::memcpy(&raw, &member, sizeof(raw));
+#if defined(__arm__) || defined(__aarch64__)
+    if ((raw.m_Adjust & 1) == 0)
+        return true;
+    const uintptr_t offset = raw.m_Pointer;
+#else
+    if ((raw.m_Pointer & 1) == 0)
+        return true;
+    const uintptr_t offset = raw.m_Pointer - 1;
+#endif
+    const auto entry = [offset](const CRttiClass& instance)
+    {
+        const char* vtable = nullptr;
+        std::memcpy(&vtable, static_cast<const void*>(&instance), sizeof(vtable));
+        const void* function = nullptr;
+        std::memcpy(&function, vtable + offset, sizeof(function));
+        return function;
+    };
+    static const CRttiClass s_Plain;
+    return entry(object) != entry(s_Plain);
+#else
+    return true;
+#endif
 }
 
 void CTrack::BindFrameState(CScenario* owner, STrackFrameState* slot, uint32_t index)

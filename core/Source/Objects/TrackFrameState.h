@@ -34,7 +34,14 @@ struct STrackFrameState
     CTrack* m_pTrack = nullptr;
     bool m_Running = false;
     bool m_Forward = true;
+    // The target's class reacts to changes (overrides OnPropertyChange). Without that, the loop writes the
+    // value blind: no compare with the current one, no call, neither of them touching the target's lines.
+    bool m_Notify = true;
 };
+
+// Whether the object's class (or a base between it and CRttiClass) overrides OnPropertyChange; the empty
+// base version need not be called. True whenever it cannot be told.
+bool ReactsToPropertyChange(const CRttiClass& object);
 
 // How far the time lies into the key segment [t0, t1]: 0 at its start (and for an empty segment), 1 at its
 // end. The track's own frame and its scenario's loop share it, so both give the same values.
