@@ -1,5 +1,6 @@
 // The hardware back end's shader programs by stage state and its draw batching, on Mesa's rasteriser.
 
+#include <algorithm>
 #include <iterator>
 
 #include "tests/gl/GlTestSupport.h"
@@ -181,6 +182,250 @@ TEST_F(CGlBatchTest, MixedSceneBatchedAndUnbatchedGiveTheSamePicture)
         cleared += (pixel & 0xFFFFFFu) == 0x1A334Cu ? 1 : 0;
     EXPECT_LT(cleared, batched.size() / 2);
     // The null back end counts the same scene into the same number of batches (DrawBatchTest).
+}
+
+// ---- Pixel work left out: blends that give the fragment's own colour, clears a draw covers
+
+// A background with a different colour in every pixel, so that any blend that should have happened shows.
+std::vector<uint32_t> GradientTexels(int32_t width, int32_t height)
+{
+    std::vector<uint32_t> texels(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            texels[static_cast<size_t>(y) * width + x] =
+                0xFF000000u | static_cast<uint32_t>(x * 4) << 16 | static_cast<uint32_t>(y * 5) << 8 | 0x40u;
+    return texels;
+}
+
+size_t CountDiffering(const std::vector<uint32_t>& first, const std::vector<uint32_t>& second)
+{
+    size_t differing = first.size() != second.size() ? first.size() + second.size() : 0;
+    for (size_t index = 0; index < std::min(first.size(), second.size()); ++index)
+        differing += first[index] != second[index] ? 1 : 0;
+    return differing;
+}
+
+class CGlPixelShortcutTest : public CGlFixture
+{
+protected:
+    // Draws with the shortcuts off, then on: returns both pictures and the counts of the second.
+    template <typename Draw>
+    void DrawBothWays(Draw draw, std::vector<uint32_t>& asked, std::vector<uint32_t>& shortened,
+                      SGLWorkCounts& counts)
+    {
+        cGLDevice9& device = renderer->GetDevice();
+        for (const bool shortcuts : {false, true})
+        {
+            device.SetPixelShortcuts(shortcuts);
+            // The target starts as the last case left it: make both runs start from the same pixels.
+            ASSERT_TRUE(renderer->BeginScene());
+            renderer->SetClearColor({0.0f, 0.0f, 0.0f, 1.0f});
+            device.SetPixelShortcuts(false);
+            renderer->Clear(true, false);
+            device.SetPixelShortcuts(shortcuts);
+            device.SetCounting(true);
+            draw();
+            ASSERT_TRUE(renderer->EndScene());
+            (shortcuts ? shortened : asked) = ReadTarget(*renderer->GetMainRenderTarget());
+            counts = device.GetCounts();
+            device.SetCounting(false);
+        }
+    }
+};
+
+TEST_F(CGlPixelShortcutTest, BlendThatCannotChangeThePictureIsLeftOutWithTheSamePixels)
+{
+    const std::shared_ptr<cTexture> background = MakeTexture(kWidth, kHeight, GradientTexels(kWidth, kHeight));
+    const std::shared_ptr<cTexture> opaque = MakeTexture(4, 4, std::vector<uint32_t>(16, 0xFF20C080u));
+    std::vector<uint32_t> holed(16, 0xFF20C080u);
+    holed[5] = 0x8020C080u;
+    const std::shared_ptr<cTexture> withHole = MakeTexture(4, 4, holed);
+    const struct
+    {
+        const char* name;
+        int32_t source;
+        int32_t destination;
+        const std::shared_ptr<cTexture>* texture;
+        uint32_t diffuse;
+        bool constantAlpha;
+        bool blended;
+    } cases[] = {
+        {"one and zero, texel alpha below 1", BLEND_ONE, BLEND_ZERO, &withHole, 0x80FFFFFFu, false, false},
+        {"source alpha, opaque texture and diffuse", BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA, &opaque, 0xFFFFFFFFu,
+         false, false},
+        {"premultiplied, opaque texture and diffuse", BLEND_ONE, BLEND_INV_SRC_ALPHA, &opaque, 0xFFC0C0C0u, false,
+         false},
+        {"source alpha, one texel below 1", BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA, &withHole, 0xFFFFFFFFu, false,
+         true},
+        {"source alpha, diffuse alpha below 1", BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA, &opaque, 0xFEFFFFFFu, false,
+         true},
+        {"source alpha, constant alpha below 1", BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA, &opaque, 0xFFFFFFFFu, true,
+         true},
+        {"additive, opaque texture and diffuse", BLEND_SRC_ALPHA, BLEND_ONE, &opaque, 0xFFFFFFFFu, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint32_t> asked;
+        std::vector<uint32_t> shortened;
+        SGLWorkCounts counts;
+        DrawBothWays(
+            [&]
+            {
+                renderer->EnableAlphaBlend(true);
+                renderer->SetSrcBlend(BLEND_ONE);
+                renderer->SetDstBlend(BLEND_ZERO);
+                renderer->SetTexture(0, background);
+                DrawQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+                renderer->SetSrcBlend(c.source);
+                renderer->SetDstBlend(c.destination);
+                renderer->SetTexture(0, *c.texture);
+                if (c.constantAlpha)
+                {
+                    renderer->SetAlphaOp(0, STAGEOP_MODULATE);
+                    renderer->SetAlphaArg(0, 0, STAGEARG_CONSTANT);
+                    renderer->SetStageConstColor(0, {1.0f, 1.0f, 1.0f, 0.5f});
+                }
+                DrawQuad(8, 8, 24, 16, c.diffuse);
+                renderer->SetAlphaArg(0, 0, STAGEARG_TEXTURE);
+                renderer->SetStageConstColor(0, {1.0f, 1.0f, 1.0f, 1.0f});
+                renderer->SetSrcBlend(BLEND_SRC_ALPHA);
+                renderer->SetDstBlend(BLEND_INV_SRC_ALPHA);
+            },
+            asked, shortened, counts);
+        EXPECT_EQ(CountDiffering(asked, shortened), 0u) << c.name;
+        EXPECT_EQ(counts.draws, 2u) << c.name;
+        EXPECT_EQ(counts.blendedDraws, c.blended ? 1u : 0u) << c.name;
+        EXPECT_EQ(counts.blendedPixels, c.blended ? 24u * 16u : 0u) << c.name;
+        EXPECT_EQ(counts.drawnPixels, static_cast<uint64_t>(kWidth * kHeight + 24 * 16)) << c.name;
+    }
+}
+
+TEST_F(CGlPixelShortcutTest, TextureThatLosesItsOpacityIsBlendedAgain)
+{
+    const std::shared_ptr<cTexture> background = MakeTexture(kWidth, kHeight, GradientTexels(kWidth, kHeight));
+    const std::shared_ptr<cTexture> texture = MakeTexture(2, 2, std::vector<uint32_t>(4, 0xFF2080C0u));
+    std::vector<uint32_t> asked;
+    std::vector<uint32_t> shortened;
+    SGLWorkCounts counts;
+    DrawBothWays(
+        [&]
+        {
+            renderer->EnableAlphaBlend(true);
+            renderer->SetSrcBlend(BLEND_SRC_ALPHA);
+            renderer->SetDstBlend(BLEND_INV_SRC_ALPHA);
+            renderer->SetTexture(0, background);
+            DrawQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+            renderer->SetTexture(0, texture);
+            DrawQuad(0, 0, 16, 16, 0xFFFFFFFFu);
+            // Still bound: the device must learn of the new texels without the texture being set again.
+            int32_t pitch = 0;
+            auto* texels = static_cast<uint32_t*>(texture->Lock(pitch));
+            ASSERT_NE(texels, nullptr);
+            texels[0] = 0x402080C0u;
+            ASSERT_TRUE(texture->Unlock());
+            DrawQuad(20, 0, 16, 16, 0xFFFFFFFFu);
+            // And back to opaque.
+            texels = static_cast<uint32_t*>(texture->Lock(pitch));
+            ASSERT_NE(texels, nullptr);
+            texels[0] = 0xFF2080C0u;
+            ASSERT_TRUE(texture->Unlock());
+            DrawQuad(40, 0, 16, 16, 0xFFFFFFFFu);
+        },
+        asked, shortened, counts);
+    EXPECT_EQ(CountDiffering(asked, shortened), 0u);
+    EXPECT_EQ(counts.draws, 4u);
+    EXPECT_EQ(counts.blendedDraws, 1u);
+    EXPECT_EQ(counts.uploads, 2u);
+}
+
+TEST_F(CGlPixelShortcutTest, ClearIsLeftOutOnlyWhereAnOpaqueDrawCoversItsViewport)
+{
+    const std::shared_ptr<cTexture> background = MakeTexture(kWidth, kHeight, GradientTexels(kWidth, kHeight));
+    std::vector<uint32_t> holed(16, 0xFF20C080u);
+    holed[5] = 0x0020C080u;
+    const std::shared_ptr<cTexture> withHole = MakeTexture(4, 4, holed);
+    const struct
+    {
+        const char* name;
+        int32_t viewport[4];
+        float quad[4];
+        bool alphaTested;
+        uint32_t diffuse;
+        bool replaced;
+    } cases[] = {
+        {"opaque quad over the whole target", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, false, 0xFFFFFFFFu,
+         true},
+        {"larger than the target", {0, 0, kWidth, kHeight}, {-4, -4, kWidth + 8, kHeight + 8}, false, 0xFFFFFFFFu,
+         true},
+        {"one column short", {0, 0, kWidth, kHeight}, {0, 0, kWidth - 1, kHeight}, false, 0xFFFFFFFFu, false},
+        {"one row short", {0, 0, kWidth, kHeight}, {0, 1, kWidth, kHeight - 1}, false, 0xFFFFFFFFu, false},
+        {"half transparent", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, false, 0x80FFFFFFu, false},
+        {"alpha tested", {0, 0, kWidth, kHeight}, {0, 0, kWidth, kHeight}, true, 0xFFFFFFFFu, false},
+        {"part of the target: the viewport covered", {8, 4, 32, 24}, {0, 0, 32, 24}, false, 0xFFFFFFFFu, true},
+        {"part of the target: a smaller quad", {8, 4, 32, 24}, {0, 0, 16, 24}, false, 0xFFFFFFFFu, false},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint32_t> asked;
+        std::vector<uint32_t> shortened;
+        SGLWorkCounts counts;
+        DrawBothWays(
+            [&]
+            {
+                // What lies under the viewport before its clear.
+                renderer->EnableAlphaBlend(true);
+                renderer->SetSrcBlend(BLEND_SRC_ALPHA);
+                renderer->SetDstBlend(BLEND_INV_SRC_ALPHA);
+                renderer->SetTexture(0, background);
+                DrawQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+                renderer->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+                SetPixelSpace(c.viewport[2], c.viewport[3]);
+                renderer->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+                renderer->SetClearColor({0.9f, 0.1f, 0.5f, 1.0f});
+                renderer->Clear(true, false);
+                renderer->SetTexture(0, c.alphaTested ? withHole : background);
+                if (c.alphaTested)
+                {
+                    renderer->EnableAlphaTest(true);
+                    renderer->SetAlphaCmpFunc(CMP_GREATER);
+                    renderer->SetAlphaRefVal(0.5f);
+                }
+                DrawQuad(c.quad[0], c.quad[1], c.quad[2], c.quad[3], c.diffuse);
+                renderer->EnableAlphaTest(false);
+                SetPixelSpace(kWidth, kHeight);
+            },
+            asked, shortened, counts);
+        EXPECT_EQ(CountDiffering(asked, shortened), 0u) << c.name;
+        EXPECT_EQ(counts.clears, 1u) << c.name;
+        EXPECT_EQ(counts.clearsReplaced, c.replaced ? 1u : 0u) << c.name;
+        EXPECT_EQ(counts.clearedPixels, c.replaced ? 0u : static_cast<uint64_t>(c.viewport[2]) * c.viewport[3])
+            << c.name;
+    }
+}
+
+TEST_F(CGlPixelShortcutTest, ClearWithoutADrawStillReachesTheTarget)
+{
+    const struct
+    {
+        const char* name;
+        bool drawAfter;
+    } cases[] = {{"read back at the scene's end", false}, {"followed by a draw elsewhere", true}};
+    const std::shared_ptr<cTexture> white = MakeTexture(1, 1, {0xFFFFFFFFu});
+    for (const auto& c : cases)
+    {
+        renderer->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->Clear(true, false);
+        if (c.drawAfter)
+        {
+            renderer->SetTexture(0, white);
+            DrawQuad(0, 0, 4, 4, 0xFFFFFFFFu);
+        }
+        ASSERT_TRUE(renderer->EndScene());
+        const std::vector<uint32_t> pixels = ReadTarget(*renderer->GetMainRenderTarget());
+        EXPECT_EQ(pixels[20 * kWidth + 30], 0xFF0000FFu) << c.name;
+        EXPECT_EQ(pixels[1 * kWidth + 1], c.drawAfter ? 0xFFFFFFFFu : 0xFF0000FFu) << c.name;
+    }
 }
 } // namespace
 } // namespace Tovra::Test

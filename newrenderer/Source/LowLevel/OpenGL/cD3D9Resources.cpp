@@ -29,6 +29,24 @@ namespace
 {
 std::atomic<int32_t> s_LiveVertexBuffers{0};
 
+// Whether every B, G, R, A texel of the rows has alpha 255. The rows are and-ed whole (no early exit), so the
+// loop vectorises; a texture is filled far less often than it is drawn.
+bool TexelsHaveAlphaOne(const uint8_t* pixels, uint32_t width, uint32_t height, uint32_t rowPixels)
+{
+    if (!pixels)
+        return false;
+    for (uint32_t row = 0; row < height; ++row)
+    {
+        const uint8_t* texel = pixels + size_t{row} * rowPixels * 4;
+        uint8_t all = 0xFF;
+        for (uint32_t column = 0; column < width; ++column)
+            all &= texel[size_t{column} * 4 + 3];
+        if (all != 0xFF)
+            return false;
+    }
+    return true;
+}
+
 uint32_t NextPowerOfTwo(uint32_t value)
 {
     uint32_t result = 1;
@@ -116,6 +134,7 @@ void cD3D9Texture::Release()
     m_LoadedByName = false;
     m_RenderTarget = false;
     m_Opaque = false;
+    m_TransparentLevels = ~0u;
     m_Width = 0;
     m_Height = 0;
     m_MipLevels = 0;
@@ -157,6 +176,8 @@ bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint3
     m_Width = static_cast<uint16_t>(width);
     m_Height = static_cast<uint16_t>(height);
     m_MipLevels = static_cast<uint16_t>(levels);
+    // Levels not made stay out of the mask; each made level is transparent black until filled.
+    m_TransparentLevels = levels < 32 ? (1u << levels) - 1u : ~0u;
     return true;
 }
 
@@ -170,6 +191,18 @@ void cD3D9Texture::UploadLevel(uint32_t level, uint32_t width, uint32_t height, 
                     static_cast<GLsizei>(height), GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    cGLDevice9::NoteUpload(uint64_t{width} * height * 4);
+    // A level filled whole; a smaller fill leaves transparent black beside it.
+    const bool whole = (std::max(1u, uint32_t{m_Width} >> level) == width) &&
+                       (std::max(1u, uint32_t{m_Height} >> level) == height);
+    NoteLevelContent(level, whole && TexelsHaveAlphaOne(pixels, width, height, rowPixels));
+}
+
+void cD3D9Texture::NoteLevelContent(uint32_t level, bool alphaOne)
+{
+    const uint32_t bit = level < 32 ? 1u << level : 0u;
+    m_TransparentLevels = alphaOne ? m_TransparentLevels & ~bit : m_TransparentLevels | bit;
+    cGLDevice9::NoteTextureAlpha(m_Texture, IsAlphaOne());
 }
 
 void cD3D9Texture::FinishLoad(int32_t format, uint64_t memorySize)
@@ -271,6 +304,7 @@ bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string
             glCompressedTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(level), internal,
                                    static_cast<GLsizei>(levelWidth), static_cast<GLsizei>(levelHeight), 0,
                                    static_cast<GLsizei>(needed), bytes.data());
+            cGLDevice9::NoteUpload(needed);
         }
         glBindTexture(GL_TEXTURE_2D, 0);
         if (glGetError() != GL_NO_ERROR)
@@ -340,6 +374,7 @@ bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 1000);
         glGenerateMipmap(GL_TEXTURE_2D);
         glBindTexture(GL_TEXTURE_2D, 0);
+        // The made levels average level 0's texels: alpha 255 stays 255.
     }
     FinishLoad(compressed ? data.format : TEXTURE_ARGB32, data.memorySize);
     return true;
@@ -550,6 +585,12 @@ bool cD3D9Texture::Create(int32_t width, int32_t height, const void* pixels, int
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format == TEXTURE_A8 ? GL_RED : GL_BGRA,
                         GL_UNSIGNED_BYTE, pixels);
         glBindTexture(GL_TEXTURE_2D, 0);
+        cGLDevice9::NoteUpload(uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) *
+                               bytesPerPixel);
+        const bool whole = static_cast<uint32_t>(width) == textureWidth &&
+                           static_cast<uint32_t>(height) == textureHeight;
+        NoteLevelContent(0, whole && format == TEXTURE_ARGB32 &&
+                                TexelsHaveAlphaOne(static_cast<const uint8_t*>(pixels), width, height, width));
     }
     m_MemorySize = static_cast<uint32_t>(std::min<uint64_t>(
         uint64_t{textureHeight} * static_cast<uint32_t>(width) * bytesPerPixel, 0xFFFFFFFFu));
@@ -1155,6 +1196,7 @@ bool cD3D9RenderTexture::CopyToBackup()
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
                     GL_BGRA, GL_UNSIGNED_BYTE, pixels.data());
     glBindTexture(GL_TEXTURE_2D, 0);
+    cGLDevice9::NoteUpload(pixels.size());
     return true;
 }
 

@@ -43,7 +43,10 @@ public:
 
     bool HasDeviceData() const { return m_Texture != 0; }
     uint32_t GetGLName() const { return m_Texture; }
-    SGLTextureHandle GetHandle() const { return {m_Texture, m_Width, m_Height}; }
+    SGLTextureHandle GetHandle() const { return {m_Texture, m_Width, m_Height, IsAlphaOne()}; }
+    // Every texel reads alpha 1: a texture made without alpha, or one whose every level was filled with
+    // alpha 255 (draws of it need no blending to cover what is below).
+    bool IsAlphaOne() const { return m_Texture != 0 && (m_Opaque || m_TransparentLevels == 0); }
     bool IsOpaque() const { return m_Opaque; }
 
 private:
@@ -52,6 +55,8 @@ private:
     // Puts one level of 32-bit B, G, R, A rows (rowPixels apart) into the texture.
     void UploadLevel(uint32_t level, uint32_t width, uint32_t height, const uint8_t* pixels,
                      uint32_t rowPixels);
+    // Records whether a level now holds only alpha 255 and tells the device.
+    void NoteLevelContent(uint32_t level, bool alphaOne);
     // Uploads a loader's levels (DXT as blocks, or decoded where OpenGL has no S3TC).
     bool UploadTextureData(const STextureData& data, const std::string& fileName, bool mipmaps);
     void FinishLoad(int32_t format, uint64_t memorySize);
@@ -64,6 +69,8 @@ private:
     int32_t m_Pitch = 0;
     bool m_Locked = false;
     bool m_Opaque = false;
+    // A bit for each level that may hold texels with alpha below 255 (a fresh level is transparent black).
+    uint32_t m_TransparentLevels = ~0u;
     std::vector<uint8_t> m_Shadow;
 };
 

@@ -4,6 +4,9 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cinttypes>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -325,6 +328,11 @@ bool cGLDevice9::Create(SDL_Window* window)
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     m_Sent = SSentState();
+    if (const char* counts = std::getenv("TOVRA_GL_COUNTS"); counts && *counts && *counts != '0')
+    {
+        SetCounting(true);
+        m_LogCounts = true;
+    }
     return CheckGL();
 }
 
@@ -472,6 +480,7 @@ void cGLDevice9::Destroy()
         return;
     SDL_GL_MakeCurrent(m_Window, static_cast<SDL_GLContext>(m_Context));
     m_BatchVertexCount = 0;
+    m_ClearPending = false;
     for (auto& entry : m_Programs)
         glDeleteProgram(entry.second.name);
     m_Programs.clear();
@@ -526,7 +535,22 @@ void cGLDevice9::NoteOutsideWork()
     if (!device || !device->m_Context)
         return;
     device->FlushBatch();
+    // Resource work may read the target (as a texture or a copy).
+    device->SendPendingClear();
     device->m_Sent = SSentState();
+}
+
+void cGLDevice9::NoteTextureAlpha(uint32_t texture, bool alphaOne)
+{
+    cGLDevice9* device = s_CurrentGLDevice;
+    if (!device || texture == 0)
+        return;
+    for (SGLTextureHandle& slot : device->m_Textures)
+        if (slot.name == texture && slot.alphaOne != alphaOne)
+        {
+            device->BeforeStateChange();
+            slot.alphaOne = alphaOne;
+        }
 }
 
 HRESULT cGLDevice9::SetRenderState(ERenderStateKind kind, uint32_t value)
@@ -573,7 +597,8 @@ HRESULT cGLDevice9::SetTexture(int32_t stage, const SGLTextureHandle* texture)
     Record("SetTexture");
     const SGLTextureHandle handle = texture ? *texture : SGLTextureHandle();
     SGLTextureHandle& slot = m_Textures[stage];
-    if (slot.name == handle.name && slot.width == handle.width && slot.height == handle.height)
+    if (slot.name == handle.name && slot.width == handle.width && slot.height == handle.height &&
+        slot.alphaOne == handle.alphaOne)
         return D3D_OK;
     BeforeStateChange();
     if ((slot.name != 0) != (handle.name != 0))
@@ -681,6 +706,8 @@ HRESULT cGLDevice9::SetRenderTarget(const SGLSurface& surface)
     if (!surface.framebuffer)
         return D3DERR_INVALIDCALL;
     BeforeStateChange();
+    // The old target may be drawn from next: its clear must be in it.
+    SendPendingClear();
     m_Target = surface;
     // A new target gets a viewport over all of it.
     m_Viewport = {0,    0,   static_cast<uint32_t>(surface.width), static_cast<uint32_t>(surface.height),
@@ -694,6 +721,29 @@ HRESULT cGLDevice9::Clear(uint32_t argb)
     if (!m_Context || !m_Target.framebuffer)
         return D3DERR_INVALIDCALL;
     FlushBatch();
+    // A second clear of the same viewport before any draw replaces the first.
+    if (m_ClearPending && std::memcmp(&m_PendingClearViewport, &m_Viewport, sizeof(m_Viewport)) != 0)
+        SendPendingClear();
+    m_ClearPending = true;
+    m_PendingClearColour = argb;
+    m_PendingClearViewport = m_Viewport;
+    if (m_Counting)
+        ++m_Counts.clears;
+    if (!m_PixelShortcuts)
+        SendPendingClear();
+    return CheckGL() ? D3D_OK : E_FAIL;
+}
+
+void cGLDevice9::SendPendingClear()
+{
+    if (!m_ClearPending)
+        return;
+    m_ClearPending = false;
+    ClearNow(m_PendingClearColour, m_PendingClearViewport);
+}
+
+void cGLDevice9::ClearNow(uint32_t argb, const D3DVIEWPORT9& viewport)
+{
     if (m_Sent.framebuffer != m_Target.framebuffer)
     {
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.framebuffer);
@@ -701,15 +751,16 @@ HRESULT cGLDevice9::Clear(uint32_t argb)
     }
     // Direct3D clears the viewport, not the whole surface.
     glEnable(GL_SCISSOR_TEST);
-    glScissor(static_cast<GLint>(m_Viewport.X), static_cast<GLint>(m_Viewport.Y),
-              static_cast<GLsizei>(m_Viewport.Width), static_cast<GLsizei>(m_Viewport.Height));
+    glScissor(static_cast<GLint>(viewport.X), static_cast<GLint>(viewport.Y), static_cast<GLsizei>(viewport.Width),
+              static_cast<GLsizei>(viewport.Height));
     float colour[4];
     ArgbToFloats(argb, colour);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(colour[0], colour[1], colour[2], colour[3]);
     glClear(GL_COLOR_BUFFER_BIT);
     glDisable(GL_SCISSOR_TEST);
-    return CheckGL() ? D3D_OK : E_FAIL;
+    if (m_Counting)
+        m_Counts.clearedPixels += uint64_t{viewport.Width} * viewport.Height;
 }
 
 HRESULT cGLDevice9::BeginScene()
@@ -727,6 +778,7 @@ HRESULT cGLDevice9::EndScene()
     if (!m_InScene)
         return D3DERR_INVALIDCALL;
     FlushBatch();
+    SendPendingClear();
     m_InScene = false;
     glFlush();
     return D3D_OK;
@@ -896,7 +948,7 @@ void cGLDevice9::ApplyDrawState(bool batched)
         m_Sent.samplersKnown = true;
     }
 
-    const int32_t blend = m_RenderStates[RS_ALPHABLENDENABLE] != 0 ? 1 : 0;
+    const int32_t blend = BlendingChangesResult(batched) ? 1 : 0;
     if (blend != m_Sent.blend)
     {
         if (blend)
@@ -974,6 +1026,137 @@ void cGLDevice9::ApplyDrawState(bool batched)
     }
 }
 
+bool cGLDevice9::FragmentAlphaIsOne(bool batched) const
+{
+    // Alpha through the stage cascade as the fragment program computes it: each value is known to be 1 or
+    // not; values are never negative, so a sum with a 1 is 1 after the clamp.
+    const uint32_t fvf = batched ? m_BatchFVF : m_FVF;
+    const bool vertexDiffuse = (fvf & D3DFVF_DIFFUSE) != 0 && m_RenderStates[RS_COLORVERTEX] != 0;
+    // Unbatched vertices lie in OpenGL buffers the device does not read.
+    const bool diffuseOne = !vertexDiffuse || (batched && m_BatchDiffuseAlphaOne);
+    bool current = diffuseOne;
+    for (int32_t stage = 0; stage < kStages; ++stage)
+    {
+        const uint32_t* states = m_StageStates[stage];
+        if (states[STAGE_COLOROP] == D3DTOP_DISABLE)
+            break;
+        const bool texelOne = m_Textures[stage].name == 0 || m_Textures[stage].alphaOne;
+        const auto argument = [&](uint32_t value)
+        {
+            switch (value & 0xF)
+            {
+            case D3DTA_DIFFUSE:
+                return diffuseOne;
+            case D3DTA_CURRENT:
+                return current;
+            case D3DTA_CONSTANT:
+                return (states[STAGE_CONSTANT] >> 24) == 0xFF;
+            default:
+                return texelOne;
+            }
+        };
+        const bool first = argument(states[STAGE_ALPHAARG1]);
+        const bool second = argument(states[STAGE_ALPHAARG2]);
+        switch (states[STAGE_ALPHAOP] & 0xFF)
+        {
+        case D3DTOP_DISABLE:
+            break;
+        case D3DTOP_SELECTARG1:
+            current = first;
+            break;
+        case D3DTOP_SELECTARG2:
+            current = second;
+            break;
+        case D3DTOP_ADD:
+            current = first || second;
+            break;
+        case D3DTOP_SUBTRACT:
+        case D3DTOP_BLENDTEXTUREALPHA:
+            current = false;
+            break;
+        default:
+            // Every other operation multiplies.
+            current = first && second;
+            break;
+        }
+    }
+    return current;
+}
+
+bool cGLDevice9::BlendingChangesResult(bool batched) const
+{
+    if (m_RenderStates[RS_ALPHABLENDENABLE] == 0)
+        return false;
+    if (!m_PixelShortcuts || BlendEquation(m_RenderStates[RS_BLENDOP]) != GL_FUNC_ADD)
+        return true;
+    const GLenum source = BlendFactor(m_RenderStates[RS_SRCBLEND], m_Target.opaque);
+    const GLenum destination = BlendFactor(m_RenderStates[RS_DESTBLEND], m_Target.opaque);
+    if (source == GL_ONE && destination == GL_ZERO)
+        return false;
+    // With alpha 1 the source-alpha factors are one and zero too.
+    const bool sourceIsOne = source == GL_ONE || source == GL_SRC_ALPHA;
+    const bool destinationIsZero = destination == GL_ZERO || destination == GL_ONE_MINUS_SRC_ALPHA;
+    return !(sourceIsOne && destinationIsZero && FragmentAlphaIsOne(batched));
+}
+
+bool cGLDevice9::BatchCoversViewport(uint32_t vertexCount) const
+{
+    // The draw must replace every channel of every pixel it touches: no blending, no discarded fragments, no
+    // culled or unfilled triangles, and the clear's own viewport.
+    if (BlendingChangesResult(true) || m_BatchType != D3DPT_TRIANGLELIST || vertexCount < 6)
+        return false;
+    if (m_RenderStates[RS_ALPHATESTENABLE] != 0 && GLAlphaComparison(m_RenderStates[RS_ALPHAFUNC]) != nullptr)
+        return false;
+    if (m_RenderStates[RS_CULLMODE] != D3DCULL_NONE || m_RenderStates[RS_FILLMODE] != D3DFILL_SOLID)
+        return false;
+    if (std::memcmp(&m_PendingClearViewport, &m_Viewport, sizeof(m_Viewport)) != 0)
+        return false;
+
+    // The first two triangles must be the two halves of one axis-aligned rectangle, in viewport pixels with
+    // the half-pixel shift the vertex program applies.
+    const float width = static_cast<float>(m_Viewport.Width);
+    const float height = static_cast<float>(m_Viewport.Height);
+    float x[6];
+    float y[6];
+    for (uint32_t nth = 0; nth < 6; ++nth)
+    {
+        float clip[4];
+        std::memcpy(clip, m_BatchBytes.data() + size_t{nth} * m_BatchStride, sizeof(clip));
+        if (!(clip[3] > 0.0f))
+            return false;
+        x[nth] = (clip[0] / clip[3] + 1.0f) * 0.5f * width + 0.5f;
+        y[nth] = (1.0f - clip[1] / clip[3]) * 0.5f * height + 0.5f;
+    }
+    const float left = *std::min_element(x, x + 6);
+    const float right = *std::max_element(x, x + 6);
+    const float top = *std::min_element(y, y + 6);
+    const float bottom = *std::max_element(y, y + 6);
+    // Corners are numbered by side: bit 0 right, bit 1 bottom. A half leaves out one corner; the two halves
+    // of a rectangle leave out opposite corners.
+    int32_t leftOut[2] = {};
+    for (int32_t triangle = 0; triangle < 2; ++triangle)
+    {
+        int32_t seen = 0;
+        for (int32_t corner = 0; corner < 3; ++corner)
+        {
+            const uint32_t nth = static_cast<uint32_t>(triangle * 3 + corner);
+            const bool atLeft = x[nth] == left;
+            const bool atTop = y[nth] == top;
+            if ((!atLeft && x[nth] != right) || (!atTop && y[nth] != bottom))
+                return false;
+            seen |= 1 << ((atLeft ? 0 : 1) | (atTop ? 0 : 2));
+        }
+        if (__builtin_popcount(static_cast<unsigned>(seen)) != 3)
+            return false;
+        leftOut[triangle] = __builtin_ctz(static_cast<unsigned>(seen ^ 0xF));
+    }
+    if ((leftOut[0] ^ leftOut[1]) != 3)
+        return false;
+    // Every pixel centre (i + 0.5) inside: left and top edges through a centre take it, as Direct3D's fill
+    // rule has them do, right and bottom edges do not.
+    return left <= 0.5f && top <= 0.5f && right > width - 0.5f && bottom > height - 0.5f;
+}
+
 HRESULT cGLDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount)
 {
     Record("DrawPrimitive");
@@ -984,10 +1167,12 @@ HRESULT cGLDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, u
     FlushBatch();
     if (!ProgramForState())
         return E_FAIL;
+    SendPendingClear();
     ApplyDrawState(false);
     glDrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
                  static_cast<GLsizei>(VerticesOf(type, primitiveCount)));
     ++m_DrawCallCount;
+    CountDraw(0);
     return CheckGL() ? D3D_OK : E_FAIL;
 }
 
@@ -1003,11 +1188,13 @@ HRESULT cGLDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t, uint32
     FlushBatch();
     if (!ProgramForState())
         return E_FAIL;
+    SendPendingClear();
     ApplyDrawState(false);
     glDrawElements(PrimitiveMode(type), static_cast<GLsizei>(VerticesOf(type, primitiveCount)),
                    m_IndexWidth == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(uintptr_t{startIndex} * m_IndexWidth));
     ++m_DrawCallCount;
+    CountDraw(0);
     return CheckGL() ? D3D_OK : E_FAIL;
 }
 
@@ -1020,6 +1207,13 @@ void cGLDevice9::SetBatching(bool on)
 {
     FlushBatch();
     m_Batching = on;
+}
+
+void cGLDevice9::SetPixelShortcuts(bool on)
+{
+    FlushBatch();
+    SendPendingClear();
+    m_PixelShortcuts = on;
 }
 
 bool cGLDevice9::AppendToBatch(D3DPRIMITIVETYPE type, const uint8_t* vertices, size_t vertexBytes,
@@ -1062,9 +1256,15 @@ bool cGLDevice9::AppendToBatch(D3DPRIMITIVETYPE type, const uint8_t* vertices, s
         (m_BatchFVF != m_FVF || m_BatchStride != batchStride || m_BatchType != type ||
          m_BatchVertexCount + count > kMaxBatchVertices))
         FlushBatch();
+    if (m_BatchVertexCount == 0)
+        m_BatchDiffuseAlphaOne = true;
     m_BatchFVF = m_FVF;
     m_BatchStride = batchStride;
     m_BatchType = type;
+    // Where the diffuse colour's alpha byte lies in a source vertex (B, G, R, A after the position and normal).
+    const size_t diffuseAlpha = (m_FVF & D3DFVF_NORMAL) != 0 ? 12 + 12 + 3 : 12 + 3;
+    const bool hasDiffuse = (m_FVF & D3DFVF_DIFFUSE) != 0 && diffuseAlpha < stride;
+    uint8_t alphas = 0xFF;
     const size_t used = size_t{m_BatchVertexCount} * batchStride;
     const size_t needed = used + size_t{count} * batchStride;
     if (m_BatchBytes.size() < needed)
@@ -1083,7 +1283,10 @@ bool cGLDevice9::AppendToBatch(D3DPRIMITIVETYPE type, const uint8_t* vertices, s
                            position[2] * matrix[8 + column] + matrix[12 + column];
         std::memcpy(out, clip, sizeof(clip));
         std::memcpy(out + sizeof(clip), source + 12, stride - 12);
+        if (hasDiffuse)
+            alphas &= source[diffuseAlpha];
     }
+    m_BatchDiffuseAlphaOne = m_BatchDiffuseAlphaOne && alphas == 0xFF;
     m_BatchVertexCount += count;
     if (!m_Batching)
         FlushBatch();
@@ -1128,6 +1331,18 @@ void cGLDevice9::FlushBatch()
     m_BatchVertexCount = 0;
     if (!m_Context || !m_Target.framebuffer || !m_CurrentProgram)
         return;
+    if (m_ClearPending)
+    {
+        // Pixels the first quad replaces whole need no clear before it.
+        if (BatchCoversViewport(count))
+        {
+            m_ClearPending = false;
+            if (m_Counting)
+                ++m_Counts.clearsReplaced;
+        }
+        else
+            SendPendingClear();
+    }
     ApplyDrawState(true);
     const size_t bytes = size_t{count} * m_BatchStride;
     glBindBuffer(GL_ARRAY_BUFFER, m_BatchBuffer);
@@ -1142,6 +1357,58 @@ void cGLDevice9::FlushBatch()
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_BatchBytes.data());
     glDrawArrays(PrimitiveMode(m_BatchType), 0, static_cast<GLsizei>(count));
     ++m_DrawCallCount;
+    CountDraw(count);
+}
+
+void cGLDevice9::CountDraw(uint32_t vertexCount)
+{
+    if (!m_Counting)
+        return;
+    ++m_Counts.draws;
+    const bool blended = m_Sent.blend == 1;
+    m_Counts.blendedDraws += blended ? 1u : 0u;
+    if (vertexCount == 0 || m_BatchType != D3DPT_TRIANGLELIST)
+    {
+        ++m_Counts.drawsOfUnknownArea;
+        return;
+    }
+    // Each triangle's area inside the viewport; clamping the corners is exact for the axis-aligned quads
+    // sprites are made of and close enough for the rest.
+    const float width = static_cast<float>(m_Viewport.Width);
+    const float height = static_cast<float>(m_Viewport.Height);
+    double area = 0.0;
+    for (uint32_t first = 0; first + 3 <= vertexCount; first += 3)
+    {
+        float corner[3][2];
+        bool visible = true;
+        for (uint32_t nth = 0; nth < 3; ++nth)
+        {
+            float clip[4];
+            std::memcpy(clip, m_BatchBytes.data() + size_t{first + nth} * m_BatchStride, sizeof(clip));
+            if (clip[3] <= 0.0f)
+                visible = false;
+            const float w = clip[3] > 0.0f ? clip[3] : 1.0f;
+            // Viewport pixels with the vertex program's half-pixel shift.
+            corner[nth][0] = std::clamp((clip[0] / w + 1.0f) * 0.5f * width + 0.5f, 0.0f, width);
+            corner[nth][1] = std::clamp((1.0f - clip[1] / w) * 0.5f * height + 0.5f, 0.0f, height);
+        }
+        if (visible)
+            area += std::fabs((corner[1][0] - corner[0][0]) * (corner[2][1] - corner[0][1]) -
+                              (corner[2][0] - corner[0][0]) * (corner[1][1] - corner[0][1])) *
+                    0.5;
+    }
+    const uint64_t pixels = static_cast<uint64_t>(std::llround(area));
+    m_Counts.drawnPixels += pixels;
+    m_Counts.blendedPixels += blended ? pixels : 0u;
+}
+
+void cGLDevice9::NoteUpload(uint64_t bytes)
+{
+    cGLDevice9* device = s_CurrentGLDevice;
+    if (!device || !device->m_Counting)
+        return;
+    ++device->m_Counts.uploads;
+    device->m_Counts.uploadedBytes += bytes;
 }
 
 HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
@@ -1150,6 +1417,7 @@ HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
     if (!m_Context || !surface.framebuffer || !window)
         return D3DERR_INVALIDCALL;
     FlushBatch();
+    SendPendingClear();
     if (window != m_Window && !MakeCurrent(window))
         return D3DERR_INVALIDCALL;
     int width = 0;
@@ -1163,6 +1431,22 @@ HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
     glBlitFramebuffer(0, 0, surface.width, surface.height, 0, height, width, 0, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
     SDL_GL_SwapWindow(window);
+    if (m_Counting)
+    {
+        ++m_Counts.presents;
+        m_Counts.presentedPixels += static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+        if (m_LogCounts)
+        {
+            const SGLWorkCounts& counts = m_Counts;
+            TV_RENDERER_LOG_INFO("Frame work: %u clears (%u replaced by draws) of %" PRIu64 " pixels, %u draws (%u blended, %u of unknown "
+                                 "area) of %" PRIu64 " pixels (%" PRIu64 " blended), %u presents of %" PRIu64
+                                 " pixels, %u uploads of %" PRIu64 " bytes",
+                                 counts.clears, counts.clearsReplaced, counts.clearedPixels, counts.draws, counts.blendedDraws,
+                                 counts.drawsOfUnknownArea, counts.drawnPixels, counts.blendedPixels,
+                                 counts.presents, counts.presentedPixels, counts.uploads, counts.uploadedBytes);
+            m_Counts = SGLWorkCounts();
+        }
+    }
     if (window != m_Window)
     {
         MakeCurrent(m_Window);
@@ -1184,6 +1468,7 @@ bool cGLDevice9::ReadSurface(const SGLSurface& surface, uint8_t* pixels)
     if (!m_Context || !surface.framebuffer || !pixels)
         return false;
     FlushBatch();
+    SendPendingClear();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, surface.framebuffer);
     glReadPixels(0, 0, surface.width, surface.height, GL_BGRA, GL_UNSIGNED_BYTE, pixels);
     if (surface.opaque)

@@ -106,6 +106,28 @@ struct SGLTextureHandle
     uint32_t name = 0;
     int32_t width = 0;
     int32_t height = 0;
+    // Every texel reads alpha 1.
+    bool alphaOne = false;
+};
+
+// The pixel work the device has given OpenGL, counted while counting is on: what a frame costs a software
+// rasteriser. Areas are in target pixels; only gathered draws have a known area, since the device sees their
+// vertices.
+struct SGLWorkCounts
+{
+    // Clears asked for; those a covering opaque draw made needless; pixels of the clears sent.
+    uint32_t clears = 0;
+    uint32_t clearsReplaced = 0;
+    uint64_t clearedPixels = 0;
+    uint32_t draws = 0;
+    uint32_t blendedDraws = 0;
+    uint64_t drawnPixels = 0;
+    uint64_t blendedPixels = 0;
+    uint32_t drawsOfUnknownArea = 0;
+    uint32_t presents = 0;
+    uint64_t presentedPixels = 0;
+    uint32_t uploads = 0;
+    uint64_t uploadedBytes = 0;
 };
 
 // A colour target: a framebuffer object whose rows run from the top, as Direct3D surfaces do.
@@ -182,6 +204,10 @@ public:
     void FlushBatch();
     void SetBatching(bool on);
     bool IsBatching() const { return m_Batching; }
+    // Leaving out pixel work that cannot change the picture: blending where the blend gives the fragment's
+    // own colour, a clear that the next draw covers with opaque pixels. On by default; off, every blend and
+    // clear is sent as asked (the pictures are identical, which tests compare).
+    void SetPixelShortcuts(bool on);
     // Resource code that binds, fills or deletes OpenGL objects calls this first: the gathered draws are sent
     // while their textures are as they were, and the record of sent bindings is forgotten.
     static void NoteOutsideWork();
@@ -206,6 +232,19 @@ public:
     uint64_t GetDrawCallCount() const { return m_DrawCallCount; }
     uint32_t GetProgramCompileCount() const { return m_ProgramCompileCount; }
     size_t GetProgramCount() const { return m_Programs.size(); }
+
+    // Counting of pixel work (off by default: it walks every gathered triangle). With TOVRA_GL_COUNTS set in
+    // the environment the device counts from its creation and logs each presented frame's counts.
+    void SetCounting(bool on)
+    {
+        m_Counting = on;
+        m_Counts = SGLWorkCounts();
+    }
+    const SGLWorkCounts& GetCounts() const { return m_Counts; }
+    // Texture pixels given to OpenGL by resource code.
+    static void NoteUpload(uint64_t bytes);
+    // A texture's texels changed: whether all now read alpha 1 (draws of it may then skip blending).
+    static void NoteTextureAlpha(uint32_t texture, bool alphaOne);
 
     // Every device call made, by name, while recording is on.
     void SetCallRecording(bool on)
@@ -278,6 +317,15 @@ private:
     SProgramKey MakeProgramKey() const;
     SProgram* CompileProgram(const SProgramKey& key);
     void ApplyDrawState(bool batched);
+    // Whether the blend the render states ask for can give anything but the fragment's own colour: not for
+    // one-and-zero factors, nor for source-alpha factors when every fragment's alpha is 1.
+    bool BlendingChangesResult(bool batched) const;
+    bool FragmentAlphaIsOne(bool batched) const;
+    // A clear waits for the next draw: one that covers the cleared viewport with opaque pixels replaces it.
+    void ClearNow(uint32_t argb, const D3D9::D3DVIEWPORT9& viewport);
+    void SendPendingClear();
+    // Whether the gathered draw's first quad replaces every pixel of the pending clear.
+    bool BatchCoversViewport(uint32_t vertexCount) const;
     void SendLayout(bool batched);
     // A state the pending batch was gathered under is about to change.
     void BeforeStateChange()
@@ -297,6 +345,7 @@ private:
     bool AppendToBatch(D3D9::D3DPRIMITIVETYPE type, const uint8_t* vertices, size_t vertexBytes,
                        const uint8_t* indices, size_t indexCount, uint32_t first, uint32_t primitiveCount);
     const matrix4& CombinedTransform();
+    void CountDraw(uint32_t vertexCount);
     bool CheckGL() const;
 
     SDL_Window* m_Window = nullptr;
@@ -352,5 +401,16 @@ private:
 
     bool m_Recording = false;
     std::vector<std::string> m_Calls;
+    bool m_PixelShortcuts = true;
+    // The clear not sent yet, of this target and viewport.
+    bool m_ClearPending = false;
+    uint32_t m_PendingClearColour = 0;
+    D3D9::D3DVIEWPORT9 m_PendingClearViewport;
+    // Every gathered vertex has diffuse alpha 255.
+    bool m_BatchDiffuseAlphaOne = true;
+
+    bool m_Counting = false;
+    bool m_LogCounts = false;
+    SGLWorkCounts m_Counts;
 };
 } // namespace Tovra
