@@ -10,6 +10,33 @@
 
 namespace Tovra
 {
+namespace
+{
+// The names the member indexes are keyed by, read from the member at a place of a list.
+auto FieldNamesOf(const std::vector<std::shared_ptr<CClassField>>& fields)
+{
+    return [&fields](uint32_t place) -> const std::string& { return fields[place]->GetFullName(); };
+}
+auto FunctionNamesOf(const std::vector<std::shared_ptr<CFunctionDef>>& functions)
+{
+    return [&functions](uint32_t place) -> const std::string& { return functions[place]->GetName(); };
+}
+auto FunctionIdsOf(const std::vector<std::shared_ptr<CFunctionDef>>& functions)
+{
+    return [&functions](uint32_t place) -> const std::string& { return functions[place]->GetIdentifier(); };
+}
+auto TriggerNamesOf(const std::vector<std::shared_ptr<CTriggerDef>>& triggers)
+{
+    return [&triggers](uint32_t place) -> const std::string& { return triggers[place]->GetName(); };
+}
+
+template <class T>
+std::shared_ptr<T> MemberAt(const std::vector<std::shared_ptr<T>>& members, uint32_t place)
+{
+    return place != CMemberNameIndex::kNotFound ? members[place] : std::shared_ptr<T>();
+}
+} // namespace
+
 size_t SRttiNameHash::operator()(const std::string& name) const
 {
     return HashFNV1aString(name.c_str()) >> 2;
@@ -75,20 +102,7 @@ bool CClassTypeInfo::Initialize(CRttiClass* defaultInstance)
         {
             base->Initialize(defaultInstance);
         }
-        for (const auto& field : base->m_Fields)
-        {
-            AddInheritedField(field);
-        }
-        m_SerializedFields.insert(m_SerializedFields.end(), base->m_SerializedFields.begin(),
-                                  base->m_SerializedFields.end());
-        for (const auto& function : base->m_Functions)
-        {
-            AddInheritedFunction(function);
-        }
-        for (const auto& trigger : base->m_Triggers)
-        {
-            AddInheritedTrigger(trigger);
-        }
+        InheritMembers(*base);
     }
     if (m_Routines != nullptr && m_Routines->m_RegisterMembers != nullptr &&
         !m_Routines->m_RegisterMembers(GetClassSelf()))
@@ -258,8 +272,9 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     }
     m_Fields.push_back(field);
     m_OwnFields.push_back(field);
-    m_FieldsByName[field->GetFullName()] = field;
-    m_OwnFieldsByName[field->GetFullName()] = field;
+    m_FieldIndex.Assign(field->GetFullName(), static_cast<uint32_t>(m_Fields.size() - 1), FieldNamesOf(m_Fields));
+    m_OwnFieldIndex.Assign(field->GetFullName(), static_cast<uint32_t>(m_OwnFields.size() - 1),
+                           FieldNamesOf(m_OwnFields));
     return field;
 }
 
@@ -269,17 +284,16 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
     {
         return {};
     }
-    auto existing = m_FunctionsByName.find(function->GetName());
-    if (existing != m_FunctionsByName.end())
+    if (std::shared_ptr<CFunctionDef> existing = FindFunction(function->GetName()))
     {
-        function->SetOverridden(existing->second);
+        function->SetOverridden(existing);
     }
     function->NoteOwnerClass(this);
-    m_FunctionsByName[function->GetName()] = function;
-    m_OwnFunctionsByName[function->GetName()] = function;
-    m_FunctionsById[function->GetIdentifier()] = function;
     m_Functions.push_back(function);
     m_OwnFunctions.push_back(function);
+    const auto place = static_cast<uint32_t>(m_Functions.size() - 1);
+    m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(m_Functions));
+    m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(m_Functions));
     return function;
 }
 
@@ -302,9 +316,19 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_p
             ++ownBefore;
         }
     }
+    const bool appended = position == m_Functions.size();
     m_Functions.insert(m_Functions.begin() + static_cast<std::ptrdiff_t>(position), function);
     m_OwnFunctions.insert(m_OwnFunctions.begin() + static_cast<std::ptrdiff_t>(ownBefore), function);
-    m_FunctionsById[function->GetIdentifier()] = function;
+    if (appended)
+    {
+        const auto place = static_cast<uint32_t>(position);
+        m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(m_Functions));
+        m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(m_Functions));
+    }
+    else
+    {
+        IndexFunctions();
+    }
     LinkOverloads(function->GetName());
     return function;
 }
@@ -318,11 +342,7 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
     }
     m_OwnFunctions.erase(own);
     m_Functions.erase(std::find(m_Functions.begin(), m_Functions.end(), function));
-    auto byId = m_FunctionsById.find(function->GetIdentifier());
-    if (byId != m_FunctionsById.end() && byId->second == function)
-    {
-        m_FunctionsById.erase(byId);
-    }
+    IndexFunctions();
     function->SetOverridden(nullptr);
     LinkOverloads(function->GetName());
     return true;
@@ -331,7 +351,6 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
 void CClassTypeInfo::LinkOverloads(const std::string& name)
 {
     std::shared_ptr<CFunctionDef> previous;
-    std::shared_ptr<CFunctionDef> lastOwn;
     for (const std::shared_ptr<CFunctionDef>& function : m_Functions)
     {
         if (function->GetName() != name)
@@ -342,25 +361,19 @@ void CClassTypeInfo::LinkOverloads(const std::string& name)
         if (std::find(m_OwnFunctions.begin(), m_OwnFunctions.end(), function) != m_OwnFunctions.end())
         {
             function->SetOverridden(previous);
-            lastOwn = function;
         }
         previous = function;
     }
-    if (previous)
+}
+
+void CClassTypeInfo::IndexFunctions()
+{
+    m_FunctionIndex.Clear();
+    m_FunctionIdIndex.Clear();
+    for (uint32_t place = 0; place < m_Functions.size(); ++place)
     {
-        m_FunctionsByName[name] = previous;
-    }
-    else
-    {
-        m_FunctionsByName.erase(name);
-    }
-    if (lastOwn)
-    {
-        m_OwnFunctionsByName[name] = lastOwn;
-    }
-    else
-    {
-        m_OwnFunctionsByName.erase(name);
+        m_FunctionIndex.Assign(m_Functions[place]->GetName(), place, FunctionNamesOf(m_Functions));
+        m_FunctionIdIndex.Assign(m_Functions[place]->GetIdentifier(), place, FunctionIdsOf(m_Functions));
     }
 }
 
@@ -371,41 +384,65 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CT
         return {};
     }
     trigger->SetOwnerClass(GetClassSelf());
-    m_TriggersByName[trigger->GetName()] = trigger;
-    m_OwnTriggersByName[trigger->GetName()] = trigger;
     m_Triggers.push_back(trigger);
     m_OwnTriggers.push_back(trigger);
+    m_TriggerIndex.Assign(trigger->GetName(), static_cast<uint32_t>(m_Triggers.size() - 1),
+                          TriggerNamesOf(m_Triggers));
     return trigger;
 }
 
-void CClassTypeInfo::AddInheritedField(const std::shared_ptr<CClassField>& field)
+void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
 {
-    m_Fields.push_back(field);
-    m_FieldsByName[field->GetFullName()] = field;
-}
-
-void CClassTypeInfo::AddInheritedFunction(const std::shared_ptr<CFunctionDef>& function)
-{
-    m_Functions.push_back(function);
-    m_FunctionsByName[function->GetName()] = function;
-    m_FunctionsById[function->GetIdentifier()] = function;
-}
-
-void CClassTypeInfo::AddInheritedTrigger(const std::shared_ptr<CTriggerDef>& trigger)
-{
-    m_Triggers.push_back(trigger);
-    m_TriggersByName[trigger->GetName()] = trigger;
+    if (m_Fields.empty())
+    {
+        m_Fields = base.m_Fields;
+        m_FieldIndex = base.m_FieldIndex;
+    }
+    else
+    {
+        for (const auto& field : base.m_Fields)
+        {
+            m_Fields.push_back(field);
+            m_FieldIndex.Assign(field->GetFullName(), static_cast<uint32_t>(m_Fields.size() - 1),
+                                FieldNamesOf(m_Fields));
+        }
+    }
+    m_SerializedFields.insert(m_SerializedFields.end(), base.m_SerializedFields.begin(),
+                              base.m_SerializedFields.end());
+    if (m_Functions.empty())
+    {
+        m_Functions = base.m_Functions;
+        m_FunctionIndex = base.m_FunctionIndex;
+        m_FunctionIdIndex = base.m_FunctionIdIndex;
+    }
+    else
+    {
+        for (const auto& function : base.m_Functions)
+        {
+            m_Functions.push_back(function);
+            const auto place = static_cast<uint32_t>(m_Functions.size() - 1);
+            m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(m_Functions));
+            m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(m_Functions));
+        }
+    }
+    if (m_Triggers.empty())
+    {
+        m_Triggers = base.m_Triggers;
+        m_TriggerIndex = base.m_TriggerIndex;
+    }
+    else
+    {
+        for (const auto& trigger : base.m_Triggers)
+        {
+            m_Triggers.push_back(trigger);
+            m_TriggerIndex.Assign(trigger->GetName(), static_cast<uint32_t>(m_Triggers.size() - 1),
+                                  TriggerNamesOf(m_Triggers));
+        }
+    }
 }
 
 namespace
 {
-template <class T, class Map>
-std::shared_ptr<T> FindIn(const Map& map, const std::string& name)
-{
-    auto found = map.find(name);
-    return found != map.end() ? found->second : std::shared_ptr<T>();
-}
-
 std::string JoinGroup(const std::string& groupPath, const std::string& name)
 {
     return groupPath.empty() ? name : groupPath + "." + name;
@@ -414,12 +451,16 @@ std::string JoinGroup(const std::string& groupPath, const std::string& name)
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindField(const std::string& fullName) const
 {
-    return FindIn<CClassField>(m_FieldsByName, fullName);
+    return MemberAt(m_Fields, m_FieldIndex.Find(fullName, FieldNamesOf(m_Fields)));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindField(const char* fullName) const
 {
-    return fullName != nullptr ? FindField(std::string(fullName)) : std::shared_ptr<CClassField>();
+    if (fullName == nullptr)
+    {
+        return {};
+    }
+    return MemberAt(m_Fields, m_FieldIndex.Find(fullName, FieldNamesOf(m_Fields)));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindFieldInGroup(const std::string& groupPath,
@@ -430,7 +471,7 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindFieldInGroup(const std::string&
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindOwnField(const std::string& fullName) const
 {
-    return FindIn<CClassField>(m_OwnFieldsByName, fullName);
+    return MemberAt(m_OwnFields, m_OwnFieldIndex.Find(fullName, FieldNamesOf(m_OwnFields)));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindOwnFieldInGroup(const std::string& groupPath,
@@ -441,13 +482,14 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindOwnFieldInGroup(const std::stri
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::FindTrigger(const std::string& name) const
 {
-    return FindIn<CTriggerDef>(m_TriggersByName, name);
+    return MemberAt(m_Triggers, m_TriggerIndex.Find(name, TriggerNamesOf(m_Triggers)));
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& name,
                                                            const std::shared_ptr<CFunctionType>& type) const
 {
-    std::shared_ptr<CFunctionDef> first = FindIn<CFunctionDef>(m_FunctionsByName, name);
+    std::shared_ptr<CFunctionDef> first =
+        MemberAt(m_Functions, m_FunctionIndex.Find(name, FunctionNamesOf(m_Functions)));
     if (!first || !type)
     {
         return first;
@@ -471,7 +513,7 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& na
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunctionById(const std::string& identifier) const
 {
-    return FindIn<CFunctionDef>(m_FunctionsById, identifier);
+    return MemberAt(m_Functions, m_FunctionIdIndex.Find(identifier, FunctionIdsOf(m_Functions)));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::GetField(uint32_t index) const

@@ -12,6 +12,7 @@
 #include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/RTTI/CTriggerDef.h"
 #include "core/Source/RTTI/CTypeInfo.h"
+#include "core/Source/RTTI/MemberNameIndex.h"
 #include "core/Source/RTTI/NiloGuid.h"
 
 namespace Tovra
@@ -121,17 +122,16 @@ public:
 
 private:
     bool InitializeFromOwnInstance();
-    void AddInheritedField(const std::shared_ptr<CClassField>& field);
-    void AddInheritedFunction(const std::shared_ptr<CFunctionDef>& function);
-    void AddInheritedTrigger(const std::shared_ptr<CTriggerDef>& trigger);
-    // Each own function of the name overrides the one before it in the list; the last is found by name.
+    // The base's members come first, in its order; with nothing listed yet the base's name indexes are taken
+    // whole, as they already point at those places.
+    void InheritMembers(const CClassTypeInfo& base);
+    // After a function went in or out anywhere but at the end: every place after it moved.
+    void IndexFunctions();
+    // Each own function of the name overrides the one before it in the list.
     void LinkOverloads(const std::string& name);
     // A scratch instance for default checks: placement-built in the buffer when it fits, else created.
     CRttiClass* BuildScratchInstance(void* buffer, uint32_t bufferSize, std::shared_ptr<CRttiClass>& created);
     void DestroyScratchInstance(CRttiClass* instance, const std::shared_ptr<CRttiClass>& created);
-
-    template <class T>
-    using NameMap = std::unordered_map<std::string, std::shared_ptr<T>, SRttiNameHash>;
 
     const SClassRoutines* m_Routines;
     ClassCreateFunction m_Create;
@@ -140,17 +140,17 @@ private:
     std::vector<std::shared_ptr<CClassField>> m_Fields;
     std::vector<std::shared_ptr<CClassField>> m_OwnFields;
     std::vector<std::shared_ptr<CClassField>> m_SerializedFields;
-    NameMap<CClassField> m_FieldsByName;
-    NameMap<CClassField> m_OwnFieldsByName;
+    // Full name to place in m_Fields (the last field of the name), and in m_OwnFields.
+    CMemberNameIndex m_FieldIndex;
+    CMemberNameIndex m_OwnFieldIndex;
     std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
     std::vector<std::shared_ptr<CFunctionDef>> m_OwnFunctions;
-    NameMap<CFunctionDef> m_FunctionsByName;
-    NameMap<CFunctionDef> m_OwnFunctionsByName;
-    NameMap<CFunctionDef> m_FunctionsById;
+    // Name, and identifier, to place in m_Functions: the last function of the name is the one found.
+    CMemberNameIndex m_FunctionIndex;
+    CMemberNameIndex m_FunctionIdIndex;
     std::vector<std::shared_ptr<CTriggerDef>> m_Triggers;
     std::vector<std::shared_ptr<CTriggerDef>> m_OwnTriggers;
-    NameMap<CTriggerDef> m_TriggersByName;
-    NameMap<CTriggerDef> m_OwnTriggersByName;
+    CMemberNameIndex m_TriggerIndex;
     std::string m_ConsoleAlias;
     uint32_t m_TotalInstances = 0;
     uint32_t m_LiveInstances = 0;

@@ -1,0 +1,255 @@
+// A class's member lists and name look-ups: its base's members once each, first and in the base's order,
+// then its own; a name finds the last member of that name in the list.
+
+#include <algorithm>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
+#include "Include/RTTI/RttiMacros.h"
+#include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "core/Source/RTTI/CRttiClass.h"
+
+namespace Tovra::RttiTest
+{
+// Three generations: the middle class overrides one function, the youngest another, and each adds enough
+// fields that its name table outgrows the one it started from.
+class CDrawer : public CRttiClass
+{
+    TV_RTTI_CLASS(CDrawer, CRttiClass)
+public:
+    void Open() {}
+    void Close() {}
+    void Slide(int32_t /*steps*/) {}
+    int32_t m_Width = 1, m_Depth = 2, m_Height = 3, m_Knob = 4, m_Lock = 5, m_Rail = 6, m_Stop = 7;
+};
+
+class CFilingDrawer : public CDrawer
+{
+    TV_RTTI_CLASS(CFilingDrawer, CDrawer)
+public:
+    void Close() {}
+    int32_t m_Folders = 8;
+};
+
+class CLabelledDrawer : public CFilingDrawer
+{
+    TV_RTTI_CLASS(CLabelledDrawer, CFilingDrawer)
+public:
+    void Open() {}
+    int32_t m_Label0 = 0, m_Label1 = 0, m_Label2 = 0, m_Label3 = 0, m_Label4 = 0, m_Label5 = 0, m_Label6 = 0,
+            m_Label7 = 0, m_Label8 = 0, m_Label9 = 0, m_Label10 = 0, m_Label11 = 0;
+};
+
+TV_RTTI_IMPLEMENT(CDrawer, 0)
+bool CDrawer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Width", &CDrawer::m_Width));
+    type->AddField(CreateField("", "Depth", &CDrawer::m_Depth));
+    type->AddField(CreateField("Size", "Height", &CDrawer::m_Height));
+    type->AddField(CreateField("", "Knob", &CDrawer::m_Knob));
+    type->AddField(CreateField("", "Lock", &CDrawer::m_Lock));
+    type->AddField(CreateField("Runners", "Rail", &CDrawer::m_Rail));
+    type->AddField(CreateField("Runners", "Stop", &CDrawer::m_Stop));
+    type->AddFunction(CreateFunction("Open", &CDrawer::Open, kFunctionTextCallable));
+    type->AddFunction(CreateFunction("Close", &CDrawer::Close, kFunctionTextCallable));
+    type->AddFunction(CreateFunction("Slide", &CDrawer::Slide, kFunctionTextCallable));
+    type->AddTrigger(CreateTriggerDef("OnOpen"));
+    type->AddTrigger(CreateTrigger<int32_t>("OnSlide"));
+    return true;
+}
+
+TV_RTTI_IMPLEMENT(CFilingDrawer, 0)
+bool CFilingDrawer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Folders", &CFilingDrawer::m_Folders));
+    type->AddFunction(CreateFunction("Close", &CFilingDrawer::Close, kFunctionTextCallable));
+    type->AddTrigger(CreateTriggerDef("OnFiled"));
+    return true;
+}
+
+TV_RTTI_IMPLEMENT(CLabelledDrawer, 0)
+bool CLabelledDrawer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    int32_t CLabelledDrawer::*const labels[] = {
+        &CLabelledDrawer::m_Label0, &CLabelledDrawer::m_Label1, &CLabelledDrawer::m_Label2,
+        &CLabelledDrawer::m_Label3, &CLabelledDrawer::m_Label4, &CLabelledDrawer::m_Label5,
+        &CLabelledDrawer::m_Label6, &CLabelledDrawer::m_Label7, &CLabelledDrawer::m_Label8,
+        &CLabelledDrawer::m_Label9, &CLabelledDrawer::m_Label10, &CLabelledDrawer::m_Label11};
+    for (size_t i = 0; i < std::size(labels); ++i)
+    {
+        type->AddField(CreateField("Labels", "Label" + std::to_string(i), labels[i]));
+    }
+    type->AddFunction(CreateFunction("Open", &CLabelledDrawer::Open, kFunctionTextCallable));
+    type->AddTrigger(CreateTriggerDef("OnRelabel"));
+    return true;
+}
+
+namespace
+{
+template <class T>
+std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<T>>& members)
+{
+    std::vector<std::string> names;
+    for (const auto& member : members)
+    {
+        if constexpr (std::is_same_v<T, CClassField>)
+            names.push_back(member->GetFullName());
+        else
+            names.push_back(member->GetName());
+    }
+    return names;
+}
+
+// The member a look-up must answer for a name: the last of that name in the list.
+template <class T, class Key>
+std::shared_ptr<T> LastNamed(const std::vector<std::shared_ptr<T>>& members, const std::string& name, Key key)
+{
+    auto found = std::find_if(members.rbegin(), members.rend(), [&](const auto& m) { return key(*m) == name; });
+    return found != members.rend() ? *found : std::shared_ptr<T>();
+}
+
+// The base's list, then the own members, each once.
+template <class T>
+void ExpectBaseThenOwn(const std::string& className, const std::vector<std::shared_ptr<T>>& members,
+                       const std::vector<std::shared_ptr<T>>& baseMembers, size_t ownCount, const char* what)
+{
+    ASSERT_EQ(members.size(), baseMembers.size() + ownCount) << className << " " << what;
+    EXPECT_TRUE(std::equal(baseMembers.begin(), baseMembers.end(), members.begin())) << className << " " << what;
+}
+} // namespace
+
+TEST(MemberTables, ListsTheBaseMembersOnceAndFirstThenTheOwnInRegistrationOrder)
+{
+    auto leaf = CLabelledDrawer::GetStaticTypeInfo();
+    const size_t rootFields = CRttiClass::GetStaticTypeInfo()->GetFieldCount();
+    const size_t rootFunctions = CRttiClass::GetStaticTypeInfo()->GetFunctionCount();
+    const size_t rootTriggers = CRttiClass::GetStaticTypeInfo()->GetTriggerCount();
+
+    std::vector<std::string> fields = NamesOf(leaf->GetFields());
+    fields.erase(fields.begin(), fields.begin() + static_cast<std::ptrdiff_t>(rootFields));
+    std::vector<std::string> expectedFields = {"Width", "Depth", "Size.Height", "Knob", "Lock", "Runners.Rail",
+                                               "Runners.Stop", "Folders"};
+    for (int i = 0; i < 12; ++i)
+        expectedFields.push_back("Labels.Label" + std::to_string(i));
+    EXPECT_EQ(fields, expectedFields);
+
+    std::vector<std::string> functions = NamesOf(leaf->GetFunctions());
+    functions.erase(functions.begin(), functions.begin() + static_cast<std::ptrdiff_t>(rootFunctions));
+    EXPECT_EQ(functions, (std::vector<std::string>{"Open", "Close", "Slide", "Close", "Open"}));
+
+    std::vector<std::string> triggers = NamesOf(leaf->GetTriggers());
+    triggers.erase(triggers.begin(), triggers.begin() + static_cast<std::ptrdiff_t>(rootTriggers));
+    EXPECT_EQ(triggers, (std::vector<std::string>{"OnOpen", "OnSlide", "OnFiled", "OnRelabel"}));
+
+    // Places are the field's index in every class that has it.
+    for (uint32_t i = 0; i < leaf->GetFieldCount(); ++i)
+        EXPECT_EQ(leaf->GetField(i)->GetFieldIndex(), i) << leaf->GetField(i)->GetFullName();
+    EXPECT_EQ(NamesOf(leaf->GetOwnFields()),
+              std::vector<std::string>(expectedFields.begin() + 8, expectedFields.end()));
+}
+
+TEST(MemberTables, NamesFindTheNearestOverrideAndItsChain)
+{
+    auto drawer = CDrawer::GetStaticTypeInfo();
+    auto filing = CFilingDrawer::GetStaticTypeInfo();
+    auto leaf = CLabelledDrawer::GetStaticTypeInfo();
+
+    // The youngest class's Open overrides the first; Close comes from the middle class, over the first's.
+    auto open = leaf->FindFunction("Open");
+    ASSERT_TRUE(open);
+    EXPECT_EQ(open, leaf->GetFunctions().back());
+    EXPECT_EQ(open->GetOverridden(), drawer->FindFunction("Open"));
+    EXPECT_EQ(leaf->FindFunction("Close"), filing->FindFunction("Close"));
+    EXPECT_EQ(filing->FindFunction("Close")->GetOverridden(), drawer->FindFunction("Close"));
+    EXPECT_EQ(leaf->FindFunctionById(open->GetIdentifier()), open);
+    EXPECT_EQ(drawer->FindFunctionById(open->GetIdentifier()), drawer->FindFunction("Open"));
+    EXPECT_EQ(leaf->FindFunction("Slide"), drawer->FindFunction("Slide"));
+    EXPECT_FALSE(leaf->FindFunction("Shut"));
+    EXPECT_FALSE(leaf->FindFunctionById("void Shut()"));
+
+    // Inherited members are the base's own records; a class that lacks a member finds none.
+    EXPECT_EQ(leaf->FindField("Runners.Stop"), drawer->FindField("Runners.Stop"));
+    EXPECT_EQ(leaf->FindFieldInGroup("Size", "Height"), drawer->FindField("Size.Height"));
+    EXPECT_EQ(leaf->FindField(std::string("Labels.Label11").c_str()), leaf->GetFields().back());
+    EXPECT_FALSE(drawer->FindField("Labels.Label0"));
+    EXPECT_FALSE(leaf->FindField("Height"));
+    EXPECT_FALSE(leaf->FindField(static_cast<const char*>(nullptr)));
+    EXPECT_EQ(leaf->FindTrigger("OnSlide"), drawer->FindTrigger("OnSlide"));
+    EXPECT_TRUE(leaf->FindTrigger("OnRelabel"));
+    EXPECT_FALSE(filing->FindTrigger("OnRelabel"));
+
+    // Own look-ups see only what the class itself registered.
+    EXPECT_FALSE(leaf->FindOwnField("Folders"));
+    EXPECT_EQ(filing->FindOwnField("Folders"), filing->FindField("Folders"));
+    EXPECT_EQ(leaf->FindOwnFieldInGroup("Labels", "Label3"), leaf->FindField("Labels.Label3"));
+}
+
+// Every class of the program, the engine's included: each sees its base's members exactly once, first and
+// in the base's order, and each name finds the last member of that name.
+TEST(MemberTables, EveryRegisteredClassListsItsBaseOnceAndFindsEachMemberByName)
+{
+    size_t classes = 0;
+    for (uint32_t i = 0; i < GetTypeCount(); ++i)
+    {
+        std::shared_ptr<CTypeInfo> any = GetTypeByIndex(i);
+        if (!any || !any->IsClass() || !any->IsInitialized())
+            continue;
+        auto type = std::static_pointer_cast<CClassTypeInfo>(any);
+        const std::string& name = type->GetName();
+        ++classes;
+        if (std::shared_ptr<CClassTypeInfo> base = type->GetBaseClass())
+        {
+            ExpectBaseThenOwn(name, type->GetFields(), base->GetFields(), type->GetOwnFields().size(), "fields");
+            EXPECT_TRUE(std::equal(type->GetOwnFields().begin(), type->GetOwnFields().end(),
+                                   type->GetFields().end() - static_cast<std::ptrdiff_t>(type->GetOwnFields().size())))
+                << name;
+            // Functions and triggers have no own list to compare with: the base's come first.
+            ASSERT_GE(type->GetFunctionCount(), base->GetFunctionCount()) << name;
+            EXPECT_TRUE(std::equal(base->GetFunctions().begin(), base->GetFunctions().end(),
+                                   type->GetFunctions().begin()))
+                << name;
+            ASSERT_GE(type->GetTriggerCount(), base->GetTriggerCount()) << name;
+            EXPECT_TRUE(
+                std::equal(base->GetTriggers().begin(), base->GetTriggers().end(), type->GetTriggers().begin()))
+                << name;
+        }
+        for (const auto& field : type->GetFields())
+        {
+            EXPECT_EQ(type->FindField(field->GetFullName()),
+                      LastNamed(type->GetFields(), field->GetFullName(),
+                                [](const CClassField& f) -> const std::string& { return f.GetFullName(); }))
+                << name << " " << field->GetFullName();
+            EXPECT_EQ(type->FindOwnField(field->GetFullName()),
+                      LastNamed(type->GetOwnFields(), field->GetFullName(),
+                                [](const CClassField& f) -> const std::string& { return f.GetFullName(); }))
+                << name << " " << field->GetFullName();
+        }
+        for (const auto& function : type->GetFunctions())
+        {
+            EXPECT_EQ(type->FindFunction(function->GetName()),
+                      LastNamed(type->GetFunctions(), function->GetName(),
+                                [](const CFunctionDef& f) -> const std::string& { return f.GetName(); }))
+                << name << " " << function->GetName();
+            EXPECT_EQ(type->FindFunctionById(function->GetIdentifier()),
+                      LastNamed(type->GetFunctions(), function->GetIdentifier(),
+                                [](const CFunctionDef& f) -> const std::string& { return f.GetIdentifier(); }))
+                << name << " " << function->GetIdentifier();
+        }
+        for (const auto& trigger : type->GetTriggers())
+        {
+            EXPECT_EQ(type->FindTrigger(trigger->GetName()),
+                      LastNamed(type->GetTriggers(), trigger->GetName(),
+                                [](const CTriggerDef& t) -> const std::string& { return t.GetName(); }))
+                << name << " " << trigger->GetName();
+        }
+    }
+    // The engine's classes are in the program as well as this one's.
+    EXPECT_GT(classes, 100u);
+}
+} // namespace Tovra::RttiTest
