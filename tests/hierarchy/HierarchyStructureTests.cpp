@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "HierarchyTestSupport.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
@@ -37,16 +39,102 @@ TEST(HierarchyNames, MakesSiblingNamesUniqueAsTheRuleGivesThem)
         {{"Door_x"}, "Door_x", "Door_x_1"},
         {{"7"}, "7", "7_8"},
     };
-    for (const SCase& row : cases)
+    // A parent with many children answers from its name index, a short one from its list: the rule is one.
+    for (int fillers : {0, 40})
     {
-        SHierarchyHolder hierarchy;
-        std::shared_ptr<CHierarchyObject> parent = Make(*hierarchy.m_Hierarchy, "parent", nullptr);
-        for (const std::string& name : row.existing)
-            Make(*hierarchy.m_Hierarchy, name, parent);
-        std::shared_ptr<CHierarchyObject> created = Make(*hierarchy.m_Hierarchy, row.requested, parent);
-        ASSERT_TRUE(created);
-        EXPECT_EQ(created->GetName(), row.expected) << "requested '" << row.requested << "'";
+        for (const SCase& row : cases)
+        {
+            SHierarchyHolder hierarchy;
+            std::shared_ptr<CHierarchyObject> parent = Make(*hierarchy.m_Hierarchy, "parent", nullptr);
+            for (int i = 0; i < fillers; ++i)
+                Make(*hierarchy.m_Hierarchy, "filler" + std::to_string(i), parent);
+            for (const std::string& name : row.existing)
+                Make(*hierarchy.m_Hierarchy, name, parent);
+            std::shared_ptr<CHierarchyObject> created = Make(*hierarchy.m_Hierarchy, row.requested, parent);
+            ASSERT_TRUE(created);
+            EXPECT_EQ(created->GetName(), row.expected)
+                << "requested '" << row.requested << "' beside " << fillers << " fillers";
+        }
     }
+}
+
+TEST(HierarchyNames, AWideParentFindsItsChildrenByNameAsAWalkOfItsListDoes)
+{
+    SHierarchyHolder hierarchy;
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const uint32_t registered = registry.GetCount();
+    std::shared_ptr<CHierarchyObject> parent = Make(*hierarchy.m_Hierarchy, "parent", nullptr);
+    std::shared_ptr<CHierarchyObject> elsewhere = Make(*hierarchy.m_Hierarchy, "elsewhere", nullptr);
+    std::vector<std::shared_ptr<CHierarchyObject>> children;
+    for (int i = 0; i < 80; ++i)
+        children.push_back(Make(*hierarchy.m_Hierarchy, "child" + std::to_string(i), parent));
+    std::vector<std::string> names{"renamed", "taken off", "child1_1", "child0_1", ""};
+    for (int i = 0; i < 90; ++i)
+        names.push_back("child" + std::to_string(i));
+    // The first child of the list holding the name: what the parent's answer must be, indexed or not.
+    auto walk = [&](const std::string& name) -> CHierarchyObject*
+    {
+        for (CHierarchyObject* child : parent->GetChildren())
+        {
+            if (child->GetName() == name)
+                return child;
+        }
+        return nullptr;
+    };
+    struct SStep
+    {
+        const char* m_What;
+        std::function<void()> m_Do;
+    };
+    CHierarchy& tree = *hierarchy.m_Hierarchy;
+    // Shared names come last: from the first one on, the parent answers from its list.
+    const SStep steps[] = {
+        {"made", [] {}},
+        {"the first destroyed", [&] { tree.DestroyObject(children[0]); }},
+        {"one in the middle destroyed", [&] { tree.DestroyObject(children[40]); }},
+        {"the last destroyed", [&] { tree.DestroyObject(children[79]); }},
+        {"renamed", [&] { EXPECT_TRUE(children[10]->Rename("renamed")); }},
+        {"a rename to a taken name refused", [&] { EXPECT_FALSE(children[11]->Rename("child12")); }},
+        {"one moved to another parent", [&] { EXPECT_TRUE(tree.MoveObject(children[50], elsewhere, false)); }},
+        {"freed and taken names made again",
+         [&]
+         {
+             EXPECT_EQ(Make(tree, "child0", parent)->GetName(), "child0");
+             EXPECT_EQ(Make(tree, "child1", parent)->GetName(), "child1_1");
+         }},
+        {"one taken off the list and renamed",
+         [&]
+         {
+             // It still names the parent (as one waiting for its destruction does) but is not its child.
+             parent->RemChildObject(children[60].get());
+             children[60]->SetName("taken off");
+         }},
+        {"the one taken off destroyed", [&] { tree.DestroyObject(children[60]); }},
+        {"reordered", [&] { EXPECT_TRUE(parent->MoveChildUp(children[30].get())); }},
+        {"a sibling's name set directly", [&] { children[20]->SetName("child30"); }},
+        {"the later holder of a shared name moved first",
+         [&]
+         {
+             while (parent->GetChildIndex(children[30].get()) > parent->GetChildIndex(children[20].get()))
+                 ASSERT_TRUE(parent->MoveChildUp(children[30].get()));
+         }},
+        {"a holder of the shared name destroyed", [&] { tree.DestroyObject(children[30]); }},
+    };
+    for (const SStep& step : steps)
+    {
+        step.m_Do();
+        for (const std::string& name : names)
+            EXPECT_EQ(parent->FindChildPtr(name), walk(name)) << step.m_What << ": '" << name << "'";
+    }
+    EXPECT_EQ(walk("child30"), children[20].get());
+    EXPECT_EQ(elsewhere->FindChildPtr("child50"), children[50].get());
+
+    // The end of the tree takes every object out of the object registry.
+    children.clear();
+    parent.reset();
+    elsewhere.reset();
+    hierarchy->Finalize();
+    EXPECT_EQ(registry.GetCount(), registered);
 }
 
 TEST(HierarchyNames, OnlyDirectChildrenOfTheParentCount)
@@ -282,6 +370,25 @@ TEST(HierarchyDestruction, DestroysChildrenFirstAndLeavesTheRegistries)
     EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 0u);
     EXPECT_EQ(room->GetHierarchyPtr(), nullptr);
     EXPECT_FALSE(room->TestFlag1());
+}
+
+TEST(HierarchyDestruction, ADestroyedObjectEnteredAgainLeavesTheRegistryAsItDies)
+{
+    // A destroyed object leaves the registry once and its destructor does not look again; entered again
+    // while something still holds it, it must still leave as it dies.
+    SHierarchyHolder hierarchy;
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    std::shared_ptr<CHierarchyObject> lamp = Make(*hierarchy.m_Hierarchy, "Lamp", nullptr);
+    const NILO_GUID guid = lamp->GetGuid();
+    const uint32_t registered = registry.GetCount();
+    hierarchy->DestroyObject(lamp);
+    EXPECT_FALSE(registry.IsGuidRegistered(guid));
+    EXPECT_EQ(registry.GetCount(), registered - 1);
+    registry.RegisterObject(lamp);
+    EXPECT_EQ(registry.FindObjectByGuid(guid), lamp);
+    lamp.reset();
+    EXPECT_FALSE(registry.IsGuidRegistered(guid));
+    EXPECT_EQ(registry.GetCount(), registered - 1);
 }
 
 TEST(HierarchyDestruction, DestructionDuringAnUpdateWaitsForItsEnd)

@@ -70,14 +70,13 @@ CHierarchy::~CHierarchy()
     // Objects still registered die with the registry; they must not reach back into this hierarchy, and
     // whoever trusts its pointers while the child-list stamp stays must look again.
     ChangeChildListStamp();
-    for (auto& entry : m_Registry)
+    for (const std::shared_ptr<CHierarchyObject>& object : m_Objects)
     {
-        if (entry.second)
-        {
-            entry.second->m_pHierarchy = nullptr;
-            entry.second->m_pParent = nullptr;
-            entry.second->m_Children.clear();
-        }
+        object->m_pHierarchy = nullptr;
+        object->m_pParent = nullptr;
+        object->m_Children.clear();
+        object->m_pNameIndex.reset();
+        object->m_OwnerIndex = UINT32_MAX;
     }
 }
 
@@ -103,15 +102,25 @@ void CHierarchy::Finalize()
 void CHierarchy::Clear()
 {
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
-    if (m_pRoot != nullptr)
+    if (!m_Updating)
+    {
+        // The root's end destroys the whole tree below it at once; only during an update, when destructions
+        // wait for its end, is each object of the tree taken on its own.
+        if (std::shared_ptr<CHierarchyObject> root = m_pRoot != nullptr ? m_pRoot->GetSelfAs<CHierarchyObject>()
+                                                                         : nullptr)
+            objects.push_back(std::move(root));
+    }
+    else if (m_pRoot != nullptr)
+    {
         CollectSubtree(m_pRoot->GetSelfAs<CHierarchyObject>(), objects);
+    }
     for (const auto& object : objects)
     {
         if (!object || object->m_pHierarchy != this)
             continue;
-        m_Registry.erase(object->GetGuid());
+        RemoveOwned(object.get());
         object->Destroy();
-        CObjectRegistry::Get().ForgetObject(object->GetGuid(), object.get());
+        CObjectRegistry::Get().ForgetDestroyed(*object);
     }
     m_Names.clear();
     m_pRoot = nullptr;
@@ -164,9 +173,48 @@ void CHierarchy::DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
 
 bool CHierarchy::RemoveFromRegistry(const CHierarchyObject* object)
 {
-    if (object != nullptr)
-        m_Registry.erase(object->GetGuid());
+    RemoveOwned(object);
     return true;
+}
+
+bool CHierarchy::IsRegistered(const NILO_GUID& guid) const
+{
+    std::shared_ptr<CHierarchyObject> object = AsObject(CObjectRegistry::Get().FindObjectByGuid(guid));
+    return object && object->m_pHierarchy == this && IsOwned(object.get());
+}
+
+bool CHierarchy::IsOwned(const CHierarchyObject* object) const
+{
+    return object->m_OwnerIndex < m_Objects.size() && m_Objects[object->m_OwnerIndex].get() == object;
+}
+
+void CHierarchy::AddOwned(const std::shared_ptr<CHierarchyObject>& object)
+{
+    object->m_OwnerIndex = static_cast<uint32_t>(m_Objects.size());
+    m_Objects.push_back(object);
+}
+
+void CHierarchy::RemoveOwned(const CHierarchyObject* object)
+{
+    if (object == nullptr || !IsOwned(object))
+        return;
+    const uint32_t index = object->m_OwnerIndex;
+    // The leaving reference dies after the list is whole again: the object's destructor may reach back here.
+    std::shared_ptr<CHierarchyObject> leaving = std::move(m_Objects[index]);
+    if (index + 1 != m_Objects.size())
+    {
+        m_Objects[index] = std::move(m_Objects.back());
+        m_Objects[index]->m_OwnerIndex = index;
+    }
+    m_Objects.pop_back();
+    leaving->m_OwnerIndex = UINT32_MAX;
+}
+
+void CHierarchy::ReserveOwned(size_t count)
+{
+    const size_t needed = m_Objects.size() + count;
+    if (needed > m_Objects.capacity())
+        m_Objects.reserve(std::max(needed, m_Objects.capacity() + m_Objects.capacity() / 2));
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByGuid(const NILO_GUID& guid)
@@ -353,15 +401,10 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
     // would take the first one's only owning reference while the tree still lists it.
     CObjectRegistry& registry = CObjectRegistry::Get();
     const CObjectRegistry::SClaim claim = registry.Claim(guid);
-    // The hierarchy's slot is made here and filled below (by reference, which a rehash while the object is
-    // created leaves valid).
-    auto [entry, fresh] = claim.m_Taken ? std::make_pair(m_Registry.end(), false) : m_Registry.try_emplace(guid);
-    if (!fresh)
+    if (claim.m_Taken)
     {
         TV_LOG_ERROR(1, "Object with guid %s already exists in hierarchy %s. Skipping",
                      GuidToString(guid).c_str(), m_Name.c_str());
-        if (!claim.m_Taken)
-            registry.Release(claim);
         if (loading && !m_DuplicateReported)
         {
             m_DuplicateReported = true;
@@ -376,15 +419,13 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
         }
         return {};
     }
-    std::shared_ptr<CHierarchyObject>& registered = entry->second;
     std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, finalName));
     if (!object)
     {
-        m_Registry.erase(guid);
         registry.Release(claim);
         return {};
     }
-    registered = object;
+    AddOwned(object);
     registry.Fill(claim, object);
     object->Initialize(m_Self);
     object->OnCreate(loading);
@@ -466,7 +507,7 @@ void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object
     object->Destroy();
     RemoveFromRegistry(object.get());
     if (unregister)
-        CObjectRegistry::Get().ForgetObject(object->GetGuid(), object.get());
+        CObjectRegistry::Get().ForgetDestroyed(*object);
     m_ObjectListUnchanged = false;
 }
 
@@ -478,7 +519,7 @@ void CHierarchy::DetachFromParent(CHierarchyObject* parent, CHierarchyObject* ob
     }
     else if (object != nullptr && object == m_pRoot)
     {
-        m_Registry.erase(object->GetGuid());
+        RemoveOwned(object);
         m_pRoot = nullptr;
     }
 }
@@ -508,15 +549,12 @@ void CHierarchy::CarryOutPendingDestructions()
     for (size_t i = byDepth.size(); i > 0; --i)
     {
         const NILO_GUID& guid = byDepth[i - 1].second;
-        auto found = m_Registry.find(guid);
-        if (found != m_Registry.end())
-        {
-            std::shared_ptr<CHierarchyObject> object = found->second;
-            DoDestroyObject(object, true, true);
-            continue;
-        }
         std::shared_ptr<CHierarchyObject> object = AsObject(CObjectRegistry::Get().FindObjectByGuid(guid));
-        if (object && object->m_pHierarchy != nullptr)
+        if (!object)
+            continue;
+        if (object->m_pHierarchy == this && IsOwned(object.get()))
+            DoDestroyObject(object, true, true);
+        else if (object->m_pHierarchy != nullptr)
             object->m_pHierarchy->DestroyObject(object);
     }
 }
@@ -606,12 +644,12 @@ bool CHierarchy::MoveObjectToHierarchy(const std::shared_ptr<CHierarchyObject>& 
         TV_PROFILE_SCOPE("Remove from old parent");
         DetachFromParent(oldParent, object.get());
     }
+    target->ReserveOwned(objects.size());
     for (const auto& moved : objects)
     {
-        m_Registry.erase(moved->GetGuid());
+        RemoveOwned(moved.get());
         moved->m_pHierarchy = target.get();
-        target->m_Registry[moved->GetGuid()] = moved;
-        m_Registry.erase(moved->GetGuid());
+        target->AddOwned(moved);
     }
     {
         TV_PROFILE_SCOPE("Add as child");

@@ -75,8 +75,9 @@ public:
     std::shared_ptr<CHierarchyObject> FindObjectByGuid(const NILO_GUID& guid) override;
     std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) override;
     std::shared_ptr<CHierarchyObject> FindObjectByPathNoCase(const std::string& path);
-    uint32_t GetObjectCount() const { return static_cast<uint32_t>(m_Registry.size()); }
-    bool IsRegistered(const NILO_GUID& guid) const { return m_Registry.count(guid) != 0; }
+    uint32_t GetObjectCount() const { return static_cast<uint32_t>(m_Objects.size()); }
+    // True while an object of this hierarchy holds the identifier.
+    bool IsRegistered(const NILO_GUID& guid) const;
 
     // ---- Creation
     std::shared_ptr<CHierarchyObject> CreateObject(const std::string& name,
@@ -323,6 +324,12 @@ private:
     std::shared_ptr<CGuidReplacer> OpenStreamBlock(const std::shared_ptr<IStreamReader>& reader,
                                                    std::shared_ptr<IStreamReader>& memoryReader,
                                                    uint32_t& end);
+    // The owning list: an object enters it once as it is made or moved in and leaves it by its index.
+    bool IsOwned(const CHierarchyObject* object) const;
+    void AddOwned(const std::shared_ptr<CHierarchyObject>& object);
+    void RemoveOwned(const CHierarchyObject* object);
+    // Room for count more objects, growing by at least half again so that many small loads stay linear.
+    void ReserveOwned(size_t count);
     std::shared_ptr<CHierarchyObject> CloneThrough(const std::shared_ptr<CHierarchyObject>& source,
                                                    const std::shared_ptr<CHierarchyObject>& parent,
                                                    SHierarchyLoadParams* params, bool binary);
@@ -335,7 +342,9 @@ private:
 
     std::string m_Name;
     CHierarchyObject* m_pRoot = nullptr;
-    std::unordered_map<NILO_GUID, std::shared_ptr<CHierarchyObject>, SNiloGuidHash> m_Registry;
+    // The only owning references to the objects, in no particular order; look-ups by identifier go to the
+    // process-wide object registry, which every load and creation consults anyway.
+    std::vector<std::shared_ptr<CHierarchyObject>> m_Objects;
     std::vector<NILO_GUID> m_PendingDestruction;
     bool m_Updating = false;
     float m_TotalTime = 0.0f;

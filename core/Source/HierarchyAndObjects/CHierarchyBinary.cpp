@@ -239,7 +239,7 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(CGameLoader& loade
     }
     auto replacer = std::make_shared<CGuidReplacer>();
     // The listed objects are about to enter this hierarchy's table: it grows once instead of step by step.
-    m_Registry.reserve(m_Registry.size() + count);
+    ReserveOwned(count);
     SObjectRegistryLock lock;
     for (uint32_t i = 0; i < count; ++i)
     {

@@ -365,7 +365,7 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
         }
     }
     // The objects are about to enter this hierarchy's table: it grows once instead of step by step.
-    m_Registry.reserve(m_Registry.size() + objects);
+    ReserveOwned(objects);
     return replacer;
 }
 

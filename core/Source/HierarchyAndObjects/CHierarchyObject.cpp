@@ -1,6 +1,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Audio/ISoundManager.h"
@@ -30,6 +32,91 @@ IEditorModeListner* EditorDispatcher()
     return environment ? environment->GetEditorModeDispatcher() : nullptr;
 }
 
+namespace
+{
+// A parent indexes its children's names from this many on; below, walking the list is as quick.
+constexpr size_t kChildNameIndexFrom = 32;
+
+size_t ChildNameHash(std::string_view name)
+{
+    return std::hash<std::string_view>{}(name);
+}
+
+// The slot holding the name, or the empty slot where it would go.
+size_t ChildNameSlot(const SChildNameIndex& index, std::string_view name, size_t hash)
+{
+    const size_t mask = index.m_Entries.size() - 1;
+    size_t slot = hash & mask;
+    while (const CHierarchyObject* child = index.m_Entries[slot].m_Child)
+    {
+        if (index.m_Entries[slot].m_Hash == hash && child->GetName() == name)
+            return slot;
+        slot = (slot + 1) & mask;
+    }
+    return slot;
+}
+
+void GrowChildNameIndex(SChildNameIndex& index)
+{
+    std::vector<SChildNameIndex::SEntry> old(std::max<size_t>(64, index.m_Entries.size() * 2));
+    old.swap(index.m_Entries);
+    const size_t mask = index.m_Entries.size() - 1;
+    for (const SChildNameIndex::SEntry& entry : old)
+    {
+        if (entry.m_Child == nullptr)
+            continue;
+        size_t slot = entry.m_Hash & mask;
+        while (index.m_Entries[slot].m_Child != nullptr)
+            slot = (slot + 1) & mask;
+        index.m_Entries[slot] = entry;
+    }
+}
+
+void IndexChildName(SChildNameIndex& index, CHierarchyObject* child)
+{
+    if (index.m_NameShared)
+        return;
+    if ((index.m_Count + 1) * 2 > index.m_Entries.size())
+        GrowChildNameIndex(index);
+    const size_t hash = ChildNameHash(child->GetName());
+    const size_t slot = ChildNameSlot(index, child->GetName(), hash);
+    if (index.m_Entries[slot].m_Child != nullptr)
+    {
+        // Which of the two comes first in the list is the list's to say.
+        index.m_NameShared = true;
+        index.m_Entries.clear();
+        index.m_Count = 0;
+        return;
+    }
+    index.m_Entries[slot] = {child, hash};
+    ++index.m_Count;
+}
+
+// True when the child was in the index (and is no longer).
+bool UnindexChildName(SChildNameIndex& index, const CHierarchyObject* child)
+{
+    if (index.m_NameShared || index.m_Entries.empty())
+        return false;
+    const size_t mask = index.m_Entries.size() - 1;
+    size_t slot = ChildNameSlot(index, child->GetName(), ChildNameHash(child->GetName()));
+    if (index.m_Entries[slot].m_Child != child)
+        return false;
+    // Backward-shift removal: later entries of the probe run move up so that no search stops short.
+    for (size_t next = (slot + 1) & mask; index.m_Entries[next].m_Child != nullptr; next = (next + 1) & mask)
+    {
+        const size_t home = index.m_Entries[next].m_Hash & mask;
+        if (((next - home) & mask) >= ((next - slot) & mask))
+        {
+            index.m_Entries[slot] = index.m_Entries[next];
+            slot = next;
+        }
+    }
+    index.m_Entries[slot] = {};
+    --index.m_Count;
+    return true;
+}
+} // namespace
+
 CHierarchyObject::CHierarchyObject() = default;
 
 CHierarchyObject::~CHierarchyObject() = default;
@@ -51,12 +138,34 @@ bool CHierarchyObject::Rename(const std::string& name)
     }
     {
         ScopedLock lock(GetHierarchyChildListLock());
-        m_Name = name;
+        AssignName(name);
     }
     ChangeChildListStamp();
     if (IEditorModeListner* dispatcher = EditorDispatcher())
         dispatcher->OnObjectNameChanged(GetSelfAs<CHierarchyObject>());
     return true;
+}
+
+void CHierarchyObject::SetName(const std::string& name)
+{
+    if (m_pParent != nullptr && m_pParent->m_pNameIndex)
+    {
+        ScopedLock lock(GetHierarchyChildListLock());
+        AssignName(name);
+        return;
+    }
+    AssignName(name);
+}
+
+void CHierarchyObject::AssignName(const std::string& name)
+{
+    // Only a child the parent's index holds goes back in: one taken off the list and waiting for its
+    // destruction still names the parent, but must not be found through it.
+    SChildNameIndex* index = m_pParent != nullptr ? m_pParent->m_pNameIndex.get() : nullptr;
+    const bool indexed = index != nullptr && UnindexChildName(*index, this);
+    m_Name = name;
+    if (indexed)
+        IndexChildName(*index, this);
 }
 
 std::string CHierarchyObject::GetPath() const
@@ -114,6 +223,12 @@ int32_t CHierarchyObject::GetChildIndex(const CHierarchyObject* child) const
 
 CHierarchyObject* CHierarchyObject::FindChildPtr(const std::string& name) const
 {
+    if (m_pNameIndex && !m_pNameIndex->m_NameShared)
+    {
+        const SChildNameIndex::SEntry& entry =
+            m_pNameIndex->m_Entries[ChildNameSlot(*m_pNameIndex, name, ChildNameHash(name))];
+        return entry.m_Child;
+    }
     for (CHierarchyObject* child : m_Children)
     {
         if (child->GetName() == name)
@@ -253,6 +368,16 @@ void CHierarchyObject::AddChild(CHierarchyObject* child)
     ScopedLock lock(GetHierarchyChildListLock());
     ProtectIteration();
     m_Children.push_back(child);
+    if (m_pNameIndex)
+    {
+        IndexChildName(*m_pNameIndex, child);
+    }
+    else if (m_Children.size() >= kChildNameIndexFrom)
+    {
+        m_pNameIndex = std::make_unique<SChildNameIndex>();
+        for (CHierarchyObject* listed : m_Children)
+            IndexChildName(*m_pNameIndex, listed);
+    }
     ChangeChildListStamp();
 }
 
@@ -266,6 +391,8 @@ void CHierarchyObject::RemChild(uint32_t index)
         return;
     }
     ProtectIteration();
+    if (m_pNameIndex)
+        UnindexChildName(*m_pNameIndex, m_Children[index]);
     m_Children.erase(m_Children.begin() + index);
     ChangeChildListStamp();
 }
@@ -348,11 +475,13 @@ void CHierarchyObject::Destroy()
     const std::vector<CHierarchyObject*> children = m_Children;
     if (m_pHierarchy != nullptr)
     {
+        // By pointer: the hierarchy refuses a child that is not its own, as a look-up by identifier would.
         for (CHierarchyObject* child : children)
-            m_pHierarchy->DestroyObject(child->GetGuid());
+            m_pHierarchy->DestroyObject(child->GetSelfAs<CHierarchyObject>());
     }
     ProtectIteration();
     m_Children.clear();
+    m_pNameIndex.reset();
     ChangeChildListStamp();
     m_pParent = nullptr;
     m_pHierarchy = nullptr;

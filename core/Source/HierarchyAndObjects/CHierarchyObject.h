@@ -44,6 +44,21 @@ struct SChildIteration
     size_t m_End = 0;
 };
 
+// A parent's children by name: an open-addressed table (linear probing, at most half full) of child pointers
+// with their names' hashes; names are compared on the children themselves. It says which child holds a name
+// only while no two children share one; from the first shared name on, the parent's list is walked instead.
+struct SChildNameIndex
+{
+    struct SEntry
+    {
+        CHierarchyObject* m_Child = nullptr;
+        size_t m_Hash = 0;
+    };
+    std::vector<SEntry> m_Entries;
+    size_t m_Count = 0;
+    bool m_NameShared = false;
+};
+
 class CHierarchyObject : public CRttiClass
 {
     TV_RTTI_CLASS(CHierarchyObject, CRttiClass)
@@ -55,7 +70,7 @@ public:
     // Names and paths.
     const std::string& GetName() const override { return m_Name; }
     // Assigns without checks; Rename keeps sibling names unique.
-    void SetName(const std::string& name) override { m_Name = name; }
+    void SetName(const std::string& name) override;
     virtual bool Rename(const std::string& name);
     std::string GetPath() const;
 
@@ -235,6 +250,9 @@ protected:
     // Copies the child list into a walk in progress before the list changes, so that walk goes on over
     // the old list.
     void ProtectIteration();
+    // Sets the name, keeping the parent's name index (when it has one) in step; the caller holds the child
+    // list's lock when there is an index.
+    void AssignName(const std::string& name);
     // Calls visit(child, context) for every child in list order, as the update does. When the list changes
     // meanwhile, the rest of the walk goes over a copy taken before the change, so every child reached is
     // alive; while it stays as it was, no reference is taken per child.
@@ -244,8 +262,13 @@ protected:
 
     std::string m_Name;
     CHierarchy* m_pHierarchy = nullptr;
+    // Where the owning hierarchy keeps the object's reference, so that leaving it needs no look-up.
+    uint32_t m_OwnerIndex = UINT32_MAX;
     CHierarchyObject* m_pParent = nullptr;
     std::vector<CHierarchyObject*> m_Children;
+    // The children by name once the list is long, so that asking whether a name is taken (once per object
+    // a load makes) does not walk a wide parent's children; kept with the list under its lock.
+    std::unique_ptr<SChildNameIndex> m_pNameIndex;
     SChildIteration* m_pIterationGuard = nullptr;
     CHierarchyObject2D* m_pAs2D = nullptr;
     CVisibleObject* m_pAsVisible = nullptr;

@@ -156,6 +156,7 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     SSlot& slot = FindOrInsertSlot(object->GetGuid(), inserted);
     slot.m_Object = object;
     slot.m_Address = object.get();
+    object->ClearFlags(kObjectLeftRegistry);
 }
 
 void CObjectRegistry::UnregisterObject(const CRttiClass* object)
@@ -209,6 +210,17 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
     }
 }
 
+void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
+{
+    ScopedLock lock(m_Lock);
+    const int64_t found = FindSlot(object.GetGuid(), SlotHash(object.GetGuid()));
+    if (found >= 0 && m_Slots[static_cast<size_t>(found)].m_Address == &object)
+    {
+        EraseSlot(static_cast<size_t>(found));
+    }
+    object.SetFlags(kObjectLeftRegistry, true);
+}
+
 void CObjectRegistry::Clear()
 {
     ScopedLock lock(m_Lock);
@@ -249,6 +261,7 @@ void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass
     SSlot& slot = found >= 0 ? m_Slots[static_cast<size_t>(found)] : FindOrInsertSlot(claim.m_Guid, inserted);
     slot.m_Object = object;
     slot.m_Address = object.get();
+    object->ClearFlags(kObjectLeftRegistry);
 }
 
 void CObjectRegistry::Release(const SClaim& claim)

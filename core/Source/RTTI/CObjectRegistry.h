@@ -37,6 +37,9 @@ public:
     bool ReserveGuidIfFree(const NILO_GUID& guid);
     // Erases the entry only when it still refers to this object (called as an object is destroyed).
     void ForgetObject(const NILO_GUID& guid, const CRttiClass* object);
+    // ForgetObject for an object being destroyed, marked so that its destructor does not look again; a later
+    // registration takes the mark off.
+    void ForgetDestroyed(CRttiClass& object);
 
     // A creation's hold on its identifier's entry, found or made by one probe before the object exists.
     struct SClaim

@@ -32,7 +32,7 @@ CRttiClass::~CRttiClass()
 {
     // The registry holds only weak references; dropping the entry here keeps a destroyed object from
     // leaving its identifier behind as taken.
-    if (!m_Guid.IsEmpty())
+    if (!m_Guid.IsEmpty() && (m_Flags & kObjectLeftRegistry) == 0)
     {
         CObjectRegistry::Get().ForgetObject(m_Guid, this);
     }

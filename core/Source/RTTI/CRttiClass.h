@@ -32,6 +32,8 @@ enum EObjectFlags : uint32_t
     kObjectLoadedFromXml = 0x10,
     // Kept out of binary saves (data already saved in another form, destroyed after the save).
     kObjectLeftOutOfStream = 0x20,
+    // Dropped from the object registry as it was destroyed: its destructor need not look for its entry again.
+    kObjectLeftRegistry = 0x40,
 };
 
 class CRttiClass : public IProperties
