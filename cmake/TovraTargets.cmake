@@ -62,6 +62,11 @@ function(tovra_speed_up_engine_build target)
     get_target_property(pic ${target} POSITION_INDEPENDENT_CODE)
     set_target_properties(${target}_include_check PROPERTIES POSITION_INDEPENDENT_CODE "${pic}"
       CXX_COMPILER_LAUNCHER "${CMAKE_SOURCE_DIR}/cmake/syntax-only.sh")
+    # The same code-generation options, so that the shared precompiled header stays valid for it.
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(options)
+      target_compile_options(${target}_include_check PRIVATE ${options})
+    endif()
     if(TOVRA_PCH)
       target_precompile_headers(${target}_include_check REUSE_FROM ${target})
     endif()
