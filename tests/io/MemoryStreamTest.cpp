@@ -177,5 +177,48 @@ TEST(MemoryStream, CopyFragmentNeedsTheWholeCount)
     EXPECT_FALSE(source->CopyFragmentTo(*destination, 3));
     EXPECT_TRUE(log.Contains("Failed to read from five stream."));
 }
+TEST(MemoryStream, AppendingInPlaceGrowsWithoutLosingBytesAndRefusesWhatItCannotHold)
+{
+    std::shared_ptr<IStream> stream = MemoryStream::Create();
+    auto& memory = static_cast<MemoryStream&>(*stream);
+    const uint8_t head[] = {1, 2, 3};
+    ASSERT_EQ(stream->Write(head, 3), 3u);
+
+    uint32_t capacity = 0;
+    uint8_t* bytes = memory.ReserveAppend(5, capacity);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_GE(capacity, 8u);
+    EXPECT_EQ(Bytes(bytes, bytes + 3), (Bytes{1, 2, 3}));
+    // Reserved bytes are not the stream's until they are committed.
+    EXPECT_EQ(stream->GetSize(), 3u);
+    bytes[3] = 4;
+    bytes[4] = 5;
+    EXPECT_TRUE(memory.CommitAppend(5));
+    EXPECT_EQ(stream->GetSize(), 5u);
+    EXPECT_EQ(stream->Tell(), 5u);
+    // Far more than the capacity: the committed bytes move with the buffer.
+    bytes = memory.ReserveAppend(100000, capacity);
+    ASSERT_NE(bytes, nullptr);
+    EXPECT_GE(capacity, 100005u);
+    bytes[5] = 6;
+    EXPECT_TRUE(memory.CommitAppend(6));
+    EXPECT_EQ(::Tovra::Test::BytesOf(*stream), (Bytes{1, 2, 3, 4, 5, 6}));
+
+    // A size outside the reservation is refused and changes nothing.
+    EXPECT_FALSE(memory.CommitAppend(5));
+    EXPECT_FALSE(memory.CommitAppend(capacity + 1));
+    EXPECT_EQ(stream->GetSize(), 6u);
+
+    // Only the end of an owned buffer takes bytes in place.
+    ASSERT_TRUE(stream->Seek(2, SEEK_ORIGIN_BEGIN));
+    EXPECT_EQ(memory.ReserveAppend(1, capacity), nullptr);
+    EXPECT_EQ(capacity, 0u);
+    Bytes buffer(4, 0);
+    std::shared_ptr<IStream> view = MemoryStream::CreateFromData(buffer.data(), 4, true, false);
+    ASSERT_TRUE(view->Seek(4, SEEK_ORIGIN_BEGIN));
+    EXPECT_EQ(static_cast<MemoryStream&>(*view).ReserveAppend(1, capacity), nullptr);
+    EXPECT_FALSE(static_cast<MemoryStream&>(*view).CommitAppend(4));
+}
+
 } // namespace
 } // namespace Tovra

@@ -269,6 +269,69 @@ TEST(ObjectStream, ValuesWrittenInPlaceGiveTheBytesOfValuesMeasuredFirst)
     }
 }
 
+// The same records saved into a memory stream (written in place) and into a stream without its bytes
+// (every value through the writer), with the stream's owner writing between records in both: the bytes
+// must be the same, the owner's where it wrote them.
+TEST(ObjectStream, InPlaceSavingKeepsTheStreamWholeBetweenRecords)
+{
+    auto lamp = MakeObject<CBigSwitch>("lamp");
+    lamp->m_Title = "in place";
+    lamp->m_Tags = {"a", "b"};
+    lamp->m_Custom = "custom";
+    const auto save = [&](const std::shared_ptr<IStream>& stream, bool inMemory)
+    {
+        std::shared_ptr<IStreamWriter> writer = StreamWriter::Create(stream, false);
+        writer->WriteText("pre");
+        CGameSaver saver;
+        EXPECT_TRUE(saver.Init(writer));
+        EXPECT_TRUE(lamp->Save(saver));
+        // Between records the stream holds everything the saver wrote.
+        EXPECT_EQ(stream->GetSize(), saver.GetPosition());
+        writer->WriteText("owner");
+        EXPECT_TRUE(lamp->Save(saver));
+        EXPECT_TRUE(saver.BeginChunk(3, 1, false));
+        // The field writer writes at the saver's position, and asking it for its stream hands over every
+        // byte so far.
+        const std::shared_ptr<IStreamWriter>& fieldWriter = saver.GetFieldWriter();
+        ASSERT_NE(fieldWriter, nullptr);
+        EXPECT_EQ(fieldWriter->Write(0x01020304u), 4u);
+        saver.AddWritten(4);
+        if (inMemory)
+        {
+            EXPECT_EQ(fieldWriter->GetStream()->GetSize(), saver.GetPosition());
+        }
+        EXPECT_EQ(fieldWriter->WriteCompactString("value"), 6u);
+        saver.AddWritten(6);
+        saver.EndChunk();
+        EXPECT_TRUE(saver.Finish());
+    };
+    std::shared_ptr<IStream> memory = MemoryStream::Create();
+    save(memory, true);
+    auto hidden = std::make_shared<Tovra::Test::CHiddenDataStream>();
+    save(hidden, false);
+    const std::string inPlace(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+    ASSERT_EQ(inPlace.size(), hidden->Bytes().size());
+    EXPECT_TRUE(inPlace == hidden->Bytes());
+    EXPECT_EQ(inPlace.substr(0, 3), "pre");
+    EXPECT_NE(inPlace.find("owner"), std::string::npos);
+}
+
+TEST(ObjectStream, ASaverGivenUpPartWayLeavesItsBytesInTheStream)
+{
+    SMemory memory;
+    uint32_t position = 0;
+    {
+        CGameSaver saver;
+        ASSERT_TRUE(saver.Init(memory.m_Writer));
+        ASSERT_TRUE(saver.BeginChunk(3, 1, false));
+        saver.WriteBytes("abcde", 5);
+        position = saver.GetPosition();
+    }
+    EXPECT_EQ(position, 12u + 4u + 5u);
+    ASSERT_EQ(memory.m_Stream->GetSize(), position);
+    EXPECT_EQ(memory.Bytes().substr(16), "abcde");
+}
+
 TEST(ObjectStream, BoundedValueReaderStopsAtItsBytesAndTheLoaderMovesPastThem)
 {
     SMemory memory;

@@ -8,6 +8,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/Platform/Log.h"
 
 #include <algorithm>
@@ -29,9 +30,195 @@ void Note(std::vector<const T*>& table, const T* record, uint32_t number)
     }
     table[number] = record;
 }
+// Room asked of a memory stream when a save begins; it grows geometrically from there.
+constexpr uint32_t kFirstAppendRoom = 4096;
 } // namespace
 
-CGameSaver::~CGameSaver() = default;
+// The writer field values are written through while the saver writes a memory stream in place: each value
+// is copied to the saver's cursor, with no stream call. Asking it for its stream hands the stream everything
+// written so far and makes the saver write through the stream from then on, so that bytes the caller writes
+// to it land where it expects.
+class CSaverFieldWriter final : public IStreamWriter
+{
+public:
+    explicit CSaverFieldWriter(CGameSaver& saver) : m_Saver(&saver) {}
+    void Detach() { m_Saver = nullptr; }
+    void SetSelf(const std::weak_ptr<IStreamWriter>& self) { m_Self = self; }
+
+    std::shared_ptr<IStreamWriter> GetSelf() override { return m_Self.lock(); }
+    std::shared_ptr<IStream> GetStream() override
+    {
+        if (m_Saver == nullptr || !m_Saver->m_Writer)
+        {
+            return nullptr;
+        }
+        m_Saver->Commit();
+        m_Saver->m_Memory = nullptr;
+        return m_Saver->m_Writer->GetStream();
+    }
+    void Close() override {}
+    uint32_t Write(const std::string& value) override
+    {
+        if (value.size() > 0x7FFFFFFFu)
+        {
+            return 0;
+        }
+        const uint32_t size = static_cast<uint32_t>(value.size());
+        const uint32_t prefix = Put(&size, sizeof size);
+        return prefix == sizeof size ? prefix + Put(value.data(), size) : prefix;
+    }
+    uint32_t Write(const NILO_GUID& value) override { return Put(&value, kGuidStreamBytes); }
+    uint32_t Write(bool value) override
+    {
+        const uint8_t byte = value ? 1 : 0;
+        return Put(&byte, 1);
+    }
+    uint32_t Write(uint64_t value) override { return Put(&value, sizeof value); }
+    uint32_t Write(float value) override { return Put(&value, sizeof value); }
+    uint32_t Write(char value) override { return Put(&value, sizeof value); }
+    uint32_t Write(uint16_t value) override { return Put(&value, sizeof value); }
+    uint32_t Write(int32_t value) override { return Put(&value, sizeof value); }
+    uint32_t Write(uint32_t value) override { return Put(&value, sizeof value); }
+    uint32_t Write(unsigned char value) override { return Put(&value, sizeof value); }
+    uint32_t Write(signed char value) override { return Put(&value, sizeof value); }
+    uint32_t Write(int16_t value) override { return Put(&value, sizeof value); }
+    uint32_t Write(int64_t value) override { return Put(&value, sizeof value); }
+    uint32_t Write(const void* buffer, uint32_t count) override { return Put(buffer, count); }
+    uint32_t WriteCompactString(const std::string& value) override
+    {
+        if (value.size() > 0x7FFFFFFFu)
+        {
+            return 0;
+        }
+        const uint32_t size = static_cast<uint32_t>(value.size());
+        uint8_t prefix[COMPACT_UINT_MAX_LENGTH];
+        const uint32_t width = EncodeCompactUInt(size, prefix);
+        if (Put(prefix, width) != width)
+        {
+            return 0;
+        }
+        return width + Put(value.data(), size);
+    }
+    uint32_t WriteText(const char* text) override
+    {
+        const size_t length = text != nullptr ? std::strlen(text) : 0;
+        return length > 0 && length <= 0x7FFFFFFFu ? Put(text, static_cast<uint32_t>(length)) : 0;
+    }
+    uint32_t WriteText(const std::string& text) override
+    {
+        return text.size() <= 0x7FFFFFFFu ? Put(text.data(), static_cast<uint32_t>(text.size())) : 0;
+    }
+    // Only bytes already written can be rewritten, as a memory stream seeks no further than its end.
+    uint32_t WriteAtPos(const void* buffer, uint32_t count, uint32_t position) override
+    {
+        if (m_Saver == nullptr || !m_Saver->m_Writer || count == 0)
+        {
+            return 0;
+        }
+        const uint32_t end = m_Saver->GetPosition();
+        if (position > end || count > end - position)
+        {
+            return 0;
+        }
+        return m_Saver->PatchAt(buffer, count, position) ? count : 0;
+    }
+    bool Initialize(const std::weak_ptr<IStreamWriter>&, const std::shared_ptr<IStream>&, bool) override
+    {
+        return false;
+    }
+
+private:
+    uint32_t Put(const void* data, uint32_t count)
+    {
+        return m_Saver != nullptr && m_Saver->m_Writer && count > 0 ? m_Saver->Put(data, count) : 0;
+    }
+
+    CGameSaver* m_Saver;
+    std::weak_ptr<IStreamWriter> m_Self;
+};
+
+CGameSaver::~CGameSaver()
+{
+    // A save given up part way leaves what it wrote in the stream, as a save through the writer would.
+    Commit();
+    if (auto* fieldWriter = dynamic_cast<CSaverFieldWriter*>(m_FieldWriter.get()))
+    {
+        fieldWriter->Detach();
+    }
+}
+
+inline uint32_t CGameSaver::Put(const void* data, uint32_t count)
+{
+    if (m_Memory != nullptr && count <= m_Capacity - m_Written)
+    {
+        std::memcpy(m_Buffer + m_Written, data, count);
+        m_Written += count;
+        return count;
+    }
+    return PutSlow(data, count);
+}
+
+uint32_t CGameSaver::PutSlow(const void* data, uint32_t count)
+{
+    if (count == 0 || !m_Writer)
+    {
+        return 0;
+    }
+    if (m_Memory == nullptr)
+    {
+        return m_Writer->Write(data, count);
+    }
+    // The stream copies only its own bytes when it grows: what was written in place is handed over first.
+    uint32_t capacity = 0;
+    uint8_t* buffer = Commit() ? m_Memory->ReserveAppend(count, capacity) : nullptr;
+    if (buffer == nullptr)
+    {
+        return 0;
+    }
+    m_Buffer = buffer;
+    m_Capacity = capacity;
+    std::memcpy(m_Buffer + m_Written, data, count);
+    m_Written += count;
+    return count;
+}
+
+bool CGameSaver::Commit()
+{
+    if (m_Memory == nullptr || m_Written == m_Committed)
+    {
+        return true;
+    }
+    if (!m_Memory->CommitAppend(m_Written))
+    {
+        Fail("the stream refused bytes");
+        return false;
+    }
+    m_Committed = m_Written;
+    return true;
+}
+
+void CGameSaver::Resync()
+{
+    if (m_Memory == nullptr || m_Memory->GetSize() == m_Written)
+    {
+        return;
+    }
+    // Bytes appended to the stream by its owner between records: the saver carries on after them.
+    m_Written = m_Memory->GetSize();
+    m_Committed = m_Written;
+    uint32_t capacity = 0;
+    m_Buffer = m_Memory->ReserveAppend(1, capacity);
+    m_Capacity = capacity;
+    if (m_Buffer == nullptr)
+    {
+        m_Memory = nullptr;
+    }
+}
+
+uint32_t CGameSaver::StreamPosition() const
+{
+    return m_Writer && m_Stream != nullptr ? m_Stream->GetSize() : 0;
+}
 
 void CGameSaver::Fail(const char* reason)
 {
@@ -55,6 +242,24 @@ bool CGameSaver::Init(const std::shared_ptr<IStreamWriter>& writer)
     m_ChunkCount = 0;
     m_Failed = false;
     m_StartPosition = writer->GetStream()->GetSize();
+    m_Memory = nullptr;
+    m_FieldWriter = writer;
+    auto* memory = dynamic_cast<MemoryStream*>(m_Stream);
+    uint32_t capacity = 0;
+    uint8_t* buffer = memory != nullptr && m_Stream->Tell() == m_StartPosition
+                          ? memory->ReserveAppend(kFirstAppendRoom, capacity)
+                          : nullptr;
+    if (buffer != nullptr)
+    {
+        m_Memory = memory;
+        m_Buffer = buffer;
+        m_Capacity = capacity;
+        m_Written = m_StartPosition;
+        m_Committed = m_StartPosition;
+        auto fieldWriter = std::make_shared<CSaverFieldWriter>(*this);
+        fieldWriter->SetSelf(fieldWriter);
+        m_FieldWriter = fieldWriter;
+    }
     m_Classes.assign(GetTypeNumberCount() + 1, nullptr);
     m_TriggerDefs.assign(GetTriggerNumberCount() + 1, nullptr);
     m_Fields.assign(GetFieldNumberCount() + 1, nullptr);
@@ -62,7 +267,6 @@ bool CGameSaver::Init(const std::shared_ptr<IStreamWriter>& writer)
     Write(kObjectStreamMagic);
     Write(0u);
     Write(0u);
-    m_FieldWriter = writer;
     return !m_Failed;
 }
 
@@ -73,6 +277,11 @@ uint32_t CGameSaver::Counted(uint32_t written, uint32_t expected)
         Fail("the stream refused bytes");
     }
     AddWritten(written);
+    // Outside every record the stream holds all the saver wrote, so its owner may write to it there.
+    if (m_Depth == 0)
+    {
+        Commit();
+    }
     return written;
 }
 
@@ -83,11 +292,6 @@ void CGameSaver::AddWritten(uint32_t count)
     {
         m_Chunks[m_Depth - 1].m_Size += count;
     }
-}
-
-uint32_t CGameSaver::GetPosition() const
-{
-    return m_Writer && m_Stream != nullptr ? m_Stream->GetSize() : 0;
 }
 
 bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
@@ -101,6 +305,10 @@ bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
         Fail("chunks nested too deeply");
         return false;
     }
+    if (m_Depth == 0)
+    {
+        Resync();
+    }
     SChunk& chunk = m_Chunks[m_Depth];
     chunk.m_Id = id & 0x0F;
     chunk.m_Version = version & 0x07;
@@ -110,7 +318,7 @@ bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
     const uint8_t header[4] = {
         static_cast<uint8_t>(chunk.m_Id | (chunk.m_Version << 4) | (shortSize ? 0x80 : 0)), 0, 0, 0};
     const uint32_t length = shortSize ? 3 : 4;
-    const uint32_t written = m_Writer->Write(static_cast<const void*>(header), length);
+    const uint32_t written = Put(header, length);
     if (written != length)
     {
         Fail("the stream refused bytes");
@@ -148,12 +356,27 @@ void CGameSaver::EndChunk()
     {
         m_Chunks[m_Depth - 1].m_Size += size;
     }
+    else
+    {
+        // Between top-level records the stream holds everything written.
+        Commit();
+    }
 }
 
 bool CGameSaver::PatchAt(const void* data, uint32_t count, uint32_t position)
 {
     // Bytes already written to memory are patched where they lie (every chunk and value length goes here);
     // other streams seek there and back.
+    if (m_Memory != nullptr)
+    {
+        if (position <= m_Written && count <= m_Written - position)
+        {
+            std::memcpy(m_Buffer + position, data, count);
+            return true;
+        }
+        Fail("a positioned write lies past the end");
+        return false;
+    }
     if (uint8_t* bytes = m_Stream != nullptr && m_Stream->CanWrite() ? m_Stream->GetData() : nullptr)
     {
         if (position <= m_Stream->GetSize() && count <= m_Stream->GetSize() - position)
@@ -172,12 +395,12 @@ bool CGameSaver::PatchAt(const void* data, uint32_t count, uint32_t position)
 
 uint32_t CGameSaver::Write(uint8_t value)
 {
-    return m_Writer ? Counted(m_Writer->Write(static_cast<unsigned char>(value)), 1) : 0;
+    return m_Writer ? Counted(Put(&value, 1), 1) : 0;
 }
 
 uint32_t CGameSaver::Write(uint32_t value)
 {
-    return m_Writer ? Counted(m_Writer->Write(value), 4) : 0;
+    return m_Writer ? Counted(Put(&value, 4), 4) : 0;
 }
 
 uint32_t CGameSaver::Write(const std::string& value)
@@ -194,7 +417,12 @@ uint32_t CGameSaver::Write(const std::string& value)
     const uint32_t length = static_cast<uint32_t>(value.size());
     uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
     const uint32_t prefix = EncodeCompactUInt(length, buffer);
-    return Counted(m_Writer->WriteCompactString(value), length + prefix);
+    uint32_t written = Put(buffer, prefix);
+    if (written == prefix && length > 0)
+    {
+        written += Put(value.data(), length);
+    }
+    return Counted(written, length + prefix);
 }
 
 uint32_t CGameSaver::WriteBytes(const void* data, uint32_t count)
@@ -203,7 +431,7 @@ uint32_t CGameSaver::WriteBytes(const void* data, uint32_t count)
     {
         return 0;
     }
-    return Counted(m_Writer->Write(data, count), count);
+    return Counted(Put(data, count), count);
 }
 
 uint32_t CGameSaver::WriteGuid(const NILO_GUID& guid)
@@ -219,13 +447,13 @@ uint32_t CGameSaver::WriteCompact(uint32_t value, uint32_t minimumWidth)
     }
     uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
     const uint32_t length = EncodeCompactUInt(value, buffer, minimumWidth);
-    return Counted(m_Writer->Write(static_cast<const void*>(buffer), length), length);
+    return Counted(Put(buffer, length), length);
 }
 
 bool CGameSaver::CanWriteInPlace() const
 {
-    return m_Writer && m_Stream != nullptr && m_Stream->GetData() != nullptr && m_Stream->CanWrite() &&
-           m_Stream->CanSeek();
+    return m_Memory != nullptr || (m_Writer && m_Stream != nullptr && m_Stream->GetData() != nullptr &&
+                                   m_Stream->CanWrite() && m_Stream->CanSeek());
 }
 
 uint32_t CGameSaver::BeginSizedValue(uint32_t minimumWidth)
@@ -266,7 +494,7 @@ bool CGameSaver::EndSizedValue(uint32_t placeholder, uint32_t minimumWidth, uint
         {
             return false;
         }
-        uint8_t* data = m_Stream->GetData();
+        uint8_t* data = m_Memory != nullptr ? m_Buffer : m_Stream->GetData();
         if (data == nullptr)
         {
             Fail("a field value cannot be moved");
@@ -421,6 +649,7 @@ bool CGameSaver::Finish()
     {
         return false;
     }
+    Resync();
     const uint32_t dictionaryPosition = GetPosition();
     const uint8_t position[4] = {
         static_cast<uint8_t>(dictionaryPosition), static_cast<uint8_t>(dictionaryPosition >> 8),
@@ -430,6 +659,14 @@ bool CGameSaver::Finish()
     const uint8_t total[4] = {static_cast<uint8_t>(m_Total), static_cast<uint8_t>(m_Total >> 8),
                               static_cast<uint8_t>(m_Total >> 16), static_cast<uint8_t>(m_Total >> 24)};
     PatchAt(total, 4, m_StartPosition + 8);
+    Commit();
+    if (auto* fieldWriter = dynamic_cast<CSaverFieldWriter*>(m_FieldWriter.get()))
+    {
+        fieldWriter->Detach();
+    }
+    m_Memory = nullptr;
+    m_Buffer = nullptr;
+    m_Capacity = 0;
     m_Writer.reset();
     m_Stream = nullptr;
     m_FieldWriter.reset();

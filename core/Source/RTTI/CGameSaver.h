@@ -24,6 +24,8 @@ class CTriggerDef;
 class IStream;
 class IStreamReader;
 class IStreamWriter;
+class MemoryStream;
+class CSaverFieldWriter;
 
 inline constexpr uint32_t kObjectStreamMagic = 0x12345678;
 inline constexpr uint32_t kMaxChunkDepth = 100;
@@ -74,7 +76,7 @@ public:
     uint32_t WriteFunctionRef(const CFunctionDef* function);
     uint32_t WriteTriggerDefRef(const CTriggerDef* definition);
 
-    uint32_t GetPosition() const;
+    uint32_t GetPosition() const { return m_Memory != nullptr ? m_Written : StreamPosition(); }
     void SetContext(const std::shared_ptr<void>& context) { m_Context = context; }
     const std::shared_ptr<void>& GetContext() const { return m_Context; }
     bool IsInitialized() const { return m_Writer != nullptr && !m_Classes.empty(); }
@@ -86,6 +88,7 @@ public:
     bool HasFailed() const { return m_Failed; }
 
 private:
+    friend class CSaverFieldWriter;
     struct SChunk
     {
         uint8_t m_Id = 0;
@@ -97,10 +100,26 @@ private:
     uint32_t Counted(uint32_t written, uint32_t expected);
     bool PatchAt(const void* data, uint32_t count, uint32_t position);
     void WriteSections();
+    uint32_t StreamPosition() const;
+    // Appends bytes without counting them: in place in a memory stream's buffer, else through the writer.
+    uint32_t Put(const void* data, uint32_t count);
+    uint32_t PutSlow(const void* data, uint32_t count);
+    // Hands the bytes appended in place to the stream, so that it reads as written so far.
+    bool Commit();
+    // Takes up bytes the stream's owner appended between records.
+    void Resync();
 
     std::shared_ptr<IStreamWriter> m_Writer;
     // The writer's stream, asked for its size on every chunk and value without taking a reference each time.
     IStream* m_Stream = nullptr;
+    // A memory stream is written in place: values are copied into its buffer at m_Written and handed to it
+    // (m_Committed) at the end of each top-level chunk and when the stream is asked for, instead of one
+    // stream call per value. Null for other streams, which take every value through the writer.
+    MemoryStream* m_Memory = nullptr;
+    uint8_t* m_Buffer = nullptr;
+    uint32_t m_Capacity = 0;
+    uint32_t m_Written = 0;
+    uint32_t m_Committed = 0;
     std::shared_ptr<IStreamWriter> m_FieldWriter;
     std::shared_ptr<void> m_Context;
     SChunk m_Chunks[kMaxChunkDepth];

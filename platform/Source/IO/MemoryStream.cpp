@@ -126,6 +126,26 @@ public:
     uint32_t GetSize() override { return m_Size; }
     const char* GetName() override { return m_Name.c_str(); }
 
+    uint8_t* ReserveAppend(uint32_t count, uint32_t& capacity) override
+    {
+        capacity = 0;
+        if (m_View || !m_Growable || m_Position != m_Size || count > UINT32_MAX - m_Size ||
+            !Grow(m_Size + count))
+            return nullptr;
+        capacity = m_Capacity;
+        return m_Owned.get();
+    }
+
+    bool CommitAppend(uint32_t size) override
+    {
+        if (m_View || size < m_Size || size > m_Capacity)
+            return false;
+        m_Size = size;
+        m_Position = size;
+        m_Data = size > 0 ? m_Owned.get() : nullptr;
+        return true;
+    }
+
 private:
     // Capacity grows geometrically, so a stream written in small pieces moves its bytes O(log n) times; the
     // new capacity is left uninitialised.

@@ -25,5 +25,15 @@ public:
     // writable).
     static std::shared_ptr<IStream> CreateFromData(const void* data, uint32_t size, bool writable = false,
                                                    bool copy = false, const char* name = nullptr);
+
+    // Appending in place, for a writer that keeps its own cursor instead of calling Write per value: the
+    // stream's buffer (byte 0 of the stream) with room for at least count bytes after its end, grown
+    // geometrically and not zeroed; capacity receives how many bytes from the start may be written. The
+    // pointer holds until the stream next grows. Null when the stream cannot grow at its end (a view on a
+    // caller's buffer, a position before the end, past 4 GiB).
+    virtual uint8_t* ReserveAppend(uint32_t count, uint32_t& capacity) = 0;
+    // The first size bytes of the reserved buffer (at least the current size) become the stream's contents,
+    // with the position at their end; false when size is outside the reservation.
+    virtual bool CommitAppend(uint32_t size) = 0;
 };
 } // namespace Tovra
