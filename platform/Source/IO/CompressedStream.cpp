@@ -150,7 +150,10 @@ bool CompressStreamTo(IStream* source, IStream* destination)
         const uint32_t outputSize = static_cast<uint32_t>(LZ4_compressBound(static_cast<int>(largestBlock)));
         const std::unique_ptr<uint8_t[]> input =
             sourceBytes ? nullptr : std::make_unique_for_overwrite<uint8_t[]>(largestBlock);
-        const std::unique_ptr<uint8_t[]> output = std::make_unique_for_overwrite<uint8_t[]>(outputSize);
+        // A memory destination takes each block where it belongs, compressed straight behind its sizes;
+        // others get it through a buffer.
+        auto* memory = dynamic_cast<MemoryStream*>(destination);
+        std::unique_ptr<uint8_t[]> output;
         while (!source->IsEof())
         {
             const uint32_t position = source->Tell();
@@ -161,6 +164,21 @@ bool CompressStreamTo(IStream* source, IStream* destination)
             if (sourceBytes ? !source->Seek(static_cast<int32_t>(chunk), SEEK_ORIGIN_CURRENT)
                             : source->Read(input.get(), chunk) != chunk)
                 return false;
+            uint32_t room = 0;
+            const uint32_t at = memory != nullptr ? destination->GetSize() : 0;
+            if (uint8_t* bytes = memory != nullptr ? memory->ReserveAppend(8 + outputSize, room) : nullptr)
+            {
+                const int32_t compressed = CompressBlockFast(block, bytes + at + 8, chunk, outputSize);
+                if (compressed <= 0)
+                    return false;
+                ContainerStoreUInt32(bytes + at, static_cast<uint32_t>(compressed));
+                ContainerStoreUInt32(bytes + at + 4, chunk);
+                if (!memory->CommitAppend(at + 8 + static_cast<uint32_t>(compressed)))
+                    return false;
+                continue;
+            }
+            if (!output)
+                output = std::make_unique_for_overwrite<uint8_t[]>(outputSize);
             const int32_t compressed = CompressBlockFast(block, output.get(), chunk, outputSize);
             if (compressed <= 0)
                 return false;
