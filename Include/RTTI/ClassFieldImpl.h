@@ -70,6 +70,8 @@ public:
     cClassSimpleFieldImpl(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
         : Base(groupPath, name, memberOffset)
     {
+        static_assert(Codec::kIsStored, "a field of this type would never be saved: give its value codec a "
+                                        "text and a binary form");
         this->m_SizeHint = Codec::kSizeHint;
     }
 
@@ -375,6 +377,8 @@ public:
     cClassVectorFieldImpl(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
         : Base(groupPath, name, memberOffset)
     {
+        static_assert(Codec::kIsStored, "a vector of this type would never be saved: give its value codec a "
+                                        "text and a binary form");
         this->m_SizeHint = kVariableSizeHint;
     }
 

@@ -3,6 +3,7 @@
 // stream, its comparison, how it takes a value from a variant, and how it passes through an identifier
 // replacer. One trait for all types, so fields, vector fields and value holders share the same rules.
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -25,15 +26,24 @@ template <class T>
 struct SValueCodec
 {
     static constexpr bool kIsRef = kIsReference<T>;
+    static constexpr bool kIsWide =
+        std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t> || std::is_same_v<T, double>;
+    // A field of a type with neither form would register and then silently never be saved.
+    static constexpr bool kIsStored =
+        std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
+        std::is_same_v<T, float> || std::is_same_v<T, char> || std::is_same_v<T, std::string> ||
+        std::is_same_v<T, vec2> || std::is_same_v<T, vec3> || std::is_same_v<T, color> ||
+        std::is_same_v<T, quaternion> || std::is_same_v<T, NILO_GUID> || kIsRef || kIsWide;
 
     static constexpr uint32_t kSizeHint = std::is_same_v<T, bool>          ? 1
                                           : std::is_same_v<T, vec2>        ? 8
                                           : std::is_same_v<T, vec3>        ? 12
-                                          : std::is_same_v<T, quaternion>  ? 0
+                                          : std::is_same_v<T, quaternion>  ? 16
                                           : kIsRef                         ? 20
                                           : std::is_same_v<T, NILO_GUID>   ? 20
                                           : std::is_same_v<T, std::string> ? kVariableSizeHint
                                           : std::is_same_v<T, char>        ? 1
+                                          : kIsWide                        ? 8
                                                                            : 4;
 
     static bool Equal(const T& a, const T& b)
@@ -53,6 +63,12 @@ struct SValueCodec
             text = IntToString(static_cast<int32_t>(value));
         else if constexpr (std::is_same_v<T, float>)
             text = FloatToString(value);
+        else if constexpr (std::is_same_v<T, int64_t>)
+            text = Int64ToText(value);
+        else if constexpr (std::is_same_v<T, uint64_t>)
+            text = UInt64ToText(value);
+        else if constexpr (std::is_same_v<T, double>)
+            text = DoubleToText(value);
         else if constexpr (std::is_same_v<T, std::string>)
             text = value;
         else if constexpr (std::is_same_v<T, vec2>)
@@ -61,6 +77,8 @@ struct SValueCodec
             text = Vec3ToString(value);
         else if constexpr (std::is_same_v<T, color>)
             text = ColorToString(value);
+        else if constexpr (std::is_same_v<T, quaternion>)
+            text = QuaternionToString(value);
         else if constexpr (std::is_same_v<T, NILO_GUID>)
             text = GuidToString(value);
         else if constexpr (kIsRef)
@@ -83,6 +101,12 @@ struct SValueCodec
             value = static_cast<T>(StrToInt(text));
         else if constexpr (std::is_same_v<T, float>)
             value = StrToFloat(text);
+        else if constexpr (std::is_same_v<T, int64_t>)
+            value = TextToInt64(text);
+        else if constexpr (std::is_same_v<T, uint64_t>)
+            value = TextToUInt64(text);
+        else if constexpr (std::is_same_v<T, double>)
+            value = StringToDouble(text);
         else if constexpr (std::is_same_v<T, std::string>)
             value = text;
         else if constexpr (std::is_same_v<T, vec2>)
@@ -91,6 +115,8 @@ struct SValueCodec
             value = StringToVec3(text);
         else if constexpr (std::is_same_v<T, color>)
             value = StringToColor(text);
+        else if constexpr (std::is_same_v<T, quaternion>)
+            value = StringToQuaternion(text);
         else if constexpr (std::is_same_v<T, NILO_GUID>)
             value = ParseGuid(text);
         else if constexpr (kIsRef)
@@ -119,6 +145,10 @@ struct SValueCodec
             return variant.GetFloat(value);
         else if constexpr (std::is_same_v<T, double>)
             return variant.GetDouble(value);
+        else if constexpr (std::is_same_v<T, int64_t>)
+            return variant.GetInt64(value);
+        else if constexpr (std::is_same_v<T, uint64_t>)
+            return variant.GetUInt64(value);
         else if constexpr (std::is_same_v<T, std::string>)
             return variant.GetString(value);
         else if constexpr (std::is_same_v<T, vec2>)
@@ -184,12 +214,26 @@ struct SValueCodec
         if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
                       std::is_same_v<T, float> || std::is_same_v<T, char> || std::is_same_v<T, NILO_GUID>)
             return reader.Read(value);
+        else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>)
+            return reader.Read(value);
+        else if constexpr (std::is_same_v<T, double>)
+        {
+            // Eight little-endian bytes of the IEEE value, as the integers.
+            uint64_t bits = 0;
+            const uint32_t count = reader.Read(bits);
+            if (count == sizeof bits)
+                value = std::bit_cast<double>(bits);
+            return count;
+        }
         else if constexpr (std::is_same_v<T, std::string>)
             return reader.ReadCompactString(value);
         else if constexpr (std::is_same_v<T, vec2>)
             return reader.Read(value.x) + reader.Read(value.y);
         else if constexpr (std::is_same_v<T, vec3>)
             return reader.Read(value.x) + reader.Read(value.y) + reader.Read(value.z);
+        else if constexpr (std::is_same_v<T, quaternion>)
+            return reader.Read(value.x) + reader.Read(value.y) + reader.Read(value.z) +
+                   reader.Read(value.w);
         else if constexpr (std::is_same_v<T, color>)
             return ReadColor(reader, value);
         else if constexpr (kIsRef)
@@ -209,12 +253,19 @@ struct SValueCodec
         if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
                       std::is_same_v<T, float> || std::is_same_v<T, char> || std::is_same_v<T, NILO_GUID>)
             return writer.Write(value);
+        else if constexpr (std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t>)
+            return writer.Write(value);
+        else if constexpr (std::is_same_v<T, double>)
+            return writer.Write(std::bit_cast<uint64_t>(value));
         else if constexpr (std::is_same_v<T, std::string>)
             return writer.WriteCompactString(value);
         else if constexpr (std::is_same_v<T, vec2>)
             return writer.Write(value.x) + writer.Write(value.y);
         else if constexpr (std::is_same_v<T, vec3>)
             return writer.Write(value.x) + writer.Write(value.y) + writer.Write(value.z);
+        else if constexpr (std::is_same_v<T, quaternion>)
+            return writer.Write(value.x) + writer.Write(value.y) + writer.Write(value.z) +
+                   writer.Write(value.w);
         else if constexpr (std::is_same_v<T, color>)
             return WriteColor(writer, value);
         else if constexpr (kIsRef)

@@ -794,11 +794,15 @@ TEST(BindingForms, EveryFieldFormReadsWritesAndComparesWithItsDefault)
     auto chars = HolderField("Chars");
     EXPECT_FALSE(chars->SetFromString(holder.get(), "1", 0));
     EXPECT_FALSE(chars->AppendElementFromString(holder.get(), "1", 0));
+    // A rotation has both forms (it used to have neither and was silently never saved).
     auto quat = HolderField("Quat");
-    std::string text = "kept";
-    EXPECT_FALSE(quat->ToString(holder.get(), text));
-    EXPECT_FALSE(quat->SetFromString(holder.get(), "1:2:3:4", 0));
-    EXPECT_EQ(quat->GetSizeHint(), 0u);
+    EXPECT_TRUE(quat->SetFromString(holder.get(), "1:2:3:4", 0));
+    EXPECT_EQ(holder->m_Quat, (quaternion{1.0f, 2.0f, 3.0f, 4.0f}));
+    std::string text;
+    EXPECT_TRUE(quat->ToString(holder.get(), text));
+    EXPECT_EQ(text, "1:2:3:4");
+    EXPECT_TRUE(quat->SetFromString(holder.get(), "1:2", 0));
+    EXPECT_EQ(holder->m_Quat, quaternion{});
 }
 
 TEST(BindingForms, SizeHintsFollowTheValueType)
@@ -816,7 +820,7 @@ TEST(BindingForms, SizeHintsFollowTheValueType)
                            {"Vec2", 8},
                            {"Vec3", 12},
                            {"Color", 4},
-                           {"Quat", 0},
+                           {"Quat", 16},
                            {"Ref", 20},
                            {"Visible rect.Top left", 8},
                            {"Refs", 0x1FFFFF}};

@@ -45,6 +45,29 @@ int64_t ReadSaturatedInt(const char* text)
     return value;
 }
 
+// Sign and magnitude of a decimal integer of any length: the magnitude stops growing once past limit, so a
+// long digit run saturates instead of wrapping.
+uint64_t ReadSaturatedMagnitude(const char* text, uint64_t limit, bool& negative)
+{
+    negative = false;
+    if (text == nullptr)
+        return 0;
+    while (IsNumberLeadingSpace(*text))
+        ++text;
+    if (*text == '+' || *text == '-')
+    {
+        negative = *text == '-';
+        ++text;
+    }
+    uint64_t magnitude = 0;
+    for (; IsAsciiDigit(*text); ++text)
+    {
+        const auto digit = static_cast<uint64_t>(*text - '0');
+        magnitude = magnitude > (limit - digit) / 10 ? limit : magnitude * 10 + digit;
+    }
+    return magnitude;
+}
+
 // The longest prefix of the form [blanks][sign]digits[.digits][(e|E)[sign]digits], read without regard to the
 // process locale. Hexadecimal, "inf" and "nan" are not numbers here.
 double ReadDecimal(const char* text)
@@ -214,6 +237,31 @@ std::string FloatToString(double value)
     return StringFormatNew("%g", value);
 }
 
+std::string Int64ToText(int64_t value)
+{
+    char text[24];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string UInt64ToText(uint64_t value)
+{
+    char text[24];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, result.ptr);
+}
+
+std::string DoubleToText(double value)
+{
+    // The shortest form that reads back as the same bits (ReadDecimal reads it exactly); infinities and NaN
+    // have no decimal form and are written as 0, which is what reading their names would give.
+    if (!std::isfinite(value))
+        return "0";
+    char text[32];
+    const std::to_chars_result result = std::to_chars(text, text + sizeof text, value);
+    return result.ec == std::errc() ? std::string(text, result.ptr) : std::string("0");
+}
+
 const std::string& BoolToString(bool value)
 {
     static const std::string kTrue("1");
@@ -236,6 +284,12 @@ std::string ColorToString(const color& value)
 {
     return StringFormatNew("%g:%g:%g:%g", static_cast<double>(value.r), static_cast<double>(value.g),
                            static_cast<double>(value.b), static_cast<double>(value.a));
+}
+
+std::string QuaternionToString(const quaternion& value)
+{
+    return StringFormatNew("%g:%g:%g:%g", static_cast<double>(value.x), static_cast<double>(value.y),
+                           static_cast<double>(value.z), static_cast<double>(value.w));
 }
 
 std::string Matrix4ToString(const matrix4& value)
@@ -271,6 +325,25 @@ int64_t StringToInt64(const char* text)
 int64_t StringToInt64(const std::string& text)
 {
     return ReadSaturatedInt(text.c_str());
+}
+
+int64_t TextToInt64(const char* text)
+{
+    bool negative = false;
+    // The negative range reaches one further than the positive one.
+    constexpr uint64_t kNegativeLimit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
+    const uint64_t magnitude = ReadSaturatedMagnitude(text, kNegativeLimit, negative);
+    if (negative)
+        return magnitude == kNegativeLimit ? std::numeric_limits<int64_t>::min()
+                                           : -static_cast<int64_t>(magnitude);
+    return magnitude >= kNegativeLimit ? std::numeric_limits<int64_t>::max() : static_cast<int64_t>(magnitude);
+}
+
+uint64_t TextToUInt64(const char* text)
+{
+    bool negative = false;
+    const uint64_t magnitude = ReadSaturatedMagnitude(text, std::numeric_limits<uint64_t>::max(), negative);
+    return negative ? 0 : magnitude;
 }
 
 float StrToFloat(const char* text)
@@ -353,6 +426,15 @@ color StringToColor(const char* text)
 color StringToColor(const std::string& text)
 {
     return StringToColor(text.c_str());
+}
+
+quaternion StringToQuaternion(const char* text)
+{
+    quaternion result;
+    float values[4];
+    if (ReadColonFloats(text, values, 4))
+        result = {values[0], values[1], values[2], values[3]};
+    return result;
 }
 
 matrix3 StringToMatrix3(const char* text)

@@ -32,11 +32,18 @@ std::string IntToDecimalString(int32_t value);
 std::string IntToDecimalString(uint32_t value);
 std::string FloatToString(float value);
 std::string FloatToString(double value);
+// The 64-bit forms of stored fields: decimal integers, and the shortest text that reads back as the same
+// double.
+std::string Int64ToText(int64_t value);
+std::string UInt64ToText(uint64_t value);
+std::string DoubleToText(double value);
 // "1" or "0".
 const std::string& BoolToString(bool value);
 std::string Vec2ToString(const vec2& value);
 std::string Vec3ToString(const vec3& value);
 std::string ColorToString(const color& value);
+// "x:y:z:w".
+std::string QuaternionToString(const quaternion& value);
 std::string Matrix4ToString(const matrix4& value);
 
 // ---- Text to numbers and booleans
@@ -49,6 +56,10 @@ int32_t StringToInt(const std::string& text);
 // The 32-bit rule, sign-extended.
 int64_t StringToInt64(const char* text);
 int64_t StringToInt64(const std::string& text);
+// Leading white space, optional sign, decimal digits up to the first other character; no digits gives 0;
+// values beyond the 64-bit range saturate (any negative value is 0 for the unsigned form).
+int64_t TextToInt64(const char* text);
+uint64_t TextToUInt64(const char* text);
 // The longest prefix that reads as a decimal number with optional fraction and exponent; no number gives 0.
 float StrToFloat(const char* text);
 float StringToFloat(const std::string& text);
@@ -70,6 +81,8 @@ vec3 StringToVec3(const char* text);
 vec3 StringToVec3(const std::string& text);
 color StringToColor(const char* text);
 color StringToColor(const std::string& text);
+// Four ':'-separated numbers; anything else gives the identity rotation.
+quaternion StringToQuaternion(const char* text);
 matrix3 StringToMatrix3(const char* text);
 matrix3 StringToMatrix3(const std::string& text);
 matrix4 StringToMatrix4(const char* text);
