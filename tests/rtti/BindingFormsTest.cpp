@@ -565,12 +565,12 @@ TEST(BindingForms, HeldValuesWriteAndReadEveryTextForm)
         EXPECT_EQ(cloned, text);
     }
 
-    // Without a text form.
+    // A rotation's text is its four numbers; a vector of characters has no text input.
     CSimpleValue<quaternion> rotation;
-    std::string text = "kept";
-    EXPECT_FALSE(rotation.ToString(text));
-    EXPECT_FALSE(rotation.FromString("1:2:3:4", 0));
-    EXPECT_EQ(text, "kept");
+    std::string text;
+    EXPECT_TRUE(rotation.FromString("1:2:3:4", 0));
+    EXPECT_TRUE(rotation.ToString(text));
+    EXPECT_EQ(text, "1:2:3:4");
     CVectorValue<char> chars(std::vector<char>{1, -2});
     EXPECT_TRUE(chars.ToString(text));
     EXPECT_EQ(text, "1|-2");

@@ -98,11 +98,12 @@ TEST_F(FieldTest, UnsignedAllOnesIsWrittenAsMinusOneAndReadsBack)
     EXPECT_EQ(m_Lamp->m_Mask, 4294967295u);
 }
 
-TEST_F(FieldTest, QuaternionHasNoTextForm)
+TEST_F(FieldTest, QuaternionIsWrittenAsFourNumbers)
 {
-    std::string text = "untouched";
-    EXPECT_FALSE(Field("Rotation")->ToString(m_Lamp.get(), text));
-    EXPECT_FALSE(Field("Rotation")->SetFromString(m_Lamp.get(), "1:2:3:4", 0));
+    std::string text;
+    EXPECT_TRUE(Field("Rotation")->SetFromString(m_Lamp.get(), "1:2:3:4", 0));
+    EXPECT_TRUE(Field("Rotation")->ToString(m_Lamp.get(), text));
+    EXPECT_EQ(text, "1:2:3:4");
 }
 
 TEST_F(FieldTest, ComparesWithTheClassDefault)
@@ -190,7 +191,7 @@ TEST_F(FieldTest, BinaryFormsHaveTheirFixedSizes)
         uint32_t m_Bytes;
     };
     const SCase cases[] = {{"Brightness", 4}, {"On", 1},   {"Label", 4},    {"Target", 20},
-                           {"Targets", 64},   {"Tint", 4}, {"Rotation", 0}, {"Visible", 0}};
+                           {"Targets", 64},   {"Tint", 4}, {"Rotation", 16}, {"Visible", 0}};
     for (const SCase& c : cases)
     {
         auto stream =

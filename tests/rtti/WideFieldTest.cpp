@@ -84,7 +84,7 @@ TEST(WideFields, ValuesComeBackWholeFromTheObjectStreamAndFromText)
         {std::numeric_limits<int64_t>::min(), std::numeric_limits<uint64_t>::max(), 0.1},
         {std::numeric_limits<int64_t>::max(), uint64_t{1} << 63, -1e300},
         {-1, 4294967296u, kSmallest},
-        {int64_t{1} << 40, 1, -0.0},
+        {int64_t{1} << 40, 1, -2.5e-310},
         {-(int64_t{1} << 35) - 7, 123456789012345678u, 3.141592653589793},
     };
     for (const auto& row : cases)
