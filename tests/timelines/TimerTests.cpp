@@ -246,7 +246,7 @@ TEST(TimelineClassRecords, VariantsAddOnlyTheirOwnFields)
     EXPECT_EQ(FindTypeInfo("CActionKey")->GetClassFlags(), 12u);
 }
 
-TEST(TimelineClassRecords, QuaternionFieldsHaveNoTextFormAndNaNIsNotDefault)
+TEST(TimelineClassRecords, QuaternionFieldsReadFourNumbersAndNaNIsNotDefault)
 {
     STimelineHierarchy h;
     auto target = h.Make<CTimelineTarget>("Target");
@@ -254,8 +254,10 @@ TEST(TimelineClassRecords, QuaternionFieldsHaveNoTextFormAndNaNIsNotDefault)
     ASSERT_TRUE(field);
     EXPECT_EQ(GetFieldValueKind(*field), kValueKindQuaternion);
     EXPECT_TRUE(field->IsDefault(target.get()));
-    EXPECT_FALSE(field->SetFromString(target.get(), "1:2:3:4"));
-    EXPECT_EQ(target->m_Turn, quaternion{});
+    EXPECT_TRUE(field->SetFromString(target.get(), "1:2:3:4"));
+    EXPECT_EQ(target->m_Turn, (quaternion{1.0f, 2.0f, 3.0f, 4.0f}));
+    target->m_Turn = quaternion{};
+    EXPECT_TRUE(field->IsDefault(target.get()));
     target->m_Turn.x = std::nanf("");
     EXPECT_FALSE(field->IsDefault(target.get()));
 }
