@@ -17,7 +17,25 @@ set(TOVRA_FUZZ_SMOKE_SECONDS 3 CACHE STRING "Seconds each fuzz smoke test runs a
 
 file(GLOB tovra_fuzz_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tests/fuzz/*Fuzzer.cpp")
 list(SORT tovra_fuzz_sources)
-set(tovra_fuzz_support "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzSupport.cpp")
+# The sources every target shares (FuzzSupport.cpp, and the smoke driver) and the extra ones a target names
+# are compiled once, as object libraries each target links, not once a target.
+set(tovra_fuzz_shared "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzSupport.cpp")
+if(NOT TOVRA_FUZZ AND TOVRA_TESTS)
+  list(APPEND tovra_fuzz_shared "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzSmokeMain.cpp")
+endif()
+# One object library a source, named after its path: tovra_fuzz_objects_<path with _ for / and .>.
+function(tovra_fuzz_objects out_var source)
+  file(RELATIVE_PATH relative "${CMAKE_SOURCE_DIR}" "${source}")
+  string(REGEX REPLACE "[/.]" "_" library "tovra_fuzz_objects_${relative}")
+  if(NOT TARGET ${library})
+    add_library(${library} OBJECT "${source}")
+    target_link_libraries(${library} PRIVATE ${TOVRA_ENGINE_LIBRARY} ${ARGN})
+    if(TOVRA_FUZZ)
+      target_compile_options(${library} PRIVATE -fsanitize=fuzzer-no-link)
+    endif()
+  endif()
+  set(${out_var} ${library} PARENT_SCOPE)
+endfunction()
 
 if(TOVRA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
@@ -59,15 +77,20 @@ foreach(source IN LISTS tovra_fuzz_sources)
     endforeach()
   endforeach()
 
+  set(objects)
+  foreach(shared IN LISTS tovra_fuzz_shared extra)
+    tovra_fuzz_objects(library "${shared}" ${libraries})
+    list(APPEND objects ${library})
+  endforeach()
+
   if(TOVRA_FUZZ)
     set(target fuzz_${name})
-    add_executable(${target} "${source}" ${tovra_fuzz_support} ${extra})
+    add_executable(${target} "${source}")
     target_compile_options(${target} PRIVATE -fsanitize=fuzzer)
     target_link_options(${target} PRIVATE -fsanitize=fuzzer)
   else()
     set(target fuzz_${name}_smoke)
-    add_executable(${target} "${source}" ${tovra_fuzz_support} ${extra}
-      "${CMAKE_SOURCE_DIR}/tests/fuzz/FuzzSmokeMain.cpp")
+    add_executable(${target} "${source}")
     set(workdir "${CMAKE_BINARY_DIR}/tests/work/fuzz_${name}")
     file(MAKE_DIRECTORY "${workdir}")
     add_test(NAME fuzz_${name}
@@ -77,6 +100,6 @@ foreach(source IN LISTS tovra_fuzz_sources)
     set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300 LABELS fuzz
       ENVIRONMENT "TOVRA_TEST_DATA=${CMAKE_SOURCE_DIR}/tests/data;TOVRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};SDL_VIDEODRIVER=dummy;SDL_AUDIODRIVER=dummy;TOVRA_SKIP_FSYNC=1")
   endif()
-  target_link_libraries(${target} PRIVATE ${TOVRA_ENGINE_LIBRARY} ${libraries})
+  target_link_libraries(${target} PRIVATE ${objects} ${TOVRA_ENGINE_LIBRARY} ${libraries})
   set_property(GLOBAL APPEND PROPERTY TOVRA_ENGINE_PROGRAMS ${target})
 endforeach()
