@@ -22,6 +22,13 @@ function(tovra_add_test_program name)
   if(TOVRA_PCH)
     target_precompile_headers(${target} REUSE_FROM tovra_testsupport)
   endif()
+  # A program's sources compiled apart parse the same engine and Google Test headers once each; in batches
+  # they parse them once a batch. File-local names must then differ between the sources of one program
+  # (tools/check-unity.sh --tests lists the clashes).
+  if(TOVRA_TEST_UNITY)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${TOVRA_TEST_UNITY_BATCH_SIZE})
+  endif()
   set_property(GLOBAL APPEND PROPERTY TOVRA_ENGINE_PROGRAMS ${target})
   set(workdir "${CMAKE_CURRENT_BINARY_DIR}/work/${name}")
   file(MAKE_DIRECTORY "${workdir}")

@@ -5,16 +5,66 @@
 # give it a name that says what it is for, or share one function when both do the same.
 #
 #   tools/check-unity.sh [BUILD_FOLDER]     (default build/test; configured, as it reads its compile commands)
+#   tools/check-unity.sh --tests [BUILD_FOLDER]
 #
 # It takes about a minute. The unity build itself (TOVRA_UNITY=ON) finds only the clashes inside its current
-# batches, which move as files are added.
+# batches, which move as files are added. With --tests it checks each test program instead (TOVRA_TEST_UNITY):
+# all the program's sources as one translation unit, with the program's own flags.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+tests=0
+if [[ "${1:-}" == "--tests" ]]; then
+  tests=1
+  shift
+fi
 build=$(cd "${1:-$root/build/test}" && pwd)
 [[ -f "$build/compile_commands.json" ]] || { echo "check-unity.sh: configure $build first" >&2; exit 2; }
 
 work=$(mktemp -d /tmp/tovra-unity-check.XXXXXX)
 trap 'rm -rf "$work"' EXIT
+
+if ((tests)); then
+  # The programs' unity batches name their sources; the first batch's command gives the program's flags.
+  python3 - "$build/compile_commands.json" "$work" <<'EOF'
+import collections, json, re, shlex, sys
+programs = collections.defaultdict(list)
+for c in json.load(open(sys.argv[1])):
+    match = re.search(r"/(test_[A-Za-z0-9_]+)\.dir/Unity/unity_\d+_cxx\.cxx$", c["file"])
+    if match:
+        programs[match.group(1)].append(c)
+if not programs:
+    sys.exit("check-unity.sh: no test program is a unity build; configure with TOVRA_TEST_UNITY=ON")
+for program, commands in sorted(programs.items()):
+    commands.sort(key=lambda c: c["file"])
+    with open("%s/%s.cpp" % (sys.argv[2], program), "w") as out:
+        for c in commands:
+            out.write(open(c["file"]).read())
+    words = shlex.split(commands[0]["command"])
+    words[words.index("-o") + 1] = "/dev/null"
+    # No dependency file: the build keeps its own.
+    for option in ("-MF", "-MT"):
+        while option in words:
+            del words[words.index(option):words.index(option) + 2]
+    words = [w for w in words if w not in (commands[0]["file"], "-c", "-MD")]
+    with open("%s/%s.command" % (sys.argv[2], program), "w") as out:
+        out.write(shlex.join(words + ["-fsyntax-only", "-fmax-errors=100", "%s/%s.cpp" % (sys.argv[2], program)]))
+EOF
+  cd "$build"
+  failed=0
+  for command in "$work"/*.command; do
+    program=$(basename "$command" .command)
+    if ! eval "$(cat "$command")" 2>"$work/$program.errors"; then
+      grep -E 'error|note: .*(previous|declared here|defined here)' "$work/$program.errors" | sed "s|$root/||g"
+      failed=1
+    fi
+  done
+  if ((failed)); then
+    echo "check-unity.sh: test sources clash in one translation unit of their program (see above)" >&2
+    exit 1
+  fi
+  echo "check-unity.sh: no clashes between the sources of a test program"
+  exit 0
+fi
 # The include check compiles each engine source on its own: its commands name every source and the flags.
 python3 - "$build/compile_commands.json" "$work" <<'EOF'
 import json, re, shlex, sys

@@ -36,7 +36,7 @@ namespace Test
 {
 namespace
 {
-const auto* const g_Environment = AddEngineEnvironment({});
+const auto* const g_RegistryEnvironment = AddEngineEnvironment({});
 
 std::vector<std::string>& Calls()
 {

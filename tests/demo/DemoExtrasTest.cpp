@@ -43,14 +43,6 @@ std::vector<size_t> FindInOrder(const std::string& output, const std::vector<std
     }
     return found;
 }
-
-size_t CountOf(const std::string& output, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-        ++count;
-    return count;
-}
 } // namespace
 
 TEST(DemoExtras, ButtonsOpenThePagesAndTheBackKeyReturnsOneAtATime)

@@ -15,9 +15,6 @@ namespace Tovra::Test
 {
 namespace
 {
-// The lever on the screen (locationa.xml puts the 80 x 120 lever at 240, 390).
-constexpr float kLeverX = 280.0f;
-constexpr float kLeverY = 450.0f;
 // Location A takes clicks from this frame on, once the new game has started.
 constexpr int kLeverClickFrame = 60 + kNewGameFrames;
 constexpr const char* kDoor = "cd \"3735928559:4:0:0:0:0:0:0:0:0:120\"\n";
@@ -29,14 +26,6 @@ std::vector<std::string> DoorStates(const std::string& output)
     for (auto it = std::sregex_iterator(output.begin(), output.end(), line); it != std::sregex_iterator(); ++it)
         states.push_back((*it)[1]);
     return states;
-}
-
-size_t CountOf(const std::string& output, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-        ++count;
-    return count;
 }
 } // namespace
 

@@ -17,19 +17,12 @@
 namespace
 {
 using SRunResult = Tovra::Test::SDriverRun;
+using Tovra::Test::CountOf;
 
 // Each run keeps its profiles and saves in the given user-data folder (the test's scratch folder by default).
 SRunResult RunDemo(const std::string& extraArguments, const std::string& userData = "userdata")
 {
     return Tovra::Test::RunDemoDriver(extraArguments, std::string(), userData, false);
-}
-
-size_t CountOf(const std::string& output, const std::string& line)
-{
-    size_t count = 0;
-    for (size_t at = output.find(line); at != std::string::npos; at = output.find(line, at + 1))
-        ++count;
-    return count;
 }
 
 // Each expected line must appear after the one before it.

@@ -14,18 +14,8 @@ namespace Tovra::Test
 {
 namespace
 {
-constexpr float kLeverX = 280.0f;
-constexpr float kLeverY = 450.0f;
 constexpr const char* kCutIn = "cd \"3735928559:4:0:0:0:0:0:0:0:0:138\"\n";
 constexpr const char* kComment = "cd \"3735928559:6:0:0:0:0:0:0:0:0:106\"\n";
-
-size_t CountOf(const std::string& output, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-        ++count;
-    return count;
-}
 
 bool HasError(const std::string& output, std::string& line)
 {

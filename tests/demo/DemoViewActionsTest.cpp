@@ -20,7 +20,7 @@ constexpr const char* kLanternSway = "cd \"3735928559:37:0:0:0:0:0:0:0:0:71\"\n"
 // The bell button's middle (harbour.xml: 96 x 96 at 880, 600), clicked after the chest highlight has ended.
 constexpr float kBellX = 928.0f;
 constexpr float kBellY = 648.0f;
-constexpr int kClickFrame = 120;
+constexpr int kBellClickFrame = 120;
 
 std::vector<float> Values(const std::string& output, const std::string& field)
 {
@@ -42,7 +42,7 @@ TEST(DemoViewActions, TheBellJoltsTheLanternBackToItsScaleAndCalmsItsSway)
     std::ofstream("view-actions.console") << console;
     const SDriverRun run =
         RunDemoDriver("--console view-actions.console --frames 200" +
-                          InputScriptArguments("view-actions-click.txt", ClickLines(kBellX, kBellY, kClickFrame)),
+                          InputScriptArguments("view-actions-click.txt", ClickLines(kBellX, kBellY, kBellClickFrame)),
                       std::string(), "view-actions-run");
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
 

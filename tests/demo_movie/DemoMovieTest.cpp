@@ -20,20 +20,13 @@
 namespace
 {
 using SRunResult = Tovra::Test::SDriverRun;
+using Tovra::Test::CountOf;
 
 // The driver on the packed demo, with a fresh user-data folder; prefix goes before the command (environment
 // settings, a display wrapper).
 SRunResult RunDemo(const std::string& arguments, const std::string& userData, const std::string& prefix = "")
 {
     return Tovra::Test::RunDemoDriver(arguments, prefix, userData);
-}
-
-size_t CountOf(const std::string& output, const std::string& text)
-{
-    size_t count = 0;
-    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
-        ++count;
-    return count;
 }
 
 constexpr const char* kEnteringA = "Entering map demo.Standard.LocationA";

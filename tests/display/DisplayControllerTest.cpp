@@ -50,7 +50,7 @@ public:
 };
 
 // Records every step the controller asks of the facade, in order.
-class CHostDouble : public IGfxDisplayHost
+class CDisplayHostDouble : public IGfxDisplayHost
 {
 public:
     IRenderer* GetRenderSystem() override { return renderer.get(); }
@@ -152,7 +152,7 @@ protected:
         return std::find(host.steps.begin(), host.steps.end(), step) != host.steps.end();
     }
 
-    CHostDouble host;
+    CDisplayHostDouble host;
     SGfxDisplayState state;
     CGfxDisplayController controller{host, state};
     CLogRecorder log;

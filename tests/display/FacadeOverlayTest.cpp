@@ -12,8 +12,6 @@ namespace
 {
 using FacadeOverlayTest = CFacadeFixture;
 
-const color kWhite = {1.0f, 1.0f, 1.0f, 1.0f};
-
 size_t OverlayCount(CGfxRenderer& facade)
 {
     auto scene = std::dynamic_pointer_cast<CGfxScene2D>(facade.GetOverlayScene());
@@ -33,8 +31,8 @@ TEST_F(FacadeOverlayTest, DebugTextsShowForTheFrameTheyWereDrawnInOnly)
 {
     ASSERT_NE(facade, nullptr);
     const CGfxDebugOverlay& overlay = facade->GetDebugOverlay();
-    facade->DrawDebugText("one", kWhite, 1.0f);
-    facade->DrawDebugText({100.0f, 100.0f}, "two", kWhite, 1.0f);
+    facade->DrawDebugText("one", kOpaqueWhite, 1.0f);
+    facade->DrawDebugText({100.0f, 100.0f}, "two", kOpaqueWhite, 1.0f);
     EXPECT_EQ(overlay.GetDebugTextsUsed(), 2u);
     ASSERT_EQ(overlay.GetDebugTexts().size(), 2u);
     EXPECT_EQ(OverlayCount(*facade), 2u + (overlay.GetFpsGraph() ? 1u : 0u));
@@ -52,8 +50,8 @@ TEST_F(FacadeOverlayTest, DebugLinesAndTheFrameRateGraphReachTheDevice)
 {
     ASSERT_NE(facade, nullptr);
     std::shared_ptr<IGfxScene2D> scene = facade->CreateScene2D();
-    facade->AddDebugLine({0.0f, 0.0f}, {10.0f, 10.0f}, kWhite);
-    facade->AddDebugLine({0.0f, 10.0f}, {10.0f, 0.0f}, kWhite);
+    facade->AddDebugLine({0.0f, 0.0f}, {10.0f, 10.0f}, kOpaqueWhite);
+    facade->AddDebugLine({0.0f, 10.0f}, {10.0f, 0.0f}, kOpaqueWhite);
     facade->AddRenderPass(nullptr, nullptr, scene);
     LowLevel().ClearRecords();
     EXPECT_TRUE(facade->Render());
@@ -73,8 +71,8 @@ TEST_F(FacadeOverlayTest, DebugLinesAndTheFrameRateGraphReachTheDevice)
 TEST_F(FacadeOverlayTest, RendererSwitchDropsTheOverlayAndMakesTheGraphAgain)
 {
     ASSERT_NE(facade, nullptr);
-    facade->DrawDebugText("kept until the switch", kWhite, 1.0f);
-    facade->AddDebugLine({0.0f, 0.0f}, {1.0f, 1.0f}, kWhite);
+    facade->DrawDebugText("kept until the switch", kOpaqueWhite, 1.0f);
+    facade->AddDebugLine({0.0f, 0.0f}, {1.0f, 1.0f}, kOpaqueWhite);
     ASSERT_NE(facade->GetDebugOverlay().GetFpsGraph(), nullptr);
     CLogRecorder log;
     EXPECT_TRUE(facade->SetRendererType(RENDERER_DIRECT3D9));

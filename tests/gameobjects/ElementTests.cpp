@@ -24,12 +24,6 @@ namespace Tovra::Test
 {
 namespace
 {
-std::string CursorAt(int32_t level)
-{
-    std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor;
-    return cursor ? cursor->GetCursor(level).name : "<no cursor service>";
-}
-
 std::string TextureOf(CRttiClass& object)
 {
     std::string value;

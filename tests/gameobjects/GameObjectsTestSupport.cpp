@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CTimer.h"
 #include "core/Source/Objects/CTimerActions.h"
 #include "core/Source/RTTI/NiloGuid.h"
@@ -136,5 +138,11 @@ int CountedFirings(const std::string& event)
 void ResetCountedFirings()
 {
     Firings().clear();
+}
+
+std::string CursorAt(int32_t level)
+{
+    std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor;
+    return cursor ? cursor->GetCursor(level).name : "<no cursor service>";
 }
 } // namespace Tovra::Test

@@ -67,4 +67,7 @@ std::vector<std::string> FiredEvents(const CCapturedLog& log);
 void AddCountingAction(SGameHierarchy& h, const std::shared_ptr<CHierarchyObject>& owner, const std::string& event);
 int CountedFirings(const std::string& event);
 void ResetCountedFirings();
+
+// The name of the cursor the cursor service shows at the level (a placeholder without the service).
+std::string CursorAt(int32_t level);
 } // namespace Tovra::Test

@@ -33,12 +33,6 @@ std::string Shown(CImageButton& button)
     return shown;
 }
 
-std::string CursorAt(int32_t level)
-{
-    std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor;
-    return cursor ? cursor->GetCursor(level).name : "<no cursor service>";
-}
-
 SGestureEventInfo SimpleTouch()
 {
     SGestureEventInfo gesture;

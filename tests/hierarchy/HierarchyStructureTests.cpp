@@ -12,15 +12,6 @@
 
 namespace Tovra::Test
 {
-namespace
-{
-std::shared_ptr<CHierarchyObject> Make(CHierarchy& hierarchy, const std::string& name,
-                                       const std::shared_ptr<CHierarchyObject>& parent)
-{
-    return hierarchy.CreateObject(name, CJournalObject::GetStaticTypeInfo(), parent);
-}
-} // namespace
-
 TEST(HierarchyNames, MakesSiblingNamesUniqueAsTheRuleGivesThem)
 {
     struct SCase

@@ -96,4 +96,12 @@ public:
 
     std::vector<std::string> m_Events;
 };
+
+// Creates a named object of the class (a journal object unless told otherwise) under the parent.
+template <class T = CJournalObject>
+std::shared_ptr<T> Make(CHierarchy& hierarchy, const std::string& name,
+                        const std::shared_ptr<CHierarchyObject>& parent)
+{
+    return std::static_pointer_cast<T>(hierarchy.CreateObject(name, T::GetStaticTypeInfo(), parent));
+}
 } // namespace Tovra::Test

@@ -16,13 +16,6 @@ namespace Tovra::Test
 {
 namespace
 {
-template <class T = CJournalObject>
-std::shared_ptr<T> Make(CHierarchy& hierarchy, const std::string& name,
-                        const std::shared_ptr<CHierarchyObject>& parent)
-{
-    return std::static_pointer_cast<T>(hierarchy.CreateObject(name, T::GetStaticTypeInfo(), parent));
-}
-
 void ExpectNear(const vec2& actual, const vec2& expected)
 {
     EXPECT_NEAR(actual.x, expected.x, 1e-4f);

@@ -18,7 +18,7 @@ namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_Environment = AddEngineEnvironment();
+const auto* const g_VariantsEnvironment = AddEngineEnvironment();
 
 // A margin label that counts the edits of its margin it hears of.
 class CMarginProbe : public CMarginLabel

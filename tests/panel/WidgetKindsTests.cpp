@@ -35,7 +35,7 @@ namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_Environment = AddEngineEnvironment();
+const auto* const g_WidgetKindsEnvironment = AddEngineEnvironment();
 
 std::string Prop(const std::string& name, const std::string& value)
 {

@@ -59,12 +59,6 @@ private:
     uint32_t m_State = 12345;
 };
 
-std::shared_ptr<IStreamReader> ReaderOn(const std::string& bytes)
-{
-    return StreamReader::Create(
-        MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, true), true);
-}
-
 struct SSample
 {
     std::shared_ptr<CBigSwitch> m_First = MakeObject<CBigSwitch>("first");

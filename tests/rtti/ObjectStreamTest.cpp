@@ -30,12 +30,6 @@ struct SMemory
     }
 };
 
-std::shared_ptr<IStreamReader> ReaderOn(const std::string& bytes)
-{
-    return StreamReader::Create(
-        MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, true), true);
-}
-
 // The bytes behind a stream that does not show them, as a file's are.
 std::shared_ptr<IStreamReader> HiddenReaderOn(const std::string& bytes)
 {

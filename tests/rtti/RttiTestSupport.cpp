@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/RTTI/CRTTISystem.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
 
 namespace Tovra::RttiTest
 {
@@ -37,5 +39,11 @@ const std::vector<std::string>& StartupLog()
 bool StartupResult()
 {
     return s_StartupResult;
+}
+
+std::shared_ptr<IStreamReader> ReaderOn(const std::string& bytes)
+{
+    return StreamReader::Create(
+        MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()), false, true), true);
 }
 } // namespace Tovra::RttiTest

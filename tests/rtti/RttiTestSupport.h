@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Logger.h"
 #include "tests/support/CapturedLog.h"
 
@@ -15,4 +16,7 @@ using Test::CCapturedLog;
 // What the start-up registration logged (it runs once, before the first test).
 const std::vector<std::string>& StartupLog();
 bool StartupResult();
+
+// A reader over a copy of the bytes, as the object stream's loader takes its input.
+std::shared_ptr<IStreamReader> ReaderOn(const std::string& bytes);
 } // namespace Tovra::RttiTest

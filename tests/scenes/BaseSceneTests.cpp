@@ -20,14 +20,6 @@ namespace Tovra::Test
 {
 namespace
 {
-void ExpectRect(const rect& actual, const rect& expected, float tolerance = 1e-3f)
-{
-    EXPECT_NEAR(actual.left, expected.left, tolerance);
-    EXPECT_NEAR(actual.top, expected.top, tolerance);
-    EXPECT_NEAR(actual.right, expected.right, tolerance);
-    EXPECT_NEAR(actual.bottom, expected.bottom, tolerance);
-}
-
 // Puts a device in place for a test and the previous one back afterwards.
 struct SDeviceScope
 {
@@ -39,17 +31,6 @@ struct SDeviceScope
     ~SDeviceScope() { CNilo::Peek()->SetDevice(m_Previous); }
     std::shared_ptr<IDeviceTypeInfo> m_Previous;
 };
-
-std::shared_ptr<CNonWideScene2D> MakeScene(SHierarchyHolder& holder, const rect& area, float maxZoom,
-                                           bool deformation = true)
-{
-    auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
-    scene->SetVisibleRect(area);
-    scene->SetMaxZoom(1, maxZoom);
-    scene->SetAllowDeformation(deformation);
-    scene->ZoomToAnchor(0.0f);
-    return scene;
-}
 } // namespace
 
 TEST(SceneView, ClampKeepsTheViewInsideTheAreaAndWithinTheZoomLimits)

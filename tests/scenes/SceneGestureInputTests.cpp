@@ -39,14 +39,6 @@ struct SInputScope
     std::shared_ptr<CManualInputSource> m_Source;
     std::shared_ptr<ILowLevelInputSource> m_Previous;
 };
-
-void ExpectRect(const rect& actual, const rect& expected)
-{
-    EXPECT_NEAR(actual.left, expected.left, 1e-3f);
-    EXPECT_NEAR(actual.top, expected.top, 1e-3f);
-    EXPECT_NEAR(actual.right, expected.right, 1e-3f);
-    EXPECT_NEAR(actual.bottom, expected.bottom, 1e-3f);
-}
 } // namespace
 
 // The whole way: platform events through the engine root's input service, its queue, input state and

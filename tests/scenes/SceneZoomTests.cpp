@@ -15,15 +15,6 @@ namespace Tovra::Test
 {
 namespace
 {
-std::shared_ptr<CNonWideScene2D> MakeScene(SHierarchyHolder& holder, const rect& area, float maxZoom)
-{
-    auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
-    scene->SetVisibleRect(area);
-    scene->SetMaxZoom(1, maxZoom);
-    scene->ZoomToAnchor(0.0f);
-    return scene;
-}
-
 SDragGestureEventInfo Drag(const vec2& start, const vec2& translation, const vec2& movement = {})
 {
     SDragGestureEventInfo drag;

@@ -181,4 +181,23 @@ const auto* const g_Environment = AddEngineEnvironment({.m_AfterStart =
                                                         // Profiles the tests save stay in the work folder.
                                                         .m_ScratchUserData = true});
 } // namespace
+
+void ExpectRect(const rect& actual, const rect& expected, float tolerance)
+{
+    EXPECT_NEAR(actual.left, expected.left, tolerance);
+    EXPECT_NEAR(actual.top, expected.top, tolerance);
+    EXPECT_NEAR(actual.right, expected.right, tolerance);
+    EXPECT_NEAR(actual.bottom, expected.bottom, tolerance);
+}
+
+std::shared_ptr<CNonWideScene2D> MakeScene(SHierarchyHolder& holder, const rect& area, float maxZoom,
+                                           bool deformation)
+{
+    auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
+    scene->SetVisibleRect(area);
+    scene->SetMaxZoom(1, maxZoom);
+    scene->SetAllowDeformation(deformation);
+    scene->ZoomToAnchor(0.0f);
+    return scene;
+}
 } // namespace Tovra::Test

@@ -10,6 +10,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/Objects/CNonWideScene2D.h"
 #include "core/Source/Objects/SceneGfx.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
@@ -25,6 +26,13 @@ std::shared_ptr<T> Make(CHierarchy& hierarchy, const std::string& name,
 {
     return std::static_pointer_cast<T>(hierarchy.CreateObject(name, T::GetStaticTypeInfo(), parent));
 }
+
+// Each corner within the tolerance of the expected one.
+void ExpectRect(const rect& actual, const rect& expected, float tolerance = 1e-3f);
+
+// A scene over the area, zoomable up to maxZoom, its view on the anchor.
+std::shared_ptr<CNonWideScene2D> MakeScene(SHierarchyHolder& holder, const rect& area, float maxZoom,
+                                           bool deformation = true);
 
 // The drawable and renderer-scene interfaces the tree has: the renderer's own when they are there, else the
 // hierarchy's earlier stand-ins. The fakes implement whichever is in use.

@@ -99,4 +99,12 @@ std::string StartNewGameArguments(int frame)
 {
     return InputScriptArguments("start-game-" + std::to_string(frame) + ".txt", StartNewGameLines(frame));
 }
+
+size_t CountOf(const std::string& output, const std::string& text)
+{
+    size_t count = 0;
+    for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1))
+        ++count;
+    return count;
+}
 } // namespace Tovra::Test

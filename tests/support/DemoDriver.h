@@ -30,6 +30,9 @@ std::string XDisplayPrefix();
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
                          const std::string& userData = std::string(), bool fresh = true);
 
+// How often the text occurs in a run's output (overlapping occurrences count apart).
+size_t CountOf(const std::string& output, const std::string& text);
+
 // Where the main menu's "Play" button lies on the game screen (drawn in menu_background.png), and the frame
 // before which the end-to-end runs click it at the driver's default 60 frames a second: the splash hands the
 // screen to the menu at frame 23.
@@ -41,6 +44,9 @@ inline constexpr int kDifficultyEnterDelay = 2;
 // How many frames later location A takes the player's input than it would if "Play" switched there at once:
 // the question's closing, the loading screen's fade-in, the load and the fade-out.
 inline constexpr int kNewGameFrames = 11;
+// The lever of location A on the screen (locationa.xml puts the 80 x 120 lever at 240, 390).
+inline constexpr float kLeverX = 280.0f;
+inline constexpr float kLeverY = 450.0f;
 
 // Input-script lines that move the pointer to the point and click there with the left button, before the
 // frame.
