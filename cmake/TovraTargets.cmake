@@ -25,9 +25,12 @@ function(tovra_add_test_program name)
   # A program's sources compiled apart parse the same engine and Google Test headers once each; in batches
   # they parse them once a batch. File-local names must then differ between the sources of one program
   # (tools/check-unity.sh --tests lists the clashes).
+  # In a batch every source is an included file, so GCC warns that each fixture kept in a source's anonymous
+  # namespace is used by a type of the "main" file: true of every batch, and harmless.
   if(TOVRA_TEST_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
       UNITY_BUILD_BATCH_SIZE ${TOVRA_TEST_UNITY_BATCH_SIZE})
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endif()
   set_property(GLOBAL APPEND PROPERTY TOVRA_ENGINE_PROGRAMS ${target})
   set(workdir "${CMAKE_CURRENT_BINARY_DIR}/work/${name}")
