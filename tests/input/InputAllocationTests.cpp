@@ -204,7 +204,9 @@ TEST(InputAllocation, ASteadyRunOfMovesAndTouchSequencesAllocatesNothing)
         const CCountingManager::SHeard firstRound = input.m_Manager->m_Heard;
         EXPECT_GT(firstRound.starts, 0) << row.m_Name;
         if (row.m_SameEveryRound)
+        {
             EXPECT_EQ(firstRound.taps, 1) << row.m_Name;
+        }
         input.Round();
 
         CAllocationCount count;
@@ -214,7 +216,9 @@ TEST(InputAllocation, ASteadyRunOfMovesAndTouchSequencesAllocatesNothing)
             input.Round();
             // Kept sequences start afresh: each round is heard exactly as the first one.
             if (row.m_SameEveryRound)
+            {
                 ASSERT_EQ(input.m_Manager->m_Heard, firstRound) << row.m_Name << ", round " << round;
+            }
         }
         EXPECT_EQ(count.Made(), 0) << row.m_Name;
         EXPECT_TRUE(input.m_State.GetSequences().empty()) << row.m_Name << ": every sequence finished";
