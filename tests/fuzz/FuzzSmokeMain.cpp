@@ -22,6 +22,15 @@
 
 extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
 
+// Freed memory waits in AddressSanitizer's quarantine before it is handed out again, so that a use after free
+// is caught. Its default of 256 MB makes every input of a hierarchy or movie target fault in fresh pages; 64 MB
+// still holds every block the last inputs freed, and the smoke run explores half as many inputs again.
+// ASAN_OPTIONS set by the caller still wins.
+extern "C" const char* __asan_default_options()
+{
+    return "quarantine_size_mb=64";
+}
+
 namespace
 {
 namespace fs = std::filesystem;
