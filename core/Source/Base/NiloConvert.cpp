@@ -152,6 +152,16 @@ bool ReadColonFloats(const char* text, float* values, int count)
     return true;
 }
 
+// "a:b:c:d" as a value of four floats, or the type's default when the text holds fewer.
+template <class T> T FourColonFloats(const char* text)
+{
+    T result;
+    float values[4];
+    if (ReadColonFloats(text, values, 4))
+        result = {values[0], values[1], values[2], values[3]};
+    return result;
+}
+
 uint32_t PackChannel(float channel)
 {
     // Out-of-range channels would otherwise spill into their neighbours (and NaN has no integer value at
@@ -416,11 +426,7 @@ vec3 StringToVec3(const std::string& text)
 
 color StringToColor(const char* text)
 {
-    color result;
-    float values[4];
-    if (ReadColonFloats(text, values, 4))
-        result = {values[0], values[1], values[2], values[3]};
-    return result;
+    return FourColonFloats<color>(text);
 }
 
 color StringToColor(const std::string& text)
@@ -430,11 +436,7 @@ color StringToColor(const std::string& text)
 
 quaternion StringToQuaternion(const char* text)
 {
-    quaternion result;
-    float values[4];
-    if (ReadColonFloats(text, values, 4))
-        result = {values[0], values[1], values[2], values[3]};
-    return result;
+    return FourColonFloats<quaternion>(text);
 }
 
 matrix3 StringToMatrix3(const char* text)

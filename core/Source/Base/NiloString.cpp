@@ -232,7 +232,7 @@ std::string RemoveFileExtension(std::string_view path)
         return std::string(path);
     return std::string(path.substr(0, dot));
 }
-// ---- Numbers and printf-style formatting
+// ---- Numbers as text
 // ----------------------------------------------------------------------------------------------------
 
 void FormatDecimalInt(std::string& text, int32_t value)
