@@ -231,6 +231,16 @@ protected:
             device.SetCounting(false);
         }
     }
+
+    // The gradient over the whole target, drawn with the blend given: what the case's draws land on.
+    void DrawBackground(const std::shared_ptr<cTexture>& background, int32_t source, int32_t destination)
+    {
+        renderer->EnableAlphaBlend(true);
+        renderer->SetSrcBlend(source);
+        renderer->SetDstBlend(destination);
+        renderer->SetTexture(0, background);
+        DrawQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+    }
 };
 
 TEST_F(CGlPixelShortcutTest, BlendThatCannotChangeThePictureIsLeftOutWithTheSamePixels)
@@ -271,11 +281,7 @@ TEST_F(CGlPixelShortcutTest, BlendThatCannotChangeThePictureIsLeftOutWithTheSame
         DrawBothWays(
             [&]
             {
-                renderer->EnableAlphaBlend(true);
-                renderer->SetSrcBlend(BLEND_ONE);
-                renderer->SetDstBlend(BLEND_ZERO);
-                renderer->SetTexture(0, background);
-                DrawQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+                DrawBackground(background, BLEND_ONE, BLEND_ZERO);
                 renderer->SetSrcBlend(c.source);
                 renderer->SetDstBlend(c.destination);
                 renderer->SetTexture(0, *c.texture);
@@ -310,11 +316,7 @@ TEST_F(CGlPixelShortcutTest, TextureThatLosesItsOpacityIsBlendedAgain)
     DrawBothWays(
         [&]
         {
-            renderer->EnableAlphaBlend(true);
-            renderer->SetSrcBlend(BLEND_SRC_ALPHA);
-            renderer->SetDstBlend(BLEND_INV_SRC_ALPHA);
-            renderer->SetTexture(0, background);
-            DrawQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+            DrawBackground(background, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
             renderer->SetTexture(0, texture);
             DrawQuad(0, 0, 16, 16, 0xFFFFFFFFu);
             // Still bound: the device must learn of the new texels without the texture being set again.
@@ -373,11 +375,7 @@ TEST_F(CGlPixelShortcutTest, ClearIsLeftOutOnlyWhereAnOpaqueDrawCoversItsViewpor
             [&]
             {
                 // What lies under the viewport before its clear.
-                renderer->EnableAlphaBlend(true);
-                renderer->SetSrcBlend(BLEND_SRC_ALPHA);
-                renderer->SetDstBlend(BLEND_INV_SRC_ALPHA);
-                renderer->SetTexture(0, background);
-                DrawQuad(0, 0, kWidth, kHeight, 0xFFFFFFFFu);
+                DrawBackground(background, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA);
                 renderer->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
                 SetPixelSpace(c.viewport[2], c.viewport[3]);
                 renderer->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
