@@ -1,5 +1,5 @@
 // The system movie module: FFmpeg's demuxers and decoders behind the plain table the engine loads (see
-// newrenderer/Source/AnimatedElements/SystemMovieModule.h). Only this library links FFmpeg.
+// platform/Source/Media/SystemMovieModule.h). Only this library links FFmpeg.
 
 #include <algorithm>
 #include <atomic>
@@ -21,7 +21,7 @@ extern "C"
 #include <libswscale/swscale.h>
 }
 
-#include "newrenderer/Source/AnimatedElements/SystemMovieModule.h"
+#include "platform/Source/Media/SystemMovieModule.h"
 
 namespace
 {

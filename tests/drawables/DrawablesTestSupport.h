@@ -8,7 +8,7 @@
 #include <iterator>
 #include <vector>
 
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontInstance.h"
 #include "tests/facade/FacadeTestSupport.h"

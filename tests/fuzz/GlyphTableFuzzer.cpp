@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontInstance.h"
 #include "tests/fuzz/FuzzSupport.h"

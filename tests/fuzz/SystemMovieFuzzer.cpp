@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
-#include "newrenderer/Source/AnimatedElements/SystemMovieModule.h"
+#include "platform/Source/Media/SystemMovieModule.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/MovieFuzzSupport.h"
 

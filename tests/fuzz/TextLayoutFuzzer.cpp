@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "core/Source/Widgets/TextLayout.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFont.h"

@@ -9,7 +9,7 @@
 
 #include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
 #include "newrenderer/Source/AnimatedElements/MovieDecoderFactory.h"
-#include "newrenderer/Source/AnimatedElements/SystemMovieModule.h"
+#include "platform/Source/Media/SystemMovieModule.h"
 #include "tests/movies/MovieTestSupport.h"
 
 namespace Tovra::Test

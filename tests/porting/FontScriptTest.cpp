@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/FileSystem/CFileSystem.h"
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/porting/PortingTestSupport.h"
 #include "tests/support/TestSupport.h"

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/Porting/CPortingManager.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"

@@ -13,7 +13,7 @@
 
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/Atlas/CNiloAtlasManager.h"
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"

@@ -1,13 +1,16 @@
 #include "RootTestSupport.h"
 
 #include "core/Source/Base/NiloRandom.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/Root/IUrlHandler.h"
 #include "core/Source/Root/nilo.h"
+#include "tests/support/HierarchyHolder.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -256,6 +259,7 @@ public:
         m_Record.m_Calls.push_back(std::string("event:") + name + ":" + (parameters ? parameters : "(null)"));
     }
     void LocationEntered() override { m_Record.m_Calls.push_back("location"); }
+    void MainMenuEntered() override { m_Record.m_Calls.push_back("main menu"); }
     void OptionsShown() override {}
     void HiddenObjectStarted(const char*) override {}
     void HiddenObjectFinished(const char*) override {}
@@ -315,6 +319,23 @@ TEST_F(RootServices, AnalyticsReachTheServiceOnlyWhenThereIsOne)
     TrackContentLoaded(3, "bonus");
     EXPECT_EQ(record.m_Calls, (std::vector<std::string>{"event:ce_profilechange():(null)", "location",
                                                         "minigame:Padlock", "content:3:bonus"}));
+}
+
+TEST_F(RootServices, EnteringAMainMenuLocationIsReportedToTheAnalytics)
+{
+    CNilo& root = Start();
+    SAnalyticsRecord record;
+    root.SetFeaturePack(std::make_shared<CFeaturePackWithAnalytics>(record));
+    for (const bool mainMenu : {false, true})
+    {
+        SHierarchyHolder hierarchy;
+        auto node = std::make_shared<CProject_Hierarchy>();
+        node->SetMainMenu(mainMenu);
+        hierarchy->SetProjectNode(node);
+        hierarchy->EnterLocation();
+        hierarchy->LeaveLocation();
+    }
+    EXPECT_EQ(record.m_Calls, std::vector<std::string>{"main menu"});
 }
 
 TEST(NiloRandom, FollowsTheRuntimeSequence)

@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "Include/RTTI/CollectDescendants.h"
+#include "core/Source/HierarchyAndObjects/CollectDescendants.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/RttiMacros.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"

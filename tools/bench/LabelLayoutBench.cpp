@@ -19,7 +19,7 @@
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "core/Source/Widgets/TextLayout.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFont.h"

@@ -4,9 +4,9 @@
 
 #include "core/Source/Audio/CAudio2File.h"
 #include "core/Source/Audio/CAudio2Sound.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Host/IHost.h"
+#include "platform/Source/Platform/PlatformServices.h"
 
 namespace Tovra
 {
@@ -98,12 +98,12 @@ bool CAudio2Device::Initialize(const std::shared_ptr<IFileSystem>& fileSystem)
 {
     if (!fileSystem || m_FileSystem)
         return false;
-    INilo* root = IAudioDevice::GetRoot();
-    // The output needs no window, so a device made without a root still plays.
     if (!m_AudioSystem)
     {
         m_AudioSystem = IAudioSystem::Create();
-        IHost* host = root ? root->GetHost() : nullptr;
+        // The host the engine was started with; the output needs no window, so a device made without one
+        // still plays.
+        IHost* host = GetPlatformHost();
         if (!m_AudioSystem->Initialize(host ? host->GetWindowHandle() : nullptr))
             return false;
     }

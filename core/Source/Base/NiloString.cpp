@@ -232,6 +232,15 @@ std::string RemoveFileExtension(std::string_view path)
         return std::string(path);
     return std::string(path.substr(0, dot));
 }
+
+std::string InsertFileNameSuffix(const std::string& name, const std::string& suffix)
+{
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return name + suffix;
+    return name.substr(0, dot) + suffix + name.substr(dot);
+}
+
 // ---- Numbers as text
 // ----------------------------------------------------------------------------------------------------
 

@@ -62,4 +62,6 @@ std::string ExtractFileTitle(std::string_view path);
 std::string ExtractFilePath(std::string_view path);
 std::string ExtractFileExtension(std::string_view path);
 std::string RemoveFileExtension(std::string_view path);
+// The name with suffix inserted before its last "."; without a "." the suffix is appended.
+std::string InsertFileNameSuffix(const std::string& name, const std::string& suffix);
 } // namespace Tovra

@@ -7,10 +7,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
-#include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 
@@ -30,14 +28,7 @@ void CHierarchy::EnterLocation()
          walk.Advance())
         object->EnterLocation();
     if (std::shared_ptr<IHierarchyProjectNode> node = GetProjectNode())
-    {
-        // The game-services sink hears of main menus; the desktop feature pack has none.
-        if (node->IsMainMenu())
-        {
-            if (std::shared_ptr<IAnalyticsService> analytics = GetAnalyticsService())
-                analytics->MainMenuEntered();
-        }
-    }
+        node->OnLocationEntered();
     m_LocationTime = 0.0f;
 }
 

@@ -110,12 +110,4 @@ bool ResolveMovieFile(IResourceResolveEnvironment& environment, const std::strin
     }
     return true;
 }
-
-std::string InsertFileNameSuffix(const std::string& name, const std::string& suffix)
-{
-    const size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return name + suffix;
-    return name.substr(0, dot) + suffix + name.substr(dot);
-}
 } // namespace Tovra

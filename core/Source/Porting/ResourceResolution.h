@@ -54,7 +54,4 @@ bool ResolveResourceFile(IResourceResolveEnvironment& environment, const std::st
 // build's, which sets it and answers whether the file system has it.
 bool ResolveMovieFile(IResourceResolveEnvironment& environment, const std::string& name, std::string& result,
                       int32_t mode);
-
-// The name with suffix inserted before its last "."; without a "." the suffix is appended.
-std::string InsertFileNameSuffix(const std::string& name, const std::string& suffix);
 } // namespace Tovra

@@ -15,7 +15,7 @@
 #include "core/Source/Profile/IProfileMonitor.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/NiloGuid.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/File/FileStream.h"
 #include "platform/Source/Platform/Log.h"

@@ -16,7 +16,7 @@
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/IProperty.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/FeaturePack/Analytics.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 #include "platform/Source/Threads/AsyncTask.h"

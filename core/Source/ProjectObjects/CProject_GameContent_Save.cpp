@@ -23,7 +23,7 @@
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CRTTISystem.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/FeaturePack/Analytics.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"

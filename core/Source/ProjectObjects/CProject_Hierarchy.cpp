@@ -1,6 +1,8 @@
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/FeaturePack/Analytics.h"
+#include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
@@ -127,6 +129,15 @@ std::shared_ptr<CProject> CProject_Hierarchy::GetProjectObject() const
     if (root == nullptr || root->GetTypeInfo()->GetName() != "CProject")
         return nullptr;
     return root->GetSelfAs<CProject>();
+}
+
+void CProject_Hierarchy::OnLocationEntered()
+{
+    // The game-services sink hears of main menus; the desktop feature pack has none.
+    if (!m_IsMainMenu)
+        return;
+    if (std::shared_ptr<IAnalyticsService> analytics = GetAnalyticsService())
+        analytics->MainMenuEntered();
 }
 
 bool CProject_Group::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

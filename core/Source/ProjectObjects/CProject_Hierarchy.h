@@ -39,6 +39,7 @@ public:
     virtual bool UsesOwnResGroup() const { return false; }
     virtual bool IsNoResGroup() const { return m_NoResGroup; }
     bool IsMainMenu() const override { return m_IsMainMenu; }
+    void OnLocationEntered() override;
     virtual const std::string& GetFileName() const { return m_FileName; }
     virtual bool IsInGameMenuEnabled() const { return true; }
     virtual bool CanBackSwitchToMainMenu() const { return m_BackSwitchToMainMenu; }

@@ -4,6 +4,7 @@
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Root/IObjectLibrary.h"

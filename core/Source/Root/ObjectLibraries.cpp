@@ -1,3 +1,4 @@
+#include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/Root/IObjectLibrary.h"

@@ -19,7 +19,6 @@
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/Curves/CCurveManager.h"
-#include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
@@ -199,13 +198,6 @@ EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileNam
     g_ProjectHierarchies.push_back(hierarchy);
     project = found;
     return EProjectRead::Loaded;
-}
-
-template <class TCall>
-void CallAnalytics(const TCall& call)
-{
-    if (std::shared_ptr<IAnalyticsService> service = GetAnalyticsService())
-        call(*service);
 }
 } // namespace
 
@@ -797,6 +789,7 @@ void CNilo::FinalizeLocked()
     g_RootCommands.reset();
     SceneServices().m_Environment = nullptr;
     ReflectionServices().m_Environment = nullptr;
+    SceneServices().m_FeaturePack.reset();
     delete g_Root;
     g_Root = nullptr;
     SetPlatformHost(nullptr);
@@ -1493,93 +1486,15 @@ int32_t RendererTypeFromName(const std::string& name)
     return RENDERER_DEFAULT;
 }
 
+std::shared_ptr<IFeaturePack> CNilo::GetFeaturePack()
+{
+    return SceneServices().m_FeaturePack;
+}
+
 void CNilo::SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack)
 {
-    m_FeaturePack = featurePack;
-    // The achievements reach their services through the scene's record.
+    // Game code and the achievements reach it through the scene's record.
     SceneServices().m_FeaturePack = featurePack;
 }
 
-std::shared_ptr<IAnalyticsService> GetAnalyticsService()
-{
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFeaturePack> featurePack = root ? root->GetFeaturePack() : nullptr;
-    return featurePack ? featurePack->GetAnalyticsService() : nullptr;
-}
-
-void ReportAnalyticsEvent(const char* name, const char* parameters)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.ReportEvent(name, parameters); });
-}
-
-void SetAnalyticsProperty(const char* name, const char* value, int32_t flags)
-{
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IFeaturePack> featurePack = root ? root->GetFeaturePack() : nullptr;
-    if (!featurePack)
-        return;
-    if (std::shared_ptr<IKeyValueReporter> reporter = featurePack->GetKeyValueReporter(1))
-        reporter->SetProperty(name, value, flags);
-}
-
-void TrackLocationEntered()
-{
-    CallAnalytics([](IAnalyticsService& service) { service.LocationEntered(); });
-}
-void TrackOptionsShown()
-{
-    CallAnalytics([](IAnalyticsService& service) { service.OptionsShown(); });
-}
-void TrackHiddenObjectStarted(const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.HiddenObjectStarted(name); });
-}
-void TrackHiddenObjectFinished(const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.HiddenObjectFinished(name); });
-}
-void TrackMahjongFinished(const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.MahjongFinished(name); });
-}
-void TrackMinigameStarted(const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.MinigameStarted(name); });
-}
-void TrackMinigameFinished(const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.MinigameFinished(name); });
-}
-void TrackMinigameSkipped(const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.MinigameSkipped(name); });
-}
-void TrackHintUsed()
-{
-    CallAnalytics([](IAnalyticsService& service) { service.HintUsed(); });
-}
-void TrackContentLoaded(int32_t kind, const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.ContentLoaded(kind, name); });
-}
-void TrackContentUnloaded(int32_t kind, const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.ContentUnloaded(kind, name); });
-}
-void TrackReportAction()
-{
-    CallAnalytics([](IAnalyticsService& service) { service.ReportAction(); });
-}
-void TrackCutsceneStarted(const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneStarted(name); });
-}
-void TrackCutsceneFinished(const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneFinished(name); });
-}
-void TrackCutsceneStopped(const char* name)
-{
-    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneStopped(name); });
-}
 } // namespace Tovra

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "platform/Source/Host/InitParams.h"
 
@@ -316,7 +316,7 @@ public:
     std::shared_ptr<IJSONManager> GetJSONManager() override;
     bool IsEditorMode() override { return m_EditorMode; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override;
-    std::shared_ptr<IFeaturePack> GetFeaturePack() override { return m_FeaturePack; }
+    std::shared_ptr<IFeaturePack> GetFeaturePack() override;
     bool LoadFontScript(const std::string& file, const std::string& folder, float scale) override;
     void LoadFonts(const std::string& definitionFile, const std::string& language, float scale) override;
     bool GetImageSize(const std::string& name, int32_t& width, int32_t& height) override;
@@ -359,7 +359,6 @@ private:
     std::unique_ptr<CFontScript> m_FontScript;
     std::shared_ptr<IDeviceTypeInfo> m_Device;
     std::shared_ptr<IPortingManager> m_PortingManager;
-    std::shared_ptr<IFeaturePack> m_FeaturePack;
     CEditorModeDispatcher m_EditorModeDispatcher;
     bool m_EditorMode = false;
     bool m_DeviceForced = false;
@@ -402,24 +401,4 @@ std::string MakeSafeFolderName(const std::string& name);
 // The renderer type code for a "RendererType" text, compared without regard to ASCII case.
 int32_t RendererTypeFromName(const std::string& name);
 
-// Analytics reports of game code: each asks the feature pack for its service anew and does nothing when
-// there is none.
-std::shared_ptr<IAnalyticsService> GetAnalyticsService();
-void ReportAnalyticsEvent(const char* name, const char* parameters);
-void SetAnalyticsProperty(const char* name, const char* value, int32_t flags);
-void TrackLocationEntered();
-void TrackOptionsShown();
-void TrackHiddenObjectStarted(const char* name);
-void TrackHiddenObjectFinished(const char* name);
-void TrackMahjongFinished(const char* name);
-void TrackMinigameStarted(const char* name);
-void TrackMinigameFinished(const char* name);
-void TrackMinigameSkipped(const char* name);
-void TrackHintUsed();
-void TrackContentLoaded(int32_t kind, const char* name);
-void TrackContentUnloaded(int32_t kind, const char* name);
-void TrackReportAction();
-void TrackCutsceneStarted(const char* name);
-void TrackCutsceneFinished(const char* name);
-void TrackCutsceneStopped(const char* name);
 } // namespace Tovra

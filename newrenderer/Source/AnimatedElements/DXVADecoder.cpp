@@ -7,7 +7,7 @@
 #include <cstdio>
 
 #include "newrenderer/Source/AnimatedElements/IMovieFrameTarget.h"
-#include "newrenderer/Source/AnimatedElements/SystemMovieModule.h"
+#include "platform/Source/Media/SystemMovieModule.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Source/Base/NiloString.h"
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "newrenderer/Source/Helpers/FontHelpers2.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"

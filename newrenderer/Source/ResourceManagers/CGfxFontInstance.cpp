@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/Helpers/FontHelpers2.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"

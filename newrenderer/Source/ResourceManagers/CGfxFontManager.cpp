@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 

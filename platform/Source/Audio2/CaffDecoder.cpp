@@ -7,7 +7,7 @@
 #include <neaacdec.h>
 
 
-#include "newrenderer/Source/AnimatedElements/SystemMovieModule.h"
+#include "platform/Source/Media/SystemMovieModule.h"
 #include "platform/Source/Audio2/AudioFile.h"
 #include "platform/Source/Platform/Log.h"
 

@@ -46,5 +46,7 @@ public:
     virtual ~IHierarchyProjectNode() = default;
     // The node's "Is Main Menu" flag.
     virtual bool IsMainMenu() const = 0;
+    // Its hierarchy was entered as a location.
+    virtual void OnLocationEntered() {}
 };
 } // namespace Tovra

@@ -1,4 +1,4 @@
-#include "newrenderer/Source/AnimatedElements/SystemMovieModule.h"
+#include "platform/Source/Media/SystemMovieModule.h"
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
@@ -84,7 +84,7 @@ void LoadSystemMovieModule(SSystemMovieModuleState& state)
         state.api = api;
         return;
     }
-    TV_RENDERER_LOG_ERROR("System movie decoder unavailable: %s (%s)", kSystemMovieModuleName, reason.c_str());
+    TV_LOG_ERROR(1, "System movie decoder unavailable: %s (%s)", kSystemMovieModuleName, reason.c_str());
 }
 } // namespace
 

@@ -1,4 +1,4 @@
-#include "core/Source/Porting/FontScript.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,6 @@
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloString.h"
-#include "core/Source/Porting/ResourceResolution.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"

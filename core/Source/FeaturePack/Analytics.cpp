@@ -1,0 +1,99 @@
+#include "core/Source/FeaturePack/Analytics.h"
+
+#include "core/Source/FeaturePack/IAnalyticsService.h"
+#include "core/Source/FeaturePack/IFeaturePack.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+
+namespace Tovra
+{
+namespace
+{
+template <class TCall>
+void CallAnalytics(const TCall& call)
+{
+    if (std::shared_ptr<IAnalyticsService> service = GetAnalyticsService())
+        call(*service);
+}
+} // namespace
+
+std::shared_ptr<IAnalyticsService> GetAnalyticsService()
+{
+    const std::shared_ptr<IFeaturePack>& featurePack = SceneServices().m_FeaturePack;
+    return featurePack ? featurePack->GetAnalyticsService() : nullptr;
+}
+
+void ReportAnalyticsEvent(const char* name, const char* parameters)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.ReportEvent(name, parameters); });
+}
+
+void SetAnalyticsProperty(const char* name, const char* value, int32_t flags)
+{
+    const std::shared_ptr<IFeaturePack>& featurePack = SceneServices().m_FeaturePack;
+    if (!featurePack)
+        return;
+    if (std::shared_ptr<IKeyValueReporter> reporter = featurePack->GetKeyValueReporter(1))
+        reporter->SetProperty(name, value, flags);
+}
+
+void TrackLocationEntered()
+{
+    CallAnalytics([](IAnalyticsService& service) { service.LocationEntered(); });
+}
+void TrackOptionsShown()
+{
+    CallAnalytics([](IAnalyticsService& service) { service.OptionsShown(); });
+}
+void TrackHiddenObjectStarted(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.HiddenObjectStarted(name); });
+}
+void TrackHiddenObjectFinished(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.HiddenObjectFinished(name); });
+}
+void TrackMahjongFinished(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.MahjongFinished(name); });
+}
+void TrackMinigameStarted(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.MinigameStarted(name); });
+}
+void TrackMinigameFinished(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.MinigameFinished(name); });
+}
+void TrackMinigameSkipped(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.MinigameSkipped(name); });
+}
+void TrackHintUsed()
+{
+    CallAnalytics([](IAnalyticsService& service) { service.HintUsed(); });
+}
+void TrackContentLoaded(int32_t kind, const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.ContentLoaded(kind, name); });
+}
+void TrackContentUnloaded(int32_t kind, const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.ContentUnloaded(kind, name); });
+}
+void TrackReportAction()
+{
+    CallAnalytics([](IAnalyticsService& service) { service.ReportAction(); });
+}
+void TrackCutsceneStarted(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneStarted(name); });
+}
+void TrackCutsceneFinished(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneFinished(name); });
+}
+void TrackCutsceneStopped(const char* name)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.CutsceneStopped(name); });
+}
+} // namespace Tovra
