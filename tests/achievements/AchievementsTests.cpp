@@ -30,6 +30,7 @@
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 
 using namespace Tovra;
 namespace fs = std::filesystem;

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/Actions/CAchievementActions.h"

@@ -25,6 +25,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/Widgets/CLipsync.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/Objects/CGroup.h"
 #include "core/Source/Particles/ParticleEffectFiles.h"
 #include "core/Source/Curves/CCatmulRomSpline.h"

@@ -34,6 +34,7 @@
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"

@@ -9,6 +9,7 @@
 #include "core/Source/JSON/CJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/Porting/NiloServices.h"
 #include "tests/porting/PortingTestSupport.h"
 

@@ -7,6 +7,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"

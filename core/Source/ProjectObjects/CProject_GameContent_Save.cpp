@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/IPackageFactory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"

@@ -10,6 +10,7 @@
 #include "core/Source/GameObjects/Achievements/UnifiedAchievement.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 
 namespace Tovra

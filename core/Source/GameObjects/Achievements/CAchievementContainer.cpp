@@ -10,6 +10,7 @@
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 
 namespace Tovra
 {

@@ -15,6 +15,7 @@
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 
 // ---- Profile monitor -------------------------------------------------------------------------------------
 

@@ -9,6 +9,7 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/Base/NiloConvert.h"

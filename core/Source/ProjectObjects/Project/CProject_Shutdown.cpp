@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"

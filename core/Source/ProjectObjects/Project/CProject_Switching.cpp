@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
