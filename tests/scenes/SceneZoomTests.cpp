@@ -6,7 +6,7 @@
 
 #include "ScenesTestSupport.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
-#include "core/Source/Objects/CSceneZoomActions.h"
+#include "core/Source/GameObjects/Actions/CSceneZoomActions.h"
 #include "core/Source/Objects/CTapIndicator.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
 #include "core/Source/Input/GestureEventInfo.h"

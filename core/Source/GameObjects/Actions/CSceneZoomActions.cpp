@@ -1,4 +1,4 @@
-#include "core/Source/Objects/CSceneZoomActions.h"
+#include "core/Source/GameObjects/Actions/CSceneZoomActions.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
