@@ -50,9 +50,13 @@ TEST(WaverAction, ChangeFlagsGiveTheMaskAndClearingComesBeforeQueuing)
         EXPECT_EQ(queued.duration, 1.5f);
         EXPECT_EQ(queued.delay, 0.25f);
         if (row.mask & SWaverChange::kAmplitude)
+        {
             EXPECT_EQ(queued.newAmplitude, 4.0f);
+        }
         if (row.mask & SWaverChange::kFrequency)
+        {
             EXPECT_EQ(queued.newFrequency, 2.0f);
+        }
     }
 }
 

@@ -365,7 +365,9 @@ TEST(CurveManager, LoadsTheEnginePackThenThePacksTheSettingNames)
         EXPECT_EQ(log.Count("Curves loading ended"), std::string(row.m_Setting).empty() ? 0 : 1)
             << row.m_Setting;
         if (row.m_NotFound)
+        {
             EXPECT_EQ(log.Count(row.m_NotFound), 1) << row.m_Setting;
+        }
     }
 }
 
