@@ -95,6 +95,7 @@ public:
     bool CopyPackage(const std::string&, const std::string&) override { return false; }
     bool RenameFile(const std::string&, const std::string&) override { return false; }
     bool RenamePackage(const std::string&, const std::string&) override { return false; }
+    bool SyncFolder(const std::string&) override { return false; }
     void SetAutoRefresh(bool) override {}
     bool IsLowResource() override { return false; }
     bool IsInSearchDir(const std::string&) override { return false; }

@@ -14,6 +14,7 @@
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/io/IoTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/DiskEventRecorder.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra
@@ -294,6 +295,39 @@ TEST_F(FileStreamTest, AtomicWriteReplacesTheFileOnlyOnCommit)
     EXPECT_EQ(FolderEntries(m_Folder), std::vector<std::string>{"profile.nilo"});
     EXPECT_FALSE(stream->Commit());
     EXPECT_EQ(stream->Write("x", 1), 0u);
+}
+
+// The data must be on disk before the new name points at it, and the name on disk before success is
+// reported; a writer that renames more files in the folder syncs it itself, once, after the last one.
+TEST_F(FileStreamTest, AtomicCommitSyncsTheDataBeforeTheRenameAndTheFolderAfterIt)
+{
+    const struct
+    {
+        bool m_Deferred;
+        std::vector<std::string> m_Expected;
+    } cases[] = {
+        {false,
+         {"sync-file save.nlo.tmp", "rename save.nlo.tmp -> save.nlo", "sync-folder " + m_Folder}},
+        {true, {"sync-file save.nlo.tmp", "rename save.nlo.tmp -> save.nlo"}},
+    };
+    for (const auto& row : cases)
+    {
+        const std::string path = m_Folder + "/save.nlo";
+        ::Tovra::Test::CDiskEventRecorder recorder;
+        std::shared_ptr<AtomicFileStream> stream = AtomicFileStream::Open(path);
+        ASSERT_NE(stream, nullptr);
+        if (row.m_Deferred)
+            stream->DeferFolderSync();
+        // Different bytes each time: a target that already holds them is left alone.
+        EXPECT_EQ(stream->Write(row.m_Deferred ? "two" : "one", 3), 3u);
+        EXPECT_TRUE(stream->Commit());
+        EXPECT_EQ(recorder.EventsWithoutUniqueSuffixes(), row.m_Expected) << "deferred " << row.m_Deferred;
+    }
+    ::Tovra::Test::CDiskEventRecorder recorder;
+    EXPECT_TRUE(SyncFolder(m_Folder));
+    EXPECT_FALSE(SyncFolder(m_Folder + "/save.nlo")) << "a file is not a folder";
+    EXPECT_FALSE(SyncFolder(m_Folder + "/missing"));
+    EXPECT_EQ(recorder.Events(), std::vector<std::string>{"sync-folder " + m_Folder});
 }
 
 TEST_F(FileStreamTest, AtomicWriteOfUnchangedBytesLeavesTheFileAsItIs)

@@ -52,6 +52,7 @@
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Threads/Clock.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/DiskEventRecorder.h"
 #include "tests/support/EngineEnvironment.h"
 #include "tests/support/TestSupport.h"
 
@@ -469,6 +470,33 @@ bool StopAtStage(int32_t stage)
     return stage != g_StopAt;
 }
 } // namespace
+
+// The new package reaches the disk before any name points at it, and one sync of the folder after the last
+// rename makes the new main save and its backup durable before the save reports success: without it a crash
+// could bring back the previous save. The first save, which has no previous one, writes its backup as a
+// copy, synced on its own.
+TEST_F(SaveGame, TheFolderIsSyncedOnceAfterTheLastRenameOfASave)
+{
+    const std::string folder = "sync-folder " + Folder().string();
+    const std::vector<std::string> expected[] = {
+        {"sync-file Save_01_new.nlo.tmp", "rename Save_01_new.nlo.tmp -> Save_01_new.nlo",
+         "rename Save_01_new.nlo -> Save_01.nlo", "sync-file Save_01_bak.nlo.tmp",
+         "rename Save_01_bak.nlo.tmp -> Save_01_bak.nlo", folder, folder},
+        {"sync-file Save_01_new.nlo.tmp", "rename Save_01_new.nlo.tmp -> Save_01_new.nlo",
+         "rename Save_01.nlo -> Save_01_bak.nlo", "rename Save_01_new.nlo -> Save_01.nlo", folder},
+    };
+    for (int32_t save = 0; save < 2; ++save)
+    {
+        m_Content->UnloadGame();
+        m_Content->LoadGame(true);
+        ASSERT_TRUE(Mark(0));
+        Mark(0)->m_Step = save + 1;
+        CDiskEventRecorder recorder;
+        ASSERT_TRUE(m_Content->SaveGame(false));
+        EXPECT_EQ(recorder.EventsWithoutUniqueSuffixes(), expected[save]) << "save " << save;
+    }
+    EXPECT_EQ(LoadedStep(), 2);
+}
 
 TEST_F(SaveGame, ASaveCutShortAtAnyStepLeavesALoadableSave)
 {

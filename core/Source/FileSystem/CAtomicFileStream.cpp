@@ -42,6 +42,12 @@ void CAtomicFileStream::Abandon()
     m_File.reset();
 }
 
+void CAtomicFileStream::DeferFolderSync()
+{
+    if (m_File)
+        m_File->DeferFolderSync();
+}
+
 uint32_t CAtomicFileStream::Write(const void* buffer, uint32_t count)
 {
     if (!m_File)

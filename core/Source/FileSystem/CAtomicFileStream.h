@@ -26,6 +26,8 @@ public:
     void Close() override;
     // Drops what was written; the target stays as it was.
     void Abandon();
+    // Closing leaves the folder unsynced; the caller syncs it once after its last rename there.
+    void DeferFolderSync();
     bool HasFailed() const { return m_Failed; }
 
     uint8_t* GetData() override { return nullptr; }

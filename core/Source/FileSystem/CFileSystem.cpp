@@ -894,6 +894,12 @@ bool CFileSystem::RenameFile(const std::string& oldPath, const std::string& newP
            ::Tovra::RenameFile(resolvedOld, resolvedNew);
 }
 
+bool CFileSystem::SyncFolder(const std::string& folder)
+{
+    std::string resolved;
+    return ResolveWritePath(folder, resolved) && ::Tovra::SyncFolder(resolved);
+}
+
 bool CFileSystem::CopyFile(const std::string& source, const std::string& target)
 {
     std::string resolved;

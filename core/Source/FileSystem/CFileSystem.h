@@ -71,6 +71,7 @@ public:
     bool CopyPackage(const std::string& sourceFolder, const std::string& targetFolder) override;
     bool RenameFile(const std::string& oldPath, const std::string& newPath) override;
     bool RenamePackage(const std::string& oldFolder, const std::string& newFolder) override;
+    bool SyncFolder(const std::string& folder) override;
     void SetAutoRefresh(bool autoRefresh) override;
     bool IsLowResource() override;
     bool IsInSearchDir(const std::string& path) override;

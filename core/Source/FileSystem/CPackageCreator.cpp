@@ -264,6 +264,12 @@ bool CPackageCreator::SavePackage()
     return saved;
 }
 
+void CPackageCreator::DeferFolderSync()
+{
+    if (m_Output)
+        m_Output->DeferFolderSync();
+}
+
 bool CPackageCreator::CanAddToPackage(const std::string& fileName)
 {
     const size_t dot = fileName.rfind('.');

@@ -38,6 +38,7 @@ public:
     bool OpenStreamed(const std::string& folder, const std::string& prefix);
     bool AddFile(const std::shared_ptr<IStream>& source) override;
     bool SavePackage() override;
+    void DeferFolderSync() override;
 
     // Scans the folder and writes folder + ".nlo" in the directory layout.
     bool Create(const std::string& rootFolder);

@@ -83,6 +83,9 @@ public:
     virtual bool CopyPackage(const std::string& sourceFolder, const std::string& targetFolder) = 0;
     virtual bool RenameFile(const std::string& oldPath, const std::string& newPath) = 0;
     virtual bool RenamePackage(const std::string& oldFolder, const std::string& newFolder) = 0;
+    // Makes the renames and new files in the folder durable (one fsync of the folder): a writer that renames
+    // several files calls it once after the last rename, before it reports success.
+    virtual bool SyncFolder(const std::string& folder) = 0;
     virtual void SetAutoRefresh(bool autoRefresh) = 0;
     virtual bool IsLowResource() = 0;
     virtual bool IsInSearchDir(const std::string& path) = 0;

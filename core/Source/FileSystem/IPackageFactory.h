@@ -17,5 +17,8 @@ public:
     virtual bool AddFile(const std::shared_ptr<IStream>& source) = 0;
     // Writes the trailer and puts the finished package in place.
     virtual bool SavePackage() = 0;
+    // SavePackage leaves the package's folder unsynced: the caller renames more files there and then syncs
+    // the folder once (IFileSystem::SyncFolder).
+    virtual void DeferFolderSync() = 0;
 };
 } // namespace Tovra

@@ -2,8 +2,9 @@
 // the HUD in one package per player, beside the previous save as the backup.
 //
 // A save never leaves the player with less than they had: the new package is written under a temporary
-// name and checked; only then does the previous main file become the backup and the new file take its
-// name, each step a rename. A load reads and decodes the whole save before any of it is used and falls back
+// name and synced to disk; only then does the previous main file become the backup and the new file take
+// its name, each step a rename, and one sync of the folder makes all the renames durable before the save
+// reports success. A load reads and decodes the whole save before any of it is used and falls back
 // to the backup; when neither reads, both are kept and saving stays off until the player starts anew.
 
 #include <algorithm>
@@ -220,6 +221,9 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
 
     const int64_t packageStart = GetPerformanceCounter();
     std::shared_ptr<IPackageFactory> package = fileSystem->CreatePackage(name + kNewSuffix, target.m_Folder);
+    // The new name need not reach the disk on its own: the folder is synced once after the last rename.
+    if (package)
+        package->DeferFolderSync();
     const bool written = package && (!hudStream || package->AddFile(hudStream)) &&
                          package->AddFile(compressed) && package->SavePackage();
     package.reset();
@@ -252,8 +256,14 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
         fileSystem->DeleteFile(backupPath + kPackageExtension);
     else if (!mainIntact && !target.m_MainUnreadable && !fileSystem->CopyPackage(mainPath, backupPath))
         TV_LOG_WARNING(1, "Failed to write the backup of save %s", name.c_str());
-    TV_LOG_ERROR(0, "Backup save time = %d ms !", static_cast<int32_t>(Milliseconds(packageStart)));
     m_MainSaveUnreadable = false;
+    // Until the folder is on disk a crash could bring back the previous save under the main name.
+    if (!fileSystem->SyncFolder(target.m_Folder))
+    {
+        TV_LOG_ERROR(0, "Can't save game %s - the save folder could not be synced to disk", name.c_str());
+        return false;
+    }
+    TV_LOG_ERROR(0, "Backup save time = %d ms !", static_cast<int32_t>(Milliseconds(packageStart)));
     return true;
 }
 

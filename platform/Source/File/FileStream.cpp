@@ -135,16 +135,19 @@ public:
             return false;
         }
         m_File.Close();
-        if (::rename(m_Temporary.c_str(), m_Target.c_str()) != 0)
+        if (!RenameFile(m_Temporary, m_Target))
         {
             TV_LOG_ERROR(0, "Failed to replace %s.", m_Target.c_str());
             Discard();
             return false;
         }
         m_Committed = true;
-        SyncFolder();
+        if (!m_FolderSyncDeferred)
+            SyncTargetFolder();
         return true;
     }
+
+    void DeferFolderSync() override { m_FolderSyncDeferred = true; }
 
 private:
     // Files larger than this are replaced without comparing them first.
@@ -189,17 +192,10 @@ private:
 
     // The rename itself must reach the disk, or a crash could bring back the old file after we reported
     // success.
-    void SyncFolder()
+    void SyncTargetFolder()
     {
         const size_t slash = m_Target.find_last_of('/');
-        const std::string folder =
-            slash == std::string::npos ? "." : (slash == 0 ? "/" : m_Target.substr(0, slash));
-        const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (descriptor != -1)
-        {
-            SyncToDisk(descriptor);
-            ::close(descriptor);
-        }
+        SyncFolder(slash == std::string::npos ? "." : (slash == 0 ? "/" : m_Target.substr(0, slash)));
     }
 
     std::string m_Name;
@@ -208,6 +204,7 @@ private:
     FileUnbufferedStdC m_File;
     bool m_Failed = false;
     bool m_Committed = false;
+    bool m_FolderSyncDeferred = false;
 };
 } // namespace
 

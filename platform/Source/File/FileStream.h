@@ -64,9 +64,12 @@ public:
     // The path is resolved like FileStream::Open's. Empty when the temporary file cannot be created.
     static std::shared_ptr<AtomicFileStream> Open(const std::string& path, int32_t defaultLocation = 0);
 
-    // Flushes the data to disk and renames the temporary file over the target. False when any write fell
-    // short, the flush failed or the rename failed.
+    // Flushes the data to disk, renames the temporary file over the target and syncs the folder, so that the
+    // new name survives a crash. False when any write fell short, the flush failed or the rename failed.
     virtual bool Commit() = 0;
+    // Commit leaves the folder unsynced: the caller renames more files in the same folder and then calls
+    // SyncFolder once for all of them, before it reports success.
+    virtual void DeferFolderSync() = 0;
 };
 
 // Removes from the folder (a location path, resolved like FileStream::Open's) the temporary files a killed

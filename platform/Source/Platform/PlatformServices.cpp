@@ -11,6 +11,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <fstream>
 #include <pwd.h>
 #include <spawn.h>
@@ -448,12 +449,51 @@ bool DeleteDirectoryTree(const std::u16string& path, bool removeItself)
     return DeleteDirectoryTreeUtf8(WideToUtf8(path), removeItself);
 }
 
-bool SyncToDisk(int descriptor)
+namespace
+{
+std::atomic<DiskEventObserver> g_DiskEventObserver{nullptr};
+
+bool SyncDescriptor(int descriptor)
 {
     static const bool s_Skip = GetEnvironment("TOVRA_SKIP_FSYNC") == "1";
+    return s_Skip || ::fsync(descriptor) == 0;
+}
+
+std::string DescriptorPath(int descriptor)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", descriptor);
+    char target[PATH_MAX];
+    const ssize_t length = ::readlink(link, target, sizeof target);
+    return length > 0 ? std::string(target, static_cast<size_t>(length)) : std::string();
+}
+} // namespace
+
+void SetDiskEventObserver(DiskEventObserver observer)
+{
+    g_DiskEventObserver.store(observer);
+}
+
+bool SyncToDisk(int descriptor)
+{
     if (descriptor == -1)
         return false;
-    return s_Skip || ::fsync(descriptor) == 0;
+    const bool synced = SyncDescriptor(descriptor);
+    if (DiskEventObserver observer = g_DiskEventObserver.load())
+        observer(EDiskEvent::FileSynced, DescriptorPath(descriptor), std::string());
+    return synced;
+}
+
+bool SyncFolder(const std::string& folder)
+{
+    const int descriptor = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor == -1)
+        return false;
+    const bool synced = SyncDescriptor(descriptor);
+    ::close(descriptor);
+    if (DiskEventObserver observer = g_DiskEventObserver.load())
+        observer(EDiskEvent::FolderSynced, folder, std::string());
+    return synced;
 }
 
 bool DeleteFileAt(const std::string& userPath)
@@ -466,7 +506,11 @@ bool DeleteFileAt(const std::string& userPath)
 
 bool RenameFile(const std::string& oldPath, const std::string& newPath)
 {
-    return ::rename(oldPath.c_str(), newPath.c_str()) == 0;
+    if (::rename(oldPath.c_str(), newPath.c_str()) != 0)
+        return false;
+    if (DiskEventObserver observer = g_DiskEventObserver.load())
+        observer(EDiskEvent::Renamed, oldPath, newPath);
+    return true;
 }
 
 bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath)

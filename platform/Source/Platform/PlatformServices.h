@@ -72,6 +72,21 @@ bool DeleteDirectoryTree(const std::string& path, bool removeItself);
 // whether the descriptor is open: the test programs set it, as they cannot observe what fsync adds (the
 // data surviving a power cut) and waiting for the disk at every atomic save made them take minutes.
 bool SyncToDisk(int descriptor);
+// fsync of the folder itself, which is what makes the renames and new names in it durable; true on success
+// (TOVRA_SKIP_FSYNC applies as for SyncToDisk). A writer that renames several files in one folder renames
+// them all and then syncs the folder once.
+bool SyncFolder(const std::string& folder);
+// What reaches the disk, in order: file data synced (the path the descriptor's file has), a folder synced,
+// a file renamed (with its new name). Tests install an observer to check the order a writer keeps; null
+// removes it. The observer is called on the writing thread.
+enum class EDiskEvent
+{
+    FileSynced,
+    FolderSynced,
+    Renamed,
+};
+using DiskEventObserver = void (*)(EDiskEvent event, const std::string& path, const std::string& newPath);
+void SetDiskEventObserver(DiskEventObserver observer);
 // Deletes ResolveWritePath of the user path.
 bool DeleteFileAt(const std::string& userPath);
 bool RenameFile(const std::u16string& oldPath, const std::u16string& newPath);
