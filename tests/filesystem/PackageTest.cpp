@@ -10,7 +10,9 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "tests/support/TestSupport.h"
 
+#include <chrono>
 #include <cstring>
+#include <fstream>
 #include <thread>
 
 namespace Tovra::Test
@@ -229,6 +231,65 @@ TEST(PackageFormat, IntegrityCheckCatchesEveryFlippedByte)
     bool exists = true;
     EXPECT_FALSE(fileSystem.CheckPackage((scratch.Path() / "Missing").string(), exists));
     EXPECT_FALSE(exists);
+}
+
+// A package this process wrote and renamed is not read back to be hashed again, but only while the file on
+// disk is the one written: any later change to it, even one that keeps its size, is checked the usual way,
+// and the answer is always the one a file system that never saw the write gives.
+TEST(PackageFormat, AWrittenPackageIsTrustedOnlyWhileItIsUnchanged)
+{
+    const struct
+    {
+        const char* m_What;
+        void (*m_Change)(const fs::path& file);
+        bool m_Intact;
+    } cases[] = {
+        {"untouched", [](const fs::path&) {}, true},
+        {"a byte flipped in place",
+         [](const fs::path& file)
+         {
+             std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
+             stream.seekg(300);
+             const char byte = static_cast<char>(stream.get() ^ 0x04);
+             stream.seekp(300);
+             stream.put(byte);
+         },
+         false},
+        {"truncated", [](const fs::path& file) { fs::resize_file(file, fs::file_size(file) - 1); }, false},
+        {"replaced by another package",
+         [](const fs::path& file)
+         {
+             std::string other = ReadFile(file);
+             other[400] ^= 0x10;
+             WriteFile(file.string() + ".other", other);
+             fs::rename(file.string() + ".other", file);
+         },
+         false},
+        {"deleted", [](const fs::path& file) { fs::remove(file); }, false},
+    };
+    CScratchFolder scratch("written_trust");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    const std::string prefix = scratch.Path().string() + "/";
+    for (const auto& row : cases)
+    {
+        auto factory = fileSystem.CreatePackage("Save_new", prefix);
+        ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(std::string(600, 'x').data(), 600, true, true,
+                                                                  "slot.bin")));
+        ASSERT_TRUE(factory->SavePackage());
+        ASSERT_TRUE(fileSystem.RenamePackage(prefix + "Save_new", prefix + "Save"));
+        bool exists = false;
+        EXPECT_FALSE(fileSystem.CheckPackage(prefix + "Save_new", exists)) << row.m_What;
+        EXPECT_FALSE(exists);
+        // Past the granularity of the file system's timestamps, so that a change gives the file a new one.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        row.m_Change(scratch.Path() / "Save.nlo");
+        EXPECT_EQ(fileSystem.CheckPackage(prefix + "Save", exists), row.m_Intact) << row.m_What;
+        CFileSystem fresh(&environment);
+        bool freshExists = false;
+        EXPECT_EQ(fresh.CheckPackage(prefix + "Save", freshExists), row.m_Intact) << row.m_What;
+        EXPECT_EQ(exists, freshExists) << row.m_What;
+    }
 }
 
 TEST(PackageFormat, PlainPackagesCarryTheMarkerWords)

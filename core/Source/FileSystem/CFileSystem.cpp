@@ -461,6 +461,12 @@ bool CFileSystem::CheckPackage(const std::string& folder, bool& exists)
 {
     std::string path = PackageFileName(folder);
     std::replace(path.begin(), path.end(), '\\', '/');
+    if (TakeWrittenPackage(path))
+    {
+        NoteWrittenPackage(path);
+        exists = true;
+        return true;
+    }
     std::shared_ptr<IStream> stream = FileStream::Open(path, 0);
     exists = stream != nullptr;
     if (!stream)
@@ -961,7 +967,44 @@ bool CFileSystem::DeletePackage(const std::string& folder)
 bool CFileSystem::RenamePackage(const std::string& oldFolder, const std::string& newFolder)
 {
     RemovePackage(oldFolder);
-    return RenameFile(PackageFileName(oldFolder), PackageFileName(newFolder));
+    const std::string oldPath = PackageFileName(oldFolder);
+    const std::string newPath = PackageFileName(newFolder);
+    const bool written = TakeWrittenPackage(oldPath);
+    TakeWrittenPackage(newPath);
+    if (!RenameFile(oldPath, newPath))
+        return false;
+    // The rename gave the file a new change time; it is still the bytes this process wrote.
+    if (written)
+        NoteWrittenPackage(newPath);
+    return true;
+}
+
+void CFileSystem::NoteWrittenPackage(const std::string& path)
+{
+    std::string resolved;
+    SFileStamp stamp;
+    if (!ResolveLocationPath(path, 0, resolved) || !GetFileStamp(resolved, stamp))
+        return;
+    std::lock_guard<std::mutex> lock(m_WrittenLock);
+    m_WrittenPackages[resolved] = stamp;
+}
+
+bool CFileSystem::TakeWrittenPackage(const std::string& path)
+{
+    std::string resolved;
+    if (!ResolveLocationPath(path, 0, resolved))
+        return false;
+    SFileStamp noted;
+    {
+        std::lock_guard<std::mutex> lock(m_WrittenLock);
+        auto found = m_WrittenPackages.find(resolved);
+        if (found == m_WrittenPackages.end())
+            return false;
+        noted = found->second;
+        m_WrittenPackages.erase(found);
+    }
+    SFileStamp now;
+    return GetFileStamp(resolved, now) && now == noted;
 }
 
 bool CFileSystem::CopyPackage(const std::string& sourceFolder, const std::string& targetFolder)

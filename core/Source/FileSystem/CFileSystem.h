@@ -9,11 +9,13 @@
 #include <atomic>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/SFileMapEntry.h"
+#include "platform/Source/File/FileStream.h"
 #include "platform/Source/Threads/CriticalSection.h"
 
 namespace Tovra
@@ -72,6 +74,10 @@ public:
     bool RenameFile(const std::string& oldPath, const std::string& newPath) override;
     bool RenamePackage(const std::string& oldFolder, const std::string& newFolder) override;
     bool SyncFolder(const std::string& folder) override;
+    // The package file at the path was just written and put in place whole, its hash computed over every
+    // byte on the way out: until the file on disk changes (its stamp), CheckPackage trusts it instead of
+    // reading it back, and RenamePackage carries that trust along. AddPackage still checks what it mounts.
+    void NoteWrittenPackage(const std::string& path);
     void SetAutoRefresh(bool autoRefresh) override;
     bool IsLowResource() override;
     bool IsInSearchDir(const std::string& path) override;
@@ -112,6 +118,9 @@ private:
                                                               const std::string& folder, uint32_t flags,
                                                               const std::shared_ptr<SFileMapEntry>& known);
     bool DoCopyFile(const std::string& source, const std::string& target, bool contentSource);
+    // Takes the record of a package NoteWrittenPackage noted at the path; true when the file is still the
+    // version written.
+    bool TakeWrittenPackage(const std::string& path);
     bool GetSettingString(const char* name, std::string& value);
     bool GetSettingBool(const char* name, bool& value);
 
@@ -134,5 +143,8 @@ private:
     std::vector<std::string> m_Languages;
     std::string m_ProjectFile;
     std::shared_ptr<IStreamWriter> m_DuplicatesReport;
+    // Packages this process wrote, by resolved path, with the stamp each had when last seen intact.
+    std::mutex m_WrittenLock;
+    std::map<std::string, SFileStamp> m_WrittenPackages;
 };
 } // namespace Tovra

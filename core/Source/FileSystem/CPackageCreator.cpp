@@ -260,7 +260,10 @@ bool CPackageCreator::SavePackage()
     }
     m_Output->Close();
     const bool saved = !m_Output->HasFailed();
+    const std::string path = m_Output->GetName();
     m_Output.reset();
+    if (saved && m_FileSystem)
+        m_FileSystem->NoteWrittenPackage(path);
     return saved;
 }
 

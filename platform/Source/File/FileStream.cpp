@@ -364,6 +364,24 @@ int32_t RemoveStaleAtomicTemporaries(const std::string& folder, int32_t defaultL
     return removed;
 }
 
+bool GetFileStamp(const std::string& path, SFileStamp& stamp, int32_t defaultLocation)
+{
+    std::string resolved;
+    struct stat status
+    {
+    };
+    if (!ResolveLocationPath(path, defaultLocation, resolved) || ::stat(resolved.c_str(), &status) != 0 ||
+        !S_ISREG(status.st_mode))
+        return false;
+    constexpr int64_t kNanoseconds = 1000000000;
+    stamp.m_Device = static_cast<uint64_t>(status.st_dev);
+    stamp.m_Inode = static_cast<uint64_t>(status.st_ino);
+    stamp.m_Size = static_cast<uint64_t>(status.st_size);
+    stamp.m_ModifiedNs = static_cast<int64_t>(status.st_mtim.tv_sec) * kNanoseconds + status.st_mtim.tv_nsec;
+    stamp.m_ChangedNs = static_cast<int64_t>(status.st_ctim.tv_sec) * kNanoseconds + status.st_ctim.tv_nsec;
+    return true;
+}
+
 bool WriteFileAtomically(const std::string& path, const void* data, uint32_t size, int32_t defaultLocation)
 {
     std::shared_ptr<AtomicFileStream> stream = AtomicFileStream::Open(path, defaultLocation);

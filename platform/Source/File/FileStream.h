@@ -2,6 +2,7 @@
 // Streams over files on disk. Paths may begin with a location prefix ("program_data:", "data:", "cache:",
 // "assets:", "res:", "sdcard:", "media:", "cloud:") that is resolved before the file opens.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -71,6 +72,22 @@ public:
     // SyncFolder once for all of them, before it reports success.
     virtual void DeferFolderSync() = 0;
 };
+
+// One version of a file on disk. Writing, truncating, replacing or renaming the file, or changing its
+// permissions, gives it another stamp (the change time moves with all of these), so a writer can tell that
+// the file it put in place is still the one it wrote.
+struct SFileStamp
+{
+    uint64_t m_Device = 0;
+    uint64_t m_Inode = 0;
+    uint64_t m_Size = 0;
+    int64_t m_ModifiedNs = 0;
+    int64_t m_ChangedNs = 0;
+
+    bool operator==(const SFileStamp&) const = default;
+};
+// The stamp of the regular file at the path (resolved like FileStream::Open's); false when there is none.
+bool GetFileStamp(const std::string& path, SFileStamp& stamp, int32_t defaultLocation = 0);
 
 // Removes from the folder (a location path, resolved like FileStream::Open's) the temporary files a killed
 // run's AtomicFileStream left: regular files named "<name>.tmp.XXXXXX" with six letters or digits, nothing
