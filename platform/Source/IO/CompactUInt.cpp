@@ -49,42 +49,6 @@ uint32_t EncodeCompactUInt(uint32_t value, uint8_t* buffer, uint32_t minimumLeng
     return 5;
 }
 
-uint32_t CompactUIntLength(uint8_t firstByte)
-{
-    uint32_t length = 1;
-    for (uint8_t mask = 0x80; mask != 0 && (firstByte & mask) != 0; mask >>= 1)
-        ++length;
-    return length > 6 ? 6 : length;
-}
-
-uint32_t DecodeCompactUInt(uint32_t& value, uint32_t length, const uint8_t* bytes)
-{
-    switch (length)
-    {
-    case 1:
-        value = bytes[0];
-        return 1;
-    case 2:
-        value = (static_cast<uint32_t>(bytes[0] & 0x3F) << 8) | bytes[1];
-        return 2;
-    case 3:
-        value = (static_cast<uint32_t>(bytes[0] & 0x1F) << 16) | (static_cast<uint32_t>(bytes[1]) << 8) |
-                bytes[2];
-        return 3;
-    case 4:
-        value = (static_cast<uint32_t>(bytes[0] & 0x0F) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
-                (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
-        return 4;
-    case 5:
-        value = (static_cast<uint32_t>(bytes[1]) << 24) | (static_cast<uint32_t>(bytes[2]) << 16) |
-                (static_cast<uint32_t>(bytes[3]) << 8) | bytes[4];
-        return 5;
-    default:
-        value = 0;
-        return 0;
-    }
-}
-
 uint32_t WriteCompactUInt(uint32_t value, IStreamWriter& writer, uint32_t minimumLength)
 {
     uint8_t buffer[COMPACT_UINT_MAX_LENGTH];

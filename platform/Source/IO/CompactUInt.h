@@ -2,6 +2,7 @@
 // Compact unsigned integers: 1 to 5 bytes, big-endian, the number of bytes told by the leading one-bits of
 // the first byte (0xxxxxxx, 10xxxxxx, 110xxxxx, 1110xxxx, then 0xF0 followed by four bytes).
 
+#include <bit>
 #include <cstdint>
 #include <memory>
 
@@ -15,10 +16,41 @@ constexpr uint32_t COMPACT_UINT_MAX_LENGTH = 5;
 // Encodes into buffer (at least 5 bytes). minimumLength (0..4; 0 and 1 mean none) forces a wider form, so a
 // writer can reserve a fixed-width field and patch it later. Returns the length 1..5.
 uint32_t EncodeCompactUInt(uint32_t value, uint8_t* buffer, uint32_t minimumLength = 0);
-// The total length 1..5 told by the first byte; 6 for an invalid first byte (0xF8 and above).
-uint32_t CompactUIntLength(uint8_t firstByte);
+// The total length 1..5 told by the first byte; 6 for an invalid first byte (0xF8 and above). Inline, as
+// the readers of object streams ask it for every count and length.
+inline uint32_t CompactUIntLength(uint8_t firstByte)
+{
+    const uint32_t length = static_cast<uint32_t>(std::countl_one(firstByte)) + 1;
+    return length > 6 ? 6 : length;
+}
 // Decodes length bytes; returns length, or 0 with value 0 for a length outside 1..5.
-uint32_t DecodeCompactUInt(uint32_t& value, uint32_t length, const uint8_t* bytes);
+inline uint32_t DecodeCompactUInt(uint32_t& value, uint32_t length, const uint8_t* bytes)
+{
+    switch (length)
+    {
+    case 1:
+        value = bytes[0];
+        return 1;
+    case 2:
+        value = (static_cast<uint32_t>(bytes[0] & 0x3F) << 8) | bytes[1];
+        return 2;
+    case 3:
+        value = (static_cast<uint32_t>(bytes[0] & 0x1F) << 16) | (static_cast<uint32_t>(bytes[1]) << 8) |
+                bytes[2];
+        return 3;
+    case 4:
+        value = (static_cast<uint32_t>(bytes[0] & 0x0F) << 24) | (static_cast<uint32_t>(bytes[1]) << 16) |
+                (static_cast<uint32_t>(bytes[2]) << 8) | bytes[3];
+        return 4;
+    case 5:
+        value = (static_cast<uint32_t>(bytes[1]) << 24) | (static_cast<uint32_t>(bytes[2]) << 16) |
+                (static_cast<uint32_t>(bytes[3]) << 8) | bytes[4];
+        return 5;
+    default:
+        value = 0;
+        return 0;
+    }
+}
 
 // Bytes written (0 on failure).
 uint32_t WriteCompactUInt(uint32_t value, IStreamWriter& writer, uint32_t minimumLength = 0);
