@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
@@ -46,6 +45,27 @@ std::shared_ptr<CGameLoader> LoaderOverCopy(const std::shared_ptr<IStreamReader>
         return {};
     return loader;
 }
+
+// The walks of a save go over the raw child lists: they touch every object, and a walk that locks a weak
+// pointer per object and per child costs more than many an object's own record. Pre-order, children in
+// order, as the records are written.
+void PrepareSubtree(CHierarchyObject& object, std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
+{
+    object.PrepareBinarySave(leftOut);
+    for (CHierarchyObject* child : object.GetChildren())
+        PrepareSubtree(*child, leftOut);
+}
+
+uint32_t WriteStreamedGuids(CGameSaver& saver, const CHierarchyObject& object)
+{
+    if ((object.GetFlags() & kObjectLeftOutOfStream) != 0)
+        return 0;
+    saver.WriteGuid(object.GetGuid());
+    uint32_t count = 1;
+    for (const CHierarchyObject* child : object.GetChildren())
+        count += WriteStreamedGuids(saver, *child);
+    return count;
+}
 } // namespace
 
 // ---- Writing -------------------------------------------------------------------------------------------
@@ -64,21 +84,9 @@ void CHierarchy::SaveBinary(const std::shared_ptr<CGameSaver>& saver)
     // Objects convert children into their own data before the walks, so the tree the saver walks does not
     // change under it; the children left out are destroyed once the save is done.
     std::vector<std::shared_ptr<CHierarchyObject>> leftOut;
-    for (CHierarchyIterator walk(root); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
-         walk.Advance())
-        object->PrepareBinarySave(leftOut);
-    uint32_t count = 0;
-    for (CHierarchyIterator walk(root); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
-         walk.Advance())
-    {
-        if ((object->GetFlags() & kObjectLeftOutOfStream) != 0)
-        {
-            walk.SkipChildren();
-            continue;
-        }
-        saver->WriteGuid(object->GetGuid());
-        ++count;
-    }
+    if (root)
+        PrepareSubtree(*root, leftOut);
+    const uint32_t count = root ? WriteStreamedGuids(*saver, *root) : 0;
     saver->Write(1u);
     if (root)
         SaveObjectBinary(*saver, *root, true);
