@@ -46,24 +46,21 @@ std::shared_ptr<CGameLoader> LoaderOverCopy(const std::shared_ptr<IStreamReader>
     return loader;
 }
 
-// The walks of a save go over the raw child lists: they touch every object, and a walk that locks a weak
-// pointer per object and per child costs more than many an object's own record. Pre-order, children in
-// order, as the records are written.
-void PrepareSubtree(CHierarchyObject& object, std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
+// One walk over the raw child lists prepares every object for the save and lists the identifiers of those
+// that go into the stream: it touches every object, and a walk that locks a weak pointer per object and per
+// child cost more than many an object's own record. Pre-order, children in order, as the records are
+// written. An object converts its children into its own data (a track its keys) before they are visited,
+// so a child it leaves out is skipped with everything below it.
+uint32_t PrepareAndListGuids(CGameSaver& saver, CHierarchyObject& object,
+                             std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
 {
     object.PrepareBinarySave(leftOut);
-    for (CHierarchyObject* child : object.GetChildren())
-        PrepareSubtree(*child, leftOut);
-}
-
-uint32_t WriteStreamedGuids(CGameSaver& saver, const CHierarchyObject& object)
-{
     if ((object.GetFlags() & kObjectLeftOutOfStream) != 0)
         return 0;
     saver.WriteGuid(object.GetGuid());
     uint32_t count = 1;
-    for (const CHierarchyObject* child : object.GetChildren())
-        count += WriteStreamedGuids(saver, *child);
+    for (CHierarchyObject* child : object.GetChildren())
+        count += PrepareAndListGuids(saver, *child, leftOut);
     return count;
 }
 } // namespace
@@ -81,12 +78,10 @@ void CHierarchy::SaveBinary(const std::shared_ptr<CGameSaver>& saver)
     const uint32_t countPosition = saver->GetPosition();
     saver->Write(0u);
     std::shared_ptr<CHierarchyRoot> root = GetRoot();
-    // Objects convert children into their own data before the walks, so the tree the saver walks does not
-    // change under it; the children left out are destroyed once the save is done.
+    // The children left out of the stream stay in the tree while it is written and are destroyed once the
+    // save is done.
     std::vector<std::shared_ptr<CHierarchyObject>> leftOut;
-    if (root)
-        PrepareSubtree(*root, leftOut);
-    const uint32_t count = root ? WriteStreamedGuids(*saver, *root) : 0;
+    const uint32_t count = root ? PrepareAndListGuids(*saver, *root, leftOut) : 0;
     saver->Write(1u);
     if (root)
         SaveObjectBinary(*saver, *root, true);
