@@ -146,5 +146,7 @@ private:
     bool m_SaveMounted = false;
     // The last load found the main save unreadable and used the backup.
     bool m_MainSaveUnreadable = false;
+    // The size of the last save's object stream: the next one starts with that much room.
+    std::atomic<uint32_t> m_LastSaveStreamSize{0};
 };
 } // namespace Tovra

@@ -51,6 +51,8 @@ const char* const kBackupSuffix = "_bak";
 // The new package is complete under this name before it replaces anything.
 const char* const kNewSuffix = "_new";
 const char* const kPackageExtension = ".nlo";
+// Room the first save of a run starts with; later ones start with what the last one needed.
+constexpr uint32_t kFirstSaveRoom = 64 * 1024;
 
 bool (*g_SaveInterruptHook)(int32_t) = nullptr;
 
@@ -149,7 +151,12 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     const int64_t saveStart = GetPerformanceCounter();
     {
         TV_PROFILE_SCOPE("BINARY SAVE");
-        std::shared_ptr<IStream> memory = MemoryStream::Create(name.c_str());
+        // A save is about as large as the one before: room for it up front spares the stream copying
+        // itself as it grows, and the system handing out fresh pages for each copy.
+        const uint64_t lastSize = m_LastSaveStreamSize.load(std::memory_order_relaxed);
+        const uint64_t room = std::min<uint64_t>(lastSize + lastSize / 8 + kFirstSaveRoom, UINT32_MAX);
+        std::shared_ptr<IStream> memory =
+            MemoryStream::CreateWithCapacity(static_cast<uint32_t>(room), true, name.c_str());
         std::shared_ptr<IStreamWriter> writer = memory ? StreamWriter::Create(memory, true) : nullptr;
         auto saver = std::make_shared<CGameSaver>();
         if (!writer || !saver->Init(writer) || !saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
@@ -206,6 +213,7 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
         {
             TV_PROFILE_SCOPE("Compress binary save");
             const int64_t compressStart = GetPerformanceCounter();
+            m_LastSaveStreamSize.store(memory->GetSize(), std::memory_order_relaxed);
             const std::string entryName = name + "_" + kCompleteSaveEntry;
             if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
                 compressed = CompressStream(memory.get(), entryName.c_str());
