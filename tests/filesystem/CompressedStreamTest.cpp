@@ -118,6 +118,37 @@ TEST(CompressedStream, DecompressesIntoStreamWithoutMemoryTheSameBytes)
     EXPECT_EQ(Bytes(destination.Inner()), data);
 }
 
+// A memory stream kept from one container to the next: whatever it held before, it ends with exactly the
+// bytes of the container, and a damaged container leaves it holding none of them rather than a mix.
+TEST(CompressedStream, DecompressesIntoAReusedMemoryStreamExactlyTheContainersBytes)
+{
+    const std::vector<uint8_t> data = SampleData(600000);
+    auto source = StreamOf(data);
+    auto compressed = CompressStream(source.get());
+    ASSERT_TRUE(compressed);
+    const struct
+    {
+        const char* m_What;
+        uint32_t m_HeldBefore;
+    } cases[] = {{"empty", 0}, {"smaller", 1000}, {"the same size", 600000}, {"larger", 900000}};
+    for (const auto& row : cases)
+    {
+        auto destination = MemoryStream::CreateFromData(std::vector<uint8_t>(row.m_HeldBefore, 0xAB).data(),
+                                                        row.m_HeldBefore, true, true, "kept");
+        destination->Seek(static_cast<int32_t>(row.m_HeldBefore / 2), 0);
+        compressed->Seek(0, 0);
+        ASSERT_TRUE(DecompressStreamTo(compressed.get(), destination.get())) << row.m_What;
+        EXPECT_EQ(destination->Tell(), 0u) << row.m_What;
+        EXPECT_EQ(Bytes(*destination), data) << row.m_What;
+    }
+    std::vector<uint8_t> cut = Bytes(*compressed);
+    cut.resize(cut.size() - 100);
+    auto damaged = StreamOf(cut);
+    auto destination = MemoryStream::CreateFromData(std::vector<uint8_t>(1000, 0xAB).data(), 1000, true, true);
+    EXPECT_FALSE(DecompressStreamTo(damaged.get(), destination.get()));
+    EXPECT_EQ(destination->GetSize(), 0u);
+}
+
 TEST(CompressedStream, PassesPlainDataThroughAndRefusesTinySources)
 {
     const std::vector<uint8_t> plain = {'h', 'e', 'l', 'l', 'o', '!'};

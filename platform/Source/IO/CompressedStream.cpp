@@ -223,9 +223,20 @@ bool DecompressStreamTo(IStream* source, IStream* destination)
         return false;
 
     // A destination that already has the size (made for this container) is not resized, so its bytes are
-    // not cleared only to be overwritten.
-    if ((destination->GetSize() != total && !destination->SetSize(total)) ||
-        !destination->Seek(0, SEEK_ORIGIN_BEGIN))
+    // not cleared only to be overwritten. A memory stream of another size is emptied and takes the blocks
+    // in room reserved behind its end, likewise not cleared; it has the total size only once every block
+    // is in, so a damaged container never leaves it holding bytes no block produced.
+    auto* memory = destination->GetSize() != total ? dynamic_cast<MemoryStream*>(destination) : nullptr;
+    uint8_t* reserved = nullptr;
+    if (memory != nullptr && memory->SetSize(0))
+    {
+        uint32_t room = 0;
+        reserved = memory->ReserveAppend(total, room);
+        if (reserved == nullptr)
+            return false;
+    }
+    else if ((destination->GetSize() != total && !destination->SetSize(total)) ||
+             !destination->Seek(0, SEEK_ORIGIN_BEGIN))
         return false;
 
     const uint32_t capacity = CompressedBlockCapacity(blockSize);
@@ -233,7 +244,7 @@ bool DecompressStreamTo(IStream* source, IStream* destination)
     const uint8_t* sourceBytes = source->GetData();
     const uint32_t sourceSize = source->GetSize();
     std::vector<uint8_t> compressed(sourceBytes ? 0 : capacity);
-    uint8_t* direct = destination->GetData();
+    uint8_t* direct = reserved != nullptr ? reserved : destination->GetData();
     std::vector<uint8_t> staging;
     if (!direct)
         staging.resize(blockSize);
@@ -269,7 +280,7 @@ bool DecompressStreamTo(IStream* source, IStream* destination)
         produced += blockLength;
     }
     // Blocks that stop short of the stated total would leave bytes where data belongs.
-    if (produced != total)
+    if (produced != total || (reserved != nullptr && !memory->CommitAppend(total)))
         return false;
     return destination->Seek(0, SEEK_ORIGIN_BEGIN);
 }
