@@ -339,6 +339,8 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
             loader.Fail("child count exceeds its record");
             childCount = 0;
         }
+        // Bounded by the bytes left above: a damaged count reserves no more than a few times the file.
+        object->m_Children.reserve(object->m_Children.size() + childCount);
         for (uint32_t i = 0; i < childCount && !loader.HasFailed(); ++i)
             DoLoadFromStream(loader, object, replacer);
     }

@@ -57,9 +57,13 @@ size_t ChildNameSlot(const SChildNameIndex& index, std::string_view name, size_t
     return slot;
 }
 
-void GrowChildNameIndex(SChildNameIndex& index)
+// Rehashes into a table of at least minimum slots (a power of two, twice the current size at least).
+void GrowChildNameIndex(SChildNameIndex& index, size_t minimum = 64)
 {
-    std::vector<SChildNameIndex::SEntry> old(std::max<size_t>(64, index.m_Entries.size() * 2));
+    size_t size = std::max<size_t>(64, index.m_Entries.size() * 2);
+    while (size < minimum)
+        size *= 2;
+    std::vector<SChildNameIndex::SEntry> old(size);
     old.swap(index.m_Entries);
     const size_t mask = index.m_Entries.size() - 1;
     for (const SChildNameIndex::SEntry& entry : old)
@@ -376,6 +380,8 @@ void CHierarchyObject::AddChild(CHierarchyObject* child)
     else if (m_Children.size() >= kChildNameIndexFrom)
     {
         m_pNameIndex = std::make_unique<SChildNameIndex>();
+        // A list reserved for its final length (a binary load reads the count first) sizes the index once.
+        GrowChildNameIndex(*m_pNameIndex, 2 * (m_Children.capacity() + 1));
         for (CHierarchyObject* listed : m_Children)
             IndexChildName(*m_pNameIndex, listed);
     }

@@ -45,19 +45,20 @@ uint32_t CObjectRegistry::SlotHash(const NILO_GUID& guid)
 
 int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
 {
-    if (m_Slots.empty())
+    if (m_Hashes.empty())
     {
         return -1;
     }
-    const size_t mask = m_Slots.size() - 1;
+    const size_t mask = m_Hashes.size() - 1;
+    const uint32_t* hashes = m_Hashes.data();
     for (size_t index = hash & mask;; index = (index + 1) & mask)
     {
-        const SSlot& slot = m_Slots[index];
-        if (slot.m_Hash == 0)
+        const uint32_t stored = hashes[index];
+        if (stored == 0)
         {
             return -1;
         }
-        if (slot.m_Hash == hash && SameRegistryGuid(slot.m_Guid, guid))
+        if (stored == hash && SameRegistryGuid(m_Entries[index].m_Guid, guid))
         {
             return static_cast<int64_t>(index);
         }
@@ -67,73 +68,81 @@ int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
 void CObjectRegistry::GrowTable()
 {
     ++m_Layout;
-    std::vector<SSlot> old;
-    old.swap(m_Slots);
-    m_Slots.resize(old.empty() ? kRegistryFirstCapacity : old.size() * 2);
-    const size_t mask = m_Slots.size() - 1;
-    for (SSlot& slot : old)
+    std::vector<uint32_t> oldHashes;
+    std::vector<SEntry> oldEntries;
+    oldHashes.swap(m_Hashes);
+    oldEntries.swap(m_Entries);
+    const size_t capacity = oldHashes.empty() ? kRegistryFirstCapacity : oldHashes.size() * 2;
+    m_Hashes.assign(capacity, 0);
+    m_Entries.resize(capacity);
+    const size_t mask = capacity - 1;
+    for (size_t old = 0; old < oldHashes.size(); ++old)
     {
-        if (slot.m_Hash == 0)
+        const uint32_t hash = oldHashes[old];
+        if (hash == 0)
         {
             continue;
         }
-        size_t index = slot.m_Hash & mask;
-        while (m_Slots[index].m_Hash != 0)
+        size_t index = hash & mask;
+        while (m_Hashes[index] != 0)
         {
             index = (index + 1) & mask;
         }
-        m_Slots[index] = std::move(slot);
+        m_Hashes[index] = hash;
+        m_Entries[index] = std::move(oldEntries[old]);
     }
 }
 
-CObjectRegistry::SSlot& CObjectRegistry::FindOrInsertSlot(const NILO_GUID& guid, bool& inserted)
+size_t CObjectRegistry::FindOrInsertSlot(const NILO_GUID& guid, bool& inserted)
 {
     const uint32_t hash = SlotHash(guid);
     const int64_t found = FindSlot(guid, hash);
     if (found >= 0)
     {
         inserted = false;
-        return m_Slots[static_cast<size_t>(found)];
+        return static_cast<size_t>(found);
     }
     // At most half full keeps the probe runs short.
-    if (2 * (static_cast<size_t>(m_Count) + 1) > m_Slots.size())
+    if (2 * (static_cast<size_t>(m_Count) + 1) > m_Hashes.size())
     {
         GrowTable();
     }
-    const size_t mask = m_Slots.size() - 1;
+    const size_t mask = m_Hashes.size() - 1;
     size_t index = hash & mask;
-    while (m_Slots[index].m_Hash != 0)
+    while (m_Hashes[index] != 0)
     {
         index = (index + 1) & mask;
     }
-    SSlot& slot = m_Slots[index];
-    slot.m_Guid = guid;
-    slot.m_Hash = hash;
-    slot.m_Address = nullptr;
-    slot.m_Object.reset();
+    m_Hashes[index] = hash;
+    SEntry& entry = m_Entries[index];
+    entry.m_Guid = guid;
+    entry.m_Address = nullptr;
+    entry.m_Object.reset();
     ++m_Count;
     inserted = true;
-    return slot;
+    return index;
 }
 
 void CObjectRegistry::EraseSlot(size_t index)
 {
     // Linear probing without tombstones: later members of the run move back into the hole when their home
     // slot lies at or before it, so every entry stays reachable from its home slot.
-    const size_t mask = m_Slots.size() - 1;
+    const size_t mask = m_Hashes.size() - 1;
     size_t hole = index;
-    for (size_t next = (hole + 1) & mask; m_Slots[next].m_Hash != 0; next = (next + 1) & mask)
+    for (size_t next = (hole + 1) & mask; m_Hashes[next] != 0; next = (next + 1) & mask)
     {
-        const size_t home = m_Slots[next].m_Hash & mask;
+        const size_t home = m_Hashes[next] & mask;
         const size_t distanceToNext = (next - home) & mask;
         const size_t distanceToHole = (hole - home) & mask;
         if (distanceToHole < distanceToNext)
         {
-            m_Slots[hole] = std::move(m_Slots[next]);
+            m_Hashes[hole] = m_Hashes[next];
+            m_Entries[hole] = std::move(m_Entries[next]);
             hole = next;
         }
     }
-    m_Slots[hole] = SSlot();
+    m_Hashes[hole] = 0;
+    m_Entries[hole] = SEntry();
     --m_Count;
     ++m_Layout;
 }
@@ -142,7 +151,7 @@ std::shared_ptr<CRttiClass> CObjectRegistry::FindObjectByGuid(const NILO_GUID& g
 {
     ScopedLock lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
-    return found >= 0 ? m_Slots[static_cast<size_t>(found)].m_Object.lock() : std::shared_ptr<CRttiClass>();
+    return found >= 0 ? m_Entries[static_cast<size_t>(found)].m_Object.lock() : std::shared_ptr<CRttiClass>();
 }
 
 void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
@@ -153,9 +162,9 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     }
     ScopedLock lock(m_Lock);
     bool inserted = false;
-    SSlot& slot = FindOrInsertSlot(object->GetGuid(), inserted);
-    slot.m_Object = object;
-    slot.m_Address = object.get();
+    SEntry& entry = m_Entries[FindOrInsertSlot(object->GetGuid(), inserted)];
+    entry.m_Object = object;
+    entry.m_Address = object.get();
     object->ClearFlags(kObjectLeftRegistry);
 }
 
@@ -187,9 +196,9 @@ void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
 {
     ScopedLock lock(m_Lock);
     bool inserted = false;
-    SSlot& slot = FindOrInsertSlot(guid, inserted);
-    slot.m_Object.reset();
-    slot.m_Address = nullptr;
+    SEntry& entry = m_Entries[FindOrInsertSlot(guid, inserted)];
+    entry.m_Object.reset();
+    entry.m_Address = nullptr;
 }
 
 bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
@@ -204,7 +213,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
 {
     ScopedLock lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
-    if (found >= 0 && m_Slots[static_cast<size_t>(found)].m_Address == object)
+    if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Address == object)
     {
         EraseSlot(static_cast<size_t>(found));
     }
@@ -214,7 +223,7 @@ void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 {
     ScopedLock lock(m_Lock);
     const int64_t found = FindSlot(object.GetGuid(), SlotHash(object.GetGuid()));
-    if (found >= 0 && m_Slots[static_cast<size_t>(found)].m_Address == &object)
+    if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Address == &object)
     {
         EraseSlot(static_cast<size_t>(found));
     }
@@ -224,7 +233,8 @@ void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 void CObjectRegistry::Clear()
 {
     ScopedLock lock(m_Lock);
-    m_Slots.clear();
+    m_Hashes.clear();
+    m_Entries.clear();
     m_Count = 0;
     ++m_Layout;
 }
@@ -235,16 +245,15 @@ CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
     SClaim claim;
     claim.m_Guid = guid;
     bool inserted = false;
-    SSlot& slot = FindOrInsertSlot(guid, inserted);
-    claim.m_Index = static_cast<size_t>(&slot - m_Slots.data());
+    claim.m_Index = FindOrInsertSlot(guid, inserted);
     claim.m_Layout = m_Layout;
-    claim.m_Taken = !inserted && !slot.m_Object.expired();
+    claim.m_Taken = !inserted && !m_Entries[claim.m_Index].m_Object.expired();
     return claim;
 }
 
 int64_t CObjectRegistry::ClaimedSlot(const SClaim& claim) const
 {
-    if (claim.m_Layout == m_Layout && claim.m_Index < m_Slots.size())
+    if (claim.m_Layout == m_Layout && claim.m_Index < m_Hashes.size())
     {
         return static_cast<int64_t>(claim.m_Index);
     }
@@ -258,9 +267,10 @@ void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass
     // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
     // made): the object enters as a registration would.
     bool inserted = false;
-    SSlot& slot = found >= 0 ? m_Slots[static_cast<size_t>(found)] : FindOrInsertSlot(claim.m_Guid, inserted);
-    slot.m_Object = object;
-    slot.m_Address = object.get();
+    SEntry& entry =
+        m_Entries[found >= 0 ? static_cast<size_t>(found) : FindOrInsertSlot(claim.m_Guid, inserted)];
+    entry.m_Object = object;
+    entry.m_Address = object.get();
     object->ClearFlags(kObjectLeftRegistry);
 }
 
@@ -268,7 +278,7 @@ void CObjectRegistry::Release(const SClaim& claim)
 {
     ScopedLock lock(m_Lock);
     const int64_t found = ClaimedSlot(claim);
-    if (found >= 0 && m_Slots[static_cast<size_t>(found)].m_Object.expired())
+    if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Object.expired())
     {
         EraseSlot(static_cast<size_t>(found));
     }

@@ -69,13 +69,13 @@ public:
 private:
     CObjectRegistry() = default;
 
-    // One slot of an open-addressing table: identifiers are looked up by probing neighbouring slots, so a
-    // look-up costs one cache line or two however many objects live, and no entry is a heap node of its own.
-    struct SSlot
+    // The table is open-addressed (linear probing, at most half full): a look-up costs a cache line or two
+    // however many objects live, and no entry is a heap node of its own. The hashes lie apart from the
+    // entries, so a probe walks sixteen slots a cache line and reads an entry only where its hash matches:
+    // at a hundred thousand live objects the entries no longer fit the cache, the hashes still do.
+    struct SEntry
     {
         NILO_GUID m_Guid;
-        // 0 marks a free slot; a stored hash is never 0.
-        uint32_t m_Hash = 0;
         // Identity of the referenced object, compared when an object leaves as it is destroyed; never
         // dereferenced.
         const CRttiClass* m_Address = nullptr;
@@ -86,7 +86,7 @@ private:
     // The slot holding the identifier, or -1.
     int64_t FindSlot(const NILO_GUID& guid, uint32_t hash) const;
     // The slot holding the identifier, made (empty) when missing; inserted tells which.
-    SSlot& FindOrInsertSlot(const NILO_GUID& guid, bool& inserted);
+    size_t FindOrInsertSlot(const NILO_GUID& guid, bool& inserted);
     void EraseSlot(size_t index);
     void GrowTable();
 
@@ -94,7 +94,10 @@ private:
     int64_t ClaimedSlot(const SClaim& claim) const;
 
     CriticalSection m_Lock;
-    std::vector<SSlot> m_Slots;
+    // Per slot: 0 marks a free slot; a stored hash is never 0.
+    std::vector<uint32_t> m_Hashes;
+    // Per slot, meaningful where the hash is not 0.
+    std::vector<SEntry> m_Entries;
     // Counts the changes that move entries (growth, erasure, clearing); insertion moves none.
     uint64_t m_Layout = 0;
     uint32_t m_Count = 0;
