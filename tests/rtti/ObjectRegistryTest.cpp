@@ -164,4 +164,72 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
         registry.UnregisterGuid(guids[which]);
     EXPECT_EQ(registry.GetCount(), before);
 }
+
+// The loaders' batch must answer and leave the table exactly as reserving one identifier after the other:
+// lists shorter and longer than its look-ahead, repeats within a list (the later one is taken), identifiers
+// already reserved or held by a live object, and a list long enough to make the table grow.
+TEST(ObjectRegistry, ABatchOfReservationsAnswersAsOneAfterTheOther)
+{
+    struct SCase
+    {
+        const char* m_What;
+        size_t m_Fresh;
+        bool m_WithRepeats;
+        bool m_WithKnown;
+    };
+    const SCase cases[] = {
+        {"empty", 0, false, false},
+        {"one", 1, false, false},
+        {"shorter than the look-ahead, with repeats", 5, true, false},
+        {"longer, with repeats and known ones", 40, true, true},
+        {"enough to grow the table", 20000, true, true},
+    };
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    std::mt19937 random(3);
+    uint32_t serial = 0;
+    for (const SCase& test : cases)
+    {
+        const uint32_t before = registry.GetCount();
+        std::vector<NILO_GUID> list;
+        for (size_t i = 0; i < test.m_Fresh; ++i)
+            list.push_back(NumberedGuid(serial++, random));
+        const NILO_GUID reserved = NumberedGuid(serial++, random);
+        const NILO_GUID held = NumberedGuid(serial++, random);
+        registry.ReserveGuid(reserved);
+        std::shared_ptr<CRttiClass> lamp = MakeLamp(held);
+        registry.RegisterObject(lamp);
+        if (test.m_WithKnown)
+        {
+            list.insert(list.begin() + static_cast<std::ptrdiff_t>(list.size() / 3), reserved);
+            list.push_back(held);
+        }
+        if (test.m_WithRepeats)
+        {
+            list.push_back(list.front());
+            list.insert(list.begin() + 1, list.front());
+        }
+        // Expected: a map of what was in the table before, filled in list order.
+        std::map<NILO_GUID, bool> present{{reserved, true}, {held, true}};
+        std::vector<uint8_t> expected;
+        for (const NILO_GUID& guid : list)
+            expected.push_back(present.emplace(guid, true).second ? 0 : 1);
+        std::vector<uint8_t> taken(list.size(), 7);
+        registry.ReserveGuidsIfFree(list.data(), list.size(), taken.data());
+        EXPECT_EQ(taken, expected) << test.m_What;
+        EXPECT_EQ(registry.GetCount() - before, present.size()) << test.m_What;
+        for (const auto& [guid, unused] : present)
+            EXPECT_TRUE(registry.IsGuidRegistered(guid)) << test.m_What;
+        // The live object keeps its entry; the others are reservations.
+        EXPECT_EQ(registry.FindObjectByGuid(held), lamp) << test.m_What;
+        for (const NILO_GUID& guid : list)
+        {
+            if (guid != held)
+                EXPECT_FALSE(registry.FindObjectByGuid(guid)) << test.m_What;
+        }
+        for (const auto& [guid, unused] : present)
+            registry.UnregisterGuid(guid);
+        lamp.reset();
+        EXPECT_EQ(registry.GetCount(), before) << test.m_What;
+    }
+}
 } // namespace Tovra::RttiTest

@@ -216,9 +216,10 @@ public:
     std::shared_ptr<CGuidReplacer> CreateGuidReplacer(IStreamReader& reader, uint32_t& bytesRead,
                                                       uint32_t limit);
     static void ReplaceObjectGuids(CHierarchyObject& object, const CGuidReplacer& replacer);
-    // One entry of an identifier list, under the registry lock: reserved as it is when free, else mapped to a
-    // fresh reserved identifier. Unusable identifiers are neither reserved nor mapped.
-    void ReserveListedGuid(CGuidReplacer& replacer, NILO_GUID guid) const;
+    // The entries of an identifier list, in its order and in one pass of the registry: each reserved as it
+    // is when free, else mapped to a fresh reserved identifier. Unusable identifiers are neither reserved nor
+    // mapped. The list is used up.
+    void ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GUID>& guids) const;
     // The identifier an object read from a file is created with: its own, or a fresh one when the file's is
     // one that cannot be a registry key (all zero, missing, or a value the registry keeps for itself).
     NILO_GUID ResolveLoadedGuid(const NILO_GUID& stored, const CGuidReplacer& replacer) const;

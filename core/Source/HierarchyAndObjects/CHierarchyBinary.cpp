@@ -243,14 +243,16 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(CGameLoader& loade
     auto replacer = std::make_shared<CGuidReplacer>();
     // The listed objects are about to enter this hierarchy's table: it grows once instead of step by step.
     ReserveOwned(count);
-    SObjectRegistryLock lock;
+    std::vector<NILO_GUID> guids;
+    guids.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         NILO_GUID guid;
         if (!loader.ReadGuid(guid))
             break;
-        ReserveListedGuid(*replacer, guid);
+        guids.push_back(guid);
     }
+    ReserveListedGuids(*replacer, guids);
     return replacer;
 }
 

@@ -304,7 +304,10 @@ void CHierarchy::DoCallOnLoad(const std::shared_ptr<CHierarchyObject>& object, c
 {
     if (!object)
         return;
-    ReplaceObjectGuids(*object, replacer);
+    // Most loads find every identifier free: with nothing to replace, the walk over each object's fields
+    // and triggers would only set every reference to what it holds.
+    if (!replacer.IsEmpty())
+        ReplaceObjectGuids(*object, replacer);
     object->OnLoad();
     if (m_ResourcesLoaded)
         object->LoadResources();
@@ -323,18 +326,28 @@ void CHierarchy::CallOnLoadResources(const std::shared_ptr<CHierarchyObject>& ob
 
 // ---- Identifier replacement ----------------------------------------------------------------------------
 
-void CHierarchy::ReserveListedGuid(CGuidReplacer& replacer, NILO_GUID guid) const
+void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GUID>& guids) const
 {
-    guid.Instance = m_InstanceTag;
-    if (!IsUsableGuid(guid))
-        return;
-    CObjectRegistry& registry = CObjectRegistry::Get();
-    if (!registry.ReserveGuidIfFree(guid))
+    size_t usable = 0;
+    for (NILO_GUID guid : guids)
     {
+        guid.Instance = m_InstanceTag;
+        if (IsUsableGuid(guid))
+            guids[usable++] = guid;
+    }
+    guids.resize(usable);
+    std::vector<uint8_t> taken(usable);
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    SObjectRegistryLock lock;
+    registry.ReserveGuidsIfFree(guids.data(), usable, taken.data());
+    for (size_t i = 0; i < usable; ++i)
+    {
+        if (taken[i] == 0)
+            continue;
         NILO_GUID fresh = NewNiloGuid();
         fresh.Instance = m_InstanceTag;
         registry.ReserveGuid(fresh);
-        replacer.Add(guid, fresh);
+        replacer.Add(guids[i], fresh);
     }
 }
 
@@ -345,16 +358,13 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
     // Document order without recursion: a deep document must not exhaust the stack here.
     std::vector<IXMLNode*> pending{&node};
     std::vector<std::shared_ptr<IXMLNode>> keep;
-    size_t objects = 0;
+    std::vector<NILO_GUID> guids;
     while (!pending.empty())
     {
         IXMLNode* current = pending.back();
         pending.pop_back();
         if (current->IsName(kObject))
-        {
-            ReserveListedGuid(*replacer, ParseGuid(current->GetAttribute(kGuid)));
-            ++objects;
-        }
+            guids.push_back(ParseGuid(current->GetAttribute(kGuid)));
         for (uint32_t i = current->GetChildCount(); i > 0; --i)
         {
             std::shared_ptr<IXMLNode> child = current->GetChild(i - 1);
@@ -365,7 +375,8 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
         }
     }
     // The objects are about to enter this hierarchy's table: it grows once instead of step by step.
-    ReserveOwned(objects);
+    ReserveOwned(guids.size());
+    ReserveListedGuids(*replacer, guids);
     return replacer;
 }
 

@@ -125,15 +125,18 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IStreamReader& rea
         return {};
     }
     auto replacer = std::make_shared<CGuidReplacer>();
-    SObjectRegistryLock lock;
+    std::vector<NILO_GUID> guids;
+    guids.reserve(count);
     for (uint32_t i = 0; i < count; ++i)
     {
         NILO_GUID guid;
+        // A list cut short reserves nothing: no load follows that would use or give back its entries.
         if (reader.Read(guid) != kGuidSize)
             return {};
         bytesRead += kGuidSize;
-        ReserveListedGuid(*replacer, guid);
+        guids.push_back(guid);
     }
+    ReserveListedGuids(*replacer, guids);
     return replacer;
 }
 

@@ -65,14 +65,18 @@ int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
     }
 }
 
-void CObjectRegistry::GrowTable()
+void CObjectRegistry::GrowTable(size_t minimum)
 {
     ++m_Layout;
     std::vector<uint32_t> oldHashes;
     std::vector<SEntry> oldEntries;
     oldHashes.swap(m_Hashes);
     oldEntries.swap(m_Entries);
-    const size_t capacity = oldHashes.empty() ? kRegistryFirstCapacity : oldHashes.size() * 2;
+    size_t capacity = oldHashes.empty() ? kRegistryFirstCapacity : oldHashes.size() * 2;
+    while (capacity < minimum)
+    {
+        capacity *= 2;
+    }
     m_Hashes.assign(capacity, 0);
     m_Entries.resize(capacity);
     const size_t mask = capacity - 1;
@@ -207,6 +211,58 @@ bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
     bool inserted = false;
     FindOrInsertSlot(guid, inserted);
     return inserted;
+}
+
+void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken)
+{
+    ScopedLock lock(m_Lock);
+    // At most half full once the whole list is in, as single insertions keep it.
+    const size_t needed = 2 * (static_cast<size_t>(m_Count) + count);
+    if (needed > m_Hashes.size())
+    {
+        GrowTable(needed);
+    }
+    // A probe waits on a cache miss at a hundred thousand live objects; issuing the fetches this many
+    // identifiers early lets the misses overlap.
+    constexpr size_t kAhead = 8;
+    uint32_t aheadHashes[kAhead];
+    const size_t mask = m_Hashes.size() - 1;
+    for (size_t i = 0; i < count + kAhead; ++i)
+    {
+        // The identifier fetched kAhead steps ago is entered before its place in the ring is reused.
+        if (i >= kAhead)
+        {
+            const size_t current = i - kAhead;
+            const uint32_t hash = aheadHashes[current % kAhead];
+            size_t index = hash & mask;
+            bool found = false;
+            for (; m_Hashes[index] != 0; index = (index + 1) & mask)
+            {
+                if (m_Hashes[index] == hash && SameRegistryGuid(m_Entries[index].m_Guid, guids[current]))
+                {
+                    found = true;
+                    break;
+                }
+            }
+            taken[current] = found ? 1 : 0;
+            if (!found)
+            {
+                m_Hashes[index] = hash;
+                SEntry& entry = m_Entries[index];
+                entry.m_Guid = guids[current];
+                entry.m_Address = nullptr;
+                entry.m_Object.reset();
+                ++m_Count;
+            }
+        }
+        if (i < count)
+        {
+            const uint32_t hash = SlotHash(guids[i]);
+            aheadHashes[i % kAhead] = hash;
+            __builtin_prefetch(&m_Hashes[hash & mask], 1);
+            __builtin_prefetch(&m_Entries[hash & mask], 1);
+        }
+    }
 }
 
 void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* object)

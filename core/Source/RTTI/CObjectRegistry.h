@@ -35,6 +35,11 @@ public:
     // One look-up for the loaders' pre-pass: reserves the identifier and answers true when it had no entry;
     // an identifier already taken (or reserved) is left as it is and answers false.
     bool ReserveGuidIfFree(const NILO_GUID& guid);
+    // The loaders' pre-pass over a whole identifier list: ReserveGuidIfFree for each in order, under one hold
+    // of the lock; taken[i] is set to 1 where the identifier already had an entry (a duplicate later in the
+    // list included), else 0. The table grows once for the list, and each slot is fetched a few identifiers
+    // ahead of its probe, so a long list does not wait on memory once per identifier.
+    void ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken);
     // Erases the entry only when it still refers to this object (called as an object is destroyed).
     void ForgetObject(const NILO_GUID& guid, const CRttiClass* object);
     // ForgetObject for an object being destroyed, marked so that its destructor does not look again; a later
@@ -88,7 +93,8 @@ private:
     // The slot holding the identifier, made (empty) when missing; inserted tells which.
     size_t FindOrInsertSlot(const NILO_GUID& guid, bool& inserted);
     void EraseSlot(size_t index);
-    void GrowTable();
+    // Rehashes into a table of at least twice the slots, and at least minimum.
+    void GrowTable(size_t minimum = 0);
 
     // The slot of a claim, found again by probing when the layout changed since.
     int64_t ClaimedSlot(const SClaim& claim) const;
