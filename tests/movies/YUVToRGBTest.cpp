@@ -160,25 +160,61 @@ TEST(YUVConverters, ZeroSizeWritesNothing)
     EXPECT_EQ(out, std::vector<uint8_t>(16, 0x22));
 }
 
-// Runs one conversion with the vector path and once with the table path.
-struct SVectorScalarRun
+// The vector paths this processor runs, narrowest first.
+std::vector<EYUVConversionPath> VectorPaths()
 {
-    std::vector<uint8_t> vector;
-    std::vector<uint8_t> scalar;
-};
-
-template <typename TConvert>
-SVectorScalarRun ConvertBothWays(size_t bytes, TConvert convert)
-{
-    SVectorScalarRun run{std::vector<uint8_t>(bytes, 0x5A), std::vector<uint8_t>(bytes, 0x5A)};
-    convert(run.vector.data());
-    const bool previous = SetYUVVectorConversion(false);
-    convert(run.scalar.data());
-    SetYUVVectorConversion(previous);
-    return run;
+    std::vector<EYUVConversionPath> paths;
+    for (const EYUVConversionPath path : {EYUVConversionPath::SSE2, EYUVConversionPath::AVX2})
+    {
+        if (static_cast<int32_t>(path) <= static_cast<int32_t>(GetBestYUVConversionPath()))
+            paths.push_back(path);
+    }
+    return paths;
 }
 
-TEST(YUVConverters, VectorPathGivesTheTableBytesForEveryColour)
+const char* PathName(EYUVConversionPath path)
+{
+    switch (path)
+    {
+    case EYUVConversionPath::TABLE:
+        return "table";
+    case EYUVConversionPath::SSE2:
+        return "SSE2";
+    case EYUVConversionPath::AVX2:
+        return "AVX2";
+    }
+    return "?";
+}
+
+// Runs one conversion limited to a path, into a destination that starts `offset` bytes after a 64-byte
+// boundary (the vector paths choose their stores by the rows' alignment), and returns the bytes.
+template <typename TConvert>
+std::vector<uint8_t> ConvertOn(EYUVConversionPath path, size_t bytes, size_t offset, TConvert convert)
+{
+    std::vector<uint8_t> storage(bytes + 128, 0x5A);
+    const uintptr_t address = reinterpret_cast<uintptr_t>(storage.data());
+    uint8_t* const destination = storage.data() + ((64 - address % 64) % 64) + offset;
+    const EYUVConversionPath previous = SetYUVConversionPath(path);
+    convert(destination);
+    SetYUVConversionPath(previous);
+    return std::vector<uint8_t>(destination, destination + bytes);
+}
+
+TEST(YUVConverters, UsesTheWidestVectorUnitTheProcessorHas)
+{
+    // Without this the vector cases below would compare the table with itself on a machine that has them.
+#if defined(__x86_64__)
+    __builtin_cpu_init();
+    EXPECT_EQ(GetBestYUVConversionPath(),
+              __builtin_cpu_supports("avx2") ? EYUVConversionPath::AVX2 : EYUVConversionPath::SSE2);
+#endif
+    // A limit above the best is the best; the previous limit comes back.
+    const EYUVConversionPath previous = SetYUVConversionPath(EYUVConversionPath::TABLE);
+    EXPECT_EQ(SetYUVConversionPath(static_cast<EYUVConversionPath>(99)), EYUVConversionPath::TABLE);
+    EXPECT_EQ(SetYUVConversionPath(previous), GetBestYUVConversionPath());
+}
+
+TEST(YUVConverters, VectorPathsGiveTheTableBytesForEveryColour)
 {
     // For each U: chroma columns take every V, and the 2 x 128 pixels under one chroma column every Y.
     constexpr int kWidth = 512;
@@ -192,6 +228,7 @@ TEST(YUVConverters, VectorPathGivesTheTableBytesForEveryColour)
         v[index] = static_cast<uint8_t>(index % (kWidth / 2));
     std::vector<uint8_t> u(v.size());
     std::vector<uint8_t> uv(v.size() * 2);
+    const size_t bytes = size_t{kWidth} * kHeight * 4;
     for (int chroma = 0; chroma < 256; ++chroma)
     {
         std::fill(u.begin(), u.end(), static_cast<uint8_t>(chroma));
@@ -200,28 +237,33 @@ TEST(YUVConverters, VectorPathGivesTheTableBytesForEveryColour)
             uv[index * 2] = static_cast<uint8_t>(chroma);
             uv[index * 2 + 1] = v[index];
         }
-        const size_t bytes = size_t{kWidth} * kHeight * 4;
-        const SVectorScalarRun bgra = ConvertBothWays(bytes, [&](uint8_t* out) {
+        const auto bgra = [&](uint8_t* out) {
             ConvertYUV420ToBGRA(out, y.data(), u.data(), v.data(), kWidth, kHeight, kWidth, kWidth / 2, kWidth * 4,
                                 GetYUVTable(), 1, false, false);
-        });
-        ASSERT_EQ(bgra.vector, bgra.scalar) << "U " << chroma;
-        const SVectorScalarRun rgba = ConvertBothWays(bytes, [&](uint8_t* out) {
+        };
+        const auto rgba = [&](uint8_t* out) {
             ConvertYUV420ToRGBA(out, y.data(), u.data(), v.data(), kWidth, kHeight, kWidth, kWidth / 2, kWidth * 4,
                                 GetYUVTable(), 1, false, false);
-        });
-        ASSERT_EQ(rgba.vector, rgba.scalar) << "U " << chroma;
-        const SVectorScalarRun nv12 = ConvertBothWays(bytes, [&](uint8_t* out) {
+        };
+        const auto nv12 = [&](uint8_t* out) {
             ConvertNV12ToBGRA(out, y.data(), uv.data(), kWidth, kHeight, kWidth, kWidth / 2, kWidth * 4,
                               GetYUVTable(), 1, false, false);
-        });
-        ASSERT_EQ(nv12.vector, bgra.scalar) << "U " << chroma;
+        };
+        const std::vector<uint8_t> bgraTable = ConvertOn(EYUVConversionPath::TABLE, bytes, 0, bgra);
+        const std::vector<uint8_t> rgbaTable = ConvertOn(EYUVConversionPath::TABLE, bytes, 0, rgba);
+        for (const EYUVConversionPath path : VectorPaths())
+        {
+            ASSERT_EQ(ConvertOn(path, bytes, 0, bgra), bgraTable) << PathName(path) << ", U " << chroma;
+            ASSERT_EQ(ConvertOn(path, bytes, 0, rgba), rgbaTable) << PathName(path) << ", U " << chroma;
+            ASSERT_EQ(ConvertOn(path, bytes, 0, nv12), bgraTable) << PathName(path) << ", U " << chroma;
+        }
     }
 }
 
-TEST(YUVConverters, VectorPathAgreesOnAwkwardShapes)
+TEST(YUVConverters, VectorPathsAgreeOnAwkwardShapes)
 {
-    // Widths around the eight-pixel step, odd heights, padded strides and pitches, both margins.
+    // Widths around the eight- and thirty-two-pixel steps (where the wide path hands over to the narrow one
+    // and that to the table), odd heights, padded strides and pitches, both margins, rows at every alignment.
     const struct
     {
         int width, height, yPadding, chromaPadding, pitchPadding;
@@ -229,7 +271,10 @@ TEST(YUVConverters, VectorPathAgreesOnAwkwardShapes)
     } cases[] = {
         {8, 2, 0, 0, 0, false, false},  {7, 3, 1, 0, 4, true, true},    {9, 5, 3, 2, 0, true, false},
         {15, 1, 0, 0, 8, false, true},  {16, 4, 16, 8, 12, true, true}, {33, 7, 5, 3, 7, false, false},
-        {1, 1, 0, 0, 0, true, true},    {24, 9, 0, 1, 4, true, true},
+        {1, 1, 0, 0, 0, true, true},    {24, 9, 0, 1, 4, true, true},   {31, 4, 1, 0, 0, false, false},
+        {32, 2, 0, 0, 0, false, false}, {32, 3, 0, 0, 4, true, true},   {40, 6, 8, 4, 28, true, false},
+        {63, 5, 1, 1, 0, false, true},  {64, 4, 0, 0, 0, false, false}, {71, 3, 9, 5, 12, true, true},
+        {96, 2, 0, 0, 32, false, false},
     };
     uint32_t seed = 12345u;
     const auto next = [&seed]() {
@@ -256,22 +301,30 @@ TEST(YUVConverters, VectorPathAgreesOnAwkwardShapes)
         for (uint8_t& value : uv)
             value = next();
         const size_t bytes = static_cast<size_t>(pitch) * (c.height + 1);
-        const auto label = [&c]() { return std::to_string(c.width) + "x" + std::to_string(c.height); };
-        const SVectorScalarRun bgra = ConvertBothWays(bytes, [&](uint8_t* out) {
+        const auto bgra = [&](uint8_t* out) {
             ConvertYUV420ToBGRA(out, y.data(), u.data(), v.data(), c.width, c.height, yStride, chromaStride, pitch,
                                 GetYUVTable(), 1, c.repeatRight, c.repeatBottom);
-        });
-        EXPECT_EQ(bgra.vector, bgra.scalar) << label();
-        const SVectorScalarRun rgba = ConvertBothWays(bytes, [&](uint8_t* out) {
+        };
+        const auto rgba = [&](uint8_t* out) {
             ConvertYUV420ToRGBA(out, y.data(), u.data(), v.data(), c.width, c.height, yStride, chromaStride, pitch,
                                 GetYUVTable(), 1, c.repeatRight, c.repeatBottom);
-        });
-        EXPECT_EQ(rgba.vector, rgba.scalar) << label();
-        const SVectorScalarRun nv12 = ConvertBothWays(bytes, [&](uint8_t* out) {
+        };
+        const auto nv12 = [&](uint8_t* out) {
             ConvertNV12ToBGRA(out, y.data(), uv.data(), c.width, c.height, yStride, chromaStride, pitch,
                               GetYUVTable(), 1, c.repeatRight, c.repeatBottom);
-        });
-        EXPECT_EQ(nv12.vector, nv12.scalar) << label();
+        };
+        const std::vector<uint8_t> bgraTable = ConvertOn(EYUVConversionPath::TABLE, bytes, 0, bgra);
+        const std::vector<uint8_t> rgbaTable = ConvertOn(EYUVConversionPath::TABLE, bytes, 0, rgba);
+        const std::vector<uint8_t> nv12Table = ConvertOn(EYUVConversionPath::TABLE, bytes, 0, nv12);
+        for (const EYUVConversionPath path : VectorPaths())
+            for (const size_t offset : {size_t{0}, size_t{4}, size_t{16}, size_t{32}})
+            {
+                const std::string label = std::string(PathName(path)) + " " + std::to_string(c.width) + "x" +
+                                          std::to_string(c.height) + " at +" + std::to_string(offset);
+                EXPECT_EQ(ConvertOn(path, bytes, offset, bgra), bgraTable) << label;
+                EXPECT_EQ(ConvertOn(path, bytes, offset, rgba), rgbaTable) << label;
+                EXPECT_EQ(ConvertOn(path, bytes, offset, nv12), nv12Table) << label;
+            }
     }
 }
 

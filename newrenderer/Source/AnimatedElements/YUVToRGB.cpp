@@ -7,6 +7,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// The AVX2 path is compiled for every x86-64 build and chosen at run time: the baseline is SSE2 only.
+#if defined(__SSE2__) && defined(__x86_64__) && defined(__GNUC__)
+#define TOVRA_YUV_AVX2 1
+#include <immintrin.h>
+#define TOVRA_TARGET_AVX2 __attribute__((target("avx2")))
+#endif
 
 namespace Tovra
 {
@@ -97,6 +103,39 @@ struct SStoreRGBA
 // with constants checked against the table for every input (the tests compare all 2^24 colours with the
 // table path). The three channel fields of a table word never carry into each other, so each channel's sum
 // is kept in its own 16-bit lane.
+// round(c × d) for a chroma difference d: (d × first + C) >> shift for even lanes and (d × second + C) >> shift
+// for odd ones; one pair of factors is not exact for every d, two are.
+struct SYUVTermConstants
+{
+    int16_t first;
+    int16_t second;
+    int32_t constant;
+    int shift;
+};
+constexpr SYUVTermConstants kBlueFromU = {32375, 32374, 16384, 15};   // 1.976 × (U − 128)
+constexpr SYUVTermConstants kGreenFromU = {-25102, -25101, 32768, 16}; // −0.766 × (U − 128)
+constexpr SYUVTermConstants kRedFromV = {26149, 26148, 16500, 15};    // 1.596 × (V − 128)
+constexpr SYUVTermConstants kGreenFromV = {-26641, -26641, 16384, 15}; // −1.626 × (V − 128)
+
+// The two factors as the 16-bit pairs a multiply-add takes.
+constexpr int32_t YUVFactorPair(const SYUVTermConstants& term)
+{
+    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(term.second)) << 16) |
+                                static_cast<uint16_t>(term.first));
+}
+
+// The luma's contributions, round(1.164 × (min(Y, 239) − 16)) and round(2.328 × (min(Y, 239) − 16)), as
+// ((min(Y, 239) × multiplier + addend) × high) >> 16 − bias; the constants give the table's values for every Y
+// (the tests check all of them).
+constexpr int16_t kLumaBlueMultiplier = 86;
+constexpr int16_t kLumaBlueAddend = 139;
+constexpr int16_t kLumaBlueHigh = 887;
+constexpr int16_t kLumaBlueBias = 20;
+constexpr int16_t kLumaGreenMultiplier = 26;
+constexpr int16_t kLumaGreenAddend = 14;
+constexpr int16_t kLumaGreenHigh = 5868;
+constexpr int16_t kLumaGreenBias = 38;
+
 struct SYUVFixedPoint
 {
     __m128i factors;
@@ -113,19 +152,17 @@ inline __m128i YUVFixedRound(__m128i value, const SYUVFixedPoint& term)
     return _mm_packs_epi32(_mm_srai_epi32(low, term.shift), _mm_srai_epi32(high, term.shift));
 }
 
-inline SYUVFixedPoint YUVTerm(int16_t first, int16_t second, int32_t constant, int shift)
+inline SYUVFixedPoint YUVTerm(const SYUVTermConstants& term)
 {
-    return {_mm_set1_epi32(static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(second)) << 16) |
-                                                static_cast<uint16_t>(first))),
-            _mm_set1_epi32(constant), shift};
+    return {_mm_set1_epi32(YUVFactorPair(term)), _mm_set1_epi32(term.constant), term.shift};
 }
 
 struct SYUVVectorTerms
 {
-    SYUVFixedPoint blueFromU = YUVTerm(32375, 32374, 16384, 15);  // 1.976 × (U − 128)
-    SYUVFixedPoint greenFromU = YUVTerm(-25102, -25101, 32768, 16); // −0.766 × (U − 128)
-    SYUVFixedPoint redFromV = YUVTerm(26149, 26148, 16500, 15);   // 1.596 × (V − 128)
-    SYUVFixedPoint greenFromV = YUVTerm(-26641, -26641, 16384, 15); // −1.626 × (V − 128)
+    SYUVFixedPoint blueFromU = YUVTerm(kBlueFromU);
+    SYUVFixedPoint greenFromU = YUVTerm(kGreenFromU);
+    SYUVFixedPoint redFromV = YUVTerm(kRedFromV);
+    SYUVFixedPoint greenFromV = YUVTerm(kGreenFromV);
 };
 
 // Converts pixels x .. x + 7 of one row; chroma holds the U and V differences (−128..127) of samples
@@ -137,21 +174,21 @@ inline void YUVConvertEight(uint8_t* out, const uint8_t* luma, __m128i blueU, __
 {
     const __m128i y = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma)),
                                         _mm_setzero_si128());
-    // round(1.164 × (min(Y, 239) − 16)) and round(2.328 × (min(Y, 239) − 16)) as one multiply each; the
-    // constants give the table's values for every Y (the tests check all of them).
     const __m128i clamped = _mm_min_epi16(y, _mm_set1_epi16(239));
     const __m128i lumaBlue = _mm_sub_epi16(
-        _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(clamped, _mm_set1_epi16(86)), _mm_set1_epi16(139)),
-                        _mm_set1_epi16(887)),
-        _mm_set1_epi16(20));
+        _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(clamped, _mm_set1_epi16(kLumaBlueMultiplier)),
+                                      _mm_set1_epi16(kLumaBlueAddend)),
+                        _mm_set1_epi16(kLumaBlueHigh)),
+        _mm_set1_epi16(kLumaBlueBias));
     // Below 16 the luma adds to the blue field only, as the table's entries do.
     const __m128i above = _mm_cmpgt_epi16(y, _mm_set1_epi16(15));
     const __m128i lumaRed = _mm_and_si128(lumaBlue, above);
     const __m128i lumaGreen = _mm_and_si128(
         _mm_sub_epi16(
-            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(clamped, _mm_set1_epi16(26)), _mm_set1_epi16(14)),
-                            _mm_set1_epi16(5868)),
-            _mm_set1_epi16(38)),
+            _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(clamped, _mm_set1_epi16(kLumaGreenMultiplier)),
+                                          _mm_set1_epi16(kLumaGreenAddend)),
+                            _mm_set1_epi16(kLumaGreenHigh)),
+            _mm_set1_epi16(kLumaGreenBias)),
         above);
 
     // The sums the table's channel fields hold. Saturating a field as the packed word does it is clamping to
@@ -216,12 +253,12 @@ inline void YUVLoadInterleavedChroma(const uint8_t* uv, __m128i& du, __m128i& dv
     dv = _mm_sub_epi16(_mm_unpackhi_epi64(separated, separated), centre);
 }
 
+// Columns x .. of both rows of a row pair in steps of eight; returns the first column left for the scalar loop.
 template <bool kRedFirst, bool kStream, typename TChroma>
 int32_t YUVConvertRowPairWith(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop, const uint8_t* lumaBottom,
-                              const TChroma& chroma, int32_t chromaRow, int32_t width)
+                              const TChroma& chroma, int32_t chromaRow, int32_t x, int32_t width)
 {
     static const SYUVVectorTerms terms;
-    int32_t x = 0;
     for (; x + 8 <= width; x += 8)
     {
         __m128i du;
@@ -243,16 +280,207 @@ int32_t YUVConvertRowPairWith(uint8_t* top, uint8_t* bottom, const uint8_t* luma
     return x;
 }
 
-// Both rows of a row pair from x = 0 in steps of eight; returns the first column left for the scalar loop.
+#if defined(TOVRA_YUV_AVX2)
+// The same arithmetic as the eight-pixel path, sixteen pixels to a register: every step is lane-wise, so the
+// bytes cannot differ from it. AVX2 works on two 128-bit halves for unpacking and packing; the results are put
+// back in column order before they are stored.
+struct SYUVWideTerm
+{
+    __m256i factors;
+    __m256i constant;
+    int shift;
+};
+
+struct SYUVWideTerms
+{
+    SYUVWideTerm blueFromU;
+    SYUVWideTerm greenFromU;
+    SYUVWideTerm redFromV;
+    SYUVWideTerm greenFromV;
+};
+
+TOVRA_TARGET_AVX2 inline SYUVWideTerm YUVWideTerm(const SYUVTermConstants& term)
+{
+    return {_mm256_set1_epi32(YUVFactorPair(term)), _mm256_set1_epi32(term.constant), term.shift};
+}
+
+TOVRA_TARGET_AVX2 inline __m256i YUVWideFixedRound(__m256i value, const SYUVWideTerm& term)
+{
+    // Unpacking and packing both stay within each half, so the lanes come back in their order.
+    const __m256i low =
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(value, value), term.factors), term.constant);
+    const __m256i high =
+        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(value, value), term.factors), term.constant);
+    return _mm256_packs_epi32(_mm256_srai_epi32(low, term.shift), _mm256_srai_epi32(high, term.shift));
+}
+
+// How sixteen converted pixels (64 bytes) reach the row: plain stores, or streamed around the caches in
+// 16-byte or 32-byte pieces as the row's alignment allows.
+enum EYUVWideStore
+{
+    YUV_STORE_PLAIN,
+    YUV_STORE_STREAM16,
+    YUV_STORE_STREAM32,
+};
+
+template <int kStore>
+TOVRA_TARGET_AVX2 inline void YUVWideStore(uint8_t* out, __m256i pixels)
+{
+    if constexpr (kStore == YUV_STORE_STREAM32)
+        _mm256_stream_si256(reinterpret_cast<__m256i*>(out), pixels);
+    else if constexpr (kStore == YUV_STORE_STREAM16)
+    {
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out), _mm256_castsi256_si128(pixels));
+        _mm_stream_si128(reinterpret_cast<__m128i*>(out + 16), _mm256_extracti128_si256(pixels, 1));
+    }
+    else
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), pixels);
+}
+
+// Pixels x .. x + 15 of one row; the chroma terms hold each sample's value twice, in column order.
+template <bool kRedFirst, int kStore>
+TOVRA_TARGET_AVX2 inline void YUVConvertSixteen(uint8_t* out, const uint8_t* luma, __m256i blueU, __m256i greenUV,
+                                                __m256i redV)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i y = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma)));
+    const __m256i clamped = _mm256_min_epi16(y, _mm256_set1_epi16(239));
+    const __m256i lumaBlue = _mm256_sub_epi16(
+        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(clamped, _mm256_set1_epi16(kLumaBlueMultiplier)),
+                                            _mm256_set1_epi16(kLumaBlueAddend)),
+                           _mm256_set1_epi16(kLumaBlueHigh)),
+        _mm256_set1_epi16(kLumaBlueBias));
+    const __m256i above = _mm256_cmpgt_epi16(y, _mm256_set1_epi16(15));
+    const __m256i lumaRed = _mm256_and_si256(lumaBlue, above);
+    const __m256i lumaGreen = _mm256_and_si256(
+        _mm256_sub_epi16(
+            _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(clamped, _mm256_set1_epi16(kLumaGreenMultiplier)),
+                                                _mm256_set1_epi16(kLumaGreenAddend)),
+                               _mm256_set1_epi16(kLumaGreenHigh)),
+            _mm256_set1_epi16(kLumaGreenBias)),
+        above);
+
+    const __m256i blue = _mm256_add_epi16(lumaBlue, blueU);
+    const __m256i red = _mm256_add_epi16(lumaRed, redV);
+    const __m256i green = _mm256_add_epi16(lumaGreen, greenUV);
+    __m256i b8 = _mm256_packus_epi16(blue, zero);
+    const __m256i g8 = _mm256_packus_epi16(_mm256_srai_epi16(green, 1), zero);
+    const __m256i r8 = _mm256_packus_epi16(red, zero);
+    const __m256i wrapped = _mm256_cmpgt_epi16(_mm256_set1_epi16(-256), blue);
+    if (_mm256_movemask_epi8(wrapped) != 0)
+    {
+        const __m256i redSaturated =
+            _mm256_or_si256(_mm256_cmpgt_epi16(zero, red), _mm256_cmpgt_epi16(red, _mm256_set1_epi16(255)));
+        const __m256i greenSaturated =
+            _mm256_or_si256(_mm256_cmpgt_epi16(zero, green), _mm256_cmpgt_epi16(green, _mm256_set1_epi16(511)));
+        const __m256i bump = _mm256_and_si256(_mm256_or_si256(redSaturated, greenSaturated), _mm256_set1_epi16(1));
+        const __m256i low = _mm256_and_si256(_mm256_add_epi16(_mm256_add_epi16(blue, _mm256_set1_epi16(512)), bump),
+                                             _mm256_set1_epi16(0xFF));
+        b8 = _mm256_packus_epi16(
+            _mm256_or_si256(_mm256_and_si256(wrapped, low), _mm256_andnot_si256(wrapped, blue)), zero);
+    }
+    // Each half holds its eight pixels' bytes in its low eight bytes.
+    const __m256i first = _mm256_unpacklo_epi8(kRedFirst ? r8 : b8, g8);
+    const __m256i second = _mm256_unpacklo_epi8(kRedFirst ? b8 : r8, _mm256_set1_epi8(static_cast<char>(0xFF)));
+    // Pixels 0..3 and 8..11, then 4..7 and 12..15.
+    const __m256i low = _mm256_unpacklo_epi16(first, second);
+    const __m256i high = _mm256_unpackhi_epi16(first, second);
+    YUVWideStore<kStore>(out, _mm256_permute2x128_si256(low, high, 0x20));
+    YUVWideStore<kStore>(out + 32, _mm256_permute2x128_si256(low, high, 0x31));
+}
+
+// Sixteen U and sixteen V samples as signed differences, in column order.
+TOVRA_TARGET_AVX2 inline void YUVLoadWideChroma(const uint8_t* u, const uint8_t* v, __m256i& du, __m256i& dv)
+{
+    const __m256i centre = _mm256_set1_epi16(128);
+    du = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(u))), centre);
+    dv = _mm256_sub_epi16(_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(v))), centre);
+}
+
+TOVRA_TARGET_AVX2 inline void YUVLoadWideInterleavedChroma(const uint8_t* uv, __m256i& du, __m256i& dv)
+{
+    // Each 16-bit lane holds one U (low byte) and V (high byte) pair, in column order.
+    const __m256i pairs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(uv));
+    const __m256i centre = _mm256_set1_epi16(128);
+    du = _mm256_sub_epi16(_mm256_and_si256(pairs, _mm256_set1_epi16(0xFF)), centre);
+    dv = _mm256_sub_epi16(_mm256_srli_epi16(pairs, 8), centre);
+}
+
+// Each chroma sample serves two neighbouring columns: the terms of samples 0..15 become those of columns 0..15
+// (left) and 16..31 (right). Doubling within the halves gives samples 0..3 with 8..11, then 4..7 with 12..15.
+TOVRA_TARGET_AVX2 inline void YUVSpreadChroma(__m256i terms, __m256i& left, __m256i& right)
+{
+    const __m256i low = _mm256_unpacklo_epi16(terms, terms);
+    const __m256i high = _mm256_unpackhi_epi16(terms, terms);
+    left = _mm256_permute2x128_si256(low, high, 0x20);
+    right = _mm256_permute2x128_si256(low, high, 0x31);
+}
+
+// Both rows of a row pair from x = 0 in steps of thirty-two; returns the first column left.
+template <bool kRedFirst, int kStore, typename TChroma>
+TOVRA_TARGET_AVX2 int32_t YUVConvertRowPairWide(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop,
+                                                const uint8_t* lumaBottom, const TChroma& chroma,
+                                                int32_t chromaRow, int32_t width)
+{
+    // Locals, not statics: the pixel stores may alias any object, which would make every step load them again.
+    const SYUVWideTerms terms = {YUVWideTerm(kBlueFromU), YUVWideTerm(kGreenFromU), YUVWideTerm(kRedFromV),
+                                 YUVWideTerm(kGreenFromV)};
+    int32_t x = 0;
+    for (; x + 32 <= width; x += 32)
+    {
+        __m256i du;
+        __m256i dv;
+        chroma.LoadSixteen(chromaRow, x / 2, du, dv);
+        const __m256i blueU16 = YUVWideFixedRound(du, terms.blueFromU);
+        const __m256i greenUV16 =
+            _mm256_add_epi16(YUVWideFixedRound(du, terms.greenFromU), YUVWideFixedRound(dv, terms.greenFromV));
+        const __m256i redV16 = YUVWideFixedRound(dv, terms.redFromV);
+        __m256i blueLeft, blueRight, greenLeft, greenRight, redLeft, redRight;
+        YUVSpreadChroma(blueU16, blueLeft, blueRight);
+        YUVSpreadChroma(greenUV16, greenLeft, greenRight);
+        YUVSpreadChroma(redV16, redLeft, redRight);
+        uint8_t* const topOut = top + static_cast<size_t>(x) * 4;
+        YUVConvertSixteen<kRedFirst, kStore>(topOut, lumaTop + x, blueLeft, greenLeft, redLeft);
+        YUVConvertSixteen<kRedFirst, kStore>(topOut + 64, lumaTop + x + 16, blueRight, greenRight, redRight);
+        if (bottom)
+        {
+            uint8_t* const bottomOut = bottom + static_cast<size_t>(x) * 4;
+            YUVConvertSixteen<kRedFirst, kStore>(bottomOut, lumaBottom + x, blueLeft, greenLeft, redLeft);
+            YUVConvertSixteen<kRedFirst, kStore>(bottomOut + 64, lumaBottom + x + 16, blueRight, greenRight,
+                                                 redRight);
+        }
+    }
+    return x;
+}
+#endif
+
+// Both rows of a row pair from x = 0, on the widest unit allowed; returns the first column left for the
+// scalar loop.
 template <bool kRedFirst, typename TChroma>
 int32_t YUVConvertRowPair(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop, const uint8_t* lumaBottom,
-                          const TChroma& chroma, int32_t chromaRow, int32_t width)
+                          const TChroma& chroma, int32_t chromaRow, int32_t width, [[maybe_unused]] bool wide)
 {
-    const bool aligned = (reinterpret_cast<uintptr_t>(top) & 15) == 0 &&
-                         (bottom == nullptr || (reinterpret_cast<uintptr_t>(bottom) & 15) == 0);
-    return aligned ? YUVConvertRowPairWith<kRedFirst, true>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, width)
-                   : YUVConvertRowPairWith<kRedFirst, false>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow,
-                                                             width);
+    const uintptr_t addresses =
+        reinterpret_cast<uintptr_t>(top) | (bottom ? reinterpret_cast<uintptr_t>(bottom) : uintptr_t{0});
+    int32_t x = 0;
+#if defined(TOVRA_YUV_AVX2)
+    if (wide)
+    {
+        if ((addresses & 31) == 0)
+            x = YUVConvertRowPairWide<kRedFirst, YUV_STORE_STREAM32>(top, bottom, lumaTop, lumaBottom, chroma,
+                                                                     chromaRow, width);
+        else if ((addresses & 15) == 0)
+            x = YUVConvertRowPairWide<kRedFirst, YUV_STORE_STREAM16>(top, bottom, lumaTop, lumaBottom, chroma,
+                                                                     chromaRow, width);
+        else
+            x = YUVConvertRowPairWide<kRedFirst, YUV_STORE_PLAIN>(top, bottom, lumaTop, lumaBottom, chroma,
+                                                                  chromaRow, width);
+    }
+#endif
+    return (addresses & 15) == 0
+               ? YUVConvertRowPairWith<kRedFirst, true>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, x, width)
+               : YUVConvertRowPairWith<kRedFirst, false>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, x,
+                                                         width);
 }
 #endif
 
@@ -274,6 +502,13 @@ struct SPlanarChroma
         YUVLoadChroma(u + offset, v + offset, du, dv);
     }
 #endif
+#if defined(TOVRA_YUV_AVX2)
+    TOVRA_TARGET_AVX2 void LoadSixteen(int32_t row, int32_t column, __m256i& du, __m256i& dv) const
+    {
+        const int64_t offset = static_cast<int64_t>(row) * stride + column;
+        YUVLoadWideChroma(u + offset, v + offset, du, dv);
+    }
+#endif
 };
 
 struct SInterleavedChroma
@@ -291,10 +526,36 @@ struct SInterleavedChroma
         YUVLoadInterleavedChroma(uv + static_cast<int64_t>(row) * 2 * stride + 2 * column, du, dv);
     }
 #endif
+#if defined(TOVRA_YUV_AVX2)
+    TOVRA_TARGET_AVX2 void LoadSixteen(int32_t row, int32_t column, __m256i& du, __m256i& dv) const
+    {
+        YUVLoadWideInterleavedChroma(uv + static_cast<int64_t>(row) * 2 * stride + 2 * column, du, dv);
+    }
+#endif
 };
 
+EYUVConversionPath DetectYUVConversionPath()
+{
+#if defined(TOVRA_YUV_AVX2)
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx2"))
+        return EYUVConversionPath::AVX2;
+#endif
+#if defined(__SSE2__)
+    return EYUVConversionPath::SSE2;
+#else
+    return EYUVConversionPath::TABLE;
+#endif
+}
 
-std::atomic<bool> s_YUVVectorPath{true};
+// The path conversions may use; below zero until a test or benchmark limits it, meaning the best one.
+std::atomic<int32_t> s_YUVPathLimit{-1};
+
+EYUVConversionPath CurrentYUVConversionPath()
+{
+    const int32_t limit = s_YUVPathLimit.load(std::memory_order_relaxed);
+    return limit < 0 ? GetBestYUVConversionPath() : static_cast<EYUVConversionPath>(limit);
+}
 
 inline void Store(uint8_t* row, int32_t x, uint32_t word)
 {
@@ -311,8 +572,10 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
     const int64_t pitch = destinationStride & ~3;
     auto pixel = [table](const uint8_t* lumaRow, int32_t x, uint32_t uv)
     { return TStore::Pack(Saturate(table[lumaRow[x]] + uv)); };
-    // The vector path computes the shared table's formulas; any other table is read entry by entry.
-    [[maybe_unused]] const bool vector = table == GetYUVTable() && s_YUVVectorPath.load(std::memory_order_relaxed);
+    // The vector paths compute the shared table's formulas; any other table is read entry by entry.
+    const EYUVConversionPath path = table == GetYUVTable() ? CurrentYUVConversionPath() : EYUVConversionPath::TABLE;
+    [[maybe_unused]] const bool vector = path != EYUVConversionPath::TABLE;
+    [[maybe_unused]] const bool wide = path == EYUVConversionPath::AVX2;
 
     // Rows go in pairs that share one chroma row; within a pair, columns go in pairs sharing one sample.
     int32_t row = 0;
@@ -326,7 +589,8 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
         int32_t x = 0;
 #if defined(__SSE2__)
         if (vector)
-            x = YUVConvertRowPair<TStore::kRedFirst>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, width);
+            x = YUVConvertRowPair<TStore::kRedFirst>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, width,
+                                                     wide);
 #endif
         for (; x + 1 < width; x += 2)
         {
@@ -375,9 +639,18 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
 }
 } // namespace
 
-bool SetYUVVectorConversion(bool enable)
+EYUVConversionPath GetBestYUVConversionPath()
 {
-    return s_YUVVectorPath.exchange(enable);
+    static const EYUVConversionPath best = DetectYUVConversionPath();
+    return best;
+}
+
+EYUVConversionPath SetYUVConversionPath(EYUVConversionPath path)
+{
+    const EYUVConversionPath best = GetBestYUVConversionPath();
+    const EYUVConversionPath allowed = static_cast<int32_t>(path) < static_cast<int32_t>(best) ? path : best;
+    const int32_t previous = s_YUVPathLimit.exchange(static_cast<int32_t>(allowed));
+    return previous < 0 ? best : static_cast<EYUVConversionPath>(previous);
 }
 
 const uint32_t* GetYUVTable()

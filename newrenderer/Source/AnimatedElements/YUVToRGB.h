@@ -11,11 +11,22 @@ namespace Tovra
 constexpr uint32_t YUV_TABLE_SIZE = 768;
 
 // The shared constant table, built on first use. Conversions with this table run eight pixels at a time where
-// the processor has SSE2 and give the same bytes as the table.
+// the processor has SSE2, thirty-two where it has AVX2, and give the same bytes as the table.
 const uint32_t* GetYUVTable();
 
-// Turns the vector path on or off (on by default); returns the previous setting. For tests and benchmarks.
-bool SetYUVVectorConversion(bool enable);
+// How conversions with the shared table run: entry by entry, or on the widest vector unit allowed.
+enum class EYUVConversionPath : int32_t
+{
+    TABLE,
+    SSE2,
+    AVX2,
+};
+
+// The widest path this processor runs (the default).
+EYUVConversionPath GetBestYUVConversionPath();
+// Limits conversions to a path, or the best available below it; returns the previous limit. For tests and
+// benchmarks.
+EYUVConversionPath SetYUVConversionPath(EYUVConversionPath path);
 
 // The colour of one sample: blue in bits 0..7, red in bits 16..23 and green in bits 8..15 (0x00RRGGBB), after
 // saturation. Used by the converters and handy for checking single values.
