@@ -618,6 +618,48 @@ TEST_F(CGlDrawTest, ReportsTheDirect3D9TypeAndBecomesCurrent)
     EXPECT_EQ(renderer->GetMainRenderTarget()->GetWidth(), kWidth);
 }
 
+// ---- Presenting
+
+TEST_F(CGlDrawTest, HiddenWindowTakesTheFullScreenSizeSoFramesArePresentedUnscaled)
+{
+    // SDL leaves a hidden window at its size when it is made full screen, and ignores sizes given to it once
+    // it is marked so; the back buffer's pixels would then be scaled into it at every present.
+    const auto expectUnscaledPresents = [this](int32_t wantedWidth, int32_t wantedHeight)
+    {
+        ASSERT_TRUE(renderer->IsFullScreen());
+        const std::shared_ptr<cRenderTarget> main = renderer->GetMainRenderTarget();
+        ASSERT_EQ(main->GetWidth(), wantedWidth);
+        ASSERT_EQ(main->GetHeight(), wantedHeight);
+        int width = 0;
+        int height = 0;
+        SDL_GL_GetDrawableSize(window, &width, &height);
+        EXPECT_EQ(width, wantedWidth);
+        EXPECT_EQ(height, wantedHeight);
+
+        cGLDevice9& device = renderer->GetDevice();
+        device.SetCounting(true);
+        renderer->SetRenderTarget(main);
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
+        renderer->Clear(true, false);
+        ASSERT_TRUE(renderer->EndScene());
+        EXPECT_EQ(device.GetCounts().presents, 1u);
+        EXPECT_EQ(device.GetCounts().presentedPixels, static_cast<uint64_t>(wantedWidth) * wantedHeight);
+        device.SetCounting(false);
+    };
+    renderer->SetFullScreen(true, 96, 80);
+    expectUnscaledPresents(96, 80);
+    // A new size while full screen.
+    ASSERT_TRUE(renderer->ResizeBackBuffer(80, 40));
+    expectUnscaledPresents(80, 40);
+    // Back in a window, and full screen again at another size.
+    renderer->SetFullScreen(false, kWidth, kHeight);
+    EXPECT_FALSE(renderer->IsFullScreen());
+    EXPECT_EQ(renderer->GetMainRenderTarget()->GetWidth(), kWidth);
+    renderer->SetFullScreen(true, 112, 64);
+    expectUnscaledPresents(112, 64);
+}
+
 // ---- Display modes
 
 TEST(GlDisplayModes, SortsByRefreshThenSizeAndPicksTheLargestFitting60HzMode)

@@ -117,6 +117,24 @@ bool cD3D9BaseRenderer::ApplyPresentParameters()
     if (!SUCCEEDED(m_Device.SetSwapInterval(m_PresentParams.PresentationInterval == D3DPRESENT_INTERVAL_ONE)))
         TV_RENDERER_LOG_INFO("Swap interval not set: %s", SDL_GetError());
     bool good = true;
+    // SDL applies full screen to a window only when it is shown, and ignores sizes given to a window marked
+    // full screen: a hidden window (the headless driver's, or the game's before its first frame) would keep
+    // its old size, and every present would scale the back buffer to it. It takes the mode's size instead.
+    const uint32_t windowFlags = m_Window ? SDL_GetWindowFlags(m_Window) : 0u;
+    if (!m_PresentParams.Windowed && (windowFlags & SDL_WINDOW_HIDDEN) != 0)
+    {
+        const int width = static_cast<int>(m_PresentParams.BackBufferWidth);
+        const int height = static_cast<int>(m_PresentParams.BackBufferHeight);
+        int windowWidth = 0;
+        int windowHeight = 0;
+        SDL_GetWindowSize(m_Window, &windowWidth, &windowHeight);
+        if (windowWidth != width || windowHeight != height)
+        {
+            if ((windowFlags & SDL_WINDOW_FULLSCREEN) != 0 && SDL_SetWindowFullscreen(m_Window, 0) == 0)
+                m_AppliedWindowed = true;
+            SDL_SetWindowSize(m_Window, width, height);
+        }
+    }
     if (m_Window && m_PresentParams.Windowed != m_AppliedWindowed)
     {
         if (!m_PresentParams.Windowed)
