@@ -237,15 +237,18 @@ TEST(YUVConverters, VectorPathsGiveTheTableBytesForEveryColour)
             uv[index * 2] = static_cast<uint8_t>(chroma);
             uv[index * 2 + 1] = v[index];
         }
-        const auto bgra = [&](uint8_t* out) {
+        const auto bgra = [&](uint8_t* out)
+        {
             ConvertYUV420ToBGRA(out, y.data(), u.data(), v.data(), kWidth, kHeight, kWidth, kWidth / 2, kWidth * 4,
                                 GetYUVTable(), 1, false, false);
         };
-        const auto rgba = [&](uint8_t* out) {
+        const auto rgba = [&](uint8_t* out)
+        {
             ConvertYUV420ToRGBA(out, y.data(), u.data(), v.data(), kWidth, kHeight, kWidth, kWidth / 2, kWidth * 4,
                                 GetYUVTable(), 1, false, false);
         };
-        const auto nv12 = [&](uint8_t* out) {
+        const auto nv12 = [&](uint8_t* out)
+        {
             ConvertNV12ToBGRA(out, y.data(), uv.data(), kWidth, kHeight, kWidth, kWidth / 2, kWidth * 4,
                               GetYUVTable(), 1, false, false);
         };
@@ -269,11 +272,11 @@ TEST(YUVConverters, VectorPathsAgreeOnAwkwardShapes)
         int width, height, yPadding, chromaPadding, pitchPadding;
         bool repeatRight, repeatBottom;
     } cases[] = {
-        {8, 2, 0, 0, 0, false, false},  {7, 3, 1, 0, 4, true, true},    {9, 5, 3, 2, 0, true, false},
-        {15, 1, 0, 0, 8, false, true},  {16, 4, 16, 8, 12, true, true}, {33, 7, 5, 3, 7, false, false},
-        {1, 1, 0, 0, 0, true, true},    {24, 9, 0, 1, 4, true, true},   {31, 4, 1, 0, 0, false, false},
-        {32, 2, 0, 0, 0, false, false}, {32, 3, 0, 0, 4, true, true},   {40, 6, 8, 4, 28, true, false},
-        {63, 5, 1, 1, 0, false, true},  {64, 4, 0, 0, 0, false, false}, {71, 3, 9, 5, 12, true, true},
+        {8, 2, 0, 0, 0, false, false},   {7, 3, 1, 0, 4, true, true},    {9, 5, 3, 2, 0, true, false},
+        {15, 1, 0, 0, 8, false, true},   {16, 4, 16, 8, 12, true, true}, {33, 7, 5, 3, 7, false, false},
+        {1, 1, 0, 0, 0, true, true},     {24, 9, 0, 1, 4, true, true},   {31, 4, 1, 0, 0, false, false},
+        {32, 2, 0, 0, 0, false, false},  {32, 3, 0, 0, 4, true, true},   {40, 6, 8, 4, 28, true, false},
+        {63, 5, 1, 1, 0, false, true},   {64, 4, 0, 0, 0, false, false}, {71, 3, 9, 5, 12, true, true},
         {96, 2, 0, 0, 32, false, false},
     };
     uint32_t seed = 12345u;
@@ -301,15 +304,18 @@ TEST(YUVConverters, VectorPathsAgreeOnAwkwardShapes)
         for (uint8_t& value : uv)
             value = next();
         const size_t bytes = static_cast<size_t>(pitch) * (c.height + 1);
-        const auto bgra = [&](uint8_t* out) {
+        const auto bgra = [&](uint8_t* out)
+        {
             ConvertYUV420ToBGRA(out, y.data(), u.data(), v.data(), c.width, c.height, yStride, chromaStride, pitch,
                                 GetYUVTable(), 1, c.repeatRight, c.repeatBottom);
         };
-        const auto rgba = [&](uint8_t* out) {
+        const auto rgba = [&](uint8_t* out)
+        {
             ConvertYUV420ToRGBA(out, y.data(), u.data(), v.data(), c.width, c.height, yStride, chromaStride, pitch,
                                 GetYUVTable(), 1, c.repeatRight, c.repeatBottom);
         };
-        const auto nv12 = [&](uint8_t* out) {
+        const auto nv12 = [&](uint8_t* out)
+        {
             ConvertNV12ToBGRA(out, y.data(), uv.data(), c.width, c.height, yStride, chromaStride, pitch,
                               GetYUVTable(), 1, c.repeatRight, c.repeatBottom);
         };

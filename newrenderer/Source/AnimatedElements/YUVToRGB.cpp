@@ -103,8 +103,9 @@ struct SStoreRGBA
 // with constants checked against the table for every input (the tests compare all 2^24 colours with the
 // table path). The three channel fields of a table word never carry into each other, so each channel's sum
 // is kept in its own 16-bit lane.
-// round(c × d) for a chroma difference d: (d × first + C) >> shift for even lanes and (d × second + C) >> shift
-// for odd ones; one pair of factors is not exact for every d, two are.
+//
+// round(c × d) for a chroma difference d: (d × first + C) >> shift for even lanes and (d × second + C) >>
+// shift for odd ones; one pair of factors is not exact for every d, two are.
 struct SYUVTermConstants
 {
     int16_t first;
@@ -112,9 +113,9 @@ struct SYUVTermConstants
     int32_t constant;
     int shift;
 };
-constexpr SYUVTermConstants kBlueFromU = {32375, 32374, 16384, 15};   // 1.976 × (U − 128)
+constexpr SYUVTermConstants kBlueFromU = {32375, 32374, 16384, 15};    // 1.976 × (U − 128)
 constexpr SYUVTermConstants kGreenFromU = {-25102, -25101, 32768, 16}; // −0.766 × (U − 128)
-constexpr SYUVTermConstants kRedFromV = {26149, 26148, 16500, 15};    // 1.596 × (V − 128)
+constexpr SYUVTermConstants kRedFromV = {26149, 26148, 16500, 15};     // 1.596 × (V − 128)
 constexpr SYUVTermConstants kGreenFromV = {-26641, -26641, 16384, 15}; // −1.626 × (V − 128)
 
 // The two factors as the 16-bit pairs a multiply-add takes.
@@ -125,8 +126,8 @@ constexpr int32_t YUVFactorPair(const SYUVTermConstants& term)
 }
 
 // The luma's contributions, round(1.164 × (min(Y, 239) − 16)) and round(2.328 × (min(Y, 239) − 16)), as
-// ((min(Y, 239) × multiplier + addend) × high) >> 16 − bias; the constants give the table's values for every Y
-// (the tests check all of them).
+// ((min(Y, 239) × multiplier + addend) × high) >> 16 − bias; the constants give the table's values for every
+// Y (the tests check all of them).
 constexpr int16_t kLumaBlueMultiplier = 86;
 constexpr int16_t kLumaBlueAddend = 139;
 constexpr int16_t kLumaBlueHigh = 887;
@@ -172,8 +173,8 @@ struct SYUVVectorTerms
 template <bool kRedFirst, bool kStream>
 inline void YUVConvertEight(uint8_t* out, const uint8_t* luma, __m128i blueU, __m128i greenUV, __m128i redV)
 {
-    const __m128i y = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma)),
-                                        _mm_setzero_si128());
+    const __m128i y =
+        _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(luma)), _mm_setzero_si128());
     const __m128i clamped = _mm_min_epi16(y, _mm_set1_epi16(239));
     const __m128i lumaBlue = _mm_sub_epi16(
         _mm_mulhi_epu16(_mm_add_epi16(_mm_mullo_epi16(clamped, _mm_set1_epi16(kLumaBlueMultiplier)),
@@ -253,10 +254,12 @@ inline void YUVLoadInterleavedChroma(const uint8_t* uv, __m128i& du, __m128i& dv
     dv = _mm_sub_epi16(_mm_unpackhi_epi64(separated, separated), centre);
 }
 
-// Columns x .. of both rows of a row pair in steps of eight; returns the first column left for the scalar loop.
+// Columns x .. of both rows of a row pair in steps of eight; returns the first column left for the scalar
+// loop.
 template <bool kRedFirst, bool kStream, typename TChroma>
-int32_t YUVConvertRowPairWith(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop, const uint8_t* lumaBottom,
-                              const TChroma& chroma, int32_t chromaRow, int32_t x, int32_t width)
+int32_t YUVConvertRowPairWith(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop,
+                              const uint8_t* lumaBottom, const TChroma& chroma, int32_t chromaRow, int32_t x,
+                              int32_t width)
 {
     static const SYUVVectorTerms terms;
     for (; x + 8 <= width; x += 8)
@@ -282,8 +285,8 @@ int32_t YUVConvertRowPairWith(uint8_t* top, uint8_t* bottom, const uint8_t* luma
 
 #if defined(TOVRA_YUV_AVX2)
 // The same arithmetic as the eight-pixel path, sixteen pixels to a register: every step is lane-wise, so the
-// bytes cannot differ from it. AVX2 works on two 128-bit halves for unpacking and packing; the results are put
-// back in column order before they are stored.
+// bytes cannot differ from it. AVX2 works on two 128-bit halves for unpacking and packing; the results are
+// put back in column order before they are stored.
 struct SYUVWideTerm
 {
     __m256i factors;
@@ -339,24 +342,26 @@ TOVRA_TARGET_AVX2 inline void YUVWideStore(uint8_t* out, __m256i pixels)
 
 // Pixels x .. x + 15 of one row; the chroma terms hold each sample's value twice, in column order.
 template <bool kRedFirst, int kStore>
-TOVRA_TARGET_AVX2 inline void YUVConvertSixteen(uint8_t* out, const uint8_t* luma, __m256i blueU, __m256i greenUV,
-                                                __m256i redV)
+TOVRA_TARGET_AVX2 inline void YUVConvertSixteen(uint8_t* out, const uint8_t* luma, __m256i blueU,
+                                                __m256i greenUV, __m256i redV)
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i y = _mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(luma)));
     const __m256i clamped = _mm256_min_epi16(y, _mm256_set1_epi16(239));
     const __m256i lumaBlue = _mm256_sub_epi16(
-        _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(clamped, _mm256_set1_epi16(kLumaBlueMultiplier)),
-                                            _mm256_set1_epi16(kLumaBlueAddend)),
-                           _mm256_set1_epi16(kLumaBlueHigh)),
+        _mm256_mulhi_epu16(
+            _mm256_add_epi16(_mm256_mullo_epi16(clamped, _mm256_set1_epi16(kLumaBlueMultiplier)),
+                             _mm256_set1_epi16(kLumaBlueAddend)),
+            _mm256_set1_epi16(kLumaBlueHigh)),
         _mm256_set1_epi16(kLumaBlueBias));
     const __m256i above = _mm256_cmpgt_epi16(y, _mm256_set1_epi16(15));
     const __m256i lumaRed = _mm256_and_si256(lumaBlue, above);
     const __m256i lumaGreen = _mm256_and_si256(
         _mm256_sub_epi16(
-            _mm256_mulhi_epu16(_mm256_add_epi16(_mm256_mullo_epi16(clamped, _mm256_set1_epi16(kLumaGreenMultiplier)),
-                                                _mm256_set1_epi16(kLumaGreenAddend)),
-                               _mm256_set1_epi16(kLumaGreenHigh)),
+            _mm256_mulhi_epu16(
+                _mm256_add_epi16(_mm256_mullo_epi16(clamped, _mm256_set1_epi16(kLumaGreenMultiplier)),
+                                 _mm256_set1_epi16(kLumaGreenAddend)),
+                _mm256_set1_epi16(kLumaGreenHigh)),
             _mm256_set1_epi16(kLumaGreenBias)),
         above);
 
@@ -371,17 +376,19 @@ TOVRA_TARGET_AVX2 inline void YUVConvertSixteen(uint8_t* out, const uint8_t* lum
     {
         const __m256i redSaturated =
             _mm256_or_si256(_mm256_cmpgt_epi16(zero, red), _mm256_cmpgt_epi16(red, _mm256_set1_epi16(255)));
-        const __m256i greenSaturated =
-            _mm256_or_si256(_mm256_cmpgt_epi16(zero, green), _mm256_cmpgt_epi16(green, _mm256_set1_epi16(511)));
-        const __m256i bump = _mm256_and_si256(_mm256_or_si256(redSaturated, greenSaturated), _mm256_set1_epi16(1));
-        const __m256i low = _mm256_and_si256(_mm256_add_epi16(_mm256_add_epi16(blue, _mm256_set1_epi16(512)), bump),
-                                             _mm256_set1_epi16(0xFF));
+        const __m256i greenSaturated = _mm256_or_si256(_mm256_cmpgt_epi16(zero, green),
+                                                       _mm256_cmpgt_epi16(green, _mm256_set1_epi16(511)));
+        const __m256i bump =
+            _mm256_and_si256(_mm256_or_si256(redSaturated, greenSaturated), _mm256_set1_epi16(1));
+        const __m256i low = _mm256_and_si256(
+            _mm256_add_epi16(_mm256_add_epi16(blue, _mm256_set1_epi16(512)), bump), _mm256_set1_epi16(0xFF));
         b8 = _mm256_packus_epi16(
             _mm256_or_si256(_mm256_and_si256(wrapped, low), _mm256_andnot_si256(wrapped, blue)), zero);
     }
     // Each half holds its eight pixels' bytes in its low eight bytes.
     const __m256i first = _mm256_unpacklo_epi8(kRedFirst ? r8 : b8, g8);
-    const __m256i second = _mm256_unpacklo_epi8(kRedFirst ? b8 : r8, _mm256_set1_epi8(static_cast<char>(0xFF)));
+    const __m256i second =
+        _mm256_unpacklo_epi8(kRedFirst ? b8 : r8, _mm256_set1_epi8(static_cast<char>(0xFF)));
     // Pixels 0..3 and 8..11, then 4..7 and 12..15.
     const __m256i low = _mm256_unpacklo_epi16(first, second);
     const __m256i high = _mm256_unpackhi_epi16(first, second);
@@ -406,8 +413,9 @@ TOVRA_TARGET_AVX2 inline void YUVLoadWideInterleavedChroma(const uint8_t* uv, __
     dv = _mm256_sub_epi16(_mm256_srli_epi16(pairs, 8), centre);
 }
 
-// Each chroma sample serves two neighbouring columns: the terms of samples 0..15 become those of columns 0..15
-// (left) and 16..31 (right). Doubling within the halves gives samples 0..3 with 8..11, then 4..7 with 12..15.
+// Each chroma sample serves two neighbouring columns: the terms of samples 0..15 become those of columns
+// 0..15 (left) and 16..31 (right). Doubling within the halves gives samples 0..3 with 8..11, then 4..7
+// with 12..15.
 TOVRA_TARGET_AVX2 inline void YUVSpreadChroma(__m256i terms, __m256i& left, __m256i& right)
 {
     const __m256i low = _mm256_unpacklo_epi16(terms, terms);
@@ -422,7 +430,8 @@ TOVRA_TARGET_AVX2 int32_t YUVConvertRowPairWide(uint8_t* top, uint8_t* bottom, c
                                                 const uint8_t* lumaBottom, const TChroma& chroma,
                                                 int32_t chromaRow, int32_t width)
 {
-    // Locals, not statics: the pixel stores may alias any object, which would make every step load them again.
+    // Locals, not statics: the pixel stores may alias any object, which would make every step load them
+    // again.
     const SYUVWideTerms terms = {YUVWideTerm(kBlueFromU), YUVWideTerm(kGreenFromU), YUVWideTerm(kRedFromV),
                                  YUVWideTerm(kGreenFromV)};
     int32_t x = 0;
@@ -432,8 +441,8 @@ TOVRA_TARGET_AVX2 int32_t YUVConvertRowPairWide(uint8_t* top, uint8_t* bottom, c
         __m256i dv;
         chroma.LoadSixteen(chromaRow, x / 2, du, dv);
         const __m256i blueU16 = YUVWideFixedRound(du, terms.blueFromU);
-        const __m256i greenUV16 =
-            _mm256_add_epi16(YUVWideFixedRound(du, terms.greenFromU), YUVWideFixedRound(dv, terms.greenFromV));
+        const __m256i greenUV16 = _mm256_add_epi16(YUVWideFixedRound(du, terms.greenFromU),
+                                                   YUVWideFixedRound(dv, terms.greenFromV));
         const __m256i redV16 = YUVWideFixedRound(dv, terms.redFromV);
         __m256i blueLeft, blueRight, greenLeft, greenRight, redLeft, redRight;
         YUVSpreadChroma(blueU16, blueLeft, blueRight);
@@ -477,10 +486,10 @@ int32_t YUVConvertRowPair(uint8_t* top, uint8_t* bottom, const uint8_t* lumaTop,
                                                                   chromaRow, width);
     }
 #endif
-    return (addresses & 15) == 0
-               ? YUVConvertRowPairWith<kRedFirst, true>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, x, width)
-               : YUVConvertRowPairWith<kRedFirst, false>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, x,
-                                                         width);
+    return (addresses & 15) == 0 ? YUVConvertRowPairWith<kRedFirst, true>(top, bottom, lumaTop, lumaBottom,
+                                                                          chroma, chromaRow, x, width)
+                                 : YUVConvertRowPairWith<kRedFirst, false>(top, bottom, lumaTop, lumaBottom,
+                                                                           chroma, chromaRow, x, width);
 }
 #endif
 
@@ -573,7 +582,8 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
     auto pixel = [table](const uint8_t* lumaRow, int32_t x, uint32_t uv)
     { return TStore::Pack(Saturate(table[lumaRow[x]] + uv)); };
     // The vector paths compute the shared table's formulas; any other table is read entry by entry.
-    const EYUVConversionPath path = table == GetYUVTable() ? CurrentYUVConversionPath() : EYUVConversionPath::TABLE;
+    const EYUVConversionPath path =
+        table == GetYUVTable() ? CurrentYUVConversionPath() : EYUVConversionPath::TABLE;
     [[maybe_unused]] const bool vector = path != EYUVConversionPath::TABLE;
     [[maybe_unused]] const bool wide = path == EYUVConversionPath::AVX2;
 
@@ -589,8 +599,8 @@ void Convert(uint8_t* destination, const uint8_t* yPlane, const TChroma& chroma,
         int32_t x = 0;
 #if defined(__SSE2__)
         if (vector)
-            x = YUVConvertRowPair<TStore::kRedFirst>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow, width,
-                                                     wide);
+            x = YUVConvertRowPair<TStore::kRedFirst>(top, bottom, lumaTop, lumaBottom, chroma, chromaRow,
+                                                     width, wide);
 #endif
         for (; x + 1 < width; x += 2)
         {
