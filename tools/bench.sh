@@ -35,18 +35,23 @@ export LIBGL_ALWAYS_SOFTWARE=1
 
 # Whole processes, started and stopped: a one-frame headless run of the demo beside a program that does
 # nothing but load the engine's libraries (FFmpeg's excepted), and the demo's frame on the hardware renderer
-# (the difference between a 121-frame and a 1-frame run). Each is the median of several alternating runs.
+# (the difference between a 121-frame and a 1-frame run). Start-up is compared by processor time (user and
+# system, the least of several alternating runs), which other work on a loaded machine inflates far less than
+# clock time; the median clock times are printed beside it.
 python3 - "$build" > "$build/process-times.json" <<'PY'
 import json, os, statistics, subprocess, sys, tempfile, time
 build = sys.argv[1]
 run = [f"{build}/tools/tovra-run", "--root", f"{build}/host/Game", "--set", "STARTUP_PROJECT=demo.niloproject"]
 def timed(command, env=None):
+    """Clock and processor seconds of one whole run of the command."""
     start = time.perf_counter()
-    done = subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env, check=False)
+    child = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+    _, status, usage = os.wait4(child.pid, 0)
     elapsed = time.perf_counter() - start
-    if done.returncode != 0:
-        sys.exit(f"{' '.join(command)} failed with {done.returncode}")
-    return elapsed
+    child.returncode = os.waitstatus_to_exitcode(status)
+    if child.returncode != 0:
+        sys.exit(f"{' '.join(command)} failed with {child.returncode}")
+    return elapsed, usage.ru_utime + usage.ru_stime
 # A folder of its own for the single-instance lock: a demo running elsewhere must not end these runs early.
 private = tempfile.mkdtemp(prefix="tovra-bench-")
 quiet = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=private,
@@ -55,14 +60,16 @@ demo, baseline = [], []
 for _ in range(11):
     demo.append(timed(run + ["--frames", "1"], quiet))
     baseline.append(timed([f"{build}/tovra-startup-baseline"]))
-result = {"demo_start": statistics.median(demo), "baseline_start": statistics.median(baseline)}
+result = {"demo_start": statistics.median(t[0] for t in demo),
+          "baseline_start": statistics.median(t[0] for t in baseline),
+          "demo_start_cpu": min(t[1] for t in demo), "baseline_start_cpu": min(t[1] for t in baseline)}
 if os.environ.get("DISPLAY"):
     hardware = dict(os.environ, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1", XDG_RUNTIME_DIR=private,
                     XDG_DATA_HOME=private)
     one, many = [], []
     for _ in range(5):
-        one.append(timed(run + ["--renderer", "hardware", "--frames", "1"], hardware))
-        many.append(timed(run + ["--renderer", "hardware", "--frames", "121"], hardware))
+        one.append(timed(run + ["--renderer", "hardware", "--frames", "1"], hardware)[0])
+        many.append(timed(run + ["--renderer", "hardware", "--frames", "121"], hardware)[0])
     result["demo_frame_hardware"] = (statistics.median(many) - statistics.median(one)) / 120
 json.dump(result, sys.stdout)
 PY
@@ -91,8 +98,10 @@ if mixed:
     print(f"  {'MixedScene2000':24s} {mixed['draw_calls'] / mixed['forced_changes']:8.2f}x"
           f"   {mixed['draw_calls']:.0f} draw calls for {mixed['forced_changes']:.0f} forced state changes")
 times = json.load(open(sys.argv[2]))
-print(f"  {'DemoStart (1 frame)':24s} {times['demo_start'] / times['baseline_start']:8.2f}x"
-      f"   {times['demo_start'] * 1000:.0f} ms against {times['baseline_start'] * 1000:.0f} ms")
+print(f"  {'DemoStart (1 frame)':24s} {times['demo_start_cpu'] / times['baseline_start_cpu']:8.2f}x"
+      f"   {times['demo_start_cpu'] * 1000:.0f} ms of processor time against"
+      f" {times['baseline_start_cpu'] * 1000:.0f} ms (clock {times['demo_start'] * 1000:.0f} ms against"
+      f" {times['baseline_start'] * 1000:.0f} ms)")
 if "demo_frame_hardware" in times:
     frame = times["demo_frame_hardware"] * 1000
     print(f"  {'DemoFrameHardware':24s} {frame:8.2f} ms a frame, {114 / max(frame, 1e-3):.1f}x faster than 114 ms")
