@@ -1,11 +1,14 @@
 #pragma once
 // Finds a class's members by name in one probe of a flat table: each slot holds a name's hash and the
 // member's place in the class's member list. A derived class's list begins with its base's members in the
-// base's order, so it starts from a copy of the base's table (one allocation) rather than inserting every
-// inherited member again, and adds its own members on top: a later member of the same name replaces the
-// earlier one, as an override does.
+// base's order, so it starts from the base's table rather than inserting every inherited member again, and
+// adds its own members on top: a later member of the same name replaces the earlier one, as an override does.
+// Copies share one table until one of them changes (most classes add no functions or triggers of their own,
+// many no fields): the registry builds hundreds of classes at start, and copying every inherited table was a
+// large part of it.
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -31,15 +34,16 @@ public:
     template <class NameAt>
     uint32_t Find(std::string_view name, const NameAt& nameAt) const
     {
-        if (m_Slots.empty())
+        if (!m_Slots)
         {
             return kNotFound;
         }
+        const std::vector<SSlot>& slots = *m_Slots;
         const uint32_t hash = Hash(name);
-        const size_t mask = m_Slots.size() - 1;
+        const size_t mask = slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask)
         {
-            const SSlot& slot = m_Slots[i];
+            const SSlot& slot = slots[i];
             if (slot.m_Position == kNotFound)
             {
                 return kNotFound;
@@ -56,15 +60,21 @@ public:
     void Assign(std::string_view name, uint32_t position, const NameAt& nameAt)
     {
         // At most half full: misses, the common answer when a base's member is looked for first, stay short.
-        if ((m_Count + 1) * 2 > m_Slots.size())
+        if (!m_Slots || (m_Count + 1) * 2 > m_Slots->size())
         {
             Grow();
         }
+        else if (m_Slots.use_count() > 1)
+        {
+            // Shared with a copy (a base's or a derived class's table): this one changes alone.
+            m_Slots = std::make_shared<std::vector<SSlot>>(*m_Slots);
+        }
+        std::vector<SSlot>& slots = *m_Slots;
         const uint32_t hash = Hash(name);
-        const size_t mask = m_Slots.size() - 1;
+        const size_t mask = slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask)
         {
-            SSlot& slot = m_Slots[i];
+            SSlot& slot = slots[i];
             if (slot.m_Position == kNotFound)
             {
                 slot = {hash, position};
@@ -81,11 +91,13 @@ public:
 
     void Clear()
     {
-        m_Slots.clear();
+        m_Slots.reset();
         m_Count = 0;
     }
 
     size_t GetCount() const { return m_Count; }
+    // Whether this index and the other read one table (a copy neither has changed since).
+    bool SharesTableWith(const CMemberNameIndex& other) const { return m_Slots && m_Slots == other.m_Slots; }
 
 private:
     struct SSlot
@@ -94,28 +106,35 @@ private:
         uint32_t m_Position;
     };
 
-    // Entries move by their stored hashes: no name is read or hashed again.
+    // Entries move by their stored hashes: no name is read or hashed again. The new table is this index's
+    // own; a table shared with a copy stays as it was.
     void Grow()
     {
-        std::vector<SSlot> slots(m_Slots.empty() ? 16 : m_Slots.size() * 2, SSlot{0, kNotFound});
+        auto grown =
+            std::make_shared<std::vector<SSlot>>(m_Slots ? m_Slots->size() * 2 : 16, SSlot{0, kNotFound});
+        std::vector<SSlot>& slots = *grown;
         const size_t mask = slots.size() - 1;
-        for (const SSlot& slot : m_Slots)
+        if (m_Slots)
         {
-            if (slot.m_Position == kNotFound)
+            for (const SSlot& slot : *m_Slots)
             {
-                continue;
+                if (slot.m_Position == kNotFound)
+                {
+                    continue;
+                }
+                size_t i = slot.m_Hash & mask;
+                while (slots[i].m_Position != kNotFound)
+                {
+                    i = (i + 1) & mask;
+                }
+                slots[i] = slot;
             }
-            size_t i = slot.m_Hash & mask;
-            while (slots[i].m_Position != kNotFound)
-            {
-                i = (i + 1) & mask;
-            }
-            slots[i] = slot;
         }
-        m_Slots.swap(slots);
+        m_Slots = std::move(grown);
     }
 
-    std::vector<SSlot> m_Slots;
+    // Null until the first name goes in.
+    std::shared_ptr<std::vector<SSlot>> m_Slots;
     size_t m_Count = 0;
 };
 } // namespace Tovra

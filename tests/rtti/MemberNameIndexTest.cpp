@@ -1,0 +1,137 @@
+// The member name index shares one table between copies until one of them changes: a change made through a
+// derived class's copy (an override, a new member, growth, clearing) must never show through its base's.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Source/RTTI/MemberNameIndex.h"
+
+namespace Tovra::RttiTest
+{
+namespace
+{
+// A member list standing for a class's: the index stores places in it.
+struct SNameList
+{
+    std::vector<std::string> m_Names;
+
+    auto NameAt() const
+    {
+        return [this](uint32_t place) -> const std::string& { return m_Names[place]; };
+    }
+    uint32_t LastPlaceOf(const std::string& name) const
+    {
+        for (size_t place = m_Names.size(); place-- > 0;)
+        {
+            if (m_Names[place] == name)
+            {
+                return static_cast<uint32_t>(place);
+            }
+        }
+        return CMemberNameIndex::kNotFound;
+    }
+    void Add(CMemberNameIndex& index, const std::string& name)
+    {
+        m_Names.push_back(name);
+        index.Assign(name, static_cast<uint32_t>(m_Names.size() - 1), NameAt());
+    }
+};
+
+SNameList BaseList(CMemberNameIndex& index)
+{
+    SNameList list;
+    for (const char* name : {"Width", "Depth", "Size/Height", "Knob", "Lock"})
+    {
+        list.Add(index, name);
+    }
+    return list;
+}
+} // namespace
+
+TEST(MemberNameIndex, ACopyReadsTheSameTableUntilItChanges)
+{
+    CMemberNameIndex base;
+    const SNameList baseList = BaseList(base);
+    const CMemberNameIndex copy = base;
+    EXPECT_TRUE(copy.SharesTableWith(base));
+    EXPECT_EQ(copy.GetCount(), 5u);
+    for (uint32_t place = 0; place < baseList.m_Names.size(); ++place)
+    {
+        EXPECT_EQ(copy.Find(baseList.m_Names[place], baseList.NameAt()), place) << baseList.m_Names[place];
+    }
+    EXPECT_EQ(copy.Find("Rail", baseList.NameAt()), CMemberNameIndex::kNotFound);
+    EXPECT_FALSE(CMemberNameIndex().SharesTableWith(CMemberNameIndex()));
+}
+
+// Each change is made to a derived copy (its list begins with the base's names); the base must still find
+// exactly its own members afterwards, and the copy what it was given.
+TEST(MemberNameIndex, AChangeToACopyLeavesTheOriginalAsItWas)
+{
+    struct SCase
+    {
+        const char* m_Label;
+        std::vector<std::string> m_Added; // appended to the derived list, in order
+        bool m_Clear;
+    };
+    const SCase cases[] = {
+        {"an override of an inherited name", {"Knob"}, false},
+        {"a new name", {"Rail"}, false},
+        {"enough new names to grow the table",
+         {"L0", "L1", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9"},
+         false},
+        {"clearing", {}, true},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.m_Label);
+        CMemberNameIndex base;
+        const SNameList baseList = BaseList(base);
+        CMemberNameIndex derived = base;
+        SNameList derivedList = baseList;
+        if (test.m_Clear)
+        {
+            derived.Clear();
+            EXPECT_EQ(derived.Find("Width", derivedList.NameAt()), CMemberNameIndex::kNotFound);
+        }
+        for (const std::string& name : test.m_Added)
+        {
+            derivedList.Add(derived, name);
+        }
+        EXPECT_FALSE(derived.SharesTableWith(base));
+
+        EXPECT_EQ(base.GetCount(), 5u);
+        for (uint32_t place = 0; place < baseList.m_Names.size(); ++place)
+        {
+            EXPECT_EQ(base.Find(baseList.m_Names[place], baseList.NameAt()), place)
+                << baseList.m_Names[place];
+        }
+        for (const std::string& name : test.m_Added)
+        {
+            if (name != "Knob")
+            {
+                EXPECT_EQ(base.Find(name, baseList.NameAt()), CMemberNameIndex::kNotFound) << name;
+            }
+            // The derived copy finds the last member of the name: its own, the last in its list.
+            EXPECT_EQ(derived.Find(name, derivedList.NameAt()), derivedList.LastPlaceOf(name)) << name;
+        }
+    }
+}
+
+// The base changing after a copy was taken (a console command class gaining a command) must not reach the
+// copy either.
+TEST(MemberNameIndex, AChangeToTheOriginalLeavesTheCopyAsItWas)
+{
+    CMemberNameIndex base;
+    SNameList baseList = BaseList(base);
+    const CMemberNameIndex copy = base;
+    const SNameList copyList = baseList;
+    baseList.Add(base, "Width");
+    baseList.Add(base, "Hinge");
+    EXPECT_EQ(base.Find("Width", baseList.NameAt()), 5u);
+    EXPECT_EQ(copy.Find("Width", copyList.NameAt()), 0u);
+    EXPECT_EQ(copy.Find("Hinge", copyList.NameAt()), CMemberNameIndex::kNotFound);
+    EXPECT_EQ(copy.GetCount(), 5u);
+}
+} // namespace Tovra::RttiTest
