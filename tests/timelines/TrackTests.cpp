@@ -2,6 +2,12 @@
 // and the fire-actions track.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/Source/Objects/CTrackData.h"
+
 #include "TimelineTestSupport.h"
 
 namespace Tovra::Test
@@ -101,6 +107,115 @@ TEST(Track, SplineKeysGiveTheSameValuesFromObjectsAndFromTheStore)
             EXPECT_EQ(f.target->m_Width, value) << store;
             f.scenario->Update(0.5f);
         }
+    }
+}
+
+namespace
+{
+// Irregular key times (segments of 0.3 s to 1.2 s, none a power of two) with every blending mode.
+struct SIrregularKey
+{
+    float time;
+    float value;
+    int32_t mode;
+};
+constexpr SIrregularKey kIrregularKeys[] = {{0.0f, 3.0f, kBlendLinear},  {0.3f, -7.5f, kBlendSpline},
+                                            {0.7f, 11.25f, kBlendSpline}, {1.9f, 2.0f, kBlendNearest},
+                                            {2.6f, 5.5f, kBlendLinear},   {3.1f, 40.0f, kBlendLinear}};
+
+// The target's value after each of 34 frames of 0.1 s (past the last key) played by `frame`.
+std::vector<float> PlayIrregular(STrackFixture& f, const std::function<void()>& frame)
+{
+    std::vector<float> values;
+    for (int n = 0; n < 34; ++n)
+    {
+        frame();
+        values.push_back(f.target->m_Width);
+    }
+    return values;
+}
+} // namespace
+
+TEST(Track, EveryPathBlendsIrregularKeysToTheSameBits)
+{
+    // The scenario's frame loop, the track's own frame, the evaluation at a time, key objects, a store built
+    // from them and a store read back from its block: one fraction for each, bit for bit.
+    enum class EKeys { Objects, Built, Read };
+    enum class EPlay { Scenario, Track, Seek };
+    std::vector<float> reference;
+    for (const EKeys keys : {EKeys::Objects, EKeys::Built, EKeys::Read})
+    {
+        for (const EPlay play : {EPlay::Scenario, EPlay::Track, EPlay::Seek})
+        {
+            STrackFixture f;
+            for (const SIrregularKey& key : kIrregularKeys)
+                f.h.AddFloatKey(f.track, key.time, key.value, key.mode);
+            if (keys != EKeys::Objects)
+                f.ToStore();
+            if (keys == EKeys::Read)
+            {
+                std::vector<uint8_t> block;
+                f.track->GetKeyData()->Serialize(block);
+                std::string error;
+                auto read = CTrackData::Read(block.data(), static_cast<uint32_t>(block.size()), error);
+                ASSERT_TRUE(read) << error;
+                f.track->SetKeyData(read);
+            }
+            float seconds = 0.0f;
+            std::vector<float> values;
+            if (play == EPlay::Scenario)
+            {
+                f.scenario->Play();
+                values = PlayIrregular(f, [&] { f.scenario->Update(0.1f); });
+            }
+            else if (play == EPlay::Track)
+            {
+                // Without a scenario frame: the track walks its flat keys itself.
+                f.track->Start(0.0f, true);
+                values = PlayIrregular(f, [&] { f.track->Update(0.1f); });
+            }
+            else
+            {
+                values = PlayIrregular(f, [&] { f.track->EvaluateAt(seconds += 0.1f); });
+            }
+            const std::string what =
+                std::to_string(static_cast<int>(keys)) + "/" + std::to_string(static_cast<int>(play));
+            EXPECT_EQ(values.back(), 40.0f) << what;
+            if (reference.empty())
+                reference = values;
+            else
+                EXPECT_EQ(values, reference) << what;
+        }
+    }
+    // A spot check that the blend is the keys' own: linear from 3 toward -7.5 a third of the way in.
+    EXPECT_NEAR(reference[0], 3.0f - 10.5f / 3.0f, 1e-5f);
+}
+
+TEST(Track, AStoresEditedKeyTimesBlendOverTheNewSegmentLengths)
+{
+    // Keys 0 at 0 s, 10 at 1 s and 40 at 2 s; the middle key moved to 0.5 s shortens the first segment and
+    // lengthens the second, so a quarter second in the store must blend 0 to 10 over half a second.
+    for (const bool store : {false, true})
+    {
+        STrackFixture f;
+        f.h.AddFloatKey(f.track, 0.0f, 0.0f);
+        f.h.AddFloatKey(f.track, 1.0f, 10.0f);
+        f.h.AddFloatKey(f.track, 2.0f, 40.0f);
+        if (store)
+            f.ToStore();
+        ASSERT_TRUE(f.track->SetKeyTime(1, 0.5f));
+        f.track->EvaluateAt(0.25f);
+        EXPECT_EQ(f.target->m_Width, 5.0f) << store;
+        f.track->EvaluateAt(1.25f);
+        EXPECT_NEAR(f.target->m_Width, 25.0f, 1e-5f) << store;
+        f.scenario->Play();
+        f.scenario->Update(0.25f);
+        EXPECT_EQ(f.target->m_Width, 5.0f) << store;
+        // The whole timeline doubled: the first segment is a second long again.
+        f.scenario->Stop();
+        f.scenario->SetDuration(4.0f);
+        f.track->EvaluateAt(0.25f);
+        EXPECT_EQ(f.target->m_Width, 2.5f) << store;
     }
 }
 

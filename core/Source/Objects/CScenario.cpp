@@ -163,7 +163,7 @@ void CScenario::PlayTrackFrames(float frameTime)
         }
         else
         {
-            const float f = TrackSegmentFraction(keys[i].m_Time, keys[i + 1].m_Time, time);
+            const float f = TrackSegmentFraction(keys[i + 1].m_Time, keys[i].m_Inverse, time);
             float value = keys[i].m_Value;
             if (f != 0.0f)
             {

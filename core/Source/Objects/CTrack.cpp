@@ -487,15 +487,8 @@ bool CTrack::EvaluateSegment(int32_t i, float seconds)
     float t1 = 0.0f;
     if (!GetKeyTime(static_cast<uint32_t>(i), t0) || !GetKeyTime(static_cast<uint32_t>(i) + 1, t1))
         return false;
-    const float d = t1 - t0;
-    float f = 0.0f;
-    if (d > 0.0f)
-    {
-        f = 1.0f - (t1 - seconds) / d;
-        if (f < 0.0f)
-            f = 0.0f;
-    }
-    ApplyKey(i, f);
+    // Derived from the two times as the stores and the frame arena derive it, so every path blends alike.
+    ApplyKey(i, TrackSegmentFraction(t1, TrackSegmentInverse(t0, t1), seconds));
     return true;
 }
 
@@ -522,8 +515,13 @@ void CTrack::RefreshFlatKeys()
         float value = 0.0f;
         if (!TryGetKeyValue(key, value))
             return;
-        m_FlatRecordsCopy.push_back({key->GetTimeOffset(), key->GetBlendMode()});
+        m_FlatRecordsCopy.push_back({key->GetTimeOffset(), 0.0f, key->GetBlendMode()});
         m_FlatValuesCopy.push_back(value);
+    }
+    for (size_t i = 0; i + 1 < m_FlatRecordsCopy.size(); ++i)
+    {
+        CTrackData::SKeyRecord& record = m_FlatRecordsCopy[i];
+        record.m_Inverse = TrackSegmentInverse(record.m_Time, m_FlatRecordsCopy[i + 1].m_Time);
     }
     m_pFlatRecords = m_FlatRecordsCopy.data();
     m_pFlatValues = m_FlatValuesCopy.data();
@@ -578,7 +576,8 @@ bool CTrack::AppendFrameState(std::vector<STrackFrameState>& frames, std::vector
     state.m_Forward = m_Forward;
     frames.push_back(state);
     for (uint32_t i = 0; i < m_FlatKeyCount; ++i)
-        keys.push_back({m_pFlatRecords[i].m_Time, m_pFlatValues[i], m_pFlatRecords[i].m_Mode});
+        keys.push_back({m_pFlatRecords[i].m_Time, m_pFlatValues[i], m_pFlatRecords[i].m_Inverse,
+                        m_pFlatRecords[i].m_Mode});
     return true;
 }
 
@@ -675,7 +674,7 @@ bool CTrack::AdvanceFlatFloat(float frameTime)
         GoToLastKey();
         return true;
     }
-    const float f = TrackSegmentFraction(records[i].m_Time, records[i + 1].m_Time, time);
+    const float f = TrackSegmentFraction(records[i + 1].m_Time, records[i].m_Inverse, time);
     const float* values = m_pFlatValues;
     float value = values[i];
     if (f != 0.0f)

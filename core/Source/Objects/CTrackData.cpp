@@ -131,7 +131,9 @@ public:
     void Append(const T& value, float time, int32_t mode)
     {
         m_Values.push_back(value);
-        m_Records.push_back({time, mode});
+        m_Records.push_back({time, 0.0f, mode});
+        if (GetCount() >= 2)
+            DeriveInverses(GetCount() - 2, GetCount() - 2);
     }
 
     // Reads N values and N records from the cursor; false when the block is short.
@@ -155,6 +157,7 @@ public:
                 return false;
             record.m_Mode = static_cast<int32_t>(mode);
         }
+        DeriveInverses(0, count);
         return true;
     }
 
@@ -270,8 +273,20 @@ bool CTrackData::TrySetTime(uint32_t index, float seconds)
     if (index >= GetCount())
         return false;
     m_Records[index].m_Time = seconds;
+    // The segments on either side of the key changed length.
+    DeriveInverses(index == 0 ? 0 : index - 1, index);
     NoteEdit();
     return true;
+}
+
+void CTrackData::DeriveInverses(uint32_t first, uint32_t last)
+{
+    const uint32_t count = GetCount();
+    for (uint32_t i = first; i <= last && i < count; ++i)
+    {
+        const float next = i + 1 < count ? m_Records[i + 1].m_Time : m_Records[i].m_Time;
+        m_Records[i].m_Inverse = TrackSegmentInverse(m_Records[i].m_Time, next);
+    }
 }
 
 std::shared_ptr<CTrackData> CTrackData::Build(int32_t typeId, const std::vector<CKey*>& keys)

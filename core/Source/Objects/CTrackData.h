@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/Source/Objects/TimelineMath.h"
+#include "core/Source/Objects/TrackFrameState.h"
 
 namespace Tovra
 {
@@ -68,6 +69,9 @@ public:
     struct SKeyRecord
     {
         float m_Time = 0.0f;
+        // TrackSegmentInverse of the segment this key starts, 0 for the last key: derived from the times
+        // whenever they are built, read or edited, never part of the block.
+        float m_Inverse = 0.0f;
         int32_t m_Mode = 0;
     };
     // The records in key order. The arrays are sized once, when the store is built or read, so a reader may
@@ -80,6 +84,9 @@ public:
     static uint32_t GetEditStamp() { return s_EditStamp.load(std::memory_order_relaxed); }
 
 protected:
+    // The reciprocal lengths of the segments that start at `first` to `last` (clamped to the keys).
+    void DeriveInverses(uint32_t first, uint32_t last);
+
     static void NoteEdit() { s_EditStamp.fetch_add(1, std::memory_order_relaxed); }
     inline static std::atomic<uint32_t> s_EditStamp{0};
 

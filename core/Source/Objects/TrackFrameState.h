@@ -5,6 +5,7 @@
 // the slot holds its time, key index and running state; the track reads and writes them there.
 
 #include <cstdint>
+#include <limits>
 
 namespace Tovra
 {
@@ -16,6 +17,8 @@ struct STrackFrameKey
 {
     float m_Time = 0.0f;
     float m_Value = 0.0f;
+    // TrackSegmentInverse of the segment this key starts (0 for the last key).
+    float m_Inverse = 0.0f;
     int32_t m_Mode = 0;
 };
 
@@ -43,18 +46,20 @@ struct STrackFrameState
 // base version need not be called. True whenever it cannot be told.
 bool ReactsToPropertyChange(const CRttiClass& object);
 
-// How far the time lies into the key segment [t0, t1]: 0 at its start (and for an empty segment), 1 at its
-// end. The track's own frame and its scenario's loop share it, so both give the same values.
-inline float TrackSegmentFraction(float t0, float t1, float time)
+// The reciprocal of the length of the key segment [t0, t1], kept beside each key so that no frame divides; 0
+// for an empty or reversed segment, and for one so short that its reciprocal would not be finite.
+inline float TrackSegmentInverse(float t0, float t1)
 {
     const float d = t1 - t0;
-    float f = 0.0f;
-    if (d > 0.0f)
-    {
-        f = 1.0f - (t1 - time) / d;
-        if (f < 0.0f)
-            f = 0.0f;
-    }
-    return f;
+    return d >= std::numeric_limits<float>::min() ? 1.0f / d : 0.0f;
+}
+
+// How far the time lies into the key segment that ends at t1 and has that reciprocal length: 0 at its start
+// (never below), 1 at its end and for an empty segment, whose later key holds from its time on. The track's
+// own frame, its scenario's loop and the key evaluation all use this one form, so they give the same values.
+inline float TrackSegmentFraction(float t1, float inverse, float time)
+{
+    const float f = 1.0f - (t1 - time) * inverse;
+    return f < 0.0f ? 0.0f : f;
 }
 } // namespace Tovra
