@@ -57,10 +57,10 @@ void CScenario::InvalidateTrackFrames()
     if (!m_TrackFramesBound)
         return;
     m_TrackFramesBound = false;
-    for (STrackFrameState& frame : m_TrackFrames)
+    for (const STrackFrameLink& link : m_TrackFrameLinks)
     {
-        if (frame.m_pTrack != nullptr)
-            frame.m_pTrack->UnbindFrameState();
+        if (link.m_pTrack != nullptr)
+            link.m_pTrack->UnbindFrameState();
     }
 }
 
@@ -68,20 +68,21 @@ void CScenario::ForgetTrackFrame(CTrack* track)
 {
     InvalidateTrackFrames();
     const uint32_t slot = track->GetFrameSlot();
-    if (slot < m_TrackFrames.size() && m_TrackFrames[slot].m_pTrack == track)
-        m_TrackFrames[slot].m_pTrack = nullptr;
+    if (slot < m_TrackFrameLinks.size() && m_TrackFrameLinks[slot].m_pTrack == track)
+        m_TrackFrameLinks[slot].m_pTrack = nullptr;
     track->ReleaseFrameStateHost();
 }
 
 void CScenario::ReleaseTrackFrames()
 {
     InvalidateTrackFrames();
-    for (STrackFrameState& frame : m_TrackFrames)
+    for (const STrackFrameLink& link : m_TrackFrameLinks)
     {
-        if (frame.m_pTrack != nullptr)
-            frame.m_pTrack->ReleaseFrameStateHost();
+        if (link.m_pTrack != nullptr)
+            link.m_pTrack->ReleaseFrameStateHost();
     }
     m_TrackFrames.clear();
+    m_TrackFrameLinks.clear();
     m_TrackFrameKeys.clear();
 }
 
@@ -94,10 +95,10 @@ void CScenario::RefreshTrackFrames()
     m_TrackFrameListStamp = GetChildListStamp();
     m_TrackFrameStoreStamp = CTrackData::GetEditStamp();
     for (CTrack* track : m_Tracks)
-        track->AppendFrameState(m_TrackFrames, m_TrackFrameKeys);
+        track->AppendFrameState(m_TrackFrames, m_TrackFrameLinks, m_TrackFrameKeys);
     // Bound once the array stopped growing: the tracks keep pointers into it.
     for (size_t i = 0; i < m_TrackFrames.size(); ++i)
-        m_TrackFrames[i].m_pTrack->BindFrameState(this, &m_TrackFrames[i], static_cast<uint32_t>(i));
+        m_TrackFrameLinks[i].m_pTrack->BindFrameState(this, &m_TrackFrames[i], static_cast<uint32_t>(i));
     m_TrackFramesBound = true;
     m_TrackFramesStale = false;
     m_InTrackFrames = false;
@@ -106,9 +107,10 @@ void CScenario::RefreshTrackFrames()
 void CScenario::RecheckTrackTargets()
 {
     const uint32_t stamp = GetChildListStamp();
-    for (STrackFrameState& frame : m_TrackFrames)
+    for (size_t n = 0; n < m_TrackFrames.size(); ++n)
     {
-        if (frame.m_pTrack != nullptr && !frame.m_pTrack->RecheckFrameTarget(frame))
+        STrackFrameLink& link = m_TrackFrameLinks[n];
+        if (link.m_pTrack != nullptr && !link.m_pTrack->RecheckFrameTarget(m_TrackFrames[n], link))
         {
             RefreshTrackFrames();
             return;
@@ -123,6 +125,7 @@ void CScenario::PlayTrackFrames(float frameTime)
     const STrackFrameKey* arena = m_TrackFrameKeys.data();
     const size_t slots = m_TrackFrames.size();
     STrackFrameState* frames = m_TrackFrames.data();
+    const STrackFrameLink* links = m_TrackFrameLinks.data();
     for (size_t n = 0; n < slots; ++n)
     {
         // The targets are scene objects spread over the heap: their lines are asked for a few slots ahead,
@@ -132,7 +135,7 @@ void CScenario::PlayTrackFrames(float frameTime)
             const STrackFrameState& ahead = frames[n + kTrackFramePrefetch];
             __builtin_prefetch(ahead.m_pTarget, 1);
             if (ahead.m_Notify)
-                __builtin_prefetch(ahead.m_pTargetObject);
+                __builtin_prefetch(links[n + kTrackFramePrefetch].m_pTargetObject);
         }
         STrackFrameState& frame = frames[n];
         if (!frame.m_Running)
@@ -141,7 +144,7 @@ void CScenario::PlayTrackFrames(float frameTime)
         // Before the first key, past the last one or backward: the track's own frame (through the slot).
         if (!frame.m_Forward || frame.m_KeyIndex < 0 || static_cast<uint32_t>(frame.m_KeyIndex) + 1 >= count)
         {
-            frame.m_pTrack->Update(frameTime);
+            links[n].m_pTrack->Update(frameTime);
             if (m_TrackFramesStale || m_TrackFrameListStamp != GetChildListStamp())
             {
                 PlayTrackFramesOneByOne(n + 1, frameTime);
@@ -159,7 +162,7 @@ void CScenario::PlayTrackFrames(float frameTime)
         if (i + 1 == count)
         {
             frame.m_Running = false;
-            frame.m_pTrack->GoToLastKey();
+            links[n].m_pTrack->GoToLastKey();
         }
         else
         {
@@ -184,7 +187,7 @@ void CScenario::PlayTrackFrames(float frameTime)
             if (*frame.m_pTarget == value)
                 continue;
             *frame.m_pTarget = value;
-            frame.m_pTargetObject->OnPropertyChange(frame.m_pField);
+            links[n].m_pTargetObject->OnPropertyChange(links[n].m_pField);
         }
         // The notification may have changed tracks, keys or objects (a later slot's target among them).
         if (m_TrackFramesStale || m_TrackFrameListStamp != GetChildListStamp())
@@ -200,9 +203,9 @@ void CScenario::PlayTrackFramesOneByOne(size_t first, float frameTime)
 {
     InvalidateTrackFrames();
     // The array may be emptied meanwhile (the scenario destroyed), never rebuilt: its size is read each time.
-    for (size_t n = first; n < m_TrackFrames.size(); ++n)
+    for (size_t n = first; n < m_TrackFrameLinks.size(); ++n)
     {
-        CTrack* track = m_TrackFrames[n].m_pTrack;
+        CTrack* track = m_TrackFrameLinks[n].m_pTrack;
         if (track != nullptr && track->IsSelfAlive() && track->GetHierarchyPtr() != nullptr)
             track->Update(frameTime);
     }

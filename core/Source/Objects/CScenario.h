@@ -121,6 +121,7 @@ protected:
 
     std::vector<CTrack*> m_Tracks;
     std::vector<STrackFrameState> m_TrackFrames;
+    std::vector<STrackFrameLink> m_TrackFrameLinks;
     std::vector<STrackFrameKey> m_TrackFrameKeys;
     uint32_t m_TrackFrameListStamp = 0;
     uint32_t m_TrackFrameStoreStamp = 0;

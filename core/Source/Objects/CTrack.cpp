@@ -551,7 +551,8 @@ void CTrack::MarkFrameStateStale()
         scenario->InvalidateTrackFrames();
 }
 
-bool CTrack::AppendFrameState(std::vector<STrackFrameState>& frames, std::vector<STrackFrameKey>& keys)
+bool CTrack::AppendFrameState(std::vector<STrackFrameState>& frames, std::vector<STrackFrameLink>& links,
+                              std::vector<STrackFrameKey>& keys)
 {
     if (!PlaysFromFrameState() || !m_Actions.empty() || m_pFrame != nullptr)
         return false;
@@ -568,26 +569,24 @@ bool CTrack::AppendFrameState(std::vector<STrackFrameState>& frames, std::vector
     state.m_FirstKey = static_cast<uint32_t>(keys.size());
     state.m_KeyCount = m_FlatKeyCount;
     state.m_pTarget = m_LiveTarget.m_pDirectFloat;
-    state.m_pTargetObject = m_LiveTarget.m_pObject;
-    state.m_pField = m_LiveTarget.m_pField;
     state.m_Notify = ReactsToPropertyChange(*m_LiveTarget.m_pObject);
-    state.m_pTrack = this;
     state.m_Running = m_Running;
     state.m_Forward = m_Forward;
     frames.push_back(state);
+    links.push_back({m_LiveTarget.m_pObject, m_LiveTarget.m_pField, this});
     for (uint32_t i = 0; i < m_FlatKeyCount; ++i)
         keys.push_back({m_pFlatRecords[i].m_Time, m_pFlatValues[i], m_pFlatRecords[i].m_Inverse,
                         m_pFlatRecords[i].m_Mode});
     return true;
 }
 
-bool CTrack::RecheckFrameTarget(STrackFrameState& state)
+bool CTrack::RecheckFrameTarget(STrackFrameState& state, STrackFrameLink& link)
 {
     if (!ResolveLiveTarget() || m_LiveTarget.m_pDirectFloat == nullptr || m_LiveValueKind != kValueKindFloat)
         return false;
     state.m_pTarget = m_LiveTarget.m_pDirectFloat;
-    state.m_pTargetObject = m_LiveTarget.m_pObject;
-    state.m_pField = m_LiveTarget.m_pField;
+    link.m_pTargetObject = m_LiveTarget.m_pObject;
+    link.m_pField = m_LiveTarget.m_pField;
     state.m_Notify = ReactsToPropertyChange(*m_LiveTarget.m_pObject);
     return true;
 }

@@ -124,10 +124,11 @@ public:
 
     // The scenario's frame state. A plain float track (no actions, float keys, a float member as target)
     // appends its slot and keys; false, nothing appended, for any other track.
-    bool AppendFrameState(std::vector<STrackFrameState>& frames, std::vector<STrackFrameKey>& keys);
+    bool AppendFrameState(std::vector<STrackFrameState>& frames, std::vector<STrackFrameLink>& links,
+                          std::vector<STrackFrameKey>& keys);
     // After the objects changed: the target and field again; false when the track can no longer play from
     // its slot.
-    bool RecheckFrameTarget(STrackFrameState& state);
+    bool RecheckFrameTarget(STrackFrameState& state, STrackFrameLink& link);
     // From now on the time, key index and running state live in the slot (at that index of the owner's).
     void BindFrameState(CScenario* owner, STrackFrameState* slot, uint32_t index);
     // Copies the slot's state back into the track, which owns it again.

@@ -1,6 +1,6 @@
 #pragma once
 // What a frame of a playing float track reads and writes, kept by its scenario in one array for all of its
-// float tracks (with the keys in one arena beside it), so that a frame of thousands of tracks walks two
+// float tracks (with the keys in one arena beside it), so that a frame of thousands of tracks walks
 // contiguous arrays instead of each track object, its key lists and its target. While a track has a slot,
 // the slot holds its time, key index and running state; the track reads and writes them there.
 
@@ -22,24 +22,33 @@ struct STrackFrameKey
     int32_t m_Mode = 0;
 };
 
-struct STrackFrameState
+// What the loop reads of every slot, two slots to a cache line; what it needs only now and then lives in the
+// parallel STrackFrameLink.
+struct alignas(32) STrackFrameState
 {
     float m_Time = 0.0f;
     int32_t m_KeyIndex = -1;
     // The track's keys in the scenario's arena, sorted by time.
     uint32_t m_FirstKey = 0;
     uint32_t m_KeyCount = 0;
-    // The float member written, and what its change notification needs.
+    // The float member written.
     float* m_pTarget = nullptr;
-    CRttiClass* m_pTargetObject = nullptr;
-    const CClassField* m_pField = nullptr;
-    // Null once the track left the scenario or died.
-    CTrack* m_pTrack = nullptr;
     bool m_Running = false;
     bool m_Forward = true;
     // The target's class reacts to changes (overrides OnPropertyChange). Without that, the loop writes the
     // value blind: no compare with the current one, no call, neither of them touching the target's lines.
     bool m_Notify = true;
+};
+static_assert(sizeof(STrackFrameState) == 32, "two slots to a cache line");
+
+// The slot's track and what a change notification needs, read when a value changed for a reacting target or
+// when the slot hands its frame to the track.
+struct STrackFrameLink
+{
+    CRttiClass* m_pTargetObject = nullptr;
+    const CClassField* m_pField = nullptr;
+    // Null once the track left the scenario or died.
+    CTrack* m_pTrack = nullptr;
 };
 
 // Whether the object's class (or a base between it and CRttiClass) overrides OnPropertyChange; the empty
