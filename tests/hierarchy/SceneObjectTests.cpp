@@ -204,6 +204,34 @@ TEST(SceneActions, NestedEventsSeeTheOuterEventName)
     outer->m_NestedOwner.reset();
 }
 
+TEST(SceneActions, TheOuterListGoesOnAfterALongerNestedOne)
+{
+    // The nested list is longer than the outer one and fires between its entries: the outer walk must go
+    // on with its own next entry, on every firing.
+    SHierarchyHolder hierarchy;
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    auto other = Make(*hierarchy.m_Hierarchy, "Other", nullptr);
+    auto outer = Make<CJournalAction>(*hierarchy.m_Hierarchy, "OnUse_outer", owner);
+    outer->m_NestedOwner = other;
+    outer->m_NestedEvent = "OnUse";
+    Make<CJournalAction>(*hierarchy.m_Hierarchy, "OnUse_after", owner);
+    std::vector<std::string> expected{"OnUse_outer@OnUse"};
+    for (int i = 0; i < 12; ++i)
+    {
+        const std::string name = "OnUse_inner" + std::to_string(i);
+        Make<CJournalAction>(*hierarchy.m_Hierarchy, name, other);
+        expected.push_back(name + "@OnUse");
+    }
+    expected.push_back("OnUse_after@OnUse");
+    for (int round = 0; round < 2; ++round)
+    {
+        Journal().clear();
+        owner->FireActions("OnUse");
+        EXPECT_EQ(Journal(), expected) << round;
+    }
+    outer->m_NestedOwner.reset();
+}
+
 TEST(SceneConditions, EmptyListsPassAndModesDecide)
 {
     SHierarchyHolder hierarchy;

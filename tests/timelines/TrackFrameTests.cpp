@@ -20,6 +20,22 @@ public:
     float m_Width = -1.0f;
 };
 
+// Counts its firings and does nothing else, so that it takes no heap block of its own.
+class CCountingAction : public CActionLogic
+{
+    TV_RTTI_CLASS(CCountingAction, CActionLogic)
+
+public:
+    int m_Fired = 0;
+
+protected:
+    bool DoFireAction() override
+    {
+        ++m_Fired;
+        return true;
+    }
+};
+
 // Reacts to changes only through the class it derives from.
 class CInheritedFrameTarget : public CTimelineTarget
 {
@@ -27,11 +43,17 @@ class CInheritedFrameTarget : public CTimelineTarget
 };
 
 TV_RTTI_IMPLEMENT(CQuietFrameTarget, 0)
+TV_RTTI_IMPLEMENT(CCountingAction, 0)
 TV_RTTI_IMPLEMENT(CInheritedFrameTarget, 0)
 
 bool CQuietFrameTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Width", &CQuietFrameTarget::m_Width));
+    return true;
+}
+
+bool CCountingAction::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
     return true;
 }
 
@@ -465,42 +487,71 @@ TEST(TrackFrame, TracksAndTheirScenarioMayDieInEitherOrder)
 TEST(TrackFrame, LoopingScenariosAllocateNothingAcrossTheirRestarts)
 {
     // Every pass ends in a new start of every track and a new build of the frame state, inside the frame:
-    // the arrays keep their capacity. The scenario's own events take the same whatever the number of tracks
-    // (looking up their action lists), so six tracks must take no more than one over the same passes.
-    const auto allocationsOver40Frames = [](int trackCount, bool store)
+    // the arrays keep their capacity. Each pass also raises "OnLoop" and "OnPlay" (or "OnPlayBackward",
+    // whose list name is too long for a string's inline buffer), whose lists are looked up among the
+    // scenario's children and fired: none of it may allocate, with or without actions in the lists.
+    struct SCase
     {
+        int tracks;
+        bool store;
+        bool forward;
+        bool actions;
+    };
+    const SCase cases[] = {{1, false, true, false}, {6, false, true, false}, {6, true, true, false},
+                           {6, false, true, true},  {6, true, false, true},  {0, false, true, true}};
+    for (const SCase& c : cases)
+    {
+        const std::string what = std::to_string(c.tracks) + " tracks, store " + std::to_string(c.store) +
+                                 ", forward " + std::to_string(c.forward) + ", actions " +
+                                 std::to_string(c.actions);
         STimelineHierarchy h;
         auto scenario = h.Make<CScenario>("Scenario");
         scenario->SetLoop(true);
         scenario->SetForcedTime(0.75f);
         std::vector<std::shared_ptr<CTimelineTarget>> targets;
-        for (int t = 0; t < trackCount; ++t)
+        for (int t = 0; t < c.tracks; ++t)
         {
             targets.push_back(h.Make<CTimelineTarget>("Target" + std::to_string(t)));
             auto track = h.MakeTrack(scenario, targets.back(), "Width", "Track" + std::to_string(t));
             for (int k = 0; k < 4; ++k)
                 h.AddFloatKey(track, 0.25f * static_cast<float>(k), static_cast<float>(k + t));
-            if (store)
+            if (c.store)
             {
-                EXPECT_TRUE(track->ConvertKeysToStore());
+                EXPECT_TRUE(track->ConvertKeysToStore()) << what;
             }
         }
-        scenario->Play();
+        std::vector<std::shared_ptr<CCountingAction>> actions;
+        if (c.actions)
+        {
+            // One list as a child of its own (ten actions), the others as prefixed children of the scenario.
+            auto onLoop = h.Make<CHierarchyObject>("OnLoop", scenario);
+            for (int a = 0; a < 10; ++a)
+                actions.push_back(h.Make<CCountingAction>("Counter" + std::to_string(a), onLoop));
+            actions.push_back(h.Make<CCountingAction>("OnPlay_Counter", scenario));
+            actions.push_back(h.Make<CCountingAction>("OnPlayBackward_Counter", scenario));
+        }
+        if (c.forward)
+            scenario->Play();
+        else
+            scenario->PlayBackward();
         for (int frame = 0; frame < 12; ++frame)
             scenario->Update(0.1f);
-        const int changesBefore = trackCount > 0 ? targets.back()->m_Changes : 0;
+        const int changesBefore = c.tracks > 0 ? targets.back()->m_Changes : 0;
+        const int firedBefore = c.actions ? actions[9]->m_Fired + actions[c.forward ? 10 : 11]->m_Fired : 0;
         const CAllocationCount allocations;
         for (int frame = 0; frame < 40; ++frame)
             scenario->Update(0.1f);
-        const long made = allocations.Made();
-        if (trackCount > 0)
+        EXPECT_EQ(allocations.Made(), 0) << what;
+        if (c.tracks > 0)
         {
-            EXPECT_GT(targets.back()->m_Changes, changesBefore + 30) << "the frames did write";
+            EXPECT_GT(targets.back()->m_Changes, changesBefore + 30) << what << ": the frames did write";
         }
-        return made;
-    };
-    for (const bool store : {false, true})
-        EXPECT_EQ(allocationsOver40Frames(6, store), allocationsOver40Frames(1, store)) << store;
+        if (c.actions)
+        {
+            // Five passes of 0.8 s in 4 s: the loop's list and the start's list fired on each.
+            EXPECT_EQ(actions[9]->m_Fired + actions[c.forward ? 10 : 11]->m_Fired, firedBefore + 10) << what;
+        }
+    }
 }
 
 TEST(TrackFrame, TargetsAreToldOfChangedValuesExactlyWhenTheirClassReacts)

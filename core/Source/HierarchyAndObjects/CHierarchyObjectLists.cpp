@@ -1,6 +1,11 @@
 // Action lists, condition lists and named timers of scene objects: content attaches behaviour by placing
 // action, condition and timer objects among an object's children, named after a list field of the object.
 
+#include <array>
+#include <vector>
+#include <cstring>
+#include <string>
+
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -33,28 +38,92 @@ std::shared_ptr<CHierarchyObjectCollection> CollectListFieldObjects(const CHiera
     return FindObjectGroup(owner, field, nullptr);
 }
 
+namespace
+{
+bool HasListPrefix(const std::string& name, const std::string& listName)
+{
+    const size_t length = listName.size();
+    return name.size() > length && name[length] == '_' && name.compare(0, length, listName) == 0;
+}
+
+// The event list's field: "Events.<event>" composed on the stack, since objects fire events every loop of a
+// scenario or timer and a joined name as long as "Events.OnPlayBackward" would take a heap block each time.
+std::shared_ptr<CClassField> FindEventField(const CClassTypeInfo& type, const std::string& eventName)
+{
+    std::array<char, 64> name{};
+    const size_t group = std::char_traits<char>::length(kEventsGroup);
+    if (group + 1 + eventName.size() >= name.size())
+        return type.FindFieldInGroup(kEventsGroup, eventName);
+    std::memcpy(name.data(), kEventsGroup, group);
+    name[group] = '.';
+    std::memcpy(name.data() + group + 1, eventName.data(), eventName.size());
+    return type.FindField(name.data());
+}
+
+// The actions of every event list firing now, outermost first, each held while it fires: an earlier entry
+// may destroy a later one or change the lists. One array for all of them, grown to the deepest nesting seen
+// and never shrunk, so that a list fired again takes no heap block. Main thread only, like the event name.
+std::vector<std::shared_ptr<CActionLogic>> g_FiringActions;
+
+// Appends the members of the list that are actions, in the order FindObjectGroup gives them, walked in place.
+void CollectListActions(const CHierarchyObject& owner, const std::string& listName)
+{
+    const CTypeInfo* type = CActionLogic::GetStaticTypeInfoPtr();
+    if (CHierarchyObject* container = owner.FindChildPtr(listName))
+    {
+        for (uint32_t i = 0; i < container->GetChildCount(); ++i)
+        {
+            CHierarchyObject* member = container->GetChildPtr(i);
+            if (member != nullptr && member->IsKindOf(type))
+                g_FiringActions.push_back(member->GetSelfAs<CActionLogic>());
+        }
+    }
+    for (uint32_t i = 0; i < owner.GetChildCount(); ++i)
+    {
+        CHierarchyObject* member = owner.GetChildPtr(i);
+        if (member != nullptr && member->IsKindOf(type) && HasListPrefix(member->GetName(), listName))
+            g_FiringActions.push_back(member->GetSelfAs<CActionLogic>());
+    }
+}
+} // namespace
+
 bool CHierarchyObject::FireActions(const std::string& eventName)
 {
     // The lists' actions are children of the object: a widget without children, hovered or clicked many
     // times a second, has none to look up.
     if (m_Children.empty())
         return false;
+    std::shared_ptr<CClassField> field = FindEventField(*GetTypeInfo(), eventName);
+    if (!field)
+        return false;
+    // Gathered into the shared array rather than a collection: looping scenarios and timers fire their
+    // events from their frames. Nested firings append behind this one and are gone again when they return.
+    const size_t first = g_FiringActions.size();
+    CollectListActions(*this, field->GetName());
+    const size_t end = g_FiringActions.size();
+    if (end == first)
+        return false;
+
     if (g_FiringDepth == 0)
         g_CurrentFiringEvent = eventName;
-    std::shared_ptr<CClassField> field = GetTypeInfo()->FindFieldInGroup(kEventsGroup, eventName);
-    std::shared_ptr<CHierarchyObjectCollection> members = CollectListFieldObjects(this, field.get());
-
     ++g_FiringDepth;
     bool fired = false;
-    for (uint32_t i = 0; i < members->GetCount(); ++i)
+    // By index: a nested firing grows the array (and shrinks it back to `end`) meanwhile.
+    for (size_t i = first; i < end; ++i)
     {
-        std::shared_ptr<CActionLogic> action = DynamicCast<CActionLogic>(members->GetAt(i));
+        CActionLogic* action = g_FiringActions[i].get();
         // An earlier entry may have destroyed this one; a destroyed action has left its hierarchy.
-        if (action && action->GetHierarchyPtr() != nullptr)
+        if (action != nullptr && action->GetHierarchyPtr() != nullptr)
         {
             if (action->FireAction())
                 fired = true;
         }
+    }
+    // One at a time, each released after it left the array: the last reference to an action may go here.
+    while (g_FiringActions.size() > first)
+    {
+        const std::shared_ptr<CActionLogic> release = std::move(g_FiringActions.back());
+        g_FiringActions.pop_back();
     }
     if (--g_FiringDepth == 0)
         g_CurrentFiringEvent.clear();
@@ -90,12 +159,6 @@ struct SConditionWalk
         return m_Decided;
     }
 };
-
-bool HasListPrefix(const std::string& name, const std::string& listName)
-{
-    const size_t length = listName.size();
-    return name.size() > length && name[length] == '_' && name.compare(0, length, listName) == 0;
-}
 } // namespace
 
 // Walks the children in place rather than collecting them: owners ask their lists every frame.
