@@ -4,20 +4,10 @@
 #include <cstdlib>
 
 #include "tests/renderer/RendererTestSupport.h"
+#include "tests/support/PrivateDisplay.h"
 
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <link.h>
-#include <signal.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <thread>
 
 namespace
 {
@@ -33,82 +23,9 @@ namespace Tovra::Test
 {
 namespace
 {
-pid_t s_XvfbProcess = -1;
 bool s_Checked = false;
 bool s_Available = false;
 std::string s_Reason;
-
-std::string FindXvfb()
-{
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size())
-    {
-        const size_t end = folders.find(':', start);
-        const std::string folder =
-            folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const std::string candidate = (folder.empty() ? "." : folder) + "/Xvfb";
-        if (access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    return {};
-}
-
-bool StartXvfb()
-{
-    const std::string xvfb = FindXvfb();
-    if (xvfb.empty())
-    {
-        s_Reason = "Xvfb is not installed and no DISPLAY is set";
-        return false;
-    }
-    for (int display = 91; display < 160; ++display)
-    {
-        const std::string lock = "/tmp/.X" + std::to_string(display) + "-lock";
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        if (std::filesystem::exists(lock) || std::filesystem::exists(socket))
-            continue;
-        const std::string name = ":" + std::to_string(display);
-        const pid_t child = fork();
-        if (child == 0)
-        {
-            // The server goes with the test program, even when that dies without tearing down.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            const int null = open("/dev/null", O_WRONLY);
-            if (null >= 0)
-            {
-                dup2(null, 1);
-                dup2(null, 2);
-            }
-            execl(xvfb.c_str(), "Xvfb", name.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                  static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        if (child < 0)
-            break;
-        for (int wait = 0; wait < 100; ++wait)
-        {
-            if (std::filesystem::exists(socket))
-            {
-                s_XvfbProcess = child;
-                setenv("DISPLAY", name.c_str(), 1);
-                return true;
-            }
-            int status = 0;
-            if (waitpid(child, &status, WNOHANG) == child)
-                break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        kill(child, SIGTERM);
-        waitpid(child, nullptr, 0);
-    }
-    s_Reason = "Xvfb could not be started";
-    return false;
-}
 
 class CXvfbEnvironment : public ::testing::Environment
 {
@@ -117,12 +34,7 @@ public:
     {
         if (SDL_WasInit(SDL_INIT_VIDEO))
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        if (s_XvfbProcess > 0)
-        {
-            kill(s_XvfbProcess, SIGTERM);
-            waitpid(s_XvfbProcess, nullptr, 0);
-            s_XvfbProcess = -1;
-        }
+        StopPrivateDisplay();
     }
 };
 
@@ -137,8 +49,7 @@ bool IsGlAvailable(std::string& reason)
         s_Checked = true;
         setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        const char* display = std::getenv("DISPLAY");
-        if ((display && *display) || StartXvfb())
+        if (EnsureDisplay(s_Reason))
         {
             if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
                 s_Available = true;

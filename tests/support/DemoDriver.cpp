@@ -1,5 +1,6 @@
 #include "tests/support/DemoDriver.h"
 
+#include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
 
 #include <array>
@@ -27,16 +28,8 @@ std::filesystem::path LeakSuppressionsFile()
 
 std::string XDisplayPrefix()
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        return "env";
-    for (const char* folder : {"/usr/bin", "/usr/local/bin", "/bin"})
-    {
-        if (std::filesystem::exists(std::filesystem::path(folder) / "xvfb-run") &&
-            std::filesystem::exists(std::filesystem::path(folder) / "Xvfb"))
-            return std::string(folder) + "/xvfb-run -a -s \"-screen 0 1024x768x24\"";
-    }
-    return std::string();
+    std::string reason;
+    return EnsureDisplay(reason) ? "env" : std::string();
 }
 
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix, const std::string& userData,

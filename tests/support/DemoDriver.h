@@ -23,8 +23,8 @@ std::filesystem::path BuildFolder();
 // The leak checker's suppressions for outside libraries (tools/lsan-suppressions.txt of the source tree).
 std::filesystem::path LeakSuppressionsFile();
 
-// What goes in front of a command that needs an X display: "env" when one is given, else a private Xvfb
-// through xvfb-run (1024 x 768); empty when there is neither.
+// What goes in front of a command that needs an X display: "env" when there is one (the one given, else the
+// program's own Xvfb, started on first use); empty when there is none.
 std::string XDisplayPrefix();
 
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
