@@ -36,6 +36,29 @@ void ExpectInOrder(const std::string& output, std::initializer_list<const char*>
         from = at + 1;
     }
 }
+
+// A new player who starts a new game from the menu and plays 300 frames: the menu, A, the cut-scene's auto
+// save, B and the save on close. Several cases look at this one run's log and saves; those that go on from its
+// saves start the next run on a copy of its user-data folder.
+const char* const kNewGameFolder = "new-game";
+
+const SRunResult& NewGameRun()
+{
+    static const SRunResult run = []
+    {
+        std::filesystem::remove_all(kNewGameFolder);
+        return RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), kNewGameFolder);
+    }();
+    return run;
+}
+
+// The new game's user data, saves and profiles, copied to a folder of the case's own.
+void CopyNewGameUserData(const std::string& folder)
+{
+    NewGameRun();
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(kNewGameFolder, folder, std::filesystem::copy_options::recursive);
+}
 } // namespace
 
 TEST(DemoGame, StartsFromItsPackageLoadsItsProjectAndShutsDownInOrder)
@@ -145,9 +168,9 @@ TEST(DemoGame, RelativeRootIsResolvedAgainstTheWorkingFolder)
 // the saves themselves and files of other names stay.
 TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
 {
-    std::filesystem::remove_all("stale");
-    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "stale");
+    const SRunResult& first = NewGameRun();
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    CopyNewGameUserData("stale");
     const std::filesystem::path profile =
         std::filesystem::path("stale") / "Tovra" / "Tovra Demo" / "SE" / "profile";
     ASSERT_TRUE(std::filesystem::exists(profile / "Save_01.nlo")) << first.m_Output;
@@ -169,8 +192,7 @@ TEST(DemoGame, StartRemovesStaleTemporariesFromTheProfileFolder)
 // game.
 TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)
 {
-    std::filesystem::remove_all("first-play");
-    const SRunResult run = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "first-play");
+    const SRunResult& run = NewGameRun();
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ExpectInOrder(run.m_Output, {"Starting switch map", "Entering map demo.NewGameLoading",
                                  "Starting switch map", "Load saves", "Entering map demo.Standard.LocationA",
@@ -184,9 +206,9 @@ TEST(DemoGame, PlaysFromTheMainMenuThroughLocationAToBAndSavesOnClose)
 // Continuing enters the map that held the HUD when the game was saved, whatever the menu's switcher names.
 TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
 {
-    std::filesystem::remove_all("continue");
-    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "continue");
+    const SRunResult& first = NewGameRun();
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    CopyNewGameUserData("continue");
     const SRunResult second = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "continue");
     ASSERT_EQ(second.m_ExitCode, 0) << second.m_Output;
     ExpectInOrder(second.m_Output, {"Starting switch map", "Load saves",
@@ -199,8 +221,7 @@ TEST(DemoGame, ContinuingResumesInTheLocationThatHoldsTheHUD)
 // switch writes the save as it enters B, before the location is entered; closing saves again.
 TEST(DemoGame, CutSceneEndInLocationAMakesTheSwitchToBSaveTheGame)
 {
-    std::filesystem::remove_all("auto-save");
-    const SRunResult run = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "auto-save");
+    const SRunResult& run = NewGameRun();
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ExpectInOrder(run.m_Output, {"Entering map demo.Standard.LocationA", "Switch done!",
                                  "Starting switch map", "Auto save", "SAVE GAME", "Save time = ",
@@ -209,7 +230,7 @@ TEST(DemoGame, CutSceneEndInLocationAMakesTheSwitchToBSaveTheGame)
     EXPECT_EQ(CountOf(run.m_Output, "SAVE GAME"), 2u) << "the auto save and the save on close";
     bool main = false;
     bool backup = false;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator("auto-save"))
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(kNewGameFolder))
     {
         main = main || entry.path().filename() == "Save_01.nlo";
         backup = backup || entry.path().filename() == "Save_01_bak.nlo";
@@ -221,9 +242,9 @@ TEST(DemoGame, CutSceneEndInLocationAMakesTheSwitchToBSaveTheGame)
 // which the auto save on entering B left behind.
 TEST(DemoGame, TruncatedMainSaveContinuesFromTheBackup)
 {
-    std::filesystem::remove_all("truncated");
-    const SRunResult first = RunDemo("--frames 300" + Tovra::Test::StartNewGameArguments(), "truncated");
+    const SRunResult& first = NewGameRun();
     ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
+    CopyNewGameUserData("truncated");
     std::filesystem::path main;
     for (const auto& entry : std::filesystem::recursive_directory_iterator("truncated"))
     {
@@ -314,8 +335,13 @@ TEST(DemoGame, NewGameAsksTheDifficultyAndASavedGameGoesStraightOn)
         SCOPED_TRACE(accept.m_Name);
         const std::string folder = std::string("play-flow-") + accept.m_Name;
         std::filesystem::remove_all(folder);
-        const std::string input = Tovra::Test::InputScriptArguments(folder + ".txt", accept.m_Lines);
-        const SRunResult first = RunDemo("--frames 300" + input, folder);
+        // Accepting with Enter is how every new game starts: that first run is the shared one.
+        const bool shared = accept.m_Lines == Tovra::Test::StartNewGameLines();
+        const std::string input = shared ? Tovra::Test::StartNewGameArguments()
+                                         : Tovra::Test::InputScriptArguments(folder + ".txt", accept.m_Lines);
+        const SRunResult first = shared ? NewGameRun() : RunDemo("--frames 300" + input, folder);
+        if (shared)
+            CopyNewGameUserData(folder);
         ASSERT_EQ(first.m_ExitCode, 0) << first.m_Output;
         ExpectInOrder(first.m_Output,
                       {"Entering map demo.MainMenu", "Playing mechanics sound Button_Click",

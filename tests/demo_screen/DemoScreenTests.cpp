@@ -310,33 +310,82 @@ TEST(DemoScreen, NullRendererFramesDrawTheMenuAndLocationObjects)
     EXPECT_GE(inA.front(), 3) << run.m_Output;
 }
 
+// One hardware run in location A serves its cases. The splash hands over to the menu at frame 23, the player
+// starts a new game from frame 32 and A's timer leaves for B a second and a half after A is entered: frame 45
+// (with the new game's start added) shows A with the HUD; then the console hides the title (its lines run one
+// a frame from the project's load) and frame 52 (likewise) shows A without it. Then the player clicks the
+// slider's last third and moves the pointer away; the knob glides a whole track in a quarter second, so 18
+// frames after the click it rests, before A's timer leaves. The driver is a sanitizer build; Mesa's driver
+// is unloaded before the leak check and its allocations cannot be told apart then, so leaks are checked in the
+// in-process tests only.
+struct SLocationARun
+{
+    bool m_Skipped = false;
+    std::string m_Reason;
+    SRunResult m_Run;
+    std::string m_TitledFrame;
+    std::string m_BareFrame;
+    std::filesystem::path m_TitledShot;
+    std::filesystem::path m_BareShot;
+    std::filesystem::path m_SliderShot;
+};
+
+const SLocationARun& LocationARun()
+{
+    static const SLocationARun locationA = []
+    {
+        SLocationARun result;
+        const std::string display = XDisplayPrefix();
+        if (display.empty())
+        {
+            result.m_Skipped = true;
+            result.m_Reason = "no X display and no Xvfb";
+            return result;
+        }
+        const std::filesystem::path folder = std::filesystem::absolute("demo-screen");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        result.m_TitledShot = folder / "location-a.png";
+        result.m_BareShot = folder / "location-a-untitled.png";
+        result.m_SliderShot = folder / "slider.png";
+        result.m_TitledFrame = std::to_string(45 + kNewGameFrames);
+        result.m_BareFrame = std::to_string(52 + kNewGameFrames);
+        const int sliderClick = 53 + kNewGameFrames;
+        const std::filesystem::path console = folder / "untitle.console";
+        std::ofstream(console) << std::string(46 + kNewGameFrames, '\n')
+                               << "cd \"3735928559:4:0:0:0:0:0:0:0:0:103\"\nHide\n";
+        std::ostringstream input;
+        input << StartNewGameLines() << "@" << sliderClick
+              << " mouse_move 724 406\nmouse_down 724 406 left\nmouse_up 724 406 left\n@" << sliderClick + 1
+              << " mouse_move 900 100\n";
+        result.m_Run = RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+                               "--renderer hardware --frames " + std::to_string(sliderClick + 19) +
+                                   InputScriptArguments("location-a.txt", input.str()) + " --console " +
+                                   console.string() + " --screenshot " + result.m_TitledShot.string() + "@" +
+                                   result.m_TitledFrame + " --screenshot " + result.m_BareShot.string() + "@" +
+                                   result.m_BareFrame + " --screenshot " + result.m_SliderShot.string() + "@" +
+                                   std::to_string(sliderClick + 18),
+                               "hardware-run");
+        if (result.m_Run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        {
+            result.m_Skipped = true;
+            result.m_Reason = result.m_Run.m_Output;
+        }
+        return result;
+    }();
+    return locationA;
+}
+
 TEST(DemoScreen, HardwareScreenshotOfLocationAShowsItsArtItsTitleAndTheHudWhereTheirMapsPutThem)
 {
-    const std::string display = XDisplayPrefix();
-    if (display.empty())
-        GTEST_SKIP() << "no X display and no Xvfb";
-    CScratchFolder folder("demo-screen");
-    const std::filesystem::path shot = folder.Path() / "location-a.png";
-    const std::filesystem::path bareShot = folder.Path() / "location-a-untitled.png";
-    // The splash hands over to the menu at frame 23, the player starts a new game from frame 32 and A's timer
-    // leaves for B a second and a half after A is entered: frame 45 (with the new game's start added) shows A
-    // with the HUD; then the console hides the title (its lines run one a frame from the project's load) and
-    // frame 52 (likewise) shows A without it. The driver is a
-    // sanitizer build; Mesa's driver is unloaded before the leak check and its allocations cannot be told
-    // apart then, so leaks are checked in the in-process tests only.
-    const std::filesystem::path console = folder.Path() / "untitle.console";
-    const std::string titledFrame = std::to_string(45 + kNewGameFrames);
-    const std::string bareFrame = std::to_string(52 + kNewGameFrames);
-    std::ofstream(console) << std::string(46 + kNewGameFrames, '\n') << "cd \"3735928559:4:0:0:0:0:0:0:0:0:103\"\nHide\n";
-    const SRunResult run = RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 "
-                                             "ASAN_OPTIONS=detect_leaks=0",
-                                   "--renderer hardware --frames " + std::to_string(53 + kNewGameFrames) +
-                                       StartNewGameArguments() + " --console " + console.string() +
-                                       " --screenshot " + shot.string() + "@" + titledFrame + " --screenshot " +
-                                       bareShot.string() + "@" + bareFrame,
-                                   "hardware-run");
-    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << run.m_Output;
+    const SLocationARun& locationA = LocationARun();
+    if (locationA.m_Skipped)
+        GTEST_SKIP() << locationA.m_Reason;
+    const SRunResult& run = locationA.m_Run;
+    const std::filesystem::path& shot = locationA.m_TitledShot;
+    const std::filesystem::path& bareShot = locationA.m_BareShot;
+    const std::string& titledFrame = locationA.m_TitledFrame;
+    const std::string& bareFrame = locationA.m_BareFrame;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t titled = run.m_Output.find("Screenshot of frame " + titledFrame + " saved to");
     const size_t hidden = run.m_Output.find("Console command: Hide");
@@ -429,20 +478,61 @@ TEST(DemoScreen, HardwareScreenshotOfTheLibraryShowsTheNoticeTextWrappedIntoItsP
                     {61, 36, 23});
 }
 
+// One hardware run on the main menu serves the menu's cases, each hardware start being seconds of processor
+// time: the pointer rests on "Play" from frame 26 (the menu is entered at frame 23) and frame 28 is
+// photographed; then it moves to the menu's empty right half and frame 45 is photographed. No one clicks.
+struct SMenuRun
+{
+    bool m_Skipped = false;
+    std::string m_Reason;
+    SRunResult m_Run;
+    std::filesystem::path m_PlayOverShot;
+    std::filesystem::path m_CursorShot;
+};
+
+const SMenuRun& MenuRun()
+{
+    static const SMenuRun menu = []
+    {
+        SMenuRun result;
+        const std::string display = XDisplayPrefix();
+        if (display.empty())
+        {
+            result.m_Skipped = true;
+            result.m_Reason = "no X display and no Xvfb";
+            return result;
+        }
+        const std::filesystem::path folder = std::filesystem::absolute("demo-menu");
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        result.m_PlayOverShot = folder / "play-over.png";
+        result.m_CursorShot = folder / "cursor.png";
+        result.m_Run = RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+                               "--renderer hardware --frames 46" +
+                                   InputScriptArguments("menu-pointer.txt",
+                                                        "@26 mouse_move 230 340\n@29 mouse_move 700 500\n") +
+                                   " --screenshot " + result.m_PlayOverShot.string() + "@28 --screenshot " +
+                                   result.m_CursorShot.string() + "@45",
+                               "menu-run");
+        if (result.m_Run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+        {
+            result.m_Skipped = true;
+            result.m_Reason = result.m_Run.m_Output;
+        }
+        return result;
+    }();
+    return menu;
+}
+
 // The splash plays in a map of its own and switches to the main menu when its logo is done: the menu's art is
 // on the screen between the splash and location A (entered at frame 23; no one clicks "Play" here).
 TEST(DemoScreen, HardwareScreenshotBetweenTheSplashAndLocationAShowsTheMenusArt)
 {
-    const std::string display = XDisplayPrefix();
-    if (display.empty())
-        GTEST_SKIP() << "no X display and no Xvfb";
-    CScratchFolder folder("demo-menu");
-    const std::filesystem::path shot = folder.Path() / "menu.png";
-    const SRunResult run =
-        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames 29 --screenshot " + shot.string() + "@28", "menu-run");
-    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << run.m_Output;
+    const SMenuRun& menuRun = MenuRun();
+    if (menuRun.m_Skipped)
+        GTEST_SKIP() << menuRun.m_Reason;
+    const SRunResult& run = menuRun.m_Run;
+    const std::filesystem::path& shot = menuRun.m_PlayOverShot;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const size_t done = run.m_Output.find("Splash screens done");
     const size_t menu = run.m_Output.find("Entering map demo.MainMenu");
@@ -497,19 +587,11 @@ void ExpectArtAt(const SPicture& picture, const SPanel (&panels)[N], std::initia
 
 TEST(DemoScreen, HardwareScreenshotShowsThePlayButtonsOverImageUnderThePointer)
 {
-    const std::string display = XDisplayPrefix();
-    if (display.empty())
-        GTEST_SKIP() << "no X display and no Xvfb";
-    CScratchFolder folder("demo-play-over");
-    const std::filesystem::path shot = folder.Path() / "play-over.png";
-    const SRunResult run =
-        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames 29" +
-                    InputScriptArguments("play-hover.txt", "@26 mouse_move 230 340\n") + " --screenshot " +
-                    shot.string() + "@28",
-                "play-over-run");
-    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << run.m_Output;
+    const SMenuRun& menuRun = MenuRun();
+    if (menuRun.m_Skipped)
+        GTEST_SKIP() << menuRun.m_Reason;
+    const SRunResult& run = menuRun.m_Run;
+    const std::filesystem::path& shot = menuRun.m_PlayOverShot;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Playing mechanics sound Button_Over"), std::string::npos) << run.m_Output;
     const SPicture picture = ReadPng(shot);
@@ -538,25 +620,11 @@ TEST(DemoScreen, HardwareScreenshotShowsThePlayButtonsOverImageUnderThePointer)
 
 TEST(DemoScreen, HardwareScreenshotShowsTheSliderKnobMovedToTheClickedThird)
 {
-    const std::string display = XDisplayPrefix();
-    if (display.empty())
-        GTEST_SKIP() << "no X display and no Xvfb";
-    CScratchFolder folder("demo-slider");
-    const std::filesystem::path shot = folder.Path() / "slider.png";
-    std::ostringstream input;
-    input << StartNewGameLines() << "@" << 40 + kNewGameFrames
-          << " mouse_move 724 406\nmouse_down 724 406 left\nmouse_up 724 406 left\n@" << 41 + kNewGameFrames
-          << " mouse_move 900 100\n";
-    // The knob glides a whole track in a quarter second: 18 frames after the click it rests, before A's timer
-    // leaves.
-    const SRunResult run =
-        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames " + std::to_string(59 + kNewGameFrames) +
-                    InputScriptArguments("slider-click.txt", input.str()) + " --screenshot " + shot.string() + "@" +
-                    std::to_string(58 + kNewGameFrames),
-                "slider-run");
-    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << run.m_Output;
+    const SLocationARun& locationA = LocationARun();
+    if (locationA.m_Skipped)
+        GTEST_SKIP() << locationA.m_Reason;
+    const SRunResult& run = locationA.m_Run;
+    const std::filesystem::path& shot = locationA.m_SliderShot;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     ASSERT_NE(run.m_Output.find("Entering map demo.Standard.LocationA"), std::string::npos) << run.m_Output;
     ASSERT_EQ(run.m_Output.find("Entering map demo.Standard.LocationB"), std::string::npos) << run.m_Output;
@@ -601,20 +669,11 @@ TEST(DemoCursor, ScriptedInputMovesThePointerAndABadLineIsNamed)
 // under Xvfb the screenshot shows the arrow's own colours with its tip (pixel 2, 2) at the pointer.
 TEST(DemoCursor, TheArrowIsDrawnAtThePointer)
 {
-    const std::string display = XDisplayPrefix();
-    if (display.empty())
-        GTEST_SKIP() << "no X display and no Xvfb";
-    CScratchFolder folder("demo-cursor");
-    const std::filesystem::path shot = folder.Path() / "cursor.png";
-    const std::filesystem::path script = folder.Path() / "input.txt";
-    std::ofstream(script) << "@20\nmouse_move 700 500\n";
-    const SRunResult run =
-        RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                "--renderer hardware --frames 46 --input " + script.string() + " --screenshot " +
-                    shot.string() + "@45",
-                "cursor-run");
-    if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
-        GTEST_SKIP() << run.m_Output;
+    const SMenuRun& menuRun = MenuRun();
+    if (menuRun.m_Skipped)
+        GTEST_SKIP() << menuRun.m_Reason;
+    const SRunResult& run = menuRun.m_Run;
+    const std::filesystem::path& shot = menuRun.m_CursorShot;
     ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
     const SPicture picture = ReadPng(shot);
     const SPicture arrow = ReadPng(ArtFolder() / "cursor_arrow.png");
