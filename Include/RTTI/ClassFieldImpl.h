@@ -26,6 +26,16 @@ namespace FieldDetail
 // A ring of bools whose addresses flag fields hand out as their value address; per thread, because
 // objects are loaded on the loader thread too.
 bool* NextFlagSlot();
+
+// Shares a new field through the one control-block type of every field: made with make_shared, each member
+// of each class compiled a control block of its own, with its virtual functions and type information, in
+// every registration routine. Fields are made once, at start-up.
+inline std::shared_ptr<CClassField> Adopt(CClassField* field)
+{
+    std::shared_ptr<CClassField> shared(field);
+    shared->SetSelf(shared);
+    return shared;
+}
 } // namespace FieldDetail
 
 // Resolves the value type and gives the member's address. M is 1 for flag fields, whose value type is bool
@@ -192,6 +202,22 @@ public:
 private:
     T m_Default{};
 };
+
+// The value types most classes have fields of are compiled once, in ClassFieldInstances.cpp, rather than
+// in every registration routine's file: each is a dozen virtual functions, with a variant and a value type.
+#define TV_FIELD_VALUE_TYPES(X)                                                                              \
+    X(bool)                                                                                                  \
+    X(int32_t)                                                                                               \
+    X(uint32_t)                                                                                              \
+    X(float)                                                                                                 \
+    X(std::string)                                                                                           \
+    X(vec2)                                                                                                  \
+    X(color)
+#define TV_DECLARE_FIELD_INSTANCES(T)                                                                        \
+    extern template class cClassSimpleFieldImplBase<T, 0, 0>;                                                \
+    extern template class cClassSimpleFieldImpl<T, 0>;
+TV_FIELD_VALUE_TYPES(TV_DECLARE_FIELD_INSTANCES)
+#undef TV_DECLARE_FIELD_INSTANCES
 
 // A member reached through a pointer to member of class C.
 template <class C, class T>
@@ -658,9 +684,7 @@ std::shared_ptr<CClassField> CreateVectorField(const std::string& groupPath, con
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     static_assert(!std::is_same_v<T, bool>, "a vector of bool has no addressable elements");
-    auto field = std::make_shared<cMemberVectorFieldImpl<C, T>>(groupPath, name, member);
-    field->SetSelf(field);
-    return field;
+    return FieldDetail::Adopt(new cMemberVectorFieldImpl<C, T>(groupPath, name, member));
 }
 
 template <class C, class T>
@@ -673,9 +697,7 @@ std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std
     }
     else
     {
-        auto field = std::make_shared<cMemberFieldImpl<C, T>>(groupPath, name, member);
-        field->SetSelf(field);
-        return field;
+        return FieldDetail::Adopt(new cMemberFieldImpl<C, T>(groupPath, name, member));
     }
 }
 
@@ -687,9 +709,7 @@ std::shared_ptr<CClassField> CreateIndirectField(const std::string& groupPath, c
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     static_assert(std::is_same_v<T, vec2>, "only vec2 members are reached through a record pointer");
-    auto field = std::make_shared<cIndirectFieldImpl<C, R, T>>(groupPath, name, pointer, inner);
-    field->SetSelf(field);
-    return field;
+    return FieldDetail::Adopt(new cIndirectFieldImpl<C, R, T>(groupPath, name, pointer, inner));
 }
 
 template <class C>
@@ -697,8 +717,6 @@ std::shared_ptr<CClassField> CreateFlagField(const std::string& groupPath, const
                                              unsigned int C::*member, uint32_t mask)
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
-    auto field = std::make_shared<cMemberFlagFieldImpl<C>>(groupPath, name, member, mask);
-    field->SetSelf(field);
-    return field;
+    return FieldDetail::Adopt(new cMemberFlagFieldImpl<C>(groupPath, name, member, mask));
 }
 } // namespace Tovra

@@ -315,12 +315,21 @@ public:
 
 // A definition for a member or free function pointer; AddFunction initialises it. The class's own pointer
 // type should be used (static_cast<void (CLamp::*)(bool)>(&CLamp::SetVisible) for overloads).
+namespace FunctionDetail
+{
+// Shares a new definition through the one control-block type of every definition (as fields are shared).
+inline std::shared_ptr<CFunctionDef> Adopt(CFunctionDef* definition)
+{
+    std::shared_ptr<CFunctionDef> shared(definition);
+    shared->SetSelf(shared);
+    return shared;
+}
+} // namespace FunctionDetail
+
 template <class Pointer>
 std::shared_ptr<CFunctionDef> CreateFunction(const char* name, Pointer pointer, uint32_t flags = 0)
 {
-    auto definition = std::make_shared<CFunctionDefImpl<Pointer>>(name, pointer, flags);
-    definition->SetSelf(definition);
-    return definition;
+    return FunctionDetail::Adopt(new CFunctionDefImpl<Pointer>(name, pointer, flags));
 }
 
 template <class Pointer>
