@@ -338,7 +338,9 @@ TEST_F(WallpaperSoundtrackUrl, NamesThatLeaveThePlayersFolderAreRefused)
         ownName->SetSoundtrack(std::string(bad) + "/../theme.ogg", "");
         EXPECT_FALSE(ownName->FireAction());
         if (!std::string(bad).empty())
+        {
             EXPECT_FALSE(customName->FireAction());
+        }
         EXPECT_GE(log.CountLetter('e'), 2);
         EXPECT_TRUE(m_Home.Files().empty());
         m_Hierarchy->DestroyObject(wallpaper->GetGuid());

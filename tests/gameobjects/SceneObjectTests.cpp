@@ -344,7 +344,9 @@ TEST(SuddenZoom, TheViewComesBackExactlyAndTheHoldIsReleasedOnEveryEnd)
         ASSERT_TRUE(zoom->StartSuddenZoom());
         std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor;
         if (cursor)
+        {
             EXPECT_EQ(cursor->GetCursor(CSuddenZoom::kCursorLayer).layer, CSuddenZoom::kCursorLayer);
+        }
         zoom->Update(0.1f);
         EXPECT_NE(scene->GetViewSize(), size) << "zoomed in";
         CCapturedLog log;
@@ -368,7 +370,9 @@ TEST(SuddenZoom, TheViewComesBackExactlyAndTheHoldIsReleasedOnEveryEnd)
         EXPECT_EQ(scene->GetViewPosition(), (vec2{12.5f, 7.25f}));
         EXPECT_EQ(scene->GetViewSize(), size);
         if (cursor)
+        {
             EXPECT_NE(cursor->GetCursor(CSuddenZoom::kCursorLayer).layer, CSuddenZoom::kCursorLayer);
+        }
         EXPECT_EQ(FiredEvents(log), end == kScenarioEnd ? std::vector<std::string>{"OnEnd"} : std::vector<std::string>{});
         // An end without a start does nothing.
         zoom->OnScenarioEnd();

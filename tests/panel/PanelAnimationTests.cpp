@@ -698,7 +698,9 @@ TEST_F(PanelAnimationTest, APanelMadeAtRunTimeRunsItsHooksAtStartLoopAndEnd)
         EXPECT_EQ(probe->m_Ended, c.ended);
         EXPECT_GE(probe->m_Looped, c.looping);
         if (!c.looped)
+        {
             EXPECT_EQ(probe->m_Looped, 0);
+        }
         probe->Stop();
         EXPECT_EQ(probe->m_Ended, c.ended) << "stopping ends nothing";
     }
@@ -792,7 +794,9 @@ TEST_F(PanelAnimationTest, PlayEndAndLoopRunTheirActionListsAndStopRunsNone)
         EXPECT_EQ(TimesHeard("OnEnd_heard"), c.onEnd);
         EXPECT_EQ(TimesHeard("OnLoop_heard") > 0, c.loops);
         if (c.onEnd > 0)
+        {
             EXPECT_EQ(HeardActions().back(), "OnEnd_heard") << "the end comes last";
+        }
         panel->Stop();
         hierarchy->Finalize();
     }

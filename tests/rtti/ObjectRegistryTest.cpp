@@ -224,7 +224,9 @@ TEST(ObjectRegistry, ABatchOfReservationsAnswersAsOneAfterTheOther)
         for (const NILO_GUID& guid : list)
         {
             if (guid != held)
+            {
                 EXPECT_FALSE(registry.FindObjectByGuid(guid)) << test.m_What;
+            }
         }
         for (const auto& [guid, unused] : present)
             registry.UnregisterGuid(guid);
