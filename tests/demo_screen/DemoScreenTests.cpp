@@ -310,6 +310,44 @@ TEST(DemoScreen, NullRendererFramesDrawTheMenuAndLocationObjects)
     EXPECT_GE(inA.front(), 3) << run.m_Output;
 }
 
+// A hardware run that several cases share: each hardware start costs seconds of processor time. Without an X
+// display (and no Xvfb to start one) the run is skipped, and so are its cases.
+struct SSharedHardwareRun
+{
+    bool m_Skipped = false;
+    std::string m_Reason;
+    SRunResult m_Run;
+    std::string m_Display;
+    std::filesystem::path m_Folder;
+};
+
+// Finds the display and makes the run's folder empty; false when the run is skipped.
+bool PrepareSharedHardwareRun(SSharedHardwareRun& run, const char* folderName)
+{
+    run.m_Display = XDisplayPrefix();
+    if (run.m_Display.empty())
+    {
+        run.m_Skipped = true;
+        run.m_Reason = "no X display and no Xvfb";
+        return false;
+    }
+    run.m_Folder = std::filesystem::absolute(folderName);
+    std::filesystem::remove_all(run.m_Folder);
+    std::filesystem::create_directories(run.m_Folder);
+    return true;
+}
+
+void RunSharedHardwareDemo(SSharedHardwareRun& run, const std::string& arguments, const char* label)
+{
+    run.m_Run = RunDemo(run.m_Display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
+                        arguments, label);
+    if (run.m_Run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
+    {
+        run.m_Skipped = true;
+        run.m_Reason = run.m_Run.m_Output;
+    }
+}
+
 // One hardware run in location A serves its cases. The splash hands over to the menu at frame 23, the player
 // starts a new game from frame 32 and A's timer leaves for B a second and a half after A is entered: frame 45
 // (with the new game's start added) shows A with the HUD; then the console hides the title (its lines run one
@@ -318,11 +356,8 @@ TEST(DemoScreen, NullRendererFramesDrawTheMenuAndLocationObjects)
 // frames after the click it rests, before A's timer leaves. The driver is a sanitizer build; Mesa's driver
 // is unloaded before the leak check and its allocations cannot be told apart then, so leaks are checked in the
 // in-process tests only.
-struct SLocationARun
+struct SLocationARun : SSharedHardwareRun
 {
-    bool m_Skipped = false;
-    std::string m_Reason;
-    SRunResult m_Run;
     std::string m_TitledFrame;
     std::string m_BareFrame;
     std::filesystem::path m_TitledShot;
@@ -335,16 +370,9 @@ const SLocationARun& LocationARun()
     static const SLocationARun locationA = []
     {
         SLocationARun result;
-        const std::string display = XDisplayPrefix();
-        if (display.empty())
-        {
-            result.m_Skipped = true;
-            result.m_Reason = "no X display and no Xvfb";
+        if (!PrepareSharedHardwareRun(result, "demo-screen"))
             return result;
-        }
-        const std::filesystem::path folder = std::filesystem::absolute("demo-screen");
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path& folder = result.m_Folder;
         result.m_TitledShot = folder / "location-a.png";
         result.m_BareShot = folder / "location-a-untitled.png";
         result.m_SliderShot = folder / "slider.png";
@@ -358,19 +386,14 @@ const SLocationARun& LocationARun()
         input << StartNewGameLines() << "@" << sliderClick
               << " mouse_move 724 406\nmouse_down 724 406 left\nmouse_up 724 406 left\n@" << sliderClick + 1
               << " mouse_move 900 100\n";
-        result.m_Run = RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                               "--renderer hardware --frames " + std::to_string(sliderClick + 19) +
+        RunSharedHardwareDemo(result,
+                              "--renderer hardware --frames " + std::to_string(sliderClick + 19) +
                                    InputScriptArguments("location-a.txt", input.str()) + " --console " +
                                    console.string() + " --screenshot " + result.m_TitledShot.string() + "@" +
                                    result.m_TitledFrame + " --screenshot " + result.m_BareShot.string() + "@" +
                                    result.m_BareFrame + " --screenshot " + result.m_SliderShot.string() + "@" +
                                    std::to_string(sliderClick + 18),
                                "hardware-run");
-        if (result.m_Run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
-        {
-            result.m_Skipped = true;
-            result.m_Reason = result.m_Run.m_Output;
-        }
         return result;
     }();
     return locationA;
@@ -481,11 +504,8 @@ TEST(DemoScreen, HardwareScreenshotOfTheLibraryShowsTheNoticeTextWrappedIntoItsP
 // One hardware run on the main menu serves the menu's cases, each hardware start being seconds of processor
 // time: the pointer rests on "Play" from frame 26 (the menu is entered at frame 23) and frame 28 is
 // photographed; then it moves to the menu's empty right half and frame 45 is photographed. No one clicks.
-struct SMenuRun
+struct SMenuRun : SSharedHardwareRun
 {
-    bool m_Skipped = false;
-    std::string m_Reason;
-    SRunResult m_Run;
     std::filesystem::path m_PlayOverShot;
     std::filesystem::path m_CursorShot;
 };
@@ -495,30 +515,18 @@ const SMenuRun& MenuRun()
     static const SMenuRun menu = []
     {
         SMenuRun result;
-        const std::string display = XDisplayPrefix();
-        if (display.empty())
-        {
-            result.m_Skipped = true;
-            result.m_Reason = "no X display and no Xvfb";
+        if (!PrepareSharedHardwareRun(result, "demo-menu"))
             return result;
-        }
-        const std::filesystem::path folder = std::filesystem::absolute("demo-menu");
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
+        const std::filesystem::path& folder = result.m_Folder;
         result.m_PlayOverShot = folder / "play-over.png";
         result.m_CursorShot = folder / "cursor.png";
-        result.m_Run = RunDemo(display + " env LIBGL_ALWAYS_SOFTWARE=1 SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0",
-                               "--renderer hardware --frames 46" +
+        RunSharedHardwareDemo(result,
+                              "--renderer hardware --frames 46" +
                                    InputScriptArguments("menu-pointer.txt",
                                                         "@26 mouse_move 230 340\n@29 mouse_move 700 500\n") +
                                    " --screenshot " + result.m_PlayOverShot.string() + "@28 --screenshot " +
                                    result.m_CursorShot.string() + "@45",
                                "menu-run");
-        if (result.m_Run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
-        {
-            result.m_Skipped = true;
-            result.m_Reason = result.m_Run.m_Output;
-        }
         return result;
     }();
     return menu;
