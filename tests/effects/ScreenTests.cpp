@@ -8,7 +8,7 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Objects/CTimer.h"
-#include "core/Source/Objects/CTimerActions.h"
+#include "core/Source/GameObjects/Actions/CTimerActions.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "tests/gameobjects/GameObjectsTestSupport.h"

@@ -8,7 +8,7 @@
 #include "core/Source/GameObjects/Actions/CActionLogic.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CTimer.h"
-#include "core/Source/Objects/CTimerActions.h"
+#include "core/Source/GameObjects/Actions/CTimerActions.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Porting/WallpaperGenerator.h"
 #include "tests/support/EngineEnvironment.h"

@@ -13,7 +13,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/JSON/IJSONManager.h"
-#include "core/Source/Objects/CSplashScreen.h"
+#include "core/Source/GameObjects/CSplashScreen.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CPanel.h"

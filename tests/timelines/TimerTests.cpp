@@ -6,7 +6,7 @@
 #include "TimelineTestSupport.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Objects/CTimer.h"
-#include "core/Source/Objects/CTimerActions.h"
+#include "core/Source/GameObjects/Actions/CTimerActions.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/MemoryStream.h"

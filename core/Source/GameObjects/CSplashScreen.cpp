@@ -1,4 +1,4 @@
-#include "core/Source/Objects/CSplashScreen.h"
+#include "core/Source/GameObjects/CSplashScreen.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"

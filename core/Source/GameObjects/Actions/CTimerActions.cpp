@@ -1,4 +1,4 @@
-#include "core/Source/Objects/CTimerActions.h"
+#include "core/Source/GameObjects/Actions/CTimerActions.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
 
