@@ -117,7 +117,7 @@ run_test_command() {
   echo "ten slowest translation units (seconds):"
   tail -n +"$((log_start + 1))" "$build/.ninja_log" | grep -v '^#' |
     awk '$4 ~ /\.(o|gch)$/ { printf "  %7.1f  %s\n", ($2 - $1) / 1000, $4 }' | sort -rn | awk 'NR <= 10' |
-    sed "s|CMakeFiles/[^ ]*\.dir/||"
+    sed -E 's|([^ ]*/)?CMakeFiles/([^ /]*)\.dir/|\2: |'
   echo "ten slowest links (seconds):"
   tail -n +"$((log_start + 1))" "$build/.ninja_log" | grep -v '^#' |
     awk '$4 !~ /\.(o|gch|a)$/ && $4 !~ /^(build\.ninja|CMakeFiles)/ { printf "  %7.1f  %s\n", ($2 - $1) / 1000, $4 }' |
