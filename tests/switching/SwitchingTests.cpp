@@ -460,6 +460,22 @@ TEST(ProjectFaders, RegistryKeepsOneFaderPerKindAndLevel)
     hierarchy->Finalize();
 }
 
+TEST(ProjectFaders, AFaderJoinsItsHierarchysProjectOnEnteringAndLeavesItWhenDestroyed)
+{
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject> project = hierarchy->CreateObject<CProject>("p", nullptr);
+    std::shared_ptr<CHierarchy> scene = CHierarchy::Create(true, false);
+    scene->SetProject(project);
+    std::shared_ptr<CFaderScenario> fader = scene->CreateObject<CFaderScenario>("Fade", scene->GetRoot());
+    fader->SetFader(1, 2);
+    fader->EnterLocation();
+    EXPECT_EQ(project->GetFader(1, 2), fader);
+    scene->DestroyObject(fader);
+    EXPECT_FALSE(project->GetFader(1, 2));
+    scene->Finalize();
+    hierarchy->Finalize();
+}
+
 TEST(ProjectFaders, FadeOutWithoutAFaderConnectsTheSwitchAtOnce)
 {
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(true, false);

@@ -12,7 +12,7 @@
 #include "core/Source/Objects/CTrack.h"
 #include "core/Source/Objects/CTrackData.h"
 #include "core/Source/Objects/TimelineMath.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -708,9 +708,7 @@ bool CScenarioEx::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*
 void CFaderScenario::RegisterWithProject()
 {
     std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
-    std::shared_ptr<CProject> project =
-        hierarchy ? std::dynamic_pointer_cast<CProject>(hierarchy->GetProject()) : nullptr;
-    if (project)
+    if (std::shared_ptr<IHierarchyProject> project = hierarchy ? hierarchy->GetProject() : nullptr)
         project->RegisterFader(GetSelfAs<CFaderScenario>());
 }
 
@@ -730,9 +728,7 @@ void CFaderScenario::EnterLocation()
 void CFaderScenario::Destroy()
 {
     std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
-    std::shared_ptr<CProject> project =
-        hierarchy ? std::dynamic_pointer_cast<CProject>(hierarchy->GetProject()) : nullptr;
-    if (project)
+    if (std::shared_ptr<IHierarchyProject> project = hierarchy ? hierarchy->GetProject() : nullptr)
         project->UnregisterFader(GetSelfAs<CFaderScenario>());
     CScenario::Destroy();
 }

@@ -8,6 +8,7 @@
 
 namespace Tovra
 {
+class CFaderScenario;
 class CHierarchyObject;
 class IAchievementSink;
 
@@ -37,6 +38,9 @@ public:
     }
     // The project's achievements node; empty until the project has loaded one.
     virtual std::shared_ptr<IAchievementSink> GetAchievements() const { return {}; }
+    // A fader scenario of one of the project's hierarchies joins, or leaves, the faders the project plays.
+    virtual void RegisterFader(const std::shared_ptr<CFaderScenario>& /*fader*/) {}
+    virtual void UnregisterFader(const std::shared_ptr<CFaderScenario>& /*fader*/) {}
 };
 
 // The project's record of one hierarchy.

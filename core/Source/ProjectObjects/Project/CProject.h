@@ -298,8 +298,8 @@ public:
     static bool OpenGameUrl(const std::string& url);
 
     // ---- Faders, in-game menu, dialog stack and focus (CProject_Faders.cpp)
-    void RegisterFader(const std::shared_ptr<CFaderScenario>& fader);
-    void UnregisterFader(const std::shared_ptr<CFaderScenario>& fader);
+    void RegisterFader(const std::shared_ptr<CFaderScenario>& fader) override;
+    void UnregisterFader(const std::shared_ptr<CFaderScenario>& fader) override;
     std::shared_ptr<CFaderScenario> GetFader(int32_t kind, int32_t level) const;
     float GetFaderDuration(int32_t kind, int32_t level) const;
     void PlayFader(int32_t kind, const std::shared_ptr<CProject_Hierarchy>& node);
