@@ -40,26 +40,38 @@ FindObjectGroup(const CHierarchyObject* parent, const CClassField* field, const 
     auto collection = std::make_shared<CHierarchyObjectCollection>();
     if (parent == nullptr || field == nullptr)
         return collection;
-    const CTypeInfo* type = classType != nullptr ? classType : CRttiClass::GetStaticTypeInfoPtr();
-    const std::string& name = field->GetName();
+    VisitObjectGroup(*parent, field->GetName(),
+                     classType != nullptr ? classType : CRttiClass::GetStaticTypeInfoPtr(),
+                     [](CHierarchyObject& member, void* context)
+                     {
+                         static_cast<CHierarchyObjectCollection*>(context)->Add(
+                             member.GetSelfAs<CHierarchyObject>());
+                     },
+                     collection.get());
+    return collection;
+}
 
-    if (CHierarchyObject* container = parent->FindChildPtr(name))
+void VisitObjectGroup(const CHierarchyObject& parent, const std::string& name, const CTypeInfo* type,
+                      void (*visit)(CHierarchyObject& member, void* context), void* context)
+{
+    if (CHierarchyObject* container = parent.FindChildPtr(name))
     {
         for (uint32_t i = 0; i < container->GetChildCount(); ++i)
         {
             CHierarchyObject* member = container->GetChildPtr(i);
-            if (member != nullptr && member->IsKindOf(type))
-                collection->Add(member->GetSelfAs<CHierarchyObject>());
+            if (member != nullptr && (type == nullptr || member->IsKindOf(type)))
+                visit(*member, context);
         }
     }
-    const std::string prefix = name + "_";
-    for (uint32_t i = 0; i < parent->GetChildCount(); ++i)
+    const size_t length = name.size();
+    for (uint32_t i = 0; i < parent.GetChildCount(); ++i)
     {
-        CHierarchyObject* member = parent->GetChildPtr(i);
-        if (member != nullptr && member->IsKindOf(type) &&
-            member->GetName().compare(0, prefix.size(), prefix) == 0)
-            collection->Add(member->GetSelfAs<CHierarchyObject>());
+        CHierarchyObject* member = parent.GetChildPtr(i);
+        if (member == nullptr || (type != nullptr && !member->IsKindOf(type)))
+            continue;
+        const std::string& memberName = member->GetName();
+        if (memberName.size() > length && memberName[length] == '_' && memberName.compare(0, length, name) == 0)
+            visit(*member, context);
     }
-    return collection;
 }
 } // namespace Tovra

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/IHierarchyObjectCollection.h"
@@ -12,6 +13,7 @@ namespace Tovra
 {
 class CClassField;
 class CClassTypeInfo;
+class CTypeInfo;
 
 class CHierarchyObjectCollection final : public IHierarchyObjectCollection
 {
@@ -31,6 +33,11 @@ private:
 // field followed by "_". Never an empty pointer.
 std::shared_ptr<CHierarchyObjectCollection>
 FindObjectGroup(const CHierarchyObject* parent, const CClassField* field, const CClassTypeInfo* classType);
+// The same walk without a collection, for callers that must not allocate: visit is called for each member in
+// the order FindObjectGroup lists them (the container child's children, then the parent's children named
+// "<name>_..."), with context passed through; a null type takes every class.
+void VisitObjectGroup(const CHierarchyObject& parent, const std::string& name, const CTypeInfo* type,
+                      void (*visit)(CHierarchyObject& member, void* context), void* context);
 
 namespace ChildListStampDetail
 {

@@ -68,22 +68,10 @@ std::vector<std::shared_ptr<CActionLogic>> g_FiringActions;
 // Appends the members of the list that are actions, in the order FindObjectGroup gives them, walked in place.
 void CollectListActions(const CHierarchyObject& owner, const std::string& listName)
 {
-    const CTypeInfo* type = CActionLogic::GetStaticTypeInfoPtr();
-    if (CHierarchyObject* container = owner.FindChildPtr(listName))
-    {
-        for (uint32_t i = 0; i < container->GetChildCount(); ++i)
-        {
-            CHierarchyObject* member = container->GetChildPtr(i);
-            if (member != nullptr && member->IsKindOf(type))
-                g_FiringActions.push_back(member->GetSelfAs<CActionLogic>());
-        }
-    }
-    for (uint32_t i = 0; i < owner.GetChildCount(); ++i)
-    {
-        CHierarchyObject* member = owner.GetChildPtr(i);
-        if (member != nullptr && member->IsKindOf(type) && HasListPrefix(member->GetName(), listName))
-            g_FiringActions.push_back(member->GetSelfAs<CActionLogic>());
-    }
+    VisitObjectGroup(owner, listName, CActionLogic::GetStaticTypeInfoPtr(),
+                     [](CHierarchyObject& member, void*)
+                     { g_FiringActions.push_back(member.GetSelfAs<CActionLogic>()); },
+                     nullptr);
 }
 } // namespace
 
