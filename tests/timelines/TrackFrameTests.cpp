@@ -306,6 +306,152 @@ TEST(TrackFrame, KeyEditsDuringPlayAreFollowedFromTheNextFrame)
         EXPECT_EQ(log.CountLetter('e'), 0) << c.name;
     }
 }
+TEST(TrackFrame, KeysEditedBetweenPlaysAreReadByTheNextStart)
+{
+    // A new start keeps the frame state and the keys' copies when nothing changed, so every edit between two
+    // plays must reach them: after a play that ended, and in the last frame of a looping pass. Keys 0 at 0 s,
+    // 10 at 1 s and 40 at 2 s; each edit changes the value at 0.25 s (2.5 unedited).
+    struct SCase
+    {
+        const char* name;
+        bool store;
+        std::function<void(SPlayingTrack&)> edit;
+        float expected;
+    };
+    const SCase cases[] = {
+        {"value through its field", false, [](SPlayingTrack& s) { SetField(s.keys[0], "Position", "20"); }, 17.5f},
+        {"time through its field", false, [](SPlayingTrack& s) { SetField(s.keys[1], "Time Offset", "0.5"); }, 5.0f},
+        {"mode set in code", false, [](SPlayingTrack& s) { s.keys[0]->SetBlendMode(kBlendHold); }, 0.0f},
+        {"key added", false, [](SPlayingTrack& s) { s.h.AddFloatKey(s.track, 0.5f, 100.0f); }, 50.0f},
+        {"key removed", false,
+         [](SPlayingTrack& s)
+         {
+             s.h.m_Hierarchy->DestroyObject(s.keys[1]);
+             s.keys[1].reset();
+         },
+         5.0f},
+        {"store: value set in the store", true, [](SPlayingTrack& s) { s.track->GetKeyData()->TrySetValue(0, 20.0f); },
+         17.5f},
+        {"store: time set on the track", true, [](SPlayingTrack& s) { s.track->SetKeyTime(1, 0.5f); }, 5.0f},
+        {"unedited", false, [](SPlayingTrack&) {}, 2.5f},
+        {"store: unedited", true, [](SPlayingTrack&) {}, 2.5f},
+    };
+    for (const SCase& c : cases)
+    {
+        for (const bool looping : {false, true})
+        {
+            const std::string what = std::string(c.name) + (looping ? ", looping" : ", played again");
+            CCapturedLog log;
+            SPlayingTrack s(c.store);
+            s.scenario->SetLoop(looping);
+            s.scenario->Update(1.5f);
+            ASSERT_FLOAT_EQ(s.target->m_Width, 32.5f) << what;
+            if (looping)
+            {
+                // Edited in the last frame of the pass; the frame that passes the end starts the next at once.
+                c.edit(s);
+                s.scenario->Update(0.5f);
+            }
+            else
+            {
+                s.scenario->Update(0.5f);
+                EXPECT_FALSE(s.scenario->IsPlaying()) << what;
+                EXPECT_FLOAT_EQ(s.target->m_Width, 40.0f) << what;
+                c.edit(s);
+                s.scenario->Play();
+            }
+            EXPECT_TRUE(s.track->IsRunning()) << what;
+            s.scenario->Update(0.25f);
+            EXPECT_FLOAT_EQ(s.target->m_Width, c.expected) << what;
+            EXPECT_EQ(log.CountLetter('e'), 0) << what;
+        }
+    }
+}
+
+TEST(TrackFrame, EveryPassOfALoopingScenarioPlaysTheSameValues)
+{
+    // The next pass starts from the slots of the last one: a segment the last pass left in a slot must not
+    // leak into the first frames of the next. Keys of every mode, the target told of each change or not.
+    for (const bool store : {false, true})
+    {
+        for (const bool reacting : {false, true})
+        {
+            const std::string what = std::string(store ? "store" : "objects") + (reacting ? ", reacting" : "");
+            STimelineHierarchy h;
+            std::shared_ptr<CHierarchyObject> target;
+            if (reacting)
+                target = h.Make<CTimelineTarget>("Target");
+            else
+                target = h.Make<CQuietFrameTarget>("Target");
+            auto scenario = h.Make<CScenario>("Scenario");
+            scenario->SetLoop(true);
+            auto track = h.MakeTrack(scenario, target, "Width");
+            h.AddFloatKey(track, 0.0f, 4.0f, kBlendSpline);
+            h.AddFloatKey(track, 0.3f, -2.0f, kBlendLinear);
+            h.AddFloatKey(track, 0.55f, 7.0f, kBlendNearest);
+            h.AddFloatKey(track, 0.8f, 1.0f, kBlendHold);
+            h.AddFloatKey(track, 0.9f, 3.0f, kBlendSpline);
+            h.AddFloatKey(track, 1.0f, 5.0f);
+            if (store)
+            {
+                ASSERT_TRUE(track->ConvertKeysToStore()) << what;
+            }
+            scenario->Play();
+            std::shared_ptr<IProperty> width = target->GetPropertyByName("Width");
+            // Passes of nine frames: the ninth of 0.125 s passes the end of 1 s and starts the next pass.
+            std::vector<std::vector<float>> passes(4);
+            for (std::vector<float>& pass : passes)
+            {
+                for (int frame = 0; frame < 9; ++frame)
+                {
+                    scenario->Update(0.125f);
+                    pass.push_back(width->GetFloat());
+                }
+            }
+            EXPECT_EQ(track->GetFrameStateHost(), scenario.get()) << what;
+            EXPECT_NE(passes[0][0], passes[0][3]) << what << ": the values move";
+            for (size_t p = 1; p < passes.size(); ++p)
+            {
+                EXPECT_EQ(passes[p], passes[0]) << what << ", pass " << p;
+            }
+        }
+    }
+}
+
+TEST(TrackFrame, ATrackPastItsLastKeyStaysThereWhenTheTimeIsSetBack)
+{
+    // The first track ends at 1 s, the second plays on to 2 s. Set back to 0 at 1.5 s, the scenario plays on,
+    // but the ended track must not: it still shows its last key (the segment it blended last is gone).
+    for (const bool store : {false, true})
+    {
+        STimelineHierarchy h;
+        auto shortTarget = h.Make<CQuietFrameTarget>("Short");
+        auto longTarget = h.Make<CQuietFrameTarget>("Long");
+        auto scenario = h.Make<CScenario>("Scenario");
+        auto shortTrack = h.MakeTrack(scenario, shortTarget, "Width", "ShortTrack");
+        h.AddFloatKey(shortTrack, 0.0f, 0.0f);
+        h.AddFloatKey(shortTrack, 1.0f, 10.0f);
+        auto longTrack = h.MakeTrack(scenario, longTarget, "Width", "LongTrack");
+        h.AddFloatKey(longTrack, 0.0f, 0.0f);
+        h.AddFloatKey(longTrack, 2.0f, 20.0f);
+        if (store)
+        {
+            ASSERT_TRUE(shortTrack->ConvertKeysToStore());
+            ASSERT_TRUE(longTrack->ConvertKeysToStore());
+        }
+        scenario->Play();
+        for (int frame = 0; frame < 6; ++frame)
+            scenario->Update(0.25f);
+        ASSERT_FALSE(shortTrack->IsRunning()) << store;
+        ASSERT_EQ(shortTarget->m_Width, 10.0f) << store;
+        scenario->ResetTime();
+        scenario->Update(0.25f);
+        EXPECT_EQ(shortTarget->m_Width, 10.0f) << store;
+        EXPECT_FALSE(shortTrack->IsRunning()) << store;
+        EXPECT_TRUE(longTrack->IsRunning()) << store;
+    }
+}
+
 TEST(TrackFrame, ATracksTimeAndStateGoOnAcrossChangesToTheScene)
 {
     // Each change makes the scenario build its frame state afresh (or check its targets again); the track's

@@ -104,6 +104,14 @@ void CScenario::RefreshTrackFrames()
     m_InTrackFrames = false;
 }
 
+bool CScenario::RefreshStaleTrackFrames()
+{
+    if (!m_TrackFramesStale && m_TrackFrameStoreStamp == CTrackData::GetEditStamp())
+        return false;
+    RefreshTrackFrames();
+    return true;
+}
+
 void CScenario::RecheckTrackTargets()
 {
     const uint32_t stamp = GetChildListStamp();
@@ -126,6 +134,9 @@ void CScenario::PlayTrackFrames(float frameTime)
     const size_t slots = m_TrackFrames.size();
     STrackFrameState* frames = m_TrackFrames.data();
     const STrackFrameLink* links = m_TrackFrameLinks.data();
+    // After a call out of the loop: it may have changed tracks, keys or objects (a later slot's target among
+    // them), and the slots still ahead are then played one by one.
+    const auto sceneChanged = [this] { return m_TrackFramesStale || m_TrackFrameListStamp != GetChildListStamp(); };
     for (size_t n = 0; n < slots; ++n)
     {
         // The targets are scene objects spread over the heap: their lines are asked for a few slots ahead,
@@ -138,59 +149,78 @@ void CScenario::PlayTrackFrames(float frameTime)
                 __builtin_prefetch(links[n + kTrackFramePrefetch].m_pTargetObject);
         }
         STrackFrameState& frame = frames[n];
-        if (!frame.m_Running)
-            continue;
-        const uint32_t count = frame.m_KeyCount;
-        // Before the first key, past the last one or backward: the track's own frame (through the slot).
-        if (!frame.m_Forward || frame.m_KeyIndex < 0 || static_cast<uint32_t>(frame.m_KeyIndex) + 1 >= count)
-        {
-            links[n].m_pTrack->Update(frameTime);
-            if (m_TrackFramesStale || m_TrackFrameListStamp != GetChildListStamp())
-            {
-                PlayTrackFramesOneByOne(n + 1, frameTime);
-                break;
-            }
-            continue;
-        }
         const float time = frame.m_Time + frameTime;
-        frame.m_Time = time;
-        const STrackFrameKey* keys = arena + frame.m_FirstKey;
-        uint32_t i = static_cast<uint32_t>(frame.m_KeyIndex);
-        while (i + 1 < count && keys[i + 1].m_Time <= time)
-            ++i;
-        frame.m_KeyIndex = static_cast<int32_t>(i);
-        if (i + 1 == count)
+        // Forward inside the segment copied into the slot: the common frame, which reads no key.
+        if (!(time < frame.m_SegmentEnd))
         {
-            frame.m_Running = false;
-            links[n].m_pTrack->GoToLastKey();
-        }
-        else
-        {
-            const float f = TrackSegmentFraction(keys[i + 1].m_Time, keys[i].m_Inverse, time);
-            float value = keys[i].m_Value;
-            if (f != 0.0f)
+            if (!frame.m_Running)
+                continue;
+            const uint32_t count = frame.m_KeyCount;
+            // Before the first key, past the last one or backward: the track's own frame (through the slot).
+            if (!frame.m_Forward || frame.m_KeyIndex < 0 || static_cast<uint32_t>(frame.m_KeyIndex) + 1 >= count)
             {
-                const auto get = [keys](uint32_t j, float& out)
+                links[n].m_pTrack->Update(frameTime);
+                if (sceneChanged())
                 {
-                    out = keys[j].m_Value;
+                    PlayTrackFramesOneByOne(n + 1, frameTime);
+                    break;
+                }
+                continue;
+            }
+            const STrackFrameKey* keys = arena + frame.m_FirstKey;
+            uint32_t i = static_cast<uint32_t>(frame.m_KeyIndex);
+            while (i + 1 < count && keys[i + 1].m_Time <= time)
+                ++i;
+            frame.m_KeyIndex = static_cast<int32_t>(i);
+            if (i + 1 == count)
+            {
+                frame.m_Time = time;
+                frame.m_Running = false;
+                frame.DropSegment();
+                links[n].m_pTrack->GoToLastKey();
+                if (sceneChanged())
+                {
+                    PlayTrackFramesOneByOne(n + 1, frameTime);
+                    break;
+                }
+                continue;
+            }
+            frame.LoadSegment(keys, i);
+        }
+        frame.m_Time = time;
+        const float f = TrackSegmentFraction(frame.m_SegmentEnd, frame.m_SegmentInverse, time);
+        float value = frame.m_From;
+        if (f != 0.0f)
+        {
+            if (frame.m_Mode == kBlendLinear)
+            {
+                value = TimelineDetail::Lerp(frame.m_From, frame.m_To, f);
+            }
+            else
+            {
+                // The segment's two values come from the slot; only a spline reads its outer keys.
+                const STrackFrameKey* keys = arena + frame.m_FirstKey;
+                const uint32_t i = static_cast<uint32_t>(frame.m_KeyIndex);
+                const auto get = [&frame, keys, i](uint32_t j, float& out)
+                {
+                    out = j == i ? frame.m_From : j == i + 1 ? frame.m_To : keys[j].m_Value;
                     return true;
                 };
-                if (!InterpolateKeyValues<float>(keys[i].m_Mode, count, i, f, get, value))
+                if (!InterpolateKeyValues<float>(frame.m_Mode, frame.m_KeyCount, i, f, get, value))
                     continue;
             }
-            if (!frame.m_Notify)
-            {
-                // Nobody to tell: an equal value written again changes nothing.
-                *frame.m_pTarget = value;
-                continue;
-            }
-            if (*frame.m_pTarget == value)
-                continue;
-            *frame.m_pTarget = value;
-            links[n].m_pTargetObject->OnPropertyChange(links[n].m_pField);
         }
-        // The notification may have changed tracks, keys or objects (a later slot's target among them).
-        if (m_TrackFramesStale || m_TrackFrameListStamp != GetChildListStamp())
+        if (!frame.m_Notify)
+        {
+            // Nobody to tell: an equal value written again changes nothing.
+            *frame.m_pTarget = value;
+            continue;
+        }
+        if (*frame.m_pTarget == value)
+            continue;
+        *frame.m_pTarget = value;
+        links[n].m_pTargetObject->OnPropertyChange(links[n].m_pField);
+        if (sceneChanged())
         {
             PlayTrackFramesOneByOne(n + 1, frameTime);
             break;
@@ -300,8 +330,9 @@ void CScenario::Play()
     m_Paused = false;
     const float time = m_Time;
     ForEachTrack(m_Tracks, [time, forward](CTrack& track) { track.Start(time, forward); });
-    // Here rather than in the next frame: a first build allocates.
-    RefreshTrackFrames();
+    // Here rather than in the next frame: a first build allocates. Unchanged slots are kept with the state
+    // the tracks' start wrote into them, so a looping scenario starts its next pass without a build.
+    RefreshStaleTrackFrames();
     FireActions(forward ? "OnPlay" : "OnPlayBackward");
 }
 
@@ -330,7 +361,7 @@ void CScenario::PlayBackward()
     m_Paused = false;
     const float time = m_Time;
     ForEachTrack(m_Tracks, [time](CTrack& track) { track.Start(time, false); });
-    RefreshTrackFrames();
+    RefreshStaleTrackFrames();
     FireActions("OnPlayBackward");
 }
 
@@ -531,9 +562,7 @@ void CScenario::Update(float frameTime)
 {
     if (!m_Tracks.empty())
     {
-        if (m_TrackFramesStale || m_TrackFrameStoreStamp != CTrackData::GetEditStamp())
-            RefreshTrackFrames();
-        else if (m_TrackFrameListStamp != GetChildListStamp())
+        if (!RefreshStaleTrackFrames() && m_TrackFrameListStamp != GetChildListStamp())
             RecheckTrackTargets();
         if (!m_TrackFramesStale && !m_TrackFrames.empty())
             PlayTrackFrames(frameTime);

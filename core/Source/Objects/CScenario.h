@@ -111,6 +111,8 @@ protected:
     // arena, walked in one loop per frame. Built when stale (outside the loop), the arrays keep their
     // capacity, so frames and rebuilds of a scene of the same size allocate nothing.
     void RefreshTrackFrames();
+    // The same when tracks, keys or stores changed since the last build; true when it built (or could not).
+    bool RefreshStaleTrackFrames();
     // Unbinds every track and empties the arrays.
     void ReleaseTrackFrames();
     // Objects were created, destroyed or moved: each slot's target again, or a rebuild.

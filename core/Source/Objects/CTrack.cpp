@@ -354,8 +354,12 @@ void CTrack::SortKeys()
 {
     if (!m_EditDone && !m_NeedsSort)
         return;
+    // Found in order and not changed since: the duration asks on every play, a looping scenario every pass,
+    // and the check reads every key object.
+    if (!m_NeedsSort && m_KeysInOrder)
+        return;
     const auto earlier = [](const CKey* a, const CKey* b) { return a->GetTimeOffset() < b->GetTimeOffset(); };
-    // Sorted lists are the rule (the duration asks on every play); only a new order needs new flat keys.
+    // Sorted lists are the rule; only a new order needs new flat keys.
     if (!m_Keys.empty() && !std::is_sorted(m_Keys.begin(), m_Keys.end(), earlier))
     {
         std::sort(m_Keys.begin(), m_Keys.end(), earlier);
@@ -364,6 +368,7 @@ void CTrack::SortKeys()
     else if (m_Keys.empty())
         std::sort(m_Actions.begin(), m_Actions.end(), &ActionEndsBefore);
     m_NeedsSort = false;
+    m_KeysInOrder = !m_Keys.empty();
 }
 
 int32_t CTrack::GetKeyDataType() const
@@ -539,6 +544,7 @@ CTrack::~CTrack()
 void CTrack::MarkKeysStale()
 {
     m_FlatKeysStale = true;
+    m_KeysInOrder = false;
     MarkFrameStateStale();
 }
 
@@ -777,10 +783,11 @@ void CTrack::Start(float seconds, bool forward)
         KeyIndexRef() = -1;
         SeekTo(seconds);
         RunningRef() = true;
-        // Here rather than in a frame: keys loaded or edited without a notification are read afresh, and
-        // a first copy allocates outside the frame.
-        MarkKeysStale();
-        RefreshFlatKeys();
+        // Here rather than in a frame: a first copy allocates. Every change to a key reaches the track
+        // (its setters, fields, children and loads mark the keys stale), so unchanged keys keep their copy
+        // and the scenario its frame state, and a looping scenario starts its next pass without either.
+        if (m_FlatKeysStale)
+            RefreshFlatKeys();
         return;
     }
     for (CAction* action : m_Actions)

@@ -148,11 +148,18 @@ protected:
     void MarkKeysStale();
     void MarkFrameStateStale();
     virtual bool PlaysFromFrameState() const { return true; }
-    // The playing state, in the scenario's slot while the track has one.
+    // The playing state, in the scenario's slot while the track has one. A slot whose key index, running
+    // state or direction may change drops the segment it copied.
     float& TimeRef() { return m_pFrame != nullptr ? m_pFrame->m_Time : m_Time; }
-    int32_t& KeyIndexRef() { return m_pFrame != nullptr ? m_pFrame->m_KeyIndex : m_KeyIndex; }
-    bool& RunningRef() { return m_pFrame != nullptr ? m_pFrame->m_Running : m_Running; }
-    bool& ForwardRef() { return m_pFrame != nullptr ? m_pFrame->m_Forward : m_Forward; }
+    int32_t& KeyIndexRef() { return SlotDroppingSegment() != nullptr ? m_pFrame->m_KeyIndex : m_KeyIndex; }
+    bool& RunningRef() { return SlotDroppingSegment() != nullptr ? m_pFrame->m_Running : m_Running; }
+    bool& ForwardRef() { return SlotDroppingSegment() != nullptr ? m_pFrame->m_Forward : m_Forward; }
+    STrackFrameState* SlotDroppingSegment()
+    {
+        if (m_pFrame != nullptr)
+            m_pFrame->DropSegment();
+        return m_pFrame;
+    }
 
     void RefreshPropertyChoices();
     // The live target and its field, without copying the field's pointer (the per-frame path).
@@ -168,6 +175,8 @@ protected:
     std::vector<CKey*> m_Keys;
     bool m_EditDone = true;
     bool m_NeedsSort = true;
+    // The key list was found in time order, and no key changed since.
+    bool m_KeysInOrder = false;
     std::shared_ptr<CTrackData> m_KeyData;
 
     // The resolved field, kept while the target's class stays the same.

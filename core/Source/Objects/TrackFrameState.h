@@ -22,24 +22,46 @@ struct STrackFrameKey
     int32_t m_Mode = 0;
 };
 
-// What the loop reads of every slot, two slots to a cache line; what it needs only now and then lives in the
-// parallel STrackFrameLink.
-struct alignas(32) STrackFrameState
+// What the loop reads of every slot; what it needs only now and then lives in the parallel STrackFrameLink.
+// Between two keys the loop reads nothing but the slot and writes the target: the segment it blends is
+// copied into the slot when the key index moves onto it.
+struct alignas(16) STrackFrameState
 {
     float m_Time = 0.0f;
+    // The segment from key m_KeyIndex to the next one: the later key's time, the segment's
+    // TrackSegmentInverse, both keys' values and the earlier key's mode. While the end is above the time, the
+    // slot runs forward inside that segment; an end at minus infinity sends the loop down its slow path,
+    // which copies the segment again. Whoever but the loop changes the key index, the running state or the
+    // direction drops the copy first (the track through its references to the slot).
+    float m_SegmentEnd = -std::numeric_limits<float>::infinity();
+    float m_SegmentInverse = 0.0f;
+    float m_From = 0.0f;
+    float m_To = 0.0f;
+    int32_t m_Mode = 0;
     int32_t m_KeyIndex = -1;
     // The track's keys in the scenario's arena, sorted by time.
     uint32_t m_FirstKey = 0;
     uint32_t m_KeyCount = 0;
-    // The float member written.
-    float* m_pTarget = nullptr;
     bool m_Running = false;
     bool m_Forward = true;
     // The target's class reacts to changes (overrides OnPropertyChange). Without that, the loop writes the
     // value blind: no compare with the current one, no call, neither of them touching the target's lines.
     bool m_Notify = true;
+    // The float member written.
+    float* m_pTarget = nullptr;
+
+    // Copies the segment that starts at key i of the slot's keys (i below the last key).
+    void LoadSegment(const STrackFrameKey* keys, uint32_t i)
+    {
+        m_SegmentEnd = keys[i + 1].m_Time;
+        m_SegmentInverse = keys[i].m_Inverse;
+        m_From = keys[i].m_Value;
+        m_To = keys[i + 1].m_Value;
+        m_Mode = keys[i].m_Mode;
+    }
+    void DropSegment() { m_SegmentEnd = -std::numeric_limits<float>::infinity(); }
 };
-static_assert(sizeof(STrackFrameState) == 32, "two slots to a cache line");
+static_assert(sizeof(STrackFrameState) == 48, "four slots to three cache lines");
 
 // The slot's track and what a change notification needs, read when a value changed for a reacting target or
 // when the slot hands its frame to the track.
