@@ -120,15 +120,19 @@ TEST(TrackKeyData, MixedKeysLogTheErrorAndKeepTheirKeysInTheSave)
 
 TEST(TrackKeyData, BinarySaveConvertsKeysAfterTheWalkAndReloadsToIdenticalBytes)
 {
-    STimelineHierarchy h;
-    BuildFloatTrack(h);
-    CCapturedLog log;
-    const std::string first = SaveRaw(*h.m_Hierarchy);
-    EXPECT_EQ(log.CountLetter('e'), 0) << "the tree the saver walked stayed whole";
-    EXPECT_FALSE(h->FindObjectByPath("h.S.Track.Key0")) << "the converted keys are gone after the save";
-    const char block[] = "\x20\x00\x00\x00\x03\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00";
-    EXPECT_NE(first.find(std::string(block, 16)), std::string::npos);
+    std::string first;
+    {
+        STimelineHierarchy h;
+        BuildFloatTrack(h);
+        CCapturedLog log;
+        first = SaveRaw(*h.m_Hierarchy);
+        EXPECT_EQ(log.CountLetter('e'), 0) << "the tree the saver walked stayed whole";
+        EXPECT_FALSE(h->FindObjectByPath("h.S.Track.Key0")) << "the converted keys are gone after the save";
+        const char block[] = "\x20\x00\x00\x00\x03\x00\x00\x00\x03\x00\x00\x00\x02\x00\x00\x00";
+        EXPECT_NE(first.find(std::string(block, 16)), std::string::npos);
+    }
 
+    // Loaded once the saved objects are gone, so that it keeps their identifiers.
     STimelineHierarchy loaded;
     loaded->LoadBinary(ReaderOver(first), true, nullptr);
     auto track = DynamicCast<CTrack>(loaded->FindObjectByPath("h.S.Track"));
@@ -138,7 +142,7 @@ TEST(TrackKeyData, BinarySaveConvertsKeysAfterTheWalkAndReloadsToIdenticalBytes)
     EXPECT_EQ(track->GetKeyCount(), 2u);
     const std::string second = SaveRaw(*loaded.m_Hierarchy);
     EXPECT_EQ(second, SaveRaw(*loaded.m_Hierarchy));
-    EXPECT_EQ(first.size(), second.size());
+    EXPECT_EQ(first, second);
 
     auto scenario = DynamicCast<CScenario>(loaded->FindObjectByPath("h.S"));
     auto target = DynamicCast<CTimelineTarget>(loaded->FindObjectByPath("h.Target"));

@@ -148,6 +148,24 @@ TEST(Scenario, FastForwardJumpsTracksToTheirEndAndRaisesEndOnce)
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ended"}));
 }
 
+TEST(Scenario, AutoDeleteInAHierarchyFastForwardRaisesEndThenGoes)
+{
+    SScenarioFixture f;
+    f.scenario->SetAutoDelete(true);
+    ASSERT_TRUE(f.scenario->ConnectTriggerTo("OnEnd", f.target.get(), "Ended"));
+    f.h.AddAction(f.scenario, "OnEnd", "E");
+    f.scenario->Play();
+    f.scenario->Update(0.5f);
+    std::weak_ptr<CScenario> weak = f.scenario;
+    f.scenario.reset();
+    f.track.reset();
+    f.h->FastForward(nullptr);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ended", "OnEnd_E@OnEnd"})) << "raised once, trigger first";
+    EXPECT_EQ(f.target->m_Width, 10.0f);
+    EXPECT_FALSE(f.h->FindObjectByPath("h.Scenario"));
+    EXPECT_TRUE(weak.expired());
+}
+
 TEST(Scenario, SeekBeyondTheEndStopsAndRaisesEndWithoutDeleting)
 {
     SScenarioFixture f;

@@ -135,15 +135,18 @@ TEST(Timer, ModifierDrivesAFloatFromStartToEnd)
 
 TEST(Timer, ZeroPeriodReportsCompleteProgressNeverNaN)
 {
-    STimerFixture f;
-    auto modifier = f.h.Make<CModifier>("Modifier");
-    modifier->SetTargetProperty(f.target, "Width", "");
-    modifier->SetEndValue({10.0f, 0.0f});
-    modifier->SetInterval(0.0f);
-    modifier->StartTimer();
-    modifier->Update(0.0f);
-    EXPECT_FALSE(std::isnan(f.target->m_Width));
-    EXPECT_EQ(f.target->m_Width, 10.0f);
+    for (const float period : {0.0f, -1.0f})
+    {
+        STimerFixture f;
+        auto modifier = f.h.Make<CModifier>("Modifier");
+        modifier->SetTargetProperty(f.target, "Width", "");
+        modifier->SetEndValue({10.0f, 0.0f});
+        modifier->SetInterval(period);
+        modifier->StartTimer();
+        modifier->Update(0.0f);
+        EXPECT_FALSE(std::isnan(f.target->m_Width)) << period;
+        EXPECT_EQ(f.target->m_Width, 10.0f) << period;
+    }
 }
 
 TEST(Timer, FastForwardGivesUpRemainingRepeatsAndLogsThePath)
@@ -180,6 +183,26 @@ TEST(Timer, AutoDeleteInsideTheUpdateRaisesTheEventThenGoesAfterTheWalk)
     f.h->Update(0.2f);
     EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"}));
     EXPECT_FALSE(weak.expired());
+    project->RunLater();
+    EXPECT_TRUE(weak.expired());
+}
+
+TEST(Timer, AutoDeleteInAHierarchyFastForwardRaisesTheEventThenGoes)
+{
+    STimerFixture f;
+    auto project = std::make_shared<CLaterProject>();
+    f.h->SetProject(project);
+    f.Watch("OnTimer");
+    SetField(f.timer, "Auto Delete", "1");
+    f.timer->SetInterval(5.0f);
+    f.timer->StartTimer();
+    std::weak_ptr<CTimer> weak = f.timer;
+    f.timer.reset();
+    CCapturedLog log;
+    f.h->FastForward(nullptr);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"})) << "raised once";
+    EXPECT_TRUE(log.Has("FF for timer h.Timer"));
+    EXPECT_FALSE(weak.expired()) << "it goes after the walk";
     project->RunLater();
     EXPECT_TRUE(weak.expired());
 }

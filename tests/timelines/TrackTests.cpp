@@ -81,13 +81,26 @@ TEST(Track, LinearKeysPlayForwardAndEndExactlyOnTheLastKey)
 
 TEST(Track, NearestModeSwitchesAtHalfTheSegment)
 {
-    STrackFixture f;
-    f.h.AddFloatKey(f.track, 0.0f, 0.0f, kBlendNearest);
-    f.h.AddFloatKey(f.track, 1.0f, 10.0f, kBlendNearest);
-    f.track->EvaluateAt(0.49f);
-    EXPECT_EQ(f.target->m_Width, 0.0f);
-    f.track->EvaluateAt(0.5f);
-    EXPECT_EQ(f.target->m_Width, 10.0f);
+    for (const bool store : {false, true})
+    {
+        STrackFixture f;
+        f.h.AddFloatKey(f.track, 0.0f, 0.0f, kBlendNearest);
+        f.h.AddFloatKey(f.track, 1.0f, 10.0f, kBlendNearest);
+        if (store)
+            f.ToStore();
+        f.track->EvaluateAt(0.49f);
+        EXPECT_EQ(f.target->m_Width, 0.0f) << store;
+        f.track->EvaluateAt(0.5f);
+        EXPECT_EQ(f.target->m_Width, 10.0f) << store;
+        // The scenario's frames: 0 up to half the segment, 10 from there on.
+        f.scenario->Play();
+        const float expected[] = {0.0f, 10.0f, 10.0f, 10.0f};
+        for (const float value : expected)
+        {
+            f.scenario->Update(0.25f);
+            EXPECT_EQ(f.target->m_Width, value) << store;
+        }
+    }
 }
 
 TEST(Track, SplineKeysGiveTheSameValuesFromObjectsAndFromTheStore)
@@ -233,6 +246,14 @@ TEST(Track, ModeOutsideTheTableWritesNothing)
         EXPECT_EQ(f.target->m_Width, -7.0f);
         EXPECT_TRUE(f.track->ApplyKey(0, 0.0f)) << "fraction 0 takes the key's own value";
         EXPECT_EQ(f.target->m_Width, 0.0f);
+        // The scenario's frames inside the segment write nothing either.
+        f.scenario->Play();
+        f.target->m_Width = -7.0f;
+        for (int frame = 0; frame < 3; ++frame)
+        {
+            f.scenario->Update(0.25f);
+            EXPECT_EQ(f.target->m_Width, -7.0f) << store << ", frame " << frame;
+        }
     }
 }
 
