@@ -256,11 +256,13 @@ struct SPlayingTrack
 };
 } // namespace
 
-TEST(TrackFrame, KeyEditsDuringPlayAreFollowedFromTheNextFrame)
+TEST(TrackFrame, KeyEditsAreFollowedFromTheNextFrameAndByTheNextStart)
 {
-    // Keys 0 at 0 s, 10 at 1 s and 40 at 2 s play 2.5 at 0.25 s; the edit comes between that frame and the
-    // one at 0.5 s, which must already blend the edited keys (a frame that kept the keys it read before the
-    // edit writes 5).
+    // Keys 0 at 0 s, 10 at 1 s and 40 at 2 s play 2.5 at 0.25 s. An edit during play must reach the next
+    // frame, which must already blend the edited keys at 0.5 s (a frame that kept the keys it read before the
+    // edit writes 5). A new start keeps the frame state and the keys' copies when nothing changed, so an edit
+    // after a play ended, or in the last frame of a looping pass, must reach the next start's frame at 0.5 s.
+    enum class EWhen { DuringPlay, AfterAnEndedPlay, InTheLastFrameOfALoop };
     struct SCase
     {
         const char* name;
@@ -271,6 +273,7 @@ TEST(TrackFrame, KeyEditsDuringPlayAreFollowedFromTheNextFrame)
     const SCase cases[] = {
         {"value through its field", false, [](SPlayingTrack& s) { SetField(s.keys[1], "Position", "20"); }, 10.0f},
         {"time through its field", false, [](SPlayingTrack& s) { SetField(s.keys[1], "Time Offset", "1.5"); }, 10.0f / 3.0f},
+        {"time past the next key", false, [](SPlayingTrack& s) { SetField(s.keys[1], "Time Offset", "2.5"); }, 10.0f},
         {"mode set in code", false, [](SPlayingTrack& s) { s.keys[0]->SetBlendMode(kBlendHold); }, 0.0f},
         {"mode through its field", false, [](SPlayingTrack& s) { SetField(s.keys[0], "Blend Mode", "2"); }, 10.0f},
         {"key added", false, [](SPlayingTrack& s) { s.h.AddFloatKey(s.track, 0.25f, 100.0f); }, 70.0f},
@@ -293,76 +296,41 @@ TEST(TrackFrame, KeyEditsDuringPlayAreFollowedFromTheNextFrame)
              SetField(s.keys[1], "Position", "30");
          },
          15.0f},
+        {"unedited", false, [](SPlayingTrack&) {}, 5.0f},
+        {"store: unedited", true, [](SPlayingTrack&) {}, 5.0f},
     };
-    for (const SCase& c : cases)
+    for (const EWhen when : {EWhen::DuringPlay, EWhen::AfterAnEndedPlay, EWhen::InTheLastFrameOfALoop})
     {
-        CCapturedLog log;
-        SPlayingTrack s(c.store);
-        ASSERT_EQ(s.target->m_Width, 2.5f) << c.name;
-        c.edit(s);
-        s.scenario->Update(0.25f);
-        EXPECT_FLOAT_EQ(s.target->m_Width, c.expected) << c.name;
-        EXPECT_TRUE(s.track->IsRunning()) << c.name;
-        EXPECT_EQ(log.CountLetter('e'), 0) << c.name;
-    }
-}
-TEST(TrackFrame, KeysEditedBetweenPlaysAreReadByTheNextStart)
-{
-    // A new start keeps the frame state and the keys' copies when nothing changed, so every edit between two
-    // plays must reach them: after a play that ended, and in the last frame of a looping pass. Keys 0 at 0 s,
-    // 10 at 1 s and 40 at 2 s; each edit changes the value at 0.25 s (2.5 unedited).
-    struct SCase
-    {
-        const char* name;
-        bool store;
-        std::function<void(SPlayingTrack&)> edit;
-        float expected;
-    };
-    const SCase cases[] = {
-        {"value through its field", false, [](SPlayingTrack& s) { SetField(s.keys[0], "Position", "20"); }, 17.5f},
-        {"time through its field", false, [](SPlayingTrack& s) { SetField(s.keys[1], "Time Offset", "0.5"); }, 5.0f},
-        {"mode set in code", false, [](SPlayingTrack& s) { s.keys[0]->SetBlendMode(kBlendHold); }, 0.0f},
-        {"key added", false, [](SPlayingTrack& s) { s.h.AddFloatKey(s.track, 0.5f, 100.0f); }, 50.0f},
-        {"key removed", false,
-         [](SPlayingTrack& s)
-         {
-             s.h.m_Hierarchy->DestroyObject(s.keys[1]);
-             s.keys[1].reset();
-         },
-         5.0f},
-        {"store: value set in the store", true, [](SPlayingTrack& s) { s.track->GetKeyData()->TrySetValue(0, 20.0f); },
-         17.5f},
-        {"store: time set on the track", true, [](SPlayingTrack& s) { s.track->SetKeyTime(1, 0.5f); }, 5.0f},
-        {"unedited", false, [](SPlayingTrack&) {}, 2.5f},
-        {"store: unedited", true, [](SPlayingTrack&) {}, 2.5f},
-    };
-    for (const SCase& c : cases)
-    {
-        for (const bool looping : {false, true})
+        for (const SCase& c : cases)
         {
-            const std::string what = std::string(c.name) + (looping ? ", looping" : ", played again");
+            const std::string what = std::string(c.name) + ", case " + std::to_string(static_cast<int>(when));
             CCapturedLog log;
             SPlayingTrack s(c.store);
-            s.scenario->SetLoop(looping);
-            s.scenario->Update(1.5f);
-            ASSERT_FLOAT_EQ(s.target->m_Width, 32.5f) << what;
-            if (looping)
+            ASSERT_EQ(s.target->m_Width, 2.5f) << what;
+            if (when == EWhen::DuringPlay)
             {
-                // Edited in the last frame of the pass; the frame that passes the end starts the next at once.
                 c.edit(s);
+                s.scenario->Update(0.25f);
+            }
+            else if (when == EWhen::AfterAnEndedPlay)
+            {
+                s.scenario->Update(10.0f);
+                EXPECT_FALSE(s.scenario->IsPlaying()) << what;
+                c.edit(s);
+                s.scenario->Play();
                 s.scenario->Update(0.5f);
             }
             else
             {
-                s.scenario->Update(0.5f);
-                EXPECT_FALSE(s.scenario->IsPlaying()) << what;
-                EXPECT_FLOAT_EQ(s.target->m_Width, 40.0f) << what;
+                // The frame that passes the end starts the next pass at once.
+                s.scenario->SetLoop(true);
                 c.edit(s);
-                s.scenario->Play();
+                s.scenario->Update(10.0f);
+                EXPECT_TRUE(s.scenario->IsPlaying()) << what;
+                s.scenario->Update(0.5f);
             }
-            EXPECT_TRUE(s.track->IsRunning()) << what;
-            s.scenario->Update(0.25f);
             EXPECT_FLOAT_EQ(s.target->m_Width, c.expected) << what;
+            EXPECT_TRUE(s.track->IsRunning()) << what;
             EXPECT_EQ(log.CountLetter('e'), 0) << what;
         }
     }
