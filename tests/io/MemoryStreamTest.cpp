@@ -104,6 +104,20 @@ TEST(MemoryStream, GrowingKeepsEveryByteAndShowsZerosWhereOldBytesWere)
     EXPECT_TRUE(stream->SetSize(9));
     EXPECT_EQ(::Tovra::Test::BytesOf(*stream), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0}));
 
+    // A buffer holding little of its room (a shrunk stream, a large reservation) moves only its bytes when
+    // it grows past that room, where the writes above moved a buffer mostly in use whole.
+    std::shared_ptr<IStream> reserved = MemoryStream::CreateWithCapacity(1 << 16);
+    for (IStream* grown : {stream.get(), reserved.get()})
+    {
+        const Bytes before = ::Tovra::Test::BytesOf(*grown);
+        ASSERT_TRUE(grown->Seek(0, SEEK_ORIGIN_END));
+        const Bytes tail(1 << 17, 0x5C);
+        ASSERT_EQ(grown->Write(tail.data(), static_cast<uint32_t>(tail.size())), tail.size());
+        Bytes whole = before;
+        whole.insert(whole.end(), tail.begin(), tail.end());
+        EXPECT_EQ(::Tovra::Test::BytesOf(*grown), whole);
+    }
+
     std::shared_ptr<IStream> sized = MemoryStream::CreateUninitialized(64, "sized");
     ASSERT_TRUE(sized);
     EXPECT_EQ(sized->GetSize(), 64u);

@@ -1,9 +1,9 @@
 #include "platform/Source/IO/MemoryStream.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
 #include <string>
 
 namespace Tovra
@@ -26,6 +26,11 @@ inline void CopySmallOrMove(uint8_t* target, const uint8_t* source, uint32_t cou
     }
     std::memmove(target, source, count);
 }
+
+struct SFreeBytes
+{
+    void operator()(uint8_t* bytes) const { std::free(bytes); }
+};
 
 class MemoryStreamImpl final : public MemoryStream
 {
@@ -156,12 +161,26 @@ private:
         const uint64_t doubled = std::max<uint64_t>(static_cast<uint64_t>(m_Capacity) * 2, 256);
         const uint32_t capacity =
             static_cast<uint32_t>(std::min<uint64_t>(std::max<uint64_t>(needed, doubled), UINT32_MAX));
-        std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[capacity]);
-        if (!bytes)
-            return false;
-        if (m_Size > 0 && !m_View)
-            std::memcpy(bytes.get(), m_Owned.get(), m_Size);
-        m_Owned = std::move(bytes);
+        // A buffer mostly in use is reallocated, which can extend it where it lies or move its pages
+        // without copying them (a saved game's stream grows to megabytes); a large reservation holding
+        // little is copied for its used bytes only.
+        if (!m_View && m_Size >= m_Capacity / 2)
+        {
+            auto* moved = static_cast<uint8_t*>(std::realloc(m_Owned.get(), capacity));
+            if (moved == nullptr)
+                return false;
+            static_cast<void>(m_Owned.release());
+            m_Owned.reset(moved);
+        }
+        else
+        {
+            std::unique_ptr<uint8_t[], SFreeBytes> bytes(static_cast<uint8_t*>(std::malloc(capacity)));
+            if (!bytes)
+                return false;
+            if (m_Size > 0 && !m_View)
+                std::memcpy(bytes.get(), m_Owned.get(), m_Size);
+            m_Owned = std::move(bytes);
+        }
         m_Capacity = capacity;
         if (!m_View)
             m_Data = m_Size > 0 ? m_Owned.get() : nullptr;
@@ -180,7 +199,7 @@ private:
         return true;
     }
 
-    std::unique_ptr<uint8_t[]> m_Owned;
+    std::unique_ptr<uint8_t[], SFreeBytes> m_Owned;
     uint32_t m_Capacity = 0;
     uint8_t* m_Data = nullptr;
     uint32_t m_Size = 0;
