@@ -22,13 +22,23 @@ constexpr uint32_t kShortChunkLimit = 0xFFFF;
 constexpr uint32_t kLongChunkLimit = 0xFFFFFF;
 
 template <class T>
-void Note(std::vector<const T*>& table, const T* record, uint32_t number)
+[[gnu::noinline]] void NoteBeyond(std::vector<const T*>& table, const T* record, uint32_t number)
 {
-    if (number >= table.size())
-    {
-        table.resize(number + 1, nullptr);
-    }
+    table.resize(number + 1, nullptr);
     table[number] = record;
+}
+
+// The tables are sized for every number this program has when the save begins; a record made later (a
+// class registered meanwhile) grows them.
+template <class T>
+inline void Note(std::vector<const T*>& table, const T* record, uint32_t number)
+{
+    if (number < table.size()) [[likely]]
+    {
+        table[number] = record;
+        return;
+    }
+    NoteBeyond(table, record, number);
 }
 // Room asked of a memory stream when a save begins; it grows geometrically from there.
 constexpr uint32_t kFirstAppendRoom = 4096;
@@ -147,17 +157,6 @@ CGameSaver::~CGameSaver()
     }
 }
 
-inline uint32_t CGameSaver::Put(const void* data, uint32_t count)
-{
-    if (m_Memory != nullptr && count <= m_Capacity - m_Written)
-    {
-        std::memcpy(m_Buffer + m_Written, data, count);
-        m_Written += count;
-        return count;
-    }
-    return PutSlow(data, count);
-}
-
 uint32_t CGameSaver::PutSlow(const void* data, uint32_t count)
 {
     if (count == 0 || !m_Writer)
@@ -268,30 +267,6 @@ bool CGameSaver::Init(const std::shared_ptr<IStreamWriter>& writer)
     Write(0u);
     Write(0u);
     return !m_Failed;
-}
-
-uint32_t CGameSaver::Counted(uint32_t written, uint32_t expected)
-{
-    if (written != expected)
-    {
-        Fail("the stream refused bytes");
-    }
-    AddWritten(written);
-    // Outside every record the stream holds all the saver wrote, so its owner may write to it there.
-    if (m_Depth == 0)
-    {
-        Commit();
-    }
-    return written;
-}
-
-void CGameSaver::AddWritten(uint32_t count)
-{
-    m_Total += count;
-    if (m_Depth > 0)
-    {
-        m_Chunks[m_Depth - 1].m_Size += count;
-    }
 }
 
 bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
@@ -482,6 +457,11 @@ bool CGameSaver::EndSizedValue(uint32_t placeholder, uint32_t minimumWidth, uint
         Fail("a field value was not written whole");
         return false;
     }
+    if (m_Memory != nullptr && CompactUIntWidth(length) <= reserved) [[likely]]
+    {
+        EncodeCompactUInt(length, m_Buffer + placeholder, reserved);
+        return !m_Failed;
+    }
     uint8_t prefix[COMPACT_UINT_MAX_LENGTH];
     const uint32_t width = EncodeCompactUInt(length, prefix, reserved);
     if (width > reserved)
@@ -548,18 +528,59 @@ uint32_t CGameSaver::WriteClassRef(const CClassTypeInfo* type)
     return WriteCompact(number);
 }
 
+void CGameSaver::NoteField(const CClassField& field)
+{
+    if (const CClassTypeInfo* owner = field.GetClassTypeInfoPtr())
+    {
+        Note(m_Classes, owner, static_cast<uint32_t>(owner->GetUniqueNumber()));
+    }
+    Note(m_Fields, &field, field.GetUniqueNumber());
+}
+
 uint32_t CGameSaver::WriteFieldRef(const CClassField* field)
 {
     if (field == nullptr)
     {
         return WriteCompact(0);
     }
-    if (const CClassTypeInfo* owner = field->GetClassTypeInfoPtr())
-    {
-        Note(m_Classes, owner, static_cast<uint32_t>(owner->GetUniqueNumber()));
-    }
-    Note(m_Fields, field, field->GetUniqueNumber());
+    NoteField(*field);
     return WriteCompact(field->GetUniqueNumber());
+}
+
+bool CGameSaver::WriteFieldEntry(const CClassField& field, const CRttiClass& object)
+{
+    const uint32_t reserved = CompactUIntWidth(field.GetSizeHint());
+    // Room for the longest reference and length: the head goes straight into the buffer, and the
+    // placeholder's bytes are always overwritten by the length afterwards.
+    constexpr uint32_t kHeadRoom = 2 * COMPACT_UINT_MAX_LENGTH;
+    uint32_t placeholder = 0;
+    if (m_Memory != nullptr && kHeadRoom <= m_Capacity - m_Written) [[likely]]
+    {
+        NoteField(field);
+        uint8_t* head = m_Buffer + m_Written;
+        const uint32_t numberWidth = EncodeCompactUInt(field.GetUniqueNumber(), head);
+        std::memset(head + numberWidth, 0, COMPACT_UINT_MAX_LENGTH);
+        placeholder = m_Written + numberWidth;
+        m_Written = placeholder + reserved;
+        Counted(numberWidth + reserved, numberWidth + reserved);
+    }
+    else
+    {
+        WriteFieldRef(&field);
+        placeholder = BeginSizedValue(reserved);
+    }
+    const uint32_t length = field.SaveBinary(&object, *m_FieldWriter);
+    // The usual end, patched where it lies; a value that outgrew its reservation, or a field writer asked
+    // for its stream meanwhile, takes the general way.
+    const uint32_t valueStart = placeholder + reserved;
+    if (m_Memory != nullptr && m_Written >= valueStart && length == m_Written - valueStart &&
+        CompactUIntWidth(length) <= reserved) [[likely]]
+    {
+        AddWritten(length);
+        EncodeCompactUInt(length, m_Buffer + placeholder, reserved);
+        return !m_Failed;
+    }
+    return EndSizedValue(placeholder, reserved, length);
 }
 
 uint32_t CGameSaver::WriteFunctionRef(const CFunctionDef* function)

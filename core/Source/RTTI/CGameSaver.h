@@ -9,6 +9,7 @@
 // and its content.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@ namespace Tovra
 {
 class CClassField;
 class CClassTypeInfo;
+class CRttiClass;
 class CFunctionDef;
 class CTriggerDef;
 class IStream;
@@ -67,6 +69,11 @@ public:
     bool CanWriteInPlace() const;
     uint32_t BeginSizedValue(uint32_t minimumWidth);
     bool EndSizedValue(uint32_t placeholder, uint32_t minimumWidth, uint32_t reportedLength);
+    // One field entry of an object record on a stream that can be written in place: the field's reference,
+    // the value's compact length (at least as wide as the field's size hint needs) and the value the field
+    // writes of the object through the field writer. False (and the save failed) when the value did not
+    // arrive whole.
+    bool WriteFieldEntry(const CClassField& field, const CRttiClass& object);
     // Positioned writes inside the current chunk, after its header; they do not count as new bytes.
     bool WriteIntAtPos(uint32_t value, uint32_t position);
     uint32_t WriteCompactAtPos(uint32_t value, uint32_t position, uint32_t minimumWidth);
@@ -82,7 +89,14 @@ public:
     bool IsInitialized() const { return m_Writer != nullptr && !m_Classes.empty(); }
     const std::shared_ptr<IStreamWriter>& GetFieldWriter() const { return m_FieldWriter; }
     // Bytes written straight to the writer (field values) are added to the open chunk and the total here.
-    void AddWritten(uint32_t count);
+    void AddWritten(uint32_t count)
+    {
+        m_Total += count;
+        if (m_Depth > 0)
+        {
+            m_Chunks[m_Depth - 1].m_Size += count;
+        }
+    }
     // Marks the save as failed with a logged reason; Finish then answers false.
     void Fail(const char* reason);
     bool HasFailed() const { return m_Failed; }
@@ -97,13 +111,39 @@ private:
         uint32_t m_Size = 0;
         uint32_t m_HeaderPosition = 0;
     };
-    uint32_t Counted(uint32_t written, uint32_t expected);
+    // Adds bytes just put to the open chunk and the total; a short write fails the save.
+    uint32_t Counted(uint32_t written, uint32_t expected)
+    {
+        if (written != expected)
+        {
+            Fail("the stream refused bytes");
+        }
+        AddWritten(written);
+        // Outside every record the stream holds all the saver wrote, so its owner may write to it there.
+        if (m_Depth == 0)
+        {
+            Commit();
+        }
+        return written;
+    }
     bool PatchAt(const void* data, uint32_t count, uint32_t position);
     void WriteSections();
     uint32_t StreamPosition() const;
     // Appends bytes without counting them: in place in a memory stream's buffer, else through the writer.
-    uint32_t Put(const void* data, uint32_t count);
+    // Inline, so that the fixed-width values of a record are stores rather than calls.
+    uint32_t Put(const void* data, uint32_t count)
+    {
+        if (m_Memory != nullptr && count <= m_Capacity - m_Written)
+        {
+            std::memcpy(m_Buffer + m_Written, data, count);
+            m_Written += count;
+            return count;
+        }
+        return PutSlow(data, count);
+    }
     uint32_t PutSlow(const void* data, uint32_t count);
+    // Notes a field and its class for the dictionary.
+    void NoteField(const CClassField& field);
     // Hands the bytes appended in place to the stream, so that it reads as written so far.
     bool Commit();
     // Takes up bytes the stream's owner appended between records.

@@ -128,7 +128,9 @@ public:
     }
 
 private:
-    std::array<const CClassField*, 48> m_Inline{};
+    // Left unset: only the first m_Count entries are ever read, and clearing them all cost more than the
+    // record's fields took to gather.
+    std::array<const CClassField*, 48> m_Inline;
     std::vector<const CClassField*> m_More;
     uint32_t m_Count = 0;
 };
@@ -177,17 +179,13 @@ ResourceGroupChooser s_GroupChooser = nullptr;
 
 bool CRttiClass::SaveField(CGameSaver& saver, const CClassField& field)
 {
-    uint8_t hint[COMPACT_UINT_MAX_LENGTH];
-    const uint32_t width = EncodeCompactUInt(field.GetSizeHint(), hint);
     // The width the size hint reserves is the minimum: a longer value gets the longer form of the compact
     // length instead of a truncated one.
     if (saver.CanWriteInPlace())
     {
-        saver.WriteFieldRef(&field);
-        const uint32_t placeholder = saver.BeginSizedValue(width);
-        const uint32_t length = field.SaveBinary(this, *saver.GetFieldWriter());
-        return saver.EndSizedValue(placeholder, width, length);
+        return saver.WriteFieldEntry(field, *this);
     }
+    const uint32_t width = CompactUIntWidth(field.GetSizeHint());
     // A stream whose bytes are not in memory cannot have its value moved up afterwards: the value is
     // measured in a buffer of its own first.
     SMemoryWriter value;

@@ -13,9 +13,48 @@ class IStreamWriter;
 
 constexpr uint32_t COMPACT_UINT_MAX_LENGTH = 5;
 
-// Encodes into buffer (at least 5 bytes). minimumLength (0..4; 0 and 1 mean none) forces a wider form, so a
-// writer can reserve a fixed-width field and patch it later. Returns the length 1..5.
-uint32_t EncodeCompactUInt(uint32_t value, uint8_t* buffer, uint32_t minimumLength = 0);
+// The length 1..5 of a value's shortest form.
+inline uint32_t CompactUIntWidth(uint32_t value)
+{
+    return value <= 0x7F ? 1 : value <= 0x3FFF ? 2 : value <= 0x1FFFFF ? 3 : value <= 0xFFFFFFF ? 4 : 5;
+}
+// Encodes into buffer (at least 5 bytes). minimumLength (0..5, more counts as 5; 0 and 1 mean none) forces
+// a wider form, so a writer can reserve a fixed-width field and patch it later. Returns the length 1..5.
+// Always inline, as the object stream writes a number and a length for every field, mostly of a width
+// known where it is called.
+[[gnu::always_inline]] inline uint32_t EncodeCompactUInt(uint32_t value, uint8_t* buffer, uint32_t minimumLength = 0)
+{
+    const uint32_t shortest = CompactUIntWidth(value);
+    const uint32_t length = shortest > minimumLength ? shortest : minimumLength > 5 ? 5 : minimumLength;
+    switch (length)
+    {
+    case 1:
+        buffer[0] = static_cast<uint8_t>(value);
+        return 1;
+    case 2:
+        buffer[0] = static_cast<uint8_t>(0x80 | (value >> 8));
+        buffer[1] = static_cast<uint8_t>(value);
+        return 2;
+    case 3:
+        buffer[0] = static_cast<uint8_t>(0xC0 | (value >> 16));
+        buffer[1] = static_cast<uint8_t>(value >> 8);
+        buffer[2] = static_cast<uint8_t>(value);
+        return 3;
+    case 4:
+        buffer[0] = static_cast<uint8_t>(0xE0 | (value >> 24));
+        buffer[1] = static_cast<uint8_t>(value >> 16);
+        buffer[2] = static_cast<uint8_t>(value >> 8);
+        buffer[3] = static_cast<uint8_t>(value);
+        return 4;
+    default:
+        buffer[0] = 0xF0;
+        buffer[1] = static_cast<uint8_t>(value >> 24);
+        buffer[2] = static_cast<uint8_t>(value >> 16);
+        buffer[3] = static_cast<uint8_t>(value >> 8);
+        buffer[4] = static_cast<uint8_t>(value);
+        return 5;
+    }
+}
 // The total length 1..5 told by the first byte; 6 for an invalid first byte (0xF8 and above). Inline, as
 // the readers of object streams ask it for every count and length.
 inline uint32_t CompactUIntLength(uint8_t firstByte)
