@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
@@ -382,6 +384,94 @@ void CheckBoundedValues(const std::shared_ptr<IStreamReader>& reader)
     EXPECT_TRUE(loader.HasFailed());
 }
 } // namespace
+
+// What one typed read of a value answers: the count, the value's bytes and where the value's reader stands.
+template <class T>
+std::string Outcome(IStreamReader& reader, T value)
+{
+    const uint32_t count = reader.Read(value);
+    std::string text = std::to_string(count) + ":";
+    if constexpr (std::is_same_v<T, std::string>)
+    {
+        text += value;
+    }
+    else
+    {
+        text.append(reinterpret_cast<const char*>(&value), sizeof value);
+    }
+    return text + "@" + std::to_string(reader.GetStream()->Tell());
+}
+
+TEST(ObjectStream, ValueReadersInMemoryAndThroughAStreamAgreeWhereAValueIsCutShort)
+{
+    using SRead = std::string (*)(IStreamReader&);
+    const struct
+    {
+        const char* m_Name;
+        SRead m_Read;
+    } reads[] = {
+        {"byte", [](IStreamReader& r) { return Outcome(r, uint8_t(0x11)); }},
+        {"bool", [](IStreamReader& r) { return Outcome(r, true); }},
+        {"int16", [](IStreamReader& r) { return Outcome(r, int16_t(0x2222)); }},
+        {"uint32", [](IStreamReader& r) { return Outcome(r, uint32_t(0x33333333)); }},
+        {"float", [](IStreamReader& r) { return Outcome(r, 4.5f); }},
+        {"int64", [](IStreamReader& r) { return Outcome(r, int64_t(0x5555555555555555)); }},
+        {"guid", [](IStreamReader& r) { return Outcome(r, NILO_GUID()); }},
+        {"string", [](IStreamReader& r) { return Outcome(r, std::string("old")); }},
+        {"compact string",
+         [](IStreamReader& r)
+         {
+             std::string value = "old";
+             const uint32_t count = r.ReadCompactString(value);
+             return std::to_string(count) + ":" + value + "@" + std::to_string(r.GetStream()->Tell());
+         }},
+        {"bytes",
+         [](IStreamReader& r)
+         {
+             char buffer[12] = {};
+             const uint32_t count = r.Read(buffer, sizeof buffer);
+             return std::to_string(count) + ":" + std::string(buffer, count) + "@" +
+                    std::to_string(r.GetStream()->Tell());
+         }},
+    };
+    // A four-byte length and a one-byte compact length, and a two-byte compact length: every read meets
+    // every cut from nothing to the whole run, twice over so that a second read starts where the first left.
+    const std::string payloads[] = {std::string("\x05\x00\x00\x00hello-world-pattern-0123", 28),
+                                    std::string("\x80\x03" "abcdefghijklmnopqrstuvwxyz", 28)};
+    CCapturedLog quiet;
+    for (const std::string& payload : payloads)
+    {
+        SMemory memory;
+        CGameSaver saver;
+        ASSERT_TRUE(saver.Init(memory.m_Writer));
+        ASSERT_TRUE(saver.BeginChunk(3, 1, false));
+        saver.WriteBytes(payload.data(), static_cast<uint32_t>(payload.size()));
+        saver.EndChunk();
+        ASSERT_TRUE(saver.Finish());
+        for (const auto& read : reads)
+        {
+            for (uint32_t cut = 0; cut <= payload.size(); ++cut)
+            {
+                std::string outcome[2];
+                for (int hidden = 0; hidden < 2; ++hidden)
+                {
+                    CGameLoader loader;
+                    ASSERT_TRUE(loader.InitLoader(hidden == 1 ? HiddenReaderOn(memory.Bytes())
+                                                              : ReaderOn(memory.Bytes())));
+                    uint8_t version = 0;
+                    ASSERT_TRUE(loader.BeginChunk(3, version));
+                    IStreamReader* value = loader.BeginBoundedValue(cut);
+                    ASSERT_NE(value, nullptr);
+                    outcome[hidden] = read.m_Read(*value);
+                    outcome[hidden] += "|" + read.m_Read(*value);
+                    EXPECT_TRUE(loader.EndBoundedValue());
+                    EXPECT_EQ(loader.GetRemaining(), payload.size() - cut);
+                }
+                EXPECT_EQ(outcome[0], outcome[1]) << read.m_Name << ", " << cut << " of " << payload.size();
+            }
+        }
+    }
+}
 
 TEST(ObjectStream, RoundTripsFieldsTriggersBoolWordAndCustomData)
 {

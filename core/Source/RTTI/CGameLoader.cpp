@@ -9,9 +9,11 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTriggerDef.h"
 #include "platform/Source/IO/BaseStream.h"
+#include "platform/Source/IO/BaseStreamReader.h"
 #include "platform/Source/IO/CompactUInt.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/WindowStream.h"
 #include "platform/Source/Platform/Log.h"
@@ -39,25 +41,36 @@ public:
         m_Size = bytes != nullptr ? size : 0;
     }
 
+    // Bytes of the run from the loader's position on; none when the position lies outside the run (moved
+    // by the loader meanwhile), so that nothing is read from the neighbours.
+    uint32_t Available() const
+    {
+        if (m_Bytes == nullptr)
+            return 0;
+        const uint32_t position = *m_Cursor;
+        return position >= m_Start && position - m_Start < m_Size ? m_Size - (position - m_Start) : 0;
+    }
+    // The next byte; only where Available answers more than nothing.
+    const uint8_t* Next() const { return m_Bytes + *m_Cursor; }
+    void Advance(uint32_t count) { *m_Cursor += count; }
+    uint32_t Take(void* buffer, uint32_t count)
+    {
+        const uint32_t length = std::min(count, Available());
+        if (length > 0)
+        {
+            std::memcpy(buffer, Next(), length);
+            Advance(length);
+        }
+        return length;
+    }
+
     uint8_t* GetData() override
     {
         // The loader never writes through it: the pointer is mutable only because the interface is.
         return m_Bytes != nullptr ? const_cast<uint8_t*>(m_Bytes) + m_Start : nullptr;
     }
     void Close() override {}
-    uint32_t Read(void* buffer, uint32_t count) override
-    {
-        if (m_Bytes == nullptr)
-            return 0;
-        const uint32_t position = *m_Cursor;
-        // A position outside the run (moved by the loader meanwhile) reads nothing rather than neighbours.
-        if (position < m_Start || position - m_Start >= m_Size)
-            return 0;
-        const uint32_t length = std::min(count, m_Size - (position - m_Start));
-        std::memcpy(buffer, m_Bytes + position, length);
-        *m_Cursor = position + length;
-        return length;
-    }
+    uint32_t Read(void* buffer, uint32_t count) override { return Take(buffer, count); }
     uint32_t Write(const void* /*buffer*/, uint32_t /*count*/) override { return 0; }
     bool Seek(int32_t offset, int32_t origin) override
     {
@@ -94,6 +107,105 @@ private:
     uint32_t* m_Cursor = nullptr;
     uint32_t m_Start = 0;
     uint32_t m_Size = 0;
+};
+
+// The typed reader over a value's run in memory. A value that lies whole in the run is copied straight from
+// the loader's bytes; anything else (a value cut short, a position moved out of the run) is read through the
+// run as a stream, exactly as a reader over any stream would read it, so both ways give the same results.
+class CLoaderValueReader final : public BaseStreamReader
+{
+public:
+    explicit CLoaderValueReader(CLoaderByteWindow& window) : m_Window(&window) {}
+
+    uint32_t Read(std::string& value) override
+    {
+        uint32_t length = 0;
+        const uint32_t available = m_Window->Available();
+        if (available >= sizeof length)
+        {
+            std::memcpy(&length, m_Window->Next(), sizeof length);
+            if (length <= available - sizeof length)
+            {
+                m_Window->Advance(sizeof length);
+                return sizeof length + TakeString(value, length);
+            }
+        }
+        return BaseStreamReader::Read(value);
+    }
+    uint32_t ReadCompactString(std::string& value) override
+    {
+        const uint32_t available = m_Window->Available();
+        if (available > 0)
+        {
+            const uint32_t width = CompactUIntLength(*m_Window->Next());
+            uint32_t length = 0;
+            if (width <= COMPACT_UINT_MAX_LENGTH && width <= available &&
+                DecodeCompactUInt(length, width, m_Window->Next()) == width && length <= available - width)
+            {
+                m_Window->Advance(width);
+                return width + TakeString(value, length);
+            }
+        }
+        return BaseStreamReader::ReadCompactString(value);
+    }
+    uint32_t Read(NILO_GUID& value) override
+    {
+        if (m_Window->Available() >= kGuidStreamBytes)
+        {
+            std::memcpy(reinterpret_cast<uint8_t*>(&value), m_Window->Next(), kGuidStreamBytes);
+            m_Window->Advance(kGuidStreamBytes);
+            return kGuidStreamBytes;
+        }
+        return BaseStreamReader::Read(value);
+    }
+    uint32_t Read(bool& value) override
+    {
+        if (m_Window->Available() >= 1)
+        {
+            value = *m_Window->Next() != 0;
+            m_Window->Advance(1);
+            return 1;
+        }
+        return BaseStreamReader::Read(value);
+    }
+    uint32_t Read(uint64_t& value) override { return Fixed(value); }
+    uint32_t Read(float& value) override { return Fixed(value); }
+    uint32_t Read(char& value) override { return Fixed(value); }
+    uint32_t Read(uint16_t& value) override { return Fixed(value); }
+    uint32_t Read(int32_t& value) override { return Fixed(value); }
+    uint32_t Read(uint32_t& value) override { return Fixed(value); }
+    uint32_t Read(unsigned char& value) override { return Fixed(value); }
+    uint32_t Read(signed char& value) override { return Fixed(value); }
+    uint32_t Read(int16_t& value) override { return Fixed(value); }
+    uint32_t Read(int64_t& value) override { return Fixed(value); }
+    uint32_t Read(void* buffer, uint32_t count) override { return m_Window->Take(buffer, count); }
+
+private:
+    // A short value is read as a stream read would: what is there is consumed and the value left as it was.
+    template <class T>
+    uint32_t Fixed(T& value)
+    {
+        if (m_Window->Available() >= sizeof(T)) [[likely]]
+        {
+            std::memcpy(&value, m_Window->Next(), sizeof(T));
+            m_Window->Advance(sizeof(T));
+            return sizeof(T);
+        }
+        uint8_t bytes[sizeof(T)];
+        const uint32_t read = m_Window->Take(bytes, sizeof(T));
+        if (read == sizeof(T))
+            std::memcpy(&value, bytes, sizeof(T));
+        return read;
+    }
+    // Only for a length the run holds whole.
+    uint32_t TakeString(std::string& value, uint32_t length)
+    {
+        value.assign(reinterpret_cast<const char*>(m_Window->Next()), length);
+        m_Window->Advance(length);
+        return length;
+    }
+
+    CLoaderByteWindow* m_Window;
 };
 
 template <class T>
@@ -168,15 +280,6 @@ bool CGameLoader::SeekTo(uint32_t position)
     return m_Stream && m_Stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
 }
 
-uint32_t CGameLoader::GetLimit() const
-{
-    if (m_Depth > 0)
-    {
-        return m_Chunks[m_Depth - 1].m_Start + m_Chunks[m_Depth - 1].m_Size;
-    }
-    return m_BodyEnd;
-}
-
 uint32_t CGameLoader::GetRemaining() const
 {
     const uint32_t position = GetPosition();
@@ -186,6 +289,12 @@ uint32_t CGameLoader::GetRemaining() const
 
 bool CGameLoader::ReadRaw(void* data, uint32_t count, uint32_t limit)
 {
+    if (m_Bytes != nullptr && count <= InMemoryRoom(limit)) [[likely]]
+    {
+        std::memcpy(data, m_Bytes + m_Cursor, count);
+        m_Cursor += count;
+        return true;
+    }
     if (!m_Stream || m_Failed)
     {
         return false;
@@ -218,7 +327,7 @@ bool CGameLoader::ReadRaw(void* data, uint32_t count, uint32_t limit)
     return true;
 }
 
-bool CGameLoader::ReadCompactBounded(uint32_t& value, uint32_t limit)
+bool CGameLoader::ReadCompactChecked(uint32_t& value, uint32_t limit)
 {
     value = 0;
     uint8_t bytes[COMPACT_UINT_MAX_LENGTH];
@@ -551,11 +660,6 @@ bool CGameLoader::ReadGuid(NILO_GUID& guid)
     return true;
 }
 
-bool CGameLoader::ReadCompact(uint32_t& value)
-{
-    return ReadCompactBounded(value, GetLimit());
-}
-
 const std::shared_ptr<CClassTypeInfo>& CGameLoader::ReadClassRef()
 {
     uint32_t number = 0;
@@ -566,6 +670,25 @@ const std::shared_ptr<CClassField>& CGameLoader::ReadFieldRef()
 {
     uint32_t number = 0;
     return m_Fields.Get(ReadCompact(number) ? number : UINT32_MAX);
+}
+
+bool CGameLoader::ReadFieldHead(const CClassField*& field, uint32_t& length)
+{
+    field = nullptr;
+    length = 0;
+    const uint32_t limit = GetLimit();
+    uint32_t number = 0;
+    if (!ReadCompactBounded(number, limit) || !ReadCompactBounded(length, limit))
+    {
+        return false;
+    }
+    if (length > limit - GetPosition())
+    {
+        Fail("a field value runs past the end of its record");
+        return false;
+    }
+    field = m_Fields.Get(number).get();
+    return true;
 }
 
 std::shared_ptr<CTriggerDef> CGameLoader::ReadTriggerDefRef(std::string* savedName)
@@ -590,6 +713,56 @@ std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
     return ReadCompact(number) ? m_Functions.Get(number) : nullptr;
 }
 
+bool CGameLoader::LoadFieldEntry(CRttiClass& object, const CClassTypeInfo* type)
+{
+    // In memory, with a view made by an earlier value: the head is decoded where it lies and the value read
+    // through the view, with the checks of the general way below, which takes everything else.
+    const uint32_t room = m_Bytes != nullptr ? InMemoryRoom(GetLimit()) : 0;
+    if (room >= 2 && m_ViewDepth < m_Views.size() && m_Views[m_ViewDepth].m_Bytes) [[likely]]
+    {
+        const uint8_t* head = m_Bytes + m_Cursor;
+        uint32_t number = 0;
+        uint32_t length = 0;
+        const uint32_t numberWidth = CompactUIntLength(head[0]);
+        const uint32_t lengthWidth = numberWidth < room ? CompactUIntLength(head[numberWidth]) : 0;
+        if (numberWidth < room && lengthWidth <= room - numberWidth &&
+            DecodeCompactUInt(number, numberWidth, head) == numberWidth &&
+            DecodeCompactUInt(length, lengthWidth, head + numberWidth) == lengthWidth &&
+            length <= room - numberWidth - lengthWidth)
+        {
+            m_Cursor += numberWidth + lengthWidth;
+            const CClassField* field = m_Fields.Find(number);
+            if (field == nullptr || type == nullptr || !type->IsKindOf(field->GetClassTypeInfoPtr()))
+            {
+                m_Cursor += length;
+                return true;
+            }
+            SBoundedView& view = m_Views[m_ViewDepth++];
+            view.m_Bytes->SetWindow(m_Bytes, &m_Cursor, m_Cursor, length);
+            view.m_End = m_Cursor + length;
+            field->LoadBinary(&object, *view.m_Reader);
+            return EndBoundedValue();
+        }
+    }
+    const CClassField* field = nullptr;
+    uint32_t length = 0;
+    if (!ReadFieldHead(field, length))
+    {
+        return false;
+    }
+    if (field == nullptr || type == nullptr || !type->IsKindOf(field->GetClassTypeInfoPtr()))
+    {
+        return Skip(static_cast<int32_t>(length));
+    }
+    IStreamReader* reader = BeginBoundedValue(length);
+    if (reader == nullptr)
+    {
+        return false;
+    }
+    field->LoadBinary(&object, *reader);
+    return EndBoundedValue();
+}
+
 IStreamReader* CGameLoader::BeginBoundedValue(uint32_t count)
 {
     if (!m_Stream || m_Failed)
@@ -605,13 +778,24 @@ IStreamReader* CGameLoader::BeginBoundedValue(uint32_t count)
     }
     // A view made for the other kind of stream (a loader initialised again) is made anew.
     const bool inMemory = m_Bytes != nullptr;
+    if (m_ViewDepth < m_Views.size() && inMemory && m_Views[m_ViewDepth].m_Bytes) [[likely]]
+    {
+        SBoundedView& view = m_Views[m_ViewDepth++];
+        view.m_Bytes->SetWindow(m_Bytes, &m_Cursor, position, count);
+        view.m_End = position + count;
+        return view.m_Reader.get();
+    }
     if (m_ViewDepth == m_Views.size() || static_cast<bool>(m_Views[m_ViewDepth].m_Bytes) != inMemory)
     {
         SBoundedView view;
         if (inMemory)
         {
             view.m_Bytes = std::make_shared<CLoaderByteWindow>();
-            view.m_Reader = StreamReader::Create(view.m_Bytes, false);
+            auto reader = std::make_shared<CLoaderValueReader>(*view.m_Bytes);
+            if (reader->Initialize(reader, view.m_Bytes, false))
+            {
+                view.m_Reader = std::move(reader);
+            }
         }
         else
         {

@@ -12,12 +12,14 @@
 
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "platform/Source/IO/CompactUInt.h"
 
 namespace Tovra
 {
 class CClassField;
 class CClassTypeInfo;
 class CFunctionDef;
+class CRttiClass;
 class CTriggerDef;
 class IStream;
 class IStreamReader;
@@ -45,12 +47,20 @@ public:
     bool Read(std::string& value);
     bool ReadBytes(void* data, uint32_t count);
     bool ReadGuid(NILO_GUID& guid);
-    bool ReadCompact(uint32_t& value);
+    bool ReadCompact(uint32_t& value) { return ReadCompactBounded(value, GetLimit()); }
 
     // The references stay valid as long as the loader.
     const std::shared_ptr<CClassTypeInfo>& ReadClassRef();
     const std::shared_ptr<CClassTypeInfo>& ReadClass() { return ReadClassRef(); }
     const std::shared_ptr<CClassField>& ReadFieldRef();
+    // A field entry's head: the field (null for one this program lacks or does not load) and the length of
+    // its value, which must lie within the current chunk; false, with the load failed, otherwise.
+    bool ReadFieldHead(const CClassField*& field, uint32_t& length);
+    // One field entry of an object record into the object, whose class is type. The value is read from its
+    // own bytes only, so a field that reads more or fewer bytes than were saved neither runs into the next
+    // entry nor leaves the stream between entries; a field the class lacks is skipped. False, with the load
+    // failed, for a damaged entry.
+    bool LoadFieldEntry(CRttiClass& object, const CClassTypeInfo* type);
     // The saved name of a definition that did not resolve goes to savedName when asked for.
     std::shared_ptr<CTriggerDef> ReadTriggerDefRef(std::string* savedName = nullptr);
     std::shared_ptr<CFunctionDef> ReadFunctionRef();
@@ -91,12 +101,40 @@ private:
         std::vector<std::shared_ptr<T>> m_Dense;
         std::unordered_map<uint32_t, std::shared_ptr<T>> m_Entries;
         const std::shared_ptr<T>& Get(uint32_t number) const;
+        // The record, or null; inline for the dense numbers every real stream has.
+        T* Find(uint32_t number) const
+        {
+            return number < m_Size && number < m_Dense.size() ? m_Dense[number].get() : Get(number).get();
+        }
         void Set(uint32_t number, const std::shared_ptr<T>& entry);
     };
-    uint32_t GetLimit() const;
+    uint32_t GetLimit() const
+    {
+        return m_Depth > 0 ? m_Chunks[m_Depth - 1].m_Start + m_Chunks[m_Depth - 1].m_Size : m_BodyEnd;
+    }
+    // Bytes in memory between the position and the limit, when the load goes on; limits never lie past the
+    // stream, but a caller's is checked all the same.
+    uint32_t InMemoryRoom(uint32_t limit) const
+    {
+        return !m_Failed && m_Cursor <= limit && limit <= m_Size ? limit - m_Cursor : 0;
+    }
     bool ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize);
     bool ReadSectionHead(uint32_t& count, uint32_t& tableSize, uint32_t limit);
-    bool ReadCompactBounded(uint32_t& value, uint32_t limit);
+    // Inline for the usual integer of a few bytes in memory; the rest goes the checked way.
+    bool ReadCompactBounded(uint32_t& value, uint32_t limit)
+    {
+        if (const uint32_t room = m_Bytes != nullptr ? InMemoryRoom(limit) : 0; room > 0) [[likely]]
+        {
+            const uint32_t length = CompactUIntLength(m_Bytes[m_Cursor]);
+            if (length <= room && DecodeCompactUInt(value, length, m_Bytes + m_Cursor) == length)
+            {
+                m_Cursor += length;
+                return true;
+            }
+        }
+        return ReadCompactChecked(value, limit);
+    }
+    bool ReadCompactChecked(uint32_t& value, uint32_t limit);
     bool ReadStringBounded(std::string& value, uint32_t limit);
     bool ReadRaw(void* data, uint32_t count, uint32_t limit);
     // Moves to an absolute position of the stream; false past its end.

@@ -274,31 +274,7 @@ bool CRttiClass::Save(CGameSaver& saver)
 
 bool CRttiClass::LoadFieldBinary(CGameLoader& loader)
 {
-    const std::shared_ptr<CClassField>& field = loader.ReadFieldRef();
-    uint32_t length = 0;
-    if (loader.HasFailed() || !loader.ReadCompact(length))
-    {
-        return false;
-    }
-    if (length > loader.GetRemaining())
-    {
-        loader.Fail("a field value runs past the end of its record");
-        return false;
-    }
-    const auto& type = GetTypeInfo();
-    if (!field || !type || !type->IsKindOf(field->GetClassTypeInfoPtr()))
-    {
-        return loader.Skip(static_cast<int32_t>(length));
-    }
-    // The value is read from its own bytes only, so a reader that expects more or fewer bytes than were
-    // saved neither runs into the next entry nor leaves the stream between entries.
-    IStreamReader* reader = loader.BeginBoundedValue(length);
-    if (reader == nullptr)
-    {
-        return false;
-    }
-    field->LoadBinary(this, *reader);
-    return loader.EndBoundedValue();
+    return loader.LoadFieldEntry(*this, GetTypeInfo().get());
 }
 
 bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* replacer)

@@ -63,7 +63,7 @@ inline uint32_t CompactUIntLength(uint8_t firstByte)
     return length > 6 ? 6 : length;
 }
 // Decodes length bytes; returns length, or 0 with value 0 for a length outside 1..5.
-inline uint32_t DecodeCompactUInt(uint32_t& value, uint32_t length, const uint8_t* bytes)
+[[gnu::always_inline]] inline uint32_t DecodeCompactUInt(uint32_t& value, uint32_t length, const uint8_t* bytes)
 {
     switch (length)
     {
