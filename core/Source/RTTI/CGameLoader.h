@@ -108,20 +108,21 @@ private:
         }
         void Set(uint32_t number, const std::shared_ptr<T>& entry);
     };
-    uint32_t GetLimit() const
+    [[gnu::always_inline]] uint32_t GetLimit() const
     {
         return m_Depth > 0 ? m_Chunks[m_Depth - 1].m_Start + m_Chunks[m_Depth - 1].m_Size : m_BodyEnd;
     }
     // Bytes in memory between the position and the limit, when the load goes on; limits never lie past the
     // stream, but a caller's is checked all the same.
-    uint32_t InMemoryRoom(uint32_t limit) const
+    [[gnu::always_inline]] uint32_t InMemoryRoom(uint32_t limit) const
     {
         return !m_Failed && m_Cursor <= limit && limit <= m_Size ? limit - m_Cursor : 0;
     }
     bool ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize);
     bool ReadSectionHead(uint32_t& count, uint32_t& tableSize, uint32_t limit);
-    // Inline for the usual integer of a few bytes in memory; the rest goes the checked way.
-    bool ReadCompactBounded(uint32_t& value, uint32_t limit)
+    // Inline for the usual integer of a few bytes in memory, forced so in the engine's large compilation
+    // batches; the rest goes the checked way.
+    [[gnu::always_inline]] bool ReadCompactBounded(uint32_t& value, uint32_t limit)
     {
         if (const uint32_t room = m_Bytes != nullptr ? InMemoryRoom(limit) : 0; room > 0) [[likely]]
         {

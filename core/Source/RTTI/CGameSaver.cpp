@@ -293,7 +293,7 @@ bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
     const uint8_t header[4] = {
         static_cast<uint8_t>(chunk.m_Id | (chunk.m_Version << 4) | (shortSize ? 0x80 : 0)), 0, 0, 0};
     const uint32_t length = shortSize ? 3 : 4;
-    const uint32_t written = Put(header, length);
+    const uint32_t written = shortSize ? Put(header, 3) : Put(header, 4);
     if (written != length)
     {
         Fail("the stream refused bytes");
@@ -324,7 +324,25 @@ void CGameSaver::EndChunk()
         static_cast<uint8_t>(chunk.m_Id | (chunk.m_Version << 4) | (chunk.m_Short ? 0x80 : 0)),
         static_cast<uint8_t>(chunk.m_Size), static_cast<uint8_t>(chunk.m_Size >> 8),
         static_cast<uint8_t>(chunk.m_Size >> 16)};
-    PatchAt(header, chunk.m_Short ? 3 : 4, chunk.m_HeaderPosition);
+    const uint32_t headerLength = chunk.m_Short ? 3 : 4;
+    if (m_Memory != nullptr && chunk.m_HeaderPosition <= m_Written &&
+        headerLength <= m_Written - chunk.m_HeaderPosition) [[likely]]
+    {
+        // Two copies of fixed length rather than one call for a length known only here.
+        uint8_t* at = m_Buffer + chunk.m_HeaderPosition;
+        if (chunk.m_Short)
+        {
+            std::memcpy(at, header, 3);
+        }
+        else
+        {
+            std::memcpy(at, header, 4);
+        }
+    }
+    else
+    {
+        PatchAt(header, headerLength, chunk.m_HeaderPosition);
+    }
     const uint32_t size = chunk.m_Size;
     --m_Depth;
     if (m_Depth > 0)
@@ -368,16 +386,6 @@ bool CGameSaver::PatchAt(const void* data, uint32_t count, uint32_t position)
     return true;
 }
 
-uint32_t CGameSaver::Write(uint8_t value)
-{
-    return m_Writer ? Counted(Put(&value, 1), 1) : 0;
-}
-
-uint32_t CGameSaver::Write(uint32_t value)
-{
-    return m_Writer ? Counted(Put(&value, 4), 4) : 0;
-}
-
 uint32_t CGameSaver::Write(const std::string& value)
 {
     if (!m_Writer)
@@ -398,31 +406,6 @@ uint32_t CGameSaver::Write(const std::string& value)
         written += Put(value.data(), length);
     }
     return Counted(written, length + prefix);
-}
-
-uint32_t CGameSaver::WriteBytes(const void* data, uint32_t count)
-{
-    if (!m_Writer || count == 0)
-    {
-        return 0;
-    }
-    return Counted(Put(data, count), count);
-}
-
-uint32_t CGameSaver::WriteGuid(const NILO_GUID& guid)
-{
-    return WriteBytes(&guid, 16);
-}
-
-uint32_t CGameSaver::WriteCompact(uint32_t value, uint32_t minimumWidth)
-{
-    if (!m_Writer)
-    {
-        return 0;
-    }
-    uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
-    const uint32_t length = EncodeCompactUInt(value, buffer, minimumWidth);
-    return Counted(Put(buffer, length), length);
 }
 
 bool CGameSaver::CanWriteInPlace() const

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/Source/RTTI/NiloGuid.h"
+#include "platform/Source/IO/CompactUInt.h"
 
 namespace Tovra
 {
@@ -53,13 +54,26 @@ public:
     // A chunk larger than its size field can hold fails the save.
     void EndChunk();
 
-    uint32_t Write(uint8_t value);
-    uint32_t Write(uint32_t value);
+    // The fixed-width writers are inline: a hierarchy's records are mostly made of them.
+    uint32_t Write(uint8_t value) { return m_Writer ? Counted(Put(&value, 1), 1) : 0; }
+    uint32_t Write(uint32_t value) { return m_Writer ? Counted(Put(&value, 4), 4) : 0; }
     uint32_t Write(const std::string& value);
-    uint32_t WriteBytes(const void* data, uint32_t count);
+    uint32_t WriteBytes(const void* data, uint32_t count)
+    {
+        return m_Writer && count > 0 ? Counted(Put(data, count), count) : 0;
+    }
     // The 16 GUID bytes; the instance word is not written.
-    uint32_t WriteGuid(const NILO_GUID& guid);
-    uint32_t WriteCompact(uint32_t value, uint32_t minimumWidth = 0);
+    uint32_t WriteGuid(const NILO_GUID& guid) { return m_Writer ? Counted(Put(&guid, 16), 16) : 0; }
+    uint32_t WriteCompact(uint32_t value, uint32_t minimumWidth = 0)
+    {
+        if (!m_Writer)
+        {
+            return 0;
+        }
+        uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
+        const uint32_t length = EncodeCompactUInt(value, buffer, minimumWidth);
+        return Counted(Put(buffer, length), length);
+    }
     uint32_t WriteCompactUInt(uint32_t value) { return WriteCompact(value); }
     // A length-prefixed value written where it belongs: Begin writes a compact length of minimumWidth bytes
     // as a placeholder and answers its position; the caller writes the value through GetFieldWriter; End
@@ -89,7 +103,7 @@ public:
     bool IsInitialized() const { return m_Writer != nullptr && !m_Classes.empty(); }
     const std::shared_ptr<IStreamWriter>& GetFieldWriter() const { return m_FieldWriter; }
     // Bytes written straight to the writer (field values) are added to the open chunk and the total here.
-    void AddWritten(uint32_t count)
+    [[gnu::always_inline]] void AddWritten(uint32_t count)
     {
         m_Total += count;
         if (m_Depth > 0)
@@ -111,8 +125,10 @@ private:
         uint32_t m_Size = 0;
         uint32_t m_HeaderPosition = 0;
     };
-    // Adds bytes just put to the open chunk and the total; a short write fails the save.
-    uint32_t Counted(uint32_t written, uint32_t expected)
+    // Adds bytes just put to the open chunk and the total; a short write fails the save. The helpers of
+    // every value are forced inline: the engine is compiled in large batches, in which the compiler stops
+    // inlining long before it reaches them.
+    [[gnu::always_inline]] uint32_t Counted(uint32_t written, uint32_t expected)
     {
         if (written != expected)
         {
@@ -131,7 +147,7 @@ private:
     uint32_t StreamPosition() const;
     // Appends bytes without counting them: in place in a memory stream's buffer, else through the writer.
     // Inline, so that the fixed-width values of a record are stores rather than calls.
-    uint32_t Put(const void* data, uint32_t count)
+    [[gnu::always_inline]] uint32_t Put(const void* data, uint32_t count)
     {
         if (m_Memory != nullptr && count <= m_Capacity - m_Written)
         {

@@ -14,7 +14,7 @@ class IStreamWriter;
 constexpr uint32_t COMPACT_UINT_MAX_LENGTH = 5;
 
 // The length 1..5 of a value's shortest form.
-inline uint32_t CompactUIntWidth(uint32_t value)
+[[gnu::always_inline]] inline uint32_t CompactUIntWidth(uint32_t value)
 {
     return value <= 0x7F ? 1 : value <= 0x3FFF ? 2 : value <= 0x1FFFFF ? 3 : value <= 0xFFFFFFF ? 4 : 5;
 }
