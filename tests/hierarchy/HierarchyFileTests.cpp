@@ -267,6 +267,44 @@ TEST(HierarchyXmlLoad, ToolHierarchiesKeepEditorOnlyObjects)
     }
 }
 
+TEST(HierarchyXmlLoad, IdentifiersOfObjectsTheLoadDidNotCreateAreFreeAfterIt)
+{
+    // A game load skips an editor-only object and one of an unknown class, after reserving every listed
+    // identifier. Left reserved, each reload of the map would take one more entry, and a tool loading the
+    // map afterwards would find the editor-only object's identifier taken and give it a new one, which the
+    // next save of the map would write in place of the one other files refer to.
+    const std::string onlyGuid = NewGuidText();
+    const std::string unknownGuid = NewGuidText();
+    const std::string xml = "<HIERARCHY><OBJECT NAME=\"Kept\" CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                            NewGuidText() + "\"/><OBJECT NAME=\"Only\" CLASSNAME=\"CLinkedObject\" " +
+                            "EDITORONLY=\"\" GUID=\"" + onlyGuid +
+                            "\"/><OBJECT NAME=\"Unknown\" CLASSNAME=\"CNoSuchClass\" GUID=\"" + unknownGuid +
+                            "\"/></HIERARCHY>";
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    CCapturedLog log;
+    std::shared_ptr<CHierarchy> game = CHierarchy::Create(false, false);
+    game->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+    ASSERT_EQ(game->GetRoot()->GetChildCount(), 1u);
+    const uint32_t afterFirst = registry.GetCount();
+    for (const std::string& text : {onlyGuid, unknownGuid})
+    {
+        NILO_GUID guid = StringToGuid(text);
+        guid.Instance = game->GetInstanceTag();
+        EXPECT_FALSE(registry.IsGuidRegistered(guid)) << text;
+    }
+    game->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+    EXPECT_EQ(registry.GetCount(), afterFirst) << "a reload takes no more entries";
+    game->Finalize();
+
+    std::shared_ptr<CHierarchy> tool = CHierarchy::Create(true, false);
+    tool->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+    ASSERT_EQ(tool->GetRoot()->GetChildCount(), 2u);
+    NILO_GUID listed = StringToGuid(onlyGuid);
+    listed.Instance = tool->GetInstanceTag();
+    EXPECT_EQ(tool->GetRoot()->FindChild("Only")->GetGuid(), listed);
+    tool->Finalize();
+}
+
 TEST(HierarchyXmlLoad, LoadsUnderAParentWithoutASecondRoot)
 {
     const std::string xml = "<HIERARCHY><OBJECT NAME=\"r\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" +

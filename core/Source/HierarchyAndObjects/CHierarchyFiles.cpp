@@ -237,6 +237,9 @@ void CHierarchy::FinishLoad(const std::vector<std::shared_ptr<CHierarchyObject>>
         for (const auto& object : objects)
             CallOnLoadResources(object);
     }
+    // Every object of the load exists now: a reservation still empty belongs to one that was not created.
+    const std::vector<NILO_GUID>& reserved = replacer->GetReserved();
+    CObjectRegistry::Get().ReleaseReservations(reserved.data(), reserved.size());
     if (params != nullptr && params->m_KeepReplacer)
         params->m_Replacer = replacer;
 }
@@ -343,10 +346,14 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
     for (size_t i = 0; i < usable; ++i)
     {
         if (taken[i] == 0)
+        {
+            replacer.NoteReserved(guids[i]);
             continue;
+        }
         NILO_GUID fresh = NewNiloGuid();
         fresh.Instance = m_InstanceTag;
         registry.ReserveGuid(fresh);
+        replacer.NoteReserved(fresh);
         replacer.Add(guids[i], fresh);
     }
 }

@@ -213,6 +213,19 @@ bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
     return inserted;
 }
 
+void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
+{
+    ScopedLock lock(m_Lock);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const int64_t found = FindSlot(guids[i], SlotHash(guids[i]));
+        if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Object.expired())
+        {
+            EraseSlot(static_cast<size_t>(found));
+        }
+    }
+}
+
 void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken)
 {
     ScopedLock lock(m_Lock);

@@ -40,6 +40,9 @@ public:
     // list included), else 0. The table grows once for the list, and each slot is fetched a few identifiers
     // ahead of its probe, so a long list does not wait on memory once per identifier.
     void ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken);
+    // The end of a load: the reservations it made whose objects were not created (skipped, refused,
+    // damaged) are given back, under one hold of the lock; entries holding a live object stay.
+    void ReleaseReservations(const NILO_GUID* guids, size_t count);
     // Erases the entry only when it still refers to this object (called as an object is destroyed).
     void ForgetObject(const NILO_GUID& guid, const CRttiClass* object);
     // ForgetObject for an object being destroyed, marked so that its destructor does not look again; a later
