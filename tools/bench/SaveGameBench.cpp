@@ -2,7 +2,9 @@
 // LZ4 pass over the same uncompressed save stream (the engine's case builds, compresses and writes the
 // package, or mounts, checks, decompresses and rebuilds every map; the bare case only compresses, or
 // decompresses and then creates as many plain C++ objects with their fields set). Counters: the package's
-// size on disk and the uncompressed stream's size.
+// size on disk and the uncompressed stream's size. The engine's save syncs the package and its folder to the
+// disk as a player's save does, which the bare case has no counterpart of: tools/bench.sh prints its
+// processor-time ratio beside the clock one.
 
 #include <benchmark/benchmark.h>
 
