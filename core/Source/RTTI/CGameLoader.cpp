@@ -280,21 +280,9 @@ bool CGameLoader::SeekTo(uint32_t position)
     return m_Stream && m_Stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
 }
 
-uint32_t CGameLoader::GetRemaining() const
-{
-    const uint32_t position = GetPosition();
-    const uint32_t limit = GetLimit();
-    return limit > position ? limit - position : 0;
-}
 
-bool CGameLoader::ReadRaw(void* data, uint32_t count, uint32_t limit)
+bool CGameLoader::ReadRawChecked(void* data, uint32_t count, uint32_t limit)
 {
-    if (m_Bytes != nullptr && count <= InMemoryRoom(limit)) [[likely]]
-    {
-        std::memcpy(data, m_Bytes + m_Cursor, count);
-        m_Cursor += count;
-        return true;
-    }
     if (!m_Stream || m_Failed)
     {
         return false;
@@ -362,6 +350,12 @@ bool CGameLoader::ReadStringBounded(std::string& value, uint32_t limit)
     {
         Fail("a string runs past the end of its chunk");
         return false;
+    }
+    if (m_Bytes != nullptr && !m_Failed && limit <= m_Size)
+    {
+        value.assign(reinterpret_cast<const char*>(m_Bytes) + position, length);
+        m_Cursor = position + length;
+        return true;
     }
     value.resize(length);
     return ReadRaw(value.data(), length, limit);
@@ -573,7 +567,7 @@ bool CGameLoader::BeginChunk(uint8_t id, uint8_t& version)
     }
     const bool shortSize = (bytes[0] & 0x80) != 0;
     const uint32_t headerLength = shortSize ? 3 : 4;
-    if (!ReadRaw(bytes + 1, headerLength - 1, limit))
+    if (!(shortSize ? ReadRaw(bytes + 1, 2, limit) : ReadRaw(bytes + 1, 3, limit)))
     {
         return false;
     }

@@ -5,6 +5,7 @@
 // instead of producing zeros.
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,7 +48,7 @@ public:
     bool Read(std::string& value);
     bool ReadBytes(void* data, uint32_t count);
     bool ReadGuid(NILO_GUID& guid);
-    bool ReadCompact(uint32_t& value) { return ReadCompactBounded(value, GetLimit()); }
+    [[gnu::always_inline]] bool ReadCompact(uint32_t& value) { return ReadCompactBounded(value, GetLimit()); }
 
     // The references stay valid as long as the loader.
     const std::shared_ptr<CClassTypeInfo>& ReadClassRef();
@@ -76,7 +77,12 @@ public:
     bool Skip(int32_t count);
     uint32_t GetPosition() const;
     // Bytes left before the end of the current chunk (or of the body).
-    uint32_t GetRemaining() const;
+    uint32_t GetRemaining() const
+    {
+        const uint32_t position = m_Bytes != nullptr ? m_Cursor : GetPosition();
+        const uint32_t limit = GetLimit();
+        return limit > position ? limit - position : 0;
+    }
     const std::shared_ptr<IStreamReader>& GetFieldReader() const { return m_FieldReader; }
     void Fail(const char* reason);
     bool HasFailed() const { return m_Failed; }
@@ -137,7 +143,20 @@ private:
     }
     bool ReadCompactChecked(uint32_t& value, uint32_t limit);
     bool ReadStringBounded(std::string& value, uint32_t limit);
-    bool ReadRaw(void* data, uint32_t count, uint32_t limit);
+    // Inline (forced) for a read that lies within the limit in memory, so that a value of fixed width is a
+    // load; every other read goes the checked way, which refuses what this takes too.
+    [[gnu::always_inline]] bool ReadRaw(void* data, uint32_t count, uint32_t limit)
+    {
+        if (m_Bytes != nullptr && !m_Failed && m_Cursor <= limit && limit <= m_Size &&
+            count <= limit - m_Cursor) [[likely]]
+        {
+            std::memcpy(data, m_Bytes + m_Cursor, count);
+            m_Cursor += count;
+            return true;
+        }
+        return ReadRawChecked(data, count, limit);
+    }
+    bool ReadRawChecked(void* data, uint32_t count, uint32_t limit);
     // Moves to an absolute position of the stream; false past its end.
     bool SeekTo(uint32_t position);
 
