@@ -153,7 +153,7 @@ void CObjectRegistry::EraseSlot(size_t index)
 
 std::shared_ptr<CRttiClass> CObjectRegistry::FindObjectByGuid(const NILO_GUID& guid)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
     return found >= 0 ? m_Entries[static_cast<size_t>(found)].m_Object.lock() : std::shared_ptr<CRttiClass>();
 }
@@ -164,7 +164,7 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     {
         return;
     }
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
     SEntry& entry = m_Entries[FindOrInsertSlot(object->GetGuid(), inserted)];
     entry.m_Object = object;
@@ -182,7 +182,7 @@ void CObjectRegistry::UnregisterObject(const CRttiClass* object)
 
 void CObjectRegistry::UnregisterGuid(const NILO_GUID& guid)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
     if (found >= 0)
     {
@@ -192,13 +192,13 @@ void CObjectRegistry::UnregisterGuid(const NILO_GUID& guid)
 
 bool CObjectRegistry::IsGuidRegistered(const NILO_GUID& guid)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     return FindSlot(guid, SlotHash(guid)) >= 0;
 }
 
 void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
     SEntry& entry = m_Entries[FindOrInsertSlot(guid, inserted)];
     entry.m_Object.reset();
@@ -207,7 +207,7 @@ void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
 
 bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
     FindOrInsertSlot(guid, inserted);
     return inserted;
@@ -215,7 +215,7 @@ bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
 
 void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     for (size_t i = 0; i < count; ++i)
     {
         const int64_t found = FindSlot(guids[i], SlotHash(guids[i]));
@@ -228,7 +228,7 @@ void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 
 void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     // At most half full once the whole list is in, as single insertions keep it.
     const size_t needed = 2 * (static_cast<size_t>(m_Count) + count);
     if (needed > m_Hashes.size())
@@ -280,7 +280,7 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
 
 void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* object)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
     if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Address == object)
     {
@@ -290,7 +290,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
 
 void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const int64_t found = FindSlot(object.GetGuid(), SlotHash(object.GetGuid()));
     if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Address == &object)
     {
@@ -301,7 +301,7 @@ void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 
 void CObjectRegistry::Clear()
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     m_Hashes.clear();
     m_Entries.clear();
     m_Count = 0;
@@ -310,7 +310,7 @@ void CObjectRegistry::Clear()
 
 CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     SClaim claim;
     claim.m_Guid = guid;
     bool inserted = false;
@@ -331,7 +331,7 @@ int64_t CObjectRegistry::ClaimedSlot(const SClaim& claim) const
 
 void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const int64_t found = ClaimedSlot(claim);
     // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
     // made): the object enters as a registration would.
@@ -345,7 +345,7 @@ void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass
 
 void CObjectRegistry::Release(const SClaim& claim)
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const int64_t found = ClaimedSlot(claim);
     if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Object.expired())
     {
@@ -355,7 +355,7 @@ void CObjectRegistry::Release(const SClaim& claim)
 
 uint32_t CObjectRegistry::GetCount()
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     return m_Count;
 }
 } // namespace Tovra

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "core/Source/RTTI/NiloGuid.h"
-#include "platform/Source/Threads/CriticalSection.h"
 
 namespace Tovra
 {
@@ -71,8 +71,8 @@ public:
     uint32_t GetCount();
 
     // Held by loaders around their reservation loops; recursive.
-    void Lock() { m_Lock.Lock(); }
-    void Unlock() { m_Lock.Unlock(); }
+    void Lock() { m_Lock.lock(); }
+    void Unlock() { m_Lock.unlock(); }
 
 private:
     CObjectRegistry() = default;
@@ -102,7 +102,8 @@ private:
     // The slot of a claim, found again by probing when the layout changed since.
     int64_t ClaimedSlot(const SClaim& claim) const;
 
-    CriticalSection m_Lock;
+    // A plain recursive mutex, entered inline: a load enters it twice for every object it creates.
+    std::recursive_mutex m_Lock;
     // Per slot: 0 marks a free slot; a stored hash is never 0.
     std::vector<uint32_t> m_Hashes;
     // Per slot, meaningful where the hash is not 0.
