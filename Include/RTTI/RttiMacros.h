@@ -8,6 +8,7 @@
 // Abstract classes use TV_RTTI_IMPLEMENT_ABSTRACT (no create function, no placement constructor); a class
 // whose reflected name differs from its C++ name uses TV_RTTI_IMPLEMENT_NAMED.
 
+#include <cstddef>
 #include <memory>
 #include <new>
 #include <string>
@@ -26,20 +27,47 @@ namespace RttiDetail
 void InitCreatedObject(const std::shared_ptr<CRttiClass>& object, const NILO_GUID& guid,
                        const std::string& name);
 
+// The allocator of created objects: object and reference counts share one heap block, and destroying the
+// object, not freeing the block (which outstanding weak references keep), gives the live count back. Objects
+// built any other way (placement default instances, plain new) never touch the count.
+template <class T>
+struct SCreatedObjectAllocator
+{
+    using value_type = T;
+
+    SCreatedObjectAllocator() = default;
+    template <class U>
+    SCreatedObjectAllocator(const SCreatedObjectAllocator<U>&) noexcept
+    {
+    }
+
+    T* allocate(size_t count) { return std::allocator<T>().allocate(count); }
+    void deallocate(T* pointer, size_t count) noexcept { std::allocator<T>().deallocate(pointer, count); }
+    template <class U>
+    void construct(U* pointer)
+    {
+        ::new (static_cast<void*>(pointer)) U();
+    }
+    template <class U>
+    void destroy(U* pointer)
+    {
+        pointer->~U();
+        if (CClassTypeInfo* type = U::GetStaticTypeInfoPtr())
+        {
+            type->DecrementLiveCount();
+        }
+    }
+    template <class U>
+    bool operator==(const SCreatedObjectAllocator<U>&) const noexcept
+    {
+        return true;
+    }
+};
+
 template <class C>
 std::shared_ptr<CRttiClass> CreateObject(const NILO_GUID& guid, const std::string& name)
 {
-    // The deleter, not the destructor, gives the live count back, so objects built any other way (placement
-    // default instances, plain new) never touch it.
-    std::shared_ptr<C> object(new C(),
-                              [](C* pointer)
-                              {
-                                  delete pointer;
-                                  if (CClassTypeInfo* type = C::GetStaticTypeInfoPtr())
-                                  {
-                                      type->DecrementLiveCount();
-                                  }
-                              });
+    std::shared_ptr<C> object = std::allocate_shared<C>(SCreatedObjectAllocator<C>());
     RttiDetail::InitCreatedObject(object, guid, name);
     return object;
 }

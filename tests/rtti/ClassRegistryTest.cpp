@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/RTTI/CRTTISystem.h"
+#include "tests/support/AllocationCounter.h"
 #include "tests/rtti/RttiTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
 
@@ -168,6 +169,30 @@ TEST(ClassRegistry, CountsInstancesAndRefusesClassesThatAreNotCreatable)
     EXPECT_EQ(locked->GetTotalInstances(), 0u);
     // Still initialised through its placement constructor.
     EXPECT_TRUE(locked->IsInitialized());
+}
+
+// A created object and its reference counts are one heap block (a load makes thousands); a weak reference
+// keeps the block, not the object, so the live count drops when the last owner goes.
+TEST(ClassRegistry, ACreatedObjectTakesOneBlockWithItsCountsAndStopsBeingLiveWithItsLastOwner)
+{
+    auto lamp = CLamp::GetStaticTypeInfo();
+    const uint32_t live = lamp->GetLiveInstances();
+    long constructorBlocks = 0;
+    {
+        ::Tovra::Test::CAllocationCount count;
+        delete new CLamp();
+        constructorBlocks = count.Made();
+    }
+    std::weak_ptr<CRttiClass> watcher;
+    {
+        ::Tovra::Test::CAllocationCount count;
+        std::shared_ptr<CRttiClass> object = lamp->CreateInstance(NewNiloGuid(), "a");
+        EXPECT_EQ(count.Made(), constructorBlocks);
+        watcher = object;
+        EXPECT_EQ(lamp->GetLiveInstances(), live + 1);
+    }
+    EXPECT_TRUE(watcher.expired());
+    EXPECT_EQ(lamp->GetLiveInstances(), live);
 }
 
 TEST(ClassRegistry, LargeClassGetsItsDefaultInstanceFromItsCreateFunction)

@@ -443,6 +443,24 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
 
 // ---- Destruction ---------------------------------------------------------------------------------------
 
+namespace
+{
+// Siblings are destroyed front to back, each one waiting on memory for itself and for its registry entry:
+// the sibling after next is fetched, and the registry entry of the next one, whose identifier that fetch
+// brought in one destruction earlier.
+void FetchAheadForDestruction(const std::vector<CHierarchyObject*>& siblings,
+                              const CObjectRegistry::CPrefetchView& registry)
+{
+    if (siblings.size() > 2)
+    {
+        __builtin_prefetch(siblings[2]);
+        __builtin_prefetch(&siblings[2]->CRttiClass::GetGuid());
+    }
+    if (siblings.size() > 1)
+        registry.Fetch(siblings[1]->CRttiClass::GetGuid());
+}
+} // namespace
+
 void CHierarchy::DestroyObject(const NILO_GUID& guid)
 {
     DestroyObject(FindObjectByGuid(guid));
@@ -491,9 +509,17 @@ void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object
     }
     if (IEditorModeListner* dispatcher = EditorDispatcher())
         dispatcher->OnObjectDestroyed(object);
+    CObjectRegistry::CPrefetchView registry;
+    if (!object->m_Children.empty())
+    {
+        // Every child leaves: an index of their names would only be thinned out one entry at a time.
+        object->m_pNameIndex.reset();
+        registry = CObjectRegistry::Get().GetPrefetchView();
+    }
     while (!object->m_Children.empty())
     {
         CHierarchyObject* child = object->m_Children.front();
+        FetchAheadForDestruction(object->m_Children, registry);
         std::shared_ptr<CHierarchyObject> childObject = child->GetSelfAs<CHierarchyObject>();
         if (childObject)
             DoDestroyObject(childObject, true, false);

@@ -35,6 +35,7 @@ struct SHierarchyBuildStats
 class CDialog;
 class CGameLoader;
 class CGuidReplacer;
+class CLoadAhead;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
 class IGfxScene2D;
@@ -219,7 +220,8 @@ public:
     // The entries of an identifier list, in its order and in one pass of the registry: each reserved as it
     // is when free, else mapped to a fresh reserved identifier. Unusable identifiers are neither reserved nor
     // mapped. The list is used up.
-    void ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GUID>& guids) const;
+    // The list is kept by the load running meanwhile (CLoadAhead), which reads its records in list order.
+    void ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GUID>& guids);
     // The identifier an object read from a file is created with: its own, or a fresh one when the file's is
     // one that cannot be a registry key (all zero, missing, or a value the registry keeps for itself).
     NILO_GUID ResolveLoadedGuid(const NILO_GUID& stored, const CGuidReplacer& replacer) const;
@@ -331,6 +333,12 @@ private:
     void RemoveOwned(const CHierarchyObject* object);
     // Room for count more objects, growing by at least half again so that many small loads stay linear.
     void ReserveOwned(size_t count);
+    // One load's view of its identifier list, set for the load's length (HierarchyFileSupport.h); a load
+    // inside it has its own and gives the outer one back.
+    friend class CLoadAhead;
+    // Called with each stored identifier as its record is read: fetches the registry entries of the objects
+    // a few records on into the cache, so that their creation does not wait on memory.
+    void FetchAheadOfCreation(const NILO_GUID& stored);
     std::shared_ptr<CHierarchyObject> CloneThrough(const std::shared_ptr<CHierarchyObject>& source,
                                                    const std::shared_ptr<CHierarchyObject>& parent,
                                                    SHierarchyLoadParams* params, bool binary);
@@ -375,5 +383,6 @@ private:
     std::vector<std::weak_ptr<CDialog>> m_Dialogs;
     std::weak_ptr<IHierarchyProjectNode> m_ProjectNode;
     bool m_Visited = false;
+    CLoadAhead* m_pLoadAhead = nullptr;
 };
 } // namespace Tovra

@@ -267,6 +267,7 @@ void CHierarchy::LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHier
         loader.EndChunk();
         return;
     }
+    CLoadAhead ahead(*this);
     std::shared_ptr<CGuidReplacer> replacer;
     {
         TV_PROFILE_SCOPE("CreateGuidReplacer from stream");
@@ -319,6 +320,7 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
         return {};
     }
     guid.Instance = m_InstanceTag;
+    FetchAheadOfCreation(guid);
     // The pre-pass reserved every listed identifier or mapped it to a fresh one; an identifier without a
     // mapping stays as it was saved.
     guid = ResolveLoadedGuid(guid, replacer);

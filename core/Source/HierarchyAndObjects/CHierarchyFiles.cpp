@@ -42,6 +42,61 @@ SObjectRegistryLock::~SObjectRegistryLock()
     CObjectRegistry::Get().Unlock();
 }
 
+CLoadAhead::CLoadAhead(CHierarchy& hierarchy) : m_Hierarchy(hierarchy), m_pOuter(hierarchy.m_pLoadAhead)
+{
+    hierarchy.m_pLoadAhead = this;
+}
+
+CLoadAhead::~CLoadAhead()
+{
+    m_Hierarchy.m_pLoadAhead = m_pOuter;
+}
+
+void CLoadAhead::Keep(std::vector<NILO_GUID>&& listed)
+{
+    m_Listed = std::move(listed);
+    m_Next = 0;
+    m_Registry = CObjectRegistry::Get().GetPrefetchView();
+}
+
+namespace
+{
+// How far a skipped subtree may put the next record beyond the position in a list; past it the position
+// stays where it is.
+constexpr size_t kLoadAheadResync = 64;
+
+// Moves next past the first entry from next on (within the resync distance) that matches; false when none.
+template <class T>
+bool FindFromPosition(const std::vector<T>& list, const T& wanted, size_t& next)
+{
+    const size_t end = std::min(list.size(), next + kLoadAheadResync);
+    for (size_t i = next; i < end; ++i)
+    {
+        if (list[i] == wanted)
+        {
+            next = i + 1;
+            return true;
+        }
+    }
+    return false;
+}
+} // namespace
+
+void CLoadAhead::Advance(const NILO_GUID& stored)
+{
+    // A record's creation takes long enough for a fetch two records on to arrive in time.
+    constexpr size_t kDistance = 2;
+    FindFromPosition(m_Listed, stored, m_Next);
+    if (m_Next + kDistance - 1 < m_Listed.size())
+        m_Registry.Fetch(m_Listed[m_Next + kDistance - 1]);
+}
+
+void CHierarchy::FetchAheadOfCreation(const NILO_GUID& stored)
+{
+    if (m_pLoadAhead != nullptr)
+        m_pLoadAhead->Advance(stored);
+}
+
 // ---- Engine-root services ------------------------------------------------------------------------------
 
 namespace HierarchyFileSupport
@@ -199,6 +254,7 @@ bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
     ScopedLock lock(GetHierarchyStructureLock());
     if (!node)
         return true;
+    CLoadAhead ahead(*this);
     std::shared_ptr<CGuidReplacer> replacer = CreateGuidReplacer(*node);
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     {
@@ -272,6 +328,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(const std::shared_ptr<I
     }
     NILO_GUID guid = ParseGuid(node->GetAttribute(kGuid));
     guid.Instance = m_InstanceTag;
+    FetchAheadOfCreation(guid);
     // The creation refuses an identifier a live object holds, so one the pre-pass did not reserve cannot
     // take another object's place.
     guid = ResolveLoadedGuid(guid, replacer);
@@ -329,7 +386,7 @@ void CHierarchy::CallOnLoadResources(const std::shared_ptr<CHierarchyObject>& ob
 
 // ---- Identifier replacement ----------------------------------------------------------------------------
 
-void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GUID>& guids) const
+void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GUID>& guids)
 {
     size_t usable = 0;
     for (NILO_GUID guid : guids)
@@ -356,6 +413,8 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
         replacer.NoteReserved(fresh);
         replacer.Add(guids[i], fresh);
     }
+    if (m_pLoadAhead != nullptr)
+        m_pLoadAhead->Keep(std::move(guids));
 }
 
 std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)

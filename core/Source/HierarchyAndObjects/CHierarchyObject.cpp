@@ -480,6 +480,8 @@ void CHierarchyObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 void CHierarchyObject::Destroy()
 {
     const std::vector<CHierarchyObject*> children = m_Children;
+    // Every child leaves: an index of their names would only be thinned out one entry at a time.
+    m_pNameIndex.reset();
     if (m_pHierarchy != nullptr)
     {
         // By pointer: the hierarchy refuses a child that is not its own, as a look-up by identifier would.

@@ -180,6 +180,7 @@ bool CHierarchy::LoadStreamObjects(const std::shared_ptr<IStreamReader>& reader,
                                    const std::shared_ptr<CHierarchyObject>& parent,
                                    SHierarchyLoadParams* params)
 {
+    CLoadAhead ahead(*this);
     std::shared_ptr<IStreamReader> memoryReader;
     uint32_t end = 0;
     std::shared_ptr<CGuidReplacer> replacer = OpenStreamBlock(reader, memoryReader, end);
@@ -204,6 +205,7 @@ bool CHierarchy::LoadStreamObjects(const std::shared_ptr<IStreamReader>& reader,
 void CHierarchy::LoadStream(const std::shared_ptr<IStreamReader>& reader,
                             const std::shared_ptr<CHierarchyObject>& parent, SHierarchyLoadParams* params)
 {
+    CLoadAhead ahead(*this);
     std::shared_ptr<IStreamReader> memoryReader;
     uint32_t end = 0;
     std::shared_ptr<CGuidReplacer> replacer = OpenStreamBlock(reader, memoryReader, end);
@@ -261,6 +263,7 @@ CHierarchy::DoLoadFromStream(IStreamReader& reader, const std::shared_ptr<CHiera
         return {};
     }
     guid.Instance = m_InstanceTag;
+    FetchAheadOfCreation(guid);
     // The pre-pass reserved every listed identifier or mapped it to a fresh one; an identifier without a
     // mapping stays as it was saved.
     guid = ResolveLoadedGuid(guid, replacer);

@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "core/Source/RTTI/CObjectRegistry.h"
+#include "core/Source/RTTI/NiloGuid.h"
 
 namespace Tovra
 {
+class CHierarchy;
 class IFileSystem;
 class IStreamReader;
 class IXMLNode;
@@ -20,6 +25,29 @@ struct SObjectRegistryLock
     ~SObjectRegistryLock();
     SObjectRegistryLock(const SObjectRegistryLock&) = delete;
     SObjectRegistryLock& operator=(const SObjectRegistryLock&) = delete;
+};
+
+// A load's identifier list kept in the order the load reads its records (pre-order, as written), with
+// where the next record stands in it. Records a load skips (editor-only subtrees) leave the position
+// behind until an identifier further on turns up.
+class CLoadAhead
+{
+public:
+    explicit CLoadAhead(CHierarchy& hierarchy);
+    ~CLoadAhead();
+    CLoadAhead(const CLoadAhead&) = delete;
+    CLoadAhead& operator=(const CLoadAhead&) = delete;
+
+    // The reserved list, with the registry's layout after the reservation.
+    void Keep(std::vector<NILO_GUID>&& listed);
+    void Advance(const NILO_GUID& stored);
+
+private:
+    CHierarchy& m_Hierarchy;
+    CLoadAhead* m_pOuter;
+    std::vector<NILO_GUID> m_Listed;
+    size_t m_Next = 0;
+    CObjectRegistry::CPrefetchView m_Registry;
 };
 
 namespace HierarchyFileSupport

@@ -353,6 +353,31 @@ void CObjectRegistry::Release(const SClaim& claim)
     }
 }
 
+CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
+{
+    ScopedLock lock(m_Lock);
+    CPrefetchView view;
+    if (!m_Hashes.empty())
+    {
+        view.m_Hashes = m_Hashes.data();
+        view.m_Entries = reinterpret_cast<const uint8_t*>(m_Entries.data());
+        view.m_Mask = m_Hashes.size() - 1;
+    }
+    return view;
+}
+
+void CObjectRegistry::CPrefetchView::Fetch(const NILO_GUID& guid) const
+{
+    if (m_Hashes == nullptr)
+    {
+        return;
+    }
+    // The home slot: at most half full, a probe rarely goes past its line.
+    const size_t index = SlotHash(guid) & m_Mask;
+    __builtin_prefetch(m_Hashes + index);
+    __builtin_prefetch(m_Entries + index * sizeof(SEntry));
+}
+
 uint32_t CObjectRegistry::GetCount()
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);

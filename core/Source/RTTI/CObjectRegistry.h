@@ -70,6 +70,22 @@ public:
     void Clear();
     uint32_t GetCount();
 
+    // Where the entries of identifiers lie, for fetching them into the cache a few objects ahead of their
+    // look-ups (a walk over thousands of objects otherwise waits on memory at every one). Taken under the
+    // lock; it goes stale when the table grows, after which it only fetches lines nobody needs.
+    class CPrefetchView
+    {
+    public:
+        void Fetch(const NILO_GUID& guid) const;
+
+    private:
+        friend class CObjectRegistry;
+        const uint32_t* m_Hashes = nullptr;
+        const uint8_t* m_Entries = nullptr;
+        size_t m_Mask = 0;
+    };
+    CPrefetchView GetPrefetchView();
+
     // Held by loaders around their reservation loops; recursive.
     void Lock() { m_Lock.lock(); }
     void Unlock() { m_Lock.unlock(); }
