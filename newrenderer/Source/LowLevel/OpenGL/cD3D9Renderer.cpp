@@ -202,7 +202,9 @@ void cD3D9Renderer::ResetStageStates()
     m_MirrorAmbientColor = {0.0f, 0.0f, 0.0f, 0.0f};
     m_MirrorBlendColorARGB = 0;
     m_MirrorAmbientColorARGB = 0xFFFFFFFFu;
-    m_MirrorDirty = false;
+    // The mirror now holds a fresh device's states, which the cached record may not: the next commit compares
+    // everything.
+    m_MirrorDirty = true;
     m_HalfPixelOffset = false;
     m_MirrorProjection = matrix4::Identity();
     m_MirrorWorld = matrix4::Identity();
@@ -244,7 +246,23 @@ void cD3D9Renderer::CommitRenderStates()
     }
     if (!m_StatesDirty && !m_TransformsDirty && !m_MirrorDirty)
         return;
+    // A draw that only moves, as each sprite of a scene does, compares its transforms alone: the rest of
+    // the record changes only through a setter that marks it, or through the mirror outside a commit.
+    if (m_StatesDirty || m_MirrorDirty)
+        CommitStates();
+    if (m_Projection != m_MirrorProjection)
+        DoSetProjTransform(m_Projection);
+    if (m_View != m_MirrorView)
+        DoSetViewTransform(m_View);
+    if (m_World != m_MirrorWorld)
+        DoSetWorldTransform(m_World);
+    m_StatesDirty = false;
+    m_TransformsDirty = false;
+    m_MirrorDirty = false;
+}
 
+void cD3D9Renderer::CommitStates()
+{
     const int32_t stages = std::min(m_StageCount, kMaxTextureStages);
     for (int32_t stage = 0; stage < stages; ++stage)
     {
@@ -322,13 +340,5 @@ void cD3D9Renderer::CommitRenderStates()
         static_cast<int64_t>(m_MirrorViewport.Height) != m_Viewport[3])
         DoSetViewport(static_cast<uint32_t>(m_Viewport[0]), static_cast<uint32_t>(m_Viewport[1]),
                       static_cast<uint32_t>(m_Viewport[2]), static_cast<uint32_t>(m_Viewport[3]));
-    if (m_Projection != m_MirrorProjection)
-        DoSetProjTransform(m_Projection);
-    if (m_View != m_MirrorView)
-        DoSetViewTransform(m_View);
-    if (m_World != m_MirrorWorld)
-        DoSetWorldTransform(m_World);
-    m_StatesDirty = false;
-    m_MirrorDirty = false;
 }
 } // namespace Tovra

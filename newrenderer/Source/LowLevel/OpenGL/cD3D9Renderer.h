@@ -46,6 +46,8 @@ private:
         uint32_t constColorARGB = 0;
     };
 
+    // The stage and render states of the commit: every cached state that differs from the mirror is sent.
+    void CommitStates();
     void SendColorOp(int32_t stage);
     void SendAlphaOp(int32_t stage);
 

@@ -267,6 +267,29 @@ constexpr uint32_t kMaxBatchedDrawVertices = 4096;
 constexpr uint32_t kMaxBatchVertices = 65536;
 
 const matrix4 kIdentityTransform = matrix4::Identity();
+
+// A view that only moves: the identity but for the translation row.
+bool IsTranslation(const matrix4& view)
+{
+    for (int32_t index = 0; index < 12; ++index)
+        if (view.m[index] != kIdentityTransform.m[index])
+            return false;
+    return view.m[15] == 1.0f;
+}
+
+// The world times a view that only moves, with the values of the full product: every term it leaves out is
+// a product with 0, and a product with 1 is the factor itself.
+matrix4 Translated(const matrix4& world, const matrix4& view)
+{
+    matrix4 result = world;
+    for (int32_t row = 0; row < 4; ++row)
+    {
+        const float w = world.m[row * 4 + 3];
+        for (int32_t column = 0; column < 3; ++column)
+            result.m[row * 4 + column] = world.m[row * 4 + column] + w * view.m[12 + column];
+    }
+    return result;
+}
 } // namespace
 
 bool cGLDevice9::Create(SDL_Window* window)
@@ -619,6 +642,7 @@ HRESULT cGLDevice9::SetTransform(D3DTRANSFORMSTATETYPE kind, const matrix4& matr
         return D3D_OK;
     case D3DTS_VIEW:
         m_View = matrix;
+        m_ViewIsTranslation = IsTranslation(matrix);
         m_CombinedDirty = true;
         return D3D_OK;
     case D3DTS_PROJECTION:
@@ -638,7 +662,11 @@ const matrix4& cGLDevice9::CombinedTransform()
 {
     if (m_CombinedDirty)
     {
-        m_Combined = MatrixMultiply(MatrixMultiply(m_World, m_View), m_Projection);
+        // Each sprite has a world of its own under the same view, which mostly only moves by the half-pixel
+        // offset: the world is then moved as the full product would move it, without its other terms.
+        m_Combined = MatrixMultiply(m_ViewIsTranslation ? Translated(m_World, m_View)
+                                                        : MatrixMultiply(m_World, m_View),
+                                    m_Projection);
         m_CombinedDirty = false;
     }
     return m_Combined;
@@ -1282,7 +1310,11 @@ bool cGLDevice9::AppendToBatch(D3DPRIMITIVETYPE type, const uint8_t* vertices, s
             clip[column] = position[0] * matrix[column] + position[1] * matrix[4 + column] +
                            position[2] * matrix[8 + column] + matrix[12 + column];
         std::memcpy(out, clip, sizeof(clip));
-        std::memcpy(out + sizeof(clip), source + 12, stride - 12);
+        // The sprites' vertex (colour and one coordinate pair after the position) is copied inline.
+        if (stride == 24)
+            std::memcpy(out + sizeof(clip), source + 12, 12);
+        else
+            std::memcpy(out + sizeof(clip), source + 12, stride - 12);
         if (hasDiffuse)
             alphas &= source[diffuseAlpha];
     }

@@ -381,6 +381,7 @@ private:
     D3D9::D3DPRIMITIVETYPE m_BatchType = D3D9::D3DPT_TRIANGLELIST;
     matrix4 m_Combined;
     bool m_CombinedDirty = true;
+    bool m_ViewIsTranslation = true;
 
     uint32_t m_RenderStates[RENDER_STATE_KIND_COUNT] = {};
     uint32_t m_StageStates[kStages][STAGE_STATE_KIND_COUNT] = {};
