@@ -401,6 +401,278 @@ TEST_F(CGlPixelShortcutTest, ClearIsLeftOutOnlyWhereAnOpaqueDrawCoversItsViewpor
     }
 }
 
+// ---- Quads that show a texture's texels one to one are copied
+
+// Texels that differ in every channel from their neighbours, so that a copy from the wrong place, with a
+// channel swapped or a row off, shows.
+std::vector<uint32_t> DistinctTexels(int32_t width, int32_t height, bool varyAlpha)
+{
+    std::vector<uint32_t> texels(static_cast<size_t>(width) * height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+        {
+            const uint32_t alpha = varyAlpha ? static_cast<uint32_t>(0x30 + (x * 9 + y * 17) % 0xC0) : 0xFFu;
+            texels[static_cast<size_t>(y) * width + x] =
+                alpha << 24 | static_cast<uint32_t>((x * 37 + y * 11) & 0xFF) << 16 |
+                static_cast<uint32_t>((x * 5 + y * 41 + 7) & 0xFF) << 8 |
+                static_cast<uint32_t>((x * 13 ^ y * 29) & 0xFF);
+        }
+    return texels;
+}
+
+class CGlTexelCopyTest : public CGlPixelShortcutTest
+{
+protected:
+    struct SQuad
+    {
+        float x, y, width, height;
+        float u0, v0, u1, v1;
+    };
+
+    void DrawTexelQuad(const SQuad& q, uint32_t diffuse)
+    {
+        const SQuadVertex vertices[6] = {
+            {q.x, q.y, 0.0f, diffuse, q.u0, q.v0},
+            {q.x + q.width, q.y, 0.0f, diffuse, q.u1, q.v0},
+            {q.x, q.y + q.height, 0.0f, diffuse, q.u0, q.v1},
+            {q.x + q.width, q.y, 0.0f, diffuse, q.u1, q.v0},
+            {q.x + q.width, q.y + q.height, 0.0f, diffuse, q.u1, q.v1},
+            {q.x, q.y + q.height, 0.0f, diffuse, q.u0, q.v1},
+        };
+        ASSERT_TRUE(quad->Write(0, 6, vertices));
+        renderer->SetVertexBuffer(quad);
+        renderer->Render(1);
+    }
+
+    // Draws into the target with the shortcuts off, then on, each time over the same cleared pixels.
+    template <typename Draw>
+    void DrawIntoBothWays(const std::shared_ptr<cRenderTarget>& target, Draw draw,
+                          std::vector<uint32_t>& asked, std::vector<uint32_t>& shortened,
+                          SGLWorkCounts& counts)
+    {
+        cGLDevice9& device = renderer->GetDevice();
+        for (const bool shortcuts : {false, true})
+        {
+            renderer->SetRenderTarget(target);
+            ASSERT_TRUE(renderer->BeginScene());
+            SetPixelSpace(target->GetWidth(), target->GetHeight());
+            renderer->SetClearColor({0.1f, 0.2f, 0.3f, 0.4f});
+            device.SetPixelShortcuts(false);
+            renderer->Clear(true, false);
+            device.SetPixelShortcuts(shortcuts);
+            device.SetCounting(true);
+            draw();
+            ASSERT_TRUE(renderer->EndScene());
+            (shortcuts ? shortened : asked) = ReadTarget(*target);
+            counts = device.GetCounts();
+            device.SetCounting(false);
+        }
+        renderer->SetRenderTarget(nullptr);
+    }
+};
+
+TEST_F(CGlTexelCopyTest, QuadShowingItsTexelsOneToOneIsCopiedWithTheSamePixels)
+{
+    const std::shared_ptr<cTexture> page = MakeTexture(32, 32, DistinctTexels(32, 32, false));
+    const std::shared_ptr<cTexture> seeThrough = MakeTexture(16, 16, DistinctTexels(16, 16, true));
+    const float e = 1.0f / 32.0f;
+    const struct
+    {
+        const char* name;
+        const std::shared_ptr<cTexture>* texture;
+        SQuad quad;
+        int32_t viewport[4];
+        bool linear;
+        uint32_t diffuse;
+        int32_t source;
+        int32_t destination;
+        bool copied;
+    } cases[] = {
+        {"whole page at the origin, linear",
+         &page,
+         {0, 0, 32, 32, 0, 0, 1, 1},
+         {0, 0, kWidth, kHeight},
+         true,
+         0xFFFFFFFFu,
+         BLEND_SRC_ALPHA,
+         BLEND_INV_SRC_ALPHA,
+         true},
+        {"a cell of the page elsewhere, point",
+         &page,
+         {5, 7, 16, 8, 8 * e, 16 * e, 24 * e, 24 * e},
+         {0, 0, kWidth, kHeight},
+         false,
+         0xFFFFFFFFu,
+         BLEND_SRC_ALPHA,
+         BLEND_INV_SRC_ALPHA,
+         true},
+        {"over the target's edges",
+         &page,
+         {-4, 40, 32, 32, 0, 0, 1, 1},
+         {0, 0, kWidth, kHeight},
+         true,
+         0xFFFFFFFFu,
+         BLEND_ONE,
+         BLEND_ZERO,
+         true},
+        {"in a viewport off the corner, past its edge",
+         &page,
+         {30, 3, 32, 16, 0, 0.5f, 1, 1},
+         {8, 4, 40, 30},
+         false,
+         0xFFFFFFFFu,
+         BLEND_SRC_ALPHA,
+         BLEND_INV_SRC_ALPHA,
+         true},
+        {"texels with alpha, not blended",
+         &seeThrough,
+         {3, 2, 16, 16, 0, 0, 1, 1},
+         {0, 0, kWidth, kHeight},
+         true,
+         0xFFFFFFFFu,
+         BLEND_ONE,
+         BLEND_ZERO,
+         true},
+        {"texels with alpha, blended",
+         &seeThrough,
+         {3, 2, 16, 16, 0, 0, 1, 1},
+         {0, 0, kWidth, kHeight},
+         true,
+         0xFFFFFFFFu,
+         BLEND_SRC_ALPHA,
+         BLEND_INV_SRC_ALPHA,
+         false},
+        {"half a pixel off",
+         &page,
+         {0.5f, 0, 32, 32, 0, 0, 1, 1},
+         {0, 0, kWidth, kHeight},
+         true,
+         0xFFFFFFFFu,
+         BLEND_ONE,
+         BLEND_ZERO,
+         false},
+        {"a texel wider",
+         &page,
+         {0, 0, 33, 32, 0, 0, 1, 1},
+         {0, 0, kWidth, kHeight},
+         false,
+         0xFFFFFFFFu,
+         BLEND_ONE,
+         BLEND_ZERO,
+         false},
+        {"mirrored",
+         &page,
+         {0, 0, 32, 32, 1, 0, 0, 1},
+         {0, 0, kWidth, kHeight},
+         false,
+         0xFFFFFFFFu,
+         BLEND_ONE,
+         BLEND_ZERO,
+         false},
+        {"tinted",
+         &page,
+         {0, 0, 32, 32, 0, 0, 1, 1},
+         {0, 0, kWidth, kHeight},
+         false,
+         0xFFFFFEFFu,
+         BLEND_ONE,
+         BLEND_ZERO,
+         false},
+        {"past the texture's edge",
+         &page,
+         {0, 0, 32, 32, 0.5f, 0, 1.5f, 1},
+         {0, 0, kWidth, kHeight},
+         false,
+         0xFFFFFFFFu,
+         BLEND_ONE,
+         BLEND_ZERO,
+         false},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint32_t> asked;
+        std::vector<uint32_t> shortened;
+        SGLWorkCounts counts;
+        DrawIntoBothWays(
+            renderer->GetMainRenderTarget(),
+            [&]
+            {
+                renderer->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+                SetPixelSpace(c.viewport[2], c.viewport[3]);
+                renderer->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+                renderer->SetMinFilter(0, c.linear ? FILTER_LINEAR : FILTER_POINT);
+                renderer->SetMagFilter(0, c.linear ? FILTER_LINEAR : FILTER_POINT);
+                renderer->EnableAlphaBlend(true);
+                renderer->SetSrcBlend(c.source);
+                renderer->SetDstBlend(c.destination);
+                renderer->SetTexture(0, *c.texture);
+                DrawTexelQuad(c.quad, c.diffuse);
+                renderer->SetSrcBlend(BLEND_SRC_ALPHA);
+                renderer->SetDstBlend(BLEND_INV_SRC_ALPHA);
+                renderer->SetMinFilter(0, FILTER_LINEAR);
+                renderer->SetMagFilter(0, FILTER_LINEAR);
+            },
+            asked, shortened, counts);
+        EXPECT_EQ(CountDiffering(asked, shortened), 0u) << c.name;
+        EXPECT_EQ(counts.copiedDraws, c.copied ? 1u : 0u) << c.name;
+        EXPECT_EQ(counts.draws, 1u) << c.name;
+        // The quad really reached the target.
+        EXPECT_NE(CountDiffering(asked, std::vector<uint32_t>(asked.size(), asked.back())), 0u) << c.name;
+    }
+}
+
+TEST_F(CGlTexelCopyTest, CopiedTexelsKeepTheAlphaSamplingReads)
+{
+    // A target with alpha of its own, so that the alpha written is read back.
+    renderer->SetAppFlag(true);
+    const std::shared_ptr<cRenderTarget> target =
+        renderer->CreateRenderTexture(kWidth, kHeight, "with alpha");
+    renderer->SetAppFlag(false);
+    // A render texture made without alpha reads alpha 1 whatever its texels hold: here a clear's alpha 0.
+    const std::shared_ptr<cRenderTarget> withoutAlpha =
+        renderer->CreateRenderTexture(16, 16, "without alpha");
+    ASSERT_NE(target, nullptr);
+    ASSERT_NE(withoutAlpha, nullptr);
+    renderer->SetRenderTarget(withoutAlpha);
+    ASSERT_TRUE(renderer->BeginScene());
+    renderer->SetClearColor({0.8f, 0.6f, 0.2f, 0.0f});
+    renderer->GetDevice().SetPixelShortcuts(false);
+    renderer->Clear(true, false);
+    ASSERT_TRUE(renderer->EndScene());
+    renderer->SetRenderTarget(nullptr);
+    const std::shared_ptr<cTexture> seeThrough = MakeTexture(16, 16, DistinctTexels(16, 16, true));
+    const struct
+    {
+        const char* name;
+        std::shared_ptr<cTexture> texture;
+        bool copied;
+    } cases[] = {
+        {"texels with alpha", seeThrough, true},
+        {"a texture without alpha", withoutAlpha->GetTexture(), false},
+    };
+    for (const auto& c : cases)
+    {
+        std::vector<uint32_t> asked;
+        std::vector<uint32_t> shortened;
+        SGLWorkCounts counts;
+        DrawIntoBothWays(
+            target,
+            [&]
+            {
+                renderer->EnableAlphaBlend(false);
+                renderer->SetTexture(0, c.texture);
+                DrawTexelQuad({4, 4, 16, 16, 0, 0, 1, 1}, 0xFFFFFFFFu);
+                renderer->EnableAlphaBlend(true);
+            },
+            asked, shortened, counts);
+        EXPECT_EQ(CountDiffering(asked, shortened), 0u) << c.name;
+        EXPECT_EQ(counts.copiedDraws, c.copied ? 1u : 0u) << c.name;
+        // The alpha of the quad's pixels is what was sampled, not the clear's.
+        const uint32_t alpha = asked[8 * kWidth + 8] >> 24;
+        EXPECT_EQ(alpha, c.copied ? DistinctTexels(16, 16, true)[4 * 16 + 4] >> 24 : 0xFFu) << c.name;
+    }
+}
+
 TEST_F(CGlPixelShortcutTest, ClearWithoutADrawStillReachesTheTarget)
 {
     const struct

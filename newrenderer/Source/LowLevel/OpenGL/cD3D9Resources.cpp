@@ -1117,6 +1117,7 @@ bool cD3D9RenderTexture::Recreate()
     m_Surface.width = m_Width;
     m_Surface.height = m_Height;
     m_Surface.opaque = m_Texture->IsOpaque();
+    m_Surface.texture = m_Texture->GetGLName();
     if (!m_BackupEnabled)
         return true;
     if (m_Backup && m_Backup->HasDeviceData() && m_Backup->GetWidth() == m_Width &&

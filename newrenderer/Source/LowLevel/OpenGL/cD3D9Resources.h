@@ -43,7 +43,14 @@ public:
 
     bool HasDeviceData() const { return m_Texture != 0; }
     uint32_t GetGLName() const { return m_Texture; }
-    SGLTextureHandle GetHandle() const { return {m_Texture, m_Width, m_Height, IsAlphaOne()}; }
+    SGLTextureHandle GetHandle() const
+    {
+        SGLTextureHandle handle{m_Texture, m_Width, m_Height, IsAlphaOne()};
+        handle.copyable = m_Format == TEXTURE_ARGB32;
+        handle.alphaReadsOne = m_Opaque;
+        handle.levels = m_MipLevels;
+        return handle;
+    }
     // Every texel reads alpha 1: a texture made without alpha, or one whose every level was filled with
     // alpha 255 (draws of it need no blending to cover what is below).
     bool IsAlphaOne() const { return m_Texture != 0 && (m_Opaque || m_TransparentLevels == 0); }

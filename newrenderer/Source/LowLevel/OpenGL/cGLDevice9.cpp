@@ -345,6 +345,7 @@ bool cGLDevice9::Create(SDL_Window* window)
     glGenVertexArrays(1, &m_VertexArray);
     glBindVertexArray(m_VertexArray);
     glGenBuffers(1, &m_BatchBuffer);
+    glGenFramebuffers(1, &m_CopyFramebuffer);
     glGenSamplers(kStages, m_Samplers);
     for (int32_t stage = 0; stage < kStages; ++stage)
         glBindSampler(static_cast<GLuint>(stage), m_Samplers[stage]);
@@ -515,10 +516,13 @@ void cGLDevice9::Destroy()
         glDeleteVertexArrays(1, &m_VertexArray);
     if (m_BatchBuffer)
         glDeleteBuffers(1, &m_BatchBuffer);
+    if (m_CopyFramebuffer)
+        glDeleteFramebuffers(1, &m_CopyFramebuffer);
     glDeleteSamplers(kStages, m_Samplers);
     m_VertexShader = 0;
     m_VertexArray = 0;
     m_BatchBuffer = 0;
+    m_CopyFramebuffer = 0;
     m_BatchBufferBytes = 0;
     std::memset(m_Samplers, 0, sizeof(m_Samplers));
     SDL_GL_DeleteContext(static_cast<SDL_GLContext>(m_Context));
@@ -621,7 +625,8 @@ HRESULT cGLDevice9::SetTexture(int32_t stage, const SGLTextureHandle* texture)
     const SGLTextureHandle handle = texture ? *texture : SGLTextureHandle();
     SGLTextureHandle& slot = m_Textures[stage];
     if (slot.name == handle.name && slot.width == handle.width && slot.height == handle.height &&
-        slot.alphaOne == handle.alphaOne)
+        slot.alphaOne == handle.alphaOne && slot.copyable == handle.copyable &&
+        slot.alphaReadsOne == handle.alphaReadsOne && slot.levels == handle.levels)
         return D3D_OK;
     BeforeStateChange();
     if ((slot.name != 0) != (handle.name != 0))
@@ -1127,21 +1132,10 @@ bool cGLDevice9::BlendingChangesResult(bool batched) const
     return !(sourceIsOne && destinationIsZero && FragmentAlphaIsOne(batched));
 }
 
-bool cGLDevice9::BatchCoversViewport(uint32_t vertexCount) const
+bool cGLDevice9::FirstQuadOfBatch(uint32_t vertexCount, SBatchQuad& quad) const
 {
-    // The draw must replace every channel of every pixel it touches: no blending, no discarded fragments, no
-    // culled or unfilled triangles, and the clear's own viewport.
-    if (BlendingChangesResult(true) || m_BatchType != D3DPT_TRIANGLELIST || vertexCount < 6)
+    if (m_BatchType != D3DPT_TRIANGLELIST || vertexCount < 6)
         return false;
-    if (m_RenderStates[RS_ALPHATESTENABLE] != 0 && GLAlphaComparison(m_RenderStates[RS_ALPHAFUNC]) != nullptr)
-        return false;
-    if (m_RenderStates[RS_CULLMODE] != D3DCULL_NONE || m_RenderStates[RS_FILLMODE] != D3DFILL_SOLID)
-        return false;
-    if (std::memcmp(&m_PendingClearViewport, &m_Viewport, sizeof(m_Viewport)) != 0)
-        return false;
-
-    // The first two triangles must be the two halves of one axis-aligned rectangle, in viewport pixels with
-    // the half-pixel shift the vertex program applies.
     const float width = static_cast<float>(m_Viewport.Width);
     const float height = static_cast<float>(m_Viewport.Height);
     float x[6];
@@ -1155,12 +1149,11 @@ bool cGLDevice9::BatchCoversViewport(uint32_t vertexCount) const
         x[nth] = (clip[0] / clip[3] + 1.0f) * 0.5f * width + 0.5f;
         y[nth] = (1.0f - clip[1] / clip[3]) * 0.5f * height + 0.5f;
     }
-    const float left = *std::min_element(x, x + 6);
-    const float right = *std::max_element(x, x + 6);
-    const float top = *std::min_element(y, y + 6);
-    const float bottom = *std::max_element(y, y + 6);
-    // Corners are numbered by side: bit 0 right, bit 1 bottom. A half leaves out one corner; the two halves
-    // of a rectangle leave out opposite corners.
+    quad.left = *std::min_element(x, x + 6);
+    quad.right = *std::max_element(x, x + 6);
+    quad.top = *std::min_element(y, y + 6);
+    quad.bottom = *std::max_element(y, y + 6);
+    // A half leaves out one corner; the two halves of a rectangle leave out opposite corners.
     int32_t leftOut[2] = {};
     for (int32_t triangle = 0; triangle < 2; ++triangle)
     {
@@ -1168,21 +1161,211 @@ bool cGLDevice9::BatchCoversViewport(uint32_t vertexCount) const
         for (int32_t corner = 0; corner < 3; ++corner)
         {
             const uint32_t nth = static_cast<uint32_t>(triangle * 3 + corner);
-            const bool atLeft = x[nth] == left;
-            const bool atTop = y[nth] == top;
-            if ((!atLeft && x[nth] != right) || (!atTop && y[nth] != bottom))
+            const bool atLeft = x[nth] == quad.left;
+            const bool atTop = y[nth] == quad.top;
+            if ((!atLeft && x[nth] != quad.right) || (!atTop && y[nth] != quad.bottom))
                 return false;
-            seen |= 1 << ((atLeft ? 0 : 1) | (atTop ? 0 : 2));
+            quad.corners[nth] = (atLeft ? 0 : 1) | (atTop ? 0 : 2);
+            seen |= 1 << quad.corners[nth];
         }
         if (__builtin_popcount(static_cast<unsigned>(seen)) != 3)
             return false;
         leftOut[triangle] = __builtin_ctz(static_cast<unsigned>(seen ^ 0xF));
     }
-    if ((leftOut[0] ^ leftOut[1]) != 3)
+    return (leftOut[0] ^ leftOut[1]) == 3;
+}
+
+bool cGLDevice9::BatchCoversViewport(uint32_t vertexCount) const
+{
+    // The draw must replace every channel of every pixel it touches: no blending, no discarded fragments, no
+    // culled or unfilled triangles, and the clear's own viewport.
+    if (BlendingChangesResult(true) || m_BatchType != D3DPT_TRIANGLELIST || vertexCount < 6)
+        return false;
+    if (m_RenderStates[RS_ALPHATESTENABLE] != 0 && GLAlphaComparison(m_RenderStates[RS_ALPHAFUNC]) != nullptr)
+        return false;
+    if (m_RenderStates[RS_CULLMODE] != D3DCULL_NONE || m_RenderStates[RS_FILLMODE] != D3DFILL_SOLID)
+        return false;
+    if (std::memcmp(&m_PendingClearViewport, &m_Viewport, sizeof(m_Viewport)) != 0)
+        return false;
+    SBatchQuad quad;
+    if (!FirstQuadOfBatch(vertexCount, quad))
         return false;
     // Every pixel centre (i + 0.5) inside: left and top edges through a centre take it, as Direct3D's fill
     // rule has them do, right and bottom edges do not.
-    return left <= 0.5f && top <= 0.5f && right > width - 0.5f && bottom > height - 0.5f;
+    const float width = static_cast<float>(m_Viewport.Width);
+    const float height = static_cast<float>(m_Viewport.Height);
+    return quad.left <= 0.5f && quad.top <= 0.5f && quad.right > width - 0.5f && quad.bottom > height - 0.5f;
+}
+
+namespace
+{
+// Positions and texel coordinates of a copied draw must be whole within this: a texel centre this far from a
+// pixel centre still filters to the texel's own bytes.
+constexpr float kCopyTolerance = 1.0f / 2048.0f;
+
+bool NearWhole(float value, int32_t& whole)
+{
+    if (!(std::fabs(value) < 65536.0f))
+        return false;
+    whole = static_cast<int32_t>(std::lround(value));
+    return std::fabs(value - static_cast<float>(whole)) <= kCopyTolerance;
+}
+
+// Whether a stage operation gives the texel itself: selecting it, or multiplying it by an argument that is
+// known to be 1. Arguments are read as the fragment program reads them (the low four bits).
+bool StageGivesTexel(uint32_t operation, uint32_t first, uint32_t second, bool diffuseOne, bool constantOne)
+{
+    const auto isTexel = [](uint32_t argument)
+    {
+        const uint32_t kind = argument & 0xF;
+        return kind != D3DTA_DIFFUSE && kind != D3DTA_CURRENT && kind != D3DTA_CONSTANT;
+    };
+    // On the first stage the current colour is the diffuse one.
+    const auto isOne = [&](uint32_t argument)
+    {
+        const uint32_t kind = argument & 0xF;
+        return kind == D3DTA_CONSTANT ? constantOne
+                                      : (kind == D3DTA_DIFFUSE || kind == D3DTA_CURRENT) && diffuseOne;
+    };
+    switch (operation & 0xFF)
+    {
+    case D3DTOP_SELECTARG1:
+        return isTexel(first);
+    case D3DTOP_SELECTARG2:
+        return isTexel(second);
+    case D3DTOP_MODULATE:
+        return (isTexel(first) && isOne(second)) || (isOne(first) && isTexel(second));
+    default:
+        return false;
+    }
+}
+} // namespace
+
+bool cGLDevice9::BatchIsTexelCopy(uint32_t vertexCount, STexelCopy& copy) const
+{
+    if (!m_PixelShortcuts || vertexCount != 6 || m_BatchType != D3DPT_TRIANGLELIST ||
+        m_CopyFramebuffer == 0 || !m_CurrentProgram || m_CurrentProgram->stages != 1)
+        return false;
+    // The texels must be what sampling reads and lie elsewhere than the target.
+    const SGLTextureHandle& texture = m_Textures[0];
+    if (texture.name == 0 || !texture.copyable || (texture.alphaReadsOne && !m_Target.opaque) ||
+        texture.name == m_Target.texture || texture.width <= 0 || texture.height <= 0)
+        return false;
+    const uint32_t* stage = m_StageStates[0];
+    // One level read, coordinates of the first set, no light, every fragment kept and written as it comes.
+    if ((m_SamplerStates[0][SAMPLER_MIPFILTER] != D3DTEXF_NONE && texture.levels != 1) ||
+        (stage[STAGE_TEXCOORDINDEX] & 0xFFFF) == 1 || m_RenderStates[RS_LIGHTING] != 0 ||
+        m_RenderStates[RS_CULLMODE] != D3DCULL_NONE || m_RenderStates[RS_FILLMODE] != D3DFILL_SOLID ||
+        BlendingChangesResult(true))
+        return false;
+    if (m_RenderStates[RS_ALPHATESTENABLE] != 0 && GLAlphaComparison(m_RenderStates[RS_ALPHAFUNC]) != nullptr)
+        return false;
+
+    // Where the diffuse colour and the first coordinates lie in a gathered vertex (after the clip position).
+    const uint32_t fvf = m_BatchFVF;
+    if ((fvf & (D3DFVF_TEX1 | D3DFVF_TEX2)) == 0)
+        return false;
+    const size_t diffuseAt = 16 + ((fvf & D3DFVF_NORMAL) != 0 ? 12 : 0);
+    const size_t coordsAt =
+        diffuseAt + ((fvf & D3DFVF_DIFFUSE) != 0 ? 4 : 0) + ((fvf & D3DFVF_SPECULAR) != 0 ? 4 : 0);
+    if (coordsAt + 8 > m_BatchStride)
+        return false;
+    const bool vertexDiffuse = (fvf & D3DFVF_DIFFUSE) != 0 && m_RenderStates[RS_COLORVERTEX] != 0;
+    uint32_t diffuse = 0xFFFFFFFFu;
+    for (uint32_t nth = 0; nth < 6 && vertexDiffuse; ++nth)
+    {
+        uint32_t colour = 0;
+        std::memcpy(&colour, m_BatchBytes.data() + size_t{nth} * m_BatchStride + diffuseAt, sizeof(colour));
+        diffuse &= colour;
+    }
+    const uint32_t constant = stage[STAGE_CONSTANT];
+    if (!StageGivesTexel(stage[STAGE_COLOROP], stage[STAGE_COLORARG1], stage[STAGE_COLORARG2],
+                         (diffuse & 0xFFFFFFu) == 0xFFFFFFu, (constant & 0xFFFFFFu) == 0xFFFFFFu) ||
+        !StageGivesTexel(stage[STAGE_ALPHAOP], stage[STAGE_ALPHAARG1], stage[STAGE_ALPHAARG2],
+                         (diffuse >> 24) == 0xFF, (constant >> 24) == 0xFF))
+        return false;
+
+    // An upright rectangle in the depth range, without perspective.
+    SBatchQuad quad;
+    if (!FirstQuadOfBatch(vertexCount, quad))
+        return false;
+    float u[2] = {};
+    float v[2] = {};
+    bool seenU[2] = {};
+    bool seenV[2] = {};
+    for (uint32_t nth = 0; nth < 6; ++nth)
+    {
+        const uint8_t* vertex = m_BatchBytes.data() + size_t{nth} * m_BatchStride;
+        float clip[4];
+        float coords[2];
+        std::memcpy(clip, vertex, sizeof(clip));
+        std::memcpy(coords, vertex + coordsAt, sizeof(coords));
+        if (clip[3] != 1.0f || !(clip[2] >= 0.0f && clip[2] <= 1.0f))
+            return false;
+        // Each side of the rectangle has one coordinate: no rotation, no skew.
+        const int32_t side = quad.corners[nth] & 1;
+        const int32_t row = quad.corners[nth] >> 1;
+        if ((seenU[side] && u[side] != coords[0]) || (seenV[row] && v[row] != coords[1]))
+            return false;
+        u[side] = coords[0];
+        v[row] = coords[1];
+        seenU[side] = seenV[row] = true;
+    }
+    // Texel edges on pixel edges, one texel a pixel, not mirrored.
+    int32_t left = 0;
+    int32_t top = 0;
+    int32_t right = 0;
+    int32_t bottom = 0;
+    int32_t texelLeft = 0;
+    int32_t texelTop = 0;
+    int32_t texelRight = 0;
+    int32_t texelBottom = 0;
+    if (!NearWhole(quad.left, left) || !NearWhole(quad.top, top) || !NearWhole(quad.right, right) ||
+        !NearWhole(quad.bottom, bottom) || !NearWhole(u[0] * static_cast<float>(texture.width), texelLeft) ||
+        !NearWhole(u[1] * static_cast<float>(texture.width), texelRight) ||
+        !NearWhole(v[0] * static_cast<float>(texture.height), texelTop) ||
+        !NearWhole(v[1] * static_cast<float>(texture.height), texelBottom))
+        return false;
+    if (right - left != texelRight - texelLeft || bottom - top != texelBottom - texelTop || right <= left ||
+        bottom <= top)
+        return false;
+    // The pixels inside the viewport and the target, and their texels inside the texture.
+    const int32_t viewportX = static_cast<int32_t>(m_Viewport.X);
+    const int32_t viewportY = static_cast<int32_t>(m_Viewport.Y);
+    const int32_t x0 = std::max({left, 0, -viewportX});
+    const int32_t y0 = std::max({top, 0, -viewportY});
+    const int32_t x1 = std::min({right, static_cast<int32_t>(m_Viewport.Width), m_Target.width - viewportX});
+    const int32_t y1 =
+        std::min({bottom, static_cast<int32_t>(m_Viewport.Height), m_Target.height - viewportY});
+    if (x1 <= x0 || y1 <= y0)
+        return false;
+    copy.sourceX = texelLeft + (x0 - left);
+    copy.sourceY = texelTop + (y0 - top);
+    copy.width = x1 - x0;
+    copy.height = y1 - y0;
+    if (copy.sourceX < 0 || copy.sourceY < 0 || copy.sourceX + copy.width > texture.width ||
+        copy.sourceY + copy.height > texture.height)
+        return false;
+    copy.targetX = viewportX + x0;
+    copy.targetY = viewportY + y0;
+    return true;
+}
+
+void cGLDevice9::CopyTexels(const STexelCopy& copy)
+{
+    // Texture rows and target rows both run from the top.
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m_CopyFramebuffer);
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, m_Textures[0].name, 0);
+    if (m_Sent.framebuffer != m_Target.framebuffer)
+    {
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m_Target.framebuffer);
+        m_Sent.framebuffer = m_Target.framebuffer;
+    }
+    glBlitFramebuffer(copy.sourceX, copy.sourceY, copy.sourceX + copy.width, copy.sourceY + copy.height,
+                      copy.targetX, copy.targetY, copy.targetX + copy.width, copy.targetY + copy.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    // The framebuffer keeps no hold on the texture, which may be deleted next.
+    glFramebufferTexture2D(GL_READ_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, 0, 0);
 }
 
 HRESULT cGLDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, uint32_t primitiveCount)
@@ -1200,7 +1383,7 @@ HRESULT cGLDevice9::DrawPrimitive(D3DPRIMITIVETYPE type, uint32_t startVertex, u
     glDrawArrays(PrimitiveMode(type), static_cast<GLint>(startVertex),
                  static_cast<GLsizei>(VerticesOf(type, primitiveCount)));
     ++m_DrawCallCount;
-    CountDraw(0);
+    CountDraw(0, m_Sent.blend == 1);
     return CheckGL() ? D3D_OK : E_FAIL;
 }
 
@@ -1222,7 +1405,7 @@ HRESULT cGLDevice9::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, uint32_t, uint32
                    m_IndexWidth == 4 ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(uintptr_t{startIndex} * m_IndexWidth));
     ++m_DrawCallCount;
-    CountDraw(0);
+    CountDraw(0, m_Sent.blend == 1);
     return CheckGL() ? D3D_OK : E_FAIL;
 }
 
@@ -1375,6 +1558,15 @@ void cGLDevice9::FlushBatch()
         else
             SendPendingClear();
     }
+    ++m_DrawCallCount;
+    if (STexelCopy copy; BatchIsTexelCopy(count, copy))
+    {
+        CopyTexels(copy);
+        if (m_Counting)
+            ++m_Counts.copiedDraws;
+        CountDraw(count, false);
+        return;
+    }
     ApplyDrawState(true);
     const size_t bytes = size_t{count} * m_BatchStride;
     glBindBuffer(GL_ARRAY_BUFFER, m_BatchBuffer);
@@ -1388,16 +1580,14 @@ void cGLDevice9::FlushBatch()
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_BatchBufferBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_BatchBytes.data());
     glDrawArrays(PrimitiveMode(m_BatchType), 0, static_cast<GLsizei>(count));
-    ++m_DrawCallCount;
-    CountDraw(count);
+    CountDraw(count, m_Sent.blend == 1);
 }
 
-void cGLDevice9::CountDraw(uint32_t vertexCount)
+void cGLDevice9::CountDraw(uint32_t vertexCount, bool blended)
 {
     if (!m_Counting)
         return;
     ++m_Counts.draws;
-    const bool blended = m_Sent.blend == 1;
     m_Counts.blendedDraws += blended ? 1u : 0u;
     if (vertexCount == 0 || m_BatchType != D3DPT_TRIANGLELIST)
     {
@@ -1470,12 +1660,13 @@ HRESULT cGLDevice9::Present(const SGLSurface& surface, SDL_Window* window)
         if (m_LogCounts)
         {
             const SGLWorkCounts& counts = m_Counts;
-            TV_RENDERER_LOG_INFO("Frame work: %u clears (%u replaced by draws) of %" PRIu64 " pixels, %u draws (%u blended, %u of unknown "
-                                 "area) of %" PRIu64 " pixels (%" PRIu64 " blended), %u presents of %" PRIu64
-                                 " pixels, %u uploads of %" PRIu64 " bytes",
-                                 counts.clears, counts.clearsReplaced, counts.clearedPixels, counts.draws, counts.blendedDraws,
-                                 counts.drawsOfUnknownArea, counts.drawnPixels, counts.blendedPixels,
-                                 counts.presents, counts.presentedPixels, counts.uploads, counts.uploadedBytes);
+            TV_RENDERER_LOG_INFO(
+                "Frame work: %u clears (%u replaced by draws) of %" PRIu64 " pixels, %u draws (%u blended, %u "
+                "copied, %u of unknown area) of %" PRIu64 " pixels (%" PRIu64 " blended), %u presents of %" PRIu64
+                " pixels, %u uploads of %" PRIu64 " bytes",
+                counts.clears, counts.clearsReplaced, counts.clearedPixels, counts.draws, counts.blendedDraws,
+                counts.copiedDraws, counts.drawsOfUnknownArea, counts.drawnPixels, counts.blendedPixels,
+                counts.presents, counts.presentedPixels, counts.uploads, counts.uploadedBytes);
             m_Counts = SGLWorkCounts();
         }
     }

@@ -108,6 +108,11 @@ struct SGLTextureHandle
     int32_t height = 0;
     // Every texel reads alpha 1.
     bool alphaOne = false;
+    // The first level holds 8-bit B, G, R, A texels (not compressed, not alpha-only), which a copy gives as
+    // sampling reads them, but for the alpha of a texture made without alpha, which always reads 1.
+    bool copyable = false;
+    bool alphaReadsOne = false;
+    uint32_t levels = 1;
 };
 
 // The pixel work the device has given OpenGL, counted while counting is on: what a frame costs a software
@@ -124,6 +129,8 @@ struct SGLWorkCounts
     uint64_t drawnPixels = 0;
     uint64_t blendedPixels = 0;
     uint32_t drawsOfUnknownArea = 0;
+    // Draws of a texture's texels one to one onto pixels, sent as copies of the texels (counted among draws).
+    uint32_t copiedDraws = 0;
     uint32_t presents = 0;
     uint64_t presentedPixels = 0;
     uint32_t uploads = 0;
@@ -138,6 +145,8 @@ struct SGLSurface
     int32_t height = 0;
     // The colour has no alpha channel: reads give 0xFF.
     bool opaque = false;
+    // The texture the colour lies in, for a render texture; 0 for a buffer of its own.
+    uint32_t texture = 0;
 };
 
 class cGLDevice9
@@ -205,8 +214,9 @@ public:
     void SetBatching(bool on);
     bool IsBatching() const { return m_Batching; }
     // Leaving out pixel work that cannot change the picture: blending where the blend gives the fragment's
-    // own colour, a clear that the next draw covers with opaque pixels. On by default; off, every blend and
-    // clear is sent as asked (the pictures are identical, which tests compare).
+    // own colour, a clear that the next draw covers with opaque pixels, and the shading of a quad that shows
+    // a texture's texels one to one, which is copied instead. On by default; off, every blend, clear and
+    // draw is sent as asked (the pictures are identical, which tests compare).
     void SetPixelShortcuts(bool on);
     // Resource code that binds, fills or deletes OpenGL objects calls this first: the gathered draws are sent
     // while their textures are as they were, and the record of sent bindings is forgotten.
@@ -228,7 +238,8 @@ public:
     const matrix4& GetTransform(D3D9::D3DTRANSFORMSTATETYPE kind) const;
     uint32_t GetBoundTexture(int32_t stage) const { return m_Textures[stage].name; }
 
-    // OpenGL draw calls issued and fragment programs compiled since the device was made.
+    // OpenGL draw calls issued (a draw sent as a copy counts as one) and fragment programs compiled since the
+    // device was made.
     uint64_t GetDrawCallCount() const { return m_DrawCallCount; }
     uint32_t GetProgramCompileCount() const { return m_ProgramCompileCount; }
     size_t GetProgramCount() const { return m_Programs.size(); }
@@ -324,8 +335,33 @@ private:
     // A clear waits for the next draw: one that covers the cleared viewport with opaque pixels replaces it.
     void ClearNow(uint32_t argb, const D3D9::D3DVIEWPORT9& viewport);
     void SendPendingClear();
+    // The first two of the gathered triangles as the two halves of one axis-aligned rectangle, in viewport
+    // pixels with the half-pixel shift the vertex program applies; the corner each vertex lies on (bit 0
+    // right, bit 1 bottom). False for any other shape.
+    struct SBatchQuad
+    {
+        float left = 0.0f;
+        float top = 0.0f;
+        float right = 0.0f;
+        float bottom = 0.0f;
+        int32_t corners[6] = {};
+    };
+    bool FirstQuadOfBatch(uint32_t vertexCount, SBatchQuad& quad) const;
     // Whether the gathered draw's first quad replaces every pixel of the pending clear.
     bool BatchCoversViewport(uint32_t vertexCount) const;
+    // A rectangle of texels that a gathered quad shows one to one, texel centres on pixel centres, with
+    // nothing the stage cascade or the blend would change: copying them gives the draw's pixels.
+    struct STexelCopy
+    {
+        int32_t sourceX = 0;
+        int32_t sourceY = 0;
+        int32_t targetX = 0;
+        int32_t targetY = 0;
+        int32_t width = 0;
+        int32_t height = 0;
+    };
+    bool BatchIsTexelCopy(uint32_t vertexCount, STexelCopy& copy) const;
+    void CopyTexels(const STexelCopy& copy);
     void SendLayout(bool batched);
     // A state the pending batch was gathered under is about to change.
     void BeforeStateChange()
@@ -345,7 +381,7 @@ private:
     bool AppendToBatch(D3D9::D3DPRIMITIVETYPE type, const uint8_t* vertices, size_t vertexBytes,
                        const uint8_t* indices, size_t indexCount, uint32_t first, uint32_t primitiveCount);
     const matrix4& CombinedTransform();
-    void CountDraw(uint32_t vertexCount);
+    void CountDraw(uint32_t vertexCount, bool blended);
     bool CheckGL() const;
 
     SDL_Window* m_Window = nullptr;
@@ -361,6 +397,8 @@ private:
 
     uint32_t m_VertexShader = 0;
     uint32_t m_VertexArray = 0;
+    // Reads the texels of a copied draw.
+    uint32_t m_CopyFramebuffer = 0;
     uint32_t m_Samplers[kStages] = {};
     std::unordered_map<SProgramKey, SProgram, SProgramKeyHash> m_Programs;
     SProgram* m_CurrentProgram = nullptr;
