@@ -30,6 +30,7 @@ public:
         int32_t dstBlend = 0;
         int32_t blendOp = 0;
         bool alphaTest = false;
+        bool zBuffer = false;
         int32_t alphaFunc = 0;
         float alphaRef = 0.0f;
         int32_t colorArg0 = 0;
@@ -163,6 +164,7 @@ private:
         draw.dstBlend = GetDstBlend();
         draw.blendOp = GetBlendOp();
         draw.alphaTest = IsAlphaTestEnabled();
+        draw.zBuffer = IsZBufferEnabled();
         draw.alphaFunc = GetAlphaCmpFunc();
         draw.alphaRef = GetAlphaRefVal();
         draw.colorArg0 = GetColorArg(0, 0);

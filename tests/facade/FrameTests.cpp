@@ -207,6 +207,35 @@ TEST_F(FrameTest, BlendModesSetTheirStatesForTheDrawAndRestoreThem)
     }
 }
 
+TEST_F(FrameTest, PlainImageDrawsWithoutTheDepthTestAndLeavesEveryStateAsItFoundIt)
+{
+    // The states a drawable before it left, whatever they are, reach the next drawable unchanged.
+    for (const bool zBuffer : {true, false})
+    {
+        auto scene = renderer->CreateScene2D();
+        AddImage(scene, 7);
+        renderer->AddRenderPass(nullptr, nullptr, scene);
+        LowLevel().ClearRecords();
+        LowLevel().EnableZBuffer(zBuffer);
+        LowLevel().SetSrcBlend(BLEND_ONE);
+        LowLevel().SetTextureWrapU(0, WRAP_CLAMP);
+        LowLevel().SetColorOp(1, STAGEOP_ADD);
+        renderer->Render();
+        ASSERT_EQ(LowLevel().draws.size(), 1u) << zBuffer;
+        EXPECT_FALSE(LowLevel().draws[0].zBuffer) << zBuffer;
+        EXPECT_EQ(LowLevel().draws[0].srcBlend, BLEND_ONE) << zBuffer;
+        EXPECT_FALSE(LowLevel().draws[0].stage1) << zBuffer;
+        EXPECT_EQ(LowLevel().IsZBufferEnabled(), zBuffer);
+        EXPECT_EQ(LowLevel().GetSrcBlend(), BLEND_ONE) << zBuffer;
+        EXPECT_EQ(LowLevel().GetTextureWrapU(0), WRAP_CLAMP) << zBuffer;
+        EXPECT_EQ(LowLevel().GetColorOp(1), STAGEOP_ADD) << zBuffer;
+        EXPECT_FALSE(LowLevel().IsStageEnabled(1)) << zBuffer;
+        EXPECT_EQ(LowLevel().GetStageTexture(1), nullptr) << zBuffer;
+        LowLevel().SetSrcBlend(BLEND_SRC_ALPHA);
+        LowLevel().SetColorOp(1, STAGEOP_MODULATE);
+    }
+}
+
 TEST_F(FrameTest, ImageQuadIsScaledToItsSizeAndPlacedByItsTransform)
 {
     auto scene = renderer->CreateScene2D();

@@ -307,6 +307,25 @@ bool CGfxImage2D::Render(IRenderer* renderer)
 {
     if (renderer == nullptr || (!m_VertexRange.IsValid() && !m_AnimatedElement))
         return false;
+    const std::shared_ptr<cTexture> alphaTexture =
+        m_Image && !m_AnimatedElement ? m_Image->GetAlphaTexture() : nullptr;
+    // A plain picture in the default blend changes no state but the depth test, so only that is put back:
+    // reading and restoring every 2-D state cost a sprite more than its draw. (In the colour override the
+    // commit itself changes the blend, which the full restore puts back.)
+    if (!m_AnimatedElement && !alphaTexture && !m_TextureWrap && m_BlendMode == GFX_BLEND_ALPHA &&
+        !renderer->IsColorOverrideEnabled())
+    {
+        renderer->SetWorldTransform(
+            MatrixMultiply(MatrixScale(m_Width, m_Height, 1.0f), GetAbsoluteTransform()));
+        const bool zBuffer = renderer->EnableZBuffer(false);
+        renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
+        renderer->SetVertexBuffer(m_VertexRange.GetBuffer());
+        renderer->Render(1, static_cast<uint32_t>(m_VertexRange.offset), 2);
+        renderer->EnableZBuffer(zBuffer);
+        renderer->EnableStage(1, false);
+        renderer->SetTexture(1, nullptr);
+        return true;
+    }
     const SSaved2DStates saved(*renderer);
     renderer->SetWorldTransform(MatrixMultiply(MatrixScale(m_Width, m_Height, 1.0f), GetAbsoluteTransform()));
     renderer->EnableZBuffer(false);
@@ -325,8 +344,8 @@ bool CGfxImage2D::Render(IRenderer* renderer)
     }
     else
     {
-        if (m_Image && m_Image->GetAlphaTexture())
-            SetUpAlphaCompanion(*renderer, m_Image->GetAlphaTexture());
+        if (alphaTexture)
+            SetUpAlphaCompanion(*renderer, alphaTexture);
         renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
         renderer->SetVertexBuffer(m_VertexRange.GetBuffer());
         renderer->Render(1, static_cast<uint32_t>(m_VertexRange.offset), 2);
