@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <typeinfo>
 
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevel/VertexDefCache.h"
@@ -1021,7 +1022,10 @@ void cD3D9BaseRenderer::RenderIndexed(int32_t primitiveType, uint32_t minIndex, 
 HRESULT cD3D9BaseRenderer::DrawVertices(D3DPRIMITIVETYPE type, cVertexBuffer& buffer, uint32_t startVertex,
                                         uint32_t primitiveCount)
 {
-    auto* vertices = dynamic_cast<cD3D9VertexBuffer*>(&buffer);
+    // The exact type, which this back end's buffers have, is a cheaper test than a cast through the
+    // hierarchy.
+    auto* vertices = typeid(buffer) == typeid(cD3D9VertexBuffer) ? static_cast<cD3D9VertexBuffer*>(&buffer)
+                                                                 : dynamic_cast<cD3D9VertexBuffer*>(&buffer);
     const uint32_t count = primitiveCount * (type == D3DPT_LINELIST ? 2u : 3u);
     if (vertices && m_Device.CanBatch(count))
     {

@@ -268,6 +268,9 @@ constexpr uint32_t kMaxBatchVertices = 65536;
 
 const matrix4 kIdentityTransform = matrix4::Identity();
 
+// Four floats in one register where the target has such registers (SSE2 on x86-64), four scalars elsewhere.
+typedef float SFloat4 __attribute__((vector_size(16)));
+
 // A view that only moves: the identity but for the translation row.
 bool IsTranslation(const matrix4& view)
 {
@@ -1481,18 +1484,18 @@ bool cGLDevice9::AppendToBatch(D3DPRIMITIVETYPE type, const uint8_t* vertices, s
     if (m_BatchBytes.size() < needed)
         m_BatchBytes.resize(std::max(needed, m_BatchBytes.size() * 2));
 
-    const float* matrix = CombinedTransform().m;
+    // The four columns of a clip position at once, each summed in the order of the scalar product (x, y, z,
+    // translation), so every lane rounds as the single-float expression would.
+    SFloat4 rows[4];
+    std::memcpy(rows, CombinedTransform().m, sizeof(rows));
     uint8_t* out = m_BatchBytes.data() + used;
     for (uint32_t nth = 0; nth < count; ++nth, out += batchStride)
     {
         const uint8_t* source = vertices + size_t{vertexAt(nth)} * stride;
         float position[3];
         std::memcpy(position, source, sizeof(position));
-        float clip[4];
-        for (int32_t column = 0; column < 4; ++column)
-            clip[column] = position[0] * matrix[column] + position[1] * matrix[4 + column] +
-                           position[2] * matrix[8 + column] + matrix[12 + column];
-        std::memcpy(out, clip, sizeof(clip));
+        const SFloat4 clip = position[0] * rows[0] + position[1] * rows[1] + position[2] * rows[2] + rows[3];
+        std::memcpy(out, &clip, sizeof(clip));
         // The sprites' vertex (colour and one coordinate pair after the position) is copied inline.
         if (stride == 24)
             std::memcpy(out + sizeof(clip), source + 12, 12);
@@ -1570,14 +1573,14 @@ void cGLDevice9::FlushBatch()
     ApplyDrawState(true);
     const size_t bytes = size_t{count} * m_BatchStride;
     glBindBuffer(GL_ARRAY_BUFFER, m_BatchBuffer);
+    // The store is written over in place: OpenGL keeps the write after the draws that read the old vertices,
+    // which Mesa's rasteriser has taken by the time a draw returns, while a fresh store for each batch cost
+    // it a cleared allocation of the whole store.
     if (bytes > m_BatchBufferBytes)
     {
         m_BatchBufferBytes = std::max(bytes, m_BatchBufferBytes * 2);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_BatchBufferBytes), nullptr, GL_STREAM_DRAW);
     }
-    else
-        // A fresh store each time: the driver need not wait for the draws still reading the last one.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(m_BatchBufferBytes), nullptr, GL_STREAM_DRAW);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), m_BatchBytes.data());
     glDrawArrays(PrimitiveMode(m_BatchType), 0, static_cast<GLsizei>(count));
     CountDraw(count, m_Sent.blend == 1);
