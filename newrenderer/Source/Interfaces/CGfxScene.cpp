@@ -16,8 +16,15 @@ bool Contains(const std::vector<const CGfxScene*>& visited, const CGfxScene* sce
 
 void SRenderQueue::Sort()
 {
-    std::sort(objects.begin(), objects.end(),
-              [](const CGfxObject* a, const CGfxObject* b) { return a->GetSortKey() < b->GetSortKey(); });
+    // Scenes mostly hand their drawables over in order, frame after frame: keys already strictly rising
+    // have only this order, which one pass confirms.
+    const auto rising = [](const CGfxObject* a, const CGfxObject* b)
+    { return a->GetSortKey() < b->GetSortKey(); };
+    if (std::adjacent_find(objects.begin(), objects.end(),
+                           [&](const CGfxObject* a, const CGfxObject* b)
+                           { return !rising(a, b); }) == objects.end())
+        return;
+    std::sort(objects.begin(), objects.end(), rising);
 }
 
 void SRenderQueue::PreRender(IRenderer* renderer)

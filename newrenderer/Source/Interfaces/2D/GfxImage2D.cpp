@@ -305,7 +305,11 @@ bool CGfxImage2D::PreRender(IRenderer* renderer)
 
 bool CGfxImage2D::Render(IRenderer* renderer)
 {
-    if (renderer == nullptr || (!m_VertexRange.IsValid() && !m_AnimatedElement))
+    if (renderer == nullptr)
+        return false;
+    // The range's buffer, found once: each look-up goes through the manager's lock.
+    const std::shared_ptr<cVertexBuffer> buffer = m_AnimatedElement ? nullptr : m_VertexRange.GetBuffer();
+    if (!buffer && !m_AnimatedElement)
         return false;
     const std::shared_ptr<cTexture> alphaTexture =
         m_Image && !m_AnimatedElement ? m_Image->GetAlphaTexture() : nullptr;
@@ -319,7 +323,7 @@ bool CGfxImage2D::Render(IRenderer* renderer)
             MatrixMultiply(MatrixScale(m_Width, m_Height, 1.0f), GetAbsoluteTransform()));
         const bool zBuffer = renderer->EnableZBuffer(false);
         renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
-        renderer->SetVertexBuffer(m_VertexRange.GetBuffer());
+        renderer->SetVertexBuffer(buffer);
         renderer->Render(1, static_cast<uint32_t>(m_VertexRange.offset), 2);
         renderer->EnableZBuffer(zBuffer);
         renderer->EnableStage(1, false);
@@ -347,7 +351,7 @@ bool CGfxImage2D::Render(IRenderer* renderer)
         if (alphaTexture)
             SetUpAlphaCompanion(*renderer, alphaTexture);
         renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
-        renderer->SetVertexBuffer(m_VertexRange.GetBuffer());
+        renderer->SetVertexBuffer(buffer);
         renderer->Render(1, static_cast<uint32_t>(m_VertexRange.offset), 2);
     }
     saved.Restore(*renderer);
