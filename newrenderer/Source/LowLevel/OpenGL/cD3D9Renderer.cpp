@@ -1,6 +1,7 @@
 #include "newrenderer/Source/LowLevel/OpenGL/cD3D9Renderer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 
@@ -250,11 +251,15 @@ void cD3D9Renderer::CommitRenderStates()
     // the record changes only through a setter that marks it, or through the mirror outside a commit.
     if (m_StatesDirty || m_MirrorDirty)
         CommitStates();
-    if (m_Projection != m_MirrorProjection)
+    // Compared by their bytes, inline: where that and the comparison of floats disagree (a zero's sign, a
+    // NaN) the device ends up with the same numbers either way.
+    const auto differs = [](const matrix4& a, const matrix4& b)
+    { return std::memcmp(a.m, b.m, sizeof(a.m)) != 0; };
+    if (differs(m_Projection, m_MirrorProjection))
         DoSetProjTransform(m_Projection);
-    if (m_View != m_MirrorView)
+    if (differs(m_View, m_MirrorView))
         DoSetViewTransform(m_View);
-    if (m_World != m_MirrorWorld)
+    if (differs(m_World, m_MirrorWorld))
         DoSetWorldTransform(m_World);
     m_StatesDirty = false;
     m_TransformsDirty = false;
