@@ -13,8 +13,6 @@ namespace Tovra
 {
 namespace
 {
-constinit CRTTISystem* g_pRTTISystem = nullptr;
-
 // Old class names that content still uses, and the classes that replaced them.
 struct SReplacedClassName
 {
@@ -40,7 +38,7 @@ public:
 };
 
 // The registry's console commands, added once their command class is registered and taken back by the
-// registry's destructor; never destroyed itself, so that it is still there when the registry goes at exit.
+// registry's destructor.
 std::unique_ptr<CConsoleCommands>& RegistryCommands()
 {
     static auto* commands = new std::unique_ptr<CConsoleCommands>();
@@ -48,10 +46,7 @@ std::unique_ptr<CConsoleCommands>& RegistryCommands()
 }
 } // namespace
 
-CRTTISystem::CRTTISystem()
-{
-    g_pRTTISystem = this;
-}
+CRTTISystem::CRTTISystem() = default;
 
 CRTTISystem::~CRTTISystem()
 {
@@ -70,15 +65,16 @@ CRTTISystem::~CRTTISystem()
         m_Types.pop_back();
     }
     m_FunctionTypes.clear();
-    g_pRTTISystem = nullptr;
 }
 
 CRTTISystem* CRTTISystem::Get()
 {
-    // A function-local static outlives every registrar: each registrar touches it while being constructed,
-    // so the registry is destroyed after all of them.
-    static cRTTISystemImpl s_Registry;
-    return g_pRTTISystem;
+    // The registry and its records last as long as the process: objects, and code run by the static
+    // destructors of any file, may look a class up until the very end, and taking hundreds of records apart
+    // at exit (a tenth of a short run's instructions) gives back nothing the process's end does not. The
+    // pointer keeps everything reachable, so a leak check counts none of it as lost.
+    static CRTTISystem* const s_Registry = new cRTTISystemImpl();
+    return s_Registry;
 }
 
 bool CRTTISystem::_RegisterStaticTypes()
@@ -388,10 +384,8 @@ CRttiRegistrar::CRttiRegistrar(const std::shared_ptr<CClassTypeInfo>& type,
 
 CRttiRegistrar::~CRttiRegistrar()
 {
-    if (CRTTISystem* registry = CRTTISystem::Get())
-    {
-        registry->UnregisterType(m_Type);
-    }
+    // Registrars are static objects, destroyed only at exit: the class stays registered, its record held by
+    // the registry, so a lookup from a later destructor still finds it whole.
     m_Type.reset();
     if (m_StaticTypePointer != nullptr)
     {

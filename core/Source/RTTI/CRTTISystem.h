@@ -26,7 +26,7 @@ public:
     CRTTISystem(const CRTTISystem&) = delete;
     CRTTISystem& operator=(const CRTTISystem&) = delete;
 
-    // The registry, or null once it has been destroyed at exit.
+    // The registry; never destroyed, it is there until the process ends.
     static CRTTISystem* Get();
 
     virtual bool IsReady() const = 0;
@@ -74,7 +74,7 @@ private:
     std::unordered_set<std::shared_ptr<CFunctionTypeImpl>, SSignatureHash, SSignatureEqual> m_FunctionTypes;
 };
 
-// Removes its class from the registry at exit, while the registry still exists.
+// Ties a class's static type record to the registry; at exit it only lets go of its own references.
 class CRttiRegistrar
 {
 public:
