@@ -17,6 +17,7 @@
 #include "tests/media/MediaTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra::Test
 {
@@ -40,17 +41,11 @@ public:
     bool m_Crop = true;
 };
 
-class CMovieEnvironment final : public ISceneEnvironment
+class CMovieEnvironment final : public CQuietSceneEnvironment
 {
 public:
-    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return nullptr; }
     int32_t GetPlatform() override { return m_Platform; }
-    float GetScreenDPI() override { return 96.0f; }
-    std::shared_ptr<IPortingManager> GetPortingManager() override { return nullptr; }
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool) override { return m_LoadInfo; }
-    IEditorModeListner* GetEditorModeDispatcher() override { return nullptr; }
-    void SetApplicationActive(bool) override {}
-    void RegisterShutdownCallback(void (*)()) override {}
 
     int32_t m_Platform = 0;
     std::shared_ptr<CCroppingLoadInfo> m_LoadInfo = std::make_shared<CCroppingLoadInfo>();
@@ -168,14 +163,13 @@ TEST_F(MoviePanelTest, OnIOSTheMusicStopsAtOnce)
 {
     CMovieEnvironment environment;
     environment.m_Platform = 2;
-    SceneServices().m_Environment = &environment;
+    CSceneEnvironmentScope scope(&environment);
     std::shared_ptr<CMoviePanel2> panel = LoadSoundtrackPanel();
     panel->Play();
     EXPECT_EQ(m_Music->m_InstantStops, 1);
     EXPECT_EQ(m_Music->m_FadedStops, 0);
     panel->Stop();
     hierarchy->Finalize();
-    SceneServices().m_Environment = nullptr;
 }
 
 TEST_F(MoviePanelTest, WithoutSyncTheScenarioPlaysByItselfAndStopsWithTheMovie)
@@ -261,7 +255,7 @@ TEST_F(MoviePanelTest, FullscreenMovieIsCroppedToFourThirdsAndCentredWhenTheBuil
         SCOPED_TRACE(testing::Message() << c.fullscreen << c.crop);
         CMovieEnvironment environment;
         environment.m_LoadInfo->m_Crop = c.crop;
-        SceneServices().m_Environment = &environment;
+        CSceneEnvironmentScope scope(&environment);
         LoadMap(Object("Scene", "CWideMovieScene", 9, "",
                        Object("Movie", "CMoviePanel2", 2,
                               Prop("Texture Name", "clip.webm") + Prop("|General|Graphics.Width", "1366") +
@@ -276,7 +270,6 @@ TEST_F(MoviePanelTest, FullscreenMovieIsCroppedToFourThirdsAndCentredWhenTheBuil
         EXPECT_FLOAT_EQ(image->GetTransform().m[12], c.shift);
         hierarchy->Finalize();
         hierarchy = CHierarchy::Create(false, false);
-        SceneServices().m_Environment = nullptr;
     }
 }
 
@@ -306,7 +299,7 @@ TEST_F(MoviePanelTest, FullscreenMovieIsFourThirdsAtEveryNativeWidthOfTheProject
         ASSERT_NE(project, nullptr);
         project->LoadMissingField("Native Resolution", "", c.nativeIndex);
         CMovieEnvironment environment;
-        SceneServices().m_Environment = &environment;
+        CSceneEnvironmentScope scope(&environment);
         const std::string panel = Object(
             "Movie", "CMoviePanel2", 2,
             Prop("Texture Name", "clip.webm") + Prop("|General|Graphics.Width", std::to_string(c.panelWidth)) +
@@ -319,7 +312,6 @@ TEST_F(MoviePanelTest, FullscreenMovieIsFourThirdsAtEveryNativeWidthOfTheProject
         EXPECT_NEAR(image->GetTransform().m[12], c.shift, 1e-3f);
         hierarchy->Finalize();
         hierarchy = CHierarchy::Create(false, false);
-        SceneServices().m_Environment = nullptr;
         projectHierarchy->Finalize();
     }
 }

@@ -15,6 +15,7 @@
 #include "core/Source/Objects/CWideScene2D.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
 #include "core/Source/Root/nilo.h"
+#include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra::Test
 {
@@ -182,6 +183,93 @@ TEST(SceneDevice, WithoutADeviceBothFactorsAreOneAndSayWhy)
     EXPECT_FLOAT_EQ(scene->GetAtlasDownscaleFactor(), 1.0f);
     EXPECT_TRUE(log.Has("Cannot determine max zoom factor. Device type information is not set!"));
     EXPECT_TRUE(log.Has("Cannot determine atlas downscale factor. Device type information is not set!"));
+}
+
+namespace
+{
+// A project whose screen and in-game menu the test chooses.
+class CScreenProject final : public CDeferringProject
+{
+public:
+    SScreenSize GetProjectNativeResolution() const override { return m_Native; }
+    const SScreenSize& GetBackBufferSize() const override { return m_BackBuffer; }
+    const SScreenSize& GetWidescreenSize() const override { return m_Wide; }
+    bool IsInGameMenuShown() const override { return m_InGameMenu; }
+    bool IsOverrideSceneDeformation() const override { return m_OverrideDeformation; }
+
+    SScreenSize m_Native{1366, 768};
+    SScreenSize m_BackBuffer{1280, 720};
+    SScreenSize m_Wide{1280, 720};
+    bool m_InGameMenu = false;
+    bool m_OverrideDeformation = false;
+};
+
+// Makes the project the scene services' current one for the scope.
+struct SCurrentProjectScope
+{
+    explicit SCurrentProjectScope(const std::shared_ptr<IHierarchyProject>& project)
+        : m_Previous(SceneServices().m_Project)
+    {
+        SceneServices().m_Project = project;
+    }
+    ~SCurrentProjectScope() { SceneServices().m_Project = m_Previous; }
+    std::weak_ptr<IHierarchyProject> m_Previous;
+};
+
+// Porting rules that keep the player from zooming and dragging scenes.
+class CNoSceneZoomEnvironment final : public CQuietSceneEnvironment
+{
+public:
+    bool IsSceneZoomEnabled() override { return false; }
+};
+} // namespace
+
+// The screen comes from the current project, not from the hierarchy's: a scene whose hierarchy has no
+// project uses the native size for its screen, and without a current project the stand-ins are 1024 x 768.
+TEST(SceneServicesQuestions, ScenesLayOutForTheCurrentProjectsScreen)
+{
+    SHierarchyHolder holder;
+    auto project = std::make_shared<CScreenProject>();
+    auto scene = Make<CBaseScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
+    {
+        SCurrentProjectScope current(project);
+        EXPECT_EQ(scene->GetNativeResolution(), (vec2{1366.0f, 768.0f}));
+        EXPECT_EQ(scene->GetScreenSize(), (vec2{1366.0f, 768.0f})) << "the hierarchy has no project";
+        holder->SetProject(project);
+        EXPECT_EQ(scene->GetScreenSize(), (vec2{1280.0f, 720.0f}));
+        // Sizes the project has not computed yet leave the native size in their place.
+        project->m_BackBuffer = SScreenSize{};
+        EXPECT_EQ(scene->GetScreenSize(), (vec2{1366.0f, 768.0f}));
+    }
+    SCurrentProjectScope none(nullptr);
+    EXPECT_EQ(scene->GetNativeResolution(), (vec2{1024.0f, 768.0f}));
+    EXPECT_EQ(scene->GetScreenSize(), (vec2{1024.0f, 768.0f}));
+    EXPECT_EQ(CurrentProjectWideScreenSize().m_Width, 1024);
+    EXPECT_FLOAT_EQ(CurrentProjectScrollSpeed(), 300.0f);
+}
+
+TEST(SceneServicesQuestions, ThePortingRulesAndTheInGameMenuStopThePlayersZoomAndDrag)
+{
+    SHierarchyHolder holder;
+    auto project = std::make_shared<CScreenProject>();
+    holder->SetProject(project);
+    auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f, false);
+    scene->ZoomCenteredOn(vec2{1024.0f, 768.0f}, 0.0f, 2.0f, true);
+    ASSERT_TRUE(scene->IsUserZoomAllowed());
+    ASSERT_TRUE(scene->IsUserDragAllowed());
+    {
+        CNoSceneZoomEnvironment rules;
+        CSceneEnvironmentScope scope(&rules);
+        EXPECT_FALSE(scene->IsUserZoomAllowed());
+        EXPECT_FALSE(scene->IsUserDragAllowed());
+    }
+    project->m_InGameMenu = true;
+    EXPECT_FALSE(scene->IsUserZoomAllowed());
+    EXPECT_FALSE(scene->IsUserDragAllowed());
+    project->m_InGameMenu = false;
+    EXPECT_FALSE(scene->IsDeformationAllowed());
+    project->m_OverrideDeformation = true;
+    EXPECT_TRUE(scene->IsDeformationAllowed()) << "the project lets every scene stretch";
 }
 
 TEST(SceneRender, TopLevelSceneQueuesItsAndItsNestedScenesPassesForTheBackBuffer)

@@ -18,6 +18,7 @@
 #include "platform/Source/Threads/Clock.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra::Test
 {
@@ -894,17 +895,9 @@ TEST(TouchGrabManager, ASimulatedTouchGrabPicksTheWidgetUpAtTheEndOfTheFrame)
 namespace
 {
 // Answers the debug flags it is given and keeps the overlay's lines; the other questions have no root.
-class CDebugOverlayEnvironment final : public ISceneEnvironment
+class CDebugOverlayEnvironment final : public CQuietSceneEnvironment
 {
 public:
-    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return nullptr; }
-    int32_t GetPlatform() override { return -1; }
-    float GetScreenDPI() override { return 96.0f; }
-    std::shared_ptr<IPortingManager> GetPortingManager() override { return nullptr; }
-    std::shared_ptr<ILoadInfo> GetLoadInfo(bool) override { return nullptr; }
-    IEditorModeListner* GetEditorModeDispatcher() override { return nullptr; }
-    void SetApplicationActive(bool) override {}
-    void RegisterShutdownCallback(void (*)()) override {}
     bool IsDebugFlagSet(uint32_t mask) override { return (m_Flags & mask) == mask; }
     void DrawDebugText(const std::string& text, const color& value, float scale) override
     {
@@ -925,12 +918,7 @@ TEST(WidgetRouting, TheDebugOverlayShowsTheWidgetUnderTheInputAndTheFilterOnlyWi
     SRoutingRig rig;
     auto probe = rig.Probe("Probe", vec2{0.0f, 0.0f}, {GESTURE_TAP, GESTURE_DRAG});
     CDebugOverlayEnvironment environment;
-    struct SSwap
-    {
-        ISceneEnvironment* previous = SceneServices().m_Environment;
-        ~SSwap() { SceneServices().m_Environment = previous; }
-    } swap;
-    SceneServices().m_Environment = &environment;
+    CSceneEnvironmentScope scope(&environment);
 
     environment.m_Flags = 1;
     rig.Events().MouseMove(vec2{50.0f, 50.0f}, 0);
@@ -953,7 +941,7 @@ TEST(WidgetRouting, TheDebugOverlayShowsTheWidgetUnderTheInputAndTheFilterOnlyWi
     rig.At(g_RoutingNow + 20);
     rig.Events().MouseMove(vec2{85.0f, 50.0f}, 0);
     rig.Frame();
-    SceneServices().m_Environment = swap.previous;
+    SceneServices().m_Environment = scope.Previous();
     rig.Events().MouseButtonUp(vec2{85.0f, 50.0f}, 0, 0);
     rig.Frame();
     const std::vector<std::string>& lines = environment.m_Lines;

@@ -8,6 +8,7 @@
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
+#include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra::Test
 {
@@ -22,6 +23,9 @@ public:
     int32_t GetPlatform() override { return m_Inner->GetPlatform(); }
     float GetScreenDPI() override { return m_Dpi; }
     std::shared_ptr<IPortingManager> GetPortingManager() override { return m_Inner->GetPortingManager(); }
+    bool IsSceneZoomEnabled() override { return m_Inner->IsSceneZoomEnabled(); }
+    vec2 GetDragOffset() override { return m_Inner->GetDragOffset(); }
+    const char* GetDeviceValue(const char* key) override { return m_Inner->GetDeviceValue(key); }
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override { return m_Inner->GetLoadInfo(readyOnly); }
     IEditorModeListner* GetEditorModeDispatcher() override { return m_Inner->GetEditorModeDispatcher(); }
     void SetApplicationActive(bool active) override { m_Inner->SetApplicationActive(active); }
@@ -30,17 +34,6 @@ public:
 private:
     ISceneEnvironment* m_Inner;
     float m_Dpi;
-};
-
-// Puts the environment in place for the scope and the old one back after it.
-struct SEnvironmentSwap
-{
-    explicit SEnvironmentSwap(ISceneEnvironment* environment) : m_Old(SceneServices().m_Environment)
-    {
-        SceneServices().m_Environment = environment;
-    }
-    ~SEnvironmentSwap() { SceneServices().m_Environment = m_Old; }
-    ISceneEnvironment* m_Old;
 };
 } // namespace
 
@@ -60,7 +53,7 @@ TEST(WidgetHitMargin, UsesTheScreensDotsPerInchAndNinetySixWithoutARoot)
     for (const auto& row : cases)
     {
         CDpiEnvironment environment(SceneServices().m_Environment, row.dpi);
-        SEnvironmentSwap swap(&environment);
+        CSceneEnvironmentScope scope(&environment);
         const vec2 expected = widget->ComputeHitAreaMargin(row.size, row.dpi);
         const vec2 margin = widget->GetHitAreaMargin(row.size);
         EXPECT_FLOAT_EQ(margin.x, expected.x) << row.dpi;
@@ -69,12 +62,12 @@ TEST(WidgetHitMargin, UsesTheScreensDotsPerInchAndNinetySixWithoutARoot)
     // A centimetre at 200 dpi is about 78.7 pixels: the 20 x 10 box lacks about 58.7 and 68.7, half a side.
     {
         CDpiEnvironment environment(SceneServices().m_Environment, 200.0f);
-        SEnvironmentSwap swap(&environment);
+        CSceneEnvironmentScope scope(&environment);
         const vec2 margin = widget->GetHitAreaMargin(1.0f);
         EXPECT_NEAR(margin.x, (78.74016f - 20.0f) * 0.5f, 1e-3f);
         EXPECT_NEAR(margin.y, (78.74016f - 10.0f) * 0.5f, 1e-3f);
     }
-    SEnvironmentSwap none(nullptr);
+    CSceneEnvironmentScope none(nullptr);
     const vec2 fallback = widget->GetHitAreaMargin(1.0f);
     const vec2 at96 = widget->ComputeHitAreaMargin(1.0f, 96.0f);
     EXPECT_FLOAT_EQ(fallback.x, at96.x);

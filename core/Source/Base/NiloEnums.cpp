@@ -89,6 +89,16 @@ const std::string& SceneTypeToString(int32_t sceneType)
     return LookUp(kSceneTypeNames, static_cast<uint32_t>(sceneType), kSceneTypeNames[SceneTypeUnspecified]);
 }
 
+std::string AtlasDownscaleFactorKey(int32_t sceneType)
+{
+    return "AtlasDownscaleFactor.SceneType(" + SceneTypeToString(sceneType) + ")";
+}
+
+std::string MaxZoomFactorKey(int32_t sceneType)
+{
+    return "MaxZoomFactor.SceneType(" + SceneTypeToString(sceneType) + ")";
+}
+
 const std::string& TextureProfileToString(uint32_t profile)
 {
     return LookUp(kTextureProfileNames, profile, kUnknown);

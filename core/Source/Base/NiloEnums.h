@@ -47,6 +47,10 @@ bool IsDesktopPlatformCode(int32_t platform);
 bool IsMobilePlatformCode(int32_t platform);
 // "Location" ... "Items" for 0 to 10, else "Unspecified".
 const std::string& SceneTypeToString(int32_t sceneType);
+// The device settings a scene of the type reads: "AtlasDownscaleFactor.SceneType(HO)" and
+// "MaxZoomFactor.SceneType(HO)" for the scene type 1.
+std::string AtlasDownscaleFactorKey(int32_t sceneType);
+std::string MaxZoomFactorKey(int32_t sceneType);
 
 // ---- Build settings, movies, editors and input
 // -------------------------------------------------------------

@@ -25,6 +25,7 @@ class IEventReporter;
 class IFeaturePack;
 class IFileSystem;
 class IGfxRenderer;
+class IHierarchyProject;
 class IHost;
 class IIOManager;
 class IInput;
@@ -47,6 +48,13 @@ public:
     // The screen's dots per inch: a forced device's, else what the display reports; 96 when neither says.
     virtual float GetScreenDPI() = 0;
     virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
+    // What the porting rules say of scenes: whether the player may zoom and drag them (true without rules)
+    // and how far from the finger a dragged object is held (none without rules).
+    virtual bool IsSceneZoomEnabled() { return true; }
+    virtual vec2 GetDragOffset() { return vec2{0.0f, 0.0f}; }
+    // A setting of the current device by exact key; null without a device or when it has no such key. The
+    // text lives as long as the device.
+    virtual const char* GetDeviceValue(const char* /*key*/) { return nullptr; }
     // The build's load information; with readyOnly, null until it has been read.
     virtual std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) = 0;
     // Where structural changes of objects are reported for the editing tools.
@@ -88,6 +96,9 @@ struct SSceneServices
     std::shared_ptr<IEventReporter> m_EventReporter;
     // The optional online services (a game-layer service: the scene layer only carries it); empty without.
     std::shared_ptr<IFeaturePack> m_FeaturePack;
+    // The project the game runs, set by the project as it is initialised; not held: whoever loaded the
+    // project keeps it.
+    std::weak_ptr<IHierarchyProject> m_Project;
     ISceneEnvironment* m_Environment = nullptr;
 };
 

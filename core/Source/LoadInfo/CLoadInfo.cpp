@@ -141,6 +141,14 @@ bool CLoadInfo::IsCrop43FullscreenMovies() const
     return m_ResSetLoadInfo && m_ResSetLoadInfo->m_Crop43FSVid;
 }
 
+bool CLoadInfo::GetMaxZoomFactor(uint32_t sceneType, float& factor) const
+{
+    if (!m_ResSetLoadInfo)
+        return false;
+    factor = m_ResSetLoadInfo->GetMaxZoomFactor(sceneType);
+    return true;
+}
+
 std::vector<std::string> CLoadInfo::GetPackages() const
 {
     return m_ResSetLoadInfo ? m_ResSetLoadInfo->m_Packages : std::vector<std::string>();

@@ -36,6 +36,7 @@ public:
     float GetFontScale() const override;
     int32_t GetMovieFormat() const override;
     bool IsCrop43FullscreenMovies() const override;
+    bool GetMaxZoomFactor(uint32_t sceneType, float& factor) const override;
     std::vector<std::string> GetPackages() const override;
     std::vector<std::string> GetLocPackages() const override;
     std::vector<std::string> GetTextFiles() const override;

@@ -6,16 +6,12 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloEnums.h"
-#include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/Objects/CRenderWindow.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
 #include "core/Source/Objects/SceneGfx.h"
-#include "core/Source/Porting/CDeviceTypeInfo.h"
-#include "core/Source/Porting/IDeviceTypeInfo.h"
-#include "core/Source/Porting/IPortingManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 
@@ -72,8 +68,7 @@ vec2 Multiply(const vec2& a, const vec2& b)
 bool IsViewControlEnabled()
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;
-    std::shared_ptr<IPortingManager> porting = environment ? environment->GetPortingManager() : nullptr;
-    return !porting || porting->IsSceneZoomEnabled();
+    return environment == nullptr || environment->IsSceneZoomEnabled();
 }
 } // namespace
 
@@ -181,7 +176,7 @@ bool CBaseScene2D::IsEditorHierarchy() const
 
 vec2 CBaseScene2D::GetProjectNativeResolution()
 {
-    return ToVec(CProject::GetNativeResolution());
+    return ToVec(CurrentProjectNativeResolution());
 }
 
 vec2 CBaseScene2D::GetNativeResolution() const
@@ -193,7 +188,7 @@ vec2 CBaseScene2D::GetScreenSize() const
 {
     if (GetProject())
     {
-        const SScreenSize& base = CProject::GetBaseScreenSize();
+        const SScreenSize& base = CurrentProjectBaseScreenSize();
         // Before the project has computed its sizes they are zero; the native size stands in.
         if (base.m_Width > 0 && base.m_Height > 0)
             return ToVec(base);
@@ -275,8 +270,9 @@ float CBaseScene2D::GetDeviceMaxZoomFactor()
     // A build's load information decides for every device; it is asked each time, never cached.
     if (std::shared_ptr<ILoadInfo> loadInfo = environment ? environment->GetLoadInfo(true) : nullptr)
     {
-        if (std::shared_ptr<CBuildSettings_ResSetLoadInfo> set = loadInfo->GetResSetLoadInfo())
-            return set->GetMaxZoomFactor(static_cast<uint32_t>(m_SceneType));
+        float factor = 1.0f;
+        if (loadInfo->GetMaxZoomFactor(static_cast<uint32_t>(m_SceneType), factor))
+            return factor;
     }
     std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
     if (m_ZoomDeviceCached && device == m_ZoomDevice)
@@ -290,7 +286,7 @@ float CBaseScene2D::GetDeviceMaxZoomFactor()
         return m_CachedDeviceMaxZoom;
     }
     const std::string key = MaxZoomFactorKey(m_SceneType);
-    const char* value = device->GetValue(key.c_str());
+    const char* value = environment->GetDeviceValue(key.c_str());
     if (value == nullptr)
     {
         TV_LOG_ERROR(0, kMissingDeviceKey, key.c_str());
@@ -317,7 +313,7 @@ float CBaseScene2D::GetAtlasDownscaleFactor()
         return 1.0f;
     }
     const std::string key = AtlasDownscaleFactorKey(m_SceneType);
-    const char* value = device->GetValue(key.c_str());
+    const char* value = environment->GetDeviceValue(key.c_str());
     if (value == nullptr)
     {
         TV_LOG_ERROR(0, kMissingDeviceKey, key.c_str());

@@ -4,13 +4,12 @@
 #include <algorithm>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/Porting/IPortingManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/Widgets/CWidget.h"
 
@@ -20,7 +19,7 @@ namespace
 {
 vec2 WideScreenSize()
 {
-    const SScreenSize& size = CProject::GetWideScreenSize();
+    const SScreenSize& size = CurrentProjectWideScreenSize();
     if (size.m_Width <= 0 || size.m_Height <= 0)
         return vec2{1024.0f, 768.0f};
     return vec2{static_cast<float>(size.m_Width), static_cast<float>(size.m_Height)};
@@ -92,11 +91,9 @@ bool CBaseScene2D::IsUserDragAllowed()
     if (Ask(queries.m_IsZoomOpen) || m_ZoomingBlocked || m_Animating)
         return false;
     ISceneEnvironment* environment = SceneServices().m_Environment;
-    std::shared_ptr<IPortingManager> porting = environment ? environment->GetPortingManager() : nullptr;
-    if (porting && !porting->IsSceneZoomEnabled())
+    if (environment && !environment->IsSceneZoomEnabled())
         return false;
-    if (auto project = std::dynamic_pointer_cast<CProject>(GetProject());
-        project && project->IsInGameMenuShown())
+    if (std::shared_ptr<IHierarchyProject> project = GetProject(); project && project->IsInGameMenuShown())
         return false;
     if (m_pHierarchy != nullptr && m_pHierarchy->GetTopDialog())
         return false;
@@ -119,11 +116,9 @@ bool CBaseScene2D::IsUserZoomAllowed()
     if (Ask(queries.m_IsZoomOpen) || m_ZoomingBlocked || m_Animating)
         return false;
     ISceneEnvironment* environment = SceneServices().m_Environment;
-    std::shared_ptr<IPortingManager> porting = environment ? environment->GetPortingManager() : nullptr;
-    if (porting && !porting->IsSceneZoomEnabled())
+    if (environment && !environment->IsSceneZoomEnabled())
         return false;
-    if (auto project = std::dynamic_pointer_cast<CProject>(GetProject());
-        project && project->IsInGameMenuShown())
+    if (std::shared_ptr<IHierarchyProject> project = GetProject(); project && project->IsInGameMenuShown())
         return false;
     if (m_pHierarchy != nullptr && m_pHierarchy->GetTopDialog())
         return false;
@@ -288,9 +283,7 @@ void CBaseScene2D::UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& targe
         if (queries.m_GetInventoryHeight && queries.m_GetInventoryHeight(inventoryHeight))
         {
             ISceneEnvironment* environment = SceneServices().m_Environment;
-            std::shared_ptr<IPortingManager> porting =
-                environment ? environment->GetPortingManager() : nullptr;
-            const float offset = porting ? porting->GetDragOffset().y : 0.0f;
+            const float offset = environment ? environment->GetDragOffset().y : 0.0f;
             inner.bottom -= std::max(inventoryHeight + offset, 0.0f);
             if (!Overlaps(dragged, rect{0.0f, inner.bottom, wide.x, wide.y}))
                 m_BottomEdgeEnabled = true;
@@ -388,7 +381,7 @@ void CBaseScene2D::ApplyEdgeScroll(float frameTime)
 {
     if (m_EdgeScroll == 0)
         return;
-    const float speed = GetProject() ? CProject::GetScreenScrollSpeed() : 300.0f;
+    const float speed = GetProject() ? CurrentProjectScrollSpeed() : IHierarchyProject::kNoProjectScrollSpeed;
     vec2 delta{0.0f, 0.0f};
     if (m_EdgeScroll & kScrollUp)
         delta.y -= speed;

@@ -1,7 +1,7 @@
 #include "core/Source/Objects/CNonWideScene2D.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 
 namespace Tovra
 {
@@ -22,7 +22,7 @@ SZoomArea CNonWideScene2D::GetDefaultZoomArea() const
 
 bool CNonWideScene2D::IsDeformationAllowed() const
 {
-    if (auto project = std::dynamic_pointer_cast<CProject>(GetProject());
+    if (std::shared_ptr<IHierarchyProject> project = GetProject();
         project && project->IsOverrideSceneDeformation())
         return true;
     return GetZoomArea().m_AllowDeformation;

@@ -6,10 +6,10 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Objects/SceneGfx.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -320,7 +320,7 @@ void CFullScreenBlackOverlay::SetUpBlackImage()
     SetPositionAbsolute(vec2{-10.0f, -10.0f});
     if (!GetProject())
         return;
-    const SScreenSize native = CProject::GetNativeResolution();
+    const SScreenSize native = CurrentProjectNativeResolution();
     SetWidth(static_cast<float>(native.m_Width + 20));
     SetHeight(static_cast<float>(native.m_Height + 20));
     std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();

@@ -4,8 +4,8 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 
 namespace Tovra
 {
@@ -64,7 +64,7 @@ void CDockObject2D::UpdateDock()
     float fy = SceneRect::Height(area) - m_Height;
     if (toScreen)
     {
-        const SScreenSize& screen = CProject::GetBaseScreenSize();
+        const SScreenSize& screen = CurrentProjectBaseScreenSize();
         const std::array<vec2, 4> corners = GetWorldQuad();
         // A mirrored object's corners run the other way; its extent is the same.
         fx = static_cast<float>(screen.m_Width) - std::abs(corners[3].x - corners[0].x);

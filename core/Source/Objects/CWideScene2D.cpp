@@ -5,8 +5,8 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/Objects/SceneGfx.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 
 namespace Tovra
 {
@@ -53,7 +53,7 @@ void CWideScene2D::RecomputeGameZoomArea()
 {
     m_GameZoomArea = GetEditorZoomArea();
     const vec2 native = GetNativeResolution();
-    const SScreenSize& wide = CProject::GetWideScreenSize();
+    const SScreenSize& wide = CurrentProjectWideScreenSize();
     float ratio = native.x / native.y;
     if (wide.m_Width > 0 && wide.m_Height > 0)
         ratio = std::min(ratio, static_cast<float>(wide.m_Width) / static_cast<float>(wide.m_Height));

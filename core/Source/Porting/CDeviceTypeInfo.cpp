@@ -322,14 +322,4 @@ void ParseDisplayModes(const std::string& text, std::vector<SDisplayMode>& modes
         modes.push_back(mode);
     }
 }
-
-std::string AtlasDownscaleFactorKey(int32_t sceneType)
-{
-    return "AtlasDownscaleFactor.SceneType(" + SceneTypeToString(sceneType) + ")";
-}
-
-std::string MaxZoomFactorKey(int32_t sceneType)
-{
-    return "MaxZoomFactor.SceneType(" + SceneTypeToString(sceneType) + ")";
-}
 } // namespace Tovra

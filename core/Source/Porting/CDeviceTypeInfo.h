@@ -57,8 +57,4 @@ const std::vector<std::shared_ptr<IDeviceTypeInfo>>& GetBuiltInDevices();
 // Replaces modes with the modes of a text such as "1024x768:1, 1280x768:1". A piece that does not parse is
 // logged and skipped.
 void ParseDisplayModes(const std::string& text, std::vector<SDisplayMode>& modes);
-
-// "AtlasDownscaleFactor.SceneType(HO)" and "MaxZoomFactor.SceneType(HO)" for the scene type 1.
-std::string AtlasDownscaleFactorKey(int32_t sceneType);
-std::string MaxZoomFactorKey(int32_t sceneType);
 } // namespace Tovra

@@ -216,6 +216,21 @@ public:
 
     // The scene's questions.
     std::shared_ptr<IPortingManager> GetPortingManager() override { return m_Root.GetPortingManager(); }
+    bool IsSceneZoomEnabled() override
+    {
+        std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager();
+        return !porting || porting->IsSceneZoomEnabled();
+    }
+    vec2 GetDragOffset() override
+    {
+        std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager();
+        return porting ? porting->GetDragOffset() : vec2{0.0f, 0.0f};
+    }
+    const char* GetDeviceValue(const char* key) override
+    {
+        std::shared_ptr<IDeviceTypeInfo> device = m_Root.GetDevice();
+        return device ? device->GetValue(key) : nullptr;
+    }
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override { return m_Root.GetLoadInfo(readyOnly); }
     IEditorModeListner* GetEditorModeDispatcher() override { return m_Root.GetEditorModeDispatcher(); }
     void SetApplicationActive(bool active) override { m_Root.SetApplicationActive(active); }

@@ -1,6 +1,7 @@
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
@@ -62,5 +63,30 @@ void SetHierarchyInputOverride(const std::shared_ptr<IHierarchyInput>& input,
 {
     Overrides().m_Input = input;
     Overrides().m_Cursor = cursor;
+}
+
+// A returned size belongs to the project, which outlives the call: whoever loaded it keeps it.
+SScreenSize CurrentProjectNativeResolution()
+{
+    std::shared_ptr<IHierarchyProject> project = SceneServices().m_Project.lock();
+    return project ? project->GetProjectNativeResolution() : IHierarchyProject::kNoProjectScreen;
+}
+
+const SScreenSize& CurrentProjectBaseScreenSize()
+{
+    std::shared_ptr<IHierarchyProject> project = SceneServices().m_Project.lock();
+    return project ? project->GetBackBufferSize() : IHierarchyProject::kNoProjectScreen;
+}
+
+const SScreenSize& CurrentProjectWideScreenSize()
+{
+    std::shared_ptr<IHierarchyProject> project = SceneServices().m_Project.lock();
+    return project ? project->GetWidescreenSize() : IHierarchyProject::kNoProjectScreen;
+}
+
+float CurrentProjectScrollSpeed()
+{
+    std::shared_ptr<IHierarchyProject> project = SceneServices().m_Project.lock();
+    return project ? project->GetProjectScrollSpeed() : IHierarchyProject::kNoProjectScrollSpeed;
 }
 } // namespace Tovra

@@ -1,6 +1,7 @@
 #pragma once
 // What a hierarchy and its scene objects need of the project that owns them. The project class implements
-// it; a hierarchy without a project skips every step that would need one.
+// it; a hierarchy without a project skips every step that would need one. The project the game runs is
+// also the scene services' current project, whose screen the scenes lay themselves out for.
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,13 @@ namespace Tovra
 class CFaderScenario;
 class CHierarchyObject;
 class IAchievementSink;
+
+// A size in whole pixels.
+struct SScreenSize
+{
+    int32_t m_Width = 0;
+    int32_t m_Height = 0;
+};
 
 class IHierarchyProject
 {
@@ -41,7 +49,30 @@ public:
     // A fader scenario of one of the project's hierarchies joins, or leaves, the faders the project plays.
     virtual void RegisterFader(const std::shared_ptr<CFaderScenario>& /*fader*/) {}
     virtual void UnregisterFader(const std::shared_ptr<CFaderScenario>& /*fader*/) {}
+    // Whether the in-game menu is open: scenes take no zoom or drag of the player meanwhile.
+    virtual bool IsInGameMenuShown() const { return false; }
+    // Whether every scene of the project may be stretched out of its aspect ("Override Scene Deformation").
+    virtual bool IsOverrideSceneDeformation() const { return false; }
+
+    // The screen the project lays its scenes out for: the resolution its content was painted for, the back
+    // buffer and the wide-screen area within it (zero until the project computed them), and how fast a scene
+    // scrolls while something is carried near a screen edge, in pixels a second. Asked of the current
+    // project through the functions below.
+    virtual SScreenSize GetProjectNativeResolution() const { return kNoProjectScreen; }
+    virtual const SScreenSize& GetBackBufferSize() const { return kNoProjectScreen; }
+    virtual const SScreenSize& GetWidescreenSize() const { return kNoProjectScreen; }
+    virtual float GetProjectScrollSpeed() const { return kNoProjectScrollSpeed; }
+
+    // What the screen is taken to be while no project runs.
+    static constexpr SScreenSize kNoProjectScreen{1024, 768};
+    static constexpr float kNoProjectScrollSpeed = 300.0f;
 };
+
+// The current project's screen (SceneServices().m_Project); the stand-ins above while there is none.
+SScreenSize CurrentProjectNativeResolution();
+const SScreenSize& CurrentProjectBaseScreenSize();
+const SScreenSize& CurrentProjectWideScreenSize();
+float CurrentProjectScrollSpeed();
 
 // The project's record of one hierarchy.
 class IHierarchyProjectNode

@@ -44,6 +44,8 @@ public:
     virtual int32_t GetMovieFormat() const { return -1; }
     // Whether full-screen movies are narrowed to a 4:3 picture ("Crop43FSVid"); false without a set.
     virtual bool IsCrop43FullscreenMovies() const { return false; }
+    // How far the player may zoom a scene of the type; false without a set, which leaves it to the device.
+    virtual bool GetMaxZoomFactor(uint32_t /*sceneType*/, float& /*factor*/) const { return false; }
     virtual std::vector<std::string> GetPackages() const { return {}; }
     virtual std::vector<std::string> GetLocPackages() const { return {}; }
     virtual std::vector<std::string> GetTextFiles() const { return {}; }

@@ -48,7 +48,7 @@ TV_RTTI_IMPLEMENT(CProject, 26)
 
 namespace
 {
-std::weak_ptr<CProject> g_CurrentProject;
+// The screen of a project that is not laid out wide.
 const SScreenSize kDefaultScreen{1024, 768};
 const SScreenSize kNativeResolutions[] = {{1024, 768}, {1280, 768}, {1366, 768}};
 constexpr uint32_t kDefaultNativeResolution = 1;
@@ -139,7 +139,7 @@ CProject::~CProject()
 
 std::shared_ptr<CProject> CProject::GetInstance()
 {
-    return g_CurrentProject.lock();
+    return std::dynamic_pointer_cast<CProject>(SceneServices().m_Project.lock());
 }
 
 void CProject::SetScreenMetricsSource(SScreenMetrics (*source)())
@@ -266,7 +266,7 @@ void CProject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CHierarchyRoot::Initialize(hierarchy);
     std::shared_ptr<CProject> self = GetSelfAs<CProject>();
-    g_CurrentProject = self;
+    SceneServices().m_Project = self;
     if (SceneServices().m_Environment != nullptr)
     {
         int32_t useSave = 0;
@@ -337,10 +337,12 @@ void CProject::OnLoad()
 
 SScreenSize CProject::GetNativeResolution()
 {
-    std::shared_ptr<CProject> project = GetInstance();
-    if (!project)
-        return kNativeResolutions[0];
-    uint32_t index = project->m_NativeResolution;
+    return CurrentProjectNativeResolution();
+}
+
+SScreenSize CProject::GetProjectNativeResolution() const
+{
+    uint32_t index = m_NativeResolution;
     if (index > 2)
     {
         // Indexing past the table would read beyond it; the field's default serves instead.
@@ -352,14 +354,12 @@ SScreenSize CProject::GetNativeResolution()
 
 const SScreenSize& CProject::GetBaseScreenSize()
 {
-    std::shared_ptr<CProject> project = GetInstance();
-    return project ? project->m_BackBufferSize : kDefaultScreen;
+    return CurrentProjectBaseScreenSize();
 }
 
 const SScreenSize& CProject::GetWideScreenSize()
 {
-    std::shared_ptr<CProject> project = GetInstance();
-    return project ? project->m_WidescreenSize : kDefaultScreen;
+    return CurrentProjectWideScreenSize();
 }
 
 bool CProject::IsWideScreenInUse()
@@ -370,8 +370,7 @@ bool CProject::IsWideScreenInUse()
 
 float CProject::GetScreenScrollSpeed()
 {
-    std::shared_ptr<CProject> project = GetInstance();
-    return project ? project->m_ScreenScrollSpeed : 300.0f;
+    return CurrentProjectScrollSpeed();
 }
 
 void CProject::UpdateFullscreenDimensions()

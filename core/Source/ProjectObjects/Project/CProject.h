@@ -36,12 +36,6 @@ struct SHintData;
 class IHierarchy;
 struct SEventCallInfo;
 
-struct SScreenSize
-{
-    int32_t m_Width = 0;
-    int32_t m_Height = 0;
-};
-
 // What the platform reports of the desktop: the screen and the largest client area that fits its work area.
 struct SScreenMetrics
 {
@@ -125,7 +119,7 @@ public:
     void OnInGameMenuDialogHide(const SEventCallInfo& info);
     void DoSwitchMap();
 
-    // ---- Screen (sizes computed once by OnLoad)
+    // ---- Screen (sizes computed once by OnLoad); the static ones are the current project's
     static SScreenSize GetNativeResolution();
     static const SScreenSize& GetBaseScreenSize();
     static const SScreenSize& GetWideScreenSize();
@@ -153,8 +147,10 @@ public:
     bool RequestWindowCapture();
     const SScreenSize& GetFrontSize() const { return m_FrontSize; }
     const SScreenSize& GetWindowSize() const { return m_WindowSize; }
-    const SScreenSize& GetBackBufferSize() const { return m_BackBufferSize; }
-    const SScreenSize& GetWidescreenSize() const { return m_WidescreenSize; }
+    SScreenSize GetProjectNativeResolution() const override;
+    const SScreenSize& GetBackBufferSize() const override { return m_BackBufferSize; }
+    const SScreenSize& GetWidescreenSize() const override { return m_WidescreenSize; }
+    float GetProjectScrollSpeed() const override { return m_ScreenScrollSpeed; }
     bool DoesWindowFitWorkArea() const { return m_WindowFitsWorkArea; }
     bool IsFullscreenNow() const { return m_FullscreenNow; }
     bool IsAspectCorrection() const { return m_AspectCorrection; }
@@ -170,7 +166,7 @@ public:
     const std::string& GetVersion() const { return m_Version; }
     float GetDefaultSoundVolume() const { return m_DefaultSoundVolume; }
     static float GetScreenScrollSpeed();
-    bool IsOverrideSceneDeformation() const { return m_OverrideSceneDeformation; }
+    bool IsOverrideSceneDeformation() const override { return m_OverrideSceneDeformation; }
     const std::vector<int32_t>& GetAutoLoginCredentials() const { return m_AutoLoginCredentials; }
     const std::string& GetReportingAppId() const { return m_ReportingAppId; }
     uint64_t GetReportingPeriod() const
@@ -191,7 +187,7 @@ public:
     std::shared_ptr<CProject_Hierarchy> GetCurrentNode() const { return m_CurrentNode; }
     int32_t GetCurrentLocationKind() const;
     int32_t GetCurrentContentType() const;
-    bool IsInGameMenuShown() const { return m_InGameMenuShown; }
+    bool IsInGameMenuShown() const override { return m_InGameMenuShown; }
     bool IsFastForwarding() const { return m_FastForward; }
     bool IsInMainMenu() const { return m_InMainMenu; }
     // Whether the last location switch left a node marked "Is Main Menu".
