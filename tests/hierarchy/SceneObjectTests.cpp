@@ -245,6 +245,23 @@ TEST(SceneConditions, EmptyListsPassAndModesDecide)
     EXPECT_TRUE(owner->CheckConditions("Checks", false));
 }
 
+// Members of another kind are passed over: a condition or a plain object in an event list does not fire,
+// an action in a condition list is not asked, though the list is no longer empty.
+TEST(SceneConditions, ListMembersOfAnotherKindArePassedOver)
+{
+    SHierarchyHolder hierarchy;
+    auto owner = Make(*hierarchy.m_Hierarchy, "Owner", nullptr);
+    Make<CFixedCondition>(*hierarchy.m_Hierarchy, "OnUse_condition", owner)->m_Fulfilled = true;
+    Make<CHierarchyObject>(*hierarchy.m_Hierarchy, "OnUse_plain", owner);
+    auto action = Make<CJournalAction>(*hierarchy.m_Hierarchy, "Checks_action", owner);
+    action->m_Result = true;
+    Journal().clear();
+    EXPECT_FALSE(owner->FireActions("OnUse")) << "the list holds no action";
+    EXPECT_TRUE(owner->CheckConditions("Checks", true));
+    EXPECT_FALSE(owner->CheckConditions("Checks", false)) << "a list of no conditions holds none of them";
+    EXPECT_TRUE(Journal().empty()) << "nothing fired";
+}
+
 TEST(SceneTimers, NamedTimerRunsFiresAndIsDiscarded)
 {
     SHierarchyHolder hierarchy;

@@ -6,12 +6,11 @@
 #include <cstring>
 #include <string>
 
-#include "core/Source/GameObjects/Actions/CActionLogic.h"
-#include "core/Source/GameObjects/Conditions/Condition.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IObjectLists.h"
 #include "core/Source/Objects/CTimer.h"
 
 namespace Tovra
@@ -60,17 +59,27 @@ std::shared_ptr<CClassField> FindEventField(const CClassTypeInfo& type, const st
     return type.FindField(name.data());
 }
 
+// One action of a list that fires: the object, held while it fires, and the action it is.
+struct SFiringAction
+{
+    std::shared_ptr<CHierarchyObject> m_Object;
+    IListAction* m_Action = nullptr;
+};
+
 // The actions of every event list firing now, outermost first, each held while it fires: an earlier entry
 // may destroy a later one or change the lists. One array for all of them, grown to the deepest nesting seen
 // and never shrunk, so that a list fired again takes no heap block. Main thread only, like the event name.
-std::vector<std::shared_ptr<CActionLogic>> g_FiringActions;
+std::vector<SFiringAction> g_FiringActions;
 
 // Appends the members of the list that are actions, in the order FindObjectGroup gives them, walked in place.
 void CollectListActions(const CHierarchyObject& owner, const std::string& listName)
 {
-    VisitObjectGroup(owner, listName, CActionLogic::GetStaticTypeInfoPtr(),
+    VisitObjectGroup(owner, listName, nullptr,
                      [](CHierarchyObject& member, void*)
-                     { g_FiringActions.push_back(member.GetSelfAs<CActionLogic>()); },
+                     {
+                         if (IListAction* action = dynamic_cast<IListAction*>(&member))
+                             g_FiringActions.push_back({member.GetSelfAs<CHierarchyObject>(), action});
+                     },
                      nullptr);
 }
 } // namespace
@@ -99,18 +108,18 @@ bool CHierarchyObject::FireActions(const std::string& eventName)
     // By index: a nested firing grows the array (and shrinks it back to `end`) meanwhile.
     for (size_t i = first; i < end; ++i)
     {
-        CActionLogic* action = g_FiringActions[i].get();
+        const SFiringAction& entry = g_FiringActions[i];
         // An earlier entry may have destroyed this one; a destroyed action has left its hierarchy.
-        if (action != nullptr && action->GetHierarchyPtr() != nullptr)
+        if (entry.m_Object != nullptr && entry.m_Object->GetHierarchyPtr() != nullptr)
         {
-            if (action->FireAction())
+            if (entry.m_Action->FireAction())
                 fired = true;
         }
     }
     // One at a time, each released after it left the array: the last reference to an action may go here.
     while (g_FiringActions.size() > first)
     {
-        const std::shared_ptr<CActionLogic> release = std::move(g_FiringActions.back());
+        const SFiringAction release = std::move(g_FiringActions.back());
         g_FiringActions.pop_back();
     }
     if (--g_FiringDepth == 0)
@@ -134,11 +143,12 @@ struct SConditionWalk
         if (entry == nullptr)
             return false;
         m_HasEntries = true;
-        if (!entry->IsKindOf(CCondition::GetStaticTypeInfoPtr()))
+        IListCondition* condition = dynamic_cast<IListCondition*>(entry);
+        if (condition == nullptr)
             return false;
         // Held while asked: a condition does not act, but its answer may come from anywhere in the game.
         std::shared_ptr<CHierarchyObject> keep = entry->GetSelfAs<CHierarchyObject>();
-        const bool fulfilled = static_cast<CCondition*>(entry)->IsFulfilled();
+        const bool fulfilled = condition->IsFulfilled();
         if (fulfilled != m_RequireAll)
         {
             m_Decided = true;

@@ -8,6 +8,7 @@
 
 #include "Include/RTTI/Reference.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IObjectLists.h"
 
 namespace Tovra
 {
@@ -15,7 +16,7 @@ class CDelayAction;
 class CLogicObject;
 class CWidget;
 
-class CActionLogic : public CHierarchyObject
+class CActionLogic : public CHierarchyObject, public IListAction
 {
     TV_RTTI_CLASS(CActionLogic, CHierarchyObject)
 
@@ -32,7 +33,7 @@ public:
 
     // Fires the action after testing its conditions; false when they refuse, otherwise the dry run's or
     // DoFireAction's answer.
-    virtual bool FireAction();
+    bool FireAction() override;
     virtual bool IsGameProgressionAction() { return false; }
     virtual bool DoFakeFireAction() { return true; }
     using CHierarchyObject::CheckConditions;

@@ -6,10 +6,11 @@
 #include <cstdint>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IObjectLists.h"
 
 namespace Tovra
 {
-class CCondition : public CHierarchyObject
+class CCondition : public CHierarchyObject, public IListCondition
 {
     TV_RTTI_CLASS(CCondition, CHierarchyObject)
 
@@ -22,7 +23,7 @@ public:
     static constexpr uint32_t kMakesGameProgression = 1;
     static constexpr uint32_t kMakesNoGameProgression = 2;
 
-    virtual bool IsFulfilled();
+    bool IsFulfilled() override;
     virtual uint32_t GetGameProgressionStatus() { return 0; }
     // The raw test without "Reverse". A plain condition answers its "Reverse" flag, so it is never
     // fulfilled, reversed or not.
