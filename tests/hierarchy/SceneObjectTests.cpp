@@ -312,6 +312,27 @@ TEST(SceneDialogs, StackLogsDoubleOpenAndEmptyClose)
     EXPECT_EQ(project->m_Events, (std::vector<std::string>{"shown:first", "shown", "hidden", "hidden:none"}));
 }
 
+// With a dialog open the hit test starts from the top dialog: nothing outside it is hit, and where none of
+// its widgets is the dialog answers itself; once the dialog has hidden, the scene below answers again.
+TEST(SceneDialogs, TheHitTestLooksInsideTheTopDialogOnly)
+{
+    SHierarchyHolder hierarchy;
+    IInputPositionsTransformer* transformer = CNilo::Peek()->GetInput()->GetPositionsTransformer();
+    transformer->Transform(vec2{50.0f, 50.0f});
+    auto below = Make<CWidget>(*hierarchy.m_Hierarchy, "Below", nullptr);
+    auto dialog = Make<CDialog>(*hierarchy.m_Hierarchy, "Dialog", nullptr);
+    auto button = Make<CWidget>(*hierarchy.m_Hierarchy, "Button", dialog);
+    dialog->Hide();
+    ASSERT_EQ(hierarchy->FindWidgetAt(vec2{50.0f, 50.0f}, false), below);
+    hierarchy->ShowDialog(dialog, 0.0f);
+    EXPECT_EQ(hierarchy->FindWidgetAt(vec2{50.0f, 50.0f}, false), button);
+    button->Hide();
+    EXPECT_EQ(hierarchy->FindWidgetAt(vec2{50.0f, 50.0f}, false), dialog) << "the dialog, not what lies below";
+    hierarchy->HideDialog(dialog, true, 0.0f);
+    EXPECT_FALSE(hierarchy->GetTopDialog());
+    EXPECT_EQ(hierarchy->FindWidgetAt(vec2{50.0f, 50.0f}, false), below);
+}
+
 TEST(SceneLocations, EnterTwiceWarnsAndTheRootFiresFirstEnterOnce)
 {
     SHierarchyHolder hierarchy;

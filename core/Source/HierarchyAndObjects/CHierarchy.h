@@ -38,6 +38,7 @@ class CGuidReplacer;
 class CLoadAhead;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
+class IHierarchyDialog;
 class IGfxScene2D;
 struct SChildIteration;
 
@@ -151,9 +152,10 @@ public:
     bool AreResourcesLoaded() const { return m_ResourcesLoaded; }
 
     // ---- Dialogs and hit testing
-    void ShowDialog(const std::shared_ptr<CDialog>& dialog, float seconds);
-    void HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel, float seconds);
-    void RemoveDialog(const std::shared_ptr<CDialog>& dialog);
+    // The stack holds the dialogs through the scene's dialog interface, which a CDialog is.
+    void ShowDialog(const std::shared_ptr<IHierarchyDialog>& dialog, float seconds);
+    void HideDialog(const std::shared_ptr<IHierarchyDialog>& dialog, bool cancel, float seconds);
+    void RemoveDialog(const std::shared_ptr<IHierarchyDialog>& dialog);
     std::shared_ptr<CDialog> GetTopDialog() const;
     void CollectDialogsFrom(const std::string& className, bool exact,
                             std::vector<std::shared_ptr<CDialog>>& out) const;
@@ -380,7 +382,7 @@ private:
     void* m_FastForwardContext = nullptr;
     std::weak_ptr<CHierarchyObject> m_Hovered;
     std::vector<std::weak_ptr<CHierarchyObject>> m_RenderSources;
-    std::vector<std::weak_ptr<CDialog>> m_Dialogs;
+    std::vector<std::weak_ptr<IHierarchyDialog>> m_Dialogs;
     std::weak_ptr<IHierarchyProjectNode> m_ProjectNode;
     bool m_Visited = false;
     CLoadAhead* m_pLoadAhead = nullptr;

@@ -1,10 +1,10 @@
 // Entering and leaving a hierarchy as a location, loading and unloading its resources as a whole, the stack
 // of dialogs open over it and the search for the widget under a point.
 
-#include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyDialog.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -97,7 +97,7 @@ void CHierarchy::UnloadResources()
 
 // ---- Dialogs -------------------------------------------------------------------------------------------
 
-void CHierarchy::ShowDialog(const std::shared_ptr<CDialog>& dialog, float seconds)
+void CHierarchy::ShowDialog(const std::shared_ptr<IHierarchyDialog>& dialog, float seconds)
 {
     if (!dialog)
         return;
@@ -112,12 +112,12 @@ void CHierarchy::ShowDialog(const std::shared_ptr<CDialog>& dialog, float second
     }
     m_Dialogs.push_back(dialog);
     dialog->Appear(seconds);
-    dialog->FireActions("OnOpen");
+    dialog->GetDialogWidget()->FireActions("OnOpen");
     if (std::shared_ptr<IHierarchyProject> project = GetProject())
         project->OnDialogShown(first);
 }
 
-void CHierarchy::HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel, float seconds)
+void CHierarchy::HideDialog(const std::shared_ptr<IHierarchyDialog>& dialog, bool cancel, float seconds)
 {
     if (m_Dialogs.empty())
     {
@@ -128,7 +128,7 @@ void CHierarchy::HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel,
     {
         if (index > m_Dialogs.size())
             continue;
-        std::shared_ptr<CDialog> entry = m_Dialogs[index - 1].lock();
+        std::shared_ptr<IHierarchyDialog> entry = m_Dialogs[index - 1].lock();
         if (!entry)
             continue;
         const bool named = entry == dialog;
@@ -138,17 +138,18 @@ void CHierarchy::HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel,
             // it starts, and whoever waits for its end must already know how it was closed. Marked as on its
             // way out first, it cannot be closed again by what its result runs.
             entry->MarkHiding();
+            const std::shared_ptr<CWidget> widget = entry->GetDialogWidget();
             if (cancel)
             {
-                entry->FireEvent("OnCancel");
+                widget->FireEvent("OnCancel");
                 entry->OnCancelHook();
-                entry->FireActions("OnCancel");
+                widget->FireActions("OnCancel");
             }
             else
             {
-                entry->FireEvent("OnAccept");
+                widget->FireEvent("OnAccept");
                 entry->OnAcceptHook();
-                entry->FireActions("OnAccept");
+                widget->FireActions("OnAccept");
             }
             entry->Disappear(named ? seconds : 0.0f);
         }
@@ -157,7 +158,7 @@ void CHierarchy::HideDialog(const std::shared_ptr<CDialog>& dialog, bool cancel,
     }
 }
 
-void CHierarchy::RemoveDialog(const std::shared_ptr<CDialog>& dialog)
+void CHierarchy::RemoveDialog(const std::shared_ptr<IHierarchyDialog>& dialog)
 {
     for (size_t index = m_Dialogs.size(); index > 0; --index)
     {
@@ -173,7 +174,8 @@ void CHierarchy::RemoveDialog(const std::shared_ptr<CDialog>& dialog)
 
 std::shared_ptr<CDialog> CHierarchy::GetTopDialog() const
 {
-    return m_Dialogs.empty() ? nullptr : m_Dialogs.back().lock();
+    std::shared_ptr<IHierarchyDialog> top = m_Dialogs.empty() ? nullptr : m_Dialogs.back().lock();
+    return top ? top->GetDialog() : nullptr;
 }
 
 void CHierarchy::CollectDialogsFrom(const std::string& className, bool exact,
@@ -185,8 +187,9 @@ void CHierarchy::CollectDialogsFrom(const std::string& className, bool exact,
     size_t first = m_Dialogs.size();
     for (size_t i = 0; i < m_Dialogs.size(); ++i)
     {
-        std::shared_ptr<CDialog> dialog = m_Dialogs[i].lock();
-        if (dialog && (exact ? dialog->IsExactly(type) : dialog->IsKindOf(type)))
+        std::shared_ptr<IHierarchyDialog> dialog = m_Dialogs[i].lock();
+        const std::shared_ptr<CWidget> widget = dialog ? dialog->GetDialogWidget() : nullptr;
+        if (widget && (exact ? widget->IsExactly(type) : widget->IsKindOf(type)))
         {
             first = i;
             break;
@@ -194,8 +197,8 @@ void CHierarchy::CollectDialogsFrom(const std::string& className, bool exact,
     }
     for (size_t i = first; i < m_Dialogs.size(); ++i)
     {
-        if (std::shared_ptr<CDialog> dialog = m_Dialogs[i].lock())
-            out.push_back(dialog);
+        if (std::shared_ptr<IHierarchyDialog> dialog = m_Dialogs[i].lock())
+            out.push_back(dialog->GetDialog());
     }
 }
 
@@ -215,9 +218,10 @@ std::shared_ptr<CWidget> CHierarchy::FindWidgetAt(const vec2& point, bool force)
     }
     else
     {
-        target = m_Dialogs.back().lock();
-        if (!target)
+        std::shared_ptr<IHierarchyDialog> top = m_Dialogs.back().lock();
+        if (!top)
             return {};
+        target = top->GetDialogWidget();
     }
     if (!target)
         return {};

@@ -5,28 +5,31 @@
 // back home when it has hidden. The dialogs subsystem adds flying and fading and the question and options
 // dialogs behind these operations.
 
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyDialog.h"
 #include "core/Source/Widgets/CWidget.h"
 
 namespace Tovra
 {
-class CDialog : public CWidget
+class CDialog : public CWidget, public IHierarchyDialog
 {
     TV_RTTI_CLASS(CDialog, CWidget)
 
 public:
+    std::shared_ptr<CDialog> GetDialog() override { return GetSelfAs<CDialog>(); }
+    std::shared_ptr<CWidget> GetDialogWidget() override { return GetSelfAs<CWidget>(); }
     // Shows the dialog, over the time when it is above 0.
-    virtual void Appear(float seconds);
+    void Appear(float seconds) override;
     // Starts hiding the dialog ("OnDialogHide"); after the time (at once for 0) Hide runs, which raises
     // "OnDialogHiden" with the dialog as sender.
-    virtual void Disappear(float seconds);
-    virtual bool IsHiding() const { return m_Hiding; }
+    void Disappear(float seconds) override;
+    bool IsHiding() const override { return m_Hiding; }
     // Marks the dialog as on its way out before its result is reported, so that an action run by the result
     // cannot close it a second time.
-    void MarkHiding() { m_Hiding = true; }
+    void MarkHiding() override { m_Hiding = true; }
     // Hides the dialog and takes it off its hierarchy's stack.
     void Hide() override;
-    virtual void OnCancelHook() {}
-    virtual void OnAcceptHook() {}
+    void OnCancelHook() override {}
+    void OnAcceptHook() override {}
 
     // Puts the dialog on the hierarchy's stack and shows it over the fade time.
     void ShowDialog(const std::shared_ptr<CHierarchy>& hierarchy, float seconds);
