@@ -68,11 +68,11 @@ public:
     {
         return true;
     }
-    std::shared_ptr<CHierarchyObject> GetParent() override
+    std::shared_ptr<IGfxOwner> GetParent() override
     {
         return {};
     }
-    bool SetParent(const std::shared_ptr<CHierarchyObject>&) override
+    bool SetParent(const std::shared_ptr<IGfxOwner>&) override
     {
         return true;
     }
@@ -147,11 +147,11 @@ public:
     {
     }
 #endif
-    void SetOwner(CHierarchyObject* owner) override
+    void SetOwner(const std::shared_ptr<IGfxOwner>& owner) override
     {
-        m_Owner = owner;
+        m_Owner = owner.get();
     }
-    CHierarchyObject* GetOwner() const override
+    IGfxOwner* GetOwner() const override
     {
         return m_Owner;
     }
@@ -167,7 +167,7 @@ public:
     }
 
     std::string m_Kind;
-    CHierarchyObject* m_Owner = nullptr;
+    IGfxOwner* m_Owner = nullptr;
     bool m_Visible = true;
     color m_Color{1.0f, 1.0f, 1.0f, 1.0f};
     int m_Loads = 0;

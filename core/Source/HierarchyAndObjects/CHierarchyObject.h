@@ -12,6 +12,7 @@
 
 #include "core/Source/Base/NiloMath.h"
 #include "core/Source/RTTI/CRttiClass.h"
+#include "newrenderer/Source/Interfaces/IGfxOwner.h"
 
 namespace Tovra
 {
@@ -59,7 +60,8 @@ struct SChildNameIndex
     bool m_NameShared = false;
 };
 
-class CHierarchyObject : public CRttiClass
+// As an IGfxOwner it is the object its drawables follow.
+class CHierarchyObject : public CRttiClass, public IGfxOwner
 {
     TV_RTTI_CLASS(CHierarchyObject, CRttiClass)
 
@@ -155,7 +157,7 @@ public:
     virtual void RefreshRenderState();
     virtual void SetRenderScene(const std::shared_ptr<IGfxScene2D>& scene, bool recurse);
     virtual void InvalidateTransformation();
-    virtual const matrix4& GetTransformation();
+    const matrix4& GetTransformation() override;
     virtual bool HitTest(const vec2& /*point*/) { return true; }
 
     // Input hooks: what the widgets input manager tells an object registered as its input listener. The

@@ -666,7 +666,7 @@ CHierarchyObject2D::AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable
 {
     if (!drawable)
         return {};
-    drawable->SetOwner(this);
+    drawable->SetOwner(GetSelfAs<CHierarchyObject>());
     if (checkOwner && drawable->GetOwner() != this)
         TV_LOG_ERROR(1, "Failed to set parent!!! %s", GetClassName().c_str());
     drawable->SetLayer(m_Layer);
@@ -943,7 +943,7 @@ void CHierarchyObject2D::Initialize(const std::shared_ptr<CHierarchy>& hierarchy
     for (const auto& drawable : m_Drawables)
     {
         if (drawable)
-            drawable->SetOwner(this);
+            drawable->SetOwner(GetSelfAs<CHierarchyObject>());
     }
 }
 

@@ -112,7 +112,7 @@ void CWideScene2D::UpdateBackground()
             return;
         if (m_pHierarchy != nullptr && m_pHierarchy->AreResourcesLoaded())
             m_BackgroundImage->LoadResources();
-        m_BackgroundImage->SetOwner(this);
+        m_BackgroundImage->SetOwner(GetSelfAs<CHierarchyObject>());
         gfx->SetRefresh(*m_BackgroundImage, true);
         if (m_RenderScene)
             m_RenderScene->AddObject(m_BackgroundImage);

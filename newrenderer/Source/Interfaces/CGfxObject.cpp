@@ -3,7 +3,6 @@
 #include <mutex>
 #include <set>
 
-#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
@@ -79,7 +78,7 @@ const matrix4& CGfxObject::GetAbsoluteTransform()
 {
     if (m_Absolute)
         return m_Transform;
-    const std::shared_ptr<CHierarchyObject> parent = m_Parent.lock();
+    const std::shared_ptr<IGfxOwner> parent = m_Parent.lock();
     if (!parent)
         return m_Transform;
     MatrixMultiply(t_AbsoluteTransform, m_Transform, parent->GetTransformation());
@@ -166,7 +165,7 @@ bool CGfxObject::DoSetLayer(uint32_t layer)
     return true;
 }
 
-bool CGfxObject::DoSetParent(const std::shared_ptr<CHierarchyObject>& parent)
+bool CGfxObject::DoSetParent(const std::shared_ptr<IGfxOwner>& parent)
 {
     m_Parent = parent;
     return true;

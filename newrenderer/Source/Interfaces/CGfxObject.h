@@ -1,6 +1,6 @@
 #pragma once
-// The drawable base: visibility, activation with its resource hooks, the transform combined with the owning
-// scene object's transformation, the sort key, and the scene whose list holds the drawable. Every live
+// The drawable base: visibility, activation with its resource hooks, the transform combined with its owner's
+// transformation, the sort key, and the scene whose list holds the drawable. Every live
 // drawable is in one process-wide registry that the renderer walks when the device is lost, restored or
 // reset.
 
@@ -31,8 +31,8 @@ public:
     bool Activate() override { return DoActivate(); }
     bool Deactivate() override { return DoDeactivate(); }
     bool IsActive() override { return DoIsActive(); }
-    std::shared_ptr<CHierarchyObject> GetParent() override { return DoGetParent(); }
-    bool SetParent(const std::shared_ptr<CHierarchyObject>& parent) override { return DoSetParent(parent); }
+    std::shared_ptr<IGfxOwner> GetParent() override { return DoGetParent(); }
+    bool SetParent(const std::shared_ptr<IGfxOwner>& parent) override { return DoSetParent(parent); }
     matrix4& GetTransform() override { return DoGetTransform(); }
     bool SetTransform(const matrix4& transform) override { return DoSetTransform(transform); }
     bool SetAbsoluteTransform(const matrix4& transform) override { return DoSetAbsoluteTransform(transform); }
@@ -75,8 +75,8 @@ protected:
     virtual uint32_t DoGetRenderOrder() { return m_SortKey & kRenderOrderMask; }
     virtual bool DoSetLayer(uint32_t layer);
     virtual uint32_t DoGetLayer() { return m_SortKey >> kLayerShift; }
-    virtual bool DoSetParent(const std::shared_ptr<CHierarchyObject>& parent);
-    virtual std::shared_ptr<CHierarchyObject> DoGetParent() { return m_Parent.lock(); }
+    virtual bool DoSetParent(const std::shared_ptr<IGfxOwner>& parent);
+    virtual std::shared_ptr<IGfxOwner> DoGetParent() { return m_Parent.lock(); }
     virtual bool DoSetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer);
 
     bool m_Visible = true;
@@ -84,7 +84,7 @@ protected:
     bool m_Absolute = false;
     matrix4 m_Transform;
     uint32_t m_SortKey = kInitialSortKey;
-    std::weak_ptr<CHierarchyObject> m_Parent;
+    std::weak_ptr<IGfxOwner> m_Parent;
 
 private:
     friend class CGfxScene;

@@ -1,6 +1,6 @@
 #pragma once
 // A drawable as its owners see it: visibility, activation (only active drawables hold renderer resources
-// and are drawn), the owning scene object whose transformation it follows, its own transform, and its sort
+// and are drawn), the owner whose transformation it follows, its own transform, and its sort
 // key of layer (bits 28-31) and render order (bits 0-27).
 
 #include <cstdint>
@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "core/Source/Base/NiloMath.h"
+#include "newrenderer/Source/Interfaces/IGfxOwner.h"
 
 namespace Tovra
 {
-class CHierarchyObject;
 class IAVSyncTimer;
 
 constexpr uint32_t kRenderOrderMask = 0x0FFFFFFFu;
@@ -28,8 +28,8 @@ public:
     virtual bool Activate() = 0;
     virtual bool Deactivate() = 0;
     virtual bool IsActive() = 0;
-    virtual std::shared_ptr<CHierarchyObject> GetParent() = 0;
-    virtual bool SetParent(const std::shared_ptr<CHierarchyObject>& parent) = 0;
+    virtual std::shared_ptr<IGfxOwner> GetParent() = 0;
+    virtual bool SetParent(const std::shared_ptr<IGfxOwner>& parent) = 0;
     virtual matrix4& GetTransform() = 0;
     // Combined with the parent's transformation when drawn.
     virtual bool SetTransform(const matrix4& transform) = 0;

@@ -1,20 +1,16 @@
 #include "newrenderer/Source/Interfaces/2D/CGfxObject2D.h"
 
-#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 
 namespace Tovra
 {
-void CGfxObject2D::SetOwner(CHierarchyObject* owner)
+void CGfxObject2D::SetOwner(const std::shared_ptr<IGfxOwner>& owner)
 {
-    m_Owner = owner;
-    std::shared_ptr<CHierarchyObject> parent;
-    if (owner != nullptr)
-        parent = std::dynamic_pointer_cast<CHierarchyObject>(owner->GetSelf());
-    SetParent(parent);
+    m_Owner = owner.get();
+    SetParent(owner);
 }
 
-CHierarchyObject* CGfxObject2D::GetOwner() const
+IGfxOwner* CGfxObject2D::GetOwner() const
 {
     // The owner counts only while the parent link is alive.
     return m_Parent.expired() ? nullptr : m_Owner;

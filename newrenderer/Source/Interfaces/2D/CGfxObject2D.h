@@ -24,8 +24,8 @@ public:
     void Update(float seconds) override { DoUpdate(seconds); }
     void ReservedCall() override { DoReservedCall(); }
 
-    void SetOwner(CHierarchyObject* owner) override;
-    CHierarchyObject* GetOwner() const override;
+    void SetOwner(const std::shared_ptr<IGfxOwner>& owner) override;
+    IGfxOwner* GetOwner() const override;
     void LoadResources() override { Activate(); }
     void UnloadResources() override { Deactivate(); }
 
@@ -48,7 +48,7 @@ protected:
     int32_t m_BlendMode = GFX_BLEND_ALPHA;
 
 private:
-    CHierarchyObject* m_Owner = nullptr;
+    IGfxOwner* m_Owner = nullptr;
 };
 
 // The render states a 2-D drawable may change while it draws, read before and put back after, so that the

@@ -32,9 +32,10 @@ public:
     virtual void Update(float seconds) = 0;
     virtual void ReservedCall() = 0;
 
-    // The scene object that owns the drawable; its transformation is the drawable's parent matrix.
-    virtual void SetOwner(CHierarchyObject* owner) = 0;
-    virtual CHierarchyObject* GetOwner() const = 0;
+    // The object that owns the drawable (held weakly); its transformation is the drawable's parent matrix.
+    // The owner reads back as empty once it is gone.
+    virtual void SetOwner(const std::shared_ptr<IGfxOwner>& owner) = 0;
+    virtual IGfxOwner* GetOwner() const = 0;
     // Activate and Deactivate under the names the scene objects use.
     virtual void LoadResources() = 0;
     virtual void UnloadResources() = 0;

@@ -1,0 +1,16 @@
+#pragma once
+// The object a drawable follows, as the renderer sees it: its transformation is the parent matrix of the
+// drawable's own transform. The scene's objects implement it, so the renderer never sees a scene node.
+
+#include "core/Source/Base/NiloMath.h"
+
+namespace Tovra
+{
+class IGfxOwner
+{
+public:
+    virtual ~IGfxOwner() = default;
+
+    virtual const matrix4& GetTransformation() = 0;
+};
+} // namespace Tovra
