@@ -1,6 +1,7 @@
 #include "tests/media/MediaTestSupport.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 
 namespace Tovra::Test

@@ -12,9 +12,9 @@
 
 #include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/HierarchyHolder.h"

@@ -11,6 +11,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/RTTI/SEventCallInfo.h"

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
 #include "core/Source/Objects/SceneGfx.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
 

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Widgets/CRotor2.h"
 #include "core/Source/Widgets/CRotor2Element.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
 

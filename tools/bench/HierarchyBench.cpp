@@ -11,7 +11,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "tools/bench/BenchEngineScope.h"
 
 namespace Tovra::Bench

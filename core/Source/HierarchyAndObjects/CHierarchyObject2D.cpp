@@ -7,10 +7,11 @@
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CObject2DFlight.h"
 #include "core/Source/Objects/CTimer.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 

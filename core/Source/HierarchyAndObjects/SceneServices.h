@@ -24,6 +24,7 @@ class IEditorModeListner;
 class IEventReporter;
 class IFeaturePack;
 class IFileSystem;
+class IGfx2DRenderer;
 class IGfxRenderer;
 class IHierarchyProject;
 class IHost;
@@ -103,4 +104,9 @@ struct SSceneServices
 };
 
 SSceneServices& SceneServices();
+
+// The renderer the scene objects draw through: one installed with SetGfx2DRendererOverride (headless drivers,
+// tests), else the record's renderer while a root runs; empty otherwise.
+std::shared_ptr<IGfx2DRenderer> GetGfx2DRenderer();
+void SetGfx2DRendererOverride(const std::shared_ptr<IGfx2DRenderer>& renderer);
 } // namespace Tovra

@@ -4,9 +4,10 @@
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/SceneGfx.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
 {

@@ -1,6 +1,7 @@
 #include "core/Source/Objects/SceneGfx.h"
 
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
 {

@@ -3,12 +3,12 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/Widgets/ControlsCommon.h"
 #include "core/Source/Widgets/ICursorContextDisplay.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 
 namespace Tovra

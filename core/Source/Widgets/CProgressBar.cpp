@@ -2,9 +2,10 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/Widgets/ControlsCommon.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
 {

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/Widgets/CLabel.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Threads/Clock.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Source/HierarchyAndObjects/Interfaces/IGfx2DRenderer.h"
 #include "core/Source/Base/NiloMath.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 #include "newrenderer/Source/Interfaces/IGfxObject.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderTarget.h"

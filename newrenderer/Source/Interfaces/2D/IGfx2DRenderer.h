@@ -1,7 +1,7 @@
 #pragma once
 // The renderer's 2-D side as scene objects and hierarchies use it: drawable creation and the draw-order
-// counter. The renderer in service implements it beside IGfxRenderer; until it does, scene objects get no
-// drawables, which is the path a game without a renderer takes anyway.
+// counter. IGfxRenderer is the whole renderer; headless drivers and tests install smaller ones. Without one,
+// scene objects get no drawables, which is the path a game without a renderer takes anyway.
 
 #include <cstdint>
 #include <memory>
@@ -11,8 +11,6 @@
 
 namespace Tovra
 {
-class IGfxRenderer;
-
 class IGfx2DRenderer
 {
 public:
@@ -33,9 +31,4 @@ public:
     // Renders all queued passes and presents the frame.
     virtual bool RenderFrame() = 0;
 };
-
-// The engine root's renderer as a 2-D renderer; empty without a root, without a renderer, or when the
-// renderer has no 2-D side. A renderer installed with SetGfx2DRendererOverride wins (headless drivers).
-std::shared_ptr<IGfx2DRenderer> GetGfx2DRenderer();
-void SetGfx2DRendererOverride(const std::shared_ptr<IGfx2DRenderer>& renderer);
 } // namespace Tovra
