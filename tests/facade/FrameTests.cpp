@@ -108,6 +108,26 @@ TEST_F(FrameTest, RequestedRenderTexturesDrawBeforeTheWindowAndDeadOnesAreSkippe
     EXPECT_TRUE(renderer->GetImage("offscreen"));
 }
 
+TEST_F(FrameTest, ATargetAskedForTwiceInAFrameIsDrawnOnce)
+{
+    auto texture = renderer->CreateRenderTexture("offscreen", 64, 32, 1);
+    ASSERT_TRUE(texture->LoadResources());
+    auto scene = renderer->CreateScene2D();
+    AddImage(scene, 7);
+    renderer->AddRenderPass(texture, nullptr, scene);
+    EXPECT_TRUE(texture->RequestRender());
+    EXPECT_TRUE(texture->RequestRender());
+    LowLevel().ClearRecords();
+    renderer->Render();
+    // The texture once; the window has no pass.
+    EXPECT_EQ(LowLevel().beginScenes, 1);
+    // The next frame draws it only when asked for again.
+    renderer->AddRenderPass(texture, nullptr, scene);
+    LowLevel().ClearRecords();
+    renderer->Render();
+    EXPECT_EQ(LowLevel().beginScenes, 0);
+}
+
 TEST_F(FrameTest, FailedEndOfSceneDoesNotStopLaterFrames)
 {
     auto scene = renderer->CreateScene2D();

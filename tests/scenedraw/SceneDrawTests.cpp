@@ -18,14 +18,13 @@
 #include "core/Source/Objects/COverlays.h"
 #include "core/Source/Objects/CRenderWindow.h"
 #include "core/Source/Objects/CWideScene2D.h"
-#include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
-#include "newrenderer/Source/Interfaces/CGfxSceneService.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
@@ -292,12 +291,12 @@ TEST_F(CSceneDrawTest, RenderToTextureDrawsTheSceneIntoANamedTextureAndOnScreen)
     // Drawn twice: into the texture, then into the game window.
     EXPECT_EQ(Frame(), 2);
     EXPECT_EQ(lowLevel->beginScenes, 2);
-    auto shared = std::dynamic_pointer_cast<CGfxSceneRenderTexture>(CBaseScene2D::GetSharedRenderTexture());
+    std::shared_ptr<IGfxRenderTexture> shared = CBaseScene2D::GetSharedRenderTexture();
     ASSERT_TRUE(shared);
-    EXPECT_EQ(shared->GetTexture()->GetName(), "snapshot");
-    EXPECT_EQ(shared->GetTexture()->GetWidth(), 512);
-    EXPECT_EQ(shared->GetTexture()->GetHeight(), 384);
-    EXPECT_TRUE(shared->IsContentValid());
+    EXPECT_EQ(shared->GetName(), "snapshot");
+    EXPECT_EQ(shared->GetWidth(), 512);
+    EXPECT_EQ(shared->GetHeight(), 384);
+    EXPECT_TRUE(shared->IsLoaded() && shared->IsValid());
     // An image finds the texture by its name.
     EXPECT_TRUE(renderer->GetImage("snapshot"));
 
@@ -312,9 +311,9 @@ TEST_F(CSceneDrawTest, RenderWindowTakesThePlaceOfTheGameWindow)
                              Panel("Card", Guid(7, 3), "0:0", 20, 20, "picture.png", 0))));
     auto window = std::make_shared<CRenderWindow>();
     ASSERT_TRUE(window->Create(nullptr));
-    auto wrapped = std::dynamic_pointer_cast<CGfxSceneRenderWindow>(window->GetGfxWindow());
-    ASSERT_TRUE(wrapped);
-    EXPECT_TRUE(wrapped->GetWindow()->IsValid());
+    std::shared_ptr<IGfxRenderWindow> gfxWindow = window->GetGfxWindow();
+    ASSERT_TRUE(gfxWindow);
+    EXPECT_TRUE(gfxWindow->IsValid());
     AddHierarchyRenderWindow(hierarchy.get(), window);
     EXPECT_EQ(Frame(), 1);
     EXPECT_EQ(lowLevel->beginScenes, 1);
@@ -352,90 +351,94 @@ TEST_F(CSceneDrawTest, HighlightedPanelGetsItsGlowImagesInTheSceneAndDrawsThem)
     EXPECT_EQ(Frame(), 1);
 }
 
-// ---- The service's own rules
+// ---- The rules for what the scenes hand the renderer
 
-TEST_F(CSceneDrawTest, ServiceRefusesForeignTargetsSelfLinksAndCountsLinkedScenesOnce)
+TEST_F(CSceneDrawTest, ASceneQueuesEachLinkedSceneOnceAndTheRendererRefusesForeignTargets)
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
-    ASSERT_TRUE(std::dynamic_pointer_cast<CGfxSceneService>(gfx));
-    // One service for the facade in use.
-    EXPECT_EQ(GetSceneGfx(), gfx);
-
-    auto a = gfx->CreateScene2D();
-    auto b = gfx->CreateScene2D();
-    auto c = gfx->CreateScene2D();
-    gfx->AttachChildScene(a, a);
-    gfx->AttachChildScene(a, b);
-    gfx->AttachChildScene(a, c);
-    gfx->AttachChildScene(b, c);
-    gfx->AttachChildScene(c, a);
-    std::vector<std::shared_ptr<IGfxScene2D>> linked;
-    gfx->CollectLinkedScenes(a, linked);
-    EXPECT_EQ(linked, (std::vector<std::shared_ptr<IGfxScene2D>>{b, c}));
-    gfx->DetachChildScene(a, b);
-    gfx->DetachChildScene(a, c);
-    linked.clear();
-    gfx->CollectLinkedScenes(a, linked);
-    EXPECT_TRUE(linked.empty());
-
-    struct CForeignTarget final : ISceneRenderTarget
+    Load(Hierarchy(1, Object("Scene", "CBaseScene2D", Guid(1, 2), "")));
+    auto scene = Find<CBaseScene2D>("Scene");
+    ASSERT_TRUE(scene);
+    std::shared_ptr<IGfxScene2D> a = scene->GetGfxScene();
+    ASSERT_TRUE(a);
+    // Links that repeat a scene, lead back to the scene itself or form a cycle: each scene is drawn once.
+    auto b = renderer->CreateScene2D();
+    auto c = renderer->CreateScene2D();
+    a->AddLinkedScene(a);
+    a->AddLinkedScene(b);
+    a->AddLinkedScene(c);
+    b->AddLinkedScene(c);
+    c->AddLinkedScene(a);
+    scene->RefreshRenderState();
+    std::vector<IGfxScene*> drawn;
+    for (const CGfxRenderer::SRenderPass& pass : renderer->GetPasses())
     {
+        EXPECT_EQ(pass.target, renderer->GetMainWindow());
+        for (const auto& queued : pass.scenes)
+            drawn.push_back(queued.get());
+    }
+    EXPECT_EQ(drawn, (std::vector<IGfxScene*>{a.get(), b.get(), c.get()}));
+    renderer->Render();
+
+    struct CForeignTarget final : IGfxRenderTarget
+    {
+        bool ReservedCall1(const std::shared_ptr<void>&) override { return true; }
+        bool ReservedCall2(const std::shared_ptr<void>&) override { return true; }
+        int32_t ReservedQuery() override { return 0; }
+        int32_t GetWidth() override { return 8; }
+        int32_t GetHeight() override { return 8; }
+        bool RequestRender() override { return true; }
+        bool IsOverlayEnabled() override { return false; }
+        bool SetOverlayEnabled(bool) override { return true; }
+        int32_t GetUserValue() override { return 0; }
+        bool SetUserValue(int32_t) override { return true; }
+        bool IsValid() override { return true; }
     };
     CCapturedLog log;
-    gfx->AddRenderPass(std::make_shared<CForeignTarget>(), b);
+    EXPECT_FALSE(renderer->AddRenderPass(std::make_shared<CForeignTarget>(), nullptr, b));
     EXPECT_TRUE(renderer->GetPasses().empty());
     EXPECT_TRUE(log.Matches(".*Render pass target was not made by this renderer!.*"));
-    gfx->AddRenderPass(nullptr, b);
+    EXPECT_TRUE(renderer->AddRenderPass(nullptr, nullptr, b));
     ASSERT_EQ(renderer->GetPasses().size(), 1u);
     EXPECT_EQ(renderer->GetPasses()[0].target, renderer->GetMainWindow());
-
-    // A render texture that was never loaded has nowhere to draw and queues nothing.
-    auto texture = gfx->CreateRenderTexture("unloaded", 8, 8, 1);
-    ASSERT_TRUE(texture);
-    EXPECT_FALSE(texture->IsContentValid());
-    gfx->AddRenderPass(texture, b);
-    EXPECT_EQ(renderer->GetPasses().size(), 1u);
-    EXPECT_FALSE(gfx->CreateRenderTexture("empty", 0, 8, 1));
     renderer->Render();
 }
 
 TEST_F(CSceneDrawTest, DrawableSettingsReachOnlyTheKindsThatHaveThem)
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
     auto image = renderer->CreateImage2D();
     auto text = renderer->CreateText2D();
-    auto wide = gfx->CreateWideImage();
+    auto wide = renderer->CreateWideImage2D();
     ASSERT_TRUE(image && text && wide);
 
     vec2 size{-1.0f, -1.0f};
-    EXPECT_FALSE(gfx->GetTextureSize(*image, size));
+    EXPECT_FALSE(GetDrawableTextureSize(*image, size));
     EXPECT_EQ(size, (vec2{-1.0f, -1.0f}));
-    gfx->SetTexture(*image, "picture.png");
-    ASSERT_TRUE(gfx->GetTextureSize(*image, size));
+    SetDrawableTexture(*image, "picture.png");
+    ASSERT_TRUE(GetDrawableTextureSize(*image, size));
     EXPECT_EQ(size, (vec2{64.0f, 64.0f}));
-    gfx->SetSize(*image, vec2{3.0f, 4.0f});
+    SetDrawableSize(*image, vec2{3.0f, 4.0f});
     EXPECT_FLOAT_EQ(std::dynamic_pointer_cast<IGfxImage2D>(image)->GetWidth(), 3.0f);
-    gfx->SetImageAttribute(*image, true);
+    SetDrawableTextureWrap(*image, true);
     EXPECT_TRUE(std::dynamic_pointer_cast<IGfxImage2D>(image)->GetTextureWrap());
-    gfx->SetBlendMode(*image, 2);
+    image->SetBlendMode(2);
     EXPECT_EQ(image->GetBlendMode(), 2);
 
     // A wide image knows its size once it holds its pieces, that is while it is active.
-    gfx->SetTexture(*wide, "picture.png");
-    EXPECT_FALSE(gfx->GetTextureSize(*wide, size));
+    SetDrawableTexture(*wide, "picture.png");
+    EXPECT_FALSE(GetDrawableTextureSize(*wide, size));
     wide->LoadResources();
-    gfx->SetTexture(*wide, "picture.png");
-    ASSERT_TRUE(gfx->GetTextureSize(*wide, size));
+    SetDrawableTexture(*wide, "picture.png");
+    ASSERT_TRUE(GetDrawableTextureSize(*wide, size));
     EXPECT_EQ(size, (vec2{64.0f, 64.0f}));
 
     // Image settings on text change nothing and text settings on images neither.
-    gfx->SetTexture(*text, "picture.png");
-    EXPECT_FALSE(gfx->GetTextureSize(*text, size));
-    gfx->SetText(*image, "abc");
-    EXPECT_EQ(gfx->GetTextSize(*image), vec2{});
-    gfx->SetFont(*text, "plain");
-    gfx->SetText(*text, "ab");
-    const vec2 measured = gfx->GetTextSize(*text);
+    SetDrawableTexture(*text, "picture.png");
+    EXPECT_FALSE(GetDrawableTextureSize(*text, size));
+    SetDrawableText(*image, "abc");
+    EXPECT_EQ(GetDrawableTextSize(*image), vec2{});
+    SetDrawableFont(*text, "plain");
+    SetDrawableText(*text, "ab");
+    const vec2 measured = GetDrawableTextSize(*text);
     EXPECT_GT(measured.x, 0.0f);
     EXPECT_GT(measured.y, 0.0f);
 }

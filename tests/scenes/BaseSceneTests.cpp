@@ -300,7 +300,7 @@ TEST(SceneRender, TopLevelSceneQueuesItsAndItsNestedScenesPassesForTheBackBuffer
     ASSERT_EQ(CFakeRenderer::Get()->m_Passes.size(), 1u);
     auto texture = CBaseScene2D::GetSharedRenderTexture();
     ASSERT_TRUE(texture);
-    EXPECT_EQ(CFakeRenderer::Get()->m_Passes[0].m_Target, dynamic_cast<ISceneRenderTarget*>(texture.get()));
+    EXPECT_EQ(CFakeRenderer::Get()->m_Passes[0].m_Target, static_cast<IGfxRenderTarget*>(texture.get()));
     auto& fake = *CFakeRenderer::Get()->m_Textures.back();
     EXPECT_EQ(fake.m_Width, 512);
     EXPECT_EQ(fake.m_Height, 384);
@@ -326,7 +326,15 @@ TEST(SceneRender, RenderWindowsReplaceTheBackBuffer)
     scene->RefreshRenderState();
     ASSERT_EQ(CFakeRenderer::Get()->m_Passes.size(), 1u);
     EXPECT_EQ(CFakeRenderer::Get()->m_Passes[0].m_Target,
-              dynamic_cast<ISceneRenderTarget*>(window->GetGfxWindow().get()));
+              static_cast<IGfxRenderTarget*>(window->GetGfxWindow().get()));
+    auto& fakeWindow = dynamic_cast<CFakeWindow&>(*window->GetGfxWindow());
+    EXPECT_EQ(fakeWindow.m_Marks, 1) << "a window is asked for in each frame it is drawn in";
+    // A window that lost its low-level side draws nowhere, not on the back buffer either.
+    fakeWindow.m_Valid = false;
+    CFakeRenderer::Get()->m_Passes.clear();
+    scene->RefreshRenderState();
+    EXPECT_TRUE(CFakeRenderer::Get()->m_Passes.empty());
+    EXPECT_EQ(fakeWindow.m_Marks, 1);
     // A window that is gone drops out of the list and the back buffer is drawn again.
     window.reset();
     CFakeRenderer::Get()->m_Passes.clear();

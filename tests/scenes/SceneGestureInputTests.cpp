@@ -172,7 +172,7 @@ TEST(SceneRender, TheSharedRenderTextureIsReleasedWhenTheEngineRootFinalises)
     scene->SetRenderTextureName("shot");
     scene->RequestRenderToTexture(2);
     scene->RefreshRenderState();
-    const std::shared_ptr<ISceneRenderTexture> texture = CBaseScene2D::GetSharedRenderTexture();
+    const std::shared_ptr<IGfxRenderTexture> texture = CBaseScene2D::GetSharedRenderTexture();
     ASSERT_TRUE(texture);
     auto* fake = dynamic_cast<CFakeTarget*>(texture.get());
     ASSERT_NE(fake, nullptr);

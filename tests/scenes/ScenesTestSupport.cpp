@@ -20,11 +20,26 @@ std::function<void()>& AfterEngineFinalized()
     return s_Check;
 }
 
-#if TOVRA_TEST_RENDERER_INTERFACES
 bool CFakeScene::RemoveObject(const std::shared_ptr<IGfxObject>& drawable)
 {
     m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), static_cast<const void*>(drawable.get())),
                     m_Objects.end());
+    return true;
+}
+
+bool CFakeScene::RemoveLinkedScene(const std::shared_ptr<IGfxScene>& scene)
+{
+    m_Children.erase(std::remove(m_Children.begin(), m_Children.end(), scene), m_Children.end());
+    return true;
+}
+
+bool CFakeScene::CollectLinkedScenes(std::vector<std::shared_ptr<IGfxScene>>& scenes)
+{
+    for (const auto& child : m_Children)
+    {
+        scenes.push_back(child);
+        child->CollectLinkedScenes(scenes);
+    }
     return true;
 }
 
@@ -33,19 +48,6 @@ bool CFakeScene::Holds(const std::shared_ptr<IGfxObject2D>& drawable) const
     const void* key = static_cast<IGfxObject*>(drawable.get());
     return std::find(m_Objects.begin(), m_Objects.end(), key) != m_Objects.end();
 }
-#else
-void CFakeScene::RemoveObject(const std::shared_ptr<IGfxObject2D>& drawable)
-{
-    m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), static_cast<const void*>(drawable.get())),
-                    m_Objects.end());
-}
-
-bool CFakeScene::Holds(const std::shared_ptr<IGfxObject2D>& drawable) const
-{
-    const void* key = drawable.get();
-    return std::find(m_Objects.begin(), m_Objects.end(), key) != m_Objects.end();
-}
-#endif
 
 std::shared_ptr<CFakeRenderer> CFakeRenderer::Get()
 {
@@ -61,14 +63,6 @@ void CFakeRenderer::Reset()
     m_TextureSizes.clear();
 }
 
-std::shared_ptr<IGfxObject2D> CFakeRenderer::MakeDrawable(const char* kind)
-{
-    auto drawable = std::make_shared<CFakeDrawable>();
-    drawable->m_Kind = kind;
-    m_Drawables.push_back(drawable);
-    return drawable;
-}
-
 std::shared_ptr<IGfxScene2D> CFakeRenderer::CreateScene2D()
 {
     auto scene = std::make_shared<CFakeScene>();
@@ -76,38 +70,8 @@ std::shared_ptr<IGfxScene2D> CFakeRenderer::CreateScene2D()
     return scene;
 }
 
-void CFakeRenderer::AttachChildScene(const std::shared_ptr<IGfxScene2D>& parent,
-                                     const std::shared_ptr<IGfxScene2D>& child)
-{
-    static_cast<CFakeScene&>(*parent).m_Children.push_back(child);
-}
-
-void CFakeRenderer::DetachChildScene(const std::shared_ptr<IGfxScene2D>& parent,
-                                     const std::shared_ptr<IGfxScene2D>& child)
-{
-    auto& children = static_cast<CFakeScene&>(*parent).m_Children;
-    children.erase(std::remove(children.begin(), children.end(), child), children.end());
-}
-
-void CFakeRenderer::CollectLinkedScenes(const std::shared_ptr<IGfxScene2D>& scene,
-                                        std::vector<std::shared_ptr<IGfxScene2D>>& out)
-{
-    for (const auto& child : static_cast<CFakeScene&>(*scene).m_Children)
-    {
-        out.push_back(child);
-        CollectLinkedScenes(child, out);
-    }
-}
-
-void CFakeRenderer::RemoveAllObjects(const std::shared_ptr<IGfxScene2D>& scene)
-{
-    auto& fake = static_cast<CFakeScene&>(*scene);
-    fake.m_Objects.clear();
-    ++fake.m_Cleared;
-}
-
-std::shared_ptr<ISceneRenderTexture>
-CFakeRenderer::CreateRenderTexture(const std::string& name, int32_t width, int32_t height, int32_t)
+std::shared_ptr<IGfxRenderTexture> CFakeRenderer::CreateRenderTexture(const std::string& name, int32_t width,
+                                                                      int32_t height, uint8_t)
 {
     auto texture = std::make_shared<CFakeTarget>();
     texture->m_Name = name;
@@ -117,40 +81,12 @@ CFakeRenderer::CreateRenderTexture(const std::string& name, int32_t width, int32
     return texture;
 }
 
-std::shared_ptr<ISceneRenderWindow> CFakeRenderer::CreateRenderWindow()
-{
-    return std::make_shared<CFakeTarget>();
-}
-
-void CFakeRenderer::AddRenderPass(const std::shared_ptr<ISceneRenderTarget>& target,
-                                  const std::shared_ptr<IGfxScene2D>& scene)
+bool CFakeRenderer::AddRenderPass(const std::shared_ptr<IGfxRenderTarget>& target,
+                                  const std::shared_ptr<IGfxViewport>&,
+                                  const std::shared_ptr<IGfxScene>& scene)
 {
     m_Passes.push_back(SPass{target.get(), scene.get()});
-}
-
-void CFakeRenderer::SetTexture(IGfxObject2D& drawable, const std::string& name)
-{
-    Fake(drawable).m_Texture = name;
-}
-
-void CFakeRenderer::SetUvRect(IGfxObject2D& drawable, const float uv[4])
-{
-    std::copy(uv, uv + 4, Fake(drawable).m_Uv);
-}
-
-bool CFakeRenderer::GetTextureSize(IGfxObject2D& drawable, vec2& size)
-{
-    auto found = m_TextureSizes.find(Fake(drawable).m_Texture);
-    if (found == m_TextureSizes.end())
-        return false;
-    size = found->second;
     return true;
-}
-
-vec2 CFakeRenderer::GetTextSize(IGfxObject2D& drawable)
-{
-    // Ten units a character, twenty high.
-    return vec2{static_cast<float>(Fake(drawable).m_Text.size()) * 10.0f, 20.0f};
 }
 
 namespace
@@ -167,20 +103,11 @@ public:
 };
 const auto* const g_AfterFinalize = ::testing::AddGlobalTestEnvironment(new CAfterFinalizeCheck);
 
-const auto* const g_Environment = AddEngineEnvironment({.m_AfterStart =
-                                                            []
-                                                        {
-                                                            SetGfx2DRendererOverride(CFakeRenderer::Get());
-                                                            SetSceneGfxOverride(CFakeRenderer::Get());
-                                                        },
-                                                        .m_BeforeFinalize =
-                                                            []
-                                                        {
-                                                            SetGfx2DRendererOverride(nullptr);
-                                                            SetSceneGfxOverride(nullptr);
-                                                        },
-                                                        // Profiles the tests save stay in the work folder.
-                                                        .m_ScratchUserData = true});
+const auto* const g_Environment =
+    AddEngineEnvironment({.m_AfterStart = [] { SetGfx2DRendererOverride(CFakeRenderer::Get()); },
+                          .m_BeforeFinalize = [] { SetGfx2DRendererOverride(nullptr); },
+                          // Profiles the tests save stay in the work folder.
+                          .m_ScratchUserData = true});
 } // namespace
 
 void ExpectRect(const rect& actual, const rect& expected, float tolerance)

@@ -39,6 +39,18 @@ public:
     std::shared_ptr<IGfxObject2D> CreateAnimatedCustom2D() override { return {}; }
     std::shared_ptr<IGfxObject2D> CreateParticleEmitter2D() override { return {}; }
     std::shared_ptr<IGfxObject2D> CreateWideImage2D() override { return {}; }
+    std::shared_ptr<IGfxScene2D> CreateScene2D() override { return {}; }
+    std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() override { return {}; }
+    std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string&, int32_t, int32_t,
+                                                           uint8_t) override
+    {
+        return {};
+    }
+    bool AddRenderPass(const std::shared_ptr<IGfxRenderTarget>&, const std::shared_ptr<IGfxViewport>&,
+                       const std::shared_ptr<IGfxScene>&) override
+    {
+        return false;
+    }
     int32_t NextRenderOrder() override { return m_Order++; }
     void SetRenderOrder(int32_t order) override { m_Order = order; }
     uint32_t TakeRenderedCount() override { return 0; }

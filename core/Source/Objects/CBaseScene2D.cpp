@@ -6,12 +6,13 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloEnums.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CRenderWindow.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
-#include "core/Source/Objects/SceneGfx.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderTarget.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 
@@ -24,9 +25,9 @@ const char* const CBaseScene2D::kMissingDeviceKey = "Missing device configuratio
 namespace
 {
 
-std::shared_ptr<ISceneRenderTexture>& SharedRenderTexture()
+std::shared_ptr<IGfxRenderTexture>& SharedRenderTexture()
 {
-    static std::shared_ptr<ISceneRenderTexture> s_Texture;
+    static std::shared_ptr<IGfxRenderTexture> s_Texture;
     return s_Texture;
 }
 
@@ -48,6 +49,18 @@ void EnsureReleaseAtShutdown()
         return;
     g_ReleaseAtShutdownRegistered = true;
     environment->RegisterShutdownCallback(&ReleaseSharedRenderTextureAtShutdown);
+}
+
+// Appends the 2-D renderer scenes linked below the scene.
+void CollectLinkedScenes2D(IGfxScene2D& scene, std::vector<std::shared_ptr<IGfxScene2D>>& out)
+{
+    std::vector<std::shared_ptr<IGfxScene>> linked;
+    scene.CollectLinkedScenes(linked);
+    for (const std::shared_ptr<IGfxScene>& entry : linked)
+    {
+        if (std::shared_ptr<IGfxScene2D> scene2D = std::dynamic_pointer_cast<IGfxScene2D>(entry))
+            out.push_back(std::move(scene2D));
+    }
 }
 
 vec2 ToVec(const SScreenSize& size)
@@ -679,7 +692,7 @@ void CBaseScene2D::RequestRenderToTexture(int32_t downscale)
     m_RenderTextureDownscale = std::clamp(downscale, 1, 16);
 }
 
-std::shared_ptr<ISceneRenderTexture> CBaseScene2D::GetSharedRenderTexture()
+std::shared_ptr<IGfxRenderTexture> CBaseScene2D::GetSharedRenderTexture()
 {
     return SharedRenderTexture();
 }
@@ -687,29 +700,32 @@ std::shared_ptr<ISceneRenderTexture> CBaseScene2D::GetSharedRenderTexture()
 void CBaseScene2D::ReleaseSharedRenderTexture()
 {
     if (SharedRenderTexture())
-        SharedRenderTexture()->ReleaseDeviceResources();
+        SharedRenderTexture()->UnloadResources();
     SharedRenderTexture().reset();
 }
 
 void CBaseScene2D::RefreshRenderState()
 {
     CHierarchyObject::RefreshRenderState();
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
-    RelinkToParentScene(gfx);
-    std::shared_ptr<ISceneRenderTexture>& texture = SharedRenderTexture();
-    if (texture && !texture->IsContentValid())
+    std::shared_ptr<IGfx2DRenderer> renderer = GetGfx2DRenderer();
+    RelinkToParentScene();
+    std::shared_ptr<IGfxRenderTexture>& texture = SharedRenderTexture();
+    // A renderer reset drops the low-level texture behind a loaded one; a new one is made below.
+    if (texture && !(texture->IsLoaded() && texture->IsValid()))
     {
-        texture->ReleaseDeviceResources();
+        texture->UnloadResources();
         texture.reset();
     }
     // Loaded values outside 1..16 are treated as the request would clamp them.
     const int32_t downscale = std::clamp(m_RenderTextureDownscale, 1, 16);
-    if (gfx && m_RenderTextureRequest && !m_RenderTextureName.empty() && !IsEditorHierarchy() && !texture)
+    if (renderer && m_RenderTextureRequest && !m_RenderTextureName.empty() && !IsEditorHierarchy() &&
+        !texture)
     {
         const vec2 screen = GetScreenSize();
         const auto width = static_cast<int32_t>(screen.x / static_cast<float>(downscale));
         const auto height = static_cast<int32_t>(screen.y / static_cast<float>(downscale));
-        texture = gfx->CreateRenderTexture(m_RenderTextureName, width, height, 1);
+        if (width > 0 && height > 0)
+            texture = renderer->CreateRenderTexture(m_RenderTextureName, width, height, 1);
         if (texture)
         {
             EnsureReleaseAtShutdown();
@@ -717,17 +733,17 @@ void CBaseScene2D::RefreshRenderState()
             matrix4 view;
             view.m[0] = 1.0f / static_cast<float>(downscale);
             view.m[5] = 1.0f / static_cast<float>(downscale);
-            texture->SetViewMatrix(view);
+            texture->SetTransform(view);
         }
     }
-    std::vector<std::shared_ptr<ISceneRenderTarget>> targets;
+    std::vector<std::shared_ptr<IGfxRenderTarget>> targets;
     if (texture && m_RenderTextureRequest)
     {
         targets.push_back(texture);
-        texture->MarkForRendering();
+        texture->RequestRender();
     }
     m_RenderTextureRequest = false;
-    if (!gfx || !m_RenderScene)
+    if (!renderer || !m_RenderScene)
         return;
     if (!m_ParentScene.lock())
     {
@@ -738,11 +754,20 @@ void CBaseScene2D::RefreshRenderState()
             targets.push_back(nullptr);
     }
     std::vector<std::shared_ptr<IGfxScene2D>> scenes{m_RenderScene};
-    gfx->CollectLinkedScenes(m_RenderScene, scenes);
+    CollectLinkedScenes2D(*m_RenderScene, scenes);
     for (const auto& target : targets)
     {
+        if (target)
+        {
+            // A target without its low-level side draws nowhere; it must not fall back to the game window.
+            if (!target->IsValid())
+                continue;
+            // A window is drawn only in the frames it is asked for, like the texture above.
+            if (dynamic_cast<IGfxRenderWindow*>(target.get()) != nullptr)
+                target->RequestRender();
+        }
         for (const auto& scene : scenes)
-            gfx->AddRenderPass(target, scene);
+            renderer->AddRenderPass(target, nullptr, scene);
     }
 }
 
@@ -754,37 +779,36 @@ void CBaseScene2D::SetRenderScene2D(const std::shared_ptr<IGfxScene2D>& scene)
     SetRenderScene(scene, true);
 }
 
-void CBaseScene2D::RelinkToParentScene(const std::shared_ptr<ISceneGfx>& gfx)
+void CBaseScene2D::RelinkToParentScene()
 {
     // The hierarchy drops every scene's links after each pre-render pass. A nested scene refreshes before
     // its ancestor collects the linked scenes, so linking it again here keeps it on screen after the first
     // frame.
     std::shared_ptr<CBaseScene2D> parent = m_ParentScene.lock();
-    if (!gfx || !m_RenderScene || !parent || !parent->m_RenderScene)
+    if (!m_RenderScene || !parent || !parent->m_RenderScene || parent->m_RenderScene == m_RenderScene)
         return;
     std::vector<std::shared_ptr<IGfxScene2D>> linked;
-    gfx->CollectLinkedScenes(parent->m_RenderScene, linked);
+    CollectLinkedScenes2D(*parent->m_RenderScene, linked);
     if (std::find(linked.begin(), linked.end(), m_RenderScene) == linked.end())
-        gfx->AttachChildScene(parent->m_RenderScene, m_RenderScene);
+        parent->m_RenderScene->AddLinkedScene(m_RenderScene);
 }
 
 void CBaseScene2D::LinkToParentScene()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
     std::shared_ptr<CBaseScene2D> previous = m_ParentScene.lock();
-    if (gfx && previous && previous->m_RenderScene && m_RenderScene)
-        gfx->DetachChildScene(previous->m_RenderScene, m_RenderScene);
+    if (previous && previous->m_RenderScene && m_RenderScene)
+        previous->m_RenderScene->RemoveLinkedScene(m_RenderScene);
     std::shared_ptr<CBaseScene2D> parent = FindParentScene(this);
     m_ParentScene = parent;
-    if (gfx && parent && parent->m_RenderScene && m_RenderScene)
-        gfx->AttachChildScene(parent->m_RenderScene, m_RenderScene);
+    if (parent && parent->m_RenderScene && m_RenderScene && parent->m_RenderScene != m_RenderScene)
+        parent->m_RenderScene->AddLinkedScene(m_RenderScene);
 }
 
 void CBaseScene2D::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CHierarchyObject::Initialize(hierarchy);
-    if (std::shared_ptr<ISceneGfx> gfx = GetSceneGfx())
-        m_RenderScene = gfx->CreateScene2D();
+    if (std::shared_ptr<IGfx2DRenderer> renderer = GetGfx2DRenderer())
+        m_RenderScene = renderer->CreateScene2D();
     if (hierarchy)
         hierarchy->AddScene(GetSelfAs<CHierarchyObject>());
     if (m_pParent != nullptr)
@@ -837,13 +861,12 @@ void CBaseScene2D::Destroy()
     UnregisterGestureListener();
     m_UserDragActive = false;
     m_UserZoomActive = false;
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
-    if (gfx && m_RenderScene)
+    if (m_RenderScene)
     {
         if (m_pHierarchy != nullptr && m_pHierarchy->IsFinalizing())
-            gfx->RemoveAllObjects(m_RenderScene);
+            m_RenderScene->Clear();
         if (std::shared_ptr<CBaseScene2D> parent = m_ParentScene.lock(); parent && parent->m_RenderScene)
-            gfx->DetachChildScene(parent->m_RenderScene, m_RenderScene);
+            parent->m_RenderScene->RemoveLinkedScene(m_RenderScene);
     }
     if (m_pHierarchy != nullptr)
         m_pHierarchy->RemoveScene(GetSelfAs<CHierarchyObject>());

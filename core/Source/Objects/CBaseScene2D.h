@@ -21,8 +21,7 @@ namespace Tovra
 class CZoomingRectangle;
 class IDeviceTypeInfo;
 class IGfxScene2D;
-class ISceneRenderTexture;
-class ISceneGfx;
+class IGfxRenderTexture;
 struct SDragGestureEventInfo;
 struct SGestureEventInfo;
 struct SGrabGestureEventInfo;
@@ -157,7 +156,7 @@ public:
     void SetRenderTextureName(const std::string& name) { m_RenderTextureName = name; }
     const std::string& GetRenderTextureName() const { return m_RenderTextureName; }
     // The texture shared by every scene; empty until a scene asked for it.
-    static std::shared_ptr<ISceneRenderTexture> GetSharedRenderTexture();
+    static std::shared_ptr<IGfxRenderTexture> GetSharedRenderTexture();
     // Releases the texture's device resources and empties the holder; also run when the engine root
     // finalises.
     static void ReleaseSharedRenderTexture();
@@ -227,7 +226,7 @@ protected:
     void MarkTransformationDirty();
     void AdvanceViewAnimation(float frameTime);
     void LinkToParentScene();
-    void RelinkToParentScene(const std::shared_ptr<ISceneGfx>& gfx);
+    void RelinkToParentScene();
     bool IsEditorHierarchy() const;
     // Applies a rectangle at once, clamped with anchor (0.5, 0.5).
     void ApplyClamped(const rect& r);

@@ -9,7 +9,8 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
-#include "core/Source/Objects/SceneGfx.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -60,12 +61,12 @@ void CTextOverlay::SetCaption(const std::string& caption)
 
 void CTextOverlay::UpdateText()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!m_Text || !gfx)
         return;
-    gfx->SetText(*m_Text, Localize(m_Caption));
-    gfx->SetFont(*m_Text, m_FontName);
-    const vec2 size = gfx->GetTextSize(*m_Text);
+    SetDrawableText(*m_Text, Localize(m_Caption));
+    SetDrawableFont(*m_Text, m_FontName);
+    const vec2 size = GetDrawableTextSize(*m_Text);
     SetWidth(size.x);
     SetHeight(size.y);
     m_Text->SetColor(GetColorAbsolute());
@@ -75,10 +76,10 @@ void CTextOverlay::UpdateText()
 void CTextOverlay::Update(float frameTime)
 {
     CHierarchyObject2D::Update(frameTime);
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!m_Text || !gfx)
         return;
-    const vec2 size = gfx->GetTextSize(*m_Text);
+    const vec2 size = GetDrawableTextSize(*m_Text);
     SetWidth(size.x);
     SetHeight(size.y);
 }
@@ -98,8 +99,8 @@ void CTextOverlay::OnVisibilityChange()
 
 void CTextOverlay::RefreshTexts()
 {
-    if (std::shared_ptr<ISceneGfx> gfx = GetSceneGfx(); gfx && m_Text)
-        gfx->SetText(*m_Text, Localize(m_Caption));
+    if (GetGfx2DRenderer() && m_Text)
+        SetDrawableText(*m_Text, Localize(m_Caption));
 }
 
 void CTextOverlay::OnCreate(bool loading)
@@ -118,17 +119,17 @@ void CTextOverlay::OnLoad()
 void CTextOverlay::OnPropertyChange(const CClassField* field)
 {
     CHierarchyObject2D::OnPropertyChange(field);
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (field == nullptr || !m_Text || !gfx)
         return;
     const std::string& name = field->GetName();
     if (name == "Font Name")
     {
-        gfx->SetFont(*m_Text, m_FontName);
+        SetDrawableFont(*m_Text, m_FontName);
     }
     else if (name == "Caption")
     {
-        gfx->SetText(*m_Text, Localize(m_Caption));
+        SetDrawableText(*m_Text, Localize(m_Caption));
     }
     else if (name == "Color")
     {
@@ -165,15 +166,15 @@ void CTextureOverlay::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 
 void CTextureOverlay::UpdateImage()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!m_Image || !gfx)
         return;
-    gfx->SetSize(*m_Image, vec2{m_Width, m_Height});
-    gfx->SetTexture(*m_Image, m_TextureName);
+    SetDrawableSize(*m_Image, vec2{m_Width, m_Height});
+    SetDrawableTexture(*m_Image, m_TextureName);
     m_Image->SetVisible(IsVisible());
-    gfx->SetBlendMode(*m_Image, m_AlphaBlendMode);
+    m_Image->SetBlendMode(static_cast<int32_t>(m_AlphaBlendMode));
     const float uv[4] = {m_UvLeft, m_UvTop, m_UvRight, m_UvBottom};
-    gfx->SetUvRect(*m_Image, uv);
+    SetDrawableTextureRect(*m_Image, uv);
     m_Image->SetColor(GetColorAbsolute());
 }
 
@@ -206,21 +207,21 @@ void CTextureOverlay::OnLoad()
 void CTextureOverlay::OnPropertyChange(const CClassField* field)
 {
     CHierarchyObject2D::OnPropertyChange(field);
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (field == nullptr || !m_Image || !gfx)
         return;
     const std::string& name = field->GetName();
     if (name == "Width" || name == "Height")
     {
-        gfx->SetSize(*m_Image, vec2{m_Width, m_Height});
+        SetDrawableSize(*m_Image, vec2{m_Width, m_Height});
     }
     else if (name == "Texture Name")
     {
-        gfx->SetTexture(*m_Image, m_TextureName);
+        SetDrawableTexture(*m_Image, m_TextureName);
     }
     else if (name == "Alpha Blend Mode")
     {
-        gfx->SetBlendMode(*m_Image, m_AlphaBlendMode);
+        m_Image->SetBlendMode(static_cast<int32_t>(m_AlphaBlendMode));
     }
     else if (name == "Color")
     {
@@ -234,7 +235,7 @@ void CTextureOverlay::OnPropertyChange(const CClassField* field)
              name == "Coords (Right)")
     {
         const float uv[4] = {m_UvLeft, m_UvTop, m_UvRight, m_UvBottom};
-        gfx->SetUvRect(*m_Image, uv);
+        SetDrawableTextureRect(*m_Image, uv);
     }
 }
 
@@ -323,13 +324,13 @@ void CFullScreenBlackOverlay::SetUpBlackImage()
     const SScreenSize native = CurrentProjectNativeResolution();
     SetWidth(static_cast<float>(native.m_Width + 20));
     SetHeight(static_cast<float>(native.m_Height + 20));
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!m_Image || !gfx)
         return;
-    gfx->SetTexture(*m_Image, kBlackTexture);
-    gfx->SetSize(*m_Image, vec2{m_Width, m_Height});
+    SetDrawableTexture(*m_Image, kBlackTexture);
+    SetDrawableSize(*m_Image, vec2{m_Width, m_Height});
     m_Image->SetVisible(true);
-    gfx->SetImageAttribute(*m_Image, true);
+    SetDrawableTextureWrap(*m_Image, true);
 }
 
 void CFullScreenBlackOverlay::OnCreate(bool loading)

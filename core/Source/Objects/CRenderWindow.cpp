@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
-#include "core/Source/Objects/SceneGfx.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderTarget.h"
 
 namespace Tovra
 {
@@ -20,11 +22,12 @@ CRenderWindow::~CRenderWindow() = default;
 
 bool CRenderWindow::Create(void* nativeWindow)
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
-    if (!gfx)
+    std::shared_ptr<IGfx2DRenderer> renderer = GetGfx2DRenderer();
+    if (!renderer)
         return false;
-    std::shared_ptr<ISceneRenderWindow> window = gfx->CreateRenderWindow();
-    if (!window || !window->InitializeWindow(nativeWindow))
+    std::shared_ptr<IGfxRenderWindow> window = renderer->CreateRenderWindow();
+    // No pass is queued for a window without a low-level side.
+    if (!window || !window->SetWindowHandle(reinterpret_cast<intptr_t>(nativeWindow)) || !window->IsValid())
         return false;
     m_Window = window;
     return true;

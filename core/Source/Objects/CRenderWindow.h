@@ -8,7 +8,7 @@
 namespace Tovra
 {
 class CHierarchy;
-class ISceneRenderWindow;
+class IGfxRenderWindow;
 
 class CRenderWindow
 {
@@ -18,10 +18,10 @@ public:
     // Asks the renderer for a new window and binds it to the native handle; false without a renderer or when
     // the binding fails.
     bool Create(void* nativeWindow);
-    std::shared_ptr<ISceneRenderWindow> GetGfxWindow() const { return m_Window; }
+    std::shared_ptr<IGfxRenderWindow> GetGfxWindow() const { return m_Window; }
 
 private:
-    std::shared_ptr<ISceneRenderWindow> m_Window;
+    std::shared_ptr<IGfxRenderWindow> m_Window;
 };
 
 // The hierarchy's list of render windows (weak references); gone windows are dropped when it is read.

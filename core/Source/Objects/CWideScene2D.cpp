@@ -6,7 +6,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Objects/SceneGfx.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
@@ -103,24 +103,24 @@ void CWideScene2D::UpdateBackground()
         ReleaseBackground();
         return;
     }
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!gfx)
         return;
     if (!m_BackgroundImage)
     {
-        m_BackgroundImage = gfx->CreateWideImage();
+        m_BackgroundImage = gfx->CreateWideImage2D();
         if (!m_BackgroundImage)
             return;
         if (m_pHierarchy != nullptr && m_pHierarchy->AreResourcesLoaded())
             m_BackgroundImage->LoadResources();
         m_BackgroundImage->SetOwner(GetSelfAs<CHierarchyObject>());
-        gfx->SetRefresh(*m_BackgroundImage, true);
+        SetDrawableRefresh(*m_BackgroundImage, true);
         if (m_RenderScene)
             m_RenderScene->AddObject(m_BackgroundImage);
     }
-    gfx->SetTexture(*m_BackgroundImage, name);
-    gfx->SetRefresh(*m_BackgroundImage, false);
-    gfx->SetSize(*m_BackgroundImage, GetNativeResolution());
+    SetDrawableTexture(*m_BackgroundImage, name);
+    SetDrawableRefresh(*m_BackgroundImage, false);
+    SetDrawableSize(*m_BackgroundImage, GetNativeResolution());
 }
 
 void CWideScene2D::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)

@@ -5,9 +5,9 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
-#include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/Widgets/ControlsCommon.h"
 #include "core/Source/Widgets/ICursorContextDisplay.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 
@@ -251,7 +251,7 @@ void CButton::OnPropertyChange(const CClassField* field)
     if (field == nullptr)
         return;
     const std::string& name = field->GetName();
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (name == "Pressed")
     {
         m_CaptionDirty = true;
@@ -263,7 +263,7 @@ void CButton::OnPropertyChange(const CClassField* field)
         for (const EStateImage slot : {STATE_IMAGE_DOWN, STATE_IMAGE_UP, STATE_IMAGE_OVER})
         {
             if (m_Images[slot] && gfx)
-                gfx->SetSize(*m_Images[slot], vec2{m_Width, m_Height});
+                SetDrawableSize(*m_Images[slot], vec2{m_Width, m_Height});
         }
         LayoutCaption();
     }
@@ -290,7 +290,7 @@ void CButton::OnPropertyChange(const CClassField* field)
         for (const auto& image : m_Images)
         {
             if (image && gfx)
-                gfx->SetBlendMode(*image, m_BlendMode);
+                image->SetBlendMode(static_cast<int32_t>(m_BlendMode));
         }
     }
     else if (name == "Text Color")

@@ -3,9 +3,11 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
-#include "core/Source/Objects/SceneGfx.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Widgets/CRadioGroup.h"
 #include "core/Source/Widgets/ControlsCommon.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
 {
@@ -218,7 +220,7 @@ void CCheckbox::OnPropertyChange(const CClassField* field)
     if (field == nullptr)
         return;
     const std::string& name = field->GetName();
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (name == "Enabled" || name == "Visible")
     {
         // A box that can no longer be reached loses its hover and press at once.
@@ -238,9 +240,9 @@ void CCheckbox::OnPropertyChange(const CClassField* field)
             if (!image || !gfx)
                 continue;
             if (name == "Alpha Blend Mode")
-                gfx->SetBlendMode(*image, m_BlendMode);
+                image->SetBlendMode(static_cast<int32_t>(m_BlendMode));
             else
-                gfx->SetSize(*image, vec2{m_Width, m_Height});
+                SetDrawableSize(*image, vec2{m_Width, m_Height});
         }
     }
     else if (name == "Bkg Disabled Texture" || name == "Bkg Enabled Texture" || name == "Over Or Press Texture" ||

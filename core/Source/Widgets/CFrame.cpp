@@ -7,8 +7,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/Widgets/WidgetGeometry.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxObject2D.h"
 
@@ -180,15 +180,15 @@ void CFrame::UpdateImage(std::shared_ptr<IGfxObject2D>& image, const std::string
     }
     if (!image)
         image = AddImage2D();
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!image || !gfx)
         return;
-    gfx->SetTexture(*image, texture);
-    gfx->SetBlendMode(*image, static_cast<uint32_t>(blendMode));
+    SetDrawableTexture(*image, texture);
+    image->SetBlendMode(blendMode);
     image->SetColor(GetColorAbsolute());
     vec2 size{0.0f, 0.0f};
-    if (sizeFromTexture && gfx->GetTextureSize(*image, size))
-        gfx->SetSize(*image, size);
+    if (sizeFromTexture && GetDrawableTextureSize(*image, size))
+        SetDrawableSize(*image, size);
     image->SetVisible(IsVisible());
 }
 
@@ -211,7 +211,7 @@ void CFrame::UpdateBackgroundImage()
 
 void CFrame::LayoutPieces()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     const float width = GetWidth();
     const float height = GetHeight();
     // A missing image, or one whose texture is not there yet, counts as a piece of no size.
@@ -219,7 +219,7 @@ void CFrame::LayoutPieces()
     for (int piece = 0; piece < kPieceCount; ++piece)
     {
         vec2 size{0.0f, 0.0f};
-        if (gfx && m_PieceImages[piece] && gfx->GetTextureSize(*m_PieceImages[piece], size))
+        if (gfx && m_PieceImages[piece] && GetDrawableTextureSize(*m_PieceImages[piece], size))
             sizes[piece] = size;
     }
     const vec2& topLeft = sizes[PIECE_TOP_LEFT_CORNER];
@@ -249,14 +249,14 @@ void CFrame::LayoutPieces()
         const SFramePiecePlace& place = places[piece];
         image->SetTransform(MatrixSetTranslation(vec3{place.x, place.y, 0.0f}));
         if (gfx)
-            gfx->SetSize(*image, vec2{place.width, place.height});
+            SetDrawableSize(*image, vec2{place.width, place.height});
     }
     if (m_BackgroundImage)
     {
         m_BackgroundImage->SetTransform(MatrixSetTranslation(vec3{m_Margin.x, m_Margin.y, 0.0f}));
         if (gfx)
-            gfx->SetSize(*m_BackgroundImage, vec2{std::max(0.0f, width - 2.0f * m_Margin.x),
-                                                  std::max(0.0f, height - 2.0f * m_Margin.y)});
+            SetDrawableSize(*m_BackgroundImage, vec2{std::max(0.0f, width - 2.0f * m_Margin.x),
+                                                     std::max(0.0f, height - 2.0f * m_Margin.y)});
     }
     UpdateDecorators();
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/Objects/SceneGfx.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 
 namespace Tovra
@@ -15,9 +17,9 @@ namespace
 // Backgrounds blend like the text over them.
 constexpr int32_t kLabelBackgroundBlendMode = 1;
 
-void PlaceBackground(IGfxObject2D& image, ISceneGfx& gfx, float x, float y, float width, float height)
+void PlaceBackground(IGfxObject2D& image, float x, float y, float width, float height)
 {
-    gfx.SetSize(image, {width, height});
+    SetDrawableSize(image, {width, height});
     matrix4 transform;
     transform.m[12] = x;
     transform.m[13] = y;
@@ -55,15 +57,15 @@ bool CLabelWithBackground::EnsureBackgroundCount(uint32_t count)
         if (added != m_Drawables.end())
             std::rotate(m_Drawables.begin(), added, added + 1);
         m_Backgrounds.push_back(image);
-        if (std::shared_ptr<ISceneGfx> gfx = GetSceneGfx())
-            gfx->SetBlendMode(*image, kLabelBackgroundBlendMode);
+        if (GetGfx2DRenderer())
+            image->SetBlendMode(kLabelBackgroundBlendMode);
     }
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     for (const auto& image : m_Backgrounds)
     {
         image->SetColor(GetColorAbsolute());
         if (gfx)
-            gfx->SetTexture(*image, m_BackgroundTexture);
+            SetDrawableTexture(*image, m_BackgroundTexture);
         image->SetVisible(IsVisible());
     }
     return true;
@@ -80,7 +82,7 @@ void CLabelWithBackground::UpdateBackgrounds()
     const bool adjustToText = (m_BoolFields & kAdjustToTextBit) != 0;
     if (!EnsureBackgroundCount(perLine ? static_cast<uint32_t>(m_Lines.size()) : 1u))
         return;
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!gfx)
         return;
     const vec2 offset = m_BackgroundOffset;
@@ -94,7 +96,7 @@ void CLabelWithBackground::UpdateBackgrounds()
             for (const auto& line : m_Lines)
                 width = std::max(width, line->GetWidth());
         }
-        PlaceBackground(*m_Backgrounds[0], *gfx, static_cast<float>(CalculateLineX(0)) - offset.x,
+        PlaceBackground(*m_Backgrounds[0], static_cast<float>(CalculateLineX(0)) - offset.x,
                         static_cast<float>(CalculateLineY(0)) - offset.y, width + 2 * offset.x,
                         height + 2 * offset.y);
         return;
@@ -102,7 +104,7 @@ void CLabelWithBackground::UpdateBackgrounds()
     for (uint32_t line = 0; line < m_Lines.size() && line < m_Backgrounds.size(); ++line)
     {
         const float width = adjustToText ? m_Lines[line]->GetWidth() : m_Width;
-        PlaceBackground(*m_Backgrounds[line], *gfx, static_cast<float>(CalculateLineX(line)) - offset.x,
+        PlaceBackground(*m_Backgrounds[line], static_cast<float>(CalculateLineX(line)) - offset.x,
                         static_cast<float>(CalculateLineY(line)) - offset.y, width + 2 * offset.x,
                         m_LineHeight + 2 * offset.y);
     }

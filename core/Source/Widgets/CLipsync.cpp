@@ -9,8 +9,9 @@
 #include "core/Source/Audio/ISoundInstance.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/Widgets/LipsyncStreams.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "platform/Source/IO/IStreamWriter.h"
 
 namespace Tovra
@@ -51,11 +52,11 @@ void CLipsync::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 
 void CLipsync::ApplyImageSettings()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!gfx || !m_Image)
         return;
-    gfx->SetSize(*m_Image, vec2{m_Width, m_Height});
-    gfx->SetBlendMode(*m_Image, m_BlendMode);
+    SetDrawableSize(*m_Image, vec2{m_Width, m_Height});
+    m_Image->SetBlendMode(static_cast<int32_t>(m_BlendMode));
 }
 
 void CLipsync::LoadCharacter()
@@ -90,12 +91,12 @@ bool CLipsync::ShowMouth(LipKey code)
         found = m_Mouths.find(MakeLipKey(kLipRestCode));
     if (found == m_Mouths.end())
         return false;
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!m_Image || !gfx)
         return false;
     if (found->second != m_ShownTexture)
     {
-        gfx->SetTexture(*m_Image, found->second);
+        SetDrawableTexture(*m_Image, found->second);
         m_ShownTexture = found->second;
     }
     return true;

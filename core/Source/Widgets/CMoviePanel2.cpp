@@ -10,14 +10,15 @@
 #include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
-#include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/Widgets/CAVSyncTimer2.h"
 #include "core/Source/Widgets/CMoviePanel.h"
 #include "core/Source/Widgets/ControlsCommon.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 
 namespace Tovra
@@ -131,7 +132,7 @@ void CMoviePanel2::Update(float frameTime)
 
 void CMoviePanel2::UpdateImageSize()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!gfx || !m_Image)
         return;
     bool crop = false;
@@ -142,7 +143,7 @@ void CMoviePanel2::UpdateImageSize()
     }
     if (!crop)
     {
-        gfx->SetSize(*m_Image, vec2{m_Width, m_Height});
+        SetDrawableSize(*m_Image, vec2{m_Width, m_Height});
         m_Image->SetTransform(TranslationMatrix(0.0f, 0.0f));
         return;
     }
@@ -158,7 +159,7 @@ void CMoviePanel2::UpdateImageSize()
         }
     }
     const float width = Crop43Width(m_Width, native);
-    gfx->SetSize(*m_Image, vec2{width, m_Height});
+    SetDrawableSize(*m_Image, vec2{width, m_Height});
     m_Image->SetTransform(TranslationMatrix((m_Width - width) * 0.5f, 0.0f));
 }
 

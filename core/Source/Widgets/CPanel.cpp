@@ -9,8 +9,9 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/RTTI/CGameSaver.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -95,7 +96,7 @@ bool CPanel::CreateImage()
 {
     m_Image = AddImage2D();
     m_pAnimatedImage = dynamic_cast<IGfxImage2D*>(m_Image.get());
-    if (!m_Image || !GetSceneGfx())
+    if (!m_Image || !GetGfx2DRenderer())
     {
         ReleaseImage();
         return false;
@@ -105,19 +106,19 @@ bool CPanel::CreateImage()
 
 void CPanel::ApplyImageSettings(const std::string& texture)
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!m_Image || !gfx)
         return;
-    gfx->SetTexture(*m_Image, texture);
-    gfx->SetBlendMode(*m_Image, static_cast<uint32_t>(m_BlendMode));
+    SetDrawableTexture(*m_Image, texture);
+    m_Image->SetBlendMode(m_BlendMode);
     m_Image->SetColor(GetColorAbsolute());
     UpdateImageSize();
     const rect uv = GetUVRect();
     const float corners[4] = {uv.left, uv.top, uv.right, uv.bottom};
-    gfx->SetUvRect(*m_Image, corners);
+    SetDrawableTextureRect(*m_Image, corners);
     m_Image->SetVisible(IsVisible());
     ShowFrame(m_PreviewFrame);
-    gfx->SetImageAttribute(*m_Image, IsTextureClampDisabled());
+    SetDrawableTextureWrap(*m_Image, IsTextureClampDisabled());
 }
 
 void CPanel::ReleaseImage()
@@ -181,8 +182,8 @@ void CPanel::SetBlendMode(int32_t mode)
 
 void CPanel::UpdateImageSize()
 {
-    if (std::shared_ptr<ISceneGfx> gfx = GetSceneGfx(); gfx && m_Image)
-        gfx->SetSize(*m_Image, vec2{m_Width, m_Height});
+    if (GetGfx2DRenderer() && m_Image)
+        SetDrawableSize(*m_Image, vec2{m_Width, m_Height});
 }
 
 void CPanel::StartHighlight(bool animateWidget)
@@ -326,8 +327,8 @@ void CPanel::SetWidthKeepAspect(float width)
 
 bool CPanel::GetTextureSize(vec2& size) const
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
-    return gfx && m_Image && !m_TextureName.empty() && gfx->GetTextureSize(*m_Image, size);
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
+    return gfx && m_Image && !m_TextureName.empty() && GetDrawableTextureSize(*m_Image, size);
 }
 
 void CPanel::FireAnimationStart()
@@ -431,14 +432,14 @@ void CPanel::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (s_TextureField.Is(field))
     {
         const std::string texture = ResolveTextureName();
         if (texture.empty())
             ReleaseImage();
         else if (m_Image && gfx)
-            gfx->SetTexture(*m_Image, texture);
+            SetDrawableTexture(*m_Image, texture);
         else if (!m_Image && CreateImage())
             ApplyImageSettings(texture);
     }
@@ -447,7 +448,7 @@ void CPanel::OnPropertyChange(const CClassField* field)
     if (s_WidthField.Is(field) || s_HeightField.Is(field))
         UpdateImageSize();
     else if (s_BlendModeField.Is(field))
-        gfx->SetBlendMode(*m_Image, static_cast<uint32_t>(m_BlendMode));
+        m_Image->SetBlendMode(m_BlendMode);
     else if (s_PreviewFrameField.Is(field))
         ShowFrame(m_PreviewFrame);
     else if (s_LoopedField.Is(field) && m_pAnimatedImage != nullptr)

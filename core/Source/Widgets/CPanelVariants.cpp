@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/Objects/SceneGfx.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -47,16 +49,16 @@ matrix4 SkewTranslation(const vec2& offset)
 void CUVPanel::OnPropertyChange(const CClassField* field)
 {
     CPanel::OnPropertyChange(field);
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (field == nullptr || !m_Image || !gfx)
         return;
     if (IsUVCoordsField(*field))
     {
         const float corners[4] = {m_Left, m_Top, m_Right, m_Bottom};
-        gfx->SetUvRect(*m_Image, corners);
+        SetDrawableTextureRect(*m_Image, corners);
     }
     else if (field->GetName() == "No Texture Clamp")
-        gfx->SetImageAttribute(*m_Image, m_NoTextureClamp);
+        SetDrawableTextureWrap(*m_Image, m_NoTextureClamp);
 }
 
 bool CUVPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -158,7 +160,7 @@ void CSnapPanel::Snap()
     SetWidth(newRight - m_Position.x);
     SetHeight(newBottom - m_Position.y);
 
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!m_Image || !gfx)
         return;
     vec2 texture{0.0f, 0.0f};
@@ -167,8 +169,8 @@ void CSnapPanel::Snap()
     const float u = m_HorizontalTiling && texture.x > 0.0f ? m_Width / texture.x : 1.0f;
     const float v = m_VerticalTiling && texture.y > 0.0f ? m_Height / texture.y : 1.0f;
     const float corners[4] = {0.0f, 0.0f, u, v};
-    gfx->SetUvRect(*m_Image, corners);
-    gfx->SetImageAttribute(*m_Image, true);
+    SetDrawableTextureRect(*m_Image, corners);
+    SetDrawableTextureWrap(*m_Image, true);
 }
 
 void CSnapPanel::EnterLocation()
@@ -206,13 +208,13 @@ bool CSnapPanel::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 void CWidePanel::ApplyWideImageSettings()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!m_Image || !gfx)
         return;
-    gfx->SetBlendMode(*m_Image, static_cast<uint32_t>(m_BlendMode));
+    m_Image->SetBlendMode(m_BlendMode);
     m_Image->SetColor(GetColorAbsolute());
-    gfx->SetSize(*m_Image, vec2{m_Width, m_Height});
-    gfx->SetTexture(*m_Image, m_TextureName);
+    SetDrawableSize(*m_Image, vec2{m_Width, m_Height});
+    SetDrawableTexture(*m_Image, m_TextureName);
     m_Image->SetVisible(IsVisible());
 }
 
@@ -249,7 +251,7 @@ void CWidePanel::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (s_TextureField.Is(field))
     {
         if (m_TextureName.empty())
@@ -259,16 +261,16 @@ void CWidePanel::OnPropertyChange(const CClassField* field)
             m_Image.reset();
         }
         else if (m_Image && gfx)
-            gfx->SetTexture(*m_Image, m_TextureName);
+            SetDrawableTexture(*m_Image, m_TextureName);
         else if (!m_Image)
             LoadWideTexture();
     }
     if (!m_Image || !gfx)
         return;
     if (s_WidthField.Is(field) || s_HeightField.Is(field))
-        gfx->SetSize(*m_Image, vec2{m_Width, m_Height});
+        SetDrawableSize(*m_Image, vec2{m_Width, m_Height});
     else if (s_BlendModeField.Is(field))
-        gfx->SetBlendMode(*m_Image, static_cast<uint32_t>(m_BlendMode));
+        m_Image->SetBlendMode(m_BlendMode);
 }
 
 void CWidePanel::SetTexture(const std::string& name)
@@ -281,9 +283,9 @@ void CWidePanel::SetTexture(const std::string& name)
 
 void CWidePanel::SetSizeFromTexture()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     vec2 size;
-    if (!m_Image || !gfx || !gfx->GetTextureSize(*m_Image, size))
+    if (!m_Image || !gfx || !GetDrawableTextureSize(*m_Image, size))
         return;
     SetHeight(size.y);
     SetWidth(size.x);

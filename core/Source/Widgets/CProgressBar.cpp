@@ -3,8 +3,8 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/Widgets/ControlsCommon.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
@@ -76,14 +76,14 @@ void CProgressBar::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 
 void CProgressBar::LoadTextures()
 {
-    if (std::shared_ptr<ISceneGfx> gfx = GetSceneGfx())
+    if (GetGfx2DRenderer())
     {
         if (m_Background)
-            gfx->SetTexture(*m_Background, m_BackgroundSource);
+            SetDrawableTexture(*m_Background, m_BackgroundSource);
         if (m_Bar)
-            gfx->SetTexture(*m_Bar, m_BarSource);
+            SetDrawableTexture(*m_Bar, m_BarSource);
         if (m_Foreground)
-            gfx->SetTexture(*m_Foreground, m_ForegroundSource);
+            SetDrawableTexture(*m_Foreground, m_ForegroundSource);
     }
     UpdateImageVisibility();
 }
@@ -143,7 +143,7 @@ void CProgressBar::UpdateGfxColor()
 
 void CProgressBar::Layout()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     const float innerWidth = m_Width - m_LeftMargin - m_RightMargin;
     const float innerHeight = m_Height - m_TopMargin - m_BottomMargin;
     m_BarSize = m_HorizontalMode ? vec2{innerWidth * m_Value, innerHeight} : vec2{innerWidth, innerHeight * m_Value};
@@ -162,13 +162,13 @@ void CProgressBar::Layout()
         for (const auto* image : {&m_Background, &m_Foreground})
         {
             if (*image)
-                gfx->SetSize(**image, vec2{m_Width, m_Height});
+                SetDrawableSize(**image, vec2{m_Width, m_Height});
         }
         if (m_Bar)
         {
-            gfx->SetSize(*m_Bar, m_BarSize);
+            SetDrawableSize(*m_Bar, m_BarSize);
             const float corners[4] = {m_BarUv.left, m_BarUv.top, m_BarUv.right, m_BarUv.bottom};
-            gfx->SetUvRect(*m_Bar, corners);
+            SetDrawableTextureRect(*m_Bar, corners);
         }
     }
     if (m_Bar)

@@ -5,8 +5,8 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Objects/SceneGfx.h"
 #include "core/Source/Widgets/ControlsCommon.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
@@ -142,7 +142,7 @@ void CScrollBar::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 
 void CScrollBar::ApplyTextures()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     const bool visible = IsVisible();
     for (int32_t slot = 0; slot < SCROLL_IMAGE_COUNT; ++slot)
     {
@@ -150,11 +150,11 @@ void CScrollBar::ApplyTextures()
         if (!image)
             continue;
         if (gfx)
-            gfx->SetTexture(*image, SourceOf(static_cast<EScrollImage>(slot)));
+            SetDrawableTexture(*image, SourceOf(static_cast<EScrollImage>(slot)));
         if (slot == SCROLL_TOP_ARROW_OVER || slot == SCROLL_BOTTOM_ARROW_OVER)
         {
             if (gfx)
-                gfx->SetBlendMode(*image, m_ArrowOverBlendMode);
+                image->SetBlendMode(static_cast<int32_t>(m_ArrowOverBlendMode));
         }
         else
             image->SetVisible(visible);
@@ -190,7 +190,7 @@ void CScrollBar::Layout()
         if (!image)
             return;
     }
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     const float length = AxisLength();
     const float fraction = ValueFraction();
     const float across = m_Horizontal ? m_Height : m_Width;
@@ -200,18 +200,18 @@ void CScrollBar::Layout()
     const float barLength = m_SliderHeight / 2.0f + fraction * TrackLength();
     if (gfx)
     {
-        gfx->SetSize(*m_Images[SCROLL_TOP_ARROW], size(m_TopArrowHeight));
-        gfx->SetSize(*m_Images[SCROLL_TOP_ARROW_OVER], size(m_TopArrowHeight));
-        gfx->SetSize(*m_Images[SCROLL_BOTTOM_ARROW], size(m_BottomArrowHeight));
-        gfx->SetSize(*m_Images[SCROLL_BOTTOM_ARROW_OVER], size(m_BottomArrowHeight));
-        gfx->SetSize(*m_Images[SCROLL_SLIDER], size(m_SliderHeight));
-        gfx->SetSize(*m_Images[SCROLL_BACKGROUND], vec2{m_Width, m_Height});
-        gfx->SetSize(*m_Images[SCROLL_FOREGROUND], vec2{m_Width, m_Height});
-        gfx->SetSize(*m_Images[SCROLL_BAR], size(barLength));
+        SetDrawableSize(*m_Images[SCROLL_TOP_ARROW], size(m_TopArrowHeight));
+        SetDrawableSize(*m_Images[SCROLL_TOP_ARROW_OVER], size(m_TopArrowHeight));
+        SetDrawableSize(*m_Images[SCROLL_BOTTOM_ARROW], size(m_BottomArrowHeight));
+        SetDrawableSize(*m_Images[SCROLL_BOTTOM_ARROW_OVER], size(m_BottomArrowHeight));
+        SetDrawableSize(*m_Images[SCROLL_SLIDER], size(m_SliderHeight));
+        SetDrawableSize(*m_Images[SCROLL_BACKGROUND], vec2{m_Width, m_Height});
+        SetDrawableSize(*m_Images[SCROLL_FOREGROUND], vec2{m_Width, m_Height});
+        SetDrawableSize(*m_Images[SCROLL_BAR], size(barLength));
         float uv[4] = {0.0f, 0.0f, 1.0f, 1.0f};
         if (!m_WrapBarUv)
             uv[m_Horizontal ? 2 : 3] = fraction;
-        gfx->SetUvRect(*m_Images[SCROLL_BAR], uv);
+        SetDrawableTextureRect(*m_Images[SCROLL_BAR], uv);
     }
     const vec2 slider = place(SliderStart());
     m_Images[SCROLL_SLIDER]->SetTransform(TranslationMatrix(slider.x, slider.y));
@@ -303,8 +303,8 @@ void CScrollBar::OnPropertyChange(const CClassField* field)
     {
         if (name != source.field)
             continue;
-        if (std::shared_ptr<ISceneGfx> gfx = GetSceneGfx(); gfx && m_Images[source.slot])
-            gfx->SetTexture(*m_Images[source.slot], SourceOf(source.slot));
+        if (GetGfx2DRenderer() && m_Images[source.slot])
+            SetDrawableTexture(*m_Images[source.slot], SourceOf(source.slot));
         if (source.slot == SCROLL_FOREGROUND || source.slot == SCROLL_BAR)
             UpdateOptionalImages();
         return;

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/Objects/SceneGfx.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Widgets/ControlsCommon.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
 {
@@ -36,7 +38,7 @@ int32_t CScrollImage::GetCurrentPage() const
 
 void CScrollImage::Rebuild()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     const bool dots = !m_UsedDotFile.empty() && !m_UnusedDotFile.empty();
     const size_t count = m_Images.size();
     while (m_Pages.size() < count)
@@ -68,8 +70,8 @@ void CScrollImage::Rebuild()
     {
         if (gfx)
         {
-            gfx->SetTexture(*m_Pages[i], m_Images[i]);
-            gfx->SetSize(*m_Pages[i], vec2{m_Width, m_Height});
+            SetDrawableTexture(*m_Pages[i], m_Images[i]);
+            SetDrawableSize(*m_Pages[i], vec2{m_Width, m_Height});
         }
         m_Pages[i]->SetVisible(false);
     }
@@ -78,7 +80,7 @@ void CScrollImage::Rebuild()
 
 void CScrollImage::PlaceDots()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     const bool shown = IsVisible();
     const float centreX = m_Width * m_DotsPosition.x * 0.01f;
     const float centreY = m_Height * m_DotsPosition.y * 0.01f;
@@ -89,10 +91,10 @@ void CScrollImage::PlaceDots()
         vec2 size{0.0f, 0.0f};
         if (gfx)
         {
-            gfx->SetTexture(dot, m_UnusedDotFile);
-            gfx->SetBlendMode(dot, kDotBlendMode);
-            gfx->GetTextureSize(dot, size);
-            gfx->SetSize(dot, size);
+            SetDrawableTexture(dot, m_UnusedDotFile);
+            dot.SetBlendMode(static_cast<int32_t>(kDotBlendMode));
+            GetDrawableTextureSize(dot, size);
+            SetDrawableSize(dot, size);
         }
         const float x = std::trunc(centreX + static_cast<float>(i) * size.x - n * size.x * 0.5f + 0.5f);
         const float y = std::trunc(centreY + 0.5f);
@@ -114,7 +116,7 @@ void CScrollImage::PlacePages()
     const int32_t count = static_cast<int32_t>(m_Pages.size());
     if (count == 0)
         return;
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     float position = m_Position;
     while (position < 0.0f)
         position += static_cast<float>(count);
@@ -134,9 +136,9 @@ void CScrollImage::PlacePages()
     page.SetTransform(TranslationMatrix(0.0f, 0.0f));
     if (gfx)
     {
-        gfx->SetSize(page, vec2{x, m_Height});
+        SetDrawableSize(page, vec2{x, m_Height});
         const float uv[4] = {1.0f - share, 0.0f, 1.0f, 1.0f};
-        gfx->SetUvRect(page, uv);
+        SetDrawableTextureRect(page, uv);
     }
     if (fraction == 0.0f || next == current)
         return;
@@ -145,20 +147,20 @@ void CScrollImage::PlacePages()
     following.SetTransform(TranslationMatrix(x - 1.0f, 0.0f));
     if (gfx)
     {
-        gfx->SetSize(following, vec2{width - x + 1.0f, m_Height});
+        SetDrawableSize(following, vec2{width - x + 1.0f, m_Height});
         const float uv[4] = {0.0f, 0.0f, width > 0.0f ? (width - x + 1.0f) / width : 1.0f, 1.0f};
-        gfx->SetUvRect(following, uv);
+        SetDrawableTextureRect(following, uv);
     }
 }
 
 void CScrollImage::UpdateDots()
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (!gfx || m_Dots.empty())
         return;
     const int32_t current = GetCurrentPage();
     for (size_t i = 0; i < m_Dots.size(); ++i)
-        gfx->SetTexture(*m_Dots[i], static_cast<int32_t>(i) == current ? m_UsedDotFile : m_UnusedDotFile);
+        SetDrawableTexture(*m_Dots[i], static_cast<int32_t>(i) == current ? m_UsedDotFile : m_UnusedDotFile);
 }
 
 void CScrollImage::MoveToPage(float target)

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "core/Source/Objects/SceneGfx.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
 {
@@ -134,7 +136,7 @@ WidgetHighlighter::WidgetHighlighter(const std::shared_ptr<CWidget>& widget, con
     const float pixels = std::max(std::fabs(size.x), std::fabs(size.y));
     m_MaximumStrength = MaximumStrengthForSize(pixels);
 
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (m_TextureName.empty() || !gfx)
         return;
     auto* panel = dynamic_cast<CPanel*>(widget.get());
@@ -142,16 +144,16 @@ WidgetHighlighter::WidgetHighlighter(const std::shared_ptr<CWidget>& widget, con
     const float uv[4] = {uvRect.left, uvRect.top, uvRect.right, uvRect.bottom};
     const float width = widget->GetWidth();
     const float height = widget->GetHeight();
-    const uint32_t blendModes[3] = {static_cast<uint32_t>(panel != nullptr ? panel->GetBlendMode() : 1), 2, 2};
+    const int32_t blendModes[3] = {panel != nullptr ? panel->GetBlendMode() : 1, 2, 2};
     for (int i = 0; i < 3; ++i)
     {
         m_Overlays[i] = widget->AddImage2D();
         if (!m_Overlays[i])
             continue;
-        gfx->SetTexture(*m_Overlays[i], m_TextureName);
-        gfx->SetUvRect(*m_Overlays[i], uv);
-        gfx->SetBlendMode(*m_Overlays[i], blendModes[i]);
-        gfx->SetSize(*m_Overlays[i], vec2{width, height});
+        SetDrawableTexture(*m_Overlays[i], m_TextureName);
+        SetDrawableTextureRect(*m_Overlays[i], uv);
+        m_Overlays[i]->SetBlendMode(blendModes[i]);
+        SetDrawableSize(*m_Overlays[i], vec2{width, height});
         if (i < 2)
             m_Overlays[i]->SetColor(widget->GetColor());
     }
@@ -160,7 +162,7 @@ WidgetHighlighter::WidgetHighlighter(const std::shared_ptr<CWidget>& widget, con
         // The glow is larger than the widget by a share of its longer side and stays centred on it.
         const float share = std::clamp(pixels > 0.0f ? 6.0f / pixels : 0.1f, 0.001f, 0.1f);
         const float grow = share * std::max(width, height);
-        gfx->SetSize(*m_Overlays[2], vec2{width + grow, height + grow});
+        SetDrawableSize(*m_Overlays[2], vec2{width + grow, height + grow});
     }
 }
 

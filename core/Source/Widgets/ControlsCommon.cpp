@@ -1,14 +1,16 @@
 #include "core/Source/Widgets/ControlsCommon.h"
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
-#include "core/Source/Objects/SceneGfx.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 
 namespace Tovra
 {
 bool UpdateStateImage(CHierarchyObject2D& owner, std::shared_ptr<IGfxObject2D>& image, const std::string& texture,
                       uint32_t blendMode, const color& colour)
 {
-    std::shared_ptr<ISceneGfx> gfx = GetSceneGfx();
+    std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (texture.empty())
     {
         if (image)
@@ -21,7 +23,7 @@ bool UpdateStateImage(CHierarchyObject2D& owner, std::shared_ptr<IGfxObject2D>& 
     if (image)
     {
         if (gfx)
-            gfx->SetTexture(*image, texture);
+            SetDrawableTexture(*image, texture);
         return true;
     }
     image = owner.AddImage2D();
@@ -29,9 +31,9 @@ bool UpdateStateImage(CHierarchyObject2D& owner, std::shared_ptr<IGfxObject2D>& 
         return false;
     if (gfx)
     {
-        gfx->SetTexture(*image, texture);
-        gfx->SetBlendMode(*image, blendMode);
-        gfx->SetSize(*image, vec2{owner.GetWidth(), owner.GetHeight()});
+        SetDrawableTexture(*image, texture);
+        image->SetBlendMode(static_cast<int32_t>(blendMode));
+        SetDrawableSize(*image, vec2{owner.GetWidth(), owner.GetHeight()});
     }
     image->SetColor(colour);
     image->SetRenderOrder(static_cast<uint32_t>(owner.GetRenderOrder()));

@@ -204,8 +204,14 @@ public:
     // Frame state, for the frame's callers and tests.
     const std::vector<SRenderPass>& GetPasses() const { return m_Passes; }
     uint32_t GetQueueMinimum() const { return m_MainQueueMinimum; }
+    // A target asked for twice in one frame (two scenes drawing into one window) is drawn once.
     void AddTargetToRender(const std::weak_ptr<CGfxRenderTarget>& target)
     {
+        for (const std::weak_ptr<CGfxRenderTarget>& listed : m_TargetsToRender)
+        {
+            if (!listed.owner_before(target) && !target.owner_before(listed))
+                return;
+        }
         m_TargetsToRender.push_back(target);
     }
     int32_t GetFrameTimeIndex() const { return m_FrameTimeIndex; }

@@ -54,6 +54,12 @@ bool CGfxRenderer::AddRenderPass(const std::shared_ptr<IGfxRenderTarget>& target
 {
     if (scenes.empty())
         return false;
+    // Another renderer's target has no low-level side here to draw into.
+    if (target && AsTarget(target) == nullptr)
+    {
+        TV_RENDERER_LOG_ERROR("Render pass target was not made by this renderer!");
+        return false;
+    }
     SRenderPass pass;
     pass.target = target ? target : std::static_pointer_cast<IGfxRenderTarget>(m_MainWindow);
     pass.viewport = viewport ? viewport : std::static_pointer_cast<IGfxViewport>(m_MainViewport);

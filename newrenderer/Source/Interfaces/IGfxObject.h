@@ -56,7 +56,8 @@ public:
     virtual bool AddLinkedScene(const std::shared_ptr<IGfxScene>& scene) = 0;
     virtual bool RemoveLinkedScene(const std::shared_ptr<IGfxScene>& scene) = 0;
     virtual bool ClearLinkedScenes() = 0;
-    // Appends the live linked scenes, depth first.
+    // Appends the live linked scenes, depth first, each once (two scenes may link one, links may form a
+    // cycle) and never the scene itself.
     virtual bool CollectLinkedScenes(std::vector<std::shared_ptr<IGfxScene>>& scenes) = 0;
     virtual bool OnObjectCountGrown() = 0;
 };

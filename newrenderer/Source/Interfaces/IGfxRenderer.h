@@ -54,10 +54,6 @@ public:
                                                 int32_t type, bool alwaysOffscreen);
 
     virtual std::shared_ptr<IGfxViewport> CreateViewport() = 0;
-    virtual std::shared_ptr<IGfxScene2D> CreateScene2D() = 0;
-    virtual std::shared_ptr<IGfxRenderWindow> CreateRenderWindow() = 0;
-    virtual std::shared_ptr<IGfxRenderTexture> CreateRenderTexture(const std::string& name, int32_t width,
-                                                                   int32_t height, uint8_t flags) = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateShaderCustom2D() = 0;
     virtual std::shared_ptr<IGfxObject2D> CreateChart2D() = 0;
     virtual uint32_t GetFrameTextureBytes() = 0;
@@ -90,10 +86,8 @@ public:
     virtual void SetReservedValue(int32_t value) = 0;
     virtual bool Finalize() = 0;
     virtual bool ExecuteCommand(const std::string& command) = 0;
-    // Queues a pass for this frame; an empty target is the game window, an empty viewport the whole target.
-    virtual bool AddRenderPass(const std::shared_ptr<IGfxRenderTarget>& target,
-                               const std::shared_ptr<IGfxViewport>& viewport,
-                               const std::shared_ptr<IGfxScene>& scene) = 0;
+    // A pass drawing several scenes; see IGfx2DRenderer for the one-scene pass.
+    using IGfx2DRenderer::AddRenderPass;
     virtual bool AddRenderPass(const std::shared_ptr<IGfxRenderTarget>& target,
                                const std::shared_ptr<IGfxViewport>& viewport,
                                const std::vector<std::shared_ptr<IGfxScene>>& scenes) = 0;

@@ -30,6 +30,8 @@ public:
     float GetWidth() override { return m_Width; }
     float GetHeight() override { return m_Height; }
     bool SetSize(float width, float height) override;
+    // The image finds its pieces whenever its texture is set, so it has nothing to hold back.
+    bool SetRefresh(bool) override { return true; }
 
     bool PreRender(IRenderer* renderer) override;
     bool Render(IRenderer* renderer) override;

@@ -21,5 +21,7 @@ public:
     virtual float GetWidth() = 0;
     virtual float GetHeight() = 0;
     virtual bool SetSize(float width, float height) = 0;
+    // The scene switches it on while it sets a new texture and off afterwards.
+    virtual bool SetRefresh(bool refresh) = 0;
 };
 } // namespace Tovra
