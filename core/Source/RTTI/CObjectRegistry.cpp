@@ -355,7 +355,7 @@ void CObjectRegistry::Release(const SClaim& claim)
 
 CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
 {
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     CPrefetchView view;
     if (!m_Hashes.empty())
     {
