@@ -169,42 +169,30 @@ TEST(Timer, FastForwardGivesUpRemainingRepeatsAndLogsThePath)
     EXPECT_EQ(f.timer->GetRepeatLeft(), 0);
 }
 
-TEST(Timer, AutoDeleteInsideTheUpdateRaisesTheEventThenGoesAfterTheWalk)
+TEST(Timer, AutoDeleteInAnUpdateOrAFastForwardRaisesTheEventThenGoesAfterTheWalk)
 {
-    STimerFixture f;
-    auto project = std::make_shared<CLaterProject>();
-    f.h->SetProject(project);
-    f.Watch("OnTimer");
-    SetField(f.timer, "Auto Delete", "1");
-    f.timer->SetInterval(0.1f);
-    f.timer->StartTimer();
-    std::weak_ptr<CTimer> weak = f.timer;
-    f.timer.reset();
-    f.h->Update(0.2f);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"}));
-    EXPECT_FALSE(weak.expired());
-    project->RunLater();
-    EXPECT_TRUE(weak.expired());
-}
-
-TEST(Timer, AutoDeleteInAHierarchyFastForwardRaisesTheEventThenGoes)
-{
-    STimerFixture f;
-    auto project = std::make_shared<CLaterProject>();
-    f.h->SetProject(project);
-    f.Watch("OnTimer");
-    SetField(f.timer, "Auto Delete", "1");
-    f.timer->SetInterval(5.0f);
-    f.timer->StartTimer();
-    std::weak_ptr<CTimer> weak = f.timer;
-    f.timer.reset();
-    CCapturedLog log;
-    f.h->FastForward(nullptr);
-    EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"})) << "raised once";
-    EXPECT_TRUE(log.Has("FF for timer h.Timer"));
-    EXPECT_FALSE(weak.expired()) << "it goes after the walk";
-    project->RunLater();
-    EXPECT_TRUE(weak.expired());
+    for (const bool fastForward : {false, true})
+    {
+        STimerFixture f;
+        auto project = std::make_shared<CLaterProject>();
+        f.h->SetProject(project);
+        f.Watch("OnTimer");
+        SetField(f.timer, "Auto Delete", "1");
+        f.timer->SetInterval(fastForward ? 5.0f : 0.1f);
+        f.timer->StartTimer();
+        std::weak_ptr<CTimer> weak = f.timer;
+        f.timer.reset();
+        CCapturedLog log;
+        if (fastForward)
+            f.h->FastForward(nullptr);
+        else
+            f.h->Update(0.2f);
+        EXPECT_EQ(Journal(), (std::vector<std::string>{"Target.Ticked"})) << fastForward << ": raised once";
+        EXPECT_EQ(log.Has("FF for timer h.Timer"), fastForward);
+        EXPECT_FALSE(weak.expired()) << fastForward << ": it goes after the walk";
+        project->RunLater();
+        EXPECT_TRUE(weak.expired()) << fastForward;
+    }
 }
 
 TEST(Timer, EditingActiveStartsOrStopsAndEditingTheTimerRefills)
