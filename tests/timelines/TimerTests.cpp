@@ -257,6 +257,37 @@ TEST(TimelineClassRecords, VariantsAddOnlyTheirOwnFields)
     EXPECT_EQ(FindTypeInfo("CActionKey")->GetClassFlags(), 12u);
 }
 
+TEST(TimelineClassRecords, ClassesOfTheTimelineUnitsHaveTheirBaseAndFlags)
+{
+    const struct
+    {
+        const char* name;
+        const char* base;
+        uint32_t flags;
+    } cases[] = {
+        {"CScenario", "CHierarchyObject", 0},
+        {"CScenarioEx", "CScenario", 0},
+        {"CFaderScenario", "CScenario", 0},
+        {"CGroup", "CHierarchyObject", 0},
+        {"CAnimationControllerState", "CHierarchyObject", 0},
+        {"CAnimationController", "CHierarchyObject", 0},
+        {"CChangeAnimStateAction", "CActionLogic", 0},
+        {"CAnimation", "CHierarchyObject", 8},
+        {"CTextOverlay", "CHierarchyObject2D", 0},
+        {"CHierarchySwitcher", "CGameObject", 0},
+        {"CAspectKeeper2D", "CHierarchyObject2D", 0},
+    };
+    for (const auto& c : cases)
+    {
+        std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(c.name);
+        ASSERT_TRUE(type) << c.name;
+        std::shared_ptr<CClassTypeInfo> base = type->GetBaseClass();
+        ASSERT_TRUE(base) << c.name;
+        EXPECT_EQ(base->GetName(), c.base) << c.name;
+        EXPECT_EQ(type->GetClassFlags(), c.flags) << c.name;
+    }
+}
+
 TEST(TimelineClassRecords, QuaternionFieldsReadFourNumbersAndNaNIsNotDefault)
 {
     STimelineHierarchy h;

@@ -11,7 +11,7 @@
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CAnimation, 0)
+TV_RTTI_IMPLEMENT(CAnimation, 8)
 
 bool CAnimation::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
