@@ -136,7 +136,8 @@ void CScenario::PlayTrackFrames(float frameTime)
     const STrackFrameLink* links = m_TrackFrameLinks.data();
     // After a call out of the loop: it may have changed tracks, keys or objects (a later slot's target among
     // them), and the slots still ahead are then played one by one.
-    const auto sceneChanged = [this] { return m_TrackFramesStale || m_TrackFrameListStamp != GetChildListStamp(); };
+    const auto sceneChanged = [this]
+    { return m_TrackFramesStale || m_TrackFrameListStamp != GetChildListStamp(); };
     for (size_t n = 0; n < slots; ++n)
     {
         // The targets are scene objects spread over the heap: their lines are asked for a few slots ahead,
@@ -157,7 +158,8 @@ void CScenario::PlayTrackFrames(float frameTime)
                 continue;
             const uint32_t count = frame.m_KeyCount;
             // Before the first key, past the last one or backward: the track's own frame (through the slot).
-            if (!frame.m_Forward || frame.m_KeyIndex < 0 || static_cast<uint32_t>(frame.m_KeyIndex) + 1 >= count)
+            if (!frame.m_Forward || frame.m_KeyIndex < 0 ||
+                static_cast<uint32_t>(frame.m_KeyIndex) + 1 >= count)
             {
                 links[n].m_pTrack->Update(frameTime);
                 if (sceneChanged())
