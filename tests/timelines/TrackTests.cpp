@@ -232,6 +232,91 @@ TEST(Track, AStoresEditedKeyTimesBlendOverTheNewSegmentLengths)
     }
 }
 
+TEST(Track, AFirstKeyAfterTheStartIsWrittenByTheStartThenWaitedFor)
+{
+    for (const bool store : {false, true})
+    {
+        STrackFixture f;
+        f.h.AddFloatKey(f.track, 1.0f, 5.0f);
+        f.h.AddFloatKey(f.track, 2.0f, 15.0f);
+        if (store)
+            f.ToStore();
+        f.scenario->Play();
+        EXPECT_EQ(f.target->m_Width, 5.0f) << store << ": the start writes the first key";
+        f.target->m_Width = -1.0f;
+        f.scenario->Update(0.5f);
+        EXPECT_EQ(f.target->m_Width, -1.0f) << store << ": nothing before the first key";
+        f.scenario->Update(0.5f);
+        EXPECT_EQ(f.target->m_Width, 5.0f) << store;
+        f.scenario->Update(0.5f);
+        EXPECT_EQ(f.target->m_Width, 10.0f) << store;
+    }
+}
+
+TEST(Track, KeysSharingATimeGiveTheFirstBeforeThemAndTheLaterAtTheEnd)
+{
+    // Keys given their times before they join the track: keys of equal time keep the order they joined in
+    // (a sort would not keep it).
+    const auto add = [](STrackFixture& f, float time, float value)
+    {
+        auto key = f.h.Make<CKeyFloat>("K" + std::to_string(f.track->GetChildCount()));
+        SetField(key, "Time Offset", std::to_string(time));
+        SetField(key, "Position", std::to_string(value));
+        key->MoveTo(f.track, false);
+    };
+    for (const bool store : {false, true})
+    {
+        // The segment of two keys at 1 s has no length: before it, its first key holds.
+        STrackFixture early;
+        add(early, 1.0f, 3.0f);
+        add(early, 1.0f, 7.0f);
+        add(early, 2.0f, 9.0f);
+        if (store)
+            early.ToStore();
+        early.track->EvaluateAt(0.5f);
+        EXPECT_EQ(early.target->m_Width, 3.0f) << store;
+        early.scenario->Play();
+        EXPECT_EQ(early.target->m_Width, 3.0f) << store << ": the start at 0 s";
+
+        // Two keys at the last time: a forward play ends on the later one.
+        STrackFixture late;
+        add(late, 0.0f, 0.0f);
+        add(late, 1.0f, 5.0f);
+        add(late, 1.0f, 8.0f);
+        if (store)
+            late.ToStore();
+        late.scenario->Play();
+        late.scenario->Update(0.5f);
+        EXPECT_EQ(late.target->m_Width, 2.5f) << store;
+        late.scenario->Update(0.75f);
+        EXPECT_EQ(late.target->m_Width, 8.0f) << store;
+        EXPECT_FALSE(late.track->IsRunning()) << store;
+    }
+}
+
+TEST(Track, AOneKeyTrackIsNotStartedButWritesItsKeyWhenEvaluated)
+{
+    for (const bool store : {false, true})
+    {
+        STrackFixture f;
+        f.h.AddFloatKey(f.track, 0.5f, 4.0f);
+        if (store)
+            f.ToStore();
+        f.scenario->Play();
+        f.scenario->Update(0.25f);
+        EXPECT_FALSE(f.track->IsRunning()) << store;
+        EXPECT_EQ(f.target->m_Width, -1.0f) << store << ": neither the start nor a frame writes";
+        f.track->FinishPlayback(1.0f, 1);
+        f.track->JumpToEnd(1.0f);
+        EXPECT_EQ(f.target->m_Width, -1.0f) << store;
+        f.track->SeekTo(0.0f);
+        EXPECT_EQ(f.target->m_Width, 4.0f) << store;
+        f.target->m_Width = -1.0f;
+        EXPECT_TRUE(f.track->EvaluateAt(3.0f)) << store;
+        EXPECT_EQ(f.target->m_Width, 4.0f) << store;
+    }
+}
+
 TEST(Track, ModeOutsideTheTableWritesNothing)
 {
     for (const bool store : {false, true})

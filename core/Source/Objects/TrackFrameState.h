@@ -86,11 +86,13 @@ inline float TrackSegmentInverse(float t0, float t1)
 }
 
 // How far the time lies into the key segment that ends at t1 and has that reciprocal length: 0 at its start
-// (never below), 1 at its end and for an empty segment, whose later key holds from its time on. The track's
-// own frame, its scenario's loop and the key evaluation all use this one form, so they give the same values.
+// (never below), 1 at its end. A segment without length has no inside: its first key holds (the key search
+// of a playing track passes such a segment; an evaluation before keys that share the first time lands on
+// it). The track's own frame, its scenario's loop and the key evaluation all use this one form, so they give
+// the same values.
 inline float TrackSegmentFraction(float t1, float inverse, float time)
 {
     const float f = 1.0f - (t1 - time) * inverse;
-    return f < 0.0f ? 0.0f : f;
+    return f < 0.0f || inverse == 0.0f ? 0.0f : f;
 }
 } // namespace Tovra
