@@ -386,6 +386,41 @@ TEST(TrackFrame, EveryPassOfALoopingScenarioPlaysTheSameValues)
     }
 }
 
+TEST(TrackFrame, ATimeSetBackDuringPlayIsBlendedInItsOwnSegment)
+{
+    // Keys 0 at 0 s, 10 at 1 s and 40 at 2 s, played to 1.5 s (in the second segment). Set back into the
+    // first segment, the next frame must blend the first segment at its time, not hold the second one's key;
+    // the frames after it go on into the second segment.
+    struct SCase
+    {
+        const char* name;
+        std::function<void(SPlayingTrack&)> setBack;
+        float time; // the track's time after one more frame of 0.25 s
+    };
+    const SCase cases[] = {
+        {"a seek of the scenario", [](SPlayingTrack& s) { s.scenario->SetTime(0.25f); }, 0.5f},
+        {"the scenario's time reset", [](SPlayingTrack& s) { s.scenario->ResetTime(); }, 0.25f},
+        {"the track's time set", [](SPlayingTrack& s) { s.track->SetTimeDirect(0.5f); }, 0.75f},
+    };
+    const auto valueAt = [](float t) { return t < 1.0f ? 10.0f * t : 10.0f + 30.0f * (t - 1.0f); };
+    for (const bool store : {false, true})
+    {
+        for (const SCase& c : cases)
+        {
+            const std::string what = std::string(c.name) + ", store " + std::to_string(store);
+            SPlayingTrack s(store);
+            s.scenario->Update(1.25f);
+            ASSERT_FLOAT_EQ(s.target->m_Width, 25.0f) << what;
+            c.setBack(s);
+            s.scenario->Update(0.25f);
+            EXPECT_FLOAT_EQ(s.track->GetTime(), c.time) << what;
+            EXPECT_FLOAT_EQ(s.target->m_Width, valueAt(c.time)) << what;
+            s.scenario->Update(1.0f);
+            EXPECT_FLOAT_EQ(s.target->m_Width, valueAt(c.time + 1.0f)) << what;
+        }
+    }
+}
+
 TEST(TrackFrame, ATrackPastItsLastKeyStaysThereWhenTheTimeIsSetBack)
 {
     // The first track ends at 1 s, the second plays on to 2 s. Set back to 0 at 1.5 s, the scenario plays on,

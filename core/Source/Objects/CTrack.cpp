@@ -874,8 +874,23 @@ void CTrack::RunActionsOnceTo(float seconds)
 void CTrack::SetTime(float seconds)
 {
     TimeRef() = seconds;
+    PlaceKeyIndex();
     for (CAction* action : m_Actions)
         action->SetPlayingTime(seconds);
+}
+
+void CTrack::SetTimeDirect(float seconds)
+{
+    TimeRef() = seconds;
+    PlaceKeyIndex();
+}
+
+void CTrack::PlaceKeyIndex()
+{
+    // A frame moves the key index forward only and blends the segment it names, so after a time set back
+    // the frame would hold a later key's value. An index of -1 (waiting for the first key) waits on.
+    if (KeyIndexRef() >= 0)
+        KeyIndexRef() = FindKeyIndex(TimeRef());
 }
 
 // ---- Key store ---------------------------------------------------------------------------------------------

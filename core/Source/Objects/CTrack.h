@@ -95,7 +95,7 @@ public:
     virtual void JumpToEnd(float seconds);
     virtual void SetTime(float seconds);
     // Sets the time only (no key is written, no action is sought).
-    void SetTimeDirect(float seconds) { TimeRef() = seconds; }
+    virtual void SetTimeDirect(float seconds);
     float GetTime() const { return m_pFrame != nullptr ? m_pFrame->m_Time : m_Time; }
     bool IsRunning() const { return m_pFrame != nullptr ? m_pFrame->m_Running : m_Running; }
     bool EvaluateAt(float seconds);
@@ -146,6 +146,8 @@ public:
 protected:
     // Whatever the frame read of the keys must be read again.
     void MarkKeysStale();
+    // After the time was set from outside: the key index names the segment the time lies in again.
+    void PlaceKeyIndex();
     void MarkFrameStateStale();
     virtual bool PlaysFromFrameState() const { return true; }
     // The playing state, in the scenario's slot while the track has one. A slot whose key index, running
@@ -235,6 +237,8 @@ public:
     void JumpToEnd(float seconds) override;
     void SetTime(float seconds) override;
     bool CanStoreKeyData() const override { return false; }
+    // The key index counts the keys fired, whatever the time is set to.
+    void SetTimeDirect(float seconds) override { TimeRef() = seconds; }
     void Update(float frameTime) override;
     void OnLoad() override {}
 
