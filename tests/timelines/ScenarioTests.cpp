@@ -166,6 +166,32 @@ TEST(Scenario, AutoDeleteInAHierarchyFastForwardRaisesEndThenGoes)
     EXPECT_TRUE(weak.expired());
 }
 
+TEST(Scenario, FastForwardOfABackwardPlaySeeksFireTracksToTheDurationAndKeyTracksToTheirFirstKey)
+{
+    // Keys 0 -> 10 over 4 s, and a fire-actions track with keys at 1, 2 and 3.8 s. Played backward from 4 s to
+    // 3.5 s (the key at 3.8 s fired on the way down), then fast-forwarded: the fire-actions track is sought
+    // to the duration, so the key between 3.5 and 4 s fires again; the key track goes to its first key.
+    SScenarioFixture f(4.0f);
+    auto fire = f.h.Make<CFireActionsTrack>("Fire", f.scenario);
+    int n = 0;
+    for (const char* time : {"1", "2", "3.8"})
+    {
+        auto key = f.h.Make<CKeyFireAction>("K" + std::to_string(++n), fire);
+        SetField(key, "Time Offset", time);
+        f.h.AddAction(key, "OnFire", "A" + std::to_string(n));
+    }
+    ASSERT_TRUE(f.scenario->ConnectTriggerTo("OnEnd", f.target.get(), "Ended"));
+    f.scenario->PlayBackward();
+    f.scenario->Update(0.5f);
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnFire_A3@OnFire"}));
+    EXPECT_FLOAT_EQ(f.target->m_Width, 8.75f);
+    Journal().clear();
+    f.scenario->FastForward();
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"OnFire_A3@OnFire", "Target.Ended"}));
+    EXPECT_EQ(f.target->m_Width, 0.0f);
+    EXPECT_FALSE(f.scenario->IsPlaying());
+}
+
 TEST(Scenario, SeekBeyondTheEndStopsAndRaisesEndWithoutDeleting)
 {
     SScenarioFixture f;
