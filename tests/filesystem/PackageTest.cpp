@@ -116,6 +116,28 @@ TEST(PackageFormat, EmptyStreamedPackageIsHeaderAndTrailer)
     EXPECT_EQ(loaded->map.GetListSize(), 0u);
 }
 
+TEST(PackageFormat, TheHashOfBytesFedInPiecesIsTheHashOfTheWhole)
+{
+    // Fed a byte at a time, the hash takes every byte with the key's wrap-around; fed in runs, it takes
+    // whole turns of the key at once: any cut and any start within the key must give the same value.
+    std::string bytes(1000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<char>(i * 131 + i / 7);
+    for (const uint32_t start : {0u, 1u, 31u, 63u, 64u, 200u})
+    {
+        CPackageHash single(start);
+        for (const char byte : bytes)
+            single.Feed(&byte, 1);
+        for (const size_t cut : {0, 1, 2, 63, 64, 65, 127, 128, 129, 500, 999, 1000})
+        {
+            CPackageHash pieces(start);
+            pieces.Feed(bytes.data(), cut);
+            pieces.Feed(bytes.data() + cut, bytes.size() - cut);
+            EXPECT_EQ(pieces.GetValue(), single.GetValue()) << "start " << start << ", cut " << cut;
+        }
+    }
+}
+
 TEST(PackageFormat, StreamedPackageWithTenByteFileHasTheExactLayout)
 {
     CScratchFolder scratch("ten_bytes");

@@ -95,9 +95,25 @@ void CPackageHash::Feed(const void* bytes, size_t count)
     const auto* data = static_cast<const uint8_t*>(bytes);
     uint32_t value = m_Value;
     uint32_t position = m_KeyPosition;
-    for (size_t i = 0; i < count; ++i)
+    const auto step = [&value](uint8_t byte, uint8_t key)
+    { value = (value ^ static_cast<uint8_t>(byte + key)) * kHashPrime; };
+    // Byte by byte up to the key's start, then whole turns of the key, whose bytes lie at fixed places
+    // without a wrap-around test (each byte waits on the multiplication before it, which no reordering can
+    // avoid: the rest of a step must not add to it), then the bytes left.
+    size_t i = 0;
+    for (; i < count && position != 0; ++i)
     {
-        value = (value ^ static_cast<uint8_t>(data[i] + kHashKey[position])) * kHashPrime;
+        step(data[i], kHashKey[position]);
+        position = position + 1 == kHashKeyLength ? 0 : position + 1;
+    }
+    for (; count - i >= kHashKeyLength; i += kHashKeyLength)
+    {
+        for (uint32_t j = 0; j < kHashKeyLength; ++j)
+            step(data[i + j], kHashKey[j]);
+    }
+    for (; i < count; ++i)
+    {
+        step(data[i], kHashKey[position]);
         position = position + 1 == kHashKeyLength ? 0 : position + 1;
     }
     m_Value = value;
