@@ -138,6 +138,36 @@ TEST(PackageFormat, TheHashOfBytesFedInPiecesIsTheHashOfTheWhole)
     }
 }
 
+TEST(PackageFormat, AddedFilesAreLeftAsTheyWereAndReadBackWhole)
+{
+    // A read-only view on constant bytes (scrambling them where they lie wrote into read-only memory), a
+    // view on a caller's buffer, and a file larger than the creator's piece with a length not a multiple of
+    // it.
+    CScratchFolder scratch("untouched_sources");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    std::string large(600 * 1024 + 13, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i * 13 + i / 1000);
+    const std::string largeBefore = large;
+    std::string buffer = "a caller's buffer";
+    auto factory = fileSystem.CreatePackage("Untouched", scratch.Path().string() + "/");
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData("constant", 8, false, false, "Constant.bin")));
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                                              true, false, "Buffer.bin")));
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(large.data(), static_cast<uint32_t>(large.size()),
+                                                              false, false, "Large.bin")));
+    ASSERT_TRUE(factory->SavePackage());
+    EXPECT_EQ(buffer, "a caller's buffer");
+    EXPECT_TRUE(large == largeBefore);
+
+    auto loaded = LoadPackage(scratch.Path() / "Untouched", true);
+    ASSERT_TRUE(loaded->loaded);
+    EXPECT_EQ(ReadEntry(loaded->map.Find("constant.bin")), "constant");
+    EXPECT_EQ(ReadEntry(loaded->map.Find("buffer.bin")), buffer);
+    EXPECT_TRUE(ReadEntry(loaded->map.Find("large.bin")) == large);
+}
+
 TEST(PackageFormat, StreamedPackageWithTenByteFileHasTheExactLayout)
 {
     CScratchFolder scratch("ten_bytes");
@@ -147,14 +177,8 @@ TEST(PackageFormat, StreamedPackageWithTenByteFileHasTheExactLayout)
     const std::string content = "0123456789";
     auto source = MemoryStream::CreateFromData(content.data(), 10, false, true, "sub/Data.BIN");
     ASSERT_TRUE(factory->AddFile(source));
-    // The content is scrambled in place before it is written.
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(source->GetData()), 10),
-              [&]
-              {
-                  std::string scrambled = content;
-                  Scramble(scrambled.data(), scrambled.size());
-                  return scrambled;
-              }());
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(source->GetData()), 10), content)
+        << "the source is left as it was";
     ASSERT_TRUE(factory->SavePackage());
 
     const std::string bytes = ReadFile(scratch.Path() / "Ten.nlo");

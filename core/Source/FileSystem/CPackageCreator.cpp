@@ -13,6 +13,7 @@
 #include "platform/Source/Platform/StringUtils.h"
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 namespace Tovra
@@ -22,6 +23,9 @@ namespace
 constexpr int32_t kPlatformIos = 2;
 constexpr int32_t kPlatformAndroid = 3;
 constexpr size_t kMaxStoredNameLength = PackageFormat::kNameFieldSize - 1;
+// A file's content passes through the creator in pieces of this size (they stay in the processor's cache
+// between scrambling, hashing and writing).
+constexpr uint32_t kPieceSize = 256 * 1024;
 
 bool EndsWith(const std::string& text, const std::string& suffix)
 {
@@ -84,14 +88,6 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
         TV_LOG_ERROR(1, "PackageCreator: can not open file: %s", info.sourcePath.c_str());
         return false;
     }
-    if (!source->GetData())
-    {
-        std::shared_ptr<IStream> memory =
-            MemoryStream::CreateWithCapacity(info.size, true, source->GetName());
-        if (!memory || !source->CopyTo(*memory) || !memory->Seek(0, 0))
-            return false;
-        source = memory;
-    }
     // The directory already promised this many bytes; a file that changed since the scan would break it.
     if (source->GetSize() != info.size)
     {
@@ -100,7 +96,29 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
     }
     if (info.size == 0)
         return true;
-    return WriteScrambled(source->GetData(), info.size);
+    // The content is scrambled a piece at a time in the creator's own buffer: the source is left as it was
+    // (a read-only view's bytes may be constant), and a file is not read into memory whole first.
+    const uint8_t* bytes = source->GetData();
+    if (bytes == nullptr && !source->Seek(0, SEEK_ORIGIN_BEGIN))
+        return false;
+    m_Piece.resize(std::min(info.size, kPieceSize));
+    for (uint32_t done = 0; done < info.size;)
+    {
+        const uint32_t count = std::min(info.size - done, kPieceSize);
+        if (bytes != nullptr)
+        {
+            std::memcpy(m_Piece.data(), bytes + done, count);
+        }
+        else if (source->Read(m_Piece.data(), count) != count)
+        {
+            TV_LOG_ERROR(1, "PackageCreator: can not read file: %s", info.name.c_str());
+            return false;
+        }
+        if (!WriteScrambled(m_Piece.data(), count))
+            return false;
+        done += count;
+    }
+    return true;
 }
 
 bool CPackageCreator::WriteDirectoryLayout()

@@ -59,5 +59,7 @@ private:
     std::vector<std::shared_ptr<CPackageFileInfo>> m_Entries;
     PackageFormat::CPackageHash m_Hash;
     std::shared_ptr<CAtomicFileStream> m_Output;
+    // The piece of a file's content being scrambled, kept for the next file.
+    std::vector<uint8_t> m_Piece;
 };
 } // namespace Tovra

@@ -12,8 +12,7 @@ class IPackageFactory
 public:
     virtual ~IPackageFactory() = default;
 
-    // Appends one file named after the stream's bare name. A memory stream holds the scrambled bytes
-    // afterwards, since the content is scrambled in place before it is written.
+    // Appends one file named after the stream's bare name; the stream's bytes are left as they were.
     virtual bool AddFile(const std::shared_ptr<IStream>& source) = 0;
     // Writes the trailer and puts the finished package in place.
     virtual bool SavePackage() = 0;
