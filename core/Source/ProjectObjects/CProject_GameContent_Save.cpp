@@ -404,9 +404,13 @@ std::shared_ptr<CProject_Hierarchy> CProject_GameContent::LoadGame(bool useSave)
                 const std::string path = folder + candidate;
                 fileSystem->RemovePackage(path);
                 bool exists = false;
-                fileSystem->CheckPackage(path, exists);
+                // Checked from the disk here (or known unchanged since this process wrote it), so mounting
+                // it does not hash every byte a second time.
+                const bool intact = fileSystem->CheckPackage(path, exists);
                 anyFile = anyFile || exists;
-                if (!exists || !fileSystem->AddPackage(path, true))
+                if (exists && !intact)
+                    TV_LOG_ERROR(1, "Package is corrupted: %s", path.c_str());
+                if (!intact || !fileSystem->AddPackage(path, false))
                     continue;
                 if (ReadSave(saveName + "_", savedMaps))
                 {
