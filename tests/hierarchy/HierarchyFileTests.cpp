@@ -282,9 +282,11 @@ TEST(HierarchyXmlLoad, IdentifiersOfObjectsTheLoadDidNotCreateAreFreeAfterIt)
                             "\"/></HIERARCHY>";
     CObjectRegistry& registry = CObjectRegistry::Get();
     CCapturedLog log;
+    const uint32_t reservedBefore = registry.GetReservedCount();
     std::shared_ptr<CHierarchy> game = CHierarchy::Create(false, false);
     game->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
     ASSERT_EQ(game->GetRoot()->GetChildCount(), 1u);
+    EXPECT_EQ(registry.GetReservedCount(), reservedBefore);
     const uint32_t afterFirst = registry.GetCount();
     for (const std::string& text : {onlyGuid, unknownGuid})
     {

@@ -64,9 +64,14 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
         bool m_Held = false;
     } pending;
 
+    const uint32_t reservedBefore = registry.GetReservedCount();
     auto check = [&](const char* after)
     {
         ASSERT_EQ(registry.GetCount() - before, model.size()) << after;
+        size_t reserved = 0;
+        for (const auto& [which, entry] : model)
+            reserved += entry.m_Object ? 0 : 1;
+        ASSERT_EQ(registry.GetReservedCount() - reservedBefore, reserved) << after;
         for (size_t which = 0; which < guids.size(); ++which)
         {
             const auto found = model.find(which);
@@ -86,7 +91,19 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
         const auto found = model.find(which);
         const bool known = found != model.end();
         const int operation = static_cast<int>(random() % 8);
-        if (operation < (filling ? 3 : 1))
+        if (step % 61 == 0)
+        {
+            // The end of a load over a run of identifiers: those without an object go, the rest stay.
+            const size_t first = random() % (guids.size() - 8);
+            registry.ReleaseReservations(guids.data() + first, 8);
+            for (size_t listed = first; listed < first + 8; ++listed)
+            {
+                const auto entry = model.find(listed);
+                if (entry != model.end() && !entry->second.m_Object)
+                    model.erase(entry);
+            }
+        }
+        else if (operation < (filling ? 3 : 1))
         {
             EXPECT_EQ(registry.ReserveGuidIfFree(guid), !known);
             if (!known)

@@ -123,14 +123,29 @@ size_t CObjectRegistry::FindOrInsertSlot(const NILO_GUID& guid, bool& inserted)
     entry.m_Address = nullptr;
     entry.m_Object.reset();
     ++m_Count;
+    ++m_Empty;
     inserted = true;
     return index;
+}
+
+void CObjectRegistry::FillEntry(SEntry& entry, const std::shared_ptr<CRttiClass>& object)
+{
+    if (entry.m_Address == nullptr)
+    {
+        --m_Empty;
+    }
+    entry.m_Object = object;
+    entry.m_Address = object.get();
 }
 
 void CObjectRegistry::EraseSlot(size_t index)
 {
     // Linear probing without tombstones: later members of the run move back into the hole when their home
     // slot lies at or before it, so every entry stays reachable from its home slot.
+    if (m_Entries[index].m_Address == nullptr)
+    {
+        --m_Empty;
+    }
     const size_t mask = m_Hashes.size() - 1;
     size_t hole = index;
     for (size_t next = (hole + 1) & mask; m_Hashes[next] != 0; next = (next + 1) & mask)
@@ -166,9 +181,7 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     }
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
-    SEntry& entry = m_Entries[FindOrInsertSlot(object->GetGuid(), inserted)];
-    entry.m_Object = object;
-    entry.m_Address = object.get();
+    FillEntry(m_Entries[FindOrInsertSlot(object->GetGuid(), inserted)], object);
     object->ClearFlags(kObjectLeftRegistry);
 }
 
@@ -201,6 +214,10 @@ void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
     SEntry& entry = m_Entries[FindOrInsertSlot(guid, inserted)];
+    if (entry.m_Address != nullptr)
+    {
+        ++m_Empty;
+    }
     entry.m_Object.reset();
     entry.m_Address = nullptr;
 }
@@ -216,10 +233,16 @@ bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
 void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    for (size_t i = 0; i < count; ++i)
+    // The usual end of a load: every reservation was filled, and probing for each of its identifiers would
+    // wait on memory once per object.
+    if (m_Empty == 0)
+    {
+        return;
+    }
+    for (size_t i = 0; i < count && m_Empty > 0; ++i)
     {
         const int64_t found = FindSlot(guids[i], SlotHash(guids[i]));
-        if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Object.expired())
+        if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Address == nullptr)
         {
             EraseSlot(static_cast<size_t>(found));
         }
@@ -266,6 +289,7 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
                 entry.m_Address = nullptr;
                 entry.m_Object.reset();
                 ++m_Count;
+                ++m_Empty;
             }
         }
         if (i < count)
@@ -305,6 +329,7 @@ void CObjectRegistry::Clear()
     m_Hashes.clear();
     m_Entries.clear();
     m_Count = 0;
+    m_Empty = 0;
     ++m_Layout;
 }
 
@@ -336,10 +361,8 @@ void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass
     // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
     // made): the object enters as a registration would.
     bool inserted = false;
-    SEntry& entry =
-        m_Entries[found >= 0 ? static_cast<size_t>(found) : FindOrInsertSlot(claim.m_Guid, inserted)];
-    entry.m_Object = object;
-    entry.m_Address = object.get();
+    FillEntry(m_Entries[found >= 0 ? static_cast<size_t>(found) : FindOrInsertSlot(claim.m_Guid, inserted)],
+              object);
     object->ClearFlags(kObjectLeftRegistry);
 }
 
@@ -382,5 +405,11 @@ uint32_t CObjectRegistry::GetCount()
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     return m_Count;
+}
+
+uint32_t CObjectRegistry::GetReservedCount()
+{
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    return m_Empty;
 }
 } // namespace Tovra

@@ -41,7 +41,7 @@ public:
     // ahead of its probe, so a long list does not wait on memory once per identifier.
     void ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken);
     // The end of a load: the reservations it made whose objects were not created (skipped, refused,
-    // damaged) are given back, under one hold of the lock; entries holding a live object stay.
+    // damaged) are given back, under one hold of the lock; entries an object was put into stay.
     void ReleaseReservations(const NILO_GUID* guids, size_t count);
     // Erases the entry only when it still refers to this object (called as an object is destroyed).
     void ForgetObject(const NILO_GUID& guid, const CRttiClass* object);
@@ -69,6 +69,8 @@ public:
     void Release(const SClaim& claim);
     void Clear();
     uint32_t GetCount();
+    // Entries without an object: reservations and claims not yet filled. A load leaves none behind.
+    uint32_t GetReservedCount();
 
     // Where the entries of identifiers lie, for fetching them into the cache a few objects ahead of their
     // look-ups (a walk over thousands of objects otherwise waits on memory at every one). Taken under the
@@ -112,6 +114,8 @@ private:
     // The slot holding the identifier, made (empty) when missing; inserted tells which.
     size_t FindOrInsertSlot(const NILO_GUID& guid, bool& inserted);
     void EraseSlot(size_t index);
+    // Puts a live object into an entry, keeping the count of empty ones.
+    void FillEntry(SEntry& entry, const std::shared_ptr<CRttiClass>& object);
     // Rehashes into a table of at least twice the slots, and at least minimum.
     void GrowTable(size_t minimum = 0);
 
@@ -127,5 +131,8 @@ private:
     // Counts the changes that move entries (growth, erasure, clearing); insertion moves none.
     uint64_t m_Layout = 0;
     uint32_t m_Count = 0;
+    // Entries without an object (reservations and claims not yet filled): with none, the end of a load has
+    // nothing to give back and probes nothing.
+    uint32_t m_Empty = 0;
 };
 } // namespace Tovra
