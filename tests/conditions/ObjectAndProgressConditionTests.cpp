@@ -28,6 +28,7 @@
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Root/nilo.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
@@ -123,10 +124,15 @@ public:
 TEST_F(StateConditions, AStateConditionTellsTheEditorItsStateNameOnLoadAndWhenItsElementChanges)
 {
     // The state name's drop-down lists the element's states: the editor re-reads it.
-    auto* dispatcher = dynamic_cast<CEditorModeDispatcher*>(EditorDispatcher());
+    ASSERT_NE(SceneServices().m_Environment, nullptr);
+    auto* dispatcher =
+        dynamic_cast<CEditorModeDispatcher*>(SceneServices().m_Environment->GetEditorModeDispatcher());
     ASSERT_NE(dispatcher, nullptr);
+    // Without a listener the scene builds no reports at all.
+    EXPECT_EQ(EditorDispatcher(), nullptr);
     auto reports = std::make_shared<CPropertyReports>();
     dispatcher->AddListener(reports);
+    ASSERT_EQ(EditorDispatcher(), dispatcher);
     auto condition = Make<CIsAEInStateCondition>("InState", Root());
     reports->m_Reports.clear();
     condition->OnLoad();

@@ -324,6 +324,7 @@ TEST(HierarchyOwnership, NoObjectIsMadeUnderAnIdentifierALiveObjectHolds)
     std::shared_ptr<CHierarchyObject> lamp = Make(*first.m_Hierarchy, "Lamp", nullptr);
     const uint32_t firstCount = first->GetObjectCount();
     const uint32_t secondCount = second->GetObjectCount();
+    const uint32_t live = CJournalObject::GetStaticTypeInfo()->GetLiveInstances();
     CCapturedLog log;
     for (CHierarchy* hierarchy : {first.m_Hierarchy.get(), second.m_Hierarchy.get()})
     {
@@ -345,6 +346,8 @@ TEST(HierarchyOwnership, NoObjectIsMadeUnderAnIdentifierALiveObjectHolds)
     EXPECT_EQ(first->GetObjectCount(), firstCount);
     EXPECT_EQ(second->GetObjectCount(), secondCount);
     EXPECT_EQ(lamp->GetParent()->GetChildCount(), 1u);
+    // A refused twin does not live on anywhere.
+    EXPECT_EQ(CJournalObject::GetStaticTypeInfo()->GetLiveInstances(), live);
 }
 
 TEST(HierarchyDestruction, DestroysChildrenFirstAndLeavesTheRegistries)

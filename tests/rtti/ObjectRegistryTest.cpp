@@ -109,6 +109,15 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
             if (!known)
                 model[which] = {};
         }
+        else if (operation < (filling ? 5 : 2) && random() % 2 == 0)
+        {
+            // A creation's one operation: refused, changing nothing, while a live object holds the identifier.
+            const bool live = known && found->second.m_Object != nullptr;
+            std::shared_ptr<CRttiClass> object = MakeLamp(guid);
+            EXPECT_EQ(registry.RegisterIfFree(object), !live);
+            if (!live)
+                model[which].m_Object = object;
+        }
         else if (operation < (filling ? 5 : 2))
         {
             const CObjectRegistry::SClaim claim = registry.Claim(guid);

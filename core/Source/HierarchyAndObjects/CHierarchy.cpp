@@ -395,14 +395,17 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
     std::string finalName = name;
     if (parent && parent->FindChildPtr(name) != nullptr)
         finalName = MakeUniqueName(parent.get(), name);
-    // One probe of the object registry for both the duplicate test and the entry the object goes into (a
-    // load's pre-pass has usually reserved it). Two live objects never share an identifier: references
-    // would reach either, whichever registered last would shadow the other, and in one hierarchy the second
-    // would take the first one's only owning reference while the tree still lists it.
-    CObjectRegistry& registry = CObjectRegistry::Get();
-    const CObjectRegistry::SClaim claim = registry.Claim(guid);
-    if (claim.m_Taken)
+    std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, finalName));
+    if (!object)
+        return {};
+    // One registry operation tests for a duplicate and enters the object (a load's pre-pass has usually
+    // reserved its entry). Two live objects never share an identifier: references would reach either,
+    // whichever registered last would shadow the other, and in one hierarchy the second would take the first
+    // one's only owning reference while the tree still lists it.
+    if (!CObjectRegistry::Get().RegisterIfFree(object))
     {
+        // The refused object never entered the registry: its end has nothing to look up there.
+        object->SetFlags(kObjectLeftRegistry, true);
         TV_LOG_ERROR(1, "Object with guid %s already exists in hierarchy %s. Skipping",
                      GuidToString(guid).c_str(), m_Name.c_str());
         if (loading && !m_DuplicateReported)
@@ -419,14 +422,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
         }
         return {};
     }
-    std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, finalName));
-    if (!object)
-    {
-        registry.Release(claim);
-        return {};
-    }
     AddOwned(object);
-    registry.Fill(claim, object);
     object->Initialize(m_Self);
     object->OnCreate(loading);
     if (m_ResourcesLoaded)
@@ -447,9 +443,10 @@ namespace
 {
 // Siblings are destroyed front to back, each one waiting on memory for itself and for its registry entry:
 // the sibling after next is fetched, and the registry entry of the next one, whose identifier that fetch
-// brought in one destruction earlier.
+// brought in one destruction earlier. Each one also leaves the owning list, whose last object takes its
+// place there: the one that will be last after it is fetched too.
 void FetchAheadForDestruction(const std::vector<CHierarchyObject*>& siblings,
-                              const CObjectRegistry::CPrefetchView& registry)
+                              const CObjectRegistry::CPrefetchView& registry, const void* nextLastOwned)
 {
     if (siblings.size() > 2)
     {
@@ -458,6 +455,8 @@ void FetchAheadForDestruction(const std::vector<CHierarchyObject*>& siblings,
     }
     if (siblings.size() > 1)
         registry.Fetch(siblings[1]->CRttiClass::GetGuid());
+    if (nextLastOwned != nullptr)
+        __builtin_prefetch(nextLastOwned, 1);
 }
 } // namespace
 
@@ -497,16 +496,22 @@ void CHierarchy::DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& obj
 void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
                                  bool alreadyDetached)
 {
-    if (!object || !object->GetSelf())
+    std::shared_ptr<IWidgetsInputManager> manager;
+    if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
+        manager = input->GetWidgetsInputManager();
+    DoDestroyTree(object, unregister, alreadyDetached, manager.get());
+}
+
+void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
+                               bool alreadyDetached, IWidgetsInputManager* input)
+{
+    if (!object || !object->IsSelfAlive())
     {
         TV_LOG_ERROR(1, "Attempt to destroy already destroyed object?");
         return;
     }
-    if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
-    {
-        if (std::shared_ptr<IWidgetsInputManager> manager = input->GetWidgetsInputManager())
-            manager->ForgetWidget(object.get());
-    }
+    if (input != nullptr)
+        input->ForgetWidget(object.get());
     if (IEditorModeListner* dispatcher = EditorDispatcher())
         dispatcher->OnObjectDestroyed(object);
     CObjectRegistry::CPrefetchView registry;
@@ -519,10 +524,11 @@ void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object
     while (!object->m_Children.empty())
     {
         CHierarchyObject* child = object->m_Children.front();
-        FetchAheadForDestruction(object->m_Children, registry);
+        FetchAheadForDestruction(object->m_Children, registry,
+                                 m_Objects.size() > 2 ? &m_Objects[m_Objects.size() - 2]->m_OwnerIndex : nullptr);
         std::shared_ptr<CHierarchyObject> childObject = child->GetSelfAs<CHierarchyObject>();
         if (childObject)
-            DoDestroyObject(childObject, true, false);
+            DoDestroyTree(childObject, true, false, input);
         // A child that did not leave the list (its own pointer already gone) is taken out here, so the
         // loop always ends.
         if (!object->m_Children.empty() && object->m_Children.front() == child)

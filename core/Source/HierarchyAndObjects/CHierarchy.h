@@ -40,6 +40,7 @@ class CHierarchyObject;
 class CHierarchyObjectCollection;
 class IHierarchyDialog;
 class IGfxScene2D;
+class IWidgetsInputManager;
 struct SChildIteration;
 
 // A scene object that registers itself with AddScene holds the renderer-side 2-D scene drawn for it.
@@ -108,6 +109,10 @@ public:
     void DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& object) override;
     void DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
                          bool alreadyDetached);
+    // DoDestroyObject for a tree: the input manager every destroyed object is forgotten by is looked up
+    // once for all of them.
+    void DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, bool unregister, bool alreadyDetached,
+                       IWidgetsInputManager* input);
     void DetachFromParent(CHierarchyObject* parent, CHierarchyObject* object);
     bool MoveObject(const std::shared_ptr<CHierarchyObject>& object,
                     const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) override;

@@ -30,7 +30,8 @@ TV_RTTI_IMPLEMENT(CHierarchyObject, 0)
 IEditorModeListner* EditorDispatcher()
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;
-    return environment ? environment->GetEditorModeDispatcher() : nullptr;
+    IEditorModeListner* dispatcher = environment ? environment->GetEditorModeDispatcher() : nullptr;
+    return dispatcher != nullptr && dispatcher->IsListenedTo() ? dispatcher : nullptr;
 }
 
 namespace

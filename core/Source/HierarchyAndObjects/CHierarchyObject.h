@@ -32,7 +32,8 @@ struct SAchievementEvent;
 struct SGestureEventInfo;
 struct SFieldHandle;
 
-// The running engine's editor-mode dispatcher, told of object changes; null before the engine root exists.
+// The running engine's editor-mode dispatcher, told of object changes; null before the engine root exists
+// and while no editor listens to it.
 IEditorModeListner* EditorDispatcher();
 
 // One walk over a child list in progress; the hierarchy pools them.

@@ -333,6 +333,25 @@ void CObjectRegistry::Clear()
     ++m_Layout;
 }
 
+bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
+{
+    if (!object)
+    {
+        return false;
+    }
+    ScopedLock lock(m_Lock);
+    bool inserted = false;
+    SEntry& entry = m_Entries[FindOrInsertSlot(object->GetGuid(), inserted)];
+    if (!inserted && !entry.m_Object.expired())
+    {
+        return false;
+    }
+    entry.m_Object = object;
+    entry.m_Address = object.get();
+    object->ClearFlags(kObjectLeftRegistry);
+    return true;
+}
+
 CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);

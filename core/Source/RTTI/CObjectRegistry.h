@@ -49,6 +49,11 @@ public:
     // registration takes the mark off.
     void ForgetDestroyed(CRttiClass& object);
 
+    // The one registry operation of a creation: enters the made object under its identifier (filling the
+    // reservation a load made for it) unless a live object holds the identifier, in which case nothing
+    // changes and the answer is false. The check and the entry are one hold of the lock.
+    bool RegisterIfFree(const std::shared_ptr<CRttiClass>& object);
+
     // A creation's hold on its identifier's entry, found or made by one probe before the object exists.
     struct SClaim
     {

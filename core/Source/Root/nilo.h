@@ -72,6 +72,7 @@ public:
     void SetSuspended(bool suspended) { m_Suspended = suspended; }
     bool IsSuspended() const { return m_Suspended; }
     size_t GetListenerCount() const { return m_Listeners.size(); }
+    bool IsListenedTo() const override { return !m_Listeners.empty(); }
 
     void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override;
     void OnObjectAdded(const std::shared_ptr<CHierarchyObject>& object) override;

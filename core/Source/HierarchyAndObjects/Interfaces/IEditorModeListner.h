@@ -17,6 +17,10 @@ class IEditorModeListner
 public:
     virtual ~IEditorModeListner() = default;
 
+    // False while a report would reach no one (the game itself registers no editor): the scene then does not
+    // build the report for every object it creates, moves or destroys.
+    virtual bool IsListenedTo() const { return true; }
+
     virtual void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) = 0;
     virtual void OnObjectAdded(const std::shared_ptr<CHierarchyObject>& object) = 0;
     virtual void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>& object,
