@@ -4,6 +4,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -251,6 +253,68 @@ TEST(HierarchyXmlLoad, BuildsTheTreeParentsFirstAndCallsOnLoadAfterTheWholeFile)
     const std::vector<std::string> expected = {"A.Create",         "B.Create", "C.Create",
                                                "A.OnLoad+partner", "B.OnLoad", "C.OnLoad"};
     EXPECT_EQ(Journal(), expected);
+}
+
+// The load takes each element's identifier from its pre-pass, which lists every OBJECT element in document
+// order, also those the load then skips: an editor-only subtree longer than the look-ahead, objects inside a
+// custom-data block, the subtree of an object whose class is missing. Each loaded object must still get the
+// identifier of its own element, and each missing class must still be reported.
+TEST(HierarchyXmlLoad, EveryObjectGetsItsOwnElementsIdentifierAroundSkippedElements)
+{
+    std::map<std::string, std::string> guids;
+    auto element = [&](const std::string& name, const std::string& className, const std::string& extra,
+                       const std::string& inner)
+    {
+        guids[name] = NewGuidText();
+        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"" + className + "\" GUID=\"" + guids[name] + "\"" +
+               extra + (inner.empty() ? "/>" : ">" + inner + "</OBJECT>");
+    };
+    std::string skippedTree;
+    for (int i = 0; i < 100; ++i)
+        skippedTree += element("Skipped" + std::to_string(i), "CLinkedObject", "", "");
+    std::string later;
+    for (int i = 0; i < 40; ++i)
+        later += element("Later" + std::to_string(i), i % 2 ? "CHierarchyObject2D" : "CLinkedObject", "",
+                         element("Inner" + std::to_string(i), "CLinkedObject", "", ""));
+    const std::string xml =
+        "<HIERARCHY>" +
+        element("cellar", "CHierarchyRoot", "",
+                element("First", "CLinkedObject", "", "") +
+                    element("EditorOnly", "CLinkedObject", " EDITORONLY=\"\"", skippedTree) +
+                    element("Holder", "CLinkedObject", "",
+                            "<CUSTOMDATA>" + element("InCustomData", "CLinkedObject", "", "") + "</CUSTOMDATA>") +
+                    element("Missing", "CNoSuchClass", "", element("UnderMissing", "CLinkedObject", "", "")) +
+                    element("MissingToo", "CNoSuchClass", "", "") + later +
+                    "<OBJECT NAME=\"NoGuid\" CLASSNAME=\"CLinkedObject\"/>" +
+                    element("Last", "CHierarchyObject2D", "", "")) +
+        "</HIERARCHY>";
+    CCapturedLog log;
+    SHierarchyHolder hierarchy;
+    hierarchy->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+
+    EXPECT_EQ(log.CountLine("Failed to find class: CNoSuchClass"), 2);
+    std::set<std::string> loaded;
+    for (CHierarchyIterator walk(hierarchy->GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+    {
+        loaded.insert(object->GetName());
+        const auto listed = guids.find(object->GetName());
+        if (listed == guids.end())
+            continue;
+        NILO_GUID expected = StringToGuid(listed->second);
+        expected.Instance = hierarchy->GetInstanceTag();
+        EXPECT_EQ(object->GetGuid(), expected) << object->GetName();
+    }
+    std::set<std::string> wanted{"cellar", "First", "Holder", "NoGuid", "Last"};
+    for (int i = 0; i < 40; ++i)
+    {
+        wanted.insert("Later" + std::to_string(i));
+        wanted.insert("Inner" + std::to_string(i));
+    }
+    EXPECT_EQ(loaded, wanted);
+    std::shared_ptr<CHierarchyObject> noGuid = hierarchy->FindObjectByPath("cellar.NoGuid");
+    ASSERT_TRUE(noGuid);
+    EXPECT_TRUE(CHierarchy::IsUsableGuid(noGuid->GetGuid())) << "an element without one gets a fresh identifier";
 }
 
 TEST(HierarchyXmlLoad, ToolHierarchiesKeepEditorOnlyObjects)

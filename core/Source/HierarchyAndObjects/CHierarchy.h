@@ -211,7 +211,7 @@ public:
                       SHierarchyLoadParams* params) override;
     // The ".nilobin" twin of a ".nilomap" path; empty when the path names no XML hierarchy file.
     static std::string GetBinaryFileName(const std::string& path);
-    std::shared_ptr<CHierarchyObject> DoLoadNode(const std::shared_ptr<IXMLNode>& node,
+    std::shared_ptr<CHierarchyObject> DoLoadNode(IXMLNode& node,
                                                  const std::shared_ptr<CHierarchyObject>& parent,
                                                  const CGuidReplacer& replacer, uint32_t depth = 0);
     void DoCallOnLoad(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer);

@@ -19,6 +19,7 @@
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/XMLParser/IXMLNode.h"
@@ -89,6 +90,36 @@ void CLoadAhead::Advance(const NILO_GUID& stored)
     FindFromPosition(m_Listed, stored, m_Next);
     if (m_Next + kDistance - 1 < m_Listed.size())
         m_Registry.Fetch(m_Listed[m_Next + kDistance - 1]);
+}
+
+void CLoadAhead::KeepParsed(std::vector<const IXMLNode*>&& elements, const std::vector<NILO_GUID>& parsed)
+{
+    m_ParsedElements = std::move(elements);
+    m_Parsed = parsed;
+    m_NextParsed = 0;
+}
+
+bool CLoadAhead::TakeParsed(const IXMLNode* element, NILO_GUID& guid)
+{
+    if (m_Parsed.size() != m_ParsedElements.size() || !FindFromPosition(m_ParsedElements, element, m_NextParsed))
+        return false;
+    guid = m_Parsed[m_NextParsed - 1];
+    return true;
+}
+
+std::shared_ptr<CClassTypeInfo> CLoadAhead::FindClass(const char* name)
+{
+    // Past this many different classes a file's names go to the class registry each time.
+    constexpr size_t kRememberedClasses = 16;
+    for (const SNamedClass& known : m_Classes)
+    {
+        if (known.m_Name == name)
+            return known.m_Type;
+    }
+    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name);
+    if (type && m_Classes.size() < kRememberedClasses)
+        m_Classes.push_back({name, type});
+    return type;
 }
 
 void CHierarchy::FetchAheadOfCreation(const NILO_GUID& stored)
@@ -259,20 +290,20 @@ bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     {
         TV_PROFILE_SCOPE("DoLoadNode");
-        std::shared_ptr<IXMLNode> from = node;
+        IXMLNode* from = node.get();
         if (parent && node->GetChildCount() > 0)
         {
-            std::shared_ptr<IXMLNode> first = node->GetChild(0u);
+            IXMLNode* first = node->GetChildPointer(0u);
             if (first && first->IsName(kObject) &&
                 std::strcmp(first->GetAttribute(kClassName), kRootClass) == 0)
                 from = first;
         }
         for (uint32_t i = 0; i < from->GetChildCount(); ++i)
         {
-            std::shared_ptr<IXMLNode> child = from->GetChild(i);
+            IXMLNode* child = from->GetChildPointer(i);
             if (!child || !child->IsName(kObject))
                 continue;
-            if (std::shared_ptr<CHierarchyObject> object = DoLoadNode(child, parent, *replacer))
+            if (std::shared_ptr<CHierarchyObject> object = DoLoadNode(*child, parent, *replacer))
                 objects.push_back(object);
         }
     }
@@ -315,47 +346,53 @@ NILO_GUID CHierarchy::ResolveLoadedGuid(const NILO_GUID& stored, const CGuidRepl
     return fresh;
 }
 
-std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(const std::shared_ptr<IXMLNode>& node,
+std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
                                                          const std::shared_ptr<CHierarchyObject>& parent,
                                                          const CGuidReplacer& replacer, uint32_t depth)
 {
-    const char* name = node->GetAttribute(kName);
+    const char* name = node.GetAttribute(kName);
     if (depth >= kMaxHierarchyDepth)
     {
         TV_LOG_ERROR(1, "Hierarchy %s nests deeper than %u objects, skipping object: %s", m_Name.c_str(),
                      kMaxHierarchyDepth, name);
         return {};
     }
-    NILO_GUID guid = ParseGuid(node->GetAttribute(kGuid));
+    NILO_GUID guid;
+    if (m_pLoadAhead == nullptr || !m_pLoadAhead->TakeParsed(&node, guid))
+        guid = ParseGuid(node.GetAttribute(kGuid));
     guid.Instance = m_InstanceTag;
     FetchAheadOfCreation(guid);
     // The creation refuses an identifier a live object holds, so one the pre-pass did not reserve cannot
     // take another object's place.
     guid = ResolveLoadedGuid(guid, replacer);
-    if (node->HasAttribute(kEditorOnly) && !m_CreationFlag1)
+    if (node.HasAttribute(kEditorOnly) && !m_CreationFlag1)
         return {};
-    std::shared_ptr<CHierarchyObject> object =
-        DoCreateObject(guid, name, std::string(node->GetAttribute(kClassName)), parent, true);
+    const char* className = node.GetAttribute(kClassName);
+    std::shared_ptr<CClassTypeInfo> type =
+        m_pLoadAhead != nullptr ? m_pLoadAhead->FindClass(className) : FindTypeInfo(className);
+    // A class this program lacks goes the way of its name, which reports it.
+    std::shared_ptr<CHierarchyObject> object = type ? DoCreateObject(guid, name, type, parent, true)
+                                                    : DoCreateObject(guid, name, std::string(className), parent, true);
     if (!object)
     {
         TV_LOG_ERROR(1, "Failed to load object: %s", name);
         return {};
     }
-    object->SetEditorHidden(std::strcmp(node->GetAttribute(kHidden), "1") == 0);
-    std::shared_ptr<IXMLNode> schema;
-    for (uint32_t i = 0; i < node->GetChildCount(); ++i)
+    object->SetEditorHidden(std::strcmp(node.GetAttribute(kHidden), "1") == 0);
+    IXMLNode* schema = nullptr;
+    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
     {
-        std::shared_ptr<IXMLNode> child = node->GetChild(i);
+        IXMLNode* child = node.GetChildPointer(i);
         if (child && child->IsName(kSchema))
             schema = child;
     }
     if (schema)
-        object->CRttiClass::Load(schema.get(), &replacer);
-    for (uint32_t i = 0; i < node->GetChildCount(); ++i)
+        object->CRttiClass::Load(schema, &replacer);
+    for (uint32_t i = 0; i < node.GetChildCount(); ++i)
     {
-        std::shared_ptr<IXMLNode> child = node->GetChild(i);
+        IXMLNode* child = node.GetChildPointer(i);
         if (child && child->IsName(kObject))
-            DoLoadNode(child, object, replacer, depth + 1);
+            DoLoadNode(*child, object, replacer, depth + 1);
     }
     return object;
 }
@@ -423,25 +460,31 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
     SObjectRegistryLock lock;
     // Document order without recursion: a deep document must not exhaust the stack here.
     std::vector<IXMLNode*> pending{&node};
-    std::vector<std::shared_ptr<IXMLNode>> keep;
     std::vector<NILO_GUID> guids;
+    std::vector<const IXMLNode*> elements;
     while (!pending.empty())
     {
         IXMLNode* current = pending.back();
         pending.pop_back();
         if (current->IsName(kObject))
-            guids.push_back(ParseGuid(current->GetAttribute(kGuid)));
-        for (uint32_t i = current->GetChildCount(); i > 0; --i)
         {
-            std::shared_ptr<IXMLNode> child = current->GetChild(i - 1);
-            if (!child)
-                continue;
-            pending.push_back(child.get());
-            keep.push_back(std::move(child));
+            guids.push_back(ParseGuid(current->GetAttribute(kGuid)));
+            elements.push_back(current);
         }
+        // Taken first to last (a node steps forward through its children cheaply, back only from its first)
+        // and turned round, so that the first child is visited next.
+        const size_t firstChild = pending.size();
+        for (uint32_t i = 0; i < current->GetChildCount(); ++i)
+        {
+            if (IXMLNode* child = current->GetChildPointer(i))
+                pending.push_back(child);
+        }
+        std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstChild), pending.end());
     }
     // The objects are about to enter this hierarchy's table: it grows once instead of step by step.
     ReserveOwned(guids.size());
+    if (m_pLoadAhead != nullptr)
+        m_pLoadAhead->KeepParsed(std::move(elements), guids);
     ReserveListedGuids(*replacer, guids);
     return replacer;
 }

@@ -12,6 +12,7 @@
 
 namespace Tovra
 {
+class CClassTypeInfo;
 class CHierarchy;
 class IFileSystem;
 class IStreamReader;
@@ -42,12 +43,29 @@ public:
     void Keep(std::vector<NILO_GUID>&& listed);
     void Advance(const NILO_GUID& stored);
 
+    // An XML pre-pass's identifiers as parsed, with the elements they came from, so that the load does not
+    // parse each one a second time.
+    void KeepParsed(std::vector<const IXMLNode*>&& elements, const std::vector<NILO_GUID>& parsed);
+    // The parsed identifier of the element when the pre-pass listed it.
+    bool TakeParsed(const IXMLNode* element, NILO_GUID& guid);
+    // The class of a class name the file gives: a file names a handful of classes thousands of times.
+    std::shared_ptr<CClassTypeInfo> FindClass(const char* name);
+
 private:
     CHierarchy& m_Hierarchy;
     CLoadAhead* m_pOuter;
     std::vector<NILO_GUID> m_Listed;
     size_t m_Next = 0;
     CObjectRegistry::CPrefetchView m_Registry;
+    std::vector<const IXMLNode*> m_ParsedElements;
+    std::vector<NILO_GUID> m_Parsed;
+    size_t m_NextParsed = 0;
+    struct SNamedClass
+    {
+        std::string m_Name;
+        std::shared_ptr<CClassTypeInfo> m_Type;
+    };
+    std::vector<SNamedClass> m_Classes;
 };
 
 namespace HierarchyFileSupport

@@ -429,6 +429,11 @@ std::shared_ptr<IXMLNode> CXMLNodeEx::GetChild(uint32_t index)
     return Share(child);
 }
 
+IXMLNode* CXMLNodeEx::GetChildPointer(uint32_t index)
+{
+    return ChildAt(index);
+}
+
 std::shared_ptr<IXMLNode> CXMLNodeEx::GetChild(const char* name, int32_t n)
 {
     if (!name || n < 0)

@@ -31,6 +31,7 @@ public:
     std::shared_ptr<IXMLNode> AddChild() override;
     uint32_t GetChildCount() override;
     std::shared_ptr<IXMLNode> GetChild(uint32_t index) override;
+    IXMLNode* GetChildPointer(uint32_t index) override;
     std::shared_ptr<IXMLNode> GetChild(const char* name, int32_t n) override;
     void RemoveChild(uint32_t index) override;
     void SetText(const std::string& text) override;

@@ -81,6 +81,8 @@ size_t ParseNumericReference(const char* amp, uint32_t& code)
 
 void DecodeXmlEntitiesInPlace(char* text)
 {
+    // Up to the first reference every byte stays where it is.
+    text = text != nullptr ? std::strchr(text, '&') : nullptr;
     if (!text)
         return;
     struct SNamed
@@ -176,7 +178,6 @@ bool HelperFileBuffer::Allocate(uint32_t size)
     m_Begin[size] = 0;
     m_End = m_Begin + size;
     m_Cursor = m_Begin;
-    m_Last = m_Begin;
     return true;
 }
 
@@ -226,7 +227,7 @@ void HelperFileBuffer::Close()
 {
     m_Buffer.reset();
     m_FileName.clear();
-    m_Begin = m_End = m_Cursor = m_Last = nullptr;
+    m_Begin = m_End = m_Cursor = nullptr;
 }
 
 void HelperFileBuffer::CutHere(bool foundDelimiter)
@@ -333,11 +334,7 @@ bool CXMLSaxParser::ParseTagStart(SXMLSaxElement& element)
 {
     for (;;)
     {
-        int32_t c;
-        do
-        {
-            c = m_Buffer.ReadByte();
-        } while (c != -1 && c != '<');
+        int32_t c = m_Buffer.ReadThrough('<');
         if (c == -1)
             return false;
 
@@ -346,10 +343,7 @@ bool CXMLSaxParser::ParseTagStart(SXMLSaxElement& element)
             return FailTruncated(element);
         if (kind == '?')
         {
-            do
-            {
-                c = m_Buffer.ReadByte();
-            } while (c != -1 && c != '>');
+            c = m_Buffer.ReadThrough('>');
             if (c == -1)
                 return false;
             continue;
@@ -475,12 +469,9 @@ bool CXMLSaxParser::ParseParameter(SXMLSaxElement& element)
         TV_LOG_ERROR(1, "Bad XML: parameter '%s' doesn't have apostrof in value", name);
         return false;
     }
-    const int32_t quote = c;
+    const char quote = static_cast<char>(c);
     char* value = m_Buffer.Cursor();
-    do
-    {
-        c = m_Buffer.ReadByte();
-    } while (c != -1 && c != quote);
+    c = m_Buffer.ReadThrough(quote);
     m_Buffer.CutHere(c != -1);
     if (m_DecodeEntities)
         DecodeInPlace(value);
@@ -493,11 +484,7 @@ bool CXMLSaxParser::ParseTagEnd(SXMLSaxElement& element)
     element.m_Type = XML_ELEMENT_END;
     char* name = m_Buffer.Cursor();
     element.m_Name = name;
-    int32_t c;
-    do
-    {
-        c = m_Buffer.ReadByte();
-    } while (c != -1 && c != '>');
+    const int32_t c = m_Buffer.ReadThrough('>');
     m_Buffer.CutHere(c != -1);
     m_State = STATE_TAG;
     if (c == -1)
@@ -535,10 +522,7 @@ bool CXMLSaxParser::ParseContent(SXMLSaxElement& element)
     }
     element.m_Type = XML_ELEMENT_TEXT;
     element.m_Text = text;
-    do
-    {
-        c = m_Buffer.ReadByte();
-    } while (c != -1 && c != '<');
+    c = m_Buffer.ReadThrough('<');
     m_Buffer.CutHere(c != -1);
     if (m_DecodeEntities)
         DecodeInPlace(text);

@@ -77,8 +77,22 @@ public:
     {
         if (m_Cursor >= m_End)
             return -1;
-        m_Last = m_Cursor;
         return static_cast<unsigned char>(*m_Cursor++);
+    }
+    // Reads up to and including the next delimiter, as ReadByte would byte by byte: the delimiter, or -1 at
+    // the end (the cursor stays there). Values and texts are scanned for their one delimiter a word at a time.
+    int32_t ReadThrough(char delimiter)
+    {
+        if (m_Cursor >= m_End)
+            return -1;
+        char* found = static_cast<char*>(std::memchr(m_Cursor, delimiter, static_cast<size_t>(m_End - m_Cursor)));
+        if (found == nullptr)
+        {
+            m_Cursor = m_End;
+            return -1;
+        }
+        m_Cursor = found + 1;
+        return static_cast<unsigned char>(delimiter);
     }
     void StepBack()
     {
@@ -105,7 +119,6 @@ private:
     char* m_Begin = nullptr;
     char* m_End = nullptr;
     char* m_Cursor = nullptr;
-    char* m_Last = nullptr;
 };
 
 class CXMLSaxParser

@@ -25,6 +25,9 @@ public:
     virtual std::shared_ptr<IXMLNode> AddChild() = 0;
     virtual uint32_t GetChildCount() = 0;
     virtual std::shared_ptr<IXMLNode> GetChild(uint32_t index) = 0;
+    // The child without a reference of its own: valid while the node it came from is held and the child is
+    // not removed. Walks over a whole loaded document take no reference per element.
+    virtual IXMLNode* GetChildPointer(uint32_t index) = 0;
     // The n-th child (from 0) of that name; a child without a name has the empty name.
     virtual std::shared_ptr<IXMLNode> GetChild(const char* name, int32_t n) = 0;
     virtual void RemoveChild(uint32_t index) = 0;
