@@ -211,7 +211,7 @@ protected:
     // Draws with the shortcuts off, then on: returns both pictures and the counts of the second.
     template <typename Draw>
     void DrawBothWays(Draw draw, std::vector<uint32_t>& asked, std::vector<uint32_t>& shortened,
-                      SGLWorkCounts& counts)
+                      SGLWorkCounts& counts, cRenderTarget* readFrom = nullptr)
     {
         cGLDevice9& device = renderer->GetDevice();
         for (const bool shortcuts : {false, true})
@@ -226,7 +226,8 @@ protected:
             device.SetCounting(true);
             draw();
             ASSERT_TRUE(renderer->EndScene());
-            (shortcuts ? shortened : asked) = ReadTarget(*renderer->GetMainRenderTarget());
+            (shortcuts ? shortened : asked) =
+                ReadTarget(readFrom ? *readFrom : *renderer->GetMainRenderTarget());
             counts = device.GetCounts();
             device.SetCounting(false);
         }
@@ -444,29 +445,20 @@ protected:
         renderer->Render(1);
     }
 
-    // Draws into the target with the shortcuts off, then on, each time over the same cleared pixels.
+    // The same into another target, in its own pixel space.
     template <typename Draw>
     void DrawIntoBothWays(const std::shared_ptr<cRenderTarget>& target, Draw draw,
                           std::vector<uint32_t>& asked, std::vector<uint32_t>& shortened,
                           SGLWorkCounts& counts)
     {
-        cGLDevice9& device = renderer->GetDevice();
-        for (const bool shortcuts : {false, true})
-        {
-            renderer->SetRenderTarget(target);
-            ASSERT_TRUE(renderer->BeginScene());
-            SetPixelSpace(target->GetWidth(), target->GetHeight());
-            renderer->SetClearColor({0.1f, 0.2f, 0.3f, 0.4f});
-            device.SetPixelShortcuts(false);
-            renderer->Clear(true, false);
-            device.SetPixelShortcuts(shortcuts);
-            device.SetCounting(true);
-            draw();
-            ASSERT_TRUE(renderer->EndScene());
-            (shortcuts ? shortened : asked) = ReadTarget(*target);
-            counts = device.GetCounts();
-            device.SetCounting(false);
-        }
+        renderer->SetRenderTarget(target);
+        DrawBothWays(
+            [&]
+            {
+                SetPixelSpace(target->GetWidth(), target->GetHeight());
+                draw();
+            },
+            asked, shortened, counts, target.get());
         renderer->SetRenderTarget(nullptr);
     }
 };
@@ -475,138 +467,54 @@ TEST_F(CGlTexelCopyTest, QuadShowingItsTexelsOneToOneIsCopiedWithTheSamePixels)
 {
     const std::shared_ptr<cTexture> page = MakeTexture(32, 32, DistinctTexels(32, 32, false));
     const std::shared_ptr<cTexture> seeThrough = MakeTexture(16, 16, DistinctTexels(16, 16, true));
-    const float e = 1.0f / 32.0f;
+    // Texel coordinates of a quarter, a half and three quarters of the page.
+    const float q = 0.25f;
+    const float h = 0.5f;
+    const float t = 0.75f;
+    // Blended cases use source-alpha blending, the others one and zero; tinted ones a diffuse just off white.
     const struct
     {
         const char* name;
         const std::shared_ptr<cTexture>* texture;
         SQuad quad;
-        int32_t viewport[4];
+        bool inViewport;
         bool linear;
-        uint32_t diffuse;
-        int32_t source;
-        int32_t destination;
+        bool blended;
+        bool tinted;
         bool copied;
     } cases[] = {
-        {"whole page at the origin, linear",
-         &page,
-         {0, 0, 32, 32, 0, 0, 1, 1},
-         {0, 0, kWidth, kHeight},
-         true,
-         0xFFFFFFFFu,
-         BLEND_SRC_ALPHA,
-         BLEND_INV_SRC_ALPHA,
-         true},
-        {"a cell of the page elsewhere, point",
-         &page,
-         {5, 7, 16, 8, 8 * e, 16 * e, 24 * e, 24 * e},
-         {0, 0, kWidth, kHeight},
-         false,
-         0xFFFFFFFFu,
-         BLEND_SRC_ALPHA,
-         BLEND_INV_SRC_ALPHA,
-         true},
-        {"over the target's edges",
-         &page,
-         {-4, 40, 32, 32, 0, 0, 1, 1},
-         {0, 0, kWidth, kHeight},
-         true,
-         0xFFFFFFFFu,
-         BLEND_ONE,
-         BLEND_ZERO,
-         true},
-        {"in a viewport off the corner, past its edge",
-         &page,
-         {30, 3, 32, 16, 0, 0.5f, 1, 1},
-         {8, 4, 40, 30},
-         false,
-         0xFFFFFFFFu,
-         BLEND_SRC_ALPHA,
-         BLEND_INV_SRC_ALPHA,
-         true},
-        {"texels with alpha, not blended",
-         &seeThrough,
-         {3, 2, 16, 16, 0, 0, 1, 1},
-         {0, 0, kWidth, kHeight},
-         true,
-         0xFFFFFFFFu,
-         BLEND_ONE,
-         BLEND_ZERO,
-         true},
-        {"texels with alpha, blended",
-         &seeThrough,
-         {3, 2, 16, 16, 0, 0, 1, 1},
-         {0, 0, kWidth, kHeight},
-         true,
-         0xFFFFFFFFu,
-         BLEND_SRC_ALPHA,
-         BLEND_INV_SRC_ALPHA,
-         false},
-        {"half a pixel off",
-         &page,
-         {0.5f, 0, 32, 32, 0, 0, 1, 1},
-         {0, 0, kWidth, kHeight},
-         true,
-         0xFFFFFFFFu,
-         BLEND_ONE,
-         BLEND_ZERO,
-         false},
-        {"a texel wider",
-         &page,
-         {0, 0, 33, 32, 0, 0, 1, 1},
-         {0, 0, kWidth, kHeight},
-         false,
-         0xFFFFFFFFu,
-         BLEND_ONE,
-         BLEND_ZERO,
-         false},
-        {"mirrored",
-         &page,
-         {0, 0, 32, 32, 1, 0, 0, 1},
-         {0, 0, kWidth, kHeight},
-         false,
-         0xFFFFFFFFu,
-         BLEND_ONE,
-         BLEND_ZERO,
-         false},
-        {"tinted",
-         &page,
-         {0, 0, 32, 32, 0, 0, 1, 1},
-         {0, 0, kWidth, kHeight},
-         false,
-         0xFFFFFEFFu,
-         BLEND_ONE,
-         BLEND_ZERO,
-         false},
-        {"past the texture's edge",
-         &page,
-         {0, 0, 32, 32, 0.5f, 0, 1.5f, 1},
-         {0, 0, kWidth, kHeight},
-         false,
-         0xFFFFFFFFu,
-         BLEND_ONE,
-         BLEND_ZERO,
-         false},
+        {"whole page, linear", &page, {0, 0, 32, 32, 0, 0, 1, 1}, false, true, true, false, true},
+        {"atlas cell elsewhere, point", &page, {5, 7, 16, 8, q, h, t, t}, false, false, true, false, true},
+        {"over the target's edges", &page, {-4, 40, 32, 32, 0, 0, 1, 1}, false, true, false, false, true},
+        {"past a viewport's edge", &page, {30, 3, 32, 16, 0, h, 1, 1}, true, false, true, false, true},
+        {"alpha texels, unblended", &seeThrough, {3, 2, 16, 16, 0, 0, 1, 1}, false, true, false, false, true},
+        {"alpha texels, blended", &seeThrough, {3, 2, 16, 16, 0, 0, 1, 1}, false, true, true, false, false},
+        {"half a pixel off", &page, {0.5f, 0, 32, 32, 0, 0, 1, 1}, false, true, false, false, false},
+        {"a texel wider", &page, {0, 0, 33, 32, 0, 0, 1, 1}, false, false, false, false, false},
+        {"mirrored", &page, {0, 0, 32, 32, 1, 0, 0, 1}, false, false, false, false, false},
+        {"tinted", &page, {0, 0, 32, 32, 0, 0, 1, 1}, false, false, false, true, false},
+        {"past the texture's edge", &page, {0, 0, 32, 32, h, 0, 1 + h, 1}, false, false, false, false, false},
     };
     for (const auto& c : cases)
     {
         std::vector<uint32_t> asked;
         std::vector<uint32_t> shortened;
         SGLWorkCounts counts;
-        DrawIntoBothWays(
-            renderer->GetMainRenderTarget(),
+        DrawBothWays(
             [&]
             {
-                renderer->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
-                SetPixelSpace(c.viewport[2], c.viewport[3]);
-                renderer->SetViewport(c.viewport[0], c.viewport[1], c.viewport[2], c.viewport[3]);
+                const int32_t viewport[4] = {c.inViewport ? 8 : 0, c.inViewport ? 4 : 0,
+                                             c.inViewport ? 40 : kWidth, c.inViewport ? 30 : kHeight};
+                renderer->SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+                SetPixelSpace(viewport[2], viewport[3]);
+                renderer->SetViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
                 renderer->SetMinFilter(0, c.linear ? FILTER_LINEAR : FILTER_POINT);
                 renderer->SetMagFilter(0, c.linear ? FILTER_LINEAR : FILTER_POINT);
                 renderer->EnableAlphaBlend(true);
-                renderer->SetSrcBlend(c.source);
-                renderer->SetDstBlend(c.destination);
+                renderer->SetSrcBlend(c.blended ? BLEND_SRC_ALPHA : BLEND_ONE);
+                renderer->SetDstBlend(c.blended ? BLEND_INV_SRC_ALPHA : BLEND_ZERO);
                 renderer->SetTexture(0, *c.texture);
-                DrawTexelQuad(c.quad, c.diffuse);
+                DrawTexelQuad(c.quad, c.tinted ? 0xFFFFFEFFu : 0xFFFFFFFFu);
                 renderer->SetSrcBlend(BLEND_SRC_ALPHA);
                 renderer->SetDstBlend(BLEND_INV_SRC_ALPHA);
                 renderer->SetMinFilter(0, FILTER_LINEAR);
@@ -659,6 +567,9 @@ TEST_F(CGlTexelCopyTest, CopiedTexelsKeepTheAlphaSamplingReads)
             target,
             [&]
             {
+                // Alpha below 1 around the quad, which a target with alpha keeps.
+                renderer->SetClearColor({0.1f, 0.2f, 0.3f, 0.4f});
+                renderer->Clear(true, false);
                 renderer->EnableAlphaBlend(false);
                 renderer->SetTexture(0, c.texture);
                 DrawTexelQuad({4, 4, 16, 16, 0, 0, 1, 1}, 0xFFFFFFFFu);
