@@ -399,7 +399,12 @@ cTexture* cRendererCommon::GetStageTexture(int32_t stage)
 
 bool cRendererCommon::SetVertexBuffer(const std::shared_ptr<cVertexBuffer>& buffer)
 {
-    if (m_VertexBuffer.lock() != buffer)
+    // The buffer already set, as every sprite of a pool sets it again, is recognised by its owner without
+    // taking a reference; a record whose buffer died equals no buffer but null.
+    const bool same = buffer ? !m_VertexBuffer.owner_before(buffer) && !buffer.owner_before(m_VertexBuffer) &&
+                                   !m_VertexBuffer.expired()
+                             : m_VertexBuffer.expired();
+    if (!same)
     {
         m_StatesDirty = true;
         m_VertexBuffer = buffer;

@@ -42,6 +42,8 @@ public:
     bool Init(const std::string& name);
     // The texture, or the renderer's default texture while there is none.
     std::shared_ptr<cTexture> GetTexture();
+    // The texture loaded or bound, without the default one GetTexture falls back to; null when none.
+    const std::shared_ptr<cTexture>& GetOwnTexture() const { return m_Texture; }
     std::shared_ptr<cTexture> GetAlphaTexture() { return m_AlphaTexture; }
     void TransformUVs(vec2* points, uint32_t count);
 

@@ -322,7 +322,11 @@ bool CGfxImage2D::Render(IRenderer* renderer)
         renderer->SetWorldTransform(
             MatrixMultiply(MatrixScale(m_Width, m_Height, 1.0f), GetAbsoluteTransform()));
         const bool zBuffer = renderer->EnableZBuffer(false);
-        renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
+        // The image's own texture is handed on by reference: a copy for each sprite is two atomic operations.
+        if (m_Image && m_Image->GetOwnTexture())
+            renderer->SetTexture(0, m_Image->GetOwnTexture());
+        else
+            renderer->SetTexture(0, m_Image ? m_Image->GetTexture() : nullptr);
         renderer->SetVertexBuffer(buffer);
         renderer->Render(1, static_cast<uint32_t>(m_VertexRange.offset), 2);
         renderer->EnableZBuffer(zBuffer);
