@@ -1,3 +1,4 @@
+#include <thread>
 #include <vector>
 
 #include "newrenderer/Source/LowLevelManagers/CGfxIndexBufferManager.h"
@@ -172,6 +173,28 @@ TEST_F(BufferManagerTest, HandlesWithoutAManagerFailQuietly)
     range.Release();
     EXPECT_EQ(range.poolIndex, -1);
     EXPECT_FALSE(range.Alloc(21, 6));
+}
+
+TEST_F(BufferManagerTest, EveryThreadFindsTheManagerRegisteredLast)
+{
+    // Look-ups remember the registration they read: each new one, and a manager that dies, must show at once.
+    const auto seenElsewhere = []
+    {
+        std::shared_ptr<CGfxVertexBufferManager> seen;
+        std::thread reader([&seen] { seen = GetVertexBufferManager(); });
+        reader.join();
+        return seen;
+    };
+    EXPECT_EQ(GetVertexBufferManager(), vertices);
+    EXPECT_EQ(seenElsewhere(), vertices);
+    auto replacement = std::make_shared<CGfxVertexBufferManager>();
+    SetVertexBufferManager(replacement);
+    EXPECT_EQ(GetVertexBufferManager(), replacement);
+    EXPECT_EQ(seenElsewhere(), replacement);
+    replacement.reset();
+    EXPECT_EQ(GetVertexBufferManager(), nullptr);
+    SetVertexBufferManager(vertices);
+    EXPECT_EQ(GetVertexBufferManager(), vertices);
 }
 
 TEST(BufferManagerNoRendererTest, AllocFailsWithoutARenderer)

@@ -5,6 +5,7 @@
 // "index") names the buffers in their log lines.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -246,15 +247,36 @@ public:
     {
         std::lock_guard<std::mutex> guard(Mutex());
         Slot() = manager;
+        Registrations().fetch_add(1, std::memory_order_release);
     }
 
+    // Every drawable asks for its buffer each frame: each thread keeps the registration it last read and
+    // takes the lock only when another has been made since.
     static std::shared_ptr<TManager> Get()
     {
-        std::lock_guard<std::mutex> guard(Mutex());
-        return Slot().lock();
+        struct SSeen
+        {
+            uint64_t registration = ~uint64_t{0};
+            std::weak_ptr<TManager> manager;
+        };
+        thread_local SSeen seen;
+        const uint64_t registration = Registrations().load(std::memory_order_acquire);
+        if (seen.registration != registration)
+        {
+            std::lock_guard<std::mutex> guard(Mutex());
+            seen.manager = Slot();
+            seen.registration = registration;
+        }
+        return seen.manager.lock();
     }
 
 private:
+    static std::atomic<uint64_t>& Registrations()
+    {
+        static std::atomic<uint64_t> registrations{0};
+        return registrations;
+    }
+
     static std::mutex& Mutex()
     {
         static std::mutex mutex;
