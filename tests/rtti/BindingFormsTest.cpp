@@ -864,11 +864,31 @@ TEST(BindingForms, ReferenceFieldsMapIdentifiersAndTakeTheLoadsInstanceWord)
     EXPECT_EQ(holder->m_Ref.GetId().Instance, 6u);
 }
 
+// Its only field refers to a class that is not registered; no other test asks for its members.
+class CFormsStray : public CRttiClass
+{
+    TV_RTTI_CLASS(CFormsStray, CRttiClass)
+public:
+    reference_ptr<CFormsUnregistered> m_Lost;
+};
+
+TV_RTTI_IMPLEMENT(CFormsStray, 0)
+bool CFormsStray::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Lost", &CFormsStray::m_Lost));
+    return true;
+}
+
 TEST(BindingForms, FieldOfAnUnregisteredClassIsRefused)
 {
     EXPECT_FALSE(CFormsHolder::GetStaticTypeInfo()->FindField("Lost"));
-    EXPECT_NE(std::find(StartupLog().begin(), StartupLog().end(), "Can't init field Lost type"),
-              StartupLog().end());
+    // The refusal is logged when the class's members are built, the first time they are asked for.
+    const char* const refusal = "Can't init field Lost type";
+    EXPECT_EQ(std::find(StartupLog().begin(), StartupLog().end(), refusal), StartupLog().end());
+    CCapturedLog capture;
+    EXPECT_FALSE(CFormsStray::GetStaticTypeInfo()->FindField("Lost"));
+    EXPECT_EQ(CFormsStray::GetStaticTypeInfo()->GetFieldCount(), 0u);
+    EXPECT_TRUE(capture.HasLine(refusal));
 }
 
 TEST(BindingForms, IndirectFieldIsAbsentWhileItsRecordIs)

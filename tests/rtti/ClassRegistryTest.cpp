@@ -61,6 +61,7 @@ TEST(ClassRegistry, RegistersEveryStaticClassBaseFirstAndReportsTheCount)
     ASSERT_GE(root, 0);
     EXPECT_LT(root, lamp);
     EXPECT_LT(lamp, bright);
+    EXPECT_TRUE(CBrightLamp::GetStaticTypeInfo()->EnsureMembers());
     EXPECT_TRUE(CBrightLamp::GetStaticTypeInfo()->IsInitialized());
 }
 
@@ -168,7 +169,9 @@ TEST(ClassRegistry, CountsInstancesAndRefusesClassesThatAreNotCreatable)
     EXPECT_FALSE(locked->CreateInstance(NewNiloGuid(), "box"));
     EXPECT_EQ(locked->GetTotalInstances(), 0u);
     // Still initialised through its placement constructor.
+    EXPECT_TRUE(locked->EnsureMembers());
     EXPECT_TRUE(locked->IsInitialized());
+    EXPECT_TRUE(locked->FindField("Code"));
 }
 
 // A created object and its reference counts are one heap block (a load makes thousands); a weak reference
@@ -198,7 +201,11 @@ TEST(ClassRegistry, ACreatedObjectTakesOneBlockWithItsCountsAndStopsBeingLiveWit
 TEST(ClassRegistry, LargeClassGetsItsDefaultInstanceFromItsCreateFunction)
 {
     auto huge = CHugeThing::GetStaticTypeInfo();
+    // Counted once, as the registry's pass made it, however often the members are asked for.
+    EXPECT_EQ(huge->GetTotalInstances(), 1u);
+    EXPECT_TRUE(huge->EnsureMembers());
     EXPECT_TRUE(huge->IsInitialized());
+    EXPECT_TRUE(huge->FindField("Weight"));
     EXPECT_EQ(huge->GetTotalInstances(), 1u);
     EXPECT_EQ(huge->GetLiveInstances(), 0u);
 }

@@ -198,9 +198,11 @@ TEST(MemberTables, EveryRegisteredClassListsItsBaseOnceAndFindsEachMemberByName)
     for (uint32_t i = 0; i < GetTypeCount(); ++i)
     {
         std::shared_ptr<CTypeInfo> any = GetTypeByIndex(i);
-        if (!any || !any->IsClass() || !any->IsInitialized())
+        if (!any || !any->IsClass())
             continue;
         auto type = std::static_pointer_cast<CClassTypeInfo>(any);
+        if (!type->EnsureMembers() || !type->IsInitialized())
+            continue;
         const std::string& name = type->GetName();
         ++classes;
         if (std::shared_ptr<CClassTypeInfo> base = type->GetBaseClass())

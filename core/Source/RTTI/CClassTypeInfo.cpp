@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
 
 #include "core/Source/RTTI/CRttiClass.h"
@@ -82,15 +83,36 @@ bool CClassTypeInfo::ResolveBaseType()
     return m_Routines->m_SetBaseType(GetClassSelf());
 }
 
-bool CClassTypeInfo::Initialize(CRttiClass* defaultInstance)
+bool CClassTypeInfo::PrepareDefaults(uint32_t scratchSize)
 {
-    if (IsRegistered() && IsInitialized())
+    if (IsInitialized() || m_DefaultsSource != nullptr)
     {
         return true;
     }
-    if (defaultInstance == nullptr)
+    // The registry's pass gives a class an instance of its own: one that fits the scratch size if it has a
+    // placement constructor, a larger one if it can be created, which counts as one creation as it did when
+    // the create function made it; any other class is reached only through a derived class.
+    if (GetSize() > scratchSize)
+    {
+        if (!CanCreate())
+        {
+            return false;
+        }
+        ++m_TotalInstances;
+    }
+    else if (m_Placement == nullptr)
     {
         return false;
+    }
+    PlanDefaultsFrom(this);
+    return true;
+}
+
+void CClassTypeInfo::PlanDefaultsFrom(CClassTypeInfo* source)
+{
+    if (IsInitialized() || m_DefaultsSource != nullptr)
+    {
+        return;
     }
     if (std::shared_ptr<CClassTypeInfo> base = GetBaseClass())
     {
@@ -98,10 +120,66 @@ bool CClassTypeInfo::Initialize(CRttiClass* defaultInstance)
         // inherited member must not move the base's default, or base objects holding the real default
         // would be saved and derived-valued ones silently dropped. Bases without a placement constructor
         // (abstract ones) can only use the derived instance.
-        if (!(base->IsRegistered() && base->IsInitialized()) && !base->InitializeFromOwnInstance())
-        {
-            base->Initialize(defaultInstance);
-        }
+        base->PlanDefaultsFrom(base->m_Placement != nullptr && base->GetSize() > 0 ? base.get() : source);
+    }
+    m_DefaultsSource = source;
+}
+
+namespace
+{
+// One lock for every class's member build: a registration routine may ask another class for its members,
+// and objects are loaded on the loader thread too.
+std::recursive_mutex& MemberBuildLock()
+{
+    static auto* lock = new std::recursive_mutex();
+    return *lock;
+}
+
+constexpr std::align_val_t kDefaultsSourceAlignment{64};
+} // namespace
+
+void CClassTypeInfo::BuildMembers()
+{
+    std::lock_guard<std::recursive_mutex> guard(MemberBuildLock());
+    // Asked again while its own registration runs (AddFunction looks for the name it overrides): the
+    // members so far are the answer.
+    if (m_MembersReady.load(std::memory_order_relaxed) || m_MembersBuilding || m_DefaultsSource == nullptr)
+    {
+        return;
+    }
+    m_MembersBuilding = true;
+    // Registrations set the process-wide default group around their blocks and leave it empty; a class
+    // built in the middle of another's block must neither take that group nor lose it for the other.
+    const std::string group = GetDefaultFieldGroup();
+    if (!group.empty())
+    {
+        SetDefaultFieldGroup(std::string());
+    }
+    if (std::shared_ptr<CClassTypeInfo> base = GetBaseClass())
+    {
+        base->EnsureMembers();
+    }
+    void* memory = nullptr;
+    std::shared_ptr<CRttiClass> created;
+    CRttiClass* instance = m_DefaultsSource->MakeDefaultsSource(memory, created);
+    if (instance != nullptr)
+    {
+        InitializeMembers(instance);
+    }
+    m_DefaultsSource->DestroyDefaultsSource(created ? nullptr : instance, memory);
+    if (!group.empty())
+    {
+        SetDefaultFieldGroup(group);
+    }
+    m_MembersBuilding = false;
+    // A registration that failed is not run again: it would add its members a second time.
+    m_MembersReady.store(true, std::memory_order_release);
+}
+
+bool CClassTypeInfo::InitializeMembers(CRttiClass* defaultInstance)
+{
+    if (std::shared_ptr<CClassTypeInfo> base = GetBaseClass())
+    {
         InheritMembers(*base);
     }
     if (m_Routines != nullptr && m_Routines->m_RegisterMembers != nullptr &&
@@ -119,6 +197,35 @@ bool CClassTypeInfo::Initialize(CRttiClass* defaultInstance)
     }
     MarkInitialized();
     return true;
+}
+
+CRttiClass* CClassTypeInfo::MakeDefaultsSource(void*& memory, std::shared_ptr<CRttiClass>& created)
+{
+    if (m_Placement == nullptr || GetSize() == 0)
+    {
+        // Only a class too large for the registry's scratch area that has no placement constructor.
+        if (m_Create != nullptr)
+        {
+            created = m_Create(kNullGuid, std::string());
+        }
+        return created.get();
+    }
+    memory = ::operator new(GetSize(), kDefaultsSourceAlignment);
+    // Members a constructor forgets keep this filler, which IsInitialized recognises.
+    std::memset(memory, 0xFE, GetSize());
+    return m_Placement(memory);
+}
+
+void CClassTypeInfo::DestroyDefaultsSource(CRttiClass* instance, void* memory)
+{
+    if (instance != nullptr)
+    {
+        instance->~CRttiClass();
+    }
+    if (memory != nullptr)
+    {
+        ::operator delete(memory, kDefaultsSourceAlignment);
+    }
 }
 
 CRttiClass* CClassTypeInfo::BuildScratchInstance(void* buffer, uint32_t bufferSize,
@@ -146,48 +253,15 @@ void CClassTypeInfo::DestroyScratchInstance(CRttiClass* instance, const std::sha
     }
 }
 
-bool CClassTypeInfo::InitializeFromOwnInstance()
-{
-    if (m_Placement == nullptr || GetSize() == 0)
-    {
-        return false;
-    }
-    constexpr std::align_val_t alignment{64};
-    void* memory = ::operator new(GetSize(), alignment);
-    std::memset(memory, 0xFE, GetSize());
-    CRttiClass* instance = m_Placement(memory);
-    const bool result = instance != nullptr && Initialize(instance);
-    if (instance != nullptr)
-    {
-        instance->~CRttiClass();
-    }
-    ::operator delete(memory, alignment);
-    return result;
-}
-
-bool CClassTypeInfo::BuildDefaultInstance(void* buffer, uint32_t bufferSize)
-{
-    if (IsRegistered() && IsInitialized())
-    {
-        return true;
-    }
-    std::shared_ptr<CRttiClass> created;
-    CRttiClass* instance = BuildScratchInstance(buffer, bufferSize, created);
-    if (instance == nullptr)
-    {
-        return false;
-    }
-    const bool result = Initialize(instance);
-    DestroyScratchInstance(instance, created);
-    return result;
-}
-
 std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const NILO_GUID& guid, const std::string& name)
 {
     if (!CanCreate())
     {
         return {};
     }
+    // An object's methods use field handles its class's registration sets: the class is built before its
+    // first object is made.
+    EnsureMembers();
     ++m_TotalInstances;
     ++m_LiveInstances;
     return m_Create(guid, name);
@@ -203,7 +277,7 @@ void CClassTypeInfo::DecrementLiveCount()
 
 bool CClassTypeInfo::CheckDefaults(void* buffer, uint32_t bufferSize)
 {
-    if (!IsRegistered() || !IsInitialized())
+    if (!IsRegistered() || !EnsureMembers() || !IsInitialized())
     {
         return false;
     }
@@ -229,8 +303,38 @@ bool CClassTypeInfo::CheckDefaults(void* buffer, uint32_t bufferSize)
     return result;
 }
 
+bool CClassTypeInfo::DefaultsHoldNow()
+{
+    if (!IsInitialized() || m_DefaultsSource == nullptr)
+    {
+        return true;
+    }
+    void* memory = nullptr;
+    std::shared_ptr<CRttiClass> created;
+    CRttiClass* instance = m_DefaultsSource->MakeDefaultsSource(memory, created);
+    if (instance == nullptr)
+    {
+        return true;
+    }
+    bool result = true;
+    for (const auto& field : m_OwnFields)
+    {
+        // What CheckDefaults leaves out, saving does not decide by the default either.
+        if (field->IsDefault(instance) || (field->GetFlags() & kFieldAlwaysSaved) != 0 || field->IsVector())
+        {
+            continue;
+        }
+        TV_LOG_ERROR(0, "Default value mismatch for field %s from class %s", field->GetName().c_str(),
+                     GetName().c_str());
+        result = false;
+    }
+    m_DefaultsSource->DestroyDefaultsSource(created ? nullptr : instance, memory);
+    return result;
+}
+
 std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CClassField>& field)
 {
+    EnsureMembers();
     if (!field || !field->InitField())
     {
         return {};
@@ -280,6 +384,7 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<CFunctionDef>& function)
 {
+    EnsureMembers();
     if (!function || !function->InitDef())
     {
         return {};
@@ -300,6 +405,7 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
 std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_ptr<CFunctionDef>& function,
                                                            size_t position)
 {
+    EnsureMembers();
     if (!function || !function->InitDef())
     {
         return {};
@@ -335,6 +441,7 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_p
 
 bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& function)
 {
+    EnsureMembers();
     auto own = std::find(m_OwnFunctions.begin(), m_OwnFunctions.end(), function);
     if (!function || own == m_OwnFunctions.end())
     {
@@ -379,6 +486,7 @@ void CClassTypeInfo::IndexFunctions()
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CTriggerDef>& trigger)
 {
+    EnsureMembers();
     if (!trigger || !trigger->InitType())
     {
         return {};
@@ -451,6 +559,7 @@ std::string JoinGroup(const std::string& groupPath, const std::string& name)
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindField(const std::string& fullName) const
 {
+    EnsureMembers();
     return MemberAt(m_Fields, m_FieldIndex.Find(fullName, FieldNamesOf(m_Fields)));
 }
 
@@ -460,6 +569,7 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindField(const char* fullName) con
     {
         return {};
     }
+    EnsureMembers();
     return MemberAt(m_Fields, m_FieldIndex.Find(fullName, FieldNamesOf(m_Fields)));
 }
 
@@ -471,6 +581,7 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindFieldInGroup(const std::string&
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindOwnField(const std::string& fullName) const
 {
+    EnsureMembers();
     return MemberAt(m_OwnFields, m_OwnFieldIndex.Find(fullName, FieldNamesOf(m_OwnFields)));
 }
 
@@ -482,12 +593,14 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindOwnFieldInGroup(const std::stri
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::FindTrigger(const std::string& name) const
 {
+    EnsureMembers();
     return MemberAt(m_Triggers, m_TriggerIndex.Find(name, TriggerNamesOf(m_Triggers)));
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& name,
                                                            const std::shared_ptr<CFunctionType>& type) const
 {
+    EnsureMembers();
     std::shared_ptr<CFunctionDef> first =
         MemberAt(m_Functions, m_FunctionIndex.Find(name, FunctionNamesOf(m_Functions)));
     if (!first || !type)
@@ -513,21 +626,25 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& na
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunctionById(const std::string& identifier) const
 {
+    EnsureMembers();
     return MemberAt(m_Functions, m_FunctionIdIndex.Find(identifier, FunctionIdsOf(m_Functions)));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::GetField(uint32_t index) const
 {
+    EnsureMembers();
     return index < m_Fields.size() ? m_Fields[index] : std::shared_ptr<CClassField>();
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::GetFunction(uint32_t index) const
 {
+    EnsureMembers();
     return index < m_Functions.size() ? m_Functions[index] : std::shared_ptr<CFunctionDef>();
 }
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::GetTrigger(uint32_t index) const
 {
+    EnsureMembers();
     return index < m_Triggers.size() ? m_Triggers[index] : std::shared_ptr<CTriggerDef>();
 }
 
@@ -547,6 +664,7 @@ std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetChildClass(uint32_t index) co
 
 bool CClassTypeInfo::HasFieldGroup(const std::string& groupPath) const
 {
+    EnsureMembers();
     for (const auto& field : m_Fields)
     {
         if (field->GetGroupPath() == groupPath)

@@ -1,7 +1,13 @@
 #pragma once
 // The type record of one reflected class: how to create its objects by name, its fields, functions and
 // triggers (inherited first, then its own, in registration order), and its default values.
+//
+// A program registers hundreds of classes and a run uses a few dozen of them, so a class's members are built
+// when something first asks for them (any member query below does), not when the class is registered. What
+// they are does not depend on when that happens: the registry settles at registration which instance gives
+// each class its defaults, the one the class's own registration would have used then.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,11 +64,22 @@ public:
     ~CClassTypeInfo() override;
 
     bool ResolveBaseType() override;
-    bool BuildDefaultInstance(void* buffer, uint32_t bufferSize) override;
+    bool PrepareDefaults(uint32_t scratchSize) override;
     virtual std::shared_ptr<CRttiClass> CreateInstance(const NILO_GUID& guid, const std::string& name);
     virtual bool CheckDefaults(void* buffer, uint32_t bufferSize);
 
-    bool Initialize(CRttiClass* defaultInstance);
+    // Builds the instance this class's defaults came from again and tells whether each own field that saving
+    // compares still reads its default there, logging each one that does not: a constructor that gave other
+    // values now than when the defaults were taken would make them depend on when the class was first asked.
+    bool DefaultsHoldNow();
+
+    // Builds the members now if nothing has asked for them yet; true once they are there.
+    bool EnsureMembers() const
+    {
+        if (!m_MembersReady.load(std::memory_order_acquire))
+            const_cast<CClassTypeInfo*>(this)->BuildMembers();
+        return m_MembersReady.load(std::memory_order_acquire);
+    }
 
     // Member registration; each returns its argument when accepted so modifiers chain on it.
     std::shared_ptr<CClassField> AddField(const std::shared_ptr<CClassField>& field);
@@ -88,27 +105,61 @@ public:
                                                const std::shared_ptr<CFunctionType>& type = {}) const;
     std::shared_ptr<CFunctionDef> FindFunctionById(const std::string& identifier) const;
 
-    uint32_t GetFieldCount() const { return static_cast<uint32_t>(m_Fields.size()); }
+    uint32_t GetFieldCount() const
+    {
+        EnsureMembers();
+        return static_cast<uint32_t>(m_Fields.size());
+    }
     std::shared_ptr<CClassField> GetField(uint32_t index) const;
-    uint32_t GetFunctionCount() const { return static_cast<uint32_t>(m_Functions.size()); }
+    uint32_t GetFunctionCount() const
+    {
+        EnsureMembers();
+        return static_cast<uint32_t>(m_Functions.size());
+    }
     std::shared_ptr<CFunctionDef> GetFunction(uint32_t index) const;
-    uint32_t GetTriggerCount() const { return static_cast<uint32_t>(m_Triggers.size()); }
+    uint32_t GetTriggerCount() const
+    {
+        EnsureMembers();
+        return static_cast<uint32_t>(m_Triggers.size());
+    }
     std::shared_ptr<CTriggerDef> GetTrigger(uint32_t index) const;
     std::shared_ptr<CClassTypeInfo> GetChildClass(uint32_t index) const;
-    const std::vector<std::shared_ptr<CClassField>>& GetFields() const { return m_Fields; }
-    const std::vector<std::shared_ptr<CClassField>>& GetOwnFields() const { return m_OwnFields; }
+    const std::vector<std::shared_ptr<CClassField>>& GetFields() const
+    {
+        EnsureMembers();
+        return m_Fields;
+    }
+    const std::vector<std::shared_ptr<CClassField>>& GetOwnFields() const
+    {
+        EnsureMembers();
+        return m_OwnFields;
+    }
     const std::vector<std::shared_ptr<CClassField>>& GetSerializedFields() const
     {
+        EnsureMembers();
         return m_SerializedFields;
     }
-    const std::vector<std::shared_ptr<CFunctionDef>>& GetFunctions() const { return m_Functions; }
-    const std::vector<std::shared_ptr<CTriggerDef>>& GetTriggers() const { return m_Triggers; }
+    const std::vector<std::shared_ptr<CFunctionDef>>& GetFunctions() const
+    {
+        EnsureMembers();
+        return m_Functions;
+    }
+    const std::vector<std::shared_ptr<CTriggerDef>>& GetTriggers() const
+    {
+        EnsureMembers();
+        return m_Triggers;
+    }
 
     bool HasFieldGroup(const std::string& groupPath) const;
     bool IsHiddenInClassList() const { return (m_ClassFlags & kClassHiddenInList) != 0; }
     uint32_t GetClassFlags() const { return m_ClassFlags; }
+    // A command class names its console alias in its member registration.
     void SetConsoleAlias(const std::string& alias) { m_ConsoleAlias = alias; }
-    const std::string& GetConsoleAlias() const { return m_ConsoleAlias; }
+    const std::string& GetConsoleAlias() const
+    {
+        EnsureMembers();
+        return m_ConsoleAlias;
+    }
     uint32_t GetTotalInstances() const { return m_TotalInstances; }
     uint32_t GetLiveInstances() const { return m_LiveInstances; }
     void DecrementLiveCount();
@@ -121,7 +172,12 @@ public:
     std::shared_ptr<CClassTypeInfo> GetBaseClass() const;
 
 private:
-    bool InitializeFromOwnInstance();
+    // The class whose instance gives this class its defaults, settled at registration: the class itself, or
+    // for a class without a placement constructor the derived class through which the registration reached
+    // it first. Null when nothing reaches it; such a class never has members.
+    void PlanDefaultsFrom(CClassTypeInfo* source);
+    void BuildMembers();
+    bool InitializeMembers(CRttiClass* defaultInstance);
     // The base's members come first, in its order; with nothing listed yet the base's name indexes are taken
     // whole, as they already point at those places.
     void InheritMembers(const CClassTypeInfo& base);
@@ -131,6 +187,10 @@ private:
     void LinkOverloads(const std::string& name);
     // A scratch instance for default checks: placement-built in the buffer when it fits, else created.
     CRttiClass* BuildScratchInstance(void* buffer, uint32_t bufferSize, std::shared_ptr<CRttiClass>& created);
+    // An instance to take defaults from, placement-built in memory of its own (0xFE where the constructor
+    // writes nothing), or made by the create function when there is no placement constructor.
+    CRttiClass* MakeDefaultsSource(void*& memory, std::shared_ptr<CRttiClass>& created);
+    void DestroyDefaultsSource(CRttiClass* instance, void* memory);
     void DestroyScratchInstance(CRttiClass* instance, const std::shared_ptr<CRttiClass>& created);
 
     const SClassRoutines* m_Routines;
@@ -155,6 +215,11 @@ private:
     uint32_t m_TotalInstances = 0;
     uint32_t m_LiveInstances = 0;
     uint8_t m_BitContainerSlots[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    CClassTypeInfo* m_DefaultsSource = nullptr;
+    // Set, with release order, once the members are complete; read without the build lock.
+    std::atomic<bool> m_MembersReady{false};
+    // Only under the build lock: the members of this class are being registered on this thread.
+    bool m_MembersBuilding = false;
 };
 
 std::shared_ptr<CClassTypeInfo> CreateClassTypeInfo(const char* name, uint32_t size,

@@ -84,6 +84,9 @@ std::shared_ptr<CFunctionDef> CConsoleCommands::AddFunction(const std::shared_pt
     if (!function->InitDef())
         return {};
 
+    // A command class may set its listing order in its own member registration, under the lock below: its
+    // members are built before the lock is taken.
+    type->EnsureMembers();
     SRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.m_Lock);
     if (std::shared_ptr<CFunctionDef> first = type->FindFunctionById(function->GetIdentifier()))

@@ -1,7 +1,7 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 
 #include <algorithm>
-#include <new>
+#include <cstdlib>
 
 #include "core/Source/RTTI/CConsoleCommands.h"
 #include "core/Source/RTTI/CRTTISystemExec.h"
@@ -27,9 +27,9 @@ constexpr SReplacedClassName kReplacedClassNames[] = {
     {"CCurveMultiFlight", "CCurveCircleMultiFlight"},
 };
 
-// One scratch area serves every default instance that fits in it.
+// The registry's pass counts one creation of each class larger than this, as it once made their default
+// instances by the create function.
 constexpr uint32_t kDefaultInstanceBufferSize = 4096;
-constexpr std::align_val_t kDefaultInstanceAlignment{64};
 
 class cRTTISystemImpl final : public CRTTISystem
 {
@@ -79,9 +79,6 @@ CRTTISystem* CRTTISystem::Get()
 
 bool CRTTISystem::_RegisterStaticTypes()
 {
-    auto* buffer =
-        static_cast<unsigned char*>(::operator new(kDefaultInstanceBufferSize, kDefaultInstanceAlignment));
-
     std::vector<std::shared_ptr<CTypeInfo>> collected;
     for (CTypeInfo* type = CTypeInfo::GetStaticListHead(); type != nullptr;
          type = type->GetNextInStaticList())
@@ -113,13 +110,26 @@ bool CRTTISystem::_RegisterStaticTypes()
     std::stable_sort(registered.begin(), registered.end(),
                      [](const std::shared_ptr<CTypeInfo>& a, const std::shared_ptr<CTypeInfo>& b)
                      { return a->GetDescendantCount() < b->GetDescendantCount(); });
+    // Leaves first: a base without a placement constructor takes its defaults from the first class in this
+    // order that derives from it.
     for (const auto& type : registered)
     {
-        type->BuildDefaultInstance(buffer, kDefaultInstanceBufferSize);
+        type->PrepareDefaults(kDefaultInstanceBufferSize);
+    }
+    // A run can build every class here, as the registry did before it left them to first need: with
+    // "rtti.checkdefaults" later in the run, that shows no class's defaults depend on when they are taken.
+    if (std::getenv("TV_BUILD_ALL_CLASSES") != nullptr)
+    {
+        for (const auto& type : registered)
+        {
+            if (type->IsClass())
+            {
+                static_cast<CClassTypeInfo*>(type.get())->EnsureMembers();
+            }
+        }
     }
 
     TV_LOG_WARNING(0, "%d types registered in RTTI system", static_cast<int>(registered.size()));
-    ::operator delete(buffer, kDefaultInstanceAlignment);
     std::unique_ptr<CConsoleCommands>& commands = RegistryCommands();
     if (!commands && CRTTISystemExec::GetStaticTypeInfo()->IsRegistered())
     {
@@ -343,6 +353,25 @@ void CRTTISystem::LogCreatedInfo() const
         TV_LOG_WARNING(0, "  [%03d] %03d total instances of '%s' created", static_cast<int>(i),
                        static_cast<int>(classes[i]->GetTotalInstances()), classes[i]->GetName().c_str());
     }
+}
+
+void CRTTISystem::LogChangedDefaults() const
+{
+    int checked = 0;
+    int changed = 0;
+    for (const auto& type : m_Types)
+    {
+        if (!type->IsClass() || !type->IsInitialized())
+        {
+            continue;
+        }
+        ++checked;
+        if (!static_cast<CClassTypeInfo*>(type.get())->DefaultsHoldNow())
+        {
+            ++changed;
+        }
+    }
+    TV_LOG_INFO(0, "Defaults of %d classes checked, %d differ", checked, changed);
 }
 
 void CRTTISystem::LogInstancesInfo() const

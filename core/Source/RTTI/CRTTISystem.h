@@ -49,6 +49,9 @@ public:
 
     void LogCreatedInfo() const;
     void LogInstancesInfo() const;
+    // Checks every class whose members are built against an instance made now (DefaultsHoldNow) and logs
+    // how many differ.
+    void LogChangedDefaults() const;
 
 private:
     struct SSignatureHash

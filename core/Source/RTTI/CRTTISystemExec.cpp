@@ -18,6 +18,7 @@ void CRTTISystemExec::RegisterCommands(CConsoleCommands& commands)
     const std::shared_ptr<CClassTypeInfo>& rtti = GetStaticTypeInfo();
     commands.Add(rtti, "logcreated", &CRTTISystemExec::logcreated);
     commands.Add(rtti, "loginstances", &CRTTISystemExec::loginstances);
+    commands.Add(rtti, "checkdefaults", &CRTTISystemExec::checkdefaults);
 }
 
 void CRTTISystemExec::logcreated()
@@ -30,5 +31,10 @@ void CRTTISystemExec::loginstances()
 {
     if (CRTTISystem* registry = CRTTISystem::Get())
         registry->LogInstancesInfo();
+}
+void CRTTISystemExec::checkdefaults()
+{
+    if (CRTTISystem* registry = CRTTISystem::Get())
+        registry->LogChangedDefaults();
 }
 } // namespace Tovra

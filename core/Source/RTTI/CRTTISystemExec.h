@@ -1,7 +1,7 @@
 #pragma once
 // The class registry's console commands, reached as "rtti" (or "CRTTISystemExec"): what the registry has
-// created and what lives. The registry registers them once its classes are registered and takes them back
-// when it is destroyed.
+// created, what lives, and whether the classes' defaults still hold. The registry registers them once its
+// classes are registered.
 
 #include "Include/RTTI/RttiMacros.h"
 #include "core/Source/RTTI/CRttiClass.h"
@@ -20,5 +20,6 @@ public:
 
     static void logcreated();
     static void loginstances();
+    static void checkdefaults();
 };
 } // namespace Tovra

@@ -7,6 +7,7 @@
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/CConsoleCommands.h"
 #include "core/Source/RTTI/CFunctionDef.h"
 #include "core/Source/RTTI/CLexer.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -177,6 +178,10 @@ std::shared_ptr<CClassTypeInfo> CRttiCmdLine::FindCommandClass(const std::string
         if (!type || !type->IsClass())
             continue;
         auto classType = std::static_pointer_cast<CClassTypeInfo>(type);
+        // Only command classes name an alias (in their member registration): the others are not built
+        // just to be asked.
+        if ((classType->GetClassFlags() & kConsoleCommandClassFlags) != kConsoleCommandClassFlags)
+            continue;
         if (!classType->GetConsoleAlias().empty() && classType->GetConsoleAlias() == text)
             return classType;
     }

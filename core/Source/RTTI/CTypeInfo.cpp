@@ -71,7 +71,7 @@ int32_t CTypeInfo::GetInheritanceDistance(const CTypeInfo* other) const
     return m_Depth - other->m_Depth;
 }
 
-bool CTypeInfo::BuildDefaultInstance(void* /*buffer*/, uint32_t /*bufferSize*/)
+bool CTypeInfo::PrepareDefaults(uint32_t /*scratchSize*/)
 {
     MarkInitialized();
     return true;

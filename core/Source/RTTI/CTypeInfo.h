@@ -37,7 +37,9 @@ public:
     }
     virtual void MarkInitialized() { m_Initialized = true; }
     virtual bool ResolveBaseType() { return true; }
-    virtual bool BuildDefaultInstance(void* buffer, uint32_t bufferSize);
+    // Run by the registry for every record it registers, fewest descendants first; a primitive is ready at
+    // once, a class only settles how its members and defaults will be built when first asked for.
+    virtual bool PrepareDefaults(uint32_t scratchSize);
 
     void SetBaseType(const std::shared_ptr<CTypeInfo>& base) { m_BaseType = base; }
     std::shared_ptr<CTypeInfo> GetBaseType() const { return m_BaseType.lock(); }

@@ -1,0 +1,238 @@
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/RttiMacros.h"
+#include "core/Source/RTTI/CRTTISystem.h"
+#include "tests/rtti/RttiTestSupport.h"
+
+namespace Tovra::RttiTest
+{
+// Classes no other test asks for, so each test sees their members before anything built them.
+
+// An abstract base whose member two leaves set differently: its default must come from the leaf the
+// registry reaches first, whichever leaf is asked first.
+class CGlowBase : public CRttiClass
+{
+    TV_RTTI_CLASS(CGlowBase, CRttiClass)
+public:
+    int32_t m_Level = 0;
+};
+class CFirstGlow : public CGlowBase
+{
+    TV_RTTI_CLASS(CFirstGlow, CGlowBase)
+public:
+    CFirstGlow() { m_Level = 1; }
+};
+class CSecondGlow : public CGlowBase
+{
+    TV_RTTI_CLASS(CSecondGlow, CGlowBase)
+public:
+    CSecondGlow() { m_Level = 2; }
+};
+
+// A base with a placement constructor keeps its own default although its leaf changes the member.
+class CDimBase : public CRttiClass
+{
+    TV_RTTI_CLASS(CDimBase, CRttiClass)
+public:
+    int32_t m_Dim = 4;
+};
+class CDimLeaf : public CDimBase
+{
+    TV_RTTI_CLASS(CDimLeaf, CDimBase)
+public:
+    CDimLeaf() { m_Dim = 40; }
+    int32_t m_Extra = 6;
+};
+
+// Asks another class for a field in the middle of its own grouped block.
+class CGroupedOuter : public CRttiClass
+{
+    TV_RTTI_CLASS(CGroupedOuter, CRttiClass)
+public:
+    int32_t m_Before = 0;
+    int32_t m_After = 0;
+};
+class CGroupedInner : public CRttiClass
+{
+    TV_RTTI_CLASS(CGroupedInner, CRttiClass)
+public:
+    int32_t m_Inside = 0;
+};
+
+// Asked by several threads at once.
+class CCrowded : public CRttiClass
+{
+    TV_RTTI_CLASS(CCrowded, CRttiClass)
+public:
+    int32_t m_A = 1;
+    int32_t m_B = 2;
+    int32_t m_C = 3;
+};
+
+namespace
+{
+std::atomic<int> g_CrowdedRegistrations{0};
+}
+
+TV_RTTI_IMPLEMENT_ABSTRACT(CGlowBase, 0)
+bool CGlowBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Level", &CGlowBase::m_Level));
+    return true;
+}
+TV_RTTI_IMPLEMENT(CFirstGlow, 0)
+bool CFirstGlow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+TV_RTTI_IMPLEMENT(CSecondGlow, 0)
+bool CSecondGlow::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+TV_RTTI_IMPLEMENT(CDimBase, 0)
+bool CDimBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Dim", &CDimBase::m_Dim));
+    return true;
+}
+TV_RTTI_IMPLEMENT(CDimLeaf, 0)
+bool CDimLeaf::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Extra", &CDimLeaf::m_Extra));
+    return true;
+}
+
+TV_RTTI_IMPLEMENT(CGroupedOuter, 0)
+bool CGroupedOuter::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    SetDefaultFieldGroup("|Outer");
+    type->AddField(CreateField("", "Before", &CGroupedOuter::m_Before));
+    CGroupedInner::GetStaticTypeInfo()->FindField("Inside");
+    type->AddField(CreateField("", "After", &CGroupedOuter::m_After));
+    SetDefaultFieldGroup("");
+    return true;
+}
+TV_RTTI_IMPLEMENT(CGroupedInner, 0)
+bool CGroupedInner::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Inside", &CGroupedInner::m_Inside));
+    return true;
+}
+
+TV_RTTI_IMPLEMENT(CCrowded, 0)
+bool CCrowded::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    ++g_CrowdedRegistrations;
+    // Long enough that the other threads arrive while the members are half made.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    type->AddField(CreateField("", "A", &CCrowded::m_A));
+    type->AddField(CreateField("", "B", &CCrowded::m_B));
+    type->AddField(CreateField("", "C", &CCrowded::m_C));
+    return true;
+}
+
+namespace
+{
+int PositionOf(const CTypeInfo* type)
+{
+    for (uint32_t i = 0; i < GetTypeCount(); ++i)
+    {
+        if (GetTypeByIndex(i).get() == type)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+} // namespace
+
+TEST(LazyMembers, AClassIsRegisteredAtOnceAndGetsItsMembersWhenFirstAsked)
+{
+    auto leaf = CDimLeaf::GetStaticTypeInfo();
+    auto base = CDimBase::GetStaticTypeInfo();
+    ASSERT_TRUE(leaf->IsRegistered());
+    EXPECT_TRUE(FindTypeInfo("CDimLeaf"));
+    EXPECT_TRUE(leaf->IsKindOf(base));
+    EXPECT_FALSE(leaf->IsInitialized());
+    EXPECT_FALSE(base->IsInitialized());
+
+    ASSERT_EQ(leaf->GetFieldCount(), 2u);
+    EXPECT_TRUE(leaf->IsInitialized());
+    EXPECT_TRUE(base->IsInitialized());
+    EXPECT_EQ(leaf->GetField(0), base->FindField("Dim"));
+    // The base's default is its own instance's, the leaf's own field the leaf's.
+    CDimBase plain;
+    CDimLeaf changed;
+    EXPECT_TRUE(base->FindField("Dim")->IsDefault(&plain));
+    EXPECT_FALSE(base->FindField("Dim")->IsDefault(&changed));
+    EXPECT_TRUE(leaf->FindField("Extra")->IsDefault(&changed));
+}
+
+TEST(LazyMembers, AnAbstractBaseTakesItsDefaultFromTheLeafTheRegistryReachesFirst)
+{
+    auto first = CFirstGlow::GetStaticTypeInfo();
+    auto second = CSecondGlow::GetStaticTypeInfo();
+    auto base = CGlowBase::GetStaticTypeInfo();
+    ASSERT_FALSE(base->IsInitialized());
+    // The registry's pass goes leaves first, in registration order among equals.
+    const bool firstLeads = PositionOf(first.get()) < PositionOf(second.get());
+    auto& later = firstLeads ? second : first;
+    CFirstGlow one;
+    CSecondGlow two;
+    CGlowBase& leading = firstLeads ? static_cast<CGlowBase&>(one) : static_cast<CGlowBase&>(two);
+    CGlowBase& trailing = firstLeads ? static_cast<CGlowBase&>(two) : static_cast<CGlowBase&>(one);
+
+    // Asking the trailing leaf first must not hand its constructor's value to the base.
+    auto level = later->FindField("Level");
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level, base->FindField("Level"));
+    EXPECT_TRUE(level->IsDefault(&leading));
+    EXPECT_FALSE(level->IsDefault(&trailing));
+}
+
+TEST(LazyMembers, AClassBuiltInsideAnotherRegistrationKeepsItsOwnFieldGroup)
+{
+    ASSERT_FALSE(CGroupedInner::GetStaticTypeInfo()->IsInitialized());
+    auto outer = CGroupedOuter::GetStaticTypeInfo();
+    ASSERT_EQ(outer->GetFieldCount(), 2u);
+    EXPECT_EQ(outer->FindField("Before")->GetGroup(), "|Outer");
+    EXPECT_EQ(outer->FindField("After")->GetGroup(), "|Outer");
+    auto inner = CGroupedInner::GetStaticTypeInfo();
+    EXPECT_TRUE(inner->IsInitialized());
+    EXPECT_EQ(inner->FindField("Inside")->GetGroup(), "");
+    EXPECT_EQ(GetDefaultFieldGroup(), "");
+}
+
+TEST(LazyMembers, ThreadsAskingAtOnceAllSeeTheWholeMembersRegisteredOnce)
+{
+    auto crowded = CCrowded::GetStaticTypeInfo();
+    ASSERT_FALSE(crowded->IsInitialized());
+    constexpr int kThreads = 6;
+    std::vector<std::thread> threads;
+    std::vector<uint32_t> counts(kThreads, 0);
+    std::vector<CClassField*> lastFields(kThreads, nullptr);
+    for (int i = 0; i < kThreads; ++i)
+    {
+        threads.emplace_back(
+            [&, i]
+            {
+                counts[i] = crowded->GetFieldCount();
+                lastFields[i] = crowded->FindField("C").get();
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(g_CrowdedRegistrations.load(), 1);
+    for (int i = 0; i < kThreads; ++i)
+    {
+        EXPECT_EQ(counts[i], 3u) << i;
+        EXPECT_EQ(lastFields[i], crowded->GetField(2).get()) << i;
+    }
+}
+} // namespace Tovra::RttiTest
