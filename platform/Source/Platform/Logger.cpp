@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -271,21 +272,31 @@ const char* LoggerImpl::BaseName(const char* path)
     return base;
 }
 
+namespace
+{
+// The part of a text line after the source prefix: "[%3d:%02d.%02d]:%s:%d: " and the message as UTF-8.
+void AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_t verbosity,
+                    const char* message)
+{
+    const int32_t minutes = static_cast<int32_t>(elapsedMs / 60000);
+    const int32_t seconds = static_cast<int32_t>((elapsedMs / 1000) % 60);
+    const int32_t hundredths = static_cast<int32_t>((elapsedMs / 10) % 100);
+    char stamp[64];
+    const int length = std::snprintf(stamp, sizeof stamp, "[%3d:%02d.%02d]:%s:%d: ", minutes, seconds,
+                                     hundredths, kLevelLetters[ClampLevel(level)], verbosity);
+    if (length > 0)
+        text.append(stamp, std::min(static_cast<size_t>(length), sizeof stamp - 1));
+    text += Cp1250ToUtf8(message ? message : "");
+}
+} // namespace
+
 void LoggerImpl::FormatTextLine(std::string& text, size_t& prefixLength, const char* file, int32_t line,
                                 const char* function, uint32_t elapsedMs, int32_t level, int32_t verbosity,
                                 const char* message)
 {
-    const std::string prefix =
-        StringFormatNew("[%-35s][%4d][%-45s]", BaseName(file), line, function ? function : "");
-    const std::string utf8 = Cp1250ToUtf8(message ? message : "");
-    const int32_t minutes = static_cast<int32_t>(elapsedMs / 60000);
-    const int32_t seconds = static_cast<int32_t>((elapsedMs / 1000) % 60);
-    const int32_t hundredths = static_cast<int32_t>((elapsedMs / 10) % 100);
-    text = prefix;
-    prefixLength = prefix.size();
-    text += StringFormatNew("[%3d:%02d.%02d]:%s:%d: ", minutes, seconds, hundredths,
-                            kLevelLetters[ClampLevel(level)], verbosity);
-    text += utf8;
+    text = StringFormatNew("[%-35s][%4d][%-45s]", BaseName(file), line, function ? function : "");
+    prefixLength = text.size();
+    AppendLineTail(text, elapsedMs, level, verbosity, message);
 }
 
 void LoggerImpl::WriteMessage(int32_t level, const char* file, int32_t line, const char* function,
@@ -333,8 +344,11 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
     m_Hundredths = static_cast<int32_t>((elapsed / 10) % 100);
 
     size_t prefixLength = 0;
-    if (m_SinkFlags & (LogSinkFile | LogSinkDebug | LogSinkStream | LogSinkStdout))
+    // Only the file and the debugger show the source prefix; standard output and the streams start after it.
+    if (m_SinkFlags & (LogSinkFile | LogSinkDebug))
         FormatTextLine(m_Line, prefixLength, file, line, function, elapsed, level, verbosity, message);
+    else if (m_SinkFlags & (LogSinkStream | LogSinkStdout))
+        AppendLineTail(m_Line, elapsed, level, verbosity, message);
 
     if (m_SinkFlags & LogSinkFile)
         WriteTextFile(m_Line);

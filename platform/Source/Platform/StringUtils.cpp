@@ -529,8 +529,13 @@ std::string Cp1250ToUtf8(const char* bytes, size_t length)
     std::string result;
     if (bytes == nullptr)
         return result;
+    // The code page agrees with ASCII below 0x80, which is nearly every byte of a log line or a name.
+    size_t ascii = 0;
+    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
     result.reserve(length);
-    for (size_t i = 0; i < length; ++i)
+    result.assign(bytes, ascii);
+    for (size_t i = ascii; i < length; ++i)
         AppendUtf8(result, Cp1250ToCodePoint(static_cast<unsigned char>(bytes[i])));
     return result;
 }
