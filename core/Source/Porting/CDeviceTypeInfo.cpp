@@ -162,14 +162,14 @@ const SSceneTypeRow kSceneTypeRows[] = {
       "1.0"}},
 };
 
-// The settings text of a row, in the ";"-separated "key = value" form the records are filled from.
-std::string BuildSettingsText(const SDeviceRow& row)
+// The settings of a row, set on its record key by key (what a ";"-separated "key = value" text of them gives
+// through SetValuesFromText: no key or value holds a separator or outer blanks).
+void ApplyRowSettings(CDeviceTypeInfo& device, const SDeviceRow& row)
 {
-    std::string text;
-    const auto add = [&text](const std::string& key, const char* value)
+    const auto add = [&device](const std::string& key, const char* value)
     {
         if (value)
-            text += key + " = " + value + ";\n";
+            device.SetValue(key.c_str(), value);
     };
     for (const SSceneTypeRow& sceneRow : kSceneTypeRows)
     {
@@ -185,7 +185,6 @@ std::string BuildSettingsText(const SDeviceRow& row)
     add(DeviceKeys::kDPI, row.dpi);
     add(DeviceKeys::kMaxVideoSize, row.maxVideoSize);
     add(DeviceKeys::kLowResourcesResolution, row.lowResourcesResolution);
-    return text;
 }
 
 // Splits at one delimiter, trimming the whole text and each piece; empty pieces stay, so an empty text is
@@ -278,7 +277,7 @@ const std::vector<std::shared_ptr<IDeviceTypeInfo>>& GetBuiltInDevices()
             ParseDisplayModes(row.displayModes, modes);
             std::shared_ptr<CDeviceTypeInfo> device =
                 CDeviceTypeInfo::Create(row.id, row.name, row.displayName, modes, row.platform);
-            device->SetValuesFromText(BuildSettingsText(row));
+            ApplyRowSettings(*device, row);
             devices.push_back(device);
         }
     }
