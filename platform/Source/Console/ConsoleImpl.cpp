@@ -1,5 +1,6 @@
 #include "platform/Source/Console/ConsoleImpl.h"
 
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -96,6 +97,7 @@ void ConsoleImpl::Run()
         lock.unlock();
         Append(slot);
         lock.lock();
+        m_UsedSlots[index / 64] &= ~(uint64_t{1} << (index % 64));
         ++m_FreeCount;
         m_SlotFreed.notify_all();
     }
@@ -113,9 +115,12 @@ void ConsoleImpl::PostLogMessage(const char* file, int32_t line, const char* fun
     m_SlotFreed.wait(lock, [this] { return m_FreeCount > 0 || m_Closing; });
     if (m_Closing)
         return;
-    const int index = m_WriteIndex;
+    int index = 0;
+    while (m_UsedSlots[index / 64] == ~uint64_t{0})
+        index += 64;
+    index += std::countr_one(m_UsedSlots[index / 64]);
+    m_UsedSlots[index / 64] |= uint64_t{1} << (index % 64);
     --m_FreeCount;
-    m_WriteIndex = (m_WriteIndex + 1) % kSlotCount;
     SMessageSlot& slot = m_Slots[index];
     CopyCut(slot.m_File, sizeof slot.m_File, file);
     slot.m_Line = line;

@@ -19,22 +19,25 @@ class ConsoleImpl final : public ILogConsole
 {
 public:
     static constexpr int kSlotCount = 128;
+    static_assert(kSlotCount % 64 == 0, "the slots in use are kept as 64-bit words");
     static constexpr size_t kFileLength = 260;
     static constexpr size_t kFunctionLength = 752;
     static constexpr size_t kMessageLength = 1024;
     // The shown text keeps its newest part: older lines go once it grows past this.
     static constexpr size_t kLargestText = 1 << 20;
 
+    // Every member is written when the slot is taken, before anything reads it; left unset until then, the
+    // ring's pages are touched only as slots are first used.
     struct SMessageSlot
     {
-        char m_File[kFileLength] = {};
-        int32_t m_Line = 0;
-        char m_Function[kFunctionLength] = {};
-        int32_t m_Level = 0;
-        char m_Message[kMessageLength] = {};
-        int32_t m_Verbosity = 0;
-        uint32_t m_Tick = 0;
-        uint32_t m_Reserved = 0;
+        char m_File[kFileLength];
+        int32_t m_Line;
+        char m_Function[kFunctionLength];
+        int32_t m_Level;
+        char m_Message[kMessageLength];
+        int32_t m_Verbosity;
+        uint32_t m_Tick;
+        uint32_t m_Reserved;
     };
 
     ConsoleImpl();
@@ -79,7 +82,9 @@ private:
 
     int m_OwnerProcess = 0;
     SMessageSlot m_Slots[kSlotCount];
-    int m_WriteIndex = 0;
+    // A set bit for each slot in use. A message takes the lowest free slot, so a console that keeps up
+    // cycles through the first few of them instead of the whole quarter mebibyte.
+    uint64_t m_UsedSlots[kSlotCount / 64] = {};
     int m_FreeCount = kSlotCount;
     std::deque<int> m_Queue;
     bool m_Paused = false;
