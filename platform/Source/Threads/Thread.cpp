@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 #include <link.h>
+#include <linux/futex.h>
 #include <pthread.h>
 #include <sched.h>
 #include <sys/syscall.h>
@@ -60,6 +61,17 @@ size_t StaticThreadStorageSize()
     return s_Size;
 }
 
+static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t) && std::atomic<int32_t>::is_always_lock_free,
+              "the handshake word is waited on as a futex");
+
+// The starting thread sleeps in the kernel until the new one has stored its handshake, rather than polling
+// with millisecond sleeps that kept every start waiting a millisecond or more.
+void WaitForHandshake(std::atomic<int32_t>& word)
+{
+    while (word.load(std::memory_order_acquire) == 0)
+        syscall(SYS_futex, reinterpret_cast<int32_t*>(&word), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
+}
+
 void* StartRoutine(void* parameter)
 {
     auto* record = static_cast<SStartRecord*>(parameter);
@@ -69,8 +81,11 @@ void* StartRoutine(void* parameter)
     void* const argument = record->argument;
     Thread* const thread = record->thread;
     *record->id = GetCurrentThreadId();
-    // After this store the record may vanish with the caller's stack frame.
+    auto* const handshake = reinterpret_cast<int32_t*>(&record->started);
+    // After this store the record may vanish with the caller's stack frame: the wake below uses the word's
+    // address only as the kernel's key, and a waiter that shares it later takes the wake as a spurious one.
     record->started.store(1, std::memory_order_release);
+    syscall(SYS_futex, handshake, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
     const uint32_t exitCode = routine(argument, thread);
     return reinterpret_cast<void*>(static_cast<uintptr_t>(exitCode));
 }
@@ -116,8 +131,7 @@ bool Thread::Start(Routine routine, uint32_t stackSize, void* argument)
     m_Record->started = true;
     m_Record->joined = false;
     start.resumed.store(1, std::memory_order_release);
-    while (start.started.load(std::memory_order_acquire) == 0)
-        Sleep(1);
+    WaitForHandshake(start.started);
     return true;
 }
 
