@@ -14,18 +14,6 @@ namespace Tovra::RttiTest
 {
 namespace
 {
-int TypeListPosition(const CTypeInfo* type)
-{
-    for (uint32_t i = 0; i < GetTypeCount(); ++i)
-    {
-        if (GetTypeByIndex(i).get() == type)
-        {
-            return static_cast<int>(i);
-        }
-    }
-    return -1;
-}
-
 bool RuntimeBaseIsRtti(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->SetBaseType(CRttiClass::GetStaticTypeInfo());

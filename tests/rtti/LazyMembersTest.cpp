@@ -139,19 +139,6 @@ bool CCrowded::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
-namespace
-{
-int PositionOf(const CTypeInfo* type)
-{
-    for (uint32_t i = 0; i < GetTypeCount(); ++i)
-    {
-        if (GetTypeByIndex(i).get() == type)
-            return static_cast<int>(i);
-    }
-    return -1;
-}
-} // namespace
-
 TEST(LazyMembers, AClassIsRegisteredAtOnceAndGetsItsMembersWhenFirstAsked)
 {
     auto leaf = CDimLeaf::GetStaticTypeInfo();
@@ -181,7 +168,7 @@ TEST(LazyMembers, AnAbstractBaseTakesItsDefaultFromTheLeafTheRegistryReachesFirs
     auto base = CGlowBase::GetStaticTypeInfo();
     ASSERT_FALSE(base->IsInitialized());
     // The registry's pass goes leaves first, in registration order among equals.
-    const bool firstLeads = PositionOf(first.get()) < PositionOf(second.get());
+    const bool firstLeads = TypeListPosition(first.get()) < TypeListPosition(second.get());
     auto& later = firstLeads ? second : first;
     CFirstGlow one;
     CSecondGlow two;

@@ -41,6 +41,16 @@ bool StartupResult()
     return s_StartupResult;
 }
 
+int TypeListPosition(const CTypeInfo* type)
+{
+    for (uint32_t i = 0; i < GetTypeCount(); ++i)
+    {
+        if (GetTypeByIndex(i).get() == type)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
 std::shared_ptr<IStreamReader> ReaderOn(const std::string& bytes)
 {
     return StreamReader::Create(

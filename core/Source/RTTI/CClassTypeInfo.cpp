@@ -275,6 +275,33 @@ void CClassTypeInfo::DecrementLiveCount()
     }
 }
 
+namespace
+{
+// Whether each field the saving compares with its default reads that default in the instance; logs the ones
+// that do not, or only the first.
+bool FieldsReadTheirDefaults(const std::vector<std::shared_ptr<CClassField>>& fields,
+                             const CRttiClass* instance, const std::string& className, bool stopAtFirst)
+{
+    bool result = true;
+    for (const auto& field : fields)
+    {
+        // Always-saved fields and vectors (whose default is empty) are saved whatever the default says.
+        if (field->IsDefault(instance) || (field->GetFlags() & kFieldAlwaysSaved) != 0 || field->IsVector())
+        {
+            continue;
+        }
+        TV_LOG_ERROR(0, "Default value mismatch for field %s from class %s", field->GetName().c_str(),
+                     className.c_str());
+        result = false;
+        if (stopAtFirst)
+        {
+            break;
+        }
+    }
+    return result;
+}
+} // namespace
+
 bool CClassTypeInfo::CheckDefaults(void* buffer, uint32_t bufferSize)
 {
     if (!IsRegistered() || !EnsureMembers() || !IsInitialized())
@@ -287,18 +314,7 @@ bool CClassTypeInfo::CheckDefaults(void* buffer, uint32_t bufferSize)
     {
         return false;
     }
-    bool result = true;
-    for (const auto& field : m_Fields)
-    {
-        if (field->IsDefault(instance) || (field->GetFlags() & kFieldAlwaysSaved) != 0 || field->IsVector())
-        {
-            continue;
-        }
-        TV_LOG_ERROR(0, "Default value mismatch for field %s from class %s", field->GetName().c_str(),
-                     GetName().c_str());
-        result = false;
-        break;
-    }
+    const bool result = FieldsReadTheirDefaults(m_Fields, instance, GetName(), true);
     DestroyScratchInstance(instance, created);
     return result;
 }
@@ -316,18 +332,7 @@ bool CClassTypeInfo::DefaultsHoldNow()
     {
         return true;
     }
-    bool result = true;
-    for (const auto& field : m_OwnFields)
-    {
-        // What CheckDefaults leaves out, saving does not decide by the default either.
-        if (field->IsDefault(instance) || (field->GetFlags() & kFieldAlwaysSaved) != 0 || field->IsVector())
-        {
-            continue;
-        }
-        TV_LOG_ERROR(0, "Default value mismatch for field %s from class %s", field->GetName().c_str(),
-                     GetName().c_str());
-        result = false;
-    }
+    const bool result = FieldsReadTheirDefaults(m_OwnFields, instance, GetName(), false);
     m_DefaultsSource->DestroyDefaultsSource(created ? nullptr : instance, memory);
     return result;
 }
