@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -897,6 +898,33 @@ TEST(DebugConsole, ShowsLinesCutToTheirSlotAndWaitsWhenTheRingIsFull)
     EXPECT_NE(text.find(":I:0: burst\r\n"), std::string::npos);
     EXPECT_NE(text.find(":E:3: " + std::string(1023, 'x') + "\r\n"), std::string::npos);
     EXPECT_EQ(text.find(std::string(1024, 'x')), std::string::npos);
+}
+
+// The console thread gathers a burst before showing it: every line still comes, in order, whether the ring
+// fills past half or a single line waits alone without a flush.
+TEST(DebugConsole, ABurstLargerThanTheRingIsShownWholeInOrderAndALoneLineWithoutAFlush)
+{
+    ConsoleImpl console;
+    ASSERT_TRUE(console.Start());
+    constexpr int kLines = 3 * ConsoleImpl::kSlotCount;
+    for (int i = 0; i < kLines; ++i)
+        console.PostLogMessage("file.cpp", i, "Function", 2, 0, ("line " + std::to_string(i)).c_str());
+    console.Flush();
+    const std::string text = console.GetText();
+    size_t at = 0;
+    for (int i = 0; i < kLines; ++i)
+    {
+        const size_t found = text.find("]:I:0: line " + std::to_string(i) + "\r\n", at);
+        ASSERT_NE(found, std::string::npos) << i;
+        at = found;
+    }
+
+    console.PostLogMessage("file.cpp", 1, "Function", 1, 0, "alone");
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (console.GetText().find("]:W:0: alone\r\n") == std::string::npos &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_NE(console.GetText().find("]:W:0: alone\r\n"), std::string::npos);
 }
 
 TEST(DebugConsole, TheLoggerShowsEveryMessageInTheProcessConsole)

@@ -91,15 +91,28 @@ void ConsoleImpl::Run()
             return;
         if (m_Paused && !m_Closing)
             continue;
-        const int index = m_Queue.front();
-        m_Queue.pop_front();
-        const SMessageSlot slot = m_Slots[index];
-        lock.unlock();
-        Append(slot);
-        lock.lock();
-        m_UsedSlots[index / 64] &= ~(uint64_t{1} << (index % 64));
-        ++m_FreeCount;
-        m_SlotFreed.notify_all();
+        // Messages come in bursts (a start logs a couple of hundred lines in a few milliseconds): woken for
+        // each, this thread cost a switch and the logging thread a system call per line. A burst is gathered
+        // for a moment and shown at once; a full gathering, a flush, a pause or the end cut the wait short.
+        m_Gathering = true;
+        m_Posted.wait_for(lock, kGatherTime,
+                          [this] {
+                              return m_Closing || m_Paused || m_Flushing > 0 ||
+                                     m_FreeCount <= kSlotCount - kGatherCount;
+                          });
+        m_Gathering = false;
+        while (!m_Queue.empty() && (!m_Paused || m_Closing))
+        {
+            const int index = m_Queue.front();
+            m_Queue.pop_front();
+            const SMessageSlot slot = m_Slots[index];
+            lock.unlock();
+            Append(slot);
+            lock.lock();
+            m_UsedSlots[index / 64] &= ~(uint64_t{1} << (index % 64));
+            ++m_FreeCount;
+            m_SlotFreed.notify_all();
+        }
     }
 }
 
@@ -131,7 +144,9 @@ void ConsoleImpl::PostLogMessage(const char* file, int32_t line, const char* fun
     slot.m_Tick = static_cast<uint32_t>(NowMs());
     slot.m_Reserved = 0;
     m_Queue.push_back(index);
-    m_Posted.notify_all();
+    // A console gathering a burst is woken only once the gathering is full.
+    if (!m_Gathering || m_FreeCount <= kSlotCount - kGatherCount)
+        m_Posted.notify_all();
 }
 
 std::string ConsoleImpl::FormatLine(uint64_t elapsedMs, int32_t level, int32_t verbosity, const char* message)
@@ -182,7 +197,10 @@ void ConsoleImpl::Resume()
 void ConsoleImpl::Flush()
 {
     std::unique_lock<std::mutex> lock(m_SlotLock);
+    ++m_Flushing;
+    m_Posted.notify_all();
     m_SlotFreed.wait(lock, [this] { return m_FreeCount == kSlotCount || m_Closing; });
+    --m_Flushing;
 }
 
 std::shared_ptr<ConsoleImpl> GetConsole()

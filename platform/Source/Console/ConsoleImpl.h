@@ -3,6 +3,7 @@
 // a fixed ring of 128 slots to the console's own thread, so a logging thread never touches the display; the
 // display itself is a text kept in memory, as no window of ours is ever shown on this platform.
 
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -25,6 +26,10 @@ public:
     static constexpr size_t kMessageLength = 1024;
     // The shown text keeps its newest part: older lines go once it grows past this.
     static constexpr size_t kLargestText = 1 << 20;
+    // How long, and up to how many messages, the console thread lets a burst gather before it shows it: few
+    // enough that the slots a burst takes stay within a few pages.
+    static constexpr std::chrono::milliseconds kGatherTime{2};
+    static constexpr int kGatherCount = 16;
 
     // Every member is written when the slot is taken, before anything reads it; left unset until then, the
     // ring's pages are touched only as slots are first used.
@@ -90,6 +95,8 @@ private:
     bool m_Paused = false;
     bool m_Closing = false;
     bool m_Ready = false;
+    bool m_Gathering = false;
+    int m_Flushing = 0;
     uint64_t m_StartTick = 0;
     mutable std::mutex m_DisplayLock;
     std::string m_Text;
