@@ -354,9 +354,9 @@ TEST_F(StateConditions, ProgressOfMinigamesObjectivesTutorialsCollectiblesAndThe
 
     diaryOpen->SetDiary(diary);
     EXPECT_TRUE(diaryOpen->IsFulfilled());
-    diary->SetColor(color(1.0f, 1.0f, 1.0f, 0.01f));
+    diary->SetColor(color{1.0f, 1.0f, 1.0f, 0.01f});
     EXPECT_FALSE(diaryOpen->IsFulfilled()) << "an alpha of 0.01 is closed";
-    diary->SetColor(color(1.0f, 1.0f, 1.0f, 1.0f));
+    diary->SetColor(color{1.0f, 1.0f, 1.0f, 1.0f});
 
     auto tab = Make<CDiaryTab>("Tab", diary);
     tabOpen->SetDiaryTab(tab);

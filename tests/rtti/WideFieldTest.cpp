@@ -94,7 +94,7 @@ TEST(WideFields, ValuesComeBackWholeFromTheObjectStreamAndFromText)
         counter->m_Signed = row.m_Signed;
         counter->m_Unsigned = row.m_Unsigned;
         counter->m_Exact = row.m_Exact;
-        counter->m_History = {row.m_Signed, -row.m_Signed / 2, 0};
+        counter->m_History = {row.m_Signed, -(row.m_Signed / 2), 0};
         counter->m_Turn = {0.5f, -0.25f, 0.125f, static_cast<float>(row.m_Exact)};
 
         auto loaded = MakeObject<CWideCounter>("loaded");

@@ -9,6 +9,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 
 namespace Tovra
