@@ -46,10 +46,13 @@ class cClassSimpleFieldImplBase : public CClassField
 public:
     using CClassField::CClassField;
 
-    bool InitField() override
+    bool InitField() override { return InitFieldAs<std::conditional_t<M == 1, bool, T>>(); }
+
+protected:
+    template <class V>
+    bool InitFieldAs()
     {
-        using ValueType = std::conditional_t<M == 1, bool, T>;
-        if (!ResolveTypeInfo<ValueType>(m_ValueType))
+        if (!ResolveTypeInfo<V>(m_ValueType))
         {
             TV_LOG_ERROR(0, "Can't init field %s type", GetFullName().c_str());
             return false;
@@ -57,7 +60,6 @@ public:
         return Init();
     }
 
-protected:
     T* Member(const CRttiClass* object) const { return static_cast<T*>(GetMemberAddress(object)); }
     void RememberOffset(const CRttiClass* object)
     {
@@ -212,12 +214,33 @@ private:
     X(float)                                                                                                 \
     X(std::string)                                                                                           \
     X(vec2)                                                                                                  \
-    X(color)
+    X(color)                                                                                                 \
+    X(base_reference_ptr)
 #define TV_DECLARE_FIELD_INSTANCES(T)                                                                        \
     extern template class cClassSimpleFieldImplBase<T, 0, 0>;                                                \
     extern template class cClassSimpleFieldImpl<T, 0>;
 TV_FIELD_VALUE_TYPES(TV_DECLARE_FIELD_INSTANCES)
 #undef TV_DECLARE_FIELD_INSTANCES
+
+// A reference field to objects of class C is the untyped reference field, compiled once, that knows its
+// target class: only resolving its value type and making a value of its own type depend on C. The member is
+// a reference_ptr<C>, whose untyped base lies at its address.
+template <class C, int N>
+class cClassSimpleFieldImpl<reference_ptr<C>, N> : public cClassSimpleFieldImpl<base_reference_ptr, N>
+{
+    using Base = cClassSimpleFieldImpl<base_reference_ptr, N>;
+    static_assert(std::is_standard_layout_v<reference_ptr<C>> && sizeof(reference_ptr<C>) == sizeof(base_reference_ptr),
+                  "the untyped field reaches the member through its base at the same address");
+
+public:
+    using Base::Base;
+
+    bool InitField() override { return this->template InitFieldAs<reference_ptr<C>>(); }
+    std::shared_ptr<IValue> CreateValue() const override
+    {
+        return std::make_shared<CSimpleValue<reference_ptr<C>>>();
+    }
+};
 
 // A member reached through a pointer to member of class C.
 template <class C, class T>

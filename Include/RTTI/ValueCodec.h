@@ -25,7 +25,8 @@ inline constexpr uint32_t kVariableSizeHint = 0x1FFFFF;
 template <class T>
 struct SValueCodec
 {
-    static constexpr bool kIsRef = kIsReference<T>;
+    static_assert(!kIsReference<T>, "references take SReferenceCodec, through the specialisations below");
+    static constexpr bool kIsRef = false;
     static constexpr bool kIsWide =
         std::is_same_v<T, int64_t> || std::is_same_v<T, uint64_t> || std::is_same_v<T, double>;
     // A field of a type with neither form would register and then silently never be saved.
@@ -33,13 +34,12 @@ struct SValueCodec
         std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t> ||
         std::is_same_v<T, float> || std::is_same_v<T, char> || std::is_same_v<T, std::string> ||
         std::is_same_v<T, vec2> || std::is_same_v<T, vec3> || std::is_same_v<T, color> ||
-        std::is_same_v<T, quaternion> || std::is_same_v<T, NILO_GUID> || kIsRef || kIsWide;
+        std::is_same_v<T, quaternion> || std::is_same_v<T, NILO_GUID> || kIsWide;
 
     static constexpr uint32_t kSizeHint = std::is_same_v<T, bool>          ? 1
                                           : std::is_same_v<T, vec2>        ? 8
                                           : std::is_same_v<T, vec3>        ? 12
                                           : std::is_same_v<T, quaternion>  ? 16
-                                          : kIsRef                         ? 20
                                           : std::is_same_v<T, NILO_GUID>   ? 20
                                           : std::is_same_v<T, std::string> ? kVariableSizeHint
                                           : std::is_same_v<T, char>        ? 1
@@ -48,10 +48,7 @@ struct SValueCodec
 
     static bool Equal(const T& a, const T& b)
     {
-        if constexpr (kIsRef)
-            return a.GetId() == b.GetId();
-        else
-            return a == b;
+        return a == b;
     }
 
     static bool ToText(const T& value, std::string& text)
@@ -81,15 +78,13 @@ struct SValueCodec
             text = QuaternionToString(value);
         else if constexpr (std::is_same_v<T, NILO_GUID>)
             text = GuidToString(value);
-        else if constexpr (kIsRef)
-            text = GuidToString(value.GetId());
         else
             return false;
         return true;
     }
 
     // Malformed text gives the type's zero value; only types without a text form refuse.
-    static bool FromText(T& value, const char* text, uint32_t instanceTag, const CGuidReplacer* replacer)
+    static bool FromText(T& value, const char* text, uint32_t /*instanceTag*/, const CGuidReplacer* /*replacer*/)
     {
         if (text == nullptr)
         {
@@ -119,21 +114,12 @@ struct SValueCodec
             value = StringToQuaternion(text);
         else if constexpr (std::is_same_v<T, NILO_GUID>)
             value = ParseGuid(text);
-        else if constexpr (kIsRef)
-        {
-            NILO_GUID guid = ParseGuid(text);
-            if (replacer != nullptr)
-            {
-                guid = replacer->Replace(guid);
-            }
-            value.SetIdAndInstance(guid, instanceTag);
-        }
         else
             return false;
         return true;
     }
 
-    static bool FromVariant(T& value, const IVariant& variant, uint32_t instanceTag)
+    static bool FromVariant(T& value, const IVariant& variant, uint32_t /*instanceTag*/)
     {
         if constexpr (std::is_same_v<T, bool>)
             return variant.GetBool(value);
@@ -161,16 +147,6 @@ struct SValueCodec
             return variant.GetQuaternion(value);
         else if constexpr (std::is_same_v<T, NILO_GUID>)
             return variant.GetGuid(value);
-        else if constexpr (kIsRef)
-        {
-            base_reference_ptr reference;
-            if (!variant.GetReference(reference))
-            {
-                return false;
-            }
-            value.SetIdAndInstance(reference.GetId(), instanceTag);
-            return true;
-        }
         else
             return false;
     }
@@ -178,36 +154,14 @@ struct SValueCodec
     static bool EqualsVariant(const T& value, const IVariant& variant)
     {
         T other{};
-        if (!FromVariant(other, variant, 0))
-        {
-            return false;
-        }
-        if constexpr (kIsRef)
-        {
-            base_reference_ptr reference;
-            variant.GetReference(reference);
-            return reference.GetId() == value.GetId();
-        }
-        else
-        {
-            return Equal(value, other);
-        }
+        return FromVariant(other, variant, 0) && Equal(value, other);
     }
 
-    // Copies a value from raw storage; references also take the instance word and drop their cache.
-    static void Assign(T& value, const T& source, uint32_t instanceTag)
-    {
-        if constexpr (kIsRef)
-            value.SetIdAndInstance(source.GetId(), instanceTag);
-        else
-            value = source;
-    }
+    // Copies a value from raw storage.
+    static void Assign(T& value, const T& source, uint32_t /*instanceTag*/) { value = source; }
 
-    static void Remap(T& value, const CGuidReplacer& replacer)
-    {
-        if constexpr (kIsRef)
-            value.SetId(replacer.Replace(value.GetId()));
-    }
+    // Only references hold identifiers.
+    static void Remap(T& /*value*/, const CGuidReplacer& /*replacer*/) {}
 
     static uint32_t Read(IStreamReader& reader, T& value)
     {
@@ -236,14 +190,6 @@ struct SValueCodec
                    reader.Read(value.w);
         else if constexpr (std::is_same_v<T, color>)
             return ReadColor(reader, value);
-        else if constexpr (kIsRef)
-        {
-            value.DropCache();
-            NILO_GUID guid = value.GetId();
-            const uint32_t count = reader.Read(guid);
-            value.SetId(guid);
-            return count;
-        }
         else
             return 0;
     }
@@ -268,10 +214,41 @@ struct SValueCodec
                    writer.Write(value.w);
         else if constexpr (std::is_same_v<T, color>)
             return WriteColor(writer, value);
-        else if constexpr (kIsRef)
-            return writer.Write(value.GetId());
         else
             return 0;
     }
+};
+
+// Every reference, to whatever class, has the same forms: its target's identifier as text (the instance word
+// taken from the loading object), twenty bytes in the stream, equality by identifier. Compiled once
+// (ValueCodec.cpp) rather than in every field, value and variant of each target class.
+struct SReferenceCodec
+{
+    static constexpr bool kIsRef = true;
+    static constexpr bool kIsWide = false;
+    static constexpr bool kIsStored = true;
+    static constexpr uint32_t kSizeHint = 20;
+
+    static bool Equal(const base_reference_ptr& a, const base_reference_ptr& b) { return a.GetId() == b.GetId(); }
+    static bool ToText(const base_reference_ptr& value, std::string& text);
+    static bool FromText(base_reference_ptr& value, const char* text, uint32_t instanceTag,
+                         const CGuidReplacer* replacer);
+    static bool FromVariant(base_reference_ptr& value, const IVariant& variant, uint32_t instanceTag);
+    static bool EqualsVariant(const base_reference_ptr& value, const IVariant& variant);
+    // Copies the identifier; the copy takes the instance word and drops its cache.
+    static void Assign(base_reference_ptr& value, const base_reference_ptr& source, uint32_t instanceTag);
+    static void Remap(base_reference_ptr& value, const CGuidReplacer& replacer);
+    static uint32_t Read(IStreamReader& reader, base_reference_ptr& value);
+    static uint32_t Write(IStreamWriter& writer, const base_reference_ptr& value);
+};
+
+template <>
+struct SValueCodec<base_reference_ptr> : SReferenceCodec
+{
+};
+
+template <class C>
+struct SValueCodec<reference_ptr<C>> : SReferenceCodec
+{
 };
 } // namespace Tovra
