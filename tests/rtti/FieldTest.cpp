@@ -324,6 +324,10 @@ TEST_F(FieldTest, InitDerivesEditorKindsStepsAndFlags)
     EXPECT_EQ(Field("Numbers")->GetEditorKind(), 0x82);
     EXPECT_EQ(Field("Target")->GetEditorKind(), 7);
     EXPECT_EQ(Field("Target")->GetTypeId(), 13);
+    // A reference field knows the class it points at, and makes values of its own reference type.
+    EXPECT_EQ(Field("Target")->GetValueType(), CLamp::GetClassTypeInfo());
+    EXPECT_NE(Field("Target")->GetQualifierFlags() & kSlotObjectReference, 0u);
+    EXPECT_NE(std::dynamic_pointer_cast<CSimpleValue<reference_ptr<CLamp>>>(Field("Target")->CreateValue()), nullptr);
     EXPECT_EQ(Field("Targets")->GetEditorKind(), 0x87);
     EXPECT_EQ(Field("Id")->GetEditorKind(), 1);
     EXPECT_EQ(Field("Events.OnSwitch")->GetEditorKind(), 1);
