@@ -23,7 +23,7 @@
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
@@ -48,7 +48,7 @@ const auto* const g_Environment = Tovra::Test::AddEngineEnvironment(
                 " <OBJECT NAME=\"Container\" CLASSNAME=\"CScriptedContainer\" "
                 "GUID=\"7:1:2:3:4:5:6:7:8:9:11\"/>\n</OBJECT>\n</HIERARCHY>\n";
      },
-     .m_AfterStart = [] { CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1); },
+     .m_AfterStart = [] { SceneServices().m_Config->SetInt("USE_SAVE", 1); },
      .m_ScratchUserData = true});
 
 using CLogCapture = Tovra::Test::CCapturedLog;

@@ -8,7 +8,7 @@
 #include "core/Source/GameObjects/Highlight/CHighLightSpot.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
@@ -237,7 +237,7 @@ TEST(Flashlight, ReachIsFoundOnTheTargetKeptInsideTheRadiusAndLostBeyond)
     SHighlightScene s(Prop("Follow the cursor", "1") + Prop("Fade time", "0") + Prop("Radius", "100"),
                       Obj("Spot", "CPanel", ""));
     // The pointer was last seen inside the game area, so the hit test answers.
-    CNilo::Peek()->GetInput()->GetPositionsTransformer()->Transform(vec2{50.0f, 50.0f});
+    SceneServices().m_Input->GetPositionsTransformer()->Transform(vec2{50.0f, 50.0f});
     s.chest->SetPositionAbsolute(vec2{300.0f, 300.0f});
     s.highlight->SetTarget(s.chest);
     s.highlight->SetFlashlightSpot(FindObjectNamed<CPanel>(*s.h.m_Hierarchy, "Spot"));

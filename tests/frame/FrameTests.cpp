@@ -24,7 +24,7 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/CClassField.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Interfaces/2D/CGfxChart2D.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
@@ -371,7 +371,7 @@ TEST_F(Frame, MusicAndCursorAdvanceWithTheScaledTimeOutsideTheEditor)
     StartIn("cellar_step.nilomap");
     std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
     std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
-    auto cursor = std::dynamic_pointer_cast<CCursor>(CNilo::Peek()->GetCursor());
+    auto cursor = std::dynamic_pointer_cast<CCursor>(SceneServices().m_Cursor);
     ASSERT_TRUE(music);
     ASSERT_TRUE(sounds);
     ASSERT_TRUE(cursor);
@@ -442,7 +442,7 @@ TEST_F(Frame, KeysAreResetOnceAtTheNextPlayedFrameAfterARequest)
 // F6 shows the frame chart only while the cheat player plays; once shown, every frame feeds it one sample.
 TEST_F(Frame, F6TogglesTheFrameChartForTheCheatPlayerOnly)
 {
-    ASSERT_TRUE(CNilo::Peek()->GetRenderer()) << "the chart lives in the renderer's overlay";
+    ASSERT_TRUE(SceneServices().m_Renderer) << "the chart lives in the renderer's overlay";
     CInputOverride input;
     auto profiles = std::make_shared<CProfileManager>();
     profiles->SetProject(m_Project);
@@ -482,7 +482,7 @@ TEST_F(Frame, F6TogglesTheFrameChartForTheCheatPlayerOnly)
 
 TEST_F(Frame, RenderReconfiguresInputOnlyWhenTheFullScreenResolutionChanges)
 {
-    std::shared_ptr<IGfxRenderer> renderer = CNilo::Peek()->GetRenderer();
+    std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer;
     ASSERT_TRUE(renderer);
     int32_t width = 0;
     int32_t height = 0;
@@ -521,7 +521,7 @@ TEST_F(Frame, MenuInAGameContentStopsAllButTheMusic)
     active->ShowDialog(menu, 0.0f);
     std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
     std::shared_ptr<CSoundManager> sounds = CSoundManager::GetInstance();
-    auto cursor = std::dynamic_pointer_cast<CCursor>(CNilo::Peek()->GetCursor());
+    auto cursor = std::dynamic_pointer_cast<CCursor>(SceneServices().m_Cursor);
     m_Project->UpdateProject(0.05);
     EXPECT_TRUE(m_Project->IsInGameMenuShown());
     EXPECT_FLOAT_EQ(music->GetLastFrameTime(), 0.05f);

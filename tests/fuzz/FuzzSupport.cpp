@@ -166,7 +166,7 @@ bool g_EngineRootStarted = false;
 
 CEngineRootScope::CEngineRootScope()
 {
-    if (!g_EngineRootStarted || CNilo::Peek() == nullptr)
+    if (!g_EngineRootStarted || !CNilo::IsRunning())
     {
         static CFuzzHost s_Host;
         std::error_code error;
@@ -188,7 +188,7 @@ CEngineRootScope::CEngineRootScope()
 
 void ReleaseEngineRoot()
 {
-    if (CNilo::Peek() != nullptr)
+    if (CNilo::IsRunning())
         CNilo::Finalize();
     g_EngineRootStarted = false;
 }

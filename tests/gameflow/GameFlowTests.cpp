@@ -46,7 +46,6 @@
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Objects/CScenario.h"
-#include "core/Source/Root/nilo.h"
 #include "tests/support/PlayerProject.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/EngineEnvironment.h"
@@ -226,7 +225,7 @@ class GameFlow : public ::testing::Test
 protected:
     void SetUp() override
     {
-        CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
+        SceneServices().m_Config->SetInt("USE_SAVE", 1);
         ASSERT_TRUE(m_Fixture.Load("gameflow.niloproject"));
         m_Project = m_Fixture.m_Project;
         // Each test plays a new player, the only one: nothing started, nothing saved.

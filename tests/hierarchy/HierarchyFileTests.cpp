@@ -22,7 +22,7 @@
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
@@ -84,12 +84,12 @@ struct SContentFile
         : m_Path(std::filesystem::path("content") / name)
     {
         std::ofstream(m_Path, std::ios::binary) << bytes;
-        CNilo::Peek()->GetFileSystem()->Refresh(nullptr);
+        SceneServices().m_FileSystem->Refresh(nullptr);
     }
     ~SContentFile()
     {
         std::filesystem::remove(m_Path);
-        CNilo::Peek()->GetFileSystem()->Refresh(nullptr);
+        SceneServices().m_FileSystem->Refresh(nullptr);
     }
     SContentFile(const SContentFile&) = delete;
     SContentFile& operator=(const SContentFile&) = delete;

@@ -8,7 +8,7 @@
 #include "HierarchyTestSupport.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/Input/IInput.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CTimer.h"
 #include "core/Source/Widgets/CWidget.h"
 
@@ -154,7 +154,7 @@ TEST(SceneHitTest, TopmostVisibleChildBlocksTheObjectsBelow)
     SHierarchyHolder hierarchy;
     // The pointer was last seen inside the game area; outside it, nothing is hit while the system cursor
     // shows.
-    IInputPositionsTransformer* transformer = CNilo::Peek()->GetInput()->GetPositionsTransformer();
+    IInputPositionsTransformer* transformer = SceneServices().m_Input->GetPositionsTransformer();
     transformer->Transform(vec2{50.0f, 50.0f});
     ASSERT_TRUE(transformer->WasLastInside());
     auto below = Make<CWidget>(*hierarchy.m_Hierarchy, "Below", nullptr);
@@ -317,7 +317,7 @@ TEST(SceneDialogs, StackLogsDoubleOpenAndEmptyClose)
 TEST(SceneDialogs, TheHitTestLooksInsideTheTopDialogOnly)
 {
     SHierarchyHolder hierarchy;
-    IInputPositionsTransformer* transformer = CNilo::Peek()->GetInput()->GetPositionsTransformer();
+    IInputPositionsTransformer* transformer = SceneServices().m_Input->GetPositionsTransformer();
     transformer->Transform(vec2{50.0f, 50.0f});
     auto below = Make<CWidget>(*hierarchy.m_Hierarchy, "Below", nullptr);
     auto dialog = Make<CDialog>(*hierarchy.m_Hierarchy, "Dialog", nullptr);

@@ -8,7 +8,7 @@
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/InputKeys.h"
 #include "core/Source/Achievements/CEventReporter.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 
 namespace Tovra::Test
 {
@@ -136,7 +136,7 @@ TEST(InputState, TouchesAreTrackedWithTheirVelocity)
 
 TEST(InputState, TheFirstTouchOfTheRunIsReportedOnce)
 {
-    std::shared_ptr<CEventReporter> reporter = CNilo::Peek()->GetEventReporter();
+    std::shared_ptr<CEventReporter> reporter = std::dynamic_pointer_cast<CEventReporter>(SceneServices().m_EventReporter);
     ASSERT_TRUE(reporter);
     const int before = reporter->GetFirstTouchNotices();
     SInputRig rig;

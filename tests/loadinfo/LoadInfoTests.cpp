@@ -111,7 +111,7 @@ std::string NameOf(const std::shared_ptr<CHierarchyObject>& object)
 
 TEST(EngineRootServices, AtlasesLoadAtStartUpAndParsersReadThroughTheRootFileSystem)
 {
-    CNilo* root = CNilo::Peek();
+    INilo* root = EngineRoot();
     ASSERT_NE(root, nullptr);
     const std::shared_ptr<INiloAtlasManager> atlases = root->GetAtlasManager();
     ASSERT_TRUE(atlases);
@@ -250,7 +250,7 @@ TEST(BuildSettingsRecords, GroupOfAnotherPlatformIsReportedAndKept)
         std::vector<std::string> m_Lines;
     };
     auto messages = std::make_shared<CMessages>();
-    CNilo::Peek()->AddEditorModeListener(messages);
+    EngineRoot()->AddEditorModeListener(messages);
 
     CDocument document;
     auto build = document.Make<CBuildSettings_Build>("Build");
@@ -266,7 +266,7 @@ TEST(BuildSettingsRecords, GroupOfAnotherPlatformIsReportedAndKept)
     build->OnPropertyChange(field.get());
     build->SetResourcesSetsGroup(nullptr);
     build->OnPropertyChange(field.get());
-    CNilo::Peek()->RemoveEditorModeListener(messages);
+    EngineRoot()->RemoveEditorModeListener(messages);
 
     EXPECT_EQ(
         messages->m_Lines,

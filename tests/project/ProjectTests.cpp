@@ -32,7 +32,7 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/CClassField.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "tests/support/CapturedLog.h"
@@ -347,9 +347,9 @@ TEST(Project, LandingPageReplacesTheStartOnlyWhenTheGameTurnsItOn)
         {"", true, true, false, false},     {"1", true, true, true, false},    {"1", true, false, false, false},
         {"1", false, true, false, false},
     };
-    const std::shared_ptr<ILoadInfo> loadInfo = CNilo::Peek()->GetLoadInfo(false);
+    const std::shared_ptr<ILoadInfo> loadInfo = SceneServices().m_Environment->GetLoadInfo(false);
     ASSERT_TRUE(loadInfo);
-    const std::shared_ptr<IJSONManager> json = CNilo::Peek()->GetJSONManager();
+    const std::shared_ptr<IJSONManager> json = SceneServices().m_JSONManager;
     ASSERT_TRUE(json);
     for (const SCase& c : cases)
     {
@@ -844,7 +844,7 @@ TEST_F(Profiles, FifoInPlaceOfTheGlobalFileIsRefusedAndTheBackupLoads)
 // "max_profiles_count" lowers the number of players one may create, never above the 100 slots a load reads.
 TEST_F(Profiles, ProfileLimitIsTheSmallerOfTheGameSettingAndTheSlots)
 {
-    std::shared_ptr<IJSONManager> json = CNilo::Peek()->GetJSONManager();
+    std::shared_ptr<IJSONManager> json = SceneServices().m_JSONManager;
     ASSERT_TRUE(json);
     const std::pair<const char*, int32_t> cases[] = {{"3", 3}, {"250", 100}, {"0", 100}, {"many", 100}};
     for (const auto& [text, limit] : cases)
@@ -919,7 +919,7 @@ TEST_F(Profiles, FilesHaveTheirExactLayout)
 TEST_F(Profiles, ActivePlayerSettingsReachTheMusicAndTheCursor)
 {
     std::shared_ptr<CMusicManager> music = CMusicManager::GetInstance();
-    auto cursor = std::dynamic_pointer_cast<CCursor>(CNilo::Peek()->GetCursor());
+    auto cursor = std::dynamic_pointer_cast<CCursor>(SceneServices().m_Cursor);
     ASSERT_TRUE(music);
     ASSERT_TRUE(cursor);
     struct SCase

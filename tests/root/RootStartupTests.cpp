@@ -151,7 +151,7 @@ TEST_F(RootStartup, MissingObligatoryPackageFailsCleanly)
     EXPECT_TRUE(log.HasLine("Obligatory package Game was not found."));
     EXPECT_EQ(GetLastErrorReason(), "no_packs");
     // Everything the start-up built is gone again, and no thread of it is left running.
-    EXPECT_EQ(CNilo::Peek(), nullptr);
+    EXPECT_FALSE(CNilo::IsRunning());
     EXPECT_TRUE(log.HasLine("Finalizing io..."));
     EXPECT_EQ(CountThreads(), threadsBefore);
     EXPECT_EQ(GetPlatformHost(), nullptr);
@@ -184,7 +184,7 @@ TEST_F(RootStartup, ShutdownReleasesServicesInOrder)
     EXPECT_TRUE(reporter.expired());
     EXPECT_TRUE(config.expired());
     EXPECT_TRUE(renderer.expired());
-    EXPECT_EQ(CNilo::Peek(), nullptr);
+    EXPECT_FALSE(CNilo::IsRunning());
 }
 
 TEST_F(RootStartup, SecondFinalizeOnlyWarns)

@@ -52,7 +52,7 @@ protected:
     }
     void TearDown() override
     {
-        if (CNilo::Peek())
+        if (CNilo::IsRunning())
             CNilo::Finalize();
     }
 

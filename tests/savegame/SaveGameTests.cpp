@@ -40,7 +40,7 @@
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/IO/CompressedStream.h"
@@ -154,7 +154,7 @@ void WriteAll(const fs::path& path, const std::string& bytes)
 
 std::shared_ptr<IFileSystem> Files()
 {
-    return CNilo::Peek()->GetFileSystem();
+    return SceneServices().m_FileSystem;
 }
 
 std::string Guid()
@@ -203,7 +203,7 @@ protected:
         m_Game = "SaveGame" + std::to_string(++run);
         // The scratch folder outlives the run: a second run must not find the first run's players.
         fs::remove_all(fs::absolute("userdata") / "Halvane" / m_Game);
-        CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
+        SceneServices().m_Config->SetInt("USE_SAVE", 1);
         WriteMap("loc1.nilomap");
         WriteMap("loc2.nilomap", HudSceneXml());
         WriteMap("loc3.nilomap");
@@ -1066,7 +1066,7 @@ TEST_F(SaveGame, CloseSavesTheGameOnlyWhenSavingIsOn)
     } cases[] = {{1, true}, {0, false}};
     for (const auto& row : cases)
     {
-        CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", row.m_UseSave);
+        SceneServices().m_Config->SetInt("USE_SAVE", row.m_UseSave);
         std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
         auto project = hierarchy->CreateObject<CProject>("closing", nullptr);
         auto content = hierarchy->CreateObject<CProject_GameContent>("Standard", project);
@@ -1090,7 +1090,7 @@ TEST_F(SaveGame, CloseSavesTheGameOnlyWhenSavingIsOn)
         EXPECT_EQ(fs::exists(Main()), row.m_Saved) << row.m_UseSave;
         EXPECT_FALSE(content->IsGameLoaded());
     }
-    CNilo::Peek()->GetConfig()->SetInt("USE_SAVE", 1);
+    SceneServices().m_Config->SetInt("USE_SAVE", 1);
     m_Profiles->SetProject(m_Project);
 }
 } // namespace Tovra::Test

@@ -14,8 +14,10 @@
 #include "core/Source/Objects/CSceneHelpers2D.h"
 #include "core/Source/Objects/CWideScene2D.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Root/nilo.h"
 #include "tests/support/SceneEnvironmentScope.h"
+#include "tests/support/EngineEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -25,11 +27,11 @@ namespace
 struct SDeviceScope
 {
     explicit SDeviceScope(const std::shared_ptr<IDeviceTypeInfo>& device)
-        : m_Previous(CNilo::Peek()->GetDevice())
+        : m_Previous(SceneServices().m_Environment->GetDevice())
     {
-        CNilo::Peek()->SetDevice(device);
+        EngineRoot()->SetDevice(device);
     }
-    ~SDeviceScope() { CNilo::Peek()->SetDevice(m_Previous); }
+    ~SDeviceScope() { EngineRoot()->SetDevice(m_Previous); }
     std::shared_ptr<IDeviceTypeInfo> m_Previous;
 };
 } // namespace

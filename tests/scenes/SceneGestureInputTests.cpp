@@ -14,7 +14,9 @@
 #include "core/Source/Objects/CNonWideScene2D.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Root/nilo.h"
+#include "tests/support/EngineEnvironment.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Threads/Clock.h"
 
@@ -26,7 +28,7 @@ namespace
 struct SInputScope
 {
     SInputScope()
-        : m_Input(CNilo::Peek()->GetInput()),
+        : m_Input(SceneServices().m_Input),
           m_Source(std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH))
     {
         m_Previous = m_Input->GetLowLevelSource();
@@ -108,7 +110,7 @@ TEST(SceneGestures, ADestroyedSceneLeavesTheListeners)
     SHierarchyHolder holder;
     auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
     scene->EnterLocation();
-    const std::shared_ptr<IWidgetsInputManager> manager = CNilo::Peek()->GetInput()->GetWidgetsInputManager();
+    const std::shared_ptr<IWidgetsInputManager> manager = SceneServices().m_Input->GetWidgetsInputManager();
     ASSERT_TRUE(manager->IsListener(scene.get()));
     holder->DestroyObject(scene);
     EXPECT_FALSE(manager->IsListener(scene.get()));
@@ -118,7 +120,7 @@ TEST(SceneGestures, ADestroyedSceneLeavesTheListeners)
 // type; the device keys are not read and nothing is cached.
 TEST(SceneDevice, LoadInformationDecidesTheMaximumZoomAndIsAskedEachTime)
 {
-    const std::shared_ptr<ILoadInfo> loadInfo = CNilo::Peek()->GetLoadInfo(false);
+    const std::shared_ptr<ILoadInfo> loadInfo = SceneServices().m_Environment->GetLoadInfo(false);
     ASSERT_TRUE(loadInfo);
     SHierarchyHolder document;
     auto build = document->CreateObject<CBuildSettings_Build>("Build", nullptr);
@@ -127,15 +129,15 @@ TEST(SceneDevice, LoadInformationDecidesTheMaximumZoomAndIsAskedEachTime)
     set->m_SupportedDevices = {"windows"};
     build->SetResourcesSetsGroup(group);
     ASSERT_TRUE(loadInfo->LoadForDevice(build, "windows", ""));
-    ASSERT_TRUE(CNilo::Peek()->GetLoadInfo(true));
+    ASSERT_TRUE(SceneServices().m_Environment->GetLoadInfo(true));
     const std::shared_ptr<CBuildSettings_ResSetLoadInfo> chosen = loadInfo->GetResSetLoadInfo();
     ASSERT_TRUE(chosen);
     chosen->m_SceneZoom[SceneTypeHO].m_MaxZoomFactor = 2.0f;
 
     auto device = CDeviceTypeInfo::Create(1, "test_device", "Test", {}, 0);
     device->SetValue("MaxZoomFactor.SceneType(HO)", "3");
-    const std::shared_ptr<IDeviceTypeInfo> previous = CNilo::Peek()->GetDevice();
-    CNilo::Peek()->SetDevice(device);
+    const std::shared_ptr<IDeviceTypeInfo> previous = SceneServices().m_Environment->GetDevice();
+    EngineRoot()->SetDevice(device);
 
     SHierarchyHolder holder;
     auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
@@ -156,10 +158,10 @@ TEST(SceneDevice, LoadInformationDecidesTheMaximumZoomAndIsAskedEachTime)
 
     // Without load information the device decides again.
     loadInfo->LoadForDevice(std::shared_ptr<CBuildSettings_Build>(), "", "");
-    EXPECT_FALSE(CNilo::Peek()->GetLoadInfo(true));
+    EXPECT_FALSE(SceneServices().m_Environment->GetLoadInfo(true));
     scene->SetSceneType(SceneTypeHO);
     EXPECT_FLOAT_EQ(scene->GetDeviceMaxZoomFactor(), 3.0f);
-    CNilo::Peek()->SetDevice(previous);
+    EngineRoot()->SetDevice(previous);
 }
 
 // The texture is made on a render request and left in place on purpose: the check runs after the engine

@@ -17,7 +17,9 @@
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CPanel.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Root/nilo.h"
+#include "tests/support/EngineEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -54,7 +56,7 @@ public:
 
 void SetSplashList(const std::string& list)
 {
-    CNilo::Peek()->GetJSONManager()->InsertJsonData("{\"splashscreen\": " + list + "}");
+    SceneServices().m_JSONManager->InsertJsonData("{\"splashscreen\": " + list + "}");
 }
 
 struct SSplashFixture
@@ -173,7 +175,7 @@ TEST(SplashScreen, AClickSkipsASkippableScreen)
 
 TEST(SplashScreen, AnEmptyListEndsWhenTheStartDelayEnds)
 {
-    CNilo::Peek()->GetJSONManager()->InsertJsonData("{\"splashscreen\": 7}");
+    SceneServices().m_JSONManager->InsertJsonData("{\"splashscreen\": 7}");
     CCapturedLog log;
     SSplashFixture fixture;
     EXPECT_TRUE(log.Has("Found 0 splashscreens in game.json configuration file."));
@@ -202,7 +204,7 @@ TEST(SplashScreen, TextureSizedLogosAreNarrowedOnAWindowWiderThanTheNativeAspect
 
 TEST(SoundScreen, ShownOnlyOnceFiresOnStartFirstAndOnSkipAfterwards)
 {
-    std::shared_ptr<CProfileManager> profiles = CNilo::Peek()->GetProfileManager();
+    std::shared_ptr<CProfileManager> profiles = EngineRoot()->GetProfileManager();
     ASSERT_TRUE(profiles);
     profiles->SetSoundScreenShown(false);
     SHierarchyHolder holder;
@@ -227,7 +229,7 @@ TEST(SoundScreen, ShownOnlyOnceFiresOnStartFirstAndOnSkipAfterwards)
 // manager that reads the file back skips the screen.
 TEST(SoundScreen, TheShownFlagLivesInTheGlobalProfile)
 {
-    std::shared_ptr<CProfileManager> profiles = CNilo::Peek()->GetProfileManager();
+    std::shared_ptr<CProfileManager> profiles = EngineRoot()->GetProfileManager();
     ASSERT_TRUE(profiles);
     // Profiles are saved for a project.
     std::shared_ptr<CHierarchy> game = CHierarchy::Create(true, false);
@@ -287,7 +289,7 @@ TEST(SplashScreen, PlaysEndToEndFromALoadedStartUpHierarchy)
                "GUID=\"3735928559:9:0:0:0:0:0:0:0:0:4\"/>\n"
                "</OBJECT>\n</OBJECT>\n</OBJECT>\n</HIERARCHY>\n";
     }
-    CNilo::Peek()->GetFileSystem()->Refresh(nullptr);
+    SceneServices().m_FileSystem->Refresh(nullptr);
     Fired().clear();
     CCapturedLog log;
     SHierarchyHolder holder;
@@ -295,7 +297,7 @@ TEST(SplashScreen, PlaysEndToEndFromALoadedStartUpHierarchy)
     holder->SetProject(project);
     holder->Load(path);
     std::filesystem::remove(file);
-    CNilo::Peek()->GetFileSystem()->Refresh(nullptr);
+    SceneServices().m_FileSystem->Refresh(nullptr);
     std::shared_ptr<CSplashScreen> splash;
     if (std::shared_ptr<CHierarchyRoot> root = holder->GetRoot())
     {

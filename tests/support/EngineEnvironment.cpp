@@ -12,6 +12,9 @@ namespace Tovra::Test
 {
 namespace
 {
+// What CNilo::Initialize answered for the program's one root.
+INilo* g_EngineRoot = nullptr;
+
 class CTestHost final : public BaseHost<IHost>
 {
 public:
@@ -41,7 +44,8 @@ public:
         params.m_Host = &m_Host;
         params.m_RootPaths = m_RootPaths.c_str();
         params.m_ConfigName = m_ConfigBase.c_str();
-        ASSERT_NE(CNilo::Initialize(params), nullptr);
+        g_EngineRoot = CNilo::Initialize(params);
+        ASSERT_NE(g_EngineRoot, nullptr);
         if (m_Setup.m_AfterStart)
             m_Setup.m_AfterStart();
     }
@@ -50,7 +54,8 @@ public:
     {
         if (m_Setup.m_BeforeFinalize)
             m_Setup.m_BeforeFinalize();
-        if (CNilo::Peek() != nullptr)
+        g_EngineRoot = nullptr;
+        if (CNilo::IsRunning())
             CNilo::Finalize();
     }
 
@@ -65,5 +70,10 @@ private:
 ::testing::Environment* AddEngineEnvironment(SEngineSetup setup)
 {
     return ::testing::AddGlobalTestEnvironment(new CEngineEnvironment(std::move(setup)));
+}
+
+INilo* EngineRoot()
+{
+    return g_EngineRoot;
 }
 } // namespace Tovra::Test

@@ -7,6 +7,11 @@
 #include <filesystem>
 #include <functional>
 
+namespace Tovra
+{
+class INilo;
+}
+
 namespace Tovra::Test
 {
 struct SEngineSetup
@@ -25,4 +30,9 @@ struct SEngineSetup
 
 // Registers the environment with GoogleTest; call it from a namespace-scope initialiser of one test file.
 ::testing::Environment* AddEngineEnvironment(SEngineSetup setup = {});
+
+// The root the environment started, for what only the root does (choosing the device, loading a project,
+// the profile manager, the editor's listeners); null before it starts and after it is finalised. Services
+// are reached through the scene services record, as the engine reaches them.
+INilo* EngineRoot();
 } // namespace Tovra::Test

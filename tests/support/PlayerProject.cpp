@@ -1,4 +1,5 @@
 #include "tests/support/PlayerProject.h"
+#include "tests/support/EngineEnvironment.h"
 
 #include <chrono>
 #include <thread>
@@ -16,7 +17,7 @@ bool SPlayerProject::Load(const std::string& projectFile)
 {
     // A test that starts a second project is done with the first one and its player.
     Close();
-    m_Project = CNilo::Peek()->LoadProject(projectFile, 0, 0);
+    m_Project = EngineRoot()->LoadProject(projectFile, 0, 0);
     if (!m_Project)
         return false;
     m_Project->LoadProject();

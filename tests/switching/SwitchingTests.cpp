@@ -136,7 +136,7 @@ class SwitchingProject : public ::testing::Test
 protected:
     void SetUp() override
     {
-        m_Project = CNilo::Peek()->LoadProject(m_ProjectFile, 0, 0);
+        m_Project = Tovra::Test::EngineRoot()->LoadProject(m_ProjectFile, 0, 0);
         ASSERT_TRUE(m_Project);
         m_Hierarchy = m_Project->GetHierarchy();
         m_Intro = DynamicCast<CProject_Hierarchy>(m_Hierarchy->FindObjectByPath("switching.Intro"));

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "TimelineTestSupport.h"
-#include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
@@ -66,7 +66,7 @@ std::string CompleteSaveOf(const std::filesystem::path& userData)
     {
         if (entry.path().filename() != "Save_01.nlo")
             continue;
-        std::shared_ptr<IFileSystem> files = CNilo::Peek()->GetFileSystem();
+        std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
         const std::string package = std::filesystem::absolute(entry.path().parent_path() / "Save_01").string();
         if (!files->AddPackage(package, true))
             return {};

@@ -35,11 +35,12 @@ public:
         params.m_Host = &m_Host;
         params.m_RootPaths = m_RootPaths.c_str();
         params.m_ConfigName = m_ConfigBase.c_str();
-        m_Started = CNilo::Initialize(params) != nullptr;
+        m_Root = CNilo::Initialize(params);
+        m_Started = m_Root != nullptr;
     }
     ~CBenchEngineScope()
     {
-        if (CNilo::Peek() != nullptr)
+        if (CNilo::IsRunning())
             CNilo::Finalize();
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
@@ -48,6 +49,8 @@ public:
     CBenchEngineScope& operator=(const CBenchEngineScope&) = delete;
 
     bool IsStarted() const { return m_Started; }
+    // The root the scope started; null when it did not start.
+    INilo* Root() const { return m_Root; }
     const std::filesystem::path& GetFolder() const { return m_Folder; }
 
 private:
@@ -64,5 +67,6 @@ private:
     std::string m_RootPaths;
     std::string m_ConfigBase;
     bool m_Started = false;
+    INilo* m_Root = nullptr;
 };
 } // namespace Tovra::Bench

@@ -26,7 +26,6 @@
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/NiloGuid.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -116,7 +115,7 @@ public:
     // The uncompressed object stream of the save just written.
     std::vector<char> StreamBytes() const
     {
-        std::shared_ptr<IFileSystem> files = CNilo::Peek()->GetFileSystem();
+        std::shared_ptr<IFileSystem> files = m_Engine.Root()->GetFileSystem();
         const std::string package = (SaveFile().parent_path() / "Save_01").string();
         std::vector<char> bytes;
         if (!files->AddPackage(package, true))

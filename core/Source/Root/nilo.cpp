@@ -526,6 +526,11 @@ CNilo* CNilo::Peek()
     return g_Root;
 }
 
+bool CNilo::IsRunning()
+{
+    return g_Root != nullptr;
+}
+
 INilo* CNilo::Initialize(const SInitParams& params)
 {
     SetPlatformHost(params.m_Host);

@@ -224,6 +224,9 @@ public:
     static CNilo* Nilo();
     // The root without the error line, for code that may legitimately run without one.
     static CNilo* Peek();
+    // Whether a root runs: from a successful start-up to its shutdown. For code that only needs to know
+    // (a test's or a tool's tear-down) rather than reach the root.
+    static bool IsRunning();
 
     ~CNilo() override;
 
