@@ -35,8 +35,6 @@
 #include "core/Source/Root/NiloHostEngine.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "platform/Source/Audio2/AudioSystem.h"
-#include "core/Source/Input/IInput.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Host/InputScript.h"
 #include "platform/Source/Host/SdlLowLevelInputSource.h"
@@ -498,20 +496,6 @@ bool ReadInputScript(const std::string& path, std::vector<SInputScriptEvent>& ev
     return true;
 }
 
-// Game-screen points back to window pixels through the input service's positions transformer.
-vec2 GameToWindow(const vec2& point)
-{
-    CNilo* root = CNilo::Peek();
-    std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
-    IInputPositionsTransformer* transformer = input ? input->GetPositionsTransformer() : nullptr;
-    if (!transformer)
-        return point;
-    const vec2& scale = transformer->GetScale();
-    const vec2& offset = transformer->GetOffset();
-    return vec2{scale.x != 0.0f ? point.x / scale.x + offset.x : offset.x,
-                scale.y != 0.0f ? point.y / scale.y + offset.y : offset.y};
-}
-
 int main(int argc, char** argv)
 {
     SRunOptions options;
@@ -568,6 +552,8 @@ int main(int argc, char** argv)
     bool playGood = true;
     int lastFrame = 0;
     Application* running = nullptr;
+    // The running engine, as the host sees it: where the scripted pointer is and goes.
+    IHostEngine* engine = nullptr;
     // The mix of the whole run, when it is to be saved.
     std::vector<int16_t> mix;
     cDSAudioSystem::SetManualOutput(!options.m_AudioFile.empty());
@@ -597,7 +583,8 @@ int main(int argc, char** argv)
                     if (source && source->GetListener())
                     {
                         scriptedFrame = inputPlayer.DeliverUpTo(
-                            framesStarted, *source->GetListener(), GameToWindow,
+                            framesStarted, *source->GetListener(),
+                            [&engine](const vec2& point) { return engine ? engine->GameToWindow(point) : point; },
                             [&source](const vec2& at) { source->SetScriptedPointer(at); });
                     }
                 };
@@ -610,9 +597,7 @@ int main(int argc, char** argv)
             // Where the frame's scripted input left the pointer, in game-screen coordinates.
             if (scriptedFrame != 0)
             {
-                CNilo* root = CNilo::Peek();
-                std::shared_ptr<IInput> input = root ? root->GetInput() : nullptr;
-                const vec2 pointer = input ? input->GetPointerPosition() : vec2{};
+                const vec2 pointer = engine ? engine->GetPointerPosition() : vec2{};
                 TV_LOG_INFO(0, "Input script: %d events before frame %d, pointer at %g:%g",
                             static_cast<int>(scriptedFrame), frame, static_cast<double>(pointer.x),
                             static_cast<double>(pointer.y));
@@ -643,7 +628,9 @@ int main(int argc, char** argv)
                 }
             }
         };
-        Application application(CreateNiloHostEngine(options.m_Engine), hostOptions);
+        std::unique_ptr<IHostEngine> hostEngine = CreateNiloHostEngine(options.m_Engine);
+        engine = hostEngine.get();
+        Application application(std::move(hostEngine), hostOptions);
         running = &application;
         if (application.Initialize())
         {

@@ -110,6 +110,22 @@ public:
     }
     std::string GetLastErrorReason() const override { return Tovra::GetLastErrorReason(); }
     bool HasDevice() const override { return m_Root && m_Root->GetDevice(); }
+    vec2 GetPointerPosition() const override
+    {
+        std::shared_ptr<IInput> input = m_Root ? m_Root->GetInput() : nullptr;
+        return input ? input->GetPointerPosition() : vec2{0.0f, 0.0f};
+    }
+    vec2 GameToWindow(const vec2& point) const override
+    {
+        std::shared_ptr<IInput> input = m_Root ? m_Root->GetInput() : nullptr;
+        IInputPositionsTransformer* transformer = input ? input->GetPositionsTransformer() : nullptr;
+        if (!transformer)
+            return point;
+        const vec2& scale = transformer->GetScale();
+        const vec2& offset = transformer->GetOffset();
+        return vec2{scale.x != 0.0f ? point.x / scale.x + offset.x : offset.x,
+                    scale.y != 0.0f ? point.y / scale.y + offset.y : offset.y};
+    }
     void SetLowLevelSource(const std::shared_ptr<ILowLevelInputSource>& source) override
     {
         if (std::shared_ptr<IInput> input = m_Root ? m_Root->GetInput() : nullptr)

@@ -4,6 +4,7 @@
 // adapter (`CreateNiloHostEngine`); `CreateLoggingHostEngine` gives a stand-in that only logs and runs empty
 // frames, for tests of the host alone.
 
+#include "core/Source/Base/NiloMath.h"
 #include "platform/Source/Host/InitParams.h"
 
 #include <memory>
@@ -69,6 +70,11 @@ public:
     virtual void SuspendDispatchQueue() = 0;
     virtual void ResumeDispatchQueue() = 0;
     virtual void SetAnalyticsProperty(const std::string& name, const std::string& value, int flags) = 0;
+    // Where the player's pointer is, in game-screen coordinates; (0, 0) without an input service.
+    virtual vec2 GetPointerPosition() const { return vec2{0.0f, 0.0f}; }
+    // A game-screen point in window pixels, back through the input service's positions transformer; the
+    // point itself without one. A driver that scripts input places its pointer with it.
+    virtual vec2 GameToWindow(const vec2& point) const { return point; }
 };
 
 std::unique_ptr<IHostEngine> CreateLoggingHostEngine();
