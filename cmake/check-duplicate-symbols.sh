@@ -1,21 +1,34 @@
 #!/bin/sh
-# With the engine as a shared library, a program that defines a function or variable the engine defines too
+# With the engine as shared libraries, a program that defines a function or variable the engine defines too
 # links without complaint (its definition silently replaces the engine's), where linking the engine's object
-# files would have failed on the duplicate. This lists such definitions: the strong global symbols a program
-# defines that the engine library also exports. Weak ones (inline functions, template instances) are meant
-# to be shared, and the program's copies of engine variables it reads (copy relocations) are the engine's
-# own: both are left out.
-#   check-duplicate-symbols.sh ENGINE_LIBRARY PROGRAM...
-engine=$1
-shift
+# files would have failed on the duplicate; so does a definition that two engine libraries share. This lists
+# such definitions: the strong global symbols a program defines that an engine library also exports, and
+# those two engine libraries both export. Weak ones (inline functions, template instances) are meant to be
+# shared, and the program's copies of engine variables it reads (copy relocations) are the engine's own: both
+# are left out.
+#   check-duplicate-symbols.sh ENGINE_LIBRARY... -- PROGRAM...
 work=$(mktemp -d) || exit 2
 trap 'rm -rf "$work"' EXIT
 strong() { awk '$2 ~ /^[TDBRGS]$/ && $3 !~ /^(_init|_fini|_edata|_end|__bss_start|_start|_IO_stdin_used|__data_start|data_start|__dso_handle|main)$/ { print $3 }' | sort -u; }
-nm -D --defined-only "$engine" | strong >"$work/engine" || exit 2
 status=0
+: >"$work/all"
+libraries=0
+while [ $# -gt 0 ] && [ "$1" != "--" ]; do
+  nm -D --defined-only "$1" | strong >"$work/library" || exit 2
+  comm -12 "$work/all" "$work/library" >"$work/both"
+  if [ -s "$work/both" ]; then
+    echo "$(basename "$1") defines what a library before it defines:"
+    c++filt <"$work/both" | sed 's/^/  /'
+    status=1
+  fi
+  sort -u "$work/all" "$work/library" -o "$work/all"
+  libraries=$((libraries + 1))
+  shift
+done
+[ "$1" = "--" ] && shift
 for program in "$@"; do
   nm --defined-only --extern-only "$program" | strong >"$work/program" || exit 2
-  comm -12 "$work/engine" "$work/program" >"$work/both"
+  comm -12 "$work/all" "$work/program" >"$work/both"
   # Reading the relocations is the slow part: only when there is something to excuse.
   if [ -s "$work/both" ]; then
     readelf -rW "$program" | awk '$3 == "R_X86_64_COPY" { sub(/@.*/, "", $5); print $5 }' | sort -u >"$work/copies"
@@ -28,5 +41,5 @@ for program in "$@"; do
     status=1
   fi
 done
-[ $status -eq 0 ] && echo "no program redefines an engine symbol ($# programs)"
+[ $status -eq 0 ] && echo "no program or engine library redefines an engine symbol ($libraries libraries, $# programs)"
 exit $status

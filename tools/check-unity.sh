@@ -68,7 +68,7 @@ fi
 # The include check compiles each engine source on its own: its commands name every source and the flags.
 python3 - "$build/compile_commands.json" "$work" <<'EOF'
 import json, re, shlex, sys
-commands = [c for c in json.load(open(sys.argv[1])) if "tovra_engine_include_check.dir" in c["command"]]
+commands = [c for c in json.load(open(sys.argv[1])) if "_include_check.dir/" in c["command"]]
 if not commands:
     sys.exit("check-unity.sh: no engine include-check commands; configure with TOVRA_INCLUDE_CHECK=ON")
 with open(sys.argv[2] + "/all.cpp", "w") as out:
