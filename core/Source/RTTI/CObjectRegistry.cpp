@@ -339,7 +339,7 @@ bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
     {
         return false;
     }
-    ScopedLock lock(m_Lock);
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
     SEntry& entry = m_Entries[FindOrInsertSlot(object->GetGuid(), inserted)];
     if (!inserted && !entry.m_Object.expired())
