@@ -346,8 +346,7 @@ bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
     {
         return false;
     }
-    entry.m_Object = object;
-    entry.m_Address = object.get();
+    FillEntry(entry, object);
     object->ClearFlags(kObjectLeftRegistry);
     return true;
 }
