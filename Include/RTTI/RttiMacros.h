@@ -27,47 +27,46 @@ namespace RttiDetail
 void InitCreatedObject(const std::shared_ptr<CRttiClass>& object, const NILO_GUID& guid,
                        const std::string& name);
 
-// The allocator of created objects: object and reference counts share one heap block, and destroying the
-// object, not freeing the block (which outstanding weak references keep), gives the live count back. Objects
-// built any other way (placement default instances, plain new) never touch the count.
-template <class T>
-struct SCreatedObjectAllocator
+// Ends a created object's life: destroys it through its virtual destructor, then gives its class's live count
+// back. Objects built any other way (placement default instances, plain new) never touch the count.
+void DestroyCreatedObject(CRttiClass* object, CClassTypeInfo* (*typeOf)());
+
+// Created objects share one heap block with their reference counts (a load makes thousands of them), and the
+// blocks come in a few sizes, so that every class of a size shares one control-block type instead of each
+// class compiling its own, with its virtual functions, in every batch that registers classes.
+constexpr size_t kCreatedObjectGranule = 64;
+
+template <size_t Size>
+struct SCreatedObjectBlock
 {
-    using value_type = T;
-
-    SCreatedObjectAllocator() = default;
-    template <class U>
-    SCreatedObjectAllocator(const SCreatedObjectAllocator<U>&) noexcept
+    // Left uninitialised: the object is built in place afterwards.
+    SCreatedObjectBlock() noexcept {}
+    SCreatedObjectBlock(const SCreatedObjectBlock&) = delete;
+    SCreatedObjectBlock& operator=(const SCreatedObjectBlock&) = delete;
+    ~SCreatedObjectBlock()
     {
-    }
-
-    T* allocate(size_t count) { return std::allocator<T>().allocate(count); }
-    void deallocate(T* pointer, size_t count) noexcept { std::allocator<T>().deallocate(pointer, count); }
-    template <class U>
-    void construct(U* pointer)
-    {
-        ::new (static_cast<void*>(pointer)) U();
-    }
-    template <class U>
-    void destroy(U* pointer)
-    {
-        pointer->~U();
-        if (CClassTypeInfo* type = U::GetStaticTypeInfoPtr())
+        if (m_Object)
         {
-            type->DecrementLiveCount();
+            DestroyCreatedObject(m_Object, m_TypeOf);
         }
     }
-    template <class U>
-    bool operator==(const SCreatedObjectAllocator<U>&) const noexcept
-    {
-        return true;
-    }
+
+    alignas(std::max_align_t) unsigned char m_Bytes[Size];
+    CRttiClass* m_Object = nullptr;
+    CClassTypeInfo* (*m_TypeOf)() = nullptr;
 };
 
 template <class C>
 std::shared_ptr<CRttiClass> CreateObject(const NILO_GUID& guid, const std::string& name)
 {
-    std::shared_ptr<C> object = std::allocate_shared<C>(SCreatedObjectAllocator<C>());
+    static_assert(alignof(C) <= alignof(std::max_align_t), "a created object's block aligns to max_align_t");
+    using Block = SCreatedObjectBlock<(sizeof(C) + kCreatedObjectGranule - 1) / kCreatedObjectGranule *
+                                      kCreatedObjectGranule>;
+    std::shared_ptr<Block> block = std::make_shared<Block>();
+    C* built = ::new (static_cast<void*>(block->m_Bytes)) C();
+    block->m_Object = built;
+    block->m_TypeOf = &C::GetStaticTypeInfoPtr;
+    std::shared_ptr<CRttiClass> object(std::move(block), static_cast<CRttiClass*>(built));
     RttiDetail::InitCreatedObject(object, guid, name);
     return object;
 }

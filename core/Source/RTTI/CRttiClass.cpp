@@ -20,6 +20,15 @@ const std::string& EmptyText()
 }
 } // namespace
 
+void RttiDetail::DestroyCreatedObject(CRttiClass* object, CClassTypeInfo* (*typeOf)())
+{
+    object->~CRttiClass();
+    if (CClassTypeInfo* type = typeOf())
+    {
+        type->DecrementLiveCount();
+    }
+}
+
 void RttiDetail::InitCreatedObject(const std::shared_ptr<CRttiClass>& object, const NILO_GUID& guid,
                                    const std::string& name)
 {
