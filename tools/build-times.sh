@@ -7,9 +7,11 @@
 # For each run it prints the compile, link and test minutes (wall clock), the ten slowest translation units
 # and the ten slowest test programs.
 #
-#   tools/build-times.sh [--ref REF] [--cores LIST] [--cpp FILE] [--header FILE] [--no-warm] [--keep DIR]
+#   tools/build-times.sh [--ref REF] [--cores LIST] [--cpp FILE] [--header FILE] [--compiler clang|gcc]
+#                        [--no-warm] [--keep DIR]
 #
-# REF (default HEAD) is cloned from this checkout; LIST (default 0,1) goes to taskset -c. The clone is
+# REF (default HEAD) is cloned from this checkout; LIST (default 0,1) goes to taskset -c. The compiler is the
+# ref's test command's (tools/test-compiler.sh; g++ by default) unless --compiler names one. The clone is
 # removed afterwards unless --keep names the folder to clone into. Other loads on the same cores distort the
 # figures: run it on a quiet machine, or repeat it and write the load beside the result.
 set -euo pipefail
@@ -27,9 +29,10 @@ while (($#)); do
     --cores) cores=$2; shift 2 ;;
     --cpp) cpp_file=$2; shift 2 ;;
     --header) header_file=$2; shift 2 ;;
+    --compiler) export TOVRA_TEST_COMPILER=$2; shift 2 ;;
     --no-warm) warm=0; shift ;;
     --keep) keep=$2; shift 2 ;;
-    -h|--help) sed -n '2,14p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
     *) echo "build-times.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -72,7 +75,22 @@ elapsed() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", b - a }'; }
 
 echo "tovra build times: $(git -C "$clone" log -1 --format='%h %s' | cut -c1-90)"
 echo "cores: $cores ($jobs jobs); machine: $(nproc) cores, load before start: $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "compiler: $(c++ --version | head -1)"
+# The compiler the ref's own test command takes (its tools/test-compiler.sh; refs older than that script used
+# the default one), or the one --compiler names (TOVRA_TEST_COMPILER).
+compiler_script="$clone/tools/test-compiler.sh"
+[[ -n "${TOVRA_TEST_COMPILER:-}" ]] && compiler_script="$root/tools/test-compiler.sh"
+compiler=()
+if [[ -x "$compiler_script" ]]; then
+  options=$("$compiler_script")
+  [[ -z "$options" ]] || mapfile -t compiler <<<"$options"
+fi
+compiler_program=c++
+for option in "${compiler[@]}"; do
+  if [[ "$option" == -DCMAKE_CXX_COMPILER=* ]]; then
+    compiler_program=${option#*=}
+  fi
+done
+echo "compiler: $("$compiler_program" --version | head -1)"
 
 # One run of the test command. The build goes in two steps so that compiling and linking are timed apart:
 # first every object file (and precompiled header), then the rest (links, packed content).
@@ -82,12 +100,12 @@ run_test_command() {
   echo "== $label (load at start: $(cut -d' ' -f1-3 /proc/loadavg))"
   t0=$(now)
   "${pin[@]}" cmake -S "$clone" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=ON \
-    -DTOVRA_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" >"$build/times-$label.configure.log" 2>&1 ||
+    -DTOVRA_TESTS=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${compiler[@]}" >"$build/times-$label.configure.log" 2>&1 ||
     { cat "$build/times-$label.configure.log"; exit 1; }
   t1=$(now)
   local objects
   mapfile -t objects < <(ninja -C "$build" -t targets all |
-    awk -F': ' '$2 ~ /^(CXX|C)_COMPILER__/ || $1 ~ /\.gch$/ { print $1 }')
+    awk -F': ' '$2 ~ /^(CXX|C)_COMPILER__/ || $1 ~ /\.(gch|pch)$/ { print $1 }')
   local log_start
   log_start=0; [[ -f "$build/.ninja_log" ]] && log_start=$(wc -l <"$build/.ninja_log")
   rm -f "$build/times-$label".*.cpu
@@ -116,11 +134,11 @@ run_test_command() {
   echo "object files compiled: $rebuilt; tests: $(grep -Eo '[0-9]+% tests passed.*' "$build/times-$label.test.log" || echo '?')"
   echo "ten slowest translation units (seconds):"
   tail -n +"$((log_start + 1))" "$build/.ninja_log" | grep -v '^#' |
-    awk '$4 ~ /\.(o|gch)$/ { printf "  %7.1f  %s\n", ($2 - $1) / 1000, $4 }' | sort -rn | awk 'NR <= 10' |
+    awk '$4 ~ /\.(o|gch|pch)$/ { printf "  %7.1f  %s\n", ($2 - $1) / 1000, $4 }' | sort -rn | awk 'NR <= 10' |
     sed -E 's|([^ ]*/)?CMakeFiles/([^ /]*)\.dir/|\2: |'
   echo "ten slowest links (seconds):"
   tail -n +"$((log_start + 1))" "$build/.ninja_log" | grep -v '^#' |
-    awk '$4 !~ /\.(o|gch|a)$/ && $4 !~ /^(build\.ninja|CMakeFiles)/ { printf "  %7.1f  %s\n", ($2 - $1) / 1000, $4 }' |
+    awk '$4 !~ /\.(o|gch|pch|a)$/ && $4 !~ /^(build\.ninja|CMakeFiles)/ { printf "  %7.1f  %s\n", ($2 - $1) / 1000, $4 }' |
     sort -rn | awk 'NR <= 10'
   echo "ten slowest test programs (seconds):"
   grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+:' "$build/times-$label.test.log" |

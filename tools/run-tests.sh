@@ -7,8 +7,15 @@ build="$root/build/test"
 # Paths below the checkout are hashed relative to it, so a fresh clone in another folder reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 jobs=$(nproc)
+# A new build folder takes the test compiler (tools/test-compiler.sh: g++, or clang with
+# TOVRA_TEST_COMPILER=clang); one configured before keeps the compiler it has.
+compiler=()
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  options=$("$root/tools/test-compiler.sh")
+  [[ -z "$options" ]] || mapfile -t compiler <<<"$options"
+fi
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTOVRA_SANITIZE=ON -DTOVRA_TESTS=ON \
-  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1"
+  -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g1" "${compiler[@]}"
 cmake --build "$build" -j "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
