@@ -277,6 +277,17 @@ TEST(Track, KeysSharingATimeGiveTheFirstBeforeThemAndTheLaterAtTheEnd)
         EXPECT_EQ(early.target->m_Width, 3.0f) << store;
         early.scenario->Play();
         EXPECT_EQ(early.target->m_Width, 3.0f) << store << ": the start at 0 s";
+        early.scenario->Update(1.5f);
+        EXPECT_EQ(early.target->m_Width, 8.0f) << store;
+        // Set back before the keys: the scenario's frames land on the segment without length too.
+        early.track->SetTimeDirect(0.25f);
+        for (int frame = 0; frame < 2; ++frame)
+        {
+            early.scenario->Update(0.25f);
+            EXPECT_EQ(early.target->m_Width, 3.0f) << store << ": frame " << frame << " before the keys";
+        }
+        early.scenario->Update(0.75f);
+        EXPECT_EQ(early.target->m_Width, 8.0f) << store;
 
         // Two keys at the last time: a forward play ends on the later one.
         STrackFixture late;

@@ -151,8 +151,13 @@ void CScenario::PlayTrackFrames(float frameTime)
         }
         STrackFrameState& frame = frames[n];
         const float time = frame.m_Time + frameTime;
+        float f = 0.0f;
         // Forward inside the segment copied into the slot: the common frame, which reads no key.
-        if (!(time < frame.m_SegmentEnd))
+        if (time < frame.m_SegmentEnd)
+        {
+            f = TrackSegmentFractionInside(frame.m_SegmentEnd, frame.m_SegmentInverse, time);
+        }
+        else
         {
             if (!frame.m_Running)
                 continue;
@@ -188,9 +193,11 @@ void CScenario::PlayTrackFrames(float frameTime)
                 continue;
             }
             frame.LoadSegment(keys, i);
+            f = TrackSegmentFraction(frame.m_SegmentEnd, frame.m_SegmentInverse, time);
+            if (frame.m_SegmentInverse == 0.0f)
+                frame.DropSegment();
         }
         frame.m_Time = time;
-        const float f = TrackSegmentFraction(frame.m_SegmentEnd, frame.m_SegmentInverse, time);
         float value = frame.m_From;
         if (f != 0.0f)
         {

@@ -50,7 +50,8 @@ struct alignas(16) STrackFrameState
     // The float member written.
     float* m_pTarget = nullptr;
 
-    // Copies the segment that starts at key i of the slot's keys (i below the last key).
+    // Copies the segment that starts at key i of the slot's keys (i below the last key). A segment without
+    // length is never kept (the loop drops it after the frame that found it), so a kept one has an inside.
     void LoadSegment(const STrackFrameKey* keys, uint32_t i)
     {
         m_SegmentEnd = keys[i + 1].m_Time;
@@ -85,14 +86,19 @@ inline float TrackSegmentInverse(float t0, float t1)
     return d >= std::numeric_limits<float>::min() ? 1.0f / d : 0.0f;
 }
 
-// How far the time lies into the key segment that ends at t1 and has that reciprocal length: 0 at its start
-// (never below), 1 at its end. A segment without length has no inside: its first key holds (the key search
-// of a playing track passes such a segment; an evaluation before keys that share the first time lands on
-// it). The track's own frame, its scenario's loop and the key evaluation all use this one form, so they give
-// the same values.
-inline float TrackSegmentFraction(float t1, float inverse, float time)
+// How far the time lies into the key segment that ends at t1 and has that reciprocal length (not 0): 0 at
+// its start (never below), 1 at its end. The track's own frame, its scenario's loop and the key evaluation
+// all use this one form, so they give the same values.
+inline float TrackSegmentFractionInside(float t1, float inverse, float time)
 {
     const float f = 1.0f - (t1 - time) * inverse;
-    return f < 0.0f || inverse == 0.0f ? 0.0f : f;
+    return f < 0.0f ? 0.0f : f;
+}
+
+// The same for any segment. One without length has no inside: its first key holds (the key search of a
+// playing track passes such a segment; an evaluation before keys that share the first time lands on it).
+inline float TrackSegmentFraction(float t1, float inverse, float time)
+{
+    return inverse == 0.0f ? 0.0f : TrackSegmentFractionInside(t1, inverse, time);
 }
 } // namespace Tovra
