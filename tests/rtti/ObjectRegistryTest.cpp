@@ -191,6 +191,86 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
     EXPECT_EQ(registry.GetCount(), before);
 }
 
+// A load claims its listed identifiers in list order, and the registry finds each claim's entry from the
+// batch's slots instead of probing. Whatever disturbs the order (skipped objects, a claim of an identifier
+// not listed, an erasure or a growth of the table in between) must leave every answer as probing gives.
+TEST(ObjectRegistry, ClaimsInTheOrderOfTheLastBatchAnswerAsProbing)
+{
+    enum EDisturbance
+    {
+        kNone,
+        kSkips,
+        kForeignClaim,
+        kErasure,
+        kGrowth
+    };
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    std::mt19937 random(11);
+    uint32_t serial = 0x10000;
+    for (const EDisturbance disturbance : {kNone, kSkips, kForeignClaim, kErasure, kGrowth})
+    {
+        const uint32_t before = registry.GetCount();
+        const NILO_GUID held = NumberedGuid(serial++, random);
+        std::shared_ptr<CRttiClass> heldLamp = MakeLamp(held);
+        registry.RegisterObject(heldLamp);
+        std::vector<NILO_GUID> list;
+        for (int i = 0; i < 40; ++i)
+            list.push_back(NumberedGuid(serial++, random));
+        list.insert(list.begin() + 10, held);
+        std::vector<uint8_t> taken(list.size());
+        registry.ReserveGuidsIfFree(list.data(), list.size(), taken.data());
+        std::vector<std::shared_ptr<CRttiClass>> made(list.size());
+        std::vector<NILO_GUID> others;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            if (disturbance == kSkips && i % 7 == 3)
+                continue;
+            if (i == 20 && disturbance == kForeignClaim)
+            {
+                others.push_back(NumberedGuid(serial++, random));
+                const CObjectRegistry::SClaim claim = registry.Claim(others.back());
+                registry.Fill(claim, MakeLamp(others.back()));
+            }
+            if (i == 20 && disturbance == kErasure)
+            {
+                // Erasure moves entries along their probe runs: the batch's slots no longer hold.
+                const NILO_GUID passing = NumberedGuid(serial++, random);
+                registry.ReserveGuid(passing);
+                registry.UnregisterGuid(passing);
+            }
+            if (i == 20 && disturbance == kGrowth)
+            {
+                for (int j = 0; j < 5000; ++j)
+                {
+                    others.push_back(NumberedGuid(serial++, random));
+                    registry.ReserveGuid(others.back());
+                }
+            }
+            const CObjectRegistry::SClaim claim = registry.Claim(list[i]);
+            ASSERT_EQ(claim.m_Taken, list[i] == held) << disturbance << ", " << i;
+            if (claim.m_Taken)
+                continue;
+            made[i] = MakeLamp(list[i]);
+            registry.Fill(claim, made[i]);
+        }
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            const std::shared_ptr<CRttiClass> expected = list[i] == held ? heldLamp : made[i];
+            EXPECT_EQ(registry.FindObjectByGuid(list[i]), expected) << disturbance << ", " << i;
+        }
+        registry.ReleaseReservations(list.data(), list.size());
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            const bool kept = list[i] == held || made[i] != nullptr;
+            EXPECT_EQ(registry.IsGuidRegistered(list[i]), kept) << disturbance << ", " << i;
+            registry.UnregisterGuid(list[i]);
+        }
+        for (const NILO_GUID& guid : others)
+            registry.UnregisterGuid(guid);
+        EXPECT_EQ(registry.GetCount(), before) << disturbance;
+    }
+}
+
 // The loaders' batch must answer and leave the table exactly as reserving one identifier after the other:
 // lists shorter and longer than its look-ahead, repeats within a list (the later one is taken), identifiers
 // already reserved or held by a live object, and a list long enough to make the table grow.

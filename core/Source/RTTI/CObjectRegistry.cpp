@@ -1,5 +1,6 @@
 #include "core/Source/RTTI/CObjectRegistry.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Source/RTTI/CRttiClass.h"
@@ -233,6 +234,9 @@ bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
 void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_Expected.clear();
+    m_Expected.shrink_to_fit();
+    m_ExpectedNext = 0;
     // The usual end of a load: every reservation was filled, and probing for each of its identifiers would
     // wait on memory once per object.
     if (m_Empty == 0)
@@ -262,6 +266,8 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
     // identifiers early lets the misses overlap.
     constexpr size_t kAhead = 8;
     uint32_t aheadHashes[kAhead];
+    m_Expected.resize(count);
+    m_ExpectedNext = 0;
     const size_t mask = m_Hashes.size() - 1;
     for (size_t i = 0; i < count + kAhead; ++i)
     {
@@ -281,6 +287,7 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
                 }
             }
             taken[current] = found ? 1 : 0;
+            m_Expected[current] = index;
             if (!found)
             {
                 m_Hashes[index] = hash;
@@ -298,6 +305,50 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
             aheadHashes[i % kAhead] = hash;
             __builtin_prefetch(&m_Hashes[hash & mask], 1);
             __builtin_prefetch(&m_Entries[hash & mask], 1);
+        }
+    }
+    m_ExpectedLayout = m_Layout;
+}
+
+int64_t CObjectRegistry::ExpectedSlot(const NILO_GUID& guid, uint32_t hash)
+{
+    constexpr size_t kFetchAhead = 4;
+    if (m_ExpectedNext >= m_Expected.size() || m_ExpectedLayout != m_Layout)
+    {
+        return -1;
+    }
+    if (m_ExpectedNext + kFetchAhead < m_Expected.size())
+    {
+        // The identifier's bytes may reach into the next cache line.
+        const size_t ahead = m_Expected[m_ExpectedNext + kFetchAhead];
+        __builtin_prefetch(&m_Hashes[ahead], 0);
+        __builtin_prefetch(&m_Entries[ahead], 1);
+        __builtin_prefetch(reinterpret_cast<const uint8_t*>(&m_Entries[ahead].m_Guid) + sizeof(NILO_GUID) - 1, 1);
+    }
+    const size_t index = m_Expected[m_ExpectedNext];
+    if (m_Hashes[index] != hash || !SameRegistryGuid(m_Entries[index].m_Guid, guid))
+    {
+        return -1;
+    }
+    ++m_ExpectedNext;
+    return static_cast<int64_t>(index);
+}
+
+void CObjectRegistry::CatchUpExpected(size_t index)
+{
+    // A few listed objects skipped (editor-only, refused): the expected order goes on after the slot found.
+    constexpr size_t kWindow = 8;
+    if (m_ExpectedLayout != m_Layout)
+    {
+        return;
+    }
+    const size_t end = std::min(m_Expected.size(), m_ExpectedNext + kWindow);
+    for (size_t next = m_ExpectedNext; next < end; ++next)
+    {
+        if (m_Expected[next] == index)
+        {
+            m_ExpectedNext = next + 1;
+            return;
         }
     }
 }
@@ -330,6 +381,8 @@ void CObjectRegistry::Clear()
     m_Entries.clear();
     m_Count = 0;
     m_Empty = 0;
+    m_Expected.clear();
+    m_ExpectedNext = 0;
     ++m_Layout;
 }
 
@@ -357,7 +410,18 @@ CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
     SClaim claim;
     claim.m_Guid = guid;
     bool inserted = false;
-    claim.m_Index = FindOrInsertSlot(guid, inserted);
+    if (const int64_t expected = ExpectedSlot(guid, SlotHash(guid)); expected >= 0)
+    {
+        claim.m_Index = static_cast<size_t>(expected);
+    }
+    else
+    {
+        claim.m_Index = FindOrInsertSlot(guid, inserted);
+        if (!inserted)
+        {
+            CatchUpExpected(claim.m_Index);
+        }
+    }
     claim.m_Layout = m_Layout;
     claim.m_Taken = !inserted && !m_Entries[claim.m_Index].m_Object.expired();
     return claim;

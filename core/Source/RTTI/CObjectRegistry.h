@@ -126,6 +126,11 @@ private:
 
     // The slot of a claim, found again by probing when the layout changed since.
     int64_t ClaimedSlot(const SClaim& claim) const;
+    // The slot of the claim a load makes next, when it is the one the last reservation batch expects (its
+    // identifiers come in list order); -1 otherwise. Fetches the entries of the claims that follow.
+    int64_t ExpectedSlot(const NILO_GUID& guid, uint32_t hash);
+    // After a claim found by probing: a load that skipped a few listed objects goes on from the slot found.
+    void CatchUpExpected(size_t index);
 
     // A plain recursive mutex, entered inline: a load enters it twice for every object it creates.
     std::recursive_mutex m_Lock;
@@ -139,5 +144,11 @@ private:
     // Entries without an object (reservations and claims not yet filled): with none, the end of a load has
     // nothing to give back and probes nothing.
     uint32_t m_Empty = 0;
+    // The slots of the last reservation batch, in its list's order, while the layout they were taken in
+    // stays: a load creates its objects in that order, so each claim finds its entry without a probe, whose
+    // comparison waited on memory once per object, and the entries of the next claims are fetched early.
+    std::vector<size_t> m_Expected;
+    size_t m_ExpectedNext = 0;
+    uint64_t m_ExpectedLayout = 0;
 };
 } // namespace Tovra
