@@ -70,6 +70,12 @@ public:
         {
             return 0;
         }
+        // Counts and references of a record are mostly a single byte.
+        if (value <= 0x7F && minimumWidth <= 1) [[likely]]
+        {
+            const uint8_t byte = static_cast<uint8_t>(value);
+            return Counted(Put(&byte, 1), 1);
+        }
         uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
         const uint32_t length = EncodeCompactUInt(value, buffer, minimumWidth);
         return Counted(Put(buffer, length), length);

@@ -138,7 +138,8 @@ private:
 std::vector<std::shared_ptr<CTrigger>> ConnectedTriggers(const CRttiClass& object)
 {
     std::vector<std::shared_ptr<CTrigger>> triggers;
-    for (uint32_t i = 0; i < object.GetTriggerCount(); ++i)
+    const uint32_t count = object.GetTriggerCount();
+    for (uint32_t i = 0; i < count; ++i)
     {
         std::shared_ptr<CTrigger> trigger = object.GetTriggerAt(i);
         if (trigger && trigger->GetCount() > 0)
