@@ -561,15 +561,29 @@ bool CGameLoader::BeginChunk(uint8_t id, uint8_t& version)
     const uint32_t start = GetPosition();
     const uint32_t limit = GetLimit();
     uint8_t bytes[4] = {};
-    if (!ReadRaw(bytes, 1, limit))
+    bool shortSize = false;
+    uint32_t headerLength = 4;
+    if (m_Bytes != nullptr && start <= limit && limit <= m_Size && limit - start >= 4) [[likely]]
     {
-        return false;
+        // Four bytes lie within the limit: the header is taken in one copy, its fourth byte unused when
+        // short.
+        std::memcpy(bytes, m_Bytes + start, 4);
+        shortSize = (bytes[0] & 0x80) != 0;
+        headerLength = shortSize ? 3 : 4;
+        m_Cursor = start + headerLength;
     }
-    const bool shortSize = (bytes[0] & 0x80) != 0;
-    const uint32_t headerLength = shortSize ? 3 : 4;
-    if (!(shortSize ? ReadRaw(bytes + 1, 2, limit) : ReadRaw(bytes + 1, 3, limit)))
+    else
     {
-        return false;
+        if (!ReadRaw(bytes, 1, limit))
+        {
+            return false;
+        }
+        shortSize = (bytes[0] & 0x80) != 0;
+        headerLength = shortSize ? 3 : 4;
+        if (!(shortSize ? ReadRaw(bytes + 1, 2, limit) : ReadRaw(bytes + 1, 3, limit)))
+        {
+            return false;
+        }
     }
     const uint32_t size =
         bytes[1] | (bytes[2] << 8) | (shortSize ? 0u : static_cast<uint32_t>(bytes[3]) << 16);
