@@ -5,6 +5,10 @@
 #include <thread>
 #include <vector>
 
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/Source/Threads/Clock.h"
 #include "platform/Source/Threads/CriticalSection.h"
 #include "platform/Source/Threads/Event.h"
@@ -110,6 +114,31 @@ TEST(Thread, StartReturnsOnlyAfterTheNewThreadTookItsArguments)
         EXPECT_FALSE(thread.IsStarted());
         EXPECT_EQ(thread.GetId(), 0u);
     }
+}
+
+// The id is asked of the kernel once per thread: threads tell theirs apart, and a forked child, whose one
+// thread is new, does not keep the forking thread's.
+TEST(Thread, EachThreadAndAForkedChildSeeTheirOwnId)
+{
+    const uint32_t mine = GetCurrentThreadId();
+    EXPECT_EQ(mine, static_cast<uint32_t>(syscall(SYS_gettid)));
+    EXPECT_EQ(GetCurrentThreadId(), mine);
+    uint32_t other = 0;
+    std::thread([&] { other = GetCurrentThreadId(); }).join();
+    EXPECT_NE(other, 0u);
+    EXPECT_NE(other, mine);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(GetCurrentThreadId() == static_cast<uint32_t>(syscall(SYS_gettid)) &&
+                      GetCurrentThreadId() != mine
+                  ? 0
+                  : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A thread record as large as a sanitizer runtime keeps: the C library carves the thread-local storage out of

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include <pthread.h>
 #include <unistd.h>
 
 namespace Tovra
@@ -17,6 +18,24 @@ void CopyCut(char* target, size_t size, const char* source)
         source = "";
     std::strncpy(target, source, size - 1);
     target[size - 1] = '\0';
+}
+
+// The process's id, asked for once, as every message checks it; a forked child takes its own before it runs.
+int g_ProcessId = 0;
+
+void TakeProcessIdInChild()
+{
+    g_ProcessId = static_cast<int>(getpid());
+}
+
+int CurrentProcessId()
+{
+    [[maybe_unused]] static const bool s_Registered = []
+    {
+        TakeProcessIdInChild();
+        return pthread_atfork(nullptr, nullptr, &TakeProcessIdInChild) == 0;
+    }();
+    return g_ProcessId;
 }
 
 uint64_t NowMs()
@@ -46,13 +65,13 @@ char LevelLetter(int32_t level)
 }
 } // namespace
 
-ConsoleImpl::ConsoleImpl() : m_OwnerProcess(static_cast<int>(getpid()))
+ConsoleImpl::ConsoleImpl() : m_OwnerProcess(CurrentProcessId())
 {
 }
 
 ConsoleImpl::~ConsoleImpl()
 {
-    if (static_cast<int>(getpid()) != m_OwnerProcess)
+    if (CurrentProcessId() != m_OwnerProcess)
     {
         // Kept reachable so that the leak check of the child does not report what it was made to abandon.
         [[maybe_unused]] static SThreadState* volatile s_Abandoned = nullptr;
@@ -121,7 +140,7 @@ void ConsoleImpl::PostLogMessage(const char* file, int32_t line, const char* fun
 {
     // A forked child has no console thread, and the slot lock may have been copied while held: posting there
     // would wait for ever once the ring filled, so the child's messages go only to the other sinks.
-    if (static_cast<int>(getpid()) != m_OwnerProcess)
+    if (CurrentProcessId() != m_OwnerProcess)
         return;
     std::unique_lock<std::mutex> lock(m_SlotLock);
     // A burst larger than the ring waits here until the console has shown some of it.

@@ -169,9 +169,27 @@ void Thread::SetName(const char*)
 {
 }
 
+namespace
+{
+// The kernel's id of the calling thread, asked for once per thread (the profiler asks at every sample). A
+// forked child's one thread has an id of its own: its copy of the forking thread's answer is dropped.
+thread_local uint32_t t_ThreadId = 0;
+
+void ForgetThreadIdInChild()
+{
+    t_ThreadId = 0;
+}
+} // namespace
+
 uint32_t GetCurrentThreadId()
 {
-    return static_cast<uint32_t>(syscall(SYS_gettid));
+    if (t_ThreadId == 0)
+    {
+        [[maybe_unused]] static const bool s_ForgetsInChildren =
+            pthread_atfork(nullptr, nullptr, &ForgetThreadIdInChild) == 0;
+        t_ThreadId = static_cast<uint32_t>(syscall(SYS_gettid));
+    }
+    return t_ThreadId;
 }
 
 void Sleep(uint32_t milliseconds)
