@@ -106,11 +106,15 @@ std::string GetXdgUserFolder(const char* variable, const char* homeRelativeDefau
 
 std::string GetExecutablePathUtf8()
 {
-    char buffer[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-    if (length <= 0)
-        return std::string();
-    return std::string(buffer, static_cast<size_t>(length));
+    // Read once: every settings, content and save path asks for it (thirty-odd times in a start), and each
+    // reading of the link walks the kernel's path lookup again.
+    static const std::string s_Path = []
+    {
+        char buffer[PATH_MAX];
+        const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+        return length <= 0 ? std::string() : std::string(buffer, static_cast<size_t>(length));
+    }();
+    return s_Path;
 }
 
 // The extension of a file name begins at its last "."; a leading "." names a hidden file, not an extension.
