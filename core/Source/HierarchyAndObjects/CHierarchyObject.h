@@ -28,6 +28,8 @@ class IGfxObject2D;
 class IGfxScene2D;
 class IEditorModeListner;
 class IHierarchyProject;
+class IListAction;
+class IListCondition;
 struct SAchievementEvent;
 struct SGestureEventInfo;
 struct SFieldHandle;
@@ -208,6 +210,11 @@ public:
     // Action lists, condition lists and timers.
     bool FireActions(const std::string& eventName);
     bool CheckConditions(const std::string& listName, bool requireAll);
+    // The object as a member of an event list or of a condition list; null for any other object (the
+    // game's action and condition bases answer themselves). One call where a cast would search the classes:
+    // lists are walked every frame.
+    virtual IListAction* AsListAction() { return nullptr; }
+    virtual IListCondition* AsListCondition() { return nullptr; }
     void StopTimer(const std::string& timerName);
     void StartTimer(const std::string& timerName, const std::string& functionName, float seconds,
                     bool useFastForward);

@@ -77,7 +77,7 @@ void CollectListActions(const CHierarchyObject& owner, const std::string& listNa
     VisitObjectGroup(owner, listName, nullptr,
                      [](CHierarchyObject& member, void*)
                      {
-                         if (IListAction* action = dynamic_cast<IListAction*>(&member))
+                         if (IListAction* action = member.AsListAction())
                              g_FiringActions.push_back({member.GetSelfAs<CHierarchyObject>(), action});
                      },
                      nullptr);
@@ -143,7 +143,7 @@ struct SConditionWalk
         if (entry == nullptr)
             return false;
         m_HasEntries = true;
-        IListCondition* condition = dynamic_cast<IListCondition*>(entry);
+        IListCondition* condition = entry->AsListCondition();
         if (condition == nullptr)
             return false;
         // Held while asked: a condition does not act, but its answer may come from anywhere in the game.

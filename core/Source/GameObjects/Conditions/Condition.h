@@ -24,6 +24,7 @@ public:
     static constexpr uint32_t kMakesNoGameProgression = 2;
 
     bool IsFulfilled() override;
+    IListCondition* AsListCondition() override { return this; }
     virtual uint32_t GetGameProgressionStatus() { return 0; }
     // The raw test without "Reverse". A plain condition answers its "Reverse" flag, so it is never
     // fulfilled, reversed or not.
