@@ -1,4 +1,4 @@
-// The queue of command lines the in-game console runs, one each frame.
+// The default in-game console, and the queue of command lines it runs, one each frame.
 #include <deque>
 #include <mutex>
 
@@ -21,7 +21,20 @@ SCommandQueue& Queue()
     static SCommandQueue queue;
     return queue;
 }
+
+// The default console: nothing to shut down.
+class CDefaultInGameConsole final : public IInGameConsole
+{
+public:
+    void Shutdown() override {}
+};
 } // namespace
+
+IInGameConsole* IInGameConsole::GetInstance()
+{
+    static CDefaultInGameConsole console;
+    return &console;
+}
 
 void IInGameConsole::QueueCommand(const std::string& line)
 {
