@@ -393,8 +393,23 @@ bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
         return false;
     }
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const NILO_GUID& guid = object->GetGuid();
     bool inserted = false;
-    SEntry& entry = m_Entries[FindOrInsertSlot(object->GetGuid(), inserted)];
+    size_t index = 0;
+    // A load's creations come in the order its reservation pass listed them: the expected slot saves a probe.
+    if (const int64_t expected = ExpectedSlot(guid, SlotHash(guid)); expected >= 0)
+    {
+        index = static_cast<size_t>(expected);
+    }
+    else
+    {
+        index = FindOrInsertSlot(guid, inserted);
+        if (!inserted)
+        {
+            CatchUpExpected(index);
+        }
+    }
+    SEntry& entry = m_Entries[index];
     if (!inserted && !entry.m_Object.expired())
     {
         return false;
