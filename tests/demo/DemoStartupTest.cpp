@@ -45,7 +45,7 @@ TEST(DemoStartup, DefaultsTakenAtStartHoldForEveryClassLateInARun)
     const std::string arguments = "--frames " + std::to_string(checkFrame + 5) +
                                   " --console check-defaults.console" + StartNewGameArguments();
 
-    const SDriverRun all = RunDemoDriver(arguments, "TV_BUILD_ALL_CLASSES=1");
+    const SDriverRun all = RunDemoDriver(arguments, "TOVRA_BUILD_ALL_CLASSES=1");
     ASSERT_EQ(all.m_ExitCode, 0) << all.m_Output;
     int differing = -1;
     const int everyClass = CheckedClasses(all, differing);

@@ -118,7 +118,7 @@ bool CRTTISystem::_RegisterStaticTypes()
     }
     // A run can build every class here, as the registry did before it left them to first need: with
     // "rtti.checkdefaults" later in the run, that shows no class's defaults depend on when they are taken.
-    if (std::getenv("TV_BUILD_ALL_CLASSES") != nullptr)
+    if (std::getenv("TOVRA_BUILD_ALL_CLASSES") != nullptr)
     {
         for (const auto& type : registered)
         {
