@@ -123,6 +123,7 @@ public:
     std::shared_ptr<IGfxScene2D> GetGfxScene() const { return m_RenderScene; }
     bool IsZoomingBlocked() const { return m_ZoomingBlocked; }
     void SetZoomingBlocked(bool blocked) { m_ZoomingBlocked = blocked; }
+    using CHierarchyObject::IsAnimating;
     bool IsAnimating() const { return m_Animating; }
     int32_t GetSceneType() const { return m_SceneType; }
     void SetSceneType(int32_t type) { m_SceneType = type; }

@@ -70,6 +70,7 @@ public:
     void UpdateOverState();
 
     const std::vector<SRingKey>& GetKeys() const { return m_Keys; }
+    using CHierarchyObject::IsAnimating;
     bool IsAnimating() const { return m_Motion.active; }
     const SRingMotion& GetMotion() const { return m_Motion; }
     float GetDragVelocity() const { return m_Velocity; }

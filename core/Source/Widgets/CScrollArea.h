@@ -55,6 +55,7 @@ public:
     void OnDragUpdate(const vec2& localPoint);
     void EndTouch(const vec2& localPoint);
     void CancelTouch();
+    using CHierarchyObject::IsAnimating;
     bool IsAnimating() const { return m_Animating; }
     float GetAnimationTarget() const { return m_AnimationTarget; }
     float GetAnimationDuration() const { return m_AnimationDuration; }

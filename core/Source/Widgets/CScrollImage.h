@@ -31,6 +31,7 @@ public:
     float GetPagePosition() const { return m_Position; }
     // The page shown, or the one nearest to the strip's position.
     int32_t GetCurrentPage() const;
+    using CHierarchyObject::IsAnimating;
     bool IsAnimating() const { return m_Animating; }
     bool IsDragging() const { return m_Dragging; }
     bool IsAutoScroll() const { return (m_BoolFields & kAutoScrollBit) != 0; }

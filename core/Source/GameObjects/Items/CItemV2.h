@@ -89,6 +89,7 @@ class CItemV2Instance : public CHierarchyObject
     TV_RTTI_CLASS(CItemV2Instance, CHierarchyObject)
 
 public:
+    using CHierarchyObject::Initialize;
     bool Initialize(const std::shared_ptr<CItemV2Def>& definition);
     std::shared_ptr<CItemV2Def> GetDefinition() const { return m_Definition.lock(); }
     std::shared_ptr<CItemV2Owner> GetOwner() const;

@@ -248,6 +248,7 @@ public:
     void UpdateGameAreaCursor();
 
     // ---- Fast-forward (CProject_FastForward.cpp)
+    using CHierarchyObject::FastForward;
     bool FastForward(const std::shared_ptr<CHierarchyObject>& target, bool withResources);
     virtual void InvokeNextFastForwardStep();
     void StopFastForward();
