@@ -278,15 +278,16 @@ TEST(HierarchyXmlLoad, EveryObjectGetsItsOwnElementsIdentifierAroundSkippedEleme
                          element("Inner" + std::to_string(i), "CLinkedObject", "", ""));
     const std::string xml =
         "<HIERARCHY>" +
-        element("cellar", "CHierarchyRoot", "",
-                element("First", "CLinkedObject", "", "") +
-                    element("EditorOnly", "CLinkedObject", " EDITORONLY=\"\"", skippedTree) +
-                    element("Holder", "CLinkedObject", "",
-                            "<CUSTOMDATA>" + element("InCustomData", "CLinkedObject", "", "") + "</CUSTOMDATA>") +
-                    element("Missing", "CNoSuchClass", "", element("UnderMissing", "CLinkedObject", "", "")) +
-                    element("MissingToo", "CNoSuchClass", "", "") + later +
-                    "<OBJECT NAME=\"NoGuid\" CLASSNAME=\"CLinkedObject\"/>" +
-                    element("Last", "CHierarchyObject2D", "", "")) +
+        element(
+            "cellar", "CHierarchyRoot", "",
+            element("First", "CLinkedObject", "", "") +
+                element("EditorOnly", "CLinkedObject", " EDITORONLY=\"\"", skippedTree) +
+                element("Holder", "CLinkedObject", "",
+                        "<CUSTOMDATA>" + element("InCustomData", "CLinkedObject", "", "") + "</CUSTOMDATA>") +
+                element("Missing", "CNoSuchClass", "", element("UnderMissing", "CLinkedObject", "", "")) +
+                element("MissingToo", "CNoSuchClass", "", "") + later +
+                "<OBJECT NAME=\"NoGuid\" CLASSNAME=\"CLinkedObject\"/>" +
+                element("Last", "CHierarchyObject2D", "", "")) +
         "</HIERARCHY>";
     CCapturedLog log;
     SHierarchyHolder hierarchy;
@@ -294,8 +295,8 @@ TEST(HierarchyXmlLoad, EveryObjectGetsItsOwnElementsIdentifierAroundSkippedEleme
 
     EXPECT_EQ(log.CountLine("Failed to find class: CNoSuchClass"), 2);
     std::set<std::string> loaded;
-    for (CHierarchyIterator walk(hierarchy->GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
-         walk.Advance())
+    for (CHierarchyIterator walk(hierarchy->GetRoot());
+         std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
     {
         loaded.insert(object->GetName());
         const auto listed = guids.find(object->GetName());
@@ -314,7 +315,8 @@ TEST(HierarchyXmlLoad, EveryObjectGetsItsOwnElementsIdentifierAroundSkippedEleme
     EXPECT_EQ(loaded, wanted);
     std::shared_ptr<CHierarchyObject> noGuid = hierarchy->FindObjectByPath("cellar.NoGuid");
     ASSERT_TRUE(noGuid);
-    EXPECT_TRUE(CHierarchy::IsUsableGuid(noGuid->GetGuid())) << "an element without one gets a fresh identifier";
+    EXPECT_TRUE(CHierarchy::IsUsableGuid(noGuid->GetGuid()))
+        << "an element without one gets a fresh identifier";
 }
 
 TEST(HierarchyXmlLoad, ToolHierarchiesKeepEditorOnlyObjects)

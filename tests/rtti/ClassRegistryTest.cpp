@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/RTTI/CRTTISystem.h"
-#include "tests/support/AllocationCounter.h"
 #include "tests/rtti/RttiTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
+#include "tests/support/AllocationCounter.h"
 
 namespace Tovra::RttiTest
 {

@@ -111,7 +111,8 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
         }
         else if (operation < (filling ? 5 : 2) && random() % 2 == 0)
         {
-            // A creation's one operation: refused, changing nothing, while a live object holds the identifier.
+            // A creation's one operation: refused, changing nothing, while a live object holds the
+            // identifier.
             const bool live = known && found->second.m_Object != nullptr;
             std::shared_ptr<CRttiClass> object = MakeLamp(guid);
             EXPECT_EQ(registry.RegisterIfFree(object), !live);

@@ -525,7 +525,8 @@ void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, 
     {
         CHierarchyObject* child = object->m_Children.front();
         FetchAheadForDestruction(object->m_Children, registry,
-                                 m_Objects.size() > 2 ? &m_Objects[m_Objects.size() - 2]->m_OwnerIndex : nullptr);
+                                 m_Objects.size() > 2 ? &m_Objects[m_Objects.size() - 2]->m_OwnerIndex
+                                                      : nullptr);
         std::shared_ptr<CHierarchyObject> childObject = child->GetSelfAs<CHierarchyObject>();
         if (childObject)
             DoDestroyTree(childObject, true, false, input);

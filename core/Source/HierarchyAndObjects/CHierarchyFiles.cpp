@@ -101,7 +101,8 @@ void CLoadAhead::KeepParsed(std::vector<const IXMLNode*>&& elements, const std::
 
 bool CLoadAhead::TakeParsed(const IXMLNode* element, NILO_GUID& guid)
 {
-    if (m_Parsed.size() != m_ParsedElements.size() || !FindFromPosition(m_ParsedElements, element, m_NextParsed))
+    if (m_Parsed.size() != m_ParsedElements.size() ||
+        !FindFromPosition(m_ParsedElements, element, m_NextParsed))
         return false;
     guid = m_Parsed[m_NextParsed - 1];
     return true;
@@ -371,8 +372,9 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
     std::shared_ptr<CClassTypeInfo> type =
         m_pLoadAhead != nullptr ? m_pLoadAhead->FindClass(className) : FindTypeInfo(className);
     // A class this program lacks goes the way of its name, which reports it.
-    std::shared_ptr<CHierarchyObject> object = type ? DoCreateObject(guid, name, type, parent, true)
-                                                    : DoCreateObject(guid, name, std::string(className), parent, true);
+    std::shared_ptr<CHierarchyObject> object =
+        type ? DoCreateObject(guid, name, type, parent, true)
+             : DoCreateObject(guid, name, std::string(className), parent, true);
     if (!object)
     {
         TV_LOG_ERROR(1, "Failed to load object: %s", name);
@@ -408,8 +410,15 @@ void CHierarchy::DoCallOnLoad(const std::shared_ptr<CHierarchyObject>& object, c
     object->OnLoad();
     if (m_ResourcesLoaded)
         object->LoadResources();
+    // The objects were made long enough ago to have left the cache: the next sibling is fetched while the
+    // current one's subtree is told.
+    const std::vector<CHierarchyObject*>& children = object->GetChildren();
     for (uint32_t i = 0; i < object->GetChildCount(); ++i)
+    {
+        if (i + 1 < children.size())
+            __builtin_prefetch(children[i + 1]);
         DoCallOnLoad(object->GetChild(i), replacer);
+    }
 }
 
 void CHierarchy::CallOnLoadResources(const std::shared_ptr<CHierarchyObject>& object)

@@ -80,12 +80,14 @@ public:
         return static_cast<unsigned char>(*m_Cursor++);
     }
     // Reads up to and including the next delimiter, as ReadByte would byte by byte: the delimiter, or -1 at
-    // the end (the cursor stays there). Values and texts are scanned for their one delimiter a word at a time.
+    // the end (the cursor stays there). Values and texts are scanned for their one delimiter a word at a
+    // time.
     int32_t ReadThrough(char delimiter)
     {
         if (m_Cursor >= m_End)
             return -1;
-        char* found = static_cast<char*>(std::memchr(m_Cursor, delimiter, static_cast<size_t>(m_End - m_Cursor)));
+        char* found =
+            static_cast<char*>(std::memchr(m_Cursor, delimiter, static_cast<size_t>(m_End - m_Cursor)));
         if (found == nullptr)
         {
             m_Cursor = m_End;
