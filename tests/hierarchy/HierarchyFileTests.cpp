@@ -587,6 +587,46 @@ TEST(HierarchyRoundTrip, XmlAndBinaryGiveIdenticalTrees)
     }
 }
 
+// Both loads reserve a parent's list from its stored count and index a wide one's names from its first child.
+// Every name must still be found as a walk of the list finds it, and a name a sibling already holds must
+// still be made unique, from the XML document and from the binary copy (where the tree holds the renamed
+// one).
+TEST(HierarchyRoundTrip, AWideLoadedParentFindsEveryChildAndRenamesADuplicateName)
+{
+    std::string children;
+    std::vector<std::string> names;
+    for (int i = 0; i < 40; ++i)
+    {
+        names.push_back(i == 25 ? "child3" : "child" + std::to_string(i));
+        children += "<OBJECT NAME=\"" + names.back() + "\" CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                    NewGuidText() + "\"/>";
+    }
+    const std::string xml = "<HIERARCHY><OBJECT NAME=\"wide\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" +
+                            NewGuidText() + "\"><OBJECT NAME=\"parent\" CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                            NewGuidText() + "\">" + children + "</OBJECT></OBJECT></HIERARCHY>";
+    std::string binary;
+    for (const bool fromBinary : {false, true})
+    {
+        SHierarchyHolder loaded("wide");
+        if (fromBinary)
+            loaded->LoadBinary(ReaderOver(binary), true, nullptr);
+        else
+            loaded->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+        std::shared_ptr<CHierarchyObject> parent = loaded->FindObjectByPath("wide.parent");
+        ASSERT_TRUE(parent) << "binary " << fromBinary;
+        ASSERT_EQ(parent->GetChildCount(), 40u) << "binary " << fromBinary;
+        EXPECT_EQ(parent->GetChild(25)->GetName(), "child3_1") << "binary " << fromBinary;
+        for (uint32_t i = 0; i < parent->GetChildCount(); ++i)
+        {
+            CHierarchyObject* child = parent->GetChildren()[i];
+            EXPECT_EQ(parent->FindChildPtr(child->GetName()), child) << "binary " << fromBinary << ", " << i;
+        }
+        EXPECT_EQ(parent->FindChildPtr("child40"), nullptr);
+        if (!fromBinary)
+            binary = SaveBinaryCopy(*loaded.m_Hierarchy);
+    }
+}
+
 TEST(HierarchyRoundTrip, FilesWrittenByAnEarlierBuildLoadTheSameTree)
 {
     std::string xml;

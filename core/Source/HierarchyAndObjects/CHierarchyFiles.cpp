@@ -382,14 +382,19 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
     }
     object->SetEditorHidden(std::strcmp(node.GetAttribute(kHidden), "1") == 0);
     IXMLNode* schema = nullptr;
+    size_t objectElements = 0;
     for (uint32_t i = 0; i < node.GetChildCount(); ++i)
     {
         IXMLNode* child = node.GetChildPointer(i);
         if (child && child->IsName(kSchema))
             schema = child;
+        else if (child && child->IsName(kObject))
+            ++objectElements;
     }
     if (schema)
         object->CRttiClass::Load(schema, &replacer);
+    // As the binary form's stored count does: the list grows once, and a wide one is indexed by name at once.
+    object->m_Children.reserve(object->m_Children.size() + objectElements);
     for (uint32_t i = 0; i < node.GetChildCount(); ++i)
     {
         IXMLNode* child = node.GetChildPointer(i);

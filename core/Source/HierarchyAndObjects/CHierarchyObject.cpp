@@ -378,11 +378,16 @@ void CHierarchyObject::AddChild(CHierarchyObject* child)
     {
         IndexChildName(*m_pNameIndex, child);
     }
-    else if (m_Children.size() >= kChildNameIndexFrom)
+    else if (m_Children.size() >= kChildNameIndexFrom ||
+             (m_Children.size() == 1 && m_Children.capacity() >= kChildNameIndexFrom))
     {
+        // A list a load reserved for a wide parent (it reads the count first) is indexed from its first
+        // child: the duplicate-name test of every later child then asks the index instead of the list.
         m_pNameIndex = std::make_unique<SChildNameIndex>();
-        // A list reserved for its final length (a binary load reads the count first) sizes the index once.
-        GrowChildNameIndex(*m_pNameIndex, 2 * (m_Children.capacity() + 1));
+        // A list reserved for its final length (a binary load reads the count first) sizes the index once,
+        // up to a bound: a damaged count reserves more than the file holds, and the index still doubles.
+        constexpr size_t kPresizedChildNames = 4096;
+        GrowChildNameIndex(*m_pNameIndex, 2 * (std::min(m_Children.capacity(), kPresizedChildNames) + 1));
         for (CHierarchyObject* listed : m_Children)
             IndexChildName(*m_pNameIndex, listed);
     }
