@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -129,6 +130,21 @@ TEST(NiloGuid, TextReaderAcceptsAndRefusesWhatTheStrtollReaderDid)
         const NILO_GUID parsed = ParseGuid(form);
         const NILO_GUID reference = ParseGuidWithStrtoll(form);
         EXPECT_EQ(std::memcmp(&parsed, &reference, sizeof(NILO_GUID)), 0) << form;
+    }
+    // Texts as the writer makes them, every range of the first number included (ten digits, either sign).
+    std::mt19937 writer(33);
+    for (int i = 0; i < 5000; ++i)
+    {
+        NILO_GUID guid = NewNiloGuid();
+        if (i < 4)
+            guid.Data1 = std::array<uint32_t, 4>{0x7FFFFFFFu, 0x80000000u, 0u, 0xFFFFFFFFu}[i];
+        else
+            guid.Data1 = static_cast<uint32_t>(writer());
+        const std::string text = GuidToString(guid);
+        const NILO_GUID parsed = ParseGuid(text.c_str());
+        const NILO_GUID reference = ParseGuidWithStrtoll(text.c_str());
+        ASSERT_EQ(std::memcmp(&parsed, &reference, sizeof(NILO_GUID)), 0) << text;
+        ASSERT_EQ(std::memcmp(&parsed, &guid, 16), 0) << text;
     }
     // Random texts over the characters that matter.
     const char alphabet[] = "0123456789:: -+\t9x";
