@@ -12,6 +12,7 @@
 #include "core/Source/Objects/CObject2DFlight.h"
 #include "core/Source/Objects/CTimer.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
+#include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 
@@ -61,22 +62,6 @@ matrix4 Rotation(float angle)
     return result;
 }
 } // namespace
-
-matrix4 MultiplyMatrices(const matrix4& first, const matrix4& second)
-{
-    matrix4 result;
-    for (int row = 0; row < 4; ++row)
-    {
-        for (int column = 0; column < 4; ++column)
-        {
-            float sum = 0.0f;
-            for (int k = 0; k < 4; ++k)
-                sum += first.m[row * 4 + k] * second.m[k * 4 + column];
-            result.m[row * 4 + column] = sum;
-        }
-    }
-    return result;
-}
 
 matrix4 InverseMatrix(const matrix4& matrix)
 {
@@ -248,10 +233,10 @@ void CHierarchyObject2D::CalculateTransformation()
 {
     const matrix4 parent = GetParentTransformation();
     const vec2 parentPivot = m_pParent2D != nullptr ? m_pParent2D->GetPivot() : vec2{0.0f, 0.0f};
-    matrix4 result = MultiplyMatrices(Translation(vec2{-m_Pivot.x, -m_Pivot.y}), Scaling(m_Scale));
-    result = MultiplyMatrices(result, Rotation(m_Rotation));
-    result = MultiplyMatrices(result, Translation(m_Position + parentPivot));
-    m_Transformation = MultiplyMatrices(result, parent);
+    matrix4 result = MatrixMultiply(Translation(vec2{-m_Pivot.x, -m_Pivot.y}), Scaling(m_Scale));
+    result = MatrixMultiply(result, Rotation(m_Rotation));
+    result = MatrixMultiply(result, Translation(m_Position + parentPivot));
+    m_Transformation = MatrixMultiply(result, parent);
     m_TransformationDirty = false;
     OnTransformationChanged();
 }
@@ -267,10 +252,10 @@ matrix4 CHierarchyObject2D::CalculateSceneTransformation() const
 {
     const matrix4 parent = m_pParent2D != nullptr ? m_pParent2D->CalculateSceneTransformation() : matrix4();
     const vec2 parentPivot = m_pParent2D != nullptr ? m_pParent2D->GetPivot() : vec2{0.0f, 0.0f};
-    matrix4 result = MultiplyMatrices(Translation(vec2{-m_Pivot.x, -m_Pivot.y}), Scaling(m_Scale));
-    result = MultiplyMatrices(result, Rotation(m_Rotation));
-    result = MultiplyMatrices(result, Translation(m_Position + parentPivot));
-    return MultiplyMatrices(result, parent);
+    matrix4 result = MatrixMultiply(Translation(vec2{-m_Pivot.x, -m_Pivot.y}), Scaling(m_Scale));
+    result = MatrixMultiply(result, Rotation(m_Rotation));
+    result = MatrixMultiply(result, Translation(m_Position + parentPivot));
+    return MatrixMultiply(result, parent);
 }
 
 matrix4 CHierarchyObject2D::GetSceneTransformation() const

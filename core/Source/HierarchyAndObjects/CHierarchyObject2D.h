@@ -16,8 +16,7 @@ class CObject2DFlight;
 class IGfxObject2D;
 class IGfxScene2D;
 
-// Matrix helpers for row vectors (translation in the last row).
-matrix4 MultiplyMatrices(const matrix4& first, const matrix4& second);
+// Matrix helpers for row vectors (translation in the last row); products are the renderer's MatrixMultiply.
 // The general inverse by cofactors; a matrix whose determinant is exactly 0 gives the all-zero matrix.
 matrix4 InverseMatrix(const matrix4& matrix);
 vec2 TransformPoint(const vec2& point, const matrix4& matrix);

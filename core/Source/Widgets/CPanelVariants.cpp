@@ -6,6 +6,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
+#include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -87,7 +88,7 @@ matrix4 CSkewPanel::SkewMatrix(float skewX, float skewY, const vec2& pivot)
     matrix4 shear;
     shear.m[1] = std::tan(skewY * kSkewDegreesToRadians);
     shear.m[4] = std::tan(skewX * kSkewDegreesToRadians);
-    return MultiplyMatrices(MultiplyMatrices(SkewTranslation(vec2{-pivot.x, -pivot.y}), shear),
+    return MatrixMultiply(MatrixMultiply(SkewTranslation(vec2{-pivot.x, -pivot.y}), shear),
                             SkewTranslation(pivot));
 }
 
