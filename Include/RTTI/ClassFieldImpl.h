@@ -155,7 +155,7 @@ public:
         const T* member = this->Member(object);
         return member != nullptr && Codec::ToText(*member, text);
     }
-    std::shared_ptr<IValue> CreateValue() const override { return std::make_shared<CSimpleValue<T>>(); }
+    std::shared_ptr<IValue> CreateValue() const override { return ValueDetail::Share(new CSimpleValue<T>()); }
     bool StoreDefault(const CRttiClass* object) override
     {
         if (object == nullptr)
@@ -238,7 +238,7 @@ public:
     bool InitField() override { return this->template InitFieldAs<reference_ptr<C>>(); }
     std::shared_ptr<IValue> CreateValue() const override
     {
-        return std::make_shared<CSimpleValue<reference_ptr<C>>>();
+        return ValueDetail::Share(new CSimpleValue<reference_ptr<C>>());
     }
 };
 
@@ -365,7 +365,7 @@ public:
         text = BoolToString(Value(object));
         return object != nullptr;
     }
-    std::shared_ptr<IValue> CreateValue() const override { return std::make_shared<CSimpleValue<bool>>(); }
+    std::shared_ptr<IValue> CreateValue() const override { return ValueDetail::Share(new CSimpleValue<bool>()); }
     bool StoreDefault(const CRttiClass* object) override
     {
         if (object == nullptr)
@@ -495,7 +495,7 @@ public:
         SVectorText<T>::Write(*values, text);
         return true;
     }
-    std::shared_ptr<IValue> CreateValue() const override { return std::make_shared<CVectorValue<T>>(); }
+    std::shared_ptr<IValue> CreateValue() const override { return ValueDetail::Share(new CVectorValue<T>()); }
     bool StoreDefault(const CRttiClass* object) override
     {
         this->RememberOffset(object);

@@ -49,6 +49,16 @@ public:
     bool InsertAt(uint32_t index, const void* value) { return Insert(index, value); }
 };
 
+namespace ValueDetail
+{
+// Shares a new value through the one control-block type of every value: made with make_shared, each value
+// type compiled a control block of its own wherever a field or a value made one.
+inline std::shared_ptr<IValue> Share(IValue* value)
+{
+    return std::shared_ptr<IValue>(value);
+}
+} // namespace ValueDetail
+
 template <class T>
 class CSimpleValue final : public IValue
 {
@@ -66,7 +76,7 @@ public:
         return true;
     }
     void* GetValueAddress() override { return &m_Value; }
-    std::shared_ptr<IValue> Clone() const override { return std::make_shared<CSimpleValue<T>>(m_Value); }
+    std::shared_ptr<IValue> Clone() const override { return ValueDetail::Share(new CSimpleValue<T>(m_Value)); }
     void RemapReferences(const CGuidReplacer& replacer) override { SValueCodec<T>::Remap(m_Value, replacer); }
     bool FromString(const char* text, uint32_t instanceTag) override
     {
@@ -78,6 +88,43 @@ public:
 
 private:
     T m_Value{};
+};
+
+// What a value does with a reference to any class, compiled once (Value.cpp): the typed value below only
+// clones itself. It works on its owner's reference member, whose address the owner gives once it is built.
+class CReferenceValue : public IValue
+{
+public:
+    CReferenceValue(const CReferenceValue&) = delete;
+    CReferenceValue& operator=(const CReferenceValue&) = delete;
+
+    bool SetValue(const void* value, uint32_t instanceTag) override;
+    void* GetValueAddress() override { return m_Reference; }
+    void RemapReferences(const CGuidReplacer& replacer) override;
+    bool FromString(const char* text, uint32_t instanceTag) override;
+    bool ToString(std::string& text) const override;
+
+protected:
+    CReferenceValue() = default;
+    void Attach(base_reference_ptr* reference) { m_Reference = reference; }
+
+private:
+    base_reference_ptr* m_Reference = nullptr;
+};
+
+template <class C>
+class CSimpleValue<reference_ptr<C>> final : public CReferenceValue
+{
+public:
+    CSimpleValue() { Attach(&m_Value); }
+    explicit CSimpleValue(const reference_ptr<C>& value) : m_Value(value) { Attach(&m_Value); }
+
+    std::shared_ptr<IValue> Clone() const override { return ValueDetail::Share(new CSimpleValue(m_Value)); }
+
+    const reference_ptr<C>& Get() const { return m_Value; }
+
+private:
+    reference_ptr<C> m_Value;
 };
 
 // The list text shared by vector fields and vector values: element texts joined by "|"; reading skips empty
@@ -204,7 +251,7 @@ public:
         return true;
     }
     void* GetValueAddress() override { return &m_Values; }
-    std::shared_ptr<IValue> Clone() const override { return std::make_shared<CVectorValue<T>>(m_Values); }
+    std::shared_ptr<IValue> Clone() const override { return ValueDetail::Share(new CVectorValue<T>(m_Values)); }
     void RemapReferences(const CGuidReplacer& replacer) override
     {
         for (T& element : m_Values)
