@@ -5,6 +5,8 @@
 //     type->AddField(CreateVectorField("", "Targets", &CLamp::m_Targets));
 //     type->AddField(CreateFlagField("", "Visible", &CLamp::m_BoolFields, 0x1));
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,6 +38,20 @@ inline std::shared_ptr<CClassField> Adopt(CClassField* field)
     shared->SetSelf(shared);
     return shared;
 }
+
+// A member's byte offset from the start of its object. One field class per value type serves every class
+// through it: a field class per class and member type had a table of virtual functions each, hundreds of
+// them, whose pointers the loader placed at every start. A pointer to a data member is that offset (the
+// Itanium C++ ABI, which GCC and Clang follow), and the reflected base begins every reflected object (the
+// registry checks each class's first instance), so the offset from the object's start is the offset from
+// its CRttiClass.
+template <class C, class T>
+uint16_t MemberOffset(T C::*member)
+{
+    static_assert(sizeof(member) == sizeof(std::ptrdiff_t), "a pointer to a data member holds its offset");
+    static_assert(sizeof(C) <= 0xFFFF, "field offsets are 16 bits");
+    return static_cast<uint16_t>(std::bit_cast<std::ptrdiff_t>(member));
+}
 } // namespace FieldDetail
 
 // Resolves the value type and gives the member's address. M is 1 for flag fields, whose value type is bool
@@ -58,6 +74,15 @@ protected:
             return false;
         }
         return Init();
+    }
+
+    // Members lie at the field's offset from the object's start; fields that reach a value another way
+    // (through a record pointer, into a table entry) give its address themselves.
+    void* GetMemberAddress(const CRttiClass* object) const override
+    {
+        return object != nullptr
+                   ? const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(object)) + m_MemberOffset
+                   : nullptr;
     }
 
     T* Member(const CRttiClass* object) const { return static_cast<T*>(GetMemberAddress(object)); }
@@ -242,24 +267,6 @@ public:
     }
 };
 
-// A member reached through a pointer to member of class C.
-template <class C, class T>
-class cMemberFieldImpl final : public cClassSimpleFieldImpl<T, 0>
-{
-public:
-    cMemberFieldImpl(const std::string& groupPath, const std::string& name, T C::*member)
-        : cClassSimpleFieldImpl<T, 0>(groupPath, name, 0), m_Member(member)
-    {
-    }
-    void* GetMemberAddress(const CRttiClass* object) const override
-    {
-        return object != nullptr ? &(static_cast<C*>(const_cast<CRttiClass*>(object))->*m_Member) : nullptr;
-    }
-
-private:
-    T C::*m_Member;
-};
-
 // A member inside a record that the object reaches through a pointer (N = 1): absent while the pointer is
 // null. The member offset is that of the pointer, the inner offset that of the value inside the record.
 template <class C, class R, class T>
@@ -295,8 +302,9 @@ class cClassFlagFieldImpl<unsigned int, 0> : public cClassSimpleFieldImplBase<un
     using Base = cClassSimpleFieldImplBase<unsigned int, 0, 1>;
 
 public:
-    cClassFlagFieldImpl(const std::string& groupPath, const std::string& name, uint32_t mask)
-        : Base(groupPath, name, 0)
+    cClassFlagFieldImpl(const std::string& groupPath, const std::string& name, uint16_t memberOffset,
+                        uint32_t mask)
+        : Base(groupPath, name, memberOffset)
     {
         m_BitMask = mask;
         m_Flags |= kFieldFlagBit;
@@ -391,24 +399,6 @@ private:
     }
 
     bool m_Default = false;
-};
-
-template <class C>
-class cMemberFlagFieldImpl final : public cClassFlagFieldImpl<unsigned int, 0>
-{
-public:
-    cMemberFlagFieldImpl(const std::string& groupPath, const std::string& name, unsigned int C::*member,
-                         uint32_t mask)
-        : cClassFlagFieldImpl<unsigned int, 0>(groupPath, name, mask), m_Member(member)
-    {
-    }
-    void* GetMemberAddress(const CRttiClass* object) const override
-    {
-        return object != nullptr ? &(static_cast<C*>(const_cast<CRttiClass*>(object))->*m_Member) : nullptr;
-    }
-
-private:
-    unsigned int C::*m_Member;
 };
 
 template <class V, int N>
@@ -685,29 +675,13 @@ public:
 };
 
 template <class C, class T>
-class cMemberVectorFieldImpl final : public cClassVectorFieldImpl<std::vector<T>, 0>
-{
-public:
-    cMemberVectorFieldImpl(const std::string& groupPath, const std::string& name, std::vector<T> C::*member)
-        : cClassVectorFieldImpl<std::vector<T>, 0>(groupPath, name, 0), m_Member(member)
-    {
-    }
-    void* GetMemberAddress(const CRttiClass* object) const override
-    {
-        return object != nullptr ? &(static_cast<C*>(const_cast<CRttiClass*>(object))->*m_Member) : nullptr;
-    }
-
-private:
-    std::vector<T> C::*m_Member;
-};
-
-template <class C, class T>
 std::shared_ptr<CClassField> CreateVectorField(const std::string& groupPath, const std::string& name,
                                                std::vector<T> C::*member)
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     static_assert(!std::is_same_v<T, bool>, "a vector of bool has no addressable elements");
-    return FieldDetail::Adopt(new cMemberVectorFieldImpl<C, T>(groupPath, name, member));
+    return FieldDetail::Adopt(
+        new cClassVectorFieldImpl<std::vector<T>, 0>(groupPath, name, FieldDetail::MemberOffset(member)));
 }
 
 template <class C, class T>
@@ -720,7 +694,7 @@ std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std
     }
     else
     {
-        return FieldDetail::Adopt(new cMemberFieldImpl<C, T>(groupPath, name, member));
+        return FieldDetail::Adopt(new cClassSimpleFieldImpl<T, 0>(groupPath, name, FieldDetail::MemberOffset(member)));
     }
 }
 
@@ -740,6 +714,7 @@ std::shared_ptr<CClassField> CreateFlagField(const std::string& groupPath, const
                                              unsigned int C::*member, uint32_t mask)
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
-    return FieldDetail::Adopt(new cMemberFlagFieldImpl<C>(groupPath, name, member, mask));
+    return FieldDetail::Adopt(
+        new cClassFlagFieldImpl<unsigned int, 0>(groupPath, name, FieldDetail::MemberOffset(member), mask));
 }
 } // namespace Tovra

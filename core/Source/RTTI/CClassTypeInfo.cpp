@@ -213,7 +213,17 @@ CRttiClass* CClassTypeInfo::MakeDefaultsSource(void*& memory, std::shared_ptr<CR
     memory = ::operator new(GetSize(), kDefaultsSourceAlignment);
     // Members a constructor forgets keep this filler, which IsInitialized recognises.
     std::memset(memory, 0xFE, GetSize());
-    return m_Placement(memory);
+    CRttiClass* instance = m_Placement(memory);
+    if (static_cast<void*>(instance) != memory)
+    {
+        // Fields reach members at their offset from the object's start: with another base first (an
+        // interface listed before the reflected one) every field would read the wrong bytes.
+        TV_LOG_ERROR(0, "Class %s does not begin with its reflected base: its fields are refused",
+                     GetName().c_str());
+        instance->~CRttiClass();
+        return nullptr;
+    }
+    return instance;
 }
 
 void CClassTypeInfo::DestroyDefaultsSource(CRttiClass* instance, void* memory)
