@@ -26,7 +26,8 @@ class NullBackEndFilesTest : public CNullRendererFixture
 
 uint32_t ReadBigEndian32(const Bytes& bytes, size_t at)
 {
-    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    return uint32_t{bytes[at]} << 24 | uint32_t{bytes[at + 1]} << 16 | uint32_t{bytes[at + 2]} << 8 |
+           bytes[at + 3];
 }
 
 // Where the chunk of this type starts (its length field) in a PNG file.
@@ -117,8 +118,8 @@ TEST_F(NullBackEndFilesTest, MipMapsAreRefusedForWholePictureFormats)
     EXPECT_TRUE(texture->TryLoadETC("a.pkm", false));
 }
 
-// The null back end only measures a container file; the hardware one reads it whole through the shared
-// reader. A headless run must see the same texture a player's does: same size, format and memory.
+// A headless run must see the same texture a player's does: same size, format and memory as the shared
+// reader gives.
 TEST_F(NullBackEndFilesTest, ContainerFilesMeasureAsTheSharedReaderReadsThem)
 {
     struct SCase
@@ -155,18 +156,59 @@ TEST_F(NullBackEndFilesTest, ContainerFilesMeasureAsTheSharedReaderReadsThem)
         }
 }
 
-TEST_F(NullBackEndFilesTest, ContainerFilesOfAFormatNoReaderKnowsAreRefusedQuietly)
+// Both back ends read containers through the same readers, in the same order and with mip maps where the
+// hardware back end asks for them, so a headless run takes and refuses what a player's renderer does.
+TEST_F(NullBackEndFilesTest, ContainerFilesAreTakenAndRefusedAsTheHardwareBackEndDoes)
+{
+    Bytes stex;
+    ASSERT_TRUE(ConvertToStex(MakeDds(8, 8, "DXT1", PatternBytes(32, 1)), false, stex));
+    Bytes wrongMagic = stex;
+    wrongMagic[0] ^= 0xFF;
+    Bytes wrongLevelSize = stex;
+    wrongLevelSize[32] ^= 0x01; // the first level record's decoded size: 33 bytes where 32 are stored
+    struct SCase
+    {
+        const char* name;
+        Bytes file;
+        bool loads;
+        uint32_t memory;
+    };
+    const SCase cases[] = {
+        {"good.stex", stex, true, 32},
+        {"wrong_magic.stex", wrongMagic, false, 0},
+        {"wrong_level_size.stex", wrongLevelSize, false, 0},
+        // 8 x 8, 4 x 4, 2 x 2 and 1 x 1 blocks of DXT1: the whole chain, not only the first level.
+        {"chain.dds", MakeDds(8, 8, "DXT1", PatternBytes(56, 2), 0, 3), true, 56},
+    };
+    CCapturedLog log;
+    for (const SCase& row : cases)
+    {
+        engineFileSystem->Add(row.name, row.file);
+        const std::shared_ptr<cTexture> texture = renderer->LoadTexture(row.name);
+        ASSERT_EQ(texture != nullptr, row.loads) << row.name;
+        if (!texture)
+            continue;
+        EXPECT_EQ(texture->GetMemorySize(), row.memory) << row.name;
+        EXPECT_EQ(texture->GetFormat(), TEXTURE_DXT1) << row.name;
+    }
+    EXPECT_TRUE(
+        log.Has("Can't load texture 'wrong_level_size.stex', level 0 holds 33 bytes where 32 are needed"));
+}
+
+TEST_F(NullBackEndFilesTest, ContainerFilesOfAFormatNoReaderKnowsAreRefusedWithTheReadersReason)
 {
     Bytes stex;
     ASSERT_TRUE(ConvertToStex(MakePvr(2, 2, 0x11, Bytes(8, 0)), false, stex)); // RGBA 5551
     engineFileSystem->Add("five.stex", stex);
     CCapturedLog log;
     EXPECT_EQ(renderer->LoadTexture("five.stex"), nullptr);
-    // Only the renderer's own line for a texture that did not load: no reader reports the file.
-    int lines = 0;
+    // The container reader's reason, as the hardware back end logs it, and the renderer's own line.
+    std::vector<std::string> lines;
     for (const std::string& line : log.Lines())
-        lines += line.find("five.stex") != std::string::npos ? 1 : 0;
-    EXPECT_EQ(lines, 1);
+        if (line.find("five.stex") != std::string::npos)
+            lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Unknown pvr format for 'five.stex'");
     EXPECT_TRUE(log.Has("Renderer: Can't load texture 'five.stex'"));
 }
 
@@ -181,7 +223,8 @@ TEST_F(NullBackEndFilesTest, PngTexturesMeasureAsTheDecoderSizesThem)
     const SCase cases[] = {{"dot.png", 1, 1}, {"wide.png", 17, 3}, {"tall.png", 2, 40}};
     for (const SCase& row : cases)
     {
-        const Bytes png = EncodePng(row.width, row.height, PatternBytes(size_t{row.width} * row.height * 4, 9));
+        const Bytes png =
+            EncodePng(row.width, row.height, PatternBytes(size_t{row.width} * row.height * 4, 9));
         SDecodedImage decoded;
         std::string error;
         ASSERT_TRUE(DecodePng(png.data(), png.size(), PIXEL_ORDER_BGRA, decoded, error)) << row.name;
@@ -198,7 +241,8 @@ TEST_F(NullBackEndFilesTest, PngTexturesMeasureAsTheDecoderSizesThem)
     // The decoder needs nothing after the image data, so a file cut right there is measured too.
     const Bytes whole = EncodePng(3, 3, PatternBytes(3 * 3 * 4, 12));
     const size_t pixels = FindPngChunk(whole, "IDAT");
-    const Bytes noEnd(whole.begin(), whole.begin() + static_cast<ptrdiff_t>(pixels + 12 + ReadBigEndian32(whole, pixels)));
+    const Bytes noEnd(whole.begin(),
+                      whole.begin() + static_cast<ptrdiff_t>(pixels + 12 + ReadBigEndian32(whole, pixels)));
     SDecodedImage decoded;
     std::string error;
     ASSERT_TRUE(DecodePng(noEnd.data(), noEnd.size(), PIXEL_ORDER_BGRA, decoded, error));
@@ -241,7 +285,8 @@ TEST_F(NullBackEndFilesTest, DamagedPngTexturesAreRefusedAsTheDecoderRefusesThem
     {
         SDecodedImage decoded;
         std::string error;
-        EXPECT_FALSE(DecodePng(row.file.data(), row.file.size(), PIXEL_ORDER_BGRA, decoded, error)) << row.name;
+        EXPECT_FALSE(DecodePng(row.file.data(), row.file.size(), PIXEL_ORDER_BGRA, decoded, error))
+            << row.name;
 
         engineFileSystem->Add(row.name, row.file);
         EXPECT_EQ(renderer->LoadTexture(row.name), nullptr) << row.name;

@@ -196,8 +196,9 @@ std::vector<uint8_t> MakeStex(uint16_t version, uint16_t width, uint16_t height,
     for (uint32_t raw : rawSizes)
     {
         const size_t at = bytes.size();
-        bytes.resize(at + 8 + 4);
-        put32(at, 4);
+        // Stored as it is (no LZ4), so each level's stored and decoded sizes are the same.
+        bytes.resize(at + 8 + raw);
+        put32(at, raw);
         put32(at + 4, raw);
     }
     put32(8, static_cast<uint32_t>(bytes.size()));
@@ -220,9 +221,9 @@ TEST_F(NullRendererTest, LoadsSTEXLevelsAndRefusesDamagedOnes)
     CLogRecorder log;
     EXPECT_EQ(renderer->LoadTexture("truncated.stex"), nullptr);
     EXPECT_EQ(renderer->LoadTexture("future.stex"), nullptr);
+    // The hardware back end's line: both read containers through one reader.
     EXPECT_TRUE(
-        log.Has("Renderer: Can't load texture 'future.stex', only versions up to 1 are supported, file "
-                "version is 2"));
+        log.Has("Can't load texture 'future.stex', only versions up to 1 are supported, file version is 2"));
 }
 
 // A 24-bit bottom-up BMP of the given size, all pixels grey.

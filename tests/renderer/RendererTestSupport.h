@@ -2,6 +2,7 @@
 // Shared pieces of the renderer tests: an engine file system over files held in memory, a log recorder,
 // and a fixture that brings up the null renderer with its file system as the renderer facade would.
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -179,7 +180,7 @@ protected:
     std::shared_ptr<cNullRenderer> renderer;
 };
 
-// A "DDS " file header of a DXT texture (no pixel data: the null back end reads only the header).
+// A "DDS " file of a DXT texture: the header and its first level's blocks, all zero.
 inline std::vector<uint8_t> MakeDDS(uint32_t width, uint32_t height, const char fourCC[4])
 {
     std::vector<uint8_t> bytes(128, 0);
@@ -202,6 +203,10 @@ inline std::vector<uint8_t> MakeDDS(uint32_t width, uint32_t height, const char 
     for (int i = 0; i < 4; ++i)
         bytes[84 + i] = static_cast<uint8_t>(fourCC[i]);
     put(108, 0x1000);
+    const size_t blockBytes = fourCC[3] == '1' ? 8 : 16;
+    bytes.resize(bytes.size() +
+                     size_t{std::max(1u, (width + 3) / 4)} * std::max(1u, (height + 3) / 4) * blockBytes,
+                 0);
     return bytes;
 }
 } // namespace Tovra::Test

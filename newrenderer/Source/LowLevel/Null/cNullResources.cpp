@@ -5,15 +5,15 @@
 #include <vector>
 
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
-#include "newrenderer/Source/ImageLoaders/DDSTexture.h"
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
 #include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
-#include "newrenderer/Source/ImageLoaders/Stex.h"
+#include "newrenderer/Source/ImageLoaders/TextureData.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/BufferLimits.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "newrenderer/Source/LowLevel/TextureFiles.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"
 
 namespace Tovra
@@ -31,24 +31,6 @@ bool IsTextureSizeAllowed(int64_t width, int64_t height)
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
     const int64_t maximum = renderer ? renderer->GetMaxTextureSize() : 0;
     return width >= 1 && height >= 1 && width <= maximum && height <= maximum;
-}
-
-// The whole DXT or 32-bit level chain the texture will hold; levels halve down to 1 × 1 and no further.
-uint64_t DDSMemorySize(uint32_t width, uint32_t height, uint32_t levels, uint32_t blockBytes)
-{
-    uint64_t total = 0;
-    for (uint32_t level = 0; level < levels; ++level)
-    {
-        if (blockBytes != 0)
-            total += uint64_t{std::max(1u, width / 4)} * std::max(1u, height / 4) * blockBytes;
-        else
-            total += uint64_t{(width + 3u) & ~3u} * 4u * height;
-        if (width == 1 && height == 1)
-            break;
-        width = std::max(1u, width / 2);
-        height = std::max(1u, height / 2);
-    }
-    return total;
 }
 } // namespace
 
@@ -270,118 +252,38 @@ bool cNullTexture::Load(const std::string& fileName)
     if (!CurrentNullRenderer())
         return false;
     Release();
-    if (TryLoadSTEX(fileName, true) || TryLoadPVR(fileName, false) || TryLoadETC(fileName, false) ||
-        TryLoadDXT(fileName, false))
+    if (LoadTextureFileByKind(*this, fileName))
         return true;
     return LoadDecodedImage(fileName);
 }
 
 bool cNullTexture::TryLoadSTEX(const std::string& fileName, bool mipMaps)
 {
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, false) : nullptr;
-    if (!stream)
-        return false;
-
-    // Unlike the hardware back end, this one does not check the magic: it only accounts for the texture.
-    uint8_t bytes[kStexHeaderSize];
-    if (stream->Read(bytes, kStexHeaderSize) != kStexHeaderSize)
-        return false;
-    const SStexHeader header = ParseStexHeader(bytes);
-    const uint32_t fileSize = stream->GetSize();
-    if (header.headerSize < kStexHeaderSize || header.fileSize != fileSize)
-        return false;
-
-    if (header.version > kStexVersion)
-    {
-        TV_RENDERER_LOG_ERROR(
-            "Can't load texture '%s', only versions up to %d are supported, file version is %d",
-            fileName.c_str(), kStexVersion, header.version);
-        return false;
-    }
-    const uint32_t width = header.width;
-    const uint32_t height = header.height;
-    cRendererCommon* renderer = cRendererCommon::GetCurrent();
-    if (header.sourceKind >= STEX_SOURCE_DDS && header.sourceKind <= STEX_SOURCE_ETC && renderer &&
-        !renderer->IsNPOTSupported() && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
-    {
-        TV_RENDERER_LOG_ERROR(
-            "Can't load texture %s (%dx%d), graphic driver support only power of 2 textures",
-            fileName.c_str(), width, height);
-        return false;
-    }
-
-    int32_t format = TEXTURE_ARGB32;
-    if (!StexTextureFormat(header, format))
-        return false;
-    if (!IsTextureSizeAllowed(width, height))
-    {
-        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), width, height);
-        return false;
-    }
-    m_IsARGB = true;
-
-    // Walk the level records without reading past the file; a file whose records claim more than it holds
-    // is refused.
-    const uint32_t levels = mipMaps ? header.levelCount : 1;
-    if (levels == 0)
-        return false;
-    uint64_t memory = 0;
-    uint64_t position = header.headerSize;
-    for (uint32_t level = 0; level < levels; ++level)
-    {
-        if (position + kStexLevelRecordSize > fileSize || !stream->Seek(static_cast<uint32_t>(position)))
-            return false;
-        uint8_t record[kStexLevelRecordSize];
-        if (stream->Read(record, kStexLevelRecordSize) != kStexLevelRecordSize)
-            return false;
-        const uint32_t storedSize = ReadLE32(record);
-        memory += ReadLE32(record + 4);
-        position += kStexLevelRecordSize + uint64_t{storedSize};
-        if (position > fileSize)
-            return false;
-    }
-    if (memory > 0xFFFFFFFFu)
-        return false;
-    Account(width, height, format, memory, static_cast<uint16_t>(levels));
-    return true;
+    cRendererCommon* renderer = CurrentNullRenderer();
+    STextureData data;
+    return renderer && ReadStexTextureFile(*renderer, fileName, mipMaps, data) &&
+           AccountLevels(data, fileName);
 }
 
 bool cNullTexture::TryLoadDXT(const std::string& fileName, bool mipMaps)
 {
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, false) : nullptr;
-    if (!stream)
-        return false;
-    uint8_t bytes[kDdsHeaderBytes];
-    if (stream->Read(bytes, kDdsHeaderBytes) != kDdsHeaderBytes)
-        return false;
-    const SDDSHeader header = ParseDDSHeader(bytes);
-    if (!IsTextureDDSHeader(header))
-        return false;
+    cRendererCommon* renderer = CurrentNullRenderer();
+    STextureData data;
+    return renderer && ReadDdsTextureFile(*renderer, fileName, mipMaps, data) &&
+           AccountLevels(data, fileName);
+}
 
-    int32_t format = TEXTURE_ARGB32;
-    uint32_t blockBytes = 0;
-    if (!DDSTextureFormat(header, format, blockBytes))
-        return false;
-
-    const uint32_t levels =
-        mipMaps && (header.flags & kDdsFlagMipMapCount) != 0 ? std::min(header.mipMapCount, 31u) + 1 : 1;
-    const uint64_t declaredSize =
-        blockBytes != 0 ? uint64_t{header.pitchOrLinearSize} * header.height : header.pitchOrLinearSize;
-    if (declaredSize == 0)
-        TV_RENDERER_LOG_WARNING("There is no data size specified in '%s' dds file", fileName.c_str());
-
-    if (!IsTextureSizeAllowed(header.width, header.height))
+bool cNullTexture::AccountLevels(const STextureData& data, const std::string& fileName)
+{
+    if (!IsTextureSizeAllowed(data.width, data.height))
     {
-        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), header.width,
-                              header.height);
+        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), data.width,
+                              data.height);
         return false;
     }
-    const uint64_t memory = DDSMemorySize(header.width, header.height, levels, blockBytes);
-    if (memory > 0xFFFFFFFFu)
+    if (data.memorySize > 0xFFFFFFFFu)
         return false;
-    Account(header.width, header.height, format, memory, static_cast<uint16_t>(levels));
+    Account(data.width, data.height, data.format, data.memorySize, static_cast<uint16_t>(data.levels.size()));
     return true;
 }
 

@@ -12,6 +12,8 @@
 
 namespace Tovra
 {
+struct STextureData;
+
 // Zeroed buffer memory from calloc: a large buffer's pages are only touched once written, so the buffers
 // the renderer makes at start-up cost nothing until used.
 struct SNullBufferFree
@@ -97,6 +99,8 @@ public:
 private:
     // PNG files are measured from their chunks, any other picture by the general image decoders.
     bool LoadDecodedImage(const std::string& fileName);
+    // Accounts for the levels a shared container reader gave, as the hardware back end uploads them.
+    bool AccountLevels(const STextureData& data, const std::string& fileName);
     // Stores a measured texture and counts it in the statistics.
     void Account(uint32_t width, uint32_t height, int32_t format, uint64_t memorySize, uint16_t mipLevels);
     // PVR and ETC pictures are decoded whole to 32-bit colour (load reads the whole file with the format's

@@ -7,18 +7,16 @@
 #include <atomic>
 #include <cstring>
 
-#include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
-#include "newrenderer/Source/ImageLoaders/DDSTexture.h"
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
 #include "newrenderer/Source/ImageLoaders/PVRReader.h"
-#include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/ImageLoaders/TextureData.h"
 #include "newrenderer/Source/ImageLoaders/TextureDecoders.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/BufferLimits.h"
 #include "newrenderer/Source/LowLevel/OpenGL/cD3D9BaseRenderer.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "newrenderer/Source/LowLevel/TextureFiles.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -68,13 +66,6 @@ bool IsSizeAllowed(cD3D9BaseRenderer& renderer, int64_t width, int64_t height)
 {
     const int64_t maximum = std::min<int64_t>(renderer.GetMaxTextureSize(), 0xFFFF);
     return width >= 1 && height >= 1 && width <= maximum && height <= maximum;
-}
-
-std::shared_ptr<CGfxStream> OpenFile(const std::string& fileName, bool loadIntoMemory)
-{
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(fileName, loadIntoMemory) : nullptr;
-    return stream && stream->IsValid() ? stream : nullptr;
 }
 
 // A DXT block's pixels (alpha, red, green, blue each) as B, G, R, A.
@@ -220,8 +211,7 @@ bool cD3D9Texture::Load(const std::string& fileName)
     if (!CurrentD3D9Renderer())
         return false;
     Release();
-    if (TryLoadSTEX(fileName, true) || TryLoadDXT(fileName, true) || TryLoadPVR(fileName, false) ||
-        TryLoadETC(fileName, false))
+    if (LoadTextureFileByKind(*this, fileName))
         return true;
 
     cD3D9BaseRenderer& renderer = *CurrentD3D9Renderer();
@@ -383,69 +373,17 @@ bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string
 bool cD3D9Texture::TryLoadSTEX(const std::string& fileName, bool mipmaps)
 {
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (!renderer)
-        return false;
-    const std::shared_ptr<CGfxStream> stream = OpenFile(fileName, true);
-    if (!stream)
-    {
-        TV_LOG_ERROR(3, "Can't open file '%s'", fileName.c_str());
-        return false;
-    }
-    uint8_t bytes[kStexHeaderSize];
-    if (stream->Read(bytes, kStexHeaderSize) != kStexHeaderSize)
-        return false;
-    const SStexHeader header = ParseStexHeader(bytes);
-    if (header.magic != kStexMagic || header.headerSize < kStexHeaderSize ||
-        header.fileSize != stream->GetSize())
-        return false;
-    if (header.version > kStexVersion)
-    {
-        TV_LOG_ERROR(3, "Can't load texture '%s', only versions up to %d are supported, file version is %d",
-                     fileName.c_str(), static_cast<int32_t>(kStexVersion),
-                     static_cast<int32_t>(header.version));
-        return false;
-    }
-    if (header.sourceKind >= STEX_SOURCE_DDS && header.sourceKind <= STEX_SOURCE_ETC &&
-        !renderer->IsNPOTSupported() && (!IsPowerOfTwo(header.width) || !IsPowerOfTwo(header.height)))
-    {
-        TV_LOG_ERROR(3, "Can't load texture %s (%dx%d), graphic driver support only power of 2 textures",
-                     fileName.c_str(), static_cast<int32_t>(header.width),
-                     static_cast<int32_t>(header.height));
-        return false;
-    }
-    if (!stream->Seek(0))
-        return false;
     STextureData data;
-    if (!LoadStex(*stream->GetStream(), fileName.c_str(), mipmaps, data))
-        return false;
-    return UploadTextureData(data, fileName, mipmaps);
+    return renderer && ReadStexTextureFile(*renderer, fileName, mipmaps, data) &&
+           UploadTextureData(data, fileName, mipmaps);
 }
 
 bool cD3D9Texture::TryLoadDXT(const std::string& fileName, bool mipmaps)
 {
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (!renderer)
-        return false;
-    const std::shared_ptr<CGfxStream> stream = OpenFile(fileName, false);
-    if (!stream)
-    {
-        TV_LOG_ERROR(3, "Can't open file '%s'", fileName.c_str());
-        return false;
-    }
-    uint8_t bytes[kDdsHeaderBytes];
-    if (stream->Read(bytes, kDdsHeaderBytes) != kDdsHeaderBytes)
-        return false;
-    const SDDSHeader header = ParseDDSHeader(bytes);
-    if (!IsTextureDDSHeader(header))
-        return false;
-    if (!renderer->IsNPOTSupported() && (!IsPowerOfTwo(header.width) || !IsPowerOfTwo(header.height)))
-        return false;
-    if (!stream->Seek(0))
-        return false;
     STextureData data;
-    if (!LoadDDSTexture(*stream->GetStream(), fileName.c_str(), mipmaps, data))
-        return false;
-    return UploadTextureData(data, fileName, false);
+    return renderer && ReadDdsTextureFile(*renderer, fileName, mipmaps, data) &&
+           UploadTextureData(data, fileName, false);
 }
 
 bool cD3D9Texture::AllocateWholePicture(cD3D9BaseRenderer& renderer, const std::string& fileName,
