@@ -7,6 +7,8 @@
 #include "ScenesTestSupport.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
 #include "core/Source/GameObjects/Actions/CSceneZoomActions.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ISceneGestureQuestions.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CTapIndicator.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
 #include "core/Source/Input/GestureEventInfo.h"
@@ -34,6 +36,46 @@ SDragGestureEventInfo Pinch(float scale = 1.0f)
     pinch.offset = vec2{scale, 1.0f};
     return pinch;
 }
+
+// The game's subsystems over a scene, with the answers a test sets; the services record asks it while it
+// lives and the previous questions again after.
+class CFakeGestureQuestions : public ISceneGestureQuestions
+{
+public:
+    CFakeGestureQuestions() : m_Previous(SceneServices().m_GestureQuestions)
+    {
+        SceneServices().m_GestureQuestions = this;
+    }
+    ~CFakeGestureQuestions() override { SceneServices().m_GestureQuestions = m_Previous; }
+    CFakeGestureQuestions(const CFakeGestureQuestions&) = delete;
+    CFakeGestureQuestions& operator=(const CFakeGestureQuestions&) = delete;
+
+    bool IsZoomOpen() override { return m_ZoomOpen; }
+    bool IsMinigameInPlay() override { return m_MinigameInPlay; }
+    bool IsDiaryOpen() override { return m_DiaryOpen; }
+    bool IsTravelMapOpen(CHierarchy*) override { return m_TravelMapOpen; }
+    bool IsNewObjectPanelShowing() override { return m_NewObjectPanelShowing; }
+    bool IsHudWidgetAt(const vec2&) override { return m_HudWidgetEverywhere; }
+    bool GetInventoryHeight(float& height) override
+    {
+        height = m_InventoryHeight;
+        return m_InventoryHeight > 0.0f;
+    }
+    bool IsInsideInventory(const std::shared_ptr<CHierarchyObject>&) override { return m_InsideInventory; }
+
+    bool m_ZoomOpen = false;
+    bool m_MinigameInPlay = false;
+    bool m_DiaryOpen = false;
+    bool m_TravelMapOpen = false;
+    bool m_NewObjectPanelShowing = false;
+    bool m_HudWidgetEverywhere = false;
+    // No inventory while 0.
+    float m_InventoryHeight = 0.0f;
+    bool m_InsideInventory = false;
+
+private:
+    ISceneGestureQuestions* m_Previous = nullptr;
+};
 } // namespace
 
 TEST(ZoomingRectangle, AreaIsFittedToTheScenesAspectUnlessDeformationIsAllowed)
@@ -154,24 +196,17 @@ TEST(SceneGestures, OpenPanelsAndBlockedZoomingRefuseGesturesAtTheirStart)
     SHierarchyHolder holder;
     auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
     scene->ZoomCenteredOn(vec2{1024.0f, 768.0f}, 0.0f, 2.0f, true);
-    SSceneGestureQueries& queries = GetSceneGestureQueries();
-    auto yes = [] { return true; };
+    CFakeGestureQuestions questions;
     const struct
     {
         const char* m_Name;
         std::function<void(bool)> m_Set;
     } cases[] = {
-        {"a zoom is open", [&](bool on) { queries.m_IsZoomOpen = on ? yes : std::function<bool()>(); }},
-        {"a minigame is in play",
-         [&](bool on) { queries.m_IsMinigameInPlay = on ? yes : std::function<bool()>(); }},
-        {"the diary is open", [&](bool on) { queries.m_IsDiaryOpen = on ? yes : std::function<bool()>(); }},
-        {"the travel map is open",
-         [&](bool on) {
-             queries.m_IsTravelMapOpen =
-                 on ? [](CHierarchy*) { return true; } : std::function<bool(CHierarchy*)>();
-         }},
-        {"the new-object panel shows",
-         [&](bool on) { queries.m_IsNewObjectPanelShowing = on ? yes : std::function<bool()>(); }},
+        {"a zoom is open", [&](bool on) { questions.m_ZoomOpen = on; }},
+        {"a minigame is in play", [&](bool on) { questions.m_MinigameInPlay = on; }},
+        {"the diary is open", [&](bool on) { questions.m_DiaryOpen = on; }},
+        {"the travel map is open", [&](bool on) { questions.m_TravelMapOpen = on; }},
+        {"the new-object panel shows", [&](bool on) { questions.m_NewObjectPanelShowing = on; }},
         {"zooming is blocked", [&](bool on) { scene->SetZoomingBlocked(on); }},
     };
     SDragGestureEventInfo pinch = Pinch();
@@ -222,9 +257,11 @@ TEST(SceneGestures, PanningMovesTheViewAgainstTheFinger)
     scene->OnGestureUpdate(nullptr, drag);
     EXPECT_NEAR(scene->GetViewPosition().x, before.x + 100.0f, 1e-2f);
     // A pan over a HUD widget does not move the view.
-    GetSceneGestureQueries().m_IsHudWidgetAt = [](const vec2&) { return true; };
-    scene->OnGestureUpdate(nullptr, drag);
-    GetSceneGestureQueries().m_IsHudWidgetAt = nullptr;
+    {
+        CFakeGestureQuestions questions;
+        questions.m_HudWidgetEverywhere = true;
+        scene->OnGestureUpdate(nullptr, drag);
+    }
     EXPECT_NEAR(scene->GetViewPosition().x, before.x + 100.0f, 1e-2f);
     scene->OnGestureCancel(nullptr, drag);
     EXPECT_FALSE(scene->IsUserDragActive());
@@ -274,13 +311,9 @@ TEST(SceneGestures, TheBottomEdgeScrollsOnlyAfterTheItemHasLeftTheInventoryBar)
     auto scene = MakeScene(holder, rect{0.0f, 0.0f, 2048.0f, 1536.0f}, 2.0f);
     scene->ZoomCenteredOn(vec2{1024.0f, 768.0f}, 0.0f, 2.0f, true);
     auto item = Make<CHierarchyObject2D>(*holder.m_Hierarchy, "Item", scene);
-    GetSceneGestureQueries().m_GetInventoryHeight = [](float& height)
-    {
-        height = 100.0f;
-        return true;
-    };
-    GetSceneGestureQueries().m_IsInsideInventory = [](const std::shared_ptr<CHierarchyObject>&)
-    { return true; };
+    CFakeGestureQuestions questions;
+    questions.m_InventoryHeight = 100.0f;
+    questions.m_InsideInventory = true;
     // Inner bottom: 691.2 - 100; the bar runs from there to 768.
     auto inBar = Drag(vec2{500.0f, 700.0f}, vec2{10.0f, 10.0f});
     scene->OnGestureStart(item, inBar);
@@ -292,8 +325,6 @@ TEST(SceneGestures, TheBottomEdgeScrollsOnlyAfterTheItemHasLeftTheInventoryBar)
     EXPECT_TRUE(scene->IsBottomEdgeEnabled());
     scene->OnGestureUpdate(item, inBar);
     EXPECT_EQ(scene->GetEdgeScrollRequest(), CBaseScene2D::kScrollDown);
-    GetSceneGestureQueries().m_GetInventoryHeight = nullptr;
-    GetSceneGestureQueries().m_IsInsideInventory = nullptr;
 }
 
 TEST(SceneGestures, AnEdgeScrollRequestIsConsumedInTheNextUpdateEvenWithoutTime)

@@ -38,6 +38,8 @@ class INiloAtlasManager;
 class IPortingManager;
 class ISoundManager;
 
+class ISceneGestureQuestions;
+
 class ISceneEnvironment
 {
 public:
@@ -101,6 +103,8 @@ struct SSceneServices
     // project keeps it.
     std::weak_ptr<IHierarchyProject> m_Project;
     ISceneEnvironment* m_Environment = nullptr;
+    // What the game's subsystems over a scene answer its gestures; null: every answer is no.
+    ISceneGestureQuestions* m_GestureQuestions = nullptr;
 };
 
 SSceneServices& SceneServices();

@@ -8,6 +8,7 @@
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ISceneGestureQuestions.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CRenderWindow.h"
 #include "core/Source/Objects/CZoomingRectangle.h"
@@ -170,10 +171,11 @@ std::shared_ptr<CBaseScene2D> FindParentScene(const CHierarchyObject* object)
     return std::static_pointer_cast<CBaseScene2D>(object->GetScene());
 }
 
-SSceneGestureQueries& GetSceneGestureQueries()
+ISceneGestureQuestions& SceneGestureQuestions()
 {
-    static SSceneGestureQueries s_Queries;
-    return s_Queries;
+    static ISceneGestureQuestions s_NoSubsystems;
+    ISceneGestureQuestions* questions = SceneServices().m_GestureQuestions;
+    return questions != nullptr ? *questions : s_NoSubsystems;
 }
 
 CBaseScene2D::CBaseScene2D() = default;

@@ -6,7 +6,6 @@
 // of its content once per frame.
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -22,6 +21,7 @@ class CZoomingRectangle;
 class IDeviceTypeInfo;
 class IGfxScene2D;
 class IGfxRenderTexture;
+class ISceneGestureQuestions;
 struct SDragGestureEventInfo;
 struct SGestureEventInfo;
 struct SGrabGestureEventInfo;
@@ -274,27 +274,8 @@ protected:
     bool m_ZoomDeviceCached = false;
 };
 
-// Questions the gesture handling asks of subsystems that may be absent (inventory, HUD, diary, travel map,
-// zoom scenes, hidden-object games); a question left unset is skipped, as a missing subsystem is.
-struct SSceneGestureQueries
-{
-    std::function<bool()> m_IsZoomOpen;
-    std::function<bool()> m_IsMinigameInPlay;
-    std::function<bool()> m_IsDiaryOpen;
-    std::function<bool(CHierarchy*)> m_IsTravelMapOpen;
-    std::function<bool()> m_IsNewObjectPanelShowing;
-    // Whether a HUD widget lies under the point (screen units).
-    std::function<bool(const vec2&)> m_IsHudWidgetAt;
-    // The inventory bar's height in screen units; false without an inventory.
-    std::function<bool(float&)> m_GetInventoryHeight;
-    // Whether the object lies inside the inventory's rectangle.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>&)> m_IsInsideInventory;
-    // Whether an edge-scroll owner scrolls the scene itself at the moment.
-    std::function<bool(const std::shared_ptr<CHierarchyObject>&)> m_OwnerScrollsScene;
-    // A held item whose grab has started, or the inventory's item-holding mode 3: a grab pans the scene.
-    std::function<bool()> m_GrabPansScene;
-};
-SSceneGestureQueries& GetSceneGestureQueries();
+// The record's gesture questions, or answers of "no" where no subsystem set them.
+ISceneGestureQuestions& SceneGestureQuestions();
 
 // The nearest ancestor of the object that is a 2-D scene; empty without one.
 std::shared_ptr<CBaseScene2D> FindParentScene(const CHierarchyObject* object);

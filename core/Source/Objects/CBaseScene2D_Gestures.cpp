@@ -5,6 +5,7 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ISceneGestureQuestions.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/GestureEventInfo.h"
@@ -23,11 +24,6 @@ vec2 WideScreenSize()
     if (size.m_Width <= 0 || size.m_Height <= 0)
         return vec2{1024.0f, 768.0f};
     return vec2{static_cast<float>(size.m_Width), static_cast<float>(size.m_Height)};
-}
-
-bool Ask(const std::function<bool()>& question)
-{
-    return question && question();
 }
 
 // Carried objects of these classes move themselves and never scroll the scene.
@@ -87,8 +83,8 @@ bool CBaseScene2D::IsUserDragAllowed()
         return false;
     if (!area.m_AllowUserDragging)
         return false;
-    const SSceneGestureQueries& queries = GetSceneGestureQueries();
-    if (Ask(queries.m_IsZoomOpen) || m_ZoomingBlocked || m_Animating)
+    ISceneGestureQuestions& questions = SceneGestureQuestions();
+    if (questions.IsZoomOpen() || m_ZoomingBlocked || m_Animating)
         return false;
     ISceneEnvironment* environment = SceneServices().m_Environment;
     if (environment && !environment->IsSceneZoomEnabled())
@@ -97,10 +93,10 @@ bool CBaseScene2D::IsUserDragAllowed()
         return false;
     if (m_pHierarchy != nullptr && m_pHierarchy->GetTopDialog())
         return false;
-    if (Ask(queries.m_IsMinigameInPlay) || Ask(queries.m_IsDiaryOpen) ||
-        Ask(queries.m_IsNewObjectPanelShowing))
+    if (questions.IsMinigameInPlay() || questions.IsDiaryOpen() ||
+        questions.IsNewObjectPanelShowing())
         return false;
-    if (queries.m_IsTravelMapOpen && queries.m_IsTravelMapOpen(m_pHierarchy))
+    if (questions.IsTravelMapOpen(m_pHierarchy))
         return false;
     return true;
 }
@@ -112,8 +108,8 @@ bool CBaseScene2D::IsUserZoomAllowed()
     const SZoomArea area = GetZoomArea();
     if (!area.m_AllowUserZooming)
         return false;
-    const SSceneGestureQueries& queries = GetSceneGestureQueries();
-    if (Ask(queries.m_IsZoomOpen) || m_ZoomingBlocked || m_Animating)
+    ISceneGestureQuestions& questions = SceneGestureQuestions();
+    if (questions.IsZoomOpen() || m_ZoomingBlocked || m_Animating)
         return false;
     ISceneEnvironment* environment = SceneServices().m_Environment;
     if (environment && !environment->IsSceneZoomEnabled())
@@ -122,18 +118,18 @@ bool CBaseScene2D::IsUserZoomAllowed()
         return false;
     if (m_pHierarchy != nullptr && m_pHierarchy->GetTopDialog())
         return false;
-    if (Ask(queries.m_IsMinigameInPlay) || Ask(queries.m_IsDiaryOpen) ||
-        Ask(queries.m_IsNewObjectPanelShowing))
+    if (questions.IsMinigameInPlay() || questions.IsDiaryOpen() ||
+        questions.IsNewObjectPanelShowing())
         return false;
-    if (queries.m_IsTravelMapOpen && queries.m_IsTravelMapOpen(m_pHierarchy))
+    if (questions.IsTravelMapOpen(m_pHierarchy))
         return false;
     return true;
 }
 
 bool CBaseScene2D::StartUserDrag(const std::shared_ptr<CHierarchyObject>& target)
 {
-    const SSceneGestureQueries& queries = GetSceneGestureQueries();
-    m_BottomEdgeEnabled = !(target && queries.m_IsInsideInventory && queries.m_IsInsideInventory(target));
+    ISceneGestureQuestions& questions = SceneGestureQuestions();
+    m_BottomEdgeEnabled = !(target && questions.IsInsideInventory(target));
     return IsUserDragAllowed();
 }
 
@@ -203,7 +199,7 @@ void CBaseScene2D::OnGestureUpdate(const std::shared_ptr<CHierarchyObject>& targ
         const SDragGestureEventInfo drag = ConvertGrabToDrag(grab);
         // A held item that pans the scene has no carried object; anything else edge-scrolls with it.
         const std::shared_ptr<CHierarchyObject> carried =
-            Ask(GetSceneGestureQueries().m_GrabPansScene) ? nullptr : target;
+            SceneGestureQuestions().GrabPansScene() ? nullptr : target;
         if (grab.state == GESTURE_STATE_BEGAN)
         {
             m_UserDragActive = StartUserDrag(carried);
@@ -262,11 +258,11 @@ void CBaseScene2D::UpdateUserZoom(const SDragGestureEventInfo& pinch)
 void CBaseScene2D::UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& target,
                                   const SDragGestureEventInfo& drag)
 {
-    const SSceneGestureQueries& queries = GetSceneGestureQueries();
+    ISceneGestureQuestions& questions = SceneGestureQuestions();
     for (const auto& entry : m_EdgeScrollOwners)
     {
         std::shared_ptr<CHierarchyObject> owner = entry.lock();
-        if (owner && queries.m_OwnerScrollsScene && queries.m_OwnerScrollsScene(owner))
+        if (owner && questions.OwnerScrollsScene(owner))
             return;
     }
     if (target)
@@ -280,7 +276,7 @@ void CBaseScene2D::UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& targe
         const rect dragged =
             SceneRect::FromCorners(drag.startPosition, drag.position);
         float inventoryHeight = 0.0f;
-        if (queries.m_GetInventoryHeight && queries.m_GetInventoryHeight(inventoryHeight))
+        if (questions.GetInventoryHeight(inventoryHeight))
         {
             ISceneEnvironment* environment = SceneServices().m_Environment;
             const float offset = environment ? environment->GetDragOffset().y : 0.0f;
@@ -314,7 +310,7 @@ void CBaseScene2D::UpdateUserDrag(const std::shared_ptr<CHierarchyObject>& targe
         m_EdgeScrollFactors.y = std::min(m_EdgeScrollFactors.y, 1.0f);
         return;
     }
-    if (queries.m_IsHudWidgetAt && queries.m_IsHudWidgetAt(drag.position))
+    if (questions.IsHudWidgetAt(drag.position))
     {
         m_EdgeScroll = 0;
         m_EdgeScrollFactors = vec2{0.0f, 0.0f};
