@@ -18,10 +18,7 @@ using Tovra::Test::SDriverRun;
 // The error-level lines of a log, except the timings the engine logs at that level by design.
 std::vector<std::string> UnexpectedErrorLines(const std::string& output)
 {
-    // "Failed to save profiles" comes from the start-up pre-read's close, which another change is mending;
-    // it leaves this list when that lands.
-    static const char* const kTimings[] = {"Load time = ", "Save time = ", "Backup save time = ",
-                                           "Failed to save profiles - lack of profile manager!"};
+    static const char* const kTimings[] = {"Load time = ", "Save time = ", "Backup save time = "};
     std::vector<std::string> errors;
     std::istringstream lines(output);
     for (std::string line; std::getline(lines, line);)
