@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
@@ -18,43 +17,10 @@
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/HierarchyHolder.h"
+#include "tests/support/RecordingMusic.h"
 
 namespace Tovra::Test
 {
-class CRecordingMusic final : public IMusicManager
-{
-public:
-    void Play() override { ++m_Plays; }
-    void StopWithFade() override { ++m_FadedStops; }
-    void StopNow() override { ++m_InstantStops; }
-    void SetPlaylist(const std::shared_ptr<CProject_MusicPlaylist>&, bool, bool) override {}
-    void ForcePlaylist(const std::shared_ptr<CProject_MusicPlaylist>&, bool) override {}
-    void EndOverride() override {}
-    void NextSong() override {}
-    void SetSongPlaying(bool) override {}
-    bool IsDisabled() const override { return m_Disabled; }
-    void ExtendWait(float seconds) override { m_Waits.push_back(seconds); }
-    float GetSongPosition() const override { return m_SongPosition; }
-    void UnloadSongs() override {}
-    void ReloadSongs() override {}
-    void Update(float) override {}
-    void SetVolume(float) override {}
-    void SetVolumeMultiplier(float) override {}
-    float GetVolumeMultiplier() const override { return 1.0f; }
-    void ExecuteCommand(const std::string&) override {}
-    void ResetPlaylists() override {}
-    void RegisterPlaylist(const std::shared_ptr<CProject_MusicPlaylist>&) override {}
-    void AddSong(const std::shared_ptr<CProject_Song>&) override {}
-    void RemoveSong(const CProject_Song*) override {}
-
-    int32_t m_Plays = 0;
-    int32_t m_FadedStops = 0;
-    int32_t m_InstantStops = 0;
-    std::vector<float> m_Waits;
-    float m_SongPosition = 0.0f;
-    bool m_Disabled = false;
-};
-
 // A scenario with a fixed length that keeps a journal of what its movie panel asks of it.
 class CRecordingScenario : public CScenario
 {

@@ -16,7 +16,9 @@
 #include "core/Source/Input/IInput.h"
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
+#include "core/Source/Particles/CEffectManager.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CConsoleCommands.h"
 #include "core/Source/RTTI/CFunctionDef.h"
@@ -24,6 +26,7 @@
 #include "core/Source/RTTI/ReflectionServices.h"
 #include "core/Source/Root/nilo.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
+#include "tests/support/RecordingMusic.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +71,10 @@ const SEntry kEntries[] = {
     {"music", [] { return static_cast<const void*>(SceneServices().m_MusicManager.get()); },
      [](CNilo& root)
      { return static_cast<const void*>(static_cast<IMusicManager*>(root.GetMusicManager().get())); }},
+    {"profiles", [] { return static_cast<const void*>(SceneServices().m_ProfileManager.get()); },
+     [](CNilo& root) { return static_cast<const void*>(root.GetProfileManager().get()); }},
+    {"effects", [] { return static_cast<const void*>(SceneServices().m_EffectManager.get()); },
+     [](CNilo&) { return static_cast<const void*>(CEffectManager::GetInstance().get()); }},
     {"input", [] { return static_cast<const void*>(SceneServices().m_Input.get()); },
      [](CNilo& root) { return static_cast<const void*>(root.GetInput().get()); }},
     {"cursor", [] { return static_cast<const void*>(SceneServices().m_Cursor.get()); },
@@ -131,6 +138,55 @@ TEST_F(RootRecord, AServiceSetInTheRecordIsTheOneTheSceneReaches)
     EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(own));
     SceneServices().m_Input = previous;
     EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(previous));
+}
+
+// The game's managers are reached through the record alone: a replacement set there is what the root's
+// getters and the managers' own accessors hand out, and a music service of another class is not taken for
+// the root's manager.
+TEST_F(RootRecord, AManagerSetInTheRecordIsTheOneTheEngineHandsOut)
+{
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    CNilo& root = *CNilo::Nilo();
+    SSceneServices& services = SceneServices();
+    const std::shared_ptr<CProfileManager> rootProfiles = services.m_ProfileManager;
+    const std::shared_ptr<CEffectManager> rootEffects = services.m_EffectManager;
+    const std::shared_ptr<IMusicManager> rootMusic = services.m_MusicManager;
+    ASSERT_NE(rootProfiles, nullptr);
+    ASSERT_NE(rootEffects, nullptr);
+    ASSERT_NE(rootMusic, nullptr);
+
+    const auto profiles = std::make_shared<CProfileManager>();
+    const auto effects = std::make_shared<CEffectManager>();
+    const auto music = std::make_shared<CMusicManager>();
+    services.m_ProfileManager = profiles;
+    services.m_EffectManager = effects;
+    services.m_MusicManager = music;
+    EXPECT_EQ(CProfileManager::GetInstance(), profiles);
+    EXPECT_EQ(root.GetProfileManager(), profiles);
+    EXPECT_EQ(CEffectManager::GetInstance(), effects);
+    EXPECT_EQ(CMusicManager::GetInstance(), music);
+    EXPECT_EQ(root.GetMusicManager(), music);
+    // Creating again keeps what is installed rather than starting a second manager.
+    CProfileManager::CreateInstance();
+    CEffectManager::CreateInstance();
+    CMusicManager::CreateInstance();
+    EXPECT_EQ(services.m_ProfileManager, profiles);
+    EXPECT_EQ(services.m_EffectManager, effects);
+    EXPECT_EQ(services.m_MusicManager, music);
+
+    // A music service of another class serves the scene, but is no CMusicManager and is not replaced.
+    const std::shared_ptr<IMusicManager> other = std::make_shared<CRecordingMusic>();
+    services.m_MusicManager = other;
+    EXPECT_EQ(CMusicManager::GetInstance(), nullptr);
+    EXPECT_EQ(root.GetMusicManager(), nullptr);
+    CMusicManager::CreateInstance();
+    EXPECT_EQ(services.m_MusicManager, other);
+
+    services.m_ProfileManager = rootProfiles;
+    services.m_EffectManager = rootEffects;
+    services.m_MusicManager = rootMusic;
+    EXPECT_EQ(root.GetProfileManager(), rootProfiles);
+    CNilo::Finalize();
 }
 
 // Each subsystem's commands exist while it runs and name it as their owner: the game's and the root's while

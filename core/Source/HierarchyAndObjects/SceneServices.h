@@ -16,6 +16,8 @@
 namespace Tovra
 {
 class CCurveManager;
+class CEffectManager;
+class CProfileManager;
 class IAudioDevice;
 class IConfig;
 class ICursor;
@@ -90,8 +92,14 @@ struct SSceneServices
     std::shared_ptr<INiloAtlasManager> m_AtlasManager;
     std::shared_ptr<IAudioDevice> m_Audio;
     std::shared_ptr<ISoundManager> m_SoundManager;
-    // The game's background music (a game-layer service: the scene layer only carries it).
+    // The game's background music (a game-layer service: the scene layer only carries it). The root's
+    // manager is a CMusicManager (CMusicManager::GetInstance); a test may set another.
     std::shared_ptr<IMusicManager> m_MusicManager;
+    // The players' profiles (a game-layer service: the scene layer only carries it, as it carries the
+    // feature pack; nothing in the scene can call it without including the game).
+    std::shared_ptr<CProfileManager> m_ProfileManager;
+    // The particle effects by file name (none until particle effects exist).
+    std::shared_ptr<CEffectManager> m_EffectManager;
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<ICursor> m_Cursor;
     std::shared_ptr<CCurveManager> m_CurveManager;

@@ -1,29 +1,22 @@
 #include "core/Source/Particles/CEffectManager.h"
 
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+
 namespace Tovra
 {
-namespace
-{
-std::shared_ptr<CEffectManager>& EffectManagerInstance()
-{
-    static std::shared_ptr<CEffectManager> instance;
-    return instance;
-}
-} // namespace
-
 void CEffectManager::CreateInstance()
 {
-    if (!EffectManagerInstance())
-        EffectManagerInstance() = std::make_shared<CEffectManager>();
+    if (!SceneServices().m_EffectManager)
+        SceneServices().m_EffectManager = std::make_shared<CEffectManager>();
 }
 
 std::shared_ptr<CEffectManager> CEffectManager::GetInstance()
 {
-    return EffectManagerInstance();
+    return SceneServices().m_EffectManager;
 }
 
 void CEffectManager::ReleaseInstance()
 {
-    EffectManagerInstance().reset();
+    SceneServices().m_EffectManager.reset();
 }
 } // namespace Tovra

@@ -131,30 +131,24 @@ std::shared_ptr<IXMLNode> ParseRoot(const std::string& text)
         return nullptr;
     return std::static_pointer_cast<CXMLNodeEx>(root);
 }
-
-std::shared_ptr<CProfileManager>& ProfileManagerInstance()
-{
-    static std::shared_ptr<CProfileManager> instance;
-    return instance;
-}
 } // namespace
 
 // ---- The process's manager -------------------------------------------------------------------------------
 
 void CProfileManager::CreateInstance()
 {
-    if (!ProfileManagerInstance())
-        ProfileManagerInstance() = std::make_shared<CProfileManager>();
+    if (!SceneServices().m_ProfileManager)
+        SceneServices().m_ProfileManager = std::make_shared<CProfileManager>();
 }
 
 std::shared_ptr<CProfileManager> CProfileManager::GetInstance()
 {
-    return ProfileManagerInstance();
+    return SceneServices().m_ProfileManager;
 }
 
 void CProfileManager::ReleaseInstance()
 {
-    ProfileManagerInstance().reset();
+    SceneServices().m_ProfileManager.reset();
 }
 
 // ---- Files -----------------------------------------------------------------------------------------------

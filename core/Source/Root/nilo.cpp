@@ -108,7 +108,6 @@ std::shared_ptr<CResourceInformationManager> g_ResourceInformationManager;
 // The root keeps the reporter as its own class for its callers; the record holds the same object.
 std::shared_ptr<CEventReporter> g_EventReporter;
 std::shared_ptr<ISoundManager>& g_SoundManager = SceneServices().m_SoundManager;
-std::shared_ptr<IMusicManager>& g_MusicManager = SceneServices().m_MusicManager;
 std::shared_ptr<CNiloAtlasManager> g_AtlasManager;
 std::shared_ptr<IJSONManager>& g_JSONManager = SceneServices().m_JSONManager;
 std::shared_ptr<IGfxRenderer>& g_Renderer = SceneServices().m_Renderer;
@@ -399,7 +398,7 @@ void ReleaseServices()
     g_SoundManager.reset();
     CSoundManager::ReleaseInstance();
     SetSoundServices({});
-    g_MusicManager.reset();
+    // Stops the music with its fade, then empties the record's entry.
     CMusicManager::Finalize();
     for (const std::weak_ptr<CHierarchy>& entry : g_ProjectHierarchies)
     {
@@ -732,7 +731,6 @@ INilo* CNilo::Initialize(const SInitParams& params)
         g_SoundManager->DisableSounds();
 
     CMusicManager::CreateInstance();
-    g_MusicManager = CMusicManager::GetInstance();
     CProfileManager::CreateInstance();
     int32_t noMusic = 0;
     if (g_Config->GetInt(kSettingNoMusic, noMusic) && noMusic == 1)

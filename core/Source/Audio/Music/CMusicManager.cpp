@@ -7,6 +7,7 @@
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/Music/CProject_MusicPlaylist.h"
 #include "core/Source/Audio/Music/CProject_Song.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Platform/Log.h"
 
@@ -14,12 +15,6 @@ namespace Tovra
 {
 namespace
 {
-std::shared_ptr<CMusicManager>& MusicManagerInstance()
-{
-    static std::shared_ptr<CMusicManager> instance;
-    return instance;
-}
-
 const char* SongName(const std::shared_ptr<CProject_Song>& song)
 {
     return song ? song->GetName().c_str() : "<no song>";
@@ -28,29 +23,30 @@ const char* SongName(const std::shared_ptr<CProject_Song>& song)
 
 void CMusicManager::CreateInstance()
 {
-    if (!MusicManagerInstance())
-        MusicManagerInstance() = std::make_shared<CMusicManager>();
+    // A music service a test installed in the record stays, whatever its class.
+    if (!SceneServices().m_MusicManager)
+        SceneServices().m_MusicManager = std::make_shared<CMusicManager>();
 }
 
 std::shared_ptr<CMusicManager> CMusicManager::GetInstance()
 {
-    return MusicManagerInstance();
+    return std::dynamic_pointer_cast<CMusicManager>(SceneServices().m_MusicManager);
 }
 
 void CMusicManager::ReleaseInstance()
 {
-    MusicManagerInstance().reset();
+    SceneServices().m_MusicManager.reset();
 }
 
 void CMusicManager::UpdateInstance(float frameTime)
 {
-    if (std::shared_ptr<CMusicManager> manager = MusicManagerInstance())
+    if (std::shared_ptr<CMusicManager> manager = GetInstance())
         manager->Update(frameTime);
 }
 
 void CMusicManager::Finalize()
 {
-    if (std::shared_ptr<CMusicManager> manager = MusicManagerInstance())
+    if (std::shared_ptr<CMusicManager> manager = GetInstance())
         manager->StopWithFade();
     ReleaseInstance();
 }
