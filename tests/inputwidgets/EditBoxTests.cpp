@@ -208,6 +208,37 @@ TEST_F(EditBoxTest, BoxOutsideTheTopDialogIgnoresTypingAndKeys)
     EXPECT_EQ(box->GetText(), "a");
 }
 
+// The dialog that decides is the nearest one above the box, through any widgets between them and whatever the
+// dialog's class; a dialog that is itself inside a dialog is not its outer one.
+TEST_F(EditBoxTest, TheNearestDialogAboveTheBoxMustBeOnTop)
+{
+    LoadControls(Object(
+        "Outer", "CDialog", 2, Size(600, 500),
+        Object("Panel", "CWidget", 3, Size(500, 400),
+               Object("Inner", "CQuestionDialog", 4, Size(400, 300),
+                      Object("Frame", "CWidget", 5, Size(300, 200),
+                             Object("Box", "CEditBox", 6, Size(200, 30) + Prop("Font Name", "Label")))))));
+    auto outer = Find<CDialog>("Outer");
+    auto inner = Find<CDialog>("Inner");
+    auto panel = Find<CWidget>("Panel");
+    auto box = Find<CEditBox>("Box");
+    ASSERT_TRUE(outer && inner && panel && box);
+    EXPECT_EQ(box->GetParentDialog(), std::static_pointer_cast<CWidget>(inner));
+    EXPECT_EQ(inner->GetParentDialog(), std::static_pointer_cast<CWidget>(outer));
+    EXPECT_EQ(panel->GetParentDialog(), std::static_pointer_cast<CWidget>(outer));
+    EXPECT_EQ(outer->GetParentDialog(), nullptr);
+
+    box->SetActive(true);
+    EXPECT_FALSE(box->KeyboardChar('a')) << "no dialog shown";
+    hierarchy->ShowDialog(outer, 0.0f);
+    EXPECT_FALSE(box->KeyboardChar('a')) << "the outer dialog on top is not the box's";
+    hierarchy->ShowDialog(inner, 0.0f);
+    EXPECT_TRUE(box->KeyboardChar('a'));
+    hierarchy->HideDialog(inner, false, 0.0f);
+    EXPECT_FALSE(box->KeyboardChar('b'));
+    EXPECT_EQ(box->GetText(), "a");
+}
+
 // ---- Limits ----------------------------------------------------------------------------------------------
 
 TEST_F(EditBoxTest, CharacterModeCountsTheWholeNumberOfMaxWidthPlusAHalf)

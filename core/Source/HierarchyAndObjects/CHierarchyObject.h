@@ -27,6 +27,7 @@ class CWidget;
 class IGfxObject2D;
 class IGfxScene2D;
 class IEditorModeListner;
+class IHierarchyDialog;
 class IHierarchyProject;
 class IListAction;
 class IListCondition;
@@ -215,6 +216,9 @@ public:
     // lists are walked every frame.
     virtual IListAction* AsListAction() { return nullptr; }
     virtual IListCondition* AsListCondition() { return nullptr; }
+    // The object as a dialog the hierarchy's stack can show; null for every other object (the game's dialog
+    // class answers itself), so scene code finds dialogs without knowing the game's class.
+    virtual IHierarchyDialog* AsHierarchyDialog() { return nullptr; }
     void StopTimer(const std::string& timerName);
     void StartTimer(const std::string& timerName, const std::string& functionName, float seconds,
                     bool useFastForward);

@@ -9,6 +9,7 @@
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyDialog.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
@@ -268,12 +269,11 @@ void CEditBox::UpdateVisibility()
 
 bool CEditBox::IsInTopDialog() const
 {
-    const std::shared_ptr<CWidget> dialog = GetParentDialog();
-    if (!dialog || m_pHierarchy == nullptr)
+    if (m_pHierarchy == nullptr)
         return false;
-    const std::shared_ptr<CDialog> top = m_pHierarchy->GetTopDialog();
-    // The same object when both pointers share one owner (the dialog class belongs to the game layer).
-    return top && !top.owner_before(dialog) && !dialog.owner_before(top);
+    const std::shared_ptr<CWidget> widget = GetParentDialog();
+    IHierarchyDialog* dialog = widget ? widget->AsHierarchyDialog() : nullptr;
+    return dialog != nullptr && dialog->GetDialog() == m_pHierarchy->GetTopDialog();
 }
 
 bool CEditBox::IsReady() const

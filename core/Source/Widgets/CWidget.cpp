@@ -10,6 +10,7 @@
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyDialog.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CHitmapImage.h"
 #include "core/Source/RTTI/CRTTISystem.h"
@@ -615,11 +616,12 @@ void CWidget::GetChildWidgets(const std::shared_ptr<CHierarchyObject>& object,
 
 std::shared_ptr<CWidget> CWidget::GetParentDialog() const
 {
-    // Dialogs belong to the game layer; the widget finds them by their class record.
-    std::shared_ptr<CClassTypeInfo> dialog = FindTypeInfo("CDialog");
-    if (!dialog)
-        return {};
-    return DynamicCast<CWidget>(FindAncestorOfType(dialog.get()));
+    for (CHierarchyObject* ancestor = GetParentPtr(); ancestor != nullptr; ancestor = ancestor->GetParentPtr())
+    {
+        if (IHierarchyDialog* dialog = ancestor->AsHierarchyDialog())
+            return dialog->GetDialogWidget();
+    }
+    return {};
 }
 
 bool CWidget::WidescreenFitApplies(int32_t platform)

@@ -17,6 +17,7 @@ class CDialog : public CWidget, public IHierarchyDialog
 public:
     std::shared_ptr<CDialog> GetDialog() override { return GetSelfAs<CDialog>(); }
     std::shared_ptr<CWidget> GetDialogWidget() override { return GetSelfAs<CWidget>(); }
+    IHierarchyDialog* AsHierarchyDialog() override { return this; }
     // Shows the dialog, over the time when it is above 0.
     void Appear(float seconds) override;
     // Starts hiding the dialog ("OnDialogHide"); after the time (at once for 0) Hide runs, which raises
