@@ -13,6 +13,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
 {
@@ -47,6 +48,35 @@ TEST(NiloConvertNumbers, FixedFormsOfNumbersAndBooleans)
     EXPECT_EQ(FloatToString(0.1), "0.1");
     EXPECT_EQ(BoolToString(true), "1");
     EXPECT_EQ(BoolToString(false), "0");
+}
+
+// Every layer writes a floating-point number as one text: the longest ones ("%g" of the extremes, infinities,
+// NaN) come out whole, and the platform's value texts are the same.
+TEST(NiloConvertNumbers, FloatingTextsAreTheOneFormOfEveryLayer)
+{
+    const struct
+    {
+        double m_Value;
+        const char* m_Text;
+    } cases[] = {
+        {0.0, "0"},
+        {-0.0, "-0"},
+        {-1.0e-300, "-1e-300"},
+        {-DBL_MAX, "-1.79769e+308"},
+        {-DBL_MIN, "-2.22507e-308"},
+        {-DBL_TRUE_MIN, "-4.94066e-324"},
+        {-123456.7, "-123457"},
+        {std::numeric_limits<double>::infinity(), "inf"},
+        {-std::numeric_limits<double>::infinity(), "-inf"},
+    };
+    for (const auto& row : cases)
+    {
+        EXPECT_EQ(FloatToString(row.m_Value), row.m_Text);
+        EXPECT_EQ(ValueToString(row.m_Value), row.m_Text);
+    }
+    EXPECT_EQ(FloatToString(-FLT_MAX), "-3.40282e+38");
+    EXPECT_EQ(ValueToString(-FLT_MAX), "-3.40282e+38");
+    EXPECT_EQ(FloatToString(std::nan("")), ValueToString(std::nan("")));
 }
 
 TEST(NiloConvertNumbers, StrToIntSkipsBlanksAndSaturates)

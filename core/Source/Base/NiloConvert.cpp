@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -242,8 +243,14 @@ std::string FloatToString(float value)
     return FloatToString(static_cast<double>(value));
 }
 
+// The one text of a floating-point number for every layer ("%g"): the value read back by StringToDouble.
 std::string FloatToString(double value)
 {
+    // "%g" writes at most 13 characters ("-1.23457e+308"), so the formatter's own buffer is never needed.
+    char buffer[16];
+    const int needed = std::snprintf(buffer, sizeof(buffer), "%g", value);
+    if (needed >= 0 && static_cast<size_t>(needed) < sizeof(buffer))
+        return std::string(buffer, static_cast<size_t>(needed));
     return StringFormatNew("%g", value);
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "core/Source/Audio/IMusicManager.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/Cursor/ICursor.h"
@@ -297,9 +298,7 @@ void CProfileManager::WriteIntValue(IXMLNode& node, const char* name, int32_t va
 
 void CProfileManager::WriteFloatValue(IXMLNode& node, const char* name, float value)
 {
-    char text[64];
-    std::snprintf(text, sizeof(text), "%g", static_cast<double>(value));
-    WriteTextValue(node, name, text);
+    WriteTextValue(node, name, FloatToString(value));
 }
 
 void CProfileManager::WriteBoolValue(IXMLNode& node, const char* name, bool value)

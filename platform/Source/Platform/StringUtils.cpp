@@ -14,6 +14,8 @@
 #include <utf8.h>
 #include <utf8/unchecked.h>
 
+#include "core/Source/Base/NiloConvert.h"
+
 namespace Tovra
 {
 namespace
@@ -118,15 +120,6 @@ bool IsLeadingPartNoCase(const char* text, size_t length, const char* word)
             return false;
     }
     return true;
-}
-
-std::string FormatFloating(double value)
-{
-    char buffer[16];
-    const int needed = std::snprintf(buffer, sizeof(buffer), "%g", value);
-    if (needed >= 0 && static_cast<size_t>(needed) < sizeof(buffer))
-        return std::string(buffer, static_cast<size_t>(needed));
-    return StringFormatNew("%g", value);
 }
 
 // SHA-1 (FIPS 180-4).
@@ -422,12 +415,12 @@ std::string ValueToString(uint32_t value)
 
 std::string ValueToString(float value)
 {
-    return FormatFloating(static_cast<double>(value));
+    return FloatToString(value);
 }
 
 std::string ValueToString(double value)
 {
-    return FormatFloating(value);
+    return FloatToString(value);
 }
 
 // ---- UTF-8, UTF-16 and code pages
