@@ -245,6 +245,15 @@ TEST_F(CGlDrawTest, RenderTextureReadsBackTopRowFirstAndOpaque)
     EXPECT_EQ(screen[6 * kWidth + 3], 0xFF0000FFu);
 }
 
+TEST_F(CGlDrawTest, RenderTexturesResizeByTheRuleOfBothBackEnds)
+{
+    const std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(64, 32, "");
+    ASSERT_NE(target, nullptr);
+    ExpectTheSharedResizeRule(*target);
+    EXPECT_EQ(target->GetTexture()->GetWidth(), 64);
+    EXPECT_EQ(ReadTarget(*target).size(), 64u * 32);
+}
+
 TEST_F(CGlDrawTest, RenderTextureOfAnExistingTextureNameIsRefused)
 {
     const std::shared_ptr<cRenderTarget> first = renderer->CreateRenderTexture(8, 8, "shared name");

@@ -149,6 +149,15 @@ TEST_F(NullRendererTest, RenderTexturesAreNamedAndMeasured)
     EXPECT_EQ(renderer->CreateRenderTexture(20000, 8, ""), nullptr);
 }
 
+TEST_F(NullRendererTest, RenderTargetsResizeByTheRuleOfBothBackEnds)
+{
+    std::shared_ptr<cRenderTarget> texture = renderer->CreateRenderTexture(64, 32, "");
+    ASSERT_NE(texture, nullptr);
+    ExpectTheSharedResizeRule(*texture);
+    EXPECT_EQ(texture->GetTexture()->GetWidth(), 64);
+    ExpectTheSharedResizeRule(*renderer->GetMainRenderTarget());
+}
+
 TEST_F(NullRendererTest, LoadsDDSHeaderSizes)
 {
     engineFileSystem->Add("dxt5.dds", MakeDDS(256, 256, "DXT5"));

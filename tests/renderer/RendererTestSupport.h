@@ -3,6 +3,7 @@
 // and a fixture that brings up the null renderer with its file system as the renderer facade would.
 
 #include <algorithm>
+#include <climits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -209,4 +210,34 @@ inline std::vector<uint8_t> MakeDDS(uint32_t width, uint32_t height, const char 
                  0);
     return bytes;
 }
+// The resize rule the render targets of both back ends share, from the target's own size: the same size and
+// a new one are taken; an empty or negative side, or one past 16 bits (which would wrap into another size),
+// is refused and leaves the size as it was.
+inline void ExpectTheSharedResizeRule(cRenderTarget& target)
+{
+    const int32_t width = target.GetWidth();
+    const int32_t height = target.GetHeight();
+    ASSERT_GT(width, 1);
+    ASSERT_GT(height, 1);
+    EXPECT_TRUE(target.SetSize(width, height));
+    EXPECT_EQ(target.GetWidth(), width);
+    EXPECT_TRUE(target.SetSize(width * 2, height / 2));
+    EXPECT_EQ(target.GetWidth(), width * 2);
+    EXPECT_EQ(target.GetHeight(), height / 2);
+    const struct
+    {
+        int32_t m_Width;
+        int32_t m_Height;
+    } refused[] = {{0, 8}, {8, 0}, {-8, 8}, {8, -8}, {65536, 8}, {8, 65536}, {65536 + 8, 8}, {INT32_MIN, 8}};
+    for (const auto& size : refused)
+    {
+        EXPECT_FALSE(target.SetSize(size.m_Width, size.m_Height)) << size.m_Width << " x " << size.m_Height;
+        EXPECT_EQ(target.GetWidth(), width * 2) << size.m_Width << " x " << size.m_Height;
+        EXPECT_EQ(target.GetHeight(), height / 2) << size.m_Width << " x " << size.m_Height;
+    }
+    EXPECT_TRUE(target.SetSize(width, height));
+    EXPECT_EQ(target.GetWidth(), width);
+    EXPECT_EQ(target.GetHeight(), height);
+}
+
 } // namespace Tovra::Test

@@ -275,7 +275,20 @@ public:
     int32_t GetWidth() override { return m_Width; }
     int32_t GetHeight() override { return m_Height; }
 
+    // Sides are kept in 16 bits: an empty side, or one beyond 65535 that would wrap into another size, is
+    // refused.
+    static bool IsSizeAllowed(int32_t width, int32_t height)
+    {
+        return width > 0 && height > 0 && width <= 0xFFFF && height <= 0xFFFF;
+    }
+    // Makes the target's device side again at its size; false when the back end cannot.
+    virtual bool Recreate() = 0;
+
 protected:
+    // The resize rule both back ends share: a size the target cannot keep is refused, the same size keeps the
+    // target as it is, any other releases it and makes it again at the new size.
+    bool Resize(int32_t width, int32_t height);
+
     uint16_t m_Width = 0;
     uint16_t m_Height = 0;
 };

@@ -155,6 +155,18 @@ cRenderTarget::~cRenderTarget()
     CountLiveObject(RENDERER_RES_RENDER_WINDOW, -1);
 }
 
+bool cRenderTarget::Resize(int32_t width, int32_t height)
+{
+    if (!IsSizeAllowed(width, height))
+        return false;
+    if (width == m_Width && height == m_Height)
+        return true;
+    Release();
+    m_Width = static_cast<uint16_t>(width);
+    m_Height = static_cast<uint16_t>(height);
+    return Recreate();
+}
+
 void SResourceReleaseHook::operator()(IRendererRes* resource) const
 {
     delete resource;

@@ -384,15 +384,7 @@ bool cNullRenderWindow::Create()
 
 bool cNullRenderWindow::SetSize(int32_t width, int32_t height)
 {
-    // Sizes are kept in 16 bits; anything larger would wrap into a different window size.
-    if (width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
-        return false;
-    if (width == m_Width && height == m_Height)
-        return true;
-    Release();
-    m_Width = static_cast<uint16_t>(width);
-    m_Height = static_cast<uint16_t>(height);
-    return Create();
+    return Resize(width, height);
 }
 
 // ---- Render texture
@@ -430,13 +422,6 @@ bool cNullRenderTexture::Recreate()
 
 bool cNullRenderTexture::SetSize(int32_t width, int32_t height)
 {
-    if (!m_Texture || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
-        return false;
-    if (width == m_Width && height == m_Height)
-        return true;
-    Release();
-    m_Width = static_cast<uint16_t>(width);
-    m_Height = static_cast<uint16_t>(height);
-    return Recreate();
+    return m_Texture && Resize(width, height);
 }
 } // namespace Tovra

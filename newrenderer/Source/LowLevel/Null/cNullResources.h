@@ -124,6 +124,7 @@ public:
     bool ReadPixels(void*, uint32_t) override { return false; }
     bool Present() override { return true; }
     bool Create();
+    bool Recreate() override { return Create(); }
 };
 
 class cNullRenderTexture : public cRenderTarget
@@ -137,7 +138,7 @@ public:
     bool ReadPixels(void*, uint32_t) override { return false; }
     bool Present() override { return false; }
     bool Create(int32_t width, int32_t height, const std::shared_ptr<cNullTexture>& texture);
-    bool Recreate();
+    bool Recreate() override;
 
 private:
     std::shared_ptr<cNullTexture> m_Texture;

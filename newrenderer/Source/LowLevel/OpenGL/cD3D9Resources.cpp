@@ -990,16 +990,11 @@ bool cD3D9RenderWindow::FlipBuffer()
 
 bool cD3D9RenderWindow::SetSize(int32_t width, int32_t height)
 {
-    if (!CurrentD3D9Renderer() || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
+    if (!CurrentD3D9Renderer() || !IsSizeAllowed(width, height))
         return false;
     SDL_SetWindowSize(m_Window, width, height);
     TV_RENDERER_LOG_WARNING("Set window suize to %dx%d", width, height);
-    if (width == m_Width && height == m_Height)
-        return true;
-    Release();
-    m_Width = static_cast<uint16_t>(width);
-    m_Height = static_cast<uint16_t>(height);
-    return Recreate();
+    return Resize(width, height);
 }
 
 void cD3D9RenderWindow::Release()
@@ -1074,14 +1069,7 @@ bool cD3D9RenderTexture::Recreate()
 
 bool cD3D9RenderTexture::SetSize(int32_t width, int32_t height)
 {
-    if (!CurrentD3D9Renderer() || width <= 0 || height <= 0 || width > 0xFFFF || height > 0xFFFF)
-        return false;
-    if (width == m_Width && height == m_Height)
-        return true;
-    Release();
-    m_Width = static_cast<uint16_t>(width);
-    m_Height = static_cast<uint16_t>(height);
-    return Recreate();
+    return CurrentD3D9Renderer() != nullptr && Resize(width, height);
 }
 
 bool cD3D9RenderTexture::SetBackupEnabled(bool on)

@@ -171,7 +171,6 @@ public:
     virtual bool BeginScene();
     virtual bool EndScene();
     virtual bool FlipBuffer() = 0;
-    virtual bool Recreate() = 0;
 
     bool HasColorSurface() const { return m_Surface.framebuffer != 0; }
     const SGLSurface& GetColorSurface() const { return m_Surface; }
