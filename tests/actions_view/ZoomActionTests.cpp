@@ -13,8 +13,8 @@
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/Objects/CNonWideScene2D.h"
-#include "core/Source/ProjectObjects/CProject_FastForward.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject_FastForward.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
 

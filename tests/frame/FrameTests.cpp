@@ -20,7 +20,7 @@
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/ProjectObjects/CProject_FastForward.h"
+#include "core/Source/ProjectObjects/Project/CProject_FastForward.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/CClassField.h"

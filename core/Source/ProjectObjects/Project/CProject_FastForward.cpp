@@ -8,10 +8,10 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
-#include "core/Source/ProjectObjects/CProject_FastForward.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "core/Source/ProjectObjects/Project/CProject_FastForward.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Profiler/Profiler.h"
 
