@@ -9,6 +9,7 @@
 #include "core/Source/Audio/CAudio2Device.h"
 #include "core/Source/Audio/CAudio2File.h"
 #include "core/Source/Audio/CAudio2Sound.h"
+#include "core/Source/Audio/Null/CNullAudioDevice.h"
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"

@@ -1,9 +1,8 @@
 #include "core/Source/Audio/CAudio2Device.h"
 
-#include <algorithm>
-
 #include "core/Source/Audio/CAudio2File.h"
 #include "core/Source/Audio/CAudio2Sound.h"
+#include "core/Source/Audio/Null/CNullAudioDevice.h"
 #include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Platform/PlatformServices.h"
@@ -63,29 +62,6 @@ void IAudioDevice::Destroy()
 }
 
 // ---- Mute requests ----------------------------------------------------------------------------------------
-
-void CAudioDeviceMuteController::Mute(uint32_t requester, float fadeSeconds)
-{
-    const bool wasEmpty = m_MuteRequesters.empty();
-    m_PendingFadeOut = std::max(m_PendingFadeOut, fadeSeconds);
-    if (wasEmpty)
-    {
-        m_PendingFadeIn = 0.0f;
-        FadeOut(m_PendingFadeOut);
-    }
-    m_MuteRequesters.insert(requester);
-}
-
-void CAudioDeviceMuteController::Unmute(uint32_t requester, float fadeSeconds)
-{
-    m_PendingFadeIn = std::max(m_PendingFadeIn, fadeSeconds);
-    m_MuteRequesters.erase(requester);
-    if (m_MuteRequesters.empty())
-    {
-        m_PendingFadeOut = 0.0f;
-        FadeIn(m_PendingFadeIn);
-    }
-}
 
 // ---- CAudio2Device ----------------------------------------------------------------------------------------
 
@@ -172,17 +148,5 @@ void CAudio2Device::FadeIn(float seconds)
 {
     if (m_AudioSystem)
         m_AudioSystem->FadeIn(seconds);
-}
-
-// ---- CNullDevice ------------------------------------------------------------------------------------------
-
-std::shared_ptr<ISoundLow> CNullDevice::CreateSound()
-{
-    return std::make_shared<CNullSound>();
-}
-
-std::shared_ptr<IMusicLow> CNullDevice::CreateMusic()
-{
-    return std::make_shared<CNullSound>();
 }
 } // namespace Tovra

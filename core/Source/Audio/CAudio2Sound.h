@@ -1,6 +1,5 @@
 #pragma once
-// Sound objects of the engine audio device: CAudio2Sound plays one file through the audio system,
-// CNullSound accepts every call and plays nothing.
+// The sound object of the engine audio device: CAudio2Sound plays one file through the audio system.
 
 #include <memory>
 
@@ -53,31 +52,5 @@ private:
     bool m_PreferStreaming = false;
     bool m_Looped = false;
     float m_PausePosition = 0.0f;
-};
-
-class CNullSound final : public ISoundLow, public IMusicLow
-{
-public:
-    bool Load(const std::string&) override { return true; }
-    void Unload() override {}
-    bool PlayFrom(float) override { return true; }
-    bool Play() override { return true; }
-    void Stop() override {}
-    void Pause() override {}
-    bool IsPlaying() override { return false; }
-    bool IsPaused() override { return false; }
-    bool IsLoaded() override { return true; }
-    bool IsLooped() override { return false; }
-    float GetDuration() override { return 0.0f; }
-    float GetPosition() override { return 0.0f; }
-    float GetPitch() override { return 0.0f; }
-    float GetPan() override { return 0.0f; }
-    float GetVolume() override { return 1.0f; }
-    void SetVolume(float) override {}
-    void SetPitch(float) override {}
-    void SetPan(float) override {}
-    void SetLooped(bool) override {}
-    std::shared_ptr<ISoundLow> Duplicate() override { return nullptr; }
-    void SetPreferStreaming(bool) override {}
 };
 } // namespace Tovra
