@@ -149,6 +149,20 @@ TEST_F(NullRendererTest, RenderTexturesAreNamedAndMeasured)
     EXPECT_EQ(renderer->CreateRenderTexture(20000, 8, ""), nullptr);
 }
 
+// As the hardware back end: a render texture may not take a name a texture already has (it would replace
+// that texture in the cache while the first target still draws into it); unnamed ones each get their own.
+TEST_F(NullRendererTest, ARenderTextureOfATakenTextureNameIsRefused)
+{
+    const std::shared_ptr<cRenderTarget> first = renderer->CreateRenderTexture(8, 8, "shared name");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(renderer->CreateRenderTexture(8, 8, "shared name"), nullptr);
+    EXPECT_EQ(renderer->FindTexture("shared name"), first->GetTexture());
+    const std::shared_ptr<cRenderTarget> unnamed = renderer->CreateRenderTexture(8, 8, "");
+    const std::shared_ptr<cRenderTarget> second = renderer->CreateRenderTexture(8, 8, "");
+    ASSERT_TRUE(unnamed && second);
+    EXPECT_NE(unnamed->GetTexture()->GetName(), second->GetTexture()->GetName());
+}
+
 TEST_F(NullRendererTest, RenderTargetsResizeByTheRuleOfBothBackEnds)
 {
     std::shared_ptr<cRenderTarget> texture = renderer->CreateRenderTexture(64, 32, "");

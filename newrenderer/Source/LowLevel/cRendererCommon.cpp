@@ -472,6 +472,23 @@ void cRendererCommon::SetDefaultView()
     SetViewTransform(view);
 }
 
+void cRendererCommon::SetDefaultTransforms(int32_t width, int32_t height)
+{
+    // The field of view is given in the builder's unit, radians: 45, not a quarter turn.
+    matrix4 projection;
+    if (height != 0 &&
+        MakePerspectiveFov(projection, 45.0f, static_cast<float>(width) / static_cast<float>(height), 0.001f,
+                           1000.0f))
+        SetProjTransform(projection);
+    SetDefaultView();
+    SetWorldTransform(matrix4::Identity());
+}
+
+bool cRendererCommon::IsRenderTextureNameFree(const std::string& name)
+{
+    return name.empty() || !FindTexture(name);
+}
+
 void cRendererCommon::AddLiveObject(int32_t type, int32_t delta)
 {
     switch (type)

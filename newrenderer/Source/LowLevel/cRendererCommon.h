@@ -167,6 +167,11 @@ public:
     // "##DYN##RES##" and a running four-digit number.
     std::string MakeDynamicResourceName();
     void SetDefaultView();
+    // The transforms every back end starts with: a 45-radian perspective for the window's aspect (kept as it
+    // is for a window without height), the default view and no world transform.
+    void SetDefaultTransforms(int32_t width, int32_t height);
+    // A render texture takes a name no texture has (an empty name is made up later); a taken one is refused.
+    bool IsRenderTextureNameFree(const std::string& name);
 
     // Live objects of each resource class, kept by their constructors and destructors.
     void AddLiveObject(int32_t type, int32_t delta);

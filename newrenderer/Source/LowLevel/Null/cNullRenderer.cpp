@@ -24,15 +24,7 @@ bool cNullRenderer::Init(const OsWinData&, int32_t width, int32_t height)
     m_ColorCursor = true;
     m_VSyncSupported = true;
 
-    // The field of view is given in the builder's unit, radians: 45, not a quarter turn.
-    matrix4 projection;
-    if (height != 0 &&
-        MakePerspectiveFov(projection, 45.0f, static_cast<float>(width) / static_cast<float>(height), 0.001f,
-                           1000.0f))
-        SetProjTransform(projection);
-    SetDefaultView();
-    SetWorldTransform(matrix4::Identity());
-
+    SetDefaultTransforms(width, height);
     CreateDefaultWindow(width, height);
     TV_RENDERER_LOG_INFO("Null renderer initialized");
     return true;
@@ -153,6 +145,8 @@ std::shared_ptr<cRenderTarget> cNullRenderer::CreateRenderWindow(const OsWinData
 std::shared_ptr<cRenderTarget> cNullRenderer::CreateRenderTexture(int32_t width, int32_t height,
                                                                   const std::string& name)
 {
+    if (!IsRenderTextureNameFree(name))
+        return nullptr;
     std::shared_ptr<cNullRenderTexture> target = MakeRendererResource<cNullRenderTexture>();
     std::shared_ptr<cNullTexture> texture = MakeRendererTexture<cNullTexture>();
     if (!target->Create(width, height, texture))

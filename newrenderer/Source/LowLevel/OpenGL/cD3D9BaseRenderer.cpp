@@ -227,14 +227,7 @@ bool cD3D9BaseRenderer::Init(const OsWinData& window, int32_t width, int32_t hei
     ResetStageStates();
     CheckDisplayModes();
 
-    // The field of view is given in the builder's unit, radians: 45, not a quarter turn.
-    matrix4 projection;
-    if (MakePerspectiveFov(projection, 45.0f, static_cast<float>(width) / static_cast<float>(height), 0.001f,
-                           1000.0f))
-        SetProjTransform(projection);
-    SetDefaultView();
-    SetWorldTransform(matrix4::Identity());
-
+    SetDefaultTransforms(width, height);
     CreateDefaultRenderWindow();
     DoEnableAlphaBlend(true);
     DoEnableZBuffer(false);
@@ -1118,7 +1111,7 @@ std::shared_ptr<cRenderTarget> cD3D9BaseRenderer::CreateRenderWindow(const OsWin
 std::shared_ptr<cRenderTarget> cD3D9BaseRenderer::CreateRenderTexture(int32_t width, int32_t height,
                                                                       const std::string& name)
 {
-    if (!name.empty() && FindTexture(name))
+    if (!IsRenderTextureNameFree(name))
         return nullptr;
     std::shared_ptr<cD3D9RenderTexture> target = MakeRendererResource<cD3D9RenderTexture>();
     std::shared_ptr<cD3D9Texture> texture = MakeRendererTexture<cD3D9Texture>();
