@@ -254,4 +254,103 @@ TEST(MemberTables, EveryRegisteredClassListsItsBaseOnceAndFindsEachMemberByName)
     // The engine's classes are in the program as well as this one's.
     EXPECT_GT(classes, 100u);
 }
+
+// Console commands go into a class's function list at their listing place and leave it from anywhere: after
+// every insertion and removal each name and identifier still finds the last function of it, and names that
+// are gone find nothing.
+TEST(MemberTables, FunctionsInsertedAndRemovedAnywhereKeepEveryNameFindingItsLast)
+{
+    auto type = CreateClassTypeInfo("CScratchCommands", sizeof(CDrawer), nullptr, nullptr, nullptr, 0);
+    const auto byName = [](const CFunctionDef& f) -> const std::string& { return f.GetName(); };
+    const auto byId = [](const CFunctionDef& f) -> const std::string& { return f.GetIdentifier(); };
+    std::vector<std::string> names;
+    std::vector<std::string> ids;
+    for (int i = 0; i < 11; ++i)
+    {
+        names.push_back("cmd" + std::to_string(i));
+        for (const auto& probe : {CreateFunction(names.back().c_str(), &CDrawer::Open, kFunctionTextCallable),
+                                  CreateFunction(names.back().c_str(), &CDrawer::Slide, kFunctionTextCallable)})
+        {
+            ASSERT_TRUE(probe->InitDef());
+            ids.push_back(probe->GetIdentifier());
+        }
+    }
+    std::vector<std::shared_ptr<CFunctionDef>> added;
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t range)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % range;
+    };
+    for (int step = 0; step < 400; ++step)
+    {
+        SCOPED_TRACE(step);
+        if (added.empty() || next(5) < 3)
+        {
+            const std::string& name = names[next(static_cast<uint32_t>(names.size()))];
+            // Two signatures: a name has two identifiers, each of which may be listed more than once.
+            auto function = next(2) == 0 ? CreateFunction(name.c_str(), &CDrawer::Open, kFunctionTextCallable)
+                                         : CreateFunction(name.c_str(), &CDrawer::Slide, kFunctionTextCallable);
+            ASSERT_TRUE(type->InsertFunction(function, next(static_cast<uint32_t>(type->GetFunctionCount()) + 1)));
+            added.push_back(function);
+        }
+        else
+        {
+            const size_t which = next(static_cast<uint32_t>(added.size()));
+            ASSERT_TRUE(type->RemoveFunction(added[which]));
+            added.erase(added.begin() + static_cast<std::ptrdiff_t>(which));
+        }
+        ASSERT_EQ(type->GetFunctionCount(), added.size());
+        for (const std::string& name : names)
+            ASSERT_EQ(type->FindFunction(name), LastNamed(type->GetFunctions(), name, byName)) << name;
+        for (const std::string& id : ids)
+            ASSERT_EQ(type->FindFunctionById(id), LastNamed(type->GetFunctions(), id, byId)) << id;
+    }
+}
+
+// A class that adds no functions of its own reads its base's name tables: a command inserted into it and
+// removed again moves and drops places in its own copy, never in the base's.
+class CPlainDrawer : public CDrawer
+{
+    TV_RTTI_CLASS(CPlainDrawer, CDrawer)
+};
+
+TV_RTTI_IMPLEMENT(CPlainDrawer, 0)
+bool CPlainDrawer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+TEST(MemberTables, FunctionsInsertedIntoADerivedClassLeaveTheBaseTablesAlone)
+{
+    const auto base = CDrawer::GetStaticTypeInfo();
+    const auto type = CPlainDrawer::GetStaticTypeInfo();
+    ASSERT_EQ(type->GetFunctionCount(), base->GetFunctionCount());
+    const auto baseOpen = base->FindFunction("Open");
+    const auto baseSlide = base->FindFunction("Slide");
+    ASSERT_TRUE(baseOpen && baseSlide);
+
+    auto front = CreateFunction("Wax", &CDrawer::Close, kFunctionTextCallable);
+    ASSERT_TRUE(type->InsertFunction(front, 0));
+    auto shadow = CreateFunction("Open", &CDrawer::Open, kFunctionTextCallable);
+    ASSERT_TRUE(type->InsertFunction(shadow, type->GetFunctionCount()));
+    EXPECT_EQ(type->FindFunction("Wax"), front);
+    EXPECT_EQ(type->FindFunction("Open"), shadow);
+    EXPECT_EQ(type->FindFunction("Slide"), baseSlide);
+    EXPECT_EQ(base->FindFunction("Open"), baseOpen);
+    EXPECT_EQ(base->FindFunction("Slide"), baseSlide);
+    EXPECT_EQ(base->FindFunction("Wax"), nullptr);
+
+    ASSERT_TRUE(type->RemoveFunction(shadow));
+    ASSERT_TRUE(type->RemoveFunction(front));
+    EXPECT_FALSE(type->RemoveFunction(baseOpen)) << "an inherited function is not the class's to remove";
+    EXPECT_EQ(type->FindFunction("Open"), baseOpen);
+    EXPECT_EQ(type->FindFunction("Wax"), nullptr);
+    EXPECT_EQ(base->FindFunction("Open"), baseOpen);
+    EXPECT_EQ(base->FindFunction("Slide"), baseSlide);
+    for (const auto& function : base->GetFunctions())
+    {
+        EXPECT_EQ(base->FindFunctionById(function->GetIdentifier()), function) << function->GetIdentifier();
+    }
+}
 } // namespace Tovra::RttiTest

@@ -437,18 +437,22 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_p
             ++ownBefore;
         }
     }
-    const bool appended = position == m_Functions.size();
     m_Functions.insert(m_Functions.begin() + static_cast<std::ptrdiff_t>(position), function);
     m_OwnFunctions.insert(m_OwnFunctions.begin() + static_cast<std::ptrdiff_t>(ownBefore), function);
-    if (appended)
+    // The places after the new one move up; a name keeps standing for its last function, which is the new
+    // one unless a function of the name follows it.
+    const auto place = static_cast<uint32_t>(position);
+    m_FunctionIndex.MovePlaces(place, 1);
+    m_FunctionIdIndex.MovePlaces(place, 1);
+    const uint32_t named = m_FunctionIndex.Find(function->GetName(), FunctionNamesOf(m_Functions));
+    if (named == CMemberNameIndex::kNotFound || named < place)
     {
-        const auto place = static_cast<uint32_t>(position);
         m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(m_Functions));
-        m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(m_Functions));
     }
-    else
+    const uint32_t identified = m_FunctionIdIndex.Find(function->GetIdentifier(), FunctionIdsOf(m_Functions));
+    if (identified == CMemberNameIndex::kNotFound || identified < place)
     {
-        IndexFunctions();
+        m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(m_Functions));
     }
     LinkOverloads(function->GetName());
     return function;
@@ -463,8 +467,29 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
         return false;
     }
     m_OwnFunctions.erase(own);
-    m_Functions.erase(std::find(m_Functions.begin(), m_Functions.end(), function));
-    IndexFunctions();
+    const auto listed = std::find(m_Functions.begin(), m_Functions.end(), function);
+    const auto place = static_cast<uint32_t>(listed - m_Functions.begin());
+    m_Functions.erase(listed);
+    // The name (and the identifier) stood for this function only if it was the last of it: then it stands
+    // for the one before of the same name, if there is one.
+    bool nameLost = m_FunctionIndex.ErasePlace(place);
+    bool idLost = m_FunctionIdIndex.ErasePlace(place);
+    m_FunctionIndex.MovePlaces(place + 1, -1);
+    m_FunctionIdIndex.MovePlaces(place + 1, -1);
+    for (uint32_t before = place; (nameLost || idLost) && before-- > 0;)
+    {
+        const CFunctionDef& earlier = *m_Functions[before];
+        if (nameLost && earlier.GetName() == function->GetName())
+        {
+            m_FunctionIndex.Assign(earlier.GetName(), before, FunctionNamesOf(m_Functions));
+            nameLost = false;
+        }
+        if (idLost && earlier.GetIdentifier() == function->GetIdentifier())
+        {
+            m_FunctionIdIndex.Assign(earlier.GetIdentifier(), before, FunctionIdsOf(m_Functions));
+            idLost = false;
+        }
+    }
     function->SetOverridden(nullptr);
     LinkOverloads(function->GetName());
     return true;
@@ -485,17 +510,6 @@ void CClassTypeInfo::LinkOverloads(const std::string& name)
             function->SetOverridden(previous);
         }
         previous = function;
-    }
-}
-
-void CClassTypeInfo::IndexFunctions()
-{
-    m_FunctionIndex.Clear();
-    m_FunctionIdIndex.Clear();
-    for (uint32_t place = 0; place < m_Functions.size(); ++place)
-    {
-        m_FunctionIndex.Assign(m_Functions[place]->GetName(), place, FunctionNamesOf(m_Functions));
-        m_FunctionIdIndex.Assign(m_Functions[place]->GetIdentifier(), place, FunctionIdsOf(m_Functions));
     }
 }
 

@@ -181,8 +181,6 @@ private:
     // The base's members come first, in its order; with nothing listed yet the base's name indexes are taken
     // whole, as they already point at those places.
     void InheritMembers(const CClassTypeInfo& base);
-    // After a function went in or out anywhere but at the end: every place after it moved.
-    void IndexFunctions();
     // Each own function of the name overrides the one before it in the list.
     void LinkOverloads(const std::string& name);
     // A scratch instance for default checks: placement-built in the buffer when it fits, else created.

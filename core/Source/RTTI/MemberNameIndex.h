@@ -64,10 +64,9 @@ public:
         {
             Grow();
         }
-        else if (m_Slots.use_count() > 1)
+        else
         {
-            // Shared with a copy (a base's or a derived class's table): this one changes alone.
-            m_Slots = std::make_shared<std::vector<SSlot>>(*m_Slots);
+            OwnTable();
         }
         std::vector<SSlot>& slots = *m_Slots;
         const uint32_t hash = Hash(name);
@@ -89,6 +88,60 @@ public:
         }
     }
 
+    // A member went in at the position (delta 1) or out of the position before it (delta -1): every place
+    // at or after the position moves, by the stored places alone.
+    void MovePlaces(uint32_t from, int32_t delta)
+    {
+        if (!m_Slots)
+        {
+            return;
+        }
+        OwnTable();
+        for (SSlot& slot : *m_Slots)
+        {
+            if (slot.m_Position != kNotFound && slot.m_Position >= from)
+            {
+                slot.m_Position = static_cast<uint32_t>(static_cast<int64_t>(slot.m_Position) + delta);
+            }
+        }
+    }
+
+    // Drops the name that stands for the position, if one does (and says so); the entries after it in its
+    // probe run move back so that every name stays reachable from its home slot.
+    bool ErasePlace(uint32_t position)
+    {
+        if (!m_Slots)
+        {
+            return false;
+        }
+        OwnTable();
+        std::vector<SSlot>& slots = *m_Slots;
+        const size_t mask = slots.size() - 1;
+        size_t hole = 0;
+        while (hole < slots.size() && slots[hole].m_Position != position)
+        {
+            ++hole;
+        }
+        if (hole == slots.size())
+        {
+            return false;
+        }
+        slots[hole].m_Position = kNotFound;
+        --m_Count;
+        for (size_t next = (hole + 1) & mask; slots[next].m_Position != kNotFound; next = (next + 1) & mask)
+        {
+            // An entry may fill the hole only if its home slot is not after the hole in its run.
+            const size_t home = slots[next].m_Hash & mask;
+            if (((next - home) & mask) >= ((next - hole) & mask))
+            {
+                slots[hole] = slots[next];
+                slots[next].m_Position = kNotFound;
+                hole = next;
+            }
+        }
+        return true;
+    }
+
     void Clear()
     {
         m_Slots.reset();
@@ -105,6 +158,15 @@ private:
         uint32_t m_Hash;
         uint32_t m_Position;
     };
+
+    void OwnTable()
+    {
+        if (m_Slots.use_count() > 1)
+        {
+            // Shared with a copy (a base's or a derived class's table): this one changes alone.
+            m_Slots = std::make_shared<std::vector<SSlot>>(*m_Slots);
+        }
+    }
 
     // Entries move by their stored hashes: no name is read or hashed again. The new table is this index's
     // own; a table shared with a copy stays as it was.
