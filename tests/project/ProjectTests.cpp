@@ -147,6 +147,27 @@ TEST_F(Profiles, DamagedGlobalFileKeepsEveryPlayerFile)
     EXPECT_TRUE(fs::exists(Folder() / "GlobalProfile.prf.corrupt"));
 }
 
+// A lost global file leaves no count: the players' files are found in whichever slots they are, one of them
+// only as its backup, and a link to nothing is there as a damaged player's file.
+TEST_F(Profiles, WithoutTheGlobalFileEverySlotHoldingAFileIsRead)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(m_Manager->CreateNewProfile("B")); // B in slot 1, A in slot 2
+    for (const char* name : {"GlobalProfile.prf", "GlobalProfile_bak.prf", "Profile_01_bak.prf", "Profile_02.prf"})
+        fs::remove(Folder() / name);
+    fs::rename(Folder() / "Profile_01.prf", Folder() / "Profile_99.prf");
+    fs::rename(Folder() / "Profile_02_bak.prf", Folder() / "Profile_57_bak.prf");
+    fs::create_symlink(Folder() / "gone.prf", Folder() / "Profile_42.prf");
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    next->LoadProfiles();
+    ASSERT_EQ(next->GetProfileCount(), 3u);
+    EXPECT_TRUE(next->GetProfile(0)->IsCorrupted());
+    EXPECT_EQ(next->GetProfile(1)->GetPlayerName(), "A");
+    EXPECT_FALSE(next->GetProfile(1)->IsCorrupted());
+    EXPECT_EQ(next->GetProfile(2)->GetPlayerName(), "B");
+    EXPECT_EQ(next->GetActiveProfile(), next->GetProfile(1));
+}
+
 TEST_F(Profiles, EditedValueFailsTheHashAndTheBackupLoads)
 {
     m_Manager->CreateNewProfile("A");

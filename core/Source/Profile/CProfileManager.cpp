@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <unordered_set>
 
 #include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Base/NiloConvert.h"
@@ -51,6 +53,33 @@ std::function<bool(const std::string&)>& WriteInterruptHook()
 {
     static std::function<bool(const std::string&)> hook;
     return hook;
+}
+
+// The names in the profile folder, read once, so that the slots are tried only for files that are there: a
+// first run (no global file, no folder) tried every slot's two files, two path resolutions and two failing
+// system calls each. A folder that is not there holds nothing; one that cannot be listed gives no answer and
+// every slot is tried as before (a folder that may be entered but not read still gives up its files).
+std::optional<std::unordered_set<std::string>> ListProfileFolder(const std::string& userFolder)
+{
+    std::string folder;
+    if (!ResolveWritePath(userFolder, folder))
+        return std::nullopt;
+    std::error_code error;
+    std::filesystem::directory_iterator entry(folder, error);
+    if (error)
+    {
+        if (error == std::errc::no_such_file_or_directory)
+            return std::unordered_set<std::string>();
+        return std::nullopt;
+    }
+    std::unordered_set<std::string> names;
+    for (const std::filesystem::directory_iterator end; entry != end; entry.increment(error))
+    {
+        names.insert(entry->path().filename().string());
+    }
+    if (error)
+        return std::nullopt;
+    return names;
 }
 
 std::string& BuiltInCheatProfileName()
@@ -443,8 +472,11 @@ bool CProfileManager::LoadProfiles()
         slots = std::min(std::max(count, static_cast<int32_t>(kMinimumSlotsTried)), kMaxSlots);
         TV_LOG_INFO(1, "Try to load 10 profiles from disc");
     }
+    const std::optional<std::unordered_set<std::string>> listed = ListProfileFolder(folder);
     for (int32_t slot = 1; slot <= slots; ++slot)
     {
+        if (listed && listed->count(GetSlotFileName(slot)) == 0 && listed->count(GetSlotBackupFileName(slot)) == 0)
+            continue;
         std::shared_ptr<CProfile> profile = MakeProfile();
         if (!profile->LoadProfile(folder + GetSlotFileName(slot), folder + GetSlotBackupFileName(slot)))
             continue;
