@@ -64,6 +64,12 @@ std::shared_ptr<CClassTypeInfo> CreateClassTypeInfo(const char* name, uint32_t s
     return record;
 }
 
+const CClassTypeInfo::SMembers& CClassTypeInfo::NoMembers()
+{
+    static const SMembers none;
+    return none;
+}
+
 std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetBaseClass() const
 {
     std::shared_ptr<CTypeInfo> base = GetBaseType();
@@ -178,6 +184,7 @@ void CClassTypeInfo::BuildMembers()
 
 bool CClassTypeInfo::InitializeMembers(CRttiClass* defaultInstance)
 {
+    SMembers& members = ChangeMembers();
     if (std::shared_ptr<CClassTypeInfo> base = GetBaseClass())
     {
         InheritMembers(*base);
@@ -187,12 +194,12 @@ bool CClassTypeInfo::InitializeMembers(CRttiClass* defaultInstance)
     {
         return false;
     }
-    for (const auto& field : m_OwnFields)
+    for (const auto& field : members.m_OwnFields)
     {
         field->StoreDefault(defaultInstance);
         if ((field->GetFlags() & kFieldNotSerializedMask) == 0)
         {
-            m_SerializedFields.push_back(field);
+            members.m_SerializedFields.push_back(field);
         }
     }
     MarkInitialized();
@@ -318,13 +325,14 @@ bool CClassTypeInfo::CheckDefaults(void* buffer, uint32_t bufferSize)
     {
         return false;
     }
+    const SMembers& members = Members();
     std::shared_ptr<CRttiClass> created;
     CRttiClass* instance = BuildScratchInstance(buffer, bufferSize, created);
     if (instance == nullptr)
     {
         return false;
     }
-    const bool result = FieldsReadTheirDefaults(m_Fields, instance, GetName(), true);
+    const bool result = FieldsReadTheirDefaults(members.m_Fields, instance, GetName(), true);
     DestroyScratchInstance(instance, created);
     return result;
 }
@@ -335,6 +343,7 @@ bool CClassTypeInfo::DefaultsHoldNow()
     {
         return true;
     }
+    const SMembers& members = Members();
     void* memory = nullptr;
     std::shared_ptr<CRttiClass> created;
     CRttiClass* instance = m_DefaultsSource->MakeDefaultsSource(memory, created);
@@ -342,7 +351,7 @@ bool CClassTypeInfo::DefaultsHoldNow()
     {
         return true;
     }
-    const bool result = FieldsReadTheirDefaults(m_OwnFields, instance, GetName(), false);
+    const bool result = FieldsReadTheirDefaults(members.m_OwnFields, instance, GetName(), false);
     m_DefaultsSource->DestroyDefaultsSource(created ? nullptr : instance, memory);
     return result;
 }
@@ -350,6 +359,7 @@ bool CClassTypeInfo::DefaultsHoldNow()
 std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CClassField>& field)
 {
     EnsureMembers();
+    SMembers& members = ChangeMembers();
     if (!field || !field->InitField())
     {
         return {};
@@ -384,22 +394,25 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     {
         field->m_Flags |= kFieldReported;
     }
-    field->SetOwner(GetClassSelf(), static_cast<uint16_t>(m_Fields.size()));
+    field->SetOwner(GetClassSelf(), static_cast<uint16_t>(members.m_Fields.size()));
     if (field->GetGroup().empty() && !GetDefaultFieldGroup().empty())
     {
         field->SetGroup(GetDefaultFieldGroup());
     }
-    m_Fields.push_back(field);
-    m_OwnFields.push_back(field);
-    m_FieldIndex.Assign(field->GetFullName(), static_cast<uint32_t>(m_Fields.size() - 1), FieldNamesOf(m_Fields));
-    m_OwnFieldIndex.Assign(field->GetFullName(), static_cast<uint32_t>(m_OwnFields.size() - 1),
-                           FieldNamesOf(m_OwnFields));
+    members.m_Fields.push_back(field);
+    members.m_OwnFields.push_back(field);
+    members.m_FieldIndex.Assign(field->GetFullName(), static_cast<uint32_t>(members.m_Fields.size() - 1),
+                                FieldNamesOf(members.m_Fields));
+    members.m_OwnFieldIndex.Assign(field->GetFullName(),
+                                   static_cast<uint32_t>(members.m_OwnFields.size() - 1),
+                                   FieldNamesOf(members.m_OwnFields));
     return field;
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<CFunctionDef>& function)
 {
     EnsureMembers();
+    SMembers& members = ChangeMembers();
     if (!function || !function->InitDef())
     {
         return {};
@@ -409,11 +422,11 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
         function->SetOverridden(existing);
     }
     function->NoteOwnerClass(this);
-    m_Functions.push_back(function);
-    m_OwnFunctions.push_back(function);
-    const auto place = static_cast<uint32_t>(m_Functions.size() - 1);
-    m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(m_Functions));
-    m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(m_Functions));
+    members.m_Functions.push_back(function);
+    members.m_OwnFunctions.push_back(function);
+    const auto place = static_cast<uint32_t>(members.m_Functions.size() - 1);
+    members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(members.m_Functions));
+    members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(members.m_Functions));
     return function;
 }
 
@@ -421,38 +434,44 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_p
                                                            size_t position)
 {
     EnsureMembers();
+    SMembers& members = ChangeMembers();
     if (!function || !function->InitDef())
     {
         return {};
     }
     function->NoteOwnerClass(this);
-    position = std::min(position, m_Functions.size());
+    position = std::min(position, members.m_Functions.size());
     // The own functions follow the inherited ones in the same order, so the own list's place is the number of
     // own functions before the list's place.
     size_t ownBefore = 0;
     for (size_t i = 0; i < position; ++i)
     {
-        if (std::find(m_OwnFunctions.begin(), m_OwnFunctions.end(), m_Functions[i]) != m_OwnFunctions.end())
+        if (std::find(members.m_OwnFunctions.begin(), members.m_OwnFunctions.end(), members.m_Functions[i]) !=
+            members.m_OwnFunctions.end())
         {
             ++ownBefore;
         }
     }
-    m_Functions.insert(m_Functions.begin() + static_cast<std::ptrdiff_t>(position), function);
-    m_OwnFunctions.insert(m_OwnFunctions.begin() + static_cast<std::ptrdiff_t>(ownBefore), function);
+    members.m_Functions.insert(members.m_Functions.begin() + static_cast<std::ptrdiff_t>(position), function);
+    members.m_OwnFunctions.insert(members.m_OwnFunctions.begin() + static_cast<std::ptrdiff_t>(ownBefore),
+                                  function);
     // The places after the new one move up; a name keeps standing for its last function, which is the new
     // one unless a function of the name follows it.
     const auto place = static_cast<uint32_t>(position);
-    m_FunctionIndex.MovePlaces(place, 1);
-    m_FunctionIdIndex.MovePlaces(place, 1);
-    const uint32_t named = m_FunctionIndex.Find(function->GetName(), FunctionNamesOf(m_Functions));
+    members.m_FunctionIndex.MovePlaces(place, 1);
+    members.m_FunctionIdIndex.MovePlaces(place, 1);
+    const uint32_t named =
+        members.m_FunctionIndex.Find(function->GetName(), FunctionNamesOf(members.m_Functions));
     if (named == CMemberNameIndex::kNotFound || named < place)
     {
-        m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(m_Functions));
+        members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(members.m_Functions));
     }
-    const uint32_t identified = m_FunctionIdIndex.Find(function->GetIdentifier(), FunctionIdsOf(m_Functions));
+    const uint32_t identified =
+        members.m_FunctionIdIndex.Find(function->GetIdentifier(), FunctionIdsOf(members.m_Functions));
     if (identified == CMemberNameIndex::kNotFound || identified < place)
     {
-        m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(m_Functions));
+        members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place,
+                                         FunctionIdsOf(members.m_Functions));
     }
     LinkOverloads(function->GetName());
     return function;
@@ -461,32 +480,34 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_p
 bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& function)
 {
     EnsureMembers();
-    auto own = std::find(m_OwnFunctions.begin(), m_OwnFunctions.end(), function);
-    if (!function || own == m_OwnFunctions.end())
+    SMembers& members = ChangeMembers();
+    auto own = std::find(members.m_OwnFunctions.begin(), members.m_OwnFunctions.end(), function);
+    if (!function || own == members.m_OwnFunctions.end())
     {
         return false;
     }
-    m_OwnFunctions.erase(own);
-    const auto listed = std::find(m_Functions.begin(), m_Functions.end(), function);
-    const auto place = static_cast<uint32_t>(listed - m_Functions.begin());
-    m_Functions.erase(listed);
+    members.m_OwnFunctions.erase(own);
+    const auto listed = std::find(members.m_Functions.begin(), members.m_Functions.end(), function);
+    const auto place = static_cast<uint32_t>(listed - members.m_Functions.begin());
+    members.m_Functions.erase(listed);
     // The name (and the identifier) stood for this function only if it was the last of it: then it stands
     // for the one before of the same name, if there is one.
-    bool nameLost = m_FunctionIndex.ErasePlace(place);
-    bool idLost = m_FunctionIdIndex.ErasePlace(place);
-    m_FunctionIndex.MovePlaces(place + 1, -1);
-    m_FunctionIdIndex.MovePlaces(place + 1, -1);
+    bool nameLost = members.m_FunctionIndex.ErasePlace(place);
+    bool idLost = members.m_FunctionIdIndex.ErasePlace(place);
+    members.m_FunctionIndex.MovePlaces(place + 1, -1);
+    members.m_FunctionIdIndex.MovePlaces(place + 1, -1);
     for (uint32_t before = place; (nameLost || idLost) && before-- > 0;)
     {
-        const CFunctionDef& earlier = *m_Functions[before];
+        const CFunctionDef& earlier = *members.m_Functions[before];
         if (nameLost && earlier.GetName() == function->GetName())
         {
-            m_FunctionIndex.Assign(earlier.GetName(), before, FunctionNamesOf(m_Functions));
+            members.m_FunctionIndex.Assign(earlier.GetName(), before, FunctionNamesOf(members.m_Functions));
             nameLost = false;
         }
         if (idLost && earlier.GetIdentifier() == function->GetIdentifier())
         {
-            m_FunctionIdIndex.Assign(earlier.GetIdentifier(), before, FunctionIdsOf(m_Functions));
+            members.m_FunctionIdIndex.Assign(earlier.GetIdentifier(), before,
+                                             FunctionIdsOf(members.m_Functions));
             idLost = false;
         }
     }
@@ -497,15 +518,17 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
 
 void CClassTypeInfo::LinkOverloads(const std::string& name)
 {
+    const SMembers& members = Members();
     std::shared_ptr<CFunctionDef> previous;
-    for (const std::shared_ptr<CFunctionDef>& function : m_Functions)
+    for (const std::shared_ptr<CFunctionDef>& function : members.m_Functions)
     {
         if (function->GetName() != name)
         {
             continue;
         }
         // An inherited function belongs to its base class's record too: only the own ones are relinked.
-        if (std::find(m_OwnFunctions.begin(), m_OwnFunctions.end(), function) != m_OwnFunctions.end())
+        if (std::find(members.m_OwnFunctions.begin(), members.m_OwnFunctions.end(), function) !=
+            members.m_OwnFunctions.end())
         {
             function->SetOverridden(previous);
         }
@@ -516,64 +539,70 @@ void CClassTypeInfo::LinkOverloads(const std::string& name)
 std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CTriggerDef>& trigger)
 {
     EnsureMembers();
+    SMembers& members = ChangeMembers();
     if (!trigger || !trigger->InitType())
     {
         return {};
     }
     trigger->SetOwnerClass(GetClassSelf());
-    m_Triggers.push_back(trigger);
-    m_OwnTriggers.push_back(trigger);
-    m_TriggerIndex.Assign(trigger->GetName(), static_cast<uint32_t>(m_Triggers.size() - 1),
-                          TriggerNamesOf(m_Triggers));
+    members.m_Triggers.push_back(trigger);
+    members.m_OwnTriggers.push_back(trigger);
+    members.m_TriggerIndex.Assign(trigger->GetName(), static_cast<uint32_t>(members.m_Triggers.size() - 1),
+                                  TriggerNamesOf(members.m_Triggers));
     return trigger;
 }
 
 void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
 {
-    if (m_Fields.empty())
+    SMembers& members = ChangeMembers();
+    if (members.m_Fields.empty())
     {
-        m_Fields = base.m_Fields;
-        m_FieldIndex = base.m_FieldIndex;
+        members.m_Fields = base.Members().m_Fields;
+        members.m_FieldIndex = base.Members().m_FieldIndex;
     }
     else
     {
-        for (const auto& field : base.m_Fields)
+        for (const auto& field : base.Members().m_Fields)
         {
-            m_Fields.push_back(field);
-            m_FieldIndex.Assign(field->GetFullName(), static_cast<uint32_t>(m_Fields.size() - 1),
-                                FieldNamesOf(m_Fields));
+            members.m_Fields.push_back(field);
+            members.m_FieldIndex.Assign(field->GetFullName(),
+                                        static_cast<uint32_t>(members.m_Fields.size() - 1),
+                                        FieldNamesOf(members.m_Fields));
         }
     }
-    m_SerializedFields.insert(m_SerializedFields.end(), base.m_SerializedFields.begin(),
-                              base.m_SerializedFields.end());
-    if (m_Functions.empty())
+    members.m_SerializedFields.insert(members.m_SerializedFields.end(),
+                                      base.Members().m_SerializedFields.begin(),
+                                      base.Members().m_SerializedFields.end());
+    if (members.m_Functions.empty())
     {
-        m_Functions = base.m_Functions;
-        m_FunctionIndex = base.m_FunctionIndex;
-        m_FunctionIdIndex = base.m_FunctionIdIndex;
+        members.m_Functions = base.Members().m_Functions;
+        members.m_FunctionIndex = base.Members().m_FunctionIndex;
+        members.m_FunctionIdIndex = base.Members().m_FunctionIdIndex;
     }
     else
     {
-        for (const auto& function : base.m_Functions)
+        for (const auto& function : base.Members().m_Functions)
         {
-            m_Functions.push_back(function);
-            const auto place = static_cast<uint32_t>(m_Functions.size() - 1);
-            m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(m_Functions));
-            m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(m_Functions));
+            members.m_Functions.push_back(function);
+            const auto place = static_cast<uint32_t>(members.m_Functions.size() - 1);
+            members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(members.m_Functions));
+            members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place,
+                                             FunctionIdsOf(members.m_Functions));
         }
     }
-    if (m_Triggers.empty())
+    if (members.m_Triggers.empty())
     {
-        m_Triggers = base.m_Triggers;
-        m_TriggerIndex = base.m_TriggerIndex;
+        members.m_Triggers = base.Members().m_Triggers;
+        members.m_TriggerIndex = base.Members().m_TriggerIndex;
     }
     else
     {
-        for (const auto& trigger : base.m_Triggers)
+        for (const auto& trigger : base.Members().m_Triggers)
         {
-            m_Triggers.push_back(trigger);
-            m_TriggerIndex.Assign(trigger->GetName(), static_cast<uint32_t>(m_Triggers.size() - 1),
-                                  TriggerNamesOf(m_Triggers));
+            members.m_Triggers.push_back(trigger);
+            members.m_TriggerIndex.Assign(trigger->GetName(),
+                                          static_cast<uint32_t>(members.m_Triggers.size() - 1),
+                                          TriggerNamesOf(members.m_Triggers));
         }
     }
 }
@@ -589,7 +618,8 @@ std::string JoinGroup(const std::string& groupPath, const std::string& name)
 std::shared_ptr<CClassField> CClassTypeInfo::FindField(const std::string& fullName) const
 {
     EnsureMembers();
-    return MemberAt(m_Fields, m_FieldIndex.Find(fullName, FieldNamesOf(m_Fields)));
+    const SMembers& members = Members();
+    return MemberAt(members.m_Fields, members.m_FieldIndex.Find(fullName, FieldNamesOf(members.m_Fields)));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindField(const char* fullName) const
@@ -599,7 +629,8 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindField(const char* fullName) con
         return {};
     }
     EnsureMembers();
-    return MemberAt(m_Fields, m_FieldIndex.Find(fullName, FieldNamesOf(m_Fields)));
+    const SMembers& members = Members();
+    return MemberAt(members.m_Fields, members.m_FieldIndex.Find(fullName, FieldNamesOf(members.m_Fields)));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindFieldInGroup(const std::string& groupPath,
@@ -611,7 +642,9 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindFieldInGroup(const std::string&
 std::shared_ptr<CClassField> CClassTypeInfo::FindOwnField(const std::string& fullName) const
 {
     EnsureMembers();
-    return MemberAt(m_OwnFields, m_OwnFieldIndex.Find(fullName, FieldNamesOf(m_OwnFields)));
+    const SMembers& members = Members();
+    return MemberAt(members.m_OwnFields,
+                    members.m_OwnFieldIndex.Find(fullName, FieldNamesOf(members.m_OwnFields)));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindOwnFieldInGroup(const std::string& groupPath,
@@ -623,15 +656,18 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindOwnFieldInGroup(const std::stri
 std::shared_ptr<CTriggerDef> CClassTypeInfo::FindTrigger(const std::string& name) const
 {
     EnsureMembers();
-    return MemberAt(m_Triggers, m_TriggerIndex.Find(name, TriggerNamesOf(m_Triggers)));
+    const SMembers& members = Members();
+    return MemberAt(members.m_Triggers,
+                    members.m_TriggerIndex.Find(name, TriggerNamesOf(members.m_Triggers)));
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& name,
                                                            const std::shared_ptr<CFunctionType>& type) const
 {
     EnsureMembers();
-    std::shared_ptr<CFunctionDef> first =
-        MemberAt(m_Functions, m_FunctionIndex.Find(name, FunctionNamesOf(m_Functions)));
+    const SMembers& members = Members();
+    std::shared_ptr<CFunctionDef> first = MemberAt(
+        members.m_Functions, members.m_FunctionIndex.Find(name, FunctionNamesOf(members.m_Functions)));
     if (!first || !type)
     {
         return first;
@@ -656,25 +692,30 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& na
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunctionById(const std::string& identifier) const
 {
     EnsureMembers();
-    return MemberAt(m_Functions, m_FunctionIdIndex.Find(identifier, FunctionIdsOf(m_Functions)));
+    const SMembers& members = Members();
+    return MemberAt(members.m_Functions,
+                    members.m_FunctionIdIndex.Find(identifier, FunctionIdsOf(members.m_Functions)));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::GetField(uint32_t index) const
 {
     EnsureMembers();
-    return index < m_Fields.size() ? m_Fields[index] : std::shared_ptr<CClassField>();
+    const SMembers& members = Members();
+    return index < members.m_Fields.size() ? members.m_Fields[index] : std::shared_ptr<CClassField>();
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::GetFunction(uint32_t index) const
 {
     EnsureMembers();
-    return index < m_Functions.size() ? m_Functions[index] : std::shared_ptr<CFunctionDef>();
+    const SMembers& members = Members();
+    return index < members.m_Functions.size() ? members.m_Functions[index] : std::shared_ptr<CFunctionDef>();
 }
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::GetTrigger(uint32_t index) const
 {
     EnsureMembers();
-    return index < m_Triggers.size() ? m_Triggers[index] : std::shared_ptr<CTriggerDef>();
+    const SMembers& members = Members();
+    return index < members.m_Triggers.size() ? members.m_Triggers[index] : std::shared_ptr<CTriggerDef>();
 }
 
 std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetChildClass(uint32_t index) const
@@ -694,7 +735,8 @@ std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetChildClass(uint32_t index) co
 bool CClassTypeInfo::HasFieldGroup(const std::string& groupPath) const
 {
     EnsureMembers();
-    for (const auto& field : m_Fields)
+    const SMembers& members = Members();
+    for (const auto& field : members.m_Fields)
     {
         if (field->GetGroupPath() == groupPath)
         {

@@ -108,57 +108,57 @@ public:
     uint32_t GetFieldCount() const
     {
         EnsureMembers();
-        return static_cast<uint32_t>(m_Fields.size());
+        return static_cast<uint32_t>(Members().m_Fields.size());
     }
     std::shared_ptr<CClassField> GetField(uint32_t index) const;
     uint32_t GetFunctionCount() const
     {
         EnsureMembers();
-        return static_cast<uint32_t>(m_Functions.size());
+        return static_cast<uint32_t>(Members().m_Functions.size());
     }
     std::shared_ptr<CFunctionDef> GetFunction(uint32_t index) const;
     uint32_t GetTriggerCount() const
     {
         EnsureMembers();
-        return static_cast<uint32_t>(m_Triggers.size());
+        return static_cast<uint32_t>(Members().m_Triggers.size());
     }
     std::shared_ptr<CTriggerDef> GetTrigger(uint32_t index) const;
     std::shared_ptr<CClassTypeInfo> GetChildClass(uint32_t index) const;
     const std::vector<std::shared_ptr<CClassField>>& GetFields() const
     {
         EnsureMembers();
-        return m_Fields;
+        return Members().m_Fields;
     }
     const std::vector<std::shared_ptr<CClassField>>& GetOwnFields() const
     {
         EnsureMembers();
-        return m_OwnFields;
+        return Members().m_OwnFields;
     }
     const std::vector<std::shared_ptr<CClassField>>& GetSerializedFields() const
     {
         EnsureMembers();
-        return m_SerializedFields;
+        return Members().m_SerializedFields;
     }
     const std::vector<std::shared_ptr<CFunctionDef>>& GetFunctions() const
     {
         EnsureMembers();
-        return m_Functions;
+        return Members().m_Functions;
     }
     const std::vector<std::shared_ptr<CTriggerDef>>& GetTriggers() const
     {
         EnsureMembers();
-        return m_Triggers;
+        return Members().m_Triggers;
     }
 
     bool HasFieldGroup(const std::string& groupPath) const;
     bool IsHiddenInClassList() const { return (m_ClassFlags & kClassHiddenInList) != 0; }
     uint32_t GetClassFlags() const { return m_ClassFlags; }
     // A command class names its console alias in its member registration.
-    void SetConsoleAlias(const std::string& alias) { m_ConsoleAlias = alias; }
+    void SetConsoleAlias(const std::string& alias) { ChangeMembers().m_ConsoleAlias = alias; }
     const std::string& GetConsoleAlias() const
     {
         EnsureMembers();
-        return m_ConsoleAlias;
+        return Members().m_ConsoleAlias;
     }
     uint32_t GetTotalInstances() const { return m_TotalInstances; }
     uint32_t GetLiveInstances() const { return m_LiveInstances; }
@@ -172,6 +172,36 @@ public:
     std::shared_ptr<CClassTypeInfo> GetBaseClass() const;
 
 private:
+    // What a member build makes, in a block of its own.
+    struct SMembers
+    {
+        std::vector<std::shared_ptr<CClassField>> m_Fields;
+        std::vector<std::shared_ptr<CClassField>> m_OwnFields;
+        std::vector<std::shared_ptr<CClassField>> m_SerializedFields;
+        // Full name to place in m_Fields (the last field of the name), and in m_OwnFields.
+        CMemberNameIndex m_FieldIndex;
+        CMemberNameIndex m_OwnFieldIndex;
+        std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
+        std::vector<std::shared_ptr<CFunctionDef>> m_OwnFunctions;
+        // Name, and identifier, to place in m_Functions: the last function of the name is the one found.
+        CMemberNameIndex m_FunctionIndex;
+        CMemberNameIndex m_FunctionIdIndex;
+        std::vector<std::shared_ptr<CTriggerDef>> m_Triggers;
+        std::vector<std::shared_ptr<CTriggerDef>> m_OwnTriggers;
+        CMemberNameIndex m_TriggerIndex;
+        std::string m_ConsoleAlias;
+    };
+    // The members built, or an empty set while there are none.
+    const SMembers& Members() const { return m_Members ? *m_Members : NoMembers(); }
+    static const SMembers& NoMembers();
+    // The members to change: the block is made on first need.
+    SMembers& ChangeMembers()
+    {
+        if (!m_Members)
+            m_Members = std::make_unique<SMembers>();
+        return *m_Members;
+    }
+
     // The class whose instance gives this class its defaults, settled at registration: the class itself, or
     // for a class without a placement constructor the derived class through which the registration reached
     // it first. Null when nothing reaches it; such a class never has members.
@@ -195,21 +225,9 @@ private:
     ClassCreateFunction m_Create;
     ClassPlacementFunction m_Placement;
     uint32_t m_ClassFlags;
-    std::vector<std::shared_ptr<CClassField>> m_Fields;
-    std::vector<std::shared_ptr<CClassField>> m_OwnFields;
-    std::vector<std::shared_ptr<CClassField>> m_SerializedFields;
-    // Full name to place in m_Fields (the last field of the name), and in m_OwnFields.
-    CMemberNameIndex m_FieldIndex;
-    CMemberNameIndex m_OwnFieldIndex;
-    std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
-    std::vector<std::shared_ptr<CFunctionDef>> m_OwnFunctions;
-    // Name, and identifier, to place in m_Functions: the last function of the name is the one found.
-    CMemberNameIndex m_FunctionIndex;
-    CMemberNameIndex m_FunctionIdIndex;
-    std::vector<std::shared_ptr<CTriggerDef>> m_Triggers;
-    std::vector<std::shared_ptr<CTriggerDef>> m_OwnTriggers;
-    CMemberNameIndex m_TriggerIndex;
-    std::string m_ConsoleAlias;
+    // Null until the members are built (or one is added): most of the hundreds of classes registered at
+    // start are never built in a run, and their records stay small.
+    std::unique_ptr<SMembers> m_Members;
     uint32_t m_TotalInstances = 0;
     uint32_t m_LiveInstances = 0;
     uint8_t m_BitContainerSlots[4] = {0xFF, 0xFF, 0xFF, 0xFF};
