@@ -76,9 +76,12 @@ PY
 
 python3 - "$build/results.json" "$build/process-times.json" <<'PY'
 import json, sys
-# With --benchmark_repetitions the median of the repetitions stands for the case.
+# With --benchmark_repetitions the median of the repetitions stands for the case. A filter that matches no
+# case (--benchmark_filter=NONE, for the process timings alone) leaves the results file empty.
 runs, medians = {}, {}
-for b in json.load(open(sys.argv[1]))["benchmarks"]:
+with open(sys.argv[1]) as results:
+    text = results.read()
+for b in json.loads(text)["benchmarks"] if text.strip() else []:
     if b.get("error_occurred"):
         continue
     if b.get("run_type") == "iteration":
