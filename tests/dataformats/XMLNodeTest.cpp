@@ -6,8 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace Tovra;
 using Tovra::Test::CCapturedLog;
@@ -180,6 +183,91 @@ TEST(XMLNode, EditsOfLoadedAndBuiltNodesKeepOrderAndIndexes)
     ASSERT_EQ(reloaded->GetChildCount(), 3000u);
     EXPECT_STREQ(reloaded->GetChild(2999u)->GetAttribute("NAME"), "object2999");
     EXPECT_STREQ(reloaded->GetChild(1234u)->GetChild(0u)->GetText(), "text 1234");
+}
+
+TEST(XMLNode, AttributesAreFoundByExactNameAmongFewAndMany)
+{
+    // Names that are prefixes of one another, differ only in their last byte or above 127, in an element of
+    // a few attributes and in one of more than a short walk covers; every name between them is missing.
+    const std::vector<std::string> names = {"A", "AB", "ABC", "ABD", "B",    "\xc5\xbc", "GUID",
+                                            "G", "_",  "a",   "ab",  "NAME", "NAMEX",    "HIDDEN"};
+    const std::vector<std::string> missing = {"",      "AA",   "ABCD",     "AC",  "C", "GUI",
+                                              "GUIDE", "\xc5", "\xc5\xbd", "NAM", "b", "HIDDEN "};
+    for (const size_t count : {size_t{3}, size_t{8}, size_t{9}, names.size()})
+    {
+        SCOPED_TRACE(count);
+        std::string xml = "<r";
+        // Written in reverse, so that the parser has to sort them.
+        for (size_t i = count; i-- > 0;)
+            xml += " " + names[i] + "='v" + std::to_string(i) + "'";
+        xml += "/>";
+        auto node = LoadText(xml);
+        for (size_t i = 0; i < count; ++i)
+        {
+            EXPECT_TRUE(node->HasAttribute(names[i].c_str())) << names[i];
+            EXPECT_EQ(std::string(node->GetAttribute(names[i].c_str())), "v" + std::to_string(i)) << names[i];
+        }
+        for (size_t i = count; i < names.size(); ++i)
+            EXPECT_FALSE(node->HasAttribute(names[i].c_str())) << names[i];
+        for (const std::string& name : missing)
+            EXPECT_FALSE(node->HasAttribute(name.c_str())) << name;
+        // Saved in strcmp order of the names, unsigned bytes last.
+        std::vector<std::string> sorted(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count));
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const std::string& a, const std::string& b)
+                  { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+        const std::string saved = node->SaveToString();
+        size_t from = 0;
+        for (const std::string& name : sorted)
+        {
+            const size_t at = saved.find(" " + name + "=", from);
+            ASSERT_NE(at, std::string::npos) << name << " in " << saved;
+            from = at + 1;
+        }
+        EXPECT_TRUE(node->IsName("r"));
+        EXPECT_FALSE(node->IsName("ro"));
+        EXPECT_FALSE(node->IsName(""));
+    }
+}
+
+// Nodes of a loaded document hold nothing of their own until edited; an edited one, and one that loaded a
+// document of its own, must still give everything back with the document (the leak checker of the test run
+// reports what is lost).
+TEST(XMLNode, EditedNodesOfALoadedDocumentGiveBackWhatTheyTook)
+{
+    using Edit = void (*)(IXMLNode&);
+    const Edit edits[] = {
+        [](IXMLNode& node)
+        { node.SetName("a renamed element with a long name past any short-string buffer"); },
+        [](IXMLNode& node) { node.SetText("a replaced text long enough to need a heap block of its own"); },
+        [](IXMLNode& node) { node.SetAttribute("k", "a replaced value long enough for a heap block"); },
+        [](IXMLNode& node) { node.SetAttribute("a new attribute name", "and its value"); },
+        [](IXMLNode& node) { node.AddChild()->SetName("an added child with a name of its own"); },
+        [](IXMLNode& node)
+        {
+            const std::string other = "<other x='1'><inner>text</inner></other>";
+            node.Load(StreamReader::Create(MemoryStream::CreateFromData(other.data(),
+                                                                        static_cast<uint32_t>(other.size()),
+                                                                        false, true, "other"),
+                                           false),
+                      0);
+        },
+    };
+    const char* const document = "<r><a><b k='v'>t</b></a><c/></r>";
+    const std::string unedited = LoadText(document)->SaveToString();
+    for (size_t i = 0; i < std::size(edits); ++i)
+    {
+        SCOPED_TRACE(i);
+        std::string edited;
+        {
+            auto root = LoadText(document);
+            IXMLNode* child = root->GetChildPointer(0u)->GetChildPointer(0u);
+            ASSERT_NE(child, nullptr);
+            edits[i](*child);
+            edited = root->SaveToString();
+        }
+        EXPECT_NE(edited, unedited);
+    }
 }
 
 TEST(XMLNode, ChildKeepsFileBufferAliveAfterRootIsGone)

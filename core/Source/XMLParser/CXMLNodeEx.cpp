@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <vector>
 
 #include "platform/Source/IO/IStreamReader.h"
@@ -72,17 +73,38 @@ class CXMLDocument : public std::enable_shared_from_this<CXMLDocument>
 public:
     using SAttribute = std::pair<const char*, const char*>;
 
+    CXMLDocument() = default;
+    CXMLDocument(const CXMLDocument&) = delete;
+    CXMLDocument& operator=(const CXMLDocument&) = delete;
+
+    ~CXMLDocument()
+    {
+        // A loaded document's nodes point only into the parser's buffer and the arena: nothing of theirs
+        // needs freeing, and visiting each of them here would bring the whole tree back into the cache.
+        if (!m_NodesHoldMemory)
+            return;
+        for (size_t chunk = 0; chunk < m_NodeChunks.size(); ++chunk)
+        {
+            const uint32_t used = chunk + 1 == m_NodeChunks.size() ? m_NodesUsed : kXmlNodesPerChunk;
+            for (uint32_t i = 0; i < used; ++i)
+                NodeAt(chunk, i).~CXMLNodeEx();
+        }
+    }
+
     CXMLNodeEx* NewNode()
     {
         if (m_NodeChunks.empty() || m_NodesUsed == kXmlNodesPerChunk)
         {
-            m_NodeChunks.emplace_back(new CXMLNodeEx[kXmlNodesPerChunk]);
+            m_NodeChunks.emplace_back(new SNodeSlot[kXmlNodesPerChunk]);
             m_NodesUsed = 0;
         }
-        CXMLNodeEx* node = &m_NodeChunks.back()[m_NodesUsed++];
+        CXMLNodeEx* node = new (m_NodeChunks.back()[m_NodesUsed++].m_Bytes) CXMLNodeEx();
         node->m_Document = this;
         return node;
     }
+
+    // A node of this document took a heap string or a document of its own: its destructor has to run.
+    void NoteNodeHoldsMemory() { m_NodesHoldMemory = true; }
 
     SAttribute* NewAttributes(uint32_t count)
     {
@@ -114,8 +136,19 @@ private:
     std::vector<std::unique_ptr<SAttribute[]>> m_AttributeChunks;
     SAttribute* m_NextAttribute = nullptr;
     uint32_t m_AttributesLeft = 0;
-    std::vector<std::unique_ptr<CXMLNodeEx[]>> m_NodeChunks;
+    struct SNodeSlot
+    {
+        alignas(CXMLNodeEx) unsigned char m_Bytes[sizeof(CXMLNodeEx)];
+    };
+
+    CXMLNodeEx& NodeAt(size_t chunk, uint32_t index)
+    {
+        return *std::launder(reinterpret_cast<CXMLNodeEx*>(m_NodeChunks[chunk][index].m_Bytes));
+    }
+
+    std::vector<std::unique_ptr<SNodeSlot[]>> m_NodeChunks;
     uint32_t m_NodesUsed = 0;
+    bool m_NodesHoldMemory = false;
 };
 
 std::shared_ptr<CXMLNodeEx> CXMLNodeEx::Create()
@@ -155,8 +188,16 @@ CXMLDocument& CXMLNodeEx::Document()
     return *m_Document;
 }
 
+void CXMLNodeEx::NoteHeldMemory() const
+{
+    if (m_Document != nullptr)
+        m_Document->NoteNodeHoldsMemory();
+}
+
 void CXMLNodeEx::StartDocument()
 {
+    // A node of another document's arena now owns this one.
+    NoteHeldMemory();
     m_OwnedDocument = std::make_shared<CXMLDocument>();
     m_Document = m_OwnedDocument.get();
     // The old arrays lay in the old document.
@@ -185,6 +226,7 @@ char* CXMLNodeEx::CopyString(const std::string& text) const
 {
     if (text.empty())
         return nullptr;
+    NoteHeldMemory();
     char* copy = new char[text.size() + 1];
     std::memcpy(copy, text.c_str(), text.size() + 1);
     return copy;
@@ -202,11 +244,22 @@ void CXMLNodeEx::FreeAttributes()
 
 CXMLNodeEx::SAttribute* CXMLNodeEx::FindAttribute(const char* name) const
 {
+    // Elements have a handful of attributes: walked in their order up to the name's place, halved only when
+    // there are many.
+    constexpr uint32_t kScannedAttributes = 8;
     SAttribute* end = m_Attributes + m_AttributeCount;
-    SAttribute* at = std::lower_bound(m_Attributes, end, name,
-                                      [](const SAttribute& attribute, const char* key)
-                                      { return std::strcmp(attribute.first, key) < 0; });
-    return at != end && std::strcmp(at->first, name) == 0 ? at : nullptr;
+    SAttribute* at = m_Attributes;
+    if (m_AttributeCount > kScannedAttributes)
+        at = std::lower_bound(m_Attributes, end, name,
+                              [](const SAttribute& attribute, const char* key)
+                              { return CompareXmlNames(attribute.first, key) < 0; });
+    for (; at != end; ++at)
+    {
+        const int order = CompareXmlNames(at->first, name);
+        if (order >= 0)
+            return order == 0 ? at : nullptr;
+    }
+    return nullptr;
 }
 
 void CXMLNodeEx::AppendChild(CXMLNodeEx* child)
@@ -498,8 +551,9 @@ void CXMLNodeEx::SetAttribute(const std::string& name, const std::string& value)
     SAttribute* end = m_Attributes + m_AttributeCount;
     SAttribute* at = std::lower_bound(m_Attributes, end, name.c_str(),
                                       [](const SAttribute& attribute, const char* key)
-                                      { return std::strcmp(attribute.first, key) < 0; });
+                                      { return CompareXmlNames(attribute.first, key) < 0; });
     std::move_backward(at, end, end + 1);
+    NoteHeldMemory();
     char* copy = new char[name.size() + 1];
     std::memcpy(copy, name.c_str(), name.size() + 1);
     *at = SAttribute(copy, CopyString(value));
@@ -539,7 +593,7 @@ bool CXMLNodeEx::IsName(const std::string& name)
 
 bool CXMLNodeEx::IsName(const char* name)
 {
-    return std::strcmp(GetName(), name ? name : "") == 0;
+    return CompareXmlNames(GetName(), name ? name : "") == 0;
 }
 
 const char* CXMLNodeEx::GetAttribute(const std::string& name)

@@ -66,6 +66,8 @@ private:
     CXMLDocument& Document();
     // Starts a fresh document for this root (the old one lives on while anyone holds a node of it).
     void StartDocument();
+    // Tells the document this node lives in that the node took memory its destructor gives back.
+    void NoteHeldMemory() const;
     void LoadFromParser();
     bool OwnedByParser(const char* text) const;
     void FreeString(const char* text) const;

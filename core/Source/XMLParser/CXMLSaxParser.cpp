@@ -130,8 +130,8 @@ CXMLAttributeList::const_iterator CXMLAttributeList::find(const char* name) cons
 {
     const auto at = std::lower_bound(begin(), end(), name,
                                      [](const value_type& item, const char* key)
-                                     { return std::strcmp(item.first, key) < 0; });
-    return at != end() && std::strcmp(at->first, name) == 0 ? at : end();
+                                     { return CompareXmlNames(item.first, key) < 0; });
+    return at != end() && CompareXmlNames(at->first, name) == 0 ? at : end();
 }
 
 bool CXMLAttributeList::emplace(const char* name, const char* value)
@@ -140,7 +140,7 @@ bool CXMLAttributeList::emplace(const char* name, const char* value)
     size_t at = m_Items.size();
     while (at > 0)
     {
-        const int order = std::strcmp(m_Items[at - 1].first, name);
+        const int order = CompareXmlNames(m_Items[at - 1].first, name);
         if (order == 0)
             return false;
         if (order < 0)

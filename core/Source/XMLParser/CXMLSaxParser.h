@@ -13,10 +13,22 @@ namespace Tovra
 {
 class IStreamReader;
 
-// Orders attribute names as strcmp does.
+// Orders names as strcmp does. Element and attribute names are a few bytes long, and a file's loader asks
+// for several of them per element: compared in line, without the library call.
+inline int CompareXmlNames(const char* left, const char* right)
+{
+    while (*left != 0 && *left == *right)
+    {
+        ++left;
+        ++right;
+    }
+    return static_cast<int>(static_cast<unsigned char>(*left)) -
+           static_cast<int>(static_cast<unsigned char>(*right));
+}
+
 struct SXMLNameLess
 {
-    bool operator()(const char* left, const char* right) const { return std::strcmp(left, right) < 0; }
+    bool operator()(const char* left, const char* right) const { return CompareXmlNames(left, right) < 0; }
 };
 
 // The attributes of one element in one array sorted by name (strcmp), the first of a repeated name kept; its
