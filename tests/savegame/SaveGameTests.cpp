@@ -397,6 +397,45 @@ TEST_F(SaveGame, LoadRestoresEveryMapAndContinuesWhereTheHudSceneIs)
     EXPECT_EQ(m_Content->LoadGame(true), m_Nodes[1]);
 }
 
+TEST_F(SaveGame, ALoadedSaveFindsTheZoomGroupsOfItsMapsByFileNameTheLastOfANameWinning)
+{
+    m_Content->UnloadGame();
+    m_Content->LoadGame(true);
+    std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[0].get());
+    ASSERT_TRUE(map && map->GetRoot());
+    std::shared_ptr<CHierarchyObject> root = map->GetRoot();
+    auto group = [&map](const char* name, const std::shared_ptr<CHierarchyObject>& parent, const char* file)
+    {
+        std::shared_ptr<CHierarchyObject> made = map->CreateObject(name, std::string("CZoomGroup"), parent);
+        if (made && *file != 0)
+            made->FindProperty("Filename", "")->SetValue(std::string(file));
+        return made;
+    };
+    // In document order: a group under a plain object, one inside that group, an earlier and a later group
+    // of one file name, and a group without one.
+    std::shared_ptr<CHierarchyObject> holder = map->CreateObject<CHierarchyObject>("holder", root);
+    std::shared_ptr<CHierarchyObject> first = group("first", holder, "z1.nilomap");
+    ASSERT_TRUE(first);
+    group("nested", first, "z2.nilomap");
+    group("early", holder, "z3.nilomap");
+    group("late", root, "z3.nilomap");
+    group("unnamed", root, "");
+    ASSERT_TRUE(m_Content->SaveGame(false));
+
+    m_Content->UnloadGame();
+    m_Content->LoadGame(true);
+    const std::pair<const char*, const char*> expected[] = {
+        {"z1.nilomap", "first"}, {"z2.nilomap", "nested"}, {"z3.nilomap", "late"}};
+    for (const auto& [file, name] : expected)
+    {
+        std::shared_ptr<CHierarchyObject> found = m_Content->FindZoomGroup(file);
+        ASSERT_TRUE(found) << file;
+        EXPECT_EQ(found->GetName(), name) << file;
+        EXPECT_EQ(found->GetHierarchy(), m_Content->GetHierarchyOfNode(m_Nodes[0].get()));
+    }
+    EXPECT_FALSE(m_Content->FindZoomGroup(""));
+}
+
 TEST_F(SaveGame, EachSaveKeepsThePreviousOneAsItsBackup)
 {
     ASSERT_TRUE(PlayAndSave(1));

@@ -292,17 +292,31 @@ void CProject_GameContent::RestoreLinks(const std::shared_ptr<CHierarchy>& map,
     std::shared_ptr<CHierarchyRoot> root = map->GetRoot();
     if (!groupType || !root)
         return;
-    std::vector<std::shared_ptr<CHierarchyObject>> objects;
-    root->CollectSubtree(objects);
-    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+    // Every object of the map is looked at and only its zoom groups are held: a shared reference to each of
+    // the thousands of objects just loaded would cost two atomic operations on memory the load has left.
+    // Parents before children and earlier siblings' subtrees first, so the last group of a name wins.
+    // The objects left the cache while the rest of the map loaded: the ones a few visits on are fetched.
+    constexpr size_t kFetchAhead = 4;
+    std::vector<CHierarchyObject*> pending{root.get()};
+    while (!pending.empty())
     {
+        CHierarchyObject* object = pending.back();
+        pending.pop_back();
+        const std::vector<CHierarchyObject*>& children = object->GetChildren();
+        pending.insert(pending.end(), children.rbegin(), children.rend());
+        if (pending.size() >= kFetchAhead)
+        {
+            const CHierarchyObject* ahead = pending[pending.size() - kFetchAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->GetChildren());
+        }
         if (!object->IsKindOf(groupType.get()))
             continue;
         std::string name;
         if (std::shared_ptr<IProperty> property = object->FindProperty("Filename", ""))
             property->GetValue(name);
         if (!name.empty())
-            m_ZoomTable[name] = object;
+            m_ZoomTable[name] = object->GetSelfAs<CHierarchyObject>();
     }
 }
 
