@@ -227,7 +227,6 @@ public:
     // The entries of an identifier list, in its order and in one pass of the registry: each reserved as it
     // is when free, else mapped to a fresh reserved identifier. Unusable identifiers are neither reserved nor
     // mapped. The list is used up.
-    // The list is kept by the load running meanwhile (CLoadAhead), which reads its records in list order.
     void ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GUID>& guids);
     // The identifier an object read from a file is created with: its own, or a fresh one when the file's is
     // one that cannot be a registry key (all zero, missing, or a value the registry keeps for itself).
@@ -343,9 +342,6 @@ private:
     // One load's view of its identifier list, set for the load's length (HierarchyFileSupport.h); a load
     // inside it has its own and gives the outer one back.
     friend class CLoadAhead;
-    // Called with each stored identifier as its record is read: fetches the registry entries of the objects
-    // a few records on into the cache, so that their creation does not wait on memory.
-    void FetchAheadOfCreation(const NILO_GUID& stored);
     std::shared_ptr<CHierarchyObject> CloneThrough(const std::shared_ptr<CHierarchyObject>& source,
                                                    const std::shared_ptr<CHierarchyObject>& parent,
                                                    SHierarchyLoadParams* params, bool binary);

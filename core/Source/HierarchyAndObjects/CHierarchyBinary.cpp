@@ -320,7 +320,6 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
         return {};
     }
     guid.Instance = m_InstanceTag;
-    FetchAheadOfCreation(guid);
     // The pre-pass reserved every listed identifier or mapped it to a fresh one; an identifier without a
     // mapping stays as it was saved.
     guid = ResolveLoadedGuid(guid, replacer);

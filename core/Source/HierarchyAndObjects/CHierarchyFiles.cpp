@@ -53,13 +53,6 @@ CLoadAhead::~CLoadAhead()
     m_Hierarchy.m_pLoadAhead = m_pOuter;
 }
 
-void CLoadAhead::Keep(std::vector<NILO_GUID>&& listed)
-{
-    m_Listed = std::move(listed);
-    m_Next = 0;
-    m_Registry = CObjectRegistry::Get().GetPrefetchView();
-}
-
 namespace
 {
 // How far a skipped subtree may put the next record beyond the position in a list; past it the position
@@ -82,15 +75,6 @@ bool FindFromPosition(const std::vector<T>& list, const T& wanted, size_t& next)
     return false;
 }
 } // namespace
-
-void CLoadAhead::Advance(const NILO_GUID& stored)
-{
-    // A record's creation takes long enough for a fetch two records on to arrive in time.
-    constexpr size_t kDistance = 2;
-    FindFromPosition(m_Listed, stored, m_Next);
-    if (m_Next + kDistance - 1 < m_Listed.size())
-        m_Registry.Fetch(m_Listed[m_Next + kDistance - 1]);
-}
 
 void CLoadAhead::KeepParsed(std::vector<const IXMLNode*>&& elements, const std::vector<NILO_GUID>& parsed)
 {
@@ -121,12 +105,6 @@ std::shared_ptr<CClassTypeInfo> CLoadAhead::FindClass(const char* name)
     if (type && m_Classes.size() < kRememberedClasses)
         m_Classes.push_back({name, type});
     return type;
-}
-
-void CHierarchy::FetchAheadOfCreation(const NILO_GUID& stored)
-{
-    if (m_pLoadAhead != nullptr)
-        m_pLoadAhead->Advance(stored);
 }
 
 // ---- Engine-root services ------------------------------------------------------------------------------
@@ -362,7 +340,6 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
     if (m_pLoadAhead == nullptr || !m_pLoadAhead->TakeParsed(&node, guid))
         guid = ParseGuid(node.GetAttribute(kGuid));
     guid.Instance = m_InstanceTag;
-    FetchAheadOfCreation(guid);
     // The creation refuses an identifier a live object holds, so one the pre-pass did not reserve cannot
     // take another object's place.
     guid = ResolveLoadedGuid(guid, replacer);
@@ -464,8 +441,6 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
         replacer.NoteReserved(fresh);
         replacer.Add(guids[i], fresh);
     }
-    if (m_pLoadAhead != nullptr)
-        m_pLoadAhead->Keep(std::move(guids));
 }
 
 std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)

@@ -263,7 +263,6 @@ CHierarchy::DoLoadFromStream(IStreamReader& reader, const std::shared_ptr<CHiera
         return {};
     }
     guid.Instance = m_InstanceTag;
-    FetchAheadOfCreation(guid);
     // The pre-pass reserved every listed identifier or mapped it to a fresh one; an identifier without a
     // mapping stays as it was saved.
     guid = ResolveLoadedGuid(guid, replacer);

@@ -28,9 +28,10 @@ struct SObjectRegistryLock
     SObjectRegistryLock& operator=(const SObjectRegistryLock&) = delete;
 };
 
-// A load's identifier list kept in the order the load reads its records (pre-order, as written), with
-// where the next record stands in it. Records a load skips (editor-only subtrees) leave the position
-// behind until an identifier further on turns up.
+// What one load learns before it creates its objects and keeps for the creation: an XML pre-pass's
+// identifiers by element, in the order the load reads them (pre-order, as written), with where the next one
+// stands (skipped subtrees leave the position behind until an element further on turns up), and the
+// classes the file names. (The registry keeps the slots of the reservation itself and fetches them ahead.)
 class CLoadAhead
 {
 public:
@@ -38,10 +39,6 @@ public:
     ~CLoadAhead();
     CLoadAhead(const CLoadAhead&) = delete;
     CLoadAhead& operator=(const CLoadAhead&) = delete;
-
-    // The reserved list, with the registry's layout after the reservation.
-    void Keep(std::vector<NILO_GUID>&& listed);
-    void Advance(const NILO_GUID& stored);
 
     // An XML pre-pass's identifiers as parsed, with the elements they came from, so that the load does not
     // parse each one a second time.
@@ -54,9 +51,6 @@ public:
 private:
     CHierarchy& m_Hierarchy;
     CLoadAhead* m_pOuter;
-    std::vector<NILO_GUID> m_Listed;
-    size_t m_Next = 0;
-    CObjectRegistry::CPrefetchView m_Registry;
     std::vector<const IXMLNode*> m_ParsedElements;
     std::vector<NILO_GUID> m_Parsed;
     size_t m_NextParsed = 0;
