@@ -121,6 +121,18 @@ TEST(NiloGuid, TextReaderAcceptsAndRefusesWhatTheStrtollReaderDid)
         "1:\xA0"
         "2:3:4:5:6:7:8:9:10:11",
         "1:2:3:4:5:6:7:8:9:10:11\n",
+        // At the edges of the writer's form: ten digits at both ends of the range, one past them, eleven
+        // digits of leading zeros, a sign or a number missing, something after a number but before its colon.
+        "2147483647:-2147483648:0:-0:0000000000:0000000012:00000000012:1:2:3:4",
+        "2147483648:0:0:0:0:0:0:0:0:0:0",
+        "-2147483649:0:0:0:0:0:0:0:0:0:0",
+        "4294967295:-4294967295:9999999999:1:2:3:4:5:6:7:8",
+        "1:2:3:4:5:6:7:8:9:10:11x",
+        "1::3:4:5:6:7:8:9:10:11",
+        "-:2:3:4:5:6:7:8:9:10:11",
+        "1:2:3:4:5:6:7:8:9:10:-",
+        "1:2:3:4:5:6:7:8:9:10: 11",
+        "1:2:3:4:5-:6:7:8:9:10:11",
         "",
         " ",
         "12345",

@@ -64,6 +64,47 @@ int32_t ReadGuidNumber(const char*& p)
     }
     return static_cast<int32_t>(value);
 }
+
+// The form the writer makes (eleven numbers of an optional minus and one to ten digits within the 32-bit
+// range, each but the last followed at once by a colon), read in one pass; false for anything else, which
+// the general reader then reads. Loading a hierarchy reads one such text per object.
+bool ReadWrittenGuidNumbers(const char* p, int32_t (&numbers)[11])
+{
+    for (int i = 0; i < 11; ++i)
+    {
+        const bool negative = *p == '-';
+        p += negative ? 1 : 0;
+        uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+        if (digit > 9)
+        {
+            return false;
+        }
+        uint64_t magnitude = 0;
+        int digits = 0;
+        do
+        {
+            magnitude = magnitude * 10 + digit;
+            ++p;
+            ++digits;
+            digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+        } while (digit <= 9 && digits < 10);
+        if (digit <= 9 || magnitude > (negative ? uint64_t{1} << 31 : uint64_t{INT32_MAX}))
+        {
+            return false;
+        }
+        numbers[i] = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
+                                                   : static_cast<int64_t>(magnitude));
+        if (i < 10)
+        {
+            if (*p != ':')
+            {
+                return false;
+            }
+            ++p;
+        }
+    }
+    return true;
+}
 } // namespace
 
 void NILO_GUID::Generate(NILO_GUID& guid)
@@ -118,7 +159,7 @@ NILO_GUID ParseGuid(const char* text)
     }
     int32_t numbers[11];
     const char* position = text;
-    for (int i = 0; i < 11; ++i)
+    for (int i = ReadWrittenGuidNumbers(text, numbers) ? 11 : 0; i < 11; ++i)
     {
         numbers[i] = ReadGuidNumber(position);
         if (i == 10)
