@@ -63,8 +63,9 @@ set(TOVRA_TEST_PCH_HEADERS ${TOVRA_ENGINE_PCH_HEADERS} <gtest/gtest.h>)
 # <target>_include_check, so that a file that compiles only after its unity batch-mates' includes fails
 # there. The check shares the precompiled standard headers (a missing standard include shows only with
 # TOVRA_PCH=OFF) and leaves empty object files behind (cmake/syntax-only.sh), so only the files changed since
-# the last build are checked again. The precompiled headers are those of pch_target (compiled once for all
-# the engine's libraries, which share every flag) when it is another target.
+# the last build are checked again, and of those only the ones whose text, command or set of reached files
+# changed (a record beside each object file). The precompiled headers are those of pch_target (compiled
+# once for all the engine's libraries, which share every flag) when it is another target.
 function(tovra_speed_up_engine_build target pch_target)
   if(TOVRA_UNITY)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The engine's include check (cmake/syntax-only.sh over each engine source alone, with the engine's flags and
 precompiled standard headers) fails on a source that compiles in its unity batch only because a batch-mate
-included a project header for it, and passes the same source once it includes what it uses."""
+included a project header for it, and passes the same source once it includes what it uses. Run again by the
+build tool, it checks a source again when the files its includes reach, its text or its command changed, and
+only then."""
 import json
 import os
 import shlex
@@ -43,14 +45,18 @@ class IncludeCheckTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.work.cleanup()
 
-    def check(self, name, text):
-        """Runs the check on a source of that text, as the build does; answers (exit status, diagnostics)."""
+    def check(self, name, text, extra=()):
+        """Runs the check on a source of that text, as the build does (a dependency file beside the object
+        file, the work folder on the include path, the extra options before the source); answers (exit
+        status, diagnostics)."""
         source = os.path.join(self.work.name, name)
         with open(source, "w") as file:
             file.write(text)
         out = os.path.join(self.work.name, name + ".o")
         words = [source if w == self.original else w for w in self.words]
         words[words.index("-o") + 1] = out
+        at = words.index(source) - 1  # the "-c" before it
+        words[at:at] = ["-MD", "-MT", out, "-MF", out + ".d", "-I", self.work.name, *extra]
         launcher = os.path.join(SOURCE_ROOT, "cmake", "syntax-only.sh")
         run = subprocess.run([launcher] + words, cwd=self.directory, capture_output=True, text=True)
         if run.returncode == 0:
@@ -76,6 +82,43 @@ class IncludeCheckTest(unittest.TestCase):
                     self.assertNotEqual(status, 0)
                     self.assertIn("rect", errors)
                     self.assertIn("error", errors)
+
+    def test_checked_again_only_when_what_it_hangs_on_changes(self):
+        # A source that uses a header's type through another header, checked as the build tool runs the step
+        # again and again. (what the case shows, headers written before it, source text, extra options,
+        # passes, text its errors name)
+        source = ('#include "Outer.h"\n#ifdef TOVRA_CHECK_PROBE\nint probe = undeclared_probe;\n#endif\n'
+                  "namespace Tovra { Inner Make() { return {}; } }\n")
+        inner = "namespace Tovra { struct Inner { int m_Value = 0; }; }\n"
+        outer = '#pragma once\n#include "Inner.h"\n'
+        cases = [
+            ("the first check passes", {"Inner.h": inner, "Outer.h": outer}, source, (), True, None),
+            ("a header's body changes: not checked again (its unity batches compile that body)",
+             {"Inner.h": inner + "namespace Tovra { static_assert(false); }\n"}, source, (), True, None),
+            ("a header drops the include the source leaned on: checked again, fails",
+             {"Inner.h": inner, "Outer.h": "#pragma once\n"}, source, (), False, "Inner"),
+            ("the include back: passes again", {"Outer.h": outer}, source, (), True, None),
+            ("the source's own text changes, same includes: checked again", {}, source + "int broken(\n", (),
+             False, "broken"),
+            ("the source mended", {}, source, (), True, None),
+            ("other options, same files: checked again", {}, source, ("-DTOVRA_CHECK_PROBE",), False,
+             "undeclared_probe"),
+            ("the options back", {}, source, (), True, None),
+        ]
+        for what, headers, text, extra, passes, named in cases:
+            with self.subTest(what):
+                for header, header_text in headers.items():
+                    with open(os.path.join(self.work.name, header), "w") as file:
+                        file.write(header_text)
+                status, errors = self.check("Reached.cpp", text, extra)
+                if passes:
+                    self.assertEqual(status, 0, errors)
+                    # The build tool keeps following the files reached, skipped or not.
+                    with open(os.path.join(self.work.name, "Reached.cpp.o.d")) as file:
+                        self.assertIn("Inner.h", file.read())
+                else:
+                    self.assertNotEqual(status, 0)
+                    self.assertIn(named, errors)
 
 
 if __name__ == "__main__":
