@@ -172,7 +172,7 @@ public:
             this->m_ScopeClass = scope;
             this->m_pScopeClass = scope.get();
         }
-        this->m_ArgSlots = m_ArgSlotArray;
+        this->m_ArgSlots = this->m_ArgSlotArray;
         return this->FinishInit(this->m_Name.c_str());
     }
 
@@ -223,10 +223,10 @@ private:
     {
         uint32_t index = 0;
         bool resolved = true;
-        ((resolved = resolved && ResolveTypeInfo<T>(m_ArgSlotArray[index++])), ...);
+        ((resolved = resolved && ResolveTypeInfo<T>(this->m_ArgSlotArray[index++])), ...);
         for (uint32_t i = index; i < kMaxFunctionArguments; ++i)
         {
-            ResolveTypeInfo<TNone>(m_ArgSlotArray[i]);
+            ResolveTypeInfo<TNone>(this->m_ArgSlotArray[i]);
         }
         return resolved;
     }
@@ -287,8 +287,6 @@ private:
     }
 
     Pointer m_Pointer;
-    // One slot per parameter plus one, so a function without arguments still has an array.
-    STypeSlot m_ArgSlotArray[kMaxFunctionArguments + 1];
 };
 
 template <class R, class C, class... A>

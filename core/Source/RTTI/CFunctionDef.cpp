@@ -21,6 +21,8 @@ CFunctionDef::CFunctionDef(const char* name, uint32_t flags)
 {
 }
 
+CFunctionDef::~CFunctionDef() = default;
+
 std::shared_ptr<CFunctionDef> SetFunctionShortName(std::shared_ptr<CFunctionDef> function,
                                                    const std::string& text)
 {

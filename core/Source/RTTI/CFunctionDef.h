@@ -28,7 +28,8 @@ class CFunctionDef
 {
 public:
     CFunctionDef(const char* name, uint32_t flags);
-    virtual ~CFunctionDef() = default;
+    // Out of line, as the members' destruction: each signature's definition class would repeat it.
+    virtual ~CFunctionDef();
     CFunctionDef(const CFunctionDef&) = delete;
     CFunctionDef& operator=(const CFunctionDef&) = delete;
 
@@ -103,7 +104,11 @@ protected:
     bool FinishInit(const char* functionName);
 
     uint32_t m_Flags;
+    // Points at m_ArgSlotArray once the definition is initialised.
     const STypeSlot* m_ArgSlots = nullptr;
+    // The parameters' slots a typed definition resolves, one more than the most parameters so that a
+    // function without any still has an array.
+    STypeSlot m_ArgSlotArray[kMaxFunctionArguments + 1];
     STypeSlot m_ReturnSlot;
     std::weak_ptr<CClassTypeInfo> m_ScopeClass;
     CClassTypeInfo* m_pScopeClass = nullptr;
