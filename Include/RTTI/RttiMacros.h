@@ -56,17 +56,18 @@ struct SCreatedObjectBlock
     CClassTypeInfo* (*m_TypeOf)() = nullptr;
 };
 
-template <class C>
-std::shared_ptr<CRttiClass> CreateObject(const NILO_GUID& guid, const std::string& name)
+// Builds an object in a fresh block of that size. Shared by every class of the size, and kept out of line,
+// so that the class's constructor is compiled once, in its PlaceObject, not again in every CreateObject.
+template <size_t Size>
+[[gnu::noinline]] std::shared_ptr<CRttiClass> CreateInBlock(CRttiClass* (*place)(void*),
+                                                            CClassTypeInfo* (*typeOf)(),
+                                                            const NILO_GUID& guid, const std::string& name)
 {
-    static_assert(alignof(C) <= alignof(std::max_align_t), "a created object's block aligns to max_align_t");
-    using Block = SCreatedObjectBlock<(sizeof(C) + kCreatedObjectGranule - 1) / kCreatedObjectGranule *
-                                      kCreatedObjectGranule>;
-    std::shared_ptr<Block> block = std::make_shared<Block>();
-    C* built = ::new (static_cast<void*>(block->m_Bytes)) C();
+    std::shared_ptr<SCreatedObjectBlock<Size>> block = std::make_shared<SCreatedObjectBlock<Size>>();
+    CRttiClass* built = place(block->m_Bytes);
     block->m_Object = built;
-    block->m_TypeOf = &C::GetStaticTypeInfoPtr;
-    std::shared_ptr<CRttiClass> object(std::move(block), static_cast<CRttiClass*>(built));
+    block->m_TypeOf = typeOf;
+    std::shared_ptr<CRttiClass> object(std::move(block), built);
     RttiDetail::InitCreatedObject(object, guid, name);
     return object;
 }
@@ -75,6 +76,14 @@ template <class C>
 CRttiClass* PlaceObject(void* memory)
 {
     return memory != nullptr ? new (memory) C() : nullptr;
+}
+
+template <class C>
+std::shared_ptr<CRttiClass> CreateObject(const NILO_GUID& guid, const std::string& name)
+{
+    static_assert(alignof(C) <= alignof(std::max_align_t), "a created object's block aligns to max_align_t");
+    return CreateInBlock<(sizeof(C) + kCreatedObjectGranule - 1) / kCreatedObjectGranule *
+                         kCreatedObjectGranule>(&PlaceObject<C>, &C::GetStaticTypeInfoPtr, guid, name);
 }
 } // namespace RttiDetail
 } // namespace Tovra
