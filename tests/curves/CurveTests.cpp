@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
+#include <regex>
 #include <vector>
 
 #include "core/Source/Config/CConfig.h"
@@ -330,6 +332,46 @@ std::string PackFile(std::initializer_list<const char*> names)
     return Bytes(stream);
 }
 } // namespace
+
+// The names the packs setting gives are what a search for the pattern the setting's format is written in
+// finds: the longest run of file-name characters ending in ".curves", searched again after each match.
+TEST(CurveManager, PackNamesOfASettingAreTheMatchesOfItsNamePattern)
+{
+    const auto matches = [](const std::string& setting) {
+        const std::regex pattern(R"([^\\/:\*\?"<>\|]+[.]curves)");
+        std::vector<std::string> names;
+        for (auto it = std::sregex_iterator(setting.begin(), setting.end(), pattern); it != std::sregex_iterator();
+             ++it)
+            names.push_back(it->str());
+        return names;
+    };
+    const std::vector<std::pair<std::string, std::vector<std::string>>> rows = {
+        {"a.curves|b.curves", {"a.curves", "b.curves"}},
+        {"a.curvesb.curves", {"a.curvesb.curves"}},
+        {"a.curves.curvesX", {"a.curves.curves"}},
+        {".curves|x.curves", {"x.curves"}},
+        {"|.curves.curves", {".curves.curves"}},
+        {"C:/Data/a.curves?b.curv", {"a.curves"}},
+        {"a.CURVES", {}},
+        {"", {}},
+    };
+    for (const auto& [setting, expected] : rows)
+    {
+        EXPECT_EQ(Tovra::CCurveManager::PackNamesOf(setting), expected) << setting;
+        EXPECT_EQ(matches(setting), expected) << setting;
+    }
+    // Random settings over the characters that matter: separators, the suffix's letters, the dot.
+    std::mt19937 random(7);
+    const std::string alphabet = "ab.curves|/ :";
+    for (int round = 0; round < 3000; ++round)
+    {
+        std::string setting;
+        const int length = static_cast<int>(random() % 24);
+        for (int i = 0; i < length; ++i)
+            setting += random() % 3 == 0 ? std::string(".curves") : std::string(1, alphabet[random() % alphabet.size()]);
+        ASSERT_EQ(Tovra::CCurveManager::PackNamesOf(setting), matches(setting)) << setting;
+    }
+}
 
 TEST(CurveManager, LoadsTheEnginePackThenThePacksTheSettingNames)
 {

@@ -1,7 +1,7 @@
 #include "core/Source/Curves/CCurveManager.h"
 
 #include <algorithm>
-#include <regex>
+#include <string_view>
 
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Config/IConfig.h"
@@ -17,9 +17,14 @@ namespace Tovra
 {
 namespace
 {
-// A pack name in the setting: characters a file name may hold, ending in ".curves". Names are separated
-// by one of the characters it excludes ("|" in practice).
-const char* const kPackNamePattern = R"([^\\/:\*\?"<>\|]+[.]curves)";
+// The characters a pack name cannot hold; any of them separates two names ("|" in practice).
+constexpr std::string_view kPackNameExcluded = "\\/:*?\"<>|";
+constexpr std::string_view kPackSuffix = ".curves";
+
+bool IsPackNameCharacter(char character)
+{
+    return kPackNameExcluded.find(character) == std::string_view::npos;
+}
 
 uint32_t PackBytesLeft(IStreamReader& reader)
 {
@@ -84,10 +89,39 @@ void CCurveManager::Load()
     const std::shared_ptr<IConfig> config = Config();
     if (!config || !config->GetString(kPacksSetting, packs) || packs.empty())
         return;
-    const std::regex pattern(kPackNamePattern);
-    for (auto it = std::sregex_iterator(packs.begin(), packs.end(), pattern); it != std::sregex_iterator(); ++it)
-        LoadPack(it->str());
+    for (const std::string& pack : PackNamesOf(packs))
+        LoadPack(pack);
     TV_LOG_INFO(3, "%s", "Curves loading ended");
+}
+
+std::vector<std::string> CCurveManager::PackNamesOf(const std::string& setting)
+{
+    // Each name is the longest run of name characters, at least one of them before the suffix, that ends
+    // in the suffix; what follows the last suffix of a run starts the next search within the run.
+    std::vector<std::string> names;
+    size_t at = 0;
+    while (at < setting.size())
+    {
+        if (!IsPackNameCharacter(setting[at]))
+        {
+            ++at;
+            continue;
+        }
+        size_t runEnd = at;
+        while (runEnd < setting.size() && IsPackNameCharacter(setting[runEnd]))
+            ++runEnd;
+        const std::string_view run(setting.data() + at, runEnd - at);
+        const size_t suffix = run.size() > kPackSuffix.size() ? run.rfind(kPackSuffix) : std::string_view::npos;
+        if (suffix == std::string_view::npos || suffix == 0)
+        {
+            at = runEnd;
+            continue;
+        }
+        const size_t nameEnd = suffix + kPackSuffix.size();
+        names.emplace_back(run.substr(0, nameEnd));
+        at += nameEnd;
+    }
+    return names;
 }
 
 void CCurveManager::LoadPack(const std::string& fileName)

@@ -27,6 +27,9 @@ public:
     std::shared_ptr<ICurve> CreateCurve(const std::string& pack, const std::string& name,
                                         int32_t type) override;
     void Load() override;
+    // The pack files the packs setting names, in its order: each a run of characters a file name may hold
+    // that ends in ".curves" (a path's folders are cut at the slash; any excluded character separates).
+    static std::vector<std::string> PackNamesOf(const std::string& setting);
     void ForceSave(const std::string& pack) override;
     void SaveAll() override;
     std::shared_ptr<ICurve> GetCurve(uint32_t index) override;
