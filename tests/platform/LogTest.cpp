@@ -374,6 +374,31 @@ TEST(LogFormat, TimeFieldCountsFromLoggerStart)
     }
 }
 
+// The stamp's bytes are those of "[%3d:%02d.%02d]:%s:%d: ": every width of the minutes, the level letters
+// (a level out of range shows as information) and verbosities of every sign and length.
+TEST(LogFormat, StampHasTheBytesOfItsPrintfFormat)
+{
+    const uint32_t times[] = {0, 9, 10, 999, 1000, 59999, 599999, 5999999, 59999999, 599999999, 4294967295u};
+    const int32_t levels[] = {-1, LogLevelError, LogLevelWarning, LogLevelInfo, LogLevelDebug, LogLevelAssert,
+                              99};
+    const int32_t verbosities[] = {INT32_MIN, -10, -1, 0, 7, 10, 123456, INT32_MAX};
+    const char* const letters[] = {"E", "W", "I", "D", "#"};
+    for (const uint32_t elapsed : times)
+        for (const int32_t level : levels)
+            for (const int32_t verbosity : verbosities)
+            {
+                const int32_t shown = level < 0 || level > LogLevelAssert ? LogLevelInfo : level;
+                char expected[96];
+                std::snprintf(expected, sizeof expected, "[%3d:%02d.%02d]:%s:%d: m",
+                              static_cast<int>(elapsed / 60000), static_cast<int>(elapsed / 1000 % 60),
+                              static_cast<int>(elapsed / 10 % 100), letters[shown], verbosity);
+                std::string text;
+                size_t prefixLength = 0;
+                LoggerImpl::FormatTextLine(text, prefixLength, "f", 1, "g", elapsed, level, verbosity, "m");
+                ASSERT_EQ(text.substr(prefixLength), expected) << elapsed << " " << level << " " << verbosity;
+            }
+}
+
 TEST(LogFormat, SourceFileShowsItsBaseName)
 {
     const struct

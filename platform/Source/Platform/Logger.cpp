@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -274,18 +275,37 @@ const char* LoggerImpl::BaseName(const char* path)
 
 namespace
 {
-// The part of a text line after the source prefix: "[%3d:%02d.%02d]:%s:%d: " and the message as UTF-8.
+// The part of a text line after the source prefix: "[%3d:%02d.%02d]:%s:%d: " and the message as UTF-8. Put
+// together by hand: parsing the format was most of what a log line cost.
 void AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_t verbosity,
                     const char* message)
 {
-    const int32_t minutes = static_cast<int32_t>(elapsedMs / 60000);
-    const int32_t seconds = static_cast<int32_t>((elapsedMs / 1000) % 60);
-    const int32_t hundredths = static_cast<int32_t>((elapsedMs / 10) % 100);
-    char stamp[64];
-    const int length = std::snprintf(stamp, sizeof stamp, "[%3d:%02d.%02d]:%s:%d: ", minutes, seconds,
-                                     hundredths, kLevelLetters[ClampLevel(level)], verbosity);
-    if (length > 0)
-        text.append(stamp, std::min(static_cast<size_t>(length), sizeof stamp - 1));
+    const uint32_t minutes = elapsedMs / 60000;
+    const uint32_t seconds = (elapsedMs / 1000) % 60;
+    const uint32_t hundredths = (elapsedMs / 10) % 100;
+    char stamp[48];
+    char* out = stamp;
+    *out++ = '[';
+    char digits[16];
+    char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, minutes).ptr;
+    for (ptrdiff_t pad = 3 - (digitsEnd - digits); pad > 0; --pad)
+        *out++ = ' ';
+    out = std::copy(digits, digitsEnd, out);
+    *out++ = ':';
+    *out++ = static_cast<char>('0' + seconds / 10);
+    *out++ = static_cast<char>('0' + seconds % 10);
+    *out++ = '.';
+    *out++ = static_cast<char>('0' + hundredths / 10);
+    *out++ = static_cast<char>('0' + hundredths % 10);
+    *out++ = ']';
+    *out++ = ':';
+    for (const char* letter = kLevelLetters[ClampLevel(level)]; *letter != 0; ++letter)
+        *out++ = *letter;
+    *out++ = ':';
+    out = std::to_chars(out, stamp + sizeof stamp, verbosity).ptr;
+    *out++ = ':';
+    *out++ = ' ';
+    text.append(stamp, static_cast<size_t>(out - stamp));
     text += Cp1250ToUtf8(message ? message : "");
 }
 } // namespace
