@@ -59,6 +59,9 @@ bool IsIdentifierCharacter(char c)
 
 bool StartsWordAt(const std::string& text, size_t at, const char* word)
 {
+    // Asked at every character of a name: most differ at once.
+    if (at >= text.size() || text[at] != word[0])
+        return false;
     const size_t length = std::strlen(word);
     if (text.compare(at, length, word) != 0)
         return false;
