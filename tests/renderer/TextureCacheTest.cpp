@@ -51,6 +51,30 @@ TEST_F(TextureCacheTest, ReleasedTextureLoadedByNameMovesToTheStack)
     EXPECT_EQ(renderer->TakeTexture("unknown"), nullptr);
 }
 
+// Loading a stacked texture's name again takes it back, as the hardware back end does: the same object, the
+// file not read again, the stack empty and the texture findable and counted once.
+TEST_F(TextureCacheTest, LoadingAStackedNameTakesTheTextureBackWithoutReadingTheFile)
+{
+    std::shared_ptr<cTexture> texture = renderer->LoadTexture("a.dds");
+    ASSERT_NE(texture, nullptr);
+    cTexture* const object = texture.get();
+    texture.reset();
+    ASSERT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 1u);
+    const int opens = engineFileSystem->openCount;
+
+    std::shared_ptr<cTexture> again = renderer->LoadTexture("a.dds");
+    EXPECT_EQ(again.get(), object);
+    EXPECT_EQ(engineFileSystem->openCount, opens);
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 0u);
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_BYTES), 0u);
+    EXPECT_EQ(Word(STAT_TEXTURES_LIVE_BYTES), 65536u);
+    EXPECT_EQ(renderer->FindTexture("a.dds"), again);
+    EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), 1);
+    // Released again, it goes back to the stack once.
+    again.reset();
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 1u);
+}
+
 TEST_F(TextureCacheTest, DynamicTexturesDieAtOnce)
 {
     const std::vector<uint8_t> pixels(4 * 4 * 4, 0);

@@ -162,13 +162,20 @@ std::shared_ptr<cTexture> cNullRenderer::LoadTexture(const std::string& fileName
 {
     if (std::shared_ptr<cTexture> cached = FindTexture(fileName))
         return cached;
-    std::shared_ptr<cNullTexture> texture = MakeRendererTexture<cNullTexture>();
-    if (!texture->Load(fileName))
+    // As on the hardware back end, a texture released while its name was still wanted comes back from the
+    // texture stack instead of being read again.
+    std::shared_ptr<cTexture> texture = TakeTexture(fileName);
+    if (!texture)
     {
-        TV_RENDERER_LOG_WARNING("Can't load texture '%s'", fileName.c_str());
-        return nullptr;
+        std::shared_ptr<cNullTexture> loaded = MakeRendererTexture<cNullTexture>();
+        if (!loaded->Load(fileName))
+        {
+            TV_RENDERER_LOG_WARNING("Can't load texture '%s'", fileName.c_str());
+            return nullptr;
+        }
+        loaded->SetName(fileName);
+        texture = loaded;
     }
-    texture->SetName(fileName);
     texture->SetLoadedByName(true);
     Lock();
     AddToTextureCache(texture);
