@@ -245,6 +245,11 @@ TEST_F(CGlDrawTest, RenderTextureReadsBackTopRowFirstAndOpaque)
     EXPECT_EQ(screen[6 * kWidth + 3], 0xFF0000FFu);
 }
 
+TEST_F(CGlDrawTest, DynamicTexturesAreMadeAsOnTheNullBackEnd)
+{
+    ExpectDynamicTexturesAsBothBackEnds(*renderer);
+}
+
 TEST_F(CGlDrawTest, RenderTexturesResizeByTheRuleOfBothBackEnds)
 {
     const std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(64, 32, "");

@@ -234,9 +234,13 @@ TEST(MoviePanel, LoadReadsTheDecodersSizesAndPreRenderUploadsOnlyChangedFrames)
         EXPECT_EQ(panel.GetTextureWidth(), 32u);
         EXPECT_EQ(panel.GetFrameCount(), static_cast<uint32_t>(-1));
 
-        // The null back end makes no texture without pixels, so nothing is uploaded or drawn.
+        // The first frame is uploaded into the panel's texture once; while it is not playing and nothing has
+        // changed, another pre-render uploads nothing again.
         ASSERT_TRUE(panel.PreRender(renderer));
-        EXPECT_EQ(decoder->renders, 0);
+        EXPECT_EQ(decoder->renders, 1);
+        ASSERT_TRUE(panel.PreRender(renderer));
+        EXPECT_EQ(decoder->renders, 1);
+        // Drawing needs a vertex range, which only the renderer facade's buffer manager hands out.
         EXPECT_FALSE(panel.Draw(renderer));
         panel.UnloadResources();
         EXPECT_EQ(decoder->unloads, 1);

@@ -106,7 +106,8 @@ TEST_F(NullRendererTest, RefusesEmptyAndOversizedBuffers)
     EXPECT_EQ(renderer->CreateVertexBuffer(0x15, 0x10000000u), nullptr);
 }
 
-TEST_F(NullRendererTest, CreateTextureNeedsPixelsAndAllowedSize)
+// Pixels are optional (a texture filled later), the size is not.
+TEST_F(NullRendererTest, CreateTextureNeedsAnAllowedSize)
 {
     const std::vector<uint8_t> pixels(16 * 16 * 4, 0);
     struct
@@ -116,7 +117,7 @@ TEST_F(NullRendererTest, CreateTextureNeedsPixelsAndAllowedSize)
         const void* data;
         bool created;
     } cases[] = {
-        {16, 16, pixels.data(), true},     {16, 16, nullptr, false},        {0, 16, pixels.data(), false},
+        {16, 16, pixels.data(), true},     {16, 16, nullptr, true},        {0, 16, pixels.data(), false},
         {16, 0, pixels.data(), false},     {-4, 16, pixels.data(), false},  {16385, 16, pixels.data(), false},
         {16, 70000, pixels.data(), false}, {16384, 1, pixels.data(), true},
     };
@@ -161,6 +162,11 @@ TEST_F(NullRendererTest, ARenderTextureOfATakenTextureNameIsRefused)
     const std::shared_ptr<cRenderTarget> second = renderer->CreateRenderTexture(8, 8, "");
     ASSERT_TRUE(unnamed && second);
     EXPECT_NE(unnamed->GetTexture()->GetName(), second->GetTexture()->GetName());
+}
+
+TEST_F(NullRendererTest, DynamicTexturesAreMadeAsOnTheHardwareBackEnd)
+{
+    ExpectDynamicTexturesAsBothBackEnds(*renderer);
 }
 
 TEST_F(NullRendererTest, RenderTargetsResizeByTheRuleOfBothBackEnds)

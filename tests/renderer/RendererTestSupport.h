@@ -240,4 +240,38 @@ inline void ExpectTheSharedResizeRule(cRenderTarget& target)
     EXPECT_EQ(target.GetHeight(), height);
 }
 
+// What a texture made at run time gets on either back end: it is made without pixels (a movie or a run-time
+// image fills it later) as with them, in a format a dynamic texture may have (11 only where shaders read it),
+// and it counts for its bytes while it lives.
+inline void ExpectDynamicTexturesAsBothBackEnds(cRendererCommon& renderer)
+{
+    const std::vector<uint8_t> pixels(16 * 8 * 4, 0x7F);
+    const int32_t preferred = renderer.IsFixedFunction() ? -1 : TEXTURE_ARGB32;
+    const struct
+    {
+        int32_t m_Format;
+        bool m_WithPixels;
+        int32_t m_Expected; // -1: refused
+        uint32_t m_Bytes;
+    } cases[] = {
+        {TEXTURE_ARGB32, false, TEXTURE_ARGB32, 16 * 8 * 4}, {TEXTURE_ARGB32, true, TEXTURE_ARGB32, 16 * 8 * 4},
+        {TEXTURE_A8, false, TEXTURE_A8, 16 * 8},             {11, false, preferred, 16 * 8 * 4},
+        {1, false, -1, 0},                                   {5, true, -1, 0},
+    };
+    for (const auto& row : cases)
+    {
+        const uint32_t liveBefore = renderer.GetStatistics().words[STAT_TEXTURES_LIVE_BYTES];
+        std::shared_ptr<cTexture> texture =
+            renderer.CreateTexture(16, 8, row.m_WithPixels ? pixels.data() : nullptr, row.m_Format, 0u);
+        ASSERT_EQ(texture != nullptr, row.m_Expected >= 0) << "format " << row.m_Format;
+        if (!texture)
+            continue;
+        EXPECT_EQ(texture->GetFormat(), row.m_Expected) << "format " << row.m_Format;
+        EXPECT_EQ(texture->GetMemorySize(), row.m_Bytes) << "format " << row.m_Format;
+        EXPECT_EQ(renderer.GetStatistics().words[STAT_TEXTURES_LIVE_BYTES], liveBefore + row.m_Bytes);
+        texture.reset();
+        EXPECT_EQ(renderer.GetStatistics().words[STAT_TEXTURES_LIVE_BYTES], liveBefore);
+    }
+}
+
 } // namespace Tovra::Test

@@ -489,6 +489,13 @@ bool cRendererCommon::IsRenderTextureNameFree(const std::string& name)
     return name.empty() || !FindTexture(name);
 }
 
+int32_t cRendererCommon::DynamicTextureFormat(int32_t requested)
+{
+    if (requested == 11)
+        return IsFixedFunction() ? -1 : TEXTURE_ARGB32;
+    return requested == TEXTURE_ARGB32 || requested == TEXTURE_A8 ? requested : -1;
+}
+
 void cRendererCommon::AddLiveObject(int32_t type, int32_t delta)
 {
     switch (type)

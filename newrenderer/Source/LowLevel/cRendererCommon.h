@@ -172,6 +172,10 @@ public:
     void SetDefaultTransforms(int32_t width, int32_t height);
     // A render texture takes a name no texture has (an empty name is made up later); a taken one is refused.
     bool IsRenderTextureNameFree(const std::string& name);
+    // The format a texture made at run time gets for the one asked for: ARGB32 and A8 as asked, 11 (the
+    // movies' preferred format) as ARGB32 where shaders read it; -1 (refused) for any other, and for 11 on a
+    // fixed-function device.
+    int32_t DynamicTextureFormat(int32_t requested);
 
     // Live objects of each resource class, kept by their constructors and destructors.
     void AddLiveObject(int32_t type, int32_t delta);

@@ -15,6 +15,7 @@
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "newrenderer/Source/LowLevel/TextureFiles.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
@@ -194,18 +195,28 @@ void* cNullTexture::Lock(int32_t& pitch)
     return nullptr;
 }
 
-bool cNullTexture::Create(int32_t width, int32_t height, const void* pixels, int32_t, uint32_t)
+// As on the hardware back end: the pixels are optional (a texture a movie or a run-time image fills later),
+// the format is one a dynamic texture may have, and the texture counts for its bytes while it lives.
+bool cNullTexture::Create(int32_t width, int32_t height, const void*, int32_t format, uint32_t)
 {
-    if (!CurrentNullRenderer() || !pixels)
+    cRendererCommon* renderer = CurrentNullRenderer();
+    if (!renderer || width < 1 || height < 1)
         return false;
+    format = renderer->DynamicTextureFormat(format);
+    if (format < 0)
+    {
+        TV_LOG_ERROR(3, "Unsupported format for dynamic d3d texture");
+        return false;
+    }
     if (!IsTextureSizeAllowed(width, height))
     {
         TV_RENDERER_LOG_ERROR("Can't create texture of size %dx%d", width, height);
         return false;
     }
     Release();
-    m_Width = static_cast<uint16_t>(width);
-    m_Height = static_cast<uint16_t>(height);
+    const uint64_t bytesPerPixel = format == TEXTURE_A8 ? 1u : 4u;
+    Account(static_cast<uint32_t>(width), static_cast<uint32_t>(height), format,
+            uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * bytesPerPixel, 1);
     return true;
 }
 

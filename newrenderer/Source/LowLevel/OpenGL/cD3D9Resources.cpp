@@ -496,11 +496,8 @@ bool cD3D9Texture::Create(int32_t width, int32_t height, const void* pixels, int
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
     if (!renderer || width < 1 || height < 1)
         return false;
-    if (format == 11 && renderer->IsFixedFunction())
-        format = -1;
-    else if (format == 11)
-        format = TEXTURE_ARGB32;
-    if (format != TEXTURE_ARGB32 && format != TEXTURE_A8)
+    format = renderer->DynamicTextureFormat(format);
+    if (format < 0)
     {
         TV_LOG_ERROR(3, "Unsupported format for dynamic d3d texture");
         return false;
