@@ -84,7 +84,8 @@ public:
     void* Lock(int32_t& pitch) override;
     bool Unlock() override { return false; }
 
-    // Measures a texture from its pixels; the pixels themselves are not kept.
+    // Measures a texture made at run time, as the hardware back end makes it (pixels optional, the dynamic
+    // formats only); the pixels themselves are not kept.
     bool Create(int32_t width, int32_t height, const void* pixels, int32_t format, uint32_t flags);
     bool Create(int32_t width, int32_t height, const void* pixels, uint32_t flags);
     bool CreateRenderTarget(int32_t width, int32_t height);
