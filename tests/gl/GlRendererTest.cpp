@@ -250,6 +250,11 @@ TEST_F(CGlDrawTest, DynamicTexturesAreMadeAsOnTheNullBackEnd)
     ExpectDynamicTexturesAsBothBackEnds(*renderer);
 }
 
+TEST_F(CGlDrawTest, RenderTexturesCountTheirBytesAsOnTheNullBackEnd)
+{
+    ExpectRenderTexturesCountedAsBothBackEnds(*renderer);
+}
+
 TEST_F(CGlDrawTest, RenderTexturesResizeByTheRuleOfBothBackEnds)
 {
     const std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(64, 32, "");

@@ -169,6 +169,11 @@ TEST_F(NullRendererTest, DynamicTexturesAreMadeAsOnTheHardwareBackEnd)
     ExpectDynamicTexturesAsBothBackEnds(*renderer);
 }
 
+TEST_F(NullRendererTest, RenderTexturesCountTheirBytesAsOnTheHardwareBackEnd)
+{
+    ExpectRenderTexturesCountedAsBothBackEnds(*renderer);
+}
+
 TEST_F(NullRendererTest, RenderTargetsResizeByTheRuleOfBothBackEnds)
 {
     std::shared_ptr<cRenderTarget> texture = renderer->CreateRenderTexture(64, 32, "");

@@ -274,4 +274,19 @@ inline void ExpectDynamicTexturesAsBothBackEnds(cRendererCommon& renderer)
     }
 }
 
+// A render texture counts for its bytes while it lives on either back end, at its new size after a resize.
+inline void ExpectRenderTexturesCountedAsBothBackEnds(cRendererCommon& renderer)
+{
+    const auto liveBytes = [&renderer] { return renderer.GetStatistics().words[STAT_TEXTURES_LIVE_BYTES]; };
+    const uint32_t before = liveBytes();
+    std::shared_ptr<cRenderTarget> target = renderer.CreateRenderTexture(16, 8, "");
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(liveBytes(), before + 16 * 8 * 4);
+    EXPECT_EQ(target->GetTexture()->GetMemorySize(), 16u * 8 * 4);
+    ASSERT_TRUE(target->SetSize(32, 8));
+    EXPECT_EQ(liveBytes(), before + 32 * 8 * 4);
+    target.reset();
+    EXPECT_EQ(liveBytes(), before);
+}
+
 } // namespace Tovra::Test

@@ -489,6 +489,12 @@ bool cRendererCommon::IsRenderTextureNameFree(const std::string& name)
     return name.empty() || !FindTexture(name);
 }
 
+bool cRendererCommon::IsTextureSizeAllowed(int64_t width, int64_t height)
+{
+    const int64_t maximum = std::min<int64_t>(GetMaxTextureSize(), 0xFFFF);
+    return width >= 1 && height >= 1 && width <= maximum && height <= maximum;
+}
+
 int32_t cRendererCommon::DynamicTextureFormat(int32_t requested)
 {
     if (requested == 11)

@@ -176,6 +176,8 @@ public:
     // movies' preferred format) as ARGB32 where shaders read it; -1 (refused) for any other, and for 11 on a
     // fixed-function device.
     int32_t DynamicTextureFormat(int32_t requested);
+    // A texture's sides: at least 1, at most the device's largest texture and what 16 bits hold.
+    bool IsTextureSizeAllowed(int64_t width, int64_t height);
 
     // Live objects of each resource class, kept by their constructors and destructors.
     void AddLiveObject(int32_t type, int32_t delta);

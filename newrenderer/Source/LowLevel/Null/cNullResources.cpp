@@ -30,8 +30,7 @@ cRendererCommon* CurrentNullRenderer()
 bool IsTextureSizeAllowed(int64_t width, int64_t height)
 {
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
-    const int64_t maximum = renderer ? renderer->GetMaxTextureSize() : 0;
-    return width >= 1 && height >= 1 && width <= maximum && height <= maximum;
+    return renderer != nullptr && renderer->IsTextureSizeAllowed(width, height);
 }
 } // namespace
 
@@ -235,12 +234,11 @@ bool cNullTexture::CreateRenderTarget(int32_t width, int32_t height)
         return false;
     }
     Release();
-    m_Width = static_cast<uint16_t>(width);
-    m_Height = static_cast<uint16_t>(height);
+    // Counted for its bytes while it lives, as the hardware back end counts its render targets.
+    Account(static_cast<uint32_t>(width), static_cast<uint32_t>(height), TEXTURE_ARGB32,
+            uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * 4, 1);
     m_Managed = false;
     m_RenderTarget = true;
-    m_MemorySize = static_cast<uint32_t>(uint64_t{m_Width} * m_Height * 4);
-    m_Format = TEXTURE_ARGB32;
     return true;
 }
 

@@ -62,12 +62,6 @@ void RoundTextureSize(cD3D9BaseRenderer& renderer, uint32_t& width, uint32_t& he
     height = NextPowerOfTwo(height);
 }
 
-bool IsSizeAllowed(cD3D9BaseRenderer& renderer, int64_t width, int64_t height)
-{
-    const int64_t maximum = std::min<int64_t>(renderer.GetMaxTextureSize(), 0xFFFF);
-    return width >= 1 && height >= 1 && width <= maximum && height <= maximum;
-}
-
 // A DXT block's pixels (alpha, red, green, blue each) as B, G, R, A.
 void DecodeBlock(int32_t format, const uint8_t* block, uint8_t bgra[64])
 {
@@ -226,7 +220,7 @@ bool cD3D9Texture::Load(const std::string& fileName)
     uint32_t width = imageWidth;
     uint32_t height = imageHeight;
     RoundTextureSize(renderer, width, height);
-    if (!IsSizeAllowed(renderer, width, height) ||
+    if (!renderer.IsTextureSizeAllowed(width, height) ||
         !Allocate(static_cast<int32_t>(width), static_cast<int32_t>(height), TEXTURE_ARGB32, 1))
     {
         TV_LOG_ERROR(3, "Can't create d3d texture for '%s'", fileName.c_str());
@@ -261,7 +255,7 @@ bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string
         height = (height + 3u) & ~3u;
     }
     const uint32_t levels = static_cast<uint32_t>(data.levels.size());
-    if (levels == 0 || !IsSizeAllowed(renderer, width, height))
+    if (levels == 0 || !renderer.IsTextureSizeAllowed(width, height))
     {
         TV_LOG_ERROR(3, "Can't create d3d texture for '%s'", fileName.c_str());
         return false;
@@ -391,7 +385,7 @@ bool cD3D9Texture::AllocateWholePicture(cD3D9BaseRenderer& renderer, const std::
 {
     if (!renderer.IsNPOTSupported() && (!IsPowerOfTwo(width) || !IsPowerOfTwo(height)))
         return false;
-    if (!IsSizeAllowed(renderer, width, height) || !enoughData ||
+    if (!renderer.IsTextureSizeAllowed(width, height) || !enoughData ||
         !Allocate(static_cast<int32_t>(width), static_cast<int32_t>(height), TEXTURE_ARGB32, 1))
     {
         TV_LOG_ERROR(3, "Can't create d3d texture for '%s'", fileName.c_str());
@@ -507,7 +501,7 @@ bool cD3D9Texture::Create(int32_t width, int32_t height, const void* pixels, int
     uint32_t textureWidth = static_cast<uint32_t>(width);
     uint32_t textureHeight = static_cast<uint32_t>(height);
     RoundTextureSize(*renderer, textureWidth, textureHeight);
-    if (!IsSizeAllowed(*renderer, textureWidth, textureHeight) ||
+    if (!renderer->IsTextureSizeAllowed(textureWidth, textureHeight) ||
         !Allocate(static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight), format, 1))
     {
         TV_LOG_ERROR(3, "Can't create d3d dynamic texture");
@@ -547,7 +541,7 @@ bool cD3D9Texture::CreateRenderTarget(int32_t width, int32_t height)
     RoundTextureSize(*renderer, textureWidth, textureHeight);
     m_Opaque = !renderer->GetAppFlag();
     bool made =
-        IsSizeAllowed(*renderer, textureWidth, textureHeight) &&
+        renderer->IsTextureSizeAllowed(textureWidth, textureHeight) &&
         Allocate(static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight), TEXTURE_ARGB32, 1);
     if (!made && (!IsPowerOfTwo(textureWidth) || !IsPowerOfTwo(textureHeight)))
     {
@@ -556,7 +550,7 @@ bool cD3D9Texture::CreateRenderTarget(int32_t width, int32_t height)
             static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight));
         textureWidth = NextPowerOfTwo(textureWidth);
         textureHeight = NextPowerOfTwo(textureHeight);
-        made = IsSizeAllowed(*renderer, textureWidth, textureHeight) &&
+        made = renderer->IsTextureSizeAllowed(textureWidth, textureHeight) &&
                Allocate(static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight),
                         TEXTURE_ARGB32, 1);
     }
