@@ -255,6 +255,11 @@ TEST_F(CGlDrawTest, RenderTexturesCountTheirBytesAsOnTheNullBackEnd)
     ExpectRenderTexturesCountedAsBothBackEnds(*renderer);
 }
 
+TEST_F(CGlDrawTest, ScenesBeginAndEndAsOnTheNullBackEnd)
+{
+    ExpectScenesAsBothBackEnds(*renderer);
+}
+
 TEST_F(CGlDrawTest, RenderTexturesResizeByTheRuleOfBothBackEnds)
 {
     const std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(64, 32, "");

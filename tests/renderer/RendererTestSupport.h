@@ -289,4 +289,30 @@ inline void ExpectRenderTexturesCountedAsBothBackEnds(cRendererCommon& renderer)
     EXPECT_EQ(liveBytes(), before);
 }
 
+// Scenes on either back end: one at a time, a target set during a scene waits for the next one, and only a
+// scene drawn into the window ends a frame of statistics.
+inline void ExpectScenesAsBothBackEnds(cRendererCommon& renderer)
+{
+    const std::shared_ptr<cRenderTarget> window = renderer.GetMainRenderTarget();
+    ASSERT_NE(window, nullptr);
+    renderer.SetRenderTarget(nullptr);
+    EXPECT_FALSE(renderer.EndScene()) << "no scene begun";
+    const uint32_t frames = renderer.GetFrameCount();
+    ASSERT_TRUE(renderer.BeginScene());
+    EXPECT_FALSE(renderer.BeginScene()) << "a scene inside a scene";
+    const std::shared_ptr<cRenderTarget> texture = renderer.CreateRenderTexture(8, 8, "");
+    ASSERT_NE(texture, nullptr);
+    renderer.SetRenderTarget(texture);
+    EXPECT_EQ(renderer.GetRenderTarget(), window) << "the scene keeps its target";
+    EXPECT_TRUE(renderer.EndScene());
+    EXPECT_EQ(renderer.GetFrameCount(), frames + 1);
+
+    renderer.SetRenderTarget(texture);
+    EXPECT_EQ(renderer.GetRenderTarget(), texture);
+    ASSERT_TRUE(renderer.BeginScene());
+    EXPECT_TRUE(renderer.EndScene());
+    EXPECT_EQ(renderer.GetFrameCount(), frames + 1) << "a render texture's scene is no frame";
+    renderer.SetRenderTarget(nullptr);
+}
+
 } // namespace Tovra::Test

@@ -52,17 +52,28 @@ bool cNullRenderer::SetFullScreen(bool full)
     return previous;
 }
 
+// As on the hardware back end: one scene at a time, drawn into the target set before it began (a target set
+// during the scene waits for the next), and a scene drawn into a window ends the frame's statistics.
 bool cNullRenderer::BeginScene()
 {
+    if (m_InScene)
+        return false;
     Lock();
     EndDrawBatch();
+    m_InScene = true;
     return true;
 }
 
 bool cNullRenderer::EndScene()
 {
+    if (!m_InScene)
+        return false;
     EndDrawBatch();
+    m_InScene = false;
     Unlock();
+    const std::shared_ptr<cRenderTarget> target = m_CurrentRenderTarget;
+    if (target && target->GetType() == RENDERER_RES_RENDER_WINDOW)
+        EndFrameStatistics();
     return true;
 }
 
