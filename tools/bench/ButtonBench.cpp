@@ -49,7 +49,8 @@ void HoverWidgets(benchmark::State& state)
         widgets.reserve(kHoveredWidgets);
         for (int index = 0; index < kHoveredWidgets; ++index)
         {
-            auto widget = hierarchy->CreateObject<TWidget>("W" + std::to_string(index), nullptr);
+            auto widget =
+                hierarchy->CreateObject<TWidget>(std::string("W").append(std::to_string(index)), nullptr);
             if constexpr (std::is_base_of_v<CButton, TWidget>)
             {
                 SetButtonField(*widget, "Graphics.Texture Name (up)", "__NO_TEX__");

@@ -52,7 +52,12 @@ void CarouselLayoutEngine(benchmark::State& state)
         SetCarouselField(*sale, "Tag Name", "sale");
         std::vector<CRotor2::SSourceElement> elements;
         for (int i = 0; i < kCarouselElements; ++i)
-            elements.push_back({"e" + std::to_string(i), "https://example.com", "Title", "Subtitle", "30", {"new", "sale"}});
+            elements.push_back({std::string("e").append(std::to_string(i)),
+                                "https://example.com",
+                                "Title",
+                                "Subtitle",
+                                "30",
+                                {"new", "sale"}});
         carousel->SetSourceElements(std::move(elements), kCarouselElements);
         carousel->BuildKeyPositions();
         carousel->RebuildSlots();

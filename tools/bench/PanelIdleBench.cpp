@@ -41,7 +41,8 @@ void UpdateIdleWidgets(benchmark::State& state, bool textured)
         widgets.reserve(kIdleWidgets);
         for (int index = 0; index < kIdleWidgets; ++index)
         {
-            auto widget = hierarchy->CreateObject<TWidget>("W" + std::to_string(index), nullptr);
+            auto widget =
+                hierarchy->CreateObject<TWidget>(std::string("W").append(std::to_string(index)), nullptr);
             if constexpr (std::is_base_of_v<CPanel, TWidget>)
             {
                 if (textured)
