@@ -1,12 +1,14 @@
 // Creating, redefining, destroying and dropping instances of the second item system by actions.
 
 #include <gtest/gtest.h>
+#include <optional>
 
 #include "core/Source/GameObjects/Actions/CActivateAction.h"
 #include "core/Source/GameObjects/Actions/CItemV2Actions.h"
 #include "core/Source/GameObjects/Items/CItemV2.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -283,11 +285,12 @@ TEST(DropItemV2Action, CancelsTheFirstDraggedItemWidgetAndStillAnswersFalse)
 {
     SItemV2Scene s;
     auto drop = s.h.Make<CDropItemV2Action>("Drop");
-    SetHierarchyInputOverride(nullptr, nullptr);
+    std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> inputScope;
+    inputScope.emplace(SceneServices().m_HierarchyInput, nullptr);
     EXPECT_FALSE(drop->FireAction()) << "no input service";
 
     auto input = std::make_shared<CGestureListInput>();
-    SetHierarchyInputOverride(input, nullptr);
+    inputScope.emplace(SceneServices().m_HierarchyInput, input);
     auto plain = s.h.Make<CWidget>("Plain");
     auto item = s.h.Make<CItemV2Widget>("ItemWidget");
     auto gone = s.h.Make<CItemV2Widget>("Gone");
@@ -303,6 +306,6 @@ TEST(DropItemV2Action, CancelsTheFirstDraggedItemWidgetAndStillAnswersFalse)
     input->m_Manager->Add(item, {GESTURE_DRAG});
     EXPECT_FALSE(drop->FireAction()) << "false even after a cancel";
     EXPECT_EQ(input->m_Manager->m_Cancels, 1) << "the walk stops at the first";
-    SetHierarchyInputOverride(nullptr, nullptr);
+    inputScope.reset();
 }
 } // namespace Tovra::Test

@@ -6,11 +6,13 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
-#include "newrenderer/Source/ResourceManagers/FontScript.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/ResourceManagers/CGfxFontInstance.h"
+#include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "tests/facade/FacadeTestSupport.h"
 #include "tests/support/TestSupport.h"
 
@@ -130,5 +132,7 @@ protected:
 
     std::shared_ptr<CFontedRenderer> renderer;
     std::shared_ptr<CRecordingRenderer> lowLevel;
+    // Where a scene fixture puts the renderer in the scene services for its test.
+    std::optional<CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>>> m_RendererScope;
 };
 } // namespace Tovra::Test

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -124,9 +125,9 @@ class CInputOverride
 public:
     CInputOverride() : m_Input(std::make_shared<CScriptedInput>())
     {
-        SetHierarchyInputOverride(m_Input, nullptr);
+        m_InputScope.emplace(SceneServices().m_HierarchyInput, m_Input);
     }
-    ~CInputOverride() { SetHierarchyInputOverride(nullptr, nullptr); }
+    ~CInputOverride() { m_InputScope.reset(); }
     CInputOverride(const CInputOverride&) = delete;
     CInputOverride& operator=(const CInputOverride&) = delete;
     CScriptedInput& operator*() const { return *m_Input; }
@@ -134,6 +135,7 @@ public:
 
 private:
     std::shared_ptr<CScriptedInput> m_Input;
+    std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> m_InputScope;
 };
 
 // A project in a play hierarchy (not an editor one), with a fast-forward hint system installed.

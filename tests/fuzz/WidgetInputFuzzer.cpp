@@ -8,12 +8,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
@@ -189,7 +191,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::shared_ptr<IInput> input = IInput::Create();
     auto source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH);
     input->SetLowLevelSource(source);
-    SetHierarchyInputOverride(input, nullptr);
+    std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> inputScope;
+    inputScope.emplace(SceneServices().m_HierarchyInput, input);
     auto manager = std::static_pointer_cast<CWidgetsInputManager>(input->GetWidgetsInputManager());
     manager->SetHeldItemSource(items);
     auto listener = std::make_shared<CFuzzWidgetListener>();
@@ -299,7 +302,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     manager->GetActiveGestures(active);
     if (!active.empty())
         Fuzz::Fail("gestures stay active after the reset");
-    SetHierarchyInputOverride(nullptr, nullptr);
+    inputScope.reset();
     input->SetLowLevelSource(nullptr);
     manager.reset();
     input.reset();

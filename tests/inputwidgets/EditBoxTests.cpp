@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Input/InputKeys.h"
 #include "core/Source/RTTI/CFunctionDef.h"
@@ -47,7 +49,7 @@ protected:
     {
         if (m_Input)
         {
-            SetHierarchyInputOverride(nullptr, nullptr);
+            m_InputScope.reset();
             m_Input->SetLowLevelSource(nullptr);
         }
         CControlsFixture::TearDown();
@@ -83,7 +85,7 @@ protected:
         m_Input = IInput::Create();
         m_Source = std::make_shared<CManualInputSource>(devices);
         m_Input->SetLowLevelSource(m_Source);
-        SetHierarchyInputOverride(m_Input, nullptr);
+        m_InputScope.emplace(SceneServices().m_HierarchyInput, m_Input);
     }
     void HoldKey(int32_t key, bool down)
     {
@@ -96,6 +98,7 @@ protected:
 
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<CManualInputSource> m_Source;
+    std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> m_InputScope;
 };
 } // namespace
 

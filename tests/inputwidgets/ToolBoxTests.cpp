@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "core/Source/GameObjects/Actions/CToolBoxActions.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Widgets/CDragWidget.h"
@@ -51,11 +53,11 @@ protected:
         m_Input = IInput::Create();
         m_Source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH);
         m_Input->SetLowLevelSource(m_Source);
-        SetHierarchyInputOverride(m_Input, nullptr);
+        m_InputScope.emplace(SceneServices().m_HierarchyInput, m_Input);
     }
     void TearDown() override
     {
-        SetHierarchyInputOverride(nullptr, nullptr);
+        m_InputScope.reset();
         m_Input->SetLowLevelSource(nullptr);
         CControlsFixture::TearDown();
     }
@@ -126,6 +128,7 @@ protected:
 
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<CManualInputSource> m_Source;
+    std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> m_InputScope;
 };
 } // namespace
 

@@ -107,7 +107,7 @@ protected:
         renderer->fonts["scaled"] = scaled;
         renderer->files->Add("LABEL_TTF_12.desc", MakeMonospacedFont(12));
         renderer->files->Add("LABEL_TTF_100.desc", MakeMonospacedFont(100));
-        SetGfx2DRendererOverride(renderer);
+        m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, renderer);
         m_SavedRenderer = SceneServices().m_Renderer;
         m_SavedLocale = SceneServices().m_LocaleSystem;
         SceneServices().m_Renderer = renderer;
@@ -122,7 +122,7 @@ protected:
         SceneServices().m_Renderer = m_SavedRenderer;
         SceneServices().m_LocaleSystem = m_SavedLocale;
         CBaseScene2D::ReleaseSharedRenderTexture();
-        SetGfx2DRendererOverride(nullptr);
+        m_RendererScope.reset();
         CDrawablesFixture::TearDown();
     }
 

@@ -34,7 +34,7 @@ void CMediaFixture::SetUp()
     renderer->files->Add("clip.webm", MediaFixtureFile("red.webm"));
     for (const char* mouth : {"rest.dds", "ee.dds", "o.dds", "a.dds", "b.dds"})
         renderer->files->Add(mouth, MakeDDS(16, 16, "DXT5"));
-    SetGfx2DRendererOverride(renderer);
+    m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, renderer);
 
     m_Game = std::filesystem::absolute(m_Scratch.Path()) / "Game";
     std::filesystem::create_directories(m_Game);
@@ -75,7 +75,7 @@ void CMediaFixture::TearDown()
     m_Sounds.reset();
     CSoundManager::ReleaseInstance();
     SetSoundServices({});
-    SetGfx2DRendererOverride(nullptr);
+    m_RendererScope.reset();
     CDrawablesFixture::TearDown();
 }
 

@@ -103,7 +103,7 @@ protected:
         // red.webm: 32 x 32, ten frames a second, five frames.
         renderer->files->Add("clip.webm", Fixture("red.webm"));
         renderer->files->Add("plain.dds", MakeDDS(16, 16, "DXT5"));
-        SetGfx2DRendererOverride(renderer);
+        m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, renderer);
         hierarchy = CHierarchy::Create(false, false);
     }
 
@@ -113,7 +113,7 @@ protected:
         if (hierarchy && hierarchy->IsInitialized())
             hierarchy->Finalize();
         hierarchy.reset();
-        SetGfx2DRendererOverride(nullptr);
+        m_RendererScope.reset();
         CDrawablesFixture::TearDown();
     }
 

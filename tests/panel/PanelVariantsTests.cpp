@@ -78,7 +78,7 @@ protected:
         renderer->files->Add("wall.png", MakePicture(256, 32));
         renderer->files->Add("brick.png", MakePicture(50, 20));
         renderer->files->Add("card.png", MakePicture(64, 32));
-        SetGfx2DRendererOverride(renderer);
+        m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, renderer);
     }
 
     void TearDown() override
@@ -87,7 +87,7 @@ protected:
         if (hierarchy && hierarchy->IsInitialized())
             hierarchy->Finalize();
         hierarchy.reset();
-        SetGfx2DRendererOverride(nullptr);
+        m_RendererScope.reset();
         CDrawablesFixture::TearDown();
     }
 

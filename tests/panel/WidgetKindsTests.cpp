@@ -115,7 +115,7 @@ protected:
         renderer->files->Add("edge_h.png", MakePicture(8, 4));
         renderer->files->Add("edge_v.png", MakePicture(4, 8));
         renderer->files->Add("paper.png", MakePicture(32, 32));
-        SetGfx2DRendererOverride(renderer);
+        m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, renderer);
         std::srand(7);
     }
 
@@ -125,7 +125,7 @@ protected:
         if (hierarchy && hierarchy->IsInitialized())
             hierarchy->Finalize();
         hierarchy.reset();
-        SetGfx2DRendererOverride(nullptr);
+        m_RendererScope.reset();
         CDrawablesFixture::TearDown();
     }
 

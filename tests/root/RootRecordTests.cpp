@@ -8,6 +8,7 @@
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Config/IConfig.h"
+#include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
@@ -138,6 +139,49 @@ TEST_F(RootRecord, AServiceSetInTheRecordIsTheOneTheSceneReaches)
     EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(own));
     SceneServices().m_Input = previous;
     EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(previous));
+}
+
+// The scene's narrower forms of the renderer, input and cursor: an installed one is what the scene reaches,
+// before, during and after a root, and the root neither replaces it at start nor empties it at shutdown;
+// without one the scene reaches the root's services while it runs.
+TEST_F(RootRecord, TheScenesOwnFormsOutliveARootAndWinOverItsServices)
+{
+    SSceneServices& services = SceneServices();
+    ASSERT_EQ(GetGfx2DRenderer(), nullptr);
+    ASSERT_EQ(GetHierarchyInput(), nullptr);
+    ASSERT_EQ(GetHierarchyCursor(), nullptr);
+    {
+        const std::shared_ptr<IInput> own = IInput::Create();
+        CSceneServiceScope<std::shared_ptr<IHierarchyInput>> input(services.m_HierarchyInput, own);
+        EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(own)) << "no root";
+        ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+        EXPECT_EQ(services.m_HierarchyInput, std::static_pointer_cast<IHierarchyInput>(own))
+            << "kept at start";
+        EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(own));
+        EXPECT_NE(services.m_Input, own);
+        CNilo::Finalize();
+        EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(own)) << "kept at shutdown";
+    }
+    EXPECT_EQ(services.m_HierarchyInput, nullptr) << "the scope put the empty entry back";
+
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    CNilo& root = *CNilo::Nilo();
+    ASSERT_NE(root.GetRenderer(), nullptr);
+    EXPECT_EQ(GetGfx2DRenderer(), std::static_pointer_cast<IGfx2DRenderer>(root.GetRenderer()));
+    EXPECT_EQ(GetHierarchyInput(), std::static_pointer_cast<IHierarchyInput>(root.GetInput()));
+    EXPECT_EQ(GetHierarchyCursor(), std::dynamic_pointer_cast<IHierarchyCursor>(root.GetCursor()));
+    EXPECT_NE(GetHierarchyCursor(), nullptr);
+    {
+        const auto other = std::make_shared<CCursor>();
+        CSceneServiceScope<std::shared_ptr<IHierarchyCursor>> cursor(services.m_HierarchyCursor, other);
+        EXPECT_EQ(GetHierarchyCursor(), std::static_pointer_cast<IHierarchyCursor>(other));
+        EXPECT_EQ(services.m_Cursor, root.GetCursor()) << "the root's own entry is untouched";
+    }
+    EXPECT_EQ(GetHierarchyCursor(), std::dynamic_pointer_cast<IHierarchyCursor>(root.GetCursor()));
+    CNilo::Finalize();
+    EXPECT_EQ(GetGfx2DRenderer(), nullptr);
+    EXPECT_EQ(GetHierarchyInput(), nullptr);
+    EXPECT_EQ(GetHierarchyCursor(), nullptr);
 }
 
 // The game's managers are reached through the record alone: a replacement set there is what the root's

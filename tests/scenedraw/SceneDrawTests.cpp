@@ -82,7 +82,7 @@ protected:
     {
         CDrawablesFixture::SetUp();
         renderer->files->Add("picture.png", MakePicture(64, 64));
-        SetGfx2DRendererOverride(renderer);
+        m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, renderer);
         hierarchy = CHierarchy::Create(false, false);
     }
 
@@ -92,7 +92,7 @@ protected:
         if (hierarchy && hierarchy->IsInitialized())
             hierarchy->Finalize();
         hierarchy.reset();
-        SetGfx2DRendererOverride(nullptr);
+        m_RendererScope.reset();
         CDrawablesFixture::TearDown();
     }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -103,11 +104,13 @@ public:
 };
 const auto* const g_AfterFinalize = ::testing::AddGlobalTestEnvironment(new CAfterFinalizeCheck);
 
-const auto* const g_Environment =
-    AddEngineEnvironment({.m_AfterStart = [] { SetGfx2DRendererOverride(CFakeRenderer::Get()); },
-                          .m_BeforeFinalize = [] { SetGfx2DRendererOverride(nullptr); },
-                          // Profiles the tests save stay in the work folder.
-                          .m_ScratchUserData = true});
+// The fake renderer draws for the scenes while the engine runs; the root's is back before it shuts down.
+std::optional<CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>>> g_RendererScope;
+const auto* const g_Environment = AddEngineEnvironment(
+    {.m_AfterStart = [] { g_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, CFakeRenderer::Get()); },
+     .m_BeforeFinalize = [] { g_RendererScope.reset(); },
+     // Profiles the tests save stay in the work folder.
+     .m_ScratchUserData = true});
 } // namespace
 
 void ExpectRect(const rect& actual, const rect& expected, float tolerance)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "WidgetsTestSupport.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
@@ -88,12 +89,12 @@ struct SRoutingRig
         m_Input = IInput::Create();
         m_Source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH);
         m_Input->SetLowLevelSource(m_Source);
-        SetHierarchyInputOverride(m_Input, nullptr);
+        m_InputScope.emplace(SceneServices().m_HierarchyInput, m_Input);
         Frame();
     }
     ~SRoutingRig()
     {
-        SetHierarchyInputOverride(nullptr, nullptr);
+        m_InputScope.reset();
         m_Input->SetLowLevelSource(nullptr);
         m_Input.reset();
         SetTickSource(nullptr);
@@ -146,6 +147,7 @@ struct SRoutingRig
     SHierarchyHolder m_Holder;
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<CManualInputSource> m_Source;
+    std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> m_InputScope;
 };
 
 // The journal without the hover lines, for tests about what follows a press.

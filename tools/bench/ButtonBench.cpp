@@ -42,8 +42,9 @@ void HoverWidgets(benchmark::State& state)
         state.SkipWithError("no renderer");
         return;
     }
-    SetGfx2DRendererOverride(std::dynamic_pointer_cast<IGfx2DRenderer>(renderer));
     {
+        CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope(SceneServices().m_Gfx2DRenderer,
+                                                                          renderer);
         std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
         std::vector<std::shared_ptr<TWidget>> widgets;
         widgets.reserve(kHoveredWidgets);
@@ -75,7 +76,6 @@ void HoverWidgets(benchmark::State& state)
         widgets.clear();
         hierarchy->Finalize();
     }
-    SetGfx2DRendererOverride(nullptr);
     renderer->Finalize();
     CGfxRenderer::SetLowLevelFactory(nullptr);
 }

@@ -42,8 +42,9 @@ void CarouselLayoutEngine(benchmark::State& state)
         state.SkipWithError("no renderer");
         return;
     }
-    SetGfx2DRendererOverride(std::dynamic_pointer_cast<IGfx2DRenderer>(renderer));
     {
+        CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope(SceneServices().m_Gfx2DRenderer,
+                                                                          renderer);
         std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
         auto carousel = hierarchy->CreateObject<CRotor2>("Carousel", nullptr);
         auto badge = hierarchy->CreateObject<CRotor2Tag>("Tags_New", carousel);
@@ -73,7 +74,6 @@ void CarouselLayoutEngine(benchmark::State& state)
         state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(carousel->GetSlots().size()));
         hierarchy->Finalize();
     }
-    SetGfx2DRendererOverride(nullptr);
     renderer->Finalize();
     CGfxRenderer::SetLowLevelFactory(nullptr);
 }

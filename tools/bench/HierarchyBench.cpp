@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,8 +69,8 @@ public:
 class CEngineScope
 {
 public:
-    CEngineScope() { SetGfx2DRendererOverride(m_Renderer); }
-    ~CEngineScope() { SetGfx2DRendererOverride(nullptr); }
+    CEngineScope() { m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, m_Renderer); }
+    ~CEngineScope() { m_RendererScope.reset(); }
     CEngineScope(const CEngineScope&) = delete;
     CEngineScope& operator=(const CEngineScope&) = delete;
 
@@ -77,6 +78,7 @@ public:
 
     CBenchEngineScope m_Engine{"tovra_bench_hierarchy"};
     std::shared_ptr<CNullRenderer2D> m_Renderer = std::make_shared<CNullRenderer2D>();
+    std::optional<CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>>> m_RendererScope;
 };
 
 struct SSceneTree

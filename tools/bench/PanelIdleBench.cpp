@@ -34,8 +34,9 @@ void UpdateIdleWidgets(benchmark::State& state, bool textured)
         state.SkipWithError("no renderer");
         return;
     }
-    SetGfx2DRendererOverride(std::dynamic_pointer_cast<IGfx2DRenderer>(renderer));
     {
+        CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope(SceneServices().m_Gfx2DRenderer,
+                                                                          renderer);
         std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
         std::vector<std::shared_ptr<TWidget>> widgets;
         widgets.reserve(kIdleWidgets);
@@ -59,7 +60,6 @@ void UpdateIdleWidgets(benchmark::State& state, bool textured)
         widgets.clear();
         hierarchy->Finalize();
     }
-    SetGfx2DRendererOverride(nullptr);
     renderer->Finalize();
     CGfxRenderer::SetLowLevelFactory(nullptr);
 }

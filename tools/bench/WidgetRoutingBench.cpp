@@ -6,11 +6,13 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Widgets/CWidget.h"
@@ -49,18 +51,19 @@ struct SHoverRig
                 widget->SetHeight(kCell);
             }
         }
-        SetHierarchyInputOverride(m_Input, nullptr);
+        m_InputScope.emplace(SceneServices().m_HierarchyInput, m_Input);
         m_Manager = std::static_pointer_cast<CWidgetsInputManager>(m_Input->GetWidgetsInputManager());
         m_Manager->SetRoot(m_Hierarchy);
     }
     ~SHoverRig()
     {
         m_Manager->SetRoot(nullptr);
-        SetHierarchyInputOverride(nullptr, nullptr);
+        m_InputScope.reset();
         m_Hierarchy->Finalize();
     }
     std::shared_ptr<CHierarchy> m_Hierarchy;
     std::shared_ptr<IInput> m_Input;
+    std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> m_InputScope;
     std::shared_ptr<CWidgetsInputManager> m_Manager;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/Source/Base/NiloMath.h"
 
@@ -28,6 +29,8 @@ class IFeaturePack;
 class IFileSystem;
 class IGfx2DRenderer;
 class IGfxRenderer;
+class IHierarchyCursor;
+class IHierarchyInput;
 class IHierarchyProject;
 class IHost;
 class IIOManager;
@@ -113,12 +116,35 @@ struct SSceneServices
     ISceneEnvironment* m_Environment = nullptr;
     // What the game's subsystems over a scene answer its gestures; null: every answer is no.
     ISceneGestureQuestions* m_GestureQuestions = nullptr;
+    // What the scene objects use in place of the renderer, the input and the cursor above: a headless driver
+    // or a test that runs only these narrower forms installs them here. The root never fills or empties
+    // them, so one installed outlives a root; empty, the scene reaches the services above while a root runs.
+    std::shared_ptr<IGfx2DRenderer> m_Gfx2DRenderer;
+    std::shared_ptr<IHierarchyInput> m_HierarchyInput;
+    std::shared_ptr<IHierarchyCursor> m_HierarchyCursor;
 };
 
 SSceneServices& SceneServices();
 
-// The renderer the scene objects draw through: one installed with SetGfx2DRendererOverride (headless drivers,
-// tests), else the record's renderer while a root runs; empty otherwise.
+// The renderer the scene objects draw through: the record's 2-D renderer, else its renderer while a root
+// runs; empty otherwise.
 std::shared_ptr<IGfx2DRenderer> GetGfx2DRenderer();
-void SetGfx2DRendererOverride(const std::shared_ptr<IGfx2DRenderer>& renderer);
+
+// Puts a service in an entry of the record for the scope's life and the previous one back after it.
+template <typename TEntry>
+class CSceneServiceScope
+{
+public:
+    CSceneServiceScope(TEntry& entry, TEntry service)
+        : m_Entry(entry), m_Previous(std::exchange(entry, service))
+    {
+    }
+    ~CSceneServiceScope() { m_Entry = std::move(m_Previous); }
+    CSceneServiceScope(const CSceneServiceScope&) = delete;
+    CSceneServiceScope& operator=(const CSceneServiceScope&) = delete;
+
+private:
+    TEntry& m_Entry;
+    TEntry m_Previous;
+};
 } // namespace Tovra

@@ -143,10 +143,7 @@ public:
     virtual bool IsPlatformCursorShown() const = 0;
 };
 
-// The engine root's input service and cursor in these forms; empty when absent.
+// The input service and cursor in these forms (the scene services' entries); empty when none is installed.
 std::shared_ptr<IHierarchyInput> GetHierarchyInput();
 std::shared_ptr<IHierarchyCursor> GetHierarchyCursor();
-// For headless drivers and tools that run their own input.
-void SetHierarchyInputOverride(const std::shared_ptr<IHierarchyInput>& input,
-                               const std::shared_ptr<IHierarchyCursor>& cursor);
 } // namespace Tovra
