@@ -30,8 +30,6 @@ namespace Tovra
 bool ParseBoolArg(const char* text);
 // The part before ':' and the part after it as floats; without ':' the zero vector.
 vec2 ParseVec2Arg(const char* text);
-void AssignVec2Text(std::string& text, const vec2& value);
-void AssignColorText(std::string& text, const color& value);
 
 namespace FunctionDetail
 {
@@ -86,13 +84,6 @@ bool FromText(const char* text, T& value)
     return true;
 }
 
-inline std::string Printf(const char* format, double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
-}
-
 template <class T>
 void ToText(const T& value, std::string& text)
 {
@@ -101,22 +92,15 @@ void ToText(const T& value, std::string& text)
     else if constexpr (std::is_same_v<T, int32_t> || std::is_same_v<T, uint32_t>)
         text = std::to_string(static_cast<int32_t>(value));
     else if constexpr (std::is_same_v<T, float>)
-        text = Printf("%g", value);
+        text = FloatToString(value);
     else if constexpr (std::is_same_v<T, vec2>)
-        AssignVec2Text(text, value);
+        text = Vec2ToString(value);
     else if constexpr (std::is_same_v<T, color>)
-        AssignColorText(text, value);
+        text = ColorToString(value);
     else if constexpr (std::is_same_v<T, std::string>)
         text = value;
     else if constexpr (std::is_same_v<T, matrix4>)
-    {
-        text.clear();
-        const float* cells = reinterpret_cast<const float*>(&value);
-        for (int i = 0; i < 16; ++i)
-        {
-            text += (i > 0 ? ":" : "") + Printf("%g", cells[i]);
-        }
-    }
+        text = Matrix4ToString(value);
 }
 } // namespace FunctionDetail
 

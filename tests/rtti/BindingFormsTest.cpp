@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -120,7 +121,7 @@ public:
     void Number(float value) { m_Log += "Number(" + FloatToString(value) + ");"; }
     void Tint(const color& value) { m_Log += "Tint(" + ColorToString(value) + ");"; }
     vec2& Position() { return m_Position; }
-    float Width() { return 2.5f; }
+    float Width() { return m_Width; }
     const color& GetColor() { return m_Color; }
     const matrix4& GetTransformation() { return m_Matrix; }
     bool IsActive() const { return m_Answer; }
@@ -132,6 +133,7 @@ public:
 
     std::string m_Log;
     bool m_Answer = true;
+    float m_Width = 2.5f;
     vec2 m_Position{3.0f, 4.0f};
     color m_Color{0.5f, 0.25f, 1.0f, 1.0f};
     matrix4 m_Matrix{};
@@ -1041,6 +1043,66 @@ TEST(BindingForms, EveryTextCallableFormConvertsItsTexts)
     auto other = Make<CFormsTarget>("o");
     EXPECT_FALSE(CalleeFunction("Plain")->CallWithStrings(nullptr, 0, other.get(), nullptr));
     EXPECT_FALSE(CalleeFunction("Plain")->CallWithStrings(nullptr, 0, nullptr, nullptr));
+}
+
+// A returned number reads as every other text of the engine writes it ("%g" per component), in the forms the
+// plain values above do not reach: exponents, negative zero, infinity, the float's extremes.
+TEST(BindingForms, ReturnedNumbersAreWrittenAsTheEngineWritesNumbers)
+{
+    auto callee = Make<CFormsCallee>("c");
+    const float infinity = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        float m_Width;
+        vec2 m_Position;
+        color m_Color;
+        const char* m_WidthText;
+        const char* m_PositionText;
+        const char* m_ColorText;
+    } cases[] = {
+        {1e-7f,
+         {123456789.0f, -0.0f},
+         {infinity, 1e20f, -3.5f, 0.1f},
+         "1e-07",
+         "1.23457e+08:-0",
+         "inf:1e+20:-3.5:0.1"},
+        {-0.0f,
+         {1e-45f, 100000.0f},
+         {-infinity, 1000000.0f, 0.0f, 1.0f},
+         "-0",
+         "1.4013e-45:100000",
+         "-inf:1e+06:0:1"},
+        {std::numeric_limits<float>::max(),
+         {-1.5e-5f, 2.0f / 3.0f},
+         {0.999999f, 1e-4f, 65536.0f, -1.0f},
+         "3.40282e+38",
+         "-1.5e-05:0.666667",
+         "0.999999:0.0001:65536:-1"},
+    };
+    auto call = [&](const char* function)
+    {
+        std::string result;
+        EXPECT_TRUE(CalleeFunction(function)->CallWithStrings(nullptr, 0, callee.get(), &result)) << function;
+        return result;
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.m_WidthText);
+        callee->m_Width = c.m_Width;
+        callee->m_Position = c.m_Position;
+        callee->m_Color = c.m_Color;
+        EXPECT_EQ(call("Width"), c.m_WidthText);
+        EXPECT_EQ(call("Position"), c.m_PositionText);
+        EXPECT_EQ(call("GetColor"), c.m_ColorText);
+        EXPECT_EQ(call("Width"), FloatToString(c.m_Width));
+        EXPECT_EQ(call("Position"), Vec2ToString(c.m_Position));
+        EXPECT_EQ(call("GetColor"), ColorToString(c.m_Color));
+    }
+    callee->m_Matrix = matrix4{};
+    callee->m_Matrix.m[1] = -0.0f;
+    callee->m_Matrix.m[14] = 1e-7f;
+    EXPECT_EQ(call("GetTransformation"), "1:-0:0:0:0:1:0:0:0:0:1:0:0:0:1e-07:1");
+    EXPECT_EQ(call("GetTransformation"), Matrix4ToString(callee->m_Matrix));
 }
 
 TEST(BindingForms, EveryFreeFunctionFormIsCalledWithoutAnObject)

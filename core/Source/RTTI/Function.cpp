@@ -151,18 +151,4 @@ vec2 ParseVec2Arg(const char* text)
     const std::string first(text, colon);
     return vec2{static_cast<float>(std::atof(first.c_str())), static_cast<float>(std::atof(colon + 1))};
 }
-
-void AssignVec2Text(std::string& text, const vec2& value)
-{
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%g:%g", value.x, value.y);
-    text = buffer;
-}
-
-void AssignColorText(std::string& text, const color& value)
-{
-    char buffer[160];
-    std::snprintf(buffer, sizeof buffer, "%g:%g:%g:%g", value.r, value.g, value.b, value.a);
-    text = buffer;
-}
 } // namespace Tovra
