@@ -60,7 +60,7 @@ bool CClassField::Init()
         m_Step = 0.01f;
     }
     const uint32_t qualifiers = m_ValueType.m_Flags;
-    if ((qualifiers & (kSlotReference | kSlotPointer | 0x20 | 0x40)) != 0)
+    if ((qualifiers & kSlotNoOwnValueMask) != 0)
     {
         m_Flags |= kFieldNoValueMask;
         return true;
@@ -154,7 +154,7 @@ void CClassField::ApplyFlags(uint32_t flags)
 
 bool CClassField::IsInitialized(const CRttiClass* object) const
 {
-    if (m_TypeId < 2 || m_TypeId > 10 || (m_ValueType.m_Flags & 0x1F4) != 0)
+    if (m_TypeId < 2 || m_TypeId > 10 || (m_ValueType.m_Flags & kSlotNoPlainValueMask) != 0)
     {
         return true;
     }

@@ -57,12 +57,13 @@ std::string FormatArgType(const STypeSlot& slot)
 
 namespace
 {
-// Bit 0x1 is a const the registrations never set (they mark const with 0x2), so "const " rarely appears.
+// Only a parsed signature carries kSlotSpelledConst (registrations mark const with kSlotConst), so "const "
+// rarely appears.
 std::string SignatureTypeText(const STypeSlot& slot)
 {
     std::shared_ptr<CTypeInfo> type = slot.m_Type.lock();
     std::string text;
-    if ((slot.m_Flags & 0x1) != 0)
+    if ((slot.m_Flags & kSlotSpelledConst) != 0)
     {
         text = "const ";
     }

@@ -12,12 +12,21 @@ namespace Tovra
 // Qualifier bits of a type slot; fields add 0x80 for object references and 0x100 for vectors.
 enum ETypeSlotFlags : uint32_t
 {
+    // The "const " a signature text spells before a type; registrations mark const with kSlotConst, so only a
+    // parsed signature carries it.
+    kSlotSpelledConst = 0x1,
     kSlotConst = 0x2,
     kSlotReference = 0x4,
     kSlotPointer = 0x10,
     kSlotSharedPointer = 0x20,
+    // A pointer form no registration produces; a slot that carries it still holds no plain value.
+    kSlotOtherPointer = 0x40,
     kSlotObjectReference = 0x80,
     kSlotVector = 0x100,
+    // A field of any of these forms holds no value of its own: it cannot be edited or initialised as one.
+    kSlotNoOwnValueMask = kSlotReference | kSlotPointer | kSlotSharedPointer | kSlotOtherPointer,
+    // ...and with these, none a field's initial value can be checked against.
+    kSlotNoPlainValueMask = kSlotNoOwnValueMask | kSlotObjectReference | kSlotVector,
 };
 
 struct STypeSlot

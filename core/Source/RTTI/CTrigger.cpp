@@ -107,7 +107,7 @@ bool ParseType(const std::string& text, size_t& at, STypeSlot& slot)
     slot = STypeSlot();
     if (text.compare(at, 6, "const ") == 0)
     {
-        slot.m_Flags |= 0x1;
+        slot.m_Flags |= kSlotSpelledConst;
         at += 6;
     }
     const size_t start = at;
