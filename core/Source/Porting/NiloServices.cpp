@@ -32,7 +32,7 @@ std::recursive_mutex& GuidRemapLock()
 class CXmlChecker
 {
 public:
-    CXmlChecker(const char* begin, const char* end) : m_Begin(begin), m_End(end), m_Cursor(begin) {}
+    CXmlChecker(const char* begin, const char* end) : m_End(end), m_Cursor(begin) {}
 
     bool Check()
     {
@@ -273,7 +273,6 @@ private:
         return true;
     }
 
-    const char* m_Begin;
     const char* m_End;
     const char* m_Cursor;
     const char* m_ErrorAt = nullptr;

@@ -43,8 +43,7 @@ matrix4 LabelLineTransform(float x, float y)
 // -----------------------------------------------------------------------------------------
 
 CLabelTypingEffect::CLabelTypingEffect(std::string textKey, float duration, float displayTime)
-    : m_TextKey(std::move(textKey)), m_Duration(duration), m_DisplayTime(displayTime), m_Typing(true),
-      m_RemainingDisplayTime(displayTime)
+    : m_TextKey(std::move(textKey)), m_Duration(duration), m_Typing(true), m_RemainingDisplayTime(displayTime)
 {
 }
 

@@ -53,7 +53,6 @@ private:
 
     std::string m_TextKey;
     float m_Duration = 1.0f;
-    float m_DisplayTime = 10.0f;
     bool m_Typing = false;
     float m_RemainingDisplayTime = 0.0f;
     float m_Elapsed = 0.0f;

@@ -698,13 +698,13 @@ void cRendererCommon::ClearTextureStack()
 
 void cRendererCommon::LogTextures()
 {
-    auto logLine = [](const char* format, auto... args)
-    { LogInfo(__FILE__, __LINE__, kLogTexturesFunction, 1, format, args...); };
+// Each line's format is checked against its arguments where it is written.
+#define TV_LOG_TEXTURES_LINE(...) LogInfo(__FILE__, __LINE__, kLogTexturesFunction, 1, __VA_ARGS__)
     auto logTexture = [&](cTexture* texture)
     {
-        logLine("   Name : '%s' , Size : %dx%d , Mem = %d KB", texture->GetName().c_str(),
-                texture->GetWidth(), texture->GetHeight(),
-                static_cast<int32_t>(texture->GetMemorySize() / 1024));
+        TV_LOG_TEXTURES_LINE("   Name : '%s' , Size : %dx%d , Mem = %d KB", texture->GetName().c_str(),
+                             texture->GetWidth(), texture->GetHeight(),
+                             static_cast<int32_t>(texture->GetMemorySize() / 1024));
     };
 
     Lock();
@@ -722,31 +722,32 @@ void cRendererCommon::LogTextures()
     }
 
     uint64_t totalBytes = 0;
-    logLine("Loaded textures :");
+    TV_LOG_TEXTURES_LINE("Loaded textures :");
     for (const std::shared_ptr<cTexture>& texture : byName)
     {
         logTexture(texture.get());
         totalBytes += texture->GetMemorySize();
     }
-    logLine("   loaded dynamic textures :");
+    TV_LOG_TEXTURES_LINE("   loaded dynamic textures :");
     for (const std::shared_ptr<cTexture>& texture : dynamic)
     {
         logTexture(texture.get());
         totalBytes += texture->GetMemorySize();
     }
-    logLine("Total %d MB for %d textures :", static_cast<int32_t>(totalBytes / 1048576),
-            static_cast<int32_t>(byName.size() + dynamic.size()));
+    TV_LOG_TEXTURES_LINE("Total %d MB for %d textures :", static_cast<int32_t>(totalBytes / 1048576),
+                         static_cast<int32_t>(byName.size() + dynamic.size()));
 
     uint64_t stackedBytes = 0;
     int32_t stackedCount = 0;
-    logLine("Textures on stack :");
+    TV_LOG_TEXTURES_LINE("Textures on stack :");
     for (cTexture* texture = m_StackOldest; texture; texture = texture->m_StackNewer)
     {
         logTexture(texture);
         stackedBytes += texture->GetMemorySize();
         ++stackedCount;
     }
-    logLine("Total %d MB for %d textures :", static_cast<int32_t>(stackedBytes / 1048576), stackedCount);
+    TV_LOG_TEXTURES_LINE("Total %d MB for %d textures :", static_cast<int32_t>(stackedBytes / 1048576), stackedCount);
     Unlock();
+#undef TV_LOG_TEXTURES_LINE
 }
 } // namespace Tovra

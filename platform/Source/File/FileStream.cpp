@@ -34,10 +34,10 @@ constexpr SLocationPrefix LOCATION_PREFIXES[] = {
 class FileStreamImpl final : public FileStream
 {
 public:
-    FileStreamImpl(std::string name, std::shared_ptr<FileInterface> file, int32_t mode, int32_t buffering,
-                   int32_t location)
-        : m_Name(std::move(name)), m_File(std::move(file)), m_Mode(mode), m_Buffering(buffering),
-          m_Location(location)
+    // The buffering and the location are the opener's: nothing of the stream hangs on them.
+    FileStreamImpl(std::string name, std::shared_ptr<FileInterface> file, int32_t mode, int32_t /*buffering*/,
+                   int32_t /*location*/)
+        : m_Name(std::move(name)), m_File(std::move(file)), m_Mode(mode)
     {
     }
 
@@ -71,8 +71,6 @@ private:
     std::string m_Name;
     std::shared_ptr<FileInterface> m_File;
     int32_t m_Mode = 0;
-    int32_t m_Buffering = 0;
-    int32_t m_Location = 0;
 };
 
 class AtomicFileStreamImpl final : public AtomicFileStream

@@ -326,7 +326,12 @@ void LoggerImpl::WriteMessage(int32_t level, const char* file, int32_t line, con
     char buffer[1024];
     va_list copy;
     va_copy(copy, args);
-    const int written = std::vsnprintf(buffer, sizeof buffer, format ? format : "", copy);
+    const char* text = format;
+    if (text == nullptr)
+    {
+        text = "";
+    }
+    const int written = std::vsnprintf(buffer, sizeof buffer, text, copy);
     va_end(copy);
     if (written < 0)
     {

@@ -406,7 +406,6 @@ private:
     uint32_t m_ProgramCompileCount = 0;
     uint64_t m_DrawCallCount = 0;
     SSentState m_Sent;
-    uint32_t m_OutsideWorkSeen = 0;
 
     // The batch: clip-space positions (four floats) followed by the rest of each source vertex.
     bool m_Batching = true;
