@@ -7,8 +7,8 @@ build="$root/build/test"
 # Paths below the checkout are hashed relative to it, so a fresh clone in another folder reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
 jobs=$(nproc)
-# A new build folder takes the test compiler (tools/test-compiler.sh: g++, or clang with
-# TOVRA_TEST_COMPILER=clang); one configured before keeps the compiler it has.
+# A new build folder takes the test compiler (tools/test-compiler.sh: clang, or g++ with
+# TOVRA_TEST_COMPILER=gcc); one configured before keeps the compiler it has.
 compiler=()
 if [[ ! -f "$build/CMakeCache.txt" ]]; then
   options=$("$root/tools/test-compiler.sh")

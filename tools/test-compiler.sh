@@ -1,14 +1,25 @@
 #!/usr/bin/env bash
 # Prints the CMake options, one a line, that choose the compiler of a new sanitizer test build folder:
-# TOVRA_TEST_COMPILER=clang chooses clang, =gcc or unset g++ (CMake's default compiler, nothing printed).
-# Under the sanitizers clang 14 compiles the whole test command in about a quarter less processor time than
+# clang when it is installed (tools/debian-packages.txt lists it) or TOVRA_TEST_COMPILER=clang asks for it,
+# g++ (CMake's default compiler, nothing printed) with TOVRA_TEST_COMPILER=gcc or when clang is missing.
+# Under the sanitizers clang 14 compiles the test command in a quarter to a third less processor time than
 # g++ 12 (the engine's batches a third less, the test programs' unoptimised code more than half less), and
 # the suite runs in about the same time; README, "Build and test time". The player's and the benchmarks'
 # builds use g++.
 set -euo pipefail
-case "${TOVRA_TEST_COMPILER:-gcc}" in
+have_clang() { command -v clang >/dev/null && command -v clang++ >/dev/null; }
+choice=${TOVRA_TEST_COMPILER:-}
+if [[ -z "$choice" ]]; then
+  if have_clang; then
+    choice=clang
+  else
+    echo "test-compiler.sh: clang++ is not installed; the test build uses g++" >&2
+    choice=gcc
+  fi
+fi
+case "$choice" in
   clang)
-    if ! command -v clang >/dev/null || ! command -v clang++ >/dev/null; then
+    if ! have_clang; then
       echo "test-compiler.sh: TOVRA_TEST_COMPILER=clang, but clang++ is not installed" >&2
       exit 2
     fi
@@ -17,7 +28,7 @@ case "${TOVRA_TEST_COMPILER:-gcc}" in
     ;;
   gcc) ;;
   *)
-    echo "test-compiler.sh: TOVRA_TEST_COMPILER is clang or gcc, not ${TOVRA_TEST_COMPILER}" >&2
+    echo "test-compiler.sh: TOVRA_TEST_COMPILER is clang or gcc, not ${choice}" >&2
     exit 2
     ;;
 esac
