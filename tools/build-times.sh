@@ -11,9 +11,10 @@
 #                        [--no-warm] [--keep DIR]
 #
 # REF (default HEAD) is cloned from this checkout; LIST (default 0,1) goes to taskset -c. The compiler is the
-# ref's test command's (tools/test-compiler.sh; g++ by default) unless --compiler names one. The clone is
-# removed afterwards unless --keep names the folder to clone into. Other loads on the same cores distort the
-# figures: run it on a quiet machine, or repeat it and write the load beside the result.
+# ref's test command's (tools/test-compiler.sh; clang when installed from 2026-12-19, g++ before) unless
+# --compiler names one. The clone is removed afterwards unless --keep names the folder to clone into. Other
+# loads on the same cores distort the figures: run it on a quiet machine, or repeat it and write the load
+# beside the result.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -32,7 +33,7 @@ while (($#)); do
     --compiler) export TOVRA_TEST_COMPILER=$2; shift 2 ;;
     --no-warm) warm=0; shift ;;
     --keep) keep=$2; shift 2 ;;
-    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,17p' "$0"; exit 0 ;;
     *) echo "build-times.sh: unknown option $1" >&2; exit 2 ;;
   esac
 done
