@@ -43,6 +43,7 @@ class CFormsUnregistered : public CRttiClass
 public:
     static std::shared_ptr<CClassTypeInfo> GetStaticTypeInfo() { return {}; }
     static CClassTypeInfo* GetStaticTypeInfoPtr() { return nullptr; }
+    void Poke() {}
 };
 
 struct SFormsRect
@@ -891,6 +892,38 @@ TEST(BindingForms, FieldOfAnUnregisteredClassIsRefused)
     EXPECT_FALSE(CFormsStray::GetStaticTypeInfo()->FindField("Lost"));
     EXPECT_EQ(CFormsStray::GetStaticTypeInfo()->GetFieldCount(), 0u);
     EXPECT_TRUE(capture.HasLine(refusal));
+}
+
+namespace
+{
+CFormsUnregistered* FormsLostResult()
+{
+    return nullptr;
+}
+void FormsLostArgument(CFormsUnregistered*) {}
+} // namespace
+
+TEST(BindingForms, FunctionsOverAnUnregisteredClassAreRefused)
+{
+    // (definition, the end of the line that refuses it)
+    const std::pair<std::shared_ptr<CFunctionDef>, const char*> cases[] = {
+        {CreateFunction("LostResult", &FormsLostResult), "can't resolve return type"},
+        {CreateFunction("LostArgument", &FormsLostArgument), "can't resolve arg type"},
+        {CreateFunction("Poke", &CFormsUnregistered::Poke), "can't resolve scope class"},
+    };
+    for (const auto& [function, reason] : cases)
+    {
+        SCOPED_TRACE(function->GetName());
+        CCapturedLog capture;
+        EXPECT_FALSE(function->InitDef());
+        EXPECT_FALSE(function->IsInitialized());
+        EXPECT_EQ(function->GetArgSlots(), nullptr);
+        EXPECT_TRUE(function->GetIdentifier().empty());
+        EXPECT_TRUE(capture.HasLine("Failed to init function def " + function->GetName() + " - " + reason));
+        // A class never takes a definition that does not initialise.
+        EXPECT_FALSE(CFormsHolder::GetStaticTypeInfo()->AddFunction(function));
+        EXPECT_FALSE(CFormsHolder::GetStaticTypeInfo()->FindFunction(function->GetName()));
+    }
 }
 
 TEST(BindingForms, IndirectFieldIsAbsentWhileItsRecordIs)
