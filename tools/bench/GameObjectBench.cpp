@@ -54,7 +54,8 @@ struct SFilterRig
         }
         m_Objects.reserve(kObjects);
         for (int i = 0; i < kObjects; ++i)
-            m_Objects.push_back(m_Hierarchy->CreateObject<CPanel>("P" + std::to_string(i), parent).get());
+            m_Objects.push_back(
+                m_Hierarchy->CreateObject<CPanel>(std::string("P").append(std::to_string(i)), parent).get());
     }
     ~SFilterRig()
     {

@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,8 +68,7 @@ public:
 class CEngineScope
 {
 public:
-    CEngineScope() { m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, m_Renderer); }
-    ~CEngineScope() { m_RendererScope.reset(); }
+    CEngineScope() = default;
     CEngineScope(const CEngineScope&) = delete;
     CEngineScope& operator=(const CEngineScope&) = delete;
 
@@ -78,7 +76,9 @@ public:
 
     CBenchEngineScope m_Engine{"tovra_bench_hierarchy"};
     std::shared_ptr<CNullRenderer2D> m_Renderer = std::make_shared<CNullRenderer2D>();
-    std::optional<CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>>> m_RendererScope;
+    // Last, so that the previous renderer is back before the null one and the engine go.
+    CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> m_RendererScope{SceneServices().m_Gfx2DRenderer,
+                                                                        m_Renderer};
 };
 
 struct SSceneTree
@@ -89,7 +89,7 @@ struct SSceneTree
         std::shared_ptr<CHierarchyObject> group;
         for (int i = 0; i < kObjectCount; ++i)
         {
-            const std::string name = "object" + std::to_string(i);
+            const std::string name = std::string("object").append(std::to_string(i));
             const std::shared_ptr<CHierarchyObject> parent = i % kGroupEvery == 0 ? nullptr : group;
             std::shared_ptr<CHierarchyObject> object;
             if (IsVisible2D(i))

@@ -55,13 +55,16 @@ struct STrackScene
         m_Scenario->SetLoop(true);
         for (int t = 0; t < kTrackCount; ++t)
         {
-            auto target = m_Hierarchy->CreateObject<CTrackBenchTarget>("Target" + std::to_string(t), nullptr);
-            auto track = m_Hierarchy->CreateObject<CTrack>("T" + std::to_string(t), m_Scenario);
+            auto target = m_Hierarchy->CreateObject<CTrackBenchTarget>(
+                std::string("Target").append(std::to_string(t)), nullptr);
+            auto track =
+                m_Hierarchy->CreateObject<CTrack>(std::string("T").append(std::to_string(t)), m_Scenario);
             track->SetTarget(target->GetGuid());
             track->SetProperty("Value", "");
             for (int k = 0; k < kKeyCount; ++k)
             {
-                auto key = m_Hierarchy->CreateObject<CKeyFloat>("K" + std::to_string(k), track);
+                auto key =
+                    m_Hierarchy->CreateObject<CKeyFloat>(std::string("K").append(std::to_string(k)), track);
                 key->GetPropertyByName("Time Offset")->SetValue(static_cast<float>(k));
                 key->GetPropertyByName("Position")->SetValue(KeyValue(t, k));
             }

@@ -44,7 +44,7 @@ struct SHoverRig
             for (int column = 0; column < kColumns; ++column)
             {
                 auto widget = m_Hierarchy->CreateObject<CWidget>(
-                    "W" + std::to_string(row * kColumns + column), nullptr);
+                    std::string("W").append(std::to_string(row * kColumns + column)), nullptr);
                 widget->SetPosition(
                     vec2{static_cast<float>(column) * kCell, static_cast<float>(row) * kCell});
                 widget->SetWidth(kCell);

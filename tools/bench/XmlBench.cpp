@@ -5,7 +5,6 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -72,8 +71,8 @@ void XmlLoadBare(benchmark::State& state)
     const std::string& document = Document();
     for (auto _ : state)
     {
-        std::vector<char> copy(document.size() + 1);
-        std::memcpy(copy.data(), document.data(), document.size());
+        // rapidxml parses in place; the copy takes the string's terminating zero with it.
+        std::vector<char> copy(document.c_str(), document.c_str() + document.size() + 1);
         rapidxml::xml_document<> parsed;
         parsed.parse<0>(copy.data());
         benchmark::DoNotOptimize(parsed.first_node());
