@@ -340,7 +340,8 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
          }},
     };
 
-    for (int i = 1; i < argc; ++i)
+    // Every option takes one value: a step is an option and its value.
+    for (int i = 1; i < argc; i += 2)
     {
         const SOption* found = nullptr;
         for (const SOption& option : table)
@@ -363,7 +364,6 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
             std::fprintf(stderr, "tovra-run: bad value '%s' for option '%s'\n", argv[i + 1], argv[i]);
             return false;
         }
-        ++i;
     }
     if (!options.m_Screenshots.empty() && !options.m_Hardware)
     {
