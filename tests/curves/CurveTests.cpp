@@ -338,7 +338,7 @@ std::string PackFile(std::initializer_list<const char*> names)
 TEST(CurveManager, PackNamesOfASettingAreTheMatchesOfItsNamePattern)
 {
     const auto matches = [](const std::string& setting) {
-        const std::regex pattern(R"([^\\/:\*\?"<>\|]+[.]curves)");
+        static const std::regex pattern(R"([^\\/:\*\?"<>\|]+[.]curves)");
         std::vector<std::string> names;
         for (auto it = std::sregex_iterator(setting.begin(), setting.end(), pattern); it != std::sregex_iterator();
              ++it)
