@@ -19,9 +19,15 @@ function(tovra_add_test_program name)
   set(target test_${name})
   add_executable(${target} ${sources})
   # TOVRA_TEST_LIBRARY_<name> (tests/CMakeLists.txt) names the engine library a program tests: it links that
-  # and those below it instead of the whole engine.
+  # and those below it instead of the whole engine, and the test support of that library
+  # (TOVRA_TESTSUPPORT_<library>), else the platform's.
   if(DEFINED TOVRA_TEST_LIBRARY_${name})
-    target_link_libraries(${target} PRIVATE ${TOVRA_LINK_${TOVRA_TEST_LIBRARY_${name}}} tovra_testsupport_platform)
+    set(library ${TOVRA_TEST_LIBRARY_${name}})
+    set(support tovra_testsupport_platform)
+    if(DEFINED TOVRA_TESTSUPPORT_${library})
+      set(support ${TOVRA_TESTSUPPORT_${library}})
+    endif()
+    target_link_libraries(${target} PRIVATE ${TOVRA_LINK_${library}} ${support})
   else()
     target_link_libraries(${target} PRIVATE ${TOVRA_ENGINE_LIBRARY} tovra_testsupport)
   endif()

@@ -12,13 +12,13 @@
 #include "tests/label/LabelTestSupport.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_Environment = AddEngineEnvironment();
+const auto* const g_Environment = AddSceneEnvironment();
 
 class LabelTest : public CLabelFixture
 {

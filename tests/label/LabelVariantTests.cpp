@@ -12,13 +12,13 @@
 #include "core/Source/Widgets/CVersionLabel.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "tests/label/LabelTestSupport.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_VariantsEnvironment = AddEngineEnvironment();
+const auto* const g_VariantsEnvironment = AddSceneEnvironment();
 
 // A margin label that counts the edits of its margin it hears of.
 class CMarginProbe : public CMarginLabel

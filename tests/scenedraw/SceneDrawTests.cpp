@@ -30,7 +30,7 @@
 #include "platform/Source/IO/StreamReader.h"
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 #include "tests/support/HierarchyHolder.h"
 #include "tests/support/TestSupport.h"
 
@@ -38,7 +38,7 @@ namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_Environment = AddEngineEnvironment();
+const auto* const g_Environment = AddSceneEnvironment();
 
 // Identifiers of the fixtures' objects: the first field names the fixture, the last the object.
 std::string Guid(int fixture, int object)

@@ -1,10 +1,9 @@
 #include "tests/support/EngineEnvironment.h"
 
 #include "core/Source/Root/nilo.h"
-#include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
+#include "tests/support/TestHost.h"
 
-#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -15,14 +14,6 @@ namespace
 // What CNilo::Initialize answered for the program's one root.
 INilo* g_EngineRoot = nullptr;
 
-class CTestHost final : public BaseHost<IHost>
-{
-public:
-    void* GetWindowHandle() const override { return nullptr; }
-    int GetClientWidth() const override { return 1024; }
-    int GetClientHeight() const override { return 768; }
-};
-
 class CEngineEnvironment final : public ::testing::Environment
 {
 public:
@@ -30,14 +21,7 @@ public:
 
     void SetUp() override
     {
-        const std::filesystem::path content = std::filesystem::absolute("content");
-        if (m_Setup.m_FreshContent)
-            std::filesystem::remove_all(content);
-        std::filesystem::create_directories(content);
-        if (m_Setup.m_PrepareContent)
-            m_Setup.m_PrepareContent(content);
-        if (m_Setup.m_ScratchUserData)
-            setenv("XDG_DATA_HOME", std::filesystem::absolute("userdata").c_str(), 1);
+        const std::filesystem::path content = PrepareContentFolder(m_Setup);
         m_RootPaths = content.string();
         m_ConfigBase = std::filesystem::absolute("settings").string();
         SInitParams params;

@@ -1,11 +1,11 @@
 #pragma once
-// One started engine root for a whole test program: scene objects only count as initialised under one, and
-// starting it for every test would cost more than the tests themselves.
+// One started engine root for a whole test program that tests the root or the whole game (a scene or game
+// program starts the services of its own layer instead: SceneEnvironment.h); starting it for every test would
+// cost more than the tests themselves.
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <functional>
+#include "tests/support/EngineSetup.h"
 
 namespace Tovra
 {
@@ -14,20 +14,6 @@ class INilo;
 
 namespace Tovra::Test
 {
-struct SEngineSetup
-{
-    // Writes what the file system must find in the content folder: it indexes the folder at start-up.
-    std::function<void(const std::filesystem::path& content)> m_PrepareContent;
-    // Runs right after the root has started, and right before it is finalised.
-    std::function<void()> m_AfterStart;
-    std::function<void()> m_BeforeFinalize;
-    // Points the player's data folder at "userdata" beside the content, so profiles and saves stay in the
-    // test's own working folder.
-    bool m_ScratchUserData = false;
-    // Empties the content folder before preparing it.
-    bool m_FreshContent = false;
-};
-
 // Registers the environment with GoogleTest; call it from a namespace-scope initialiser of one test file.
 ::testing::Environment* AddEngineEnvironment(SEngineSetup setup = {});
 
