@@ -14,13 +14,13 @@
 #include "core/Source/Widgets/CSliderElement.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_BindingsEnvironment = AddEngineEnvironment();
+const auto* const g_BindingsEnvironment = AddSceneEnvironment();
 
 class BindingsTest : public CControlsFixture
 {

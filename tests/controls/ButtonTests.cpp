@@ -9,13 +9,13 @@
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ButtonEnvironment = AddEngineEnvironment();
+const auto* const g_ButtonEnvironment = AddSceneEnvironment();
 
 struct SButtonLooks
 {

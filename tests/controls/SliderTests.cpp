@@ -7,13 +7,13 @@
 #include "core/Source/Widgets/CSlider.h"
 #include "core/Source/Widgets/CSliderElement.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_SliderEnvironment = AddEngineEnvironment();
+const auto* const g_SliderEnvironment = AddSceneEnvironment();
 
 struct SSliderSetup
 {

@@ -10,13 +10,13 @@
 #include "core/Source/Widgets/CToggleButton.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ToggleEnvironment = AddEngineEnvironment();
+const auto* const g_ToggleEnvironment = AddSceneEnvironment();
 
 std::string ToggleXml(const std::string& name, int number, bool toggled)
 {

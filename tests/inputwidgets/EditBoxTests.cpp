@@ -19,13 +19,13 @@
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_EditEnvironment = AddEngineEnvironment();
+const auto* const g_EditEnvironment = AddSceneEnvironment();
 
 // Hears the box's "OnAccept" trigger in the controls journal.
 class CEditTriggerJournal : public CHierarchyObject

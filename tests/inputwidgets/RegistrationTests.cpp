@@ -4,13 +4,13 @@
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_RegistrationEnvironment = AddEngineEnvironment();
+const auto* const g_RegistrationEnvironment = AddSceneEnvironment();
 } // namespace
 
 // ---- Registrations ---------------------------------------------------------------------------------------

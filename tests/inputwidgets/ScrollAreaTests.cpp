@@ -17,13 +17,13 @@
 #include "platform/Source/Threads/Clock.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ScrollEnvironment = AddEngineEnvironment();
+const auto* const g_ScrollEnvironment = AddSceneEnvironment();
 
 uint32_t g_ScrollNowMs = 1000;
 

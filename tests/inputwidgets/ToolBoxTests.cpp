@@ -17,13 +17,13 @@
 #include "platform/Source/Host/LowLevelInput.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ToolBoxEnvironment = AddEngineEnvironment();
+const auto* const g_ToolBoxEnvironment = AddSceneEnvironment();
 
 std::string BoxRef(int number)
 {

@@ -5,13 +5,13 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "core/Source/RTTI/IProperty.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_MediaRegistrationEnvironment = AddEngineEnvironment();
+const auto* const g_MediaRegistrationEnvironment = AddSceneEnvironment();
 } // namespace
 
 TEST(MediaClasses, EachClassIsCreatedByNameOnItsBaseWithItsDefaults)
