@@ -29,7 +29,7 @@
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
 
 using namespace Tovra;
@@ -38,7 +38,7 @@ namespace fs = std::filesystem;
 namespace
 {
 // The file system lists its root folders when the engine starts.
-const auto* const g_Environment = Tovra::Test::AddEngineEnvironment(
+const auto* const g_Environment = Tovra::Test::AddGameEnvironment(
     {.m_PrepareContent =
          [](const fs::path& content)
      {

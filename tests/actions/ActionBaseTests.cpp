@@ -11,9 +11,16 @@
 #include "core/Source/Widgets/CPanel.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
+namespace
+{
+// The player's files go to the test's own folder, as in every program of the action tests.
+const auto* const g_ActionsEnvironment = AddGameEnvironment({.m_ScratchUserData = true});
+} // namespace
+
 TEST(ActionBase, ConditionsGateTheActionInBothModesOfAllMustHold)
 {
     struct SCase

@@ -5,16 +5,9 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/RTTI/NiloGuid.h"
-#include "tests/support/EngineEnvironment.h"
 
 namespace Tovra::Test
 {
-namespace
-{
-// The player's files go to the test's own folder: the menu actions' tests make profiles.
-const auto* const g_ActionsEnvironment = AddEngineEnvironment({.m_ScratchUserData = true});
-}
-
 TV_RTTI_IMPLEMENT(CActionsEventHolder, 0)
 TV_RTTI_IMPLEMENT(CActionsProbe, kClassActionLogic)
 TV_RTTI_IMPLEMENT(CActionsCondition, kClassCondition)

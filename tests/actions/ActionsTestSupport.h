@@ -1,7 +1,8 @@
 #pragma once
-// Shared pieces of the action tests: one started engine for the program, a hierarchy whose objects are
-// made by class, an event holder with the lists the tests fire, a probe action that records its firings,
-// and a condition whose answer and game-progression status a test sets.
+// Shared pieces of the action tests (each program starts its own services: the game's, or a root where the
+// menu actions' play button loads a project): a hierarchy whose objects are made by class, an event holder
+// with the lists the tests fire, a probe action that records its firings, and a condition whose answer and
+// game-progression status a test sets.
 
 #include <memory>
 #include <string>

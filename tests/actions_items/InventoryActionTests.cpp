@@ -8,9 +8,16 @@
 #include "core/Source/Widgets/CLabel.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
+namespace
+{
+// The player's files go to the test's own folder, as in every program of the action tests.
+const auto* const g_ItemActionsEnvironment = AddGameEnvironment({.m_ScratchUserData = true});
+} // namespace
+
 namespace
 {
 // An inventory, a held-item candidate and an owner with an "OnUse" list.

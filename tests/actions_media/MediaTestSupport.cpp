@@ -7,9 +7,16 @@
 #include "core/Source/Objects/CKey.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/CTrack.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
+namespace
+{
+// The player's files go to the test's own folder, as in every program of the action tests.
+const auto* const g_MediaActionsEnvironment = AddGameEnvironment({.m_ScratchUserData = true});
+} // namespace
+
 TV_RTTI_IMPLEMENT(CMediaTarget, 0)
 
 bool CMediaTarget::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

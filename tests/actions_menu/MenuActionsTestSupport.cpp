@@ -12,11 +12,16 @@
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Platform/Logger.h"
+#include "tests/support/EngineEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
+// The player's files go to the test's own folder: the menu actions' tests make profiles, and the play
+// button's load a project, which only a root does.
+const auto* const g_MenuActionsEnvironment = AddEngineEnvironment({.m_ScratchUserData = true});
+
 const char* const kHomeVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DESKTOP_DIR", "XDG_DOCUMENTS_DIR"};
 }
 

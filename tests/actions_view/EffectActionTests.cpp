@@ -11,9 +11,16 @@
 #include "core/Source/Physics/CPhysicsObject2D.h"
 #include "tests/actions/ActionsTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
+namespace
+{
+// The player's files go to the test's own folder, as in every program of the action tests.
+const auto* const g_ViewActionsEnvironment = AddGameEnvironment({.m_ScratchUserData = true});
+} // namespace
+
 TEST(EffectActions, PlayWithdrawsAnEarlierStopOfTheEmitters)
 {
     SActionsHierarchy h;

@@ -14,13 +14,13 @@
 #include "core/Source/Widgets/CSliderElement.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/AllocationCounter.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_BindingsEnvironment = AddSceneEnvironment();
+const auto* const g_BindingsEnvironment = AddGameEnvironment();
 
 class BindingsTest : public CControlsFixture
 {

@@ -9,13 +9,13 @@
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ButtonEnvironment = AddSceneEnvironment();
+const auto* const g_ButtonEnvironment = AddGameEnvironment();
 
 struct SButtonLooks
 {

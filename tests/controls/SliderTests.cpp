@@ -7,13 +7,13 @@
 #include "core/Source/Widgets/CSlider.h"
 #include "core/Source/Widgets/CSliderElement.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_SliderEnvironment = AddSceneEnvironment();
+const auto* const g_SliderEnvironment = AddGameEnvironment();
 
 struct SSliderSetup
 {

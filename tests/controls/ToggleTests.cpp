@@ -10,13 +10,13 @@
 #include "core/Source/Widgets/CToggleButton.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ToggleEnvironment = AddSceneEnvironment();
+const auto* const g_ToggleEnvironment = AddGameEnvironment();
 
 std::string ToggleXml(const std::string& name, int number, bool toggled)
 {

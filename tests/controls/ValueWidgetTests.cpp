@@ -15,13 +15,13 @@
 #include "core/Source/Widgets/CScrollImage.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ValueEnvironment = AddSceneEnvironment();
+const auto* const g_ValueEnvironment = AddGameEnvironment();
 
 // Journals the fields it hears of, in order.
 class CScrollBarFieldOrder : public CScrollBar

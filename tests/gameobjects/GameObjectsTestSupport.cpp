@@ -11,7 +11,7 @@
 #include "core/Source/GameObjects/Actions/CTimerActions.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Porting/WallpaperGenerator.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -37,7 +37,7 @@ void WriteElementPictures(const std::filesystem::path& content)
 }
 
 const auto* const g_GameObjectsEnvironment =
-    AddEngineEnvironment({.m_PrepareContent = &WriteElementPictures, .m_FreshContent = true});
+    AddGameEnvironment({.m_PrepareContent = &WriteElementPictures, .m_FreshContent = true});
 const std::string kProbePrefix = "Log for object '";
 
 std::map<std::string, int>& Firings()

@@ -19,13 +19,13 @@
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_EditEnvironment = AddSceneEnvironment();
+const auto* const g_EditEnvironment = AddGameEnvironment();
 
 // Hears the box's "OnAccept" trigger in the controls journal.
 class CEditTriggerJournal : public CHierarchyObject

@@ -4,13 +4,13 @@
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_RegistrationEnvironment = AddSceneEnvironment();
+const auto* const g_RegistrationEnvironment = AddGameEnvironment();
 } // namespace
 
 // ---- Registrations ---------------------------------------------------------------------------------------

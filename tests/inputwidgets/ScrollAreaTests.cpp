@@ -17,13 +17,13 @@
 #include "platform/Source/Threads/Clock.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ScrollEnvironment = AddSceneEnvironment();
+const auto* const g_ScrollEnvironment = AddGameEnvironment();
 
 uint32_t g_ScrollNowMs = 1000;
 

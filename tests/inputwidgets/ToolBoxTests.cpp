@@ -17,13 +17,13 @@
 #include "platform/Source/Host/LowLevelInput.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_ToolBoxEnvironment = AddSceneEnvironment();
+const auto* const g_ToolBoxEnvironment = AddGameEnvironment();
 
 std::string BoxRef(int number)
 {

@@ -9,13 +9,13 @@
 #include "core/Source/Widgets/LipsyncCharacterMap.h"
 #include "core/Source/Widgets/LipsyncTimeline.h"
 #include "tests/media/MediaTestSupport.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_LipsyncEnvironment = AddSceneEnvironment();
+const auto* const g_LipsyncEnvironment = AddGameEnvironment();
 
 const char kCharacter[] = "#bitmaps\n"
                           "x 0 rest.dds 0\n"

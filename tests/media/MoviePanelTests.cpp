@@ -16,14 +16,14 @@
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
 #include "tests/media/MediaTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 #include "tests/support/SceneEnvironmentScope.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_MovieEnvironment = AddSceneEnvironment();
+const auto* const g_MovieEnvironment = AddGameEnvironment();
 
 // The load information of a build that crops full-screen movies to 4:3.
 class CCroppingLoadInfo final : public ILoadInfo

@@ -5,13 +5,13 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "core/Source/RTTI/IProperty.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_MediaRegistrationEnvironment = AddSceneEnvironment();
+const auto* const g_MediaRegistrationEnvironment = AddGameEnvironment();
 } // namespace
 
 TEST(MediaClasses, EachClassIsCreatedByNameOnItsBaseWithItsDefaults)

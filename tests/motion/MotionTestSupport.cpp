@@ -4,7 +4,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -55,6 +55,6 @@ int JournalCount(const std::string& line)
 
 namespace
 {
-const auto* const g_MotionEnvironment = AddSceneEnvironment();
+const auto* const g_MotionEnvironment = AddGameEnvironment();
 } // namespace
 } // namespace Tovra::Test

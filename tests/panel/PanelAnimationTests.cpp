@@ -29,14 +29,14 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_Environment = AddSceneEnvironment();
+const auto* const g_Environment = AddGameEnvironment();
 
 std::string Property(const std::string& name, const std::string& value)
 {

@@ -19,14 +19,14 @@
 #include "tests/drawables/DrawablesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_VariantsEnvironment = AddSceneEnvironment();
+const auto* const g_VariantsEnvironment = AddGameEnvironment();
 
 std::string VariantProp(const std::string& name, const std::string& value)
 {

@@ -36,7 +36,7 @@
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 using namespace Tovra;
@@ -44,7 +44,7 @@ namespace fs = std::filesystem;
 
 namespace
 {
-const auto* const g_Environment = Tovra::Test::AddEngineEnvironment({.m_ScratchUserData = true});
+const auto* const g_Environment = Tovra::Test::AddGameEnvironment({.m_ScratchUserData = true});
 
 using CLogCapture = Tovra::Test::CCapturedLog;
 

@@ -28,14 +28,14 @@
 #include "platform/Source/Threads/Clock.h"
 #include "tests/controls/ControlsTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_CarouselEnvironment = AddSceneEnvironment();
+const auto* const g_CarouselEnvironment = AddGameEnvironment();
 
 std::vector<std::string> g_OpenedLinks;
 

@@ -15,13 +15,13 @@
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "platform/Source/Threads/Clock.h"
 #include "tests/controls/ControlsTestSupport.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-const auto* const g_RotorEnvironment = AddSceneEnvironment();
+const auto* const g_RotorEnvironment = AddGameEnvironment();
 
 uint32_t g_RotorNowMs = 1000;
 

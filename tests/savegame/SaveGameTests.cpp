@@ -53,7 +53,7 @@
 #include "platform/Source/Threads/Clock.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/DiskEventRecorder.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 #include "tests/support/TestSupport.h"
 
 namespace Tovra::Test
@@ -135,7 +135,7 @@ namespace
 {
 namespace fs = std::filesystem;
 
-const auto* const g_Environment = AddEngineEnvironment({.m_ScratchUserData = true});
+const auto* const g_Environment = AddGameEnvironment({.m_ScratchUserData = true});
 
 using CLogCapture = Tovra::Test::CCapturedLog;
 

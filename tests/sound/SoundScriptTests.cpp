@@ -10,7 +10,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "tests/sound/SoundTestSupport.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra
 {
@@ -19,7 +19,7 @@ namespace Test
 namespace
 {
 // Scene objects (the mechanics sounds, the locations) count as initialised only under a started root.
-const auto* const g_Environment = AddEngineEnvironment();
+const auto* const g_Environment = AddGameEnvironment();
 
 std::shared_ptr<CXMLNodeEx> ParseXml(const std::string& text)
 {

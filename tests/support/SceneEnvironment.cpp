@@ -8,12 +8,16 @@
 #include <vector>
 
 #include "core/Source/Atlas/CNiloAtlasManager.h"
+#include "core/Source/Audio/CAudio2Device.h"
+#include "core/Source/Audio/CSoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Curves/CCurveManager.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/FileSystemNames.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/IOManager/IIOManager.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/JSON/CJSONManager.h"
@@ -38,8 +42,15 @@ namespace Tovra::Test
 {
 namespace
 {
+// The root matches with its own engine; the tests' patterns mean the same in the standard one.
+bool MatchesSomewhere(const std::string& pattern, const std::string& text)
+{
+    return std::regex_search(text, std::regex(pattern));
+}
+
 // The questions the root's environment answers, answered from the services started here and as a root
-// without a device answers them: no platform, no porting rules, no load information, no console object.
+// without a device answers them: no platform, no porting rules, no console object; the load information is
+// that of the services above the scene, if any.
 class CRootlessEnvironment final : public CQuietSceneEnvironment,
                                    public IFileSystemEnvironment,
                                    public IFontScriptEnvironment,
@@ -48,7 +59,10 @@ class CRootlessEnvironment final : public CQuietSceneEnvironment,
                                    public IReflectionEnvironment
 {
 public:
-    CRootlessEnvironment() : m_Fonts(this) {}
+    explicit CRootlessEnvironment(std::shared_ptr<ILoadInfo> loadInfo)
+        : m_LoadInfo(std::move(loadInfo)), m_Fonts(this)
+    {
+    }
 
     void RunShutdownCallbacks()
     {
@@ -74,7 +88,7 @@ public:
     IFileSystem* GetFileSystem() override { return SceneServices().m_FileSystem.get(); }
     bool RegexMatch(const std::string& pattern, const std::string& text) override
     {
-        return std::regex_search(text, std::regex(pattern));
+        return MatchesSomewhere(pattern, text);
     }
     bool GetJsonString(const std::string& name, std::string& value) override
     {
@@ -86,12 +100,41 @@ public:
         if (const std::shared_ptr<ILocaleSystem> locale = SceneServices().m_LocaleSystem)
             locale->GetUsedCharacters(characters);
     }
+    // The load information's, as the root answers them.
+    std::shared_ptr<ILoadInfo> GetLoadInfo(bool readyOnly) override
+    {
+        if (readyOnly && (!m_LoadInfo || !m_LoadInfo->IsLoaded()))
+            return nullptr;
+        return m_LoadInfo;
+    }
+    bool LoadLoadInfo(const std::shared_ptr<IStreamReader>& stream) override
+    {
+        return m_LoadInfo && m_LoadInfo->Load(stream);
+    }
+    bool IsLoadInfoLoaded() override { return m_LoadInfo && m_LoadInfo->IsLoaded(); }
+    std::vector<std::string> GetLoadInfoPackages() override
+    {
+        return m_LoadInfo ? m_LoadInfo->GetPackages() : std::vector<std::string>();
+    }
+    std::vector<std::string> GetLoadInfoLocPackages() override
+    {
+        return m_LoadInfo ? m_LoadInfo->GetLocPackages() : std::vector<std::string>();
+    }
+    std::map<std::string, std::vector<std::string>> GetLoadInfoLanguagePackages() override
+    {
+        return m_LoadInfo ? m_LoadInfo->GetLanguagePackages()
+                          : std::map<std::string, std::vector<std::string>>();
+    }
+
     int32_t FindResourceGroup(const std::vector<std::string>&) override { return -1; }
     std::shared_ptr<CRttiClass> GetConsoleObject() override { return nullptr; }
 
     // The renderer's.
     std::shared_ptr<IFileSystem> GetEngineFileSystem() override { return SceneServices().m_FileSystem; }
-    std::shared_ptr<INiloAtlasManager> GetEngineAtlasManager() override { return SceneServices().m_AtlasManager; }
+    std::shared_ptr<INiloAtlasManager> GetEngineAtlasManager() override
+    {
+        return SceneServices().m_AtlasManager;
+    }
     std::shared_ptr<INiloImageParser> CreateImageParser() override
     {
         return std::make_shared<CNiloImageParser>([]() { return SceneServices().m_FileSystem; });
@@ -147,6 +190,7 @@ public:
     std::string GetOutFolder() override { return WideToUtf8(Tovra::GetOutFolder()); }
 
 private:
+    std::shared_ptr<ILoadInfo> m_LoadInfo;
     CFontScript m_Fonts;
     std::vector<void (*)()> m_ShutdownCallbacks;
 };
@@ -157,6 +201,12 @@ private:
 class CStartedSceneServices
 {
 public:
+    explicit CStartedSceneServices(std::unique_ptr<IServicesAboveScene> above)
+        : m_Above(std::move(above)),
+          m_Environment(std::make_shared<CRootlessEnvironment>(m_Above ? m_Above->GetLoadInfo() : nullptr))
+    {
+    }
+
     // The root's order of start-up, for the services a scene reaches. Fails the program's set-up (the
     // services then stay as far as they came, and the release takes them back) when one does not start.
     void Start(const std::filesystem::path& content)
@@ -178,13 +228,14 @@ public:
         config->SetString(FileSystemNames::kSettingRootPaths, content.string());
         services.m_Config = config;
         services.m_IOManager = GetIOManager();
-        services.m_JSONManager = std::make_shared<CJSONManager>(
-            GetExecutableFolderUtf8() + "game.json",
-            []()
-            {
-                const std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
-                return files ? files->GetLanguage() : std::string();
-            });
+        services.m_JSONManager =
+            std::make_shared<CJSONManager>(GetExecutableFolderUtf8() + "game.json",
+                                           []()
+                                           {
+                                               const std::shared_ptr<IFileSystem> files =
+                                                   SceneServices().m_FileSystem;
+                                               return files ? files->GetLanguage() : std::string();
+                                           });
         auto files = std::make_shared<CFileSystem>(m_Environment.get());
         ASSERT_TRUE(files->Initialize(true, false));
         services.m_FileSystem = files;
@@ -199,7 +250,13 @@ public:
         SAtlasSources atlasSources;
         atlasSources.config = []() { return SceneServices().m_Config; };
         atlasSources.fileSystem = []() { return SceneServices().m_FileSystem; };
-        atlasSources.readyPackages = []() -> std::optional<SAtlasPackages> { return std::nullopt; };
+        atlasSources.readyPackages = [environment = m_Environment.get()]() -> std::optional<SAtlasPackages>
+        {
+            const std::shared_ptr<ILoadInfo> loadInfo = environment->GetLoadInfo(true);
+            if (!loadInfo)
+                return std::nullopt;
+            return SAtlasPackages{loadInfo->GetPackages(), loadInfo->GetLocPackages()};
+        };
         auto atlases = std::make_shared<CNiloAtlasManager>(std::move(atlasSources));
         atlases->Initialize();
         services.m_AtlasManager = atlases;
@@ -210,9 +267,32 @@ public:
             GetTypeByIndex(i);
         TouchWidgetClasses();
 
-        m_Environment->Fonts().LoadFonts(std::string(), std::string(), 1.0f);
+        if (const std::shared_ptr<ILoadInfo> loadInfo = m_Environment->GetLoadInfo(true))
+            m_Environment->Fonts().LoadFonts(loadInfo->GetFontsDefinitionFile(), files->GetLanguage(),
+                                             loadInfo->GetFontScale());
+        else
+            m_Environment->Fonts().LoadFonts(std::string(), std::string(), 1.0f);
         services.m_Renderer = IGfxRenderer::Create(&m_Host, m_Environment.get(), RENDERER_DEFAULT, false);
         ASSERT_NE(services.m_Renderer, nullptr);
+
+        // The device the root makes, without the process-wide registration that only a root can own.
+        auto audio = std::make_shared<CAudio2Device>();
+        if (audio->Initialize(files))
+            services.m_Audio = audio;
+        SSoundServices sound;
+        sound.m_FileSystem = files;
+        sound.m_Device = services.m_Audio;
+        sound.m_RegexMatch = &MatchesSomewhere;
+        sound.m_DrawDebugText = [](const std::string& text, const color& value, float scale)
+        {
+            if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
+                renderer->DrawDebugText(text, value, scale);
+        };
+        SetSoundServices(sound);
+        CSoundManager::CreateInstance();
+        services.m_SoundManager = CSoundManager::GetInstance();
+        if (m_Above)
+            m_Above->Start();
     }
 
     // The root's order of shutdown.
@@ -221,6 +301,14 @@ public:
         m_Environment->RunShutdownCallbacks();
         CXMLNodeEx::ReleaseKeptNodes();
         SSceneServices& services = SceneServices();
+        services.m_SoundManager.reset();
+        CSoundManager::ReleaseInstance();
+        SetSoundServices({});
+        if (m_Above)
+            m_Above->Stop();
+        if (services.m_Audio)
+            services.m_Audio->Finalize();
+        services.m_Audio.reset();
         services.m_Config.reset();
         services.m_FileSystem.reset();
         services.m_LocaleSystem.reset();
@@ -246,8 +334,9 @@ public:
     }
 
 private:
+    std::unique_ptr<IServicesAboveScene> m_Above;
     CTestHost m_Host;
-    std::shared_ptr<CRootlessEnvironment> m_Environment = std::make_shared<CRootlessEnvironment>();
+    std::shared_ptr<CRootlessEnvironment> m_Environment;
 };
 
 std::unique_ptr<CStartedSceneServices> g_Started;
@@ -255,14 +344,17 @@ std::unique_ptr<CStartedSceneServices> g_Started;
 class CSceneEnvironment final : public ::testing::Environment
 {
 public:
-    explicit CSceneEnvironment(SEngineSetup setup) : m_Setup(std::move(setup)) {}
+    CSceneEnvironment(SEngineSetup setup, std::function<std::unique_ptr<IServicesAboveScene>()> above)
+        : m_Setup(std::move(setup)), m_Above(std::move(above))
+    {
+    }
 
     void SetUp() override
     {
         const std::filesystem::path content = PrepareContentFolder(m_Setup);
         if (!g_Started)
         {
-            g_Started = std::make_unique<CStartedSceneServices>();
+            g_Started = std::make_unique<CStartedSceneServices>(m_Above ? m_Above() : nullptr);
             g_Started->Start(content);
             if (::testing::Test::HasFatalFailure())
                 return;
@@ -280,11 +372,13 @@ public:
 
 private:
     SEngineSetup m_Setup;
+    std::function<std::unique_ptr<IServicesAboveScene>()> m_Above;
 };
 } // namespace
 
-::testing::Environment* AddSceneEnvironment(SEngineSetup setup)
+::testing::Environment* AddSceneEnvironment(SEngineSetup setup,
+                                            std::function<std::unique_ptr<IServicesAboveScene>()> above)
 {
-    return ::testing::AddGlobalTestEnvironment(new CSceneEnvironment(std::move(setup)));
+    return ::testing::AddGlobalTestEnvironment(new CSceneEnvironment(std::move(setup), std::move(above)));
 }
 } // namespace Tovra::Test

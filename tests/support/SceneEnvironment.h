@@ -2,18 +2,41 @@
 // The scene's services started for a whole test program without an engine root, for the programs that test
 // the scene and the game objects: hierarchies' objects are live, and the scene record holds what the root
 // would put there for a scene (the settings, a file system over the program's content folder, the loader,
-// game.json's values, the locale, the input, the cursor, the curves, the particle effects, the atlases and the
-// renderer with its null back end, the fonts of the content's font script) while the environment answers as a
-// root without a device (no porting rules, no load information). What only a root does (choosing the device,
-// loading a project, the sound and the players' profiles) is not there: a program that needs it starts a root
-// (EngineEnvironment.h).
+// game.json's values, the locale, the input, the cursor, the curves, the particle effects, the atlases, the
+// fonts of the content's font script, the renderer with its null back end, the audio device and the sound
+// manager) while the environment answers as a root without a device (no porting rules). The game's services
+// come with GameEnvironment.h. What only a root does (choosing the device, loading a project, the console's
+// commands of the root, the process-wide audio device the sound commands reach) is not there: a program that
+// needs it starts a root (EngineEnvironment.h).
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "tests/support/EngineSetup.h"
+
+namespace Tovra
+{
+class ILoadInfo;
+}
 
 namespace Tovra::Test
 {
+// The services of a layer above the scene, started after the scene's and released before the audio device
+// and the scene's own; its load information (null for none) is what the environment answers with and
+// what the file system reads the build's file into at its start.
+class IServicesAboveScene
+{
+public:
+    virtual ~IServicesAboveScene() = default;
+    virtual std::shared_ptr<ILoadInfo> GetLoadInfo() = 0;
+    virtual void Start() = 0;
+    virtual void Stop() = 0;
+};
+
 // Registers the environment with GoogleTest; call it from a namespace-scope initialiser of one test file.
-::testing::Environment* AddSceneEnvironment(SEngineSetup setup = {});
+// The first environment of a program to start makes the services above (when given) and starts them all.
+::testing::Environment* AddSceneEnvironment(SEngineSetup setup = {},
+                                            std::function<std::unique_ptr<IServicesAboveScene>()> above = {});
 } // namespace Tovra::Test

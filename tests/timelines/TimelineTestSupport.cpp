@@ -4,7 +4,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -88,6 +88,6 @@ void SetField(const std::shared_ptr<CRttiClass>& object, const std::string& name
 
 namespace
 {
-const auto* const g_TimelineEnvironment = AddSceneEnvironment();
+const auto* const g_TimelineEnvironment = AddGameEnvironment();
 } // namespace
 } // namespace Tovra::Test

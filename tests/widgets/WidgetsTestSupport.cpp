@@ -9,7 +9,7 @@
 #include <png.h>
 
 #include "Include/RTTI/FunctionDefImpl.h"
-#include "tests/support/SceneEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -278,7 +278,7 @@ void WriteDds(const std::filesystem::path& path, const std::vector<std::vector<b
                                                  static_cast<std::streamsize>(bytes.size()));
 }
 
-const auto* const g_Environment = AddSceneEnvironment(
+const auto* const g_Environment = AddGameEnvironment(
     {.m_PrepareContent =
          [](const std::filesystem::path& content)
      {
