@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 #include "HierarchyTestSupport.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
-#include "core/Source/Root/nilo.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -439,15 +441,15 @@ TEST(HierarchyDestruction, DeferredDestructionsRunDeepestFirst)
         void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
         void OnEditorMessage(int32_t, const std::string&, const std::string&) override {}
     };
-    auto listener = std::make_shared<SOrderListener>();
-    CNilo::Nilo()->AddEditorModeListener(listener);
+    SOrderListener listener;
+    std::optional<CEditorModeListenerScope> listening(std::in_place, listener);
 
     trigger->m_DestroyOnUpdate = outer;
     auto second = std::static_pointer_cast<CJournalObject>(Make(*hierarchy.m_Hierarchy, "Second", nullptr));
     second->m_DestroyOnUpdate = inner;
     Journal().clear();
     hierarchy->Update(0.0f);
-    CNilo::Nilo()->RemoveEditorModeListener(listener);
+    listening.reset();
     std::vector<std::string> destroyed;
     for (const std::string& line : Journal())
     {

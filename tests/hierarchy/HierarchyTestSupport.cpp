@@ -7,11 +7,10 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -91,6 +90,6 @@ std::vector<std::string>& Journal()
 
 namespace
 {
-const auto* const g_Environment = AddEngineEnvironment();
+const auto* const g_Environment = AddGameEnvironment();
 } // namespace
 } // namespace Tovra::Test

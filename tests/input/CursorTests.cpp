@@ -9,10 +9,9 @@
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/CCursorPreset.h"
 #include "core/Source/Cursor/ICursorImpl.h"
-#include "core/Source/Root/nilo.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "tests/support/CapturedLog.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -33,7 +32,7 @@ void WritePicture(const std::filesystem::path& path, int32_t size, uint32_t bgra
         << error;
 }
 
-const auto* const g_Environment = AddEngineEnvironment(
+const auto* const g_Environment = AddGameEnvironment(
     {.m_PrepareContent =
          [](const std::filesystem::path& content)
      {

@@ -72,11 +72,13 @@ public:
         m_ShutdownCallbacks.clear();
     }
     CFontScript& Fonts() { return m_Fonts; }
+    IEditorModeListner*& EditorListener() { return m_EditorListener; }
 
     // Shared by the scene, the file system and the font script.
     int32_t GetPlatform() override { return -1; }
     std::string GetDeviceName() override { return {}; }
     void RegisterShutdownCallback(void (*callback)()) override { m_ShutdownCallbacks.push_back(callback); }
+    IEditorModeListner* GetEditorModeDispatcher() override { return m_EditorListener; }
     void DrawDebugText(const std::string& text, const color& value, float scale) override
     {
         if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
@@ -191,6 +193,7 @@ public:
 
 private:
     std::shared_ptr<ILoadInfo> m_LoadInfo;
+    IEditorModeListner* m_EditorListener = nullptr;
     CFontScript m_Fonts;
     std::vector<void (*)()> m_ShutdownCallbacks;
 };
@@ -333,6 +336,8 @@ public:
         SetPlatformHost(nullptr);
     }
 
+    CRootlessEnvironment& Environment() { return *m_Environment; }
+
 private:
     std::unique_ptr<IServicesAboveScene> m_Above;
     CTestHost m_Host;
@@ -375,6 +380,22 @@ private:
     std::function<std::unique_ptr<IServicesAboveScene>()> m_Above;
 };
 } // namespace
+
+CEditorModeListenerScope::CEditorModeListenerScope(IEditorModeListner& listener)
+{
+    if (!g_Started)
+    {
+        ADD_FAILURE() << "no scene environment has started";
+        return;
+    }
+    m_Previous = std::exchange(g_Started->Environment().EditorListener(), &listener);
+}
+
+CEditorModeListenerScope::~CEditorModeListenerScope()
+{
+    if (g_Started)
+        g_Started->Environment().EditorListener() = m_Previous;
+}
 
 ::testing::Environment* AddSceneEnvironment(SEngineSetup setup,
                                             std::function<std::unique_ptr<IServicesAboveScene>()> above)

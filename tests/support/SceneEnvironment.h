@@ -18,8 +18,9 @@
 
 namespace Tovra
 {
+class IEditorModeListner;
 class ILoadInfo;
-}
+} // namespace Tovra
 
 namespace Tovra::Test
 {
@@ -39,4 +40,19 @@ public:
 // The first environment of a program to start makes the services above (when given) and starts them all.
 ::testing::Environment* AddSceneEnvironment(SEngineSetup setup = {},
                                             std::function<std::unique_ptr<IServicesAboveScene>()> above = {});
+
+// While it lives, the started environment hands the scene's reports for the editing tools (objects added,
+// destroyed, moved, renamed, edited) to the listener, as a root's dispatcher hands them to each listener added
+// to it; the one before is put back after it. Fails the test when no scene environment has started.
+class CEditorModeListenerScope
+{
+public:
+    explicit CEditorModeListenerScope(IEditorModeListner& listener);
+    ~CEditorModeListenerScope();
+    CEditorModeListenerScope(const CEditorModeListenerScope&) = delete;
+    CEditorModeListenerScope& operator=(const CEditorModeListenerScope&) = delete;
+
+private:
+    IEditorModeListner* m_Previous = nullptr;
+};
 } // namespace Tovra::Test
