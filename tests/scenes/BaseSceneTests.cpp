@@ -15,27 +15,11 @@
 #include "core/Source/Objects/CWideScene2D.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Root/nilo.h"
 #include "tests/support/SceneEnvironmentScope.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
-namespace
-{
-// Puts a device in place for a test and the previous one back afterwards.
-struct SDeviceScope
-{
-    explicit SDeviceScope(const std::shared_ptr<IDeviceTypeInfo>& device)
-        : m_Previous(SceneServices().m_Environment->GetDevice())
-    {
-        EngineRoot()->SetDevice(device);
-    }
-    ~SDeviceScope() { EngineRoot()->SetDevice(m_Previous); }
-    std::shared_ptr<IDeviceTypeInfo> m_Previous;
-};
-} // namespace
-
 TEST(SceneView, ClampKeepsTheViewInsideTheAreaAndWithinTheZoomLimits)
 {
     SHierarchyHolder holder;
@@ -133,7 +117,7 @@ TEST(SceneDevice, ReadsTheFactorsOfTheSceneTypeAndLogsMissingKeys)
     auto device = CDeviceTypeInfo::Create(1, "test_device", "Test", {}, 0);
     device->SetValue("MaxZoomFactor.SceneType(HO)", "2.5");
     device->SetValue("AtlasDownscaleFactor.SceneType(HO)", "0.75");
-    SDeviceScope scope(device);
+    CDeviceScope scope(device);
     SHierarchyHolder holder;
     auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
     scene->SetSceneType(SceneTypeHO);
@@ -177,7 +161,7 @@ TEST(SceneDevice, ReadsTheFactorsOfTheSceneTypeAndLogsMissingKeys)
 
 TEST(SceneDevice, WithoutADeviceBothFactorsAreOneAndSayWhy)
 {
-    SDeviceScope scope(nullptr);
+    CDeviceScope scope(nullptr);
     SHierarchyHolder holder;
     auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
     CCapturedLog log;

@@ -1,8 +1,10 @@
 // Gestures from the input service to the scenes: a scene panned and zoomed by events fed through the engine
-// root's input service and its widgets input manager. Also the load information's say on the maximum zoom,
-// and the shared render texture released when the engine root finalises.
+// input service the program started and its widgets input manager. Also the load information's say on the
+// maximum zoom, and the shared render texture released when the engine's services are released.
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "ScenesTestSupport.h"
@@ -15,8 +17,7 @@
 #include "core/Source/Objects/CZoomingRectangle.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Root/nilo.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 #include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Threads/Clock.h"
 
@@ -24,7 +25,7 @@ namespace Tovra::Test
 {
 namespace
 {
-// Installs the test source on the engine root's input service for one test.
+// Installs the test source on the started input service for one test.
 struct SInputScope
 {
     SInputScope()
@@ -43,7 +44,7 @@ struct SInputScope
 };
 } // namespace
 
-// The whole way: platform events through the engine root's input service, its queue, input state and
+// The whole way: platform events through the started input service, its queue, input state and
 // gesture recognizers, to a scene that entered its location.
 TEST(SceneGestures, DragAndPinchFedThroughTheInputServiceMoveTheSceneView)
 {
@@ -136,8 +137,7 @@ TEST(SceneDevice, LoadInformationDecidesTheMaximumZoomAndIsAskedEachTime)
 
     auto device = CDeviceTypeInfo::Create(1, "test_device", "Test", {}, 0);
     device->SetValue("MaxZoomFactor.SceneType(HO)", "3");
-    const std::shared_ptr<IDeviceTypeInfo> previous = SceneServices().m_Environment->GetDevice();
-    EngineRoot()->SetDevice(device);
+    std::optional<CDeviceScope> deviceScope(std::in_place, device);
 
     SHierarchyHolder holder;
     auto scene = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Scene", nullptr);
@@ -161,11 +161,11 @@ TEST(SceneDevice, LoadInformationDecidesTheMaximumZoomAndIsAskedEachTime)
     EXPECT_FALSE(SceneServices().m_Environment->GetLoadInfo(true));
     scene->SetSceneType(SceneTypeHO);
     EXPECT_FLOAT_EQ(scene->GetDeviceMaxZoomFactor(), 3.0f);
-    EngineRoot()->SetDevice(previous);
+    deviceScope.reset();
 }
 
-// The texture is made on a render request and left in place on purpose: the check runs after the engine
-// root has finalised (see ScenesTestSupport.cpp).
+// The texture is made on a render request and left in place on purpose: the check runs after the engine's
+// services are released, as a root's are when it finalises (see ScenesTestSupport.cpp).
 TEST(SceneRender, TheSharedRenderTextureIsReleasedWhenTheEngineRootFinalises)
 {
     CBaseScene2D::ReleaseSharedRenderTexture();

@@ -7,11 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/Platform/Logger.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -92,7 +91,7 @@ bool CFakeRenderer::AddRenderPass(const std::shared_ptr<IGfxRenderTarget>& targe
 
 namespace
 {
-// Registered before the engine's environment, so its tear-down runs after the root has finalised.
+// Registered before the engine's environment, so its tear-down runs after the services are released.
 class CAfterFinalizeCheck final : public ::testing::Environment
 {
 public:
@@ -104,9 +103,9 @@ public:
 };
 const auto* const g_AfterFinalize = ::testing::AddGlobalTestEnvironment(new CAfterFinalizeCheck);
 
-// The fake renderer draws for the scenes while the engine runs; the root's is back before it shuts down.
+// The fake renderer draws for the scenes while the engine runs; the started one is back before it shuts down.
 std::optional<CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>>> g_RendererScope;
-const auto* const g_Environment = AddEngineEnvironment(
+const auto* const g_Environment = AddGameEnvironment(
     {.m_AfterStart = [] { g_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, CFakeRenderer::Get()); },
      .m_BeforeFinalize = [] { g_RendererScope.reset(); },
      // Profiles the tests save stay in the work folder.

@@ -1,6 +1,6 @@
 #pragma once
-// Shared pieces of the scene tests: a started engine root for the whole program, a hierarchy holder and a
-// recording renderer for the drawables and render passes the scenes ask for.
+// Shared pieces of the scene tests: the game's services started for the whole program, a hierarchy holder
+// and a recording renderer for the drawables and render passes the scenes ask for.
 
 #include <functional>
 #include <map>
@@ -20,7 +20,7 @@
 
 namespace Tovra::Test
 {
-// A check to run once the engine root has finalised, after the last test (empty: none).
+// A check to run once the engine's services are released, after the last test (empty: none).
 std::function<void()>& AfterEngineFinalized();
 
 template <class T>

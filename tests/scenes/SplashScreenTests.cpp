@@ -18,8 +18,7 @@
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Root/nilo.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -204,7 +203,7 @@ TEST(SplashScreen, TextureSizedLogosAreNarrowedOnAWindowWiderThanTheNativeAspect
 
 TEST(SoundScreen, ShownOnlyOnceFiresOnStartFirstAndOnSkipAfterwards)
 {
-    std::shared_ptr<CProfileManager> profiles = EngineRoot()->GetProfileManager();
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
     ASSERT_TRUE(profiles);
     profiles->SetSoundScreenShown(false);
     SHierarchyHolder holder;
@@ -229,7 +228,7 @@ TEST(SoundScreen, ShownOnlyOnceFiresOnStartFirstAndOnSkipAfterwards)
 // manager that reads the file back skips the screen.
 TEST(SoundScreen, TheShownFlagLivesInTheGlobalProfile)
 {
-    std::shared_ptr<CProfileManager> profiles = EngineRoot()->GetProfileManager();
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
     ASSERT_TRUE(profiles);
     // Profiles are saved for a project.
     std::shared_ptr<CHierarchy> game = CHierarchy::Create(true, false);

@@ -7,6 +7,8 @@
 #include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/LoadInfo/CLoadInfo.h"
+#include "core/Source/Porting/CPortingManager.h"
+#include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "tests/support/SceneEnvironment.h"
 
@@ -14,11 +16,40 @@ namespace Tovra::Test
 {
 namespace
 {
-// In the root's order: the reporter first, then the music and the profiles; released in the root's order.
-class CGameServices final : public IServicesAboveScene
+class CGameServices;
+// The game services of the program while they exist.
+CGameServices* g_Game = nullptr;
+
+// In the root's order: the device is chosen before anything starts; the reporter, the music and the
+// profiles come after the scene's services and go before them.
+class CGameServices final : public IServicesAboveScene, private IPortingEnvironment
 {
 public:
+    CGameServices() : m_Porting(std::make_shared<CPortingManager>(static_cast<IPortingEnvironment*>(this)))
+    {
+        m_Device = ChooseStartupDevice(*m_Porting, nullptr);
+        g_Game = this;
+    }
+    ~CGameServices() override { g_Game = nullptr; }
+
+    std::shared_ptr<IDeviceTypeInfo>& Device() { return m_Device; }
+
     std::shared_ptr<ILoadInfo> GetLoadInfo() override { return m_LoadInfo; }
+    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Device; }
+    int32_t GetPlatform() override { return m_Device ? m_Device->GetPlatform() : -1; }
+    std::string GetDeviceName() override { return m_Device ? m_Device->GetName() : std::string(); }
+    const char* GetDeviceValue(const char* key) override
+    {
+        return m_Device ? m_Device->GetValue(key) : nullptr;
+    }
+    std::shared_ptr<IPortingManager> GetPortingManager() override { return m_Porting; }
+    bool IsSceneZoomEnabled() override { return m_Porting->IsSceneZoomEnabled(); }
+    vec2 GetDragOffset() override { return m_Porting->GetDragOffset(); }
+    int32_t FindResourceGroup(const std::vector<std::string>& candidates) override
+    {
+        return m_Porting->FindGroupIndex(candidates);
+    }
+
     void Start() override
     {
         SceneServices().m_EventReporter = std::make_shared<CEventReporter>();
@@ -33,6 +64,11 @@ public:
     }
 
 private:
+    // No profile carries a handedness yet, so every player counts as right-handed (as under a root).
+    bool IsLeftHanded() override { return false; }
+
+    std::shared_ptr<CPortingManager> m_Porting;
+    std::shared_ptr<IDeviceTypeInfo> m_Device;
     std::shared_ptr<CLoadInfo> m_LoadInfo = std::make_shared<CLoadInfo>();
 };
 } // namespace
@@ -40,5 +76,21 @@ private:
 ::testing::Environment* AddGameEnvironment(SEngineSetup setup)
 {
     return AddSceneEnvironment(std::move(setup), []() { return std::make_unique<CGameServices>(); });
+}
+
+CDeviceScope::CDeviceScope(std::shared_ptr<IDeviceTypeInfo> device)
+{
+    if (!g_Game)
+    {
+        ADD_FAILURE() << "no game environment has started";
+        return;
+    }
+    m_Previous = std::exchange(g_Game->Device(), std::move(device));
+}
+
+CDeviceScope::~CDeviceScope()
+{
+    if (g_Game)
+        g_Game->Device() = std::move(m_Previous);
 }
 } // namespace Tovra::Test

@@ -11,6 +11,7 @@
 #include "core/Source/Audio/CAudio2Device.h"
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Audio/SoundServices.h"
+#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Curves/CCurveManager.h"
@@ -33,6 +34,7 @@
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/IGfxRendererEnvironment.h"
 #include "newrenderer/Source/ResourceManagers/FontScript.h"
+#include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Platform/StringUtils.h"
 #include "tests/support/SceneEnvironmentScope.h"
@@ -48,9 +50,9 @@ bool MatchesSomewhere(const std::string& pattern, const std::string& text)
     return std::regex_search(text, std::regex(pattern));
 }
 
-// The questions the root's environment answers, answered from the services started here and as a root
-// without a device answers them: no platform, no porting rules, no console object; the load information is
-// that of the services above the scene, if any.
+// The questions the root's environment answers, answered from the services started here; what the root
+// answers of its device, porting rules and load information, the services above the scene answer (as a root
+// without a device when there are none); there is no console object.
 class CRootlessEnvironment final : public CQuietSceneEnvironment,
                                    public IFileSystemEnvironment,
                                    public IFontScriptEnvironment,
@@ -59,8 +61,8 @@ class CRootlessEnvironment final : public CQuietSceneEnvironment,
                                    public IReflectionEnvironment
 {
 public:
-    explicit CRootlessEnvironment(std::shared_ptr<ILoadInfo> loadInfo)
-        : m_LoadInfo(std::move(loadInfo)), m_Fonts(this)
+    explicit CRootlessEnvironment(IServicesAboveScene& above)
+        : m_Above(above), m_LoadInfo(above.GetLoadInfo()), m_Fonts(this)
     {
     }
 
@@ -75,8 +77,20 @@ public:
     IEditorModeListner*& EditorListener() { return m_EditorListener; }
 
     // Shared by the scene, the file system and the font script.
-    int32_t GetPlatform() override { return -1; }
-    std::string GetDeviceName() override { return {}; }
+    int32_t GetPlatform() override { return m_Above.GetPlatform(); }
+    std::string GetDeviceName() override { return m_Above.GetDeviceName(); }
+    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Above.GetDevice(); }
+    const char* GetDeviceValue(const char* key) override { return m_Above.GetDeviceValue(key); }
+    std::shared_ptr<IPortingManager> GetPortingManager() override { return m_Above.GetPortingManager(); }
+    bool IsSceneZoomEnabled() override { return m_Above.IsSceneZoomEnabled(); }
+    vec2 GetDragOffset() override { return m_Above.GetDragOffset(); }
+    // The root's rule without a forced device: what the input's platform source reports, else 96.
+    float GetScreenDPI() override
+    {
+        const std::shared_ptr<IInput> input = SceneServices().m_Input;
+        const std::shared_ptr<ILowLevelInputSource> source = input ? input->GetLowLevelSource() : nullptr;
+        return source ? source->GetDpi() : 96.0f;
+    }
     void RegisterShutdownCallback(void (*callback)()) override { m_ShutdownCallbacks.push_back(callback); }
     IEditorModeListner* GetEditorModeDispatcher() override { return m_EditorListener; }
     void DrawDebugText(const std::string& text, const color& value, float scale) override
@@ -128,7 +142,10 @@ public:
                           : std::map<std::string, std::vector<std::string>>();
     }
 
-    int32_t FindResourceGroup(const std::vector<std::string>&) override { return -1; }
+    int32_t FindResourceGroup(const std::vector<std::string>& candidates) override
+    {
+        return m_Above.FindResourceGroup(candidates);
+    }
     std::shared_ptr<CRttiClass> GetConsoleObject() override { return nullptr; }
 
     // The renderer's.
@@ -192,6 +209,7 @@ public:
     std::string GetOutFolder() override { return WideToUtf8(Tovra::GetOutFolder()); }
 
 private:
+    IServicesAboveScene& m_Above;
     std::shared_ptr<ILoadInfo> m_LoadInfo;
     IEditorModeListner* m_EditorListener = nullptr;
     CFontScript m_Fonts;
@@ -205,8 +223,8 @@ class CStartedSceneServices
 {
 public:
     explicit CStartedSceneServices(std::unique_ptr<IServicesAboveScene> above)
-        : m_Above(std::move(above)),
-          m_Environment(std::make_shared<CRootlessEnvironment>(m_Above ? m_Above->GetLoadInfo() : nullptr))
+        : m_Above(above ? std::move(above) : std::make_unique<IServicesAboveScene>()),
+          m_Environment(std::make_shared<CRootlessEnvironment>(*m_Above))
     {
     }
 
@@ -275,7 +293,8 @@ public:
                                              loadInfo->GetFontScale());
         else
             m_Environment->Fonts().LoadFonts(std::string(), std::string(), 1.0f);
-        services.m_Renderer = IGfxRenderer::Create(&m_Host, m_Environment.get(), RENDERER_DEFAULT, false);
+        services.m_Renderer = IGfxRenderer::Create(&m_Host, m_Environment.get(), RENDERER_DEFAULT,
+                                                   IsDesktopPlatformCode(m_Environment->GetPlatform()));
         ASSERT_NE(services.m_Renderer, nullptr);
 
         // The device the root makes, without the process-wide registration that only a root can own.
@@ -294,8 +313,7 @@ public:
         SetSoundServices(sound);
         CSoundManager::CreateInstance();
         services.m_SoundManager = CSoundManager::GetInstance();
-        if (m_Above)
-            m_Above->Start();
+        m_Above->Start();
     }
 
     // The root's order of shutdown.
@@ -307,8 +325,7 @@ public:
         services.m_SoundManager.reset();
         CSoundManager::ReleaseInstance();
         SetSoundServices({});
-        if (m_Above)
-            m_Above->Stop();
+        m_Above->Stop();
         if (services.m_Audio)
             services.m_Audio->Finalize();
         services.m_Audio.reset();
