@@ -236,8 +236,8 @@ TEST_F(SoundActions, WithoutManagersTheActionsAnswerFalse)
     auto pause = m_H.Make<CStopSongForTimeAction>("Pause");
     auto volume = m_H.Make<CSetMusicVolumeMultiplerAction>("Volume");
     auto swap = m_H.Make<CSwapLocationPlaylistAction>("Swap");
-    std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
-    SceneServices().m_SoundManager.reset();
+    std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager;
+    SoundServices().m_SoundManager.reset();
     SceneServices().m_MusicManager.reset();
     for (CActionLogic* action : std::initializer_list<CActionLogic*>{play.get(), stop.get(), ambient.get(),
                                                                      stopSong.get(), pause.get(), volume.get(),
@@ -246,7 +246,7 @@ TEST_F(SoundActions, WithoutManagersTheActionsAnswerFalse)
         SCOPED_TRACE(action->GetName());
         EXPECT_FALSE(action->FireAction());
     }
-    SceneServices().m_SoundManager = sounds;
+    SoundServices().m_SoundManager = sounds;
 }
 
 TEST_F(SoundActions, ADryRunPlaysAndStopsNothing)

@@ -49,17 +49,15 @@ void CMediaFixture::SetUp()
     sound.m_Device = m_Device;
     sound.m_RegexMatch = [](const std::string& pattern, const std::string& text)
     { return text.find(pattern) != std::string::npos; };
-    SetSoundServices(sound);
     CSoundManager::ReleaseInstance();
+    SoundServices() = sound;
     CSoundManager::CreateInstance();
     m_Sounds = CSoundManager::GetInstance();
     m_Music = std::make_shared<CRecordingMusic>();
 
     m_PreviousServices = SceneServices();
     SceneServices().m_FileSystem = m_Files;
-    SceneServices().m_SoundManager = m_Sounds;
     SceneServices().m_MusicManager = m_Music;
-    SceneServices().m_Audio = m_Device;
     // The movie is found through the engine file system as well as the renderer's.
     const std::vector<uint8_t> clip = MediaFixtureFile("red.webm");
     WriteContent("clip.webm", std::string(clip.begin(), clip.end()));
@@ -74,7 +72,7 @@ void CMediaFixture::TearDown()
     SceneServices() = m_PreviousServices;
     m_Sounds.reset();
     CSoundManager::ReleaseInstance();
-    SetSoundServices({});
+    SoundServices() = {};
     m_RendererScope.reset();
     CDrawablesFixture::TearDown();
 }

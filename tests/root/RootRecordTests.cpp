@@ -4,9 +4,12 @@
 
 #include "core/Source/Achievements/CEventReporter.h"
 #include "core/Source/Atlas/INiloAtlasManager.h"
+#include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/Music/CMusicManager.h"
+#include "core/Source/Audio/Null/CNullAudioDevice.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Config/IConfig.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/ICursor.h"
@@ -41,7 +44,7 @@ protected:
     RootRecord() : CRootFolderTest("root_record") {}
 };
 
-// Each entry of the scene record beside the root getter that hands out the same service.
+// Each entry of the scene and sound records beside the root getter that hands out the same service.
 struct SEntry
 {
     const char* m_Name;
@@ -65,9 +68,9 @@ const SEntry kEntries[] = {
      [](CNilo& root) { return static_cast<const void*>(root.GetRenderer().get()); }},
     {"atlases", [] { return static_cast<const void*>(SceneServices().m_AtlasManager.get()); },
      [](CNilo& root) { return static_cast<const void*>(root.GetAtlasManager().get()); }},
-    {"audio", [] { return static_cast<const void*>(SceneServices().m_Audio.get()); },
+    {"audio", [] { return static_cast<const void*>(SoundServices().m_Device.get()); },
      [](CNilo& root) { return static_cast<const void*>(root.GetAudio().get()); }},
-    {"sounds", [] { return static_cast<const void*>(SceneServices().m_SoundManager.get()); },
+    {"sounds", [] { return static_cast<const void*>(SoundServices().m_SoundManager.get()); },
      [](CNilo& root) { return static_cast<const void*>(root.GetSoundManager().get()); }},
     {"music", [] { return static_cast<const void*>(SceneServices().m_MusicManager.get()); },
      [](CNilo& root)
@@ -231,6 +234,58 @@ TEST_F(RootRecord, AManagerSetInTheRecordIsTheOneTheEngineHandsOut)
     services.m_MusicManager = rootMusic;
     EXPECT_EQ(root.GetProfileManager(), rootProfiles);
     CNilo::Finalize();
+}
+
+// The audio device and the sound manager live in the sound record alone: a replacement installed there is
+// what the root hands out and uses, and what the "sound" console commands reach; the root's own come back
+// when the scope ends.
+TEST_F(RootRecord, ASoundServiceSetInTheSoundRecordIsTheOneTheEngineAndTheSoundCommandsReach)
+{
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    CNilo& root = *CNilo::Nilo();
+    SSoundServices& record = SoundServices();
+    const std::shared_ptr<CSoundManager> rootSounds = CSoundManager::GetInstance();
+    const std::shared_ptr<IAudioDevice> rootDevice = record.m_Device;
+    ASSERT_NE(rootSounds, nullptr);
+    ASSERT_NE(rootDevice, nullptr);
+    ASSERT_EQ(root.GetSoundManager(), rootSounds);
+    ASSERT_FALSE(rootSounds->IsLoggingPlayingSounds());
+    ASSERT_FALSE(rootDevice->IsMuted());
+    {
+        const auto sounds = std::make_shared<CSoundManager>();
+        const auto device = std::make_shared<CNullDevice>();
+        CServiceScope<std::shared_ptr<ISoundManager>> soundsScope(record.m_SoundManager, sounds);
+        CServiceScope<std::shared_ptr<IAudioDevice>> deviceScope(record.m_Device, device);
+        EXPECT_EQ(root.GetSoundManager(), sounds);
+        EXPECT_EQ(root.GetAudio(), device);
+        EXPECT_EQ(CSoundManager::GetInstance(), sounds);
+        EXPECT_EQ(IAudioDevice::GetInstance(), device);
+
+        EXPECT_TRUE(CRttiCmdLine::ExecuteCommand("sound.logsounds 1", nullptr));
+        EXPECT_TRUE(CRttiCmdLine::ExecuteCommand("sound.mute 0", nullptr));
+        EXPECT_TRUE(sounds->IsLoggingPlayingSounds());
+        EXPECT_TRUE(device->IsMuted());
+        EXPECT_FALSE(rootSounds->IsLoggingPlayingSounds()) << "the command reached the root's own manager";
+        EXPECT_FALSE(rootDevice->IsMuted()) << "the command reached the root's own device";
+        // The root's own calls go the same way.
+        root.SetApplicationActive(false);
+        EXPECT_FALSE(sounds->AreSoundsActive());
+        EXPECT_TRUE(rootSounds->AreSoundsActive());
+        root.SetApplicationActive(true);
+        // Starting the manager again keeps what is installed.
+        CSoundManager::CreateInstance();
+        EXPECT_EQ(record.m_SoundManager, sounds);
+    }
+    EXPECT_EQ(root.GetSoundManager(), rootSounds);
+    EXPECT_EQ(root.GetAudio(), rootDevice);
+    EXPECT_TRUE(CRttiCmdLine::ExecuteCommand("sound.logsounds 1", nullptr));
+    EXPECT_TRUE(rootSounds->IsLoggingPlayingSounds());
+
+    CNilo::Finalize();
+    EXPECT_EQ(record.m_SoundManager, nullptr);
+    EXPECT_EQ(record.m_Device, nullptr);
+    EXPECT_FALSE(CRttiCmdLine::FindCommandClass("sound")->FindFunction("logsounds"))
+        << "the commands go with the manager";
 }
 
 // Each subsystem's commands exist while it runs and name it as their owner: the game's and the root's while

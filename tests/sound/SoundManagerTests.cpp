@@ -240,8 +240,7 @@ TEST_F(SoundManager, TestStreamWritesTheSoundDebugLog)
     EXPECT_FALSE(m_Manager->Play("missing.snd", false));
     Write("notxml.snd", "not xml");
     EXPECT_FALSE(m_Manager->Play("notxml.snd", false));
-    // The scene record holds the manager too; the log is complete only when the last holder lets go.
-    SceneServices().m_SoundManager.reset();
+    // The sound record holds the manager too; the log is complete only when the last holder lets go.
     m_Manager.reset();
     CSoundManager::ReleaseInstance();
     // "./" is the folder the engine root started in, which the test environment chose.
@@ -275,9 +274,7 @@ TEST_F(SoundManager, SoundFilesAreListedAndAdjustedForThePlatform)
     std::vector<std::string> files = {"earlier.wav"};
     EXPECT_TRUE(m_Manager->GetSoundFiles("list.snd", files, true));
     EXPECT_EQ(files, (std::vector<std::string>{"earlier.wav", "a.WAV", "b.ogg"}));
-    SSoundServices services = GetSoundServices();
-    services.m_PrefersCafFiles = true;
-    SetSoundServices(services);
+    SoundServices().m_PrefersCafFiles = true;
     files = {"earlier.wav"};
     m_Manager->GetSoundFiles("list.snd", files, true);
     EXPECT_EQ(files, (std::vector<std::string>{"earlier.wav", "a.caf", "b.ogg"}));
@@ -306,14 +303,13 @@ TEST_F(SoundManager, TheDebugOverlayListsThePlayingThenThePausedSoundsWithTheFla
     };
     std::vector<SLine> lines;
     uint32_t flags = 0;
-    SSoundServices services = GetSoundServices();
+    SSoundServices& services = SoundServices();
     services.m_IsDebugFlagSet = [&flags](uint32_t mask) { return (flags & mask) == mask; };
     services.m_DrawDebugText = [&lines](const std::string& text, const color& value, float scale)
     {
         EXPECT_FLOAT_EQ(scale, 1.0f);
         lines.push_back({text, value});
     };
-    SetSoundServices(services);
     auto texts = [&lines]
     {
         std::vector<std::string> result;

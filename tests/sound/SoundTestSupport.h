@@ -207,20 +207,17 @@ protected:
         services.m_Device = m_Device;
         services.m_RegexMatch = [](const std::string& pattern, const std::string& text)
         { return text.find(pattern) != std::string::npos; };
-        SetSoundServices(services);
-        SeedSoundRandom(1);
         CSoundManager::ReleaseInstance();
+        SoundServices() = services;
+        SeedSoundRandom(1);
         CSoundManager::CreateInstance();
         m_Manager = CSoundManager::GetInstance();
-        m_PreviousSceneManager = SceneServices().m_SoundManager;
-        SceneServices().m_SoundManager = m_Manager;
     }
     void TearDown() override
     {
-        SceneServices().m_SoundManager = m_PreviousSceneManager;
         m_Manager.reset();
         CSoundManager::ReleaseInstance();
-        SetSoundServices({});
+        SoundServices() = {};
     }
 
     // Writes a content file; the file system looks again so that it is found.
@@ -247,7 +244,6 @@ protected:
     std::shared_ptr<CFileSystem> m_Files;
     std::shared_ptr<CFakeAudioDevice> m_Device;
     std::shared_ptr<CSoundManager> m_Manager;
-    std::shared_ptr<ISoundManager> m_PreviousSceneManager;
 };
 } // namespace Test
 } // namespace Tovra

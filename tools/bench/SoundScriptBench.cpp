@@ -73,7 +73,7 @@ void BM_ScriptFrame_engine(benchmark::State& state)
 {
     SSoundServices services;
     services.m_Device = std::make_shared<CKeepingDevice>();
-    SetSoundServices(services);
+    SoundServices() = services;
     CSoundManager manager;
     std::vector<std::shared_ptr<CSoundInstance>> held;
     // Each play loads its own template: the limit of ten copies is per sound.
@@ -86,7 +86,7 @@ void BM_ScriptFrame_engine(benchmark::State& state)
         manager.Update(0.016f);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * kSounds);
     held.clear();
-    SetSoundServices({});
+    SoundServices() = {};
 }
 BENCHMARK(BM_ScriptFrame_engine)->Name("SoundScriptFrame/engine")->Unit(benchmark::kMicrosecond);
 

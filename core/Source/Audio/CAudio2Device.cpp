@@ -3,62 +3,41 @@
 #include "core/Source/Audio/CAudio2File.h"
 #include "core/Source/Audio/CAudio2Sound.h"
 #include "core/Source/Audio/Null/CNullAudioDevice.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Platform/PlatformServices.h"
 
 namespace Tovra
 {
-namespace
-{
-struct SAudioDeviceState
-{
-    std::shared_ptr<IAudioDevice> m_Device;
-    INilo* m_Root = nullptr;
-};
-
-SAudioDeviceState& AudioDeviceState()
-{
-    static SAudioDeviceState state;
-    return state;
-}
-} // namespace
-
 bool IAudioDevice::Create(const std::shared_ptr<IFileSystem>& fileSystem, INilo* root, int32_t mode)
 {
-    SAudioDeviceState& state = AudioDeviceState();
-    if (!fileSystem || !root || state.m_Device)
+    std::shared_ptr<IAudioDevice>& entry = SoundServices().m_Device;
+    if (!fileSystem || !root || entry)
         return false;
     std::shared_ptr<IAudioDevice> device;
     if (mode == kModeNull)
         device = std::make_shared<CNullDevice>();
     else
         device = std::make_shared<CAudio2Device>();
-    state.m_Root = root;
     if (!device->Initialize(fileSystem))
         return false;
-    state.m_Device = device;
+    entry = device;
     return true;
 }
 
 std::shared_ptr<IAudioDevice> IAudioDevice::GetInstance()
 {
-    return AudioDeviceState().m_Device;
-}
-
-INilo* IAudioDevice::GetRoot()
-{
-    return AudioDeviceState().m_Root;
+    return SoundServices().m_Device;
 }
 
 void IAudioDevice::Destroy()
 {
-    SAudioDeviceState& state = AudioDeviceState();
-    state.m_Root = nullptr;
-    if (!state.m_Device)
+    std::shared_ptr<IAudioDevice>& entry = SoundServices().m_Device;
+    if (!entry)
         return;
-    state.m_Device->Finalize();
-    state.m_Device.reset();
+    entry->Finalize();
+    entry.reset();
 }
 
 // ---- Mute requests ----------------------------------------------------------------------------------------

@@ -44,7 +44,7 @@ CSampleFile::~CSampleFile()
 
 bool CSampleFile::CreateSound()
 {
-    if (const std::shared_ptr<IAudioDevice>& device = GetSoundServices().m_Device)
+    if (const std::shared_ptr<IAudioDevice>& device = SoundServices().m_Device)
         m_Sound = device->CreateSound();
     return m_Sound != nullptr;
 }
@@ -66,7 +66,7 @@ void CSampleFile::SetFileName(const std::string& name)
     if (dot != std::string::npos)
     {
         const std::string caf = name.substr(0, dot) + ".caf" + name.substr(std::min(dot + 4, name.size()));
-        const std::shared_ptr<IFileSystem>& files = GetSoundServices().m_FileSystem;
+        const std::shared_ptr<IFileSystem>& files = SoundServices().m_FileSystem;
         if (caf != name && files && files->FileExists(caf))
             m_FileName = caf;
     }

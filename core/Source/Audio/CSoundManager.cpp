@@ -21,12 +21,6 @@ namespace Tovra
 {
 namespace
 {
-std::shared_ptr<CSoundManager>& SoundManagerInstance()
-{
-    static std::shared_ptr<CSoundManager> instance;
-    return instance;
-}
-
 // The "sound" console commands, registered while there is a sound manager.
 std::unique_ptr<CConsoleCommands>& SoundCommands()
 {
@@ -90,49 +84,54 @@ std::vector<std::string> SplitSoundCommandWords(const std::string& line)
 
 // ---- The work log hooks of the script tree ---------------------------------------------------------------
 
+// Read once per log line of every playing node: a plain look at the record's entry, no reference taken.
 bool IsSoundWorkLogged()
 {
-    const std::shared_ptr<CSoundManager>& manager = SoundManagerInstance();
-    return manager && manager->IsLoggingSoundWork();
+    const ISoundManager* manager = SoundServices().m_SoundManager.get();
+    return manager != nullptr && manager->IsLoggingSoundWork();
 }
 
 bool IsSoundDebugLogOpen()
 {
-    const std::shared_ptr<CSoundManager>& manager = SoundManagerInstance();
-    return manager && manager->IsDebugLogOpen();
+    const ISoundManager* manager = SoundServices().m_SoundManager.get();
+    return manager != nullptr && manager->IsDebugLogOpen();
 }
 
 void WriteSoundDebugLine(const std::string& line)
 {
-    if (const std::shared_ptr<CSoundManager>& manager = SoundManagerInstance())
+    if (ISoundManager* manager = SoundServices().m_SoundManager.get())
         manager->WriteDebugLine(line);
 }
 
-// ---- Singleton -------------------------------------------------------------------------------------------
+// ---- The record's entry ----------------------------------------------------------------------------------
 
 void CSoundManager::CreateInstance()
 {
-    if (SoundManagerInstance())
-        return;
-    SoundManagerInstance() = std::make_shared<CSoundManager>();
-    SoundCommands() = std::make_unique<CConsoleCommands>("sound manager");
-    CSoundExec::RegisterCommands(*SoundCommands());
+    // A sound manager a test installed in the record stays, whatever its class; the commands reach it.
+    std::shared_ptr<ISoundManager>& entry = SoundServices().m_SoundManager;
+    if (!entry)
+        entry = std::make_shared<CSoundManager>();
+    if (!SoundCommands())
+    {
+        SoundCommands() = std::make_unique<CConsoleCommands>("sound manager");
+        CSoundExec::RegisterCommands(*SoundCommands());
+    }
 }
 
 std::shared_ptr<CSoundManager> CSoundManager::GetInstance()
 {
-    return SoundManagerInstance();
+    return std::dynamic_pointer_cast<CSoundManager>(SoundServices().m_SoundManager);
 }
 
 void CSoundManager::ReleaseInstance()
 {
     SoundCommands().reset();
-    SoundManagerInstance().reset();
+    SoundServices().m_SoundManager.reset();
 }
 
 void CSoundManager::UpdateInstance(float frameTime)
 {
-    if (std::shared_ptr<CSoundManager> manager = SoundManagerInstance())
+    if (std::shared_ptr<ISoundManager> manager = SoundServices().m_SoundManager)
         manager->Update(frameTime);
 }
 
@@ -145,7 +144,7 @@ bool CSoundManager::IsRefusedByFilter(const std::string& name) const
 {
     if (m_SoundFilter.empty())
         return false;
-    const SSoundServices& services = GetSoundServices();
+    const SSoundServices& services = SoundServices();
     return !services.m_RegexMatch || !services.m_RegexMatch(m_SoundFilter, name);
 }
 
@@ -179,7 +178,7 @@ std::shared_ptr<CSoundInstance> CSoundManager::DoLoadSound(const std::string& na
 {
     if (name.empty())
         return nullptr;
-    const std::shared_ptr<IFileSystem>& files = GetSoundServices().m_FileSystem;
+    const std::shared_ptr<IFileSystem>& files = SoundServices().m_FileSystem;
     if (files && files->FileExists(name))
     {
         if (std::shared_ptr<IStreamReader> stream = files->OpenStream(name))
@@ -246,7 +245,7 @@ std::shared_ptr<CSoundInstance> CSoundManager::ReloadSound(const std::string& na
     std::shared_ptr<CSoundInstance> loaded = FindLoadedSound(name);
     if (!loaded)
         return LoadSound(name, true);
-    const std::shared_ptr<IFileSystem>& files = GetSoundServices().m_FileSystem;
+    const std::shared_ptr<IFileSystem>& files = SoundServices().m_FileSystem;
     std::shared_ptr<IStreamReader> stream = files ? files->OpenStream(name) : nullptr;
     if (!stream)
         return nullptr;
@@ -546,7 +545,7 @@ void CSoundManager::ApplyAmbientMasterVolume(float volume)
 
 void CSoundManager::DrawDebugOverlay()
 {
-    const SSoundServices& services = GetSoundServices();
+    const SSoundServices& services = SoundServices();
     if (!services.m_IsDebugFlagSet || !services.m_DrawDebugText ||
         !services.m_IsDebugFlagSet(kDebugFlagPlayingSounds))
         return;
@@ -679,7 +678,7 @@ bool CSoundManager::GetSoundFiles(const std::string& name, std::vector<std::stri
         return true;
     const size_t first = files.size();
     instance->GatherFileNames(files);
-    if (!adjustForPlatform || !GetSoundServices().m_PrefersCafFiles)
+    if (!adjustForPlatform || !SoundServices().m_PrefersCafFiles)
         return true;
     for (size_t i = first; i < files.size(); ++i)
     {
@@ -748,7 +747,7 @@ void CSoundManager::ExecuteCommand(const std::string& line)
     else if (command == "teststream")
     {
         // The manager holds the debug stream weakly; this one it owns, or it would close at once.
-        const std::shared_ptr<IFileSystem>& files = GetSoundServices().m_FileSystem;
+        const std::shared_ptr<IFileSystem>& files = SoundServices().m_FileSystem;
         m_OwnedDebugStream = files ? files->WriteStream("SoundDebug.txt", "./", kDebugStreamWriteFlags) : nullptr;
         SetDebugStream(m_OwnedDebugStream);
     }

@@ -88,10 +88,10 @@ public:
     bool AreSoundsDisabled() const { return m_SoundsDisabled; }
     bool AreSoundsActive() const { return !m_Paused; }
     bool IsLoggingPlayingSounds() const { return m_LogPlayingSounds; }
-    bool IsLoggingSoundWork() const { return m_LogSoundWork; }
+    bool IsLoggingSoundWork() const override { return m_LogSoundWork; }
     // Writes the line and "\r\n" to the sound debug log while it is open.
-    void WriteDebugLine(const std::string& line);
-    bool IsDebugLogOpen() const { return !m_DebugStream.expired(); }
+    void WriteDebugLine(const std::string& line) override;
+    bool IsDebugLogOpen() const override { return !m_DebugStream.expired(); }
     const std::vector<std::shared_ptr<CSoundInstance>>& GetPlayingInstances() const { return m_PlayingInstances; }
     size_t GetStoppedCount() const { return m_StoppedInstances.size(); }
     size_t GetScheduledStopCount() const { return m_ScheduledStops.size(); }

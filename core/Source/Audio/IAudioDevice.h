@@ -63,14 +63,14 @@ public:
 
     virtual ~IAudioDevice() = default;
 
-    // Makes and initialises the device and keeps it as the process-wide one. False when the file system
-    // or the root is missing, a device exists already or the device does not initialise.
+    // Makes and initialises the device and puts it in the sound record (SoundServices().m_Device). False
+    // when the file system or the root is missing, the record holds a device already or the device does not
+    // initialise.
     static bool Create(const std::shared_ptr<IFileSystem>& fileSystem, INilo* root, int32_t mode);
+    // The record's device, whoever put it there.
     static std::shared_ptr<IAudioDevice> GetInstance();
-    // Finalises the device and lets go of the process-wide reference.
+    // Finalises the record's device and empties the entry.
     static void Destroy();
-    // The engine root given to Create, until Destroy.
-    static INilo* GetRoot();
 
     virtual bool Initialize(const std::shared_ptr<IFileSystem>& fileSystem) = 0;
     virtual bool Finalize() = 0;

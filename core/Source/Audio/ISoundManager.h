@@ -1,8 +1,8 @@
 #pragma once
 // The sound-effects service: plays sound scripts and sample files by name, keeps the loaded scripts as
-// templates, advances every playing copy each frame and applies the master volumes. Scene and game code reach
-// it through the scene record (`SceneServices().m_SoundManager`), which the engine root fills; tests install
-// their own manager.
+// templates, advances every playing copy each frame and applies the master volumes. Scene and game code and
+// the "sound" console commands reach it through the sound record (`SoundServices().m_SoundManager`), which
+// the engine root fills; tests install their own manager there.
 
 #include <memory>
 #include <string>
@@ -54,5 +54,10 @@ public:
     virtual void PauseAllSounds(bool paused) = 0;
     // A line of the "audio" console commands (the text after "audio ").
     virtual void ExecuteCommand(const std::string& line) = 0;
+    // The sound scripts' work log: whether it goes to the engine log, whether the sound debug log is open,
+    // and a line for that log ("\r\n" added).
+    virtual bool IsLoggingSoundWork() const = 0;
+    virtual bool IsDebugLogOpen() const = 0;
+    virtual void WriteDebugLine(const std::string& line) = 0;
 };
 } // namespace Tovra

@@ -6,12 +6,13 @@
 
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloEnums.h"
-#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/HierarchyLocks.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
@@ -695,7 +696,7 @@ bool CHierarchyObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& ty
 
 std::shared_ptr<CSoundInstance> CHierarchyObject::FindSound(const std::string& soundName) const
 {
-    std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
+    std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager;
     return sounds && !soundName.empty() ? sounds->Play(soundName, false) : nullptr;
 }
 

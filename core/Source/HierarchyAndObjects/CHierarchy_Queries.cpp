@@ -3,6 +3,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
@@ -64,7 +65,7 @@ bool CharToWidget(W& widget, int32_t character)
 // The sound files a script names, then the script itself (a sample file names only itself).
 void AddSoundScript(const std::string& script, std::vector<std::string>& soundFiles)
 {
-    ISoundManager* sounds = SceneServices().m_SoundManager.get();
+    ISoundManager* sounds = SoundServices().m_SoundManager.get();
     if (sounds && script.size() > 4 && script.compare(script.size() - 4, 4, ".snd") == 0)
         sounds->GetSoundFiles(script, soundFiles, true);
     soundFiles.push_back(script);

@@ -10,16 +10,15 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <utility>
 
 #include "core/Source/Base/NiloMath.h"
+#include "core/Source/Base/ServiceScope.h"
 
 namespace Tovra
 {
 class CCurveManager;
 class CEffectManager;
 class CProfileManager;
-class IAudioDevice;
 class IConfig;
 class ICursor;
 class IDeviceTypeInfo;
@@ -41,7 +40,6 @@ class ILoadInfo;
 class ILocaleSystem;
 class INiloAtlasManager;
 class IPortingManager;
-class ISoundManager;
 
 class ISceneGestureQuestions;
 
@@ -93,8 +91,8 @@ struct SSceneServices
     std::shared_ptr<IIOManager> m_IOManager;
     std::shared_ptr<IGfxRenderer> m_Renderer;
     std::shared_ptr<INiloAtlasManager> m_AtlasManager;
-    std::shared_ptr<IAudioDevice> m_Audio;
-    std::shared_ptr<ISoundManager> m_SoundManager;
+    // The audio device and the sound manager are entries of the sound record (Audio/SoundServices.h) alone,
+    // so the scene, the game and the "sound" commands reach the same ones.
     // The game's background music (a game-layer service: the scene layer only carries it). The root's
     // manager is a CMusicManager (CMusicManager::GetInstance); a test may set another.
     std::shared_ptr<IMusicManager> m_MusicManager;
@@ -132,19 +130,5 @@ std::shared_ptr<IGfx2DRenderer> GetGfx2DRenderer();
 
 // Puts a service in an entry of the record for the scope's life and the previous one back after it.
 template <typename TEntry>
-class CSceneServiceScope
-{
-public:
-    CSceneServiceScope(TEntry& entry, TEntry service)
-        : m_Entry(entry), m_Previous(std::exchange(entry, service))
-    {
-    }
-    ~CSceneServiceScope() { m_Entry = std::move(m_Previous); }
-    CSceneServiceScope(const CSceneServiceScope&) = delete;
-    CSceneServiceScope& operator=(const CSceneServiceScope&) = delete;
-
-private:
-    TEntry& m_Entry;
-    TEntry m_Previous;
-};
+using CSceneServiceScope = CServiceScope<TEntry>;
 } // namespace Tovra

@@ -3,6 +3,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/CSoundInstance.h"
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -32,7 +33,7 @@ bool CMechanicsSound::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& typ
 
 bool CMechanicsSound::Play()
 {
-    std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
+    std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager;
     if (!sounds)
         return false;
     m_LastInstance = m_LastInstance ? sounds->PlayInstance(m_LastInstance) : sounds->Play(m_SoundFile, false);

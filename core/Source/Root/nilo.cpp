@@ -107,11 +107,11 @@ std::shared_ptr<CTextureInformationManager> g_TextureInformationManager;
 std::shared_ptr<CResourceInformationManager> g_ResourceInformationManager;
 // The root keeps the reporter as its own class for its callers; the record holds the same object.
 std::shared_ptr<CEventReporter> g_EventReporter;
-std::shared_ptr<ISoundManager>& g_SoundManager = SceneServices().m_SoundManager;
+std::shared_ptr<ISoundManager>& g_SoundManager = SoundServices().m_SoundManager;
 std::shared_ptr<CNiloAtlasManager> g_AtlasManager;
 std::shared_ptr<IJSONManager>& g_JSONManager = SceneServices().m_JSONManager;
 std::shared_ptr<IGfxRenderer>& g_Renderer = SceneServices().m_Renderer;
-std::shared_ptr<IAudioDevice>& g_Audio = SceneServices().m_Audio;
+std::shared_ptr<IAudioDevice>& g_Audio = SoundServices().m_Device;
 // The console commands of the root ("help") and of the game, registered while the root runs.
 std::unique_ptr<CConsoleCommands> g_RootCommands;
 std::unique_ptr<CConsoleCommands> g_GameCommands;
@@ -395,9 +395,10 @@ void ReleaseServices()
     // Removed XML children were kept for callers holding plain pointers; none may use them past this point.
     CXMLNodeEx::ReleaseKeptNodes();
 
-    g_SoundManager.reset();
     CSoundManager::ReleaseInstance();
-    SetSoundServices({});
+    // The device stays in the record until the music has stopped and the hierarchies are finalised.
+    SSoundServices& sound = SoundServices();
+    sound = SSoundServices{.m_Device = std::move(sound.m_Device)};
     // Stops the music with its fade, then empties the record's entry.
     CMusicManager::Finalize();
     for (const std::weak_ptr<CHierarchy>& entry : g_ProjectHierarchies)
@@ -710,11 +711,10 @@ INilo* CNilo::Initialize(const SInitParams& params)
         g_Renderer->SetRendererOption(option);
     }
 
+    // The device and the sound manager go straight into the sound record (g_Audio, g_SoundManager).
     IAudioDevice::Create(g_FileSystem, &root, IAudioDevice::kModeOutput);
-    g_Audio = IAudioDevice::GetInstance();
-    SSoundServices soundServices;
+    SSoundServices& soundServices = SoundServices();
     soundServices.m_FileSystem = g_FileSystem;
-    soundServices.m_Device = g_Audio;
     soundServices.m_RegexMatch = &RegexSearch;
     soundServices.m_IsDebugFlagSet = &IsDebugFlagSet;
     soundServices.m_DrawDebugText = [](const std::string& text, const color& value, float scale)
@@ -722,10 +722,8 @@ INilo* CNilo::Initialize(const SInitParams& params)
         if (g_Renderer)
             g_Renderer->DrawDebugText(text, value, scale);
     };
-    SetSoundServices(soundServices);
 
     CSoundManager::CreateInstance();
-    g_SoundManager = CSoundManager::GetInstance();
     int32_t noSound = 0;
     if (g_Config->GetInt(kSettingNoSound, noSound) && noSound == 1)
         g_SoundManager->DisableSounds();

@@ -5,7 +5,7 @@
 
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/ISoundInstance.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Audio/SoundServices.h"
 
 namespace Tovra
 {
@@ -34,7 +34,7 @@ float CAVSyncTimer2::GetTime()
 
 bool CAVSyncTimer2::IsValid()
 {
-    if (std::shared_ptr<IAudioDevice> device = SceneServices().m_Audio; device && device->IsSuspended())
+    if (std::shared_ptr<IAudioDevice> device = SoundServices().m_Device; device && device->IsSuspended())
         return false;
     return !m_Sound.expired();
 }

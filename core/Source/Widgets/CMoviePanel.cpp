@@ -4,6 +4,7 @@
 #include "core/Source/Audio/CAVSyncTimer.h"
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/IMusicManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CScenario.h"
@@ -34,9 +35,9 @@ void ApplyMoviePanelVisibility(CPanel& panel)
 
 bool CMoviePanel::IsSoundSyncPossible()
 {
-    const SSceneServices& services = SceneServices();
-    return services.m_Audio && services.m_MusicManager && !services.m_MusicManager->IsDisabled() &&
-           !services.m_Audio->IsSuspended();
+    const std::shared_ptr<IMusicManager>& music = SceneServices().m_MusicManager;
+    const std::shared_ptr<IAudioDevice>& device = SoundServices().m_Device;
+    return device && music && !music->IsDisabled() && !device->IsSuspended();
 }
 
 void CMoviePanel::Play()
@@ -46,7 +47,7 @@ void CMoviePanel::Play()
         if (IsSoundSyncPossible())
         {
             auto timer = std::make_shared<CAVSyncTimer>(m_TimeOffset, SceneServices().m_MusicManager,
-                                                        SceneServices().m_Audio);
+                                                        SoundServices().m_Device);
             m_SyncTimer = timer;
             m_pAnimatedImage->SetSyncTimer(timer);
         }

@@ -9,6 +9,7 @@
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -52,8 +53,8 @@ void CMoviePanel2::Play()
             else
                 services.m_MusicManager->StopWithFade();
             std::shared_ptr<CSoundInstance> soundtrack;
-            if (services.m_SoundManager)
-                soundtrack = services.m_SoundManager->PlaySample(m_Soundtrack);
+            if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
+                soundtrack = sounds->PlaySample(m_Soundtrack);
             m_SoundtrackInstance = soundtrack;
             // The picture keeps its own clock: only the scenario follows the soundtrack.
             if (soundtrack)
@@ -87,8 +88,8 @@ void CMoviePanel2::StopSoundtrack()
                 wait = std::clamp(rest, 0.0f, kMaxMusicWait);
         }
         const bool skipping = m_pHierarchy != nullptr && m_pHierarchy->IsFastForwarding();
-        if (services.m_SoundManager)
-            services.m_SoundManager->StopSound(m_Soundtrack, !skipping);
+        if (std::shared_ptr<ISoundManager> manager = SoundServices().m_SoundManager)
+            manager->StopSound(m_Soundtrack, !skipping);
         m_SoundtrackInstance.reset();
     }
     if (services.m_MusicManager)

@@ -81,7 +81,7 @@ void CProject_Song::SetManagerVolume(float volume)
 void CProject_Song::LoadAudioData()
 {
     m_LoadFailed = false;
-    const std::shared_ptr<IAudioDevice>& device = GetSoundServices().m_Device;
+    const std::shared_ptr<IAudioDevice>& device = SoundServices().m_Device;
     if (m_FileName.empty() || !device)
         return;
     m_Sound = device->CreateMusic();

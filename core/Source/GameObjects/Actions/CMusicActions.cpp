@@ -4,6 +4,7 @@
 #include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/Music/CProject_MusicPlaylist.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/GameObjects/Location/CLocation.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 
@@ -70,7 +71,7 @@ bool CStopSongForTimeAction::RegisterMembers(const std::shared_ptr<CClassTypeInf
 
 bool CSetAmbientVolumeAction::DoFireAction()
 {
-    std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
+    std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager;
     if (!sounds)
         return false;
     sounds->SetAmbientMasterVolume(m_Volume, m_FadeTime);

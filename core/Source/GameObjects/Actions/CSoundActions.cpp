@@ -7,9 +7,9 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/CSoundInstance.h"
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
 
 namespace Tovra
 {
@@ -55,7 +55,7 @@ float CPlaySoundAction::ClampVolume(float volume)
 
 bool CPlaySoundAction::DoFireAction()
 {
-    std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
+    std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager;
     if (!sounds)
         return false;
     // Fast-forward runs through what a visit would do; its sounds would all start at once.
@@ -139,7 +139,7 @@ bool CPlayUniqueSoundAction::RegisterMembers(const std::shared_ptr<CClassTypeInf
 
 bool CStopSoundAction::DoFireAction()
 {
-    std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
+    std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager;
     if (!sounds)
         return false;
     sounds->StopSound(m_Sound, m_UseFade);

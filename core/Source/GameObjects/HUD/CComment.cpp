@@ -8,7 +8,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/CSoundInstance.h"
 #include "core/Source/Audio/CSoundManager.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Widgets/CLabel.h"
 
 namespace Tovra
@@ -188,7 +188,7 @@ void CComment::PlayVoice(const std::string& text, bool stopOnLeave)
     if (playing && playing->IsPlaying() && current.m_Text == text)
         return;
     // Voice-overs play through the manager's voice-over path, which follows the voice volume.
-    auto* sounds = dynamic_cast<CSoundManager*>(SceneServices().m_SoundManager.get());
+    auto* sounds = dynamic_cast<CSoundManager*>(SoundServices().m_SoundManager.get());
     std::shared_ptr<CSoundInstance> voice = sounds ? sounds->PlayVoiceover(text + ".snd", false) : nullptr;
     if (playing && playing->IsPlaying())
         playing->Stop();

@@ -5,6 +5,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/GameObjects/HUD/CComment.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
@@ -422,7 +423,7 @@ void CHighLight::DelayedInvoke()
     }
     if (m_FadeTime == 0.0f)
         FadeInStep(0.0f);
-    if (SceneServices().m_SoundManager && !m_FullText.empty())
+    if (SoundServices().m_SoundManager && !m_FullText.empty())
         CComment::PlayVoice(m_FullText, true);
 }
 

@@ -3,6 +3,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/CSoundInstance.h"
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
@@ -37,7 +38,7 @@ bool CAmbientSound::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 bool CAmbientSound::Start(const std::shared_ptr<CZoomContent>& zoom)
 {
-    std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
+    std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager;
     if (!sounds)
         return false;
     if (!CheckConditions("Conditions", (m_Flags & kAllConditionsBit) != 0))
@@ -75,7 +76,7 @@ bool CAmbientSound::Stop()
     std::shared_ptr<CSoundInstance> instance = m_Instance.lock();
     if (!instance)
         return false;
-    if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
+    if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
         sounds->ScheduleStop(instance);
     else
         instance->ForceEnd();

@@ -2,9 +2,10 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/Music/CProject_MusicPlaylist.h"
-#include "core/Source/Audio/IMusicManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/GameObjects/Location/CAmbientSound.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -86,7 +87,7 @@ void CLocation::EnterLocation()
 {
     {
         TV_PROFILE_SCOPE("Location::EnterLocation");
-        if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
+        if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
         {
             m_SavedAmbientVolume = sounds->GetAmbientMasterVolume();
             if (m_AmbientVolume != 0.0f)
@@ -112,7 +113,7 @@ void CLocation::LeaveLocation()
 {
     DisconnectZoomEvents();
     m_Entered = false;
-    if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
+    if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
         sounds->SetAmbientMasterVolume(m_SavedAmbientVolume, kAmbientVolumeFadeSeconds);
     if (std::shared_ptr<IMusicManager> music = SceneServices().m_MusicManager)
         music->SetVolumeMultiplier(m_SavedMusicVolume);

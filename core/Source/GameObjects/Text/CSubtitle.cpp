@@ -4,7 +4,7 @@
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Audio/ISoundManager.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Audio/SoundServices.h"
 
 namespace Tovra
 {
@@ -32,7 +32,7 @@ void CSubtitle::Show()
     if (key.empty())
         return;
     LastSubtitleSound() = key + ".snd";
-    if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
+    if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
         sounds->Play(LastSubtitleSound(), false);
 }
 

@@ -2,8 +2,9 @@
 
 #include <cstring>
 
-#include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/IMusicManager.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
 
@@ -23,7 +24,7 @@ bool CProject::ExecuteConsoleCommand(const char* line)
     // The sound and music managers' own commands, in their own words, reach them before the reflected ones.
     if (line != nullptr && std::strncmp(line, kAudioCommandPrefix, std::strlen(kAudioCommandPrefix)) == 0)
     {
-        std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager;
+        std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager;
         if (sounds)
             sounds->ExecuteCommand(line + std::strlen(kAudioCommandPrefix));
         return sounds != nullptr;

@@ -3,6 +3,7 @@
 
 #include "core/Source/Audio/IAudioDevice.h"
 #include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
@@ -219,7 +220,7 @@ void CProject::OnDialogShown(bool first)
         FireTrigger("OnOpenDialog");
         if (std::shared_ptr<CInventory> inventory = CInventory::GetInstance())
             inventory->TakeBackItem(true, false);
-        if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
+        if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
             sounds->PauseAllSounds(true);
     }
     else
@@ -235,7 +236,7 @@ void CProject::OnDialogHidden(bool noneLeft)
     if (BelongsToGameContent(m_CurrentNode.get()))
     {
         SetDialogCursor("");
-        if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
+        if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
             sounds->PauseAllSounds(false);
     }
     FireTrigger("OnHideDialog");
@@ -246,7 +247,7 @@ void CProject::OnDialogHidden(bool noneLeft)
 void CProject::EnterBackground(bool showMenu)
 {
     SetInBackground(true);
-    std::shared_ptr<IAudioDevice> audio = SceneServices().m_Audio;
+    std::shared_ptr<IAudioDevice> audio = SoundServices().m_Device;
     if (audio)
         audio->Mute(ProjectMuteRequester(this), 0.0f);
     m_SavedDialogs.clear();
@@ -289,7 +290,7 @@ void CProject::EnterBackground(bool showMenu)
 void CProject::EnterForeground(bool showMenu)
 {
     if (SceneServices().m_Environment != nullptr)
-        if (std::shared_ptr<IAudioDevice> audio = SceneServices().m_Audio)
+        if (std::shared_ptr<IAudioDevice> audio = SoundServices().m_Device)
             audio->OnEnterForeground();
     std::shared_ptr<CHierarchy> active = std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy);
     if (active)
@@ -322,7 +323,7 @@ void CProject::EnterForeground(bool showMenu)
     if (showMenu && m_SavedDialogs.empty())
         ShowInGameMenuDialog(true);
     m_SavedDialogs.clear();
-    if (std::shared_ptr<IAudioDevice> audio = SceneServices().m_Audio)
+    if (std::shared_ptr<IAudioDevice> audio = SoundServices().m_Device)
         audio->Unmute(ProjectMuteRequester(this), 0.5f);
     SetInBackground(false);
 }

@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/IMusicManager.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/ICursor.h"
@@ -154,7 +155,7 @@ void CProject::UpdateProject(double frameTime)
         if (projectHierarchy && !projectHierarchy->GetCreationFlag1())
         {
             TV_PROFILE_SCOPE("Update SoundManager");
-            if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
+            if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
                 sounds->Update(m_InGameMenuShown ? 0.0f : static_cast<float>(dt));
         }
         // Music plays on under a menu: it alone is not paused.

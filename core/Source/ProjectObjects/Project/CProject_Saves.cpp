@@ -1,8 +1,9 @@
 // The project's side of the game contents: which contents exist, which one the player is in, and saving
 // and unloading the current one.
 
-#include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/IMusicManager.h"
+#include "core/Source/Audio/ISoundManager.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -116,7 +117,7 @@ void CProject::SaveProgress(bool deferred)
 {
     m_SaveRequested = false;
     m_PlayTimeAtLastSave = GetContentPlayTime();
-    if (std::shared_ptr<ISoundManager> sounds = SceneServices().m_SoundManager)
+    if (std::shared_ptr<ISoundManager> sounds = SoundServices().m_SoundManager)
         sounds->ForceEndAllSounds();
     if (m_CurrentGameContent)
         m_CurrentGameContent->SaveGame(deferred);
