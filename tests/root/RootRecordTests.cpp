@@ -21,7 +21,9 @@
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Particles/CEffectManager.h"
+#include "core/Source/Porting/CDeviceTypeInfo.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
+#include "core/Source/Porting/IPortingManager.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CConsoleCommands.h"
@@ -33,6 +35,8 @@
 #include "tests/support/RecordingMusic.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace Tovra::Test
 {
@@ -117,9 +121,9 @@ TEST_F(RootRecord, HoldsTheRootsServicesOnlyWhileTheRootRuns)
     }
     ISceneEnvironment* environment = SceneServices().m_Environment;
     ASSERT_NE(environment, nullptr);
-    EXPECT_EQ(environment->GetDevice(), root.GetDevice());
+    ASSERT_NE(root.GetDevice(), nullptr);
+    EXPECT_EQ(environment->GetDeviceName(), root.GetDevice()->GetName());
     EXPECT_EQ(environment->GetPlatform(), root.GetPlatform());
-    EXPECT_EQ(environment->GetPortingManager(), root.GetPortingManager());
     EXPECT_EQ(environment->GetEditorModeDispatcher(), root.GetEditorModeDispatcher());
     IReflectionEnvironment* reflection = ReflectionServices().m_Environment;
     ASSERT_NE(reflection, nullptr);
@@ -130,6 +134,44 @@ TEST_F(RootRecord, HoldsTheRootsServicesOnlyWhileTheRootRuns)
         EXPECT_EQ(entry.m_Record(), nullptr) << entry.m_Name;
     EXPECT_EQ(SceneServices().m_Environment, nullptr);
     EXPECT_EQ(ReflectionServices().m_Environment, nullptr);
+}
+
+// What the scene and the game ask of the device and the porting rules, answered from the root's device and
+// rules at the time of the question: a device change is seen at once, and no device is an empty name.
+TEST_F(RootRecord, TheScenesDeviceQuestionsFollowTheRootsDeviceAndPortingRules)
+{
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    CNilo& root = *CNilo::Nilo();
+    ISceneEnvironment& environment = *SceneServices().m_Environment;
+    const std::shared_ptr<IDeviceTypeInfo> started = root.GetDevice();
+    ASSERT_NE(started, nullptr);
+    const std::string name = started->GetName();
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(environment.GetDeviceName(), name);
+    EXPECT_TRUE(environment.IsCurrentDevice(name));
+    EXPECT_FALSE(environment.IsCurrentDevice(name + "x"));
+    EXPECT_FALSE(environment.IsCurrentDevice(""));
+
+    // The device names of a platform are the porting rules' devices of that platform, in their order.
+    std::vector<std::string> expected;
+    for (const std::shared_ptr<IDeviceTypeInfo>& device : root.GetPortingManager()->GetDevices())
+        if (device->GetPlatform() == started->GetPlatform())
+            expected.emplace_back(device->GetName());
+    EXPECT_EQ(environment.GetDeviceNames(started->GetPlatform()), expected);
+    EXPECT_NE(std::find(expected.begin(), expected.end(), name), expected.end());
+    EXPECT_TRUE(environment.GetDeviceNames(-7).empty());
+
+    const auto other = CDeviceTypeInfo::Create(1, "record_test_device", "Test", {}, started->GetPlatform());
+    root.SetDevice(other);
+    EXPECT_EQ(environment.GetDeviceName(), "record_test_device");
+    EXPECT_TRUE(environment.IsCurrentDevice("record_test_device"));
+    EXPECT_FALSE(environment.IsCurrentDevice(name));
+    root.SetDevice(nullptr);
+    EXPECT_EQ(environment.GetDeviceName(), "");
+    EXPECT_TRUE(environment.IsCurrentDevice(""));
+    EXPECT_FALSE(environment.IsCurrentDevice(name));
+    root.SetDevice(started);
+    CNilo::Finalize();
 }
 
 // A test's own service set in the record is what the scene reaches, with no other hook.

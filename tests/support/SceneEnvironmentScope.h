@@ -12,10 +12,8 @@ namespace Tovra::Test
 class CQuietSceneEnvironment : public ISceneEnvironment
 {
 public:
-    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return nullptr; }
     int32_t GetPlatform() override { return -1; }
     float GetScreenDPI() override { return 96.0f; }
-    std::shared_ptr<IPortingManager> GetPortingManager() override { return nullptr; }
     std::shared_ptr<ILoadInfo> GetLoadInfo(bool) override { return nullptr; }
     IEditorModeListner* GetEditorModeDispatcher() override { return nullptr; }
     void SetApplicationActive(bool) override {}

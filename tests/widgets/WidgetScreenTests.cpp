@@ -19,10 +19,11 @@ class CDpiEnvironment : public ISceneEnvironment
 {
 public:
     CDpiEnvironment(ISceneEnvironment* inner, float dpi) : m_Inner(inner), m_Dpi(dpi) {}
-    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Inner->GetDevice(); }
+    std::string GetDeviceName() override { return m_Inner->GetDeviceName(); }
+    bool IsCurrentDevice(const std::string& name) override { return m_Inner->IsCurrentDevice(name); }
     int32_t GetPlatform() override { return m_Inner->GetPlatform(); }
     float GetScreenDPI() override { return m_Dpi; }
-    std::shared_ptr<IPortingManager> GetPortingManager() override { return m_Inner->GetPortingManager(); }
+    std::vector<std::string> GetDeviceNames(int32_t platform) override { return m_Inner->GetDeviceNames(platform); }
     bool IsSceneZoomEnabled() override { return m_Inner->IsSceneZoomEnabled(); }
     vec2 GetDragOffset() override { return m_Inner->GetDragOffset(); }
     const char* GetDeviceValue(const char* key) override { return m_Inner->GetDeviceValue(key); }

@@ -1,11 +1,10 @@
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Porting/IDeviceTypeInfo.h"
-#include "core/Source/Porting/IPortingManager.h"
 
 namespace Tovra
 {
@@ -45,15 +44,10 @@ bool CBuildSettings_ResourcesSetBase::GetMultivalueGroups(std::vector<std::strin
 void CBuildSettings_ResourcesSetBase::InitDefaults()
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;
-    const std::shared_ptr<IPortingManager> porting = environment ? environment->GetPortingManager() : nullptr;
-    if (!porting)
+    if (environment == nullptr)
         return;
-    const int32_t platform = GetTargetPlatform();
-    for (const std::shared_ptr<IDeviceTypeInfo>& device : porting->GetDevices())
-    {
-        if (device && device->GetPlatform() == platform && device->GetName() != nullptr)
-            m_SupportedDevices.emplace_back(device->GetName());
-    }
+    for (std::string& device : environment->GetDeviceNames(GetTargetPlatform()))
+        m_SupportedDevices.push_back(std::move(device));
 }
 
 bool CBuildSettings_ResourcesSetBase::SupportsDevice(const std::string& device) const

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/Source/Base/NiloMath.h"
 #include "core/Source/Base/ServiceScope.h"
@@ -21,7 +22,6 @@ class CEffectManager;
 class CProfileManager;
 class IConfig;
 class ICursor;
-class IDeviceTypeInfo;
 class IEditorModeListner;
 class IEventReporter;
 class IFeaturePack;
@@ -39,7 +39,6 @@ class IMusicManager;
 class ILoadInfo;
 class ILocaleSystem;
 class INiloAtlasManager;
-class IPortingManager;
 
 class ISceneGestureQuestions;
 
@@ -47,13 +46,18 @@ class ISceneEnvironment
 {
 public:
     virtual ~ISceneEnvironment() = default;
-    // The device the game runs as; null before one is chosen.
-    virtual std::shared_ptr<IDeviceTypeInfo> GetDevice() = 0;
+    // The name of the device the game runs as; empty before one is chosen.
+    virtual std::string GetDeviceName() { return {}; }
+    // Whether the game runs as the device of that name (an empty name: no device is chosen); nothing is
+    // copied, so a scene may ask every frame whether what it read of the device still holds.
+    virtual bool IsCurrentDevice(const std::string& name) { return name.empty(); }
     // The device's platform code; -1 without a device.
     virtual int32_t GetPlatform() = 0;
     // The screen's dots per inch: a forced device's, else what the display reports; 96 when neither says.
     virtual float GetScreenDPI() = 0;
-    virtual std::shared_ptr<IPortingManager> GetPortingManager() = 0;
+    // The names of the devices the porting rules list for a platform code, in their order; none without
+    // rules.
+    virtual std::vector<std::string> GetDeviceNames(int32_t /*platform*/) { return {}; }
     // What the porting rules say of scenes: whether the player may zoom and drag them (true without rules)
     // and how far from the finger a dragged object is held (none without rules).
     virtual bool IsSceneZoomEnabled() { return true; }

@@ -5,7 +5,6 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/LoadInfo/CLoadInfo.h"
-#include "core/Source/Porting/IDeviceTypeInfo.h"
 
 namespace Tovra
 {
@@ -41,13 +40,13 @@ void CLoadInfo::CreateHierarchy()
 bool CLoadInfo::Load(const std::shared_ptr<IStreamReader>& stream)
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;
-    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
-    if (!device)
+    const std::string device = environment ? environment->GetDeviceName() : std::string();
+    if (device.empty())
     {
         Release();
         return false;
     }
-    return LoadForDevice(stream, device->GetName() != nullptr ? device->GetName() : "");
+    return LoadForDevice(stream, device);
 }
 
 bool CLoadInfo::LoadForDevice(const std::shared_ptr<IStreamReader>& stream, const std::string& device)

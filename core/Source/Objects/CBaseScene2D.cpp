@@ -25,6 +25,11 @@ const char* const CBaseScene2D::kMissingDeviceKey = "Missing device configuratio
 
 namespace
 {
+// Whether a factor read for the device of that name still holds; without a root no device is chosen.
+bool IsReadForCurrentDevice(ISceneEnvironment* environment, const std::string& device)
+{
+    return environment != nullptr ? environment->IsCurrentDevice(device) : device.empty();
+}
 
 std::shared_ptr<IGfxRenderTexture>& SharedRenderTexture()
 {
@@ -289,13 +294,12 @@ float CBaseScene2D::GetDeviceMaxZoomFactor()
         if (loadInfo->GetMaxZoomFactor(static_cast<uint32_t>(m_SceneType), factor))
             return factor;
     }
-    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
-    if (m_ZoomDeviceCached && device == m_ZoomDevice)
+    if (m_ZoomDeviceCached && IsReadForCurrentDevice(environment, m_ZoomDevice))
         return m_CachedDeviceMaxZoom;
     m_ZoomDeviceCached = true;
-    m_ZoomDevice = device;
+    m_ZoomDevice = environment ? environment->GetDeviceName() : std::string();
     m_CachedDeviceMaxZoom = 1.0f;
-    if (!device)
+    if (m_ZoomDevice.empty())
     {
         TV_LOG_ERROR(0, "Cannot determine max zoom factor. Device type information is not set!");
         return m_CachedDeviceMaxZoom;
@@ -318,11 +322,10 @@ float CBaseScene2D::GetAtlasDownscaleFactor()
     if (m_TextureDownscalePolicy == 2)
         return 0.5f;
     ISceneEnvironment* environment = SceneServices().m_Environment;
-    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
-    if (m_CachedAtlasFactor >= 0.0f && device == m_AtlasDevice)
+    if (m_CachedAtlasFactor >= 0.0f && IsReadForCurrentDevice(environment, m_AtlasDevice))
         return m_CachedAtlasFactor;
-    m_AtlasDevice = device;
-    if (!device)
+    m_AtlasDevice = environment ? environment->GetDeviceName() : std::string();
+    if (m_AtlasDevice.empty())
     {
         TV_LOG_ERROR(0, "Cannot determine atlas downscale factor. Device type information is not set!");
         return 1.0f;

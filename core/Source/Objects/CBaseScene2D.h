@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -18,7 +19,6 @@
 namespace Tovra
 {
 class CZoomingRectangle;
-class IDeviceTypeInfo;
 class IGfxScene2D;
 class IGfxRenderTexture;
 class ISceneGestureQuestions;
@@ -267,9 +267,10 @@ protected:
     rect m_PinchStartRect;
     vec2 m_PinchAnchor{0.0f, 0.0f};
     std::weak_ptr<CBaseScene2D> m_ParentScene;
-    std::shared_ptr<IDeviceTypeInfo> m_AtlasDevice;
+    // The device (by name) each cached factor was read for.
+    std::string m_AtlasDevice;
     float m_CachedAtlasFactor = -1.0f;
-    std::shared_ptr<IDeviceTypeInfo> m_ZoomDevice;
+    std::string m_ZoomDevice;
     float m_CachedDeviceMaxZoom = 1.0f;
     bool m_ZoomDeviceCached = false;
 };

@@ -214,7 +214,25 @@ public:
     explicit CEnvironment(CNilo& root) : m_Root(root) {}
 
     // The scene's questions.
-    std::shared_ptr<IPortingManager> GetPortingManager() override { return m_Root.GetPortingManager(); }
+    bool IsCurrentDevice(const std::string& name) override
+    {
+        std::shared_ptr<IDeviceTypeInfo> device = m_Root.GetDevice();
+        const char* current = device ? device->GetName() : nullptr;
+        return current != nullptr ? name == current : name.empty();
+    }
+    std::vector<std::string> GetDeviceNames(int32_t platform) override
+    {
+        std::vector<std::string> names;
+        if (std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager())
+        {
+            for (const std::shared_ptr<IDeviceTypeInfo>& device : porting->GetDevices())
+            {
+                if (device && device->GetPlatform() == platform && device->GetName() != nullptr)
+                    names.emplace_back(device->GetName());
+            }
+        }
+        return names;
+    }
     bool IsSceneZoomEnabled() override
     {
         std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager();
@@ -268,7 +286,7 @@ public:
     }
     std::shared_ptr<CRttiClass> GetConsoleObject() override { return GetConsoleCurrentObject(); }
 
-    // Shared by the file system, the font scripts and resource resolution.
+    // Shared by the file system, the font scripts, resource resolution and the scene.
     IFileSystem* GetFileSystem() override { return g_FileSystem.get(); }
 
     IConfig* GetConfig() override { return g_Config.get(); }
@@ -277,7 +295,8 @@ public:
     std::string GetDeviceName() override
     {
         std::shared_ptr<IDeviceTypeInfo> device = m_Root.GetDevice();
-        return device ? device->GetName() : std::string();
+        const char* name = device ? device->GetName() : nullptr;
+        return name != nullptr ? name : std::string();
     }
     void SetLastErrorReason(const std::string& reason) override { Tovra::SetLastErrorReason(reason); }
     bool RegexMatch(const std::string& pattern, const std::string& text) override
@@ -398,7 +417,9 @@ void ReleaseServices()
     CSoundManager::ReleaseInstance();
     // The device stays in the record until the music has stopped and the hierarchies are finalised.
     SSoundServices& sound = SoundServices();
-    sound = SSoundServices{.m_Device = std::move(sound.m_Device)};
+    std::shared_ptr<IAudioDevice> device = std::move(sound.m_Device);
+    sound = {};
+    sound.m_Device = std::move(device);
     // Stops the music with its fade, then empties the record's entry.
     CMusicManager::Finalize();
     for (const std::weak_ptr<CHierarchy>& entry : g_ProjectHierarchies)

@@ -18,7 +18,6 @@
 #include "core/Source/Input/GestureEventInfo.h"
 #include "core/Source/Input/IInput.h"
 #include "core/Source/Localization/ILocaleSystem.h"
-#include "core/Source/Porting/IPortingManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CBaseLabel.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxCustom2D.h"
@@ -164,11 +163,8 @@ vec2 CHighLight::PointerPosition(bool withDragOffset) const
 {
     std::shared_ptr<IInput> input = SceneServices().m_Input;
     vec2 pointer = input ? input->GetPointerPosition() : vec2{0.0f, 0.0f};
-    if (withDragOffset && SceneServices().m_Environment != nullptr)
-    {
-        if (std::shared_ptr<IPortingManager> porting = SceneServices().m_Environment->GetPortingManager())
-            pointer = pointer + porting->GetDragOffset();
-    }
+    if (ISceneEnvironment* environment = SceneServices().m_Environment; withDragOffset && environment != nullptr)
+        pointer = pointer + environment->GetDragOffset();
     return pointer;
 }
 

@@ -27,7 +27,6 @@
 #include "core/Source/Input/IInput.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/ILoadInfo.h"
 #include "core/Source/Objects/CBaseScene2D.h"
-#include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -59,8 +58,7 @@ SScreenMetrics MetricsFromDevice()
 {
     SScreenMetrics metrics{{1366, 768}, {1366, 728}};
     ISceneEnvironment* environment = SceneServices().m_Environment;
-    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
-    const std::string name = device && device->GetName() ? device->GetName() : "";
+    const std::string name = environment ? environment->GetDeviceName() : std::string();
     if (name == "windows_1080p" || name == "macosx_1080p")
         metrics = {{1920, 1080}, {1920, 1040}};
     else if (name == "windows_900p" || name == "macosx_900p")
@@ -110,8 +108,7 @@ bool IsScreenWide()
 int32_t HighDefinitionFromRoot()
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;
-    std::shared_ptr<IDeviceTypeInfo> device = environment ? environment->GetDevice() : nullptr;
-    const std::string name = device && device->GetName() ? device->GetName() : "";
+    const std::string name = environment ? environment->GetDeviceName() : std::string();
     std::shared_ptr<ILoadInfo> loadInfo = environment ? environment->GetLoadInfo(true) : nullptr;
     std::shared_ptr<CBuildSettings_ResSetLoadInfo> set = loadInfo ? loadInfo->GetResSetLoadInfo() : nullptr;
     return CProject::GetHighDefinitionHeight(name, set.get());
