@@ -308,9 +308,14 @@ public:
     virtual void Render(int32_t primitiveType, uint32_t startVertex, uint32_t primitiveCount) = 0;
     virtual void Render(int32_t primitiveType) = 0;
     virtual std::shared_ptr<cVertexDef> GetVertexDef(uint32_t vertexType) = 0;
-    virtual std::shared_ptr<cVertexBuffer> CreateVertexBuffer(uint32_t vertexType, uint32_t count) = 0;
     virtual std::shared_ptr<cVertexBuffer> CreateVertexBuffer(const std::shared_ptr<cVertexDef>& definition,
                                                               uint32_t count) = 0;
+    // A buffer of the layout of that vertex type; a back end declares `using IRenderer::CreateVertexBuffer`
+    // beside its own form so that this one stays visible through it.
+    std::shared_ptr<cVertexBuffer> CreateVertexBuffer(uint32_t vertexType, uint32_t count)
+    {
+        return CreateVertexBuffer(GetVertexDef(vertexType), count);
+    }
     virtual std::shared_ptr<cIndexBuffer> CreateIndexBuffer(uint32_t count, bool use32Bit) = 0;
     virtual std::shared_ptr<cRenderTarget> CreateRenderWindow(const OsWinData& window) = 0;
     virtual std::shared_ptr<cRenderTarget> CreateRenderTexture(int32_t width, int32_t height,

@@ -118,11 +118,6 @@ std::shared_ptr<cVertexDef> cNullRenderer::GetVertexDef(uint32_t vertexType)
     return CachedVertexDef<cNullVertexDef>(m_VertexDefs, vertexType);
 }
 
-std::shared_ptr<cVertexBuffer> cNullRenderer::CreateVertexBuffer(uint32_t vertexType, uint32_t count)
-{
-    return CreateVertexBuffer(GetVertexDef(vertexType), count);
-}
-
 std::shared_ptr<cVertexBuffer>
 cNullRenderer::CreateVertexBuffer(const std::shared_ptr<cVertexDef>& definition, uint32_t count)
 {

@@ -33,7 +33,7 @@ public:
     void Lock() override {}
     void Unlock() override {}
     std::shared_ptr<cVertexDef> GetVertexDef(uint32_t vertexType) override;
-    std::shared_ptr<cVertexBuffer> CreateVertexBuffer(uint32_t vertexType, uint32_t count) override;
+    using IRenderer::CreateVertexBuffer;
     std::shared_ptr<cVertexBuffer> CreateVertexBuffer(const std::shared_ptr<cVertexDef>& definition,
                                                       uint32_t count) override;
     std::shared_ptr<cIndexBuffer> CreateIndexBuffer(uint32_t count, bool use32Bit) override;

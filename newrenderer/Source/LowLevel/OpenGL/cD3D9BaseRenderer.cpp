@@ -1059,11 +1059,6 @@ std::shared_ptr<cVertexDef> cD3D9BaseRenderer::GetVertexDef(uint32_t vertexType)
     return CachedVertexDef<cD3D9VertexDef>(m_VertexDefs, vertexType);
 }
 
-std::shared_ptr<cVertexBuffer> cD3D9BaseRenderer::CreateVertexBuffer(uint32_t vertexType, uint32_t count)
-{
-    return CreateVertexBuffer(GetVertexDef(vertexType), count);
-}
-
 std::shared_ptr<cVertexBuffer>
 cD3D9BaseRenderer::CreateVertexBuffer(const std::shared_ptr<cVertexDef>& definition, uint32_t count)
 {
