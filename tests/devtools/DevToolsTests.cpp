@@ -5,6 +5,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -973,6 +975,22 @@ TEST(DebugConsole, FormatsTheElapsedTimeAndLevel)
 {
     EXPECT_EQ(ConsoleImpl::FormatLine(75250, 1, 2, "hello"), "[  1:15.25]:W:2: hello\r\n");
     EXPECT_EQ(ConsoleImpl::FormatLine(0, 9, 0, "x"), "[  0:00.00]: :0: x\r\n");
+    // The line's stamp against the printf format it stands for, over minute widths, every level (the letter
+    // of a level out of range is a blank) and verbosities to both extremes.
+    const uint64_t times[] = {0, 9, 10, 999, 1000, 59999, 599999, 5999999, 59999999, 599999999, 4294967295u};
+    const char letters[] = {' ', 'E', 'W', 'I', 'D', '#', ' '};
+    const int32_t verbosities[] = {INT32_MIN, -1, 0, 10, INT32_MAX};
+    for (const uint64_t elapsed : times)
+        for (int32_t level = -1; level <= 5; ++level)
+            for (const int32_t verbosity : verbosities)
+            {
+                char expected[96];
+                std::snprintf(expected, sizeof expected, "[%3d:%02d.%02d]:%c:%d: m\r\n",
+                              static_cast<int>(elapsed / 60000), static_cast<int>(elapsed / 1000 % 60),
+                              static_cast<int>(elapsed / 10 % 100), letters[level + 1], verbosity);
+                ASSERT_EQ(ConsoleImpl::FormatLine(elapsed, level, verbosity, "m"), expected)
+                    << elapsed << " " << level << " " << verbosity;
+            }
 }
 } // namespace Test
 } // namespace Tovra

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 
 #include <pthread.h>
@@ -12,12 +11,15 @@ namespace Tovra
 {
 namespace
 {
+// Copies up to its terminator and no further: padding the rest of the field as strncpy does wrote every
+// byte of each 2 KiB slot a message took, a page for every two messages of a start's burst.
 void CopyCut(char* target, size_t size, const char* source)
 {
     if (source == nullptr)
         source = "";
-    std::strncpy(target, source, size - 1);
-    target[size - 1] = '\0';
+    const size_t length = strnlen(source, size - 1);
+    std::memcpy(target, source, length);
+    target[length] = '\0';
 }
 
 // The process's id, asked for once, as every message checks it; a forked child takes its own before it runs.
@@ -124,9 +126,10 @@ void ConsoleImpl::Run()
         {
             const int index = m_Queue.front();
             m_Queue.pop_front();
-            const SMessageSlot slot = m_Slots[index];
+            // The slot stays taken until it is shown, so it is read in place, without the lock: a copy
+            // would read its whole 2 KiB, the untouched tail included.
             lock.unlock();
-            Append(slot);
+            Append(m_Slots[index]);
             lock.lock();
             m_UsedSlots[index / 64] &= ~(uint64_t{1} << (index % 64));
             ++m_FreeCount;
@@ -170,17 +173,24 @@ void ConsoleImpl::PostLogMessage(const char* file, int32_t line, const char* fun
 
 std::string ConsoleImpl::FormatLine(uint64_t elapsedMs, int32_t level, int32_t verbosity, const char* message)
 {
-    char prefix[64];
-    std::snprintf(prefix, sizeof prefix, "[%3d:%02d.%02d]:%c:%d: ", static_cast<int>(elapsedMs / 60000),
-                  static_cast<int>((elapsedMs / 1000) % 60), static_cast<int>((elapsedMs / 10) % 100),
-                  LevelLetter(level), verbosity);
-    return prefix + std::string(message) + "\r\n";
+    std::string line;
+    AppendLine(line, elapsedMs, level, verbosity, message);
+    return line;
+}
+
+void ConsoleImpl::AppendLine(std::string& text, uint64_t elapsedMs, int32_t level, int32_t verbosity,
+                             const char* message)
+{
+    char stamp[kLogStampSize];
+    text.append(stamp, WriteLogStamp(stamp, elapsedMs, LevelLetter(level), verbosity));
+    text += message;
+    text += "\r\n";
 }
 
 void ConsoleImpl::Append(const SMessageSlot& slot)
 {
     std::lock_guard<std::mutex> lock(m_DisplayLock);
-    m_Text += FormatLine(NowMs() - m_StartTick, slot.m_Level, slot.m_Verbosity, slot.m_Message);
+    AppendLine(m_Text, NowMs() - m_StartTick, slot.m_Level, slot.m_Verbosity, slot.m_Message);
     // Trimmed by a quarter at a time, so that a long run does not move the whole text for every line.
     if (m_Text.size() > kLargestText)
         m_Text.erase(0, m_Text.size() - kLargestText / 4 * 3);

@@ -31,8 +31,8 @@ public:
     static constexpr std::chrono::milliseconds kGatherTime{2};
     static constexpr int kGatherCount = 16;
 
-    // Every member is written when the slot is taken, before anything reads it; left unset until then, the
-    // ring's pages are touched only as slots are first used.
+    // Every member is written when the slot is taken, before anything reads it, the texts up to their
+    // terminator only: the ring's pages are touched only as far as the slots' texts reach.
     struct SMessageSlot
     {
         char m_File[kFileLength];
@@ -65,6 +65,8 @@ public:
 
     // One displayed line: "[  m:ss.hh]:L:V: message\r\n" for the elapsed milliseconds.
     static std::string FormatLine(uint64_t elapsedMs, int32_t level, int32_t verbosity, const char* message);
+    static void AppendLine(std::string& text, uint64_t elapsedMs, int32_t level, int32_t verbosity,
+                           const char* message);
 
 private:
     void Run();

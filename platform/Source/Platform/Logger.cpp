@@ -280,13 +280,21 @@ namespace
 void AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_t verbosity,
                     const char* message)
 {
-    const uint32_t minutes = elapsedMs / 60000;
-    const uint32_t seconds = (elapsedMs / 1000) % 60;
-    const uint32_t hundredths = (elapsedMs / 10) % 100;
-    char stamp[48];
-    char* out = stamp;
+    char stamp[kLogStampSize];
+    char* const end = WriteLogStamp(stamp, elapsedMs, kLevelLetters[ClampLevel(level)][0], verbosity);
+    text.append(stamp, end);
+    text += Cp1250ToUtf8(message ? message : "");
+}
+} // namespace
+
+char* WriteLogStamp(char* out, uint64_t elapsedMs, char letter, int32_t verbosity)
+{
+    const uint64_t minutes = elapsedMs / 60000;
+    const uint32_t seconds = static_cast<uint32_t>((elapsedMs / 1000) % 60);
+    const uint32_t hundredths = static_cast<uint32_t>((elapsedMs / 10) % 100);
+    char* const end = out + kLogStampSize;
     *out++ = '[';
-    char digits[16];
+    char digits[24];
     char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, minutes).ptr;
     for (ptrdiff_t pad = 3 - (digitsEnd - digits); pad > 0; --pad)
         *out++ = ' ';
@@ -299,16 +307,13 @@ void AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_
     *out++ = static_cast<char>('0' + hundredths % 10);
     *out++ = ']';
     *out++ = ':';
-    for (const char* letter = kLevelLetters[ClampLevel(level)]; *letter != 0; ++letter)
-        *out++ = *letter;
+    *out++ = letter;
     *out++ = ':';
-    out = std::to_chars(out, stamp + sizeof stamp, verbosity).ptr;
+    out = std::to_chars(out, end, verbosity).ptr;
     *out++ = ':';
     *out++ = ' ';
-    text.append(stamp, static_cast<size_t>(out - stamp));
-    text += Cp1250ToUtf8(message ? message : "");
+    return out;
 }
-} // namespace
 
 void LoggerImpl::FormatTextLine(std::string& text, size_t& prefixLength, const char* file, int32_t line,
                                 const char* function, uint32_t elapsedMs, int32_t level, int32_t verbosity,

@@ -61,6 +61,13 @@ public:
 // The debug console window, created with the logger; empty while the process has none.
 std::shared_ptr<ILogConsole> ObtainLogConsole();
 
+// Room for the longest stamp WriteLogStamp writes.
+constexpr size_t kLogStampSize = 48;
+// Writes the stamp a shown line starts with, the bytes of printf's "[%3d:%02d.%02d]:%c:%d: " for the elapsed
+// minutes, seconds and hundredths, the level letter and the verbosity, at out (kLogStampSize bytes); returns
+// the end. The text file's lines and the debug console's share it, and it costs a fraction of a printf.
+char* WriteLogStamp(char* out, uint64_t elapsedMs, char letter, int32_t verbosity);
+
 class LoggerImpl
 {
 public:
