@@ -229,6 +229,28 @@ TEST(DeviceTableTest, EveryBuiltInRecordMatchesTheTable)
     EXPECT_EQ(GetBuiltInDevices()[0].get(), devices[0].get());
 }
 
+// A device looked up by name or id is the record the list holds, for every row, whether the lookup or the
+// list built it; a name or id no row has finds nothing.
+TEST(DeviceTableTest, ADeviceFoundByNameOrIdIsTheRecordTheListHolds)
+{
+    std::vector<std::shared_ptr<IDeviceTypeInfo>> found;
+    for (const SExpectedDevice& row : kExpectedDevices)
+        found.push_back(FindBuiltInDeviceByName(row.name));
+    const auto& devices = GetBuiltInDevices();
+    ASSERT_EQ(devices.size(), found.size());
+    for (size_t i = 0; i < devices.size(); ++i)
+    {
+        SCOPED_TRACE(kExpectedDevices[i].name);
+        EXPECT_EQ(found[i].get(), devices[i].get());
+        EXPECT_EQ(FindBuiltInDeviceById(kExpectedDevices[i].id).get(), devices[i].get());
+    }
+    EXPECT_FALSE(FindBuiltInDeviceByName(nullptr));
+    EXPECT_FALSE(FindBuiltInDeviceByName("Windows"));
+    EXPECT_FALSE(FindBuiltInDeviceByName(""));
+    EXPECT_FALSE(FindBuiltInDeviceById(0));
+    EXPECT_FALSE(FindBuiltInDeviceById(-1));
+}
+
 TEST(DeviceTableTest, KeysAreCaseSensitiveAndNotTrimmedAtLookup)
 {
     const IDeviceTypeInfo& windows = *GetBuiltInDevices()[0];

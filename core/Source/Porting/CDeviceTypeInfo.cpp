@@ -1,6 +1,9 @@
 #include "core/Source/Porting/CDeviceTypeInfo.h"
 
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <mutex>
 
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
@@ -266,22 +269,80 @@ void CDeviceTypeInfo::SetValuesFromText(const std::string& settings)
     }
 }
 
+namespace
+{
+constexpr size_t kBuiltInDeviceCount = std::size(kDeviceRows);
+
+// The built-in devices, each made from its row on first need: a start asks for its one device by name, and
+// building all 52 records (543 settings) for it was 2 % of a one-frame run of the demo.
+struct SBuiltInDevices
+{
+    std::mutex lock;
+    std::shared_ptr<IDeviceTypeInfo> byRow[kBuiltInDeviceCount];
+    std::vector<std::shared_ptr<IDeviceTypeInfo>> all;
+};
+
+SBuiltInDevices& BuiltInDevices()
+{
+    static SBuiltInDevices devices;
+    return devices;
+}
+
+// The record of a row, made the first time; the caller holds the lock.
+const std::shared_ptr<IDeviceTypeInfo>& BuiltInDeviceOfRow(SBuiltInDevices& devices, size_t index)
+{
+    std::shared_ptr<IDeviceTypeInfo>& device = devices.byRow[index];
+    if (!device)
+    {
+        const SDeviceRow& row = kDeviceRows[index];
+        std::vector<SDisplayMode> modes;
+        ParseDisplayModes(row.displayModes, modes);
+        std::shared_ptr<CDeviceTypeInfo> made =
+            CDeviceTypeInfo::Create(row.id, row.name, row.displayName, modes, row.platform);
+        ApplyRowSettings(*made, row);
+        device = std::move(made);
+    }
+    return device;
+}
+
+// The first row that matches, as the table is searched in its order.
+template <typename Match>
+std::shared_ptr<IDeviceTypeInfo> FindBuiltInDevice(Match&& matches)
+{
+    SBuiltInDevices& devices = BuiltInDevices();
+    std::lock_guard<std::mutex> guard(devices.lock);
+    for (size_t index = 0; index < kBuiltInDeviceCount; ++index)
+    {
+        if (matches(kDeviceRows[index]))
+            return BuiltInDeviceOfRow(devices, index);
+    }
+    return nullptr;
+}
+} // namespace
+
 const std::vector<std::shared_ptr<IDeviceTypeInfo>>& GetBuiltInDevices()
 {
-    static std::vector<std::shared_ptr<IDeviceTypeInfo>> devices;
-    if (devices.empty())
+    SBuiltInDevices& devices = BuiltInDevices();
+    std::lock_guard<std::mutex> guard(devices.lock);
+    if (devices.all.empty())
     {
-        for (const SDeviceRow& row : kDeviceRows)
-        {
-            std::vector<SDisplayMode> modes;
-            ParseDisplayModes(row.displayModes, modes);
-            std::shared_ptr<CDeviceTypeInfo> device =
-                CDeviceTypeInfo::Create(row.id, row.name, row.displayName, modes, row.platform);
-            ApplyRowSettings(*device, row);
-            devices.push_back(device);
-        }
+        devices.all.reserve(kBuiltInDeviceCount);
+        for (size_t index = 0; index < kBuiltInDeviceCount; ++index)
+            devices.all.push_back(BuiltInDeviceOfRow(devices, index));
     }
-    return devices;
+    return devices.all;
+}
+
+std::shared_ptr<IDeviceTypeInfo> FindBuiltInDeviceByName(const char* name)
+{
+    if (!name)
+        return nullptr;
+    return FindBuiltInDevice([name](const SDeviceRow& row) { return std::strcmp(row.name, name) == 0; });
+}
+
+std::shared_ptr<IDeviceTypeInfo> FindBuiltInDeviceById(int32_t id)
+{
+    return FindBuiltInDevice([id](const SDeviceRow& row) { return row.id == id; });
 }
 
 void ParseDisplayModes(const std::string& text, std::vector<SDisplayMode>& modes)

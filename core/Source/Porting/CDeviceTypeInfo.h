@@ -53,6 +53,10 @@ private:
 
 // The 52 built-in devices in table order, built on the first call; later calls return the same list.
 const std::vector<std::shared_ptr<IDeviceTypeInfo>>& GetBuiltInDevices();
+// The first built-in device of that exact name, or of that id, in table order; empty when none is. Only
+// that record is built (once): it is the same object GetBuiltInDevices lists.
+std::shared_ptr<IDeviceTypeInfo> FindBuiltInDeviceByName(const char* name);
+std::shared_ptr<IDeviceTypeInfo> FindBuiltInDeviceById(int32_t id);
 
 // Replaces modes with the modes of a text such as "1024x768:1, 1280x768:1". A piece that does not parse is
 // logged and skipped.

@@ -23,24 +23,12 @@ CPortingManager::CPortingManager(IPortingEnvironment* environment) : m_Environme
 
 std::shared_ptr<IDeviceTypeInfo> CPortingManager::FindDeviceById(int32_t id)
 {
-    for (const std::shared_ptr<IDeviceTypeInfo>& device : GetBuiltInDevices())
-    {
-        if (device->GetId() == id)
-            return device;
-    }
-    return nullptr;
+    return FindBuiltInDeviceById(id);
 }
 
 std::shared_ptr<IDeviceTypeInfo> CPortingManager::FindDeviceByName(const char* name)
 {
-    if (!name)
-        return nullptr;
-    for (const std::shared_ptr<IDeviceTypeInfo>& device : GetBuiltInDevices())
-    {
-        if (std::strcmp(device->GetName(), name) == 0)
-            return device;
-    }
-    return nullptr;
+    return FindBuiltInDeviceByName(name);
 }
 
 int32_t CPortingManager::FindGroupIndex(const std::vector<std::string>& candidates)
