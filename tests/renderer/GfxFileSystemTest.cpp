@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "platform/Source/IO/IStream.h"
 #include "tests/renderer/RendererTestSupport.h"
@@ -54,6 +56,21 @@ TEST_F(GfxFileSystemOpenTest, MemoryCopyGivesTheFilesBytes)
     EXPECT_EQ(inPlace->GetData(), nullptr);
     EXPECT_EQ(inPlace->Read(bytes, 3), 3u);
     EXPECT_EQ(bytes[0], 1);
+}
+
+// A copy of several read chunks, into room reserved for the whole file, holds the file's bytes and no more.
+TEST_F(GfxFileSystemOpenTest, MemoryCopyOfALargeFileHasItsSizeAndEveryByte)
+{
+    std::vector<uint8_t> large(10007);
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    files->Add("large.bin", large);
+    std::shared_ptr<CGfxStream> stream = fileSystem->Open("large.bin", true);
+    ASSERT_NE(stream, nullptr);
+    ASSERT_NE(stream->GetData(), nullptr);
+    ASSERT_EQ(stream->GetSize(), large.size());
+    EXPECT_TRUE(std::equal(large.begin(), large.end(), stream->GetData()));
+    EXPECT_EQ(stream->Tell(), 0u);
 }
 
 TEST_F(GfxFileSystemOpenTest, EmptyFileIsReadInPlace)

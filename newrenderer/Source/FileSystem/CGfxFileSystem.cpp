@@ -57,9 +57,12 @@ void CGfxStream::Attach(bool loadIntoMemory)
     const std::shared_ptr<IStream> source = m_Reader->GetStream();
     if (!source)
         return;
-    if (loadIntoMemory && source->GetSize() != 0)
+    const uint32_t size = source->GetSize();
+    if (loadIntoMemory && size != 0)
     {
-        std::shared_ptr<IStream> memory = MemoryStream::Create();
+        // Room for the whole file at once: grown by doubling, the copy reallocated and faulted in fresh
+        // pages several times over for each texture and font.
+        std::shared_ptr<IStream> memory = MemoryStream::CreateWithCapacity(size);
         if (memory && source->CopyTo(*memory))
         {
             memory->Seek(0, SEEK_ORIGIN_BEGIN);
