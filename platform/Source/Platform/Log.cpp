@@ -91,6 +91,9 @@ size_t OperatorTokenLength(const std::string& text, size_t at)
 // Drops "<...>" argument lists that follow a name, so "Tovra::Box<T>::Get" reads "Tovra::Box::Get".
 std::string WithoutTemplateArguments(const std::string& name)
 {
+    // Most names have neither: copied character by character they were half of a log line's name.
+    if (name.find('<') == std::string::npos && name.find("operator") == std::string::npos)
+        return name;
     std::string result;
     int32_t depth = 0;
     for (size_t at = 0; at < name.size(); ++at)
