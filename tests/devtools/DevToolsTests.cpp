@@ -3,12 +3,16 @@
 // the network status and the debug console's message ring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <iterator>
+#include <string>
 #include <thread>
 
 #include <signal.h>
@@ -927,6 +931,75 @@ TEST(DebugConsole, ABurstLargerThanTheRingIsShownWholeInOrderAndALoneLineWithout
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_NE(console.GetText().find("]:W:0: alone\r\n"), std::string::npos);
+}
+
+// The texts share one ring of bytes: a full ring of messages of the largest size fits while the console is
+// held, and bursts of every length, wrapping the ring many times over and emptying it between, are shown
+// whole (cut at the limit) and in order.
+TEST(DebugConsole, TextsOfEveryLengthWrapTheRingAndComeWholeInOrder)
+{
+    ConsoleImpl console;
+    ASSERT_TRUE(console.Start());
+    const auto text = [](int i, size_t length)
+    {
+        std::string made = std::to_string(i) + ":";
+        while (made.size() < length)
+            made += static_cast<char>('a' + (made.size() + static_cast<size_t>(i)) % 26);
+        return made.substr(0, length);
+    };
+    console.Pause();
+    for (int i = 0; i < ConsoleImpl::kSlotCount; ++i)
+        console.PostLogMessage("f", 0, "g", 2, 0, text(i, 1500).c_str());
+    EXPECT_EQ(console.GetFreeSlotCount(), 0);
+    console.Resume();
+    const size_t lengths[] = {1, 7, 1022, 1023, 1024, 1025, 300, 999, 64, 2};
+    constexpr int kLines = 5 * ConsoleImpl::kSlotCount;
+    for (int i = 0; i < kLines; ++i)
+    {
+        console.PostLogMessage("f", 0, "g", 1, 3, text(i, lengths[i % std::size(lengths)]).c_str());
+    }
+    console.Flush();
+    const std::string shown = console.GetText();
+    size_t at = 0;
+    for (int i = 0; i < ConsoleImpl::kSlotCount; ++i)
+    {
+        const size_t found = shown.find("]:I:0: " + text(i, 1023) + "\r\n", at);
+        ASSERT_NE(found, std::string::npos) << i;
+        at = found;
+    }
+    for (int i = 0; i < kLines; ++i)
+    {
+        const std::string line = text(i, std::min<size_t>(lengths[i % std::size(lengths)], 1023));
+        const size_t found = shown.find("]:W:3: " + line + "\r\n", at);
+        ASSERT_NE(found, std::string::npos) << i;
+        at = found;
+    }
+}
+
+TEST(DebugConsole, ATextGoesAfterTheLastOrWrapsOnlyIntoRoomTheShownTextsLeft)
+{
+    constexpr size_t kEnd = ConsoleImpl::kRingBytes;
+    const struct
+    {
+        const char* what;
+        size_t head;
+        std::optional<size_t> tail;
+        size_t size;
+        size_t expected;
+    } cases[] = {
+        {"an empty ring starts again at 0", 5000, std::nullopt, 100, 0},
+        {"after the last text", 300, 0, 100, 300},
+        {"up to the very end", kEnd - 100, 0, 100, kEnd - 100},
+        {"past the end wraps before the oldest text", kEnd - 50, 200, 100, 0},
+        {"no wrap onto the oldest text", kEnd - 50, 100, 100, kEnd},
+        {"no wrap that would meet the oldest text", kEnd - 50, 99, 100, kEnd},
+        {"wrapped: between the last and the oldest text", 100, 5000, 200, 100},
+        {"wrapped: never up to the oldest text", 100, 300, 200, kEnd},
+        {"wrapped: no room at all", 100, 101, 1, kEnd},
+        {"larger than the ring", 0, std::nullopt, kEnd + 1, kEnd},
+    };
+    for (const auto& row : cases)
+        EXPECT_EQ(ConsoleImpl::FindRoom(row.head, row.tail, row.size), row.expected) << row.what;
 }
 
 TEST(DebugConsole, TheLoggerShowsEveryMessageInTheProcessConsole)

@@ -1,6 +1,5 @@
 #include "platform/Source/Console/ConsoleImpl.h"
 
-#include <bit>
 #include <chrono>
 #include <cstring>
 
@@ -11,17 +10,6 @@ namespace Tovra
 {
 namespace
 {
-// Copies up to its terminator and no further: padding the rest of the field as strncpy does wrote every
-// byte of each 2 KiB slot a message took, a page for every two messages of a start's burst.
-void CopyCut(char* target, size_t size, const char* source)
-{
-    if (source == nullptr)
-        source = "";
-    const size_t length = strnlen(source, size - 1);
-    std::memcpy(target, source, length);
-    target[length] = '\0';
-}
-
 // The process's id, asked for once, as every message checks it; a forked child takes its own before it runs.
 int g_ProcessId = 0;
 
@@ -124,48 +112,64 @@ void ConsoleImpl::Run()
         m_Gathering = false;
         while (!m_Queue.empty() && (!m_Paused || m_Closing))
         {
-            const int index = m_Queue.front();
-            m_Queue.pop_front();
-            // The slot stays taken until it is shown, so it is read in place, without the lock: a copy
-            // would read its whole 2 KiB, the untouched tail included.
+            // The text stays in the ring until it is shown, so it is read in place, without the lock.
+            const SPosted posted = m_Queue.front();
             lock.unlock();
-            Append(m_Slots[index]);
+            Append(posted);
             lock.lock();
-            m_UsedSlots[index / 64] &= ~(uint64_t{1} << (index % 64));
+            m_Queue.pop_front();
             ++m_FreeCount;
             m_SlotFreed.notify_all();
         }
     }
 }
 
-void ConsoleImpl::PostLogMessage(const char* file, int32_t line, const char* function, int32_t level,
-                                 int32_t verbosity, const char* message)
+size_t ConsoleImpl::FindRoom(size_t head, std::optional<size_t> tail, size_t size)
+{
+    if (size > kRingBytes)
+        return kRingBytes;
+    // An empty ring starts again at its beginning.
+    if (!tail)
+        return 0;
+    if (head >= *tail)
+    {
+        if (head + size <= kRingBytes)
+            return head;
+        return size < *tail ? 0 : kRingBytes;
+    }
+    return head + size < *tail ? head : kRingBytes;
+}
+
+void ConsoleImpl::PostLogMessage(const char*, int32_t, const char*, int32_t level, int32_t verbosity,
+                                 const char* message)
 {
     // A forked child has no console thread, and the slot lock may have been copied while held: posting there
     // would wait for ever once the ring filled, so the child's messages go only to the other sinks.
     if (CurrentProcessId() != m_OwnerProcess)
         return;
+    if (message == nullptr)
+        message = "";
+    const size_t length = strnlen(message, kMessageLength - 1);
     std::unique_lock<std::mutex> lock(m_SlotLock);
     // A burst larger than the ring waits here until the console has shown some of it.
-    m_SlotFreed.wait(lock, [this] { return m_FreeCount > 0 || m_Closing; });
+    size_t offset = kRingBytes;
+    m_SlotFreed.wait(lock,
+                     [&]
+                     {
+                         if (m_Closing)
+                             return true;
+                         const std::optional<size_t> tail =
+                             m_Queue.empty() ? std::nullopt : std::optional<size_t>(m_Queue.front().m_Offset);
+                         offset = m_FreeCount > 0 ? FindRoom(m_Head, tail, length + 1) : kRingBytes;
+                         return offset != kRingBytes;
+                     });
     if (m_Closing)
         return;
-    int index = 0;
-    while (m_UsedSlots[index / 64] == ~uint64_t{0})
-        index += 64;
-    index += std::countr_one(m_UsedSlots[index / 64]);
-    m_UsedSlots[index / 64] |= uint64_t{1} << (index % 64);
+    std::memcpy(m_Ring + offset, message, length);
+    m_Ring[offset + length] = '\0';
+    m_Head = offset + length + 1;
     --m_FreeCount;
-    SMessageSlot& slot = m_Slots[index];
-    CopyCut(slot.m_File, sizeof slot.m_File, file);
-    slot.m_Line = line;
-    CopyCut(slot.m_Function, sizeof slot.m_Function, function);
-    slot.m_Level = level;
-    CopyCut(slot.m_Message, sizeof slot.m_Message, message);
-    slot.m_Verbosity = verbosity;
-    slot.m_Tick = static_cast<uint32_t>(NowMs());
-    slot.m_Reserved = 0;
-    m_Queue.push_back(index);
+    m_Queue.push_back(SPosted{static_cast<uint32_t>(offset), level, verbosity});
     // A console gathering a burst is woken only once the gathering is full.
     if (!m_Gathering || m_FreeCount <= kSlotCount - kGatherCount)
         m_Posted.notify_all();
@@ -187,10 +191,10 @@ void ConsoleImpl::AppendLine(std::string& text, uint64_t elapsedMs, int32_t leve
     text += "\r\n";
 }
 
-void ConsoleImpl::Append(const SMessageSlot& slot)
+void ConsoleImpl::Append(const SPosted& posted)
 {
     std::lock_guard<std::mutex> lock(m_DisplayLock);
-    AppendLine(m_Text, NowMs() - m_StartTick, slot.m_Level, slot.m_Verbosity, slot.m_Message);
+    AppendLine(m_Text, NowMs() - m_StartTick, posted.m_Level, posted.m_Verbosity, m_Ring + posted.m_Offset);
     // Trimmed by a quarter at a time, so that a long run does not move the whole text for every line.
     if (m_Text.size() > kLargestText)
         m_Text.erase(0, m_Text.size() - kLargestText / 4 * 3);

@@ -1,6 +1,6 @@
 #pragma once
 // The debug console: the logger's console sink shows every message here as one line. Messages travel through
-// a fixed ring of 128 slots to the console's own thread, so a logging thread never touches the display; the
+// a fixed ring of bytes, 128 messages at most, to the console's own thread, so a logging thread never touches the display; the
 // display itself is a text kept in memory, as no window of ours is ever shown on this platform.
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -19,31 +20,21 @@ namespace Tovra
 class ConsoleImpl final : public ILogConsole
 {
 public:
+    // Messages on their way to the console thread at most; one more waits until the console shows one.
     static constexpr int kSlotCount = 128;
-    static_assert(kSlotCount % 64 == 0, "the slots in use are kept as 64-bit words");
-    static constexpr size_t kFileLength = 260;
-    static constexpr size_t kFunctionLength = 752;
+    // A message is cut to this many bytes, its terminator included.
     static constexpr size_t kMessageLength = 1024;
     // The shown text keeps its newest part: older lines go once it grows past this.
     static constexpr size_t kLargestText = 1 << 20;
-    // How long, and up to how many messages, the console thread lets a burst gather before it shows it: few
-    // enough that the slots a burst takes stay within a few pages.
+    // How long, and up to how many messages, the console thread lets a burst gather before it shows it.
     static constexpr std::chrono::milliseconds kGatherTime{2};
     static constexpr int kGatherCount = 16;
-
-    // Every member is written when the slot is taken, before anything reads it, the texts up to their
-    // terminator only: the ring's pages are touched only as far as the slots' texts reach.
-    struct SMessageSlot
-    {
-        char m_File[kFileLength];
-        int32_t m_Line;
-        char m_Function[kFunctionLength];
-        int32_t m_Level;
-        char m_Message[kMessageLength];
-        int32_t m_Verbosity;
-        uint32_t m_Tick;
-        uint32_t m_Reserved;
-    };
+    // The messages' texts lie one after another in a ring of bytes, taken and given back in the order they
+    // are shown, and the ring starts again at its beginning whenever it empties: a burst touches as many
+    // pages as its texts fill (a start's bursts of a hundred lines, 3 or 4), where a slot of the largest
+    // size for each message touched a page for every two. Room for one more message than the ring holds:
+    // with kSlotCount - 1 on their way and one wasted tail at the wrap, the next always fits.
+    static constexpr size_t kRingBytes = (kSlotCount + 1) * kMessageLength;
 
     ConsoleImpl();
     ~ConsoleImpl() override;
@@ -63,14 +54,29 @@ public:
     // Waits until every posted slot was shown.
     void Flush();
 
+    // Where a text of size bytes (its terminator included) can go in the ring, given where the next text
+    // would go (head) and where the oldest text not yet shown lies (tail; none when nothing waits), or
+    // kRingBytes when the texts in use leave no room for it. The texts in use run from tail to head, or,
+    // once the ring wrapped, from tail to the end and from the start to head; the head never catches up with
+    // the tail, so that equal means empty.
+    static size_t FindRoom(size_t head, std::optional<size_t> tail, size_t size);
+
     // One displayed line: "[  m:ss.hh]:L:V: message\r\n" for the elapsed milliseconds.
     static std::string FormatLine(uint64_t elapsedMs, int32_t level, int32_t verbosity, const char* message);
     static void AppendLine(std::string& text, uint64_t elapsedMs, int32_t level, int32_t verbosity,
                            const char* message);
 
 private:
+    // A message on its way: its text at offset in the ring, kMessageLength bytes at most with the terminator.
+    struct SPosted
+    {
+        uint32_t m_Offset;
+        int32_t m_Level;
+        int32_t m_Verbosity;
+    };
+
     void Run();
-    void Append(const SMessageSlot& slot);
+    void Append(const SPosted& posted);
 
     // The thread and what it waits on live apart so that a forked child can abandon them: it has no console
     // thread, and destroying a condition variable the parent's thread was waiting on would block it for ever.
@@ -88,12 +94,13 @@ private:
     std::thread& m_Thread = m_ThreadState->m_Thread;
 
     int m_OwnerProcess = 0;
-    SMessageSlot m_Slots[kSlotCount];
-    // A set bit for each slot in use. A message takes the lowest free slot, so a console that keeps up
-    // cycles through the first few of them instead of the whole quarter mebibyte.
-    uint64_t m_UsedSlots[kSlotCount / 64] = {};
+    // Left unset: its pages are touched only as far as the texts reach.
+    char m_Ring[kRingBytes];
+    // Where the next text goes; the oldest message still queued (the one being shown stays at the front
+    // until it is) marks where the texts in use begin.
+    size_t m_Head = 0;
     int m_FreeCount = kSlotCount;
-    std::deque<int> m_Queue;
+    std::deque<SPosted> m_Queue;
     bool m_Paused = false;
     bool m_Closing = false;
     bool m_Ready = false;
