@@ -257,6 +257,21 @@ TEST(StringUtilsUtf, CaseMappingCoversNonAsciiLetters)
               "b");
 }
 
+// A text of ASCII alone is mapped without the locale: every ASCII byte maps as it does beside a letter that
+// needs the locale.
+TEST(StringUtilsUtf, AsciiTextMapsAsTheLocaleMapsIt)
+{
+    const std::string other = "\xC3\x89"; // a capital E with an acute accent
+    for (int byte = 0; byte < 0x80; ++byte)
+    {
+        const std::string ascii(1, static_cast<char>(byte));
+        EXPECT_EQ(Utf8ToLower(ascii + other), Utf8ToLower(ascii) + "\xC3\xA9") << byte;
+        EXPECT_EQ(Utf8ToUpper(ascii + other), Utf8ToUpper(ascii) + other) << byte;
+    }
+    EXPECT_EQ(Utf8ToUpper("Game/Data_09.xml"), "GAME/DATA_09.XML");
+    EXPECT_EQ(Utf8ToLower(std::string_view()), "");
+}
+
 TEST(StringUtilsUtf, ReplaceInvalidUtf8ReplacesEachDamagedSequenceOnce)
 {
     struct Case

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <locale.h>
 #include <memory>
+#include <optional>
 
 #include <utf8.h>
 #include <utf8/unchecked.h>
@@ -473,8 +474,29 @@ std::string WideToUtf8(std::u16string_view text)
     return result;
 }
 
+namespace
+{
+// ASCII letters map the same way in every UTF-8 locale: a text of ASCII alone is mapped here, without the case
+// mapping locale, whose creation reads the system's locale files (a start maps only ASCII names). Empty when
+// the text holds another byte.
+std::optional<std::string> MapAsciiLetters(std::string_view text, char first, char last, char offset)
+{
+    std::string result(text);
+    for (char& c : result)
+    {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return std::nullopt;
+        if (c >= first && c <= last)
+            c = static_cast<char>(c + offset);
+    }
+    return result;
+}
+} // namespace
+
 std::string Utf8ToUpper(std::string_view text)
 {
+    if (std::optional<std::string> ascii = MapAsciiLetters(text, 'a', 'z', 'A' - 'a'))
+        return std::move(*ascii);
     const locale_t locale = CaseMappingLocale();
     return MapUtf8CodePoints(text,
                              [locale](uint32_t codePoint) -> uint32_t
@@ -489,6 +511,8 @@ std::string Utf8ToUpper(std::string_view text)
 
 std::string Utf8ToLower(std::string_view text)
 {
+    if (std::optional<std::string> ascii = MapAsciiLetters(text, 'A', 'Z', 'a' - 'A'))
+        return std::move(*ascii);
     const locale_t locale = CaseMappingLocale();
     return MapUtf8CodePoints(text,
                              [locale](uint32_t codePoint) -> uint32_t
