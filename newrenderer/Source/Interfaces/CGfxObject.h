@@ -89,6 +89,8 @@ protected:
 private:
     friend class CGfxScene;
     CGfxScene* m_Scene = nullptr;
+    // The drawable's slot in its scene's list.
+    size_t m_SceneSlot = 0;
 };
 
 // Walks of the drawable registry.

@@ -41,6 +41,7 @@ void SRenderQueue::Render(IRenderer* renderer)
 
 CGfxScene::~CGfxScene()
 {
+    Compact();
     if (!m_Objects.empty())
     {
         TV_LOG_WARNING(1, "Scene still have %d objects !", static_cast<int32_t>(m_Objects.size()));
@@ -59,8 +60,9 @@ bool CGfxScene::DoAddObject(const std::shared_ptr<IGfxObject>& object)
     if (drawable->m_Scene != nullptr)
         drawable->m_Scene->RemoveObject(object);
     drawable->m_Scene = this;
+    drawable->m_SceneSlot = m_Objects.size();
     m_Objects.push_back(drawable);
-    if (m_Objects.size() > m_SoftLimit)
+    if (m_Objects.size() - m_Holes > m_SoftLimit)
     {
         m_SoftLimit += kSoftLimitStep;
         OnObjectCountGrown();
@@ -73,10 +75,8 @@ bool CGfxScene::DoRemoveObject(const std::shared_ptr<IGfxObject>& object)
     auto* drawable = dynamic_cast<CGfxObject*>(object.get());
     if (drawable == nullptr)
         return false;
-    const auto end = std::remove(m_Objects.begin(), m_Objects.end(), drawable);
-    if (end == m_Objects.end())
+    if (drawable->m_Scene != this || !Unlist(drawable))
         return false;
-    m_Objects.erase(end, m_Objects.end());
     drawable->m_Scene = nullptr;
     return true;
 }
@@ -84,14 +84,47 @@ bool CGfxScene::DoRemoveObject(const std::shared_ptr<IGfxObject>& object)
 bool CGfxScene::DoClear()
 {
     for (CGfxObject* object : m_Objects)
-        object->m_Scene = nullptr;
+    {
+        if (object != nullptr)
+            object->m_Scene = nullptr;
+    }
     m_Objects.clear();
+    m_Holes = 0;
     return true;
 }
 
 void CGfxScene::Forget(CGfxObject* object)
 {
-    m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), object), m_Objects.end());
+    Unlist(object);
+}
+
+bool CGfxScene::Unlist(CGfxObject* object)
+{
+    const size_t slot = object->m_SceneSlot;
+    if (slot >= m_Objects.size() || m_Objects[slot] != object)
+        return false;
+    m_Objects[slot] = nullptr;
+    ++m_Holes;
+    // Holes are closed once they are half the list, so a list that only shrinks stays within twice its size.
+    if (m_Holes * 2 > m_Objects.size())
+        Compact();
+    return true;
+}
+
+void CGfxScene::Compact() const
+{
+    if (m_Holes == 0)
+        return;
+    size_t kept = 0;
+    for (CGfxObject* object : m_Objects)
+    {
+        if (object == nullptr)
+            continue;
+        object->m_SceneSlot = kept;
+        m_Objects[kept++] = object;
+    }
+    m_Objects.resize(kept);
+    m_Holes = 0;
 }
 
 bool CGfxScene::AddLinkedScene(const std::shared_ptr<IGfxScene>& scene)
@@ -153,6 +186,7 @@ void CGfxScene::CollectLinked(std::vector<std::shared_ptr<IGfxScene>>& scenes,
 
 void CGfxScene2D::CollectObjects(SRenderQueue& queue)
 {
+    Compact();
     queue.objects.reserve(queue.objects.size() + m_Objects.size());
     for (CGfxObject* object : m_Objects)
     {

@@ -58,14 +58,25 @@ public:
     virtual bool DoRemoveObject(const std::shared_ptr<IGfxObject>& object);
     virtual bool DoClear();
 
-    const std::vector<CGfxObject*>& GetObjects() const { return m_Objects; }
+    // The listed drawables in the order they were added.
+    const std::vector<CGfxObject*>& GetObjects() const
+    {
+        Compact();
+        return m_Objects;
+    }
     uint32_t GetSoftLimit() const { return m_SoftLimit; }
 
 protected:
     void CollectLinked(std::vector<std::shared_ptr<IGfxScene>>& scenes,
                        std::vector<const CGfxScene*>& visited);
+    // Closes the holes left by removed drawables, keeping the order of the others.
+    void Compact() const;
 
-    std::vector<CGfxObject*> m_Objects;
+    // Each listed drawable knows its slot here, so that leaving the list costs no search; a drawable that
+    // leaves empties its slot, and the holes are closed in one pass before the list is read (or once they
+    // are half of it), so tearing down a scene of N drawables costs N steps in whatever order they die.
+    mutable std::vector<CGfxObject*> m_Objects;
+    mutable size_t m_Holes = 0;
     std::vector<std::weak_ptr<CGfxScene>> m_LinkedScenes;
     uint32_t m_SoftLimit = kInitialSoftLimit;
 
@@ -73,6 +84,8 @@ private:
     friend class CGfxObject;
     // A dying drawable takes itself off the list; the scene is not told through any virtual operation.
     void Forget(CGfxObject* object);
+    // Empties the drawable's slot; false when this scene does not list it.
+    bool Unlist(CGfxObject* object);
 };
 
 class CGfxScene2D : public CGfxScene, public IGfxScene2D

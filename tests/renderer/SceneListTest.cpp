@@ -1,0 +1,183 @@
+// A scene's list of drawables as drawables leave it: destroyed, removed or moved to another scene, in any
+// order, the others stay listed once each, in the order they were added, and are the ones collected.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
+#include "newrenderer/Source/Interfaces/CGfxScene.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+constexpr size_t kDrawables = 3000;
+
+// How the drawable at a position of the leaving order leaves the scene.
+enum class ELeave
+{
+    Destroyed,
+    Removed,
+    Moved,
+};
+
+struct STeardownCase
+{
+    const char* name;
+    // The positions of the added drawables in the order they leave.
+    std::vector<size_t> (*order)();
+    ELeave (*how)(size_t step);
+};
+
+std::vector<size_t> Positions()
+{
+    std::vector<size_t> positions(kDrawables);
+    for (size_t i = 0; i < kDrawables; ++i)
+        positions[i] = i;
+    return positions;
+}
+
+// The scene's list must equal the survivors in their order of adding, each pointing back at the scene, and a
+// collection must queue the same drawables in that order.
+void ExpectListed(CGfxScene2D& scene, const std::vector<std::shared_ptr<CGfxImage2D>>& drawables,
+                  const std::vector<bool>& gone, const char* name, size_t step)
+{
+    std::vector<CGfxObject*> expected;
+    for (size_t i = 0; i < drawables.size(); ++i)
+    {
+        if (!gone[i])
+            expected.push_back(drawables[i].get());
+    }
+    ASSERT_EQ(scene.GetObjects(), expected) << name << " after " << step << " left";
+    for (CGfxObject* object : expected)
+        ASSERT_EQ(object->GetScene(), &scene) << name << " after " << step << " left";
+    SRenderQueue queue;
+    queue.Reset(0);
+    scene.CollectObjects(queue);
+    ASSERT_EQ(queue.objects, expected) << name << " after " << step << " left";
+}
+} // namespace
+
+TEST(SceneListTest, DrawablesLeavingInAnyOrderLeaveTheOthersListedInTheirOrder)
+{
+    const STeardownCase cases[] = {
+        {"destroyed first to last", Positions, [](size_t) { return ELeave::Destroyed; }},
+        {"destroyed last to first",
+         []
+         {
+             std::vector<size_t> positions = Positions();
+             std::reverse(positions.begin(), positions.end());
+             return positions;
+         },
+         [](size_t) { return ELeave::Destroyed; }},
+        {"every other one, then the rest",
+         []
+         {
+             std::vector<size_t> positions;
+             for (size_t i = 0; i < kDrawables; i += 2)
+                 positions.push_back(i);
+             for (size_t i = 1; i < kDrawables; i += 2)
+                 positions.push_back(i);
+             return positions;
+         },
+         [](size_t) { return ELeave::Destroyed; }},
+        {"from the middle outwards",
+         []
+         {
+             std::vector<size_t> positions;
+             for (size_t i = 0; i < kDrawables / 2; ++i)
+             {
+                 positions.push_back(kDrawables / 2 + i);
+                 positions.push_back(kDrawables / 2 - 1 - i);
+             }
+             return positions;
+         },
+         [](size_t) { return ELeave::Destroyed; }},
+        {"shuffled, destroyed, removed and moved by turns",
+         []
+         {
+             std::vector<size_t> positions = Positions();
+             std::shuffle(positions.begin(), positions.end(), std::mt19937(26));
+             return positions;
+         },
+         [](size_t step) { return static_cast<ELeave>(step % 3); }},
+    };
+    for (const STeardownCase& row : cases)
+    {
+        CGfxScene2D scene;
+        CGfxScene2D other;
+        std::vector<std::shared_ptr<CGfxImage2D>> drawables;
+        for (size_t i = 0; i < kDrawables; ++i)
+        {
+            auto image = std::make_shared<CGfxImage2D>();
+            // One key for all: the queue keeps the list's order only through the collection.
+            image->Activate();
+            drawables.push_back(image);
+            ASSERT_TRUE(scene.AddObject(image));
+        }
+        std::vector<bool> gone(kDrawables, false);
+        const std::vector<size_t> order = row.order();
+        ASSERT_EQ(order.size(), kDrawables) << row.name;
+        for (size_t step = 0; step < order.size(); ++step)
+        {
+            const size_t position = order[step];
+            std::shared_ptr<CGfxImage2D>& drawable = drawables[position];
+            switch (row.how(step))
+            {
+            case ELeave::Destroyed:
+                drawable.reset();
+                break;
+            case ELeave::Removed:
+                ASSERT_TRUE(scene.RemoveObject(drawable)) << row.name;
+                ASSERT_FALSE(scene.RemoveObject(drawable)) << row.name << ": removed twice";
+                EXPECT_EQ(drawable->GetScene(), nullptr);
+                break;
+            case ELeave::Moved:
+                ASSERT_TRUE(other.AddObject(drawable)) << row.name;
+                ASSERT_FALSE(scene.RemoveObject(drawable)) << row.name << ": still listed after moving";
+                break;
+            }
+            gone[position] = true;
+            // A check after each of the first steps, where a slot bookkeeping fault shows first, then at
+            // intervals that catch the list between its compactions.
+            if (step < 8 || step % 97 == 0 || step + 1 == order.size())
+                ExpectListed(scene, drawables, gone, row.name, step + 1);
+        }
+        EXPECT_TRUE(scene.GetObjects().empty()) << row.name;
+        // A drawable added after the teardown is listed alone, and leaves as the others did.
+        auto late = std::make_shared<CGfxImage2D>();
+        ASSERT_TRUE(scene.AddObject(late));
+        EXPECT_EQ(scene.GetObjects(), std::vector<CGfxObject*>{late.get()}) << row.name;
+        late.reset();
+        EXPECT_TRUE(scene.GetObjects().empty()) << row.name;
+    }
+}
+
+TEST(SceneListTest, DrawableAddedAgainGoesToTheEndAndEarlierHolesStayClosed)
+{
+    CGfxScene2D scene;
+    std::vector<std::shared_ptr<CGfxImage2D>> drawables;
+    for (int i = 0; i < 5; ++i)
+    {
+        drawables.push_back(std::make_shared<CGfxImage2D>());
+        scene.AddObject(drawables.back());
+    }
+    drawables[1].reset();
+    // Added again: taken off its slot and listed last.
+    scene.AddObject(drawables[0]);
+    drawables[3].reset();
+    const std::vector<CGfxObject*> expected = {drawables[2].get(), drawables[4].get(), drawables[0].get()};
+    EXPECT_EQ(scene.GetObjects(), expected);
+    // Removing what was just compacted finds each one at its new slot.
+    EXPECT_TRUE(scene.RemoveObject(drawables[4]));
+    EXPECT_TRUE(scene.RemoveObject(drawables[0]));
+    EXPECT_EQ(scene.GetObjects(), std::vector<CGfxObject*>{drawables[2].get()});
+    scene.Clear();
+    EXPECT_EQ(drawables[2]->GetScene(), nullptr);
+    EXPECT_FALSE(scene.RemoveObject(drawables[2]));
+}
+} // namespace Tovra::Test
