@@ -620,6 +620,78 @@ TEST_F(CGlDeviceLossTest, BackupKeepsRenderTextureContentThroughAReset)
     handedOut->Unlock();
 }
 
+TEST_F(CGlDeviceLossTest, BackupLockedBeforeASecondResetHandsOutTheSecondContent)
+{
+    const std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(4, 4, "kept twice");
+    auto& renderTexture = static_cast<cD3D9RenderTexture&>(*target);
+    ASSERT_TRUE(renderTexture.SetBackupEnabled(true));
+    const auto clearAndLose = [&](const color& clear)
+    {
+        renderer->SetRenderTarget(target);
+        renderer->SetViewport(0, 0, 4, 4);
+        renderer->SetClearColor(clear);
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->Clear(true, false);
+        ASSERT_TRUE(renderer->EndScene());
+        renderer->SetRenderTarget(nullptr);
+        status->answers = {D3D9::D3DERR_DEVICELOST, D3D9::D3DERR_DEVICENOTRESET};
+        EXPECT_TRUE(renderer->BeginScene());
+        EXPECT_TRUE(renderer->BeginScene());
+        EXPECT_TRUE(renderer->EndScene());
+    };
+    const auto lockedTexel = [&]
+    {
+        const std::shared_ptr<cTexture> handedOut = target->GetTexture();
+        int32_t pitch = 0;
+        const auto* bits = handedOut ? static_cast<const uint32_t*>(handedOut->Lock(pitch)) : nullptr;
+        const uint32_t texel = bits ? bits[5] : 0u;
+        if (bits)
+            handedOut->Unlock();
+        return texel;
+    };
+    clearAndLose({0.0f, 1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(lockedTexel(), 0xFF00FF00u);
+    clearAndLose({1.0f, 0.0f, 0.0f, 0.0f});
+    EXPECT_EQ(lockedTexel(), 0xFFFF0000u) << "the copy made at the second loss, not the first lock's";
+}
+
+// A locked texture hands out what level 0 holds now, whether the last Unlock, an upload of new pixels or
+// a copy on the device's side put it there (the copy from the last Unlock is kept between locks).
+TEST_F(CGlDrawTest, EachLockHandsOutWhatTheTextureHoldsNow)
+{
+    const std::shared_ptr<cTexture> texture =
+        MakeTexture(2, 2, {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u});
+    int32_t pitch = 0;
+    auto* bits = static_cast<uint32_t*>(texture->Lock(pitch));
+    ASSERT_NE(bits, nullptr);
+    bits[0] = 0xFF00FF00u;
+    ASSERT_TRUE(texture->Unlock());
+
+    bits = static_cast<uint32_t*>(texture->Lock(pitch));
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(bits[0], 0xFF00FF00u) << "the last unlock's texel";
+    EXPECT_EQ(bits[1], 0xFF000000u);
+    bits[1] = 0xFFFF0000u;
+    ASSERT_TRUE(texture->Unlock());
+
+    const std::vector<uint32_t> blue(4, 0xFF0000FFu);
+    ASSERT_TRUE(static_cast<cD3D9Texture&>(*texture).UpdateData(blue.data(), 2, 2));
+    bits = static_cast<uint32_t*>(texture->Lock(pitch));
+    ASSERT_NE(bits, nullptr);
+    EXPECT_EQ(std::vector<uint32_t>(bits, bits + 4), blue) << "the uploaded pixels, not the last lock's";
+    ASSERT_TRUE(texture->Unlock());
+
+    // What the device draws is what the locks left.
+    renderer->SetMinFilter(0, FILTER_POINT);
+    renderer->SetMagFilter(0, FILTER_POINT);
+    ASSERT_TRUE(renderer->BeginScene());
+    renderer->SetTexture(0, texture);
+    DrawQuad(0, 0, 2, 2, 0xFFFFFFFFu);
+    ASSERT_TRUE(renderer->EndScene());
+    const std::vector<uint32_t> pixels = ReadTarget(*renderer->GetMainRenderTarget());
+    EXPECT_EQ(pixels[0], 0xFF0000FFu);
+}
+
 TEST_F(CGlDrawTest, EndSceneWithoutBeginSceneFails)
 {
     EXPECT_FALSE(renderer->EndScene());

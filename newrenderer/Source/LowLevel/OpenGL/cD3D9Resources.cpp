@@ -112,6 +112,7 @@ void cD3D9Texture::Release()
     m_Locked = false;
     m_Shadow.clear();
     m_Shadow.shrink_to_fit();
+    m_ShadowCurrent = false;
     m_MemorySize = 0;
     m_Format = TEXTURE_ARGB32;
     m_Managed = true;
@@ -127,6 +128,7 @@ void cD3D9Texture::Release()
 
 bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint32_t levels)
 {
+    m_ShadowCurrent = false;
     cGLDevice9::NoteOutsideWork();
     glGenTextures(1, &m_Texture);
     cGLDevice9::NoteOutsideWork();
@@ -169,6 +171,8 @@ bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint3
 void cD3D9Texture::UploadLevel(uint32_t level, uint32_t width, uint32_t height, const uint8_t* pixels,
                                uint32_t rowPixels)
 {
+    if (level == 0)
+        m_ShadowCurrent = false;
     cGLDevice9::NoteOutsideWork();
     glBindTexture(GL_TEXTURE_2D, m_Texture);
     glPixelStorei(GL_UNPACK_ROW_LENGTH, static_cast<GLint>(rowPixels));
@@ -591,11 +595,14 @@ void* cD3D9Texture::Lock(int32_t& pitch)
     if (!CurrentD3D9Renderer() || m_Locked || !m_Managed || m_Format != TEXTURE_ARGB32 || !m_Texture)
         return nullptr;
     // The shadow copy holds level 0 while it is locked; the device gets it back at Unlock.
-    m_Shadow.assign(static_cast<size_t>(m_Width) * m_Height * 4, 0);
-    cGLDevice9::NoteOutsideWork();
-    glBindTexture(GL_TEXTURE_2D, m_Texture);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, m_Shadow.data());
-    glBindTexture(GL_TEXTURE_2D, 0);
+    if (!m_ShadowCurrent)
+    {
+        m_Shadow.assign(static_cast<size_t>(m_Width) * m_Height * 4, 0);
+        cGLDevice9::NoteOutsideWork();
+        glBindTexture(GL_TEXTURE_2D, m_Texture);
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_BYTE, m_Shadow.data());
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
     m_Pitch = static_cast<int32_t>(m_Width) * 4;
     pitch = m_Pitch;
     m_Locked = true;
@@ -607,8 +614,7 @@ bool cD3D9Texture::Unlock()
     if (!CurrentD3D9Renderer() || !m_Locked)
         return false;
     UploadLevel(0, m_Width, m_Height, m_Shadow.data(), m_Width);
-    m_Shadow.clear();
-    m_Shadow.shrink_to_fit();
+    m_ShadowCurrent = true;
     m_Locked = false;
     return true;
 }
@@ -1109,6 +1115,7 @@ bool cD3D9RenderTexture::CopyToBackup()
             target[column * 4 + 3] = 0xFF;
         }
     }
+    m_Backup->ForgetLockCopy();
     cGLDevice9::NoteOutsideWork();
     glBindTexture(GL_TEXTURE_2D, m_Backup->GetGLName());
     glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height),

@@ -41,6 +41,10 @@ public:
     bool TryLoadPVR(const std::string& fileName, bool mipmaps);
     bool TryLoadETC(const std::string& fileName, bool mipmaps);
 
+    // Level 0 was written without Lock (a copy into the texture on the device's side): the next Lock reads
+    // it back instead of handing out the copy kept from the last Unlock.
+    void ForgetLockCopy() { m_ShadowCurrent = false; }
+
     bool HasDeviceData() const { return m_Texture != 0; }
     uint32_t GetGLName() const { return m_Texture; }
     SGLTextureHandle GetHandle() const
@@ -78,7 +82,11 @@ private:
     bool m_Opaque = false;
     // A bit for each level that may hold texels with alpha below 255 (a fresh level is transparent black).
     uint32_t m_TransparentLevels = ~0u;
+    // Level 0 while the texture is locked. It is kept after Unlock, with m_ShadowCurrent, so that a texture
+    // locked every frame (a movie's) is neither allocated, cleared nor read back from the device again: it
+    // still holds what was last uploaded until something else writes level 0.
     std::vector<uint8_t> m_Shadow;
+    bool m_ShadowCurrent = false;
 };
 
 class cD3D9VertexDef : public cVertexDef
