@@ -99,31 +99,26 @@ struct SStoreRGBA
 
 #if defined(__SSE2__)
 // Eight pixels of a row at once from the shared table's formulas, without the table: every contribution the
-// table packs is round(c × d), which here is (d × M + C) >> S, or for the luma a single high-half multiply,
-// with constants checked against the table for every input (the tests compare all 2^24 colours with the
-// table path). The three channel fields of a table word never carry into each other, so each channel's sum
-// is kept in its own 16-bit lane.
+// table packs is round(c × d), which here comes from one high-half multiply, with constants checked against
+// the table for every input (the tests compare all 2^24 colours with the table path). The three channel
+// fields of a table word never carry into each other, so each channel's sum is kept in its own 16-bit lane.
 //
-// round(c × d) for a chroma difference d: (d × first + C) >> shift for even lanes and (d × second + C) >>
-// shift for odd ones; one pair of factors is not exact for every d, two are.
-struct SYUVTermConstants
+// round(c × d) for a chroma difference d (−128..127) is ((4 × d + offset) × multiplier) >> 16, plus addend:
+// the offset, shared by the two terms of one plane, and the addend make the floor of the high half the
+// rounded product for every d (found by trying every d). The 16-bit sums wrap, which cannot change a result
+// that lies in range.
+struct SYUVChromaTerm
 {
-    int16_t first;
-    int16_t second;
-    int32_t constant;
-    int shift;
+    int16_t multiplier;
+    int16_t addend;
 };
-constexpr SYUVTermConstants kBlueFromU = {32375, 32374, 16384, 15};    // 1.976 × (U − 128)
-constexpr SYUVTermConstants kGreenFromU = {-25102, -25101, 32768, 16}; // −0.766 × (U − 128)
-constexpr SYUVTermConstants kRedFromV = {26149, 26148, 16500, 15};     // 1.596 × (V − 128)
-constexpr SYUVTermConstants kGreenFromV = {-26641, -26641, 16384, 15}; // −1.626 × (V − 128)
-
-// The two factors as the 16-bit pairs a multiply-add takes.
-constexpr int32_t YUVFactorPair(const SYUVTermConstants& term)
-{
-    return static_cast<int32_t>((static_cast<uint32_t>(static_cast<uint16_t>(term.second)) << 16) |
-                                static_cast<uint16_t>(term.first));
-}
+constexpr int16_t kUOffset = -32016;
+constexpr int16_t kVOffset = -10124;
+constexpr SYUVChromaTerm kBlueFromU = {32376, 15817};   // 1.976 × (U − 128)
+constexpr SYUVChromaTerm kGreenFromU = {-12549, -6130}; // −0.766 × (U − 128)
+constexpr SYUVChromaTerm kRedFromV = {26149, 4040};     // 1.596 × (V − 128)
+constexpr SYUVChromaTerm kGreenFromV = {-26641, -4115}; // −1.626 × (V − 128)
+constexpr int16_t kGreenFromUVAddend = kGreenFromU.addend + kGreenFromV.addend;
 
 // The luma's contributions, round(1.164 × (min(Y, 239) − 16)) and round(2.328 × (min(Y, 239) − 16)), as
 // ((min(Y, 239) × multiplier + addend) × high) >> 16 − bias; the constants give the table's values for every
@@ -137,34 +132,19 @@ constexpr int16_t kLumaGreenAddend = 14;
 constexpr int16_t kLumaGreenHigh = 5868;
 constexpr int16_t kLumaGreenBias = 38;
 
-struct SYUVFixedPoint
+// The three chroma terms of the samples in each lane: blue from U, green from both, red from V.
+inline void YUVChromaTerms(__m128i du, __m128i dv, __m128i& blueU, __m128i& greenUV, __m128i& redV)
 {
-    __m128i factors;
-    __m128i constant;
-    int shift;
-};
-
-inline __m128i YUVFixedRound(__m128i value, const SYUVFixedPoint& term)
-{
-    const __m128i low = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi16(value, value), term.factors),
-                                      term.constant);
-    const __m128i high = _mm_add_epi32(_mm_madd_epi16(_mm_unpackhi_epi16(value, value), term.factors),
-                                       term.constant);
-    return _mm_packs_epi32(_mm_srai_epi32(low, term.shift), _mm_srai_epi32(high, term.shift));
+    const __m128i u = _mm_add_epi16(_mm_slli_epi16(du, 2), _mm_set1_epi16(kUOffset));
+    const __m128i v = _mm_add_epi16(_mm_slli_epi16(dv, 2), _mm_set1_epi16(kVOffset));
+    blueU = _mm_add_epi16(_mm_mulhi_epi16(u, _mm_set1_epi16(kBlueFromU.multiplier)),
+                          _mm_set1_epi16(kBlueFromU.addend));
+    greenUV = _mm_add_epi16(_mm_add_epi16(_mm_mulhi_epi16(u, _mm_set1_epi16(kGreenFromU.multiplier)),
+                                          _mm_mulhi_epi16(v, _mm_set1_epi16(kGreenFromV.multiplier))),
+                            _mm_set1_epi16(kGreenFromUVAddend));
+    redV = _mm_add_epi16(_mm_mulhi_epi16(v, _mm_set1_epi16(kRedFromV.multiplier)),
+                         _mm_set1_epi16(kRedFromV.addend));
 }
-
-inline SYUVFixedPoint YUVTerm(const SYUVTermConstants& term)
-{
-    return {_mm_set1_epi32(YUVFactorPair(term)), _mm_set1_epi32(term.constant), term.shift};
-}
-
-struct SYUVVectorTerms
-{
-    SYUVFixedPoint blueFromU = YUVTerm(kBlueFromU);
-    SYUVFixedPoint greenFromU = YUVTerm(kGreenFromU);
-    SYUVFixedPoint redFromV = YUVTerm(kRedFromV);
-    SYUVFixedPoint greenFromV = YUVTerm(kGreenFromV);
-};
 
 // Converts pixels x .. x + 7 of one row; chroma holds the U and V differences (−128..127) of samples
 // x/2 .. x/2 + 3 in lanes 0..3.
@@ -261,16 +241,15 @@ int32_t YUVConvertRowPairWith(uint8_t* top, uint8_t* bottom, const uint8_t* luma
                               const uint8_t* lumaBottom, const TChroma& chroma, int32_t chromaRow, int32_t x,
                               int32_t width)
 {
-    static const SYUVVectorTerms terms;
     for (; x + 8 <= width; x += 8)
     {
         __m128i du;
         __m128i dv;
         chroma.LoadFour(chromaRow, x / 2, du, dv);
-        const __m128i blueU4 = YUVFixedRound(du, terms.blueFromU);
-        const __m128i greenUV4 =
-            _mm_add_epi16(YUVFixedRound(du, terms.greenFromU), YUVFixedRound(dv, terms.greenFromV));
-        const __m128i redV4 = YUVFixedRound(dv, terms.redFromV);
+        __m128i blueU4;
+        __m128i greenUV4;
+        __m128i redV4;
+        YUVChromaTerms(du, dv, blueU4, greenUV4, redV4);
         // Each chroma sample serves two neighbouring columns.
         const __m128i blueU = _mm_unpacklo_epi16(blueU4, blueU4);
         const __m128i greenUV = _mm_unpacklo_epi16(greenUV4, greenUV4);
@@ -287,34 +266,19 @@ int32_t YUVConvertRowPairWith(uint8_t* top, uint8_t* bottom, const uint8_t* luma
 // The same arithmetic as the eight-pixel path, sixteen pixels to a register: every step is lane-wise, so the
 // bytes cannot differ from it. AVX2 works on two 128-bit halves for unpacking and packing; the results are
 // put back in column order before they are stored.
-struct SYUVWideTerm
+TOVRA_TARGET_AVX2 inline void YUVWideChromaTerms(__m256i du, __m256i dv, __m256i& blueU, __m256i& greenUV,
+                                                 __m256i& redV)
 {
-    __m256i factors;
-    __m256i constant;
-    int shift;
-};
-
-struct SYUVWideTerms
-{
-    SYUVWideTerm blueFromU;
-    SYUVWideTerm greenFromU;
-    SYUVWideTerm redFromV;
-    SYUVWideTerm greenFromV;
-};
-
-TOVRA_TARGET_AVX2 inline SYUVWideTerm YUVWideTerm(const SYUVTermConstants& term)
-{
-    return {_mm256_set1_epi32(YUVFactorPair(term)), _mm256_set1_epi32(term.constant), term.shift};
-}
-
-TOVRA_TARGET_AVX2 inline __m256i YUVWideFixedRound(__m256i value, const SYUVWideTerm& term)
-{
-    // Unpacking and packing both stay within each half, so the lanes come back in their order.
-    const __m256i low =
-        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpacklo_epi16(value, value), term.factors), term.constant);
-    const __m256i high =
-        _mm256_add_epi32(_mm256_madd_epi16(_mm256_unpackhi_epi16(value, value), term.factors), term.constant);
-    return _mm256_packs_epi32(_mm256_srai_epi32(low, term.shift), _mm256_srai_epi32(high, term.shift));
+    const __m256i u = _mm256_add_epi16(_mm256_slli_epi16(du, 2), _mm256_set1_epi16(kUOffset));
+    const __m256i v = _mm256_add_epi16(_mm256_slli_epi16(dv, 2), _mm256_set1_epi16(kVOffset));
+    blueU = _mm256_add_epi16(_mm256_mulhi_epi16(u, _mm256_set1_epi16(kBlueFromU.multiplier)),
+                             _mm256_set1_epi16(kBlueFromU.addend));
+    greenUV = _mm256_add_epi16(
+        _mm256_add_epi16(_mm256_mulhi_epi16(u, _mm256_set1_epi16(kGreenFromU.multiplier)),
+                         _mm256_mulhi_epi16(v, _mm256_set1_epi16(kGreenFromV.multiplier))),
+        _mm256_set1_epi16(kGreenFromUVAddend));
+    redV = _mm256_add_epi16(_mm256_mulhi_epi16(v, _mm256_set1_epi16(kRedFromV.multiplier)),
+                            _mm256_set1_epi16(kRedFromV.addend));
 }
 
 // How sixteen converted pixels (64 bytes) reach the row: plain stores, or streamed around the caches in
@@ -430,20 +394,16 @@ TOVRA_TARGET_AVX2 int32_t YUVConvertRowPairWide(uint8_t* top, uint8_t* bottom, c
                                                 const uint8_t* lumaBottom, const TChroma& chroma,
                                                 int32_t chromaRow, int32_t width)
 {
-    // Locals, not statics: the pixel stores may alias any object, which would make every step load them
-    // again.
-    const SYUVWideTerms terms = {YUVWideTerm(kBlueFromU), YUVWideTerm(kGreenFromU), YUVWideTerm(kRedFromV),
-                                 YUVWideTerm(kGreenFromV)};
     int32_t x = 0;
     for (; x + 32 <= width; x += 32)
     {
         __m256i du;
         __m256i dv;
         chroma.LoadSixteen(chromaRow, x / 2, du, dv);
-        const __m256i blueU16 = YUVWideFixedRound(du, terms.blueFromU);
-        const __m256i greenUV16 = _mm256_add_epi16(YUVWideFixedRound(du, terms.greenFromU),
-                                                   YUVWideFixedRound(dv, terms.greenFromV));
-        const __m256i redV16 = YUVWideFixedRound(dv, terms.redFromV);
+        __m256i blueU16;
+        __m256i greenUV16;
+        __m256i redV16;
+        YUVWideChromaTerms(du, dv, blueU16, greenUV16, redV16);
         __m256i blueLeft, blueRight, greenLeft, greenRight, redLeft, redRight;
         YUVSpreadChroma(blueU16, blueLeft, blueRight);
         YUVSpreadChroma(greenUV16, greenLeft, greenRight);
