@@ -81,13 +81,17 @@ import json, sys
 runs, medians = {}, {}
 with open(sys.argv[1]) as results:
     text = results.read()
+# A case that measures the processor time of the whole process (its work runs on several threads) has
+# "/process_time" added to its name; it is paired by the name it was given.
+def given(name):
+    return name.removesuffix("/process_time")
 for b in json.loads(text)["benchmarks"] if text.strip() else []:
     if b.get("error_occurred"):
         continue
     if b.get("run_type") == "iteration":
-        runs[b["name"]] = b
+        runs[given(b["name"])] = b
     elif b.get("aggregate_name") == "median":
-        medians[b["run_name"]] = b
+        medians[given(b["run_name"])] = b
 runs.update(medians)
 print("\nengine / bare (real time):")
 for name, run in runs.items():

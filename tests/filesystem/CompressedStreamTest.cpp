@@ -1,11 +1,13 @@
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/Threads/ParallelParts.h"
 #include "tests/support/HiddenDataStream.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace Tovra
@@ -96,8 +98,9 @@ TEST(CompressedStream, ContainerOfAnEarlierBuildReadsAndIsWrittenAlike)
     auto compressed = CompressStream(source.get());
     ASSERT_TRUE(compressed);
     const std::vector<uint8_t> fresh = Bytes(*compressed);
-    const std::string committed = Tovra::Test::CommittedFixture(
-        "filesystem/container_before.bin", std::string(reinterpret_cast<const char*>(fresh.data()), fresh.size()));
+    const std::string committed =
+        Tovra::Test::CommittedFixture("filesystem/container_before.bin",
+                                      std::string(reinterpret_cast<const char*>(fresh.data()), fresh.size()));
     ASSERT_FALSE(committed.empty());
     EXPECT_EQ(std::vector<uint8_t>(committed.begin(), committed.end()), fresh);
 
@@ -105,6 +108,52 @@ TEST(CompressedStream, ContainerOfAnEarlierBuildReadsAndIsWrittenAlike)
     auto restored = DecompressStream(earlier.get());
     ASSERT_TRUE(restored);
     EXPECT_EQ(Bytes(*restored), data);
+}
+
+// Blocks compressed side by side are closed up into the bytes one thread writes block after block, and into
+// the bytes a destination that is not in memory receives (which always takes them one at a time): sizes
+// around the block boundaries, and noise, whose blocks come out larger than they went in.
+TEST(CompressedStream, BlocksCompressedOnSeveralThreadsGiveTheBytesOfOneThread)
+{
+    std::mt19937 random(27);
+    std::vector<uint8_t> noise(5 * kCompressedStreamBlockSize + 7);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    const struct
+    {
+        const char* what;
+        std::vector<uint8_t> data;
+    } cases[] = {
+        {"one byte over a block", SampleData(kCompressedStreamBlockSize + 1)},
+        {"exactly two blocks", SampleData(2 * kCompressedStreamBlockSize)},
+        {"eleven blocks and a piece", SampleData(11 * kCompressedStreamBlockSize + 4321)},
+        {"noise", noise},
+    };
+    for (const auto& test : cases)
+    {
+        std::vector<uint8_t> byThreads[2];
+        for (uint32_t limit : {1u, 4u})
+        {
+            SetParallelThreadLimit(limit);
+            auto source = StreamOf(test.data);
+            auto compressed = CompressStream(source.get());
+            ASSERT_TRUE(compressed) << test.what << ", " << limit << " threads";
+            EXPECT_EQ(source->Tell(), source->GetSize()) << test.what;
+            byThreads[limit == 1 ? 0 : 1] = Bytes(*compressed);
+        }
+        SetParallelThreadLimit(0);
+        EXPECT_EQ(byThreads[0], byThreads[1]) << test.what;
+
+        auto source = StreamOf(test.data);
+        Tovra::Test::CHiddenDataStream oneAtATime;
+        ASSERT_TRUE(CompressStreamTo(source.get(), &oneAtATime)) << test.what;
+        EXPECT_EQ(Bytes(oneAtATime.Inner()), byThreads[1]) << test.what;
+
+        auto packed = StreamOf(byThreads[1]);
+        auto restored = DecompressStream(packed.get());
+        ASSERT_TRUE(restored) << test.what;
+        EXPECT_EQ(Bytes(*restored), test.data) << test.what;
+    }
 }
 
 TEST(CompressedStream, DecompressesIntoStreamWithoutMemoryTheSameBytes)
@@ -144,7 +193,8 @@ TEST(CompressedStream, DecompressesIntoAReusedMemoryStreamExactlyTheContainersBy
     std::vector<uint8_t> cut = Bytes(*compressed);
     cut.resize(cut.size() - 100);
     auto damaged = StreamOf(cut);
-    auto destination = MemoryStream::CreateFromData(std::vector<uint8_t>(1000, 0xAB).data(), 1000, true, true);
+    auto destination =
+        MemoryStream::CreateFromData(std::vector<uint8_t>(1000, 0xAB).data(), 1000, true, true);
     EXPECT_FALSE(DecompressStreamTo(damaged.get(), destination.get()));
     EXPECT_EQ(destination->GetSize(), 0u);
 }

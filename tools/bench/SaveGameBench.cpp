@@ -22,9 +22,9 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
@@ -66,11 +66,13 @@ class CSaveScope
 
 public:
     CSaveScope()
-        : m_Engine("tovra_bench_savegame", [](const std::filesystem::path& folder)
+        : m_Engine("tovra_bench_savegame",
+                   [](const std::filesystem::path& folder)
                    {
                        setenv("XDG_DATA_HOME", (folder / "userdata").c_str(), 1);
                        for (int map = 0; map < kMapCount; ++map)
-                           std::ofstream(folder / "content" / ("map" + std::to_string(map) + ".nilomap")) << MapXml(map);
+                           std::ofstream(folder / "content" / ("map" + std::to_string(map) + ".nilomap"))
+                               << MapXml(map);
                    })
     {
         if (!m_Engine.IsStarted())
@@ -258,8 +260,10 @@ void LoadGameBare(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(SaveGameEngine)->Name("SaveGame/engine")->Unit(benchmark::kMillisecond);
-BENCHMARK(SaveGameBare)->Name("SaveGame/bare")->Unit(benchmark::kMillisecond);
+// The engine's save writes its maps and compresses its blocks on several threads: the processor time of
+// the whole process is what it costs, not that of the thread that waits for them.
+BENCHMARK(SaveGameEngine)->Name("SaveGame/engine")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(SaveGameBare)->Name("SaveGame/bare")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(LoadGameEngine)->Name("LoadGame/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadGameBare)->Name("LoadGame/bare")->Unit(benchmark::kMillisecond);
 } // namespace Tovra::Bench

@@ -3,11 +3,13 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/Platform/StringUtils.h"
+#include "platform/Source/Threads/ParallelParts.h"
 
 #include <lz4.h>
 #include <lz4hc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -77,6 +79,55 @@ int32_t CompressBlockFast(const uint8_t* source, uint8_t* destination, uint32_t 
     return LZ4_compress_default(reinterpret_cast<const char*>(source), reinterpret_cast<char*>(destination),
                                 static_cast<int>(length), static_cast<int>(capacity));
 }
+
+// Every block of bytes in memory, compressed on several threads into a slot of the worst-case size each
+// behind the destination's end, then closed up in block order: the same bytes as one block after another.
+bool CompressBlocksInParts(const uint8_t* source, uint32_t total, MemoryStream& destination)
+{
+    const uint32_t blocks = (total + kCompressedStreamBlockSize - 1) / kCompressedStreamBlockSize;
+    const uint32_t outputSize =
+        static_cast<uint32_t>(LZ4_compressBound(static_cast<int>(kCompressedStreamBlockSize)));
+    const uint32_t slotSize = 8 + outputSize;
+    const uint32_t start = destination.GetSize();
+    const uint64_t room = static_cast<uint64_t>(blocks) * slotSize;
+    uint32_t capacity = 0;
+    uint8_t* bytes = room <= UINT32_MAX - start
+                         ? destination.ReserveAppend(static_cast<uint32_t>(room), capacity)
+                         : nullptr;
+    if (bytes == nullptr)
+        return false;
+    std::vector<uint32_t> sizes(blocks, 0);
+    std::atomic<bool> failed{false};
+    RunInParts(blocks,
+               [&](uint32_t block)
+               {
+                   const uint32_t at = block * kCompressedStreamBlockSize;
+                   const uint32_t length = std::min(total - at, kCompressedStreamBlockSize);
+                   uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
+                   const int32_t compressed = CompressBlockFast(source + at, slot + 8, length, outputSize);
+                   if (compressed <= 0)
+                   {
+                       failed.store(true, std::memory_order_relaxed);
+                       return;
+                   }
+                   ContainerStoreUInt32(slot, static_cast<uint32_t>(compressed));
+                   ContainerStoreUInt32(slot + 4, length);
+                   sizes[block] = 8 + static_cast<uint32_t>(compressed);
+               });
+    if (failed.load(std::memory_order_relaxed))
+        return false;
+    // Each block lands at or before its own slot and ends before the next slot begins, so moving them in
+    // order never overwrites one not yet moved.
+    uint32_t end = start;
+    for (uint32_t block = 0; block < blocks; ++block)
+    {
+        const uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
+        if (bytes + end != slot)
+            std::memmove(bytes + end, slot, sizes[block]);
+        end += sizes[block];
+    }
+    return destination.CommitAppend(end);
+}
 } // namespace
 
 std::shared_ptr<IStream> CompressStream(IStream* source, const char* name)
@@ -88,11 +139,10 @@ std::shared_ptr<IStream> CompressStream(IStream* source, const char* name)
     // stream then never grows while the blocks are written.
     const uint32_t total = source->GetSize();
     const uint32_t lastBlock = total % kCompressedStreamBlockSize;
-    const uint64_t bound =
-        kContainerHeaderSize +
-        static_cast<uint64_t>(total / kCompressedStreamBlockSize) *
-            (8 + CompressedBlockCapacity(kCompressedStreamBlockSize)) +
-        (lastBlock > 0 ? 8 + CompressedBlockCapacity(lastBlock) : 0);
+    const uint64_t bound = kContainerHeaderSize +
+                           static_cast<uint64_t>(total / kCompressedStreamBlockSize) *
+                               (8 + CompressedBlockCapacity(kCompressedStreamBlockSize)) +
+                           (lastBlock > 0 ? 8 + CompressedBlockCapacity(lastBlock) : 0);
     std::shared_ptr<IStream> destination =
         MemoryStream::CreateWithCapacity(static_cast<uint32_t>(std::min<uint64_t>(bound, UINT32_MAX)), true,
                                          name ? name : defaultName.c_str());
@@ -141,7 +191,16 @@ bool CompressStreamTo(IStream* source, IStream* destination)
     if (total == 0)
         return destination->Seek(0, SEEK_ORIGIN_BEGIN);
 
-    if (!source->IsEof())
+    // Bytes in memory that make several blocks, going to memory: the blocks are compressed side by side.
+    auto* memory = dynamic_cast<MemoryStream*>(destination);
+    if (memory != nullptr && source->GetData() != nullptr && source->Tell() == 0 &&
+        total > kCompressedStreamBlockSize)
+    {
+        if (!CompressBlocksInParts(source->GetData(), total, *memory) ||
+            !source->Seek(static_cast<int32_t>(total), SEEK_ORIGIN_BEGIN))
+            return false;
+    }
+    else if (!source->IsEof())
     {
         // Bytes already in memory are compressed where they lie; others are read a block at a time.
         // Buffers of the largest block there is, not cleared: every byte used is written first.
@@ -152,7 +211,6 @@ bool CompressStreamTo(IStream* source, IStream* destination)
             sourceBytes ? nullptr : std::make_unique_for_overwrite<uint8_t[]>(largestBlock);
         // A memory destination takes each block where it belongs, compressed straight behind its sizes;
         // others get it through a buffer.
-        auto* memory = dynamic_cast<MemoryStream*>(destination);
         std::unique_ptr<uint8_t[]> output;
         while (!source->IsEof())
         {
