@@ -51,6 +51,7 @@
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Threads/Clock.h"
+#include "platform/Source/Threads/ParallelParts.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/DiskEventRecorder.h"
 #include "tests/support/GameEnvironment.h"
@@ -786,6 +787,99 @@ TEST_F(SaveGame, ASaveTooLargeForItsSizeFieldFailsAndKeepsTheOldFiles)
     EXPECT_EQ(ReadAll(Main()), main);
     EXPECT_EQ(ReadAll(Backup()), backup);
     EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
+}
+
+// The maps are written on several threads and put together in map order: the saved bytes are those of a
+// save on one thread, with maps of different sizes and classes (each adds its own to the dictionary).
+TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
+{
+    ASSERT_TRUE(PlayAndSave(5));
+    for (int map = 0; map < 3; ++map)
+    {
+        std::shared_ptr<CHierarchy> hierarchy = m_Content->GetHierarchyOfNode(m_Nodes[map].get());
+        ASSERT_TRUE(hierarchy);
+        for (int i = 0; i < 40 * (map + 1); ++i)
+        {
+            if (map == 2 && i % 3 == 0)
+            {
+                hierarchy->CreateObject<CEventCounter>("Counter" + std::to_string(i), hierarchy->GetRoot());
+                continue;
+            }
+            auto mark = std::static_pointer_cast<CSaveMark>(hierarchy->CreateObject(
+                "Extra" + std::to_string(i), CSaveMark::GetStaticTypeInfo(), hierarchy->GetRoot()));
+            mark->m_Step = map * 1000 + i;
+            mark->m_Payload.assign(static_cast<size_t>(i) * 37, static_cast<char>('a' + map));
+        }
+    }
+    const std::string path = (Folder() / "Save_01").string();
+    std::string saved[2];
+    for (uint32_t limit : {1u, 4u})
+    {
+        SetParallelThreadLimit(limit);
+        const bool written = m_Content->SaveGame(false);
+        SetParallelThreadLimit(0);
+        ASSERT_TRUE(written) << limit << " threads";
+        ASSERT_TRUE(Files()->AddPackage(path, true));
+        std::shared_ptr<IStreamReader> entry = Files()->OpenStreamQuiet("Save_01_CompleteSave.bin");
+        std::shared_ptr<IStream> packed = entry ? entry->GetStream() : nullptr;
+        std::shared_ptr<IStream> plain = packed ? DecompressStream(packed.get()) : nullptr;
+        ASSERT_TRUE(plain) << limit << " threads";
+        saved[limit == 1 ? 0 : 1].assign(reinterpret_cast<const char*>(plain->GetData()), plain->GetSize());
+        Files()->RemovePackage(path);
+    }
+    EXPECT_GT(saved[0].size(), 10000u);
+    EXPECT_EQ(saved[0], saved[1]);
+    EXPECT_NE(saved[0].find("CEventCounter"), std::string::npos) << "the third map's class is in the dictionary";
+
+    m_Content->UnloadGame();
+    m_Content->LoadGame(true);
+    std::shared_ptr<CHierarchy> third = m_Content->GetHierarchyOfNode(m_Nodes[2].get());
+    ASSERT_TRUE(third);
+    auto last = DynamicCast<CSaveMark>(third->FindObjectByPath("Extra119"));
+    ASSERT_TRUE(last);
+    EXPECT_EQ(last->m_Step, 2119);
+    EXPECT_TRUE(DynamicCast<CEventCounter>(third->FindObjectByPath("Counter117")));
+}
+
+// A map whose records nest beyond what the stream allows fails the whole save, on one thread or several,
+// at the same depth: its own stream opens its chunks inside the content's, so the deepest map that saves
+// also loads. The files of the previous save stay as they were and no new one is left behind.
+TEST_F(SaveGame, AMapThatCannotBeWrittenFailsTheWholeSaveOnAnyNumberOfThreads)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    ASSERT_TRUE(PlayAndSave(2));
+    std::shared_ptr<CHierarchy> map = m_Content->GetHierarchyOfNode(m_Nodes[1].get());
+    ASSERT_TRUE(map);
+    std::shared_ptr<CHierarchyObject> parent = map->GetRoot();
+    for (int depth = 0; depth < 85; ++depth)
+        parent = map->CreateObject<CHierarchyObject>("Level" + std::to_string(depth), parent);
+    std::vector<bool> savedBy[2];
+    for (int depth = 85; depth < 105; ++depth)
+    {
+        parent = map->CreateObject<CHierarchyObject>("Level" + std::to_string(depth), parent);
+        for (uint32_t limit : {1u, 4u})
+        {
+            const std::string main = ReadAll(Main());
+            const std::string backup = ReadAll(Backup());
+            SetParallelThreadLimit(limit);
+            CLogCapture log;
+            const bool written = m_Content->SaveGame(false);
+            SetParallelThreadLimit(0);
+            savedBy[limit == 1 ? 0 : 1].push_back(written);
+            if (written)
+                continue;
+            EXPECT_TRUE(log.Has("Object stream save failed - chunks nested too deeply")) << depth;
+            EXPECT_TRUE(log.Has("Can't save game Save_01 - the save stream could not be built")) << depth;
+            EXPECT_EQ(ReadAll(Main()), main) << depth << ", " << limit << " threads";
+            EXPECT_EQ(ReadAll(Backup()), backup) << depth << ", " << limit << " threads";
+            EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
+        }
+    }
+    EXPECT_EQ(savedBy[0], savedBy[1]);
+    EXPECT_TRUE(savedBy[0].front()) << "the shallowest tree saves";
+    EXPECT_FALSE(savedBy[0].back()) << "the deepest does not";
+    EXPECT_EQ(LoadedStep(), 2) << "the deepest tree that was saved loads back: its chunks are no deeper than the "
+                                  "loader reads";
 }
 
 TEST_F(SaveGame, ANegativeSaveIndexWritesNoSave)

@@ -245,6 +245,11 @@ public:
 
     // ---- Binary form (object-stream chunk; standalone compressed copy)
     void SaveBinary(const std::shared_ptr<CGameSaver>& saver) override;
+    // The chunk SaveBinary writes; the objects the save leaves out of the stream are added to leftOut and
+    // stay in the tree until their destroyer comes.
+    void WriteBinary(CGameSaver& saver, std::vector<std::shared_ptr<CHierarchyObject>>& leftOut);
+    // What a binary save left out of the stream goes: later when a project runs, else at once.
+    void DestroyLeftOut(const std::vector<std::shared_ptr<CHierarchyObject>>& leftOut);
     void SaveToStream(SHierarchySaveTarget* target) override;
     void SaveToStream(const std::shared_ptr<IStreamWriter>& writer);
     void LoadBinary(const std::shared_ptr<IStreamReader>& reader, bool clear,

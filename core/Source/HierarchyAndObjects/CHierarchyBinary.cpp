@@ -71,22 +71,15 @@ void CHierarchy::SaveBinary(const std::shared_ptr<CGameSaver>& saver)
 {
     if (!saver || !saver->IsInitialized())
         return;
-    SetModified(false);
-    TV_PROFILE_SCOPE("SaveBinary v2");
-    if (!saver->BeginChunk(kHierarchyChunkId, kHierarchyFormVersion, false))
-        return;
-    const uint32_t countPosition = saver->GetPosition();
-    saver->Write(0u);
-    std::shared_ptr<CHierarchyRoot> root = GetRoot();
     // The children left out of the stream stay in the tree while it is written and are destroyed once the
     // save is done.
     std::vector<std::shared_ptr<CHierarchyObject>> leftOut;
-    const uint32_t count = root ? PrepareAndListGuids(*saver, *root, leftOut) : 0;
-    saver->Write(1u);
-    if (root)
-        SaveObjectBinary(*saver, *root, true);
-    saver->WriteIntAtPos(count, countPosition);
-    saver->EndChunk();
+    WriteBinary(*saver, leftOut);
+    DestroyLeftOut(leftOut);
+}
+
+void CHierarchy::DestroyLeftOut(const std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
+{
     for (const std::shared_ptr<CHierarchyObject>& object : leftOut)
     {
         if (GetProject())
@@ -94,6 +87,23 @@ void CHierarchy::SaveBinary(const std::shared_ptr<CGameSaver>& saver)
         else
             DestroyObject(object);
     }
+}
+
+void CHierarchy::WriteBinary(CGameSaver& saver, std::vector<std::shared_ptr<CHierarchyObject>>& leftOut)
+{
+    SetModified(false);
+    TV_PROFILE_SCOPE("SaveBinary v2");
+    if (!saver.BeginChunk(kHierarchyChunkId, kHierarchyFormVersion, false))
+        return;
+    const uint32_t countPosition = saver.GetPosition();
+    saver.Write(0u);
+    std::shared_ptr<CHierarchyRoot> root = GetRoot();
+    const uint32_t count = root ? PrepareAndListGuids(saver, *root, leftOut) : 0;
+    saver.Write(1u);
+    if (root)
+        SaveObjectBinary(saver, *root, true);
+    saver.WriteIntAtPos(count, countPosition);
+    saver.EndChunk();
 }
 
 void CHierarchy::SaveObjectBinary(CGameSaver& saver, CHierarchyObject& object, bool recursive)
@@ -169,7 +179,10 @@ void CHierarchy::SaveToStream(SHierarchySaveTarget* target)
         restore();
         return;
     }
-    SaveBinary(target->m_Saver);
+    if (target->m_LeftOut != nullptr)
+        WriteBinary(*target->m_Saver, *target->m_LeftOut);
+    else
+        SaveBinary(target->m_Saver);
     if (!standalone)
         return;
     // A stream that failed part way is not copied out: a player's file is better kept than replaced by a

@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Tovra
 {
 class CGameLoader;
 class CGameSaver;
 class CGuidReplacer;
+class CHierarchyObject;
 class IStreamWriter;
 
 // Passed to every load; the overloads without it pass a record with all members empty.
@@ -29,6 +31,10 @@ struct SHierarchySaveTarget
 {
     std::shared_ptr<CGameSaver> m_Saver;
     std::shared_ptr<IStreamWriter> m_Writer;
+    // Set: the objects the save leaves out of the stream are handed here, for the caller to destroy once
+    // it is safe (a save of several maps on several threads destroys them afterwards, on its own thread).
+    // Null: they are destroyed as the save ends.
+    std::vector<std::shared_ptr<CHierarchyObject>>* m_LeftOut = nullptr;
 };
 
 namespace HierarchyFileNames

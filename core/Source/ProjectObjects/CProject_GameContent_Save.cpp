@@ -11,10 +11,12 @@
 #include <cstdint>
 
 #include "core/Source/Base/NiloEnums.h"
-#include "core/Source/HierarchyAndObjects/GameEnums.h"
+#include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/IPackageFactory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/HierarchyFiles.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
@@ -25,7 +27,6 @@
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CRTTISystem.h"
-#include "core/Source/FeaturePack/Analytics.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -37,6 +38,7 @@
 #include "platform/Source/Profiler/Profiler.h"
 #include "platform/Source/Threads/AsyncTask.h"
 #include "platform/Source/Threads/Clock.h"
+#include "platform/Source/Threads/ParallelParts.h"
 
 namespace Tovra
 {
@@ -53,6 +55,8 @@ const char* const kNewSuffix = "_new";
 const char* const kPackageExtension = ".nlo";
 // Room the first save of a run starts with; later ones start with what the last one needed.
 constexpr uint32_t kFirstSaveRoom = 64 * 1024;
+// Room a map's own stream starts with beyond its share of the last save.
+constexpr uint64_t kFirstMapRoom = 16 * 1024;
 
 bool (*g_SaveInterruptHook)(int32_t) = nullptr;
 
@@ -68,11 +72,19 @@ uint64_t Milliseconds(int64_t start)
            static_cast<uint64_t>(GetPerformanceFrequency());
 }
 
-
 bool Interrupted(int32_t stage)
 {
     return g_SaveInterruptHook != nullptr && !g_SaveInterruptHook(stage);
 }
+
+// One map of a save, written on a thread of its own. Its time is logged afterwards with the others, in map
+// order, so that the log of a save does not depend on which thread finished first.
+struct SMapSavePart
+{
+    std::shared_ptr<CGameSaver> m_Saver = std::make_shared<CGameSaver>();
+    std::vector<std::shared_ptr<CHierarchyObject>> m_LeftOut;
+    uint64_t m_Microseconds = 0;
+};
 
 void FinalizeAll(std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps)
 {
@@ -179,23 +191,47 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
             TV_PROFILE_SCOPE("Save hierarchies");
             const uint32_t countPosition = saver->GetPosition();
             saver->Write(0u);
-            uint32_t count = 0;
+            // The maps are trees of their own: each is written on one of a few threads into a stream of its
+            // own, and the streams are appended in map order, so the bytes are those of one map after another
+            // on one thread. What the save leaves out of a map is destroyed afterwards, on this thread.
+            std::vector<SMapEntry*> maps;
             for (SMapEntry& entry : m_Maps)
             {
-                if (!entry.m_Cached || !entry.m_Hierarchy)
-                    continue;
-                const int64_t mapStart = GetPerformanceCounter();
-                if (!saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
-                    break;
-                saver->Write(entry.m_Name);
-                SHierarchySaveTarget mapTarget;
-                mapTarget.m_Saver = saver;
-                mapTarget.m_Writer = writer;
-                entry.m_Hierarchy->SaveToStream(&mapTarget);
-                saver->EndChunk();
-                TV_LOG_INFO(1, "MAP %s saved in time %d us", entry.m_Name.c_str(),
-                            static_cast<int32_t>(Microseconds(mapStart)));
-                ++count;
+                if (entry.m_Cached && entry.m_Hierarchy)
+                    maps.push_back(&entry);
+            }
+            std::vector<SMapSavePart> parts(maps.size());
+            const uint64_t mapRoom = maps.empty() ? 0 : room / maps.size() + kFirstMapRoom;
+            RunInParts(static_cast<uint32_t>(maps.size()),
+                       [&](uint32_t index)
+                       {
+                           const SMapEntry& entry = *maps[index];
+                           SMapSavePart& part = parts[index];
+                           const int64_t mapStart = GetPerformanceCounter();
+                           std::shared_ptr<IStream> stream = MemoryStream::CreateWithCapacity(
+                               static_cast<uint32_t>(mapRoom), true, entry.m_Name.c_str());
+                           std::shared_ptr<IStreamWriter> mapWriter =
+                               stream ? StreamWriter::Create(stream, true) : nullptr;
+                           if (!mapWriter || !part.m_Saver->InitFragment(mapWriter, *saver) ||
+                               !part.m_Saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
+                               return;
+                           part.m_Saver->Write(entry.m_Name);
+                           SHierarchySaveTarget mapTarget;
+                           mapTarget.m_Saver = part.m_Saver;
+                           mapTarget.m_Writer = mapWriter;
+                           mapTarget.m_LeftOut = &part.m_LeftOut;
+                           entry.m_Hierarchy->SaveToStream(&mapTarget);
+                           part.m_Saver->EndChunk();
+                           part.m_Microseconds = Microseconds(mapStart);
+                       });
+            uint32_t count = 0;
+            for (size_t i = 0; i < maps.size(); ++i)
+            {
+                maps[i]->m_Hierarchy->DestroyLeftOut(parts[i].m_LeftOut);
+                TV_LOG_INFO(1, "MAP %s saved in time %d us", maps[i]->m_Name.c_str(),
+                            static_cast<int32_t>(parts[i].m_Microseconds));
+                if (saver->AppendFragment(*parts[i].m_Saver))
+                    ++count;
             }
             saver->WriteIntAtPos(count, countPosition);
         }

@@ -230,6 +230,29 @@ void CGameSaver::Fail(const char* reason)
 
 bool CGameSaver::Init(const std::shared_ptr<IStreamWriter>& writer)
 {
+    if (!Attach(writer))
+    {
+        return false;
+    }
+    Write(kObjectStreamMagic);
+    Write(0u);
+    Write(0u);
+    return !m_Failed;
+}
+
+bool CGameSaver::InitFragment(const std::shared_ptr<IStreamWriter>& writer, const CGameSaver& parent)
+{
+    if (!Attach(writer))
+    {
+        return false;
+    }
+    m_OuterDepth = parent.m_OuterDepth + parent.m_Depth;
+    m_Context = parent.m_Context;
+    return true;
+}
+
+bool CGameSaver::Attach(const std::shared_ptr<IStreamWriter>& writer)
+{
     if (!writer || m_Writer || !writer->GetStream())
     {
         return false;
@@ -237,6 +260,8 @@ bool CGameSaver::Init(const std::shared_ptr<IStreamWriter>& writer)
     m_Writer = writer;
     m_Stream = writer->GetStream().get();
     m_Depth = 0;
+    m_OuterDepth = 0;
+    m_OutsideSize = 0;
     m_Total = 0;
     m_ChunkCount = 0;
     m_Failed = false;
@@ -263,9 +288,64 @@ bool CGameSaver::Init(const std::shared_ptr<IStreamWriter>& writer)
     m_TriggerDefs.assign(GetTriggerNumberCount() + 1, nullptr);
     m_Fields.assign(GetFieldNumberCount() + 1, nullptr);
     m_Functions.assign(GetFunctionNumberCount() + 1, nullptr);
-    Write(kObjectStreamMagic);
-    Write(0u);
-    Write(0u);
+    return true;
+}
+
+namespace
+{
+template <class T>
+void MergeNoted(std::vector<const T*>& table, const std::vector<const T*>& noted)
+{
+    if (noted.size() > table.size())
+    {
+        table.resize(noted.size(), nullptr);
+    }
+    for (size_t number = 0; number < noted.size(); ++number)
+    {
+        if (noted[number] != nullptr)
+        {
+            table[number] = noted[number];
+        }
+    }
+}
+} // namespace
+
+bool CGameSaver::AppendFragment(CGameSaver& fragment)
+{
+    if (!m_Writer)
+    {
+        return false;
+    }
+    if (!fragment.m_Writer || fragment.m_Depth != 0 || !fragment.Commit())
+    {
+        Fail("a part of the stream was not finished");
+        return false;
+    }
+    // The fragment said why it failed when it did.
+    m_Failed = m_Failed || fragment.m_Failed;
+    const uint32_t end = fragment.m_Stream->GetSize();
+    const uint32_t count = end > fragment.m_StartPosition ? end - fragment.m_StartPosition : 0;
+    const uint8_t* bytes = fragment.m_Stream->GetData();
+    if (count > 0 && (bytes == nullptr || Put(bytes + fragment.m_StartPosition, count) != count))
+    {
+        Fail("a part of the stream could not be appended");
+        return false;
+    }
+    m_Total += fragment.m_Total;
+    if (m_Depth > 0)
+    {
+        m_Chunks[m_Depth - 1].m_Size += fragment.m_OutsideSize;
+    }
+    else
+    {
+        m_OutsideSize += fragment.m_OutsideSize;
+        Commit();
+    }
+    m_ChunkCount += fragment.m_ChunkCount;
+    MergeNoted(m_Classes, fragment.m_Classes);
+    MergeNoted(m_TriggerDefs, fragment.m_TriggerDefs);
+    MergeNoted(m_Fields, fragment.m_Fields);
+    MergeNoted(m_Functions, fragment.m_Functions);
     return !m_Failed;
 }
 
@@ -275,7 +355,7 @@ bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
     {
         return false;
     }
-    if (m_Depth >= kMaxChunkDepth)
+    if (m_OuterDepth + m_Depth >= kMaxChunkDepth)
     {
         Fail("chunks nested too deeply");
         return false;
@@ -351,6 +431,7 @@ void CGameSaver::EndChunk()
     }
     else
     {
+        m_OutsideSize += size;
         // Between top-level records the stream holds everything written.
         Commit();
     }

@@ -44,6 +44,15 @@ public:
     // Refused when the writer is empty or the saver already has one.
     bool Init(const std::shared_ptr<IStreamWriter>& writer);
     bool InitSaver(const std::shared_ptr<IStreamWriter>& writer) { return Init(writer); }
+    // A fragment of the parent's stream: records written into a stream of their own (one map of a saved
+    // game, on a thread of its own) to be appended to the parent by AppendFragment, as if written there. It
+    // has no header and no dictionary, nests no deeper than the parent's open chunks allow and has the
+    // parent's context. Refused like Init.
+    bool InitFragment(const std::shared_ptr<IStreamWriter>& writer, const CGameSaver& parent);
+    // Appends a fragment's bytes at the current position: the open chunk and the total grow by what the
+    // fragment counted, the records it referred to join the dictionary, and a fragment that failed fails
+    // this save. False (and the save failed) also when the fragment has a chunk open.
+    bool AppendFragment(CGameSaver& fragment);
     // Writes the dictionary and patches the header. False when there is no writer, a chunk is still open or
     // any earlier write failed (the stream is then not usable).
     bool Finish();
@@ -116,6 +125,10 @@ public:
         {
             m_Chunks[m_Depth - 1].m_Size += count;
         }
+        else
+        {
+            m_OutsideSize += count;
+        }
     }
     // Marks the save as failed with a logged reason; Finish then answers false.
     void Fail(const char* reason);
@@ -170,6 +183,8 @@ private:
     bool Commit();
     // Takes up bytes the stream's owner appended between records.
     void Resync();
+    // What Init and InitFragment share: everything but the header.
+    bool Attach(const std::shared_ptr<IStreamWriter>& writer);
 
     std::shared_ptr<IStreamWriter> m_Writer;
     // The writer's stream, asked for its size on every chunk and value without taking a reference each time.
@@ -186,6 +201,11 @@ private:
     std::shared_ptr<void> m_Context;
     SChunk m_Chunks[kMaxChunkDepth];
     uint32_t m_Depth = 0;
+    // A fragment's chunks open inside this many of its parent's.
+    uint32_t m_OuterDepth = 0;
+    // Bytes counted outside every chunk (whole top-level chunks included): what a fragment adds to the
+    // parent's open chunk.
+    uint32_t m_OutsideSize = 0;
     uint32_t m_StartPosition = 0;
     uint32_t m_Total = 0;
     uint32_t m_ChunkCount = 0;
