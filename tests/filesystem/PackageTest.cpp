@@ -135,6 +135,19 @@ TEST(PackageFormat, TheHashOfBytesFedInPiecesIsTheHashOfTheWhole)
             pieces.Feed(bytes.data() + cut, bytes.size() - cut);
             EXPECT_EQ(pieces.GetValue(), single.GetValue()) << "start " << start << ", cut " << cut;
         }
+        // The source hashed as scrambled, in pieces too, is the hash of its scrambled copy.
+        std::string scrambled = bytes;
+        PackageFormat::Scramble(scrambled.data(), scrambled.size());
+        CPackageHash copy(start);
+        copy.Feed(scrambled.data(), scrambled.size());
+        EXPECT_NE(copy.GetValue(), single.GetValue());
+        for (const size_t cut : {0, 1, 63, 64, 65, 500, 1000})
+        {
+            CPackageHash source(start);
+            source.FeedScrambled(bytes.data(), cut);
+            source.FeedScrambled(bytes.data() + cut, bytes.size() - cut);
+            EXPECT_EQ(source.GetValue(), copy.GetValue()) << "start " << start << ", cut " << cut;
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
+#include "platform/Source/Threads/ParallelParts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -102,6 +103,30 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
     if (bytes == nullptr && !source->Seek(0, SEEK_ORIGIN_BEGIN))
         return false;
     m_Piece.resize(std::min(info.size, kPieceSize));
+    if (bytes != nullptr && m_Scrambled && info.size > kPieceSize)
+    {
+        // The hash is one chain through every byte and the writes do not wait for it: it runs over the source
+        // (the scrambling folded in) beside the pieces being scrambled and written.
+        bool written = true;
+        RunInParts(2,
+                   [&](uint32_t part)
+                   {
+                       if (part == 0)
+                       {
+                           m_Hash.FeedScrambled(bytes, info.size);
+                           return;
+                       }
+                       for (uint32_t done = 0; done < info.size && written;)
+                       {
+                           const uint32_t count = std::min(info.size - done, kPieceSize);
+                           std::memcpy(m_Piece.data(), bytes + done, count);
+                           PackageFormat::Scramble(m_Piece.data(), count);
+                           written = m_Output->Write(m_Piece.data(), count) == count;
+                           done += count;
+                       }
+                   });
+        return written;
+    }
     for (uint32_t done = 0; done < info.size;)
     {
         const uint32_t count = std::min(info.size - done, kPieceSize);

@@ -90,13 +90,16 @@ void CPackageHash::Reset(uint32_t startPosition)
     m_Value = kHashSeed ^ startPosition;
 }
 
-void CPackageHash::Feed(const void* bytes, size_t count)
+namespace
 {
-    const auto* data = static_cast<const uint8_t*>(bytes);
-    uint32_t value = m_Value;
-    uint32_t position = m_KeyPosition;
-    const auto step = [&value](uint8_t byte, uint8_t key)
-    { value = (value ^ static_cast<uint8_t>(byte + key)) * kHashPrime; };
+// The hash chain over count bytes, each passed through the transform first (the scrambling, or none).
+template <class Transform>
+void FeedChain(uint32_t& value, uint32_t& keyPosition, const uint8_t* data, size_t count, Transform transform)
+{
+    uint32_t chain = value;
+    uint32_t position = keyPosition;
+    const auto step = [&chain, transform](uint8_t byte, uint8_t key)
+    { chain = (chain ^ static_cast<uint8_t>(transform(byte) + key)) * kHashPrime; };
     // Byte by byte up to the key's start, then whole turns of the key, whose bytes lie at fixed places
     // without a wrap-around test (each byte waits on the multiplication before it, which no reordering can
     // avoid: the rest of a step must not add to it), then the bytes left.
@@ -116,8 +119,21 @@ void CPackageHash::Feed(const void* bytes, size_t count)
         step(data[i], kHashKey[position]);
         position = position + 1 == kHashKeyLength ? 0 : position + 1;
     }
-    m_Value = value;
-    m_KeyPosition = position;
+    value = chain;
+    keyPosition = position;
+}
+} // namespace
+
+void CPackageHash::Feed(const void* bytes, size_t count)
+{
+    FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count,
+              [](uint8_t byte) { return byte; });
+}
+
+void CPackageHash::FeedScrambled(const void* bytes, size_t count)
+{
+    FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count,
+              [](uint8_t byte) { return static_cast<uint8_t>(byte ^ kScrambleByte); });
 }
 
 void EncodeTrailer(uint8_t (&bytes)[kTrailerSize], bool scrambled, const CPackageHash& hash)

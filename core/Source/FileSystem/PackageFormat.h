@@ -71,6 +71,9 @@ public:
 
     void Reset(uint32_t startPosition);
     void Feed(const void* bytes, size_t count);
+    // Feeds the bytes as Scramble would make them, leaving them as they are: a writer hashes its source while
+    // the scrambled copy is written elsewhere.
+    void FeedScrambled(const void* bytes, size_t count);
     uint32_t GetValue() const { return m_Value; }
     uint32_t GetStartPosition() const { return m_StartPosition; }
 
