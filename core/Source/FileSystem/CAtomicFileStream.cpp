@@ -48,6 +48,12 @@ void CAtomicFileStream::DeferFolderSync()
         m_File->DeferFolderSync();
 }
 
+void CAtomicFileStream::StartWriteBack()
+{
+    if (m_File)
+        m_File->StartWriteBack();
+}
+
 uint32_t CAtomicFileStream::Write(const void* buffer, uint32_t count)
 {
     if (!m_File)

@@ -28,6 +28,8 @@ public:
     void Abandon();
     // Closing leaves the folder unsynced; the caller syncs it once after its last rename there.
     void DeferFolderSync();
+    // The bytes so far start on their way to the disk; Close then waits for less.
+    void StartWriteBack();
     bool HasFailed() const { return m_Failed; }
 
     uint8_t* GetData() override { return nullptr; }

@@ -106,7 +106,8 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
     if (bytes != nullptr && m_Scrambled && info.size > kPieceSize)
     {
         // The hash is one chain through every byte and the writes do not wait for it: it runs over the source
-        // (the scrambling folded in) beside the pieces being scrambled and written.
+        // (the scrambling folded in) beside the pieces being scrambled and written, which then start on their
+        // way to the disk while the hash is still running.
         bool written = true;
         RunInParts(2,
                    [&](uint32_t part)
@@ -124,6 +125,8 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
                            written = m_Output->Write(m_Piece.data(), count) == count;
                            done += count;
                        }
+                       if (written)
+                           m_Output->StartWriteBack();
                    });
         return written;
     }

@@ -146,6 +146,11 @@ public:
     }
 
     void DeferFolderSync() override { m_FolderSyncDeferred = true; }
+    void StartWriteBack() override
+    {
+        if (!m_Committed)
+            StartWritingToDisk(m_File.GetDescriptor());
+    }
 
 private:
     // Files larger than this are replaced without comparing them first.

@@ -71,6 +71,9 @@ public:
     // Commit leaves the folder unsynced: the caller renames more files in the same folder and then calls
     // SyncFolder once for all of them, before it reports success.
     virtual void DeferFolderSync() = 0;
+    // Starts the bytes written so far on their way to the disk without waiting, so that Commit's flush, after
+    // the writer's remaining work, has less to wait for.
+    virtual void StartWriteBack() = 0;
 };
 
 // One version of a file on disk. Writing, truncating, replacing or renaming the file, or changing its

@@ -457,10 +457,15 @@ namespace
 {
 std::atomic<DiskEventObserver> g_DiskEventObserver{nullptr};
 
-bool SyncDescriptor(int descriptor)
+bool SkipsSyncs()
 {
     static const bool s_Skip = GetEnvironment("TOVRA_SKIP_FSYNC") == "1";
-    return s_Skip || ::fsync(descriptor) == 0;
+    return s_Skip;
+}
+
+bool SyncDescriptor(int descriptor)
+{
+    return SkipsSyncs() || ::fsync(descriptor) == 0;
 }
 
 std::string DescriptorPath(int descriptor)
@@ -476,6 +481,13 @@ std::string DescriptorPath(int descriptor)
 void SetDiskEventObserver(DiskEventObserver observer)
 {
     g_DiskEventObserver.store(observer);
+}
+
+void StartWritingToDisk(int descriptor)
+{
+    // Only a hint: a file system without it writes the bytes at the sync as before.
+    if (descriptor != -1 && !SkipsSyncs())
+        ::sync_file_range(descriptor, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 bool SyncToDisk(int descriptor)

@@ -72,6 +72,9 @@ bool DeleteDirectoryTree(const std::string& path, bool removeItself);
 // whether the descriptor is open: the test programs set it, as they cannot observe what fsync adds (the
 // data surviving a power cut) and waiting for the disk at every atomic save made them take minutes.
 bool SyncToDisk(int descriptor);
+// Starts writing the descriptor's changed bytes to the disk without waiting for them, so that a SyncToDisk
+// after further work has less left to wait for (TOVRA_SKIP_FSYNC applies as for SyncToDisk).
+void StartWritingToDisk(int descriptor);
 // fsync of the folder itself, which is what makes the renames and new names in it durable; true on success
 // (TOVRA_SKIP_FSYNC applies as for SyncToDisk). A writer that renames several files in one folder renames
 // them all and then syncs the folder once.
