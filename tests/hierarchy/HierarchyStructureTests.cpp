@@ -352,6 +352,42 @@ TEST(HierarchyOwnership, NoObjectIsMadeUnderAnIdentifierALiveObjectHolds)
     EXPECT_EQ(CJournalObject::GetStaticTypeInfo()->GetLiveInstances(), live);
 }
 
+// Journals every destroyed object by name and may act on each destruction as it is told of it.
+struct SOrderListener final : IEditorModeListner
+{
+    void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        Journal().push_back("destroyed " + object->GetName());
+        if (m_OnDestroyed)
+            m_OnDestroyed(*object);
+    }
+    void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<IProperty>&) override
+    {
+    }
+    void OnParentChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
+                         const std::shared_ptr<CHierarchy>&) override
+    {
+    }
+    void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnEditorMessage(int32_t, const std::string&, const std::string&) override {}
+
+    std::function<void(CHierarchyObject&)> m_OnDestroyed;
+};
+
+std::vector<std::string> DestroyedInJournal()
+{
+    std::vector<std::string> destroyed;
+    for (const std::string& line : Journal())
+    {
+        if (line.rfind("destroyed ", 0) == 0)
+            destroyed.push_back(line);
+    }
+    return destroyed;
+}
+
 TEST(HierarchyDestruction, DestroysChildrenFirstAndLeavesTheRegistries)
 {
     SHierarchyHolder hierarchy;
@@ -366,6 +402,60 @@ TEST(HierarchyDestruction, DestroysChildrenFirstAndLeavesTheRegistries)
     EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 0u);
     EXPECT_EQ(room->GetHierarchyPtr(), nullptr);
     EXPECT_FALSE(room->TestFlag1());
+}
+
+TEST(HierarchyDestruction, ASubtreeGoesInOrderWhileItsDestructionsTakeOrAddSiblings)
+{
+    // The children of a destroyed object leave its list all at once; what the destruction of one does to
+    // the others (a later sibling destroyed with it, a new child added) must still end with each destroyed
+    // once, in the order of the list, and nothing left behind.
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
+    std::vector<std::weak_ptr<CHierarchyObject>> watched{room};
+    std::vector<NILO_GUID> guids{room->GetGuid()};
+    std::shared_ptr<CHierarchyObject> third;
+    for (const char* name : {"First", "Second", "Third", "Fourth"})
+    {
+        std::shared_ptr<CHierarchyObject> child = Make(*hierarchy.m_Hierarchy, name, room);
+        Make(*hierarchy.m_Hierarchy, std::string(name) + "Leaf", child);
+        watched.push_back(child);
+        guids.push_back(child->GetGuid());
+        if (child->GetName() == "Third")
+            third = child;
+    }
+    SOrderListener listener;
+    NILO_GUID lateGuid;
+    listener.m_OnDestroyed = [&](CHierarchyObject& object)
+    {
+        if (object.GetName() != "First")
+            return;
+        hierarchy->DestroyObject(third);
+        std::shared_ptr<CHierarchyObject> late = Make(*hierarchy.m_Hierarchy, "Late", room);
+        lateGuid = late->GetGuid();
+        watched.push_back(late);
+    };
+    std::optional<CEditorModeListenerScope> listening(std::in_place, listener);
+    Journal().clear();
+    hierarchy->DestroyObject(room);
+    listening.reset();
+    guids.push_back(lateGuid);
+
+    EXPECT_EQ(DestroyedInJournal(),
+              (std::vector<std::string>{"destroyed Room", "destroyed First", "destroyed Third",
+                                        "destroyed ThirdLeaf", "destroyed FirstLeaf", "destroyed Second",
+                                        "destroyed SecondLeaf", "destroyed Fourth", "destroyed FourthLeaf",
+                                        "destroyed Late"}));
+    // Held here, the third lives on as a destroyed object outside every list.
+    EXPECT_EQ(third->GetHierarchyPtr(), nullptr);
+    EXPECT_EQ(third->GetChildCount(), 0u);
+    third.reset();
+    room.reset();
+    for (const std::weak_ptr<CHierarchyObject>& object : watched)
+        EXPECT_TRUE(object.expired());
+    for (const NILO_GUID& guid : guids)
+        EXPECT_FALSE(CObjectRegistry::Get().IsGuidRegistered(guid));
+    EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 0u);
+    EXPECT_EQ(hierarchy->GetObjectCount(), 1u);
 }
 
 TEST(HierarchyDestruction, ADestroyedObjectEnteredAgainLeavesTheRegistryAsItDies)
@@ -420,27 +510,6 @@ TEST(HierarchyDestruction, DeferredDestructionsRunDeepestFirst)
     std::shared_ptr<CHierarchyObject> inner = Make(*hierarchy.m_Hierarchy, "Inner", outer);
 
     // The outer object asks first, the inner one afterwards; the inner one still goes first.
-    struct SOrderListener final : IEditorModeListner
-    {
-        void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override
-        {
-            Journal().push_back("destroyed " + object->GetName());
-        }
-        void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
-        void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&,
-                                     const std::shared_ptr<IProperty>&) override
-        {
-        }
-        void OnParentChanged(const std::shared_ptr<CHierarchyObject>&,
-                             const std::shared_ptr<CHierarchyObject>&,
-                             const std::shared_ptr<CHierarchy>&) override
-        {
-        }
-        void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
-        void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
-        void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
-        void OnEditorMessage(int32_t, const std::string&, const std::string&) override {}
-    };
     SOrderListener listener;
     std::optional<CEditorModeListenerScope> listening(std::in_place, listener);
 
@@ -450,13 +519,7 @@ TEST(HierarchyDestruction, DeferredDestructionsRunDeepestFirst)
     Journal().clear();
     hierarchy->Update(0.0f);
     listening.reset();
-    std::vector<std::string> destroyed;
-    for (const std::string& line : Journal())
-    {
-        if (line.rfind("destroyed ", 0) == 0)
-            destroyed.push_back(line);
-    }
-    EXPECT_EQ(destroyed, (std::vector<std::string>{"destroyed Inner", "destroyed Outer"}));
+    EXPECT_EQ(DestroyedInJournal(), (std::vector<std::string>{"destroyed Inner", "destroyed Outer"}));
     EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 2u);
 }
 

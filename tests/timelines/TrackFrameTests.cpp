@@ -621,6 +621,19 @@ TEST(TrackFrame, TracksAndTheirScenarioMayDieInEitherOrder)
             s.track->SetTimeDirect(0.5f);
             EXPECT_FLOAT_EQ(s.track->GetTime(), 0.5f) << store;
         }
+        // The scenario goes with its playing tracks, which nothing else holds: they are gone before the
+        // scenario's own end, which must not reach them through what it kept for its frames.
+        {
+            SPlayingTrack s(store);
+            const std::weak_ptr<CTrack> track = s.track;
+            s.track.reset();
+            s.keys.clear();
+            s.h.m_Hierarchy->DestroyObject(s.scenario);
+            EXPECT_TRUE(track.expired()) << store;
+            EXPECT_EQ(s.scenario->GetTrackCount(), 0u) << store;
+            s.scenario.reset();
+            EXPECT_FLOAT_EQ(s.target->m_Width, 2.5f) << store;
+        }
         // The track goes first, outright, between two frames.
         {
             SPlayingTrack s(store);

@@ -445,15 +445,15 @@ namespace
 // the sibling after next is fetched, and the registry entry of the next one, whose identifier that fetch
 // brought in one destruction earlier. Each one also leaves the owning list, whose last object takes its
 // place there: the one that will be last after it is fetched too.
-void FetchAheadForDestruction(const std::vector<CHierarchyObject*>& siblings,
+void FetchAheadForDestruction(const std::shared_ptr<CHierarchyObject>* siblings, size_t count,
                               const CObjectRegistry::CPrefetchView& registry, const void* nextLastOwned)
 {
-    if (siblings.size() > 2)
+    if (count > 2)
     {
-        __builtin_prefetch(siblings[2]);
+        __builtin_prefetch(siblings[2].get());
         __builtin_prefetch(&siblings[2]->CRttiClass::GetGuid());
     }
-    if (siblings.size() > 1)
+    if (count > 1)
         registry.Fetch(siblings[1]->CRttiClass::GetGuid());
     if (nextLastOwned != nullptr)
         __builtin_prefetch(nextLastOwned, 1);
@@ -514,19 +514,38 @@ void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, 
         input->ForgetWidget(object.get());
     if (IEditorModeListner* dispatcher = EditorDispatcher())
         dispatcher->OnObjectDestroyed(object);
-    CObjectRegistry::CPrefetchView registry;
     if (!object->m_Children.empty())
     {
-        // Every child leaves: an index of their names would only be thinned out one entry at a time.
-        object->m_pNameIndex.reset();
-        registry = CObjectRegistry::Get().GetPrefetchView();
+        // The children leave all at once and are held here until each has been destroyed: the destruction
+        // of one may take a later sibling with it, which is then found gone instead of left dangling.
+        const CObjectRegistry::CPrefetchView registry = CObjectRegistry::Get().GetPrefetchView();
+        const std::vector<CHierarchyObject*> children = object->DetachAllChildren();
+        const size_t first = m_TeardownHeld.size();
+        for (size_t i = 0; i < children.size(); ++i)
+        {
+            if (i + 4 < children.size())
+                __builtin_prefetch(children[i + 4]);
+            if (std::shared_ptr<CHierarchyObject> held = children[i]->GetSelfAs<CHierarchyObject>())
+                m_TeardownHeld.push_back(std::move(held));
+        }
+        for (size_t i = first; i < m_TeardownHeld.size(); ++i)
+        {
+            FetchAheadForDestruction(m_TeardownHeld.data() + i, m_TeardownHeld.size() - i, registry,
+                                     m_Objects.size() > 2 ? &m_Objects[m_Objects.size() - 2]->m_OwnerIndex
+                                                          : nullptr);
+            // Taken out of the list, which deeper levels grow: the reference stays valid while it is used.
+            const std::shared_ptr<CHierarchyObject> child = std::move(m_TeardownHeld[i]);
+            if (child->m_pParent != object.get() || child->m_pHierarchy != this)
+                continue; // destroyed or moved away by an earlier sibling's destruction
+            // A child added back to the list meanwhile is taken out of it the usual way.
+            DoDestroyTree(child, true, object->m_Children.empty(), input);
+        }
+        m_TeardownHeld.erase(m_TeardownHeld.begin() + static_cast<std::ptrdiff_t>(first), m_TeardownHeld.end());
     }
+    // Children added while their siblings were being destroyed leave one at a time.
     while (!object->m_Children.empty())
     {
         CHierarchyObject* child = object->m_Children.front();
-        FetchAheadForDestruction(object->m_Children, registry,
-                                 m_Objects.size() > 2 ? &m_Objects[m_Objects.size() - 2]->m_OwnerIndex
-                                                      : nullptr);
         std::shared_ptr<CHierarchyObject> childObject = child->GetSelfAs<CHierarchyObject>();
         if (childObject)
             DoDestroyTree(childObject, true, false, input);

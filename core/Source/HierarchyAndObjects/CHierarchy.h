@@ -363,6 +363,9 @@ private:
     // process-wide object registry, which every load and creation consults anyway.
     std::vector<std::shared_ptr<CHierarchyObject>> m_Objects;
     std::vector<NILO_GUID> m_PendingDestruction;
+    // The children of the objects a destruction is taking apart, each level's after its parent's, kept
+    // between destructions so that one does not allocate.
+    std::vector<std::shared_ptr<CHierarchyObject>> m_TeardownHeld;
     bool m_Updating = false;
     float m_TotalTime = 0.0f;
     float m_FrameTime = 0.0f;

@@ -419,6 +419,17 @@ void CHierarchyObject::RemChildObject(CHierarchyObject* child)
         RemChild(static_cast<uint32_t>(index));
 }
 
+std::vector<CHierarchyObject*> CHierarchyObject::DetachAllChildren()
+{
+    ScopedLock lock(GetHierarchyChildListLock());
+    ProtectIteration();
+    m_pNameIndex.reset();
+    std::vector<CHierarchyObject*> children;
+    children.swap(m_Children);
+    ChangeChildListStamp();
+    return children;
+}
+
 bool CHierarchyObject::MoveChildUp(CHierarchyObject* child)
 {
     ScopedLock lock(GetHierarchyChildListLock());

@@ -123,6 +123,9 @@ public:
     // Refuses, with an error line, an index at or past the child count.
     virtual void RemChild(uint32_t index);
     virtual void RemChildObject(CHierarchyObject* child);
+    // Every child leaves at once, in order, as when this object goes with its whole subtree: one lock and no
+    // shift of the rest per child. A class that keeps lists of its children empties them here as well.
+    virtual std::vector<CHierarchyObject*> DetachAllChildren();
     virtual bool MoveChildUp(CHierarchyObject* child);
     virtual bool MoveChildDown(CHierarchyObject* child);
     bool MoveUp();

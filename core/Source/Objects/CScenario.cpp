@@ -686,6 +686,18 @@ void CScenario::RemChild(uint32_t index)
     CHierarchyObject::RemChild(index);
 }
 
+std::vector<CHierarchyObject*> CScenario::DetachAllChildren()
+{
+    m_Tracks.clear();
+    InvalidateTrackFrames();
+    for (CHierarchyObject* child : GetChildren())
+    {
+        if (CTrack* track = dynamic_cast<CTrack*>(child); track != nullptr && track->GetFrameStateHost() == this)
+            ForgetTrackFrame(track);
+    }
+    return CHierarchyObject::DetachAllChildren();
+}
+
 std::shared_ptr<CClassField> CScenario::FindLegacyField(const std::string& name, const std::string& groupPath,
                                                         bool& wholeValue)
 {

@@ -95,6 +95,7 @@ public:
     void Destroy() override;
     void AddChild(CHierarchyObject* child) override;
     void RemChild(uint32_t index) override;
+    std::vector<CHierarchyObject*> DetachAllChildren() override;
     std::shared_ptr<CClassField> FindLegacyField(const std::string& name, const std::string& groupPath,
                                                  bool& wholeValue) override;
 

@@ -93,6 +93,14 @@ void CTrack::RemChild(uint32_t index)
     CHierarchyObject::RemChild(index);
 }
 
+std::vector<CHierarchyObject*> CTrack::DetachAllChildren()
+{
+    m_Keys.clear();
+    m_Actions.clear();
+    MarkKeysStale();
+    return CHierarchyObject::DetachAllChildren();
+}
+
 void CTrack::Destroy()
 {
     m_KeyData.reset();

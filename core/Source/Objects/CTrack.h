@@ -113,6 +113,7 @@ public:
     void Update(float frameTime) override;
     void AddChild(CHierarchyObject* child) override;
     void RemChild(uint32_t index) override;
+    std::vector<CHierarchyObject*> DetachAllChildren() override;
     void Destroy() override;
     void OnLoad() override;
     void OnPropertyChange(const CClassField* field) override;

@@ -320,6 +320,14 @@ void CHighLightEx::RemChildObject(CHierarchyObject* child)
     RebuildGeometry();
 }
 
+std::vector<CHierarchyObject*> CHighLightEx::DetachAllChildren()
+{
+    std::vector<CHierarchyObject*> children = CLogicObject::DetachAllChildren();
+    RebuildSpots();
+    RebuildGeometry();
+    return children;
+}
+
 void CHighLightEx::AddChild(CHierarchyObject* child)
 {
     CLogicObject::AddChild(child);

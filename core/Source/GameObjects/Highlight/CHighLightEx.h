@@ -36,6 +36,7 @@ public:
     bool IsAnimating(float& remaining) override;
     void FastForward() override;
     void RemChildObject(CHierarchyObject* child) override;
+    std::vector<CHierarchyObject*> DetachAllChildren() override;
     void AddChild(CHierarchyObject* child) override;
     void Update(float frameTime) override;
     void RefreshRenderState() override;
