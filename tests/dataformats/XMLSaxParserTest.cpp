@@ -315,3 +315,39 @@ TEST(XMLSaxParser, ImplausibleStreamSizeIsNotAllocated)
     EXPECT_FALSE(buffer.OpenBytes("x", 0xFFFFFFFFu, "huge"));
     EXPECT_TRUE(log.HasLine("Can't allocate -1 bytes, fail"));
 }
+
+TEST(XMLSaxParser, AFileReadIntoAnEarlierFilesBufferEndsWhereItsOwnBytesEnd)
+{
+    // A closed buffer is kept for the next file of about its size, so a map loaded again is not paged in
+    // afresh; what the earlier file left past the later one's end must never be read as part of it.
+    const std::string longer = "<a t='" + std::string(200000, 'x') + "'></a><b/>";
+    const std::string shorter = "<a t='" + std::string(150000, 'y');
+    const char* first = nullptr;
+    {
+        HelperFileBuffer buffer;
+        ASSERT_TRUE(buffer.OpenBytes(longer.data(), static_cast<uint32_t>(longer.size()), "longer.xml"));
+        first = buffer.Begin();
+    }
+    {
+        HelperFileBuffer buffer;
+        ASSERT_TRUE(buffer.OpenBytes(shorter.data(), static_cast<uint32_t>(shorter.size()), "shorter.xml"));
+        EXPECT_EQ(buffer.Begin(), first);
+        EXPECT_EQ(buffer.End() - buffer.Begin(), static_cast<std::ptrdiff_t>(shorter.size()));
+        EXPECT_EQ(*buffer.End(), 0);
+    }
+    {
+        // A much smaller file takes a buffer of its own and leaves the kept one for the next large one.
+        HelperFileBuffer small;
+        ASSERT_TRUE(small.OpenBytes("<c/>", 4, "small.xml"));
+        EXPECT_NE(small.Begin(), first);
+        HelperFileBuffer again;
+        ASSERT_TRUE(again.OpenBytes(longer.data(), static_cast<uint32_t>(longer.size()), "again.xml"));
+        EXPECT_EQ(again.Begin(), first);
+    }
+    bool failed = false;
+    EXPECT_EQ(Describe(Parse(longer, &failed)), "S:a E:a S:b E:b ");
+    EXPECT_FALSE(failed);
+    CCapturedLog log;
+    EXPECT_EQ(Describe(Parse(shorter, &failed)), "");
+    EXPECT_TRUE(failed) << "the value of the shorter file runs to its end";
+}

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <new>
+#include <utility>
 
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -162,12 +164,51 @@ void SXMLSaxElement::Reset()
 // ---- HelperFileBuffer
 // ---------------------------------------------------------------------------------------------
 
+namespace
+{
+// The last closed buffer, kept for the next file: a map loaded again and again would otherwise have a fresh
+// buffer of its size paged in by the system each time, and given back at its end. Only one, and none past
+// the size of a large map. Never destroyed, so buffers closed during static destruction still find it.
+constexpr size_t kKeptBufferLimit = 64u * 1024u * 1024u;
+
+struct SKeptBuffer
+{
+    std::mutex m_Lock;
+    std::unique_ptr<char[]> m_Bytes;
+    size_t m_Capacity = 0;
+};
+
+SKeptBuffer& KeptBuffer()
+{
+    static SKeptBuffer* s_Kept = new SKeptBuffer();
+    return *s_Kept;
+}
+} // namespace
+
 bool HelperFileBuffer::Allocate(uint32_t size)
 {
     // No data file comes near this; a larger size is a damaged stream's claim, not something to allocate.
     constexpr uint32_t kMaxInputSize = 512u * 1024u * 1024u;
+    m_Buffer.reset();
+    m_Capacity = 0;
     if (size <= kMaxInputSize)
-        m_Buffer.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
+    {
+        SKeptBuffer& kept = KeptBuffer();
+        {
+            const std::lock_guard<std::mutex> lock(kept.m_Lock);
+            // A much smaller file leaves it for the next large one.
+            if (kept.m_Capacity > size && kept.m_Capacity / 2 <= static_cast<size_t>(size) + 65536)
+            {
+                m_Buffer = std::move(kept.m_Bytes);
+                m_Capacity = std::exchange(kept.m_Capacity, 0);
+            }
+        }
+        if (!m_Buffer)
+        {
+            m_Buffer.reset(new (std::nothrow) char[static_cast<size_t>(size) + 1]);
+            m_Capacity = m_Buffer ? static_cast<size_t>(size) + 1 : 0;
+        }
+    }
     if (!m_Buffer)
     {
         TV_LOG_ERROR(1, "Can't allocate %i bytes, fail", static_cast<int32_t>(size));
@@ -225,7 +266,19 @@ bool HelperFileBuffer::OpenBytes(const void* bytes, uint32_t size, const char* n
 
 void HelperFileBuffer::Close()
 {
+    if (m_Buffer && m_Capacity <= kKeptBufferLimit)
+    {
+        // The larger of two buffers is kept: the next file is most likely the same map again.
+        SKeptBuffer& kept = KeptBuffer();
+        const std::lock_guard<std::mutex> lock(kept.m_Lock);
+        if (m_Capacity > kept.m_Capacity)
+        {
+            std::swap(kept.m_Bytes, m_Buffer);
+            std::swap(kept.m_Capacity, m_Capacity);
+        }
+    }
     m_Buffer.reset();
+    m_Capacity = 0;
     m_FileName.clear();
     m_Begin = m_End = m_Cursor = nullptr;
 }

@@ -84,6 +84,11 @@ public:
     bool OpenBytes(const void* bytes, uint32_t size, const char* name);
     void Close();
 
+    HelperFileBuffer() = default;
+    ~HelperFileBuffer() { Close(); }
+    HelperFileBuffer(const HelperFileBuffer&) = delete;
+    HelperFileBuffer& operator=(const HelperFileBuffer&) = delete;
+
     // Reads one byte: -1 at the end (the cursor stays there).
     int32_t ReadByte()
     {
@@ -130,6 +135,7 @@ private:
 
     std::string m_FileName;
     std::unique_ptr<char[]> m_Buffer;
+    size_t m_Capacity = 0;
     char* m_Begin = nullptr;
     char* m_End = nullptr;
     char* m_Cursor = nullptr;
