@@ -35,14 +35,21 @@ public:
     std::shared_ptr<IDeviceTypeInfo>& Device() { return m_Device; }
 
     std::shared_ptr<ILoadInfo> GetLoadInfo() override { return m_LoadInfo; }
-    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Device; }
+    bool IsCurrentDevice(const std::string& name) override { return IsDeviceNamed(m_Device.get(), name); }
+    std::vector<std::string> GetDeviceNames(int32_t platform) override
+    {
+        return DeviceNamesOfPlatform(*m_Porting, platform);
+    }
     int32_t GetPlatform() override { return m_Device ? m_Device->GetPlatform() : -1; }
-    std::string GetDeviceName() override { return m_Device ? m_Device->GetName() : std::string(); }
+    std::string GetDeviceName() override
+    {
+        const char* name = m_Device ? m_Device->GetName() : nullptr;
+        return name != nullptr ? name : std::string();
+    }
     const char* GetDeviceValue(const char* key) override
     {
         return m_Device ? m_Device->GetValue(key) : nullptr;
     }
-    std::shared_ptr<IPortingManager> GetPortingManager() override { return m_Porting; }
     bool IsSceneZoomEnabled() override { return m_Porting->IsSceneZoomEnabled(); }
     vec2 GetDragOffset() override { return m_Porting->GetDragOffset(); }
     int32_t FindResourceGroup(const std::vector<std::string>& candidates) override
@@ -64,6 +71,7 @@ public:
     }
 
 private:
+    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Device; }
     // No profile carries a handedness yet, so every player counts as right-handed (as under a root).
     bool IsLeftHanded() override { return false; }
 

@@ -79,9 +79,9 @@ public:
     // Shared by the scene, the file system and the font script.
     int32_t GetPlatform() override { return m_Above.GetPlatform(); }
     std::string GetDeviceName() override { return m_Above.GetDeviceName(); }
-    std::shared_ptr<IDeviceTypeInfo> GetDevice() override { return m_Above.GetDevice(); }
+    bool IsCurrentDevice(const std::string& name) override { return m_Above.IsCurrentDevice(name); }
+    std::vector<std::string> GetDeviceNames(int32_t platform) override { return m_Above.GetDeviceNames(platform); }
     const char* GetDeviceValue(const char* key) override { return m_Above.GetDeviceValue(key); }
-    std::shared_ptr<IPortingManager> GetPortingManager() override { return m_Above.GetPortingManager(); }
     bool IsSceneZoomEnabled() override { return m_Above.IsSceneZoomEnabled(); }
     vec2 GetDragOffset() override { return m_Above.GetDragOffset(); }
     // The root's rule without a forced device: what the input's platform source reports, else 96.
@@ -298,21 +298,18 @@ public:
         ASSERT_NE(services.m_Renderer, nullptr);
 
         // The device the root makes, without the process-wide registration that only a root can own.
+        SSoundServices& sound = SoundServices();
         auto audio = std::make_shared<CAudio2Device>();
         if (audio->Initialize(files))
-            services.m_Audio = audio;
-        SSoundServices sound;
+            sound.m_Device = audio;
         sound.m_FileSystem = files;
-        sound.m_Device = services.m_Audio;
         sound.m_RegexMatch = &MatchesSomewhere;
         sound.m_DrawDebugText = [](const std::string& text, const color& value, float scale)
         {
             if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
                 renderer->DrawDebugText(text, value, scale);
         };
-        SetSoundServices(sound);
         CSoundManager::CreateInstance();
-        services.m_SoundManager = CSoundManager::GetInstance();
         m_Above->Start();
     }
 
@@ -322,13 +319,16 @@ public:
         m_Environment->RunShutdownCallbacks();
         CXMLNodeEx::ReleaseKeptNodes();
         SSceneServices& services = SceneServices();
-        services.m_SoundManager.reset();
         CSoundManager::ReleaseInstance();
-        SetSoundServices({});
+        // The device stays in the record until the services above have stopped (the music fades out on it).
+        SSoundServices& sound = SoundServices();
+        std::shared_ptr<IAudioDevice> device = std::move(sound.m_Device);
+        sound = {};
+        sound.m_Device = device;
         m_Above->Stop();
-        if (services.m_Audio)
-            services.m_Audio->Finalize();
-        services.m_Audio.reset();
+        if (device)
+            device->Finalize();
+        sound.m_Device.reset();
         services.m_Config.reset();
         services.m_FileSystem.reset();
         services.m_LocaleSystem.reset();

@@ -22,10 +22,8 @@
 
 namespace Tovra
 {
-class IDeviceTypeInfo;
 class IEditorModeListner;
 class ILoadInfo;
-class IPortingManager;
 } // namespace Tovra
 
 namespace Tovra::Test
@@ -39,11 +37,12 @@ class IServicesAboveScene
 public:
     virtual ~IServicesAboveScene() = default;
     virtual std::shared_ptr<ILoadInfo> GetLoadInfo() { return nullptr; }
-    virtual std::shared_ptr<IDeviceTypeInfo> GetDevice() { return nullptr; }
     virtual int32_t GetPlatform() { return -1; }
     virtual std::string GetDeviceName() { return {}; }
     virtual const char* GetDeviceValue(const char* /*key*/) { return nullptr; }
-    virtual std::shared_ptr<IPortingManager> GetPortingManager() { return nullptr; }
+    // Whether the game runs as the named device (no device: the empty name), and the devices of a platform.
+    virtual bool IsCurrentDevice(const std::string& name) { return name.empty(); }
+    virtual std::vector<std::string> GetDeviceNames(int32_t /*platform*/) { return {}; }
     virtual bool IsSceneZoomEnabled() { return true; }
     virtual vec2 GetDragOffset() { return vec2{0.0f, 0.0f}; }
     virtual int32_t FindResourceGroup(const std::vector<std::string>& /*candidates*/) { return -1; }

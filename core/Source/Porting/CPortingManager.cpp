@@ -74,6 +74,23 @@ std::string CPortingManager::GetDictionaries()
     return dictionaries;
 }
 
+bool IsDeviceNamed(const IDeviceTypeInfo* device, const std::string& name)
+{
+    const char* current = device ? device->GetName() : nullptr;
+    return current != nullptr ? name == current : name.empty();
+}
+
+std::vector<std::string> DeviceNamesOfPlatform(IPortingManager& manager, int32_t platform)
+{
+    std::vector<std::string> names;
+    for (const std::shared_ptr<IDeviceTypeInfo>& device : manager.GetDevices())
+    {
+        if (device && device->GetPlatform() == platform && device->GetName() != nullptr)
+            names.emplace_back(device->GetName());
+    }
+    return names;
+}
+
 std::shared_ptr<IDeviceTypeInfo> ChooseStartupDevice(IPortingManager& manager, const char* deviceName)
 {
     const char* name = deviceName && *deviceName ? deviceName : kDefaultDeviceName;

@@ -49,6 +49,12 @@ enum ELowResourcesMode : int32_t
 // line when no configuration matches. The caller makes the result current.
 std::shared_ptr<IDeviceTypeInfo> ChooseStartupDevice(IPortingManager& manager, const char* deviceName);
 
+// Whether the device is the one of that name; no device, or one without a name, is the empty name.
+bool IsDeviceNamed(const IDeviceTypeInfo* device, const std::string& name);
+
+// The names of the manager's devices of the platform, in its order (what scenes and resource sets ask).
+std::vector<std::string> DeviceNamesOfPlatform(IPortingManager& manager, int32_t platform);
+
 // The low-resource decision: mode 1 on, mode 0 compares the screen size with the device's
 // "LowResourcesResolution", anything else off. The screen is the window size when both sides are positive,
 // else the device's first display mode (unscaled), else 9999 x 9999.

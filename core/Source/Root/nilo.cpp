@@ -214,24 +214,11 @@ public:
     explicit CEnvironment(CNilo& root) : m_Root(root) {}
 
     // The scene's questions.
-    bool IsCurrentDevice(const std::string& name) override
-    {
-        std::shared_ptr<IDeviceTypeInfo> device = m_Root.GetDevice();
-        const char* current = device ? device->GetName() : nullptr;
-        return current != nullptr ? name == current : name.empty();
-    }
+    bool IsCurrentDevice(const std::string& name) override { return IsDeviceNamed(m_Root.GetDevice().get(), name); }
     std::vector<std::string> GetDeviceNames(int32_t platform) override
     {
-        std::vector<std::string> names;
-        if (std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager())
-        {
-            for (const std::shared_ptr<IDeviceTypeInfo>& device : porting->GetDevices())
-            {
-                if (device && device->GetPlatform() == platform && device->GetName() != nullptr)
-                    names.emplace_back(device->GetName());
-            }
-        }
-        return names;
+        std::shared_ptr<IPortingManager> porting = m_Root.GetPortingManager();
+        return porting ? DeviceNamesOfPlatform(*porting, platform) : std::vector<std::string>{};
     }
     bool IsSceneZoomEnabled() override
     {
