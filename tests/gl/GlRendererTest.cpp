@@ -260,6 +260,11 @@ TEST_F(CGlDrawTest, ScenesBeginAndEndAsOnTheNullBackEnd)
     ExpectScenesAsBothBackEnds(*renderer);
 }
 
+TEST_F(CGlDrawTest, DamagedPngsAreTakenAndRefusedAsOnTheNullBackEnd)
+{
+    ExpectDamagedPngsAsBothBackEnds(*renderer);
+}
+
 TEST_F(CGlDrawTest, RenderTexturesResizeByTheRuleOfBothBackEnds)
 {
     const std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(64, 32, "");

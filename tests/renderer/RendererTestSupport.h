@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,6 +16,7 @@
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "newrenderer/Source/LowLevel/cRendererCommon.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/Platform/Logger.h"
@@ -313,6 +315,160 @@ inline void ExpectScenesAsBothBackEnds(cRendererCommon& renderer)
     EXPECT_TRUE(renderer.EndScene());
     EXPECT_EQ(renderer.GetFrameCount(), frames + 1) << "a render texture's scene is no frame";
     renderer.SetRenderTarget(nullptr);
+}
+
+// PNG files built byte by byte for the damaged-file table: 8-bit RGBA, the rows in one stored (uncompressed)
+// deflate block, so that where each byte lies is plain.
+inline uint32_t PngChecksum(const uint8_t* bytes, size_t count)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < count; ++i)
+    {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
+inline void AppendBigEndian32(std::vector<uint8_t>& bytes, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        bytes.push_back(static_cast<uint8_t>(value >> shift));
+}
+
+// Appends a chunk; its checksum is off by one unless rightChecksum.
+inline void AppendPngChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data,
+                           bool rightChecksum = true)
+{
+    AppendBigEndian32(png, static_cast<uint32_t>(data.size()));
+    const size_t typeAt = png.size();
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), data.begin(), data.end());
+    AppendBigEndian32(png, PngChecksum(png.data() + typeAt, data.size() + 4) + (rightChecksum ? 0u : 1u));
+}
+
+inline std::vector<uint8_t> PngHeaderData(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> header;
+    AppendBigEndian32(header, width);
+    AppendBigEndian32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive filters, not interlaced
+    return header;
+}
+
+// The zlib stream of the rows (each row's filter byte 0, then its pixels) as one stored block.
+inline std::vector<uint8_t> PngStoredImageData(uint32_t width, uint32_t height)
+{
+    std::vector<uint8_t> rows;
+    for (uint32_t y = 0; y < height; ++y)
+    {
+        rows.push_back(0);
+        for (uint32_t x = 0; x < width * 4; ++x)
+            rows.push_back(static_cast<uint8_t>(x * 37 + y * 11));
+    }
+    std::vector<uint8_t> stream = {0x78, 0x01, 0x01};
+    const auto length = static_cast<uint16_t>(rows.size());
+    stream.insert(stream.end(), {static_cast<uint8_t>(length), static_cast<uint8_t>(length >> 8),
+                                 static_cast<uint8_t>(~length), static_cast<uint8_t>(~length >> 8)});
+    stream.insert(stream.end(), rows.begin(), rows.end());
+    uint32_t low = 1;
+    uint32_t high = 0;
+    for (uint8_t byte : rows)
+    {
+        low = (low + byte) % 65521;
+        high = (high + low) % 65521;
+    }
+    AppendBigEndian32(stream, high << 16 | low);
+    return stream;
+}
+
+// What either back end makes of damaged PNG files, which the null one measures without decoding: a cut or a
+// changed byte in the header or the pixels is refused as the decoder refuses it, and what the decoder never
+// reads (what follows the image data, an ancillary chunk it only warns of) stops neither.
+inline void ExpectDamagedPngsAsBothBackEnds(cRendererCommon& renderer)
+{
+    constexpr uint32_t kWidth = 5;
+    constexpr uint32_t kHeight = 3;
+    const std::vector<uint8_t> signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const std::vector<uint8_t> header = PngHeaderData(kWidth, kHeight);
+    const std::vector<uint8_t> pixels = PngStoredImageData(kWidth, kHeight);
+    const std::vector<uint8_t> firstHalf(pixels.begin(), pixels.begin() + 20);
+    const std::vector<uint8_t> secondHalf(pixels.begin() + 20, pixels.end());
+    // The signature and the header, then what each case appends; finish adds the end chunk.
+    const auto start = [&]
+    {
+        std::vector<uint8_t> png = signature;
+        AppendPngChunk(png, "IHDR", header);
+        return png;
+    };
+    const auto finish = [](std::vector<uint8_t> png)
+    {
+        AppendPngChunk(png, "IEND", {});
+        return png;
+    };
+    std::vector<uint8_t> noEnd = start();
+    AppendPngChunk(noEnd, "IDAT", pixels);
+    const std::vector<uint8_t> whole = finish(noEnd);
+    const size_t headerData = signature.size() + 8;
+    const size_t pixelData = headerData + header.size() + 4 + 8;
+    std::vector<uint8_t> pixelFlipped = whole;
+    pixelFlipped[pixelData + 9] ^= 0x10;
+    std::vector<uint8_t> headerFlipped = whole;
+    headerFlipped[headerData + 3] ^= 0x02;
+    std::vector<uint8_t> endChecksumWrong = noEnd;
+    AppendPngChunk(endChecksumWrong, "IEND", {}, false);
+    std::vector<uint8_t> junkAfterPixels = noEnd;
+    junkAfterPixels.insert(junkAfterPixels.end(), {0, 0, 0xFF, 'j', 'u'});
+    std::vector<uint8_t> twoChunks = start();
+    AppendPngChunk(twoChunks, "IDAT", firstHalf);
+    std::vector<uint8_t> secondChecksumWrong = twoChunks;
+    AppendPngChunk(twoChunks, "IDAT", secondHalf);
+    AppendPngChunk(secondChecksumWrong, "IDAT", secondHalf, false);
+    std::vector<uint8_t> textChecksumWrong = start();
+    AppendPngChunk(textChecksumWrong, "tEXt", {'T', 'i', 't', 'l', 'e', 0, 'x'}, false);
+    AppendPngChunk(textChecksumWrong, "IDAT", pixels);
+    std::vector<uint8_t> unknownCritical = start();
+    AppendPngChunk(unknownCritical, "ABCD", {1, 2});
+    AppendPngChunk(unknownCritical, "IDAT", pixels);
+    struct SCase
+    {
+        const char* m_Name;
+        std::vector<uint8_t> m_File;
+        bool m_Loads;
+    } cases[] = {
+        {"whole.png", whole, true},
+        {"pixel_flipped.png", pixelFlipped, false},
+        {"header_flipped.png", headerFlipped, false},
+        {"cut_in_pixels.png", std::vector<uint8_t>(whole.begin(), whole.begin() + pixelData + 12), false},
+        {"cut_in_header.png", std::vector<uint8_t>(whole.begin(), whole.begin() + headerData + 6), false},
+        {"no_end.png", noEnd, true},
+        {"end_checksum_wrong.png", endChecksumWrong, true},
+        {"junk_after_pixels.png", junkAfterPixels, true},
+        {"pixels_in_two_chunks.png", finish(twoChunks), true},
+        {"second_pixel_chunk_checksum_wrong.png", finish(secondChecksumWrong), false},
+        {"text_checksum_wrong.png", finish(textChecksumWrong), true},
+        {"unknown_critical_chunk.png", finish(unknownCritical), false},
+        {"no_pixels.png", finish(start()), false},
+    };
+
+    const std::shared_ptr<CGfxFileSystem> previous = CGfxFileSystem::GetInstance();
+    const auto files = std::make_shared<CMemoryFileSystem>();
+    const auto gfxFiles =
+        std::make_shared<CGfxFileSystem>([files]() -> std::shared_ptr<IFileSystem> { return files; });
+    CGfxFileSystem::SetInstance(gfxFiles);
+    for (const SCase& row : cases)
+    {
+        files->Add(row.m_Name, row.m_File);
+        const std::shared_ptr<cTexture> texture = renderer.LoadTexture(row.m_Name);
+        EXPECT_EQ(texture != nullptr, row.m_Loads) << row.m_Name;
+        if (texture)
+        {
+            EXPECT_EQ(texture->GetWidth(), static_cast<int32_t>(kWidth)) << row.m_Name;
+            EXPECT_EQ(texture->GetHeight(), static_cast<int32_t>(kHeight)) << row.m_Name;
+        }
+    }
+    CGfxFileSystem::SetInstance(previous);
 }
 
 } // namespace Tovra::Test

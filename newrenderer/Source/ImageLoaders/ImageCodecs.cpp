@@ -135,38 +135,30 @@ bool MeasurePng(const uint8_t* data, size_t size, uint32_t& width, uint32_t& hei
         return false;
     }
 
-    const auto bigEndian32 = [data](size_t at)
-    { return uint32_t{data[at]} << 24 | uint32_t{data[at + 1]} << 16 | uint32_t{data[at + 2]} << 8 | data[at + 3]; };
+    // The decoder reads the image data chunks that follow one another from the first one on and nothing
+    // after them, so whatever comes next (other chunks, no end chunk, a cut or junk) is not looked at here
+    // either.
+    const auto isImageData = [data](size_t at) { return std::memcmp(data + at + 4, "IDAT", 4) == 0; };
     bool seenImageData = false;
-    size_t position = 8;
-    for (;;)
+    for (size_t position = 8; size - position >= 8 && (!seenImageData || isImageData(position));)
     {
-        // The decoder stops with the image data: a file that ends right after it is whole enough.
-        if (position == size && seenImageData)
-            break;
-        if (size - position < 12)
+        const uint32_t length = ReadBE32(data + position);
+        if (size - position < 12 || length > size - position - 12)
         {
             error = "Truncated PNG chunk";
             return false;
         }
-        const uint32_t length = bigEndian32(position);
-        if (length > size - position - 12)
+        if (!isImageData(position))
         {
-            error = "Truncated PNG chunk";
-            return false;
+            position += size_t{12} + length;
+            continue;
         }
-        const bool imageData = std::memcmp(data + position + 4, "IDAT", 4) == 0;
-        if (!imageData && seenImageData)
-            break;
-        if (imageData)
+        seenImageData = true;
+        const uLong crc = crc32_z(crc32(0L, Z_NULL, 0), data + position + 4, size_t{length} + 4);
+        if (crc != ReadBE32(data + position + 8 + length))
         {
-            seenImageData = true;
-            const uLong crc = crc32_z(crc32(0L, Z_NULL, 0), data + position + 4, size_t{length} + 4);
-            if (crc != bigEndian32(position + 8 + length))
-            {
-                error = "IDAT: CRC error";
-                return false;
-            }
+            error = "IDAT: CRC error";
+            return false;
         }
         position += size_t{12} + length;
     }

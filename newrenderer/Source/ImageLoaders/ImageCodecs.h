@@ -32,9 +32,11 @@ bool IsJpegData(const uint8_t* data, size_t size);
 // On failure out is empty and error says why.
 bool DecodePng(const uint8_t* data, size_t size, EPixelOrder order, SDecodedImage& out, std::string& error);
 // A PNG's size without inflating its pixels: the header as the decoder reads it (chunks before the image
-// data, checksums included), then the image data chunks must lie whole in the file with their checksums
-// right (the file may end after them, as the decoder needs nothing more). Catches the damage a cut or a changed byte does; a compressed
-// stream that is itself wrong is only found by decoding.
+// data, checksums included), then the image data chunks that follow one another must lie whole in the file
+// with their checksums right; what comes after them is not read, by the decoder either. So a cut or a changed
+// byte is refused as the decoder refuses it. A compressed stream that was wrong before its checksums were
+// made (a faulty encoder) is only found by inflating, which would cost a headless start more than it does
+// in all.
 bool MeasurePng(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, std::string& error);
 // Damaged data (anything libjpeg would warn about and paper over) fails as well.
 bool DecodeJpeg(const uint8_t* data, size_t size, EPixelOrder order, SDecodedImage& out, std::string& error);
