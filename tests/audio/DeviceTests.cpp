@@ -10,6 +10,7 @@
 #include "core/Source/Audio/CAudio2File.h"
 #include "core/Source/Audio/CAudio2Sound.h"
 #include "core/Source/Audio/Null/CNullAudioDevice.h"
+#include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
@@ -263,10 +264,29 @@ TEST(AudioNullDevice, AcceptsEveryCallAndPlaysNothing)
     EXPECT_TRUE(device.IsMuted());
 }
 
-TEST(AudioDeviceCreation, NeedsAFileSystemAndARootAndMakesOneDevice)
+// The process-wide device is the sound record's entry: Create fills it once, keeps a device already there
+// (a test's), and Destroy finalises the device and empties the entry.
+TEST_F(AudioDeviceTest, CreationPutsOneDeviceInTheSoundRecord)
 {
-    EXPECT_FALSE(IAudioDevice::Create(nullptr, nullptr, IAudioDevice::kModeNull));
-    EXPECT_FALSE(IAudioDevice::GetInstance());
+    std::shared_ptr<IAudioDevice>& entry = SoundServices().m_Device;
+    ASSERT_EQ(entry, nullptr);
+    EXPECT_FALSE(IAudioDevice::Create(nullptr, IAudioDevice::kModeNull));
+    EXPECT_EQ(IAudioDevice::GetInstance(), nullptr);
+
+    ASSERT_TRUE(IAudioDevice::Create(m_Files, IAudioDevice::kModeNull));
+    const std::shared_ptr<IAudioDevice> made = IAudioDevice::GetInstance();
+    EXPECT_NE(dynamic_cast<CNullDevice*>(made.get()), nullptr);
+    EXPECT_EQ(entry, made);
+    EXPECT_FALSE(IAudioDevice::Create(m_Files, IAudioDevice::kModeNull)) << "one device at a time";
+    EXPECT_EQ(IAudioDevice::GetInstance(), made);
+    IAudioDevice::Destroy();
+    EXPECT_EQ(entry, nullptr);
+    EXPECT_EQ(IAudioDevice::GetInstance(), nullptr);
+
+    const auto installed = std::make_shared<CNullDevice>();
+    CServiceScope<std::shared_ptr<IAudioDevice>> scope(entry, installed);
+    EXPECT_FALSE(IAudioDevice::Create(m_Files, IAudioDevice::kModeNull));
+    EXPECT_EQ(IAudioDevice::GetInstance(), installed) << "an installed device is kept";
 }
 
 TEST(AudioDemoSounds, TheDemosSoundFilesLoadAndStream)

@@ -10,10 +10,10 @@
 
 namespace Tovra
 {
-bool IAudioDevice::Create(const std::shared_ptr<IFileSystem>& fileSystem, INilo* root, int32_t mode)
+bool IAudioDevice::Create(const std::shared_ptr<IFileSystem>& fileSystem, int32_t mode)
 {
     std::shared_ptr<IAudioDevice>& entry = SoundServices().m_Device;
-    if (!fileSystem || !root || entry)
+    if (!fileSystem || entry)
         return false;
     std::shared_ptr<IAudioDevice> device;
     if (mode == kModeNull)

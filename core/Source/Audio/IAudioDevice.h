@@ -11,7 +11,6 @@
 namespace Tovra
 {
 class IFileSystem;
-class INilo;
 
 // What every sound object does. Times are seconds of playing time at the current pitch; volumes 0 to 1,
 // pans -1 to 1, pitches 0.5 to 2.
@@ -64,9 +63,9 @@ public:
     virtual ~IAudioDevice() = default;
 
     // Makes and initialises the device and puts it in the sound record (SoundServices().m_Device). False
-    // when the file system or the root is missing, the record holds a device already or the device does not
-    // initialise.
-    static bool Create(const std::shared_ptr<IFileSystem>& fileSystem, INilo* root, int32_t mode);
+    // without a file system, when the record holds a device already (the root's or a test's) or when the
+    // device does not initialise.
+    static bool Create(const std::shared_ptr<IFileSystem>& fileSystem, int32_t mode);
     // The record's device, whoever put it there.
     static std::shared_ptr<IAudioDevice> GetInstance();
     // Finalises the record's device and empties the entry.

@@ -720,7 +720,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
     }
 
     // The device and the sound manager go straight into the sound record (g_Audio, g_SoundManager).
-    IAudioDevice::Create(g_FileSystem, &root, IAudioDevice::kModeOutput);
+    IAudioDevice::Create(g_FileSystem, IAudioDevice::kModeOutput);
     SSoundServices& soundServices = SoundServices();
     soundServices.m_FileSystem = g_FileSystem;
     soundServices.m_RegexMatch = &RegexSearch;
