@@ -10,6 +10,8 @@
 #include "core/Source/Porting/CPortingManager.h"
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/ProjectObjects/Project/ProjectCommands.h"
+#include "core/Source/RTTI/CConsoleCommands.h"
 #include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
@@ -20,8 +22,8 @@ class CGameServices;
 // The game services of the program while they exist.
 CGameServices* g_Game = nullptr;
 
-// In the root's order: the device is chosen before anything starts; the reporter, the music and the
-// profiles come after the scene's services and go before them.
+// In the root's order: the device is chosen before anything starts; the game's console commands, the
+// reporter, the music and the profiles come after the scene's services and go before them.
 class CGameServices final : public IServicesAboveScene, private IPortingEnvironment
 {
 public:
@@ -59,6 +61,8 @@ public:
 
     void Start() override
     {
+        m_Commands = std::make_unique<CConsoleCommands>("game");
+        CProjectCommands::RegisterCommands(*m_Commands);
         SceneServices().m_EventReporter = std::make_shared<CEventReporter>();
         CMusicManager::CreateInstance();
         CProfileManager::CreateInstance();
@@ -68,6 +72,7 @@ public:
         CMusicManager::Finalize();
         CProfileManager::ReleaseInstance();
         SceneServices().m_EventReporter.reset();
+        m_Commands.reset();
     }
 
 private:
@@ -78,6 +83,7 @@ private:
     std::shared_ptr<CPortingManager> m_Porting;
     std::shared_ptr<IDeviceTypeInfo> m_Device;
     std::shared_ptr<CLoadInfo> m_LoadInfo = std::make_shared<CLoadInfo>();
+    std::unique_ptr<CConsoleCommands> m_Commands;
 };
 } // namespace
 
