@@ -48,7 +48,8 @@ protected:
     RootRecord() : CRootFolderTest("root_record") {}
 };
 
-// Each entry of the scene and sound records beside the root getter that hands out the same service.
+// Each entry of the scene and sound records beside the root getter that hands out the same service (the
+// services the scene and game programs start without a root fill the same: tests/scenes/StartedServicesTests.cpp).
 struct SEntry
 {
     const char* m_Name;

@@ -1,0 +1,135 @@
+// The game's services this program starts without a root (tests/support/GameEnvironment.h) stand for the
+// root's: every entry of the scene record a root fills is filled, the environments answer from those
+// services and from the device a root starts as, and the scopes tests put a device or an editor listener in
+// place with give the previous one back. A service the root starts but the support forgot would leave the
+// scene and game programs running without it, unnoticed.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Particles/CEffectManager.h"
+#include "core/Source/Porting/CDeviceTypeInfo.h"
+#include "core/Source/Porting/IPortingManager.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/RTTI/ReflectionServices.h"
+#include "tests/support/GameEnvironment.h"
+#include "tests/support/HierarchyHolder.h"
+#include "tests/support/SceneEnvironment.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// The entries a root fills while it runs (tests/root/RootRecordTests.cpp lists the same).
+struct SStartedEntry
+{
+    const char* m_Name;
+    const void* (*m_Record)();
+};
+const SStartedEntry kStartedEntries[] = {
+    {"host", [] { return static_cast<const void*>(SceneServices().m_Host); }},
+    {"config", [] { return static_cast<const void*>(SceneServices().m_Config.get()); }},
+    {"file system", [] { return static_cast<const void*>(SceneServices().m_FileSystem.get()); }},
+    {"locale", [] { return static_cast<const void*>(SceneServices().m_LocaleSystem.get()); }},
+    {"json", [] { return static_cast<const void*>(SceneServices().m_JSONManager.get()); }},
+    {"io", [] { return static_cast<const void*>(SceneServices().m_IOManager.get()); }},
+    {"renderer", [] { return static_cast<const void*>(SceneServices().m_Renderer.get()); }},
+    {"atlases", [] { return static_cast<const void*>(SceneServices().m_AtlasManager.get()); }},
+    {"audio", [] { return static_cast<const void*>(SceneServices().m_Audio.get()); }},
+    {"sounds", [] { return static_cast<const void*>(SceneServices().m_SoundManager.get()); }},
+    {"music", [] { return static_cast<const void*>(SceneServices().m_MusicManager.get()); }},
+    {"profiles", [] { return static_cast<const void*>(SceneServices().m_ProfileManager.get()); }},
+    {"effects", [] { return static_cast<const void*>(SceneServices().m_EffectManager.get()); }},
+    {"input", [] { return static_cast<const void*>(SceneServices().m_Input.get()); }},
+    {"cursor", [] { return static_cast<const void*>(SceneServices().m_Cursor.get()); }},
+    {"curves", [] { return static_cast<const void*>(SceneServices().m_CurveManager.get()); }},
+    {"event reporter", [] { return static_cast<const void*>(SceneServices().m_EventReporter.get()); }},
+};
+
+class CNamesOfDestroyed final : public IEditorModeListner
+{
+public:
+    void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        m_Names.push_back(object->GetName());
+    }
+    void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&,
+                                 const std::shared_ptr<IProperty>&) override
+    {
+    }
+    void OnParentChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
+                         const std::shared_ptr<CHierarchy>&) override
+    {
+    }
+    void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
+    void OnEditorMessage(int32_t, const std::string&, const std::string&) override {}
+    std::vector<std::string> m_Names;
+};
+} // namespace
+
+TEST(StartedServices, FillEveryEntryARootFillsAndAnswerFromThem)
+{
+    for (const SStartedEntry& entry : kStartedEntries)
+        EXPECT_NE(entry.m_Record(), nullptr) << entry.m_Name;
+    EXPECT_EQ(CProfileManager::GetInstance(), SceneServices().m_ProfileManager);
+    EXPECT_EQ(CEffectManager::GetInstance(), SceneServices().m_EffectManager);
+
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    ASSERT_NE(environment, nullptr);
+    // The device a root starts as, and the platform and settings it answers with.
+    const std::shared_ptr<IDeviceTypeInfo> device = environment->GetDevice();
+    ASSERT_NE(device, nullptr);
+    EXPECT_STREQ(device->GetName(), "windows");
+    EXPECT_EQ(environment->GetPlatform(), device->GetPlatform());
+    ASSERT_NE(environment->GetPortingManager(), nullptr);
+    EXPECT_EQ(environment->GetPortingManager()->FindDeviceByName("windows"), device);
+    EXPECT_NE(environment->GetLoadInfo(false), nullptr) << "the load information exists before it is read";
+    IReflectionEnvironment* reflection = ReflectionServices().m_Environment;
+    ASSERT_NE(reflection, nullptr);
+    EXPECT_EQ(reflection->GetFileSystem(), SceneServices().m_FileSystem.get());
+}
+
+TEST(StartedServices, ScopesPutTheirDeviceAndListenerInPlaceAndThePreviousOnesBack)
+{
+    ISceneEnvironment* environment = SceneServices().m_Environment;
+    ASSERT_NE(environment, nullptr);
+    const std::shared_ptr<IDeviceTypeInfo> started = environment->GetDevice();
+    auto phone = CDeviceTypeInfo::Create(1, "test_phone", "Test", {}, 5);
+    phone->SetValue("Test.Key", "phone");
+    {
+        CDeviceScope outer(phone);
+        EXPECT_EQ(environment->GetDevice(), phone);
+        EXPECT_EQ(environment->GetPlatform(), 5);
+        EXPECT_STREQ(environment->GetDeviceValue("Test.Key"), "phone");
+        {
+            CDeviceScope none(nullptr);
+            EXPECT_EQ(environment->GetDevice(), nullptr);
+            EXPECT_EQ(environment->GetPlatform(), -1);
+            EXPECT_EQ(environment->GetDeviceValue("Test.Key"), nullptr);
+        }
+        EXPECT_EQ(environment->GetDevice(), phone);
+    }
+    EXPECT_EQ(environment->GetDevice(), started);
+
+    // Without a listener the scene builds no reports; with one, a destruction reaches it.
+    EXPECT_EQ(EditorDispatcher(), nullptr);
+    SHierarchyHolder holder;
+    auto doomed = holder->CreateObject<CHierarchyObject2D>("Doomed", nullptr);
+    ASSERT_NE(doomed, nullptr);
+    CNamesOfDestroyed names;
+    std::optional<CEditorModeListenerScope> listening(std::in_place, names);
+    EXPECT_EQ(EditorDispatcher(), &names);
+    holder->DestroyObject(doomed);
+    listening.reset();
+    EXPECT_EQ(names.m_Names, (std::vector<std::string>{"Doomed"}));
+    EXPECT_EQ(EditorDispatcher(), nullptr);
+}
+} // namespace Tovra::Test
