@@ -33,6 +33,7 @@
 #include "core/Source/Root/nilo.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "tests/support/RecordingMusic.h"
+#include "tests/support/SceneRecordEntries.h"
 
 #include <gtest/gtest.h>
 
@@ -48,51 +49,31 @@ protected:
     RootRecord() : CRootFolderTest("root_record") {}
 };
 
-// Each entry of the scene and sound records beside the root getter that hands out the same service (the
-// services the scene and game programs start without a root fill the same: tests/scenes/StartedServicesTests.cpp).
-struct SEntry
-{
-    const char* m_Name;
-    const void* (*m_Record)();
-    const void* (*m_Root)(CNilo&);
+// The root getter that hands out the service of each entry of tests/support/SceneRecordEntries.h, in its
+// order (the services the scene and game programs start without a root fill the same entries:
+// tests/scenes/StartedServicesTests.cpp).
+using RootGetter = const void* (*)(CNilo&);
+const RootGetter kRootGetters[] = {
+    [](CNilo& root) { return static_cast<const void*>(root.GetHost()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetConfig().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetFileSystem().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetLocaleSystem().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetJSONManager().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetIOManager().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetRenderer().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetAtlasManager().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetAudio().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetSoundManager().get()); },
+    [](CNilo& root)
+    { return static_cast<const void*>(static_cast<IMusicManager*>(root.GetMusicManager().get())); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetProfileManager().get()); },
+    [](CNilo&) { return static_cast<const void*>(CEffectManager::GetInstance().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetInput().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetCursor().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetCurveManager().get()); },
+    [](CNilo& root) { return static_cast<const void*>(root.GetEventReporter().get()); },
 };
-const SEntry kEntries[] = {
-    {"host", [] { return static_cast<const void*>(SceneServices().m_Host); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetHost()); }},
-    {"config", [] { return static_cast<const void*>(SceneServices().m_Config.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetConfig().get()); }},
-    {"file system", [] { return static_cast<const void*>(SceneServices().m_FileSystem.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetFileSystem().get()); }},
-    {"locale", [] { return static_cast<const void*>(SceneServices().m_LocaleSystem.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetLocaleSystem().get()); }},
-    {"json", [] { return static_cast<const void*>(SceneServices().m_JSONManager.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetJSONManager().get()); }},
-    {"io", [] { return static_cast<const void*>(SceneServices().m_IOManager.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetIOManager().get()); }},
-    {"renderer", [] { return static_cast<const void*>(SceneServices().m_Renderer.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetRenderer().get()); }},
-    {"atlases", [] { return static_cast<const void*>(SceneServices().m_AtlasManager.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetAtlasManager().get()); }},
-    {"audio", [] { return static_cast<const void*>(SoundServices().m_Device.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetAudio().get()); }},
-    {"sounds", [] { return static_cast<const void*>(SoundServices().m_SoundManager.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetSoundManager().get()); }},
-    {"music", [] { return static_cast<const void*>(SceneServices().m_MusicManager.get()); },
-     [](CNilo& root)
-     { return static_cast<const void*>(static_cast<IMusicManager*>(root.GetMusicManager().get())); }},
-    {"profiles", [] { return static_cast<const void*>(SceneServices().m_ProfileManager.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetProfileManager().get()); }},
-    {"effects", [] { return static_cast<const void*>(SceneServices().m_EffectManager.get()); },
-     [](CNilo&) { return static_cast<const void*>(CEffectManager::GetInstance().get()); }},
-    {"input", [] { return static_cast<const void*>(SceneServices().m_Input.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetInput().get()); }},
-    {"cursor", [] { return static_cast<const void*>(SceneServices().m_Cursor.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetCursor().get()); }},
-    {"curves", [] { return static_cast<const void*>(SceneServices().m_CurveManager.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetCurveManager().get()); }},
-    {"event reporter", [] { return static_cast<const void*>(SceneServices().m_EventReporter.get()); },
-     [](CNilo& root) { return static_cast<const void*>(root.GetEventReporter().get()); }},
-};
+static_assert(std::size(kRootGetters) == kRootFilledEntryCount, "a getter for each entry the root fills");
 
 std::string OwnerOf(const char* className, const char* command)
 {
@@ -108,17 +89,18 @@ std::string OwnerOf(const char* className, const char* command)
 // empty before start-up and after shutdown, so nothing reaches a released service through it.
 TEST_F(RootRecord, HoldsTheRootsServicesOnlyWhileTheRootRuns)
 {
-    for (const SEntry& entry : kEntries)
-        EXPECT_EQ(entry.m_Record(), nullptr) << entry.m_Name;
+    for (const SSceneRecordEntry& entry : kRootFilledEntries)
+        EXPECT_EQ(entry.m_Read(), nullptr) << entry.m_Name;
     EXPECT_EQ(SceneServices().m_Environment, nullptr);
     EXPECT_EQ(ReflectionServices().m_Environment, nullptr);
 
     ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
     CNilo& root = *CNilo::Nilo();
-    for (const SEntry& entry : kEntries)
+    for (size_t i = 0; i < kRootFilledEntryCount; ++i)
     {
-        EXPECT_NE(entry.m_Record(), nullptr) << entry.m_Name;
-        EXPECT_EQ(entry.m_Record(), entry.m_Root(root)) << entry.m_Name;
+        const SSceneRecordEntry& entry = kRootFilledEntries[i];
+        EXPECT_NE(entry.m_Read(), nullptr) << entry.m_Name;
+        EXPECT_EQ(entry.m_Read(), kRootGetters[i](root)) << entry.m_Name;
     }
     ISceneEnvironment* environment = SceneServices().m_Environment;
     ASSERT_NE(environment, nullptr);
@@ -131,8 +113,8 @@ TEST_F(RootRecord, HoldsTheRootsServicesOnlyWhileTheRootRuns)
     EXPECT_EQ(reflection->GetFileSystem(), root.GetFileSystem().get());
 
     CNilo::Finalize();
-    for (const SEntry& entry : kEntries)
-        EXPECT_EQ(entry.m_Record(), nullptr) << entry.m_Name;
+    for (const SSceneRecordEntry& entry : kRootFilledEntries)
+        EXPECT_EQ(entry.m_Read(), nullptr) << entry.m_Name;
     EXPECT_EQ(SceneServices().m_Environment, nullptr);
     EXPECT_EQ(ReflectionServices().m_Environment, nullptr);
 }

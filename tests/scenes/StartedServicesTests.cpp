@@ -20,37 +20,12 @@
 #include "tests/support/GameEnvironment.h"
 #include "tests/support/HierarchyHolder.h"
 #include "tests/support/SceneEnvironment.h"
+#include "tests/support/SceneRecordEntries.h"
 
 namespace Tovra::Test
 {
 namespace
 {
-// The entries a root fills while it runs (tests/root/RootRecordTests.cpp lists the same).
-struct SStartedEntry
-{
-    const char* m_Name;
-    const void* (*m_Record)();
-};
-const SStartedEntry kStartedEntries[] = {
-    {"host", [] { return static_cast<const void*>(SceneServices().m_Host); }},
-    {"config", [] { return static_cast<const void*>(SceneServices().m_Config.get()); }},
-    {"file system", [] { return static_cast<const void*>(SceneServices().m_FileSystem.get()); }},
-    {"locale", [] { return static_cast<const void*>(SceneServices().m_LocaleSystem.get()); }},
-    {"json", [] { return static_cast<const void*>(SceneServices().m_JSONManager.get()); }},
-    {"io", [] { return static_cast<const void*>(SceneServices().m_IOManager.get()); }},
-    {"renderer", [] { return static_cast<const void*>(SceneServices().m_Renderer.get()); }},
-    {"atlases", [] { return static_cast<const void*>(SceneServices().m_AtlasManager.get()); }},
-    {"audio", [] { return static_cast<const void*>(SceneServices().m_Audio.get()); }},
-    {"sounds", [] { return static_cast<const void*>(SceneServices().m_SoundManager.get()); }},
-    {"music", [] { return static_cast<const void*>(SceneServices().m_MusicManager.get()); }},
-    {"profiles", [] { return static_cast<const void*>(SceneServices().m_ProfileManager.get()); }},
-    {"effects", [] { return static_cast<const void*>(SceneServices().m_EffectManager.get()); }},
-    {"input", [] { return static_cast<const void*>(SceneServices().m_Input.get()); }},
-    {"cursor", [] { return static_cast<const void*>(SceneServices().m_Cursor.get()); }},
-    {"curves", [] { return static_cast<const void*>(SceneServices().m_CurveManager.get()); }},
-    {"event reporter", [] { return static_cast<const void*>(SceneServices().m_EventReporter.get()); }},
-};
-
 class CNamesOfDestroyed final : public IEditorModeListner
 {
 public:
@@ -77,8 +52,8 @@ public:
 
 TEST(StartedServices, FillEveryEntryARootFillsAndAnswerFromThem)
 {
-    for (const SStartedEntry& entry : kStartedEntries)
-        EXPECT_NE(entry.m_Record(), nullptr) << entry.m_Name;
+    for (const SSceneRecordEntry& entry : kRootFilledEntries)
+        EXPECT_NE(entry.m_Read(), nullptr) << entry.m_Name;
     EXPECT_EQ(CProfileManager::GetInstance(), SceneServices().m_ProfileManager);
     EXPECT_EQ(CEffectManager::GetInstance(), SceneServices().m_EffectManager);
 
