@@ -304,11 +304,9 @@ public:
             sound.m_Device = audio;
         sound.m_FileSystem = files;
         sound.m_RegexMatch = &MatchesSomewhere;
-        sound.m_DrawDebugText = [](const std::string& text, const color& value, float scale)
-        {
-            if (const std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
-                renderer->DrawDebugText(text, value, scale);
-        };
+        sound.m_DrawDebugText =
+            [environment = m_Environment.get()](const std::string& text, const color& value, float scale)
+        { environment->DrawDebugText(text, value, scale); };
         CSoundManager::CreateInstance();
         m_Above->Start();
     }
