@@ -57,6 +57,9 @@ char LevelLetter(int32_t level)
 
 ConsoleImpl::ConsoleImpl() : m_OwnerProcess(CurrentProcessId())
 {
+    // Room for a start's lines at once: grown by doubling, the text was copied into a fresh buffer five
+    // times over before the first frame. Reserved pages are touched only as lines fill them.
+    m_Text.reserve(kReservedText);
 }
 
 ConsoleImpl::~ConsoleImpl()

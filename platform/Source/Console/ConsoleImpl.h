@@ -26,6 +26,7 @@ public:
     static constexpr size_t kMessageLength = 1024;
     // The shown text keeps its newest part: older lines go once it grows past this.
     static constexpr size_t kLargestText = 1 << 20;
+    static constexpr size_t kReservedText = 64 * 1024;
     // How long, and up to how many messages, the console thread lets a burst gather before it shows it.
     static constexpr std::chrono::milliseconds kGatherTime{2};
     static constexpr int kGatherCount = 16;
