@@ -28,8 +28,6 @@ std::shared_ptr<CGfxFont> CGfxFontManager::Create(const std::string& name)
         instance = known->second;
     if (!instance)
     {
-        std::unordered_set<uint32_t> characters;
-        environment->GetRecordedFontCharacters(definition, definition.m_GenSize, characters);
         instance = std::make_shared<CGfxFontInstance>();
         bool built = false;
         if (!environment->IgnoreStaticFonts() &&
@@ -43,9 +41,15 @@ std::shared_ptr<CGfxFont> CGfxFontManager::Create(const std::string& name)
                 built = true;
             }
         }
-        if (!built && !instance->BurnCharacters(definition.m_Source, definition.m_GenSize, characters, false))
-            TV_RENDERER_LOG_ERROR("Failed to load data for font %s (%s).", name.c_str(),
-                                  instanceName.c_str());
+        if (!built)
+        {
+            // Only glyphs burnt at run time need the characters the fonts recorded (a set of hundreds).
+            std::unordered_set<uint32_t> characters;
+            environment->GetRecordedFontCharacters(definition, definition.m_GenSize, characters);
+            if (!instance->BurnCharacters(definition.m_Source, definition.m_GenSize, characters, false))
+                TV_RENDERER_LOG_ERROR("Failed to load data for font %s (%s).", name.c_str(),
+                                      instanceName.c_str());
+        }
         instance->SetUseCount(instance->GetUseCount() + 1);
         m_Instances[instanceName] = instance;
         instance->SetInstanceName(instanceName);
