@@ -105,6 +105,18 @@ TEST_F(RootWiring, StartUpReadsTheBuiltInAndTheGameFontScripts)
     EXPECT_TRUE(characters.count(65));
     EXPECT_FALSE(root->GetFontCharacters("fonts/serif.ttf", 40, characters));
     EXPECT_EQ(root->GetFontResourceName(title), "FONTS/SERIF_TTF_44");
+
+    // What the renderer is given: the same settings, and the characters of the definition it fills left as
+    // they were.
+    SFontDefinition settings;
+    settings.m_Characters = {7};
+    ASSERT_TRUE(root->GetFontSettings("title", settings));
+    EXPECT_EQ(settings.m_Source, title.m_Source);
+    EXPECT_EQ(settings.m_Size, title.m_Size);
+    EXPECT_EQ(settings.m_GenSize, title.m_GenSize);
+    EXPECT_EQ(settings.m_Dynamic, title.m_Dynamic);
+    EXPECT_EQ(settings.m_Characters, std::unordered_set<uint32_t>{7});
+    EXPECT_FALSE(root->GetFontSettings("nobody", settings));
 }
 
 TEST_F(RootWiring, DeviceNamedFontScriptWinsOverTheSetting)

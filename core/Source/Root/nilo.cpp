@@ -257,7 +257,7 @@ public:
     std::shared_ptr<INiloImageParser> CreateImageParser() override { return m_Root.CreateImageParser(); }
     bool FindFont(const std::string& name, SFontDefinition& definition) override
     {
-        return m_Root.GetFont(name, definition);
+        return m_Root.GetFontSettings(name, definition);
     }
     bool FindFontCharacters(const SFontDefinition& definition, int32_t genSize,
                             std::unordered_set<uint32_t>& characters) override
@@ -1207,14 +1207,29 @@ std::vector<std::string> CNilo::GetFontNames()
     return names;
 }
 
+namespace
+{
+const SFontDefinition* FindFontDefinitionIn(const FontMap& fonts, const std::string& name)
+{
+    const auto found = fonts.find(name);
+    return found == fonts.end() ? nullptr : &found->second;
+}
+} // namespace
+
 bool CNilo::GetFont(const std::string& name, SFontDefinition& definition)
 {
-    const FontMap& fonts = m_FontScript->GetFonts();
-    const auto found = fonts.find(name);
-    if (found == fonts.end())
-        return false;
-    definition = found->second;
-    return true;
+    const SFontDefinition* found = FindFontDefinitionIn(m_FontScript->GetFonts(), name);
+    if (found)
+        definition = *found;
+    return found != nullptr;
+}
+
+bool CNilo::GetFontSettings(const std::string& name, SFontSettings& settings)
+{
+    const SFontDefinition* found = FindFontDefinitionIn(m_FontScript->GetFonts(), name);
+    if (found)
+        settings = *found;
+    return found != nullptr;
 }
 
 bool CNilo::RemoveFont(const std::string& name)

@@ -292,6 +292,8 @@ public:
     void LoadExternalObjectsStaticLibrary(const std::shared_ptr<IObjectLibrary>& library) override;
     std::vector<std::string> GetFontNames() override;
     bool GetFont(const std::string& name, SFontDefinition& definition) override;
+    // The font's settings without copying its characters; false for an unknown name.
+    bool GetFontSettings(const std::string& name, SFontSettings& settings);
     bool RemoveFont(const std::string& name) override;
     bool UpdateFont(const std::string& name, const SFontDefinition& definition) override;
     bool AddFont(const std::string& name, const SFontDefinition& definition) override;

@@ -24,7 +24,9 @@ public:
     virtual std::shared_ptr<INiloAtlasManager> GetEngineAtlasManager() = 0;
     // A new, empty parser that reads through the game's file system.
     virtual std::shared_ptr<INiloImageParser> CreateImageParser() = 0;
-    // The font table's definition of a font name; false for an unknown name.
+    // The font table's settings of a font name; false for an unknown name. The definition's characters are
+    // left as they are: the renderer asks for a generation's characters with FindFontCharacters (a
+    // definition's own set holds hundreds of code points, and the renderer reads fonts often).
     virtual bool FindFont(const std::string& name, SFontDefinition& definition) = 0;
     // Adds the characters generated for the definition's font file at that size; false when there is no such
     // set.

@@ -18,7 +18,8 @@ namespace Tovra
 class IFileSystem;
 class IXMLNode;
 
-struct SFontDefinition
+// What a font definition says of its font apart from the characters to generate: what the renderer reads.
+struct SFontSettings
 {
     std::string m_Source;
     int32_t m_Size = 12;
@@ -36,6 +37,10 @@ struct SFontDefinition
     bool m_HasShadow = false;
     bool m_GenSizeGiven = true;
     bool m_Dynamic = false;
+};
+
+struct SFontDefinition : SFontSettings
+{
     std::unordered_set<uint32_t> m_Characters;
 };
 
