@@ -448,7 +448,12 @@ cGLDevice9::SProgram* cGLDevice9::CompileProgram(const SProgramKey& key)
                     GLStageOperation(alphaOp, GLStageArgument((arguments >> 8) & 0xF, constant),
                                      GLStageArgument((arguments >> 12) & 0xF, constant)) +
                     ".a;\n";
-        body += "    current = clamp(result, 0.0, 1.0);\n";
+        // Each stage saturates its result for the next. The last one's is left to the target: every target
+        // has 8-bit unsigned normalised channels, whose writes and blending clamp the fragment's colour to
+        // 0..1 themselves, and the alpha test clamps what it compares (llvmpipe would run the clamp for every
+        // fragment).
+        const bool last = stage + 1 == kStages || key.words[(stage + 1) * 2] == 0;
+        body += last ? "    current = result;\n" : "    current = clamp(result, 0.0, 1.0);\n";
     }
     if (const char* comparison = key.words[kStages * 2] != 0 ? GLAlphaComparison(key.words[kStages * 2]) : nullptr)
     {
