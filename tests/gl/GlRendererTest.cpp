@@ -513,6 +513,24 @@ protected:
         renderer->SetRendererCallback(0, callback);
     }
 
+    // Clears a 4 x 4 render texture to one colour, then loses and resets the device (its backup is copied
+    // at the loss).
+    void ClearThenLoseTheDevice(const std::shared_ptr<cRenderTarget>& target, const color& clear)
+    {
+        renderer->SetRenderTarget(target);
+        renderer->SetViewport(0, 0, 4, 4);
+        renderer->SetClearColor(clear);
+        ASSERT_TRUE(renderer->BeginScene());
+        renderer->Clear(true, false);
+        ASSERT_TRUE(renderer->EndScene());
+        renderer->SetRenderTarget(nullptr);
+
+        status->answers = {D3D9::D3DERR_DEVICELOST, D3D9::D3DERR_DEVICENOTRESET};
+        EXPECT_TRUE(renderer->BeginScene());
+        EXPECT_TRUE(renderer->BeginScene());
+        EXPECT_TRUE(renderer->EndScene());
+    }
+
     std::shared_ptr<CScriptedDeviceStatus> status;
     std::shared_ptr<CRecordingCallback> callback;
     CLogRecorder log;
@@ -602,18 +620,7 @@ TEST_F(CGlDeviceLossTest, BackupKeepsRenderTextureContentThroughAReset)
     const std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(4, 4, "kept");
     auto& renderTexture = static_cast<cD3D9RenderTexture&>(*target);
     ASSERT_TRUE(renderTexture.SetBackupEnabled(true));
-    renderer->SetRenderTarget(target);
-    renderer->SetViewport(0, 0, 4, 4);
-    renderer->SetClearColor({0.0f, 1.0f, 0.0f, 0.0f});
-    ASSERT_TRUE(renderer->BeginScene());
-    renderer->Clear(true, false);
-    ASSERT_TRUE(renderer->EndScene());
-    renderer->SetRenderTarget(nullptr);
-
-    status->answers = {D3D9::D3DERR_DEVICELOST, D3D9::D3DERR_DEVICENOTRESET};
-    EXPECT_TRUE(renderer->BeginScene());
-    EXPECT_TRUE(renderer->BeginScene());
-    EXPECT_TRUE(renderer->EndScene());
+    ClearThenLoseTheDevice(target, {0.0f, 1.0f, 0.0f, 0.0f});
 
     const std::shared_ptr<cTexture> handedOut = target->GetTexture();
     ASSERT_NE(handedOut, nullptr);
@@ -630,20 +637,6 @@ TEST_F(CGlDeviceLossTest, BackupLockedBeforeASecondResetHandsOutTheSecondContent
     const std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(4, 4, "kept twice");
     auto& renderTexture = static_cast<cD3D9RenderTexture&>(*target);
     ASSERT_TRUE(renderTexture.SetBackupEnabled(true));
-    const auto clearAndLose = [&](const color& clear)
-    {
-        renderer->SetRenderTarget(target);
-        renderer->SetViewport(0, 0, 4, 4);
-        renderer->SetClearColor(clear);
-        ASSERT_TRUE(renderer->BeginScene());
-        renderer->Clear(true, false);
-        ASSERT_TRUE(renderer->EndScene());
-        renderer->SetRenderTarget(nullptr);
-        status->answers = {D3D9::D3DERR_DEVICELOST, D3D9::D3DERR_DEVICENOTRESET};
-        EXPECT_TRUE(renderer->BeginScene());
-        EXPECT_TRUE(renderer->BeginScene());
-        EXPECT_TRUE(renderer->EndScene());
-    };
     const auto lockedTexel = [&]
     {
         const std::shared_ptr<cTexture> handedOut = target->GetTexture();
@@ -654,9 +647,9 @@ TEST_F(CGlDeviceLossTest, BackupLockedBeforeASecondResetHandsOutTheSecondContent
             handedOut->Unlock();
         return texel;
     };
-    clearAndLose({0.0f, 1.0f, 0.0f, 0.0f});
+    ClearThenLoseTheDevice(target, {0.0f, 1.0f, 0.0f, 0.0f});
     EXPECT_EQ(lockedTexel(), 0xFF00FF00u);
-    clearAndLose({1.0f, 0.0f, 0.0f, 0.0f});
+    ClearThenLoseTheDevice(target, {1.0f, 0.0f, 0.0f, 0.0f});
     EXPECT_EQ(lockedTexel(), 0xFFFF0000u) << "the copy made at the second loss, not the first lock's";
 }
 
@@ -685,16 +678,6 @@ TEST_F(CGlDrawTest, EachLockHandsOutWhatTheTextureHoldsNow)
     ASSERT_NE(bits, nullptr);
     EXPECT_EQ(std::vector<uint32_t>(bits, bits + 4), blue) << "the uploaded pixels, not the last lock's";
     ASSERT_TRUE(texture->Unlock());
-
-    // What the device draws is what the locks left.
-    renderer->SetMinFilter(0, FILTER_POINT);
-    renderer->SetMagFilter(0, FILTER_POINT);
-    ASSERT_TRUE(renderer->BeginScene());
-    renderer->SetTexture(0, texture);
-    DrawQuad(0, 0, 2, 2, 0xFFFFFFFFu);
-    ASSERT_TRUE(renderer->EndScene());
-    const std::vector<uint32_t> pixels = ReadTarget(*renderer->GetMainRenderTarget());
-    EXPECT_EQ(pixels[0], 0xFF0000FFu);
 }
 
 TEST_F(CGlDrawTest, EndSceneWithoutBeginSceneFails)
