@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <mutex>
 #include <set>
@@ -54,5 +57,45 @@ TEST(ParallelParts, ALimitOfOneKeepsThePartsOnTheCallersThreadAndPartsOfPartsSta
                });
     EXPECT_EQ(inner.load(), 32u);
     EXPECT_FALSE(nestedMoved);
+}
+// The helper threads are kept from call to call: many calls in a row, calls from two threads at once (one
+// of them runs its parts itself) and a forked child, which has none of the helpers, all finish every part.
+TEST(ParallelParts, KeptHelpersServeCallAfterCallAndNeverStrandAForkedChild)
+{
+    SetParallelThreadLimit(4);
+    auto everyPartOnce = []
+    {
+        std::vector<std::atomic<uint32_t>> runs(64);
+        RunInParts(64, [&](uint32_t index) { runs[index].fetch_add(1); });
+        for (const std::atomic<uint32_t>& run : runs)
+        {
+            if (run.load() != 1)
+                return false;
+        }
+        return true;
+    };
+    for (int call = 0; call < 300; ++call)
+        ASSERT_TRUE(everyPartOnce()) << "call " << call;
+
+    std::atomic<int> whole{0};
+    std::thread other(
+        [&]
+        {
+            for (int call = 0; call < 100; ++call)
+                whole += everyPartOnce() ? 1 : 0;
+        });
+    for (int call = 0; call < 100; ++call)
+        whole += everyPartOnce() ? 1 : 0;
+    other.join();
+    EXPECT_EQ(whole.load(), 200);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+        _exit(everyPartOnce() ? 0 : 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    SetParallelThreadLimit(0);
 }
 } // namespace Tovra

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <sched.h>
 #include <system_error>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace Tovra
@@ -12,7 +15,8 @@ namespace Tovra
 namespace
 {
 std::atomic<uint32_t> g_ThreadLimit{0};
-// Set while a thread runs parts: parts of parts stay on it rather than multiplying the threads.
+// Set while a thread runs parts: parts of parts stay on it rather than waiting for threads busy with their
+// parents.
 thread_local bool t_InParts = false;
 
 uint32_t ProcessorCount()
@@ -33,12 +37,107 @@ void TakeParts(std::atomic<uint32_t>& next, uint32_t count, const std::function<
         part(index);
     t_InParts = outer;
 }
+
+// Helper threads kept between calls (a save runs several calls, and starting threads for each cost more
+// than some of the parts). One call at a time has them; a call that finds them taken, or a forked child,
+// which has none of its parent's threads, runs its parts on its own thread. The pool is never destroyed:
+// its threads wait idle until the process ends, and a child's exit must not join threads it does not have.
+class CPartsPool
+{
+public:
+    static CPartsPool& Get()
+    {
+        static CPartsPool* const s_Pool = new CPartsPool;
+        return *s_Pool;
+    }
+
+    void Run(uint32_t count, uint32_t threads, const std::function<void(uint32_t)>& part)
+    {
+        std::atomic<uint32_t> next{0};
+        std::unique_lock<std::mutex> call(m_CallLock, std::try_to_lock);
+        if (!call.owns_lock() || ::getpid() != m_Owner)
+        {
+            TakeParts(next, count, part);
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_Lock);
+            AddWorkers(threads - 1);
+            m_Part = &part;
+            m_Count = count;
+            m_Next = &next;
+            m_Seats = std::min<uint32_t>(threads - 1, static_cast<uint32_t>(m_Workers.size()));
+            ++m_Generation;
+        }
+        m_Wake.notify_all();
+        TakeParts(next, count, part);
+        std::unique_lock<std::mutex> lock(m_Lock);
+        // No helper joins from here on; those that did are waited for.
+        m_Seats = 0;
+        m_Done.wait(lock, [this] { return m_Busy == 0; });
+        m_Part = nullptr;
+        m_Next = nullptr;
+    }
+
+private:
+    CPartsPool() : m_Owner(::getpid()) {}
+
+    // Called under m_Lock, before the call's generation is counted: a thread started here takes part in it.
+    void AddWorkers(uint32_t wanted)
+    {
+        const uint64_t generation = m_Generation;
+        while (m_Workers.size() < wanted)
+        {
+            try
+            {
+                m_Workers.emplace_back([this, generation] { Work(generation); });
+            }
+            catch (const std::system_error&)
+            {
+                return;
+            }
+        }
+    }
+
+    void Work(uint64_t seen)
+    {
+        std::unique_lock<std::mutex> lock(m_Lock);
+        for (;;)
+        {
+            m_Wake.wait(lock, [&] { return m_Generation != seen; });
+            seen = m_Generation;
+            if (m_Seats == 0)
+                continue;
+            --m_Seats;
+            ++m_Busy;
+            const std::function<void(uint32_t)>& part = *m_Part;
+            std::atomic<uint32_t>& next = *m_Next;
+            const uint32_t count = m_Count;
+            lock.unlock();
+            TakeParts(next, count, part);
+            lock.lock();
+            if (--m_Busy == 0)
+                m_Done.notify_all();
+        }
+    }
+
+    const pid_t m_Owner;
+    std::mutex m_CallLock;
+    std::mutex m_Lock;
+    std::condition_variable m_Wake;
+    std::condition_variable m_Done;
+    std::vector<std::thread> m_Workers;
+    const std::function<void(uint32_t)>* m_Part = nullptr;
+    std::atomic<uint32_t>* m_Next = nullptr;
+    uint32_t m_Count = 0;
+    uint32_t m_Seats = 0;
+    uint32_t m_Busy = 0;
+    uint64_t m_Generation = 0;
+};
 } // namespace
 
 uint32_t GetParallelThreadCount()
 {
-    // Threads started for a call are not kept between calls (a forked child, as a crash-safe save test
-    // makes, has none of its parent's threads), so the count is asked of the system each time.
     const uint32_t limit = g_ThreadLimit.load(std::memory_order_relaxed);
     const uint32_t count = std::min(ProcessorCount(), kMaxParallelThreads);
     return limit > 0 ? std::min(count, limit) : count;
@@ -53,23 +152,13 @@ void RunInParts(uint32_t count, const std::function<void(uint32_t index)>& part)
 {
     if (count == 0 || !part)
         return;
-    std::atomic<uint32_t> next{0};
     const uint32_t threads = t_InParts ? 1 : std::min(GetParallelThreadCount(), count);
-    std::vector<std::thread> helpers;
-    helpers.reserve(threads > 0 ? threads - 1 : 0);
-    for (uint32_t i = 1; i < threads; ++i)
+    if (threads <= 1)
     {
-        try
-        {
-            helpers.emplace_back([&next, count, &part] { TakeParts(next, count, part); });
-        }
-        catch (const std::system_error&)
-        {
-            break;
-        }
+        std::atomic<uint32_t> next{0};
+        TakeParts(next, count, part);
+        return;
     }
-    TakeParts(next, count, part);
-    for (std::thread& helper : helpers)
-        helper.join();
+    CPartsPool::Get().Run(count, threads, part);
 }
 } // namespace Tovra

@@ -17,6 +17,7 @@ void SetParallelThreadLimit(uint32_t limit);
 
 // Calls part(index) once for every index below count, in no fixed order, on up to GetParallelThreadCount()
 // threads, and returns when all have returned. A part that itself calls RunInParts runs its parts on its own
-// thread. When no further thread can be started the caller's thread does the rest.
+// thread, and so does a call made while another one has the helper threads. When no further thread can be
+// started the caller's thread does the rest.
 void RunInParts(uint32_t count, const std::function<void(uint32_t index)>& part);
 } // namespace Tovra
