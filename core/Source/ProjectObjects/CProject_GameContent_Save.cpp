@@ -224,15 +224,17 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
                            part.m_Saver->EndChunk();
                            part.m_Microseconds = Microseconds(mapStart);
                        });
-            uint32_t count = 0;
+            std::vector<CGameSaver*> fragments;
+            fragments.reserve(parts.size());
             for (size_t i = 0; i < maps.size(); ++i)
             {
                 maps[i]->m_Hierarchy->DestroyLeftOut(parts[i].m_LeftOut);
                 TV_LOG_INFO(1, "MAP %s saved in time %d us", maps[i]->m_Name.c_str(),
                             static_cast<int32_t>(parts[i].m_Microseconds));
-                if (saver->AppendFragment(*parts[i].m_Saver))
-                    ++count;
+                fragments.push_back(parts[i].m_Saver.get());
             }
+            const uint32_t count =
+                saver->AppendFragments(fragments.data(), static_cast<uint32_t>(fragments.size()));
             saver->WriteIntAtPos(count, countPosition);
         }
         saver->EndChunk();

@@ -10,6 +10,7 @@
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Threads/ParallelParts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -310,27 +311,63 @@ void MergeNoted(std::vector<const T*>& table, const std::vector<const T*>& noted
 }
 } // namespace
 
-bool CGameSaver::AppendFragment(CGameSaver& fragment)
+uint32_t CGameSaver::AppendFragments(CGameSaver* const* fragments, uint32_t count)
 {
-    if (!m_Writer)
+    // Every fragment finished and in memory, and room for all of them behind the cursor; otherwise one at
+    // a time.
+    uint64_t total = 0;
+    std::vector<uint32_t> offsets(count, 0);
+    bool whole = m_Writer && m_Memory != nullptr;
+    for (uint32_t i = 0; i < count && whole; ++i)
     {
-        return false;
+        CGameSaver& fragment = *fragments[i];
+        whole = fragment.m_Writer && fragment.m_Depth == 0 && fragment.Commit() &&
+                (fragment.m_Stream->GetSize() == fragment.m_StartPosition ||
+                 fragment.m_Stream->GetData() != nullptr);
+        offsets[i] = static_cast<uint32_t>(total);
+        total += whole ? fragment.m_Stream->GetSize() - fragment.m_StartPosition : 0;
     }
-    if (!fragment.m_Writer || fragment.m_Depth != 0 || !fragment.Commit())
+    uint8_t* buffer = nullptr;
+    uint32_t capacity = 0;
+    if (whole && total <= UINT32_MAX - m_Written && Commit())
     {
-        Fail("a part of the stream was not finished");
-        return false;
+        buffer = m_Memory->ReserveAppend(static_cast<uint32_t>(total), capacity);
     }
+    if (buffer == nullptr)
+    {
+        uint32_t appended = 0;
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            appended += AppendFragment(*fragments[i]) ? 1 : 0;
+        }
+        return appended;
+    }
+    m_Buffer = buffer;
+    m_Capacity = capacity;
+    const uint32_t start = m_Written;
+    RunInParts(count,
+               [&](uint32_t i)
+               {
+                   const CGameSaver& fragment = *fragments[i];
+                   const uint32_t size = fragment.m_Stream->GetSize() - fragment.m_StartPosition;
+                   if (size > 0)
+                   {
+                       std::memcpy(m_Buffer + start + offsets[i],
+                                   fragment.m_Stream->GetData() + fragment.m_StartPosition, size);
+                   }
+               });
+    m_Written = start + static_cast<uint32_t>(total);
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        Account(*fragments[i]);
+    }
+    return m_Failed ? 0 : count;
+}
+
+void CGameSaver::Account(const CGameSaver& fragment)
+{
     // The fragment said why it failed when it did.
     m_Failed = m_Failed || fragment.m_Failed;
-    const uint32_t end = fragment.m_Stream->GetSize();
-    const uint32_t count = end > fragment.m_StartPosition ? end - fragment.m_StartPosition : 0;
-    const uint8_t* bytes = fragment.m_Stream->GetData();
-    if (count > 0 && (bytes == nullptr || Put(bytes + fragment.m_StartPosition, count) != count))
-    {
-        Fail("a part of the stream could not be appended");
-        return false;
-    }
     m_Total += fragment.m_Total;
     if (m_Depth > 0)
     {
@@ -346,6 +383,28 @@ bool CGameSaver::AppendFragment(CGameSaver& fragment)
     MergeNoted(m_TriggerDefs, fragment.m_TriggerDefs);
     MergeNoted(m_Fields, fragment.m_Fields);
     MergeNoted(m_Functions, fragment.m_Functions);
+}
+
+bool CGameSaver::AppendFragment(CGameSaver& fragment)
+{
+    if (!m_Writer)
+    {
+        return false;
+    }
+    if (!fragment.m_Writer || fragment.m_Depth != 0 || !fragment.Commit())
+    {
+        Fail("a part of the stream was not finished");
+        return false;
+    }
+    const uint32_t end = fragment.m_Stream->GetSize();
+    const uint32_t count = end > fragment.m_StartPosition ? end - fragment.m_StartPosition : 0;
+    const uint8_t* bytes = fragment.m_Stream->GetData();
+    if (count > 0 && (bytes == nullptr || Put(bytes + fragment.m_StartPosition, count) != count))
+    {
+        Fail("a part of the stream could not be appended");
+        return false;
+    }
+    Account(fragment);
     return !m_Failed;
 }
 

@@ -53,6 +53,9 @@ public:
     // fragment counted, the records it referred to join the dictionary, and a fragment that failed fails
     // this save. False (and the save failed) also when the fragment has a chunk open.
     bool AppendFragment(CGameSaver& fragment);
+    // AppendFragment for each in order, their bytes copied side by side on several threads when this saver
+    // writes memory in place. Answers how many were appended; all of them unless the save failed.
+    uint32_t AppendFragments(CGameSaver* const* fragments, uint32_t count);
     // Writes the dictionary and patches the header. False when there is no writer, a chunk is still open or
     // any earlier write failed (the stream is then not usable).
     bool Finish();
@@ -183,6 +186,8 @@ private:
     bool Commit();
     // Takes up bytes the stream's owner appended between records.
     void Resync();
+    // A fragment's bytes are in: its counts, sizes, dictionary entries and failure become this saver's.
+    void Account(const CGameSaver& fragment);
     // What Init and InitFragment share: everything but the header.
     bool Attach(const std::shared_ptr<IStreamWriter>& writer);
 
