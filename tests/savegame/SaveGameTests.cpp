@@ -882,6 +882,41 @@ TEST_F(SaveGame, AMapThatCannotBeWrittenFailsTheWholeSaveOnAnyNumberOfThreads)
                                   "loader reads";
 }
 
+// A previous save this process did not write (here: rewritten on disk after the load) is read and hashed
+// beside the maps: when it reads back it becomes the backup, when it is damaged it is not kept.
+TEST_F(SaveGame, APreviousSaveFromDiskIsCheckedBesideTheMapsBeforeItBecomesTheBackup)
+{
+    const struct
+    {
+        const char* what;
+        bool intact;
+    } cases[] = {{"rewritten unchanged", true}, {"one bit flipped", false}};
+    for (const auto& row : cases)
+    {
+        for (uint32_t limit : {1u, 4u})
+        {
+            ASSERT_TRUE(PlayAndSave(1));
+            ASSERT_TRUE(PlayAndSave(2));
+            m_Content->UnloadGame();
+            m_Content->LoadGame(true);
+            std::string main = ReadAll(Main());
+            const std::string backup = ReadAll(Backup());
+            if (!row.intact)
+                main[main.size() / 2] = static_cast<char>(main[main.size() / 2] ^ 0x01);
+            WriteAll(Main(), main);
+            SetParallelThreadLimit(limit);
+            const bool written = m_Content->SaveGame(false);
+            SetParallelThreadLimit(0);
+            ASSERT_TRUE(written) << row.what << ", " << limit << " threads";
+            // A damaged one is dropped and the new save's copy is the backup.
+            EXPECT_EQ(ReadAll(Backup()), row.intact ? main : ReadAll(Main()))
+                << row.what << ", " << limit << " threads";
+            EXPECT_NE(ReadAll(Backup()), row.intact ? backup : main) << row.what << ", " << limit << " threads";
+            EXPECT_EQ(LoadedStep(), 2) << row.what << ", " << limit << " threads";
+        }
+    }
+}
+
 TEST_F(SaveGame, ANegativeSaveIndexWritesNoSave)
 {
     m_Content->LoadGame(false);

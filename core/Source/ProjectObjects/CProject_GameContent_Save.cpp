@@ -160,6 +160,8 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
 
     std::shared_ptr<IStream> compressed;
     std::shared_ptr<IStream> hudStream;
+    bool mainExists = false;
+    bool mainIntact = false;
     const int64_t saveStart = GetPerformanceCounter();
     {
         TV_PROFILE_SCOPE("BINARY SAVE");
@@ -202,11 +204,19 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
             }
             std::vector<SMapSavePart> parts(maps.size());
             const uint64_t mapRoom = maps.empty() ? 0 : room / maps.size() + kFirstMapRoom;
-            RunInParts(static_cast<uint32_t>(maps.size()),
+            // The first part asks whether the previous save reads back (only a good one becomes the backup):
+            // a file this process did not write is read and hashed whole, which runs beside the maps.
+            RunInParts(static_cast<uint32_t>(maps.size() + 1),
                        [&](uint32_t index)
                        {
-                           const SMapEntry& entry = *maps[index];
-                           SMapSavePart& part = parts[index];
+                           if (index == 0)
+                           {
+                               mainIntact =
+                                   !target.m_MainUnreadable && fileSystem->CheckPackage(mainPath, mainExists);
+                               return;
+                           }
+                           const SMapEntry& entry = *maps[index - 1];
+                           SMapSavePart& part = parts[index - 1];
                            const int64_t mapStart = GetPerformanceCounter();
                            std::shared_ptr<IStream> stream = MemoryStream::CreateWithCapacity(
                                static_cast<uint32_t>(mapRoom), true, entry.m_Name.c_str());
@@ -285,10 +295,8 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     if (Interrupted(0))
         return false;
 
-    // Only a previous save that reads back becomes the backup; one the last load had to pass over is
-    // dropped, so the backup that load used stays.
-    bool mainExists = false;
-    const bool mainIntact = !target.m_MainUnreadable && fileSystem->CheckPackage(mainPath, mainExists);
+    // Only a previous save that reads back becomes the backup (checked beside the maps); one the last load
+    // had to pass over is dropped, so the backup that load used stays.
     if (target.m_Backups && mainIntact && !fileSystem->RenamePackage(mainPath, backupPath))
         TV_LOG_WARNING(1, "Failed to keep the previous save %s as its backup", name.c_str());
     if (Interrupted(1))
