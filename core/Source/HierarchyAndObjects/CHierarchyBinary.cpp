@@ -290,6 +290,10 @@ void CHierarchy::LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHier
     uint32_t rootCount = 0;
     if (replacer && loader.Read(rootCount) && rootCount == 1)
     {
+        // Every created object joins its parent's list: the list lock is taken once for the records, not
+        // once per child (in the order every edit takes the two).
+        ScopedLock structure(GetHierarchyStructureLock());
+        ScopedLock lists(GetHierarchyChildListLock());
         if (parent)
         {
             DoLoadChildrenFromStream(loader, parent, *replacer, objects);

@@ -269,6 +269,9 @@ bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     {
         TV_PROFILE_SCOPE("DoLoadNode");
+        // Every created object joins its parent's list: the list lock is taken once for the elements, not
+        // once per child.
+        ScopedLock lists(GetHierarchyChildListLock());
         IXMLNode* from = node.get();
         if (parent && node->GetChildCount() > 0)
         {
