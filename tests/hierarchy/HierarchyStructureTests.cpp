@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "HierarchyTestSupport.h"
@@ -352,7 +353,7 @@ TEST(HierarchyOwnership, NoObjectIsMadeUnderAnIdentifierALiveObjectHolds)
     EXPECT_EQ(CJournalObject::GetStaticTypeInfo()->GetLiveInstances(), live);
 }
 
-// Journals every destroyed object by name and may act on each destruction as it is told of it.
+// Journals what the editor is told by name and may act on each destruction as it is told of it.
 struct SOrderListener final : IEditorModeListner
 {
     void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override
@@ -361,13 +362,20 @@ struct SOrderListener final : IEditorModeListner
         if (m_OnDestroyed)
             m_OnDestroyed(*object);
     }
-    void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<IProperty>&) override
+    void OnObjectAdded(const std::shared_ptr<CHierarchyObject>& object) override
+    {
+        Journal().push_back("added " + object->GetName());
+    }
+    void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&,
+                                 const std::shared_ptr<IProperty>&) override
     {
     }
-    void OnParentChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
-                         const std::shared_ptr<CHierarchy>&) override
+    void OnParentChanged(const std::shared_ptr<CHierarchyObject>& object,
+                         const std::shared_ptr<CHierarchyObject>& parent,
+                         const std::shared_ptr<CHierarchy>& hierarchy) override
     {
+        const bool same = object->GetParent() == parent && hierarchy && hierarchy == parent->GetHierarchy();
+        Journal().push_back("parent " + object->GetName() + " " + parent->GetName() + (same ? "" : " (wrong)"));
     }
     void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
     void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
@@ -377,15 +385,39 @@ struct SOrderListener final : IEditorModeListner
     std::function<void(CHierarchyObject&)> m_OnDestroyed;
 };
 
-std::vector<std::string> DestroyedInJournal()
+std::vector<std::string> JournalLinesStartingWith(std::initializer_list<const char*> starts)
 {
-    std::vector<std::string> destroyed;
+    std::vector<std::string> lines;
     for (const std::string& line : Journal())
     {
-        if (line.rfind("destroyed ", 0) == 0)
-            destroyed.push_back(line);
+        for (const char* start : starts)
+        {
+            if (line.rfind(start, 0) == 0)
+                lines.push_back(line);
+        }
     }
-    return destroyed;
+    return lines;
+}
+
+std::vector<std::string> DestroyedInJournal()
+{
+    return JournalLinesStartingWith({"destroyed "});
+}
+
+TEST(HierarchyEditorReports, ACreationReportsItsParentThenItsAdditionAndAMoveItsNewParent)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
+    auto listener = std::make_shared<SOrderListener>();
+    CNilo::Nilo()->AddEditorModeListener(listener);
+    Journal().clear();
+    std::shared_ptr<CHierarchyObject> lamp = Make(*hierarchy.m_Hierarchy, "Lamp", room);
+    EXPECT_TRUE(hierarchy->MoveObject(lamp, hierarchy->GetRoot(), false));
+    CNilo::Nilo()->RemoveEditorModeListener(listener);
+    Make(*hierarchy.m_Hierarchy, "Unheard", room);
+    EXPECT_EQ(JournalLinesStartingWith({"parent ", "added "}),
+              (std::vector<std::string>{"parent Lamp Room", "added Lamp",
+                                        "parent Lamp " + hierarchy->GetRoot()->GetName()}));
 }
 
 TEST(HierarchyDestruction, DestroysChildrenFirstAndLeavesTheRegistries)

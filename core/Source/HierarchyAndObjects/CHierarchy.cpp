@@ -145,6 +145,12 @@ void CHierarchy::EnsureRoot()
 void CHierarchy::DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
                             const std::shared_ptr<CHierarchyObject>& child)
 {
+    DoAddChild(parent, child, EditorDispatcher());
+}
+
+void CHierarchy::DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
+                            const std::shared_ptr<CHierarchyObject>& child, IEditorModeListner* dispatcher)
+{
     if (!child)
         return;
     CHierarchyObject* parentPtr = parent.get();
@@ -169,6 +175,8 @@ void CHierarchy::DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
         parentPtr = m_pRoot;
     }
     child->SetParent(parentPtr);
+    if (dispatcher != nullptr)
+        dispatcher->OnParentChanged(child, parentPtr->GetSelfAs<CHierarchyObject>(), parentPtr->GetHierarchy());
 }
 
 bool CHierarchy::RemoveFromRegistry(const CHierarchyObject* object)
@@ -430,8 +438,10 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
         object->LoadResources();
         object->OnLoadResources();
     }
-    DoAddChild(parent, object);
-    if (IEditorModeListner* dispatcher = EditorDispatcher())
+    // One look-up for both reports: whether an editor listens does not change between them.
+    IEditorModeListner* dispatcher = EditorDispatcher();
+    DoAddChild(parent, object, dispatcher);
+    if (dispatcher != nullptr)
         dispatcher->OnObjectAdded(object);
     m_ObjectListUnchanged = false;
     return object;
@@ -499,11 +509,11 @@ void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object
     std::shared_ptr<IWidgetsInputManager> manager;
     if (std::shared_ptr<IHierarchyInput> input = GetHierarchyInput())
         manager = input->GetWidgetsInputManager();
-    DoDestroyTree(object, unregister, alreadyDetached, manager.get());
+    DoDestroyTree(object, unregister, alreadyDetached, manager.get(), EditorDispatcher());
 }
 
 void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
-                               bool alreadyDetached, IWidgetsInputManager* input)
+                               bool alreadyDetached, IWidgetsInputManager* input, IEditorModeListner* dispatcher)
 {
     if (!object || !object->IsSelfAlive())
     {
@@ -512,7 +522,7 @@ void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, 
     }
     if (input != nullptr)
         input->ForgetWidget(object.get());
-    if (IEditorModeListner* dispatcher = EditorDispatcher())
+    if (dispatcher != nullptr)
         dispatcher->OnObjectDestroyed(object);
     if (!object->m_Children.empty())
     {
@@ -538,7 +548,7 @@ void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, 
             if (child->m_pParent != object.get() || child->m_pHierarchy != this)
                 continue; // destroyed or moved away by an earlier sibling's destruction
             // A child added back to the list meanwhile is taken out of it the usual way.
-            DoDestroyTree(child, true, object->m_Children.empty(), input);
+            DoDestroyTree(child, true, object->m_Children.empty(), input, dispatcher);
         }
         m_TeardownHeld.erase(m_TeardownHeld.begin() + static_cast<std::ptrdiff_t>(first), m_TeardownHeld.end());
     }
@@ -548,7 +558,7 @@ void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, 
         CHierarchyObject* child = object->m_Children.front();
         std::shared_ptr<CHierarchyObject> childObject = child->GetSelfAs<CHierarchyObject>();
         if (childObject)
-            DoDestroyTree(childObject, true, false, input);
+            DoDestroyTree(childObject, true, false, input, dispatcher);
         // A child that did not leave the list (its own pointer already gone) is taken out here, so the
         // loop always ends.
         if (!object->m_Children.empty() && object->m_Children.front() == child)

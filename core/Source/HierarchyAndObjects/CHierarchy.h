@@ -38,6 +38,7 @@ class CGuidReplacer;
 class CLoadAhead;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
+class IEditorModeListner;
 class IHierarchyDialog;
 class IGfxScene2D;
 class IWidgetsInputManager;
@@ -72,6 +73,10 @@ public:
     bool HasRoot() const override { return m_pRoot != nullptr; }
     bool IsEmpty() const override { return m_pRoot == nullptr; }
     void EnsureRoot();
+    // Tells the editor of the new parent (SetParent does not): the dispatcher is looked up by the caller,
+    // which has it at hand for its own report of the same object.
+    void DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
+                    const std::shared_ptr<CHierarchyObject>& child, IEditorModeListner* dispatcher);
     void DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
                     const std::shared_ptr<CHierarchyObject>& child);
     bool RemoveFromRegistry(const CHierarchyObject* object);
@@ -109,10 +114,10 @@ public:
     void DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& object) override;
     void DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
                          bool alreadyDetached);
-    // DoDestroyObject for a tree: the input manager every destroyed object is forgotten by is looked up
-    // once for all of them.
+    // DoDestroyObject for a tree: the input manager every destroyed object is forgotten by, and the editor
+    // told of each, are looked up once for all of them.
     void DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, bool unregister, bool alreadyDetached,
-                       IWidgetsInputManager* input);
+                       IWidgetsInputManager* input, IEditorModeListner* dispatcher);
     void DetachFromParent(CHierarchyObject* parent, CHierarchyObject* object);
     bool MoveObject(const std::shared_ptr<CHierarchyObject>& object,
                     const std::shared_ptr<CHierarchyObject>& newParent, bool keepAbsolutePosition) override;

@@ -347,12 +347,6 @@ bool CHierarchyObject::IsFirstEnter() const
 void CHierarchyObject::SetParent(CHierarchyObject* parent)
 {
     m_pParent = parent;
-    if (IEditorModeListner* dispatcher = EditorDispatcher())
-    {
-        dispatcher->OnParentChanged(GetSelfAs<CHierarchyObject>(),
-                                    parent != nullptr ? parent->GetSelfAs<CHierarchyObject>() : nullptr,
-                                    parent != nullptr ? parent->GetHierarchy() : nullptr);
-    }
 }
 
 void CHierarchyObject::ProtectIteration()
