@@ -408,12 +408,12 @@ TEST(HierarchyEditorReports, ACreationReportsItsParentThenItsAdditionAndAMoveIts
 {
     SHierarchyHolder hierarchy;
     std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
-    auto listener = std::make_shared<SOrderListener>();
-    CNilo::Nilo()->AddEditorModeListener(listener);
+    SOrderListener listener;
+    std::optional<CEditorModeListenerScope> listening(std::in_place, listener);
     Journal().clear();
     std::shared_ptr<CHierarchyObject> lamp = Make(*hierarchy.m_Hierarchy, "Lamp", room);
     EXPECT_TRUE(hierarchy->MoveObject(lamp, hierarchy->GetRoot(), false));
-    CNilo::Nilo()->RemoveEditorModeListener(listener);
+    listening.reset();
     Make(*hierarchy.m_Hierarchy, "Unheard", room);
     EXPECT_EQ(JournalLinesStartingWith({"parent ", "added "}),
               (std::vector<std::string>{"parent Lamp Room", "added Lamp",

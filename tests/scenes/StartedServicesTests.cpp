@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
@@ -60,12 +63,11 @@ TEST(StartedServices, FillEveryEntryARootFillsAndAnswerFromThem)
     ISceneEnvironment* environment = SceneServices().m_Environment;
     ASSERT_NE(environment, nullptr);
     // The device a root starts as, and the platform and settings it answers with.
-    const std::shared_ptr<IDeviceTypeInfo> device = environment->GetDevice();
-    ASSERT_NE(device, nullptr);
-    EXPECT_STREQ(device->GetName(), "windows");
-    EXPECT_EQ(environment->GetPlatform(), device->GetPlatform());
-    ASSERT_NE(environment->GetPortingManager(), nullptr);
-    EXPECT_EQ(environment->GetPortingManager()->FindDeviceByName("windows"), device);
+    EXPECT_EQ(environment->GetDeviceName(), "windows");
+    EXPECT_TRUE(environment->IsCurrentDevice("windows"));
+    EXPECT_FALSE(environment->IsCurrentDevice(""));
+    const std::vector<std::string> names = environment->GetDeviceNames(environment->GetPlatform());
+    EXPECT_NE(std::find(names.begin(), names.end(), "windows"), names.end()) << "the porting rules list it";
     EXPECT_NE(environment->GetLoadInfo(false), nullptr) << "the load information exists before it is read";
     IReflectionEnvironment* reflection = ReflectionServices().m_Environment;
     ASSERT_NE(reflection, nullptr);
@@ -76,23 +78,25 @@ TEST(StartedServices, ScopesPutTheirDeviceAndListenerInPlaceAndThePreviousOnesBa
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;
     ASSERT_NE(environment, nullptr);
-    const std::shared_ptr<IDeviceTypeInfo> started = environment->GetDevice();
+    const std::string started = environment->GetDeviceName();
     auto phone = CDeviceTypeInfo::Create(1, "test_phone", "Test", {}, 5);
     phone->SetValue("Test.Key", "phone");
     {
         CDeviceScope outer(phone);
-        EXPECT_EQ(environment->GetDevice(), phone);
+        EXPECT_TRUE(environment->IsCurrentDevice("test_phone"));
         EXPECT_EQ(environment->GetPlatform(), 5);
         EXPECT_STREQ(environment->GetDeviceValue("Test.Key"), "phone");
         {
             CDeviceScope none(nullptr);
-            EXPECT_EQ(environment->GetDevice(), nullptr);
+            EXPECT_TRUE(environment->IsCurrentDevice(""));
+            EXPECT_EQ(environment->GetDeviceName(), "");
             EXPECT_EQ(environment->GetPlatform(), -1);
             EXPECT_EQ(environment->GetDeviceValue("Test.Key"), nullptr);
         }
-        EXPECT_EQ(environment->GetDevice(), phone);
+        EXPECT_EQ(environment->GetDeviceName(), "test_phone");
     }
-    EXPECT_EQ(environment->GetDevice(), started);
+    EXPECT_EQ(environment->GetDeviceName(), started);
+    EXPECT_TRUE(environment->IsCurrentDevice(started));
 
     // Without a listener the scene builds no reports; with one, a destruction reaches it.
     EXPECT_EQ(EditorDispatcher(), nullptr);
