@@ -39,6 +39,7 @@
 #include "core/Source/Widgets/CToggleButton.h"
 #include "tests/conditions/ConditionTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/QuietEditorListener.h"
 
 namespace Tovra::Test
 {
@@ -99,24 +100,14 @@ TEST_F(StateConditions, ActiveElementStateIsComparedExactly)
 namespace
 {
 // An editor that only notes which properties it was told changed.
-class CPropertyReports final : public IEditorModeListner
+class CPropertyReports final : public CQuietEditorModeListener
 {
 public:
-    void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
     void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>& object,
                                  const std::shared_ptr<IProperty>& property) override
     {
         m_Reports.push_back((object ? object->GetName() : "none") + ":" + (property ? property->GetName() : "none"));
     }
-    void OnParentChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
-                         const std::shared_ptr<CHierarchy>&) override
-    {
-    }
-    void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnEditorMessage(int32_t, const std::string&, const std::string&) override {}
     std::vector<std::string> m_Reports;
 };
 } // namespace

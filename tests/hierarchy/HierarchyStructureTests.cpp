@@ -9,8 +9,8 @@
 #include "HierarchyTestSupport.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
+#include "tests/support/QuietEditorListener.h"
 #include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
@@ -354,7 +354,7 @@ TEST(HierarchyOwnership, NoObjectIsMadeUnderAnIdentifierALiveObjectHolds)
 }
 
 // Journals what the editor is told by name and may act on each destruction as it is told of it.
-struct SOrderListener final : IEditorModeListner
+struct SOrderListener final : CQuietEditorModeListener
 {
     void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override
     {
@@ -366,10 +366,6 @@ struct SOrderListener final : IEditorModeListner
     {
         Journal().push_back("added " + object->GetName());
     }
-    void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&,
-                                 const std::shared_ptr<IProperty>&) override
-    {
-    }
     void OnParentChanged(const std::shared_ptr<CHierarchyObject>& object,
                          const std::shared_ptr<CHierarchyObject>& parent,
                          const std::shared_ptr<CHierarchy>& hierarchy) override
@@ -377,10 +373,6 @@ struct SOrderListener final : IEditorModeListner
         const bool same = object->GetParent() == parent && hierarchy && hierarchy == parent->GetHierarchy();
         Journal().push_back("parent " + object->GetName() + " " + parent->GetName() + (same ? "" : " (wrong)"));
     }
-    void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnEditorMessage(int32_t, const std::string&, const std::string&) override {}
 
     std::function<void(CHierarchyObject&)> m_OnDestroyed;
 };

@@ -15,7 +15,6 @@
 #include "core/Source/BuildSettings/CBuildSettings.h"
 #include "core/Source/BuildSettings/CBuildSettings_ResourcesSet.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "core/Source/LoadInfo/CLoadInfo.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
@@ -28,6 +27,7 @@
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/support/EngineEnvironment.h"
+#include "tests/support/QuietEditorListener.h"
 
 namespace Tovra::Test
 {
@@ -226,23 +226,9 @@ TEST(BuildSettingsRecords, RenameCollapsesUnderscoresAndKeepsSiblingNamesUnique)
 
 TEST(BuildSettingsRecords, GroupOfAnotherPlatformIsReportedAndKept)
 {
-    class CMessages final : public IEditorModeListner
+    class CMessages final : public CQuietEditorModeListener
     {
     public:
-        void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>&) override {}
-        void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
-        void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&,
-                                     const std::shared_ptr<IProperty>&) override
-        {
-        }
-        void OnParentChanged(const std::shared_ptr<CHierarchyObject>&,
-                             const std::shared_ptr<CHierarchyObject>&,
-                             const std::shared_ptr<CHierarchy>&) override
-        {
-        }
-        void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
-        void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
-        void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
         void OnEditorMessage(int32_t kind, const std::string& title, const std::string& message) override
         {
             m_Lines.push_back(std::to_string(kind) + "|" + title + "|" + message);

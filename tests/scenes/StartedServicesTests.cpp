@@ -13,7 +13,6 @@
 
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Particles/CEffectManager.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
@@ -22,6 +21,7 @@
 #include "core/Source/RTTI/ReflectionServices.h"
 #include "tests/support/GameEnvironment.h"
 #include "tests/support/HierarchyHolder.h"
+#include "tests/support/QuietEditorListener.h"
 #include "tests/support/SceneEnvironment.h"
 #include "tests/support/SceneRecordEntries.h"
 
@@ -29,26 +29,13 @@ namespace Tovra::Test
 {
 namespace
 {
-class CNamesOfDestroyed final : public IEditorModeListner
+class CNamesOfDestroyed final : public CQuietEditorModeListener
 {
 public:
     void OnObjectDestroyed(const std::shared_ptr<CHierarchyObject>& object) override
     {
         m_Names.push_back(object->GetName());
     }
-    void OnObjectAdded(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnObjectPropertyChanged(const std::shared_ptr<CHierarchyObject>&,
-                                 const std::shared_ptr<IProperty>&) override
-    {
-    }
-    void OnParentChanged(const std::shared_ptr<CHierarchyObject>&, const std::shared_ptr<CHierarchyObject>&,
-                         const std::shared_ptr<CHierarchy>&) override
-    {
-    }
-    void OnObjectMovedUp(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnObjectMovedDown(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnObjectNameChanged(const std::shared_ptr<CHierarchyObject>&) override {}
-    void OnEditorMessage(int32_t, const std::string&, const std::string&) override {}
     std::vector<std::string> m_Names;
 };
 } // namespace
