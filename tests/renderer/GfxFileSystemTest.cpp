@@ -1,8 +1,11 @@
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "platform/Source/IO/BaseStream.h"
 #include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/StreamReader.h"
 #include "tests/renderer/RendererTestSupport.h"
 
 namespace Tovra::Test
@@ -71,6 +74,51 @@ TEST_F(GfxFileSystemOpenTest, MemoryCopyOfALargeFileHasItsSizeAndEveryByte)
     ASSERT_EQ(stream->GetSize(), large.size());
     EXPECT_TRUE(std::equal(large.begin(), large.end(), stream->GetData()));
     EXPECT_EQ(stream->Tell(), 0u);
+}
+
+// A source that hands out its bytes a few at a time and says it holds more than it does.
+class CTrickleStream final : public BaseStream
+{
+public:
+    explicit CTrickleStream(std::vector<uint8_t> bytes) : m_Bytes(std::move(bytes)) {}
+    uint8_t* GetData() override { return nullptr; }
+    void Close() override {}
+    uint32_t Read(void* buffer, uint32_t count) override
+    {
+        const uint32_t copied = static_cast<uint32_t>(std::min<size_t>({count, 3, m_Bytes.size() - m_Position}));
+        std::memcpy(buffer, m_Bytes.data() + m_Position, copied);
+        m_Position += copied;
+        return copied;
+    }
+    uint32_t Write(const void*, uint32_t) override { return 0; }
+    bool Seek(int32_t offset, int32_t origin) override
+    {
+        if (origin != SEEK_ORIGIN_BEGIN || offset < 0 || static_cast<size_t>(offset) > m_Bytes.size())
+            return false;
+        m_Position = static_cast<size_t>(offset);
+        return true;
+    }
+    uint32_t Tell() override { return static_cast<uint32_t>(m_Position); }
+    bool CanRead() override { return m_Position < m_Bytes.size(); }
+    bool CanWrite() override { return false; }
+    bool CanSeek() override { return true; }
+    bool SetSize(uint32_t) override { return false; }
+    uint32_t GetSize() override { return static_cast<uint32_t>(m_Bytes.size()) + 10; }
+    const char* GetName() override { return "trickle"; }
+
+    std::vector<uint8_t> m_Bytes;
+    size_t m_Position = 0;
+};
+
+// The copy reads on through short reads and holds what the source had when it ended before its size.
+TEST(GfxStreamTest, MemoryCopyOfAShortSourceHoldsWhatItHad)
+{
+    const std::vector<uint8_t> bytes = {9, 8, 7, 6, 5, 4, 3, 2};
+    CGfxStream stream(StreamReader::Create(std::make_shared<CTrickleStream>(bytes)), true);
+    ASSERT_NE(stream.GetData(), nullptr);
+    ASSERT_EQ(stream.GetSize(), bytes.size());
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), stream.GetData()));
+    EXPECT_EQ(stream.Tell(), 0u);
 }
 
 TEST_F(GfxFileSystemOpenTest, EmptyFileIsReadInPlace)

@@ -23,6 +23,30 @@ std::weak_ptr<CGfxFileSystem>& InstanceSlot()
     static std::weak_ptr<CGfxFileSystem> instance;
     return instance;
 }
+
+// The rest of the source, size bytes as it says, read straight into a memory stream of that size (cut to what
+// the source held when it ended early) and positioned at its start; empty when the memory is not there. One
+// read for the whole file instead of a copy through a small buffer: grown by doubling as it went, the copy
+// was reallocated and faulted into fresh pages several times over for each texture and font.
+std::shared_ptr<IStream> ReadIntoMemory(IStream& source, uint32_t size)
+{
+    std::shared_ptr<IStream> memory = MemoryStream::CreateUninitialized(size);
+    if (!memory)
+        return nullptr;
+    uint8_t* const bytes = memory->GetData();
+    uint32_t filled = 0;
+    while (filled < size)
+    {
+        const uint32_t read = source.Read(bytes + filled, size - filled);
+        if (read == 0)
+            break;
+        filled += read;
+    }
+    if (filled < size && !memory->SetSize(filled))
+        return nullptr;
+    memory->Seek(0, SEEK_ORIGIN_BEGIN);
+    return memory;
+}
 } // namespace
 
 CGfxStream::CGfxStream(const std::string& name, bool loadIntoMemory)
@@ -60,17 +84,13 @@ void CGfxStream::Attach(bool loadIntoMemory)
     const uint32_t size = source->GetSize();
     if (loadIntoMemory && size != 0)
     {
-        // Room for the whole file at once: grown by doubling, the copy reallocated and faulted in fresh
-        // pages several times over for each texture and font.
-        std::shared_ptr<IStream> memory = MemoryStream::CreateWithCapacity(size);
-        if (memory && source->CopyTo(*memory))
+        if (std::shared_ptr<IStream> memory = ReadIntoMemory(*source, size))
         {
-            memory->Seek(0, SEEK_ORIGIN_BEGIN);
             m_Memory = memory;
             m_Stream = memory;
             return;
         }
-        // A copy that failed half-way would hand out a truncated file; read in place instead.
+        // Without the memory for a copy the file is read in place.
         source->Seek(0, SEEK_ORIGIN_BEGIN);
     }
     m_Stream = source;
