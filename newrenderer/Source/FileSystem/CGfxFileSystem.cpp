@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/Source/FileSystem/IFileSystem.h"
+#include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -33,15 +34,7 @@ std::shared_ptr<IStream> ReadIntoMemory(IStream& source, uint32_t size)
     std::shared_ptr<IStream> memory = MemoryStream::CreateUninitialized(size);
     if (!memory)
         return nullptr;
-    uint8_t* const bytes = memory->GetData();
-    uint32_t filled = 0;
-    while (filled < size)
-    {
-        const uint32_t read = source.Read(bytes + filled, size - filled);
-        if (read == 0)
-            break;
-        filled += read;
-    }
+    const uint32_t filled = ReadFully(source, memory->GetData(), size);
     if (filled < size && !memory->SetSize(filled))
         return nullptr;
     memory->Seek(0, SEEK_ORIGIN_BEGIN);
