@@ -4,7 +4,8 @@
 // decompresses and then creates as many plain C++ objects with their fields set). Counters: the package's
 // size on disk and the uncompressed stream's size. The engine's save syncs the package and its folder to the
 // disk as a player's save does, which the bare case has no counterpart of: tools/bench.sh prints its
-// processor-time ratio beside the clock one.
+// processor-time ratio beside the clock one. The engine writes the maps and compresses the blocks on several
+// threads (TOVRA_BENCH_THREADS=1 keeps it on one); the bare case is one LZ4 pass on one thread.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +31,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/Threads/ParallelParts.h"
 #include "tools/bench/BenchEngineScope.h"
 #include "tools/bench/PlainObjects.h"
 
@@ -150,6 +152,9 @@ void SetSizeCounters(benchmark::State& state, const CSaveScope& scope, size_t st
 
 void SaveGameEngine(benchmark::State& state)
 {
+    // TOVRA_BENCH_THREADS=1 measures the save on one thread, to compare against.
+    if (const char* threads = std::getenv("TOVRA_BENCH_THREADS"))
+        SetParallelThreadLimit(static_cast<uint32_t>(std::strtoul(threads, nullptr, 10)));
     CSaveScope scope;
     if (!scope.m_Started)
     {
@@ -164,6 +169,7 @@ void SaveGameEngine(benchmark::State& state)
             return;
         }
     }
+    SetParallelThreadLimit(0);
     SetSizeCounters(state, scope, scope.StreamBytes().size());
 }
 
