@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <system_error>
+#include <unistd.h>
 
 #include "core/Source/Root/nilo.h"
 #include "platform/Source/Host/IHost.h"
@@ -22,7 +23,11 @@ public:
     explicit CBenchEngineScope(const char* folderName,
                                const std::function<void(const std::filesystem::path&)>& prepare = {})
     {
-        m_Folder = std::filesystem::temp_directory_path() / folderName;
+        // The process's number in the name: benchmark runs of several people at once on one machine share
+        // the temporary folder, and one run clearing its folder must not pull the files from under another
+        // (saves failed and the runs crashed).
+        m_Folder = std::filesystem::temp_directory_path() /
+                   (std::string(folderName) + "_" + std::to_string(::getpid()));
         // What a run that was killed left behind must not become this run's content.
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
