@@ -1,7 +1,7 @@
 #include "tests/conditions/ConditionTestSupport.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "tests/support/EngineEnvironment.h"
+#include "tests/support/GameEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -21,6 +21,6 @@ bool CChecksOwner::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 
 namespace
 {
-const auto* const g_Environment = AddEngineEnvironment({.m_ScratchUserData = true});
+const auto* const g_Environment = AddGameEnvironment({.m_ScratchUserData = true});
 } // namespace
 } // namespace Tovra::Test

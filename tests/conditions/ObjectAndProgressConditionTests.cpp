@@ -28,18 +28,19 @@
 #include "core/Source/GameObjects/HO/CHOInstance.h"
 #include "core/Source/GameObjects/HUD/CHUD.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Minigames/Core/CBaseMinigame.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 #include "core/Source/RTTI/IProperty.h"
-#include "core/Source/Root/nilo.h"
 #include "core/Source/Widgets/CCheckbox.h"
 #include "core/Source/Widgets/CSlider.h"
 #include "core/Source/Widgets/CToggleButton.h"
 #include "tests/conditions/ConditionTestSupport.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/QuietEditorListener.h"
+#include "tests/support/SceneEnvironment.h"
 
 namespace Tovra::Test
 {
@@ -115,26 +116,24 @@ public:
 TEST_F(StateConditions, AStateConditionTellsTheEditorItsStateNameOnLoadAndWhenItsElementChanges)
 {
     // The state name's drop-down lists the element's states: the editor re-reads it.
-    ASSERT_NE(SceneServices().m_Environment, nullptr);
-    auto* dispatcher =
-        dynamic_cast<CEditorModeDispatcher*>(SceneServices().m_Environment->GetEditorModeDispatcher());
-    ASSERT_NE(dispatcher, nullptr);
     // Without a listener the scene builds no reports at all.
+    ASSERT_EQ(EditorDispatcher(), nullptr);
+    CPropertyReports reports;
+    {
+        CEditorModeListenerScope listening(reports);
+        ASSERT_EQ(EditorDispatcher(), &reports);
+        auto condition = Make<CIsAEInStateCondition>("InState", Root());
+        reports.m_Reports.clear();
+        condition->OnLoad();
+        const std::shared_ptr<CClassField> element = condition->GetTypeInfo()->FindField("Active Element");
+        ASSERT_NE(element, nullptr);
+        condition->OnPropertyChange(element.get());
+        const std::shared_ptr<CClassField> state = condition->GetTypeInfo()->FindField("State name");
+        ASSERT_NE(state, nullptr);
+        condition->OnPropertyChange(state.get());
+    }
     EXPECT_EQ(EditorDispatcher(), nullptr);
-    auto reports = std::make_shared<CPropertyReports>();
-    dispatcher->AddListener(reports);
-    ASSERT_EQ(EditorDispatcher(), dispatcher);
-    auto condition = Make<CIsAEInStateCondition>("InState", Root());
-    reports->m_Reports.clear();
-    condition->OnLoad();
-    const std::shared_ptr<CClassField> element = condition->GetTypeInfo()->FindField("Active Element");
-    ASSERT_NE(element, nullptr);
-    condition->OnPropertyChange(element.get());
-    const std::shared_ptr<CClassField> state = condition->GetTypeInfo()->FindField("State name");
-    ASSERT_NE(state, nullptr);
-    condition->OnPropertyChange(state.get());
-    dispatcher->RemoveListener(reports);
-    EXPECT_EQ(reports->m_Reports, (std::vector<std::string>{"InState:State name", "InState:State name"}));
+    EXPECT_EQ(reports.m_Reports, (std::vector<std::string>{"InState:State name", "InState:State name"}));
 }
 
 TEST_F(StateConditions, IsActiveJudgesAGameObjectInAClosedZoomAsShownAndRestoresTheZoom)
