@@ -1,5 +1,8 @@
+#include <cstdint>
+#include <limits>
 #include <vector>
 
+#include "newrenderer/Source/LowLevel/Null/cNullResources.h"
 #include "tests/renderer/RendererTestSupport.h"
 
 namespace Tovra::Test
@@ -181,5 +184,55 @@ TEST(VertexDefinitionTest, LaysComponentsOutInFlagOrder)
     EXPECT_EQ(text, "VertexDef info :\nVertexType=0x00000015\nPosOffset=0\nNormalOffset=0\nDiffuseOffset=12\n"
                     "CoordsOffset=16\n");
 }
+// A texture handed its byte count directly, as either back end hands it once its pixels are held: no real
+// texture of 4 GiB is needed to reach the clamp.
+class CCountedTexture final : public cNullTexture
+{
+public:
+    using cTexture::CountLoaded;
+};
+
+// Sizes below, at and past what the 32-bit statistics hold: the texture and the renderer's live bytes show
+// the size up to the most a word holds and that much past it, never a wrapped small figure; releasing the
+// texture takes the same amount off again.
+TEST_F(TextureCacheTest, ALoadedTextureCountsItsBytesUpToTheMostAStatisticHolds)
+{
+    constexpr uint64_t kMost = std::numeric_limits<uint32_t>::max();
+    const struct
+    {
+        uint64_t bytes;
+        uint32_t counted;
+    } cases[] = {
+        {0, 0},
+        {65536, 65536},
+        {kMost - 1, static_cast<uint32_t>(kMost - 1)},
+        {kMost, static_cast<uint32_t>(kMost)},
+        {kMost + 1, static_cast<uint32_t>(kMost)},
+        {kMost + 65536, static_cast<uint32_t>(kMost)},
+        {std::numeric_limits<uint64_t>::max(), static_cast<uint32_t>(kMost)},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.bytes);
+        {
+            CCountedTexture texture;
+            texture.CountLoaded(renderer.get(), TEXTURE_DXT5, entry.bytes);
+            EXPECT_EQ(texture.GetMemorySize(), entry.counted);
+            EXPECT_EQ(texture.GetFormat(), TEXTURE_DXT5);
+            EXPECT_TRUE(texture.IsCounted());
+            EXPECT_TRUE(texture.IsManaged());
+            EXPECT_EQ(Word(STAT_TEXTURES_LIVE_COUNT), 1u);
+            EXPECT_EQ(Word(STAT_TEXTURES_LIVE_BYTES), entry.counted);
+        }
+        EXPECT_EQ(Word(STAT_TEXTURES_LIVE_COUNT), 0u);
+        EXPECT_EQ(Word(STAT_TEXTURES_LIVE_BYTES), 0u);
+    }
+    // Without a renderer the texture notes its size and the renderer's figures stay as they are.
+    CCountedTexture unowned;
+    unowned.CountLoaded(nullptr, TEXTURE_ARGB32, kMost + 1);
+    EXPECT_EQ(unowned.GetMemorySize(), static_cast<uint32_t>(kMost));
+    EXPECT_EQ(Word(STAT_TEXTURES_LIVE_COUNT), 0u);
+}
+
 } // namespace
 } // namespace Tovra::Test

@@ -84,6 +84,8 @@ public:
     virtual uint32_t GetExtraValue() = 0;
 };
 
+class cRendererCommon;
+
 class cTexture : public ITexture, public IRendererRes
 {
 public:
@@ -114,6 +116,11 @@ public:
 
 protected:
     friend class cRendererCommon;
+
+    // A texture whose pixels a back end now holds: managed, counted once by the renderer (when one is given)
+    // for its bytes. A size past what the statistics' 32-bit words hold counts as the most they hold, so a
+    // huge texture neither wraps to a small figure nor is left out of the trimming of the texture stack.
+    void CountLoaded(cRendererCommon* renderer, int32_t format, uint64_t memorySize);
 
     int32_t m_Format = TEXTURE_ARGB32;
     bool m_Managed = true;

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "newrenderer/Source/LowLevel/IRendererRes.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"
@@ -23,6 +25,16 @@ cTexture::cTexture()
 cTexture::~cTexture()
 {
     CountLiveObject(RENDERER_RES_TEXTURE, -1);
+}
+
+void cTexture::CountLoaded(cRendererCommon* renderer, int32_t format, uint64_t memorySize)
+{
+    m_Format = format;
+    m_Managed = true;
+    m_Counted = true;
+    m_MemorySize = static_cast<uint32_t>(std::min<uint64_t>(memorySize, std::numeric_limits<uint32_t>::max()));
+    if (renderer)
+        renderer->CountTexture(this, false);
 }
 
 void cTexture::Describe(std::string& text)

@@ -247,13 +247,8 @@ void cNullTexture::Account(uint32_t width, uint32_t height, int32_t format, uint
 {
     m_Width = static_cast<uint16_t>(width);
     m_Height = static_cast<uint16_t>(height);
-    m_Format = format;
     m_MipLevels = mipLevels;
-    m_MemorySize = static_cast<uint32_t>(memorySize);
-    m_Managed = true;
-    m_Counted = true;
-    if (cRendererCommon* renderer = CurrentNullRenderer())
-        renderer->CountTexture(this, false);
+    CountLoaded(CurrentNullRenderer(), format, memorySize);
 }
 
 bool cNullTexture::Load(const std::string& fileName)

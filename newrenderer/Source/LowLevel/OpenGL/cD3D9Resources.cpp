@@ -194,16 +194,6 @@ void cD3D9Texture::NoteLevelContent(uint32_t level, bool alphaOne)
     cGLDevice9::NoteTextureAlpha(m_Texture, IsAlphaOne());
 }
 
-void cD3D9Texture::FinishLoad(int32_t format, uint64_t memorySize)
-{
-    m_Format = format;
-    m_Managed = true;
-    m_Counted = true;
-    m_MemorySize = static_cast<uint32_t>(std::min<uint64_t>(memorySize, 0xFFFFFFFFu));
-    if (cD3D9BaseRenderer* renderer = CurrentD3D9Renderer())
-        renderer->CountTexture(this, false);
-}
-
 bool cD3D9Texture::Load(const std::string& fileName)
 {
     if (!CurrentD3D9Renderer())
@@ -242,7 +232,7 @@ bool cD3D9Texture::Load(const std::string& fileName)
                             size_t{imageWidth} * 4);
         UploadLevel(0, width, height, rows.data(), width);
     }
-    FinishLoad(TEXTURE_ARGB32, uint64_t{imageWidth} * imageHeight * 4);
+    CountLoaded(CurrentD3D9Renderer(), TEXTURE_ARGB32, uint64_t{imageWidth} * imageHeight * 4);
     return true;
 }
 
@@ -364,7 +354,7 @@ bool cD3D9Texture::UploadTextureData(const STextureData& data, const std::string
         glBindTexture(GL_TEXTURE_2D, 0);
         // The made levels average level 0's texels: alpha 255 stays 255.
     }
-    FinishLoad(compressed ? data.format : TEXTURE_ARGB32, data.memorySize);
+    CountLoaded(CurrentD3D9Renderer(), compressed ? data.format : TEXTURE_ARGB32, data.memorySize);
     return true;
 }
 
@@ -465,7 +455,7 @@ bool cD3D9Texture::TryLoadPVR(const std::string& fileName, bool mipmaps)
         target[3] = static_cast<uint8_t>(argb >> 24);
     }
     UploadLevel(0, width, height, converted.data(), width);
-    FinishLoad(TEXTURE_ARGB32, source.size());
+    CountLoaded(CurrentD3D9Renderer(), TEXTURE_ARGB32, source.size());
     return true;
 }
 
@@ -485,7 +475,7 @@ bool cD3D9Texture::TryLoadETC(const std::string& fileName, bool mipmaps)
     for (uint64_t index = 0; index < pixels; ++index)
         std::swap(rgba[index * 4], rgba[index * 4 + 2]);
     UploadLevel(0, width, height, rgba.data(), width);
-    FinishLoad(TEXTURE_ARGB32, rgba.size());
+    CountLoaded(CurrentD3D9Renderer(), TEXTURE_ARGB32, rgba.size());
     return true;
 }
 

@@ -70,7 +70,6 @@ private:
     void NoteLevelContent(uint32_t level, bool alphaOne);
     // Uploads a loader's levels (DXT as blocks, or decoded where OpenGL has no S3TC).
     bool UploadTextureData(const STextureData& data, const std::string& fileName, bool mipmaps);
-    void FinishLoad(int32_t format, uint64_t memorySize);
     // The texture for a PVR or ETC picture read whole: power-of-two sides where the driver needs them, a
     // size the device takes and enough decoded data for it.
     bool AllocateWholePicture(cD3D9BaseRenderer& renderer, const std::string& fileName, uint32_t width,
