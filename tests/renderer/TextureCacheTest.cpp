@@ -1,5 +1,6 @@
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "newrenderer/Source/LowLevel/Null/cNullResources.h"
@@ -231,6 +232,30 @@ TEST_F(TextureCacheTest, ALoadedTextureCountsItsBytesUpToTheMostAStatisticHolds)
     CCountedTexture unowned;
     unowned.CountLoaded(nullptr, TEXTURE_ARGB32, kMost + 1);
     EXPECT_EQ(unowned.GetMemorySize(), static_cast<uint32_t>(kMost));
+    EXPECT_EQ(Word(STAT_TEXTURES_LIVE_COUNT), 0u);
+}
+
+// Textures whose sizes together pass 4 GiB: the live total shows the most a word holds while it is past
+// that, and the true figure again once enough have gone (a word added to alone wrapped to a small figure,
+// and one capped alone would then have been counted down from the cap).
+TEST_F(TextureCacheTest, LiveBytesOfManyLargeTexturesNeitherWrapNorLoseCountAsTheyGo)
+{
+    constexpr uint64_t kGiB = uint64_t{1} << 30;
+    constexpr uint32_t kMost = std::numeric_limits<uint32_t>::max();
+    std::vector<std::unique_ptr<CCountedTexture>> textures;
+    const uint32_t expectedWhileGrowing[] = {1u << 30, 2u << 30, 3u << 30, kMost, kMost, kMost};
+    for (const uint32_t expected : expectedWhileGrowing)
+    {
+        textures.push_back(std::make_unique<CCountedTexture>());
+        textures.back()->CountLoaded(renderer.get(), TEXTURE_ARGB32, kGiB);
+        EXPECT_EQ(Word(STAT_TEXTURES_LIVE_BYTES), expected) << textures.size() << " textures";
+    }
+    const uint32_t expectedWhileGoing[] = {kMost, kMost, 3u << 30, 2u << 30, 1u << 30, 0u};
+    for (const uint32_t expected : expectedWhileGoing)
+    {
+        textures.pop_back();
+        EXPECT_EQ(Word(STAT_TEXTURES_LIVE_BYTES), expected) << textures.size() << " textures";
+    }
     EXPECT_EQ(Word(STAT_TEXTURES_LIVE_COUNT), 0u);
 }
 

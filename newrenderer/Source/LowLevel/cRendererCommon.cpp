@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "platform/Source/Platform/Log.h"
@@ -22,12 +23,31 @@ const std::string& EmptyHookText()
     return empty;
 }
 
-// Live byte counters never wrap below zero, even if a back end counts a resource out twice.
+// Live counts never wrap below zero, even if a back end counts a resource out twice.
 void SubtractSaturating(uint32_t& value, uint32_t amount)
 {
     value = value > amount ? value - amount : 0;
 }
 } // namespace
+
+void cRendererCommon::SByteTotal::Add(uint32_t& word, uint64_t bytes)
+{
+    m_Bytes += bytes;
+    word = static_cast<uint32_t>(std::min<uint64_t>(m_Bytes, UINT32_MAX));
+}
+
+// Never below zero, even if a back end counts a resource out twice.
+void cRendererCommon::SByteTotal::Subtract(uint32_t& word, uint64_t bytes)
+{
+    m_Bytes = m_Bytes > bytes ? m_Bytes - bytes : 0;
+    word = static_cast<uint32_t>(std::min<uint64_t>(m_Bytes, UINT32_MAX));
+}
+
+void cRendererCommon::SByteTotal::Clear(uint32_t& word)
+{
+    m_Bytes = 0;
+    word = 0;
+}
 
 cRendererCommon::cRendererCommon()
 {
@@ -548,11 +568,11 @@ void cRendererCommon::CountVertexBuffer(uint32_t bytes, bool remove)
     if (remove)
     {
         SubtractSaturating(words[STAT_VERTEX_BUFFERS_LIVE_COUNT], 1);
-        SubtractSaturating(words[STAT_VERTEX_BUFFERS_LIVE_BYTES], bytes);
+        m_LiveVertexBufferBytes.Subtract(words[STAT_VERTEX_BUFFERS_LIVE_BYTES], bytes);
         return;
     }
     words[STAT_VERTEX_BUFFERS_LIVE_COUNT] += 1;
-    words[STAT_VERTEX_BUFFERS_LIVE_BYTES] += bytes;
+    m_LiveVertexBufferBytes.Add(words[STAT_VERTEX_BUFFERS_LIVE_BYTES], bytes);
 }
 
 void cRendererCommon::CountIndexBuffer(uint32_t bytes, bool remove)
@@ -561,11 +581,11 @@ void cRendererCommon::CountIndexBuffer(uint32_t bytes, bool remove)
     if (remove)
     {
         SubtractSaturating(words[STAT_INDEX_BUFFERS_LIVE_COUNT], 1);
-        SubtractSaturating(words[STAT_INDEX_BUFFERS_LIVE_BYTES], bytes);
+        m_LiveIndexBufferBytes.Subtract(words[STAT_INDEX_BUFFERS_LIVE_BYTES], bytes);
         return;
     }
     words[STAT_INDEX_BUFFERS_LIVE_COUNT] += 1;
-    words[STAT_INDEX_BUFFERS_LIVE_BYTES] += bytes;
+    m_LiveIndexBufferBytes.Add(words[STAT_INDEX_BUFFERS_LIVE_BYTES], bytes);
 }
 
 void cRendererCommon::EndFrameStatistics()
@@ -592,11 +612,11 @@ void cRendererCommon::CountTexture(cTexture* texture, bool remove)
     if (remove)
     {
         SubtractSaturating(words[STAT_TEXTURES_LIVE_COUNT], 1);
-        SubtractSaturating(words[STAT_TEXTURES_LIVE_BYTES], texture->GetMemorySize());
+        m_LiveTextureBytes.Subtract(words[STAT_TEXTURES_LIVE_BYTES], texture->GetMemorySize());
         return;
     }
     words[STAT_TEXTURES_LIVE_COUNT] += 1;
-    words[STAT_TEXTURES_LIVE_BYTES] += texture->GetMemorySize();
+    m_LiveTextureBytes.Add(words[STAT_TEXTURES_LIVE_BYTES], texture->GetMemorySize());
     TrimTextureStack(0);
 }
 
@@ -612,12 +632,12 @@ void cRendererCommon::TrimTextureStack(uint32_t extraBytes)
 {
     uint32_t* words = m_Statistics.words;
     const uint64_t budget = words[STAT_TEXTURE_STACK_BUDGET];
-    const uint64_t liveBytes = words[STAT_TEXTURES_LIVE_BYTES];
-    const uint64_t stackedBytes = words[STAT_TEXTURE_STACK_BYTES];
+    const uint64_t liveBytes = m_LiveTextureBytes.m_Bytes;
+    const uint64_t stackedBytes = m_StackedTextureBytes.m_Bytes;
     const uint64_t nonStacked = liveBytes > stackedBytes ? liveBytes - stackedBytes : 0;
     const uint64_t target = uint64_t{extraBytes} + nonStacked < budget ? budget - nonStacked : 0;
 
-    while (words[STAT_TEXTURE_STACK_BYTES] > target && m_StackOldest)
+    while (m_StackedTextureBytes.m_Bytes > target && m_StackOldest)
     {
         cTexture* oldest = m_StackOldest;
         m_StackOldest = oldest->m_StackNewer;
@@ -630,7 +650,7 @@ void cRendererCommon::TrimTextureStack(uint32_t extraBytes)
         const auto indexEntry = m_StackIndex.find(oldest->GetName());
         if (indexEntry != m_StackIndex.end() && indexEntry->second == oldest)
             m_StackIndex.erase(indexEntry);
-        SubtractSaturating(words[STAT_TEXTURE_STACK_BYTES], oldest->GetMemorySize());
+        m_StackedTextureBytes.Subtract(words[STAT_TEXTURE_STACK_BYTES], oldest->GetMemorySize());
         SubtractSaturating(words[STAT_TEXTURE_STACK_COUNT], 1);
         delete oldest;
     }
@@ -649,7 +669,7 @@ void cRendererCommon::PushTexture(cTexture* texture)
         m_StackOldest = texture;
     m_StackNewest = texture;
     m_StackIndex[texture->GetName()] = texture;
-    m_Statistics.words[STAT_TEXTURE_STACK_BYTES] += texture->GetMemorySize();
+    m_StackedTextureBytes.Add(m_Statistics.words[STAT_TEXTURE_STACK_BYTES], texture->GetMemorySize());
     m_Statistics.words[STAT_TEXTURE_STACK_COUNT] += 1;
 }
 
@@ -672,7 +692,7 @@ std::shared_ptr<cTexture> cRendererCommon::TakeTexture(const std::string& name)
     texture->m_StackNewer = nullptr;
     texture->m_StackOlder = nullptr;
 
-    SubtractSaturating(m_Statistics.words[STAT_TEXTURE_STACK_BYTES], texture->GetMemorySize());
+    m_StackedTextureBytes.Subtract(m_Statistics.words[STAT_TEXTURE_STACK_BYTES], texture->GetMemorySize());
     SubtractSaturating(m_Statistics.words[STAT_TEXTURE_STACK_COUNT], 1);
     return std::shared_ptr<cTexture>(texture, STextureReleaseHook());
 }
@@ -692,7 +712,7 @@ void cRendererCommon::ClearTextureStack()
         delete texture;
         texture = newer;
     }
-    m_Statistics.words[STAT_TEXTURE_STACK_BYTES] = 0;
+    m_StackedTextureBytes.Clear(m_Statistics.words[STAT_TEXTURE_STACK_BYTES]);
     m_Statistics.words[STAT_TEXTURE_STACK_COUNT] = 0;
 }
 

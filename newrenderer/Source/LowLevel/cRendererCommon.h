@@ -315,6 +315,20 @@ protected:
     int32_t m_CallbackValue = 0;
     std::weak_ptr<IRendererCallback> m_Callback;
 
+    // The live byte totals, exact; their statistics words show them capped at what 32 bits hold (adding to
+    // the word alone wrapped past 4 GiB of textures, and a capped word could not be counted down again).
+    struct SByteTotal
+    {
+        uint64_t m_Bytes = 0;
+        void Add(uint32_t& word, uint64_t bytes);
+        void Subtract(uint32_t& word, uint64_t bytes);
+        void Clear(uint32_t& word);
+    };
+    SByteTotal m_LiveTextureBytes;
+    SByteTotal m_StackedTextureBytes;
+    SByteTotal m_LiveVertexBufferBytes;
+    SByteTotal m_LiveIndexBufferBytes;
+
     SRendererStatistics m_Statistics;
     SRendererStatistics m_LastFrameStatistics;
 
