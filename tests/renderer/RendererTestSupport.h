@@ -20,6 +20,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/Platform/Logger.h"
+#include "tests/support/CapturedLog.h"
 #include "tests/support/PngBytes.h"
 
 namespace Tovra::Test
@@ -273,6 +274,24 @@ inline void ExpectDynamicTexturesAsBothBackEnds(cRendererCommon& renderer)
         EXPECT_EQ(texture->GetMemorySize(), row.m_Bytes) << "format " << row.m_Format;
         EXPECT_EQ(renderer.GetStatistics().words[STAT_TEXTURES_LIVE_BYTES], liveBefore + row.m_Bytes);
         texture.reset();
+        EXPECT_EQ(renderer.GetStatistics().words[STAT_TEXTURES_LIVE_BYTES], liveBefore);
+    }
+    // Sides no texture may have are refused alike and count for nothing; past the largest texture with the
+    // same error on both.
+    const struct
+    {
+        int32_t m_Width;
+        int32_t m_Height;
+        bool m_Logged;
+    } sides[] = {{0, 8, false}, {16, -1, false}, {renderer.GetMaxTextureSize() + 1, 8, true},
+                 {16, 0x10000, true}};
+    for (const auto& row : sides)
+    {
+        SCOPED_TRACE(std::to_string(row.m_Width) + " x " + std::to_string(row.m_Height));
+        const uint32_t liveBefore = renderer.GetStatistics().words[STAT_TEXTURES_LIVE_BYTES];
+        CCapturedLog log;
+        EXPECT_EQ(renderer.CreateTexture(row.m_Width, row.m_Height, nullptr, TEXTURE_ARGB32, 0u), nullptr);
+        EXPECT_EQ(log.Has("Can't create d3d dynamic texture"), row.m_Logged);
         EXPECT_EQ(renderer.GetStatistics().words[STAT_TEXTURES_LIVE_BYTES], liveBefore);
     }
 }

@@ -24,6 +24,15 @@ inline bool IsPowerOfTwo(uint32_t value)
     return value != 0 && (value & (value - 1)) == 0;
 }
 
+// The least power of two at or above the value (1 for 0), at most 2^31.
+inline uint32_t NextPowerOfTwo(uint32_t value)
+{
+    uint32_t result = 1;
+    while (result < value && result < 0x80000000u)
+        result <<= 1;
+    return result;
+}
+
 inline constexpr uint32_t MakeFourCC(char a, char b, char c, char d)
 {
     return static_cast<uint32_t>(static_cast<uint8_t>(a)) |

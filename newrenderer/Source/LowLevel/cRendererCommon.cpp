@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
@@ -513,6 +514,29 @@ bool cRendererCommon::IsTextureSizeAllowed(int64_t width, int64_t height)
 {
     const int64_t maximum = std::min<int64_t>(GetMaxTextureSize(), 0xFFFF);
     return width >= 1 && height >= 1 && width <= maximum && height <= maximum;
+}
+
+void cRendererCommon::RoundTextureSize(uint32_t& width, uint32_t& height)
+{
+    if (IsNPOTSupported() || (IsPowerOfTwo(width) && IsPowerOfTwo(height)))
+        return;
+    width = NextPowerOfTwo(width);
+    height = NextPowerOfTwo(height);
+}
+
+int32_t cRendererCommon::CheckDynamicTexture(int32_t width, int32_t height, int32_t format)
+{
+    if (width < 1 || height < 1)
+        return -1;
+    const int32_t made = DynamicTextureFormat(format);
+    if (made < 0)
+        TV_LOG_ERROR(3, "Unsupported format for dynamic d3d texture");
+    return made;
+}
+
+uint64_t cRendererCommon::DynamicTextureBytes(uint32_t width, uint32_t roundedHeight, int32_t format)
+{
+    return uint64_t{roundedHeight} * width * (format == TEXTURE_A8 ? 1u : 4u);
 }
 
 int32_t cRendererCommon::DynamicTextureFormat(int32_t requested)

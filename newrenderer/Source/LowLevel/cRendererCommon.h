@@ -178,6 +178,13 @@ public:
     int32_t DynamicTextureFormat(int32_t requested);
     // A texture's sides: at least 1, at most the device's largest texture and what 16 bits hold.
     bool IsTextureSizeAllowed(int64_t width, int64_t height);
+    // Without non-power-of-two support both sides go up to powers of two when either is not one.
+    void RoundTextureSize(uint32_t& width, uint32_t& height);
+    // The first steps of making a texture at run time, as both back ends make one: the sides at least 1 and
+    // a format a dynamic texture may have (an error names another); the format to make, or -1.
+    int32_t CheckDynamicTexture(int32_t width, int32_t height, int32_t format);
+    // The bytes a dynamic texture counts for: its rounded height in rows of its asked width.
+    static uint64_t DynamicTextureBytes(uint32_t width, uint32_t roundedHeight, int32_t format);
 
     // Live objects of each resource class, kept by their constructors and destructors.
     void AddLiveObject(int32_t type, int32_t delta);

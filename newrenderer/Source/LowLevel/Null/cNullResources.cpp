@@ -199,23 +199,22 @@ void* cNullTexture::Lock(int32_t& pitch)
 bool cNullTexture::Create(int32_t width, int32_t height, const void*, int32_t format, uint32_t)
 {
     cRendererCommon* renderer = CurrentNullRenderer();
-    if (!renderer || width < 1 || height < 1)
+    if (!renderer)
         return false;
-    format = renderer->DynamicTextureFormat(format);
+    format = renderer->CheckDynamicTexture(width, height, format);
     if (format < 0)
-    {
-        TV_LOG_ERROR(3, "Unsupported format for dynamic d3d texture");
         return false;
-    }
-    if (!IsTextureSizeAllowed(width, height))
-    {
-        TV_RENDERER_LOG_ERROR("Can't create texture of size %dx%d", width, height);
-        return false;
-    }
     Release();
-    const uint64_t bytesPerPixel = format == TEXTURE_A8 ? 1u : 4u;
-    Account(static_cast<uint32_t>(width), static_cast<uint32_t>(height), format,
-            uint64_t{static_cast<uint32_t>(width)} * static_cast<uint32_t>(height) * bytesPerPixel, 1);
+    uint32_t textureWidth = static_cast<uint32_t>(width);
+    uint32_t textureHeight = static_cast<uint32_t>(height);
+    renderer->RoundTextureSize(textureWidth, textureHeight);
+    if (!renderer->IsTextureSizeAllowed(textureWidth, textureHeight))
+    {
+        TV_LOG_ERROR(3, "Can't create d3d dynamic texture");
+        return false;
+    }
+    Account(textureWidth, textureHeight, format,
+            cRendererCommon::DynamicTextureBytes(static_cast<uint32_t>(width), textureHeight, format), 1);
     return true;
 }
 

@@ -45,22 +45,6 @@ bool TexelsHaveAlphaOne(const uint8_t* pixels, uint32_t width, uint32_t height, 
     return true;
 }
 
-uint32_t NextPowerOfTwo(uint32_t value)
-{
-    uint32_t result = 1;
-    while (result < value && result < 0x80000000u)
-        result <<= 1;
-    return result;
-}
-
-// Without non-power-of-two support both sides go up to powers of two when either is not one.
-void RoundTextureSize(cD3D9BaseRenderer& renderer, uint32_t& width, uint32_t& height)
-{
-    if (renderer.IsNPOTSupported() || (IsPowerOfTwo(width) && IsPowerOfTwo(height)))
-        return;
-    width = NextPowerOfTwo(width);
-    height = NextPowerOfTwo(height);
-}
 
 // A DXT block's pixels (alpha, red, green, blue each) as B, G, R, A.
 void DecodeBlock(int32_t format, const uint8_t* block, uint8_t bgra[64])
@@ -213,7 +197,7 @@ bool cD3D9Texture::Load(const std::string& fileName)
     const uint32_t imageHeight = static_cast<uint32_t>(image->GetHeight());
     uint32_t width = imageWidth;
     uint32_t height = imageHeight;
-    RoundTextureSize(renderer, width, height);
+    renderer.RoundTextureSize(width, height);
     if (!renderer.IsTextureSizeAllowed(width, height) ||
         !Allocate(static_cast<int32_t>(width), static_cast<int32_t>(height), TEXTURE_ARGB32, 1))
     {
@@ -482,19 +466,16 @@ bool cD3D9Texture::TryLoadETC(const std::string& fileName, bool mipmaps)
 bool cD3D9Texture::Create(int32_t width, int32_t height, const void* pixels, int32_t format, uint32_t)
 {
     cD3D9BaseRenderer* renderer = CurrentD3D9Renderer();
-    if (!renderer || width < 1 || height < 1)
+    if (!renderer)
         return false;
-    format = renderer->DynamicTextureFormat(format);
+    format = renderer->CheckDynamicTexture(width, height, format);
     if (format < 0)
-    {
-        TV_LOG_ERROR(3, "Unsupported format for dynamic d3d texture");
         return false;
-    }
     const uint32_t bytesPerPixel = format == TEXTURE_A8 ? 1u : 4u;
     Release();
     uint32_t textureWidth = static_cast<uint32_t>(width);
     uint32_t textureHeight = static_cast<uint32_t>(height);
-    RoundTextureSize(*renderer, textureWidth, textureHeight);
+    renderer->RoundTextureSize(textureWidth, textureHeight);
     if (!renderer->IsTextureSizeAllowed(textureWidth, textureHeight) ||
         !Allocate(static_cast<int32_t>(textureWidth), static_cast<int32_t>(textureHeight), format, 1))
     {
@@ -515,12 +496,8 @@ bool cD3D9Texture::Create(int32_t width, int32_t height, const void* pixels, int
         NoteLevelContent(0, whole && format == TEXTURE_ARGB32 &&
                                 TexelsHaveAlphaOne(static_cast<const uint8_t*>(pixels), width, height, width));
     }
-    m_MemorySize = static_cast<uint32_t>(std::min<uint64_t>(
-        uint64_t{textureHeight} * static_cast<uint32_t>(width) * bytesPerPixel, 0xFFFFFFFFu));
-    m_Managed = true;
-    m_Counted = true;
-    m_Format = format;
-    renderer->CountTexture(this, false);
+    CountLoaded(renderer, format,
+                cRendererCommon::DynamicTextureBytes(static_cast<uint32_t>(width), textureHeight, format));
     return true;
 }
 
@@ -532,7 +509,7 @@ bool cD3D9Texture::CreateRenderTarget(int32_t width, int32_t height)
     Release();
     uint32_t textureWidth = static_cast<uint32_t>(width);
     uint32_t textureHeight = static_cast<uint32_t>(height);
-    RoundTextureSize(*renderer, textureWidth, textureHeight);
+    renderer->RoundTextureSize(textureWidth, textureHeight);
     m_Opaque = !renderer->GetAppFlag();
     bool made =
         renderer->IsTextureSizeAllowed(textureWidth, textureHeight) &&
