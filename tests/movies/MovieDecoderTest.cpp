@@ -261,6 +261,83 @@ TEST_F(MovieDecoderTest, AlphaCompanionCarriesAlphaAndOneOfAnotherSizeIsIgnored)
     }
 }
 
+// A target that tells how it was unlocked, and holds the decoder to its word when it says every pixel is
+// opaque.
+class COpaqueCheckingTarget : public CMovieFrameBuffer
+{
+public:
+    using CMovieFrameBuffer::CMovieFrameBuffer;
+    bool UnlockOpaque() override
+    {
+        ++opaqueUnlocks;
+        for (uint32_t y = 0; y < GetHeight(); ++y)
+            for (uint32_t x = 0; x < GetWidth(); ++x)
+                if ((GetPixel(x, y) >> 24) != 0xFF)
+                    ++pixelsNotOpaque;
+        return Unlock();
+    }
+    int opaqueUnlocks = 0;
+    int pixelsNotOpaque = 0;
+};
+
+TEST_F(MovieDecoderTest, FrameIsReportedOpaqueOnlyWhenItCoversTheTargetWithoutAlpha)
+{
+    struct
+    {
+        uint32_t width;
+        uint32_t height;
+        int32_t format;
+        bool argb;
+        bool opaque;
+    } cases[] = {
+        {32, 32, MOVIE_FRAME_FORMAT_COLOR, true, true},
+        {32, 32, MOVIE_FRAME_FORMAT_COLOR, false, true},
+        // The margin column and row make the frame cover one pixel more each way.
+        {33, 33, MOVIE_FRAME_FORMAT_COLOR, true, true},
+        {20, 12, MOVIE_FRAME_FORMAT_COLOR, true, true},
+        // Beyond the margin the target keeps its transparent black.
+        {34, 33, MOVIE_FRAME_FORMAT_COLOR, true, false},
+        {33, 40, MOVIE_FRAME_FORMAT_COLOR, true, false},
+        // Raw YUVA carries its alpha in the fourth byte as well.
+        {32, 32, MOVIE_FRAME_FORMAT_YUVA, true, false},
+    };
+    for (const SMovieKind& kind : Kinds())
+    {
+        SCOPED_TRACE(kind.fixture);
+        auto decoder = Load(kind);
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " format " << c.format);
+            auto target = std::make_shared<COpaqueCheckingTarget>(c.width, c.height, c.format, c.argb);
+            ASSERT_TRUE(decoder->Render(target));
+            EXPECT_EQ(target->opaqueUnlocks, c.opaque ? 1 : 0);
+            EXPECT_EQ(target->pixelsNotOpaque, 0);
+            EXPECT_FALSE(target->IsLocked());
+        }
+    }
+
+    // With an alpha companion the frame is never reported opaque.
+    for (const char* colour : {"red.webm", "blue.ogv"})
+    {
+        SCOPED_TRACE(colour);
+        const std::string extension = std::filesystem::path(colour).extension().string();
+        Install({{"clip" + extension, colour}, {"clip_alpha" + extension, "gray32" + extension}});
+        std::shared_ptr<CMovieDecoder> decoder;
+        if (extension == ".webm")
+            decoder = std::make_shared<CWebmDecoder>();
+        else
+            decoder = std::make_shared<COggDecoder>();
+        ASSERT_TRUE(decoder->DoCreate("clip" + extension));
+        ASSERT_TRUE(decoder->DoLoad());
+        ASSERT_TRUE(decoder->Update(0.0f, true));
+        auto target = std::make_shared<COpaqueCheckingTarget>(32, 32);
+        ASSERT_TRUE(decoder->Render(target));
+        EXPECT_EQ(target->opaqueUnlocks, 0);
+        EXPECT_LT(target->GetPixel(8, 8) >> 24, 200u);
+    }
+}
+
 TEST_F(MovieDecoderTest, OggSkipsAnAudioStreamBeforeTheVideo)
 {
     Install({{"clip.ogv", "audiofirst.ogv"}});

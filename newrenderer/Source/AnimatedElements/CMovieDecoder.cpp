@@ -202,7 +202,14 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
         if (alpha != nullptr)
             ApplyAlpha(pixels, pitch, *alpha, width, height, repeatRight, repeatBottom, alphaTable);
     }
-    target.Unlock();
+    // Colour without a companion is alpha 255 wherever it was written; it says so only when that is the
+    // whole target (the margin column and row included), since pixels beyond keep what they held.
+    const bool coversTarget = width + (repeatRight ? 1u : 0u) == targetWidth &&
+                              height + (repeatBottom ? 1u : 0u) == targetHeight;
+    if (format != MOVIE_FRAME_FORMAT_YUVA && alpha == nullptr && coversTarget)
+        target.UnlockOpaque();
+    else
+        target.Unlock();
     return true;
 }
 } // namespace Tovra

@@ -48,6 +48,11 @@ bool CTextureFrameTarget::Unlock()
     return m_Texture && m_Texture->Unlock();
 }
 
+bool CTextureFrameTarget::UnlockOpaque()
+{
+    return m_Texture && m_Texture->UnlockOpaque();
+}
+
 bool CTextureFrameTarget::IsARGB()
 {
     return m_Texture && m_Texture->IsARGB();

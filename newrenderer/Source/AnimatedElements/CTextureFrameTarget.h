@@ -23,6 +23,7 @@ public:
     uint32_t GetHeight() override;
     void* Lock(int32_t& pitch) override;
     bool Unlock() override;
+    bool UnlockOpaque() override;
     bool IsARGB() override;
 
 private:

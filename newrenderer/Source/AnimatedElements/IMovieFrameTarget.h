@@ -33,6 +33,9 @@ public:
     // The first pixel row and the distance between rows in bytes; null when the pixels cannot be reached.
     virtual void* Lock(int32_t& pitch) = 0;
     virtual bool Unlock() = 0;
+    // Unlock after every pixel of the target was written with alpha 255, which a target that keeps track of
+    // opaque content can then take without looking.
+    virtual bool UnlockOpaque() { return Unlock(); }
     // True: blue, green, red, alpha in memory order; false: red, green, blue, alpha.
     virtual bool IsARGB() = 0;
 };

@@ -72,6 +72,9 @@ public:
     virtual int32_t GetWidth() = 0;
     virtual void* Lock(int32_t& pitch) = 0;
     virtual bool Unlock() = 0;
+    // Unlock after the writer filled the whole locked level with alpha 255 (a movie frame without an alpha
+    // companion): a back end that tells opaque textures from others need not read the texels to know.
+    virtual bool UnlockOpaque() { return Unlock(); }
     virtual int32_t GetHeight() = 0;
     virtual uint32_t GetMemorySize() = 0;
     virtual bool IsCounted() = 0;

@@ -153,7 +153,7 @@ bool cD3D9Texture::Allocate(int32_t width, int32_t height, int32_t format, uint3
 }
 
 void cD3D9Texture::UploadLevel(uint32_t level, uint32_t width, uint32_t height, const uint8_t* pixels,
-                               uint32_t rowPixels)
+                               uint32_t rowPixels, bool knownAlphaOne)
 {
     if (level == 0)
         m_ShadowCurrent = false;
@@ -168,7 +168,7 @@ void cD3D9Texture::UploadLevel(uint32_t level, uint32_t width, uint32_t height, 
     // A level filled whole; a smaller fill leaves transparent black beside it.
     const bool whole = (std::max(1u, uint32_t{m_Width} >> level) == width) &&
                        (std::max(1u, uint32_t{m_Height} >> level) == height);
-    NoteLevelContent(level, whole && TexelsHaveAlphaOne(pixels, width, height, rowPixels));
+    NoteLevelContent(level, whole && (knownAlphaOne || TexelsHaveAlphaOne(pixels, width, height, rowPixels)));
 }
 
 void cD3D9Texture::NoteLevelContent(uint32_t level, bool alphaOne)
@@ -578,9 +578,21 @@ void* cD3D9Texture::Lock(int32_t& pitch)
 
 bool cD3D9Texture::Unlock()
 {
+    return FinishUnlock(false);
+}
+
+// A movie's 720p frame is 3.7 MB: the alpha scan read it all again, every frame, to find what the movie
+// knew.
+bool cD3D9Texture::UnlockOpaque()
+{
+    return FinishUnlock(true);
+}
+
+bool cD3D9Texture::FinishUnlock(bool knownAlphaOne)
+{
     if (!CurrentD3D9Renderer() || !m_Locked)
         return false;
-    UploadLevel(0, m_Width, m_Height, m_Shadow.data(), m_Width);
+    UploadLevel(0, m_Width, m_Height, m_Shadow.data(), m_Width, knownAlphaOne);
     m_ShadowCurrent = true;
     m_Locked = false;
     return true;

@@ -31,6 +31,7 @@ public:
     void Release() override;
     void* Lock(int32_t& pitch) override;
     bool Unlock() override;
+    bool UnlockOpaque() override;
 
     bool Load(const std::string& fileName);
     bool Create(int32_t width, int32_t height, const void* pixels, int32_t format, uint32_t reserved);
@@ -63,9 +64,11 @@ public:
 private:
     // Makes the OpenGL texture of the engine format with its level count; the pixels come later.
     bool Allocate(int32_t width, int32_t height, int32_t format, uint32_t levels);
-    // Puts one level of 32-bit B, G, R, A rows (rowPixels apart) into the texture.
+    // Puts one level of 32-bit B, G, R, A rows (rowPixels apart) into the texture; knownAlphaOne: the
+    // caller vouches for alpha 255 everywhere, so the rows are not scanned for it.
     void UploadLevel(uint32_t level, uint32_t width, uint32_t height, const uint8_t* pixels,
-                     uint32_t rowPixels);
+                     uint32_t rowPixels, bool knownAlphaOne = false);
+    bool FinishUnlock(bool knownAlphaOne);
     // Records whether a level now holds only alpha 255 and tells the device.
     void NoteLevelContent(uint32_t level, bool alphaOne);
     // Uploads a loader's levels (DXT as blocks, or decoded where OpenGL has no S3TC).
