@@ -9,6 +9,7 @@
 #include "newrenderer/Source/AnimatedElements/MovieDecoderFactory.h"
 #include "newrenderer/Source/AnimatedElements/OggStreaming.h"
 #include "newrenderer/Source/AnimatedElements/WebmDecoder.h"
+#include "platform/Source/Threads/ParallelParts.h"
 
 namespace Tovra::Test
 {
@@ -336,6 +337,73 @@ TEST_F(MovieDecoderTest, FrameIsReportedOpaqueOnlyWhenItCoversTheTargetWithoutAl
         EXPECT_EQ(target->opaqueUnlocks, 0);
         EXPECT_LT(target->GetPixel(8, 8) >> 24, 200u);
     }
+}
+
+// With a second processor the WebM decoder decodes the next frame while it converts the current one. What
+// a caller sees (each update's answer and every rendered frame's bytes) must be what the serial decoder
+// gives, through repeated renders, waits within a frame, jumps, going back, the step limit, the end, an
+// unload and destruction right after a render (ASan checks nothing is left writing).
+TEST_F(MovieDecoderTest, WebmDecodingAheadShowsWhatTheSerialDecoderShows)
+{
+    if (GetParallelThreadCount() < 2)
+        GTEST_SKIP() << "one processor: the decoder runs serially";
+    // 48x32, 12 frames 100 ms apart, each one different.
+    Install({{"clip.webm", "moving.webm"}});
+    struct SScope
+    {
+        ~SScope() { SetParallelThreadLimit(0); }
+    } restoreThreads;
+    const auto play = [](std::vector<std::vector<uint8_t>>& frames)
+    {
+        std::string seen;
+        auto decoder = std::make_shared<CWebmDecoder>();
+        if (!decoder->DoCreate("clip.webm") || !decoder->DoLoad())
+            return std::string("no load");
+        auto target = std::make_shared<CMovieFrameBuffer>(48, 32);
+        const auto update = [&](float time) { seen += decoder->Update(time, true) ? 'u' : 'x'; };
+        const auto render = [&]
+        {
+            const bool drawn = decoder->Render(target);
+            seen += drawn ? 'r' : '-';
+            if (drawn)
+                frames.push_back(target->GetBytes());
+        };
+        update(0.0f), render(), render();
+        update(0.05f), render();
+        update(0.1f), render();
+        update(0.35f), render();
+        update(0.2f), render();
+        decoder->SetDecodeStepLimit(1);
+        update(0.9f), render(), update(0.9f), render(), render();
+        decoder->SetDecodeStepLimit(100000);
+        update(1.1f), render();
+        update(2.0f), render();
+        update(0.0f), render(), update(0.1f), update(0.2f), render();
+        decoder->Unload();
+        render();
+        if (!decoder->DoLoad())
+            return seen + " no reload";
+        update(0.3f), render(), update(0.4f), render();
+        // Destroyed right after a render that decoded ahead.
+        decoder.reset();
+        return seen;
+    };
+    SetParallelThreadLimit(1);
+    std::vector<std::vector<uint8_t>> serialFrames;
+    const std::string serial = play(serialFrames);
+    SetParallelThreadLimit(0);
+    std::vector<std::vector<uint8_t>> aheadFrames;
+    const std::string ahead = play(aheadFrames);
+
+    EXPECT_EQ(ahead, serial);
+    ASSERT_EQ(aheadFrames.size(), serialFrames.size());
+    for (size_t frame = 0; frame < serialFrames.size(); ++frame)
+        EXPECT_TRUE(aheadFrames[frame] == serialFrames[frame]) << "rendered frame " << frame;
+    // The fixture tells frames apart: frames 0, 1 (at 100 ms) and 4 (at 400 ms) all differ.
+    ASSERT_GE(serialFrames.size(), 5u);
+    EXPECT_FALSE(serialFrames[0] == serialFrames[3]);
+    EXPECT_FALSE(serialFrames[3] == serialFrames[4]);
+    EXPECT_TRUE(serialFrames[0] == serialFrames[1]);
 }
 
 TEST_F(MovieDecoderTest, OggSkipsAnAudioStreamBeforeTheVideo)

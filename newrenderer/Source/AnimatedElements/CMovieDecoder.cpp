@@ -7,6 +7,7 @@
 #include "newrenderer/Source/AnimatedElements/YUVToRGB.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "platform/Source/Threads/ParallelParts.h"
 
 namespace Tovra
 {
@@ -129,7 +130,7 @@ void CMovieDecoder::NoteDecodeStepLimit(const char* decoderName)
 }
 
 bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlanes& colour,
-                                const SMovieFramePlanes* alpha)
+                                const SMovieFramePlanes* alpha, const std::function<void()>* beside)
 {
     const int32_t format = target.GetFormat();
     if (format != MOVIE_FRAME_FORMAT_COLOR && format != MOVIE_FRAME_FORMAT_YUVA)
@@ -185,15 +186,17 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
     const bool repeatRight = width < targetWidth;
     const bool repeatBottom = height < targetHeight;
     const uint8_t* alphaTable = GetAlphaTable();
-    if (format == MOVIE_FRAME_FORMAT_YUVA)
+    const bool argb = target.IsARGB();
+    const auto convert = [&]
     {
-        UploadYUVA(pixels, pitch, colour, alpha, width, height, repeatRight, repeatBottom, alphaTable);
-    }
-    else
-    {
+        if (format == MOVIE_FRAME_FORMAT_YUVA)
+        {
+            UploadYUVA(pixels, pitch, colour, alpha, width, height, repeatRight, repeatBottom, alphaTable);
+            return;
+        }
         const int32_t w = static_cast<int32_t>(width);
         const int32_t h = static_cast<int32_t>(height);
-        if (target.IsARGB())
+        if (argb)
             ConvertYUV420ToBGRA(pixels, colour.y, colour.u, colour.v, w, h, colour.yStride,
                                 colour.chromaStride, pitch, GetYUVTable(), 1, repeatRight, repeatBottom);
         else
@@ -201,6 +204,23 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
                                 colour.chromaStride, pitch, GetYUVTable(), 1, repeatRight, repeatBottom);
         if (alpha != nullptr)
             ApplyAlpha(pixels, pitch, *alpha, width, height, repeatRight, repeatBottom, alphaTable);
+    };
+    if (beside == nullptr)
+    {
+        convert();
+    }
+    else
+    {
+        // Two references: the function keeps them in place, with no allocation a frame. The target stays
+        // locked and unlocked on the caller's thread (a texture's device is bound to it).
+        const std::function<void(uint32_t)> parts = [&convert, beside](uint32_t part)
+        {
+            if (part == 0)
+                convert();
+            else
+                (*beside)();
+        };
+        RunInParts(2, parts);
     }
     // Colour without a companion is alpha 255 wherever it was written; it says so only when that is the
     // whole target (the margin column and row included), since pixels beyond keep what they held.

@@ -4,6 +4,7 @@
 // target of either usable format.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -43,9 +44,11 @@ public:
 
 protected:
     // Writes the frame (and the companion's alpha when given) into the target: false for a format other
-    // than 32-bit colour and raw YUVA; true otherwise, also when the target gives no pixels.
-    bool UploadFrame(IMovieFrameTarget& target, const SMovieFramePlanes& colour,
-                     const SMovieFramePlanes* alpha);
+    // than 32-bit colour and raw YUVA; true otherwise, also when the target gives no pixels. beside, when
+    // given, runs while the pixels are written, on another thread where the process may use one, and only
+    // when pixels are written; both have finished when this returns. It must not touch the planes.
+    bool UploadFrame(IMovieFrameTarget& target, const SMovieFramePlanes& colour, const SMovieFramePlanes* alpha,
+                     const std::function<void()>* beside = nullptr);
     void LogAlphaSizeMismatch(const std::string& alphaName, const std::string& colourName);
     // Logs once per run of updates that hit the step limit.
     void NoteDecodeStepLimit(const char* decoderName);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <vpx/vp8dx.h>
@@ -10,6 +11,7 @@
 #include "newrenderer/Source/AnimatedElements/IMovieFrameTarget.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "platform/Source/Threads/ParallelParts.h"
 
 namespace Tovra
 {
@@ -607,6 +609,8 @@ void CWebmDecoder::UnloadPipeline(SPipeline& pipeline)
     pipeline.index.clear();
     pipeline.buffer.clear();
     pipeline.image = nullptr;
+    pipeline.ahead = -1;
+    pipeline.showHeld = false;
     pipeline.segmentLoaded = false;
     pipeline.width = 0;
     pipeline.height = 0;
@@ -626,6 +630,8 @@ void CWebmDecoder::Unload()
     UnloadPipeline(m_Colour);
     if (m_HasAlpha)
         UnloadPipeline(m_Alpha);
+    m_Held = SMovieFramePlanes();
+    std::vector<uint8_t>().swap(m_HeldBytes);
 }
 
 bool CWebmDecoder::GetSize(int& width, int& height)
@@ -676,6 +682,15 @@ bool CWebmDecoder::DecodeTo(SPipeline& pipeline, int32_t targetMs)
         return false;
     const int32_t target = static_cast<int32_t>(found - pipeline.index.begin());
     uint32_t steps = 0;
+    if (pipeline.ahead >= 0 && target >= pipeline.ahead)
+    {
+        // The frame decoded ahead is the one this update would have decoded first; it counts as its step.
+        pipeline.ahead = -1;
+        pipeline.showHeld = false;
+        steps = 1;
+        if (pipeline.image == nullptr)
+            return false;
+    }
     while (pipeline.lastDecoded < target)
     {
         if (steps++ == m_DecodeStepLimit)
@@ -684,6 +699,7 @@ bool CWebmDecoder::DecodeTo(SPipeline& pipeline, int32_t targetMs)
             return true;
         }
         ++pipeline.lastDecoded;
+        pipeline.showHeld = false;
         DecodeFrame(pipeline, pipeline.index[static_cast<size_t>(pipeline.lastDecoded)]);
         if (pipeline.image == nullptr)
             return false;
@@ -708,11 +724,70 @@ bool CWebmDecoder::Update(float time, bool absolute)
     return DecodeTo(m_Alpha, target);
 }
 
+bool CWebmDecoder::CanDecodeAhead() const
+{
+    return !m_HasAlpha && m_Colour.codec != nullptr && m_Colour.ahead < 0 && m_Colour.lastDecoded >= 0 &&
+           static_cast<size_t>(m_Colour.lastDecoded) + 1 < m_Colour.index.size() &&
+           GetParallelThreadCount() > 1;
+}
+
+void CWebmDecoder::HoldPlanes(const vpx_image* image)
+{
+    const uint32_t width = image->d_w;
+    const uint32_t height = image->d_h;
+    const uint32_t chromaWidth = (width + 1) / 2;
+    const uint32_t chromaHeight = (height + 1) / 2;
+    // Rows keep some of the decoder's slack behind them, for converters that read whole vectors.
+    const size_t yStride = (size_t{width} + 63) / 32 * 32;
+    const size_t chromaStride = (size_t{chromaWidth} + 63) / 32 * 32;
+    const size_t yBytes = yStride * height;
+    const size_t chromaBytes = chromaStride * chromaHeight;
+    m_HeldBytes.resize(yBytes + 2 * chromaBytes + 64);
+    uint8_t* y = m_HeldBytes.data();
+    uint8_t* u = y + yBytes;
+    uint8_t* v = u + chromaBytes;
+    const auto copy = [](uint8_t* to, size_t toStride, const uint8_t* from, int32_t fromStride, uint32_t bytes,
+                         uint32_t rows)
+    {
+        for (uint32_t row = 0; row < rows; ++row)
+            std::memcpy(to + toStride * row, from + static_cast<ptrdiff_t>(fromStride) * row, bytes);
+    };
+    copy(y, yStride, image->planes[VPX_PLANE_Y], image->stride[VPX_PLANE_Y], width, height);
+    copy(u, chromaStride, image->planes[VPX_PLANE_U], image->stride[VPX_PLANE_U], chromaWidth, chromaHeight);
+    copy(v, chromaStride, image->planes[VPX_PLANE_V], image->stride[VPX_PLANE_V], chromaWidth, chromaHeight);
+    m_Held.y = y;
+    m_Held.u = u;
+    m_Held.v = v;
+    m_Held.yStride = static_cast<int32_t>(yStride);
+    m_Held.chromaStride = static_cast<int32_t>(chromaStride);
+    m_Held.width = width;
+    m_Held.height = height;
+}
+
 bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
 {
-    const vpx_image_t* image = m_Colour.image;
-    if (image == nullptr || !target)
+    if (!target)
         return false;
+    if (m_Colour.showHeld)
+        return UploadFrame(*target, m_Held, nullptr);
+    const vpx_image_t* image = m_Colour.image;
+    if (image == nullptr)
+        return false;
+    // The next frame (which the next update most likely asks for) decodes while this one is converted;
+    // libvpx decodes VP8 into memory of its own, so this frame is copied out first (about a third of the
+    // bytes the conversion writes).
+    if (CanDecodeAhead())
+    {
+        HoldPlanes(image);
+        const std::function<void()> decodeNext = [this]
+        {
+            ++m_Colour.lastDecoded;
+            DecodeFrame(m_Colour, m_Colour.index[static_cast<size_t>(m_Colour.lastDecoded)]);
+            m_Colour.ahead = m_Colour.lastDecoded;
+            m_Colour.showHeld = true;
+        };
+        return UploadFrame(*target, m_Held, nullptr, &decodeNext);
+    }
     SMovieFramePlanes colour;
     colour.y = image->planes[VPX_PLANE_Y];
     colour.u = image->planes[VPX_PLANE_U];
@@ -737,6 +812,7 @@ void CWebmDecoder::Rewind()
 {
     m_Clock = 0.0f;
     m_Colour.lastDecoded = -1;
+    m_Colour.ahead = -1;
     m_Alpha.lastDecoded = -1;
 }
 } // namespace Tovra

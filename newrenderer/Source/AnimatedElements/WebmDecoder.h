@@ -76,6 +76,11 @@ private:
         int32_t lastDecoded = -1;
         std::vector<uint8_t> buffer;
         vpx_image* image = nullptr;
+        // The frame decoded beside the last conversion (image holds it) while the one shown, a copy in
+        // m_Held, stays on screen; -1 when there is none. The next update that reaches it takes it up.
+        int32_t ahead = -1;
+        // Render shows m_Held instead of image.
+        bool showHeld = false;
     };
 
     bool LoadPipeline(SPipeline& pipeline);
@@ -85,9 +90,16 @@ private:
     // leaves no image.
     bool DecodeTo(SPipeline& pipeline, int32_t targetMs);
     void DecodeFrame(SPipeline& pipeline, const SFrameEntry& entry);
+    // Whether Render may decode the colour's next frame beside converting the current one: no companion (its
+    // frames would have to follow in step), another processor to run on and a next frame to decode.
+    bool CanDecodeAhead() const;
+    // Copies the planes of an image to m_Held: libvpx reuses the image's memory for the next frames.
+    void HoldPlanes(const vpx_image* image);
     void CodecError(vpx_codec_ctx* context, const char* message);
 
     SPipeline m_Colour;
     SPipeline m_Alpha;
+    SMovieFramePlanes m_Held;
+    std::vector<uint8_t> m_HeldBytes;
 };
 } // namespace Tovra

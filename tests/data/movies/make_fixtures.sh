@@ -30,3 +30,6 @@ ffmpeg -loglevel error -y -f lavfi -i "anullsrc=r=8000:cl=mono" \
 cp green.mp4 green-latekey.mp4
 stss=$(grep -obUa stss green.mp4 | head -n 1 | cut -d: -f1)
 printf '\005' | dd of=green-latekey.mp4 bs=1 seek=$((stss + 15)) conv=notrunc status=none
+# A moving test pattern whose every frame differs from the others, so a test can tell one frame from the next.
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=48x32:rate=10:duration=1.2" -pix_fmt yuv420p -an \
+    -map_metadata -1 -fflags +bitexact -flags:v +bitexact $vp8 moving.webm
