@@ -40,7 +40,8 @@ protected:
         CGfxFileSystem::SetInstance(m_GfxFiles);
     }
 
-    // Plays the clip and draws its first frame over the left half of a blue target.
+    // Plays the clip and draws its first frame over the left half (the unit square scaled by the world) of a
+    // blue target.
     std::vector<uint32_t> DrawFirstFrameOverBlue()
     {
         m_Panel = CreateMoviePanel("clip.ogv");
@@ -84,29 +85,13 @@ protected:
 
 TEST_F(CMoviePanelDrawTest, DrawsTheCurrentFrameOverTheUnitSquareScaledByTheWorld)
 {
-    m_Panel = CreateMoviePanel("clip.ogv");
-    ASSERT_NE(m_Panel, nullptr);
-    m_Panel->LoadResources();
+    // The movie covers the left half of the target; the right half keeps the clear colour.
+    const std::vector<uint32_t> pixels = DrawFirstFrameOverBlue();
+    ASSERT_FALSE(pixels.empty());
     auto* panel = static_cast<CGfxMoviePanel*>(m_Panel.get());
     ASSERT_TRUE(panel->IsValid());
     ASSERT_NE(panel->GetTexture(), nullptr);
     ASSERT_TRUE(panel->IsVertexRangeAllocated());
-    ASSERT_TRUE(m_Panel->Play(false));
-    ASSERT_TRUE(m_Panel->PreRender(renderer));
-
-    // The movie covers the left half of the target; the right half keeps the clear colour.
-    matrix4 world;
-    world.m[0] = kWidth / 2.0f;
-    world.m[5] = static_cast<float>(kHeight);
-    renderer->SetWorldTransform(world);
-    renderer->SetClearColor({0.0f, 0.0f, 1.0f, 1.0f});
-    ASSERT_TRUE(renderer->BeginScene());
-    renderer->Clear(true, false);
-    EXPECT_TRUE(m_Panel->Draw(renderer));
-    ASSERT_TRUE(renderer->EndScene());
-    renderer->SetWorldTransform(matrix4::Identity());
-
-    const std::vector<uint32_t> pixels = ReadTarget(*renderer->GetMainRenderTarget());
     const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kWidth + x]; };
     for (const auto& [x, y] : {std::pair{2, 2}, std::pair{kWidth / 2 - 3, kHeight - 3}})
     {
@@ -117,6 +102,7 @@ TEST_F(CMoviePanelDrawTest, DrawsTheCurrentFrameOverTheUnitSquareScaledByTheWorl
     EXPECT_EQ(at(kWidth - 2, kHeight / 2) & 0x00FFFFFFu, 0x000000FFu);
     m_Panel->UnloadResources();
 }
+
 // The frame of a movie without an alpha companion is known opaque, so the texture is drawn without
 // blending; with a companion its alpha is looked at and blends.
 TEST_F(CMoviePanelDrawTest, FrameWithoutAlphaIsDrawnOpaqueAndOneWithACompanionBlends)
