@@ -29,6 +29,7 @@ extern "C"
 #include "newrenderer/Source/AnimatedElements/OggStreaming.h"
 #include "newrenderer/Source/AnimatedElements/WebmDecoder.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
+#include "platform/Source/Threads/ParallelParts.h"
 
 extern char** environ;
 
@@ -157,6 +158,15 @@ void MovieWebmEngine(benchmark::State& state)
     PlayEngine<CWebmDecoder>(state, "webm");
 }
 
+// The same on the caller's thread alone (decoding and conversion one after the other), for comparing
+// against the case above in one run.
+void MovieWebmEngineSerial(benchmark::State& state)
+{
+    SetParallelThreadLimit(1);
+    PlayEngine<CWebmDecoder>(state, "webm");
+    SetParallelThreadLimit(0);
+}
+
 void MovieOgvEngine(benchmark::State& state)
 {
     PlayEngine<COggDecoder>(state, "ogv");
@@ -221,6 +231,7 @@ void MovieWebmBare(benchmark::State& state)
 
 BENCHMARK(MovieWebmEngine)->Name("MovieWebm720/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieWebmBare)->Name("MovieWebm720/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieWebmEngineSerial)->Name("MovieWebm720/engine_serial")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieOgvEngine)->Name("MovieOgv720/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieMp4Engine)->Name("MovieMp4720/engine")->Unit(benchmark::kMillisecond);
 } // namespace Tovra::Bench
