@@ -8,11 +8,13 @@
 #include "core/Source/FileSystem/PackageFormat.h"
 #include "core/Source/FileSystem/SFileMapEntry.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/Threads/ParallelParts.h"
 #include "tests/support/TestSupport.h"
 
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <random>
 #include <thread>
 
 namespace Tovra::Test
@@ -149,6 +151,103 @@ TEST(PackageFormat, TheHashOfBytesFedInPiecesIsTheHashOfTheWhole)
             EXPECT_EQ(source.GetValue(), copy.GetValue()) << "start " << start << ", cut " << cut;
         }
     }
+}
+
+namespace
+{
+// The chain byte by byte as the serial form computes it: runs shorter than the length hashed in pieces.
+uint32_t SerialHash(uint32_t start, const std::string& bytes, bool scrambled)
+{
+    CPackageHash hash(start);
+    constexpr size_t kRun = 4093;
+    static_assert(kRun < kParallelHashMinimum);
+    for (size_t done = 0; done < bytes.size(); done += kRun)
+    {
+        const size_t count = std::min(kRun, bytes.size() - done);
+        if (scrambled)
+            hash.FeedScrambled(bytes.data() + done, count);
+        else
+            hash.Feed(bytes.data() + done, count);
+    }
+    return hash.GetValue();
+}
+
+std::string RandomBytes(size_t count, uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::string bytes(count, '\0');
+    for (char& byte : bytes)
+        byte = static_cast<char>(random());
+    return bytes;
+}
+} // namespace
+
+TEST(PackageFormat, TheHashInPiecesIsTheSerialChain)
+{
+    // Every length where a piece, a block of a plane or the key's turn begins or ends, every start within the
+    // key (each gives the pieces other key positions and the chain another start), both transforms.
+    const std::string bytes = RandomBytes(3 * 1024 * 1024 + 7, 27);
+    struct SCase
+    {
+        size_t length;
+        std::vector<uint32_t> starts;
+    };
+    std::vector<uint32_t> everyStart;
+    for (uint32_t start = 0; start < 2 * kHashKeyLength + 3; ++start)
+        everyStart.push_back(start);
+    const std::vector<SCase> cases = {
+        {0, everyStart},           {1, everyStart},          {63, everyStart},   {64, everyStart},
+        {65, everyStart},          {127, everyStart},        {128, everyStart},  {129, everyStart},
+        {8 * 64 - 1, everyStart},  {8 * 64, everyStart},     {8 * 64 + 1, everyStart},
+        {16 * 64 + 1, everyStart}, {4099, everyStart},       {100000, {0, 1, 37, 63}},
+        {bytes.size(), {0, 1, 63, 0xFFFFFFFF}},
+    };
+    for (const SCase& test : cases)
+    {
+        const std::string input = bytes.substr(0, test.length);
+        for (const bool scrambled : {false, true})
+        {
+            for (const uint32_t start : test.starts)
+            {
+                const uint32_t serial = SerialHash(start, input, scrambled);
+                for (const uint32_t pieces : {1u, 2u, 3u, 8u})
+                {
+                    CPackageHash hash(start);
+                    hash.FeedInPieces(input.data(), input.size(), scrambled, pieces);
+                    EXPECT_EQ(hash.GetValue(), serial) << "length " << test.length << ", start " << start
+                                                       << ", pieces " << pieces << ", scrambled " << scrambled;
+                }
+            }
+        }
+    }
+}
+
+TEST(PackageFormat, ALongRunHashesOnThreadsToTheSerialChain)
+{
+    // Fed in the middle of a package (after a header, a key position and state of its own, then more bytes)
+    // on every thread count; the parts then run on the engine's threads, not in a loop of their own.
+    const std::string bytes = RandomBytes(kParallelHashMinimum * 5 + 333, 2727);
+    const std::string head = bytes.substr(0, 269);
+    const std::string run = bytes.substr(269, bytes.size() - 269 - 5);
+    const std::string tail = bytes.substr(bytes.size() - 5);
+    for (const bool scrambled : {false, true})
+    {
+        const uint32_t serial = SerialHash(41, bytes, scrambled);
+        for (const uint32_t limit : {1u, 2u, 8u, 0u})
+        {
+            SetParallelThreadLimit(limit);
+            CPackageHash hash(41);
+            for (const std::string* part : {&head, &run, &tail})
+            {
+                if (scrambled)
+                    hash.FeedScrambled(part->data(), part->size());
+                else
+                    hash.Feed(part->data(), part->size());
+            }
+            EXPECT_EQ(hash.GetValue(), serial) << "threads " << limit << ", scrambled " << scrambled;
+        }
+    }
+    SetParallelThreadLimit(0);
 }
 
 TEST(PackageFormat, AddedFilesAreLeftAsTheyWereAndReadBackWhole)

@@ -1,7 +1,15 @@
 #include "core/Source/FileSystem/PackageFormat.h"
 
+#include "platform/Source/Threads/ParallelParts.h"
+
 #include <algorithm>
 #include <cstring>
+#include <memory>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace Tovra
 {
@@ -124,16 +132,231 @@ void FeedChain(uint32_t& value, uint32_t& keyPosition, const uint8_t* data, size
 }
 } // namespace
 
+// The chain in pieces on threads. For a byte b below 256 and the state's low byte L, H ^ b = H - L + (L ^ b),
+// so a step is H' = P*(H - L) + P*(L ^ b): the low byte follows a chain of its own, L' = low byte of P*(L ^ b),
+// and two states with the same low byte stay apart by the difference times P at each step. A piece's end state
+// is therefore the chain over it from its start's low byte alone, plus P^length times the rest of its start
+// state: the pieces run at once as soon as the low byte at each piece's start is known.
+// The low-byte chain is serial byte by byte but not bit by bit: P is odd, so bit k of P*x is x's bit k plus
+// bit k of P times x's bits below k. Bit k of L is thus a running XOR over the positions of a term made of the
+// byte and the bits below k, each plane a prefix XOR once the planes under it are known. Every plane is taken
+// for all pieces at once, each piece starting from 0; flipping a piece's start bit flips its whole plane, so
+// the true start bits follow from the pieces' parities before the next plane.
+namespace
+{
+constexpr uint8_t kLowPrime = static_cast<uint8_t>(kHashPrime);
+constexpr size_t kPlaneBlock = 64;
+static_assert(kHashKeyLength == kPlaneBlock, "a block of a plane is one turn of the key");
+
+// The key twice over, so that a turn read from any position needs no wrap-around.
+struct SDoubledKey
+{
+    uint8_t bytes[2 * kHashKeyLength] = {};
+};
+constexpr SDoubledKey MakeDoubledKey()
+{
+    SDoubledKey key;
+    for (uint32_t i = 0; i < 2 * kHashKeyLength; ++i)
+        key.bytes[i] = kHashKey[i % kHashKeyLength];
+    return key;
+}
+constexpr SDoubledKey kDoubledKey = MakeDoubledKey();
+
+template <bool Scrambled>
+uint8_t KeyedByte(uint8_t byte, uint32_t keyPosition)
+{
+    return static_cast<uint8_t>((Scrambled ? byte ^ kScrambleByte : byte) + kHashKey[keyPosition]);
+}
+
+uint32_t PrimePower(uint64_t exponent)
+{
+    uint32_t power = 1;
+    for (uint32_t base = kHashPrime; exponent != 0; exponent >>= 1, base *= base)
+    {
+        if (exponent & 1)
+            power *= base;
+    }
+    return power;
+}
+
+struct SHashPiece
+{
+    size_t begin = 0;
+    size_t count = 0;
+    uint32_t keyPosition = 0;
+    // The low byte of the state before the piece: its bits are found a plane at a time.
+    uint8_t start = 0;
+    uint8_t parity = 0;
+    uint32_t end = 0;
+};
+
+// One plane over bytes of a piece: writes the plane's bits (running from carry) into low, whose lower planes
+// hold the bits as they run from a zero start (known holds the piece's true start bits below the plane), and
+// returns the carry after the last byte.
+template <bool Scrambled>
+uint8_t PlaneBytes(const uint8_t* data, uint8_t* low, size_t count, uint32_t keyPosition, uint32_t plane,
+                   uint8_t known, uint8_t carry)
+{
+    const uint8_t mask = static_cast<uint8_t>((1u << plane) - 1);
+    for (size_t i = 0; i < count; ++i)
+    {
+        const uint8_t byte = KeyedByte<Scrambled>(data[i], keyPosition);
+        keyPosition = keyPosition + 1 == kHashKeyLength ? 0 : keyPosition + 1;
+        const uint8_t below = plane == 0 ? 0 : low[i];
+        const uint8_t x = static_cast<uint8_t>((below ^ known ^ byte) & mask);
+        low[i] = static_cast<uint8_t>(below | (carry << plane));
+        carry ^= static_cast<uint8_t>((byte ^ static_cast<uint8_t>(kLowPrime * x)) >> plane) & 1;
+    }
+    return carry;
+}
+
+#if defined(__SSE2__)
+// The same over whole turns of the key, 16 bytes at a time: the products in 16-bit lanes, the plane's bits
+// gathered into one word for a block, its prefix XOR by doubling shifts.
+template <bool Scrambled>
+uint8_t PlaneBlocks(const uint8_t* data, uint8_t* low, size_t blocks, uint32_t keyPosition, uint32_t plane,
+                    uint8_t known, uint8_t carry)
+{
+    __m128i key[4];
+    for (uint32_t c = 0; c < 4; ++c)
+        key[c] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kDoubledKey.bytes + keyPosition + 16 * c));
+    const __m128i scramble = _mm_set1_epi8(static_cast<char>(kScrambleByte));
+    const __m128i mask = _mm_set1_epi8(static_cast<char>((1u << plane) - 1));
+    const __m128i knownBits = _mm_set1_epi8(static_cast<char>(known));
+    const __m128i prime = _mm_set1_epi16(kLowPrime);
+    const __m128i evenBytes = _mm_set1_epi16(0x00FF);
+    const __m128i toTop = _mm_cvtsi32_si128(static_cast<int>(7 - plane));
+    const __m128i bitOfByte = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
+    const __m128i planeBit = _mm_set1_epi8(static_cast<char>(1u << plane));
+    constexpr uint64_t kEveryByte = 0x0101010101010101ull;
+    uint64_t running = carry ? ~0ull : 0;
+    for (size_t block = 0; block < blocks; ++block, data += kPlaneBlock, low += kPlaneBlock)
+    {
+        __m128i below[4];
+        uint64_t terms = 0;
+        for (uint32_t c = 0; c < 4; ++c)
+        {
+            __m128i byte = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + 16 * c));
+            if (Scrambled)
+                byte = _mm_xor_si128(byte, scramble);
+            byte = _mm_add_epi8(byte, key[c]);
+            below[c] = plane == 0 ? _mm_setzero_si128()
+                                  : _mm_loadu_si128(reinterpret_cast<const __m128i*>(low + 16 * c));
+            const __m128i x = _mm_and_si128(_mm_xor_si128(_mm_xor_si128(below[c], knownBits), byte), mask);
+            const __m128i even = _mm_and_si128(_mm_mullo_epi16(x, prime), evenBytes);
+            const __m128i odd = _mm_slli_epi16(_mm_mullo_epi16(_mm_srli_epi16(x, 8), prime), 8);
+            const __m128i term = _mm_sll_epi16(_mm_xor_si128(byte, _mm_or_si128(even, odd)), toTop);
+            terms |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(term))) << (16 * c);
+        }
+        uint64_t prefix = terms;
+        for (uint32_t shift = 1; shift < 64; shift *= 2)
+            prefix ^= prefix << shift;
+        // Each byte's bit is the XOR of the terms before it.
+        const uint64_t bits = (prefix << 1) ^ running;
+        if (prefix >> 63)
+            running = ~running;
+        if (plane == 7)
+            continue;
+        for (uint32_t c = 0; c < 4; ++c)
+        {
+            const uint64_t word = bits >> (16 * c);
+            const __m128i spread = _mm_set_epi64x(static_cast<long long>(((word >> 8) & 0xFF) * kEveryByte),
+                                                  static_cast<long long>((word & 0xFF) * kEveryByte));
+            const __m128i set =
+                _mm_and_si128(_mm_cmpeq_epi8(_mm_and_si128(spread, bitOfByte), bitOfByte), planeBit);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(low + 16 * c), _mm_or_si128(below[c], set));
+        }
+    }
+    return static_cast<uint8_t>(running & 1);
+}
+#endif
+
+template <bool Scrambled>
+uint8_t PieceParity(const uint8_t* data, uint8_t* low, const SHashPiece& piece, uint32_t plane)
+{
+    const uint8_t known = static_cast<uint8_t>(piece.start & ((1u << plane) - 1));
+    size_t done = 0;
+    uint8_t carry = 0;
+#if defined(__SSE2__)
+    const size_t blocks = piece.count / kPlaneBlock;
+    carry = PlaneBlocks<Scrambled>(data + piece.begin, low + piece.begin, blocks, piece.keyPosition, plane, known,
+                                   carry);
+    done = blocks * kPlaneBlock;
+#endif
+    return PlaneBytes<Scrambled>(data + piece.begin + done, low + piece.begin + done, piece.count - done,
+                                 piece.keyPosition, plane, known, carry);
+}
+
+template <bool Scrambled>
+void FeedChainInPieces(uint32_t& value, uint32_t& keyPosition, const uint8_t* data, size_t count,
+                       uint32_t pieceCount)
+{
+    if (count == 0)
+        return;
+    const auto transform = [](uint8_t byte) { return static_cast<uint8_t>(Scrambled ? byte ^ kScrambleByte : byte); };
+    // Pieces are whole turns of the key, so every block of a piece starts at the same key position.
+    const size_t share = (count + std::max<uint32_t>(pieceCount, 1) - 1) / std::max<uint32_t>(pieceCount, 1);
+    const size_t length = std::max(kPlaneBlock, (share + kPlaneBlock - 1) / kPlaneBlock * kPlaneBlock);
+    std::vector<SHashPiece> pieces((count + length - 1) / length);
+    for (size_t p = 0; p < pieces.size(); ++p)
+    {
+        pieces[p].begin = p * length;
+        pieces[p].count = std::min(length, count - pieces[p].begin);
+        pieces[p].keyPosition = static_cast<uint32_t>((keyPosition + pieces[p].begin) % kHashKeyLength);
+    }
+    pieces[0].start = static_cast<uint8_t>(value);
+    const auto low = std::make_unique_for_overwrite<uint8_t[]>(count);
+    const auto pieceTotal = static_cast<uint32_t>(pieces.size());
+    for (uint32_t plane = 0; plane < 8; ++plane)
+    {
+        RunInParts(pieceTotal, [&](uint32_t p) { pieces[p].parity = PieceParity<Scrambled>(data, low.get(), pieces[p], plane); });
+        for (size_t p = 1; p < pieces.size(); ++p)
+            pieces[p].start |= static_cast<uint8_t>((((pieces[p - 1].start >> plane) ^ pieces[p - 1].parity) & 1) << plane);
+    }
+    RunInParts(pieceTotal,
+               [&](uint32_t p)
+               {
+                   uint32_t end = pieces[p].start;
+                   uint32_t position = pieces[p].keyPosition;
+                   FeedChain(end, position, data + pieces[p].begin, pieces[p].count, transform);
+                   pieces[p].end = end;
+               });
+    uint32_t chain = value;
+    for (const SHashPiece& piece : pieces)
+        chain = piece.end + PrimePower(piece.count) * (chain - piece.start);
+    value = chain;
+    keyPosition = static_cast<uint32_t>((keyPosition + count) % kHashKeyLength);
+}
+} // namespace
+
+bool CPackageHash::HashesInPieces(size_t count)
+{
+    return count >= kParallelHashMinimum && GetParallelThreadCount() >= kParallelHashThreads;
+}
+
 void CPackageHash::Feed(const void* bytes, size_t count)
 {
+    if (HashesInPieces(count))
+        return FeedInPieces(bytes, count, false, GetParallelThreadCount());
     FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count,
               [](uint8_t byte) { return byte; });
 }
 
 void CPackageHash::FeedScrambled(const void* bytes, size_t count)
 {
+    if (HashesInPieces(count))
+        return FeedInPieces(bytes, count, true, GetParallelThreadCount());
     FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count,
               [](uint8_t byte) { return static_cast<uint8_t>(byte ^ kScrambleByte); });
+}
+
+void CPackageHash::FeedInPieces(const void* bytes, size_t count, bool scrambled, uint32_t pieces)
+{
+    const auto* data = static_cast<const uint8_t*>(bytes);
+    if (scrambled)
+        FeedChainInPieces<true>(m_Value, m_KeyPosition, data, count, pieces);
+    else
+        FeedChainInPieces<false>(m_Value, m_KeyPosition, data, count, pieces);
 }
 
 void EncodeTrailer(uint8_t (&bytes)[kTrailerSize], bool scrambled, const CPackageHash& hash)
