@@ -47,7 +47,8 @@ TEST(ParallelParts, ALimitOfOneKeepsThePartsOnTheCallersThreadAndPartsOfPartsSta
     RunInParts(4,
                [&](uint32_t)
                {
-                   // A part asking how many threads its own call would get (to choose a parallel form) hears 1.
+                   // A part asking how many threads its own call would get (to choose a parallel form)
+                   // hears 1.
                    countsInParts.fetch_add(GetParallelThreadCount());
                    const std::thread::id outer = std::this_thread::get_id();
                    RunInParts(8,

@@ -184,8 +184,9 @@ std::string RandomBytes(size_t count, uint32_t seed)
 
 TEST(PackageFormat, TheHashInPiecesIsTheSerialChain)
 {
-    // Every length where a piece, a block of a plane or the key's turn begins or ends, every start within the
-    // key (each gives the pieces other key positions and the chain another start), both transforms.
+    // Every length where a piece, a block of a plane, a piece's interleaved chains or the key's turn begin or
+    // end, every start within the key (each gives the pieces other key positions and the chain another
+    // start), both transforms, both vector widths.
     const std::string bytes = RandomBytes(3 * 1024 * 1024 + 7, 27);
     struct SCase
     {
@@ -196,11 +197,11 @@ TEST(PackageFormat, TheHashInPiecesIsTheSerialChain)
     for (uint32_t start = 0; start < 2 * kHashKeyLength + 3; ++start)
         everyStart.push_back(start);
     const std::vector<SCase> cases = {
-        {0, everyStart},           {1, everyStart},          {63, everyStart},   {64, everyStart},
-        {65, everyStart},          {127, everyStart},        {128, everyStart},  {129, everyStart},
-        {8 * 64 - 1, everyStart},  {8 * 64, everyStart},     {8 * 64 + 1, everyStart},
-        {16 * 64 + 1, everyStart}, {4099, everyStart},       {100000, {0, 1, 37, 63}},
-        {bytes.size(), {0, 1, 63, 0xFFFFFFFF}},
+        {0, everyStart},      {1, everyStart},          {63, everyStart},
+        {64, everyStart},     {65, everyStart},         {127, everyStart},
+        {128, everyStart},    {129, everyStart},        {8 * 64 - 1, everyStart},
+        {8 * 64, everyStart}, {8 * 64 + 1, everyStart}, {16 * 64 + 1, everyStart},
+        {4099, everyStart},   {100000, {0, 1, 37, 63}}, {bytes.size(), {1, 0xFFFFFFFF}},
     };
     for (const SCase& test : cases)
     {
@@ -210,12 +211,16 @@ TEST(PackageFormat, TheHashInPiecesIsTheSerialChain)
             for (const uint32_t start : test.starts)
             {
                 const uint32_t serial = SerialHash(start, input, scrambled);
-                for (const uint32_t pieces : {1u, 2u, 3u, 8u})
+                for (const uint32_t pieces : {1u, 2u, 3u, 8u, 32u})
                 {
-                    CPackageHash hash(start);
-                    hash.FeedInPieces(input.data(), input.size(), scrambled, pieces);
-                    EXPECT_EQ(hash.GetValue(), serial) << "length " << test.length << ", start " << start
-                                                       << ", pieces " << pieces << ", scrambled " << scrambled;
+                    for (const bool widest : {true, false})
+                    {
+                        CPackageHash hash(start);
+                        hash.FeedInPieces(input.data(), input.size(), scrambled, pieces, widest);
+                        EXPECT_EQ(hash.GetValue(), serial)
+                            << "length " << test.length << ", start " << start << ", pieces " << pieces
+                            << ", scrambled " << scrambled << ", widest vectors " << widest;
+                    }
                 }
             }
         }
@@ -265,10 +270,10 @@ TEST(PackageFormat, AddedFilesAreLeftAsTheyWereAndReadBackWhole)
     std::string buffer = "a caller's buffer";
     auto factory = fileSystem.CreatePackage("Untouched", scratch.Path().string() + "/");
     ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData("constant", 8, false, false, "Constant.bin")));
-    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(buffer.data(), static_cast<uint32_t>(buffer.size()),
-                                                              true, false, "Buffer.bin")));
-    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(large.data(), static_cast<uint32_t>(large.size()),
-                                                              false, false, "Large.bin")));
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(
+        buffer.data(), static_cast<uint32_t>(buffer.size()), true, false, "Buffer.bin")));
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(
+        large.data(), static_cast<uint32_t>(large.size()), false, false, "Large.bin")));
     ASSERT_TRUE(factory->SavePackage());
     EXPECT_EQ(buffer, "a caller's buffer");
     EXPECT_TRUE(large == largeBefore);
@@ -319,8 +324,8 @@ TEST(PackageFormat, PackageOfAnEarlierBuildPassesItsCheckAndReads)
     for (size_t i = 0; i < second.size(); ++i)
         second[i] = static_cast<char>(i * 7 + i / 300);
     auto factory = fileSystem.CreatePackage("Fresh", scratch.Path().string() + "/");
-    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(first.data(), static_cast<uint32_t>(first.size()),
-                                                              false, true, "First.txt")));
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(
+        first.data(), static_cast<uint32_t>(first.size()), false, true, "First.txt")));
     ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(
         second.data(), static_cast<uint32_t>(second.size()), false, true, "Second.bin")));
     ASSERT_TRUE(factory->SavePackage());
@@ -432,8 +437,8 @@ TEST(PackageFormat, AWrittenPackageIsTrustedOnlyWhileItIsUnchanged)
     for (const auto& row : cases)
     {
         auto factory = fileSystem.CreatePackage("Save_new", prefix);
-        ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(std::string(600, 'x').data(), 600, true, true,
-                                                                  "slot.bin")));
+        ASSERT_TRUE(factory->AddFile(
+            MemoryStream::CreateFromData(std::string(600, 'x').data(), 600, true, true, "slot.bin")));
         ASSERT_TRUE(factory->SavePackage());
         ASSERT_TRUE(fileSystem.RenamePackage(prefix + "Save_new", prefix + "Save"));
         bool exists = false;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #if defined(__SSE2__)
-#include <emmintrin.h>
+#include <immintrin.h>
 #endif
 
 namespace Tovra
@@ -133,20 +133,26 @@ void FeedChain(uint32_t& value, uint32_t& keyPosition, const uint8_t* data, size
 } // namespace
 
 // The chain in pieces on threads. For a byte b below 256 and the state's low byte L, H ^ b = H - L + (L ^ b),
-// so a step is H' = P*(H - L) + P*(L ^ b): the low byte follows a chain of its own, L' = low byte of P*(L ^ b),
-// and two states with the same low byte stay apart by the difference times P at each step. A piece's end state
-// is therefore the chain over it from its start's low byte alone, plus P^length times the rest of its start
-// state: the pieces run at once as soon as the low byte at each piece's start is known.
+// so a step is H' = P*(H - L) + P*(L ^ b): the low byte follows a chain of its own, L' = low byte of
+// P*(L ^ b), and two states with the same low byte stay apart by the difference times P at each step. A
+// piece's end state is therefore the chain over it from its start's low byte alone, plus P^length times the
+// rest of its start state: the pieces run at once as soon as the low byte at each piece's start is known.
+//
 // The low-byte chain is serial byte by byte but not bit by bit: P is odd, so bit k of P*x is x's bit k plus
-// bit k of P times x's bits below k. Bit k of L is thus a running XOR over the positions of a term made of the
-// byte and the bits below k, each plane a prefix XOR once the planes under it are known. Every plane is taken
-// for all pieces at once, each piece starting from 0; flipping a piece's start bit flips its whole plane, so
-// the true start bits follow from the pieces' parities before the next plane.
+// bit k of P times x's bits below k. Bit k of L is thus a running XOR over the positions of a term made of
+// the byte and the bits below k, each plane a prefix XOR once the planes under it are known. Every plane is
+// taken for all pieces at once, each piece starting from 0; flipping a piece's start bit flips its whole
+// plane, so the true start bits follow from the pieces' parities before the next plane. With every plane
+// known the low byte is known everywhere, and a piece's chain runs as several interleaved chains of its own.
 namespace
 {
 constexpr uint8_t kLowPrime = static_cast<uint8_t>(kHashPrime);
 constexpr size_t kPlaneBlock = 64;
 static_assert(kHashKeyLength == kPlaneBlock, "a block of a plane is one turn of the key");
+constexpr uint32_t kPlaneCount = 8;
+// Chains a piece interleaves: the multiplications of one wait on each other, those of several do not.
+constexpr uint32_t kChainLanes = 4;
+constexpr uint64_t kEveryByte = 0x0101010101010101ull;
 
 // The key twice over, so that a turn read from any position needs no wrap-around.
 struct SDoubledKey
@@ -163,9 +169,9 @@ constexpr SDoubledKey MakeDoubledKey()
 constexpr SDoubledKey kDoubledKey = MakeDoubledKey();
 
 template <bool Scrambled>
-uint8_t KeyedByte(uint8_t byte, uint32_t keyPosition)
+uint8_t Transformed(uint8_t byte)
 {
-    return static_cast<uint8_t>((Scrambled ? byte ^ kScrambleByte : byte) + kHashKey[keyPosition]);
+    return Scrambled ? static_cast<uint8_t>(byte ^ kScrambleByte) : byte;
 }
 
 uint32_t PrimePower(uint64_t exponent)
@@ -179,6 +185,12 @@ uint32_t PrimePower(uint64_t exponent)
     return power;
 }
 
+// The state after a run that started in state before, from the run's chain started in the low byte alone.
+uint32_t JoinRun(uint32_t before, uint8_t startLow, uint32_t chainFromLow, uint64_t length)
+{
+    return chainFromLow + PrimePower(length) * (before - startLow);
+}
+
 struct SHashPiece
 {
     size_t begin = 0;
@@ -187,12 +199,13 @@ struct SHashPiece
     // The low byte of the state before the piece: its bits are found a plane at a time.
     uint8_t start = 0;
     uint8_t parity = 0;
-    uint32_t end = 0;
+    // The chain over the piece started in the low byte alone.
+    uint32_t chain = 0;
 };
 
-// One plane over bytes of a piece: writes the plane's bits (running from carry) into low, whose lower planes
-// hold the bits as they run from a zero start (known holds the piece's true start bits below the plane), and
-// returns the carry after the last byte.
+// The planes' bits in low run from a zero start at each piece; known holds the piece's true start bits below
+// the plane being taken. Each of these writes the plane's bits (running on from carry) into low and returns
+// the carry after the last byte.
 template <bool Scrambled>
 uint8_t PlaneBytes(const uint8_t* data, uint8_t* low, size_t count, uint32_t keyPosition, uint32_t plane,
                    uint8_t known, uint8_t carry)
@@ -200,19 +213,31 @@ uint8_t PlaneBytes(const uint8_t* data, uint8_t* low, size_t count, uint32_t key
     const uint8_t mask = static_cast<uint8_t>((1u << plane) - 1);
     for (size_t i = 0; i < count; ++i)
     {
-        const uint8_t byte = KeyedByte<Scrambled>(data[i], keyPosition);
+        const auto byte = static_cast<uint8_t>(Transformed<Scrambled>(data[i]) + kHashKey[keyPosition]);
         keyPosition = keyPosition + 1 == kHashKeyLength ? 0 : keyPosition + 1;
         const uint8_t below = plane == 0 ? 0 : low[i];
-        const uint8_t x = static_cast<uint8_t>((below ^ known ^ byte) & mask);
+        const auto x = static_cast<uint8_t>((below ^ known ^ byte) & mask);
         low[i] = static_cast<uint8_t>(below | (carry << plane));
         carry ^= static_cast<uint8_t>((byte ^ static_cast<uint8_t>(kLowPrime * x)) >> plane) & 1;
     }
     return carry;
 }
 
+// A block's terms (one bit a byte) become the plane's bits: each byte's is the XOR of the terms before it.
+inline uint64_t RunningBits(uint64_t terms, uint64_t& running)
+{
+    uint64_t prefix = terms;
+    for (uint32_t shift = 1; shift < 64; shift *= 2)
+        prefix ^= prefix << shift;
+    const uint64_t bits = (prefix << 1) ^ running;
+    if (prefix >> 63)
+        running = ~running;
+    return bits;
+}
+
 #if defined(__SSE2__)
-// The same over whole turns of the key, 16 bytes at a time: the products in 16-bit lanes, the plane's bits
-// gathered into one word for a block, its prefix XOR by doubling shifts.
+// Over whole turns of the key, 16 bytes at a time: the products in 16-bit lanes, a block's terms gathered
+// into one word, spread back into the bytes as the plane's bit.
 template <bool Scrambled>
 uint8_t PlaneBlocks(const uint8_t* data, uint8_t* low, size_t blocks, uint32_t keyPosition, uint32_t plane,
                     uint8_t known, uint8_t carry)
@@ -228,7 +253,6 @@ uint8_t PlaneBlocks(const uint8_t* data, uint8_t* low, size_t blocks, uint32_t k
     const __m128i toTop = _mm_cvtsi32_si128(static_cast<int>(7 - plane));
     const __m128i bitOfByte = _mm_set_epi8(-128, 64, 32, 16, 8, 4, 2, 1, -128, 64, 32, 16, 8, 4, 2, 1);
     const __m128i planeBit = _mm_set1_epi8(static_cast<char>(1u << plane));
-    constexpr uint64_t kEveryByte = 0x0101010101010101ull;
     uint64_t running = carry ? ~0ull : 0;
     for (size_t block = 0; block < blocks; ++block, data += kPlaneBlock, low += kPlaneBlock)
     {
@@ -248,15 +272,7 @@ uint8_t PlaneBlocks(const uint8_t* data, uint8_t* low, size_t blocks, uint32_t k
             const __m128i term = _mm_sll_epi16(_mm_xor_si128(byte, _mm_or_si128(even, odd)), toTop);
             terms |= static_cast<uint64_t>(static_cast<uint32_t>(_mm_movemask_epi8(term))) << (16 * c);
         }
-        uint64_t prefix = terms;
-        for (uint32_t shift = 1; shift < 64; shift *= 2)
-            prefix ^= prefix << shift;
-        // Each byte's bit is the XOR of the terms before it.
-        const uint64_t bits = (prefix << 1) ^ running;
-        if (prefix >> 63)
-            running = ~running;
-        if (plane == 7)
-            continue;
+        const uint64_t bits = RunningBits(terms, running);
         for (uint32_t c = 0; c < 4; ++c)
         {
             const uint64_t word = bits >> (16 * c);
@@ -269,33 +285,135 @@ uint8_t PlaneBlocks(const uint8_t* data, uint8_t* low, size_t blocks, uint32_t k
     }
     return static_cast<uint8_t>(running & 1);
 }
+
+// The same 32 bytes at a time, on processors that have the wider instructions.
+template <bool Scrambled>
+__attribute__((target("avx2"))) uint8_t PlaneBlocksWide(const uint8_t* data, uint8_t* low, size_t blocks,
+                                                        uint32_t keyPosition, uint32_t plane, uint8_t known,
+                                                        uint8_t carry)
+{
+    __m256i key[2];
+    for (uint32_t c = 0; c < 2; ++c)
+        key[c] =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kDoubledKey.bytes + keyPosition + 32 * c));
+    const __m256i scramble = _mm256_set1_epi8(static_cast<char>(kScrambleByte));
+    const __m256i mask = _mm256_set1_epi8(static_cast<char>((1u << plane) - 1));
+    const __m256i knownBits = _mm256_set1_epi8(static_cast<char>(known));
+    const __m256i prime = _mm256_set1_epi16(kLowPrime);
+    const __m256i evenBytes = _mm256_set1_epi16(0x00FF);
+    const __m128i toTop = _mm_cvtsi32_si128(static_cast<int>(7 - plane));
+    const __m256i bitOfByte = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+    // Byte i of a 32-bit word spread over bytes 8i to 8i + 7 (each 16-byte half picks from its own copy).
+    const __m256i spreadIndex = _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2,
+                                                 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3);
+    const __m256i planeBit = _mm256_set1_epi8(static_cast<char>(1u << plane));
+    uint64_t running = carry ? ~0ull : 0;
+    for (size_t block = 0; block < blocks; ++block, data += kPlaneBlock, low += kPlaneBlock)
+    {
+        __m256i below[2];
+        uint64_t terms = 0;
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            __m256i byte = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + 32 * c));
+            if (Scrambled)
+                byte = _mm256_xor_si256(byte, scramble);
+            byte = _mm256_add_epi8(byte, key[c]);
+            below[c] = plane == 0 ? _mm256_setzero_si256()
+                                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(low + 32 * c));
+            const __m256i x =
+                _mm256_and_si256(_mm256_xor_si256(_mm256_xor_si256(below[c], knownBits), byte), mask);
+            const __m256i even = _mm256_and_si256(_mm256_mullo_epi16(x, prime), evenBytes);
+            const __m256i odd = _mm256_slli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(x, 8), prime), 8);
+            const __m256i term = _mm256_sll_epi16(_mm256_xor_si256(byte, _mm256_or_si256(even, odd)), toTop);
+            terms |= static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(term))) << (32 * c);
+        }
+        const uint64_t bits = RunningBits(terms, running);
+        for (uint32_t c = 0; c < 2; ++c)
+        {
+            const __m256i word = _mm256_set1_epi32(static_cast<int>(static_cast<uint32_t>(bits >> (32 * c))));
+            const __m256i spread = _mm256_shuffle_epi8(word, spreadIndex);
+            const __m256i set =
+                _mm256_and_si256(_mm256_cmpeq_epi8(_mm256_and_si256(spread, bitOfByte), bitOfByte), planeBit);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(low + 32 * c), _mm256_or_si256(below[c], set));
+        }
+    }
+    return static_cast<uint8_t>(running & 1);
+}
+
+bool HasWideVectors()
+{
+    static const bool s_Wide = __builtin_cpu_supports("avx2");
+    return s_Wide;
+}
 #endif
 
 template <bool Scrambled>
-uint8_t PieceParity(const uint8_t* data, uint8_t* low, const SHashPiece& piece, uint32_t plane)
+uint8_t PieceParity(const uint8_t* data, uint8_t* low, const SHashPiece& piece, uint32_t plane, bool wide)
 {
-    const uint8_t known = static_cast<uint8_t>(piece.start & ((1u << plane) - 1));
+    const auto known = static_cast<uint8_t>(piece.start & ((1u << plane) - 1));
     size_t done = 0;
     uint8_t carry = 0;
 #if defined(__SSE2__)
     const size_t blocks = piece.count / kPlaneBlock;
-    carry = PlaneBlocks<Scrambled>(data + piece.begin, low + piece.begin, blocks, piece.keyPosition, plane, known,
-                                   carry);
+    carry = wide ? PlaneBlocksWide<Scrambled>(data + piece.begin, low + piece.begin, blocks,
+                                              piece.keyPosition, plane, known, carry)
+                 : PlaneBlocks<Scrambled>(data + piece.begin, low + piece.begin, blocks, piece.keyPosition,
+                                          plane, known, carry);
     done = blocks * kPlaneBlock;
+#else
+    (void)wide;
 #endif
     return PlaneBytes<Scrambled>(data + piece.begin + done, low + piece.begin + done, piece.count - done,
                                  piece.keyPosition, plane, known, carry);
 }
 
+// The piece's chain from its start's low byte, as kChainLanes chains over equal runs of whole key turns (each
+// from the low byte at its run's start), the last going on to the piece's end, joined in order.
+template <bool Scrambled>
+uint32_t PieceChain(const uint8_t* data, const uint8_t* low, const SHashPiece& piece)
+{
+    const uint8_t* bytes = data + piece.begin;
+    const size_t run = piece.count / (kChainLanes * kPlaneBlock) * kPlaneBlock;
+    uint32_t state[kChainLanes];
+    uint8_t startLow[kChainLanes];
+    for (uint32_t lane = 0; lane < kChainLanes; ++lane)
+    {
+        startLow[lane] = static_cast<uint8_t>(low[piece.begin + lane * run] ^ piece.start);
+        state[lane] = startLow[lane];
+    }
+    const uint8_t* key = kDoubledKey.bytes + piece.keyPosition;
+    for (size_t i = 0; i < run; i += kPlaneBlock)
+    {
+        for (uint32_t j = 0; j < kPlaneBlock; ++j)
+        {
+            for (uint32_t lane = 0; lane < kChainLanes; ++lane)
+            {
+                const auto byte =
+                    static_cast<uint8_t>(Transformed<Scrambled>(bytes[lane * run + i + j]) + key[j]);
+                state[lane] = (state[lane] ^ byte) * kHashPrime;
+            }
+        }
+    }
+    uint32_t position = piece.keyPosition;
+    const size_t last = (kChainLanes - 1) * run;
+    FeedChain(state[kChainLanes - 1], position, bytes + last + run, piece.count - last - run,
+              Transformed<Scrambled>);
+    uint32_t chain = state[0];
+    for (uint32_t lane = 1; lane < kChainLanes; ++lane)
+        chain =
+            JoinRun(chain, startLow[lane], state[lane], lane + 1 < kChainLanes ? run : piece.count - last);
+    return chain;
+}
+
 template <bool Scrambled>
 void FeedChainInPieces(uint32_t& value, uint32_t& keyPosition, const uint8_t* data, size_t count,
-                       uint32_t pieceCount)
+                       uint32_t pieceCount, bool widestVectors)
 {
     if (count == 0)
         return;
-    const auto transform = [](uint8_t byte) { return static_cast<uint8_t>(Scrambled ? byte ^ kScrambleByte : byte); };
     // Pieces are whole turns of the key, so every block of a piece starts at the same key position.
-    const size_t share = (count + std::max<uint32_t>(pieceCount, 1) - 1) / std::max<uint32_t>(pieceCount, 1);
+    pieceCount = std::max<uint32_t>(pieceCount, 1);
+    const size_t share = (count + pieceCount - 1) / pieceCount;
     const size_t length = std::max(kPlaneBlock, (share + kPlaneBlock - 1) / kPlaneBlock * kPlaneBlock);
     std::vector<SHashPiece> pieces((count + length - 1) / length);
     for (size_t p = 0; p < pieces.size(); ++p)
@@ -306,24 +424,26 @@ void FeedChainInPieces(uint32_t& value, uint32_t& keyPosition, const uint8_t* da
     }
     pieces[0].start = static_cast<uint8_t>(value);
     const auto low = std::make_unique_for_overwrite<uint8_t[]>(count);
+#if defined(__SSE2__)
+    const bool wide = widestVectors && HasWideVectors();
+#else
+    const bool wide = false;
+    (void)widestVectors;
+#endif
     const auto pieceTotal = static_cast<uint32_t>(pieces.size());
-    for (uint32_t plane = 0; plane < 8; ++plane)
+    for (uint32_t plane = 0; plane < kPlaneCount; ++plane)
     {
-        RunInParts(pieceTotal, [&](uint32_t p) { pieces[p].parity = PieceParity<Scrambled>(data, low.get(), pieces[p], plane); });
+        RunInParts(pieceTotal, [&](uint32_t p)
+                   { pieces[p].parity = PieceParity<Scrambled>(data, low.get(), pieces[p], plane, wide); });
         for (size_t p = 1; p < pieces.size(); ++p)
-            pieces[p].start |= static_cast<uint8_t>((((pieces[p - 1].start >> plane) ^ pieces[p - 1].parity) & 1) << plane);
+            pieces[p].start |=
+                static_cast<uint8_t>((((pieces[p - 1].start >> plane) ^ pieces[p - 1].parity) & 1) << plane);
     }
     RunInParts(pieceTotal,
-               [&](uint32_t p)
-               {
-                   uint32_t end = pieces[p].start;
-                   uint32_t position = pieces[p].keyPosition;
-                   FeedChain(end, position, data + pieces[p].begin, pieces[p].count, transform);
-                   pieces[p].end = end;
-               });
+               [&](uint32_t p) { pieces[p].chain = PieceChain<Scrambled>(data, low.get(), pieces[p]); });
     uint32_t chain = value;
     for (const SHashPiece& piece : pieces)
-        chain = piece.end + PrimePower(piece.count) * (chain - piece.start);
+        chain = JoinRun(chain, piece.start, piece.chain, piece.count);
     value = chain;
     keyPosition = static_cast<uint32_t>((keyPosition + count) % kHashKeyLength);
 }
@@ -337,7 +457,7 @@ bool CPackageHash::HashesInPieces(size_t count)
 void CPackageHash::Feed(const void* bytes, size_t count)
 {
     if (HashesInPieces(count))
-        return FeedInPieces(bytes, count, false, GetParallelThreadCount());
+        return FeedInPieces(bytes, count, false, GetParallelThreadCount() * kParallelHashPiecesPerThread);
     FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count,
               [](uint8_t byte) { return byte; });
 }
@@ -345,18 +465,19 @@ void CPackageHash::Feed(const void* bytes, size_t count)
 void CPackageHash::FeedScrambled(const void* bytes, size_t count)
 {
     if (HashesInPieces(count))
-        return FeedInPieces(bytes, count, true, GetParallelThreadCount());
+        return FeedInPieces(bytes, count, true, GetParallelThreadCount() * kParallelHashPiecesPerThread);
     FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count,
               [](uint8_t byte) { return static_cast<uint8_t>(byte ^ kScrambleByte); });
 }
 
-void CPackageHash::FeedInPieces(const void* bytes, size_t count, bool scrambled, uint32_t pieces)
+void CPackageHash::FeedInPieces(const void* bytes, size_t count, bool scrambled, uint32_t pieces,
+                                bool widestVectors)
 {
     const auto* data = static_cast<const uint8_t*>(bytes);
     if (scrambled)
-        FeedChainInPieces<true>(m_Value, m_KeyPosition, data, count, pieces);
+        FeedChainInPieces<true>(m_Value, m_KeyPosition, data, count, pieces, widestVectors);
     else
-        FeedChainInPieces<false>(m_Value, m_KeyPosition, data, count, pieces);
+        FeedChainInPieces<false>(m_Value, m_KeyPosition, data, count, pieces, widestVectors);
 }
 
 void EncodeTrailer(uint8_t (&bytes)[kTrailerSize], bool scrambled, const CPackageHash& hash)
