@@ -43,13 +43,9 @@ TEST(ParallelParts, ALimitOfOneKeepsThePartsOnTheCallersThreadAndPartsOfPartsSta
     std::mutex lock;
     bool nestedMoved = false;
     std::atomic<uint32_t> inner{0};
-    std::atomic<uint32_t> countsInParts{0};
     RunInParts(4,
                [&](uint32_t)
                {
-                   // A part asking how many threads its own call would get (to choose a parallel form)
-                   // hears 1.
-                   countsInParts.fetch_add(GetParallelThreadCount());
                    const std::thread::id outer = std::this_thread::get_id();
                    RunInParts(8,
                               [&](uint32_t)
@@ -61,7 +57,6 @@ TEST(ParallelParts, ALimitOfOneKeepsThePartsOnTheCallersThreadAndPartsOfPartsSta
                });
     EXPECT_EQ(inner.load(), 32u);
     EXPECT_FALSE(nestedMoved);
-    EXPECT_EQ(countsInParts.load(), 4u);
 }
 // The helper threads are kept from call to call: many calls in a row, calls from two threads at once (one
 // of them runs its parts itself) and a forked child, which has none of the helpers, all finish every part.

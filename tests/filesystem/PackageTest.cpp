@@ -8,13 +8,11 @@
 #include "core/Source/FileSystem/PackageFormat.h"
 #include "core/Source/FileSystem/SFileMapEntry.h"
 #include "platform/Source/IO/MemoryStream.h"
-#include "platform/Source/Threads/ParallelParts.h"
 #include "tests/support/TestSupport.h"
 
 #include <chrono>
 #include <cstring>
 #include <fstream>
-#include <random>
 #include <thread>
 
 namespace Tovra::Test
@@ -153,108 +151,6 @@ TEST(PackageFormat, TheHashOfBytesFedInPiecesIsTheHashOfTheWhole)
     }
 }
 
-namespace
-{
-// The chain byte by byte as the serial form computes it: runs shorter than the length hashed in pieces.
-uint32_t SerialHash(uint32_t start, const std::string& bytes, bool scrambled)
-{
-    CPackageHash hash(start);
-    constexpr size_t kRun = 4093;
-    static_assert(kRun < kParallelHashMinimum);
-    for (size_t done = 0; done < bytes.size(); done += kRun)
-    {
-        const size_t count = std::min(kRun, bytes.size() - done);
-        if (scrambled)
-            hash.FeedScrambled(bytes.data() + done, count);
-        else
-            hash.Feed(bytes.data() + done, count);
-    }
-    return hash.GetValue();
-}
-
-std::string RandomBytes(size_t count, uint32_t seed)
-{
-    std::mt19937 random(seed);
-    std::string bytes(count, '\0');
-    for (char& byte : bytes)
-        byte = static_cast<char>(random());
-    return bytes;
-}
-} // namespace
-
-TEST(PackageFormat, TheHashInPiecesIsTheSerialChain)
-{
-    // Every length where a piece, a block of a plane, a piece's interleaved chains or the key's turn begin or
-    // end, every start within the key (each gives the pieces other key positions and the chain another
-    // start), both transforms, both vector widths.
-    const std::string bytes = RandomBytes(3 * 1024 * 1024 + 7, 27);
-    struct SCase
-    {
-        size_t length;
-        std::vector<uint32_t> starts;
-    };
-    std::vector<uint32_t> everyStart;
-    for (uint32_t start = 0; start < 2 * kHashKeyLength + 3; ++start)
-        everyStart.push_back(start);
-    const std::vector<SCase> cases = {
-        {0, everyStart},      {1, everyStart},          {63, everyStart},
-        {64, everyStart},     {65, everyStart},         {127, everyStart},
-        {128, everyStart},    {129, everyStart},        {8 * 64 - 1, everyStart},
-        {8 * 64, everyStart}, {8 * 64 + 1, everyStart}, {16 * 64 + 1, everyStart},
-        {4099, everyStart},   {100000, {0, 1, 37, 63}}, {bytes.size(), {1, 0xFFFFFFFF}},
-    };
-    for (const SCase& test : cases)
-    {
-        const std::string input = bytes.substr(0, test.length);
-        for (const bool scrambled : {false, true})
-        {
-            for (const uint32_t start : test.starts)
-            {
-                const uint32_t serial = SerialHash(start, input, scrambled);
-                for (const uint32_t pieces : {1u, 2u, 3u, 8u, 32u})
-                {
-                    for (const bool widest : {true, false})
-                    {
-                        CPackageHash hash(start);
-                        hash.FeedInPieces(input.data(), input.size(), scrambled, pieces, widest);
-                        EXPECT_EQ(hash.GetValue(), serial)
-                            << "length " << test.length << ", start " << start << ", pieces " << pieces
-                            << ", scrambled " << scrambled << ", widest vectors " << widest;
-                    }
-                }
-            }
-        }
-    }
-}
-
-TEST(PackageFormat, ALongRunHashesOnThreadsToTheSerialChain)
-{
-    // Fed in the middle of a package (after a header, a key position and state of its own, then more bytes)
-    // on every thread count; the parts then run on the engine's threads, not in a loop of their own.
-    const std::string bytes = RandomBytes(kParallelHashMinimum * 5 + 333, 2727);
-    const std::string head = bytes.substr(0, 269);
-    const std::string run = bytes.substr(269, bytes.size() - 269 - 5);
-    const std::string tail = bytes.substr(bytes.size() - 5);
-    for (const bool scrambled : {false, true})
-    {
-        const uint32_t serial = SerialHash(41, bytes, scrambled);
-        for (const uint32_t limit : {1u, 2u, 8u, 0u})
-        {
-            SetParallelThreadLimit(limit);
-            CPackageHash hash(41);
-            for (const std::string* part : {&head, &run, &tail})
-            {
-                if (scrambled)
-                    hash.FeedScrambled(part->data(), part->size());
-                else
-                    hash.Feed(part->data(), part->size());
-            }
-            EXPECT_EQ(hash.GetValue(), serial) << "threads " << limit << ", scrambled " << scrambled;
-        }
-    }
-    SetParallelThreadLimit(0);
-}
-
 TEST(PackageFormat, AddedFilesAreLeftAsTheyWereAndReadBackWhole)
 {
     // A read-only view on constant bytes (scrambling them where they lie wrote into read-only memory), a
@@ -270,10 +166,10 @@ TEST(PackageFormat, AddedFilesAreLeftAsTheyWereAndReadBackWhole)
     std::string buffer = "a caller's buffer";
     auto factory = fileSystem.CreatePackage("Untouched", scratch.Path().string() + "/");
     ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData("constant", 8, false, false, "Constant.bin")));
-    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(
-        buffer.data(), static_cast<uint32_t>(buffer.size()), true, false, "Buffer.bin")));
-    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(
-        large.data(), static_cast<uint32_t>(large.size()), false, false, "Large.bin")));
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(buffer.data(), static_cast<uint32_t>(buffer.size()),
+                                                              true, false, "Buffer.bin")));
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(large.data(), static_cast<uint32_t>(large.size()),
+                                                              false, false, "Large.bin")));
     ASSERT_TRUE(factory->SavePackage());
     EXPECT_EQ(buffer, "a caller's buffer");
     EXPECT_TRUE(large == largeBefore);
@@ -324,8 +220,8 @@ TEST(PackageFormat, PackageOfAnEarlierBuildPassesItsCheckAndReads)
     for (size_t i = 0; i < second.size(); ++i)
         second[i] = static_cast<char>(i * 7 + i / 300);
     auto factory = fileSystem.CreatePackage("Fresh", scratch.Path().string() + "/");
-    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(
-        first.data(), static_cast<uint32_t>(first.size()), false, true, "First.txt")));
+    ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(first.data(), static_cast<uint32_t>(first.size()),
+                                                              false, true, "First.txt")));
     ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(
         second.data(), static_cast<uint32_t>(second.size()), false, true, "Second.bin")));
     ASSERT_TRUE(factory->SavePackage());
@@ -437,8 +333,8 @@ TEST(PackageFormat, AWrittenPackageIsTrustedOnlyWhileItIsUnchanged)
     for (const auto& row : cases)
     {
         auto factory = fileSystem.CreatePackage("Save_new", prefix);
-        ASSERT_TRUE(factory->AddFile(
-            MemoryStream::CreateFromData(std::string(600, 'x').data(), 600, true, true, "slot.bin")));
+        ASSERT_TRUE(factory->AddFile(MemoryStream::CreateFromData(std::string(600, 'x').data(), 600, true, true,
+                                                                  "slot.bin")));
         ASSERT_TRUE(factory->SavePackage());
         ASSERT_TRUE(fileSystem.RenamePackage(prefix + "Save_new", prefix + "Save"));
         bool exists = false;

@@ -105,39 +105,28 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
     m_Piece.resize(std::min(info.size, kPieceSize));
     if (bytes != nullptr && m_Scrambled && info.size > kPieceSize)
     {
-        const auto writePieces = [&]
-        {
-            bool written = true;
-            for (uint32_t done = 0; done < info.size && written;)
-            {
-                const uint32_t count = std::min(info.size - done, kPieceSize);
-                std::memcpy(m_Piece.data(), bytes + done, count);
-                PackageFormat::Scramble(m_Piece.data(), count);
-                written = m_Output->Write(m_Piece.data(), count) == count;
-                done += count;
-            }
-            if (written)
-                m_Output->StartWriteBack();
-            return written;
-        };
-        // A long run is hashed on the threads by itself once its pieces are on their way to the disk (a hash
-        // inside a part would get no threads); a shorter one runs as one chain over the source (the
-        // scrambling folded in) beside the pieces being scrambled and written.
-        if (PackageFormat::CPackageHash::HashesInPieces(info.size))
-        {
-            if (!writePieces())
-                return false;
-            m_Hash.FeedScrambled(bytes, info.size);
-            return true;
-        }
+        // The hash is one chain through every byte and the writes do not wait for it: it runs over the source
+        // (the scrambling folded in) beside the pieces being scrambled and written, which then start on their
+        // way to the disk while the hash is still running.
         bool written = true;
         RunInParts(2,
                    [&](uint32_t part)
                    {
                        if (part == 0)
+                       {
                            m_Hash.FeedScrambled(bytes, info.size);
-                       else
-                           written = writePieces();
+                           return;
+                       }
+                       for (uint32_t done = 0; done < info.size && written;)
+                       {
+                           const uint32_t count = std::min(info.size - done, kPieceSize);
+                           std::memcpy(m_Piece.data(), bytes + done, count);
+                           PackageFormat::Scramble(m_Piece.data(), count);
+                           written = m_Output->Write(m_Piece.data(), count) == count;
+                           done += count;
+                       }
+                       if (written)
+                           m_Output->StartWriteBack();
                    });
         return written;
     }

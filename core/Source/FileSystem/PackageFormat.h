@@ -63,13 +63,6 @@ SEntry DecodeEntry(const uint8_t (&bytes)[kEntrySize]);
 void WriteUInt32(uint8_t* bytes, uint32_t value);
 uint32_t ReadUInt32(const uint8_t* bytes);
 
-// Runs of bytes at least this long are hashed on parallel threads; below it starting them costs more.
-inline constexpr size_t kParallelHashMinimum = 256 * 1024;
-// ... and when at least this many threads are at hand: the pieces do about twice the work of the one chain.
-inline constexpr uint32_t kParallelHashThreads = 4;
-// Pieces for each thread: a helper that starts late finds the others' share still to take.
-inline constexpr uint32_t kParallelHashPiecesPerThread = 4;
-
 // The keyed integrity hash over every stored byte before the trailer.
 class CPackageHash
 {
@@ -81,13 +74,6 @@ public:
     // Feeds the bytes as Scramble would make them, leaving them as they are: a writer hashes its source while
     // the scrambled copy is written elsewhere.
     void FeedScrambled(const void* bytes, size_t count);
-    // Feeds the bytes hashed in the given number of pieces on parallel threads, to the same value as the
-    // chain byte by byte; Feed and FeedScrambled do so by themselves on long runs of bytes. Without
-    // widestVectors it keeps to the vector width every processor of the kind has.
-    void FeedInPieces(const void* bytes, size_t count, bool scrambled, uint32_t pieces,
-                      bool widestVectors = true);
-    // Whether Feed and FeedScrambled take this many bytes in pieces on threads, called where they would.
-    static bool HashesInPieces(size_t count);
     uint32_t GetValue() const { return m_Value; }
     uint32_t GetStartPosition() const { return m_StartPosition; }
 

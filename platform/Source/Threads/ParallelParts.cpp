@@ -138,8 +138,6 @@ private:
 
 uint32_t GetParallelThreadCount()
 {
-    if (t_InParts)
-        return 1;
     const uint32_t limit = g_ThreadLimit.load(std::memory_order_relaxed);
     const uint32_t count = std::min(ProcessorCount(), kMaxParallelThreads);
     return limit > 0 ? std::min(count, limit) : count;
@@ -154,7 +152,7 @@ void RunInParts(uint32_t count, const std::function<void(uint32_t index)>& part)
 {
     if (count == 0 || !part)
         return;
-    const uint32_t threads = std::min(GetParallelThreadCount(), count);
+    const uint32_t threads = t_InParts ? 1 : std::min(GetParallelThreadCount(), count);
     if (threads <= 1)
     {
         std::atomic<uint32_t> next{0};

@@ -9,8 +9,7 @@
 namespace Tovra
 {
 // Threads a call of RunInParts uses at most: the processors this process may run on (so a run pinned to
-// two cores uses two), no more than kMaxParallelThreads, and no more than a limit set below; called inside a
-// part, 1 (its parts run on its own thread).
+// two cores uses two), no more than kMaxParallelThreads, and no more than a limit set below.
 inline constexpr uint32_t kMaxParallelThreads = 8;
 uint32_t GetParallelThreadCount();
 // 0 lifts the limit; 1 runs every part on the calling thread (the serial form, for comparing against).
