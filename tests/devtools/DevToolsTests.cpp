@@ -1044,6 +1044,42 @@ TEST(DebugConsole, AForkedChildLogsPastTheRingWithoutWaitingForTheConsoleThread)
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
+TEST(DebugConsole, AChildForkedWhileTheConsoleShowsMessagesLeavesItsCopyAlone)
+{
+    // Forked at any moment of the console thread's work on the queue and the shown text, a child that ends
+    // its copy of the console must not touch what that thread was changing (a block freed twice, caught by
+    // the address checker as an abort).
+    auto console = std::make_shared<ConsoleImpl>();
+    ASSERT_TRUE(console->Start());
+    std::atomic<bool> posting{true};
+    std::thread poster(
+        [&]
+        {
+            for (int i = 0; posting.load(std::memory_order_relaxed); ++i)
+                console->PostLogMessage(__FILE__, __LINE__, __func__, 2, 1, i % 2 ? "a short line" : "a line");
+        });
+    int failed = 0;
+    for (int round = 0; round < 60; ++round)
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            console.reset();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++failed;
+    }
+    posting = false;
+    poster.join();
+    EXPECT_EQ(failed, 0);
+    console->Flush();
+    EXPECT_NE(console->GetText().find("a short line"), std::string::npos);
+}
+
 TEST(DebugConsole, FormatsTheElapsedTimeAndLevel)
 {
     EXPECT_EQ(ConsoleImpl::FormatLine(75250, 1, 2, "hello"), "[  1:15.25]:W:2: hello\r\n");

@@ -66,9 +66,19 @@ ConsoleImpl::~ConsoleImpl()
 {
     if (CurrentProcessId() != m_OwnerProcess)
     {
-        // Kept reachable so that the leak check of the child does not report what it was made to abandon.
-        [[maybe_unused]] static SThreadState* volatile s_Abandoned = nullptr;
-        s_Abandoned = m_ThreadState.release();
+        // A child may have been forked while the console thread was taking a message off the queue or adding
+        // to the shown text: it holds them half changed (the node freed, the pointer not yet moved), so
+        // destroying them here freed a block twice. They are abandoned with the thread's state, moved out
+        // whole without being walked, and kept reachable so that the leak check of the child does not report
+        // what it was made to abandon.
+        struct SAbandoned
+        {
+            std::unique_ptr<SThreadState> m_ThreadState;
+            std::deque<SPosted> m_Queue;
+            std::string m_Text;
+        };
+        [[maybe_unused]] static SAbandoned* volatile s_Abandoned = nullptr;
+        s_Abandoned = new SAbandoned{std::move(m_ThreadState), std::move(m_Queue), std::move(m_Text)};
         return;
     }
     {
