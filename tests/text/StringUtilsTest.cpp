@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -209,6 +213,56 @@ TEST(StringUtilsFormat, StringFormatNewHandlesTextsAroundTheBufferSize)
         EXPECT_EQ(result, filler);
     }
     EXPECT_EQ(StringFormatNew("%d-%s-%.2f", 7, "ab", 1.5), "7-ab-1.50");
+}
+
+// AppendFixed and AppendDecimal stand in for printf in reports whose bytes are output, so each must write
+// exactly what printf writes: ties, the sign of zero, infinities, NaNs, values wider than the field and
+// values too long for a conversion buffer.
+TEST(StringUtilsFormat, AppendFixedAndDecimalWriteWhatPrintfWrites)
+{
+    const double values[] = {0.0, -0.0, 0.004, -0.004, 0.005, 0.015, 0.125, 0.375, 2.675, 1.005, 99.995, 100.0,
+                             -12.345, 0.1 + 0.2, 1e-300, 5e-324, 123456789.125, 1e15 + 0.5, 1e22, 1e300, -1e300,
+                             1.7976931348623157e308, 3.0 * 100.0 / 7.0, 1.0 / 3.0,
+                             std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
+    for (double value : values)
+    {
+        for (int32_t precision : {0, 2, 6})
+        {
+            for (size_t width : {0u, 6u, 10u})
+            {
+                char expected[512];
+                std::snprintf(expected, sizeof expected, "%*.*f", static_cast<int>(width),
+                              static_cast<int>(precision), value);
+                std::string text = "x";
+                AppendFixed(text, value, precision, width);
+                EXPECT_EQ(text, std::string("x") + expected) << value << " %" << width << "." << precision << "f";
+            }
+        }
+    }
+    // Every rounding case of two decimals: random bit patterns over the magnitudes a report shows.
+    std::mt19937_64 random(26);
+    for (int i = 0; i < 20000; ++i)
+    {
+        const double value = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 70));
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "%10.2f", value);
+        std::string text;
+        AppendFixed(text, value, 2, 10);
+        ASSERT_EQ(text, expected) << std::hexfloat << value;
+    }
+    const int64_t integers[] = {0, 7, -7, 12345678, -1234567, 123456789, INT32_MIN, INT64_MAX, INT64_MIN};
+    for (int64_t value : integers)
+    {
+        for (size_t width : {0u, 8u})
+        {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%*lld", static_cast<int>(width), static_cast<long long>(value));
+            std::string text = "x";
+            AppendDecimal(text, value, width);
+            EXPECT_EQ(text, std::string("x") + expected) << value;
+        }
+    }
 }
 
 TEST(StringUtilsUtf, Utf8ToWideKeepsLowSixteenBitsOfEachCodePoint)

@@ -1,6 +1,7 @@
 #include "platform/Source/Platform/StringUtils.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <utf8/unchecked.h>
 
 #include "core/Source/Base/NiloConvert.h"
+#include "core/Source/Base/NiloString.h"
 
 namespace Tovra
 {
@@ -422,6 +424,39 @@ std::string ValueToString(float value)
 std::string ValueToString(double value)
 {
     return FloatToString(value);
+}
+
+namespace
+{
+void AppendPadded(std::string& text, const char* digits, size_t length, size_t width)
+{
+    if (length < width)
+        text.append(width - length, ' ');
+    text.append(digits, length);
+}
+} // namespace
+
+void AppendFixed(std::string& text, double value, int32_t precision, size_t width)
+{
+    // std::to_chars rounds the exact binary value as printf does (ties to even) and spells infinities and
+    // NaNs as it does; only a value too long for the buffer goes to printf itself.
+    char digits[128];
+    const std::to_chars_result result =
+        std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
+    if (result.ec == std::errc())
+    {
+        AppendPadded(text, digits, static_cast<size_t>(result.ptr - digits), width);
+        return;
+    }
+    const std::string wide = StringFormatNew("%*.*f", static_cast<int>(width), static_cast<int>(precision), value);
+    text += wide;
+}
+
+void AppendDecimal(std::string& text, int64_t value, size_t width)
+{
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    AppendPadded(text, digits, static_cast<size_t>(result.ptr - digits), width);
 }
 
 // ---- UTF-8, UTF-16 and code pages

@@ -58,6 +58,11 @@ std::string ValueToString(uint32_t value);
 std::string ValueToString(float value);
 std::string ValueToString(double value);
 
+// Append what printf's "%<width>.<precision>f" and "%<width>d" write, byte for byte (spaces before a value
+// narrower than the width), at a fraction of printf's cost: for reports of many numbers.
+void AppendFixed(std::string& text, double value, int32_t precision, size_t width = 0);
+void AppendDecimal(std::string& text, int64_t value, size_t width = 0);
+
 
 // ---- UTF-8, UTF-16 and code pages
 // ---------------------------------------------------------------------------------

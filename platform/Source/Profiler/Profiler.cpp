@@ -158,10 +158,6 @@ void ProfilerImpl::ReportNode(const SampleNode& node, int32_t depth, int64_t par
             ReportNode(*child, depth, parentTotal, applicationTicks, frequency);
             continue;
         }
-        std::string label(static_cast<size_t>(depth) * 2, ' ');
-        label += child->name;
-        if (label.size() < kLabelWidth)
-            label.resize(kLabelWidth, ' ');
         const double parentPercent =
             parentTotal != 0 ? static_cast<double>(child->total) * 100.0 / static_cast<double>(parentTotal)
                              : 100.0;
@@ -169,9 +165,25 @@ void ProfilerImpl::ReportNode(const SampleNode& node, int32_t depth, int64_t par
         const double globalPercent = applicationTicks != 0 ? static_cast<double>(child->total) * 100.0 /
                                                                  static_cast<double>(applicationTicks)
                                                            : 100.0;
-        LogInfo(kReportFile, __LINE__, "ProfilerDetails::SampleNode::Report", kReportVerbosity,
-                "%s: %6.2f%% # %10.2fms # %10.2fms # %8d hits # %6.2f%% global", label.c_str(), parentPercent,
-                totalMs, totalMs / child->hits, static_cast<int32_t>(child->hits), globalPercent);
+        // "%s: %6.2f%% # %10.2fms # %10.2fms # %8d hits # %6.2f%% global", composed without printf, whose
+        // floating-point conversions were most of the report's cost at every exit.
+        std::string line(static_cast<size_t>(depth) * 2, ' ');
+        line += child->name;
+        if (line.size() < kLabelWidth)
+            line.resize(kLabelWidth, ' ');
+        line += ": ";
+        AppendFixed(line, parentPercent, 2, 6);
+        line += "% # ";
+        AppendFixed(line, totalMs, 2, 10);
+        line += "ms # ";
+        AppendFixed(line, totalMs / child->hits, 2, 10);
+        line += "ms # ";
+        AppendDecimal(line, static_cast<int32_t>(child->hits), 8);
+        line += " hits # ";
+        AppendFixed(line, globalPercent, 2, 6);
+        line += "% global";
+        LogInfo(kReportFile, __LINE__, "ProfilerDetails::SampleNode::Report", kReportVerbosity, "%s",
+                line.c_str());
         ReportNode(*child, depth + 1, child->total, applicationTicks, frequency);
     }
 }
@@ -225,6 +237,7 @@ void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_
         "Columns: Node name # ms total execution time # ms exclusive execution time # ms inclusive execution "
         "time # %% total execution time # %% exclusive execution time # %% inclusive execution time # ms "
         "average execution time # hit count");
+    std::string line;
     for (const SFlatRecord& record : records)
     {
         if (record.hits == 0)
@@ -241,10 +254,28 @@ void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_
                 static_cast<double>(record.exclusive) * 100.0 / static_cast<double>(applicationTicks);
         }
         const double inclusivePercent = totalPercent - exclusivePercent;
-        LogInfo(kReportFile, __LINE__, function, kReportVerbosity,
-                "%-45s: %6.2f%% # %6.2f%% # %6.2f%% # %10.2fms # %10.2fms # %10.2fms # %10.2fms # %8d hits",
-                record.name, totalPercent, exclusivePercent, inclusivePercent, totalMs, exclusiveMs,
-                inclusiveMs, totalMs / record.hits, static_cast<int32_t>(record.hits));
+        // "%-45s: %6.2f%% # %6.2f%% # %6.2f%% # %10.2fms # %10.2fms # %10.2fms # %10.2fms # %8d hits"
+        line.assign(record.name);
+        if (line.size() < kLabelWidth)
+            line.resize(kLabelWidth, ' ');
+        line += ": ";
+        AppendFixed(line, totalPercent, 2, 6);
+        line += "% # ";
+        AppendFixed(line, exclusivePercent, 2, 6);
+        line += "% # ";
+        AppendFixed(line, inclusivePercent, 2, 6);
+        line += "% # ";
+        AppendFixed(line, totalMs, 2, 10);
+        line += "ms # ";
+        AppendFixed(line, exclusiveMs, 2, 10);
+        line += "ms # ";
+        AppendFixed(line, inclusiveMs, 2, 10);
+        line += "ms # ";
+        AppendFixed(line, totalMs / record.hits, 2, 10);
+        line += "ms # ";
+        AppendDecimal(line, static_cast<int32_t>(record.hits), 8);
+        line += " hits";
+        LogInfo(kReportFile, __LINE__, function, kReportVerbosity, "%s", line.c_str());
     }
 }
 
