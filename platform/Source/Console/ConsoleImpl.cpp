@@ -1,7 +1,9 @@
 #include "platform/Source/Console/ConsoleImpl.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -125,13 +127,17 @@ void ConsoleImpl::Run()
         m_Gathering = false;
         while (!m_Queue.empty() && (!m_Paused || m_Closing))
         {
-            // The text stays in the ring until it is shown, so it is read in place, without the lock.
-            const SPosted posted = m_Queue.front();
+            // The texts stay in the ring until they are shown, so they are read in place, without the lock.
+            // What is queued is shown as one batch: taking the lock again for each message made the logging
+            // thread, posting the rest of its burst meanwhile, meet it taken and wait in the kernel.
+            SPosted batch[kSlotCount];
+            const size_t count = std::min(m_Queue.size(), std::size(batch));
+            std::copy_n(m_Queue.begin(), count, batch);
             lock.unlock();
-            Append(posted);
+            Append(batch, count);
             lock.lock();
-            m_Queue.pop_front();
-            ++m_FreeCount;
+            m_Queue.erase(m_Queue.begin(), m_Queue.begin() + static_cast<std::ptrdiff_t>(count));
+            m_FreeCount += static_cast<int>(count);
             m_SlotFreed.notify_all();
         }
     }
@@ -183,8 +189,11 @@ void ConsoleImpl::PostLogMessage(const char*, int32_t, const char*, int32_t leve
     m_Head = offset + length + 1;
     --m_FreeCount;
     m_Queue.push_back(SPosted{static_cast<uint32_t>(offset), level, verbosity});
-    // A console gathering a burst is woken only once the gathering is full.
-    if (!m_Gathering || m_FreeCount <= kSlotCount - kGatherCount)
+    // A console gathering a burst is woken only once the gathering is full. Woken with the lock still held,
+    // it would wake only to wait for the lock, and this thread would pay a second system call to hand it over.
+    const bool wake = !m_Gathering || m_FreeCount <= kSlotCount - kGatherCount;
+    lock.unlock();
+    if (wake)
         m_Posted.notify_all();
 }
 
@@ -204,13 +213,16 @@ void ConsoleImpl::AppendLine(std::string& text, uint64_t elapsedMs, int32_t leve
     text += "\r\n";
 }
 
-void ConsoleImpl::Append(const SPosted& posted)
+void ConsoleImpl::Append(const SPosted* posted, size_t count)
 {
     std::lock_guard<std::mutex> lock(m_DisplayLock);
-    AppendLine(m_Text, NowMs() - m_StartTick, posted.m_Level, posted.m_Verbosity, m_Ring + posted.m_Offset);
-    // Trimmed by a quarter at a time, so that a long run does not move the whole text for every line.
-    if (m_Text.size() > kLargestText)
-        m_Text.erase(0, m_Text.size() - kLargestText / 4 * 3);
+    for (size_t i = 0; i < count; ++i)
+    {
+        AppendLine(m_Text, NowMs() - m_StartTick, posted[i].m_Level, posted[i].m_Verbosity, m_Ring + posted[i].m_Offset);
+        // Trimmed by a quarter at a time, so that a long run does not move the whole text for every line.
+        if (m_Text.size() > kLargestText)
+            m_Text.erase(0, m_Text.size() - kLargestText / 4 * 3);
+    }
 }
 
 std::string ConsoleImpl::GetText() const

@@ -77,7 +77,7 @@ private:
     };
 
     void Run();
-    void Append(const SPosted& posted);
+    void Append(const SPosted* posted, size_t count);
 
     // The thread and what it waits on live apart so that a forked child can abandon them: it has no console
     // thread, and destroying a condition variable the parent's thread was waiting on would block it for ever.
