@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <random>
 
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
@@ -272,9 +273,19 @@ TEST_F(NullBackEndFilesTest, DamagedPngTexturesAreRefusedAsTheDecoderRefusesThem
         const char* name;
         Bytes file;
     };
+    // Compressed pixels long enough for the checksum's wide path, changed deep inside.
+    std::mt19937 random(7);
+    Bytes noise(64 * 64 * 4);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    Bytes largePixelsChanged = EncodePng(64, 64, noise);
+    const size_t largePixels = FindPngChunk(largePixelsChanged, "IDAT");
+    ASSERT_GT(ReadBigEndian32(largePixelsChanged, largePixels), 4096u);
+    largePixelsChanged[largePixels + 8 + 3001] ^= 0x04;
     const SCase cases[] = {
         {"header_changed.png", headerChanged},
         {"pixels_changed.png", pixelsChanged},
+        {"large_pixels_changed.png", largePixelsChanged},
         {"too_wide.png", hugeWidth},
         {"cut_in_pixels.png", Bytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(pixels + 20))},
         {"cut_in_checksum.png", Bytes(good.begin(), good.begin() + static_cast<ptrdiff_t>(end - 2))},
@@ -292,6 +303,36 @@ TEST_F(NullBackEndFilesTest, DamagedPngTexturesAreRefusedAsTheDecoderRefusesThem
         EXPECT_EQ(renderer->LoadTexture(row.name), nullptr) << row.name;
         EXPECT_TRUE(log.HasLine(std::string("Renderer: Can't load texture '") + row.name + "'")) << row.name;
     }
+}
+
+// The chunk checksum is zlib's CRC-32 whichever path computes it: every length around the wide path's
+// start, its 16- and 64-byte steps and their tails, any alignment, any running value, and a long run.
+TEST(PngChecksum, Crc32IsZlibsForEveryLengthAlignmentAndRunningValue)
+{
+    std::mt19937 random(26);
+    Bytes bytes(1 << 20);
+    for (uint8_t& byte : bytes)
+        byte = static_cast<uint8_t>(random());
+    for (uint32_t start : {0u, 0xFFFFFFFFu, 0x12345678u})
+    {
+        for (size_t offset : {0u, 1u, 7u, 13u})
+        {
+            for (size_t size = 0; size <= 1100; ++size)
+            {
+                const uint32_t expected =
+                    static_cast<uint32_t>(crc32_z(start, bytes.data() + offset, size));
+                ASSERT_EQ(Crc32(start, bytes.data() + offset, size), expected)
+                    << "start " << start << " offset " << offset << " size " << size;
+            }
+        }
+    }
+    EXPECT_EQ(Crc32(0, bytes.data(), bytes.size()), static_cast<uint32_t>(crc32_z(0, bytes.data(), bytes.size())));
+    // The check value of the polynomial: "123456789".
+    const uint8_t check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
+    EXPECT_EQ(Crc32(0, check, sizeof check), 0xCBF43926u);
+    // Split anywhere, the running value carries on.
+    const uint32_t first = Crc32(0, bytes.data(), 5000);
+    EXPECT_EQ(Crc32(first, bytes.data() + 5000, 70000), Crc32(0, bytes.data(), 75000));
 }
 
 // The pixels are never inflated: a compressed stream that is wrong inside chunks whose checksums are right

@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <jpeglib.h>
 #include <png.h>
 #include <zlib.h>
@@ -17,6 +20,82 @@ bool IsPngData(const uint8_t* data, size_t size)
 {
     static const uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     return size >= 8 && std::memcmp(data, kSignature, 8) == 0;
+}
+
+namespace
+{
+#if defined(__x86_64__)
+// Folds 16 bytes at a time into four 128-bit remainders of the reflected polynomial, then into one, then
+// reduces it to 32 bits (Barrett reduction); the constants are powers of x modulo the polynomial. crc is the
+// register before inversion, size at least 64 and a multiple of 16.
+inline __m128i LoadBytes(const uint8_t* at)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+__attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i value, __m128i constants)
+{
+    return _mm_xor_si128(_mm_clmulepi64_si128(value, constants, 0x00),
+                         _mm_clmulepi64_si128(value, constants, 0x11));
+}
+
+__attribute__((target("pclmul,sse2"))) uint32_t CarrylessCrc32(uint32_t crc, const uint8_t* data, size_t size)
+{
+    __m128i x1 = _mm_xor_si128(LoadBytes(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = LoadBytes(data + 16);
+    __m128i x3 = LoadBytes(data + 32);
+    __m128i x4 = LoadBytes(data + 48);
+    data += 64;
+    size -= 64;
+    const __m128i k1k2 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+    while (size >= 64)
+    {
+        x1 = _mm_xor_si128(Fold(x1, k1k2), LoadBytes(data));
+        x2 = _mm_xor_si128(Fold(x2, k1k2), LoadBytes(data + 16));
+        x3 = _mm_xor_si128(Fold(x3, k1k2), LoadBytes(data + 32));
+        x4 = _mm_xor_si128(Fold(x4, k1k2), LoadBytes(data + 48));
+        data += 64;
+        size -= 64;
+    }
+    const __m128i k3k4 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+    x1 = _mm_xor_si128(Fold(x1, k3k4), x2);
+    x1 = _mm_xor_si128(Fold(x1, k3k4), x3);
+    x1 = _mm_xor_si128(Fold(x1, k3k4), x4);
+    for (; size >= 16; data += 16, size -= 16)
+        x1 = _mm_xor_si128(Fold(x1, k3k4), LoadBytes(data));
+    // 128 bits to 64, then to 32 with the last fold, then Barrett's reduction.
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(k3k4, x1, 0x01), _mm_srli_si128(x1, 8));
+    const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
+    const __m128i k5 = _mm_set_epi64x(0, 0x163cd6124);
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, mask32), k5, 0x00), _mm_srli_si128(x1, 4));
+    const __m128i poly = _mm_set_epi64x(0x1F7011641, 0x1DB710641);
+    __m128i reduced = _mm_clmulepi64_si128(_mm_and_si128(x1, mask32), poly, 0x10);
+    reduced = _mm_clmulepi64_si128(_mm_and_si128(reduced, mask32), poly, 0x00);
+    x1 = _mm_xor_si128(x1, reduced);
+    return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(x1, 4)));
+}
+
+bool HasCarrylessMultiply()
+{
+    static const bool has = __builtin_cpu_supports("pclmul");
+    return has;
+}
+#endif
+} // namespace
+
+uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size)
+{
+#if defined(__x86_64__)
+    // Short runs are not worth the reductions; the tail past the last whole 16 bytes goes to zlib.
+    if (size >= 256 && HasCarrylessMultiply())
+    {
+        const size_t folded = size & ~size_t{15};
+        crc = ~CarrylessCrc32(~crc, data, folded);
+        data += folded;
+        size -= folded;
+    }
+#endif
+    return static_cast<uint32_t>(crc32_z(crc, data, size));
 }
 
 bool IsJpegData(const uint8_t* data, size_t size)
@@ -154,7 +233,7 @@ bool MeasurePng(const uint8_t* data, size_t size, uint32_t& width, uint32_t& hei
             continue;
         }
         seenImageData = true;
-        const uLong crc = crc32_z(crc32(0L, Z_NULL, 0), data + position + 4, size_t{length} + 4);
+        const uint32_t crc = Crc32(0, data + position + 4, size_t{length} + 4);
         if (crc != ReadBE32(data + position + 8 + length))
         {
             error = "IDAT: CRC error";

@@ -27,6 +27,10 @@ struct SDecodedImage
 };
 
 bool IsPngData(const uint8_t* data, size_t size);
+
+// zlib's CRC-32 (crc32(crc, data, size), the checksum of PNG chunks), by carry-less multiplication where the
+// processor has it: a headless start checks the checksums of every picture's compressed pixels.
+uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size);
 bool IsJpegData(const uint8_t* data, size_t size);
 
 // On failure out is empty and error says why.
