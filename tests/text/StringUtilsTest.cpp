@@ -227,7 +227,7 @@ TEST(StringUtilsFormat, AppendFixedAndDecimalWriteWhatPrintfWrites)
                              std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN()};
     for (double value : values)
     {
-        for (int32_t precision : {0, 2, 6})
+        for (int32_t precision : {0, 2, 4, 6})
         {
             for (size_t width : {0u, 6u, 10u})
             {
@@ -240,16 +240,20 @@ TEST(StringUtilsFormat, AppendFixedAndDecimalWriteWhatPrintfWrites)
             }
         }
     }
-    // Every rounding case of two decimals: random bit patterns over the magnitudes a report shows.
+    // Rounding of every kind: random mantissas, halves and near-halves over the magnitudes a report shows
+    // and far beyond (whole numbers past 64 bits, values far below the last digit).
     std::mt19937_64 random(26);
-    for (int i = 0; i < 20000; ++i)
+    for (int i = 0; i < 30000; ++i)
     {
-        const double value = std::ldexp(static_cast<double>(random() >> 11), -static_cast<int>(random() % 70));
-        char expected[128];
-        std::snprintf(expected, sizeof expected, "%10.2f", value);
+        const uint64_t mantissa = i % 3 == 0 ? (random() >> 11) : (random() >> 40) * 2 + 1;
+        const int exponent = static_cast<int>(random() % 120) - 90;
+        const double value = (i % 2 ? -1.0 : 1.0) * std::ldexp(static_cast<double>(mantissa), exponent);
+        const int32_t precision = static_cast<int32_t>(i % 5);
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%10.*f", static_cast<int>(precision), value);
         std::string text;
-        AppendFixed(text, value, 2, 10);
-        ASSERT_EQ(text, expected) << std::hexfloat << value;
+        AppendFixed(text, value, precision, 10);
+        ASSERT_EQ(text, expected) << std::hexfloat << value << " precision " << precision;
     }
     const int64_t integers[] = {0, 7, -7, 12345678, -1234567, 123456789, INT32_MIN, INT64_MAX, INT64_MIN};
     for (int64_t value : integers)
