@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 #include <chrono>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -329,7 +331,24 @@ TEST(PlatformSystem, ReportsTheRealSystem)
     EXPECT_STREQ(GetSystemName(), "Linux");
     EXPECT_STREQ(GetDeviceName(), "Desktop");
     EXPECT_EQ(GetDeviceArchitecture(), names.machine);
-    EXPECT_NE(GetOSVersionString().find(names.release), std::string::npos);
+    const std::string version = GetOSVersionString();
+    EXPECT_NE(version.find(names.release), std::string::npos);
+    // The distribution's pretty name leads, without its quotes, when the system has one.
+    std::FILE* release = std::fopen("/etc/os-release", "r");
+    if (release == nullptr)
+        return;
+    char line[512];
+    std::string pretty;
+    while (std::fgets(line, sizeof line, release))
+    {
+        if (std::strncmp(line, "PRETTY_NAME=\"", 13) == 0)
+            pretty = std::string(line + 13, std::strcspn(line + 13, "\"\n"));
+    }
+    std::fclose(release);
+    if (!pretty.empty())
+    {
+        EXPECT_EQ(version, pretty + ", kernel " + names.release);
+    }
 }
 
 TEST(PlatformSystem, ValidatesUris)

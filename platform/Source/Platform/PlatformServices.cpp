@@ -12,7 +12,6 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <fstream>
 #include <pwd.h>
 #include <spawn.h>
 #include <sys/random.h>
@@ -74,6 +73,29 @@ std::string GetXdgBaseFolder(const char* variable, const char* homeRelativeDefau
     return GetHomeFolder() + "/" + homeRelativeDefault;
 }
 
+// Calls take(line) for each line of a text file (without its end of line), if the file opens. Through stdio:
+// the first std::ifstream of a run builds the C++ standard library's locale, a hundred thousand
+// instructions that nothing else in a start needs.
+template <typename TTake>
+void ForEachLineOfFile(const std::string& path, TTake&& take)
+{
+    std::FILE* file = std::fopen(path.c_str(), "re");
+    if (!file)
+        return;
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    ssize_t length = 0;
+    while ((length = ::getline(&buffer, &capacity, file)) >= 0)
+    {
+        std::string line(buffer, static_cast<size_t>(length));
+        if (!line.empty() && line.back() == '\n')
+            line.pop_back();
+        take(line);
+    }
+    std::free(buffer);
+    std::fclose(file);
+}
+
 // A user folder of the XDG user-dirs scheme: the variable itself when set (sessions export them), else its
 // line in $XDG_CONFIG_HOME/user-dirs.dirs ('XDG_DESKTOP_DIR="$HOME/Desktop"'), else the home folder's default
 // name.
@@ -83,19 +105,18 @@ std::string GetXdgUserFolder(const char* variable, const char* homeRelativeDefau
     std::string value = GetEnvironment(variable);
     if (value.empty())
     {
-        std::ifstream file(GetXdgBaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs");
         const std::string key = std::string(variable) + "=";
-        std::string line;
-        while (std::getline(file, line))
-        {
-            const size_t start = line.find_first_not_of(" \t");
-            if (start == std::string::npos || line.compare(start, key.size(), key) != 0)
-                continue;
-            std::string text = line.substr(start + key.size());
-            if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-                text = text.substr(1, text.size() - 2);
-            value = text;
-        }
+        ForEachLineOfFile(GetXdgBaseFolder("XDG_CONFIG_HOME", ".config") + "/user-dirs.dirs",
+                          [&](const std::string& line)
+                          {
+                              const size_t start = line.find_first_not_of(" \t");
+                              if (start == std::string::npos || line.compare(start, key.size(), key) != 0)
+                                  return;
+                              std::string text = line.substr(start + key.size());
+                              if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+                                  text = text.substr(1, text.size() - 2);
+                              value = text;
+                          });
     }
     if (value.compare(0, 5, "$HOME") == 0)
         value = home + value.substr(5);
@@ -756,17 +777,16 @@ std::string GetDeviceArchitecture()
 std::string GetOSVersionString()
 {
     std::string pretty;
-    std::ifstream file("/etc/os-release");
-    std::string line;
-    while (std::getline(file, line))
-    {
-        if (line.compare(0, 12, "PRETTY_NAME=") != 0)
-            continue;
-        pretty = line.substr(12);
-        if (pretty.size() >= 2 && (pretty.front() == '"' || pretty.front() == '\'') &&
-            pretty.back() == pretty.front())
-            pretty = pretty.substr(1, pretty.size() - 2);
-    }
+    ForEachLineOfFile("/etc/os-release",
+                      [&](const std::string& line)
+                      {
+                          if (line.compare(0, 12, "PRETTY_NAME=") != 0)
+                              return;
+                          pretty = line.substr(12);
+                          if (pretty.size() >= 2 && (pretty.front() == '"' || pretty.front() == '\'') &&
+                              pretty.back() == pretty.front())
+                              pretty = pretty.substr(1, pretty.size() - 2);
+                      });
     utsname names{};
     const std::string kernel = ::uname(&names) == 0 ? std::string(names.release) : std::string();
     if (pretty.empty() && kernel.empty())
