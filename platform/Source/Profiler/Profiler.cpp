@@ -57,6 +57,23 @@ double ToMilliseconds(int64_t ticks, int64_t frequency)
     return frequency != 0 ? static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency) : 0.0;
 }
 
+// A report line's label column: the name indented and padded to its width, then ": ".
+void StartReportLine(std::string& line, size_t indent, const char* name)
+{
+    line.assign(indent, ' ');
+    line += name;
+    if (line.size() < kLabelWidth)
+        line.resize(kLabelWidth, ' ');
+    line += ": ";
+}
+
+// A "%<width>.2f" column and the text that follows it.
+void AppendReportColumn(std::string& line, double value, size_t width, const char* after)
+{
+    AppendFixed(line, value, 2, width);
+    line += after;
+}
+
 struct SFlatRecord
 {
     const char* name = "";
@@ -167,21 +184,14 @@ void ProfilerImpl::ReportNode(const SampleNode& node, int32_t depth, int64_t par
                                                            : 100.0;
         // "%s: %6.2f%% # %10.2fms # %10.2fms # %8d hits # %6.2f%% global", composed without printf, whose
         // floating-point conversions were most of the report's cost at every exit.
-        std::string line(static_cast<size_t>(depth) * 2, ' ');
-        line += child->name;
-        if (line.size() < kLabelWidth)
-            line.resize(kLabelWidth, ' ');
-        line += ": ";
-        AppendFixed(line, parentPercent, 2, 6);
-        line += "% # ";
-        AppendFixed(line, totalMs, 2, 10);
-        line += "ms # ";
-        AppendFixed(line, totalMs / child->hits, 2, 10);
-        line += "ms # ";
+        std::string line;
+        StartReportLine(line, static_cast<size_t>(depth) * 2, child->name);
+        AppendReportColumn(line, parentPercent, 6, "% # ");
+        AppendReportColumn(line, totalMs, 10, "ms # ");
+        AppendReportColumn(line, totalMs / child->hits, 10, "ms # ");
         AppendDecimal(line, static_cast<int32_t>(child->hits), 8);
         line += " hits # ";
-        AppendFixed(line, globalPercent, 2, 6);
-        line += "% global";
+        AppendReportColumn(line, globalPercent, 6, "% global");
         LogInfo(kReportFile, __LINE__, "ProfilerDetails::SampleNode::Report", kReportVerbosity, "%s",
                 line.c_str());
         ReportNode(*child, depth + 1, child->total, applicationTicks, frequency);
@@ -255,24 +265,14 @@ void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_
         }
         const double inclusivePercent = totalPercent - exclusivePercent;
         // "%-45s: %6.2f%% # %6.2f%% # %6.2f%% # %10.2fms # %10.2fms # %10.2fms # %10.2fms # %8d hits"
-        line.assign(record.name);
-        if (line.size() < kLabelWidth)
-            line.resize(kLabelWidth, ' ');
-        line += ": ";
-        AppendFixed(line, totalPercent, 2, 6);
-        line += "% # ";
-        AppendFixed(line, exclusivePercent, 2, 6);
-        line += "% # ";
-        AppendFixed(line, inclusivePercent, 2, 6);
-        line += "% # ";
-        AppendFixed(line, totalMs, 2, 10);
-        line += "ms # ";
-        AppendFixed(line, exclusiveMs, 2, 10);
-        line += "ms # ";
-        AppendFixed(line, inclusiveMs, 2, 10);
-        line += "ms # ";
-        AppendFixed(line, totalMs / record.hits, 2, 10);
-        line += "ms # ";
+        StartReportLine(line, 0, record.name);
+        AppendReportColumn(line, totalPercent, 6, "% # ");
+        AppendReportColumn(line, exclusivePercent, 6, "% # ");
+        AppendReportColumn(line, inclusivePercent, 6, "% # ");
+        AppendReportColumn(line, totalMs, 10, "ms # ");
+        AppendReportColumn(line, exclusiveMs, 10, "ms # ");
+        AppendReportColumn(line, inclusiveMs, 10, "ms # ");
+        AppendReportColumn(line, totalMs / record.hits, 10, "ms # ");
         AppendDecimal(line, static_cast<int32_t>(record.hits), 8);
         line += " hits";
         LogInfo(kReportFile, __LINE__, function, kReportVerbosity, "%s", line.c_str());
