@@ -263,17 +263,21 @@ void ConsoleImpl::Flush()
 
 std::shared_ptr<ConsoleImpl> GetConsole()
 {
+    // The process's console lasts as long as the process, and its thread ends with it. Taken apart at exit,
+    // its text was the first large block freed after the shutdown's many small ones, and the allocator then
+    // went through every small free block of the heap: 0.3 million instructions at the end of every run, for
+    // memory the process was about to give back whole.
     static std::mutex creation;
     static bool tried = false;
-    static std::shared_ptr<ConsoleImpl> console;
+    static std::shared_ptr<ConsoleImpl>* console = nullptr;
     std::lock_guard<std::mutex> lock(creation);
     if (!tried)
     {
         tried = true;
         auto made = std::make_shared<ConsoleImpl>();
         if (made->Start())
-            console = made;
+            console = new std::shared_ptr<ConsoleImpl>(std::move(made));
     }
-    return console;
+    return console ? *console : nullptr;
 }
 } // namespace Tovra
