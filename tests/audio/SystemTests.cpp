@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -187,6 +188,33 @@ TEST(AudioMixer, PlaysAVoiceAtItsOwnFrequencyBetweenItsSamples)
     mixer.Mix(out.data(), 20);
     for (int n = 0; n < 20; ++n)
         ASSERT_NEAR(out[2 * n], n * 400, 1) << n;
+}
+
+// With nothing playing (no voice, a voice never started, a voice that ended) every frame asked for is zero,
+// over several of the mixer's blocks and whatever the buffer held.
+TEST(AudioMixer, NothingPlayingMixesSilenceIntoEveryFrame)
+{
+    cSoftwareMixer mixer;
+    std::vector<int16_t> out(2 * 5000, 0x5A5A);
+    mixer.Mix(out.data(), 5000);
+    EXPECT_EQ(std::count(out.begin(), out.end(), int16_t{0}), static_cast<ptrdiff_t>(out.size()));
+
+    std::shared_ptr<cMixerVoice> voice = mixer.CreateVoice(MakePcm16Format(1, 44100), 2 * 100);
+    ASSERT_TRUE(voice);
+    std::fill(voice->GetMemory(), voice->GetMemory() + 2 * 100, uint8_t{0x40});
+    std::fill(out.begin(), out.end(), int16_t{0x5A5A});
+    mixer.Mix(out.data(), 5000);
+    EXPECT_EQ(std::count(out.begin(), out.end(), int16_t{0}), static_cast<ptrdiff_t>(out.size()));
+
+    // Played once: its 100 frames sound, then silence to the end, in this call and the next.
+    mixer.Play(*voice, false);
+    std::fill(out.begin(), out.end(), int16_t{0x5A5A});
+    mixer.Mix(out.data(), 5000);
+    EXPECT_NE(out[0], 0);
+    EXPECT_EQ(std::count(out.begin() + 2 * 100, out.end(), int16_t{0}), static_cast<ptrdiff_t>(out.size() - 2 * 100));
+    std::fill(out.begin(), out.end(), int16_t{0x5A5A});
+    mixer.Mix(out.data(), 5000);
+    EXPECT_EQ(std::count(out.begin(), out.end(), int16_t{0}), static_cast<ptrdiff_t>(out.size()));
 }
 
 TEST_F(AudioSystemTest, VolumeAndPanScaleTheMixByTheOutputsLaws)

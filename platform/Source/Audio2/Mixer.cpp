@@ -283,6 +283,15 @@ void cSoftwareMixer::Mix(int16_t* output, uint32_t frames)
                 m_Snapshots.push_back(std::move(snapshot));
             }
         }
+        if (m_Snapshots.empty())
+        {
+            // Silence, as the sum below would give it, without summing: the device asks for it all the time
+            // nothing plays.
+            std::fill(output, output + block * kOutputChannels, int16_t{0});
+            output += block * kOutputChannels;
+            frames -= block;
+            continue;
+        }
         std::fill(m_Accumulator.begin(), m_Accumulator.begin() + block * kOutputChannels, 0.0f);
         for (SVoiceSnapshot& snapshot : m_Snapshots)
             MixVoice(snapshot, m_Accumulator.data(), block);
