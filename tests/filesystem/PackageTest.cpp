@@ -501,6 +501,47 @@ TEST(PackageFileStream, SeekAndReadEdges)
     EXPECT_FALSE(CPackageFileStream::Create(nullptr));
 }
 
+// The loader reads each piece at its offset in the package: reads that follow on, that jump between streams,
+// that go back, and reads after the package was loaded again (which moved the file) all get their own bytes.
+TEST(PackageFileStream, ReadsFollowingOnJumpingOrAfterAReloadGetTheirBytes)
+{
+    CScratchFolder scratch("read_order");
+    std::string a(5000, '\0');
+    std::string b(70000, '\0');
+    for (size_t i = 0; i < a.size(); ++i)
+        a[i] = static_cast<char>(i % 251);
+    for (size_t i = 0; i < b.size(); ++i)
+        b[i] = static_cast<char>(200 - i % 241);
+    WriteFile(scratch.Path() / "Pack" / "a.nilobin", a);
+    WriteFile(scratch.Path() / "Pack" / "b.nilobin", b);
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    ASSERT_TRUE(CPackageCreator(&fileSystem).Create((scratch.Path() / "Pack").string()));
+    auto loaded = LoadPackage(scratch.Path() / "Pack");
+    ASSERT_TRUE(loaded->loaded);
+    auto streamA = CPackageFileStream::Create(loaded->map.Find("a.nilobin"));
+    auto streamB = CPackageFileStream::Create(loaded->map.Find("b.nilobin"));
+    ASSERT_TRUE(streamA && streamB);
+    const auto expectRead = [](IStream& stream, const std::string& whole, uint32_t count, const char* step)
+    {
+        const uint32_t at = stream.Tell();
+        std::string piece(count, '\0');
+        ASSERT_EQ(stream.Read(piece.data(), count), count) << step;
+        EXPECT_EQ(piece, whole.substr(at, count)) << step;
+    };
+    expectRead(*streamA, a, 1000, "a from its start");
+    expectRead(*streamA, a, 1500, "a following on");
+    expectRead(*streamB, b, 700, "b after a");
+    expectRead(*streamA, a, 300, "a after b");
+    ASSERT_TRUE(streamB->Seek(100, 0));
+    expectRead(*streamB, b, 50, "b back to 100");
+    expectRead(*streamB, b, 50, "b following on again");
+    CFileMap again;
+    ASSERT_TRUE(loaded->loader->TryToLoadPackage(again, false));
+    expectRead(*streamB, b, 60000, "b after the package was loaded again, in several chunks");
+    expectRead(*streamA, a, 2200, "a to its end");
+}
+
 TEST(PackageFileStream, StreamsOfOnePackageReadCorrectlyOnTwoThreads)
 {
     CScratchFolder scratch("two_threads");

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "platform/Source/File/FileStream.h"
+#include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
 #include "platform/Source/Platform/PlatformServices.h"
@@ -166,6 +167,55 @@ TEST_F(FileStreamTest, SeekTellSizeAndEndOnBothLayers)
         stream->Close();
         EXPECT_EQ(stream->Read(buffer, 1), 0u);
     }
+}
+
+// A read at an offset gives that offset's bytes, fewer at the end and none past it, and leaves the stream's
+// own position and what it has buffered alone on both layers; bytes a buffered stream has written but not yet
+// flushed are read back too. A memory stream reads there by seeking.
+TEST_F(FileStreamTest, ReadAtLeavesThePositionAndTheBufferAlone)
+{
+    const fs::path path = m_Scratch.Path() / "thousands.bin";
+    Bytes bytes(20000);
+    for (size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<uint8_t>(i * 7 + i / 256);
+    WriteBytes(path, bytes);
+    for (int32_t buffering : {FILE_BUFFERED, FILE_UNBUFFERED})
+    {
+        SCOPED_TRACE(buffering);
+        std::shared_ptr<IStream> stream = FileStream::OpenRead(path.string(), 0, buffering);
+        ASSERT_NE(stream, nullptr);
+        uint8_t head[10] = {};
+        ASSERT_EQ(stream->Read(head, sizeof head), 10u);
+        Bytes piece(3000);
+        ASSERT_EQ(stream->ReadAt(15000, piece.data(), 3000), 3000u);
+        EXPECT_TRUE(std::equal(piece.begin(), piece.end(), bytes.begin() + 15000));
+        EXPECT_EQ(stream->ReadAt(19990, piece.data(), 3000), 10u);
+        EXPECT_TRUE(std::equal(piece.begin(), piece.begin() + 10, bytes.begin() + 19990));
+        EXPECT_EQ(stream->ReadAt(20000, piece.data(), 1), 0u);
+        EXPECT_EQ(stream->ReadAt(25000, piece.data(), 1), 0u);
+        EXPECT_EQ(stream->Tell(), 10u);
+        uint8_t next[10] = {};
+        ASSERT_EQ(stream->Read(next, sizeof next), 10u);
+        EXPECT_TRUE(std::equal(next, next + 10, bytes.begin() + 10));
+        stream->Close();
+        EXPECT_EQ(stream->ReadAt(0, piece.data(), 1), 0u);
+    }
+
+    const std::string written = m_Folder + "/written.bin";
+    WriteBytes(written, {1, 2, 3, 4});
+    std::shared_ptr<IStream> appending = FileStream::Open(written, FILE_MODE_READ_WRITE, 0, FILE_BUFFERED);
+    ASSERT_NE(appending, nullptr);
+    const uint8_t added[3] = {7, 8, 9};
+    ASSERT_EQ(appending->Write(added, 3), 3u);
+    uint8_t back[7] = {};
+    ASSERT_EQ(appending->ReadAt(0, back, 7), 7u);
+    EXPECT_EQ(Bytes(back, back + 7), (Bytes{1, 2, 3, 4, 7, 8, 9}));
+
+    const std::string text = "0123456789";
+    std::shared_ptr<IStream> memory = MemoryStream::CreateFromData(text.data(), 10, false, true, "memory");
+    char four[4] = {};
+    ASSERT_EQ(memory->ReadAt(6, four, 4), 4u);
+    EXPECT_EQ(std::string(four, 4), "6789");
 }
 
 TEST_F(FileStreamTest, ModesDecideReadingWritingAndCreation)

@@ -165,14 +165,14 @@ uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, c
     ScopedLock lock(m_Lock);
     if (!m_Stream)
         return 0;
-    if (m_Stream->Tell() != offset && !m_Stream->Seek(static_cast<int32_t>(offset), 0))
-        return 0;
+    // Streams read the package in jumps between their files: a read at the offset takes one system call where
+    // asking the position, seeking and refilling the buffer took three.
     auto* out = static_cast<uint8_t*>(buffer);
     uint32_t delivered = 0;
     while (delivered < count)
     {
         const uint32_t chunk = std::min(count - delivered, kReadChunkSize);
-        const uint32_t got = m_Stream->Read(out + delivered, chunk);
+        const uint32_t got = m_Stream->ReadAt(offset + delivered, out + delivered, chunk);
         if (got == 0)
         {
             TV_LOG_ERROR(0, "Failed to read from %s stream.", streamName);

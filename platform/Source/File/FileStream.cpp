@@ -48,6 +48,10 @@ public:
             m_File->Close();
     }
     uint32_t Read(void* buffer, uint32_t count) override { return m_File ? m_File->Read(buffer, count) : 0; }
+    uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count) override
+    {
+        return m_File ? m_File->ReadAt(offset, buffer, count) : 0;
+    }
     // A missing file layer writes nothing: 0, so that callers adding up counts see the shortfall.
     uint32_t Write(const void* buffer, uint32_t count) override
     {

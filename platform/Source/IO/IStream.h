@@ -37,6 +37,13 @@ public:
     // The offset is added to the origin (ESeekOrigin).
     virtual bool Seek(int32_t offset, int32_t origin) = 0;
     virtual uint32_t Tell() = 0;
+    // Up to count bytes from the offset on, the bytes read returned. A file reads them without moving its
+    // position or asking the system where it is (one system call instead of three); other streams seek there
+    // and read, and are left after what they read.
+    virtual uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count)
+    {
+        return Seek(static_cast<int32_t>(offset), SEEK_ORIGIN_BEGIN) ? Read(buffer, count) : 0;
+    }
     virtual bool CanRead() = 0;
     virtual bool CanWrite() = 0;
     virtual bool CanSeek() = 0;

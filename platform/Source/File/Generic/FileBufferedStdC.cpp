@@ -139,6 +139,17 @@ int32_t FileBufferedStdC::WriteByte(int32_t value)
     return written == EOF ? -1 : written;
 }
 
+uint32_t FileBufferedStdC::ReadAt(uint32_t offset, void* buffer, uint32_t count)
+{
+    if (m_File == nullptr || count == 0)
+        return 0;
+    // Written bytes still in the buffer go to the file first; what is buffered for reading stays valid, as
+    // the read at the offset leaves the descriptor's position alone.
+    if (m_LastOperation == ELastOperation::Write)
+        std::fflush(m_File);
+    return FileUnbufferedStdC::ReadDescriptorAt(::fileno(m_File), offset, buffer, count);
+}
+
 uint32_t FileBufferedStdC::Read(void* buffer, uint32_t count)
 {
     if (m_File == nullptr || count == 0)

@@ -22,6 +22,7 @@ public:
     int32_t ReadByte() override;
     int32_t WriteByte(int32_t value) override;
     uint32_t Read(void* buffer, uint32_t count) override;
+    uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count) override;
     uint32_t Write(const void* buffer, uint32_t count) override;
     bool Flush() override;
 

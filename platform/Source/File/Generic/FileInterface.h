@@ -25,6 +25,8 @@ public:
     virtual int32_t ReadByte() = 0;
     virtual int32_t WriteByte(int32_t value) = 0;
     virtual uint32_t Read(void* buffer, uint32_t count) = 0;
+    // Reads at the offset without moving the file's position.
+    virtual uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count) = 0;
     virtual uint32_t Write(const void* buffer, uint32_t count) = 0;
     // Pushes written data to the disk; used before a temporary file replaces a player's file.
     virtual bool Flush() = 0;

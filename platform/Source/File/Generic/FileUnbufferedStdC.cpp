@@ -172,6 +172,27 @@ uint32_t FileUnbufferedStdC::Read(void* buffer, uint32_t count)
     return total;
 }
 
+uint32_t FileUnbufferedStdC::ReadDescriptorAt(int32_t descriptor, uint32_t offset, void* buffer, uint32_t count)
+{
+    uint32_t total = 0;
+    auto* bytes = static_cast<uint8_t*>(buffer);
+    while (total < count && descriptor != -1)
+    {
+        const ssize_t read = ::pread(descriptor, bytes + total, count - total, static_cast<off_t>(offset) + total);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read <= 0)
+            break;
+        total += static_cast<uint32_t>(read);
+    }
+    return total;
+}
+
+uint32_t FileUnbufferedStdC::ReadAt(uint32_t offset, void* buffer, uint32_t count)
+{
+    return ReadDescriptorAt(m_Descriptor, offset, buffer, count);
+}
+
 uint32_t FileUnbufferedStdC::Write(const void* buffer, uint32_t count)
 {
     uint32_t total = 0;

@@ -20,6 +20,7 @@ public:
     int32_t ReadByte() override;
     int32_t WriteByte(int32_t value) override;
     uint32_t Read(void* buffer, uint32_t count) override;
+    uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count) override;
     uint32_t Write(const void* buffer, uint32_t count) override;
     bool Flush() override;
 
@@ -28,6 +29,8 @@ public:
     // with a log line, so a player file replaced by one reads as a damaged file instead of hanging the game.
     // Appending creates a missing file only when appendCreates is set (as the C runtime's "a" does).
     static int32_t OpenRegularFile(const std::string& path, int32_t mode, bool appendCreates);
+    // pread until count bytes, the end of the file or a failure.
+    static uint32_t ReadDescriptorAt(int32_t descriptor, uint32_t offset, void* buffer, uint32_t count);
 
     // Takes over a descriptor opened elsewhere (a temporary file from mkstemp).
     void Adopt(int32_t descriptor);
