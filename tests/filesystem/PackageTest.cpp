@@ -81,6 +81,27 @@ std::unique_ptr<SLoaded> LoadPackage(const fs::path& folder, bool check = false)
     return result;
 }
 
+// Bytes i % modulus, or start - i % modulus when a start is given.
+std::string PatternText(size_t size, size_t modulus, int start)
+{
+    std::string text(size, '\0');
+    for (size_t i = 0; i < size; ++i)
+        text[i] = static_cast<char>(start == 0 ? static_cast<int>(i % modulus) : start - static_cast<int>(i % modulus));
+    return text;
+}
+
+// A package of two files, a.nilobin and b.nilobin, made by the package creator and loaded.
+std::unique_ptr<SLoaded> PackTwoFiles(const CScratchFolder& scratch, const std::string& a, const std::string& b)
+{
+    WriteFile(scratch.Path() / "Pack" / "a.nilobin", a);
+    WriteFile(scratch.Path() / "Pack" / "b.nilobin", b);
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    if (!CPackageCreator(&fileSystem).Create((scratch.Path() / "Pack").string()))
+        ADD_FAILURE() << "package not created";
+    return LoadPackage(scratch.Path() / "Pack");
+}
+
 std::string ReadEntry(const std::shared_ptr<SFileMapEntry>& entry)
 {
     auto stream = CPackageFileStream::Create(entry);
@@ -506,18 +527,9 @@ TEST(PackageFileStream, SeekAndReadEdges)
 TEST(PackageFileStream, ReadsFollowingOnJumpingOrAfterAReloadGetTheirBytes)
 {
     CScratchFolder scratch("read_order");
-    std::string a(5000, '\0');
-    std::string b(70000, '\0');
-    for (size_t i = 0; i < a.size(); ++i)
-        a[i] = static_cast<char>(i % 251);
-    for (size_t i = 0; i < b.size(); ++i)
-        b[i] = static_cast<char>(200 - i % 241);
-    WriteFile(scratch.Path() / "Pack" / "a.nilobin", a);
-    WriteFile(scratch.Path() / "Pack" / "b.nilobin", b);
-    CTestEnvironment environment;
-    CFileSystem fileSystem(&environment);
-    ASSERT_TRUE(CPackageCreator(&fileSystem).Create((scratch.Path() / "Pack").string()));
-    auto loaded = LoadPackage(scratch.Path() / "Pack");
+    const std::string a = PatternText(5000, 251, 0);
+    const std::string b = PatternText(70000, 241, 200);
+    auto loaded = PackTwoFiles(scratch, a, b);
     ASSERT_TRUE(loaded->loaded);
     auto streamA = CPackageFileStream::Create(loaded->map.Find("a.nilobin"));
     auto streamB = CPackageFileStream::Create(loaded->map.Find("b.nilobin"));
@@ -545,19 +557,9 @@ TEST(PackageFileStream, ReadsFollowingOnJumpingOrAfterAReloadGetTheirBytes)
 TEST(PackageFileStream, StreamsOfOnePackageReadCorrectlyOnTwoThreads)
 {
     CScratchFolder scratch("two_threads");
-    std::string a(200000, '\0');
-    std::string b(200000, '\0');
-    for (size_t i = 0; i < a.size(); ++i)
-    {
-        a[i] = static_cast<char>(i % 253);
-        b[i] = static_cast<char>(255 - i % 249);
-    }
-    WriteFile(scratch.Path() / "Pack" / "a.nilobin", a);
-    WriteFile(scratch.Path() / "Pack" / "b.nilobin", b);
-    CTestEnvironment environment;
-    CFileSystem fileSystem(&environment);
-    ASSERT_TRUE(CPackageCreator(&fileSystem).Create((scratch.Path() / "Pack").string()));
-    auto loaded = LoadPackage(scratch.Path() / "Pack");
+    const std::string a = PatternText(200000, 253, 0);
+    const std::string b = PatternText(200000, 249, 255);
+    auto loaded = PackTwoFiles(scratch, a, b);
 
     auto readInSmallPieces = [&](const char* name, std::string& out)
     {

@@ -12,6 +12,24 @@ namespace Tovra
 {
 namespace
 {
+// Calls moveSome(where, wanted, done) (a read or a write of part of the bytes) until count bytes have moved,
+// the file ends or a call fails; an interrupted call is made again.
+template <typename TByte, typename TMoveSome>
+uint32_t MoveUntilDone(TByte* bytes, uint32_t count, TMoveSome&& moveSome)
+{
+    uint32_t total = 0;
+    while (total < count)
+    {
+        const ssize_t moved = moveSome(bytes + total, count - total, total);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            break;
+        total += static_cast<uint32_t>(moved);
+    }
+    return total;
+}
+
 int ToWhence(int32_t origin)
 {
     switch (origin)
@@ -158,34 +176,17 @@ int32_t FileUnbufferedStdC::WriteByte(int32_t value)
 
 uint32_t FileUnbufferedStdC::Read(void* buffer, uint32_t count)
 {
-    uint32_t total = 0;
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    while (total < count)
-    {
-        const ssize_t read = ::read(m_Descriptor, bytes + total, count - total);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0)
-            break;
-        total += static_cast<uint32_t>(read);
-    }
-    return total;
+    return MoveUntilDone(static_cast<uint8_t*>(buffer), count, [this](uint8_t* bytes, uint32_t wanted, uint32_t)
+                         { return ::read(m_Descriptor, bytes, wanted); });
 }
 
 uint32_t FileUnbufferedStdC::ReadDescriptorAt(int32_t descriptor, uint32_t offset, void* buffer, uint32_t count)
 {
-    uint32_t total = 0;
-    auto* bytes = static_cast<uint8_t*>(buffer);
-    while (total < count && descriptor != -1)
-    {
-        const ssize_t read = ::pread(descriptor, bytes + total, count - total, static_cast<off_t>(offset) + total);
-        if (read < 0 && errno == EINTR)
-            continue;
-        if (read <= 0)
-            break;
-        total += static_cast<uint32_t>(read);
-    }
-    return total;
+    if (descriptor == -1)
+        return 0;
+    return MoveUntilDone(static_cast<uint8_t*>(buffer), count,
+                         [descriptor, offset](uint8_t* bytes, uint32_t wanted, uint32_t done)
+                         { return ::pread(descriptor, bytes, wanted, static_cast<off_t>(offset) + done); });
 }
 
 uint32_t FileUnbufferedStdC::ReadAt(uint32_t offset, void* buffer, uint32_t count)
@@ -195,18 +196,9 @@ uint32_t FileUnbufferedStdC::ReadAt(uint32_t offset, void* buffer, uint32_t coun
 
 uint32_t FileUnbufferedStdC::Write(const void* buffer, uint32_t count)
 {
-    uint32_t total = 0;
-    const auto* bytes = static_cast<const uint8_t*>(buffer);
-    while (total < count)
-    {
-        const ssize_t written = ::write(m_Descriptor, bytes + total, count - total);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            break;
-        total += static_cast<uint32_t>(written);
-    }
-    return total;
+    return MoveUntilDone(static_cast<const uint8_t*>(buffer), count,
+                         [this](const uint8_t* bytes, uint32_t wanted, uint32_t)
+                         { return ::write(m_Descriptor, bytes, wanted); });
 }
 
 bool FileUnbufferedStdC::Flush()
