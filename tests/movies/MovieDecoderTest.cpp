@@ -46,6 +46,8 @@ protected:
         return decoder;
     }
     static std::string Clip(const SMovieKind& kind) { return std::string("clip") + kind.extension; }
+    // Plays one script with the thread limit at 1 and then without one; see the test that uses it.
+    void ExpectDecodingAheadAsSerial(const char* fixture);
 };
 } // namespace
 
@@ -342,13 +344,23 @@ TEST_F(MovieDecoderTest, FrameIsReportedOpaqueOnlyWhenItCoversTheTargetWithoutAl
 // With a second processor the WebM decoder decodes the next frame while it converts the current one. What
 // a caller sees (each update's answer and every rendered frame's bytes) must be what the serial decoder
 // gives, through repeated renders, waits within a frame, jumps, going back, the step limit, the end, an
-// unload and destruction right after a render (ASan checks nothing is left writing).
+// unload and destruction right after a render (ASan checks nothing is left writing). Both clips are 48x32,
+// 12 frames 100 ms apart, each one different; in the layered one every second frame is no reference frame
+// (libvpx decodes the next frame into its memory) and every fourth is a key frame.
 TEST_F(MovieDecoderTest, WebmDecodingAheadShowsWhatTheSerialDecoderShows)
 {
     if (GetParallelThreadCount() < 2)
         GTEST_SKIP() << "one processor: the decoder runs serially";
-    // 48x32, 12 frames 100 ms apart, each one different.
-    Install({{"clip.webm", "moving.webm"}});
+    for (const char* fixture : {"moving.webm", "layered.webm"})
+    {
+        SCOPED_TRACE(fixture);
+        ExpectDecodingAheadAsSerial(fixture);
+    }
+}
+
+void MovieDecoderTest::ExpectDecodingAheadAsSerial(const char* fixture)
+{
+    Install({{"clip.webm", fixture}});
     struct SScope
     {
         ~SScope() { SetParallelThreadLimit(0); }
@@ -359,10 +371,16 @@ TEST_F(MovieDecoderTest, WebmDecodingAheadShowsWhatTheSerialDecoderShows)
         auto decoder = std::make_shared<CWebmDecoder>();
         if (!decoder->DoCreate("clip.webm") || !decoder->DoLoad())
             return std::string("no load");
-        auto target = std::make_shared<CMovieFrameBuffer>(48, 32);
+        // The renders go in turn to two of the frame's size, one with a margin column and row, and one that
+        // clips the frame to fewer and odd rows: the conversion beside a decode goes in bands of rows.
+        const std::shared_ptr<CMovieFrameBuffer> targets[] = {
+            std::make_shared<CMovieFrameBuffer>(48, 32), std::make_shared<CMovieFrameBuffer>(48, 32),
+            std::make_shared<CMovieFrameBuffer>(49, 33), std::make_shared<CMovieFrameBuffer>(47, 13)};
+        size_t renders = 0;
         const auto update = [&](float time) { seen += decoder->Update(time, true) ? 'u' : 'x'; };
         const auto render = [&]
         {
+            const std::shared_ptr<CMovieFrameBuffer>& target = targets[renders++ % std::size(targets)];
             const bool drawn = decoder->Render(target);
             seen += drawn ? 'r' : '-';
             if (drawn)
@@ -399,11 +417,12 @@ TEST_F(MovieDecoderTest, WebmDecodingAheadShowsWhatTheSerialDecoderShows)
     ASSERT_EQ(aheadFrames.size(), serialFrames.size());
     for (size_t frame = 0; frame < serialFrames.size(); ++frame)
         EXPECT_TRUE(aheadFrames[frame] == serialFrames[frame]) << "rendered frame " << frame;
-    // The fixture tells frames apart: frames 0, 1 (at 100 ms) and 4 (at 400 ms) all differ.
-    ASSERT_GE(serialFrames.size(), 5u);
-    EXPECT_FALSE(serialFrames[0] == serialFrames[3]);
-    EXPECT_FALSE(serialFrames[3] == serialFrames[4]);
+    // The fixture tells frames apart: renders 0 and 1 show frame 0, render 4 the one at 400 ms and render 5
+    // the one at 200 ms, all at the frame's size.
+    ASSERT_GE(serialFrames.size(), 6u);
     EXPECT_TRUE(serialFrames[0] == serialFrames[1]);
+    EXPECT_FALSE(serialFrames[0] == serialFrames[4]);
+    EXPECT_FALSE(serialFrames[4] == serialFrames[5]);
 }
 
 TEST_F(MovieDecoderTest, OggSkipsAnAudioStreamBeforeTheVideo)

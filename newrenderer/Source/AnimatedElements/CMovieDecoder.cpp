@@ -13,6 +13,9 @@ namespace Tovra
 {
 namespace
 {
+// The conversion beside a decode goes in this many bands of rows, for the threads to take as they come.
+constexpr uint32_t kConversionBands = 4;
+
 struct CAlphaTable
 {
     uint8_t entries[256];
@@ -187,40 +190,69 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
     const bool repeatBottom = height < targetHeight;
     const uint8_t* alphaTable = GetAlphaTable();
     const bool argb = target.IsARGB();
-    const auto convert = [&]
+    // Rows first .. first + count - 1 (first even, so a band starts on a chroma row); the margin row only
+    // with the band that holds the last row.
+    const auto convert = [&](uint32_t first, uint32_t count)
     {
+        const bool lastBand = first + count == height;
+        const bool bandBottom = repeatBottom && lastBand;
+        uint8_t* const band = pixels + static_cast<int64_t>(pitch) * first;
+        SMovieFramePlanes planes = colour;
+        planes.y += static_cast<int64_t>(first) * colour.yStride;
+        planes.u += static_cast<int64_t>(first / 2) * colour.chromaStride;
+        planes.v += static_cast<int64_t>(first / 2) * colour.chromaStride;
+        SMovieFramePlanes alphaPlanes;
+        if (alpha != nullptr)
+        {
+            alphaPlanes = *alpha;
+            alphaPlanes.y += static_cast<int64_t>(first) * alpha->yStride;
+        }
+        const SMovieFramePlanes* const bandAlpha = alpha != nullptr ? &alphaPlanes : nullptr;
         if (format == MOVIE_FRAME_FORMAT_YUVA)
         {
-            UploadYUVA(pixels, pitch, colour, alpha, width, height, repeatRight, repeatBottom, alphaTable);
+            UploadYUVA(band, pitch, planes, bandAlpha, width, count, repeatRight, bandBottom, alphaTable);
             return;
         }
         const int32_t w = static_cast<int32_t>(width);
-        const int32_t h = static_cast<int32_t>(height);
+        const int32_t h = static_cast<int32_t>(count);
         if (argb)
-            ConvertYUV420ToBGRA(pixels, colour.y, colour.u, colour.v, w, h, colour.yStride,
-                                colour.chromaStride, pitch, GetYUVTable(), 1, repeatRight, repeatBottom);
+            ConvertYUV420ToBGRA(band, planes.y, planes.u, planes.v, w, h, planes.yStride, planes.chromaStride,
+                                pitch, GetYUVTable(), 1, repeatRight, bandBottom);
         else
-            ConvertYUV420ToRGBA(pixels, colour.y, colour.u, colour.v, w, h, colour.yStride,
-                                colour.chromaStride, pitch, GetYUVTable(), 1, repeatRight, repeatBottom);
-        if (alpha != nullptr)
-            ApplyAlpha(pixels, pitch, *alpha, width, height, repeatRight, repeatBottom, alphaTable);
+            ConvertYUV420ToRGBA(band, planes.y, planes.u, planes.v, w, h, planes.yStride, planes.chromaStride,
+                                pitch, GetYUVTable(), 1, repeatRight, bandBottom);
+        if (bandAlpha != nullptr)
+            ApplyAlpha(band, pitch, *bandAlpha, width, count, repeatRight, bandBottom, alphaTable);
     };
     if (beside == nullptr)
     {
-        convert();
+        convert(0, height);
     }
     else
     {
-        // Two references: the function keeps them in place, with no allocation a frame. The target stays
-        // locked and unlocked on the caller's thread (a texture's device is bound to it).
-        const std::function<void(uint32_t)> parts = [&convert, beside](uint32_t part)
+        // The references stay in the function's own storage, with no allocation a frame. The target stays
+        // locked and unlocked on the caller's thread (a texture's device is bound to it). Parts are handed
+        // out in order and the caller, already running, takes the first: so beside (a decode, the longer
+        // work) starts at once here, while a helper wakes for the bands of the conversion, which it has the
+        // whole decode's time to reach. What a helper does not take in time the caller converts after the
+        // decode, so a helper whose processor is busy with other work holds the frame up by one band at
+        // most, not by the whole conversion. The bottom band goes first: its rows were copied last.
+        const uint32_t bandRows = std::max<uint32_t>((height / kConversionBands + 1) & ~1u, 2);
+        const std::function<void(uint32_t)> parts = [&convert, beside, bandRows, height](uint32_t part)
         {
             if (part == 0)
-                convert();
-            else
+            {
                 (*beside)();
+                return;
+            }
+            const uint32_t band = kConversionBands - part;
+            const uint32_t first = band * bandRows;
+            if (first >= height)
+                return;
+            const uint32_t rest = height - first;
+            convert(first, band + 1 == kConversionBands ? rest : std::min(bandRows, rest));
         };
-        RunInParts(2, parts);
+        RunInParts(1 + kConversionBands, parts);
     }
     // Colour without a companion is alpha 255 wherever it was written; it says so only when that is the
     // whole target (the margin column and row included), since pixels beyond keep what they held.

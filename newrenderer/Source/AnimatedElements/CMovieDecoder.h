@@ -45,8 +45,9 @@ public:
 protected:
     // Writes the frame (and the companion's alpha when given) into the target: false for a format other
     // than 32-bit colour and raw YUVA; true otherwise, also when the target gives no pixels. beside, when
-    // given, runs while the pixels are written, on another thread where the process may use one, and only
-    // when pixels are written; both have finished when this returns. It must not touch the planes.
+    // given, runs on the calling thread while the pixels are written on another one where the process may
+    // use one, and only when pixels are written; both have finished when this returns. It must not touch
+    // the planes.
     bool UploadFrame(IMovieFrameTarget& target, const SMovieFramePlanes& colour, const SMovieFramePlanes* alpha,
                      const std::function<void()>* beside = nullptr);
     void LogAlphaSizeMismatch(const std::string& alphaName, const std::string& colourName);

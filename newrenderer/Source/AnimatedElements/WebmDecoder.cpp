@@ -652,23 +652,40 @@ bool CWebmDecoder::GetFrameCount(int& count)
     return false;
 }
 
-void CWebmDecoder::DecodeFrame(SPipeline& pipeline, const SFrameEntry& entry)
+bool CWebmDecoder::ReadFrame(SPipeline& pipeline, const SFrameEntry& entry)
 {
-    pipeline.image = nullptr;
     if (pipeline.buffer.size() < entry.size)
         pipeline.buffer.resize(entry.size);
-    if (pipeline.reader.Read(entry.offset, static_cast<long>(entry.size), pipeline.buffer.data()) != 0)
-    {
-        TV_RENDERER_LOG(RENDERER_LOG_ERROR, "CWebmDecoder error: cannot read a frame of %s",
-                        pipeline.reader.GetName().c_str());
-        return;
-    }
-    if (vpx_codec_decode(pipeline.codec, pipeline.buffer.data(), entry.size, nullptr, kRealtimeDeadline) !=
+    if (pipeline.reader.Read(entry.offset, static_cast<long>(entry.size), pipeline.buffer.data()) == 0)
+        return true;
+    TV_RENDERER_LOG(RENDERER_LOG_ERROR, "CWebmDecoder error: cannot read a frame of %s",
+                    pipeline.reader.GetName().c_str());
+    return false;
+}
+
+void CWebmDecoder::DecodeRead(SPipeline& pipeline, uint32_t size)
+{
+    pipeline.image = nullptr;
+    pipeline.imageReferenced = false;
+    if (vpx_codec_decode(pipeline.codec, pipeline.buffer.data(), size, nullptr, kRealtimeDeadline) !=
         VPX_CODEC_OK)
         CodecError(pipeline.codec, "Failed to decode frame");
     vpx_codec_iter_t iterator = nullptr;
     while (vpx_image_t* image = vpx_codec_get_frame(pipeline.codec, &iterator))
         pipeline.image = image;
+    int updates = 0;
+    pipeline.imageReferenced = pipeline.image != nullptr &&
+                               vpx_codec_control(pipeline.codec, VP8D_GET_LAST_REF_UPDATES, &updates) ==
+                                   VPX_CODEC_OK &&
+                               updates != 0;
+}
+
+void CWebmDecoder::DecodeFrame(SPipeline& pipeline, const SFrameEntry& entry)
+{
+    pipeline.image = nullptr;
+    pipeline.imageReferenced = false;
+    if (ReadFrame(pipeline, entry))
+        DecodeRead(pipeline, entry.size);
 }
 
 bool CWebmDecoder::DecodeTo(SPipeline& pipeline, int32_t targetMs)
@@ -764,6 +781,17 @@ void CWebmDecoder::HoldPlanes(const vpx_image* image)
     m_Held.height = height;
 }
 
+void CWebmDecoder::PointAtPlanes(const vpx_image* image)
+{
+    m_Held.y = image->planes[VPX_PLANE_Y];
+    m_Held.u = image->planes[VPX_PLANE_U];
+    m_Held.v = image->planes[VPX_PLANE_V];
+    m_Held.yStride = image->stride[VPX_PLANE_Y];
+    m_Held.chromaStride = image->stride[VPX_PLANE_U];
+    m_Held.width = image->d_w;
+    m_Held.height = image->d_h;
+}
+
 bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
 {
     if (!target)
@@ -773,16 +801,29 @@ bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
     const vpx_image_t* image = m_Colour.image;
     if (image == nullptr)
         return false;
-    // The next frame (which the next update most likely asks for) decodes while this one is converted;
-    // libvpx decodes VP8 into memory of its own, so this frame is copied out first (about a third of the
-    // bytes the conversion writes).
+    // The next frame (which the next update most likely asks for) decodes while this one is converted.
+    // libvpx decodes VP8 into memory of its own and reuses it: a frame that became a reference (nearly every
+    // frame: each updates at least the last frame's) is only read while the next one decodes, since the
+    // next predicts from it, and its memory is only given to a frame decoded after that; so it is converted
+    // where it lies, and a render before the next decode shows it from there. Any other frame is copied out
+    // first (about a third of the bytes the conversion writes), and so is every frame followed by a key
+    // frame, which may change the size and with it reallocate all of libvpx's frames.
     if (CanDecodeAhead())
     {
-        HoldPlanes(image);
-        const std::function<void()> decodeNext = [this]
+        const SFrameEntry& next = m_Colour.index[static_cast<size_t>(m_Colour.lastDecoded) + 1];
+        const bool read = ReadFrame(m_Colour, next);
+        const bool nextIsKey = read && next.size > 0 && (m_Colour.buffer[0] & 1) == 0;
+        if (m_Colour.imageReferenced && read && !nextIsKey)
+            PointAtPlanes(image);
+        else
+            HoldPlanes(image);
+        const std::function<void()> decodeNext = [this, read, &next]
         {
             ++m_Colour.lastDecoded;
-            DecodeFrame(m_Colour, m_Colour.index[static_cast<size_t>(m_Colour.lastDecoded)]);
+            m_Colour.image = nullptr;
+            m_Colour.imageReferenced = false;
+            if (read)
+                DecodeRead(m_Colour, next.size);
             m_Colour.ahead = m_Colour.lastDecoded;
             m_Colour.showHeld = true;
         };

@@ -76,11 +76,14 @@ private:
         int32_t lastDecoded = -1;
         std::vector<uint8_t> buffer;
         vpx_image* image = nullptr;
-        // The frame decoded beside the last conversion (image holds it) while the one shown, a copy in
-        // m_Held, stays on screen; -1 when there is none. The next update that reaches it takes it up.
+        // The frame decoded beside the last conversion (image holds it) while the one shown, in m_Held (a
+        // copy, or libvpx's own memory where Render found that safe), stays on screen; -1 when there is
+        // none. The next update that reaches it takes it up.
         int32_t ahead = -1;
         // Render shows m_Held instead of image.
         bool showHeld = false;
+        // The last decode made image one of the decoder's reference frames (see Render).
+        bool imageReferenced = false;
     };
 
     bool LoadPipeline(SPipeline& pipeline);
@@ -90,11 +93,17 @@ private:
     // leaves no image.
     bool DecodeTo(SPipeline& pipeline, int32_t targetMs);
     void DecodeFrame(SPipeline& pipeline, const SFrameEntry& entry);
+    // The frame's bytes into the pipeline's buffer; false, with a message, when they cannot be read.
+    bool ReadFrame(SPipeline& pipeline, const SFrameEntry& entry);
+    // Decodes the bytes ReadFrame left in the buffer; image is the frame shown, or null.
+    void DecodeRead(SPipeline& pipeline, uint32_t size);
     // Whether Render may decode the colour's next frame beside converting the current one: no companion (its
     // frames would have to follow in step), another processor to run on and a next frame to decode.
     bool CanDecodeAhead() const;
     // Copies the planes of an image to m_Held: libvpx reuses the image's memory for the next frames.
     void HoldPlanes(const vpx_image* image);
+    // m_Held shows the image's planes where libvpx keeps them.
+    void PointAtPlanes(const vpx_image* image);
     void CodecError(vpx_codec_ctx* context, const char* message);
 
     SPipeline m_Colour;

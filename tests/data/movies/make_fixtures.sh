@@ -33,3 +33,9 @@ printf '\005' | dd of=green-latekey.mp4 bs=1 seek=$((stss + 15)) conv=notrunc st
 # A moving test pattern whose every frame differs from the others, so a test can tell one frame from the next.
 ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=48x32:rate=10:duration=1.2" -pix_fmt yuv420p -an \
     -map_metadata -1 -fflags +bitexact -flags:v +bitexact $vp8 moving.webm
+# The same pattern in two temporal layers with a key frame every four frames: every second frame updates none
+# of the decoder's reference frames (its memory is the next frame's), and each key frame follows such a frame.
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=48x32:rate=10:duration=1.2" -pix_fmt yuv420p -an \
+    -map_metadata -1 -fflags +bitexact -flags:v +bitexact $vp8 -g 4 \
+    -ts-parameters ts_number_layers=2:ts_target_bitrate=100,200:ts_rate_decimator=2,1:ts_periodicity=2:ts_layer_id=0,1:ts_layering_mode=2 \
+    layered.webm
