@@ -265,6 +265,11 @@ TEST_F(CGlDrawTest, DamagedPngsAreTakenAndRefusedAsOnTheNullBackEnd)
     ExpectDamagedPngsAsBothBackEnds(*renderer);
 }
 
+TEST_F(CGlDrawTest, TexturesThatDoNotLoadAreRefusedAndNamedAsOnTheNullBackEnd)
+{
+    ExpectLoadFailuresAsBothBackEnds(*renderer);
+}
+
 TEST_F(CGlDrawTest, RenderTexturesResizeByTheRuleOfBothBackEnds)
 {
     const std::shared_ptr<cRenderTarget> target = renderer->CreateRenderTexture(64, 32, "");

@@ -184,6 +184,11 @@ TEST_F(NullRendererTest, DamagedPngsAreTakenAndRefusedAsOnTheHardwareBackEnd)
     ExpectDamagedPngsAsBothBackEnds(*renderer);
 }
 
+TEST_F(NullRendererTest, TexturesThatDoNotLoadAreRefusedAndNamedAsOnTheHardwareBackEnd)
+{
+    ExpectLoadFailuresAsBothBackEnds(*renderer);
+}
+
 TEST_F(NullRendererTest, RenderTargetsResizeByTheRuleOfBothBackEnds)
 {
     std::shared_ptr<cRenderTarget> texture = renderer->CreateRenderTexture(64, 32, "");

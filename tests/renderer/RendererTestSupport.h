@@ -425,4 +425,62 @@ inline void ExpectDamagedPngsAsBothBackEnds(cRendererCommon& renderer)
     CGfxFileSystem::SetInstance(previous);
 }
 
+// What either back end makes of a texture file that does not load: a missing one, bytes no reader knows, a
+// picture cut in its header, an empty file. The same null answer and the same lines each time it is asked
+// for (nothing is kept, so a second request reads and warns again), ending in the renderer's one warning; a
+// missing file is also an error of each reader that opens it. A file that does load is then kept under its
+// name, and asked for again it is the same texture, the file not read again.
+inline void ExpectLoadFailuresAsBothBackEnds(cRendererCommon& renderer)
+{
+    std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    AppendPngChunk(png, "IHDR", PngHeaderData(4, 2));
+    AppendPngChunk(png, "IDAT", PngStoredImageData(4, 2));
+    AppendPngChunk(png, "IEND", {});
+    const std::vector<uint8_t> cut(png.begin(), png.begin() + 20);
+    const std::shared_ptr<CGfxFileSystem> previous = CGfxFileSystem::GetInstance();
+    const auto files = std::make_shared<CMemoryFileSystem>();
+    const auto gfxFiles =
+        std::make_shared<CGfxFileSystem>([files]() -> std::shared_ptr<IFileSystem> { return files; });
+    CGfxFileSystem::SetInstance(gfxFiles);
+    files->Add("noise.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    files->Add("cut_header.png", cut);
+    files->Add("empty.png", {});
+    const std::string notOpened = "Renderer: Error opening stream missing.png";
+    const std::string noContainer = "Can't open file 'missing.png'";
+    struct SCase
+    {
+        const char* m_Name;
+        std::vector<std::string> m_Lines;
+    } cases[] = {
+        // The texture containers (STEX, DDS), the whole-picture formats (PVR, ETC), the picture decoders.
+        {"missing.png",
+         {notOpened, noContainer, notOpened, noContainer, notOpened, notOpened, notOpened,
+          "Renderer: Can't load texture 'missing.png'"}},
+        {"noise.png", {"Renderer: Can't load texture 'noise.png'"}},
+        {"cut_header.png", {"Renderer: Can't load texture 'cut_header.png'"}},
+        {"empty.png", {"Renderer: Can't load texture 'empty.png'"}},
+    };
+    for (const SCase& row : cases)
+    {
+        for (int attempt = 0; attempt < 2; ++attempt)
+        {
+            CCapturedLog log;
+            EXPECT_EQ(renderer.LoadTexture(row.m_Name), nullptr) << row.m_Name;
+            EXPECT_EQ(log.Lines(), row.m_Lines) << row.m_Name << ", attempt " << attempt;
+            EXPECT_EQ(log.CountLetter('w'), 1) << row.m_Name;
+        }
+    }
+
+    files->Add("whole.png", png);
+    CCapturedLog log;
+    const std::shared_ptr<cTexture> texture = renderer.LoadTexture("whole.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->GetName(), "whole.png");
+    EXPECT_TRUE(texture->IsLoadedByName());
+    files->Add("whole.png", cut);
+    EXPECT_EQ(renderer.LoadTexture("whole.png"), texture);
+    EXPECT_TRUE(log.Lines().empty());
+    CGfxFileSystem::SetInstance(previous);
+}
+
 } // namespace Tovra::Test

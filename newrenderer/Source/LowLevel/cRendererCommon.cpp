@@ -644,6 +644,28 @@ void cRendererCommon::CountTexture(cTexture* texture, bool remove)
     TrimTextureStack(0);
 }
 
+std::shared_ptr<cTexture> cRendererCommon::LoadTexture(const std::string& fileName)
+{
+    if (std::shared_ptr<cTexture> cached = FindTexture(fileName))
+        return cached;
+    // A texture released while its name was still wanted comes back from the texture stack instead of
+    // being read again.
+    std::shared_ptr<cTexture> texture = TakeTexture(fileName);
+    if (!texture)
+        texture = LoadTextureFile(fileName);
+    if (!texture)
+    {
+        TV_RENDERER_LOG_WARNING("Can't load texture '%s'", fileName.c_str());
+        return nullptr;
+    }
+    texture->SetLoadedByName(true);
+    Lock();
+    AddToTextureCache(texture);
+    AddResource(texture);
+    Unlock();
+    return texture;
+}
+
 std::shared_ptr<cTexture> cRendererCommon::FindTexture(const std::string& name)
 {
     const auto entry = m_TextureCache.find(name);

@@ -123,6 +123,11 @@ public:
     std::shared_ptr<cTexture> CreateTexture(int32_t width, int32_t height, const void* pixels,
                                             uint32_t flags) override;
     using IRenderer::CreateTexture;
+    // A texture by file name, as every back end loads one: the live texture of that name when the cache
+    // holds one, else the one the texture stack kept under it, else a new one of the back end's kind read
+    // from the file. A file that does not load gives null and the warning "Can't load texture '<name>'"
+    // (after any message of the reader that refused it), and leaves nothing behind.
+    std::shared_ptr<cTexture> LoadTexture(const std::string& fileName) final;
     std::shared_ptr<IRendererHookObject> CreateHookObject(int32_t) override { return nullptr; }
     bool CaptureWindowImage(int32_t, int32_t) override { return false; }
     bool PaintWindowImage() override { return false; }
@@ -218,6 +223,18 @@ protected:
     void EndDrawBatch() { m_DrawBatchOpen = false; }
 
     void MakeCurrent();
+    // A new texture of the back end's kind, named fileName and loaded from that file; null when it does not
+    // load. LoadFileTexture serves both back ends.
+    virtual std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName) = 0;
+    template <typename TTexture>
+    static std::shared_ptr<cTexture> LoadFileTexture(const std::string& fileName)
+    {
+        std::shared_ptr<TTexture> texture = MakeRendererTexture<TTexture>();
+        texture->SetName(fileName);
+        if (!texture->Load(fileName))
+            return nullptr;
+        return texture;
+    }
     void AddResource(const std::shared_ptr<IRendererRes>& resource);
     // Enters a texture under its name; a live texture of the same name keeps its entry only while alive.
     void AddToTextureCache(const std::shared_ptr<cTexture>& texture);

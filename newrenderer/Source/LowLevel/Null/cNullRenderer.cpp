@@ -164,30 +164,9 @@ std::shared_ptr<cRenderTarget> cNullRenderer::CreateRenderTexture(int32_t width,
     return target;
 }
 
-std::shared_ptr<cTexture> cNullRenderer::LoadTexture(const std::string& fileName)
+std::shared_ptr<cTexture> cNullRenderer::LoadTextureFile(const std::string& fileName)
 {
-    if (std::shared_ptr<cTexture> cached = FindTexture(fileName))
-        return cached;
-    // As on the hardware back end, a texture released while its name was still wanted comes back from the
-    // texture stack instead of being read again.
-    std::shared_ptr<cTexture> texture = TakeTexture(fileName);
-    if (!texture)
-    {
-        std::shared_ptr<cNullTexture> loaded = MakeRendererTexture<cNullTexture>();
-        if (!loaded->Load(fileName))
-        {
-            TV_RENDERER_LOG_WARNING("Can't load texture '%s'", fileName.c_str());
-            return nullptr;
-        }
-        loaded->SetName(fileName);
-        texture = loaded;
-    }
-    texture->SetLoadedByName(true);
-    Lock();
-    AddToTextureCache(texture);
-    AddResource(texture);
-    Unlock();
-    return texture;
+    return LoadFileTexture<cNullTexture>(fileName);
 }
 
 std::shared_ptr<cTexture> cNullRenderer::CreateTexture(int32_t width, int32_t height, const void* pixels,

@@ -40,12 +40,14 @@ public:
     std::shared_ptr<cRenderTarget> CreateRenderWindow(const OsWinData& window) override;
     std::shared_ptr<cRenderTarget> CreateRenderTexture(int32_t width, int32_t height,
                                                        const std::string& name) override;
-    std::shared_ptr<cTexture> LoadTexture(const std::string& fileName) override;
     std::shared_ptr<cTexture> CreateTexture(int32_t width, int32_t height, const void* pixels, int32_t format,
                                             uint32_t flags) override;
     using cRendererCommon::CreateTexture;
 
     virtual void CreateDefaultWindow(int32_t width, int32_t height);
+
+protected:
+    std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName) override;
 
 private:
     bool m_FullScreen = false;

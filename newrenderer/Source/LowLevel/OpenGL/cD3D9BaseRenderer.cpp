@@ -1121,25 +1121,9 @@ std::shared_ptr<cRenderTarget> cD3D9BaseRenderer::CreateRenderTexture(int32_t wi
     return target;
 }
 
-std::shared_ptr<cTexture> cD3D9BaseRenderer::LoadTexture(const std::string& fileName)
+std::shared_ptr<cTexture> cD3D9BaseRenderer::LoadTextureFile(const std::string& fileName)
 {
-    if (std::shared_ptr<cTexture> cached = FindTexture(fileName))
-        return cached;
-    std::shared_ptr<cTexture> texture = TakeTexture(fileName);
-    if (!texture)
-    {
-        std::shared_ptr<cD3D9Texture> loaded = MakeRendererTexture<cD3D9Texture>();
-        loaded->SetName(fileName);
-        if (!loaded->Load(fileName))
-            return nullptr;
-        texture = loaded;
-    }
-    texture->SetLoadedByName(true);
-    Lock();
-    Unlock();
-    m_TextureCache[fileName] = texture;
-    AddResource(texture);
-    return texture;
+    return LoadFileTexture<cD3D9Texture>(fileName);
 }
 
 std::shared_ptr<cTexture> cD3D9BaseRenderer::CreateTexture(int32_t width, int32_t height, const void* pixels,

@@ -67,7 +67,6 @@ public:
     std::shared_ptr<cRenderTarget> CreateRenderWindow(const OsWinData& window) override;
     std::shared_ptr<cRenderTarget> CreateRenderTexture(int32_t width, int32_t height,
                                                        const std::string& name) override;
-    std::shared_ptr<cTexture> LoadTexture(const std::string& fileName) override;
     std::shared_ptr<cTexture> CreateTexture(int32_t width, int32_t height, const void* pixels, int32_t format,
                                             uint32_t reserved) override;
     using cRendererCommon::CreateTexture;
@@ -151,6 +150,7 @@ public:
     static uint32_t ToARGB(const color& value);
 
 protected:
+    std::shared_ptr<cTexture> LoadTextureFile(const std::string& fileName) override;
     // A draw of the bound buffers: gathered into the device's batch when it can be, else sent at once.
     D3D9::HRESULT DrawVertices(D3D9::D3DPRIMITIVETYPE type, cVertexBuffer& buffer, uint32_t startVertex,
                                uint32_t primitiveCount);

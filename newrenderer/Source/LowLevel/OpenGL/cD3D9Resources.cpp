@@ -188,11 +188,10 @@ bool cD3D9Texture::Load(const std::string& fileName)
 
     cD3D9BaseRenderer& renderer = *CurrentD3D9Renderer();
     const std::shared_ptr<Image32BitLoader> image = CreateImageLoader(fileName, true);
+    // A file no picture loader reads (missing or damaged) is named by the renderer's LoadTexture, as on
+    // every back end.
     if (!image)
-    {
-        TV_LOG_ERROR(3, "Can't create image loader for '%s'", fileName.c_str());
         return false;
-    }
     const uint32_t imageWidth = static_cast<uint32_t>(image->GetWidth());
     const uint32_t imageHeight = static_cast<uint32_t>(image->GetHeight());
     uint32_t width = imageWidth;
