@@ -19,6 +19,7 @@
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
 #include "newrenderer/Source/LowLevel/OpenGL/cD3D9Renderer.h"
+#include "tools/bench/BenchVideo.h"
 
 namespace Tovra::Bench
 {
@@ -30,23 +31,6 @@ constexpr int kSprite = 32;
 constexpr int kAtlas = 256;
 // The atlas page is cut into 8 x 8 cells; sprite n shows cell n mod 64.
 constexpr int kCells = 8;
-
-bool StartVideo(benchmark::State& state)
-{
-    if (!std::getenv("DISPLAY"))
-    {
-        state.SkipWithError("no X display (tools/bench.sh starts Xvfb)");
-        return false;
-    }
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    setenv("SDL_VIDEODRIVER", "x11", 0);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-    {
-        state.SkipWithError(SDL_GetError());
-        return false;
-    }
-    return true;
-}
 
 // Where sprite n lies: a grid over the picture, rows wrapping, later sprites over earlier ones.
 void SpritePlace(int index, float& x, float& y)

@@ -2,6 +2,10 @@
 // (container reading, decoding, colour conversion and upload), beside bare libvpx decoding of the same VP8
 // frames read out once in advance. The clips are made at set-up by the ffmpeg program (a moving test
 // pattern, 30 frames a second) in the system's temporary folder; without ffmpeg the cases are skipped.
+// MovieWebm720NullTexture plays it into a movie texture of the null back end, whose texture gives no pixels
+// to write: the decoder skips the conversion, and the frame costs its decode. MovieWebm720Upload plays the WebM clip into a movie texture of the hardware back end (OpenGL; under Xvfb
+// Mesa's software rasteriser), as a movie panel does, against libvpx decoding the same frames and a plain
+// OpenGL program uploading a picture of the frame's size each frame; both wait for the uploads to finish.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +14,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,15 +26,22 @@ extern "C"
 #include <vpx/vp8dx.h>
 #include <vpx/vpx_decoder.h>
 
+#include <SDL.h>
+#include <epoxy/gl.h>
+
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "newrenderer/Source/AnimatedElements/CMovieFrameBuffer.h"
+#include "newrenderer/Source/AnimatedElements/CTextureFrameTarget.h"
 #include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
 #include "newrenderer/Source/AnimatedElements/OggStreaming.h"
 #include "newrenderer/Source/AnimatedElements/WebmDecoder.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
+#include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "newrenderer/Source/LowLevel/OpenGL/cD3D9Renderer.h"
 #include "platform/Source/Threads/ParallelParts.h"
+#include "tools/bench/BenchVideo.h"
 
 extern char** environ;
 
@@ -115,8 +127,13 @@ void ServeClips()
     CGfxFileSystem::SetInstance(*gfx);
 }
 
+// The target a case plays into, made for the clip's size; finish runs after each pass (a texture's uploads
+// are waited for).
+using MakeTarget = std::function<std::shared_ptr<IMovieFrameTarget>(uint32_t width, uint32_t height)>;
+
 template <class TDecoder>
-void PlayEngine(benchmark::State& state, const std::string& extension)
+void PlayEngine(benchmark::State& state, const std::string& extension, const MakeTarget& makeTarget = {},
+                const std::function<void()>& finish = {})
 {
     if (Clip(extension).empty())
     {
@@ -133,8 +150,14 @@ void PlayEngine(benchmark::State& state, const std::string& extension)
     int width = 0;
     int height = 0;
     decoder.GetTextureSize(width, height);
-    auto target =
-        std::make_shared<CMovieFrameBuffer>(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    const std::shared_ptr<IMovieFrameTarget> target =
+        makeTarget ? makeTarget(static_cast<uint32_t>(width), static_cast<uint32_t>(height))
+                   : std::make_shared<CMovieFrameBuffer>(static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+    if (!target)
+    {
+        state.SkipWithError("no frame target");
+        return;
+    }
     int64_t frames = 0;
     for (auto _ : state)
     {
@@ -146,7 +169,9 @@ void PlayEngine(benchmark::State& state, const std::string& extension)
             decoder.Render(target);
             ++frames;
         }
-        benchmark::DoNotOptimize(target->GetPixel(0, 0));
+        if (finish)
+            finish();
+        benchmark::ClobberMemory();
     }
     decoder.Unload();
     state.counters["frames/s"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
@@ -198,7 +223,9 @@ std::vector<std::vector<uint8_t>> Vp8Frames(const std::string& file)
     return frames;
 }
 
-void MovieWebmBare(benchmark::State& state)
+// libvpx decoding the clip's frames; shown runs for each frame decoded (an upload), finish after each pass.
+void DecodeBare(benchmark::State& state, const std::function<void()>& shown = {},
+                const std::function<void()>& finish = {})
 {
     const std::string file = Clip("webm");
     const std::vector<std::vector<uint8_t>> frames = file.empty() ? decltype(frames){} : Vp8Frames(file);
@@ -219,19 +246,129 @@ void MovieWebmBare(benchmark::State& state)
             while (vpx_image_t* image = vpx_codec_get_frame(&codec, &iterator))
             {
                 benchmark::DoNotOptimize(image->planes[0][0]);
+                if (shown)
+                    shown();
                 ++decoded;
             }
         }
         vpx_codec_destroy(&codec);
+        if (finish)
+            finish();
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(decoded), benchmark::Counter::kIsRate);
+}
+
+void MovieWebmBare(benchmark::State& state)
+{
+    DecodeBare(state);
+}
+
+void MovieWebmNullTextureEngine(benchmark::State& state)
+{
+    cNullRenderer renderer;
+    if (!renderer.Init(OsWinData(), 1280, 720))
+    {
+        state.SkipWithError("no null renderer");
+        return;
+    }
+    std::shared_ptr<cTexture> texture;
+    PlayEngine<CWebmDecoder>(state, "webm",
+                             [&texture, &renderer](uint32_t width, uint32_t height) -> std::shared_ptr<IMovieFrameTarget>
+                             {
+                                 texture = renderer.CreateTexture(static_cast<int32_t>(width),
+                                                                  static_cast<int32_t>(height), nullptr, 0, 0);
+                                 return texture ? std::make_shared<CTextureFrameTarget>(texture) : nullptr;
+                             });
+    texture.reset();
+    renderer.Finalize();
+}
+
+constexpr int kUploadWidth = 1280;
+constexpr int kUploadHeight = 720;
+
+void MovieWebmUploadEngine(benchmark::State& state)
+{
+    if (!StartVideo(state))
+        return;
+    SDL_Window* window = SDL_CreateWindow("bench", 0, 0, kUploadWidth, kUploadHeight,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!window)
+    {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    {
+        const auto renderer = std::make_shared<cD3D9Renderer>();
+        if (!renderer->Init(OsWinData(window), kUploadWidth, kUploadHeight))
+            state.SkipWithError("no hardware renderer");
+        else
+        {
+            std::shared_ptr<cTexture> texture;
+            // The movie panel's texture: the frame's size, 32-bit colour, filled by the decoder.
+            PlayEngine<CWebmDecoder>(
+                state, "webm",
+                [&texture, &renderer](uint32_t width, uint32_t height) -> std::shared_ptr<IMovieFrameTarget>
+                {
+                    texture = renderer->CreateTexture(static_cast<int32_t>(width), static_cast<int32_t>(height),
+                                                      nullptr, 0, 0);
+                    return texture ? std::make_shared<CTextureFrameTarget>(texture) : nullptr;
+                },
+                [] { glFinish(); });
+            texture.reset();
+            renderer->Finalize();
+        }
+    }
+    SDL_DestroyWindow(window);
+}
+
+// libvpx decoding, and each frame a picture of the frame's size (32-bit colour, as the converted frame)
+// sent to an OpenGL texture as the back end sends one.
+void MovieWebmUploadBare(benchmark::State& state)
+{
+    if (!StartVideo(state))
+        return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, kUploadWidth, kUploadHeight,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context)
+    {
+        state.SkipWithError(SDL_GetError());
+        if (window)
+            SDL_DestroyWindow(window);
+        return;
+    }
+    std::vector<uint8_t> picture(static_cast<size_t>(kUploadWidth) * kUploadHeight * 4);
+    for (size_t at = 0; at < picture.size(); ++at)
+        picture[at] = static_cast<uint8_t>(at * 7 + (at >> 12));
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kUploadWidth, kUploadHeight, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    DecodeBare(
+        state,
+        [&picture]
+        {
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kUploadWidth, kUploadHeight, GL_BGRA, GL_UNSIGNED_BYTE,
+                            picture.data());
+        },
+        [] { glFinish(); });
+    glDeleteTextures(1, &texture);
+    SDL_GL_DeleteContext(context);
+    SDL_DestroyWindow(window);
 }
 } // namespace
 
 BENCHMARK(MovieWebmEngine)->Name("MovieWebm720/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieWebmBare)->Name("MovieWebm720/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieWebmEngineSerial)->Name("MovieWebm720/engine_serial")->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieWebmNullTextureEngine)->Name("MovieWebm720NullTexture/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieWebmBare)->Name("MovieWebm720NullTexture/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieWebmUploadEngine)->Name("MovieWebm720Upload/engine")->Unit(benchmark::kMillisecond);
+BENCHMARK(MovieWebmUploadBare)->Name("MovieWebm720Upload/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieOgvEngine)->Name("MovieOgv720/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(MovieMp4Engine)->Name("MovieMp4720/engine")->Unit(benchmark::kMillisecond);
 } // namespace Tovra::Bench
