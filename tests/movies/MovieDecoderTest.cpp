@@ -1,11 +1,13 @@
 #include "MovieTestSupport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <random>
 
 #include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
+#include "newrenderer/Source/AnimatedElements/DecodeAheadChoice.h"
 #include "newrenderer/Source/AnimatedElements/MovieDecoderFactory.h"
 #include "newrenderer/Source/AnimatedElements/OggStreaming.h"
 #include "newrenderer/Source/AnimatedElements/WebmDecoder.h"
@@ -369,6 +371,8 @@ void MovieDecoderTest::ExpectDecodingAheadAsSerial(const char* fixture)
     {
         std::string seen;
         auto decoder = std::make_shared<CWebmDecoder>();
+        // Every render that can decode ahead does, whatever the timings say.
+        decoder->SetDecodeAheadByCost(false);
         if (!decoder->DoCreate("clip.webm") || !decoder->DoLoad())
             return std::string("no load");
         // The renders go in turn to two of the frame's size, one with a margin column and row, and one that
@@ -423,6 +427,56 @@ void MovieDecoderTest::ExpectDecodingAheadAsSerial(const char* fixture)
     EXPECT_TRUE(serialFrames[0] == serialFrames[1]);
     EXPECT_FALSE(serialFrames[0] == serialFrames[4]);
     EXPECT_FALSE(serialFrames[4] == serialFrames[5]);
+}
+
+// The choice between decoding ahead and one after the other follows what each cost lately: it starts
+// decoding ahead, times the other way once, then takes the cheaper and looks at the dearer now and then, so
+// a change of load turns it within one look.
+TEST(DecodeAheadChoice, TakesTheWayThatCostLessAndFollowsAChange)
+{
+    // The ways chosen for renders 0..count-1, each costing what cost(render, ahead) says.
+    const auto choose = [](int count, const std::function<int64_t(int, bool)>& cost)
+    {
+        CDecodeAheadChoice choice;
+        std::string ways;
+        for (int render = 0; render < count; ++render)
+        {
+            const bool ahead = choice.Ahead();
+            ways += ahead ? 'a' : 's';
+            if (ahead)
+                choice.NoteAhead(cost(render, true));
+            else
+                choice.NoteSerial(cost(render, false));
+        }
+        return ways;
+    };
+    const auto share = [](const std::string& ways, char way, size_t from)
+    { return static_cast<double>(std::count(ways.begin() + static_cast<ptrdiff_t>(from), ways.end(), way)) /
+             static_cast<double>(ways.size() - from); };
+    constexpr int64_t kMicro = 1000;
+
+    // A free helper: the render beside the decode costs 0.1 ms against a conversion of 0.6 ms.
+    const std::string cheapAhead = choose(200, [](int, bool ahead) { return ahead ? 100 * kMicro : 600 * kMicro; });
+    EXPECT_EQ(cheapAhead.substr(0, 9), "aaaaaaaas");
+    EXPECT_GE(share(cheapAhead, 'a', 0), 0.9) << cheapAhead;
+    EXPECT_NE(cheapAhead.find('s', 9), std::string::npos) << "the other way is looked at again";
+
+    // A held-up helper: 2 ms beside the decode against the same conversion.
+    const std::string dearAhead = choose(200, [](int, bool ahead) { return ahead ? 2000 * kMicro : 600 * kMicro; });
+    EXPECT_GE(share(dearAhead, 's', 9), 0.9) << dearAhead;
+    EXPECT_NE(dearAhead.find('a', 9), std::string::npos) << "the other way is looked at again";
+
+    // The load comes at render 100 and goes at render 200.
+    const std::string change = choose(300,
+                                      [](int render, bool ahead)
+                                      {
+                                          const bool loaded = render >= 100 && render < 200;
+                                          return ahead ? (loaded ? 3000 : 100) * kMicro : 600 * kMicro;
+                                      });
+    const size_t turn = CDecodeAheadChoice::kProbeInterval + CDecodeAheadChoice::kProbeLength + 8;
+    EXPECT_GE(share(change.substr(0, 100), 'a', 0), 0.9) << change;
+    EXPECT_GE(share(change.substr(100 + turn, 100 - turn), 's', 0), 0.9) << change;
+    EXPECT_GE(share(change.substr(200 + turn), 'a', 0), 0.9) << change;
 }
 
 TEST_F(MovieDecoderTest, OggSkipsAnAudioStreamBeforeTheVideo)

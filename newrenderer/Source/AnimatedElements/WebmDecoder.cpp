@@ -1,6 +1,7 @@
 #include "newrenderer/Source/AnimatedElements/WebmDecoder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -808,17 +809,22 @@ bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
     // where it lies, and a render before the next decode shows it from there. Any other frame is copied out
     // first (about a third of the bytes the conversion writes), and so is every frame followed by a key
     // frame, which may change the size and with it reallocate all of libvpx's frames.
-    if (CanDecodeAhead())
+    using Clock = std::chrono::steady_clock;
+    const bool canDecodeAhead = CanDecodeAhead();
+    if (canDecodeAhead && (!m_DecodeAheadByCost || m_AheadChoice.Ahead()))
     {
         const SFrameEntry& next = m_Colour.index[static_cast<size_t>(m_Colour.lastDecoded) + 1];
         const bool read = ReadFrame(m_Colour, next);
+        const Clock::time_point start = Clock::now();
         const bool nextIsKey = read && next.size > 0 && (m_Colour.buffer[0] & 1) == 0;
         if (m_Colour.imageReferenced && read && !nextIsKey)
             PointAtPlanes(image);
         else
             HoldPlanes(image);
-        const std::function<void()> decodeNext = [this, read, &next]
+        Clock::duration decoding{};
+        const std::function<void()> decodeNext = [this, read, &next, &decoding]
         {
+            const Clock::time_point decodeStart = Clock::now();
             ++m_Colour.lastDecoded;
             m_Colour.image = nullptr;
             m_Colour.imageReferenced = false;
@@ -826,8 +832,11 @@ bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
                 DecodeRead(m_Colour, next.size);
             m_Colour.ahead = m_Colour.lastDecoded;
             m_Colour.showHeld = true;
+            decoding = Clock::now() - decodeStart;
         };
-        return UploadFrame(*target, m_Held, nullptr, &decodeNext);
+        const bool drawn = UploadFrame(*target, m_Held, nullptr, &decodeNext);
+        m_AheadChoice.NoteAhead(std::chrono::nanoseconds(Clock::now() - start - decoding).count());
+        return drawn;
     }
     SMovieFramePlanes colour;
     colour.y = image->planes[VPX_PLANE_Y];
@@ -846,7 +855,11 @@ bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
         alpha.width = alphaImage->d_w;
         alpha.height = alphaImage->d_h;
     }
-    return UploadFrame(*target, colour, alphaImage != nullptr ? &alpha : nullptr);
+    const Clock::time_point start = Clock::now();
+    const bool drawn = UploadFrame(*target, colour, alphaImage != nullptr ? &alpha : nullptr);
+    if (canDecodeAhead)
+        m_AheadChoice.NoteSerial(std::chrono::nanoseconds(Clock::now() - start).count());
+    return drawn;
 }
 
 void CWebmDecoder::Rewind()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "newrenderer/Source/AnimatedElements/CMovieDecoder.h"
+#include "newrenderer/Source/AnimatedElements/DecodeAheadChoice.h"
 
 struct vpx_codec_ctx;
 struct vpx_image;
@@ -61,6 +62,9 @@ public:
     };
 
     size_t GetFrameIndexSize() const { return m_Colour.index.size(); }
+    // Whether a render that can decode the next frame beside converting does so by what each way has cost
+    // lately (the default; see CDecodeAheadChoice), or whenever it can (for tests).
+    void SetDecodeAheadByCost(bool byCost) { m_DecodeAheadByCost = byCost; }
 
 private:
     struct SPipeline
@@ -110,5 +114,7 @@ private:
     SPipeline m_Alpha;
     SMovieFramePlanes m_Held;
     std::vector<uint8_t> m_HeldBytes;
+    CDecodeAheadChoice m_AheadChoice;
+    bool m_DecodeAheadByCost = true;
 };
 } // namespace Tovra
