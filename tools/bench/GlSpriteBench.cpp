@@ -148,22 +148,10 @@ GLuint Compile(GLenum type, const char* source)
 
 void GlSpritesBare(benchmark::State& state, int sprites)
 {
-    if (!StartVideo(state))
+    const CBareGlWindow gl(state, kWidth, kHeight);
+    if (!gl)
         return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_Window* window =
-        SDL_CreateWindow("bare", 0, 0, kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context)
-    {
-        state.SkipWithError(SDL_GetError());
-        if (window)
-            SDL_DestroyWindow(window);
-        return;
-    }
+    SDL_Window* const window = gl.GetWindow();
     SDL_GL_SetSwapInterval(0);
 
     const GLuint program = glCreateProgram();
@@ -274,8 +262,6 @@ void main() { result = texture(page, vUv) * vColour; })");
     glDeleteProgram(program);
     glDeleteShader(vertexShader);
     glDeleteShader(fragmentShader);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
 }
 } // namespace
 

@@ -326,21 +326,9 @@ void MovieWebmUploadEngine(benchmark::State& state)
 // sent to an OpenGL texture as the back end sends one.
 void MovieWebmUploadBare(benchmark::State& state)
 {
-    if (!StartVideo(state))
+    const CBareGlWindow gl(state, kUploadWidth, kUploadHeight);
+    if (!gl)
         return;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    SDL_Window* window = SDL_CreateWindow("bare", 0, 0, kUploadWidth, kUploadHeight,
-                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    SDL_GLContext context = window ? SDL_GL_CreateContext(window) : nullptr;
-    if (!context)
-    {
-        state.SkipWithError(SDL_GetError());
-        if (window)
-            SDL_DestroyWindow(window);
-        return;
-    }
     std::vector<uint8_t> picture(static_cast<size_t>(kUploadWidth) * kUploadHeight * 4);
     for (size_t at = 0; at < picture.size(); ++at)
         picture[at] = static_cast<uint8_t>(at * 7 + (at >> 12));
@@ -357,8 +345,6 @@ void MovieWebmUploadBare(benchmark::State& state)
         },
         [] { glFinish(); });
     glDeleteTextures(1, &texture);
-    SDL_GL_DeleteContext(context);
-    SDL_DestroyWindow(window);
 }
 } // namespace
 

@@ -782,15 +782,26 @@ void CWebmDecoder::HoldPlanes(const vpx_image* image)
     m_Held.height = height;
 }
 
+namespace
+{
+// The planes of a decoded image where libvpx keeps them.
+SMovieFramePlanes VpxImagePlanes(const vpx_image_t& image)
+{
+    SMovieFramePlanes planes;
+    planes.y = image.planes[VPX_PLANE_Y];
+    planes.u = image.planes[VPX_PLANE_U];
+    planes.v = image.planes[VPX_PLANE_V];
+    planes.yStride = image.stride[VPX_PLANE_Y];
+    planes.chromaStride = image.stride[VPX_PLANE_U];
+    planes.width = image.d_w;
+    planes.height = image.d_h;
+    return planes;
+}
+} // namespace
+
 void CWebmDecoder::PointAtPlanes(const vpx_image* image)
 {
-    m_Held.y = image->planes[VPX_PLANE_Y];
-    m_Held.u = image->planes[VPX_PLANE_U];
-    m_Held.v = image->planes[VPX_PLANE_V];
-    m_Held.yStride = image->stride[VPX_PLANE_Y];
-    m_Held.chromaStride = image->stride[VPX_PLANE_U];
-    m_Held.width = image->d_w;
-    m_Held.height = image->d_h;
+    m_Held = VpxImagePlanes(*image);
 }
 
 bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
@@ -838,14 +849,7 @@ bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
         m_AheadChoice.NoteAhead(std::chrono::nanoseconds(Clock::now() - start - decoding).count());
         return drawn;
     }
-    SMovieFramePlanes colour;
-    colour.y = image->planes[VPX_PLANE_Y];
-    colour.u = image->planes[VPX_PLANE_U];
-    colour.v = image->planes[VPX_PLANE_V];
-    colour.yStride = image->stride[VPX_PLANE_Y];
-    colour.chromaStride = image->stride[VPX_PLANE_U];
-    colour.width = image->d_w;
-    colour.height = image->d_h;
+    const SMovieFramePlanes colour = VpxImagePlanes(*image);
     SMovieFramePlanes alpha;
     const vpx_image_t* alphaImage = m_HasAlpha ? m_Alpha.image : nullptr;
     if (alphaImage != nullptr)
