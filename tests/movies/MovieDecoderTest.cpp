@@ -346,14 +346,15 @@ TEST_F(MovieDecoderTest, FrameIsReportedOpaqueOnlyWhenItCoversTheTargetWithoutAl
 // With a second processor the WebM decoder decodes the next frame while it converts the current one. What
 // a caller sees (each update's answer and every rendered frame's bytes) must be what the serial decoder
 // gives, through repeated renders, waits within a frame, jumps, going back, the step limit, the end, an
-// unload and destruction right after a render (ASan checks nothing is left writing). Both clips are 48x32,
-// 12 frames 100 ms apart, each one different; in the layered one every second frame is no reference frame
-// (libvpx decodes the next frame into its memory) and every fourth is a key frame.
+// unload and destruction right after a render (ASan checks nothing is left writing or reading). The clips
+// are 48x32, 12 frames 100 ms apart, each one different; in the layered one every second frame is no
+// reference frame (libvpx decodes the next frame into its memory) and every fourth is a key frame; the
+// resized one turns 32x24 at its seventh frame, a key frame (libvpx makes all its frames anew).
 TEST_F(MovieDecoderTest, WebmDecodingAheadShowsWhatTheSerialDecoderShows)
 {
     if (GetParallelThreadCount() < 2)
         GTEST_SKIP() << "one processor: the decoder runs serially";
-    for (const char* fixture : {"moving.webm", "layered.webm"})
+    for (const char* fixture : {"moving.webm", "layered.webm", "resized.webm"})
     {
         SCOPED_TRACE(fixture);
         ExpectDecodingAheadAsSerial(fixture);
@@ -398,6 +399,8 @@ void MovieDecoderTest::ExpectDecodingAheadAsSerial(const char* fixture)
         decoder->SetDecodeStepLimit(1);
         update(0.9f), render(), update(0.9f), render(), render();
         decoder->SetDecodeStepLimit(100000);
+        // Frame by frame over the middle (in the resized clip, into the change of size).
+        update(0.5f), render(), update(0.6f), render(), update(0.7f), render();
         update(1.1f), render();
         update(2.0f), render();
         update(0.0f), render(), update(0.1f), update(0.2f), render();

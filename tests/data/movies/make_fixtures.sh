@@ -39,3 +39,12 @@ ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=48x32:rate=10:duration=1.2"
     -map_metadata -1 -fflags +bitexact -flags:v +bitexact $vp8 -g 4 \
     -ts-parameters ts_number_layers=2:ts_target_bitrate=100,200:ts_rate_decimator=2,1:ts_periodicity=2:ts_layer_id=0,1:ts_layering_mode=2 \
     layered.webm
+# The pattern at 48x32 for six frames, then at 32x24 from a key frame on: libvpx makes all its frames anew
+# at the change of size.
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=48x32:rate=10:duration=0.6" -pix_fmt yuv420p -an \
+    -map_metadata -1 -fflags +bitexact -flags:v +bitexact $vp8 resized-a.webm
+ffmpeg -loglevel error -y -f lavfi -i "testsrc2=size=32x24:rate=10:duration=0.6" -pix_fmt yuv420p -an \
+    -map_metadata -1 -fflags +bitexact -flags:v +bitexact $vp8 resized-b.webm
+printf "file 'resized-a.webm'\nfile 'resized-b.webm'\n" > resized.txt
+ffmpeg -loglevel error -y -f concat -safe 0 -i resized.txt -c copy -map_metadata -1 -fflags +bitexact resized.webm
+rm resized-a.webm resized-b.webm resized.txt
