@@ -49,7 +49,7 @@ protected:
     }
     static std::string Clip(const SMovieKind& kind) { return std::string("clip") + kind.extension; }
     // Plays one script with the thread limit at 1 and then without one; see the test that uses it.
-    void ExpectDecodingAheadAsSerial(const char* fixture);
+    void ExpectDecodingAheadAsSerial(const char* fixture, const char* companion = nullptr);
 };
 } // namespace
 
@@ -349,7 +349,9 @@ TEST_F(MovieDecoderTest, FrameIsReportedOpaqueOnlyWhenItCoversTheTargetWithoutAl
 // unload and destruction right after a render (ASan checks nothing is left writing or reading). The clips
 // are 48x32, 12 frames 100 ms apart, each one different; in the layered one every second frame is no
 // reference frame (libvpx decodes the next frame into its memory) and every fourth is a key frame; the
-// resized one turns 32x24 at its seventh frame, a key frame (libvpx makes all its frames anew).
+// resized one turns 32x24 at its seventh frame, a key frame (libvpx makes all its frames anew). With an
+// alpha companion both decode ahead together: the layered clip as the moving one's companion, and the
+// resized one, whose frames stop matching the colour's at the change of size.
 TEST_F(MovieDecoderTest, WebmDecodingAheadShowsWhatTheSerialDecoderShows)
 {
     if (GetParallelThreadCount() < 2)
@@ -359,11 +361,20 @@ TEST_F(MovieDecoderTest, WebmDecodingAheadShowsWhatTheSerialDecoderShows)
         SCOPED_TRACE(fixture);
         ExpectDecodingAheadAsSerial(fixture);
     }
+    for (const char* companion : {"layered.webm", "resized.webm"})
+    {
+        SCOPED_TRACE(std::string("moving.webm with ") + companion);
+        ExpectDecodingAheadAsSerial("moving.webm", companion);
+    }
+    std::filesystem::remove(Game() / "clip_alpha.webm");
 }
 
-void MovieDecoderTest::ExpectDecodingAheadAsSerial(const char* fixture)
+void MovieDecoderTest::ExpectDecodingAheadAsSerial(const char* fixture, const char* companion)
 {
-    Install({{"clip.webm", fixture}});
+    if (companion != nullptr)
+        Install({{"clip.webm", fixture}, {"clip_alpha.webm", companion}});
+    else
+        Install({{"clip.webm", fixture}});
     struct SScope
     {
         ~SScope() { SetParallelThreadLimit(0); }

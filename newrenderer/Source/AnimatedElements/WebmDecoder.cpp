@@ -612,6 +612,8 @@ void CWebmDecoder::UnloadPipeline(SPipeline& pipeline)
     pipeline.image = nullptr;
     pipeline.ahead = -1;
     pipeline.showHeld = false;
+    pipeline.held = SMovieFramePlanes();
+    std::vector<uint8_t>().swap(pipeline.heldBytes);
     pipeline.segmentLoaded = false;
     pipeline.width = 0;
     pipeline.height = 0;
@@ -631,8 +633,6 @@ void CWebmDecoder::Unload()
     UnloadPipeline(m_Colour);
     if (m_HasAlpha)
         UnloadPipeline(m_Alpha);
-    m_Held = SMovieFramePlanes();
-    std::vector<uint8_t>().swap(m_HeldBytes);
 }
 
 bool CWebmDecoder::GetSize(int& width, int& height)
@@ -742,46 +742,6 @@ bool CWebmDecoder::Update(float time, bool absolute)
     return DecodeTo(m_Alpha, target);
 }
 
-bool CWebmDecoder::CanDecodeAhead() const
-{
-    return !m_HasAlpha && m_Colour.codec != nullptr && m_Colour.ahead < 0 && m_Colour.lastDecoded >= 0 &&
-           static_cast<size_t>(m_Colour.lastDecoded) + 1 < m_Colour.index.size() &&
-           GetParallelThreadCount() > 1;
-}
-
-void CWebmDecoder::HoldPlanes(const vpx_image* image)
-{
-    const uint32_t width = image->d_w;
-    const uint32_t height = image->d_h;
-    const uint32_t chromaWidth = (width + 1) / 2;
-    const uint32_t chromaHeight = (height + 1) / 2;
-    // Rows keep some of the decoder's slack behind them, for converters that read whole vectors.
-    const size_t yStride = (size_t{width} + 63) / 32 * 32;
-    const size_t chromaStride = (size_t{chromaWidth} + 63) / 32 * 32;
-    const size_t yBytes = yStride * height;
-    const size_t chromaBytes = chromaStride * chromaHeight;
-    m_HeldBytes.resize(yBytes + 2 * chromaBytes + 64);
-    uint8_t* y = m_HeldBytes.data();
-    uint8_t* u = y + yBytes;
-    uint8_t* v = u + chromaBytes;
-    const auto copy = [](uint8_t* to, size_t toStride, const uint8_t* from, int32_t fromStride, uint32_t bytes,
-                         uint32_t rows)
-    {
-        for (uint32_t row = 0; row < rows; ++row)
-            std::memcpy(to + toStride * row, from + static_cast<ptrdiff_t>(fromStride) * row, bytes);
-    };
-    copy(y, yStride, image->planes[VPX_PLANE_Y], image->stride[VPX_PLANE_Y], width, height);
-    copy(u, chromaStride, image->planes[VPX_PLANE_U], image->stride[VPX_PLANE_U], chromaWidth, chromaHeight);
-    copy(v, chromaStride, image->planes[VPX_PLANE_V], image->stride[VPX_PLANE_V], chromaWidth, chromaHeight);
-    m_Held.y = y;
-    m_Held.u = u;
-    m_Held.v = v;
-    m_Held.yStride = static_cast<int32_t>(yStride);
-    m_Held.chromaStride = static_cast<int32_t>(chromaStride);
-    m_Held.width = width;
-    m_Held.height = height;
-}
-
 namespace
 {
 // The planes of a decoded image where libvpx keeps them.
@@ -799,17 +759,99 @@ SMovieFramePlanes VpxImagePlanes(const vpx_image_t& image)
 }
 } // namespace
 
-void CWebmDecoder::PointAtPlanes(const vpx_image* image)
+bool CWebmDecoder::CanDecodeAhead() const
 {
-    m_Held = VpxImagePlanes(*image);
+    const auto hasNext = [](const SPipeline& pipeline)
+    {
+        return pipeline.codec != nullptr && pipeline.image != nullptr && pipeline.ahead < 0 &&
+               pipeline.lastDecoded >= 0 && static_cast<size_t>(pipeline.lastDecoded) + 1 < pipeline.index.size();
+    };
+    if (!hasNext(m_Colour) || GetParallelThreadCount() <= 1)
+        return false;
+    if (!m_HasAlpha)
+        return true;
+    // The companion's next frame must be the one the next update takes with the colour's.
+    const size_t next = static_cast<size_t>(m_Colour.lastDecoded) + 1;
+    return hasNext(m_Alpha) && m_Alpha.lastDecoded == m_Colour.lastDecoded &&
+           m_Alpha.index[next].timecode == m_Colour.index[next].timecode;
 }
+
+bool CWebmDecoder::HoldForDecodeAhead(SPipeline& pipeline)
+{
+    const SFrameEntry& next = pipeline.index[static_cast<size_t>(pipeline.lastDecoded) + 1];
+    const bool read = ReadFrame(pipeline, next);
+    const bool nextIsKey = read && next.size > 0 && (pipeline.buffer[0] & 1) == 0;
+    if (pipeline.imageReferenced && read && !nextIsKey)
+        pipeline.held = VpxImagePlanes(*pipeline.image);
+    else
+        HoldPlanes(pipeline);
+    return read;
+}
+
+void CWebmDecoder::DecodeAhead(SPipeline& pipeline, bool read)
+{
+    ++pipeline.lastDecoded;
+    pipeline.image = nullptr;
+    pipeline.imageReferenced = false;
+    if (read)
+        DecodeRead(pipeline, pipeline.index[static_cast<size_t>(pipeline.lastDecoded)].size);
+    pipeline.ahead = pipeline.lastDecoded;
+    pipeline.showHeld = true;
+}
+
+void CWebmDecoder::HoldPlanes(SPipeline& pipeline)
+{
+    const vpx_image_t* image = pipeline.image;
+    const uint32_t width = image->d_w;
+    const uint32_t height = image->d_h;
+    const uint32_t chromaWidth = (width + 1) / 2;
+    const uint32_t chromaHeight = (height + 1) / 2;
+    // Rows keep some of the decoder's slack behind them, for converters that read whole vectors.
+    const size_t yStride = (size_t{width} + 63) / 32 * 32;
+    const size_t chromaStride = (size_t{chromaWidth} + 63) / 32 * 32;
+    const size_t yBytes = yStride * height;
+    const size_t chromaBytes = chromaStride * chromaHeight;
+    pipeline.heldBytes.resize(yBytes + 2 * chromaBytes + 64);
+    uint8_t* y = pipeline.heldBytes.data();
+    uint8_t* u = y + yBytes;
+    uint8_t* v = u + chromaBytes;
+    const auto copy = [](uint8_t* to, size_t toStride, const uint8_t* from, int32_t fromStride, uint32_t bytes,
+                         uint32_t rows)
+    {
+        for (uint32_t row = 0; row < rows; ++row)
+            std::memcpy(to + toStride * row, from + static_cast<ptrdiff_t>(fromStride) * row, bytes);
+    };
+    copy(y, yStride, image->planes[VPX_PLANE_Y], image->stride[VPX_PLANE_Y], width, height);
+    copy(u, chromaStride, image->planes[VPX_PLANE_U], image->stride[VPX_PLANE_U], chromaWidth, chromaHeight);
+    copy(v, chromaStride, image->planes[VPX_PLANE_V], image->stride[VPX_PLANE_V], chromaWidth, chromaHeight);
+    SMovieFramePlanes& held = pipeline.held;
+    held.y = y;
+    held.u = u;
+    held.v = v;
+    held.yStride = static_cast<int32_t>(yStride);
+    held.chromaStride = static_cast<int32_t>(chromaStride);
+    held.width = width;
+    held.height = height;
+}
+
+
 
 bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
 {
     if (!target)
         return false;
+    // The companion's luma, where it is shown from.
+    SMovieFramePlanes alpha;
+    const SMovieFramePlanes* alphaShown = nullptr;
+    if (m_HasAlpha && m_Alpha.showHeld)
+        alphaShown = &m_Alpha.held;
+    else if (m_HasAlpha && m_Alpha.image != nullptr)
+    {
+        alpha = VpxImagePlanes(*m_Alpha.image);
+        alphaShown = &alpha;
+    }
     if (m_Colour.showHeld)
-        return UploadFrame(*target, m_Held, nullptr);
+        return UploadFrame(*target, m_Colour.held, alphaShown);
     const vpx_image_t* image = m_Colour.image;
     if (image == nullptr)
         return false;
@@ -819,48 +861,31 @@ bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
     // next predicts from it, and its memory is only given to a frame decoded after that; so it is converted
     // where it lies, and a render before the next decode shows it from there. Any other frame is copied out
     // first (about a third of the bytes the conversion writes), and so is every frame followed by a key
-    // frame, which may change the size and with it reallocate all of libvpx's frames.
+    // frame, which may change the size and with it reallocate all of libvpx's frames. A companion's frame
+    // is held and decoded ahead alike, beside the colour's.
     using Clock = std::chrono::steady_clock;
     const bool canDecodeAhead = CanDecodeAhead();
     if (canDecodeAhead && (!m_DecodeAheadByCost || m_AheadChoice.Ahead()))
     {
-        const SFrameEntry& next = m_Colour.index[static_cast<size_t>(m_Colour.lastDecoded) + 1];
-        const bool read = ReadFrame(m_Colour, next);
         const Clock::time_point start = Clock::now();
-        const bool nextIsKey = read && next.size > 0 && (m_Colour.buffer[0] & 1) == 0;
-        if (m_Colour.imageReferenced && read && !nextIsKey)
-            PointAtPlanes(image);
-        else
-            HoldPlanes(image);
+        const bool colourRead = HoldForDecodeAhead(m_Colour);
+        const bool alphaRead = m_HasAlpha && HoldForDecodeAhead(m_Alpha);
         Clock::duration decoding{};
-        const std::function<void()> decodeNext = [this, read, &next, &decoding]
+        const std::function<void()> decodeNext = [this, colourRead, alphaRead, &decoding]
         {
             const Clock::time_point decodeStart = Clock::now();
-            ++m_Colour.lastDecoded;
-            m_Colour.image = nullptr;
-            m_Colour.imageReferenced = false;
-            if (read)
-                DecodeRead(m_Colour, next.size);
-            m_Colour.ahead = m_Colour.lastDecoded;
-            m_Colour.showHeld = true;
+            DecodeAhead(m_Colour, colourRead);
+            if (m_HasAlpha)
+                DecodeAhead(m_Alpha, alphaRead);
             decoding = Clock::now() - decodeStart;
         };
-        const bool drawn = UploadFrame(*target, m_Held, nullptr, &decodeNext);
+        const bool drawn =
+            UploadFrame(*target, m_Colour.held, m_HasAlpha ? &m_Alpha.held : nullptr, &decodeNext);
         m_AheadChoice.NoteAhead(std::chrono::nanoseconds(Clock::now() - start - decoding).count());
         return drawn;
     }
-    const SMovieFramePlanes colour = VpxImagePlanes(*image);
-    SMovieFramePlanes alpha;
-    const vpx_image_t* alphaImage = m_HasAlpha ? m_Alpha.image : nullptr;
-    if (alphaImage != nullptr)
-    {
-        alpha.y = alphaImage->planes[VPX_PLANE_Y];
-        alpha.yStride = alphaImage->stride[VPX_PLANE_Y];
-        alpha.width = alphaImage->d_w;
-        alpha.height = alphaImage->d_h;
-    }
     const Clock::time_point start = Clock::now();
-    const bool drawn = UploadFrame(*target, colour, alphaImage != nullptr ? &alpha : nullptr);
+    const bool drawn = UploadFrame(*target, VpxImagePlanes(*image), alphaShown);
     if (canDecodeAhead)
         m_AheadChoice.NoteSerial(std::chrono::nanoseconds(Clock::now() - start).count());
     return drawn;
@@ -872,5 +897,6 @@ void CWebmDecoder::Rewind()
     m_Colour.lastDecoded = -1;
     m_Colour.ahead = -1;
     m_Alpha.lastDecoded = -1;
+    m_Alpha.ahead = -1;
 }
 } // namespace Tovra

@@ -80,12 +80,14 @@ private:
         int32_t lastDecoded = -1;
         std::vector<uint8_t> buffer;
         vpx_image* image = nullptr;
-        // The frame decoded beside the last conversion (image holds it) while the one shown, in m_Held (a
-        // copy, or libvpx's own memory where Render found that safe), stays on screen; -1 when there is
-        // none. The next update that reaches it takes it up.
+        // The frame decoded beside the last conversion (image holds it) while the one shown, in held (a
+        // copy in heldBytes, or libvpx's own memory where Render found that safe), stays on screen; -1 when
+        // there is none. The next update that reaches it takes it up.
         int32_t ahead = -1;
-        // Render shows m_Held instead of image.
+        // Render shows held instead of image.
         bool showHeld = false;
+        SMovieFramePlanes held;
+        std::vector<uint8_t> heldBytes;
         // The last decode made image one of the decoder's reference frames (see Render).
         bool imageReferenced = false;
     };
@@ -101,19 +103,20 @@ private:
     bool ReadFrame(SPipeline& pipeline, const SFrameEntry& entry);
     // Decodes the bytes ReadFrame left in the buffer; image is the frame shown, or null.
     void DecodeRead(SPipeline& pipeline, uint32_t size);
-    // Whether Render may decode the colour's next frame beside converting the current one: no companion (its
-    // frames would have to follow in step), another processor to run on and a next frame to decode.
+    // Whether Render may decode the next frame beside converting the current one: another processor to run
+    // on, a next frame to decode and, with a companion, its frames in step with the colour's.
     bool CanDecodeAhead() const;
-    // Copies the planes of an image to m_Held: libvpx reuses the image's memory for the next frames.
-    void HoldPlanes(const vpx_image* image);
-    // m_Held shows the image's planes where libvpx keeps them.
-    void PointAtPlanes(const vpx_image* image);
+    // Before the pipeline's next frame decodes beside the conversion: reads its bytes and makes held show the
+    // current image, where libvpx keeps it when that is safe, else a copy. False when the bytes cannot be read.
+    bool HoldForDecodeAhead(SPipeline& pipeline);
+    // Copies the planes of the pipeline's image to held: libvpx reuses the image's memory.
+    static void HoldPlanes(SPipeline& pipeline);
+    // The next frame whose bytes HoldForDecodeAhead read (read: whether it could), taken as decoded ahead.
+    void DecodeAhead(SPipeline& pipeline, bool read);
     void CodecError(vpx_codec_ctx* context, const char* message);
 
     SPipeline m_Colour;
     SPipeline m_Alpha;
-    SMovieFramePlanes m_Held;
-    std::vector<uint8_t> m_HeldBytes;
     CDecodeAheadChoice m_AheadChoice;
     bool m_DecodeAheadByCost = true;
 };
