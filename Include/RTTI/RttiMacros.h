@@ -16,6 +16,7 @@
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/RTTI/ObjectArena.h"
 
 namespace Tovra
 {
@@ -33,7 +34,8 @@ void DestroyCreatedObject(CRttiClass* object, CClassTypeInfo* (*typeOf)());
 
 // Created objects share one heap block with their reference counts (a load makes thousands of them), and the
 // blocks come in a few sizes, so that every class of a size shares one control-block type instead of each
-// class compiling its own, with its virtual functions, in every batch that registers classes.
+// class compiling its own, with its virtual functions, in every batch that registers classes. Inside a load
+// the blocks come from its arena, one after the other.
 constexpr size_t kCreatedObjectGranule = 64;
 
 template <size_t Size>
@@ -63,7 +65,8 @@ template <size_t Size>
                                                             CClassTypeInfo* (*typeOf)(),
                                                             const NILO_GUID& guid, const std::string& name)
 {
-    std::shared_ptr<SCreatedObjectBlock<Size>> block = std::make_shared<SCreatedObjectBlock<Size>>();
+    std::shared_ptr<SCreatedObjectBlock<Size>> block = std::allocate_shared<SCreatedObjectBlock<Size>>(
+        SArenaAllocator<SCreatedObjectBlock<Size>>(CObjectArena::GetCurrent()));
     CRttiClass* built = place(block->m_Bytes);
     block->m_Object = built;
     block->m_TypeOf = typeOf;

@@ -21,6 +21,7 @@
 #include "core/Source/RTTI/CGuidReplacer.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CTrigger.h"
+#include "core/Source/RTTI/ObjectArena.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/IO/IStream.h"
@@ -655,6 +656,56 @@ TEST(HierarchyRoundTrip, FilesWrittenByAnEarlierBuildLoadTheSameTree)
         EXPECT_EQ(lamp->GetPosition().x, 12.5f);
         EXPECT_EQ(lamp->GetPosition().y, -3.0f);
     }
+}
+
+// A binary load lays its objects out in the order it makes them (parents first), and an object held after its
+// hierarchy is gone keeps the memory of that load alive only as long as it is held: it stays readable (the
+// sanitizer's build would report a use after free) and the memory goes with its last reference.
+TEST(HierarchyBinary, ALoadsObjectsLieInLoadOrderAndOneHeldOutlivesItsHierarchy)
+{
+    std::string binary;
+    {
+        SHierarchyHolder source("arena");
+        std::shared_ptr<CHierarchyObject> group;
+        for (int i = 0; i < 600; ++i)
+        {
+            std::shared_ptr<CLinkedObject> object = MakeLinked(*source.m_Hierarchy, "object" + std::to_string(i),
+                                                               i % 50 == 0 ? nullptr : group, i);
+            if (i % 50 == 0)
+                group = object;
+        }
+        binary = SaveBinaryCopy(*source.m_Hierarchy);
+    }
+    const size_t slabsBefore = CObjectArena::GetLiveSlabCount();
+    std::shared_ptr<CHierarchyObject> held;
+    {
+        SHierarchyHolder loaded("arena");
+        loaded->LoadBinary(ReaderOver(binary), true, nullptr);
+        ASSERT_EQ(loaded->GetObjectCount(), 601u);
+        std::vector<uintptr_t> addresses;
+        for (CHierarchyIterator walk(loaded->GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+             walk.Advance())
+            addresses.push_back(reinterpret_cast<uintptr_t>(object.get()));
+        ASSERT_EQ(addresses.size(), 601u);
+        size_t slabs = 1;
+        for (size_t i = 1; i < addresses.size(); ++i)
+        {
+            const uintptr_t mask = ~uintptr_t{CObjectArena::kSlabBytes - 1};
+            if ((addresses[i] & mask) != (addresses[i - 1] & mask))
+                ++slabs;
+            else
+                EXPECT_GT(addresses[i], addresses[i - 1]) << "object " << i << " before its predecessor";
+        }
+        EXPECT_LE(slabs, 601 * 1024 / CObjectArena::kSlabBytes + 1);
+        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore + slabs);
+        held = FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy, "object1");
+        ASSERT_TRUE(held);
+    }
+    EXPECT_EQ(held->GetName(), "object1");
+    EXPECT_EQ(std::static_pointer_cast<CLinkedObject>(held)->m_Level, 1);
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore + 1);
+    held.reset();
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore);
 }
 
 TEST(HierarchyBinary, LeafRootWritesTheShortRecordHeader)

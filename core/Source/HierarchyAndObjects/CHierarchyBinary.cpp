@@ -11,6 +11,7 @@
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/ObjectArena.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -280,6 +281,8 @@ void CHierarchy::LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHier
         loader.EndChunk();
         return;
     }
+    // The load's objects lie in the order they are made (their teardown frees them in about that order).
+    CObjectArena arena;
     CLoadAhead ahead(*this);
     std::shared_ptr<CGuidReplacer> replacer;
     {

@@ -1,0 +1,184 @@
+#include "core/Source/RTTI/ObjectArena.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <mutex>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define TV_ARENA_POISON(address, bytes) ASAN_POISON_MEMORY_REGION(address, bytes)
+#define TV_ARENA_UNPOISON(address, bytes) ASAN_UNPOISON_MEMORY_REGION(address, bytes)
+#else
+#define TV_ARENA_POISON(address, bytes) ((void)(address), (void)(bytes))
+#define TV_ARENA_UNPOISON(address, bytes) ((void)(address), (void)(bytes))
+#endif
+
+namespace Tovra
+{
+namespace
+{
+// Held by the arena filling a slab, far above any count of its blocks: the blocks freed meanwhile cannot
+// bring the slab's count to zero before the arena has let go and added what it handed out.
+constexpr int64_t kFillingHold = int64_t{1} << 40;
+// Empty slabs kept between loads (16 MiB): a load of a few ten thousand objects finds its slabs warm and
+// mapped, a larger one takes the rest from the heap, and the process keeps no more than this once its
+// loads are gone. The sanitizer's build keeps none: a freed slab goes through the heap's quarantine, so a
+// block used after its slab emptied is still reported instead of landing in a later load's object.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr size_t kCachedSlabs = 0;
+#else
+constexpr size_t kCachedSlabs = 256;
+#endif
+
+thread_local CObjectArena* t_CurrentArena = nullptr;
+} // namespace
+
+struct alignas(64) CObjectArena::SSlab
+{
+    std::atomic<int64_t> m_Live{kFillingHold};
+    SSlab* m_NextCached = nullptr;
+};
+
+namespace
+{
+struct SSlabCache
+{
+    std::mutex m_Lock;
+    CObjectArena::SSlab* m_First = nullptr;
+    size_t m_Count = 0;
+    size_t m_Live = 0;
+};
+
+// Never destroyed: objects freed during static destruction still give their slabs back.
+SSlabCache& SlabCache()
+{
+    static SSlabCache* const cache = new SSlabCache;
+    return *cache;
+}
+
+constexpr size_t kHeaderBytes = sizeof(CObjectArena::SSlab);
+} // namespace
+
+CObjectArena::CObjectArena() : m_Hidden(t_CurrentArena)
+{
+    t_CurrentArena = this;
+}
+
+CObjectArena::~CObjectArena()
+{
+    LeaveSlab();
+    t_CurrentArena = m_Hidden;
+}
+
+CObjectArena* CObjectArena::GetCurrent()
+{
+    return t_CurrentArena;
+}
+
+void* CObjectArena::Allocate(size_t bytes)
+{
+    bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    if (static_cast<size_t>(m_End - m_Next) < bytes)
+    {
+        LeaveSlab();
+        SSlab* slab = nullptr;
+        {
+            SSlabCache& cache = SlabCache();
+            std::lock_guard<std::mutex> lock(cache.m_Lock);
+            ++cache.m_Live;
+            if ((slab = cache.m_First) != nullptr)
+            {
+                cache.m_First = slab->m_NextCached;
+                --cache.m_Count;
+            }
+        }
+        if (slab == nullptr)
+        {
+            void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+            if (memory == nullptr)
+            {
+                ReturnEmpty(nullptr);
+                throw std::bad_alloc();
+            }
+            slab = new (memory) SSlab;
+            TV_ARENA_POISON(reinterpret_cast<unsigned char*>(slab) + kHeaderBytes, kSlabBytes - kHeaderBytes);
+        }
+        slab->m_Live.store(kFillingHold, std::memory_order_relaxed);
+        m_Slab = slab;
+        m_Next = reinterpret_cast<unsigned char*>(slab) + kHeaderBytes;
+        m_End = reinterpret_cast<unsigned char*>(slab) + kSlabBytes;
+    }
+    unsigned char* block = m_Next;
+    m_Next += bytes;
+    ++m_Handed;
+    TV_ARENA_UNPOISON(block, bytes);
+    return block;
+}
+
+void CObjectArena::LeaveSlab()
+{
+    if (m_Slab == nullptr)
+    {
+        return;
+    }
+    SSlab* slab = m_Slab;
+    const int64_t change = static_cast<int64_t>(m_Handed) - kFillingHold;
+    m_Slab = nullptr;
+    m_Next = m_End = nullptr;
+    m_Handed = 0;
+    // Every block freed already (or none handed out): nobody else will return it.
+    if (slab->m_Live.fetch_add(change, std::memory_order_acq_rel) + change == 0)
+    {
+        ReturnEmpty(slab);
+    }
+}
+
+void CObjectArena::Free(void* block, size_t bytes) noexcept
+{
+    bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    TV_ARENA_POISON(block, bytes);
+    auto* slab = reinterpret_cast<SSlab*>(reinterpret_cast<uintptr_t>(block) & ~uintptr_t{kSlabBytes - 1});
+    if (slab->m_Live.fetch_sub(1, std::memory_order_acq_rel) == 1)
+    {
+        ReturnEmpty(slab);
+    }
+}
+
+void CObjectArena::ReturnEmpty(SSlab* slab) noexcept
+{
+    SSlabCache& cache = SlabCache();
+    {
+        std::lock_guard<std::mutex> lock(cache.m_Lock);
+        --cache.m_Live;
+        if (slab == nullptr)
+        {
+            return;
+        }
+        if (cache.m_Count < kCachedSlabs)
+        {
+            slab->m_NextCached = cache.m_First;
+            cache.m_First = slab;
+            ++cache.m_Count;
+            return;
+        }
+    }
+    slab->~SSlab();
+    TV_ARENA_UNPOISON(slab, kSlabBytes);
+    std::free(slab);
+}
+
+size_t CObjectArena::GetLiveSlabCount()
+{
+    SSlabCache& cache = SlabCache();
+    std::lock_guard<std::mutex> lock(cache.m_Lock);
+    return cache.m_Live;
+}
+
+size_t CObjectArena::GetCachedSlabCount()
+{
+    SSlabCache& cache = SlabCache();
+    std::lock_guard<std::mutex> lock(cache.m_Lock);
+    return cache.m_Count;
+}
+} // namespace Tovra

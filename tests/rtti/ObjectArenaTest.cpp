@@ -1,0 +1,202 @@
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/Source/RTTI/ObjectArena.h"
+#include "tests/rtti/RttiTestClasses.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
+namespace Tovra::RttiTest
+{
+namespace
+{
+uintptr_t SlabOf(const void* block)
+{
+    return reinterpret_cast<uintptr_t>(block) & ~uintptr_t{CObjectArena::kSlabBytes - 1};
+}
+
+struct SBlock
+{
+    void* m_Address;
+    size_t m_Bytes;
+};
+
+// Blocks of a few sizes (not all multiples of the alignment) filling a little more than three slabs.
+std::vector<SBlock> FillSlabs(CObjectArena& arena)
+{
+    std::vector<SBlock> blocks;
+    size_t total = 0;
+    for (size_t i = 0; total < 3 * CObjectArena::kSlabBytes + 1000; ++i)
+    {
+        const size_t bytes = i % 3 == 0 ? 200 : i % 3 == 1 ? 456 : 41;
+        blocks.push_back({arena.Allocate(bytes), bytes});
+        total += bytes;
+    }
+    return blocks;
+}
+
+std::shared_ptr<CRttiClass> MakeLamp(const std::string& label)
+{
+    std::shared_ptr<CRttiClass> lamp = CLamp::GetStaticTypeInfo()->CreateInstance(kNullGuid, "");
+    static_cast<CLamp&>(*lamp).m_Label = label;
+    return lamp;
+}
+
+const std::string& LabelOf(const std::shared_ptr<CRttiClass>& lamp)
+{
+    return static_cast<const CLamp&>(*lamp).m_Label;
+}
+} // namespace
+
+// Each block follows the one before in its slab (a new slab only when the next does not fit), aligned, and
+// the slab's own bookkeeping never overlaps a block.
+TEST(ObjectArena, BlocksLieInTheOrderTheyAreAskedFor)
+{
+    std::vector<SBlock> blocks;
+    {
+        CObjectArena arena;
+        blocks = FillSlabs(arena);
+        size_t slabs = 1;
+        for (size_t i = 0; i < blocks.size(); ++i)
+        {
+            const auto address = reinterpret_cast<uintptr_t>(blocks[i].m_Address);
+            ASSERT_EQ(address % alignof(std::max_align_t), 0u) << i;
+            ASSERT_NE(address, SlabOf(blocks[i].m_Address)) << "block " << i << " on its slab's header";
+            ASSERT_LE(address + blocks[i].m_Bytes, SlabOf(blocks[i].m_Address) + CObjectArena::kSlabBytes) << i;
+            if (i == 0 || SlabOf(blocks[i].m_Address) == SlabOf(blocks[i - 1].m_Address))
+            {
+                if (i > 0)
+                {
+                    const size_t rounded = (blocks[i - 1].m_Bytes + 15) / 16 * 16;
+                    ASSERT_EQ(address, reinterpret_cast<uintptr_t>(blocks[i - 1].m_Address) + rounded) << i;
+                }
+                continue;
+            }
+            ++slabs;
+            const size_t used = reinterpret_cast<uintptr_t>(blocks[i - 1].m_Address) + blocks[i - 1].m_Bytes -
+                                SlabOf(blocks[i - 1].m_Address);
+            EXPECT_GT(used + blocks[i].m_Bytes + 32, CObjectArena::kSlabBytes) << "slab left with room at " << i;
+        }
+        EXPECT_EQ(slabs, 4u);
+    }
+    for (const SBlock& block : blocks)
+        CObjectArena::Free(block.m_Address, block.m_Bytes);
+}
+
+// A slab stays while any block it handed out lives, whether the block is freed while its arena fills the
+// slab, after the arena has ended, in any order or on another thread, and goes as its last block does.
+TEST(ObjectArena, ASlabLivesExactlyAsLongAsItsLastBlock)
+{
+    enum EFrees
+    {
+        kInOrderInsideTheArena,
+        kReversedAfterTheArena,
+        kShuffledHalfInsideHalfAfter,
+        kOnAnotherThreadAfterTheArena,
+    };
+    for (const EFrees frees : {kInOrderInsideTheArena, kReversedAfterTheArena, kShuffledHalfInsideHalfAfter,
+                               kOnAnotherThreadAfterTheArena})
+    {
+        SCOPED_TRACE(frees);
+        const size_t before = CObjectArena::GetLiveSlabCount();
+        std::vector<SBlock> blocks;
+        // One block of the first slab and one of the last are held to the end.
+        SBlock firstHeld{};
+        SBlock lastHeld{};
+        void* afterFirstHeld = nullptr;
+        {
+            CObjectArena arena;
+            blocks = FillSlabs(arena);
+            ASSERT_EQ(CObjectArena::GetLiveSlabCount(), before + 4);
+            firstHeld = blocks[5];
+            afterFirstHeld = blocks[6].m_Address;
+            lastHeld = blocks.back();
+            blocks.erase(blocks.begin() + 5);
+            blocks.pop_back();
+            std::mt19937 random(static_cast<uint32_t>(frees));
+            if (frees == kShuffledHalfInsideHalfAfter)
+                std::shuffle(blocks.begin(), blocks.end(), random);
+            if (frees == kReversedAfterTheArena)
+                std::reverse(blocks.begin(), blocks.end());
+            const size_t inside = frees == kInOrderInsideTheArena         ? blocks.size()
+                                  : frees == kShuffledHalfInsideHalfAfter ? blocks.size() / 2
+                                                                          : 0;
+            for (size_t i = 0; i < inside; ++i)
+                CObjectArena::Free(blocks[i].m_Address, blocks[i].m_Bytes);
+            blocks.erase(blocks.begin(), blocks.begin() + static_cast<std::ptrdiff_t>(inside));
+            // The slab being filled stays while its arena lives, even with every block freed.
+            EXPECT_GE(CObjectArena::GetLiveSlabCount(), before + 2);
+        }
+        auto freeRest = [&blocks] {
+            for (const SBlock& block : blocks)
+                CObjectArena::Free(block.m_Address, block.m_Bytes);
+        };
+        if (frees == kOnAnotherThreadAfterTheArena)
+            std::thread(freeRest).join();
+        else
+            freeRest();
+        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 2);
+#if defined(__SANITIZE_ADDRESS__)
+        // The freed blocks are poisoned, the held ones readable.
+        EXPECT_FALSE(__asan_address_is_poisoned(firstHeld.m_Address));
+        EXPECT_FALSE(__asan_address_is_poisoned(lastHeld.m_Address));
+        EXPECT_TRUE(__asan_address_is_poisoned(afterFirstHeld));
+#endif
+        CObjectArena::Free(firstHeld.m_Address, firstHeld.m_Bytes);
+        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 1);
+        CObjectArena::Free(lastHeld.m_Address, lastHeld.m_Bytes);
+        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before);
+    }
+}
+
+// Created objects come from the thread's innermost arena, from the heap outside any (and on other threads,
+// and when too large), and outlive the arena they came from.
+TEST(ObjectArena, CreatedObjectsComeFromTheCreatingThreadsArenaAndOutliveIt)
+{
+    EXPECT_EQ(CObjectArena::GetCurrent(), nullptr);
+    const size_t before = CObjectArena::GetLiveSlabCount();
+    std::vector<std::shared_ptr<CRttiClass>> kept;
+    std::shared_ptr<CRttiClass> onOtherThread;
+    std::shared_ptr<CRttiClass> huge;
+    {
+        CObjectArena outer;
+        EXPECT_EQ(CObjectArena::GetCurrent(), &outer);
+        kept.push_back(MakeLamp("outer 1"));
+        {
+            CObjectArena inner;
+            EXPECT_EQ(CObjectArena::GetCurrent(), &inner);
+            kept.push_back(MakeLamp("inner"));
+            std::thread([&onOtherThread] {
+                EXPECT_EQ(CObjectArena::GetCurrent(), nullptr);
+                onOtherThread = MakeLamp("other thread");
+            }).join();
+        }
+        EXPECT_EQ(CObjectArena::GetCurrent(), &outer);
+        kept.push_back(MakeLamp("outer 2"));
+        huge = CHugeThing::GetStaticTypeInfo()->CreateInstance(kNullGuid, "huge");
+        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 2);
+    }
+    EXPECT_EQ(CObjectArena::GetCurrent(), nullptr);
+    // The outer arena's objects follow each other in its slab; the inner one's lies in a slab of its own.
+    EXPECT_EQ(SlabOf(kept[0].get()), SlabOf(kept[2].get()));
+    EXPECT_LT(kept[0].get(), kept[2].get());
+    EXPECT_NE(SlabOf(kept[1].get()), SlabOf(kept[0].get()));
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 2);
+    EXPECT_EQ(LabelOf(kept[1]), "inner");
+    EXPECT_EQ(LabelOf(onOtherThread), "other thread");
+    EXPECT_EQ(static_cast<const CHugeThing&>(*huge).m_Weight, 9);
+    kept.erase(kept.begin() + 1);
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 1);
+    kept.clear();
+    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before);
+}
+} // namespace Tovra::RttiTest
