@@ -538,6 +538,62 @@ TEST_F(SaveGame, TheFolderIsSyncedOnceAfterTheLastRenameOfASave)
     EXPECT_EQ(LoadedStep(), 2);
 }
 
+namespace
+{
+// The files under the folder that this process still holds open although no name leads to them any more.
+std::vector<std::string> RemovedFilesHeldOpen(const fs::path& folder)
+{
+    std::vector<std::string> held;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (!error && target.starts_with(folder.string()) && target.ends_with(" (deleted)"))
+            held.push_back(target);
+    }
+    return held;
+}
+
+// What the folder's removed but open files were when the previous save had just become the backup.
+std::vector<std::string> g_HeldWhenRenamed;
+fs::path g_HeldFolder;
+bool NoteHeldFiles(int32_t stage)
+{
+    if (stage == 1)
+        g_HeldWhenRenamed = RemovedFilesHeldOpen(g_HeldFolder);
+    return true;
+}
+} // namespace
+
+// A save holds the backup it replaces open through the rename, so that the file system frees its blocks
+// later instead of inside the rename; the file is let go once the save is done, not kept until the next.
+TEST_F(SaveGame, TheBackupASaveReplacesIsLetGoOnceTheSaveIsDone)
+{
+    g_HeldFolder = Folder();
+    CProject_GameContent::SetSaveInterruptHook(&NoteHeldFiles);
+    for (int32_t step = 1; step <= 4; ++step)
+    {
+        const std::string previous = fs::exists(Main()) ? ReadAll(Main()) : std::string();
+        g_HeldWhenRenamed.clear();
+        ASSERT_TRUE(PlayAndSave(step));
+        // The first save has no previous one; the second replaces the copy the first wrote as its backup.
+        EXPECT_EQ(g_HeldWhenRenamed.size(), step == 1 ? 0u : 1u) << "save " << step;
+        if (!previous.empty())
+        {
+            EXPECT_EQ(ReadAll(Backup()), previous) << "save " << step;
+        }
+        std::vector<std::string> held = RemovedFilesHeldOpen(Folder());
+        for (int32_t wait = 0; wait < 500 && !held.empty(); ++wait)
+        {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            held = RemovedFilesHeldOpen(Folder());
+        }
+        EXPECT_TRUE(held.empty()) << "save " << step << " still holds " << held.front();
+    }
+    CProject_GameContent::SetSaveInterruptHook(nullptr);
+    EXPECT_EQ(LoadedStep(), 4);
+}
+
 TEST_F(SaveGame, ASaveCutShortAtAnyStepLeavesALoadableSave)
 {
     for (int32_t stage : {0, 1})

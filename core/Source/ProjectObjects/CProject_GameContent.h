@@ -148,5 +148,8 @@ private:
     bool m_MainSaveUnreadable = false;
     // The size of the last save's object stream: the next one starts with that much room.
     std::atomic<uint32_t> m_LastSaveStreamSize{0};
+    // Closes the backup the last save replaced, which it held open through the rename: the file system
+    // gives the file's blocks back then, on that thread instead of inside the save's rename.
+    std::shared_ptr<IAsyncTask> m_BackupRelease;
 };
 } // namespace Tovra

@@ -27,6 +27,7 @@
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CRTTISystem.h"
+#include "platform/Source/File/FileStream.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -162,6 +163,9 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     std::shared_ptr<IStream> hudStream;
     bool mainExists = false;
     bool mainIntact = false;
+    // Replacing a file frees its blocks inside the rename, unless it is still open somewhere: a backup
+    // of a few megabytes cost the rename milliseconds of the save's time.
+    std::shared_ptr<IStream> replacedBackup;
     const int64_t saveStart = GetPerformanceCounter();
     {
         TV_PROFILE_SCOPE("BINARY SAVE");
@@ -213,6 +217,9 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
                            {
                                mainIntact =
                                    !target.m_MainUnreadable && fileSystem->CheckPackage(mainPath, mainExists);
+                               if (target.m_Backups && mainIntact)
+                                   replacedBackup = FileStream::Open(backupPath + kPackageExtension,
+                                                                     FILE_MODE_READ, 0, FILE_UNBUFFERED);
                                return;
                            }
                            const SMapEntry& entry = *maps[index - 1];
@@ -316,6 +323,13 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     {
         TV_LOG_ERROR(0, "Can't save game %s - the save folder could not be synced to disk", name.c_str());
         return false;
+    }
+    if (replacedBackup)
+    {
+        m_BackupRelease = CreateAsyncTask();
+        m_BackupRelease->SetTask(
+            [held = std::move(replacedBackup)](const std::shared_ptr<IAsyncTask>&) mutable { held.reset(); });
+        m_BackupRelease->RunAsync(0);
     }
     TV_LOG_ERROR(0, "Backup save time = %d ms !", static_cast<int32_t>(Milliseconds(packageStart)));
     return true;
