@@ -156,6 +156,87 @@ TEST(CompressedStream, BlocksCompressedOnSeveralThreadsGiveTheBytesOfOneThread)
     }
 }
 
+// A stream held in pieces (the maps of a saved game, each in a stream of its own) compresses to the bytes of
+// the pieces joined: a block that reaches across a cut, or across many, is the block of the joined bytes.
+TEST(CompressedStream, StreamInSpansCompressesToTheBytesOfTheJoinedStream)
+{
+    const auto compressSpans = [](const std::vector<uint8_t>& data, const std::vector<uint32_t>& cuts)
+    {
+        std::vector<SByteSpan> spans;
+        uint32_t at = 0;
+        for (uint32_t cut : cuts)
+        {
+            spans.push_back({data.data() + at, cut - at});
+            at = cut;
+        }
+        spans.push_back({data.data() + at, static_cast<uint32_t>(data.size()) - at});
+        return CompressSpans(spans.data(), static_cast<uint32_t>(spans.size()), "spans");
+    };
+    const auto joined = [](const std::vector<uint8_t>& data)
+    {
+        auto source = StreamOf(data);
+        return Bytes(*CompressStream(source.get()));
+    };
+
+    // One block, cut in two at every place.
+    const std::vector<uint8_t> small = SampleData(3000);
+    const std::vector<uint8_t> smallJoined = joined(small);
+    for (uint32_t cut = 0; cut <= small.size(); ++cut)
+    {
+        auto compressed = compressSpans(small, {cut});
+        ASSERT_TRUE(compressed) << "cut at " << cut;
+        ASSERT_EQ(Bytes(*compressed), smallJoined) << "cut at " << cut;
+    }
+
+    constexpr uint32_t kBlock = kCompressedStreamBlockSize;
+    std::vector<uint8_t> noise(kBlock + 999);
+    std::mt19937 random(9);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    const std::vector<uint8_t> large = SampleData(2 * kBlock + 4321);
+    std::vector<uint32_t> everyThousand;
+    for (uint32_t cut = 1000; cut < large.size(); cut += 1000)
+        everyThousand.push_back(cut);
+    const struct
+    {
+        const char* what;
+        const std::vector<uint8_t>& data;
+        std::vector<uint32_t> cuts;
+    } cases[] = {
+        {"cut one byte into the first block", large, {1}},
+        {"cut one byte before a block ends", large, {kBlock - 1}},
+        {"cut where a block ends", large, {kBlock}},
+        {"cut one byte after a block begins", large, {kBlock + 1}},
+        {"cuts around the second boundary", large, {2 * kBlock - 1, 2 * kBlock, 2 * kBlock + 1}},
+        {"cut before the last byte", large, {static_cast<uint32_t>(large.size()) - 1}},
+        {"empty spans between the cuts",
+         large,
+         {0, 0, 5, 5, kBlock, kBlock, static_cast<uint32_t>(large.size())}},
+        {"a span every thousand bytes", large, everyThousand},
+        {"noise cut in the middle of its first block", noise, {kBlock / 2}},
+        {"noise cut across its boundary", noise, {kBlock - 3, kBlock + 3}},
+    };
+    for (const auto& test : cases)
+    {
+        const std::vector<uint8_t> expected = joined(test.data);
+        for (uint32_t limit : {1u, 4u})
+        {
+            SetParallelThreadLimit(limit);
+            auto compressed = compressSpans(test.data, test.cuts);
+            ASSERT_TRUE(compressed) << test.what << ", " << limit << " threads";
+            EXPECT_EQ(compressed->Tell(), 0u) << test.what;
+            EXPECT_EQ(Bytes(*compressed), expected) << test.what << ", " << limit << " threads";
+        }
+        SetParallelThreadLimit(0);
+    }
+
+    // Nothing at all, in no span or in empty ones, is the container of an empty stream.
+    const std::vector<uint8_t> emptyJoined = joined({});
+    EXPECT_EQ(Bytes(*CompressSpans(nullptr, 0, "none")), emptyJoined);
+    const SByteSpan empties[] = {{small.data(), 0}, {nullptr, 0}};
+    EXPECT_EQ(Bytes(*CompressSpans(empties, 2, "empty")), emptyJoined);
+}
+
 TEST(CompressedStream, DecompressesIntoStreamWithoutMemoryTheSameBytes)
 {
     const std::vector<uint8_t> data = SampleData(300000);

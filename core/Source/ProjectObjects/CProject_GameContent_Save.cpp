@@ -83,6 +83,7 @@ bool Interrupted(int32_t stage)
 struct SMapSavePart
 {
     std::shared_ptr<CGameSaver> m_Saver = std::make_shared<CGameSaver>();
+    std::shared_ptr<IStream> m_Stream;
     std::vector<std::shared_ptr<CHierarchyObject>> m_LeftOut;
     uint64_t m_Microseconds = 0;
 };
@@ -193,20 +194,24 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
             hudStream->Seek(0, SEEK_ORIGIN_BEGIN);
         }
 
+        // The maps are trees of their own: each is written on one of a few threads into a stream of its own,
+        // and the streams follow each other in map order, so the bytes are those of one map after another on
+        // one thread. The stream keeps room for the maps' bytes, which are compressed from the maps' own
+        // streams where they lie. What the save leaves out of a map is destroyed afterwards, on this thread.
+        std::vector<SMapSavePart> parts;
+        uint32_t mapsStart = 0;
+        bool mapsLeftOut = false;
         {
             TV_PROFILE_SCOPE("Save hierarchies");
             const uint32_t countPosition = saver->GetPosition();
             saver->Write(0u);
-            // The maps are trees of their own: each is written on one of a few threads into a stream of its
-            // own, and the streams are appended in map order, so the bytes are those of one map after another
-            // on one thread. What the save leaves out of a map is destroyed afterwards, on this thread.
             std::vector<SMapEntry*> maps;
             for (SMapEntry& entry : m_Maps)
             {
                 if (entry.m_Cached && entry.m_Hierarchy)
                     maps.push_back(&entry);
             }
-            std::vector<SMapSavePart> parts(maps.size());
+            parts.resize(maps.size());
             const uint64_t mapRoom = maps.empty() ? 0 : room / maps.size() + kFirstMapRoom;
             // The first part asks whether the previous save reads back (only a good one becomes the backup):
             // a file this process did not write is read and hashed whole, which runs beside the maps.
@@ -225,10 +230,10 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
                            const SMapEntry& entry = *maps[index - 1];
                            SMapSavePart& part = parts[index - 1];
                            const int64_t mapStart = GetPerformanceCounter();
-                           std::shared_ptr<IStream> stream = MemoryStream::CreateWithCapacity(
-                               static_cast<uint32_t>(mapRoom), true, entry.m_Name.c_str());
+                           part.m_Stream = MemoryStream::CreateWithCapacity(static_cast<uint32_t>(mapRoom),
+                                                                            true, entry.m_Name.c_str());
                            std::shared_ptr<IStreamWriter> mapWriter =
-                               stream ? StreamWriter::Create(stream, true) : nullptr;
+                               part.m_Stream ? StreamWriter::Create(part.m_Stream, true) : nullptr;
                            if (!mapWriter || !part.m_Saver->InitFragment(mapWriter, *saver) ||
                                !part.m_Saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
                                return;
@@ -250,8 +255,9 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
                             static_cast<int32_t>(parts[i].m_Microseconds));
                 fragments.push_back(parts[i].m_Saver.get());
             }
-            const uint32_t count =
-                saver->AppendFragments(fragments.data(), static_cast<uint32_t>(fragments.size()));
+            mapsStart = saver->GetPosition();
+            const uint32_t count = saver->AppendFragments(
+                fragments.data(), static_cast<uint32_t>(fragments.size()), &mapsLeftOut);
             saver->WriteIntAtPos(count, countPosition);
         }
         saver->EndChunk();
@@ -270,8 +276,26 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
             const int64_t compressStart = GetPerformanceCounter();
             m_LastSaveStreamSize.store(memory->GetSize(), std::memory_order_relaxed);
             const std::string entryName = name + "_" + kCompleteSaveEntry;
-            if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
+            if (mapsLeftOut)
+            {
+                // The stream's own bytes before and after the room of the maps, and the maps in between.
+                std::vector<SByteSpan> spans;
+                spans.reserve(parts.size() + 2);
+                spans.push_back({memory->GetData(), mapsStart});
+                uint32_t mapsEnd = mapsStart;
+                for (const SMapSavePart& part : parts)
+                {
+                    spans.push_back({part.m_Stream->GetData(), part.m_Stream->GetSize()});
+                    mapsEnd += part.m_Stream->GetSize();
+                }
+                spans.push_back({memory->GetData() + mapsEnd, memory->GetSize() - mapsEnd});
+                compressed =
+                    CompressSpans(spans.data(), static_cast<uint32_t>(spans.size()), entryName.c_str());
+            }
+            else if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
+            {
                 compressed = CompressStream(memory.get(), entryName.c_str());
+            }
             TV_LOG_INFO(1, "Save compress time %d ms", static_cast<int32_t>(Milliseconds(compressStart)));
         }
     }

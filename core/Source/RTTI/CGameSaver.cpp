@@ -311,8 +311,12 @@ void MergeNoted(std::vector<const T*>& table, const std::vector<const T*>& noted
 }
 } // namespace
 
-uint32_t CGameSaver::AppendFragments(CGameSaver* const* fragments, uint32_t count)
+uint32_t CGameSaver::AppendFragments(CGameSaver* const* fragments, uint32_t count, bool* bytesLeftOut)
 {
+    if (bytesLeftOut != nullptr)
+    {
+        *bytesLeftOut = false;
+    }
     // Every fragment finished and in memory, and room for all of them behind the cursor; otherwise one at
     // a time.
     uint64_t total = 0;
@@ -345,17 +349,24 @@ uint32_t CGameSaver::AppendFragments(CGameSaver* const* fragments, uint32_t coun
     m_Buffer = buffer;
     m_Capacity = capacity;
     const uint32_t start = m_Written;
-    RunInParts(count,
-               [&](uint32_t i)
-               {
-                   const CGameSaver& fragment = *fragments[i];
-                   const uint32_t size = fragment.m_Stream->GetSize() - fragment.m_StartPosition;
-                   if (size > 0)
+    if (bytesLeftOut != nullptr)
+    {
+        *bytesLeftOut = true;
+    }
+    else
+    {
+        RunInParts(count,
+                   [&](uint32_t i)
                    {
-                       std::memcpy(m_Buffer + start + offsets[i],
-                                   fragment.m_Stream->GetData() + fragment.m_StartPosition, size);
-                   }
-               });
+                       const CGameSaver& fragment = *fragments[i];
+                       const uint32_t size = fragment.m_Stream->GetSize() - fragment.m_StartPosition;
+                       if (size > 0)
+                       {
+                           std::memcpy(m_Buffer + start + offsets[i],
+                                       fragment.m_Stream->GetData() + fragment.m_StartPosition, size);
+                       }
+                   });
+    }
     m_Written = start + static_cast<uint32_t>(total);
     for (uint32_t i = 0; i < count; ++i)
     {

@@ -55,7 +55,11 @@ public:
     bool AppendFragment(CGameSaver& fragment);
     // AppendFragment for each in order, their bytes copied side by side on several threads when this saver
     // writes memory in place. Answers how many were appended; all of them unless the save failed.
-    uint32_t AppendFragments(CGameSaver* const* fragments, uint32_t count);
+    // With bytesLeftOut, the bytes are not copied where the saver can set room aside for them: the stream
+    // then has room of their size at the position of the call, never written, and whoever reads the stream
+    // takes those bytes from the fragments' own streams (which must stay as they are until then); true in
+    // bytesLeftOut tells it so, false that they were copied after all.
+    uint32_t AppendFragments(CGameSaver* const* fragments, uint32_t count, bool* bytesLeftOut = nullptr);
     // Writes the dictionary and patches the header. False when there is no writer, a chunk is still open or
     // any earlier write failed (the stream is then not usable).
     bool Finish();

@@ -80,9 +80,63 @@ int32_t CompressBlockFast(const uint8_t* source, uint8_t* destination, uint32_t 
                                 static_cast<int>(length), static_cast<int>(capacity));
 }
 
-// Every block of bytes in memory, compressed on several threads into a slot of the worst-case size each
-// behind the destination's end, then closed up in block order: the same bytes as one block after another.
-bool CompressBlocksInParts(const uint8_t* source, uint32_t total, MemoryStream& destination)
+// The runs of bytes a stream is made of, found by position.
+class CSpanSource
+{
+public:
+    CSpanSource(const SByteSpan* spans, uint32_t count)
+    {
+        m_Spans.reserve(count);
+        m_Starts.reserve(count + 1);
+        m_Starts.push_back(0);
+        for (uint32_t i = 0; i < count; ++i)
+        {
+            if (spans[i].m_Size == 0)
+                continue;
+            m_Spans.push_back(spans[i]);
+            m_Starts.push_back(m_Starts.back() + spans[i].m_Size);
+        }
+    }
+
+    uint64_t GetTotal() const { return m_Starts.back(); }
+
+    // The length bytes from at on (all within the total): where they lie when one span holds them all,
+    // otherwise copied together into the calling thread's own buffer, which stays valid until its next call.
+    const uint8_t* Bytes(uint32_t at, uint32_t length) const
+    {
+        size_t span =
+            static_cast<size_t>(std::upper_bound(m_Starts.begin(), m_Starts.end(), at) - m_Starts.begin()) -
+            1;
+        uint32_t offset = at - static_cast<uint32_t>(m_Starts[span]);
+        if (length <= m_Spans[span].m_Size - offset)
+            return m_Spans[span].m_Bytes + offset;
+        uint8_t* gathered = GatherBuffer();
+        for (uint32_t done = 0; done < length; ++span, offset = 0)
+        {
+            const uint32_t count = std::min(length - done, m_Spans[span].m_Size - offset);
+            std::memcpy(gathered + done, m_Spans[span].m_Bytes + offset, count);
+            done += count;
+        }
+        return gathered;
+    }
+
+private:
+    // One block's room for each thread that ever gathers one, kept for the thread's life: gathering then
+    // allocates nothing per block.
+    static uint8_t* GatherBuffer()
+    {
+        thread_local const std::unique_ptr<uint8_t[]> buffer =
+            std::make_unique_for_overwrite<uint8_t[]>(kCompressedStreamBlockSize);
+        return buffer.get();
+    }
+
+    std::vector<SByteSpan> m_Spans;
+    std::vector<uint64_t> m_Starts;
+};
+
+// Every block of the source, compressed on several threads into a slot of the worst-case size each behind
+// the destination's end, then closed up in block order: the same bytes as one block after another.
+bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStream& destination)
 {
     const uint32_t blocks = (total + kCompressedStreamBlockSize - 1) / kCompressedStreamBlockSize;
     const uint32_t outputSize =
@@ -104,7 +158,8 @@ bool CompressBlocksInParts(const uint8_t* source, uint32_t total, MemoryStream& 
                    const uint32_t at = block * kCompressedStreamBlockSize;
                    const uint32_t length = std::min(total - at, kCompressedStreamBlockSize);
                    uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
-                   const int32_t compressed = CompressBlockFast(source + at, slot + 8, length, outputSize);
+                   const int32_t compressed =
+                       CompressBlockFast(source.Bytes(at, length), slot + 8, length, outputSize);
                    if (compressed <= 0)
                    {
                        failed.store(true, std::memory_order_relaxed);
@@ -128,6 +183,24 @@ bool CompressBlocksInParts(const uint8_t* source, uint32_t total, MemoryStream& 
     }
     return destination.CommitAppend(end);
 }
+
+// Room for the worst case of the container of total bytes (a small source has one small block): the
+// stream then never grows while the blocks are written.
+uint32_t ContainerBound(uint32_t total)
+{
+    const uint32_t lastBlock = total % kCompressedStreamBlockSize;
+    const uint64_t bound = kContainerHeaderSize +
+                           static_cast<uint64_t>(total / kCompressedStreamBlockSize) *
+                               (8 + CompressedBlockCapacity(kCompressedStreamBlockSize)) +
+                           (lastBlock > 0 ? 8 + CompressedBlockCapacity(lastBlock) : 0);
+    return static_cast<uint32_t>(std::min<uint64_t>(bound, UINT32_MAX));
+}
+
+bool WriteContainerHeader(IStream& destination, uint32_t total)
+{
+    return WriteUInt32(destination, kCompressedStreamMagic) &&
+           WriteUInt32(destination, kCompressedStreamBlockSize) && WriteUInt32(destination, total);
+}
 } // namespace
 
 std::shared_ptr<IStream> CompressStream(IStream* source, const char* name)
@@ -135,18 +208,24 @@ std::shared_ptr<IStream> CompressStream(IStream* source, const char* name)
     if (!source)
         return {};
     const std::string defaultName = StringFormatNew("Compressed %s", source->GetName());
-    // Room for the worst case of the blocks there are up front (a small source has one small block): the
-    // stream then never grows while the blocks are written.
-    const uint32_t total = source->GetSize();
-    const uint32_t lastBlock = total % kCompressedStreamBlockSize;
-    const uint64_t bound = kContainerHeaderSize +
-                           static_cast<uint64_t>(total / kCompressedStreamBlockSize) *
-                               (8 + CompressedBlockCapacity(kCompressedStreamBlockSize)) +
-                           (lastBlock > 0 ? 8 + CompressedBlockCapacity(lastBlock) : 0);
-    std::shared_ptr<IStream> destination =
-        MemoryStream::CreateWithCapacity(static_cast<uint32_t>(std::min<uint64_t>(bound, UINT32_MAX)), true,
-                                         name ? name : defaultName.c_str());
+    std::shared_ptr<IStream> destination = MemoryStream::CreateWithCapacity(
+        ContainerBound(source->GetSize()), true, name ? name : defaultName.c_str());
     if (!destination || !CompressStreamTo(source, destination.get()))
+        return {};
+    return destination;
+}
+
+std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, const char* name)
+{
+    const CSpanSource source(spans, count);
+    if (source.GetTotal() > UINT32_MAX - kContainerHeaderSize)
+        return {};
+    const auto total = static_cast<uint32_t>(source.GetTotal());
+    std::shared_ptr<IStream> destination =
+        MemoryStream::CreateWithCapacity(ContainerBound(total), true, name);
+    auto* memory = dynamic_cast<MemoryStream*>(destination.get());
+    if (memory == nullptr || !WriteContainerHeader(*memory, total) ||
+        (total > 0 && !CompressBlocksInParts(source, total, *memory)) || !memory->Seek(0, SEEK_ORIGIN_BEGIN))
         return {};
     return destination;
 }
@@ -185,8 +264,7 @@ bool CompressStreamTo(IStream* source, IStream* destination)
         return false;
 
     const uint32_t total = source->GetSize();
-    if (!WriteUInt32(*destination, kCompressedStreamMagic) ||
-        !WriteUInt32(*destination, kCompressedStreamBlockSize) || !WriteUInt32(*destination, total))
+    if (!WriteContainerHeader(*destination, total))
         return false;
     if (total == 0)
         return destination->Seek(0, SEEK_ORIGIN_BEGIN);
@@ -196,7 +274,8 @@ bool CompressStreamTo(IStream* source, IStream* destination)
     if (memory != nullptr && source->GetData() != nullptr && source->Tell() == 0 &&
         total > kCompressedStreamBlockSize)
     {
-        if (!CompressBlocksInParts(source->GetData(), total, *memory) ||
+        const SByteSpan whole{source->GetData(), total};
+        if (!CompressBlocksInParts(CSpanSource(&whole, 1), total, *memory) ||
             !source->Seek(static_cast<int32_t>(total), SEEK_ORIGIN_BEGIN))
             return false;
     }

@@ -21,6 +21,17 @@ std::shared_ptr<IStream> CompressStream(IStream* source, const char* name = null
 std::shared_ptr<IStream> DecompressStream(IStream* source, const char* name = nullptr);
 
 bool CompressStreamTo(IStream* source, IStream* destination);
+
+// Bytes in memory, one of several runs that make a stream together.
+struct SByteSpan
+{
+    const uint8_t* m_Bytes = nullptr;
+    uint32_t m_Size = 0;
+};
+// The container of the spans' bytes one after another: the bytes CompressStream makes of them joined, without
+// joining them first (a block that reaches from one span into the next is gathered on its own). A new memory
+// stream positioned at 0; empty on failure or when the spans hold more than a stream does.
+std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, const char* name);
 // A container whose blocks do not decompress to exactly the sizes they state, or do not add up to the stated
 // total, fails; the destination may then hold part of the data.
 bool DecompressStreamTo(IStream* source, IStream* destination);
