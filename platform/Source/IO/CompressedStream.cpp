@@ -9,9 +9,9 @@
 #include <lz4hc.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace Tovra
@@ -134,8 +134,9 @@ private:
     std::vector<uint64_t> m_Starts;
 };
 
-// Every block of the source, compressed on several threads into a slot of the worst-case size each behind
-// the destination's end, then closed up in block order: the same bytes as one block after another.
+// Every block of the source, compressed on several threads into a slot of its own, and moved to its place
+// behind the destination's end as soon as the sizes of the blocks before it are known, by whichever thread
+// learns the last of them: the same bytes as one block after another, closed up while others still compress.
 bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStream& destination)
 {
     const uint32_t blocks = (total + kCompressedStreamBlockSize - 1) / kCompressedStreamBlockSize;
@@ -150,38 +151,45 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
                          : nullptr;
     if (bytes == nullptr)
         return false;
+    const std::unique_ptr<uint8_t[]> slots = std::make_unique_for_overwrite<uint8_t[]>(room);
     std::vector<uint32_t> sizes(blocks, 0);
-    std::atomic<bool> failed{false};
+    std::mutex placing;
+    uint32_t placed = 0;
+    uint32_t end = start;
     RunInParts(blocks,
                [&](uint32_t block)
                {
                    const uint32_t at = block * kCompressedStreamBlockSize;
                    const uint32_t length = std::min(total - at, kCompressedStreamBlockSize);
-                   uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
+                   uint8_t* slot = slots.get() + static_cast<size_t>(block) * slotSize;
                    const int32_t compressed =
                        CompressBlockFast(source.Bytes(at, length), slot + 8, length, outputSize);
-                   if (compressed <= 0)
+                   if (compressed > 0)
                    {
-                       failed.store(true, std::memory_order_relaxed);
-                       return;
+                       ContainerStoreUInt32(slot, static_cast<uint32_t>(compressed));
+                       ContainerStoreUInt32(slot + 4, length);
                    }
-                   ContainerStoreUInt32(slot, static_cast<uint32_t>(compressed));
-                   ContainerStoreUInt32(slot + 4, length);
-                   sizes[block] = 8 + static_cast<uint32_t>(compressed);
+                   // A block that failed keeps the size 0 and stops the placing there.
+                   uint32_t first = 0;
+                   uint32_t last = 0;
+                   uint32_t to = 0;
+                   {
+                       std::lock_guard<std::mutex> lock(placing);
+                       sizes[block] = compressed > 0 ? 8 + static_cast<uint32_t>(compressed) : 0;
+                       first = placed;
+                       to = end;
+                       while (placed < blocks && sizes[placed] != 0)
+                           end += sizes[placed++];
+                       last = placed;
+                   }
+                   for (uint32_t moved = first; moved < last; ++moved)
+                   {
+                       std::memcpy(bytes + to, slots.get() + static_cast<size_t>(moved) * slotSize,
+                                   sizes[moved]);
+                       to += sizes[moved];
+                   }
                });
-    if (failed.load(std::memory_order_relaxed))
-        return false;
-    // Each block lands at or before its own slot and ends before the next slot begins, so moving them in
-    // order never overwrites one not yet moved.
-    uint32_t end = start;
-    for (uint32_t block = 0; block < blocks; ++block)
-    {
-        const uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
-        if (bytes + end != slot)
-            std::memmove(bytes + end, slot, sizes[block]);
-        end += sizes[block];
-    }
-    return destination.CommitAppend(end);
+    return placed == blocks && destination.CommitAppend(end);
 }
 
 // Room for the worst case of the container of total bytes (a small source has one small block): the
