@@ -928,7 +928,16 @@ TEST_F(SaveGame, AMapThatCannotBeWrittenFailsTheWholeSaveOnAnyNumberOfThreads)
             EXPECT_TRUE(log.Has("Can't save game Save_01 - the save stream could not be built")) << depth;
             EXPECT_EQ(ReadAll(Main()), main) << depth << ", " << limit << " threads";
             EXPECT_EQ(ReadAll(Backup()), backup) << depth << ", " << limit << " threads";
-            EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
+            // The new package was opened beside the maps; a failed save leaves neither it nor its name.
+            std::vector<std::string> saveFiles;
+            for (const fs::directory_entry& entry : fs::directory_iterator(Folder()))
+            {
+                if (entry.path().filename().string().starts_with("Save_01"))
+                    saveFiles.push_back(entry.path().filename().string());
+            }
+            std::sort(saveFiles.begin(), saveFiles.end());
+            EXPECT_EQ(saveFiles, (std::vector<std::string>{"Save_01.nlo", "Save_01_bak.nlo"}))
+                << depth << ", " << limit << " threads";
         }
     }
     EXPECT_EQ(savedBy[0], savedBy[1]);

@@ -167,6 +167,10 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     // Replacing a file frees its blocks inside the rename, unless it is still open somewhere: a backup
     // of a few megabytes cost the rename milliseconds of the save's time.
     std::shared_ptr<IStream> replacedBackup;
+    // The new package is opened and takes the HUD beside the maps: creating a file waits for the file
+    // system's journal, for milliseconds when the disk is busy.
+    std::shared_ptr<IPackageFactory> package;
+    bool packageOpened = false;
     const int64_t saveStart = GetPerformanceCounter();
     {
         TV_PROFILE_SCOPE("BINARY SAVE");
@@ -225,6 +229,12 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
                                if (target.m_Backups && mainIntact)
                                    replacedBackup = FileStream::Open(backupPath + kPackageExtension,
                                                                      FILE_MODE_READ, 0, FILE_UNBUFFERED);
+                               package = fileSystem->CreatePackage(name + kNewSuffix, target.m_Folder);
+                               // The new name need not reach the disk on its own: the folder is synced once
+                               // after the last rename.
+                               if (package)
+                                   package->DeferFolderSync();
+                               packageOpened = package && (!hudStream || package->AddFile(hudStream));
                                return;
                            }
                            const SMapEntry& entry = *maps[index - 1];
@@ -307,12 +317,7 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     }
 
     const int64_t packageStart = GetPerformanceCounter();
-    std::shared_ptr<IPackageFactory> package = fileSystem->CreatePackage(name + kNewSuffix, target.m_Folder);
-    // The new name need not reach the disk on its own: the folder is synced once after the last rename.
-    if (package)
-        package->DeferFolderSync();
-    const bool written = package && (!hudStream || package->AddFile(hudStream)) &&
-                         package->AddFile(compressed) && package->SavePackage();
+    const bool written = packageOpened && package->AddFile(compressed) && package->SavePackage();
     package.reset();
     // The creator hashed every byte as it wrote them and the file was flushed and put in place whole, so the
     // new package is not read back to be hashed a second time; packages read from disk are still checked.
