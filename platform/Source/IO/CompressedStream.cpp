@@ -134,9 +134,11 @@ private:
     std::vector<uint64_t> m_Starts;
 };
 
-// Every block of the source, compressed on several threads into a slot of its own, and moved to its place
-// behind the destination's end as soon as the sizes of the blocks before it are known, by whichever thread
-// learns the last of them: the same bytes as one block after another, closed up while others still compress.
+// Every block of the source, compressed on several threads into a slot of the worst-case size each behind
+// the destination's end, and closed up in block order while the others still compress: the same bytes as one
+// block after another. Each block lands at or before its own slot, so the close-up moves them one at a time
+// in order, never one before the block ahead of it has left (whose slot it may cover): one thread at a time
+// moves what has become ready, and a thread that finishes a block while another moves leaves it to that one.
 bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStream& destination)
 {
     const uint32_t blocks = (total + kCompressedStreamBlockSize - 1) / kCompressedStreamBlockSize;
@@ -151,9 +153,11 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
                          : nullptr;
     if (bytes == nullptr)
         return false;
-    const std::unique_ptr<uint8_t[]> slots = std::make_unique_for_overwrite<uint8_t[]>(room);
+    // A block's size stays 0 until it is compressed, and for good when it cannot be: the close-up stops
+    // there.
     std::vector<uint32_t> sizes(blocks, 0);
-    std::mutex placing;
+    std::mutex closing;
+    bool moving = false;
     uint32_t placed = 0;
     uint32_t end = start;
     RunInParts(blocks,
@@ -161,7 +165,7 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
                {
                    const uint32_t at = block * kCompressedStreamBlockSize;
                    const uint32_t length = std::min(total - at, kCompressedStreamBlockSize);
-                   uint8_t* slot = slots.get() + static_cast<size_t>(block) * slotSize;
+                   uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
                    const int32_t compressed =
                        CompressBlockFast(source.Bytes(at, length), slot + 8, length, outputSize);
                    if (compressed > 0)
@@ -169,25 +173,28 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
                        ContainerStoreUInt32(slot, static_cast<uint32_t>(compressed));
                        ContainerStoreUInt32(slot + 4, length);
                    }
-                   // A block that failed keeps the size 0 and stops the placing there.
-                   uint32_t first = 0;
-                   uint32_t last = 0;
-                   uint32_t to = 0;
+                   std::unique_lock<std::mutex> lock(closing);
+                   sizes[block] = compressed > 0 ? 8 + static_cast<uint32_t>(compressed) : 0;
+                   if (moving)
+                       return;
+                   moving = true;
+                   while (placed < blocks && sizes[placed] != 0)
                    {
-                       std::lock_guard<std::mutex> lock(placing);
-                       sizes[block] = compressed > 0 ? 8 + static_cast<uint32_t>(compressed) : 0;
-                       first = placed;
-                       to = end;
+                       const uint32_t first = placed;
+                       const uint32_t to = end;
                        while (placed < blocks && sizes[placed] != 0)
                            end += sizes[placed++];
-                       last = placed;
+                       const uint32_t last = placed;
+                       lock.unlock();
+                       for (uint32_t moved = first, into = to; moved < last; into += sizes[moved++])
+                       {
+                           const uint8_t* from = bytes + start + static_cast<size_t>(moved) * slotSize;
+                           if (bytes + into != from)
+                               std::memmove(bytes + into, from, sizes[moved]);
+                       }
+                       lock.lock();
                    }
-                   for (uint32_t moved = first; moved < last; ++moved)
-                   {
-                       std::memcpy(bytes + to, slots.get() + static_cast<size_t>(moved) * slotSize,
-                                   sizes[moved]);
-                       to += sizes[moved];
-                   }
+                   moving = false;
                });
     return placed == blocks && destination.CommitAppend(end);
 }
