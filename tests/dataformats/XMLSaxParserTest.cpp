@@ -351,3 +351,115 @@ TEST(XMLSaxParser, AFileReadIntoAnEarlierFilesBufferEndsWhereItsOwnBytesEnd)
     EXPECT_EQ(Describe(Parse(shorter, &failed)), "");
     EXPECT_TRUE(failed) << "the value of the shorter file runs to its end";
 }
+
+namespace
+{
+// What a value or text decodes to: the bytes up to its first zero, references decoded as the node tree's
+// writer expects them back.
+std::string Decoded(std::string raw)
+{
+    raw.push_back('\0');
+    DecodeXmlEntitiesInPlace(raw.data());
+    return raw.c_str();
+}
+
+// One document's single attribute value and its element's text, read with references decoded.
+struct SValueAndText
+{
+    bool m_Read = false;
+    std::string m_Value;
+    std::string m_Text;
+};
+
+SValueAndText ReadValueAndText(const std::string& xml)
+{
+    SValueAndText result;
+    CXMLSaxParser parser;
+    parser.SetDecodeEntities(true);
+    if (!parser.OpenBytes(xml.data(), static_cast<uint32_t>(xml.size()), "values.xml"))
+        return result;
+    SXMLSaxElement element;
+    while (parser.NextElement(element))
+    {
+        result.m_Read = true;
+        if (element.m_Type == XML_ELEMENT_START && !element.m_Attributes.empty())
+            result.m_Value = element.m_Attributes.begin()->second;
+        if (element.m_Type == XML_ELEMENT_TEXT)
+            result.m_Text = element.m_Text;
+    }
+    return result;
+}
+} // namespace
+
+TEST(XMLSaxParser, ValuesAndTextsDecodeTheirReferencesWhereverTheyLie)
+{
+    // References before, across and after sixteen-byte boundaries, at the first and the last byte, several
+    // of them, an "&" that is no reference, and a zero byte before a reference (the piece ends there).
+    const std::vector<std::string> pieces = {
+        "", "&amp;", "a&lt;b", "&#65;&#x42;", "&bogus;", "&", "x&", std::string(15, 'p') + "&amp;",
+        std::string(16, 'p') + "&quot;", std::string(17, 'p') + "&gt;" + std::string(30, 'q') + "&apos;",
+        std::string(40, 'r'), std::string(31, 's') + "&", std::string("a\0&amp;b", 8), "&amp;&amp;&amp;"};
+    for (const std::string& piece : pieces)
+    {
+        SCOPED_TRACE("piece '" + piece + "'");
+        for (size_t lead = 0; lead < 17; ++lead)
+        {
+            // The lead moves the piece against the blocks; the text's leading "z" keeps it from being blanks.
+            const std::string xml = std::string(lead, ' ') + "<e v='" + piece + "'>z" + piece + "</e>";
+            const SValueAndText read = ReadValueAndText(xml);
+            ASSERT_TRUE(read.m_Read);
+            EXPECT_EQ(read.m_Value, Decoded(piece));
+            EXPECT_EQ(read.m_Text, Decoded("z" + piece));
+        }
+        const SValueAndText text = ReadValueAndText("<e>" + piece + "</e>");
+        EXPECT_EQ(text.m_Text, piece.empty() ? "" : Decoded(piece)) << "a text that begins with the piece";
+    }
+}
+
+TEST(XMLSaxParser, AValueOrTextRunningToTheInputsLastByteIsReadWithinTheInput)
+{
+    // A buffer far larger than these inputs is kept first, so that each of them is read from a buffer of
+    // exactly its size: the sanitizer then sees any read past the input's last byte.
+    {
+        HelperFileBuffer large;
+        const std::string big(1u << 20, ' ');
+        ASSERT_TRUE(large.OpenBytes(big.data(), static_cast<uint32_t>(big.size()), "large.xml"));
+    }
+    for (size_t length = 0; length < 40; ++length)
+    {
+        SCOPED_TRACE("length " + std::to_string(length));
+        const std::string plain(length, 'v');
+        struct SCase
+        {
+            std::string m_Xml;
+            // A value cut at the end leaves its tag unfinished; a text is handed out without its last byte,
+            // which became its terminator.
+            bool m_Fails;
+            std::string m_Text;
+        };
+        const SCase cases[] = {
+            {"<e v='" + plain, true, ""},
+            {"<e v='" + plain + "&amp", true, ""},
+            {"<e v='" + plain + "'", true, ""},
+            {"<e>z" + plain, false, ("z" + plain).substr(0, length)},
+            {"<e>z" + plain + "&amp", false, "z" + plain + "&am"},
+            {"<e>z" + plain + "&amp;", false, "z" + plain + "&amp"},
+        };
+        for (const SCase& test : cases)
+        {
+            CXMLSaxParser parser;
+            parser.SetDecodeEntities(true);
+            ASSERT_TRUE(parser.OpenBytes(test.m_Xml.data(), static_cast<uint32_t>(test.m_Xml.size()), "cut.xml"));
+            CCapturedLog log;
+            SXMLSaxElement element;
+            std::string text;
+            while (parser.NextElement(element))
+            {
+                if (element.m_Type == XML_ELEMENT_TEXT)
+                    text = element.m_Text;
+            }
+            EXPECT_EQ(parser.HasError(), test.m_Fails) << test.m_Xml;
+            EXPECT_EQ(text, test.m_Text) << test.m_Xml;
+        }
+    }
+}

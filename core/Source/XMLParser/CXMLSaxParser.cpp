@@ -6,6 +6,10 @@
 #include <new>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
@@ -81,12 +85,11 @@ size_t ParseNumericReference(const char* amp, uint32_t& code)
 }
 } // namespace
 
-void DecodeXmlEntitiesInPlace(char* text)
+namespace
 {
-    // Up to the first reference every byte stays where it is.
-    text = text != nullptr ? std::strchr(text, '&') : nullptr;
-    if (!text)
-        return;
+// Decodes from the text's first "&" on: every byte before it stays where it is.
+void DecodeFromFirstReference(char* text)
+{
     struct SNamed
     {
         const char* m_Reference;
@@ -126,6 +129,14 @@ void DecodeXmlEntitiesInPlace(char* text)
         in += consumed;
     }
     *out = 0;
+}
+} // namespace
+
+void DecodeXmlEntitiesInPlace(char* text)
+{
+    text = text != nullptr ? std::strchr(text, '&') : nullptr;
+    if (text)
+        DecodeFromFirstReference(text);
 }
 
 CXMLAttributeList::const_iterator CXMLAttributeList::find(const char* name) const
@@ -281,6 +292,45 @@ void HelperFileBuffer::Close()
     m_Capacity = 0;
     m_FileName.clear();
     m_Begin = m_End = m_Cursor = nullptr;
+}
+
+int32_t HelperFileBuffer::ReadThroughNotingReference(char delimiter, char*& reference)
+{
+    reference = nullptr;
+    char* at = m_Cursor;
+#if defined(__SSE2__)
+    // Values and texts are short: sixteen bytes at a time for both bytes at once, then byte by byte over
+    // the last few, which a whole block would read past.
+    const __m128i wanted = _mm_set1_epi8(delimiter);
+    const __m128i ampersand = _mm_set1_epi8('&');
+    while (m_End - at >= 16)
+    {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        const int hits =
+            _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(block, wanted), _mm_cmpeq_epi8(block, ampersand)));
+        if (hits != 0)
+        {
+            at += __builtin_ctz(static_cast<unsigned>(hits));
+            break;
+        }
+        at += 16;
+    }
+#endif
+    while (at < m_End && *at != delimiter && *at != '&')
+        ++at;
+    if (at == m_End)
+    {
+        m_Cursor = m_End;
+        return -1;
+    }
+    m_Cursor = at;
+    if (*at == delimiter)
+    {
+        ++m_Cursor;
+        return static_cast<unsigned char>(delimiter);
+    }
+    reference = at;
+    return ReadThrough(delimiter);
 }
 
 void HelperFileBuffer::CutHere(bool foundDelimiter)
@@ -524,10 +574,18 @@ bool CXMLSaxParser::ParseParameter(SXMLSaxElement& element)
     }
     const char quote = static_cast<char>(c);
     char* value = m_Buffer.Cursor();
-    c = m_Buffer.ReadThrough(quote);
-    m_Buffer.CutHere(c != -1);
     if (m_DecodeEntities)
-        DecodeInPlace(value);
+    {
+        char* reference = nullptr;
+        c = m_Buffer.ReadThroughNotingReference(quote, reference);
+        m_Buffer.CutHere(c != -1);
+        DecodeCutPiece(value, reference);
+    }
+    else
+    {
+        c = m_Buffer.ReadThrough(quote);
+        m_Buffer.CutHere(c != -1);
+    }
     element.m_Attributes.emplace(name, value);
     return true;
 }
@@ -575,16 +633,28 @@ bool CXMLSaxParser::ParseContent(SXMLSaxElement& element)
     }
     element.m_Type = XML_ELEMENT_TEXT;
     element.m_Text = text;
-    c = m_Buffer.ReadThrough('<');
-    m_Buffer.CutHere(c != -1);
     if (m_DecodeEntities)
-        DecodeInPlace(text);
+    {
+        // The first byte past the blanks is read already and may be the first reference itself.
+        char* first = m_Buffer.Cursor() - 1;
+        char* reference = nullptr;
+        c = m_Buffer.ReadThroughNotingReference('<', reference);
+        m_Buffer.CutHere(c != -1);
+        DecodeCutPiece(text, *first == '&' ? first : reference);
+    }
+    else
+    {
+        c = m_Buffer.ReadThrough('<');
+        m_Buffer.CutHere(c != -1);
+    }
     m_State = STATE_TAG;
     return true;
 }
 
-void CXMLSaxParser::DecodeInPlace(char* text) const
+void CXMLSaxParser::DecodeCutPiece(char* piece, char* reference)
 {
-    DecodeXmlEntitiesInPlace(text);
+    // A zero byte before the reference ends the piece there, as a string; what lies past it is not decoded.
+    if (reference != nullptr && std::memchr(piece, 0, static_cast<size_t>(reference - piece)) == nullptr)
+        DecodeFromFirstReference(reference);
 }
 } // namespace Tovra

@@ -113,6 +113,10 @@ public:
         m_Cursor = found + 1;
         return static_cast<unsigned char>(delimiter);
     }
+    // ReadThrough that also notes the first "&" before the delimiter (null when there is none), so that a
+    // value or text whose references are decoded is scanned once, not once for its end and again for them.
+    // Never reads past the input's last byte.
+    int32_t ReadThroughNotingReference(char delimiter, char*& reference);
     void StepBack()
     {
         if (m_Cursor > m_Begin)
@@ -178,7 +182,8 @@ private:
     bool FailTruncated(const SXMLSaxElement& element);
     static bool IsValidElementName(const char* name);
     bool FailBadName(const char* name);
-    void DecodeInPlace(char* text) const;
+    // Decodes a piece just cut whose first "&" the scan found (none: nothing to do).
+    static void DecodeCutPiece(char* piece, char* reference);
     int32_t LineAtCursor() const;
 
     HelperFileBuffer m_Buffer;
