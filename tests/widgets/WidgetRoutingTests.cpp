@@ -478,6 +478,82 @@ TEST(WidgetRouting, ADestroyedWidgetIsForgottenAndItsPressGoesWithIt)
     EXPECT_EQ(JoinJournal(), "A DragStart, A DragCancel");
 }
 
+TEST(WidgetRouting, ADestroyedWidgetIsForgottenInEveryRoleItHeldThere)
+{
+    // Each role: what puts the widget "A" into it, and whether the manager still holds it there.
+    const struct
+    {
+        const char* m_Name;
+        std::function<void(SRoutingRig&, const std::shared_ptr<CWidgetProbe>&)> m_Enter;
+        std::function<bool(SRoutingRig&)> m_Held;
+    } roles[] = {
+        {"hovered", [](SRoutingRig& rig, const std::shared_ptr<CWidgetProbe>&)
+         {
+             rig.Events().MouseMove(vec2{50, 50}, 0);
+             rig.Frame();
+         },
+         [](SRoutingRig& rig) { return rig.Manager().GetMouseTarget() != nullptr; }},
+        {"in a touch sequence", [](SRoutingRig& rig, const std::shared_ptr<CWidgetProbe>& a)
+         { rig.Manager().BeginSequenceOnWidget(a, false); },
+         [](SRoutingRig& rig) { return rig.Manager().IsSequenceTracked(kTouchSequenceId); }},
+        {"grabbed by a tap", [](SRoutingRig& rig, const std::shared_ptr<CWidgetProbe>& a)
+         {
+             a->m_TouchGrab = true;
+             rig.Tap(vec2{50, 50});
+         },
+         [](SRoutingRig& rig) { return rig.Manager().GetTouchGrabManager().GetGrabbed() != nullptr; }},
+        {"a listener", [](SRoutingRig& rig, const std::shared_ptr<CWidgetProbe>& a)
+         { rig.Manager().AddListener(a, {GESTURE_TAP}); },
+         [](SRoutingRig& rig) { return rig.Manager().GetListenerCount() == 2u; }},
+    };
+    for (const auto& role : roles)
+    {
+        SCOPED_TRACE(role.m_Name);
+        SRoutingRig rig;
+        auto a = rig.Probe("A", {0, 0}, {GESTURE_TAP, GESTURE_GRAB});
+        auto other = rig.Probe("Other", {300, 0});
+        // Another listener and other objects going first: none of them takes A out of its role.
+        auto listener = rig.Listen();
+        role.m_Enter(rig, a);
+        ASSERT_TRUE(role.m_Held(rig));
+        rig.m_Holder->DestroyObject(other);
+        rig.m_Holder->DestroyObject(Make<CHierarchyObject>(*rig.m_Holder.m_Hierarchy, "Plain", nullptr));
+        EXPECT_TRUE(role.m_Held(rig));
+        Journal().clear();
+        rig.m_Holder->DestroyObject(a);
+        EXPECT_FALSE(role.m_Held(rig));
+        if (std::string(role.m_Name) == "grabbed by a tap")
+            EXPECT_EQ(JoinJournal(), "A GrabCancel");
+        EXPECT_TRUE(rig.Manager().IsListener(listener.get()));
+    }
+}
+
+TEST(WidgetRouting, EachDestroyedListenerLeavesAndTheRestStay)
+{
+    // Few listeners, so that a registry whose record of its members went wrong after the first leaves
+    // would keep a later one; and many, most of them sharing that record with others.
+    for (const size_t count : {3u, 100u})
+    {
+        SRoutingRig rig;
+        std::vector<std::shared_ptr<CHierarchyObject>> listeners;
+        for (size_t i = 0; i < count; ++i)
+        {
+            listeners.push_back(
+                Make<CHierarchyObject>(*rig.m_Holder.m_Hierarchy, "Listener" + std::to_string(i), nullptr));
+            rig.Manager().AddListener(listeners.back(), {GESTURE_TAP});
+        }
+        for (size_t i = 0; i < count; ++i)
+        {
+            rig.m_Holder->DestroyObject(Make<CHierarchyObject>(*rig.m_Holder.m_Hierarchy, "Plain", nullptr));
+            ASSERT_EQ(rig.Manager().GetListenerCount(), count - i) << count;
+            // Still held here, so an entry left behind would still count.
+            rig.m_Holder->DestroyObject(listeners[i]);
+            EXPECT_FALSE(rig.Manager().IsListener(listeners[i].get())) << count << " " << i;
+            EXPECT_EQ(rig.Manager().GetListenerCount(), count - i - 1) << count;
+        }
+    }
+}
+
 TEST(WidgetRouting, HoverKeysAndListenersAllocateNothingPerEvent)
 {
     SRoutingRig rig;

@@ -50,6 +50,8 @@ public:
     void Release(const CWidget* widget, bool removeProxy);
     void ReleaseAll();
     std::shared_ptr<CWidget> GetGrabbed() const { return m_Grabbed.lock(); }
+    // False when no live widget is held, so Release would do nothing whatever it is given.
+    bool HoldsAGrab() const { return !m_Grabbed.expired(); }
     std::shared_ptr<CTouchDragProxy> GetProxy() const { return m_Proxy.lock(); }
     void SetHeldItemSource(const std::weak_ptr<IHeldItemSource>& source) { m_ItemSource = source; }
     // The held widget that a drag on the proxy moves.

@@ -88,6 +88,14 @@ void CWidgetsInputManager::AddListener(const std::shared_ptr<CHierarchyObject>& 
     // An entry whose object died may carry the same address as the new one; it goes first.
     RemoveListener(listener.get());
     EditListeners().push_back(SListener{listener.get(), listener, types, typeBits});
+    m_ListenerKeyBits |= ListenerKeyBit(listener.get());
+}
+
+uint64_t CWidgetsInputManager::ListenerKeyBit(const CHierarchyObject* key)
+{
+    // Objects lie at least 16 bytes apart; the multiply spreads the address's bits over the top six.
+    const uint64_t address = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) >> 4;
+    return uint64_t{1} << ((address * 0x9E3779B97F4A7C15ull) >> 58);
 }
 
 void CWidgetsInputManager::RemoveListener(const CHierarchyObject* listener)
@@ -97,6 +105,9 @@ void CWidgetsInputManager::RemoveListener(const CHierarchyObject* listener)
     {
         SListenerList& listeners = EditListeners();
         listeners.erase(std::remove_if(listeners.begin(), listeners.end(), matches), listeners.end());
+        m_ListenerKeyBits = 0;
+        for (const SListener& entry : listeners)
+            m_ListenerKeyBits |= ListenerKeyBit(entry.key);
     }
     for (SSequence& sequence : m_Sequences)
     {
@@ -652,11 +663,15 @@ void CWidgetsInputManager::RequestReset()
 
 void CWidgetsInputManager::ForgetWidget(CHierarchyObject* object)
 {
-    RemoveListener(object);
+    // Called for every destroyed object, of which nearly none is known here. A sequence's copy of the
+    // registry holds no listener the registry lacks (a removal takes it out of both), so the registry's
+    // bits answer for the copies too.
+    if ((m_ListenerKeyBits & ListenerKeyBit(object)) != 0)
+        RemoveListener(object);
     // Records of a widget destroyed meanwhile clear themselves on their next use.
     if (m_InFrame || object == nullptr)
         return;
-    if (object->IsKindOf(CWidget::GetStaticTypeInfoPtr()))
+    if (m_TouchGrabManager->HoldsAGrab() && object->IsKindOf(CWidget::GetStaticTypeInfoPtr()))
         m_TouchGrabManager->Release(static_cast<const CWidget*>(object), true);
     auto belongs = [object](const std::shared_ptr<CInputEventsProxy>& record)
     { return record && static_cast<const CHierarchyObject*>(record->GetWidgetKey()) == object; };

@@ -120,6 +120,8 @@ private:
         std::weak_ptr<CHierarchyObject> object;
     };
 
+    // The bit of m_ListenerKeyBits that a listener at this address sets.
+    static uint64_t ListenerKeyBit(const CHierarchyObject* key);
     SSequence* FindSequence(int32_t sequenceId);
     // The registry to change: copied first while a sequence still shares it.
     SListenerList& EditListeners();
@@ -137,6 +139,9 @@ private:
     // Declared first, so it outlives the records that tell it of their drags when they close.
     CActiveWidgetsFilter m_Filter;
     std::shared_ptr<SListenerList> m_Listeners = std::make_shared<SListenerList>();
+    // One bit (by address) for each entry of the registry: a teardown tells this of every object it
+    // destroys, and an object whose bit is clear is no listener without the registry being searched.
+    uint64_t m_ListenerKeyBits = 0;
     std::vector<SSequence> m_Sequences;
     // One buffer per nesting depth of dispatches (a listener may cause input of its own): an event takes
     // its listeners into kept storage instead of a fresh copy. A deque, so a deeper level added during a
