@@ -230,6 +230,41 @@ TEST(XMLNode, AttributesAreFoundByExactNameAmongFewAndMany)
     }
 }
 
+TEST(XMLNode, ElementNamesMatchExactlyAroundTheirFirstEightBytes)
+{
+    // Lengths about the eight bytes a node keeps of its name, prefixes of one another, names differing in
+    // their last byte, in the ninth or past it, above 127, and the empty name.
+    const std::vector<std::string> names = {
+        "O",        "OBJECT",    "OBJECTS",  "PROPERTY", "PROPERTZ", "PROPERTY1", "PROPERTY2",
+        "SCHEMA",   "SCHEMB",    "ABCDEFGHIJKLMNOPQ",    "ABCDEFGHIJKLMNOPR",     "ABCDEFGH",
+        "\xc5\xbc\xc5\xbc\xc5\xbc\xc5\xbc\xc5", "\xc5\xbc\xc5\xbc\xc5\xbc\xc5\xbc\xc6"};
+    std::string xml = "<root>";
+    for (const std::string& name : names)
+        xml += "<" + name + "/>";
+    xml += "</root>";
+    auto root = LoadText(xml);
+    ASSERT_EQ(root->GetChildCount(), names.size());
+    // Loaded names, a name set afterwards, a node never named and a removed (emptied) one.
+    auto renamed = root->GetChild(0u);
+    renamed->SetName("PROPERTY2");
+    auto unnamed = root->AddChild();
+    auto removed = root->GetChild(1u);
+    root->RemoveChild(1u);
+    std::vector<std::shared_ptr<IXMLNode>> nodes{renamed, unnamed, removed};
+    for (uint32_t i = 0; i < root->GetChildCount(); ++i)
+        nodes.push_back(root->GetChild(i));
+    std::vector<std::string> asked = names;
+    asked.insert(asked.end(), {"", "PROPERT", "PROPERTY ", "OBJEC", "ABCDEFGHIJKLMNOP", "root"});
+    for (const auto& node : nodes)
+    {
+        const std::string own = node->GetName();
+        for (const std::string& name : asked)
+            EXPECT_EQ(node->IsName(name.c_str()), own == name) << "'" << own << "' asked '" << name << "'";
+        EXPECT_EQ(node->IsName(nullptr), own.empty()) << own;
+    }
+    EXPECT_TRUE(root->IsName("root"));
+}
+
 // Nodes of a loaded document hold nothing of their own until edited; an edited one, and one that loaded a
 // document of its own, must still give everything back with the document (the leak checker of the test run
 // reports what is lost).

@@ -136,9 +136,10 @@ private:
     std::vector<std::unique_ptr<SAttribute[]>> m_AttributeChunks;
     SAttribute* m_NextAttribute = nullptr;
     uint32_t m_AttributesLeft = 0;
+    // A cache line's alignment, so that the fields a walk reads share one line.
     struct SNodeSlot
     {
-        alignas(CXMLNodeEx) unsigned char m_Bytes[sizeof(CXMLNodeEx)];
+        alignas(64) unsigned char m_Bytes[sizeof(CXMLNodeEx)];
     };
 
     CXMLNodeEx& NodeAt(size_t chunk, uint32_t index)
@@ -294,7 +295,7 @@ void CXMLNodeEx::Clear()
 {
     FreeString(m_Name);
     FreeString(m_Text);
-    m_Name = nullptr;
+    TakeName(nullptr);
     m_Text = nullptr;
     FreeAttributes();
     for (CXMLNodeEx* child = m_FirstChild; child != nullptr;)
@@ -361,7 +362,7 @@ void CXMLNodeEx::LoadFromParser()
         case XML_ELEMENT_START:
             if (first)
             {
-                m_Name = element.m_Name;
+                TakeName(element.m_Name);
                 takeAttributes(*this, element.m_Attributes);
                 first = false;
             }
@@ -374,7 +375,7 @@ void CXMLNodeEx::LoadFromParser()
                     return;
                 }
                 CXMLNodeEx* child = document.NewNode();
-                child->m_Name = element.m_Name;
+                child->TakeName(element.m_Name);
                 takeAttributes(*child, element.m_Attributes);
                 current->AppendChild(child);
                 current = child;
@@ -528,7 +529,7 @@ void CXMLNodeEx::SetText(const std::string& text)
 void CXMLNodeEx::SetName(const std::string& name)
 {
     FreeString(m_Name);
-    m_Name = CopyString(name);
+    TakeName(CopyString(name));
 }
 
 void CXMLNodeEx::SetAttribute(const std::string& name, const std::string& value)
@@ -591,9 +592,33 @@ bool CXMLNodeEx::IsName(const std::string& name)
     return name == GetName();
 }
 
+namespace
+{
+// The key of a name: its first eight bytes, zero past its end, and its length.
+uint64_t XmlNameHead(const char* name, size_t length)
+{
+    uint64_t head = 0;
+    std::memcpy(&head, name, std::min<size_t>(length, sizeof head));
+    return head;
+}
+} // namespace
+
+void CXMLNodeEx::TakeName(const char* name)
+{
+    m_Name = name;
+    // The length's 32 bits hold any name: the parser reads at most 512 MiB.
+    const size_t length = name ? std::strlen(name) : 0;
+    m_NameLength = static_cast<uint32_t>(length);
+    m_NameHead = name ? XmlNameHead(name, length) : 0;
+}
+
 bool CXMLNodeEx::IsName(const char* name)
 {
-    return CompareXmlNames(GetName(), name ? name : "") == 0;
+    const char* wanted = name ? name : "";
+    const size_t length = std::strlen(wanted);
+    if (length != m_NameLength || XmlNameHead(wanted, length) != m_NameHead)
+        return false;
+    return length <= sizeof m_NameHead || CompareXmlNames(GetName() + 8, wanted + 8) == 0;
 }
 
 const char* CXMLNodeEx::GetAttribute(const std::string& name)

@@ -78,21 +78,30 @@ private:
     std::shared_ptr<CXMLNodeEx> Share(CXMLNodeEx* node);
     SAttribute* FindAttribute(const char* name) const;
 
-    // Set on a root only: the document it owns. Every node points at the document it lives in.
-    std::shared_ptr<CXMLDocument> m_OwnedDocument;
-    CXMLDocument* m_Document = nullptr;
-    const char* m_Name = nullptr;
-    const char* m_Text = nullptr;
-    // Sorted by name; the array lies in the document's arena.
-    SAttribute* m_Attributes = nullptr;
-    uint32_t m_AttributeCount = 0;
-    uint32_t m_AttributeCapacity = 0;
-    CXMLNodeEx* m_FirstChild = nullptr;
-    CXMLNodeEx* m_LastChild = nullptr;
+    // Sets the name and the key IsName compares first.
+    void TakeName(const char* name);
+
+    // What walks over a loaded tree read (the children, the attributes, the name's key) comes first: a node
+    // of a document's arena begins a cache line, so a walk touches one line of each node it passes.
     CXMLNodeEx* m_NextSibling = nullptr;
-    uint32_t m_ChildCount = 0;
+    CXMLNodeEx* m_FirstChild = nullptr;
     // Callers walk children by index; the last position asked for makes the next one a single step.
     CXMLNodeEx* m_CursorNode = nullptr;
+    // Sorted by name; the array lies in the document's arena.
+    SAttribute* m_Attributes = nullptr;
+    // The name's first eight bytes (zero past its end) and its length: most names are told apart by these
+    // without reading the name's bytes, which lie in the parser's buffer, far from the node.
+    uint64_t m_NameHead = 0;
+    uint32_t m_ChildCount = 0;
     uint32_t m_CursorIndex = 0;
+    uint32_t m_AttributeCount = 0;
+    uint32_t m_NameLength = 0;
+    const char* m_Name = nullptr;
+    const char* m_Text = nullptr;
+    CXMLNodeEx* m_LastChild = nullptr;
+    CXMLDocument* m_Document = nullptr;
+    uint32_t m_AttributeCapacity = 0;
+    // Set on a root only: the document it owns. Every node points at the document it lives in.
+    std::shared_ptr<CXMLDocument> m_OwnedDocument;
 };
 } // namespace Tovra
