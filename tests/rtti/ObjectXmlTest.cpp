@@ -151,6 +151,45 @@ TEST_F(ObjectXml, PropertyNamesSplitAtTheLastDot)
     EXPECT_EQ(lamp->m_Note, "whole");
 }
 
+TEST_F(ObjectXml, APropertyFindsItsFieldByGroupAndNameAndGetsItsTextUnescaped)
+{
+    // One property on a fresh object each: where the name sends it and what text arrives there.
+    struct SCase
+    {
+        const char* m_Name;
+        const char* m_Text;
+        const char* m_Note;
+        int32_t m_Level;
+        const char* m_Title;
+        std::vector<std::string> m_Missing;
+    };
+    // The object's defaults: level 1, title "switch", no note.
+    const SCase cases[] = {
+        {"Level", "7", "", 7, "switch", {}},
+        {".Level", "9", "", 9, "switch", {}},
+        {"General.Title", "a&amp;b &lt;c&gt; &quot;d&apos;", "", 1, "a&b <c> \"d'", {}},
+        {"General.Title", "&bogus; & &amp", "", 1, "&bogus; & &", {}},
+        {"General..Title", "x", "", 1, "switch", {"General.|Title|x"}},
+        {"..Level", "x", "", 1, "switch", {".|Level|x"}},
+        {"Odd.Thing", "a&amp;b", "", 1, "switch", {"Odd|Thing|a&b"}},
+        {"Thing", "plain", "", 1, "switch", {"|Thing|plain"}},
+        {"OldNote", "&lt;whole&gt;", "<whole>", 1, "switch", {}},
+        {"Note", "n&amp;", "n&", 1, "switch", {}},
+    };
+    for (const SCase& row : cases)
+    {
+        SCOPED_TRACE(std::string(row.m_Name) + " = " + row.m_Text);
+        auto lamp = MakeObject<CBigSwitch>("lamp");
+        std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
+        Property(*node, row.m_Name, row.m_Text);
+        ASSERT_TRUE(lamp->Load(node.get(), nullptr));
+        EXPECT_EQ(lamp->m_Note, row.m_Note);
+        EXPECT_EQ(lamp->m_Level, row.m_Level);
+        EXPECT_EQ(lamp->m_Title, row.m_Title);
+        EXPECT_EQ(lamp->m_Missing, row.m_Missing);
+    }
+}
+
 TEST_F(ObjectXml, MultiValuedPropertyChoosesByActiveGroup)
 {
     struct SCase

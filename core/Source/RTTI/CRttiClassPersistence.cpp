@@ -708,16 +708,18 @@ bool CRttiClass::LoadMissingField(const std::string& /*name*/, const std::string
 
 void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGuidReplacer* replacer)
 {
-    const std::string fullName = node.GetAttribute("NAME");
-    const size_t dot = fullName.rfind('.');
-    const std::string groupPath = dot == std::string::npos ? std::string() : fullName.substr(0, dot);
-    const std::string name = dot == std::string::npos ? fullName : fullName.substr(dot + 1);
-    if (name.empty())
+    // The group path ends at the name's last dot. A loaded file has a few properties per object: the name
+    // and the text are read where the node holds them, and copied only when the field is not found.
+    const char* fullName = node.GetAttribute("NAME");
+    const char* dot = std::strrchr(fullName, '.');
+    const char* name = dot != nullptr ? dot + 1 : fullName;
+    if (*name == '\0')
     {
         TV_LOG_ERROR(0, "Read of property without name, object %s", GetObjectPath().c_str());
         return;
     }
     std::string text;
+    const char* value = nullptr;
     if (std::strncmp(node.GetAttribute("MULTIVALUED"), "1", 1) == 0)
     {
         std::vector<std::string> groups;
@@ -742,22 +744,32 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
             }
         }
         const int32_t chosen = ChooseResourceGroup(groups);
-        text = chosen >= 0 && static_cast<size_t>(chosen) < texts.size() ? texts[chosen] : defaultText;
+        text = UnescapeXmlText(chosen >= 0 && static_cast<size_t>(chosen) < texts.size() ? texts[chosen]
+                                                                                         : defaultText);
+        value = text.c_str();
     }
     else
     {
-        text = node.GetText();
+        // Without a reference the unescaped text is the text itself.
+        value = node.GetText();
+        if (std::strchr(value, '&') != nullptr)
+        {
+            text = UnescapeXmlText(value);
+            value = text.c_str();
+        }
     }
-    text = UnescapeXmlText(text);
     const uint32_t instanceTag = GetPropertyInstanceTag();
-    if (std::shared_ptr<CClassField> field = type.FindFieldInGroup(groupPath, name))
+    // Group and name joined again are the full name, but for a name after a leading dot alone: its group is
+    // empty, and the field is the name.
+    if (std::shared_ptr<CClassField> field = type.FindField(dot == fullName ? name : fullName))
     {
         if ((field->GetFlags() & kXmlNoLoad) == 0)
         {
-            field->LoadFromString(this, text.c_str(), instanceTag, replacer);
+            field->LoadFromString(this, value, instanceTag, replacer);
         }
         return;
     }
+    const std::string groupPath = dot == nullptr ? std::string() : std::string(fullName, dot);
     bool wholeValue = false;
     std::shared_ptr<CClassField> legacy = FindLegacyField(name, groupPath, wholeValue);
     if (legacy && legacy->GetClassTypeInfoPtr() == &type)
@@ -768,11 +780,11 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
         }
         if (!legacy->IsVector() || wholeValue)
         {
-            legacy->LoadFromString(this, text.c_str(), instanceTag, replacer);
+            legacy->LoadFromString(this, value, instanceTag, replacer);
         }
         else
         {
-            legacy->AppendElementFromString(this, text.c_str(), instanceTag);
+            legacy->AppendElementFromString(this, value, instanceTag);
             if (replacer != nullptr)
             {
                 legacy->RemapReferences(this, *replacer);
@@ -780,7 +792,7 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
         }
         return;
     }
-    LoadMissingField(name, groupPath, text);
+    LoadMissingField(name, groupPath, value);
 }
 
 bool CRttiClass::Load(IXMLNode* node, const CGuidReplacer* replacer)
@@ -791,9 +803,10 @@ bool CRttiClass::Load(IXMLNode* node, const CGuidReplacer* replacer)
         return false;
     }
     const auto& type = GetTypeInfo();
+    // The caller holds the node, and loading a field removes no child of it: no reference per child.
     for (uint32_t i = 0; type && i < node->GetChildCount(); ++i)
     {
-        std::shared_ptr<IXMLNode> child = node->GetChild(i);
+        IXMLNode* child = node->GetChildPointer(i);
         if (!child)
         {
             continue;
