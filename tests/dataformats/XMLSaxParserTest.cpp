@@ -193,6 +193,35 @@ TEST(XMLSaxParser, NamesTheWriterCannotWriteBackAreRefused)
     EXPECT_FALSE(failed);
 }
 
+TEST(XMLSaxParser, AnOpeningBracketAnywhereInANameRefusesItAndAZeroByteEndsTheName)
+{
+    const std::string longName(20, 'n');
+    const struct
+    {
+        std::string m_Xml;
+        // The name refused; none when the document reads without a fault.
+        std::string m_Refused;
+    } cases[] = {
+        {"<<a/>", "<a"},
+        {"<" + longName + "<b/>", longName + "<b"},
+        {"<r></" + longName + "<b></r>", longName + "<b"},
+        {"<r></r" + longName + "<>", "r" + longName + "<"},
+        {"<r></" + longName + ">", ""},
+        // The end tag's name ends at the zero byte: what follows it is not part of the name.
+        {std::string("<r></r\0<>", 9), ""},
+        {std::string("<r></r\0", 7) + longName + "<>", ""},
+    };
+    for (const auto& test : cases)
+    {
+        CCapturedLog log;
+        bool failed = false;
+        Parse(test.m_Xml, &failed);
+        EXPECT_EQ(failed, !test.m_Refused.empty()) << test.m_Xml;
+        if (!test.m_Refused.empty())
+            EXPECT_TRUE(log.HasLine("Bad XML: '" + test.m_Refused + "' is not a valid element name")) << test.m_Xml;
+    }
+}
+
 TEST(XMLSaxParser, UnterminatedDeclarationAndEmptyInputEndQuietly)
 {
     CCapturedLog log;
