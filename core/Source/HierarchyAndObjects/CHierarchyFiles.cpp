@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "Include/RTTI/Function.h"
@@ -96,9 +97,11 @@ std::shared_ptr<CClassTypeInfo> CLoadAhead::FindClass(const char* name)
 {
     // Past this many different classes a file's names go to the class registry each time.
     constexpr size_t kRememberedClasses = 16;
+    // Measured once: each remembered name is told apart by its length first.
+    const std::string_view wanted(name);
     for (const SNamedClass& known : m_Classes)
     {
-        if (known.m_Name == name)
+        if (known.m_Name == wanted)
             return known.m_Type;
     }
     std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name);
@@ -365,11 +368,12 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
     size_t objectElements = 0;
     for (uint32_t i = 0; i < node.GetChildCount(); ++i)
     {
+        // Most children are objects: asked for first, each child is asked once.
         IXMLNode* child = node.GetChildPointer(i);
-        if (child && child->IsName(kSchema))
-            schema = child;
-        else if (child && child->IsName(kObject))
+        if (child && child->IsName(kObject))
             ++objectElements;
+        else if (child && child->IsName(kSchema))
+            schema = child;
     }
     if (schema)
         object->CRttiClass::Load(schema, &replacer);
