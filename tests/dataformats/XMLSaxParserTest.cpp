@@ -218,7 +218,9 @@ TEST(XMLSaxParser, AnOpeningBracketAnywhereInANameRefusesItAndAZeroByteEndsTheNa
         Parse(test.m_Xml, &failed);
         EXPECT_EQ(failed, !test.m_Refused.empty()) << test.m_Xml;
         if (!test.m_Refused.empty())
+        {
             EXPECT_TRUE(log.HasLine("Bad XML: '" + test.m_Refused + "' is not a valid element name")) << test.m_Xml;
+        }
     }
 }
 

@@ -523,7 +523,9 @@ TEST(WidgetRouting, ADestroyedWidgetIsForgottenInEveryRoleItHeldThere)
         rig.m_Holder->DestroyObject(a);
         EXPECT_FALSE(role.m_Held(rig));
         if (std::string(role.m_Name) == "grabbed by a tap")
+        {
             EXPECT_EQ(JoinJournal(), "A GrabCancel");
+        }
         EXPECT_TRUE(rig.Manager().IsListener(listener.get()));
     }
 }
