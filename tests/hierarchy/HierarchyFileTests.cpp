@@ -62,6 +62,34 @@ bool CLinkedObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     return true;
 }
 
+// An object whose OnLoad edits its parent's child list: by its Act, it destroys the sibling before it (1) or
+// after it (2), or makes a new sibling (3).
+class CListEditingObject : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CListEditingObject, CHierarchyObject)
+public:
+    void OnLoad() override
+    {
+        Journal().push_back(GetName() + ".OnLoad");
+        CHierarchyObject* parent = GetParentPtr();
+        const int32_t index = parent->GetChildIndex(this);
+        if (m_Act == 1 || m_Act == 2)
+            GetHierarchyPtr()->DestroyObject(parent->GetChild(static_cast<uint32_t>(index + (m_Act == 1 ? -1 : 1))));
+        else if (m_Act == 3)
+            GetHierarchyPtr()->CreateObject<CListEditingObject>(GetName() + "made", GetParent());
+    }
+
+    int32_t m_Act = 0;
+};
+
+TV_RTTI_IMPLEMENT(CListEditingObject, 0)
+
+bool CListEditingObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Act", &CListEditingObject::m_Act));
+    return true;
+}
+
 namespace
 {
 std::string NewGuidText()
@@ -706,6 +734,47 @@ TEST(HierarchyBinary, ALoadsObjectsLieInLoadOrderAndOneHeldOutlivesItsHierarchy)
     EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore + 1);
     held.reset();
     EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore);
+}
+
+// The closing OnLoad walk reaches every loaded object exactly once while OnLoads edit the lists it walks: a
+// sibling destroyed before its turn is never told (nor reached freed), one destroyed after its turn does not
+// make the walk skip the next, and an object made meanwhile was not loaded, so it is not told.
+TEST(HierarchyLoad, OnLoadsThatEditTheirParentsListLeaveTheWalkOnTheLoadedObjects)
+{
+    std::string xml;
+    std::string binary;
+    {
+        SHierarchyHolder source("edits");
+        const std::vector<std::pair<std::string, int32_t>> children = {
+            {"P0", 0}, {"P1", 1}, {"P2", 0}, {"P3", 2}, {"P4", 0}, {"P5", 3}, {"P6", 0}};
+        std::shared_ptr<CHierarchyObject> last;
+        for (const auto& [name, act] : children)
+        {
+            auto object = source->CreateObject<CListEditingObject>(name, nullptr);
+            object->m_Act = act;
+            last = object;
+        }
+        source->CreateObject<CListEditingObject>("P6a", last)->m_Act = 0;
+        xml = SaveXml(*source.m_Hierarchy);
+        binary = SaveBinaryCopy(*source.m_Hierarchy);
+    }
+    for (const bool fromBinary : {false, true})
+    {
+        Journal().clear();
+        SHierarchyHolder loaded("edits");
+        if (fromBinary)
+            loaded->LoadBinary(ReaderOver(binary), true, nullptr);
+        else
+            loaded->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+        const std::vector<std::string> told = {"P0.OnLoad", "P1.OnLoad", "P2.OnLoad", "P3.OnLoad",
+                                               "P5.OnLoad", "P6.OnLoad", "P6a.OnLoad"};
+        EXPECT_EQ(Journal(), told) << "binary " << fromBinary;
+        std::vector<std::string> names;
+        for (CHierarchyObject* child : loaded->GetRoot()->GetChildren())
+            names.push_back(child->GetName());
+        const std::vector<std::string> left = {"P1", "P2", "P3", "P5", "P6", "P5made"};
+        EXPECT_EQ(names, left) << "binary " << fromBinary;
+    }
 }
 
 TEST(HierarchyBinary, LeafRootWritesTheShortRecordHeader)

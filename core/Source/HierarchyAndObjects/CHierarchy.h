@@ -219,8 +219,8 @@ public:
     std::shared_ptr<CHierarchyObject> DoLoadNode(IXMLNode& node,
                                                  const std::shared_ptr<CHierarchyObject>& parent,
                                                  const CGuidReplacer& replacer, uint32_t depth = 0);
-    void DoCallOnLoad(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer);
-    void CallOnLoadResources(const std::shared_ptr<CHierarchyObject>& object);
+    void DoCallOnLoad(CHierarchyObject& object, const CGuidReplacer& replacer);
+    void CallOnLoadResources(CHierarchyObject& object);
 
     // ---- Identifier replacement
     std::shared_ptr<CGuidReplacer> CreateGuidReplacer(IXMLNode& node);

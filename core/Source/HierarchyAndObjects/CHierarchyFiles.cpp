@@ -302,12 +302,18 @@ void CHierarchy::FinishLoad(const std::vector<std::shared_ptr<CHierarchyObject>>
     {
         TV_PROFILE_SCOPE("DoCallOnLoad");
         for (const auto& object : objects)
-            DoCallOnLoad(object, *replacer);
+        {
+            if (object)
+                DoCallOnLoad(*object, *replacer);
+        }
     }
     if (m_ResourcesLoaded)
     {
         for (const auto& object : objects)
-            CallOnLoadResources(object);
+        {
+            if (object)
+                CallOnLoadResources(*object);
+        }
     }
     // Every object of the load exists now: a reservation still empty belongs to one that was not created.
     const std::vector<NILO_GUID>& reserved = replacer->GetReserved();
@@ -388,35 +394,39 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
     return object;
 }
 
-void CHierarchy::DoCallOnLoad(const std::shared_ptr<CHierarchyObject>& object, const CGuidReplacer& replacer)
+void CHierarchy::DoCallOnLoad(CHierarchyObject& object, const CGuidReplacer& replacer)
 {
-    if (!object)
-        return;
     // Most loads find every identifier free: with nothing to replace, the walk over each object's fields
     // and triggers would only set every reference to what it holds.
     if (!replacer.IsEmpty())
-        ReplaceObjectGuids(*object, replacer);
-    object->OnLoad();
+        ReplaceObjectGuids(object, replacer);
+    object.OnLoad();
     if (m_ResourcesLoaded)
-        object->LoadResources();
-    // The objects were made long enough ago to have left the cache: the next sibling is fetched while the
-    // current one's subtree is told.
-    const std::vector<CHierarchyObject*>& children = object->GetChildren();
-    for (uint32_t i = 0; i < object->GetChildCount(); ++i)
+        object.LoadResources();
+    // The hierarchy keeps the children alive: the walk takes no reference per child (two locked operations
+    // on a line just fetched) until an OnLoad changes the list, and then goes on over a copy, so each loaded
+    // object is told once, one destroyed meanwhile is not reached and one made meanwhile (not loaded) is not
+    // told.
+    struct SContext
     {
-        if (i + 1 < children.size())
-            __builtin_prefetch(children[i + 1]);
-        DoCallOnLoad(object->GetChild(i), replacer);
-    }
+        CHierarchy* m_pHierarchy;
+        const CGuidReplacer* m_pReplacer;
+    } context{this, &replacer};
+    object.WalkChildrenForUpdate(
+        [](CHierarchyObject& child, void* data)
+        {
+            auto* walk = static_cast<SContext*>(data);
+            walk->m_pHierarchy->DoCallOnLoad(child, *walk->m_pReplacer);
+        },
+        &context);
 }
 
-void CHierarchy::CallOnLoadResources(const std::shared_ptr<CHierarchyObject>& object)
+void CHierarchy::CallOnLoadResources(CHierarchyObject& object)
 {
-    if (!object)
-        return;
-    object->OnLoadResources();
-    for (uint32_t i = 0; i < object->GetChildCount(); ++i)
-        CallOnLoadResources(object->GetChild(i));
+    object.OnLoadResources();
+    object.WalkChildrenForUpdate([](CHierarchyObject& child, void* hierarchy)
+                                 { static_cast<CHierarchy*>(hierarchy)->CallOnLoadResources(child); },
+                                 this);
 }
 
 // ---- Identifier replacement ----------------------------------------------------------------------------

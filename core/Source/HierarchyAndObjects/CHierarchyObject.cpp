@@ -535,6 +535,10 @@ void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
         // pointers) into the walk first.
         CHierarchyObject* child =
             walk->m_Copied ? walk->m_Snapshot[walk->m_Cursor].get() : m_Children[walk->m_Cursor];
+        // A load's closing walk reaches objects made long enough ago to have left the cache: the next
+        // sibling is fetched while this one's subtree is visited.
+        if (!walk->m_Copied && walk->m_Cursor + 1 < m_Children.size())
+            __builtin_prefetch(m_Children[walk->m_Cursor + 1]);
         // A child destroyed outright during the walk has left its hierarchy; only deferred ones still run.
         if (child != nullptr && child->IsSelfAlive() && child->GetHierarchyPtr() != nullptr)
             visit(*child, context);
