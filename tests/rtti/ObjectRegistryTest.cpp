@@ -3,6 +3,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -340,5 +341,66 @@ TEST(ObjectRegistry, ABatchOfReservationsAnswersAsOneAfterTheOther)
         lamp.reset();
         EXPECT_EQ(registry.GetCount(), before) << test.m_What;
     }
+}
+// At the size of a large map's load (a hundred thousand live entries, the table far past the cache), batches of
+// reservations, single ones, erasures and look-ups checked against a plain set: erasure moves entries (with
+// their hashes) back along probe runs that are long and many at this size, and live objects among them must
+// still be found as themselves.
+TEST(ObjectRegistry, AHundredThousandEntriesAnswerAsAPlainSetThroughErasures)
+{
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const uint32_t before = registry.GetCount();
+    std::mt19937 random(100000);
+    constexpr uint32_t kIdentifiers = 150000;
+    std::vector<NILO_GUID> guids;
+    for (uint32_t i = 0; i < kIdentifiers; ++i)
+        guids.push_back(NumberedGuid(i, random));
+    std::unordered_set<uint32_t> model;
+    // As a load reserves: in batches.
+    constexpr uint32_t kBatch = 10000;
+    std::vector<uint8_t> taken(kBatch);
+    for (uint32_t start = 0; start < 100000; start += kBatch)
+    {
+        registry.ReserveGuidsIfFree(&guids[start], kBatch, taken.data());
+        for (uint32_t i = 0; i < kBatch; ++i)
+            model.insert(start + i);
+    }
+    // Live objects among the reservations, each under an identifier of its own.
+    std::vector<std::shared_ptr<CRttiClass>> lamps;
+    for (uint32_t i = 0; i < 300; ++i)
+    {
+        lamps.push_back(MakeLamp(NumberedGuid(kIdentifiers + i, random)));
+        registry.RegisterObject(lamps.back());
+    }
+    std::uniform_int_distribution<uint32_t> pick(0, kIdentifiers - 1);
+    for (int step = 0; step < 200000; ++step)
+    {
+        const uint32_t which = pick(random);
+        // Two reservations to an erasure keep about two thirds of the identifiers live.
+        switch (random() % 4)
+        {
+        case 0:
+        case 1:
+            registry.ReserveGuid(guids[which]);
+            model.insert(which);
+            break;
+        case 2:
+            registry.ReleaseReservations(&guids[which], 1);
+            model.erase(which);
+            break;
+        default:
+            ASSERT_EQ(registry.IsGuidRegistered(guids[which]), model.count(which) == 1) << "step " << step;
+        }
+    }
+    EXPECT_GT(model.size(), 90000u);
+    ASSERT_EQ(registry.GetCount() - before, model.size() + lamps.size());
+    for (uint32_t which = 0; which < kIdentifiers; ++which)
+        ASSERT_EQ(registry.IsGuidRegistered(guids[which]), model.count(which) == 1) << "identifier " << which;
+    for (const std::shared_ptr<CRttiClass>& lamp : lamps)
+        EXPECT_EQ(registry.FindObjectByGuid(lamp->GetGuid()), lamp);
+    registry.ReleaseReservations(guids.data(), guids.size());
+    for (const std::shared_ptr<CRttiClass>& lamp : lamps)
+        registry.UnregisterObject(lamp.get());
+    EXPECT_EQ(registry.GetCount(), before);
 }
 } // namespace Tovra::RttiTest

@@ -10,6 +10,8 @@ namespace Tovra
 namespace
 {
 constexpr size_t kRegistryFirstCapacity = 1024;
+// What a probe reads of an entry: its identifier and the hash after it.
+constexpr size_t kRegistryKeyBytes = sizeof(NILO_GUID) + sizeof(uint32_t);
 
 // Word compares instead of a memcmp call: this runs on every look-up.
 bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
@@ -46,15 +48,15 @@ uint32_t CObjectRegistry::SlotHash(const NILO_GUID& guid)
 
 int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
 {
-    if (m_Hashes.empty())
+    if (m_Entries.empty())
     {
         return -1;
     }
-    const size_t mask = m_Hashes.size() - 1;
-    const uint32_t* hashes = m_Hashes.data();
+    const size_t mask = m_Entries.size() - 1;
+    const SEntry* entries = m_Entries.data();
     for (size_t index = hash & mask;; index = (index + 1) & mask)
     {
-        const uint32_t stored = hashes[index];
+        const uint32_t stored = entries[index].m_Hash;
         if (stored == 0)
         {
             return -1;
@@ -69,31 +71,27 @@ int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
 void CObjectRegistry::GrowTable(size_t minimum)
 {
     ++m_Layout;
-    std::vector<uint32_t> oldHashes;
     std::vector<SEntry> oldEntries;
-    oldHashes.swap(m_Hashes);
     oldEntries.swap(m_Entries);
-    size_t capacity = oldHashes.empty() ? kRegistryFirstCapacity : oldHashes.size() * 2;
+    size_t capacity = oldEntries.empty() ? kRegistryFirstCapacity : oldEntries.size() * 2;
     while (capacity < minimum)
     {
         capacity *= 2;
     }
-    m_Hashes.assign(capacity, 0);
     m_Entries.resize(capacity);
     const size_t mask = capacity - 1;
-    for (size_t old = 0; old < oldHashes.size(); ++old)
+    for (size_t old = 0; old < oldEntries.size(); ++old)
     {
-        const uint32_t hash = oldHashes[old];
+        const uint32_t hash = oldEntries[old].m_Hash;
         if (hash == 0)
         {
             continue;
         }
         size_t index = hash & mask;
-        while (m_Hashes[index] != 0)
+        while (m_Entries[index].m_Hash != 0)
         {
             index = (index + 1) & mask;
         }
-        m_Hashes[index] = hash;
         m_Entries[index] = std::move(oldEntries[old]);
     }
 }
@@ -108,17 +106,17 @@ size_t CObjectRegistry::FindOrInsertSlot(const NILO_GUID& guid, bool& inserted)
         return static_cast<size_t>(found);
     }
     // At most half full keeps the probe runs short.
-    if (2 * (static_cast<size_t>(m_Count) + 1) > m_Hashes.size())
+    if (2 * (static_cast<size_t>(m_Count) + 1) > m_Entries.size())
     {
         GrowTable();
     }
-    const size_t mask = m_Hashes.size() - 1;
+    const size_t mask = m_Entries.size() - 1;
     size_t index = hash & mask;
-    while (m_Hashes[index] != 0)
+    while (m_Entries[index].m_Hash != 0)
     {
         index = (index + 1) & mask;
     }
-    m_Hashes[index] = hash;
+    m_Entries[index].m_Hash = hash;
     SEntry& entry = m_Entries[index];
     entry.m_Guid = guid;
     entry.m_Address = nullptr;
@@ -147,21 +145,19 @@ void CObjectRegistry::EraseSlot(size_t index)
     {
         --m_Empty;
     }
-    const size_t mask = m_Hashes.size() - 1;
+    const size_t mask = m_Entries.size() - 1;
     size_t hole = index;
-    for (size_t next = (hole + 1) & mask; m_Hashes[next] != 0; next = (next + 1) & mask)
+    for (size_t next = (hole + 1) & mask; m_Entries[next].m_Hash != 0; next = (next + 1) & mask)
     {
-        const size_t home = m_Hashes[next] & mask;
+        const size_t home = m_Entries[next].m_Hash & mask;
         const size_t distanceToNext = (next - home) & mask;
         const size_t distanceToHole = (hole - home) & mask;
         if (distanceToHole < distanceToNext)
         {
-            m_Hashes[hole] = m_Hashes[next];
             m_Entries[hole] = std::move(m_Entries[next]);
             hole = next;
         }
     }
-    m_Hashes[hole] = 0;
     m_Entries[hole] = SEntry();
     --m_Count;
     ++m_Layout;
@@ -258,7 +254,7 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     // At most half full once the whole list is in, as single insertions keep it.
     const size_t needed = 2 * (static_cast<size_t>(m_Count) + count);
-    if (needed > m_Hashes.size())
+    if (needed > m_Entries.size())
     {
         GrowTable(needed);
     }
@@ -268,7 +264,7 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
     uint32_t aheadHashes[kAhead];
     m_Expected.resize(count);
     m_ExpectedNext = 0;
-    const size_t mask = m_Hashes.size() - 1;
+    const size_t mask = m_Entries.size() - 1;
     for (size_t i = 0; i < count + kAhead; ++i)
     {
         // The identifier fetched kAhead steps ago is entered before its place in the ring is reused.
@@ -278,9 +274,9 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
             const uint32_t hash = aheadHashes[current % kAhead];
             size_t index = hash & mask;
             bool found = false;
-            for (; m_Hashes[index] != 0; index = (index + 1) & mask)
+            for (; m_Entries[index].m_Hash != 0; index = (index + 1) & mask)
             {
-                if (m_Hashes[index] == hash && SameRegistryGuid(m_Entries[index].m_Guid, guids[current]))
+                if (m_Entries[index].m_Hash == hash && SameRegistryGuid(m_Entries[index].m_Guid, guids[current]))
                 {
                     found = true;
                     break;
@@ -290,7 +286,7 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
             m_Expected[current] = index;
             if (!found)
             {
-                m_Hashes[index] = hash;
+                m_Entries[index].m_Hash = hash;
                 SEntry& entry = m_Entries[index];
                 entry.m_Guid = guids[current];
                 entry.m_Address = nullptr;
@@ -303,8 +299,9 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
         {
             const uint32_t hash = SlotHash(guids[i]);
             aheadHashes[i % kAhead] = hash;
-            __builtin_prefetch(&m_Hashes[hash & mask], 1);
+            // An entry's identifier and hash may reach into the next cache line.
             __builtin_prefetch(&m_Entries[hash & mask], 1);
+            __builtin_prefetch(reinterpret_cast<const uint8_t*>(&m_Entries[hash & mask]) + kRegistryKeyBytes - 1, 1);
         }
     }
     m_ExpectedLayout = m_Layout;
@@ -321,12 +318,11 @@ int64_t CObjectRegistry::ExpectedSlot(const NILO_GUID& guid, uint32_t hash)
     {
         // The identifier's bytes may reach into the next cache line.
         const size_t ahead = m_Expected[m_ExpectedNext + kFetchAhead];
-        __builtin_prefetch(&m_Hashes[ahead], 0);
         __builtin_prefetch(&m_Entries[ahead], 1);
-        __builtin_prefetch(reinterpret_cast<const uint8_t*>(&m_Entries[ahead].m_Guid) + sizeof(NILO_GUID) - 1, 1);
+        __builtin_prefetch(reinterpret_cast<const uint8_t*>(&m_Entries[ahead]) + kRegistryKeyBytes - 1, 1);
     }
     const size_t index = m_Expected[m_ExpectedNext];
-    if (m_Hashes[index] != hash || !SameRegistryGuid(m_Entries[index].m_Guid, guid))
+    if (m_Entries[index].m_Hash != hash || !SameRegistryGuid(m_Entries[index].m_Guid, guid))
     {
         return -1;
     }
@@ -377,7 +373,6 @@ void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 void CObjectRegistry::Clear()
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    m_Hashes.clear();
     m_Entries.clear();
     m_Count = 0;
     m_Empty = 0;
@@ -444,7 +439,7 @@ CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
 
 int64_t CObjectRegistry::ClaimedSlot(const SClaim& claim) const
 {
-    if (claim.m_Layout == m_Layout && claim.m_Index < m_Hashes.size())
+    if (claim.m_Layout == m_Layout && claim.m_Index < m_Entries.size())
     {
         return static_cast<int64_t>(claim.m_Index);
     }
@@ -477,25 +472,24 @@ CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     CPrefetchView view;
-    if (!m_Hashes.empty())
+    if (!m_Entries.empty())
     {
-        view.m_Hashes = m_Hashes.data();
         view.m_Entries = reinterpret_cast<const uint8_t*>(m_Entries.data());
-        view.m_Mask = m_Hashes.size() - 1;
+        view.m_Mask = m_Entries.size() - 1;
     }
     return view;
 }
 
 void CObjectRegistry::CPrefetchView::Fetch(const NILO_GUID& guid) const
 {
-    if (m_Hashes == nullptr)
+    if (m_Entries == nullptr)
     {
         return;
     }
     // The home slot: at most half full, a probe rarely goes past its line.
     const size_t index = SlotHash(guid) & m_Mask;
-    __builtin_prefetch(m_Hashes + index);
     __builtin_prefetch(m_Entries + index * sizeof(SEntry));
+    __builtin_prefetch(m_Entries + index * sizeof(SEntry) + kRegistryKeyBytes - 1);
 }
 
 uint32_t CObjectRegistry::GetCount()

@@ -87,7 +87,6 @@ public:
 
     private:
         friend class CObjectRegistry;
-        const uint32_t* m_Hashes = nullptr;
         const uint8_t* m_Entries = nullptr;
         size_t m_Mask = 0;
     };
@@ -101,12 +100,15 @@ private:
     CObjectRegistry() = default;
 
     // The table is open-addressed (linear probing, at most half full): a look-up costs a cache line or two
-    // however many objects live, and no entry is a heap node of its own. The hashes lie apart from the
-    // entries, so a probe walks sixteen slots a cache line and reads an entry only where its hash matches:
-    // at a hundred thousand live objects the entries no longer fit the cache, the hashes still do.
+    // however many objects live, and no entry is a heap node of its own. Each entry holds its hash in the
+    // padding after the identifier, so a look-up reads the one line (two for a quarter of the slots) that
+    // holds both, where a table of hashes apart made every operation wait on a line of each.
     struct SEntry
     {
         NILO_GUID m_Guid;
+        // 0 marks a free slot; a stored hash is never 0. The other members mean something only where it is
+        // not 0.
+        uint32_t m_Hash = 0;
         // Identity of the referenced object, compared when an object leaves as it is destroyed; never
         // dereferenced.
         const CRttiClass* m_Address = nullptr;
@@ -134,9 +136,6 @@ private:
 
     // A plain recursive mutex, entered inline: a load enters it twice for every object it creates.
     std::recursive_mutex m_Lock;
-    // Per slot: 0 marks a free slot; a stored hash is never 0.
-    std::vector<uint32_t> m_Hashes;
-    // Per slot, meaningful where the hash is not 0.
     std::vector<SEntry> m_Entries;
     // Counts the changes that move entries (growth, erasure, clearing); insertion moves none.
     uint64_t m_Layout = 0;
