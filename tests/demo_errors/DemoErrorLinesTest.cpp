@@ -4,6 +4,7 @@
 
 #include "tests/support/CapturedLog.h"
 #include "tests/support/DemoDriver.h"
+#include "platform/Source/Platform/Sanitizers.h"
 
 #include <cstring>
 #include <sstream>
@@ -78,7 +79,7 @@ TEST(DemoErrorLines, HardwareRendererRunOfNineHundredFramesLogsNoErrorLine)
     ExpectCleanRun(run);
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+#if TOVRA_ADDRESS_SANITIZER
 namespace
 {
 // A leak of ours, made on purpose by the test below in a child run of this program.

@@ -9,9 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/RTTI/ObjectArena.h"
+#include "platform/Source/Platform/Sanitizers.h"
 #include "tests/rtti/RttiTestClasses.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if TOVRA_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #endif
 
@@ -145,7 +146,7 @@ TEST(ObjectArena, ASlabLivesExactlyAsLongAsItsLastBlock)
         else
             freeRest();
         EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 2);
-#if defined(__SANITIZE_ADDRESS__)
+#if TOVRA_ADDRESS_SANITIZER
         // The freed blocks are poisoned, the held ones readable.
         EXPECT_FALSE(__asan_address_is_poisoned(firstHeld.m_Address));
         EXPECT_FALSE(__asan_address_is_poisoned(lastHeld.m_Address));

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <mutex>
 
-#if defined(__SANITIZE_ADDRESS__)
+#include "platform/Source/Platform/Sanitizers.h"
+
+#if TOVRA_ADDRESS_SANITIZER
 #include <sanitizer/asan_interface.h>
 #define TV_ARENA_POISON(address, bytes) ASAN_POISON_MEMORY_REGION(address, bytes)
 #define TV_ARENA_UNPOISON(address, bytes) ASAN_UNPOISON_MEMORY_REGION(address, bytes)
@@ -25,7 +27,7 @@ constexpr int64_t kFillingHold = int64_t{1} << 40;
 // mapped, a larger one takes the rest from the heap, and the process keeps no more than this once its
 // loads are gone. The sanitizer's build keeps none: a freed slab goes through the heap's quarantine, so a
 // block used after its slab emptied is still reported instead of landing in a later load's object.
-#if defined(__SANITIZE_ADDRESS__)
+#if TOVRA_ADDRESS_SANITIZER
 constexpr size_t kCachedSlabs = 0;
 #else
 constexpr size_t kCachedSlabs = 256;

@@ -1,0 +1,14 @@
+#pragma once
+// Whether this translation unit is built with the address sanitizer. GCC says so with __SANITIZE_ADDRESS__;
+// Clang 14 does not define that and answers only through __has_feature, so code that must behave otherwise
+// under the sanitizer (poisoning memory it keeps, holding nothing back from the leak checker) asks here.
+#if defined(__SANITIZE_ADDRESS__)
+#define TOVRA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TOVRA_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifndef TOVRA_ADDRESS_SANITIZER
+#define TOVRA_ADDRESS_SANITIZER 0
+#endif
