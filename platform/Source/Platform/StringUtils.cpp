@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -437,70 +436,10 @@ void AppendPadded(std::string& text, const char* digits, size_t length, size_t w
 }
 } // namespace
 
-// The magnitude times 10^precision rounded to a whole number as printf rounds (the exact binary value, ties to
-// even), when precision is at most 4 and the result fits in 64 bits.
-bool ScaleExactly(double magnitude, int32_t precision, uint64_t& scaled)
-{
-    if (precision < 0 || precision > 4 || !std::isfinite(magnitude))
-        return false;
-    static constexpr uint32_t kPowers[] = {1, 10, 100, 1000, 10000};
-    int exponent = 0;
-    const double fraction = std::frexp(magnitude, &exponent);
-    // magnitude = mantissa / 2^shift exactly.
-    const uint64_t mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
-    const int shift = 53 - exponent;
-    const unsigned __int128 product = static_cast<unsigned __int128>(mantissa) * kPowers[precision];
-    if (shift <= 0)
-    {
-        if (shift < -60)
-            return false;
-        const unsigned __int128 whole = product << -shift;
-        if (whole >> 64)
-            return false;
-        scaled = static_cast<uint64_t>(whole);
-        return true;
-    }
-    if (shift >= 128)
-    {
-        scaled = 0; // below half of the last digit
-        return true;
-    }
-    const unsigned __int128 quotient = product >> shift;
-    if (quotient >= UINT64_MAX)
-        return false;
-    const unsigned __int128 remainder = product - (quotient << shift);
-    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-    scaled = static_cast<uint64_t>(quotient);
-    if (remainder > half || (remainder == half && (scaled & 1) != 0))
-        ++scaled;
-    return true;
-}
-
 void AppendFixed(std::string& text, double value, int32_t precision, size_t width)
 {
-    // The common case by whole-number arithmetic on the exact value; the rest through std::to_chars, which
-    // rounds the same way and spells infinities and NaNs as printf does; a value too long for the buffer goes
-    // to printf itself.
-    uint64_t scaled = 0;
-    if (ScaleExactly(std::fabs(value), precision, scaled))
-    {
-        char digits[32];
-        char* end = digits + sizeof digits;
-        char* at = end;
-        for (int32_t place = 0; place < precision || scaled != 0 || place == precision; ++place)
-        {
-            if (place == precision && precision > 0)
-                *--at = '.';
-            *--at = static_cast<char>('0' + scaled % 10);
-            scaled /= 10;
-            if (place >= precision && scaled == 0)
-                break;
-        }
-        if (std::signbit(value))
-            *--at = '-';
-        AppendPadded(text, at, static_cast<size_t>(end - at), width);
-        return;
-    }
+    // std::to_chars rounds the exact binary value as printf does and spells infinities and NaNs as it does,
+    // at a quarter of its cost; a value too long for the buffer goes to printf itself.
     char digits[128];
     const std::to_chars_result result =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
