@@ -31,8 +31,9 @@ int main(int, char**)
         {
             exitCode = application.Run();
         }
+        // The teardown below ends the process: the device it lets go of is left for the exit to close.
+        Tovra::cDSAudioSystem::SetLeaveDeviceToExit(true);
     }
-    Tovra::cDSAudioSystem::FinishClosingDevice();
-    SDL_Quit();
+    Tovra::cDSAudioSystem::QuitSdlForExit();
     return exitCode;
 }

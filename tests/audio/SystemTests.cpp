@@ -716,6 +716,76 @@ TEST(AudioSystemDevice, ClosingInTheBackgroundStopsTheCallbackBeforeTheMixerGoes
     cDSAudioSystem::FinishClosingDevice();
 }
 
+// How many of SDL's open output devices are in each state (ids are small indices, reused after a close).
+struct SDeviceStates
+{
+    int m_Playing = 0;
+    int m_Paused = 0;
+};
+
+SDeviceStates CountOpenDevices()
+{
+    SDeviceStates states;
+    for (SDL_AudioDeviceID id = 1; id <= 16; ++id)
+    {
+        const SDL_AudioStatus status = SDL_GetAudioDeviceStatus(id);
+        states.m_Playing += status == SDL_AUDIO_PLAYING;
+        states.m_Paused += status == SDL_AUDIO_PAUSED;
+    }
+    return states;
+}
+
+// A device left to the exit is paused and stays open (its callback would reach a freed mixer otherwise); a
+// system initialised later closes it before opening its own, and QuitSdlForExit takes down every subsystem
+// but the audio that still holds it.
+TEST(AudioSystemDevice, ADeviceLeftToTheExitStaysOpenPausedUntilTheNextSystemOrTheClose)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    cDSAudioSystem::SetManualOutput(false);
+    cDSAudioSystem::SetLeaveDeviceToExit(true);
+    struct SRestore
+    {
+        ~SRestore()
+        {
+            cDSAudioSystem::SetLeaveDeviceToExit(false);
+            cDSAudioSystem::FinishClosingDevice();
+            cDSAudioSystem::SetManualOutput(true);
+        }
+    } restore;
+    for (int round = 0; round < 2; ++round)
+    {
+        std::shared_ptr<IAudioSystem> system = IAudioSystem::Create();
+        ASSERT_TRUE(system->Initialize(nullptr)) << round;
+        SDeviceStates open = CountOpenDevices();
+        EXPECT_EQ(open.m_Playing, 1) << round;
+        EXPECT_EQ(open.m_Paused, 0) << round << ": the device left by the last system is closed";
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        ASSERT_TRUE(system->Deinitialize()) << round;
+        system.reset();
+        open = CountOpenDevices();
+        EXPECT_EQ(open.m_Playing, 0) << round;
+        EXPECT_EQ(open.m_Paused, 1) << round;
+        // Time for SDL's thread to call back into the freed mixer if it still could.
+        std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    }
+
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER), 0);
+    cDSAudioSystem::QuitSdlForExit();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO, 0u);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the left device keeps SDL's audio";
+    EXPECT_EQ(CountOpenDevices().m_Paused, 1);
+
+    // Asked to finish, the left device is closed and SDL's audio given back; with nothing left, the exit's
+    // quit is SDL_Quit.
+    cDSAudioSystem::FinishClosingDevice();
+    EXPECT_EQ(CountOpenDevices().m_Paused, 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0);
+    cDSAudioSystem::QuitSdlForExit();
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
+}
+
 TEST(AudioCrashReport, TakesTheFirstFreeNumber)
 {
     namespace fs = std::filesystem;

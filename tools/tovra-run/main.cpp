@@ -640,11 +640,12 @@ int main(int argc, char** argv)
             // Tells a run closed by the game itself from one ended by the frame count.
             TV_LOG_INFO(0, "Run ended after frame %d", lastFrame);
         }
+        // The teardown below ends the process: the device it lets go of is left for the exit to close.
+        cDSAudioSystem::SetLeaveDeviceToExit(true);
     }
     if (glWindow)
         SDL_DestroyWindow(glWindow);
-    cDSAudioSystem::FinishClosingDevice();
-    SDL_Quit();
+    cDSAudioSystem::QuitSdlForExit();
     if (exitCode == 0 && (!screenshotsGood || !playGood))
         return 3;
     if (!options.m_AudioFile.empty())

@@ -43,29 +43,62 @@ SCurrentAudioSystem& CurrentAudioSystem()
 std::atomic<float> g_EffectiveMasterGain{1.0f};
 std::atomic<bool> g_ManualOutput{false};
 std::atomic<bool> g_CloseDeviceInBackground{false};
+std::atomic<bool> g_LeaveDeviceToExit{false};
 
 // SDL closes an output device only after its thread has let two more buffers drain (about 46 ms at 1024
-// samples), whether anything plays or not. Closed on a thread of its own, that wait overlaps the rest of a
-// shutdown; SDL's audio is used again (or SDL quit) only after the close is over.
+// samples), whether anything plays or not, and that thread first finishes its wait for the next buffer
+// (up to 23 ms more). Closed on a thread of its own, that wait overlaps the rest of a shutdown; left to the
+// process's exit (paused, so no callback runs), it is not waited for at all: the kernel closes the device's
+// files and a sound server drops the client. SDL's audio is used again (or SDL quit) only after the close.
 class CDeviceCloser
 {
 public:
-    ~CDeviceCloser() { Finish(); }
+    // A device left to the exit stays open here: closing it now would be the very wait it was left to skip.
+    ~CDeviceCloser()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        JoinLocked();
+    }
 
     void Start(SDL_AudioDeviceID device)
     {
         std::lock_guard<std::mutex> guard(m_Lock);
-        JoinLocked();
+        FinishLocked();
         m_Thread = std::thread([device] { SDL_CloseAudioDevice(device); });
+    }
+
+    void Leave(SDL_AudioDeviceID device)
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
+        FinishLocked();
+        m_Left = device;
     }
 
     void Finish()
     {
         std::lock_guard<std::mutex> guard(m_Lock);
+        FinishLocked();
+    }
+
+    // Waits for a close in the background only; true when a device is left to the exit.
+    bool FinishAllButLeft()
+    {
+        std::lock_guard<std::mutex> guard(m_Lock);
         JoinLocked();
+        return m_Left != 0;
     }
 
 private:
+    void FinishLocked()
+    {
+        JoinLocked();
+        if (m_Left == 0)
+            return;
+        SDL_CloseAudioDevice(m_Left);
+        m_Left = 0;
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
     void JoinLocked()
     {
         if (!m_Thread.joinable())
@@ -77,6 +110,7 @@ private:
 
     std::mutex m_Lock;
     std::thread m_Thread;
+    SDL_AudioDeviceID m_Left = 0;
 };
 
 CDeviceCloser& DeviceCloser()
@@ -380,6 +414,25 @@ void cDSAudioSystem::FinishClosingDevice()
     DeviceCloser().Finish();
 }
 
+void cDSAudioSystem::SetLeaveDeviceToExit(bool leave)
+{
+    g_LeaveDeviceToExit.store(leave);
+}
+
+void cDSAudioSystem::QuitSdlForExit()
+{
+    if (!DeviceCloser().FinishAllButLeft())
+    {
+        SDL_Quit();
+        return;
+    }
+    // SDL_Quit would close the device left open; everything else goes as SDL_Quit takes it down (the video
+    // subsystem gives back a changed display mode). Each call takes one reference of each subsystem.
+    for (Uint32 others = SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO; others != 0;
+         others = SDL_WasInit(SDL_INIT_EVERYTHING) & ~SDL_INIT_AUDIO)
+        SDL_QuitSubSystem(others);
+}
+
 bool cDSAudioSystem::Initialize(void*)
 {
     ScopedLock lock(m_Lock);
@@ -466,7 +519,13 @@ void cDSAudioSystem::DeinitializeLocked()
     m_Buffers.clear();
     if (m_Device != 0)
     {
-        if (g_CloseDeviceInBackground.load())
+        if (g_LeaveDeviceToExit.load())
+        {
+            // Pausing takes the device's lock, so no callback runs from here on and the mixer can go now.
+            SDL_PauseAudioDevice(m_Device, 1);
+            DeviceCloser().Leave(m_Device);
+        }
+        else if (g_CloseDeviceInBackground.load())
         {
             // Pausing takes the device's lock, so no callback runs from here on and the mixer can go now;
             // a sound still playing is cut, as at any exit.

@@ -126,8 +126,16 @@ public:
     // Process-wide: from now on a device is closed on a thread of its own while the caller goes on (its
     // callback stops at once). Whoever turns this on calls FinishClosingDevice before SDL_Quit.
     static void SetCloseDeviceInBackground(bool background);
-    // Waits for a device being closed in the background; returns at once when none is.
+    // Waits for a device being closed in the background, and closes one left to the exit; returns at once
+    // when there is neither.
     static void FinishClosingDevice();
+    // Process-wide, for a process that ends once its audio system is deinitialised: the device is paused
+    // (its callback stops at once) and left open for the exit to take away, instead of SDL letting two
+    // buffers of silence drain first. A system initialised later closes it first. Whoever turns this on
+    // ends SDL with QuitSdlForExit.
+    static void SetLeaveDeviceToExit(bool leave);
+    // SDL_Quit, except that a device left to the exit stays open (and SDL's audio with it).
+    static void QuitSdlForExit();
 
     bool Initialize(void* window) override;
     bool Deinitialize() override;
