@@ -786,6 +786,37 @@ TEST(AudioSystemDevice, ADeviceLeftToTheExitStaysOpenPausedUntilTheNextSystemOrT
     EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u);
 }
 
+// Deinitialising stops the working thread in its wait between two 4 ms steps: waiting out the step would put
+// up to 4 ms on every shutdown. The quickest of a few tries is taken, so a loaded machine does not fail it.
+TEST(AudioSystemThread, AStopWakesTheThreadFromItsWaitBetweenSteps)
+{
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    cDSAudioSystem::SetManualOutput(false);
+    // The device is only paused, so the time measured is the thread's.
+    cDSAudioSystem::SetLeaveDeviceToExit(true);
+    struct SRestore
+    {
+        ~SRestore()
+        {
+            cDSAudioSystem::SetLeaveDeviceToExit(false);
+            cDSAudioSystem::FinishClosingDevice();
+            cDSAudioSystem::SetManualOutput(true);
+        }
+    } restore;
+    auto quickest = std::chrono::steady_clock::duration::max();
+    for (int attempt = 0; attempt < 5; ++attempt)
+    {
+        std::shared_ptr<IAudioSystem> system = IAudioSystem::Create();
+        ASSERT_TRUE(system->Initialize(nullptr)) << attempt;
+        // Past the first step, into the wait before the second.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const auto start = std::chrono::steady_clock::now();
+        ASSERT_TRUE(system->Deinitialize()) << attempt;
+        quickest = std::min(quickest, std::chrono::steady_clock::now() - start);
+    }
+    EXPECT_LT(quickest, std::chrono::microseconds(2000)) << std::chrono::duration_cast<std::chrono::microseconds>(quickest).count();
+}
+
 TEST(AudioCrashReport, TakesTheFirstFreeNumber)
 {
     namespace fs = std::filesystem;

@@ -20,6 +20,7 @@
 #include "platform/Source/Audio2/WaveDecoder.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Threads/Event.h"
 
 namespace Tovra
 {
@@ -27,6 +28,13 @@ namespace
 {
 constexpr uint32_t kWorkingThreadStack = 1024 * 1024;
 constexpr uint16_t kDeviceSamples = 1024;
+
+// What the working thread is started with. The wake is its own to hold: the system may go while it waits.
+struct SWorkingThreadStart
+{
+    std::shared_ptr<IAudioSystem> m_System;
+    std::shared_ptr<Event> m_Wake;
+};
 
 struct SCurrentAudioSystem
 {
@@ -323,14 +331,18 @@ bool cAudioSystem::StartWorkingThread()
     std::shared_ptr<IAudioSystem> self = GetSelf();
     if (!self)
         return false;
+    // A stop wakes the thread from its wait between steps, so the one stopping it does not wait out a step.
+    auto wake = std::make_shared<Event>();
+    wake->Create(true, false);
     // The thread gets a strong pointer only to turn it into a weak one: it never keeps the system alive.
-    auto* handed = new std::shared_ptr<IAudioSystem>(std::move(self));
+    auto* handed = new SWorkingThreadStart{std::move(self), wake};
     m_Stop.store(0);
     if (!m_Thread.Start(&cAudioSystem::WorkingThreadRoutine, kWorkingThreadStack, handed))
     {
         delete handed;
         return false;
     }
+    m_Wake = std::move(wake);
     m_Thread.SetName("Audio");
     return true;
 }
@@ -340,6 +352,8 @@ void cAudioSystem::StopWorkingThread()
     m_Stop.store(1);
     if (!m_Thread.IsStarted())
         return;
+    if (m_Wake)
+        m_Wake->Set();
     // The last strong pointer can be dropped by the thread itself at the end of a step; it cannot wait for
     // itself, so it lets its own handle go.
     if (m_Thread.GetId() == GetCurrentThreadId())
@@ -349,14 +363,17 @@ void cAudioSystem::StopWorkingThread()
         m_Thread.Join();
         m_Thread.Close();
     }
+    m_Wake.reset();
 }
 
 uint32_t cAudioSystem::WorkingThreadRoutine(void* argument, Thread*)
 {
     std::weak_ptr<IAudioSystem> weak;
+    std::shared_ptr<Event> wake;
     {
-        std::unique_ptr<std::shared_ptr<IAudioSystem>> handed(static_cast<std::shared_ptr<IAudioSystem>*>(argument));
-        weak = *handed;
+        std::unique_ptr<SWorkingThreadStart> handed(static_cast<SWorkingThreadStart*>(argument));
+        weak = handed->m_System;
+        wake = std::move(handed->m_Wake);
     }
     SetThreadCrashReportHook(&WriteAudioCrashReport);
     for (;;)
@@ -375,7 +392,8 @@ uint32_t cAudioSystem::WorkingThreadRoutine(void* argument, Thread*)
         }
         if (stop)
             break;
-        Sleep(kStepMilliseconds);
+        // Woken early only by a stop, which the next step sees.
+        wake->WaitFor(kStepMilliseconds);
     }
     SetThreadCrashReportHook(nullptr);
     return 0;

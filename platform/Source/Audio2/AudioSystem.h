@@ -24,6 +24,7 @@ class IDecoder;
 class ISoundControler;
 class cSoundBuffer;
 class cSoftwareMixer;
+class Event;
 
 class IAudioSystem
 {
@@ -107,6 +108,7 @@ protected:
     std::atomic<float> m_FadeSpeed{1.0f};
     std::atomic<float> m_MasterVolume{1.0f};
     Thread m_Thread;
+    std::shared_ptr<Event> m_Wake;
     std::atomic<uint8_t> m_Stop{0};
     CriticalSection m_Lock;
 
