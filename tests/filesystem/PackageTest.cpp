@@ -554,6 +554,96 @@ TEST(PackageFileStream, ReadsFollowingOnJumpingOrAfterAReloadGetTheirBytes)
     expectRead(*streamA, a, 2200, "a to its end");
 }
 
+// A file read whole and then looked at again in pieces is read from the disk once: the loader keeps the last
+// small piece with what follows it. The disk's bytes are changed under it to show which reads went to the disk:
+// pieces inside what was read keep the bytes read, anything outside it, a read too large to keep, and every read
+// after the package was loaded again see the disk as it is now.
+TEST(PackageFileStream, PiecesOfTheLastSmallReadComeFromItUntilThePackageIsLoadedAgain)
+{
+    CScratchFolder scratch("read_window");
+    const std::string a = PatternText(5000, 251, 0);
+    const std::string b = PatternText(70000, 241, 200);
+    const std::string c = PatternText(9000, 239, 100);
+    WriteFile(scratch.Path() / "Pack" / "c.nilobin", c);
+    auto loaded = PackTwoFiles(scratch, a, b);
+    ASSERT_TRUE(loaded->loaded);
+    const auto entryA = loaded->map.Find("a.nilobin");
+    const auto entryB = loaded->map.Find("b.nilobin");
+    const auto entryC = loaded->map.Find("c.nilobin");
+    ASSERT_TRUE(entryA && entryB && entryC);
+    ASSERT_EQ(entryB->offset, entryA->offset + 5000) << "the contents follow each other";
+    // Every file's content on the disk becomes its bytes with 1 added, scrambled as the package stores them.
+    const auto changeOnDisk = [&]
+    {
+        std::fstream file(scratch.Path() / "Pack.nlo", std::ios::in | std::ios::out | std::ios::binary);
+        for (const auto& [entry, content] : {std::pair{entryA, &a}, std::pair{entryB, &b}, std::pair{entryC, &c}})
+        {
+            std::string changed = *content;
+            for (char& byte : changed)
+                ++byte;
+            Scramble(changed.data(), changed.size());
+            file.seekp(entry->offset);
+            file.write(changed.data(), static_cast<std::streamsize>(changed.size()));
+        }
+        ASSERT_TRUE(file.good());
+    };
+    const auto changed = [](std::string text)
+    {
+        for (char& byte : text)
+            ++byte;
+        return text;
+    };
+    struct SPiece
+    {
+        std::shared_ptr<SFileMapEntry> entry;
+        uint32_t at;
+        uint32_t count;
+    };
+    const auto read = [](const SPiece& piece)
+    {
+        auto stream = CPackageFileStream::Create(piece.entry);
+        std::string bytes(piece.count, '\0');
+        EXPECT_TRUE(stream->Seek(static_cast<int32_t>(piece.at), 0));
+        EXPECT_EQ(stream->Read(bytes.data(), piece.count), piece.count);
+        return bytes;
+    };
+
+    EXPECT_EQ(read({entryA, 0, 5000}), a);
+    changeOnDisk();
+    const struct
+    {
+        SPiece piece;
+        const std::string* content;
+        bool fromTheDisk;
+        const char* what;
+    } cases[] = {
+        {{entryA, 0, 5000}, &a, false, "the whole file again"},
+        {{entryA, 0, 128}, &a, false, "its first bytes"},
+        {{entryA, 4, 48}, &a, false, "a piece inside"},
+        {{entryA, 4990, 10}, &a, false, "its last bytes"},
+        {{entryB, 0, 1000}, &b, false, "the next file's first bytes, read along (4 KiB)"},
+        {{entryB, 0, 70000}, &b, true, "a read too large to keep"},
+        {{entryA, 100, 200}, &a, false, "the kept piece outlives a large read"},
+        {{entryB, 4000, 200}, &b, true, "a piece across the end of what was read along"},
+        {{entryC, 8000, 1000}, &c, true, "elsewhere, up to the content's end"},
+        {{entryC, 8000, 1000}, &c, true, "the same again, now kept"},
+        {{entryA, 0, 16}, &a, true, "back to a, no longer kept"},
+    };
+    for (const auto& step : cases)
+    {
+        const std::string expected = step.content->substr(step.piece.at, step.piece.count);
+        EXPECT_EQ(read(step.piece), step.fromTheDisk ? changed(expected) : expected) << step.what;
+    }
+
+    EXPECT_EQ(read({entryC, 0, 9000}), changed(c)) << "kept before the disk changed again";
+    std::fstream(scratch.Path() / "Pack.nlo", std::ios::in | std::ios::out | std::ios::binary)
+        .seekp(entryC->offset)
+        .write("\0\0\0\0", 4);
+    CFileMap again;
+    ASSERT_TRUE(loaded->loader->TryToLoadPackage(again, false));
+    EXPECT_EQ(read({entryC, 0, 4}), Unscrambled(std::string(4, '\0'))) << "after the package was loaded again";
+}
+
 TEST(PackageFileStream, StreamsOfOnePackageReadCorrectlyOnTwoThreads)
 {
     CScratchFolder scratch("two_threads");

@@ -6,6 +6,7 @@
 #include "platform/Source/Platform/Log.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace Tovra
@@ -14,6 +15,10 @@ namespace
 {
 constexpr uint32_t kReadChunkSize = 0x40000;
 constexpr uint32_t kCheckChunkSize = 16384;
+// Reads up to this size go through the window; larger ones (read once, as a rule) go straight to the caller.
+constexpr uint32_t kLargestWindowRead = 0x10000;
+// What a read into the window brings along after the wanted bytes.
+constexpr uint32_t kWindowReadAhead = 4096;
 } // namespace
 
 CPackageLoader::CPackageLoader(const std::string& folder, bool scrambled)
@@ -30,6 +35,11 @@ CPackageLoader::~CPackageLoader() = default;
 
 bool CPackageLoader::TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity)
 {
+    {
+        ScopedLock lock(m_Lock);
+        m_WindowSize = 0;
+        m_StreamSize = 0;
+    }
     m_Stream = FileStream::Open(m_FilePath, 0);
     if (!m_Stream)
     {
@@ -43,6 +53,7 @@ bool CPackageLoader::TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity)
     }
 
     const uint32_t packageSize = m_Stream->GetSize();
+    m_StreamSize = packageSize;
     uint8_t headerBytes[PackageFormat::kHeaderSize];
     if (packageSize < PackageFormat::kHeaderSize + PackageFormat::kTrailerSize || !m_Stream->Seek(0, 0) ||
         m_Stream->Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
@@ -165,19 +176,50 @@ uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, c
     ScopedLock lock(m_Lock);
     if (!m_Stream)
         return 0;
+    auto* out = static_cast<uint8_t*>(buffer);
+    if (count == 0)
+        return 0;
+    if (offset >= m_WindowOffset && uint64_t{offset} + count <= uint64_t{m_WindowOffset} + m_WindowSize)
+    {
+        std::memcpy(out, m_Window.get() + (offset - m_WindowOffset), count);
+        return count;
+    }
+    uint32_t delivered = 0;
+    if (count <= kLargestWindowRead)
+    {
+        // Not past the package's end, where the read-ahead would only cost a read that finds nothing.
+        const uint32_t capacity =
+            offset < m_StreamSize ? std::max(count, std::min(count + kWindowReadAhead, m_StreamSize - offset)) : count;
+        if (!m_Window)
+            m_Window.reset(new uint8_t[kLargestWindowRead + kWindowReadAhead]);
+        m_WindowSize = 0;
+        const uint32_t got = ReadFromDisk(offset, m_Window.get(), count, capacity);
+        if (got != 0)
+        {
+            m_WindowOffset = offset;
+            m_WindowSize = got;
+            std::memcpy(out, m_Window.get(), count);
+            delivered = count;
+        }
+    }
+    else
+        delivered = ReadFromDisk(offset, out, count, count);
+    if (delivered == 0)
+        TV_LOG_ERROR(0, "Failed to read from %s stream.", streamName);
+    return delivered;
+}
+
+uint32_t CPackageLoader::ReadFromDisk(uint32_t offset, uint8_t* out, uint32_t count, uint32_t capacity)
+{
     // Streams read the package in jumps between their files: a read at the offset takes one system call where
     // asking the position, seeking and refilling the buffer took three.
-    auto* out = static_cast<uint8_t*>(buffer);
     uint32_t delivered = 0;
     while (delivered < count)
     {
-        const uint32_t chunk = std::min(count - delivered, kReadChunkSize);
+        const uint32_t chunk = std::min(capacity - delivered, kReadChunkSize);
         const uint32_t got = m_Stream->ReadAt(offset + delivered, out + delivered, chunk);
         if (got == 0)
-        {
-            TV_LOG_ERROR(0, "Failed to read from %s stream.", streamName);
             return 0;
-        }
         if (m_Scrambled)
             PackageFormat::Unscramble(out + delivered, got);
         delivered += got;
