@@ -682,23 +682,36 @@ TEST(AudioSystemThread, ASystemWhoseLastOwnerIsItsThreadIsDestroyedThereAndLetsT
     next->Deinitialize();
 }
 
+// A real output device (SDL's dummy driver) for the scope of a test, closed in the given way from its
+// Deinitialize on; manual output and the immediate close come back at the end.
+class CDummyOutputDevice
+{
+public:
+    explicit CDummyOutputDevice(void (*closeMode)(bool)) : m_CloseMode(closeMode)
+    {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        cDSAudioSystem::SetManualOutput(false);
+        m_CloseMode(true);
+    }
+    ~CDummyOutputDevice()
+    {
+        m_CloseMode(false);
+        cDSAudioSystem::FinishClosingDevice();
+        cDSAudioSystem::SetManualOutput(true);
+    }
+    CDummyOutputDevice(const CDummyOutputDevice&) = delete;
+    CDummyOutputDevice& operator=(const CDummyOutputDevice&) = delete;
+
+private:
+    void (*m_CloseMode)(bool);
+};
+
 // A device closed in the background is paused first: its callback, which mixes through the system's mixer,
 // never runs once the system has let the mixer go, though SDL's thread goes on until the close is over.
 TEST(AudioSystemDevice, ClosingInTheBackgroundStopsTheCallbackBeforeTheMixerGoes)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    cDSAudioSystem::SetManualOutput(false);
-    cDSAudioSystem::SetCloseDeviceInBackground(true);
-    struct SRestore
-    {
-        ~SRestore()
-        {
-            cDSAudioSystem::SetCloseDeviceInBackground(false);
-            cDSAudioSystem::FinishClosingDevice();
-            cDSAudioSystem::SetManualOutput(true);
-        }
-    } restore;
+    const CDummyOutputDevice output(&cDSAudioSystem::SetCloseDeviceInBackground);
     // Each system after the first opens its device while the last one may still be closing.
     for (int round = 0; round < 3; ++round)
     {
@@ -740,19 +753,8 @@ SDeviceStates CountOpenDevices()
 // but the audio that still holds it.
 TEST(AudioSystemDevice, ADeviceLeftToTheExitStaysOpenPausedUntilTheNextSystemOrTheClose)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
     ASSERT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
-    cDSAudioSystem::SetManualOutput(false);
-    cDSAudioSystem::SetLeaveDeviceToExit(true);
-    struct SRestore
-    {
-        ~SRestore()
-        {
-            cDSAudioSystem::SetLeaveDeviceToExit(false);
-            cDSAudioSystem::FinishClosingDevice();
-            cDSAudioSystem::SetManualOutput(true);
-        }
-    } restore;
+    const CDummyOutputDevice output(&cDSAudioSystem::SetLeaveDeviceToExit);
     for (int round = 0; round < 2; ++round)
     {
         std::shared_ptr<IAudioSystem> system = IAudioSystem::Create();
@@ -790,19 +792,8 @@ TEST(AudioSystemDevice, ADeviceLeftToTheExitStaysOpenPausedUntilTheNextSystemOrT
 // up to 4 ms on every shutdown. The quickest of a few tries is taken, so a loaded machine does not fail it.
 TEST(AudioSystemThread, AStopWakesTheThreadFromItsWaitBetweenSteps)
 {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    cDSAudioSystem::SetManualOutput(false);
     // The device is only paused, so the time measured is the thread's.
-    cDSAudioSystem::SetLeaveDeviceToExit(true);
-    struct SRestore
-    {
-        ~SRestore()
-        {
-            cDSAudioSystem::SetLeaveDeviceToExit(false);
-            cDSAudioSystem::FinishClosingDevice();
-            cDSAudioSystem::SetManualOutput(true);
-        }
-    } restore;
+    const CDummyOutputDevice output(&cDSAudioSystem::SetLeaveDeviceToExit);
     auto quickest = std::chrono::steady_clock::duration::max();
     for (int attempt = 0; attempt < 5; ++attempt)
     {
