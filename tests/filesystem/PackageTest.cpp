@@ -394,9 +394,10 @@ TEST(PackageFormat, PlainPackagesCarryTheMarkerWords)
 TEST(PackageFormat, DamagedDirectoryEntriesAreSkippedWithALogLine)
 {
     CScratchFolder scratch("damaged_entries");
-    // Four entries: good, content past the end, name without terminator, content inside the directory.
-    CPackageBytes package(4);
-    const uint32_t contentStart = 268 + 4 * 264;
+    // Good, content past the end, name without terminator, content inside the directory, names whose bare
+    // part is empty, and a good one filed under its bare name.
+    CPackageBytes package(8);
+    const uint32_t contentStart = 268 + 8 * 264;
     package.AddEntry("good.txt", contentStart, 4);
     package.AddEntry("past_end.txt", contentStart, 4000);
     uint8_t unterminated[kEntrySize];
@@ -405,20 +406,27 @@ TEST(PackageFormat, DamagedDirectoryEntriesAreSkippedWithALogLine)
     WriteUInt32(unterminated + 260, 4);
     package.AddRawEntry(unterminated);
     package.AddEntry("overlaps_directory.txt", 10, 4);
+    package.AddEntry("", contentStart, 4);
+    package.AddEntry("folder/", contentStart, 4);
+    package.AddEntry("folder\\", contentStart, 4);
+    package.AddEntry("sub\\deep/Kept.txt", contentStart, 4);
     package.AddContent("GOOD");
     WriteFile(scratch.Path() / "Damaged.nlo", package.Finish());
 
     CLogRecorder log;
     auto loaded = LoadPackage(scratch.Path() / "Damaged");
     ASSERT_TRUE(loaded->loaded);
-    EXPECT_EQ(loaded->map.GetListSize(), 1u);
+    EXPECT_EQ(loaded->map.GetListSize(), 2u);
     EXPECT_EQ(ReadEntry(loaded->map.Find("good.txt")), "GOOD");
+    EXPECT_EQ(ReadEntry(loaded->map.Find("kept.txt")), "GOOD");
     std::string name = (scratch.Path() / "Damaged").string();
     std::replace(name.begin(), name.end(), '/', '\\');
     EXPECT_TRUE(log.Has("Package " + name + ": entry 1 skipped, its content lies outside the package."));
     EXPECT_TRUE(
         log.Has("Package " + name + ": entry 2 skipped, its name is not terminated within its field."));
     EXPECT_TRUE(log.Has("Package " + name + ": entry 3 skipped, its content lies outside the package."));
+    for (const char* entry : {"4", "5", "6"})
+        EXPECT_TRUE(log.Has("Package " + name + ": entry " + entry + " skipped, its name is empty.")) << entry;
 }
 
 TEST(PackageFormat, EntryCountIsBoundedByTheFile)

@@ -82,11 +82,12 @@ bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8
     const PackageFormat::SEntry stored = PackageFormat::DecodeEntry(plain);
 
     const char* problem = nullptr;
+    const size_t bareLength = stored.name.size() - BareNameOffset(stored.name);
     if (!stored.nameTerminated)
         problem = "its name is not terminated within its field";
-    else if (BareFileName(stored.name).empty())
+    else if (bareLength == 0)
         problem = "its name is empty";
-    else if (BareFileName(stored.name).size() > PackageFormat::kMaxMapNameLength)
+    else if (bareLength > PackageFormat::kMaxMapNameLength)
         problem = "its name is too long";
     else if (stored.offset < contentStart ||
              static_cast<uint64_t>(stored.offset) + stored.size > static_cast<uint64_t>(contentEnd))

@@ -15,10 +15,15 @@ std::string ToLowerAsciiCopy(const std::string& text)
     return result;
 }
 
-std::string BareFileName(const std::string& path)
+size_t BareNameOffset(const std::string& path)
 {
     const size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? path : path.substr(separator + 1);
+    return separator == std::string::npos ? 0 : separator + 1;
+}
+
+std::string BareFileName(const std::string& path)
+{
+    return path.substr(BareNameOffset(path));
 }
 
 std::shared_ptr<SFileMapEntry> MakeFileMapEntry(const std::string& path, uint32_t size,
@@ -27,8 +32,7 @@ std::shared_ptr<SFileMapEntry> MakeFileMapEntry(const std::string& path, uint32_
 {
     auto entry = std::make_shared<SFileMapEntry>();
     entry->path = path;
-    const size_t separator = path.find_last_of("/\\");
-    entry->bareNameOffset = separator == std::string::npos ? 0 : separator + 1;
+    entry->bareNameOffset = BareNameOffset(path);
     entry->lowerName = ToLowerAsciiCopy(path.substr(entry->bareNameOffset));
     entry->nameHash = HashFNV1aString(entry->lowerName.c_str());
     entry->size = size;

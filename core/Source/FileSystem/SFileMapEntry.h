@@ -38,6 +38,8 @@ struct SFileMapEntry
 
 // Lower-cases with ASCII tolower only, so names read the same under every locale.
 std::string ToLowerAsciiCopy(const std::string& text);
+// Where the part after the last "/" or "\" starts (0 without either).
+size_t BareNameOffset(const std::string& path);
 // The part after the last "/" or "\".
 std::string BareFileName(const std::string& path);
 // A new entry for the path, keyed by its bare name.
