@@ -402,6 +402,68 @@ TEST(HierarchyXmlLoad, IdentifiersOfObjectsTheLoadDidNotCreateAreFreeAfterIt)
     tool->Finalize();
 }
 
+// A load of the top objects alone (a reader that wants the root's values) makes each top object with its
+// fields and is told its OnLoad, and makes, reserves and keeps nothing of what lies inside them: the full
+// load that follows gets every inner object under the identifier its file gives.
+TEST(HierarchyXmlLoad, TopObjectsOnlyMakesTheTopObjectsWithTheirFieldsAndNothingInside)
+{
+    std::map<std::string, std::string> guids;
+    for (const char* name : {"A", "A1", "A11", "B", "B1"})
+        guids[name] = NewGuidText();
+    auto open = [&](const std::string& name, int level, const std::string& partner)
+    {
+        return "<OBJECT NAME=\"" + name + "\" CLASSNAME=\"CLinkedObject\" GUID=\"" + guids[name] +
+               "\"><SCHEMA><PROPERTY NAME=\"Level\">" + std::to_string(level) +
+               "</PROPERTY><PROPERTY NAME=\"Partner\">" + (partner.empty() ? "" : guids[partner]) +
+               "</PROPERTY></SCHEMA>";
+    };
+    // B's fields come after its inner object: the schema is found wherever it stands.
+    const std::string xml = "<HIERARCHY>" + open("A", 5, "A1") + open("A1", 1, "") + open("A11", 11, "") +
+                            "</OBJECT></OBJECT></OBJECT><OBJECT NAME=\"B\" CLASSNAME=\"CLinkedObject\" GUID=\"" +
+                            guids["B"] + "\">" + open("B1", 2, "A") +
+                            "</OBJECT><SCHEMA><PROPERTY NAME=\"Level\">6</PROPERTY></SCHEMA></OBJECT></HIERARCHY>";
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const uint32_t reservedBefore = registry.GetReservedCount();
+    auto registered = [&](const char* name, const CHierarchy& hierarchy)
+    {
+        NILO_GUID guid = StringToGuid(guids[name]);
+        guid.Instance = hierarchy.GetInstanceTag();
+        return registry.IsGuidRegistered(guid);
+    };
+    Journal().clear();
+    SHierarchyHolder top("top");
+    SHierarchyLoadParams params;
+    params.m_TopObjectsOnly = true;
+    top->LoadHierarchyFromNode(ParseXmlText(xml), true, &params);
+    const std::vector<CHierarchyObject*>& tops = top->GetRoot()->GetChildren();
+    ASSERT_EQ(tops.size(), 2u);
+    EXPECT_EQ(top->GetObjectCount(), 3u) << "the root and A and B";
+    const std::pair<const char*, int32_t> wanted[] = {{"A", 5}, {"B", 6}};
+    for (size_t i = 0; i < 2; ++i)
+    {
+        auto* object = dynamic_cast<CLinkedObject*>(tops[i]);
+        ASSERT_TRUE(object) << i;
+        EXPECT_EQ(object->GetName(), wanted[i].first);
+        EXPECT_EQ(object->m_Level, wanted[i].second) << object->GetName();
+        EXPECT_EQ(object->GetChildCount(), 0u) << object->GetName();
+        EXPECT_FALSE(object->m_Partner.lock()) << "A's partner is inside it, not made";
+    }
+    EXPECT_EQ(Journal(), (std::vector<std::string>{"A.Create", "B.Create", "A.OnLoad", "B.OnLoad"}));
+    EXPECT_EQ(registry.GetReservedCount(), reservedBefore);
+    for (const char* inner : {"A1", "A11", "B1"})
+        EXPECT_FALSE(registered(inner, *top.m_Hierarchy)) << inner;
+
+    // The flag is the load's own: a full load of the same file in another hierarchy makes everything.
+    SHierarchyHolder full("full");
+    full->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+    EXPECT_EQ(full->GetObjectCount(), 6u);
+    for (const char* inner : {"A1", "A11", "B1"})
+        EXPECT_TRUE(registered(inner, *full.m_Hierarchy)) << inner;
+    auto* a = dynamic_cast<CLinkedObject*>(full->GetRoot()->FindChild("A").get());
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->m_Partner.lock(), a->FindChild("A1"));
+}
+
 TEST(HierarchyXmlLoad, LoadsUnderAParentWithoutASecondRoot)
 {
     const std::string xml = "<HIERARCHY><OBJECT NAME=\"r\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" +

@@ -11,6 +11,7 @@
 #include "core/Source/Porting/IDeviceTypeInfo.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Root/nilo.h"
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "platform/Source/Platform/PlatformServices.h"
 #include "tests/support/TestSupport.h"
 
@@ -288,6 +289,41 @@ TEST_F(RootStartup, StartupProjectNamesTheHostsFoldersSafely)
     EXPECT_TRUE(CNilo::Nilo()->GetConfig()->GetString("STARTUP_PROJECT", startup));
     // The project file the file system found in its root folders.
     EXPECT_EQ(std::filesystem::path(startup).filename(), "game.niloproject");
+}
+
+// The start-up wants only the project's own names: it makes none of the objects inside the project, which
+// the full read makes as before. A second project inside is refused by the full read, not by the names'.
+TEST_F(RootStartup, PreReadOfTheProjectMakesOnlyTheProjectObject)
+{
+    std::string xml = ProjectXml("Demo", "Studio", true, 2);
+    const std::string inner = "<OBJECT NAME=\"Songs\" CLASSNAME=\"CGroup\" GUID=\"3:2:3:4:5:6:7:8:9:10:11\">"
+                              "<OBJECT NAME=\"Song\" CLASSNAME=\"CProject_Song\" GUID=\"4:2:3:4:5:6:7:8:9:10:11\">"
+                              "<SCHEMA><PROPERTY NAME=\"Filename\">song.ogg</PROPERTY></SCHEMA></OBJECT></OBJECT>\n";
+    xml.insert(xml.find("</SCHEMA>\n") + 10, inner);
+    WriteFile(m_Content / "game.niloproject", xml);
+    // The classes are registered by the first start of the process; their records outlive each root.
+    auto made = [](const char* className)
+    {
+        const std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(className);
+        return type ? type->GetTotalInstances() : 0u;
+    };
+    const uint32_t songsBefore = made("CProject_Song");
+    const uint32_t projectsBefore = made("CProject");
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    const std::shared_ptr<CClassTypeInfo> song = FindTypeInfo("CProject_Song");
+    const std::shared_ptr<CClassTypeInfo> project = FindTypeInfo("CProject");
+    ASSERT_TRUE(song && project);
+    EXPECT_EQ(m_Host.GetGameName(), "Demo");
+    EXPECT_EQ(m_Host.GetSaveFolder(), "Demo/CE");
+    EXPECT_EQ(song->GetTotalInstances(), songsBefore);
+    EXPECT_EQ(project->GetTotalInstances(), projectsBefore + 1);
+
+    std::string startup;
+    ASSERT_TRUE(CNilo::Nilo()->GetConfig()->GetString("STARTUP_PROJECT", startup));
+    CCapturedLog log;
+    EXPECT_FALSE(CNilo::Nilo()->LoadProject(startup, 0, 0));
+    EXPECT_TRUE(log.HasLine("Project loading error. More than one CProject object in project hierarchy."));
+    EXPECT_EQ(song->GetTotalInstances(), songsBefore + 1) << "the full read makes the inner objects";
 }
 
 namespace

@@ -268,6 +268,7 @@ bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
     if (!node)
         return true;
     CLoadAhead ahead(*this);
+    ahead.SetTopObjectsOnly(params != nullptr && params->m_TopObjectsOnly);
     std::shared_ptr<CGuidReplacer> replacer = CreateGuidReplacer(*node);
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
     {
@@ -383,6 +384,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
     }
     if (schema)
         object->CRttiClass::Load(schema, &replacer);
+    if (m_pLoadAhead != nullptr && m_pLoadAhead->IsTopObjectsOnly())
+        return object;
     // As the binary form's stored count does: the list grows once, and a wide one is indexed by name at once.
     object->m_Children.reserve(object->m_Children.size() + objectElements);
     for (uint32_t i = 0; i < node.GetChildCount(); ++i)
@@ -468,6 +471,7 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
     std::vector<IXMLNode*> pending{&node};
     std::vector<NILO_GUID> guids;
     std::vector<const IXMLNode*> elements;
+    const bool topOnly = m_pLoadAhead != nullptr && m_pLoadAhead->IsTopObjectsOnly();
     while (!pending.empty())
     {
         IXMLNode* current = pending.back();
@@ -476,6 +480,9 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
         {
             guids.push_back(ParseGuid(current->GetAttribute(kGuid)));
             elements.push_back(current);
+            // A load of the top objects alone creates nothing inside them: nothing there is reserved.
+            if (topOnly)
+                continue;
         }
         // Taken first to last (a node steps forward through its children cheaply, back only from its first)
         // and turned round, so that the first child is visited next.

@@ -47,6 +47,9 @@ public:
     bool TakeParsed(const IXMLNode* element, NILO_GUID& guid);
     // The class of a class name the file gives: a file names a handful of classes thousands of times.
     std::shared_ptr<CClassTypeInfo> FindClass(const char* name);
+    // Whether the load stops at the file's top objects (SHierarchyLoadParams::m_TopObjectsOnly).
+    void SetTopObjectsOnly(bool topOnly) { m_TopObjectsOnly = topOnly; }
+    bool IsTopObjectsOnly() const { return m_TopObjectsOnly; }
 
 private:
     CHierarchy& m_Hierarchy;
@@ -54,6 +57,7 @@ private:
     std::vector<const IXMLNode*> m_ParsedElements;
     std::vector<NILO_GUID> m_Parsed;
     size_t m_NextParsed = 0;
+    bool m_TopObjectsOnly = false;
     struct SNamedClass
     {
         std::string m_Name;

@@ -23,6 +23,9 @@ struct SHierarchyLoadParams
     std::shared_ptr<CGuidReplacer> m_Replacer;
     // In: read the binary form from this loader (a saved game's stream) instead of from any file.
     std::shared_ptr<CGameLoader> m_Loader;
+    // In: an XML load makes only the file's top objects, with their own fields, and none of the objects
+    // inside them (a reader that wants the root's values alone). The binary forms load everything.
+    bool m_TopObjectsOnly = false;
 };
 
 // Where CHierarchy::SaveToStream writes: into a caller's object stream (saved games) or, standalone, a

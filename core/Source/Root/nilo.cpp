@@ -155,8 +155,10 @@ enum class EProjectRead
 };
 
 // Builds the project hierarchy from the file (the binary form when asked). Its root must be the one
-// CProject object of the tree; anything else is refused and the hierarchy finalised.
-EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileName, bool binary,
+// CProject object of the tree; anything else is refused and the hierarchy finalised. A read for the root's
+// own values (rootOnly) makes, from the XML form, the root alone: a file with a second project inside is
+// refused by the full read that follows it.
+EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileName, bool binary, bool rootOnly,
                              std::shared_ptr<CProject>& project)
 {
     project.reset();
@@ -164,9 +166,15 @@ EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileNam
         return EProjectRead::Failed;
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
     if (binary)
+    {
         hierarchy->LoadFromStream(fileName, true, nullptr);
+    }
     else
-        hierarchy->Load(fileName, true);
+    {
+        SHierarchyLoadParams params;
+        params.m_TopObjectsOnly = rootOnly;
+        hierarchy->Load(fileName, true, &params);
+    }
     CHierarchyObject* root = hierarchy->GetRootPtr();
     if (root == nullptr)
     {
@@ -873,7 +881,7 @@ void CNilo::PreReadStartupProject(const std::string& projectFile, uint32_t)
     const std::string binaryName = ChangeExtension(projectFile, kBinaryProjectExtension);
     std::shared_ptr<CProject> project;
     const bool binary = g_FileSystem->FileExists(binaryName);
-    ReadProjectFile(g_FileSystem.get(), binary ? binaryName : projectFile, binary, project);
+    ReadProjectFile(g_FileSystem.get(), binary ? binaryName : projectFile, binary, true, project);
     if (!project)
         return;
     if (g_Host)
@@ -919,7 +927,7 @@ std::shared_ptr<CProject> CNilo::LoadProject(const std::string& fileName, int32_
         TV_LOG_INFO(3, "Loading binary project file");
     std::shared_ptr<CProject> project;
     const EProjectRead result =
-        ReadProjectFile(g_FileSystem.get(), binary ? binaryName : fileName, binary, project);
+        ReadProjectFile(g_FileSystem.get(), binary ? binaryName : fileName, binary, false, project);
     if (result == EProjectRead::SeveralProjects)
     {
         TV_LOG_ERROR(1, "Project loading error. More than one CProject object in project hierarchy.");
