@@ -27,11 +27,14 @@ uint32_t GetFieldNumberCount()
     return s_FieldCounter;
 }
 
+// Hundreds of fields are made as their classes are first used: the full name is joined once, and without a
+// group it is the name, whose hash it shares.
 CClassField::CClassField(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
-    : m_UniqueNumber(++s_FieldCounter), m_NameHash(HashFNV1aString(name.c_str())),
-      m_FullNameHash(HashFNV1aString(JoinFullName(groupPath, name).c_str())), m_MemberOffset(memberOffset),
-      m_Name(name), m_GroupPath(groupPath), m_FullName(JoinFullName(groupPath, name))
+    : m_UniqueNumber(++s_FieldCounter), m_NameHash(HashFNV1aString(name.c_str())), m_FullNameHash(m_NameHash),
+      m_MemberOffset(memberOffset), m_Name(name), m_GroupPath(groupPath), m_FullName(JoinFullName(groupPath, name))
 {
+    if (!groupPath.empty())
+        m_FullNameHash = HashFNV1aString(m_FullName.c_str());
 }
 
 CClassField::CClassField(const std::string& groupPath, const std::string& name)

@@ -38,9 +38,9 @@ std::shared_ptr<T> MemberAt(const std::vector<std::shared_ptr<T>>& members, uint
 }
 } // namespace
 
-size_t SRttiNameHash::operator()(const std::string& name) const
+size_t SRttiNameHash::operator()(std::string_view name) const
 {
-    return HashFNV1aString(name.c_str()) >> 2;
+    return HashFNV1a(name.data(), name.size()) >> 2;
 }
 
 CClassTypeInfo::CClassTypeInfo(const char* name, uint16_t size, ClassCreateFunction create,

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -53,7 +54,7 @@ enum EClassFlags : uint32_t
 // Name maps hash the name's FNV-1a shifted right by 2 bits.
 struct SRttiNameHash
 {
-    size_t operator()(const std::string& name) const;
+    size_t operator()(std::string_view name) const;
 };
 
 class CClassTypeInfo : public CTypeInfo

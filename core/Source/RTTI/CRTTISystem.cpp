@@ -93,7 +93,11 @@ bool CRTTISystem::_RegisterStaticTypes()
     }
 
     bool failed = false;
-    std::vector<std::shared_ptr<CTypeInfo>> registered;
+    // The name table grows once for the whole list instead of rehashing as it fills; the records stay
+    // alive in the collected list, so the passes below hold plain pointers.
+    m_TypesByName.reserve(m_TypesByName.size() + collected.size());
+    std::vector<CTypeInfo*> registered;
+    registered.reserve(collected.size());
     for (const auto& type : collected)
     {
         if (!_RegisterType(type))
@@ -102,17 +106,16 @@ bool CRTTISystem::_RegisterStaticTypes()
             failed = true;
             continue;
         }
-        registered.push_back(type);
+        registered.push_back(type.get());
     }
 
     AssignClassIndexes();
 
-    std::stable_sort(registered.begin(), registered.end(),
-                     [](const std::shared_ptr<CTypeInfo>& a, const std::shared_ptr<CTypeInfo>& b)
+    std::stable_sort(registered.begin(), registered.end(), [](const CTypeInfo* a, const CTypeInfo* b)
                      { return a->GetDescendantCount() < b->GetDescendantCount(); });
     // Leaves first: a base without a placement constructor takes its defaults from the first class in this
     // order that derives from it.
-    for (const auto& type : registered)
+    for (CTypeInfo* type : registered)
     {
         type->PrepareDefaults(kDefaultInstanceBufferSize);
     }
@@ -120,11 +123,11 @@ bool CRTTISystem::_RegisterStaticTypes()
     // "rtti.checkdefaults" later in the run, that shows no class's defaults depend on when they are taken.
     if (std::getenv("TOVRA_BUILD_ALL_CLASSES") != nullptr)
     {
-        for (const auto& type : registered)
+        for (CTypeInfo* type : registered)
         {
             if (type->IsClass())
             {
-                static_cast<CClassTypeInfo*>(type.get())->EnsureMembers();
+                static_cast<CClassTypeInfo*>(type)->EnsureMembers();
             }
         }
     }
@@ -158,7 +161,8 @@ bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type)
     {
         return false;
     }
-    if (m_TypesByName.find(type->GetName()) != m_TypesByName.end())
+    // One probe both refuses a second record of the name and places this one.
+    if (!m_TypesByName.try_emplace(type->GetName(), type).second)
     {
         TV_LOG_ERROR(0, "Class '%s' is already registered in RTTI !", type->GetName().c_str());
         return false;
@@ -183,7 +187,6 @@ bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type)
         type->m_Depth = 0;
     }
     type->m_Registered = true;
-    m_TypesByName[type->GetName()] = type;
     m_Types.push_back(type);
     return true;
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -72,7 +73,8 @@ private:
 
     void NumberSubtree(CTypeInfo* type, int32_t& counter);
 
-    std::unordered_map<std::string, std::shared_ptr<CTypeInfo>, SRttiNameHash> m_TypesByName;
+    // Keyed by the record's own name: each entry holds its record, so the name outlives the entry.
+    std::unordered_map<std::string_view, std::shared_ptr<CTypeInfo>, SRttiNameHash> m_TypesByName;
     std::vector<std::shared_ptr<CTypeInfo>> m_Types;
     std::unordered_set<std::shared_ptr<CFunctionTypeImpl>, SSignatureHash, SSignatureEqual> m_FunctionTypes;
 };
