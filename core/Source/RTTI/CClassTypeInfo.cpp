@@ -142,7 +142,28 @@ std::recursive_mutex& MemberBuildLock()
 }
 
 constexpr std::align_val_t kDefaultsSourceAlignment{64};
+
+// The class whose registration routine this thread runs (the innermost, when one asks another class for its
+// members): the routine's own additions need not take the build lock only to find their build under way.
+thread_local const CClassTypeInfo* t_Registering = nullptr;
+
+struct SRegistering
+{
+    explicit SRegistering(const CClassTypeInfo* type) : m_Outer(t_Registering) { t_Registering = type; }
+    ~SRegistering() { t_Registering = m_Outer; }
+    SRegistering(const SRegistering&) = delete;
+    SRegistering& operator=(const SRegistering&) = delete;
+    const CClassTypeInfo* m_Outer;
+};
 } // namespace
+
+void CClassTypeInfo::EnsureMembersBeforeAdding() const
+{
+    if (t_Registering != this)
+    {
+        EnsureMembers();
+    }
+}
 
 void CClassTypeInfo::BuildMembers()
 {
@@ -170,6 +191,7 @@ void CClassTypeInfo::BuildMembers()
     CRttiClass* instance = m_DefaultsSource->MakeDefaultsSource(memory, created);
     if (instance != nullptr)
     {
+        SRegistering registering(this);
         InitializeMembers(instance);
     }
     m_DefaultsSource->DestroyDefaultsSource(created ? nullptr : instance, memory);
@@ -358,7 +380,7 @@ bool CClassTypeInfo::DefaultsHoldNow()
 
 std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CClassField>& field)
 {
-    EnsureMembers();
+    EnsureMembersBeforeAdding();
     SMembers& members = ChangeMembers();
     if (!field || !field->InitField())
     {
@@ -401,17 +423,18 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     }
     members.m_Fields.push_back(field);
     members.m_OwnFields.push_back(field);
-    members.m_FieldIndex.Assign(field->GetFullName(), static_cast<uint32_t>(members.m_Fields.size() - 1),
-                                FieldNamesOf(members.m_Fields));
-    members.m_OwnFieldIndex.Assign(field->GetFullName(),
-                                   static_cast<uint32_t>(members.m_OwnFields.size() - 1),
-                                   FieldNamesOf(members.m_OwnFields));
+    const std::string& fullName = field->GetFullName();
+    const uint32_t hash = CMemberNameIndex::Hash(fullName);
+    members.m_FieldIndex.AssignHashed(fullName, hash, static_cast<uint32_t>(members.m_Fields.size() - 1),
+                                      FieldNamesOf(members.m_Fields));
+    members.m_OwnFieldIndex.AssignHashed(fullName, hash, static_cast<uint32_t>(members.m_OwnFields.size() - 1),
+                                         FieldNamesOf(members.m_OwnFields));
     return field;
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<CFunctionDef>& function)
 {
-    EnsureMembers();
+    EnsureMembersBeforeAdding();
     SMembers& members = ChangeMembers();
     if (!function || !function->InitDef())
     {
@@ -538,7 +561,7 @@ void CClassTypeInfo::LinkOverloads(const std::string& name)
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CTriggerDef>& trigger)
 {
-    EnsureMembers();
+    EnsureMembersBeforeAdding();
     SMembers& members = ChangeMembers();
     if (!trigger || !trigger->InitType())
     {

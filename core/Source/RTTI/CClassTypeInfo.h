@@ -209,6 +209,8 @@ private:
     void PlanDefaultsFrom(CClassTypeInfo* source);
     void BuildMembers();
     bool InitializeMembers(CRttiClass* defaultInstance);
+    // EnsureMembers, skipped inside this class's own registration routine on this thread.
+    void EnsureMembersBeforeAdding() const;
     // The base's members come first, in its order; with nothing listed yet the base's name indexes are taken
     // whole, as they already point at those places.
     void InheritMembers(const CClassTypeInfo& base);

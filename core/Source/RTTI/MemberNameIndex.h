@@ -59,6 +59,13 @@ public:
     template <class NameAt>
     void Assign(std::string_view name, uint32_t position, const NameAt& nameAt)
     {
+        AssignHashed(name, Hash(name), position, nameAt);
+    }
+
+    // Assign with the name's Hash computed by the caller, which enters one name in two indexes.
+    template <class NameAt>
+    void AssignHashed(std::string_view name, uint32_t hash, uint32_t position, const NameAt& nameAt)
+    {
         // At most half full: misses, the common answer when a base's member is looked for first, stay short.
         if (!m_Slots || (m_Count + 1) * 2 > m_Slots->size())
         {
@@ -69,7 +76,6 @@ public:
             OwnTable();
         }
         std::vector<SSlot>& slots = *m_Slots;
-        const uint32_t hash = Hash(name);
         const size_t mask = slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask)
         {
