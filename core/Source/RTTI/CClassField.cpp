@@ -15,11 +15,6 @@ std::string& DefaultFieldGroup()
     static std::string group;
     return group;
 }
-
-std::string JoinFullName(const std::string& groupPath, const std::string& name)
-{
-    return groupPath.empty() ? name : groupPath + "." + name;
-}
 } // namespace
 
 uint32_t GetFieldNumberCount()
@@ -27,14 +22,17 @@ uint32_t GetFieldNumberCount()
     return s_FieldCounter;
 }
 
-// Hundreds of fields are made as their classes are first used: the full name is joined once, and without a
-// group it is the name, whose hash it shares.
+// Hundreds of fields are made as their classes are first used: without a group the full name is the name,
+// kept once, whose hash it shares.
 CClassField::CClassField(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
     : m_UniqueNumber(++s_FieldCounter), m_NameHash(HashFNV1aString(name.c_str())), m_FullNameHash(m_NameHash),
-      m_MemberOffset(memberOffset), m_Name(name), m_GroupPath(groupPath), m_FullName(JoinFullName(groupPath, name))
+      m_MemberOffset(memberOffset), m_Name(name), m_GroupPath(groupPath)
 {
     if (!groupPath.empty())
+    {
+        m_FullName = groupPath + "." + name;
         m_FullNameHash = HashFNV1aString(m_FullName.c_str());
+    }
 }
 
 CClassField::CClassField(const std::string& groupPath, const std::string& name)

@@ -206,7 +206,7 @@ public:
     uint8_t GetBitContainerSlot() const { return m_BitContainerSlot; }
     const std::string& GetName() const { return m_Name; }
     const std::string& GetGroupPath() const { return m_GroupPath; }
-    const std::string& GetFullName() const { return m_FullName; }
+    const std::string& GetFullName() const { return m_GroupPath.empty() ? m_Name : m_FullName; }
     const std::string& GetGroup() const { return m_Group; }
     const std::string& GetDescription() const { return m_Description; }
     const std::string& GetFileFilter() const { return m_FileFilter; }
@@ -251,6 +251,7 @@ protected:
     uint8_t m_BitContainerSlot = 0xFF;
     std::string m_Name;
     std::string m_GroupPath;
+    // Empty without a group path: the full name is then the name.
     std::string m_FullName;
     std::string m_Group;
     std::string m_Description;
