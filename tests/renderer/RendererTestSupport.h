@@ -426,12 +426,15 @@ inline void ExpectDamagedPngsAsBothBackEnds(cRendererCommon& renderer)
 }
 
 // What either back end makes of a texture file that does not load: a missing one, bytes no reader knows, a
-// picture cut in its header, an empty file. The same null answer and the same lines each time it is asked
-// for (nothing is kept, so a second request reads and warns again), ending in the renderer's one warning; a
-// missing file is also an error of each reader that opens it. A file that does load is then kept under its
-// name, and asked for again it is the same texture, the file not read again.
+// picture cut in its header, an empty file, and pictures and texture files that read well but are larger
+// than the device's largest texture (the limit is lowered for them, as a smaller device has it). The same
+// null answer and the same lines each time it is asked for (nothing is kept, so a second request reads and
+// warns again), ending in the renderer's one warning; a missing file is also an error of each reader that
+// opens it, and a picture too large one error naming it. A file that does load is then kept under its name,
+// and asked for again it is the same texture, the file not read again.
 inline void ExpectLoadFailuresAsBothBackEnds(cRendererCommon& renderer)
 {
+    constexpr int32_t kSmallDevice = 8;
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     AppendPngChunk(png, "IHDR", PngHeaderData(4, 2));
     AppendPngChunk(png, "IDAT", PngStoredImageData(4, 2));
@@ -445,12 +448,20 @@ inline void ExpectLoadFailuresAsBothBackEnds(cRendererCommon& renderer)
     files->Add("noise.png", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     files->Add("cut_header.png", cut);
     files->Add("empty.png", {});
+    std::vector<uint8_t> wide = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    AppendPngChunk(wide, "IHDR", PngHeaderData(kSmallDevice + 1, 2));
+    AppendPngChunk(wide, "IDAT", PngStoredImageData(kSmallDevice + 1, 2));
+    AppendPngChunk(wide, "IEND", {});
+    files->Add("wide.png", wide);
+    files->Add("tall.dds", MakeDDS(4, kSmallDevice * 2, "DXT1"));
     const std::string notOpened = "Renderer: Error opening stream missing.png";
     const std::string noContainer = "Can't open file 'missing.png'";
+    const int32_t deviceLimit = renderer.GetMaxTextureSize();
     struct SCase
     {
         const char* m_Name;
         std::vector<std::string> m_Lines;
+        int32_t m_Limit = 0;
     } cases[] = {
         // The texture containers (STEX, DDS), the whole-picture formats (PVR, ETC), the picture decoders.
         {"missing.png",
@@ -459,17 +470,29 @@ inline void ExpectLoadFailuresAsBothBackEnds(cRendererCommon& renderer)
         {"noise.png", {"Renderer: Can't load texture 'noise.png'"}},
         {"cut_header.png", {"Renderer: Can't load texture 'cut_header.png'"}},
         {"empty.png", {"Renderer: Can't load texture 'empty.png'"}},
+        {"wide.png",
+         {"Can't create d3d texture for 'wide.png'", "Renderer: Can't load texture 'wide.png'"},
+         kSmallDevice},
+        {"tall.dds",
+         {"Can't create d3d texture for 'tall.dds'", "Renderer: Can't load texture 'tall.dds'"},
+         kSmallDevice},
     };
     for (const SCase& row : cases)
     {
+        renderer.SetMaxTextureSize(row.m_Limit != 0 ? row.m_Limit : deviceLimit);
         for (int attempt = 0; attempt < 2; ++attempt)
         {
             CCapturedLog log;
             EXPECT_EQ(renderer.LoadTexture(row.m_Name), nullptr) << row.m_Name;
             EXPECT_EQ(log.Lines(), row.m_Lines) << row.m_Name << ", attempt " << attempt;
             EXPECT_EQ(log.CountLetter('w'), 1) << row.m_Name;
+            if (row.m_Limit != 0)
+            {
+                EXPECT_EQ(log.CountLetter('e'), 1) << row.m_Name;
+            }
         }
     }
+    renderer.SetMaxTextureSize(deviceLimit);
 
     files->Add("whole.png", png);
     CCapturedLog log;

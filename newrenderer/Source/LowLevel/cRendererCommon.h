@@ -183,6 +183,9 @@ public:
     int32_t DynamicTextureFormat(int32_t requested);
     // A texture's sides: at least 1, at most the device's largest texture and what 16 bits hold.
     bool IsTextureSizeAllowed(int64_t width, int64_t height);
+    // Stands for a device with another largest texture, so a test reaches the refusal of a picture larger
+    // than it without a picture of more than the readers take.
+    void SetMaxTextureSize(int32_t size) { m_MaxTextureSize = size; }
     // Without non-power-of-two support both sides go up to powers of two when either is not one.
     void RoundTextureSize(uint32_t& width, uint32_t& height);
     // The first steps of making a texture at run time, as both back ends make one: the sides at least 1 and

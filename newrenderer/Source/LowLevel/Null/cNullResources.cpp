@@ -32,6 +32,13 @@ bool IsTextureSizeAllowed(int64_t width, int64_t height)
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
     return renderer != nullptr && renderer->IsTextureSizeAllowed(width, height);
 }
+
+// A picture the device cannot hold is named with the hardware back end's line, at its level, so content
+// refused on one back end reads the same on the other.
+void LogTextureNotCreated(const std::string& fileName)
+{
+    TV_LOG_ERROR(3, "Can't create d3d texture for '%s'", fileName.c_str());
+}
 } // namespace
 
 bool IsNullRendererCurrent()
@@ -280,8 +287,7 @@ bool cNullTexture::AccountLevels(const STextureData& data, const std::string& fi
 {
     if (!IsTextureSizeAllowed(data.width, data.height))
     {
-        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), data.width,
-                              data.height);
+        LogTextureNotCreated(fileName);
         return false;
     }
     if (data.memorySize > 0xFFFFFFFFu)
@@ -308,7 +314,7 @@ bool cNullTexture::AccountWholePicture(const std::string& fileName, bool mipMaps
         return false;
     if (!IsTextureSizeAllowed(width, height))
     {
-        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %ux%u", fileName.c_str(), width, height);
+        LogTextureNotCreated(fileName);
         return false;
     }
     Account(width, height, TEXTURE_ARGB32, data.size(), 1);
@@ -363,8 +369,7 @@ bool cNullTexture::LoadDecodedImage(const std::string& fileName)
     }
     if (!IsTextureSizeAllowed(width, height))
     {
-        TV_RENDERER_LOG_ERROR("Can't load texture '%s' of size %dx%d", fileName.c_str(),
-                              static_cast<int32_t>(width), static_cast<int32_t>(height));
+        LogTextureNotCreated(fileName);
         return false;
     }
     Account(static_cast<uint32_t>(width), static_cast<uint32_t>(height), TEXTURE_ARGB32,
