@@ -3,6 +3,7 @@
 // subsystem starts first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -211,6 +212,135 @@ TEST_F(CommandRegistry, TheListingOrderHoldsWhicheverSubsystemRegistersFirst)
     EXPECT_EQ(Calls(), (std::vector<std::string>{"second 7", "none"}));
     early.reset();
     late.reset();
+    CConsoleCommands::SetListingOrder("CRegistryProbe", {});
+}
+
+namespace
+{
+// Runs a script of registrations against two subsystems' sets, A and B: "order NAME..." sets the probe's
+// listing order ("order" alone takes it away), "A NAME", "A NAME(int)" and "A NAME(string)" add a command with
+// no, an integer or a text parameter, "A NAME/SHORT" one with a short name, "clear A" takes back A's.
+std::vector<std::string> RunRegistrations(const std::vector<std::string>& script)
+{
+    CConsoleCommands a("A");
+    CConsoleCommands b("B");
+    for (const std::string& step : script)
+    {
+        std::vector<std::string> words;
+        for (size_t at = 0; at < step.size();)
+        {
+            const size_t end = std::min(step.find(' ', at), step.size());
+            words.push_back(step.substr(at, end - at));
+            at = end + 1;
+        }
+        if (words[0] == "order")
+        {
+            CConsoleCommands::SetListingOrder("CRegistryProbe", {words.begin() + 1, words.end()});
+            continue;
+        }
+        if (words[0] == "clear")
+        {
+            (words[1] == "A" ? a : b).Clear();
+            continue;
+        }
+        CConsoleCommands& set = words[0] == "A" ? a : b;
+        std::string name = words[1];
+        std::string shortName;
+        if (const size_t slash = name.find('/'); slash != std::string::npos)
+        {
+            shortName = name.substr(slash + 1);
+            name.erase(slash);
+        }
+        std::shared_ptr<CFunctionDef> added;
+        if (name.size() > 5 && name.compare(name.size() - 5, 5, "(int)") == 0)
+            added = set.Add("registry", name.substr(0, name.size() - 5).c_str(), &First);
+        else if (name.size() > 8 && name.compare(name.size() - 8, 8, "(string)") == 0)
+            added = set.Add("registry", name.substr(0, name.size() - 8).c_str(), &Text);
+        else
+            added = set.Add("registry", name.c_str(), &NoArguments);
+        if (added && !shortName.empty())
+            added | FunctionShortName(shortName.c_str());
+    }
+    std::vector<std::string> listed = StaticCommandNames();
+    a.Clear();
+    b.Clear();
+    CConsoleCommands::SetListingOrder("CRegistryProbe", {});
+    return listed;
+}
+} // namespace
+
+// Where each command is listed, for the orders and the sequences of starts and stops subsystems make.
+TEST_F(CommandRegistry, CommandsAreListedByTheClassOrderThenInRegistrationOrder)
+{
+    struct SCase
+    {
+        const char* m_What;
+        std::vector<std::string> m_Script;
+        std::vector<std::string> m_Listed;
+    } cases[] = {
+        {"no order: registration order", {"A gamma", "B alpha", "A beta(string)"},
+         {"gamma()", "alpha()", "beta( string )"}},
+        {"listed names in their order, overloads in registration order, unlisted last",
+         {"order alpha beta gamma", "A extra", "B gamma", "A alpha(int)", "B beta", "A other", "B alpha"},
+         {"alpha( int32 )", "alpha()", "beta()", "gamma()", "extra()", "other()"}},
+        {"a name given twice keeps its first place",
+         {"order beta alpha beta", "A extra", "A alpha", "B beta"}, {"beta()", "alpha()", "extra()"}},
+        {"an order set after some commands places the later ones among them",
+         {"A delta", "A alpha", "order alpha beta gamma delta", "B beta", "B gamma"},
+         {"beta()", "gamma()", "delta()", "alpha()"}},
+        {"an order taken away: later commands go to the end",
+         {"order alpha beta", "A beta", "order", "B alpha", "B extra"}, {"beta()", "alpha()", "extra()"}},
+        {"a subsystem that stops and starts again finds its places again",
+         {"order alpha beta gamma", "A gamma", "B beta", "A alpha", "clear B", "A extra", "B beta"},
+         {"alpha()", "beta()", "gamma()", "extra()"}},
+        {"a refused second registration does not move the first",
+         {"order alpha beta", "A beta", "B alpha", "B beta"}, {"alpha()", "beta()"}},
+    };
+    for (const SCase& row : cases)
+    {
+        CCapturedLog log;
+        EXPECT_EQ(RunRegistrations(row.m_Script), row.m_Listed) << row.m_What;
+    }
+}
+
+// What a console line reaches: names exactly as registered (no other case, no prefix), a short name as the
+// name, a class by its name or its alias, the overload nearest in parameter count and, of overloads as near,
+// the one listed first that takes the arguments.
+TEST_F(CommandRegistry, ALineFindsItsCommandByTheLookUpRules)
+{
+    CConsoleCommands::SetListingOrder("CRegistryProbe", {"beta", "alpha"});
+    CConsoleCommands late("late");
+    CConsoleCommands early("early");
+    late.Add("registry", "alpha", &Text);
+    late.Add("registry", "beta", &NoArguments) | FunctionShortName("b");
+    early.Add("registry", "alpha", &First);
+    early.Add("registry", "alpha", &NoArguments);
+    struct SCase
+    {
+        const char* m_Line;
+        bool m_Runs;
+        std::vector<std::string> m_Calls;
+    } cases[] = {
+        {"registry.alpha", true, {"none"}},
+        {"registry.alpha 5", true, {"text 5"}},
+        {"registry.alpha word", true, {"text word"}},
+        {"CRegistryProbe::alpha", true, {"none"}},
+        {"registry.beta", true, {"none"}},
+        {"registry.b", true, {"none"}},
+        {"registry.Alpha", false, {}},
+        {"registry.alph", false, {}},
+        {"registry.bet", false, {}},
+        {"Registry.alpha", false, {}},
+    };
+    for (const SCase& row : cases)
+    {
+        Calls().clear();
+        CCapturedLog log;
+        EXPECT_EQ(RunLine(row.m_Line), row.m_Runs) << row.m_Line;
+        EXPECT_EQ(Calls(), row.m_Calls) << row.m_Line;
+    }
+    late.Clear();
+    early.Clear();
     CConsoleCommands::SetListingOrder("CRegistryProbe", {});
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
-#include <unordered_map>
+#include <utility>
 
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
@@ -13,12 +13,52 @@ namespace Tovra
 {
 namespace
 {
+// A class's listing order: the names given, sorted, each with its place in the list as given (a name given
+// twice keeps its first place). A name not listed takes the place after them all.
+struct SListingOrder
+{
+    std::vector<std::pair<std::string, uint32_t>> m_Names;
+
+    uint32_t Place(const std::string& name) const
+    {
+        auto found = std::lower_bound(m_Names.begin(), m_Names.end(), name,
+                                      [](const std::pair<std::string, uint32_t>& listed, const std::string& key)
+                                      { return listed.first < key; });
+        return found != m_Names.end() && found->first == name ? found->second
+                                                               : static_cast<uint32_t>(m_Names.size());
+    }
+};
+
+// A registered command: the set that added it and its place in the listing order of the class it was added
+// to, kept so that placing the next command compares numbers, not names.
+struct SEntry
+{
+    const CFunctionDef* m_Function = nullptr;
+    const CConsoleCommands* m_Set = nullptr;
+    const SListingOrder* m_Order = nullptr;
+    uint32_t m_Place = 0;
+};
+
 struct SRegistry
 {
     std::mutex m_Lock;
-    // Per class name: each listed command name's place.
-    std::map<std::string, std::map<std::string, size_t>> m_ListingOrders;
-    std::unordered_map<const CFunctionDef*, std::string> m_Owners;
+    // Per class name, made with the class's first command if no order was set before: an empty order places
+    // every command at the end, as a class without one has them.
+    std::map<std::string, SListingOrder, std::less<>> m_ListingOrders;
+    // Sorted by function: a few dozen commands, found by halving, without a heap node each.
+    std::vector<SEntry> m_Entries;
+
+    std::vector<SEntry>::iterator LowerBound(const CFunctionDef* function)
+    {
+        return std::lower_bound(m_Entries.begin(), m_Entries.end(), function,
+                                [](const SEntry& entry, const CFunctionDef* key)
+                                { return std::less<const CFunctionDef*>()(entry.m_Function, key); });
+    }
+    const SEntry* Find(const CFunctionDef* function)
+    {
+        auto found = LowerBound(function);
+        return found != m_Entries.end() && found->m_Function == function ? &*found : nullptr;
+    }
 };
 
 // Never destroyed: subsystems that stop during static destruction still take their commands back.
@@ -29,22 +69,20 @@ SRegistry& Registry()
 }
 
 // Where a new command goes in its class's function list: before the first registered command whose name is
-// listed later, else at the end.
-size_t ListingPosition(const SRegistry& registry, const CClassTypeInfo& type, const std::string& name)
+// listed later, else at the end. A command the class inherits is placed by its name in this class's order.
+size_t ListingPosition(SRegistry& registry, const CClassTypeInfo& type, const SListingOrder& order,
+                       uint32_t own)
 {
     const std::vector<std::shared_ptr<CFunctionDef>>& functions = type.GetFunctions();
-    auto order = registry.m_ListingOrders.find(type.GetName());
-    if (order == registry.m_ListingOrders.end())
+    if (order.m_Names.empty())
         return functions.size();
-    auto place = [&](const std::string& command)
-    {
-        auto found = order->second.find(command);
-        return found != order->second.end() ? found->second : order->second.size();
-    };
-    const size_t own = place(name);
     for (size_t i = 0; i < functions.size(); ++i)
     {
-        if (registry.m_Owners.count(functions[i].get()) != 0 && place(functions[i]->GetName()) > own)
+        const SEntry* entry = registry.Find(functions[i].get());
+        if (entry == nullptr)
+            continue;
+        const uint32_t place = entry->m_Order == &order ? entry->m_Place : order.Place(functions[i]->GetName());
+        if (place > own)
             return i;
     }
     return functions.size();
@@ -91,16 +129,18 @@ std::shared_ptr<CFunctionDef> CConsoleCommands::AddFunction(const std::shared_pt
     std::lock_guard<std::mutex> guard(registry.m_Lock);
     if (std::shared_ptr<CFunctionDef> first = type->FindFunctionById(function->GetIdentifier()))
     {
-        auto owner = registry.m_Owners.find(first.get());
-        const std::string firstOwner = owner != registry.m_Owners.end() ? owner->second : type->GetName();
+        const SEntry* owner = registry.Find(first.get());
+        const std::string firstOwner = owner != nullptr ? owner->m_Set->GetOwner() : type->GetName();
         TV_LOG_WARNING(0, "Console command '%s' of '%s' is refused: '%s' registered it first",
                        (type->GetName() + "::" + Describe(*function, false)).c_str(), m_Owner.c_str(),
                        firstOwner.c_str());
         return {};
     }
-    if (!type->InsertFunction(function, ListingPosition(registry, *type, function->GetName())))
+    const SListingOrder& order = registry.m_ListingOrders.try_emplace(type->GetName()).first->second;
+    const uint32_t place = order.Place(function->GetName());
+    if (!type->InsertFunction(function, ListingPosition(registry, *type, order, place)))
         return {};
-    registry.m_Owners[function.get()] = m_Owner;
+    registry.m_Entries.insert(registry.LowerBound(function.get()), {function.get(), this, &order, place});
     m_Commands.push_back({type, function});
     return function;
 }
@@ -115,7 +155,9 @@ void CConsoleCommands::Clear()
     {
         if (std::shared_ptr<CClassTypeInfo> type = command.m_Class.lock())
             type->RemoveFunction(command.m_Function);
-        registry.m_Owners.erase(command.m_Function.get());
+        auto entry = registry.LowerBound(command.m_Function.get());
+        if (entry != registry.m_Entries.end() && entry->m_Function == command.m_Function.get())
+            registry.m_Entries.erase(entry);
     }
     m_Commands.clear();
 }
@@ -124,18 +166,31 @@ void CConsoleCommands::SetListingOrder(const std::string& className, std::vector
 {
     SRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.m_Lock);
-    std::map<std::string, size_t>& order = registry.m_ListingOrders[className];
-    order.clear();
+    SListingOrder& order = registry.m_ListingOrders[className];
+    order.m_Names.clear();
+    order.m_Names.reserve(names.size());
     for (size_t i = 0; i < names.size(); ++i)
-        order.emplace(names[i], i);
+        order.m_Names.emplace_back(std::move(names[i]), static_cast<uint32_t>(i));
+    // Sorted by name with the places in their given order, so the first place of a name given twice stays.
+    std::stable_sort(order.m_Names.begin(), order.m_Names.end(),
+                     [](const auto& left, const auto& right) { return left.first < right.first; });
+    order.m_Names.erase(std::unique(order.m_Names.begin(), order.m_Names.end(),
+                                    [](const auto& left, const auto& right) { return left.first == right.first; }),
+                        order.m_Names.end());
+    // Commands registered before keep being compared by their places in the order now set.
+    for (SEntry& entry : registry.m_Entries)
+    {
+        if (entry.m_Order == &order)
+            entry.m_Place = order.Place(entry.m_Function->GetName());
+    }
 }
 
 std::string CConsoleCommands::FindOwner(const CFunctionDef& function)
 {
     SRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.m_Lock);
-    auto found = registry.m_Owners.find(&function);
-    return found != registry.m_Owners.end() ? found->second : std::string();
+    const SEntry* entry = registry.Find(&function);
+    return entry != nullptr ? entry->m_Set->GetOwner() : std::string();
 }
 
 namespace
