@@ -7,9 +7,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "core/Source/Base/CCharacterSet.h"
 #include "core/Source/JSON/IJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 
@@ -35,7 +35,7 @@ public:
     }
     std::string ExpandText(const std::string& text) override { return text; }
     bool HasKey(const std::string& key) override { return m_Texts.count(key) != 0; }
-    void GetUsedCharacters(std::unordered_set<uint32_t>&) override {}
+    void GetUsedCharacters(CCharacterSet&) override {}
     std::shared_ptr<ILocaleEditor> GetLocaleEditor() override { return nullptr; }
     void SetFlag(bool) override {}
     bool GetFlag() override { return false; }

@@ -236,9 +236,9 @@ TEST_F(LocaleTest, LaterFileWinsAndTestModeLoadsEveryLanguage)
 TEST_F(LocaleTest, UsedCharactersCoverEveryExpandedText)
 {
     auto system = CreateWith({{"A", "ab"}, {"B", "\xc5\xbc$(A)"}});
-    std::unordered_set<uint32_t> characters;
+    CCharacterSet characters;
     system->GetUsedCharacters(characters);
-    EXPECT_EQ(characters, (std::unordered_set<uint32_t>{'a', 'b', 0x17C}));
+    EXPECT_EQ(characters, (CCharacterSet{'a', 'b', 0x17C}));
 }
 
 TEST(LocaleDecode, ReferencesOfDictionaryTexts)

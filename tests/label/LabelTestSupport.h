@@ -43,7 +43,7 @@ public:
     }
     std::string ExpandText(const std::string& text) override { return text; }
     bool HasKey(const std::string& key) override { return texts.count(key) != 0; }
-    void GetUsedCharacters(std::unordered_set<uint32_t>&) override {}
+    void GetUsedCharacters(CCharacterSet&) override {}
     std::shared_ptr<ILocaleEditor> GetLocaleEditor() override { return nullptr; }
     void SetFlag(bool) override {}
     bool GetFlag() override { return false; }

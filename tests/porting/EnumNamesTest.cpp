@@ -2,12 +2,12 @@
 
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 #include <gtest/gtest.h>
 
 #include "core/Source/JSON/CJSONManager.h"
 #include "core/Source/Localization/ILocaleSystem.h"
+#include "core/Source/Base/CCharacterSet.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/Porting/NiloServices.h"
@@ -43,7 +43,7 @@ public:
     }
     std::string ExpandText(const std::string& text) override { return text; }
     bool HasKey(const std::string& key) override { return key == "GAME_TITLE"; }
-    void GetUsedCharacters(std::unordered_set<uint32_t>&) override {}
+    void GetUsedCharacters(CCharacterSet&) override {}
     std::shared_ptr<ILocaleEditor> GetLocaleEditor() override { return nullptr; }
     void SetFlag(bool) override {}
     bool GetFlag() override { return false; }

@@ -26,7 +26,7 @@ class CFontEnvironment : public IFontScriptEnvironment
 public:
     IFileSystem* GetFileSystem() override { return fileSystem; }
     std::string GetDeviceName() override { return deviceName; }
-    void GetLocalizedCharacters(std::unordered_set<uint32_t>& characters) override
+    void GetLocalizedCharacters(CCharacterSet& characters) override
     {
         characters.insert(localized.begin(), localized.end());
     }

@@ -11,9 +11,9 @@ namespace
 const char kDejaVu[] = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 const char kFontFile[] = "Fonts/DejaVuSans.ttf";
 
-std::unordered_set<uint32_t> CodePoints(const std::string& text)
+CCharacterSet CodePoints(const std::string& text)
 {
-    std::unordered_set<uint32_t> set;
+    CCharacterSet set;
     const char* cursor = text.data();
     const char* end = cursor + text.size();
     while (cursor < end)
@@ -161,9 +161,9 @@ TEST_F(FontTest, DynamicFontHasInstanceNameAndMeasuresStably)
     EXPECT_EQ(label->GetName(), "label");
     EXPECT_TRUE(label->HasCharacters("Hello"));
     EXPECT_FALSE(label->HasCharacters("Hellx"));
-    std::unordered_set<uint32_t> missing;
+    CCharacterSet missing;
     label->GetMissingCharacters("Hex!", missing);
-    EXPECT_EQ(missing, (std::unordered_set<uint32_t>{'x', '!'}));
+    EXPECT_EQ(missing, (CCharacterSet{'x', '!'}));
 
     // The same file and generation size share one instance.
     const std::shared_ptr<CGfxFont> big = fonts.Get("Big");
@@ -374,7 +374,7 @@ TEST_F(FontTest, TruncatedUtf8NeverReadsPastTheText)
                                widths.data());
         font->MeasureText(text, nullptr, nullptr);
         font->HasCharacters(text);
-        std::unordered_set<uint32_t> missing;
+        CCharacterSet missing;
         font->GetMissingCharacters(text, missing);
         font->MeasureCharacters(10, text.c_str(), nullptr, nullptr);
     }

@@ -153,9 +153,9 @@ public:
         return true;
     }
     bool GetRecordedFontCharacters(const SFontDefinition& definition, int32_t,
-                                   std::unordered_set<uint32_t>& characters) override
+                                   CCharacterSet& characters) override
     {
-        characters.insert(definition.m_Characters.begin(), definition.m_Characters.end());
+        characters.insert(definition.m_Characters);
         return !definition.m_Characters.empty();
     }
     bool IgnoreStaticFonts() override { return ignoreStaticFonts; }

@@ -100,7 +100,7 @@ TEST_F(RootWiring, StartUpReadsTheBuiltInAndTheGameFontScripts)
     EXPECT_EQ(title.m_GenSize, 44);
     // Every definition read carries the default characters, and each (source, size) pair has its set.
     EXPECT_TRUE(title.m_Characters.count(32) && title.m_Characters.count(687));
-    std::unordered_set<uint32_t> characters;
+    CCharacterSet characters;
     EXPECT_TRUE(root->GetFontCharacters("fonts/serif.ttf", 44, characters));
     EXPECT_TRUE(characters.count(65));
     EXPECT_FALSE(root->GetFontCharacters("fonts/serif.ttf", 40, characters));
@@ -115,7 +115,7 @@ TEST_F(RootWiring, StartUpReadsTheBuiltInAndTheGameFontScripts)
     EXPECT_EQ(settings.m_Size, title.m_Size);
     EXPECT_EQ(settings.m_GenSize, title.m_GenSize);
     EXPECT_EQ(settings.m_Dynamic, title.m_Dynamic);
-    EXPECT_EQ(settings.m_Characters, std::unordered_set<uint32_t>{7});
+    EXPECT_EQ(settings.m_Characters, CCharacterSet{7});
     EXPECT_FALSE(root->GetFontSettings("nobody", settings));
 }
 
@@ -154,7 +154,7 @@ TEST_F(RootWiring, FontTableOperationsKeepCharactersAndGenerationSets)
     ASSERT_TRUE(root->GetFont("hand", stored));
     EXPECT_EQ(stored.m_Source, "b.ttf");
     EXPECT_EQ(stored.m_Characters, added.m_Characters);
-    std::unordered_set<uint32_t> characters;
+    CCharacterSet characters;
     ASSERT_TRUE(root->GetFontCharacters("b.ttf", 22, characters));
     EXPECT_EQ(characters, added.m_Characters);
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <regex>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "core/Source/Audio/CAudio2Device.h"
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Audio/SoundServices.h"
+#include "core/Source/Base/CCharacterSet.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Config/CConfig.h"
 #include "core/Source/Cursor/CCursor.h"
@@ -111,7 +111,7 @@ public:
         const std::shared_ptr<IJSONManager> values = SceneServices().m_JSONManager;
         return values && values->GetString(name, value);
     }
-    void GetLocalizedCharacters(std::unordered_set<uint32_t>& characters) override
+    void GetLocalizedCharacters(CCharacterSet& characters) override
     {
         if (const std::shared_ptr<ILocaleSystem> locale = SceneServices().m_LocaleSystem)
             locale->GetUsedCharacters(characters);
@@ -167,12 +167,12 @@ public:
         return true;
     }
     bool FindFontCharacters(const SFontDefinition& definition, int32_t genSize,
-                            std::unordered_set<uint32_t>& characters) override
+                            CCharacterSet& characters) override
     {
         const auto found = m_Fonts.GetGenerationSets().find({definition.m_Source, genSize});
         if (found == m_Fonts.GetGenerationSets().end())
             return false;
-        characters.insert(found->second.begin(), found->second.end());
+        characters.insert(found->second);
         return true;
     }
 

@@ -160,7 +160,7 @@ void CLocaleEditor::GetAll(LocaleTextMap& map)
     auto system = m_System.lock();
     if (!system)
         return;
-    std::unordered_set<uint32_t> characters;
+    CCharacterSet characters;
     system->GetUsedCharacters(characters);
     for (const auto& [key, entry] : system->Dictionary())
         map[key] = entry.m_ExpandedText;

@@ -18,7 +18,7 @@ const char kJsonPrefix[] = "json:";
 const char kTestReportFile[] = "localization_test_report.txt";
 
 // Code points of UTF-8 text; a byte that starts no valid sequence counts as itself.
-void AddCodePoints(const std::string& text, std::unordered_set<uint32_t>& out)
+void AddCodePoints(const std::string& text, CCharacterSet& out)
 {
     const auto* p = reinterpret_cast<const unsigned char*>(text.data());
     const auto* end = p + text.size();
@@ -318,7 +318,7 @@ void CLocaleSystem::RebuildUsedCharacters()
     m_CharactersStale = false;
 }
 
-void CLocaleSystem::GetUsedCharacters(std::unordered_set<uint32_t>& out)
+void CLocaleSystem::GetUsedCharacters(CCharacterSet& out)
 {
     if (m_CharactersStale)
         RebuildUsedCharacters();

@@ -4,9 +4,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "core/Source/Base/CCharacterSet.h"
 #include "core/Source/Localization/ILocaleEditor.h"
 #include "core/Source/Localization/ILocaleEnvironment.h"
 #include "core/Source/Localization/ILocaleSystem.h"
@@ -48,7 +48,7 @@ public:
     std::string GetText(const char* key) override;
     std::string ExpandText(const std::string& text) override;
     bool HasKey(const std::string& key) override;
-    void GetUsedCharacters(std::unordered_set<uint32_t>& out) override;
+    void GetUsedCharacters(CCharacterSet& out) override;
     std::shared_ptr<ILocaleEditor> GetLocaleEditor() override;
     void SetFlag(bool flag) override { m_Flag = flag; }
     bool GetFlag() override { return m_Flag; }
@@ -74,7 +74,7 @@ private:
     std::weak_ptr<CLocaleSystem> m_Self;
     std::shared_ptr<ILocaleEnvironment> m_Environment;
     std::map<std::string, SEntry> m_Dictionary;
-    std::unordered_set<uint32_t> m_UsedCharacters;
+    CCharacterSet m_UsedCharacters;
     bool m_CharactersStale = false;
     std::string m_FirstDictionaryFile;
     std::shared_ptr<ILocaleEditor> m_Editor;

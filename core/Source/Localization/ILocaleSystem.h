@@ -4,8 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
+
+#include "core/Source/Base/CCharacterSet.h"
 
 namespace Tovra
 {
@@ -27,7 +28,7 @@ public:
     virtual std::string GetText(const char* key) = 0;
     virtual std::string ExpandText(const std::string& text) = 0;
     virtual bool HasKey(const std::string& key) = 0;
-    virtual void GetUsedCharacters(std::unordered_set<uint32_t>& out) = 0;
+    virtual void GetUsedCharacters(CCharacterSet& out) = 0;
     virtual std::shared_ptr<ILocaleEditor> GetLocaleEditor() = 0;
     virtual void SetFlag(bool flag) = 0;
     virtual bool GetFlag() = 0;

@@ -268,7 +268,7 @@ public:
         return m_Root.GetFontSettings(name, definition);
     }
     bool FindFontCharacters(const SFontDefinition& definition, int32_t genSize,
-                            std::unordered_set<uint32_t>& characters) override
+                            CCharacterSet& characters) override
     {
         return m_Root.GetFontCharacters(definition.m_Source, genSize, characters);
     }
@@ -326,7 +326,7 @@ public:
     // No profile carries a handedness yet, so every player counts as right-handed.
     bool IsLeftHanded() override { return false; }
 
-    void GetLocalizedCharacters(std::unordered_set<uint32_t>& characters) override
+    void GetLocalizedCharacters(CCharacterSet& characters) override
     {
         if (g_LocaleSystem)
             g_LocaleSystem->GetUsedCharacters(characters);
@@ -1251,12 +1251,12 @@ bool CNilo::UpdateFont(const std::string& name, const SFontDefinition& definitio
     const auto found = fonts.find(name);
     if (found == fonts.end())
         return false;
-    std::unordered_set<uint32_t> characters = std::move(found->second.m_Characters);
+    CCharacterSet characters = std::move(found->second.m_Characters);
     found->second = definition;
     found->second.m_Characters = std::move(characters);
-    std::unordered_set<uint32_t>& generation =
+    CCharacterSet& generation =
         m_FontScript->GetGenerationSets()[{definition.m_Source, definition.m_GenSize}];
-    generation.insert(found->second.m_Characters.begin(), found->second.m_Characters.end());
+    generation.insert(found->second.m_Characters);
     return true;
 }
 
@@ -1264,7 +1264,7 @@ bool CNilo::AddFont(const std::string& name, const SFontDefinition& definition)
 {
     if (!m_FontScript->GetFonts().emplace(name, definition).second)
         return false;
-    std::unordered_set<uint32_t>& defaults = m_FontScript->GetDefaultCharacters();
+    CCharacterSet& defaults = m_FontScript->GetDefaultCharacters();
     if (g_LocaleSystem)
         g_LocaleSystem->GetUsedCharacters(defaults);
     for (uint32_t code = kFirstAsciiCharacter; code <= kLastAsciiCharacter; ++code)
@@ -1273,13 +1273,13 @@ bool CNilo::AddFont(const std::string& name, const SFontDefinition& definition)
 }
 
 bool CNilo::GetFontCharacters(const std::string& source, int32_t genSize,
-                              std::unordered_set<uint32_t>& characters)
+                              CCharacterSet& characters)
 {
     const FontGenerationSets& sets = m_FontScript->GetGenerationSets();
     const auto found = sets.find({source, genSize});
     if (found == sets.end())
         return false;
-    characters.insert(found->second.begin(), found->second.end());
+    characters.insert(found->second);
     return true;
 }
 

@@ -7,9 +7,9 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
+#include "core/Source/Base/CCharacterSet.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IEditorModeListner.h"
 #include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "core/Source/RTTI/NiloGuid.h"
@@ -160,7 +160,7 @@ public:
     virtual bool AddFont(const std::string& name, const SFontDefinition& definition) = 0;
     // Adds the characters to generate for that font file and size; false when there is no such set.
     virtual bool GetFontCharacters(const std::string& source, int32_t genSize,
-                                   std::unordered_set<uint32_t>& characters) = 0;
+                                   CCharacterSet& characters) = 0;
     virtual std::string GetFontResourceName(const SFontDefinition& definition) = 0;
     virtual bool ReadFontNode(IXMLNode* node, float scale, SFontDefinition& definition) = 0;
     virtual bool SaveFontNode(IXMLNode* parent, const std::string& fontName,
@@ -298,7 +298,7 @@ public:
     bool UpdateFont(const std::string& name, const SFontDefinition& definition) override;
     bool AddFont(const std::string& name, const SFontDefinition& definition) override;
     bool GetFontCharacters(const std::string& source, int32_t genSize,
-                           std::unordered_set<uint32_t>& characters) override;
+                           CCharacterSet& characters) override;
     std::string GetFontResourceName(const SFontDefinition& definition) override;
     bool ReadFontNode(IXMLNode* node, float scale, SFontDefinition& definition) override;
     bool SaveFontNode(IXMLNode* parent, const std::string& fontName,

@@ -1,11 +1,11 @@
 #include "core/Source/Widgets/CEditBox.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Base/CCharacterSet.h"
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
@@ -139,7 +139,7 @@ void CEditBox::EnsureGlyphs(const std::string& text)
     const std::shared_ptr<IGfxFont> font = FindEditFont(m_FontName);
     if (!font || font->HasCharacters(text))
         return;
-    std::unordered_set<uint32_t> missing;
+    CCharacterSet missing;
     font->GetMissingCharacters(text, missing);
     font->CreateMissingCharacters(missing);
 }

@@ -1,7 +1,7 @@
 #include "core/Source/Widgets/CRuntimeFontLabel.h"
 
-#include <unordered_set>
 
+#include "core/Source/Base/CCharacterSet.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Widgets/TextLayout.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxFont.h"
@@ -15,7 +15,7 @@ void CRuntimeFontLabel::PrepareGlyphs(const std::string& text)
     const std::shared_ptr<IGfxFont> font = FindFont();
     if (!font || font->HasCharacters(text))
         return;
-    std::unordered_set<uint32_t> missing;
+    CCharacterSet missing;
     font->GetMissingCharacters(text, missing);
     font->CreateMissingCharacters(missing);
 }

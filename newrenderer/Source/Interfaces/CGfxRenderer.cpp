@@ -652,7 +652,7 @@ bool CGfxRenderer::FindFontDefinition(const std::string& name, SFontDefinition& 
 }
 
 bool CGfxRenderer::GetRecordedFontCharacters(const SFontDefinition& definition, int32_t genSize,
-                                             std::unordered_set<uint32_t>& characters)
+                                             CCharacterSet& characters)
 {
     return m_Environment != nullptr && m_Environment->FindFontCharacters(definition, genSize, characters);
 }

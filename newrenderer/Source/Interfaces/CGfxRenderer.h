@@ -190,7 +190,7 @@ public:
     std::shared_ptr<INiloAtlasManager> GetAtlasManager() override;
     bool FindFontDefinition(const std::string& name, SFontDefinition& definition) override;
     bool GetRecordedFontCharacters(const SFontDefinition& definition, int32_t genSize,
-                                   std::unordered_set<uint32_t>& characters) override;
+                                   CCharacterSet& characters) override;
     bool IgnoreStaticFonts() override;
     uint32_t GetRendererOptions() override { return s_DebugFlags; }
     CGfxFontManager* GetFontManager() override { return m_FontManager.get(); }

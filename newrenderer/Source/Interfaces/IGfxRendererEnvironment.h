@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+
+#include "core/Source/Base/CCharacterSet.h"
 
 namespace Tovra
 {
@@ -31,6 +32,6 @@ public:
     // Adds the characters generated for the definition's font file at that size; false when there is no such
     // set.
     virtual bool FindFontCharacters(const SFontDefinition& definition, int32_t genSize,
-                                    std::unordered_set<uint32_t>& characters) = 0;
+                                    CCharacterSet& characters) = 0;
 };
 } // namespace Tovra

@@ -183,7 +183,7 @@ std::shared_ptr<cTexture> CGfxFont::GetPageTexture(uint32_t page) const
     return m_Instance ? m_Instance->GetPageTexture(page) : nullptr;
 }
 
-bool CGfxFont::CreateMissingCharacters(const std::unordered_set<uint32_t>& characters)
+bool CGfxFont::CreateMissingCharacters(const CCharacterSet& characters)
 {
     if (!m_Instance)
     {
@@ -197,10 +197,10 @@ bool CGfxFont::HasCharacters(const std::string& text)
 {
     if (!m_Instance)
         return false;
-    std::unordered_set<uint32_t> tested;
+    CCharacterSet tested;
     for (const uint32_t codePoint : DecodeText(text.data(), text.data() + text.size(), UINT64_MAX))
     {
-        if (!tested.insert(codePoint).second)
+        if (!tested.insert(codePoint))
             continue;
         if (!m_Instance->HasCharacter(codePoint))
             return false;
@@ -208,7 +208,7 @@ bool CGfxFont::HasCharacters(const std::string& text)
     return true;
 }
 
-void CGfxFont::GetMissingCharacters(const std::string& text, std::unordered_set<uint32_t>& characters)
+void CGfxFont::GetMissingCharacters(const std::string& text, CCharacterSet& characters)
 {
     for (const uint32_t codePoint : DecodeText(text.data(), text.data() + text.size(), UINT64_MAX))
     {

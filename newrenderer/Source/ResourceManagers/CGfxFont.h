@@ -45,8 +45,8 @@ public:
     const color& GetShadowColor() override { return m_ShadowColor; }
     const std::string& GetName() override { return m_Name; }
     bool HasCharacters(const std::string& text) override;
-    void GetMissingCharacters(const std::string& text, std::unordered_set<uint32_t>& characters) override;
-    bool CreateMissingCharacters(const std::unordered_set<uint32_t>& characters) override;
+    void GetMissingCharacters(const std::string& text, CCharacterSet& characters) override;
+    bool CreateMissingCharacters(const CCharacterSet& characters) override;
     bool FontFileHasCharacter(uint32_t codePoint, const std::string& fontName) override;
     void GetCharacterPositions(const char* text, uint32_t count, float* positions, float* widths) override;
     void GetBytePositions(const char* text, uint32_t byteCount, float* positions, float* widths) override;

@@ -171,7 +171,7 @@ int32_t CGfxFontInstance::FillPage(std::map<uint32_t, SGlyph>& table, std::vecto
 }
 
 bool CGfxFontInstance::BurnCharacters(const std::string& fontFile, int32_t size,
-                                      const std::unordered_set<uint32_t>& characters, bool adding)
+                                      const CCharacterSet& characters, bool adding)
 {
     if (characters.empty() || fontFile.empty() || size < 1 || size > kMaxGenerationSize ||
         !CGfxFileSystem::InstanceHas(fontFile))
@@ -504,7 +504,7 @@ std::shared_ptr<CGfxFontInstance> CGfxFontInstance::Capture()
     IRenderer* renderer = cRendererCommon::GetCurrent();
     CreateFontTexture(renderer, std::string());
 
-    std::unordered_set<uint32_t> toBurn;
+    CCharacterSet toBurn;
     for (const uint32_t codePoint : m_PendingCharacters)
     {
         if (!m_BurnedCharacters.count(codePoint))
@@ -533,9 +533,9 @@ std::shared_ptr<CGfxFontInstance> CGfxFontInstance::Capture()
     return handle;
 }
 
-bool CGfxFontInstance::AddCharacters(const std::unordered_set<uint32_t>& characters)
+bool CGfxFontInstance::AddCharacters(const CCharacterSet& characters)
 {
-    std::unordered_set<uint32_t> toBurn;
+    CCharacterSet toBurn;
     for (const uint32_t codePoint : characters)
     {
         m_PendingCharacters.insert(codePoint);

@@ -9,8 +9,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
+
+#include "core/Source/Base/CCharacterSet.h"
 
 namespace Tovra
 {
@@ -76,7 +77,7 @@ public:
     // characters already in the table are kept. False for no characters, no file, size below 1 or a
     // FreeType failure.
     bool BurnCharacters(const std::string& fontFile, int32_t size,
-                        const std::unordered_set<uint32_t>& characters, bool adding);
+                        const CCharacterSet& characters, bool adding);
     // Loads a static instance from instanceName + ".desc".
     bool LoadFixedData(const std::string& instanceName, const SFontDefinition& definition);
     // The width of the next page for the glyphs still to place: a square-ish grid of the average width,
@@ -93,7 +94,7 @@ public:
     bool CreateFixedFontTexture(IRenderer* renderer);
     // A handle that keeps the page textures while it lives.
     std::shared_ptr<CGfxFontInstance> Capture();
-    bool AddCharacters(const std::unordered_set<uint32_t>& characters);
+    bool AddCharacters(const CCharacterSet& characters);
 
     bool HasCharacter(uint32_t codePoint) const;
     const SGlyph& GetGlyph(uint32_t codePoint) const;
@@ -141,8 +142,8 @@ private:
     bool m_Loaded = false;
     std::weak_ptr<CGfxFontInstance> m_TexturesHandle;
     std::string m_InstanceName;
-    std::unordered_set<uint32_t> m_PendingCharacters;
+    CCharacterSet m_PendingCharacters;
     // Every character a burn has measured: burning one again would only add a page no glyph uses.
-    std::unordered_set<uint32_t> m_BurnedCharacters;
+    CCharacterSet m_BurnedCharacters;
 };
 } // namespace Tovra

@@ -1,7 +1,7 @@
 #include "newrenderer/Source/ResourceManagers/CGfxFontManager.h"
 
-#include <unordered_set>
 
+#include "core/Source/Base/CCharacterSet.h"
 #include "newrenderer/Source/ResourceManagers/FontScript.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResourceEnvironment.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
@@ -44,7 +44,7 @@ std::shared_ptr<CGfxFont> CGfxFontManager::Create(const std::string& name)
         if (!built)
         {
             // Only glyphs burnt at run time need the characters the fonts recorded (a set of hundreds).
-            std::unordered_set<uint32_t> characters;
+            CCharacterSet characters;
             environment->GetRecordedFontCharacters(definition, definition.m_GenSize, characters);
             if (!instance->BurnCharacters(definition.m_Source, definition.m_GenSize, characters, false))
                 TV_RENDERER_LOG_ERROR("Failed to load data for font %s (%s).", name.c_str(),

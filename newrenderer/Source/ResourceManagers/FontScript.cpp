@@ -173,9 +173,9 @@ bool CFontScript::LoadFontScriptFile(const std::string& file, const std::string&
 
     for (const auto& [fontName, definition] : m_Fonts)
     {
-        std::unordered_set<uint32_t>& characters =
+        CCharacterSet& characters =
             m_GenerationSets[{definition.m_Source, definition.m_GenSize}];
-        characters.insert(definition.m_Characters.begin(), definition.m_Characters.end());
+        characters.insert(definition.m_Characters);
     }
     return true;
 }

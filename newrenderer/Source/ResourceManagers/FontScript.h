@@ -7,10 +7,10 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "core/Source/Base/CCharacterSet.h"
 #include "core/Source/Base/NiloMath.h"
 
 namespace Tovra
@@ -41,13 +41,13 @@ struct SFontSettings
 
 struct SFontDefinition : SFontSettings
 {
-    std::unordered_set<uint32_t> m_Characters;
+    CCharacterSet m_Characters;
 };
 
 // Font name to definition, ordered by name.
 using FontMap = std::map<std::string, SFontDefinition>;
 // (source, gensize) to the union of the characters of every definition with that pair.
-using FontGenerationSets = std::map<std::pair<std::string, int32_t>, std::unordered_set<uint32_t>>;
+using FontGenerationSets = std::map<std::pair<std::string, int32_t>, CCharacterSet>;
 
 // What the font script reader needs of the engine root.
 class IFontScriptEnvironment
@@ -58,7 +58,7 @@ public:
     // The current device's name; empty without a device.
     virtual std::string GetDeviceName() { return {}; }
     // The characters of the localisation system's loaded texts.
-    virtual void GetLocalizedCharacters(std::unordered_set<uint32_t>& characters) { (void)characters; }
+    virtual void GetLocalizedCharacters(CCharacterSet& characters) { (void)characters; }
     // The setting "FONT_FILE".
     virtual std::string GetFontFileSetting() { return "fonts.nilofont"; }
     // The localisation test of start-up ("LOCALIZE_TEST") and its languages.
@@ -92,9 +92,9 @@ public:
     FontMap& GetFonts() { return m_Fonts; }
     const FontGenerationSets& GetGenerationSets() const { return m_GenerationSets; }
     FontGenerationSets& GetGenerationSets() { return m_GenerationSets; }
-    const std::unordered_set<uint32_t>& GetDefaultCharacters() const { return m_DefaultCharacters; }
+    const CCharacterSet& GetDefaultCharacters() const { return m_DefaultCharacters; }
     // The engine root adds to it when a font is added by hand.
-    std::unordered_set<uint32_t>& GetDefaultCharacters() { return m_DefaultCharacters; }
+    CCharacterSet& GetDefaultCharacters() { return m_DefaultCharacters; }
 
     // Fills a definition from the attributes of a node; false only for a missing node.
     static bool ReadFontNode(IXMLNode* node, float scale, SFontDefinition& definition);
@@ -115,7 +115,7 @@ private:
 
     IFontScriptEnvironment* m_Environment;
     FontMap m_Fonts;
-    std::unordered_set<uint32_t> m_DefaultCharacters;
+    CCharacterSet m_DefaultCharacters;
     FontGenerationSets m_GenerationSets;
 };
 } // namespace Tovra

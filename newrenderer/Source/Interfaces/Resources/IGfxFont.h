@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_set>
 
+#include "core/Source/Base/CCharacterSet.h"
 #include "core/Source/Base/NiloMath.h"
 #include "newrenderer/Source/Interfaces/Resources/IGfxResource.h"
 
@@ -34,8 +34,8 @@ public:
     virtual const std::string& GetName() = 0;
     // Texts are UTF-8.
     virtual bool HasCharacters(const std::string& text) = 0;
-    virtual void GetMissingCharacters(const std::string& text, std::unordered_set<uint32_t>& characters) = 0;
-    virtual bool CreateMissingCharacters(const std::unordered_set<uint32_t>& characters) = 0;
+    virtual void GetMissingCharacters(const std::string& text, CCharacterSet& characters) = 0;
+    virtual bool CreateMissingCharacters(const CCharacterSet& characters) = 0;
     virtual bool FontFileHasCharacter(uint32_t codePoint, const std::string& fontName) = 0;
     // Pen positions and widths per code point; either array may be null.
     virtual void GetCharacterPositions(const char* text, uint32_t count, float* positions, float* widths) = 0;

@@ -7,7 +7,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_set>
+
+#include "core/Source/Base/CCharacterSet.h"
 
 namespace Tovra
 {
@@ -36,7 +37,7 @@ public:
         return false;
     }
     virtual bool GetRecordedFontCharacters(const SFontDefinition& definition, int32_t genSize,
-                                           std::unordered_set<uint32_t>& characters)
+                                           CCharacterSet& characters)
     {
         (void)definition;
         (void)genSize;
