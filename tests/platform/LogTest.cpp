@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <cstring>
 #include <regex>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
@@ -442,6 +444,29 @@ TEST(LogFormat, QualifiedFunctionNameDropsReturnTypeParametersAndQualifiers)
     for (const auto& row : cases)
         EXPECT_STREQ(Internal::QualifiedFunctionName(row.pretty), row.name) << row.pretty;
     EXPECT_STREQ(Internal::QualifiedFunctionName(nullptr), "");
+}
+
+// Names are kept by the text's address: other text at the same address, asked again and again and mixed
+// with many other functions' texts, still gets its own name.
+TEST(LogFormat, QualifiedFunctionNameFollowsTheTextAtAnAddress)
+{
+    char reused[64] = "void Tovra::One::First(int)";
+    EXPECT_STREQ(Internal::QualifiedFunctionName(reused), "Tovra::One::First");
+    std::strcpy(reused, "bool Tovra::Two::Second() const");
+    EXPECT_STREQ(Internal::QualifiedFunctionName(reused), "Tovra::Two::Second");
+    std::vector<std::string> texts;
+    for (int i = 0; i < 300; ++i)
+        texts.push_back("void Tovra::F" + std::to_string(i) + "::Run(int) [with T = int]");
+    for (int round = 0; round < 3; ++round)
+    {
+        for (size_t i = 0; i < texts.size(); ++i)
+        {
+            ASSERT_EQ(Internal::QualifiedFunctionName(texts[i].c_str()), "Tovra::F" + std::to_string(i) + "::Run");
+            ASSERT_STREQ(Internal::QualifiedFunctionName(reused), "Tovra::Two::Second");
+        }
+    }
+    std::strcpy(reused, "Tovra::Three::Three()");
+    EXPECT_STREQ(Internal::QualifiedFunctionName(reused), "Tovra::Three::Three");
 }
 
 TEST(LogFormat, QualifiedFunctionNameBufferBelongsToEachThread)

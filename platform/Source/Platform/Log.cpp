@@ -1,6 +1,8 @@
 #include "platform/Source/Platform/Log.h"
 
+#include <array>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -177,16 +179,29 @@ std::string ExtractQualifiedName(const std::string& text)
 
 const char* QualifiedFunctionName(const char* prettyFunction)
 {
-    // One buffer per thread: the pointer stays valid while the calling thread's log call runs.
-    thread_local std::string buffer;
     if (!prettyFunction)
         return "";
-    std::string text = prettyFunction;
-    const size_t with = text.find(" [with ");
-    if (with != std::string::npos)
-        text.resize(with);
-    buffer = ExtractQualifiedName(text);
-    return buffer.c_str();
+    // Every log macro asks, whether its line is written or not, and a start's few hundred asks come from a
+    // few dozen functions: each thread keeps the names it worked out by the text's address. The text itself
+    // is compared as well, as other text may come to lie at an address (a module unloaded, a buffer reused).
+    // The pointer stays valid while the calling thread's log call runs.
+    struct SName
+    {
+        const char* m_Key = nullptr;
+        std::string m_Pretty;
+        std::string m_Name;
+    };
+    thread_local std::array<SName, 64> names;
+    SName& entry = names[(reinterpret_cast<uintptr_t>(prettyFunction) >> 3) % names.size()];
+    if (entry.m_Key != prettyFunction || entry.m_Pretty != prettyFunction)
+    {
+        entry.m_Key = prettyFunction;
+        entry.m_Pretty = prettyFunction;
+        const size_t with = entry.m_Pretty.find(" [with ");
+        entry.m_Name = ExtractQualifiedName(with != std::string::npos ? entry.m_Pretty.substr(0, with)
+                                                                      : entry.m_Pretty);
+    }
+    return entry.m_Name.c_str();
 }
 } // namespace Internal
 } // namespace Tovra
