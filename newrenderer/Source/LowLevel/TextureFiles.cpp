@@ -28,7 +28,9 @@ std::shared_ptr<CGfxStream> OpenTextureFile(const std::string& fileName, bool lo
 bool ReadStexTextureFile(cRendererCommon& renderer, const std::string& fileName, bool mipmaps,
                          STextureData& out)
 {
-    const std::shared_ptr<CGfxStream> stream = OpenTextureFile(fileName, true);
+    // Every picture is asked first whether it is a container: its header is read in place, and only a file
+    // that is one is read into memory, where its levels are read from.
+    std::shared_ptr<CGfxStream> stream = OpenTextureFile(fileName, false);
     if (!stream)
         return false;
     uint8_t bytes[kStexHeaderSize];
@@ -53,7 +55,8 @@ bool ReadStexTextureFile(cRendererCommon& renderer, const std::string& fileName,
                      static_cast<int32_t>(header.height));
         return false;
     }
-    return stream->Seek(0) && LoadStex(*stream->GetStream(), fileName.c_str(), mipmaps, out);
+    stream = OpenTextureFile(fileName, true);
+    return stream && LoadStex(*stream->GetStream(), fileName.c_str(), mipmaps, out);
 }
 
 bool ReadDdsTextureFile(cRendererCommon& renderer, const std::string& fileName, bool mipmaps,
