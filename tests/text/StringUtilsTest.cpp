@@ -370,6 +370,44 @@ TEST(StringUtilsUtf, Cp1250MapsThroughTheCodePage)
     EXPECT_EQ(Cp1250ToUtf8(nullptr), "");
 }
 
+// The ASCII run is found a word at a time: a byte of the upper half at every place of texts around a word's
+// length, one or more of them, is converted as each byte alone converts, after what the text held before.
+TEST(StringUtilsUtf, Cp1250AppendedAtEveryPlaceOfAnUpperByte)
+{
+    const auto alone = [](unsigned char byte)
+    {
+        std::string utf8;
+        AppendUtf8(utf8, Cp1250ToWide(reinterpret_cast<const char*>(&byte), 1)[0]);
+        return utf8;
+    };
+    for (size_t length = 0; length <= 24; ++length)
+    {
+        for (size_t place = 0; place <= length; ++place)
+        {
+            for (const unsigned char upper : {0x80, 0x8A, 0xFF})
+            {
+                std::string bytes(length, 'a');
+                std::string expected = "prefix:";
+                for (size_t i = 0; i < length; ++i)
+                {
+                    bytes[i] = static_cast<char>('a' + i % 26);
+                    if (i >= place && (i - place) % 5 == 0)
+                        bytes[i] = static_cast<char>(upper);
+                    expected += static_cast<unsigned char>(bytes[i]) < 0x80 ? std::string(1, bytes[i])
+                                                                            : alone(upper);
+                }
+                std::string out = "prefix:";
+                AppendCp1250AsUtf8(out, bytes.data(), bytes.size());
+                EXPECT_EQ(out, expected) << length << " " << place;
+                EXPECT_EQ(Cp1250ToUtf8(bytes.data(), bytes.size()), expected.substr(7)) << length << " " << place;
+            }
+        }
+    }
+    std::string untouched = "kept";
+    AppendCp1250AsUtf8(untouched, nullptr, 3);
+    EXPECT_EQ(untouched, "kept");
+}
+
 TEST(StringUtilsXml, EscapeXmlWritesEntitiesAndNumericReferences)
 {
     struct Case

@@ -283,7 +283,8 @@ void AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_
     char stamp[kLogStampSize];
     char* const end = WriteLogStamp(stamp, elapsedMs, kLevelLetters[ClampLevel(level)][0], verbosity);
     text.append(stamp, end);
-    text += Cp1250ToUtf8(message ? message : "");
+    if (message != nullptr)
+        AppendCp1250AsUtf8(text, message, std::strlen(message));
 }
 } // namespace
 

@@ -576,19 +576,32 @@ std::string ReplaceInvalidUtf8(std::string_view text, uint32_t replacement)
     return result;
 }
 
+void AppendCp1250AsUtf8(std::string& out, const char* bytes, size_t length)
+{
+    if (bytes == nullptr)
+        return;
+    // The code page agrees with ASCII below 0x80, which is nearly every byte of a log line or a name: the
+    // run of it is found eight bytes at a time and copied at once.
+    size_t ascii = 0;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    for (uint64_t word = 0; ascii + sizeof word <= length; ascii += sizeof word)
+    {
+        std::memcpy(&word, bytes + ascii, sizeof word);
+        if ((word & kHighBits) != 0)
+            break;
+    }
+    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+        ++ascii;
+    out.reserve(out.size() + length);
+    out.append(bytes, ascii);
+    for (size_t i = ascii; i < length; ++i)
+        AppendUtf8(out, Cp1250ToCodePoint(static_cast<unsigned char>(bytes[i])));
+}
+
 std::string Cp1250ToUtf8(const char* bytes, size_t length)
 {
     std::string result;
-    if (bytes == nullptr)
-        return result;
-    // The code page agrees with ASCII below 0x80, which is nearly every byte of a log line or a name.
-    size_t ascii = 0;
-    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-        ++ascii;
-    result.reserve(length);
-    result.assign(bytes, ascii);
-    for (size_t i = ascii; i < length; ++i)
-        AppendUtf8(result, Cp1250ToCodePoint(static_cast<unsigned char>(bytes[i])));
+    AppendCp1250AsUtf8(result, bytes, length);
     return result;
 }
 

@@ -83,6 +83,8 @@ std::u32string Utf8ToCodePoints(std::string_view text, uint32_t replacement = 0x
 void AppendUtf8(std::string& out, uint32_t codePoint);
 std::string Cp1250ToUtf8(const char* bytes, size_t length);
 std::string Cp1250ToUtf8(const char* text);
+// Appends the UTF-8 form of code page 1250 bytes: a log line's message, put after its stamp in place.
+void AppendCp1250AsUtf8(std::string& out, const char* bytes, size_t length);
 std::u16string Cp1250ToWide(const char* bytes, size_t length);
 std::u16string Cp1250ToWide(const char* text);
 
