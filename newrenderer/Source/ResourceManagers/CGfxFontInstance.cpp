@@ -350,7 +350,8 @@ bool CGfxFontInstance::LoadFixedData(const std::string& instanceName, const SFon
                                   descriptionName.c_str(), codePoint);
             return false;
         }
-        glyphs[codePoint] = glyph;
+        // A record of a higher code point than the last one read goes in at the end at once.
+        glyphs.insert_or_assign(glyphs.end(), codePoint, glyph);
         minBottom = std::min<int16_t>(minBottom, ClampToInt16(int32_t{glyph.top} - glyph.height));
         maxTop = std::max<int16_t>(maxTop, glyph.top);
     }
@@ -359,6 +360,8 @@ bool CGfxFontInstance::LoadFixedData(const std::string& instanceName, const SFon
     m_Ascender = static_cast<int16_t>(ReadLE16(bytes.data() + 264));
     m_Descender = static_cast<int16_t>(ReadLE16(bytes.data() + 266));
     m_LineHeight = static_cast<int16_t>(ReadLE16(bytes.data() + 268));
+    if (m_Glyphs.empty())
+        m_Glyphs.swap(glyphs);
     for (const auto& entry : glyphs)
         m_Glyphs[entry.first] = entry.second;
     m_MaxTop = std::max(m_MaxTop, maxTop);
