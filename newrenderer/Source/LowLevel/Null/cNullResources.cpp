@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ImageLoaders/ETCReader.h"
 #include "newrenderer/Source/ImageLoaders/Image32BitLoader.h"
@@ -31,6 +32,18 @@ bool IsTextureSizeAllowed(int64_t width, int64_t height)
 {
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
     return renderer != nullptr && renderer->IsTextureSizeAllowed(width, height);
+}
+
+// The file read into memory, or null without a line when it is not there or does not read.
+std::shared_ptr<CGfxStream> OpenQuietly(const std::string& fileName)
+{
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<IFileSystem> files = fileSystem ? fileSystem->GetEngineFileSystem() : nullptr;
+    const std::shared_ptr<IStreamReader> reader = files ? files->OpenStreamQuiet(fileName) : nullptr;
+    if (!reader)
+        return nullptr;
+    auto file = std::make_shared<CGfxStream>(reader, true);
+    return file->IsValid() ? file : nullptr;
 }
 
 // A picture the device cannot hold is named with the hardware back end's line, at its level, so content
@@ -262,6 +275,15 @@ bool cNullTexture::Load(const std::string& fileName)
     if (!CurrentNullRenderer())
         return false;
     Release();
+    // Content is mostly PNG, and a PNG is none of the files the readers by kind take: each of their headers
+    // starts otherwise than its signature, so each of them would open it (four times the file's lookup and
+    // reading) only to refuse it quietly. A file that is not there, or is no PNG, goes the readers' way, with
+    // their lines.
+    if (const std::shared_ptr<CGfxStream> file = OpenQuietly(fileName))
+    {
+        if (IsPngData(file->GetData(), file->GetData() ? file->GetSize() : 0))
+            return MeasureDecodedImage(fileName, *file);
+    }
     if (LoadTextureFileByKind(*this, fileName))
         return true;
     return LoadDecodedImage(fileName);
@@ -341,12 +363,17 @@ bool cNullTexture::LoadDecodedImage(const std::string& fileName)
 {
     const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
     const std::shared_ptr<CGfxStream> file = fileSystem ? fileSystem->Open(fileName, true) : nullptr;
-    if (!file || !file->GetStream())
+    return file && MeasureDecodedImage(fileName, *file);
+}
+
+bool cNullTexture::MeasureDecodedImage(const std::string& fileName, CGfxStream& file)
+{
+    if (!file.GetStream())
         return false;
     int64_t width = 0;
     int64_t height = 0;
-    const uint8_t* bytes = file->GetData();
-    const uint32_t size = bytes ? file->GetSize() : 0;
+    const uint8_t* bytes = file.GetData();
+    const uint32_t size = bytes ? file.GetSize() : 0;
     if (IsPngData(bytes, size))
     {
         // Nothing here keeps pixels, and inflating every picture only to learn its size was most of what a
@@ -361,7 +388,7 @@ bool cNullTexture::LoadDecodedImage(const std::string& fileName)
     }
     else
     {
-        const std::shared_ptr<Image32BitLoader> image = CreateImageLoader(file->GetStream(), true);
+        const std::shared_ptr<Image32BitLoader> image = CreateImageLoader(file.GetStream(), true);
         if (!image)
             return false;
         width = image->GetWidth();

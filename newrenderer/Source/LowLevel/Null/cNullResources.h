@@ -12,6 +12,7 @@
 
 namespace Tovra
 {
+class CGfxStream;
 struct STextureData;
 
 // Zeroed buffer memory from calloc: a large buffer's pages are only touched once written, so the buffers
@@ -100,6 +101,7 @@ public:
 private:
     // PNG files are measured from their chunks, any other picture by the general image decoders.
     bool LoadDecodedImage(const std::string& fileName);
+    bool MeasureDecodedImage(const std::string& fileName, CGfxStream& file);
     // Accounts for the levels a shared container reader gave, as the hardware back end uploads them.
     bool AccountLevels(const STextureData& data, const std::string& fileName);
     // Stores a measured texture and counts it in the statistics.
