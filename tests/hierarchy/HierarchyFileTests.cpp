@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -836,6 +837,76 @@ TEST(HierarchyLoad, OnLoadsThatEditTheirParentsListLeaveTheWalkOnTheLoadedObject
             names.push_back(child->GetName());
         const std::vector<std::string> left = {"P1", "P2", "P3", "P5", "P6", "P5made"};
         EXPECT_EQ(names, left) << "binary " << fromBinary;
+    }
+}
+
+// A wide parent's children are found by name after either load as a walk of its list finds them, for names
+// of every length the index reads differently (empty, up to three bytes, one word, two, longer) that differ
+// only in their first, middle or last byte, for a name the file holds twice (the second is made unique on
+// load, its look-up going through the index the load is filling) and after renames once loaded.
+TEST(HierarchyLoad, AWideParentFindsItsLoadedChildrenByNameAsAWalkOfItsListDoes)
+{
+    const std::string longName(40, 'n');
+    auto changed = [](std::string name, size_t at) { return name.replace(at, 1, 1, 'x'); };
+    std::vector<std::string> names{"", "a", "ab", "xb", "abc", "axc", "abx", "abcd", "abcdefg", "abcdefgh",
+                                   "xbcdefgh", "abcdefgx", "abcdefghi", "abcdefghijklmnop", "abcdefghxjklmnop",
+                                   "abcdefghijklmnopq", "abcdefghijklmnopx", longName, changed(longName, 0),
+                                   changed(longName, 20), changed(longName, 39), "child", "child_1"};
+    for (int i = 0; i < 40; ++i)
+        names.push_back("child" + std::to_string(i));
+    std::string xml;
+    std::string binary;
+    {
+        SHierarchyHolder source("names");
+        std::shared_ptr<CHierarchyObject> parent = Make(*source.m_Hierarchy, "parent", nullptr);
+        for (const std::string& name : names)
+            ASSERT_EQ(Make(*source.m_Hierarchy, name, parent)->GetName(), name);
+        // Set without the uniqueness check: the file holds "abc" twice.
+        FindObjectNamed<CHierarchyObject>(*source.m_Hierarchy, "child7")->SetName("abc");
+        xml = SaveXml(*source.m_Hierarchy);
+        binary = SaveBinaryCopy(*source.m_Hierarchy);
+    }
+    std::vector<std::string> asked = names;
+    for (const char* other : {"abc_1", "abcdefghijklmnopqr", "abcdefghijklmno", "child40", "ac", "x"})
+        asked.push_back(other);
+    for (const bool fromXml : {true, false})
+    {
+        SCOPED_TRACE(fromXml ? "xml" : "binary");
+        SHierarchyHolder loaded("names");
+        if (fromXml)
+            loaded->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+        else
+            loaded->LoadBinary(ReaderOver(binary), true, nullptr);
+        std::shared_ptr<CHierarchyObject> parent = loaded->GetRoot()->FindChild("parent");
+        ASSERT_TRUE(parent);
+        ASSERT_EQ(parent->GetChildCount(), names.size());
+        auto walk = [&parent](const std::string& name) -> CHierarchyObject*
+        {
+            for (CHierarchyObject* child : parent->GetChildren())
+            {
+                if (child->GetName() == name)
+                    return child;
+            }
+            return nullptr;
+        };
+        ASSERT_TRUE(walk("abc_1"));
+        EXPECT_EQ(walk("child7"), nullptr);
+        CHierarchyObject* const twin = walk("abc_1");
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"loaded", [] {}},
+            {"renamed", [&] { EXPECT_TRUE(twin->Rename("child7")); }},
+            {"renamed to a longer name", [&] { EXPECT_TRUE(walk("ab")->Rename("abcdefghijklmnopqrstu")); }},
+            {"a rename to a taken name refused", [&] { EXPECT_FALSE(walk("a")->Rename("abcdefgx")); }},
+            {"a name shared by a set name", [&] { walk("abcd")->SetName(longName); }},
+        };
+        for (const auto& [what, step] : steps)
+        {
+            step();
+            for (const std::string& name : asked)
+                EXPECT_EQ(parent->FindChildPtr(name), walk(name)) << what << ": '" << name << "'";
+        }
+        EXPECT_EQ(parent->FindChildPtr("abcdefghijklmnopqrstu"), walk("abcdefghijklmnopqrstu"));
+        EXPECT_NE(walk("abcdefghijklmnopqrstu"), nullptr);
     }
 }
 

@@ -1,6 +1,8 @@
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -40,9 +42,53 @@ namespace
 // A parent indexes its children's names from this many on; below, walking the list is as quick.
 constexpr size_t kChildNameIndexFrom = 32;
 
+uint64_t LoadNameBytes(const char* bytes, size_t count)
+{
+    uint64_t word = 0;
+    std::memcpy(&word, bytes, count);
+    return word;
+}
+
+// The high and low halves of the full product folded together: every bit of both words reaches the low bits
+// the index masks.
+uint64_t FoldedProduct(uint64_t first, uint64_t second)
+{
+    const unsigned __int128 product = static_cast<unsigned __int128>(first) * second;
+    return static_cast<uint64_t>(product) ^ static_cast<uint64_t>(product >> 64);
+}
+
+// Names are short: up to sixteen bytes are read as two words (overlapping when shorter) and mixed by one
+// multiplication, where the library's string hash and FNV-1a go byte by byte. With the length in the seed,
+// two names of up to sixteen bytes and of one length never give the same two words (up to three bytes, the
+// first, middle and last byte make the first word).
 size_t ChildNameHash(std::string_view name)
 {
-    return std::hash<std::string_view>{}(name);
+    constexpr uint64_t kFirstKey = 0xA0761D6478BD642Full;
+    constexpr uint64_t kSecondKey = 0xE7037ED1A0B428DBull;
+    const char* bytes = name.data();
+    size_t left = name.size();
+    uint64_t seed = kSecondKey ^ left;
+    for (; left > 16; left -= 16, bytes += 16)
+        seed = FoldedProduct(LoadNameBytes(bytes, 8) ^ kFirstKey, LoadNameBytes(bytes + 8, 8) ^ seed);
+    uint64_t first = 0;
+    uint64_t last = 0;
+    if (left >= 8)
+    {
+        first = LoadNameBytes(bytes, 8);
+        last = LoadNameBytes(bytes + left - 8, 8);
+    }
+    else if (left >= 4)
+    {
+        first = LoadNameBytes(bytes, 4);
+        last = LoadNameBytes(bytes + left - 4, 4);
+    }
+    else if (left > 0)
+    {
+        first = (static_cast<uint64_t>(static_cast<uint8_t>(bytes[0])) << 16) |
+                (static_cast<uint64_t>(static_cast<uint8_t>(bytes[left / 2])) << 8) |
+                static_cast<uint8_t>(bytes[left - 1]);
+    }
+    return static_cast<size_t>(FoldedProduct(first ^ kFirstKey, last ^ seed));
 }
 
 // The slot holding the name, or the empty slot where it would go.
@@ -535,10 +581,16 @@ void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
         // pointers) into the walk first.
         CHierarchyObject* child =
             walk->m_Copied ? walk->m_Snapshot[walk->m_Cursor].get() : m_Children[walk->m_Cursor];
-        // A load's closing walk reaches objects made long enough ago to have left the cache: the next
-        // sibling is fetched while this one's subtree is visited.
-        if (!walk->m_Copied && walk->m_Cursor + 1 < m_Children.size())
-            __builtin_prefetch(m_Children[walk->m_Cursor + 1]);
+        // A load's closing walk reaches objects made long enough ago to have left the cache, and a leaf's
+        // visit is too short to hide a miss behind: a sibling a few places on is fetched, both the line the
+        // walk tests its self reference in and the one holding its hierarchy and its own children.
+        constexpr size_t kFetchAhead = 4;
+        if (!walk->m_Copied && walk->m_Cursor + kFetchAhead < m_Children.size())
+        {
+            const CHierarchyObject* ahead = m_Children[walk->m_Cursor + kFetchAhead];
+            __builtin_prefetch(ahead);
+            __builtin_prefetch(&ahead->m_pHierarchy);
+        }
         // A child destroyed outright during the walk has left its hierarchy; only deferred ones still run.
         if (child != nullptr && child->IsSelfAlive() && child->GetHierarchyPtr() != nullptr)
             visit(*child, context);
