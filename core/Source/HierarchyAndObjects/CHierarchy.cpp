@@ -398,6 +398,14 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
                                                              bool loading)
 {
     ScopedLock lock(GetHierarchyStructureLock());
+    return CreateUnderStructureLock(guid, name, classType, parent, loading);
+}
+
+std::shared_ptr<CHierarchyObject>
+CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& name,
+                                     const std::shared_ptr<CClassTypeInfo>& classType,
+                                     const std::shared_ptr<CHierarchyObject>& parent, bool loading)
+{
     if (!classType)
         return {};
     std::string finalName = name;

@@ -336,6 +336,12 @@ private:
     CHierarchy(bool creationFlag1, bool creationFlag2);
     void CarryOutPendingDestructions();
     std::shared_ptr<CHierarchyObject> FindObjectByPathImpl(const std::string& path, bool ignoreRootCase);
+    // DoCreateObject for a caller that holds the structure lock already (a binary load, once for all its
+    // records), which would otherwise enter it again for every object.
+    std::shared_ptr<CHierarchyObject> CreateUnderStructureLock(const NILO_GUID& guid, const std::string& name,
+                                                               const std::shared_ptr<CClassTypeInfo>& classType,
+                                                               const std::shared_ptr<CHierarchyObject>& parent,
+                                                               bool loading);
     // The closing pass of every load over its top-level objects.
     void FinishLoad(const std::vector<std::shared_ptr<CHierarchyObject>>& objects,
                     const std::shared_ptr<CGuidReplacer>& replacer, SHierarchyLoadParams* params);

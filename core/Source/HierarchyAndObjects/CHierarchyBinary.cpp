@@ -325,7 +325,9 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
         loader.EndChunk();
         return {};
     }
-    std::shared_ptr<CClassTypeInfo> type = loader.ReadClass();
+    // The loader's class table, read whole before the records, holds the class for the whole load: a copy of
+    // its reference would cost two locked operations per record.
+    const std::shared_ptr<CClassTypeInfo>& type = loader.ReadClass();
     std::string name;
     NILO_GUID guid;
     uint8_t flags = 0;
@@ -343,7 +345,8 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
     // The pre-pass reserved every listed identifier or mapped it to a fresh one; an identifier without a
     // mapping stays as it was saved.
     guid = ResolveLoadedGuid(guid, replacer);
-    std::shared_ptr<CHierarchyObject> object = DoCreateObject(guid, name, type, parent, true);
+    // LoadFromLoader holds the structure lock for every record.
+    std::shared_ptr<CHierarchyObject> object = CreateUnderStructureLock(guid, name, type, parent, true);
     if (!object)
     {
         TV_LOG_ERROR(1, "Failed to load object: %s", name.c_str());
@@ -384,7 +387,7 @@ void CHierarchy::DoLoadChildrenFromStream(CGameLoader& loader,
         loader.EndChunk();
         return;
     }
-    std::shared_ptr<CClassTypeInfo> type = loader.ReadClass();
+    const std::shared_ptr<CClassTypeInfo>& type = loader.ReadClass();
     std::string name;
     NILO_GUID guid;
     uint8_t flags = 0;
