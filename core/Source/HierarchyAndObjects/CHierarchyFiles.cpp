@@ -444,6 +444,7 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
             guids[usable++] = guid;
     }
     guids.resize(usable);
+    replacer.MakeRoomForNotes(usable);
     std::vector<uint8_t> taken(usable);
     CObjectRegistry& registry = CObjectRegistry::Get();
     SObjectRegistryLock lock;

@@ -546,10 +546,16 @@ void CHierarchyObject::Destroy()
         for (CHierarchyObject* child : children)
             m_pHierarchy->DestroyObject(child->GetSelfAs<CHierarchyObject>());
     }
-    ProtectIteration();
-    m_Children.clear();
+    // Most destroyed objects are leaves whose list was empty and stays so: leaving their parent's list (one
+    // detach for all the children of a destroyed parent, or one's own) changed the stamp already, and a
+    // locked operation per leaf would only say again that nothing changed here.
+    if (!m_Children.empty() || !children.empty())
+    {
+        ProtectIteration();
+        m_Children.clear();
+        ChangeChildListStamp();
+    }
     m_pNameIndex.reset();
-    ChangeChildListStamp();
     m_pParent = nullptr;
     m_pHierarchy = nullptr;
     ClearFlags(kObjectLive);

@@ -23,6 +23,8 @@ public:
     size_t GetCount() const { return m_Map.size(); }
     const std::map<NILO_GUID, NILO_GUID>& GetMap() const { return m_Map; }
     void NoteReserved(const NILO_GUID& guid) { m_Reserved.push_back(guid); }
+    // Room for count more notes: a load notes one for each identifier it lists.
+    void MakeRoomForNotes(size_t count) { m_Reserved.reserve(m_Reserved.size() + count); }
     const std::vector<NILO_GUID>& GetReserved() const { return m_Reserved; }
 
 private:
