@@ -27,6 +27,11 @@ std::shared_ptr<CHierarchyObject> AsObject(const std::shared_ptr<CRttiClass>& ob
     return DynamicCast<CHierarchyObject>(object);
 }
 
+std::shared_ptr<CHierarchyObject> AsObject(std::shared_ptr<CRttiClass>&& object)
+{
+    return DynamicCast<CHierarchyObject>(std::move(object));
+}
+
 bool EqualsNoCase(const std::string& first, const std::string& second)
 {
     if (first.size() != second.size())
@@ -408,10 +413,15 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
 {
     if (!classType)
         return {};
-    std::string finalName = name;
+    // Only a taken name is replaced; the usual free one is passed on as it came.
+    std::string uniqueName;
+    const std::string* finalName = &name;
     if (parent && parent->FindChildPtr(name) != nullptr)
-        finalName = MakeUniqueName(parent.get(), name);
-    std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, finalName));
+    {
+        uniqueName = MakeUniqueName(parent.get(), name);
+        finalName = &uniqueName;
+    }
+    std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, *finalName));
     if (!object)
         return {};
     // One registry operation tests for a duplicate and enters the object (a load's pre-pass has usually

@@ -213,4 +213,16 @@ std::shared_ptr<T> DynamicCast(const std::shared_ptr<U>& object)
     }
     return std::static_pointer_cast<T>(std::shared_ptr<CRttiClass>(object));
 }
+
+// The same for a reference about to go (a fresh object's only one): it moves into the result instead of
+// being copied and dropped, two locked operations on the object's counts. Left as it was when empty.
+template <class T, class U>
+std::shared_ptr<T> DynamicCast(std::shared_ptr<U>&& object)
+{
+    if (!object || T::GetStaticTypeInfoPtr() == nullptr || !object->IsKindOf(T::GetStaticTypeInfoPtr()))
+    {
+        return {};
+    }
+    return std::static_pointer_cast<T>(std::shared_ptr<CRttiClass>(std::move(object)));
+}
 } // namespace Tovra
