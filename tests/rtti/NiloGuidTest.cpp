@@ -2,10 +2,16 @@
 #include <array>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -216,5 +222,131 @@ TEST(NiloGuid, GeneratedIdentifiersAreFreshAndNeverEmpty)
     EXPECT_FALSE(first.IsEmpty());
     EXPECT_NE(first, second);
     EXPECT_EQ(first.Instance, 0u);
+}
+
+namespace
+{
+// The 16 bytes an identifier is made of, as one sortable value (the instance word is 0 in every new one).
+std::array<uint8_t, 16> GuidBytes(const NILO_GUID& guid)
+{
+    std::array<uint8_t, 16> bytes;
+    std::memcpy(bytes.data(), &guid, 16);
+    return bytes;
+}
+
+size_t CountDistinct(std::vector<std::array<uint8_t, 16>> all)
+{
+    std::sort(all.begin(), all.end());
+    return static_cast<size_t>(std::unique(all.begin(), all.end()) - all.begin());
+}
+} // namespace
+
+// Threads each draw from a generator of their own: none may repeat another's identifiers or its own, and the
+// bytes must look random in every bit (a counter showing through, or halves left unmixed, fails here), and
+// read back from their text as they were.
+TEST(NiloGuid, IdentifiersOfManyThreadsAreDistinctRandomAndKeepTheirTextForm)
+{
+    constexpr int kThreads = 8;
+    constexpr int kEach = 25000;
+    std::vector<std::vector<std::array<uint8_t, 16>>> drawn(kThreads);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+    {
+        threads.emplace_back(
+            [&drawn, t]
+            {
+                for (int i = 0; i < kEach; ++i)
+                {
+                    const NILO_GUID guid = NewNiloGuid();
+                    if (guid.Instance != 0 || guid.IsEmpty())
+                        return;
+                    drawn[t].push_back(GuidBytes(guid));
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    std::vector<std::array<uint8_t, 16>> all;
+    for (const auto& one : drawn)
+    {
+        ASSERT_EQ(one.size(), static_cast<size_t>(kEach)) << "an empty identifier or an instance word";
+        all.insert(all.end(), one.begin(), one.end());
+    }
+    EXPECT_EQ(CountDistinct(all), all.size());
+
+    // Each of the 128 bits is set in about half of them: 200,000 draws put a fair bit within 0.5 % of half
+    // (over ten standard deviations), a biased one far outside.
+    for (int bit = 0; bit < 128; ++bit)
+    {
+        size_t set = 0;
+        for (const auto& bytes : all)
+            set += (bytes[bit / 8] >> (bit % 8)) & 1;
+        const double share = static_cast<double>(set) / static_cast<double>(all.size());
+        EXPECT_NEAR(share, 0.5, 0.005) << "bit " << bit;
+    }
+
+    // The text is eleven numbers (Data1 signed, the rest in their own ranges) and reads back the same.
+    for (size_t i = 0; i < all.size(); i += 997)
+    {
+        NILO_GUID guid;
+        std::memcpy(static_cast<void*>(&guid), all[i].data(), 16);
+        const std::string text = GuidToString(guid);
+        char expected[160];
+        std::snprintf(expected, sizeof expected, "%d:%u:%u:%u:%u:%u:%u:%u:%u:%u:%u",
+                      static_cast<int32_t>(guid.Data1), guid.Data2, guid.Data3, guid.Data4[0], guid.Data4[1],
+                      guid.Data4[2], guid.Data4[3], guid.Data4[4], guid.Data4[5], guid.Data4[6], guid.Data4[7]);
+        EXPECT_EQ(text, expected);
+        EXPECT_EQ(ParseGuid(text.c_str()), guid) << text;
+    }
+}
+
+// A forked child starts with a copy of its parent's generator; drawing on from that copy would give the
+// child the very identifiers the parent makes next, and their files would collide.
+TEST(NiloGuid, AForkedChildDrawsIdentifiersOfItsOwn)
+{
+    constexpr int kEach = 2000;
+    NewNiloGuid(); // the generator of this thread is seeded before the fork
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(pipeEnds[0]);
+        for (int i = 0; i < kEach; ++i)
+        {
+            const NILO_GUID guid = NewNiloGuid();
+            if (write(pipeEnds[1], &guid, 16) != 16)
+                _exit(2);
+        }
+        _exit(0);
+    }
+    close(pipeEnds[1]);
+    std::vector<std::array<uint8_t, 16>> all;
+    for (int i = 0; i < kEach; ++i)
+        all.push_back(GuidBytes(NewNiloGuid()));
+    std::array<uint8_t, 16> bytes;
+    size_t fromChild = 0;
+    for (;;)
+    {
+        size_t got = 0;
+        while (got < bytes.size())
+        {
+            const ssize_t now = read(pipeEnds[0], bytes.data() + got, bytes.size() - got);
+            if (now <= 0)
+                break;
+            got += static_cast<size_t>(now);
+        }
+        if (got < bytes.size())
+            break;
+        all.push_back(bytes);
+        ++fromChild;
+    }
+    close(pipeEnds[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_EQ(fromChild, static_cast<size_t>(kEach));
+    EXPECT_EQ(CountDistinct(all), all.size());
 }
 } // namespace Tovra::RttiTest

@@ -6,6 +6,8 @@
 
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/Platform/ForkGeneration.h"
+#include "platform/Source/Platform/PlatformServices.h"
 
 namespace Tovra
 {
@@ -105,19 +107,85 @@ bool ReadWrittenGuidNumbers(const char* p, int32_t (&numbers)[11])
     }
     return true;
 }
+
+// A thread's source of new identifiers: a 128-bit counter through a keyed permutation (a four-round Feistel
+// network over its halves), seeded once from the system's randomness. Drawing the bytes from the system for
+// every identifier cost a few microseconds each, a visible share of making a scene. A permutation never
+// gives one thread the same bytes twice; threads (and a forked child, which seeds again before its first
+// identifier) start from keys and counters of their own, far apart.
+class CGuidSequence
+{
+public:
+    void Next(uint8_t (&bytes)[16])
+    {
+        if (!m_Seeded || m_ForkGeneration != GetForkGeneration())
+        {
+            Seed();
+        }
+        m_Counter[0] += 1;
+        m_Counter[1] += m_Counter[0] == 0 ? 1 : 0;
+        uint64_t left = m_Counter[0];
+        uint64_t right = m_Counter[1];
+        for (const uint64_t key : m_Keys)
+        {
+            const uint64_t next = left ^ Mix(right ^ key);
+            left = right;
+            right = next;
+        }
+        std::memcpy(bytes, &left, 8);
+        std::memcpy(bytes + 8, &right, 8);
+    }
+
+private:
+    // The finaliser of a well-mixed 64-bit hash: every input bit moves about half the output bits.
+    static uint64_t Mix(uint64_t value)
+    {
+        value ^= value >> 33;
+        value *= 0xFF51AFD7ED558CCDull;
+        value ^= value >> 33;
+        value *= 0xC4CEB9FE1A85EC53ull;
+        value ^= value >> 33;
+        return value;
+    }
+
+    void Seed()
+    {
+        uint8_t seed[48];
+        bool fromSystem = true;
+        for (size_t at = 0; at < sizeof seed && fromSystem; at += 16)
+        {
+            fromSystem = CreateGuid(seed + at);
+        }
+        if (!fromSystem)
+        {
+            std::random_device device;
+            for (size_t at = 0; at < sizeof seed; at += 4)
+            {
+                const uint32_t word = device();
+                std::memcpy(seed + at, &word, 4);
+            }
+        }
+        std::memcpy(m_Counter, seed, 16);
+        std::memcpy(m_Keys, seed + 16, 32);
+        m_ForkGeneration = GetForkGeneration();
+        m_Seeded = true;
+    }
+
+    uint64_t m_Counter[2] = {};
+    uint64_t m_Keys[4] = {};
+    uint32_t m_ForkGeneration = 0;
+    bool m_Seeded = false;
+};
+
+thread_local CGuidSequence t_GuidSequence;
 } // namespace
 
 void NILO_GUID::Generate(NILO_GUID& guid)
 {
-    thread_local std::random_device device;
     uint8_t bytes[16];
     do
     {
-        for (size_t i = 0; i < sizeof bytes; i += 4)
-        {
-            const uint32_t word = device();
-            std::memcpy(bytes + i, &word, 4);
-        }
+        t_GuidSequence.Next(bytes);
     } while (AllBytesAre(bytes, sizeof bytes, 0x00) || AllBytesAre(bytes, sizeof bytes, 0xFF));
     std::memcpy(static_cast<void*>(&guid), bytes, sizeof bytes);
     guid.Instance = 0;
