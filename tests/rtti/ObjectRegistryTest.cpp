@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -342,65 +344,142 @@ TEST(ObjectRegistry, ABatchOfReservationsAnswersAsOneAfterTheOther)
         EXPECT_EQ(registry.GetCount(), before) << test.m_What;
     }
 }
-// At the size of a large map's load (a hundred thousand live entries, the table far past the cache), batches of
-// reservations, single ones, erasures and look-ups checked against a plain set: erasure moves entries (with
-// their hashes) back along probe runs that are long and many at this size, and live objects among them must
-// still be found as themselves.
-TEST(ObjectRegistry, AHundredThousandEntriesAnswerAsAPlainSetThroughErasures)
+// At the size of a large map's load (a hundred thousand live entries, the index far past the first-level
+// caches), batches of reservations filled in list order as a load fills them, single reservations, creations,
+// destructions, erasures and look-ups checked against a plain map. Erasure moves index slots back along probe
+// runs that are long and many at this size, and the entries freed by erasures and destructions are made
+// again for other identifiers: a slot or a batch's expected entry left naming an entry that now holds
+// another identifier shows as a wrong answer here, and live objects must be found as themselves.
+TEST(ObjectRegistry, AHundredThousandEntriesAnswerAsAPlainMapThroughErasuresAndReuse)
 {
     CObjectRegistry& registry = CObjectRegistry::Get();
     const uint32_t before = registry.GetCount();
+    const uint32_t reservedBefore = registry.GetReservedCount();
     std::mt19937 random(100000);
     constexpr uint32_t kIdentifiers = 150000;
     std::vector<NILO_GUID> guids;
     for (uint32_t i = 0; i < kIdentifiers; ++i)
         guids.push_back(NumberedGuid(i, random));
-    std::unordered_set<uint32_t> model;
-    // As a load reserves: in batches.
+    // Null for a reservation, else the live object.
+    std::unordered_map<uint32_t, std::shared_ptr<CRttiClass>> model;
+    // As a load reserves: in batches; the first batch's objects are then made in list order.
     constexpr uint32_t kBatch = 10000;
     std::vector<uint8_t> taken(kBatch);
     for (uint32_t start = 0; start < 100000; start += kBatch)
     {
         registry.ReserveGuidsIfFree(&guids[start], kBatch, taken.data());
         for (uint32_t i = 0; i < kBatch; ++i)
-            model.insert(start + i);
+            model[start + i] = nullptr;
     }
-    // Live objects among the reservations, each under an identifier of its own.
-    std::vector<std::shared_ptr<CRttiClass>> lamps;
-    for (uint32_t i = 0; i < 300; ++i)
+    for (uint32_t i = 90000; i < 90000 + kBatch; i += 1 + i % 3)
     {
-        lamps.push_back(MakeLamp(NumberedGuid(kIdentifiers + i, random)));
-        registry.RegisterObject(lamps.back());
+        model[i] = MakeLamp(guids[i]);
+        ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
     }
+
+    auto answersAsModel = [&](uint32_t which)
+    {
+        const auto found = model.find(which);
+        const std::shared_ptr<CRttiClass> expected = found != model.end() ? found->second : nullptr;
+        return registry.IsGuidRegistered(guids[which]) == (found != model.end()) &&
+               registry.FindObjectByGuid(guids[which]) == expected;
+    };
     std::uniform_int_distribution<uint32_t> pick(0, kIdentifiers - 1);
     for (int step = 0; step < 200000; ++step)
     {
         const uint32_t which = pick(random);
-        // Two reservations to an erasure keep about two thirds of the identifiers live.
-        switch (random() % 4)
+        const auto found = model.find(which);
+        const bool live = found != model.end() && found->second != nullptr;
+        switch (random() % 8)
         {
         case 0:
         case 1:
-            registry.ReserveGuid(guids[which]);
-            model.insert(which);
-            break;
         case 2:
+            // Empties the entry: a live object in it lives on outside the registry, and its end must not take
+            // the entry made later for its identifier.
+            registry.ReserveGuid(guids[which]);
+            model[which] = nullptr;
+            break;
+        case 3:
+        {
+            std::shared_ptr<CRttiClass> lamp = MakeLamp(guids[which]);
+            ASSERT_EQ(registry.RegisterIfFree(lamp), !live) << "step " << step;
+            if (!live)
+                model[which] = std::move(lamp);
+            break;
+        }
+        case 4:
             registry.ReleaseReservations(&guids[which], 1);
-            model.erase(which);
+            if (found != model.end() && !live)
+                model.erase(found);
+            break;
+        case 5:
+            // The object dies; its destructor forgets the entry naming it.
+            if (live)
+                model.erase(found);
             break;
         default:
-            ASSERT_EQ(registry.IsGuidRegistered(guids[which]), model.count(which) == 1) << "step " << step;
+            ASSERT_TRUE(answersAsModel(which)) << "step " << step << ", identifier " << which;
         }
     }
     EXPECT_GT(model.size(), 90000u);
-    ASSERT_EQ(registry.GetCount() - before, model.size() + lamps.size());
+
+    // A batch over identifiers known, unknown and listed twice, into entries freed above, then filled in list
+    // order with one identifier in seven skipped, as a load that refuses some objects does.
+    std::vector<NILO_GUID> list;
+    std::vector<uint32_t> listed;
+    for (uint32_t i = 0; i < kBatch; ++i)
+    {
+        listed.push_back(i % 50 == 49 ? listed[i - 7] : pick(random));
+        list.push_back(guids[listed.back()]);
+    }
+    registry.ReserveGuidsIfFree(list.data(), list.size(), taken.data());
+    for (uint32_t i = 0; i < kBatch; ++i)
+    {
+        const bool known = model.count(listed[i]) == 1;
+        ASSERT_EQ(taken[i] == 1, known) << "listed " << i;
+        if (!known)
+            model[listed[i]] = nullptr;
+    }
+    for (uint32_t i = 0; i < kBatch; ++i)
+    {
+        if (i % 7 == 3 || model[listed[i]] != nullptr)
+            continue;
+        if (i % 11 == 5)
+        {
+            // Erased just before its object is made: the entry it had is free (and may be made again
+            // for another identifier), so the object must enter anew.
+            registry.UnregisterGuid(list[i]);
+            if (i % 2 == 0)
+            {
+                const uint32_t other = pick(random);
+                registry.ReserveGuid(guids[other]);
+                model[other] = nullptr;
+            }
+        }
+        std::shared_ptr<CRttiClass>& entry = model[listed[i]];
+        entry = MakeLamp(list[i]);
+        ASSERT_TRUE(registry.RegisterIfFree(entry)) << "listed " << i;
+        ASSERT_TRUE(answersAsModel(listed[i])) << "listed " << i;
+    }
+    // The end of the load: every listed identifier left without an object goes, reserved before or not.
+    registry.ReleaseReservations(list.data(), list.size());
+    for (const uint32_t which : listed)
+    {
+        const auto found = model.find(which);
+        if (found != model.end() && found->second == nullptr)
+            model.erase(found);
+    }
+
+    size_t reserved = 0;
+    for (const auto& [which, object] : model)
+        reserved += object ? 0 : 1;
+    ASSERT_EQ(registry.GetCount() - before, model.size());
+    ASSERT_EQ(registry.GetReservedCount() - reservedBefore, reserved);
     for (uint32_t which = 0; which < kIdentifiers; ++which)
-        ASSERT_EQ(registry.IsGuidRegistered(guids[which]), model.count(which) == 1) << "identifier " << which;
-    for (const std::shared_ptr<CRttiClass>& lamp : lamps)
-        EXPECT_EQ(registry.FindObjectByGuid(lamp->GetGuid()), lamp);
+        ASSERT_TRUE(answersAsModel(which)) << "identifier " << which;
     registry.ReleaseReservations(guids.data(), guids.size());
-    for (const std::shared_ptr<CRttiClass>& lamp : lamps)
-        registry.UnregisterObject(lamp.get());
+    model.clear();
     EXPECT_EQ(registry.GetCount(), before);
 }
 } // namespace Tovra::RttiTest

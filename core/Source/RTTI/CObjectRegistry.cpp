@@ -10,8 +10,6 @@ namespace Tovra
 namespace
 {
 constexpr size_t kRegistryFirstCapacity = 1024;
-// What a probe reads of an entry: its identifier and the hash after it.
-constexpr size_t kRegistryKeyBytes = sizeof(NILO_GUID) + sizeof(uint32_t);
 
 // Word compares instead of a memcmp call: this runs on every look-up.
 bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
@@ -48,83 +46,106 @@ uint32_t CObjectRegistry::SlotHash(const NILO_GUID& guid)
 
 int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
 {
-    if (m_Entries.empty())
+    if (m_Slots.empty())
     {
         return -1;
     }
-    const size_t mask = m_Entries.size() - 1;
-    const SEntry* entries = m_Entries.data();
+    const size_t mask = m_Slots.size() - 1;
+    const SSlot* slots = m_Slots.data();
     for (size_t index = hash & mask;; index = (index + 1) & mask)
     {
-        const uint32_t stored = entries[index].m_Hash;
+        const uint32_t stored = slots[index].m_Hash;
         if (stored == 0)
         {
             return -1;
         }
-        if (stored == hash && SameRegistryGuid(m_Entries[index].m_Guid, guid))
+        if (stored == hash && SameRegistryGuid(m_Entries[slots[index].m_Entry].m_Guid, guid))
         {
             return static_cast<int64_t>(index);
         }
     }
 }
 
-void CObjectRegistry::GrowTable(size_t minimum)
+void CObjectRegistry::GrowIndex(size_t minimum)
 {
-    ++m_Layout;
-    std::vector<SEntry> oldEntries;
-    oldEntries.swap(m_Entries);
-    size_t capacity = oldEntries.empty() ? kRegistryFirstCapacity : oldEntries.size() * 2;
+    std::vector<SSlot> oldSlots;
+    oldSlots.swap(m_Slots);
+    size_t capacity = oldSlots.empty() ? kRegistryFirstCapacity : oldSlots.size() * 2;
     while (capacity < minimum)
     {
         capacity *= 2;
     }
-    m_Entries.resize(capacity);
+    m_Slots.resize(capacity);
     const size_t mask = capacity - 1;
-    for (size_t old = 0; old < oldEntries.size(); ++old)
+    for (const SSlot& old : oldSlots)
     {
-        const uint32_t hash = oldEntries[old].m_Hash;
-        if (hash == 0)
+        if (old.m_Hash == 0)
         {
             continue;
         }
-        size_t index = hash & mask;
-        while (m_Entries[index].m_Hash != 0)
+        size_t index = old.m_Hash & mask;
+        while (m_Slots[index].m_Hash != 0)
         {
             index = (index + 1) & mask;
         }
-        m_Entries[index] = std::move(oldEntries[old]);
+        m_Slots[index] = old;
     }
 }
 
-size_t CObjectRegistry::FindOrInsertSlot(const NILO_GUID& guid, bool& inserted)
+void CObjectRegistry::ReserveEntries(size_t more)
+{
+    const size_t needed = m_Entries.size() + (more > m_FreeEntries.size() ? more - m_FreeEntries.size() : 0);
+    if (needed > m_Entries.capacity())
+    {
+        m_Entries.reserve(std::max(needed, 2 * m_Entries.capacity()));
+    }
+}
+
+size_t CObjectRegistry::InsertAt(size_t slot, const NILO_GUID& guid, uint32_t hash)
+{
+    size_t entry = 0;
+    if (!m_FreeEntries.empty())
+    {
+        entry = m_FreeEntries.back();
+        m_FreeEntries.pop_back();
+    }
+    else
+    {
+        entry = m_Entries.size();
+        m_Entries.emplace_back();
+    }
+    m_Slots[slot] = SSlot{hash, static_cast<uint32_t>(entry)};
+    SEntry& made = m_Entries[entry];
+    made.m_Guid = guid;
+    made.m_Hash = hash;
+    made.m_Address = nullptr;
+    ++m_Count;
+    ++m_Empty;
+    return entry;
+}
+
+size_t CObjectRegistry::FindOrInsertEntry(const NILO_GUID& guid, bool& inserted)
 {
     const uint32_t hash = SlotHash(guid);
     const int64_t found = FindSlot(guid, hash);
     if (found >= 0)
     {
         inserted = false;
-        return static_cast<size_t>(found);
+        return m_Slots[static_cast<size_t>(found)].m_Entry;
     }
     // At most half full keeps the probe runs short.
-    if (2 * (static_cast<size_t>(m_Count) + 1) > m_Entries.size())
+    if (2 * (static_cast<size_t>(m_Count) + 1) > m_Slots.size())
     {
-        GrowTable();
+        GrowIndex();
     }
-    const size_t mask = m_Entries.size() - 1;
+    const size_t mask = m_Slots.size() - 1;
     size_t index = hash & mask;
-    while (m_Entries[index].m_Hash != 0)
+    while (m_Slots[index].m_Hash != 0)
     {
         index = (index + 1) & mask;
     }
-    m_Entries[index].m_Hash = hash;
-    SEntry& entry = m_Entries[index];
-    entry.m_Guid = guid;
-    entry.m_Address = nullptr;
-    entry.m_Object.reset();
-    ++m_Count;
-    ++m_Empty;
     inserted = true;
-    return index;
+    return InsertAt(index, guid, hash);
 }
 
 void CObjectRegistry::FillEntry(SEntry& entry, const std::shared_ptr<CRttiClass>& object)
@@ -137,37 +158,53 @@ void CObjectRegistry::FillEntry(SEntry& entry, const std::shared_ptr<CRttiClass>
     entry.m_Address = object.get();
 }
 
-void CObjectRegistry::EraseSlot(size_t index)
+size_t CObjectRegistry::SlotOfEntry(size_t entry) const
 {
-    // Linear probing without tombstones: later members of the run move back into the hole when their home
-    // slot lies at or before it, so every entry stays reachable from its home slot.
-    if (m_Entries[index].m_Address == nullptr)
+    const size_t mask = m_Slots.size() - 1;
+    size_t index = m_Entries[entry].m_Hash & mask;
+    while (m_Slots[index].m_Entry != entry || m_Slots[index].m_Hash == 0)
+    {
+        index = (index + 1) & mask;
+    }
+    return index;
+}
+
+void CObjectRegistry::EraseSlot(size_t slot)
+{
+    SEntry& entry = m_Entries[m_Slots[slot].m_Entry];
+    if (entry.m_Address == nullptr)
     {
         --m_Empty;
     }
-    const size_t mask = m_Entries.size() - 1;
-    size_t hole = index;
-    for (size_t next = (hole + 1) & mask; m_Entries[next].m_Hash != 0; next = (next + 1) & mask)
+    entry.m_Hash = 0;
+    entry.m_Address = nullptr;
+    entry.m_Object.reset();
+    m_FreeEntries.push_back(m_Slots[slot].m_Entry);
+    // Linear probing without tombstones: later members of the run move back into the hole when their home
+    // slot lies at or before it, so every slot stays reachable from its home.
+    const size_t mask = m_Slots.size() - 1;
+    size_t hole = slot;
+    for (size_t next = (hole + 1) & mask; m_Slots[next].m_Hash != 0; next = (next + 1) & mask)
     {
-        const size_t home = m_Entries[next].m_Hash & mask;
+        const size_t home = m_Slots[next].m_Hash & mask;
         const size_t distanceToNext = (next - home) & mask;
         const size_t distanceToHole = (hole - home) & mask;
         if (distanceToHole < distanceToNext)
         {
-            m_Entries[hole] = std::move(m_Entries[next]);
+            m_Slots[hole] = m_Slots[next];
             hole = next;
         }
     }
-    m_Entries[hole] = SEntry();
+    m_Slots[hole] = SSlot();
     --m_Count;
-    ++m_Layout;
 }
 
 std::shared_ptr<CRttiClass> CObjectRegistry::FindObjectByGuid(const NILO_GUID& guid)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
-    return found >= 0 ? m_Entries[static_cast<size_t>(found)].m_Object.lock() : std::shared_ptr<CRttiClass>();
+    return found >= 0 ? m_Entries[m_Slots[static_cast<size_t>(found)].m_Entry].m_Object.lock()
+                      : std::shared_ptr<CRttiClass>();
 }
 
 void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
@@ -178,7 +215,7 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     }
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
-    FillEntry(m_Entries[FindOrInsertSlot(object->GetGuid(), inserted)], object);
+    FillEntry(m_Entries[FindOrInsertEntry(object->GetGuid(), inserted)], object);
     object->ClearFlags(kObjectLeftRegistry);
 }
 
@@ -210,7 +247,7 @@ void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
-    SEntry& entry = m_Entries[FindOrInsertSlot(guid, inserted)];
+    SEntry& entry = m_Entries[FindOrInsertEntry(guid, inserted)];
     if (entry.m_Address != nullptr)
     {
         ++m_Empty;
@@ -223,7 +260,7 @@ bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
-    FindOrInsertSlot(guid, inserted);
+    FindOrInsertEntry(guid, inserted);
     return inserted;
 }
 
@@ -242,7 +279,7 @@ void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
     for (size_t i = 0; i < count && m_Empty > 0; ++i)
     {
         const int64_t found = FindSlot(guids[i], SlotHash(guids[i]));
-        if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Address == nullptr)
+        if (found >= 0 && m_Entries[m_Slots[static_cast<size_t>(found)].m_Entry].m_Address == nullptr)
         {
             EraseSlot(static_cast<size_t>(found));
         }
@@ -254,17 +291,18 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     // At most half full once the whole list is in, as single insertions keep it.
     const size_t needed = 2 * (static_cast<size_t>(m_Count) + count);
-    if (needed > m_Entries.size())
+    if (needed > m_Slots.size())
     {
-        GrowTable(needed);
+        GrowIndex(needed);
     }
-    // A probe waits on a cache miss at a hundred thousand live objects; issuing the fetches this many
+    ReserveEntries(count);
+    // A probe waits on a cache miss when the index is not in the cache; issuing the fetches this many
     // identifiers early lets the misses overlap.
     constexpr size_t kAhead = 8;
     uint32_t aheadHashes[kAhead];
     m_Expected.resize(count);
     m_ExpectedNext = 0;
-    const size_t mask = m_Entries.size() - 1;
+    const size_t mask = m_Slots.size() - 1;
     for (size_t i = 0; i < count + kAhead; ++i)
     {
         // The identifier fetched kAhead steps ago is entered before its place in the ring is reused.
@@ -274,74 +312,53 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
             const uint32_t hash = aheadHashes[current % kAhead];
             size_t index = hash & mask;
             bool found = false;
-            for (; m_Entries[index].m_Hash != 0; index = (index + 1) & mask)
+            for (; m_Slots[index].m_Hash != 0; index = (index + 1) & mask)
             {
-                if (m_Entries[index].m_Hash == hash && SameRegistryGuid(m_Entries[index].m_Guid, guids[current]))
+                if (m_Slots[index].m_Hash == hash &&
+                    SameRegistryGuid(m_Entries[m_Slots[index].m_Entry].m_Guid, guids[current]))
                 {
                     found = true;
                     break;
                 }
             }
             taken[current] = found ? 1 : 0;
-            m_Expected[current] = index;
-            if (!found)
-            {
-                m_Entries[index].m_Hash = hash;
-                SEntry& entry = m_Entries[index];
-                entry.m_Guid = guids[current];
-                entry.m_Address = nullptr;
-                entry.m_Object.reset();
-                ++m_Count;
-                ++m_Empty;
-            }
+            m_Expected[current] = found ? m_Slots[index].m_Entry
+                                        : static_cast<uint32_t>(InsertAt(index, guids[current], hash));
         }
         if (i < count)
         {
             const uint32_t hash = SlotHash(guids[i]);
             aheadHashes[i % kAhead] = hash;
-            // An entry's identifier and hash may reach into the next cache line.
-            __builtin_prefetch(&m_Entries[hash & mask], 1);
-            __builtin_prefetch(reinterpret_cast<const uint8_t*>(&m_Entries[hash & mask]) + kRegistryKeyBytes - 1, 1);
+            __builtin_prefetch(&m_Slots[hash & mask], 1);
         }
     }
-    m_ExpectedLayout = m_Layout;
 }
 
-int64_t CObjectRegistry::ExpectedSlot(const NILO_GUID& guid, uint32_t hash)
+int64_t CObjectRegistry::ExpectedEntry(const NILO_GUID& guid)
 {
-    constexpr size_t kFetchAhead = 4;
-    if (m_ExpectedNext >= m_Expected.size() || m_ExpectedLayout != m_Layout)
+    if (m_ExpectedNext >= m_Expected.size())
     {
         return -1;
     }
-    if (m_ExpectedNext + kFetchAhead < m_Expected.size())
-    {
-        // The identifier's bytes may reach into the next cache line.
-        const size_t ahead = m_Expected[m_ExpectedNext + kFetchAhead];
-        __builtin_prefetch(&m_Entries[ahead], 1);
-        __builtin_prefetch(reinterpret_cast<const uint8_t*>(&m_Entries[ahead]) + kRegistryKeyBytes - 1, 1);
-    }
-    const size_t index = m_Expected[m_ExpectedNext];
-    if (m_Entries[index].m_Hash != hash || !SameRegistryGuid(m_Entries[index].m_Guid, guid))
+    // An entry that holds the identifier is its entry, whatever happened since the batch: entries never move.
+    const size_t entry = m_Expected[m_ExpectedNext];
+    if (entry >= m_Entries.size() || m_Entries[entry].m_Hash == 0 ||
+        !SameRegistryGuid(m_Entries[entry].m_Guid, guid))
     {
         return -1;
     }
     ++m_ExpectedNext;
-    return static_cast<int64_t>(index);
+    return static_cast<int64_t>(entry);
 }
 
-void CObjectRegistry::CatchUpExpected(size_t index)
+void CObjectRegistry::CatchUpExpected(size_t entry)
 {
-    // A few listed objects skipped (editor-only, refused): the expected order goes on after the slot found.
+    // A few listed objects skipped (editor-only, refused): the expected order goes on after the entry found.
     constexpr size_t kWindow = 8;
-    if (m_ExpectedLayout != m_Layout)
-    {
-        return;
-    }
     const size_t end = std::min(m_Expected.size(), m_ExpectedNext + kWindow);
     for (size_t next = m_ExpectedNext; next < end; ++next)
     {
-        if (m_Expected[next] == index)
+        if (m_Expected[next] == entry)
         {
             m_ExpectedNext = next + 1;
             return;
@@ -353,7 +370,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
-    if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Address == object)
+    if (found >= 0 && m_Entries[m_Slots[static_cast<size_t>(found)].m_Entry].m_Address == object)
     {
         EraseSlot(static_cast<size_t>(found));
     }
@@ -363,7 +380,7 @@ void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const int64_t found = FindSlot(object.GetGuid(), SlotHash(object.GetGuid()));
-    if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Address == &object)
+    if (found >= 0 && m_Entries[m_Slots[static_cast<size_t>(found)].m_Entry].m_Address == &object)
     {
         EraseSlot(static_cast<size_t>(found));
     }
@@ -373,12 +390,13 @@ void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 void CObjectRegistry::Clear()
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    m_Slots.clear();
     m_Entries.clear();
+    m_FreeEntries.clear();
     m_Count = 0;
     m_Empty = 0;
     m_Expected.clear();
     m_ExpectedNext = 0;
-    ++m_Layout;
 }
 
 bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
@@ -391,14 +409,15 @@ bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
     const NILO_GUID& guid = object->GetGuid();
     bool inserted = false;
     size_t index = 0;
-    // A load's creations come in the order its reservation pass listed them: the expected slot saves a probe.
-    if (const int64_t expected = ExpectedSlot(guid, SlotHash(guid)); expected >= 0)
+    // A load's creations come in the order its reservation pass listed them: the expected entry saves a
+    // probe of the index.
+    if (const int64_t expected = ExpectedEntry(guid); expected >= 0)
     {
         index = static_cast<size_t>(expected);
     }
     else
     {
-        index = FindOrInsertSlot(guid, inserted);
+        index = FindOrInsertEntry(guid, inserted);
         if (!inserted)
         {
             CatchUpExpected(index);
@@ -420,40 +439,41 @@ CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
     SClaim claim;
     claim.m_Guid = guid;
     bool inserted = false;
-    if (const int64_t expected = ExpectedSlot(guid, SlotHash(guid)); expected >= 0)
+    if (const int64_t expected = ExpectedEntry(guid); expected >= 0)
     {
         claim.m_Index = static_cast<size_t>(expected);
     }
     else
     {
-        claim.m_Index = FindOrInsertSlot(guid, inserted);
+        claim.m_Index = FindOrInsertEntry(guid, inserted);
         if (!inserted)
         {
             CatchUpExpected(claim.m_Index);
         }
     }
-    claim.m_Layout = m_Layout;
     claim.m_Taken = !inserted && !m_Entries[claim.m_Index].m_Object.expired();
     return claim;
 }
 
-int64_t CObjectRegistry::ClaimedSlot(const SClaim& claim) const
+int64_t CObjectRegistry::ClaimedEntry(const SClaim& claim) const
 {
-    if (claim.m_Layout == m_Layout && claim.m_Index < m_Entries.size())
+    if (claim.m_Index < m_Entries.size() && m_Entries[claim.m_Index].m_Hash != 0 &&
+        SameRegistryGuid(m_Entries[claim.m_Index].m_Guid, claim.m_Guid))
     {
         return static_cast<int64_t>(claim.m_Index);
     }
-    return FindSlot(claim.m_Guid, SlotHash(claim.m_Guid));
+    const int64_t slot = FindSlot(claim.m_Guid, SlotHash(claim.m_Guid));
+    return slot >= 0 ? static_cast<int64_t>(m_Slots[static_cast<size_t>(slot)].m_Entry) : -1;
 }
 
 void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    const int64_t found = ClaimedSlot(claim);
+    const int64_t found = ClaimedEntry(claim);
     // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
     // made): the object enters as a registration would.
     bool inserted = false;
-    FillEntry(m_Entries[found >= 0 ? static_cast<size_t>(found) : FindOrInsertSlot(claim.m_Guid, inserted)],
+    FillEntry(m_Entries[found >= 0 ? static_cast<size_t>(found) : FindOrInsertEntry(claim.m_Guid, inserted)],
               object);
     object->ClearFlags(kObjectLeftRegistry);
 }
@@ -461,10 +481,10 @@ void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass
 void CObjectRegistry::Release(const SClaim& claim)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    const int64_t found = ClaimedSlot(claim);
+    const int64_t found = ClaimedEntry(claim);
     if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Object.expired())
     {
-        EraseSlot(static_cast<size_t>(found));
+        EraseSlot(SlotOfEntry(static_cast<size_t>(found)));
     }
 }
 
@@ -472,24 +492,22 @@ CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     CPrefetchView view;
-    if (!m_Entries.empty())
+    if (!m_Slots.empty())
     {
-        view.m_Entries = reinterpret_cast<const uint8_t*>(m_Entries.data());
-        view.m_Mask = m_Entries.size() - 1;
+        view.m_Slots = reinterpret_cast<const uint8_t*>(m_Slots.data());
+        view.m_Mask = m_Slots.size() - 1;
     }
     return view;
 }
 
 void CObjectRegistry::CPrefetchView::Fetch(const NILO_GUID& guid) const
 {
-    if (m_Entries == nullptr)
+    if (m_Slots == nullptr)
     {
         return;
     }
     // The home slot: at most half full, a probe rarely goes past its line.
-    const size_t index = SlotHash(guid) & m_Mask;
-    __builtin_prefetch(m_Entries + index * sizeof(SEntry));
-    __builtin_prefetch(m_Entries + index * sizeof(SEntry) + kRegistryKeyBytes - 1);
+    __builtin_prefetch(m_Slots + (SlotHash(guid) & m_Mask) * sizeof(SSlot));
 }
 
 uint32_t CObjectRegistry::GetCount()

@@ -58,17 +58,15 @@ public:
     struct SClaim
     {
         NILO_GUID m_Guid;
+        // Where the entry lies; entries never move, so it is still there while it holds m_Guid.
         size_t m_Index = 0;
-        // The table's layout when the claim was made: while it stays, the entry is still at m_Index.
-        uint64_t m_Layout = 0;
         // A live object already holds the identifier; nothing was claimed.
         bool m_Taken = false;
     };
     // The one probe of a creation: finds the identifier's entry (reserved by a loader's pre-pass, or made
     // here) and tells whether a live object already holds it.
     SClaim Claim(const NILO_GUID& guid);
-    // Enters the created object in the claimed entry; it probes again only when the table moved entries
-    // since the claim.
+    // Enters the created object in the claimed entry; it probes again only when the entry went meanwhile.
     void Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object);
     // Gives up a claim whose object was not made: the entry goes unless a live object holds it meanwhile.
     void Release(const SClaim& claim);
@@ -77,9 +75,9 @@ public:
     // Entries without an object: reservations and claims not yet filled. A load leaves none behind.
     uint32_t GetReservedCount();
 
-    // Where the entries of identifiers lie, for fetching them into the cache a few objects ahead of their
-    // look-ups (a walk over thousands of objects otherwise waits on memory at every one). Taken under the
-    // lock; it goes stale when the table grows, after which it only fetches lines nobody needs.
+    // Where the index slots of identifiers lie, for fetching them into the cache a few objects ahead of
+    // their look-ups (a walk over thousands of objects otherwise waits on memory at every one). Taken under
+    // the lock; it goes stale when the index grows, after which it only fetches lines nobody needs.
     class CPrefetchView
     {
     public:
@@ -87,7 +85,7 @@ public:
 
     private:
         friend class CObjectRegistry;
-        const uint8_t* m_Entries = nullptr;
+        const uint8_t* m_Slots = nullptr;
         size_t m_Mask = 0;
     };
     CPrefetchView GetPrefetchView();
@@ -99,55 +97,68 @@ public:
 private:
     CObjectRegistry() = default;
 
-    // The table is open-addressed (linear probing, at most half full): a look-up costs a cache line or two
-    // however many objects live, and no entry is a heap node of its own. Each entry holds its hash in the
-    // padding after the identifier, so a look-up reads the one line (two for a quarter of the slots) that
-    // holds both, where a table of hashes apart made every operation wait on a line of each.
+    // Two levels. The index is open-addressed (linear probing, at most half full) over 8-byte slots of a
+    // hash and an entry number: at a hundred thousand live objects it is 2 MB, which stays in the cache
+    // where a table of whole entries (12 MB) did not, so a look-up's one random read is a short one. The
+    // entries lie apart in the order they were made, reused from the last freed: a load reserves, fills and
+    // its teardown forgets them in about the order they lie, so those reads stream instead of landing at
+    // random, and an erasure moves slots only, never an entry with its weak reference.
+    struct SSlot
+    {
+        // 0 marks a free slot; a stored hash is never 0.
+        uint32_t m_Hash = 0;
+        uint32_t m_Entry = 0;
+    };
     struct SEntry
     {
         NILO_GUID m_Guid;
-        // 0 marks a free slot; a stored hash is never 0. The other members mean something only where it is
-        // not 0.
+        // The slot's hash while the entry is in use, 0 while it waits on the free list.
         uint32_t m_Hash = 0;
         // Identity of the referenced object, compared when an object leaves as it is destroyed; never
-        // dereferenced.
+        // dereferenced. Null for a reservation.
         const CRttiClass* m_Address = nullptr;
         std::weak_ptr<CRttiClass> m_Object;
     };
 
     static uint32_t SlotHash(const NILO_GUID& guid);
-    // The slot holding the identifier, or -1.
+    // The index slot of the identifier, or -1.
     int64_t FindSlot(const NILO_GUID& guid, uint32_t hash) const;
-    // The slot holding the identifier, made (empty) when missing; inserted tells which.
-    size_t FindOrInsertSlot(const NILO_GUID& guid, bool& inserted);
-    void EraseSlot(size_t index);
+    // The entry of the identifier, made (empty) when missing; inserted tells which.
+    size_t FindOrInsertEntry(const NILO_GUID& guid, bool& inserted);
+    // Makes an empty entry for an identifier known to be missing, in the free slot given.
+    size_t InsertAt(size_t slot, const NILO_GUID& guid, uint32_t hash);
+    // Erases the entry of the index slot.
+    void EraseSlot(size_t slot);
+    // The index slot referring to an entry in use.
+    size_t SlotOfEntry(size_t entry) const;
     // Puts a live object into an entry, keeping the count of empty ones.
     void FillEntry(SEntry& entry, const std::shared_ptr<CRttiClass>& object);
-    // Rehashes into a table of at least twice the slots, and at least minimum.
-    void GrowTable(size_t minimum = 0);
+    // Rehashes the index into at least twice the slots, and at least minimum.
+    void GrowIndex(size_t minimum = 0);
+    // Room for this many more entries without moving the ones there mid-batch.
+    void ReserveEntries(size_t more);
 
-    // The slot of a claim, found again by probing when the layout changed since.
-    int64_t ClaimedSlot(const SClaim& claim) const;
-    // The slot of the claim a load makes next, when it is the one the last reservation batch expects (its
-    // identifiers come in list order); -1 otherwise. Fetches the entries of the claims that follow.
-    int64_t ExpectedSlot(const NILO_GUID& guid, uint32_t hash);
-    // After a claim found by probing: a load that skipped a few listed objects goes on from the slot found.
-    void CatchUpExpected(size_t index);
+    // The entry of a claim, found again by probing when it was given up and reused meanwhile; -1 when gone.
+    int64_t ClaimedEntry(const SClaim& claim) const;
+    // The entry of the claim a load makes next, when it is the one the last reservation batch expects (its
+    // identifiers come in list order); -1 otherwise.
+    int64_t ExpectedEntry(const NILO_GUID& guid);
+    // After a claim found by probing: a load that skipped a few listed objects goes on from the entry found.
+    void CatchUpExpected(size_t entry);
 
     // A plain recursive mutex, entered inline: a load enters it twice for every object it creates.
     std::recursive_mutex m_Lock;
+    std::vector<SSlot> m_Slots;
     std::vector<SEntry> m_Entries;
-    // Counts the changes that move entries (growth, erasure, clearing); insertion moves none.
-    uint64_t m_Layout = 0;
+    // Entries not in use, the last freed at the back.
+    std::vector<uint32_t> m_FreeEntries;
     uint32_t m_Count = 0;
     // Entries without an object (reservations and claims not yet filled): with none, the end of a load has
     // nothing to give back and probes nothing.
     uint32_t m_Empty = 0;
-    // The slots of the last reservation batch, in its list's order, while the layout they were taken in
-    // stays: a load creates its objects in that order, so each claim finds its entry without a probe, whose
-    // comparison waited on memory once per object, and the entries of the next claims are fetched early.
-    std::vector<size_t> m_Expected;
+    // The entries of the last reservation batch, in its list's order: a load creates its objects in that
+    // order, so each claim finds its entry without probing the index.
+    std::vector<uint32_t> m_Expected;
     size_t m_ExpectedNext = 0;
-    uint64_t m_ExpectedLayout = 0;
 };
 } // namespace Tovra
