@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace Tovra::Test
 {
@@ -170,6 +171,68 @@ TEST(PackageFormat, TheHashOfBytesFedInPiecesIsTheHashOfTheWhole)
             EXPECT_EQ(source.GetValue(), copy.GetValue()) << "start " << start << ", cut " << cut;
         }
     }
+}
+
+TEST(PackageFormat, TheHashATurnOfTheKeyAtATimeIsTheHashByteByByte)
+{
+    // Long runs are hashed 64 bytes at a time on wide vectors: each low bit of the chain carried from one
+    // turn to the next, the chain's state when the run starts (every low byte), where the key stands, how the
+    // bytes lie in memory, the scrambling and the run's end must all give the byte-by-byte value.
+    if (!IsWideHashAvailable())
+        GTEST_SKIP() << "this processor hashes byte by byte only";
+    struct SWideHashGuard
+    {
+        ~SWideHashGuard() { AllowWideHash(true); }
+    } guard;
+    std::vector<std::vector<uint8_t>> patterns(3, std::vector<uint8_t>(70000));
+    uint32_t noise = 12345;
+    for (size_t i = 0; i < patterns[0].size(); ++i)
+    {
+        noise = noise * 1103515245u + 12345u;
+        patterns[0][i] = static_cast<uint8_t>(noise >> 24);
+        patterns[1][i] = 0;
+        patterns[2][i] = static_cast<uint8_t>(i % 251 == 0 ? 0xFF : i / 3);
+    }
+    const auto hashOf = [](bool wide, uint32_t start, size_t lead, const uint8_t* bytes, size_t count,
+                           size_t cut, bool scrambled)
+    {
+        AllowWideHash(wide);
+        CPackageHash hash(start);
+        // A few bytes first leave the chain in a different state when the long run starts.
+        hash.Feed(bytes, lead);
+        const auto feed = [&](const uint8_t* from, size_t length)
+        { scrambled ? hash.FeedScrambled(from, length) : hash.Feed(from, length); };
+        feed(bytes + lead, cut);
+        feed(bytes + lead + cut, count - cut);
+        return hash.GetValue();
+    };
+    size_t compared = 0;
+    for (const std::vector<uint8_t>& pattern : patterns)
+    {
+        for (const size_t count : {256, 257, 319, 320, 321, 511, 512, 1087, 4096 + 17, 65536 + 5})
+        {
+            for (const uint32_t start : {0u, 1u, 33u, 63u})
+            {
+                for (const size_t lead : {0, 1, 5, 64, 130})
+                {
+                    const size_t offset = lead % 7;
+                    for (const size_t cut : {size_t{0}, size_t{1}, count / 2 + 3, count - 1})
+                    {
+                        for (const bool scrambled : {false, true})
+                        {
+                            const uint8_t* bytes = pattern.data() + offset;
+                            const uint32_t expected = hashOf(false, start, lead, bytes, count, cut, scrambled);
+                            EXPECT_EQ(hashOf(true, start, lead, bytes, count, cut, scrambled), expected)
+                                << "count " << count << ", start " << start << ", lead " << lead << ", cut "
+                                << cut << (scrambled ? ", scrambled" : "");
+                            ++compared;
+                        }
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 3u * 10 * 4 * 5 * 4 * 2);
 }
 
 TEST(PackageFormat, AddedFilesAreLeftAsTheyWereAndReadBackWhole)

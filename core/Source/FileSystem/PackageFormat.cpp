@@ -1,7 +1,12 @@
 #include "core/Source/FileSystem/PackageFormat.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace Tovra
 {
@@ -92,14 +97,16 @@ void CPackageHash::Reset(uint32_t startPosition)
 
 namespace
 {
-// The hash chain over count bytes, each passed through the transform first (the scrambling, or none).
-template <class Transform>
-void FeedChain(uint32_t& value, uint32_t& keyPosition, const uint8_t* data, size_t count, Transform transform)
+constexpr uint8_t kScrambleNone = 0;
+
+// The hash chain over count bytes, each combined with the scramble byte (or 0) first.
+void FeedChainBytewise(uint32_t& value, uint32_t& keyPosition, const uint8_t* data, size_t count,
+                       uint8_t scramble)
 {
     uint32_t chain = value;
     uint32_t position = keyPosition;
-    const auto step = [&chain, transform](uint8_t byte, uint8_t key)
-    { chain = (chain ^ static_cast<uint8_t>(transform(byte) + key)) * kHashPrime; };
+    const auto step = [&chain, scramble](uint8_t byte, uint8_t key)
+    { chain = (chain ^ static_cast<uint8_t>((byte ^ scramble) + key)) * kHashPrime; };
     // Byte by byte up to the key's start, then whole turns of the key, whose bytes lie at fixed places
     // without a wrap-around test (each byte waits on the multiplication before it, which no reordering can
     // avoid: the rest of a step must not add to it), then the bytes left.
@@ -122,18 +129,234 @@ void FeedChain(uint32_t& value, uint32_t& keyPosition, const uint8_t* data, size
     value = chain;
     keyPosition = position;
 }
+
+#if defined(__x86_64__)
+// Byte by byte the chain waits about four cycles a byte on its multiplications. The same value comes from
+// splitting each step: with L the chain's low byte and b the byte fed, chain ^ b = chain + ((L ^ b) - L), so
+//     chain' = prime * (chain + d),  d = (L ^ b) - L,  L' = (0x93 * (L ^ b)) & 0xFF,
+// and over n steps chain_n = prime^n * chain_0 + sum of prime^(n-i) * d_i: given the low bytes, the rest
+// is a sum of independent products. The low bytes are found a bit at a time: bit k of 0x93 * y is y_k
+// combined with a carry that depends only on y's bits below k, so bit k of L runs as a prefix parity of
+// terms known once the bits below it are, 64 bytes (one turn of the key) at a time, each bit's parity
+// carried from one turn to the next.
+constexpr uint32_t kWideTurnBytes = kHashKeyLength;
+static_assert(kWideTurnBytes == 64, "one turn of the key fills one vector of bytes");
+
+constexpr uint32_t PrimePower(uint32_t exponent)
+{
+    uint32_t power = 1;
+    for (uint32_t i = 0; i < exponent; ++i)
+        power *= kHashPrime;
+    return power;
+}
+
+uint32_t PrimePowerAtRun(uint64_t exponent)
+{
+    uint32_t power = 1;
+    uint32_t base = kHashPrime;
+    for (; exponent != 0; exponent >>= 1)
+    {
+        if (exponent & 1)
+            power *= base;
+        base *= base;
+    }
+    return power;
+}
+
+struct SWideConstants
+{
+    // (0x93 * y) & 0xFF for y < 128, in two vectors of 64 bytes: the products the bits below 7 can select.
+    alignas(64) uint8_t lowProducts[128];
+    // Byte 4 * j of the g-th: 16 * g + j, the byte of the turn that lane j of that quarter takes.
+    alignas(64) uint8_t quarterBytes[4][64];
+    // Weight of lane j of the g-th quarter of a turn at the end of that turn: prime^(64 - 16 * g - j).
+    alignas(64) uint32_t weights[4][16];
+};
+
+constexpr SWideConstants MakeWideConstants()
+{
+    SWideConstants constants{};
+    for (uint32_t y = 0; y < 128; ++y)
+        constants.lowProducts[y] = static_cast<uint8_t>(kHashPrime * y);
+    for (uint32_t quarter = 0; quarter < 4; ++quarter)
+        for (uint32_t lane = 0; lane < 16; ++lane)
+            constants.quarterBytes[quarter][4 * lane] = static_cast<uint8_t>(16 * quarter + lane);
+    for (uint32_t quarter = 0; quarter < 4; ++quarter)
+        for (uint32_t lane = 0; lane < 16; ++lane)
+            constants.weights[quarter][lane] = PrimePower(kWideTurnBytes - 16 * quarter - lane);
+    return constants;
+}
+
+constexpr SWideConstants kWideConstants = MakeWideConstants();
+
+// Exclusive prefix parity of a mask: bit i is the parity of bits 0..i-1 (a carry-less product by ~1).
+__attribute__((target("pclmul,sse4.1"))) inline uint64_t PrefixParityBefore(uint64_t bits)
+{
+    const __m128i product =
+        _mm_clmulepi64_si128(_mm_cvtsi64_si128(static_cast<long long>(bits)), _mm_cvtsi64_si128(-2LL), 0);
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
+}
+
+// One quarter of a turn's differences into its running sum (Horner's rule a turn at a time). A byte
+// permutation with the other three bytes of each lane cleared widens 16 bytes to 32 bits in one step.
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void AddQuarterTurn(
+    __m512i& sum, __m512i mixed, __m512i low, __m512i quarterBytes, __m512i turnPower)
+{
+    constexpr __mmask64 kLaneLowBytes = 0x1111111111111111ull;
+    const __m512i difference = _mm512_sub_epi32(_mm512_maskz_permutexvar_epi8(kLaneLowBytes, quarterBytes, mixed),
+                                                _mm512_maskz_permutexvar_epi8(kLaneLowBytes, quarterBytes, low));
+    sum = _mm512_add_epi32(_mm512_mullo_epi32(sum, turnPower), difference);
+}
+
+struct SWideState
+{
+    __m512i key;
+    __m512i scrambleBytes;
+    __m512i productsLow;
+    __m512i productsHigh;
+    __m512i turnPower;
+    __m512i quarterBytes[4];
+    // Each low bit's parity carried into the next turn, as all ones or all zeros.
+    uint64_t carries[8];
+    // Lane j of the g-th: the sum over the turns so far of d at byte 16 * g + j, weighted by the prime's
+    // power of the turns after it.
+    __m512i sums[4];
+};
+
+// Group turns at once, a bit of every turn before the next bit: a turn's bit waits only on the turn's bits
+// below it and the bit's carry from the turn before, so the turns' chains of vector and mask steps overlap.
+template <int Group>
+__attribute__((target("avx512f,avx512bw,avx512vbmi,pclmul,sse4.1"))) inline void FeedTurnGroup(
+    SWideState& state, const uint8_t* data)
+{
+    __m512i fed[Group];
+    __m512i low[Group];
+    for (int turn = 0; turn < Group; ++turn)
+    {
+        fed[turn] = _mm512_add_epi8(
+            _mm512_xor_si512(_mm512_loadu_si512(data + turn * kWideTurnBytes), state.scrambleBytes), state.key);
+        low[turn] = _mm512_setzero_si512();
+    }
+    for (uint32_t bit = 0; bit < 8; ++bit)
+    {
+        const __m512i bitMask = _mm512_set1_epi8(static_cast<char>(1u << bit));
+        const __m512i belowMask = _mm512_set1_epi8(static_cast<char>((1u << bit) - 1));
+        uint64_t carry = state.carries[bit];
+        for (int turn = 0; turn < Group; ++turn)
+        {
+            // (low ^ fed) & (the bits below this one): 0x28 is (A ^ B) & C.
+            const __m512i below = _mm512_ternarylogic_epi32(low[turn], fed[turn], belowMask, 0x28);
+            const __m512i product = _mm512_permutex2var_epi8(state.productsLow, below, state.productsHigh);
+            const uint64_t terms =
+                _cvtmask64_u64(_mm512_test_epi8_mask(_mm512_xor_si512(product, fed[turn]), bitMask));
+            const uint64_t bits = PrefixParityBefore(terms) ^ carry;
+            carry = static_cast<uint64_t>(static_cast<int64_t>(bits ^ terms) >> 63);
+            low[turn] = _mm512_mask_add_epi8(low[turn], _cvtu64_mask64(bits), low[turn], bitMask);
+        }
+        state.carries[bit] = carry;
+    }
+    for (int turn = 0; turn < Group; ++turn)
+    {
+        // d_i = (L_i ^ b_i) - L_i, widened to 32 bits a quarter of the turn at a time.
+        const __m512i mixed = _mm512_xor_si512(low[turn], fed[turn]);
+        AddQuarterTurn(state.sums[0], mixed, low[turn], state.quarterBytes[0], state.turnPower);
+        AddQuarterTurn(state.sums[1], mixed, low[turn], state.quarterBytes[1], state.turnPower);
+        AddQuarterTurn(state.sums[2], mixed, low[turn], state.quarterBytes[2], state.turnPower);
+        AddQuarterTurn(state.sums[3], mixed, low[turn], state.quarterBytes[3], state.turnPower);
+    }
+}
+
+// Hashes whole turns of the key from key position 0; the chain's value before and after.
+__attribute__((target("avx512f,avx512bw,avx512vbmi,pclmul,sse4.1"))) uint32_t
+FeedTurnsWide(uint32_t chain, const uint8_t* data, size_t turns, uint8_t scramble)
+{
+    constexpr size_t kGroup = 4;
+    SWideState state;
+    state.key = _mm512_loadu_si512(kHashKey);
+    state.scrambleBytes = _mm512_set1_epi8(static_cast<char>(scramble));
+    state.productsLow = _mm512_load_si512(kWideConstants.lowProducts);
+    state.productsHigh = _mm512_load_si512(kWideConstants.lowProducts + 64);
+    state.turnPower = _mm512_set1_epi32(static_cast<int>(PrimePower(kWideTurnBytes)));
+    for (uint32_t bit = 0; bit < 8; ++bit)
+        state.carries[bit] = 0 - static_cast<uint64_t>((chain >> bit) & 1);
+    for (uint32_t quarter = 0; quarter < 4; ++quarter)
+    {
+        state.quarterBytes[quarter] = _mm512_load_si512(kWideConstants.quarterBytes[quarter]);
+        state.sums[quarter] = _mm512_setzero_si512();
+    }
+    size_t turn = 0;
+    for (; turns - turn >= kGroup; turn += kGroup)
+        FeedTurnGroup<kGroup>(state, data + turn * kWideTurnBytes);
+    for (; turn < turns; ++turn)
+        FeedTurnGroup<1>(state, data + turn * kWideTurnBytes);
+    __m512i weighted = _mm512_setzero_si512();
+    for (uint32_t quarter = 0; quarter < 4; ++quarter)
+        weighted = _mm512_add_epi32(weighted, _mm512_mullo_epi32(state.sums[quarter],
+                                                                 _mm512_load_si512(kWideConstants.weights[quarter])));
+    alignas(64) uint32_t lanes[16];
+    _mm512_store_si512(lanes, weighted);
+    uint32_t total = PrimePowerAtRun(static_cast<uint64_t>(turns) * kWideTurnBytes) * chain;
+    for (uint32_t lane : lanes)
+        total += lane;
+    return total;
+}
+
+bool CanFeedWide()
+{
+    static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+                                  __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("pclmul");
+    return supported;
+}
+#else
+constexpr uint32_t kWideTurnBytes = kHashKeyLength;
+uint32_t FeedTurnsWide(uint32_t chain, const uint8_t*, size_t, uint8_t)
+{
+    return chain;
+}
+bool CanFeedWide()
+{
+    return false;
+}
+#endif
+
+std::atomic<bool> g_WideHashAllowed{true};
+// Below this many whole turns the vector form's set-up and final sums cost more than the bytes it saves.
+constexpr size_t kMinWideTurns = 4;
+
+void FeedChain(uint32_t& value, uint32_t& keyPosition, const uint8_t* data, size_t count, uint8_t scramble)
+{
+    const size_t head = std::min<size_t>(count, (kHashKeyLength - keyPosition) % kHashKeyLength);
+    const size_t turns = (count - head) / kWideTurnBytes;
+    if (turns < kMinWideTurns || !g_WideHashAllowed.load(std::memory_order_relaxed) || !CanFeedWide())
+    {
+        FeedChainBytewise(value, keyPosition, data, count, scramble);
+        return;
+    }
+    FeedChainBytewise(value, keyPosition, data, head, scramble);
+    value = FeedTurnsWide(value, data + head, turns, scramble);
+    const size_t done = head + turns * kWideTurnBytes;
+    FeedChainBytewise(value, keyPosition, data + done, count - done, scramble);
+}
 } // namespace
+
+bool IsWideHashAvailable()
+{
+    return CanFeedWide();
+}
+
+void AllowWideHash(bool allowed)
+{
+    g_WideHashAllowed.store(allowed, std::memory_order_relaxed);
+}
 
 void CPackageHash::Feed(const void* bytes, size_t count)
 {
-    FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count,
-              [](uint8_t byte) { return byte; });
+    FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count, kScrambleNone);
 }
 
 void CPackageHash::FeedScrambled(const void* bytes, size_t count)
 {
-    FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count,
-              [](uint8_t byte) { return static_cast<uint8_t>(byte ^ kScrambleByte); });
+    FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count, kScrambleByte);
 }
 
 void EncodeTrailer(uint8_t (&bytes)[kTrailerSize], bool scrambled, const CPackageHash& hash)

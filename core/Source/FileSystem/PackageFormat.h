@@ -83,6 +83,11 @@ private:
     uint32_t m_Value = 0;
 };
 
+// The hash runs a turn of its key at a time on the processor's wide vectors where it has them (the same
+// value as byte by byte). Tests turn that off to compare the two forms.
+bool IsWideHashAvailable();
+void AllowWideHash(bool allowed);
+
 // The trailer words a finished package ends with: hash value and start, or the plain markers.
 void EncodeTrailer(uint8_t (&bytes)[kTrailerSize], bool scrambled, const CPackageHash& hash);
 } // namespace PackageFormat
