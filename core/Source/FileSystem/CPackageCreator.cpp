@@ -106,8 +106,9 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
     if (bytes != nullptr && m_Scrambled && info.size > kPieceSize)
     {
         // The hash is one chain through every byte and the writes do not wait for it: it runs over the source
-        // (the scrambling folded in) beside the pieces being scrambled and written, which then start on their
-        // way to the disk while the hash is still running.
+        // (the scrambling folded in) beside the pieces being scrambled and written. Each piece starts on its
+        // way to the disk once written, so the disk works while the rest is written and hashed, and the sync
+        // at the end waits for little more than the last piece.
         bool written = true;
         RunInParts(2,
                    [&](uint32_t part)
@@ -124,9 +125,9 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
                            PackageFormat::Scramble(m_Piece.data(), count);
                            written = m_Output->Write(m_Piece.data(), count) == count;
                            done += count;
+                           if (written)
+                               m_Output->StartWriteBack();
                        }
-                       if (written)
-                           m_Output->StartWriteBack();
                    });
         return written;
     }
