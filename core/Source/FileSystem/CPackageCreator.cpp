@@ -121,8 +121,7 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
                        for (uint32_t done = 0; done < info.size && written;)
                        {
                            const uint32_t count = std::min(info.size - done, kPieceSize);
-                           std::memcpy(m_Piece.data(), bytes + done, count);
-                           PackageFormat::Scramble(m_Piece.data(), count);
+                           PackageFormat::ScrambleInto(m_Piece.data(), bytes + done, count);
                            written = m_Output->Write(m_Piece.data(), count) == count;
                            done += count;
                            if (written)

@@ -37,6 +37,14 @@ void Scramble(void* bytes, size_t count)
         data[i] ^= kScrambleByte;
 }
 
+void ScrambleInto(void* destination, const void* source, size_t count)
+{
+    auto* to = static_cast<uint8_t*>(destination);
+    const auto* from = static_cast<const uint8_t*>(source);
+    for (size_t i = 0; i < count; ++i)
+        to[i] = from[i] ^ kScrambleByte;
+}
+
 void WriteUInt32(uint8_t* bytes, uint32_t value)
 {
     bytes[0] = static_cast<uint8_t>(value);

@@ -52,6 +52,8 @@ inline void Unscramble(void* bytes, size_t count)
 {
     Scramble(bytes, count);
 }
+// The scrambled copy of count bytes, in one pass (the source is left as it is).
+void ScrambleInto(void* destination, const void* source, size_t count);
 
 // Plain (unscrambled) bytes of a header with the given entry count.
 void EncodeHeader(uint8_t (&bytes)[kHeaderSize], uint32_t fileCount);
