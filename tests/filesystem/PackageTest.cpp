@@ -221,7 +221,8 @@ TEST(PackageFormat, TheHashATurnOfTheKeyAtATimeIsTheHashByteByByte)
                         for (const bool scrambled : {false, true})
                         {
                             const uint8_t* bytes = pattern.data() + offset;
-                            const uint32_t expected = hashOf(false, start, lead, bytes, count, cut, scrambled);
+                            const uint32_t expected =
+                                hashOf(false, start, lead, bytes, count, cut, scrambled);
                             EXPECT_EQ(hashOf(true, start, lead, bytes, count, cut, scrambled), expected)
                                 << "count " << count << ", start " << start << ", lead " << lead << ", cut "
                                 << cut << (scrambled ? ", scrambled" : "");

@@ -207,12 +207,13 @@ __attribute__((target("pclmul,sse4.1"))) inline uint64_t PrefixParityBefore(uint
 
 // One quarter of a turn's differences into its running sum (Horner's rule a turn at a time). A byte
 // permutation with the other three bytes of each lane cleared widens 16 bytes to 32 bits in one step.
-__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void AddQuarterTurn(
-    __m512i& sum, __m512i mixed, __m512i low, __m512i quarterBytes, __m512i turnPower)
+__attribute__((target("avx512f,avx512bw,avx512vbmi"))) inline void
+AddQuarterTurn(__m512i& sum, __m512i mixed, __m512i low, __m512i quarterBytes, __m512i turnPower)
 {
     constexpr __mmask64 kLaneLowBytes = 0x1111111111111111ull;
-    const __m512i difference = _mm512_sub_epi32(_mm512_maskz_permutexvar_epi8(kLaneLowBytes, quarterBytes, mixed),
-                                                _mm512_maskz_permutexvar_epi8(kLaneLowBytes, quarterBytes, low));
+    const __m512i difference =
+        _mm512_sub_epi32(_mm512_maskz_permutexvar_epi8(kLaneLowBytes, quarterBytes, mixed),
+                         _mm512_maskz_permutexvar_epi8(kLaneLowBytes, quarterBytes, low));
     sum = _mm512_add_epi32(_mm512_mullo_epi32(sum, turnPower), difference);
 }
 
@@ -234,15 +235,16 @@ struct SWideState
 // Group turns at once, a bit of every turn before the next bit: a turn's bit waits only on the turn's bits
 // below it and the bit's carry from the turn before, so the turns' chains of vector and mask steps overlap.
 template <int Group>
-__attribute__((target("avx512f,avx512bw,avx512vbmi,pclmul,sse4.1"))) inline void FeedTurnGroup(
-    SWideState& state, const uint8_t* data)
+__attribute__((target("avx512f,avx512bw,avx512vbmi,pclmul,sse4.1"))) inline void
+FeedTurnGroup(SWideState& state, const uint8_t* data)
 {
     __m512i fed[Group];
     __m512i low[Group];
     for (int turn = 0; turn < Group; ++turn)
     {
         fed[turn] = _mm512_add_epi8(
-            _mm512_xor_si512(_mm512_loadu_si512(data + turn * kWideTurnBytes), state.scrambleBytes), state.key);
+            _mm512_xor_si512(_mm512_loadu_si512(data + turn * kWideTurnBytes), state.scrambleBytes),
+            state.key);
         low[turn] = _mm512_setzero_si512();
     }
     for (uint32_t bit = 0; bit < 8; ++bit)
@@ -299,8 +301,9 @@ FeedTurnsWide(uint32_t chain, const uint8_t* data, size_t turns, uint8_t scrambl
         FeedTurnGroup<1>(state, data + turn * kWideTurnBytes);
     __m512i weighted = _mm512_setzero_si512();
     for (uint32_t quarter = 0; quarter < 4; ++quarter)
-        weighted = _mm512_add_epi32(weighted, _mm512_mullo_epi32(state.sums[quarter],
-                                                                 _mm512_load_si512(kWideConstants.weights[quarter])));
+        weighted = _mm512_add_epi32(
+            weighted,
+            _mm512_mullo_epi32(state.sums[quarter], _mm512_load_si512(kWideConstants.weights[quarter])));
     alignas(64) uint32_t lanes[16];
     _mm512_store_si512(lanes, weighted);
     uint32_t total = PrimePowerAtRun(static_cast<uint64_t>(turns) * kWideTurnBytes) * chain;

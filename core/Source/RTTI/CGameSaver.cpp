@@ -440,10 +440,12 @@ bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
     chunk.m_Short = shortSize;
     chunk.m_Size = 0;
     chunk.m_HeaderPosition = GetPosition();
-    const uint8_t header[4] = {
-        static_cast<uint8_t>(chunk.m_Id | (chunk.m_Version << 4) | (shortSize ? 0x80 : 0)), 0, 0, 0};
+    // The header as one word (the size bytes 0 until EndChunk), little-endian as the stream is: bytes stored
+    // one by one and read back as a word make the processor wait for the stores to reach the cache.
+    const uint32_t header =
+        static_cast<uint32_t>(chunk.m_Id | (chunk.m_Version << 4) | (shortSize ? 0x80 : 0));
     const uint32_t length = shortSize ? 3 : 4;
-    const uint32_t written = shortSize ? Put(header, 3) : Put(header, 4);
+    const uint32_t written = shortSize ? Put(&header, 3) : Put(&header, 4);
     if (written != length)
     {
         Fail("the stream refused bytes");
@@ -470,10 +472,10 @@ void CGameSaver::EndChunk()
                      chunk.m_Short ? 2 : 3);
         Fail("chunk too large");
     }
-    const uint8_t header[4] = {
-        static_cast<uint8_t>(chunk.m_Id | (chunk.m_Version << 4) | (chunk.m_Short ? 0x80 : 0)),
-        static_cast<uint8_t>(chunk.m_Size), static_cast<uint8_t>(chunk.m_Size >> 8),
-        static_cast<uint8_t>(chunk.m_Size >> 16)};
+    // As in BeginChunk, one word: the size's low three bytes after the kind byte.
+    const uint32_t header =
+        static_cast<uint32_t>(chunk.m_Id | (chunk.m_Version << 4) | (chunk.m_Short ? 0x80 : 0)) |
+        (chunk.m_Size << 8);
     const uint32_t headerLength = chunk.m_Short ? 3 : 4;
     if (m_Memory != nullptr && chunk.m_HeaderPosition <= m_Written &&
         headerLength <= m_Written - chunk.m_HeaderPosition) [[likely]]
@@ -482,16 +484,16 @@ void CGameSaver::EndChunk()
         uint8_t* at = m_Buffer + chunk.m_HeaderPosition;
         if (chunk.m_Short)
         {
-            std::memcpy(at, header, 3);
+            std::memcpy(at, &header, 3);
         }
         else
         {
-            std::memcpy(at, header, 4);
+            std::memcpy(at, &header, 4);
         }
     }
     else
     {
-        PatchAt(header, headerLength, chunk.m_HeaderPosition);
+        PatchAt(&header, headerLength, chunk.m_HeaderPosition);
     }
     const uint32_t size = chunk.m_Size;
     --m_Depth;
