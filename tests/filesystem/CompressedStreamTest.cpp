@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -235,6 +236,92 @@ TEST(CompressedStream, StreamInSpansCompressesToTheBytesOfTheJoinedStream)
     EXPECT_EQ(Bytes(*CompressSpans(nullptr, 0, "none")), emptyJoined);
     const SByteSpan empties[] = {{small.data(), 0}, {nullptr, 0}};
     EXPECT_EQ(Bytes(*CompressSpans(empties, 2, "empty")), emptyJoined);
+}
+
+// Records what a container's sink is handed; can refuse from a given write on.
+class CRecordingSink : public ICompressedSink
+{
+public:
+    explicit CRecordingSink(int refuseFrom = -1) : m_RefuseFrom(refuseFrom) {}
+    bool Write(const uint8_t* bytes, uint32_t count) override
+    {
+        ++m_Writes;
+        if (m_Refused)
+            ++m_WritesAfterRefusal;
+        if (m_RefuseFrom >= 0 && m_Writes > m_RefuseFrom)
+        {
+            m_Refused = true;
+            return false;
+        }
+        m_Written.insert(m_Written.end(), bytes, bytes + count);
+        return true;
+    }
+    void Placed(const uint8_t* bytes, uint32_t size) override
+    {
+        ++m_Placings;
+        m_Placed.assign(bytes, bytes + size);
+    }
+
+    const int m_RefuseFrom;
+    int m_Writes = 0;
+    int m_WritesAfterRefusal = 0;
+    bool m_Refused = false;
+    int m_Placings = 0;
+    std::vector<uint8_t> m_Written;
+    std::vector<uint8_t> m_Placed;
+};
+
+TEST(CompressedStream, ASinkTakesTheContainersBytesInOrderAndTheWholeOnceAllLieInPlace)
+{
+    // The sink's writes are the container byte for byte, whatever the threads and however the blocks finish;
+    // the whole is handed over once. A write refused fails the container and is the last one asked for.
+    constexpr uint32_t kBlock = kCompressedStreamBlockSize;
+    std::vector<uint8_t> noise(3 * kBlock + 77);
+    std::mt19937 random(4);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random() % 7 == 0 ? random() : 'x');
+    const std::vector<uint8_t> large = SampleData(9 * kBlock + 1234);
+    const std::vector<uint8_t> small = SampleData(5000);
+    const std::vector<uint8_t> empty;
+    for (const std::vector<uint8_t>* data :
+         std::vector<const std::vector<uint8_t>*>{&large, &noise, &small, &empty})
+    {
+        // Two spans, cut inside the first block.
+        const uint32_t cut = static_cast<uint32_t>(std::min<size_t>(data->size(), 1000));
+        const SByteSpan spans[] = {{data->data(), cut},
+                                   {data->data() + cut, static_cast<uint32_t>(data->size()) - cut}};
+        const std::vector<uint8_t> expected = Bytes(*CompressSpans(spans, 2, "plain"));
+        for (uint32_t limit : {1u, 2u, 8u})
+        {
+            SetParallelThreadLimit(limit);
+            CRecordingSink sink;
+            auto compressed = CompressSpans(spans, 2, "sunk", &sink);
+            ASSERT_TRUE(compressed) << data->size() << " bytes, " << limit << " threads";
+            EXPECT_EQ(Bytes(*compressed), expected) << data->size() << " bytes, " << limit << " threads";
+            EXPECT_EQ(sink.m_Written, expected) << data->size() << " bytes, " << limit << " threads";
+            EXPECT_EQ(sink.m_Placings, 1) << data->size() << " bytes, " << limit << " threads";
+            EXPECT_EQ(sink.m_Placed, expected) << data->size() << " bytes, " << limit << " threads";
+        }
+        SetParallelThreadLimit(0);
+    }
+    // Refused at the header, at the first blocks and (on one thread, where each block is a write of its own)
+    // at a later one.
+    const struct
+    {
+        int refuseFrom;
+        uint32_t threads;
+    } refusals[] = {{0, 1}, {0, 8}, {1, 1}, {1, 8}, {6, 1}};
+    const SByteSpan whole{large.data(), static_cast<uint32_t>(large.size())};
+    for (const auto& refusal : refusals)
+    {
+        SetParallelThreadLimit(refusal.threads);
+        CRecordingSink sink(refusal.refuseFrom);
+        EXPECT_FALSE(CompressSpans(&whole, 1, "refused", &sink))
+            << refusal.refuseFrom << ", " << refusal.threads;
+        EXPECT_TRUE(sink.m_Refused) << refusal.refuseFrom << ", " << refusal.threads;
+        EXPECT_EQ(sink.m_WritesAfterRefusal, 0) << refusal.refuseFrom << ", " << refusal.threads;
+    }
+    SetParallelThreadLimit(0);
 }
 
 TEST(CompressedStream, DecompressesIntoStreamWithoutMemoryTheSameBytes)

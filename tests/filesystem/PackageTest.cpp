@@ -7,12 +7,15 @@
 #include "core/Source/FileSystem/IPackageFactory.h"
 #include "core/Source/FileSystem/PackageFormat.h"
 #include "core/Source/FileSystem/SFileMapEntry.h"
+#include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/Threads/ParallelParts.h"
 #include "tests/support/TestSupport.h"
 
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -264,6 +267,105 @@ TEST(PackageFormat, AddedFilesAreLeftAsTheyWereAndReadBackWhole)
     EXPECT_EQ(ReadEntry(loaded->map.Find("constant.bin")), "constant");
     EXPECT_EQ(ReadEntry(loaded->map.Find("buffer.bin")), buffer);
     EXPECT_TRUE(ReadEntry(loaded->map.Find("large.bin")) == large);
+}
+
+TEST(PackageFormat, AFileWrittenAsItIsMadeGivesThePackageOfTheSameFileAddedWhole)
+{
+    // A container compressed straight into the package (its entry written once its size is known, entry and
+    // bytes hashed once they all lie in memory) is the package of the finished container added as a file:
+    // the same bytes up to the trailer, whose hash the loader's check accepts; on one thread and several.
+    CScratchFolder scratch("made_as_written");
+    CTestEnvironment environment;
+    CFileSystem fileSystem(&environment);
+    std::vector<uint8_t> data(5 * kCompressedStreamBlockSize + 321);
+    for (size_t i = 0; i < data.size(); ++i)
+        data[i] = static_cast<uint8_t>(i % 97 == 0 ? i * 7 : i / 300);
+    const SByteSpan spans[] = {{data.data(), 1000},
+                               {data.data() + 1000, static_cast<uint32_t>(data.size()) - 1000}};
+    const std::string hud = "the hud's own file";
+    const auto hudStream = [&]
+    { return MemoryStream::CreateFromData(hud.data(), 18, false, true, "Hud.xml"); };
+
+    auto whole = fileSystem.CreatePackage("Whole", scratch.Path().string() + "/");
+    ASSERT_TRUE(whole->AddFile(hudStream()));
+    std::shared_ptr<IStream> container = CompressSpans(spans, 2, "sub/Save.bin");
+    ASSERT_TRUE(container && whole->AddFile(container));
+    ASSERT_TRUE(whole->SavePackage());
+    const std::string expected = ReadFile(scratch.Path() / "Whole.nlo");
+    ASSERT_GT(expected.size(), 1000u + kTrailerSize);
+
+    for (const uint32_t threads : {1u, 4u})
+    {
+        SetParallelThreadLimit(threads);
+        auto made = fileSystem.CreatePackage("Made", scratch.Path().string() + "/");
+        ASSERT_TRUE(made->AddFile(hudStream()));
+        ICompressedSink* sink = made->BeginFile("sub/Save.bin");
+        ASSERT_TRUE(sink);
+        EXPECT_TRUE(CompressSpans(spans, 2, "sunk", sink));
+        EXPECT_TRUE(made->EndFile());
+        EXPECT_TRUE(made->SavePackage());
+        SetParallelThreadLimit(0);
+        const std::string bytes = ReadFile(scratch.Path() / "Made.nlo");
+        ASSERT_EQ(bytes.size(), expected.size()) << threads << " threads";
+        EXPECT_TRUE(
+            bytes.compare(0, bytes.size() - kTrailerSize, expected, 0, expected.size() - kTrailerSize) == 0)
+            << threads << " threads";
+        auto loaded = LoadPackage(scratch.Path() / "Made", true);
+        ASSERT_TRUE(loaded->loaded) << threads << " threads";
+        EXPECT_EQ(ReadEntry(loaded->map.Find("hud.xml")), hud);
+        const std::string stored = ReadEntry(loaded->map.Find("save.bin"));
+        EXPECT_TRUE(stored ==
+                    std::string(reinterpret_cast<const char*>(container->GetData()), container->GetSize()))
+            << threads << " threads";
+    }
+}
+
+TEST(PackageFormat, AFileBegunButNotTakenWholeLeavesNoPackage)
+{
+    // Whatever goes wrong with a file begun (bytes short of what was handed over whole, never handed over,
+    // other files or the trailer asked for before it ends), no package is put in place and the creator takes
+    // nothing more.
+    const uint8_t bytes[100] = {1, 2, 3};
+    const struct
+    {
+        const char* what;
+        std::function<bool(IPackageFactory&, ICompressedSink&)> misuse;
+    } cases[] = {
+        {"handed over whole with more bytes than written",
+         [&](IPackageFactory& factory, ICompressedSink& sink)
+         {
+             sink.Write(bytes, 50);
+             sink.Placed(bytes, 100);
+             return factory.EndFile();
+         }},
+        {"never handed over whole",
+         [&](IPackageFactory& factory, ICompressedSink& sink)
+         {
+             sink.Write(bytes, 100);
+             return factory.EndFile();
+         }},
+        {"another file added before it ends", [&](IPackageFactory& factory, ICompressedSink&)
+         { return factory.AddFile(MemoryStream::CreateFromData(bytes, 100, false, true, "Other.bin")); }},
+        {"another file begun before it ends", [&](IPackageFactory& factory, ICompressedSink&)
+         { return factory.BeginFile("Other.bin") != nullptr; }},
+        {"the trailer asked for before it ends",
+         [&](IPackageFactory& factory, ICompressedSink&) { return factory.SavePackage(); }},
+    };
+    for (const auto& test : cases)
+    {
+        CScratchFolder scratch("begun_not_whole");
+        CTestEnvironment environment;
+        CFileSystem fileSystem(&environment);
+        {
+            auto factory = fileSystem.CreatePackage("Begun", scratch.Path().string() + "/");
+            ICompressedSink* sink = factory->BeginFile("Save.bin");
+            ASSERT_TRUE(sink) << test.what;
+            EXPECT_FALSE(test.misuse(*factory, *sink)) << test.what;
+            factory->EndFile();
+            EXPECT_FALSE(factory->SavePackage()) << test.what;
+        }
+        EXPECT_TRUE(fs::is_empty(scratch.Path())) << test.what;
+    }
 }
 
 TEST(PackageFormat, StreamedPackageWithTenByteFileHasTheExactLayout)

@@ -72,6 +72,27 @@ bool CPackageCreator::WriteScrambled(void* bytes, uint32_t count)
     return m_Output && m_Output->Write(bytes, count) == count;
 }
 
+bool CPackageCreator::WriteStoredCopy(const uint8_t* bytes, uint32_t count)
+{
+    if (m_Piece.size() < std::min(count, kPieceSize))
+        m_Piece.resize(std::min(count, kPieceSize));
+    for (uint32_t done = 0; done < count;)
+    {
+        const uint32_t piece = std::min(count - done, kPieceSize);
+        if (m_Scrambled)
+            PackageFormat::ScrambleInto(m_Piece.data(), bytes + done, piece);
+        else
+            std::memcpy(m_Piece.data(), bytes + done, piece);
+        if (!m_Output || m_Output->Write(m_Piece.data(), piece) != piece)
+            return false;
+        // Each piece starts on its way to the disk once written: the disk works while the rest is made and
+        // written, and the sync at the end waits for little more than the last piece.
+        m_Output->StartWriteBack();
+        done += piece;
+    }
+    return true;
+}
+
 bool CPackageCreator::WriteTrailer()
 {
     uint8_t trailer[PackageFormat::kTrailerSize];
@@ -106,9 +127,7 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
     if (bytes != nullptr && m_Scrambled && info.size > kPieceSize)
     {
         // The hash is one chain through every byte and the writes do not wait for it: it runs over the source
-        // (the scrambling folded in) beside the pieces being scrambled and written. Each piece starts on its
-        // way to the disk once written, so the disk works while the rest is written and hashed, and the sync
-        // at the end waits for little more than the last piece.
+        // (the scrambling folded in) beside the pieces being scrambled and written.
         bool written = true;
         RunInParts(2,
                    [&](uint32_t part)
@@ -118,15 +137,7 @@ bool CPackageCreator::WriteContent(CPackageFileInfo& info)
                            m_Hash.FeedScrambled(bytes, info.size);
                            return;
                        }
-                       for (uint32_t done = 0; done < info.size && written;)
-                       {
-                           const uint32_t count = std::min(info.size - done, kPieceSize);
-                           PackageFormat::ScrambleInto(m_Piece.data(), bytes + done, count);
-                           written = m_Output->Write(m_Piece.data(), count) == count;
-                           done += count;
-                           if (written)
-                               m_Output->StartWriteBack();
-                       }
+                       written = WriteStoredCopy(bytes, info.size);
                    });
         return written;
     }
@@ -267,7 +278,7 @@ bool CPackageCreator::OpenStreamed(const std::string& folder, const std::string&
 
 bool CPackageCreator::AddFile(const std::shared_ptr<IStream>& source)
 {
-    if (!m_Output || !source)
+    if (!m_Output || !source || m_FileOpen)
         return false;
     CPackageFileInfo info;
     info.sourceStream = source;
@@ -290,11 +301,97 @@ bool CPackageCreator::AddFile(const std::shared_ptr<IStream>& source)
     return WriteScrambled(entry, sizeof entry) && WriteContent(info);
 }
 
+ICompressedSink* CPackageCreator::BeginFile(const std::string& name)
+{
+    if (!m_Output || m_FileOpen)
+        return nullptr;
+    m_FileName = BareFileName(name);
+    if (m_FileName.empty() || m_FileName.size() > kMaxStoredNameLength)
+    {
+        TV_LOG_ERROR(1, "PackageCreator: file name too long, file skipped: %s", m_FileName.c_str());
+        return nullptr;
+    }
+    m_FileEntryAt = m_Output->GetSize();
+    m_FileWritten = 0;
+    m_FileWriteFailed = false;
+    m_FilePlaced = false;
+    m_FilePlacedSize = 0;
+    // The entry's room: its bytes are known once the last byte of the file is.
+    const uint8_t room[PackageFormat::kEntrySize] = {};
+    if (m_Output->Write(room, sizeof room) != sizeof room)
+        return nullptr;
+    m_FileOpen = true;
+    return this;
+}
+
+bool CPackageCreator::Write(const uint8_t* bytes, uint32_t count)
+{
+    const uint64_t end = static_cast<uint64_t>(m_FileEntryAt) + PackageFormat::kEntrySize + m_FileWritten +
+                         count + PackageFormat::kTrailerSize;
+    if (m_FileWriteFailed || end > UINT32_MAX)
+    {
+        m_FileWriteFailed = true;
+        return false;
+    }
+    if (!WriteStoredCopy(bytes, count))
+    {
+        m_FileWriteFailed = true;
+        return false;
+    }
+    m_FileWritten += count;
+    return true;
+}
+
+void CPackageCreator::Placed(const uint8_t* bytes, uint32_t size)
+{
+    const uint64_t offset = static_cast<uint64_t>(m_FileEntryAt) + PackageFormat::kEntrySize;
+    if (offset + size + PackageFormat::kTrailerSize > UINT32_MAX)
+        return;
+    PackageFormat::EncodeEntry(m_FileEntry, m_FileName, static_cast<uint32_t>(offset), size);
+    if (m_Scrambled)
+    {
+        PackageFormat::Scramble(m_FileEntry, sizeof m_FileEntry);
+        m_Hash.Feed(m_FileEntry, sizeof m_FileEntry);
+        m_Hash.FeedScrambled(bytes, size);
+    }
+    m_FilePlacedSize = size;
+    m_FilePlaced = true;
+}
+
+bool CPackageCreator::EndFile()
+{
+    if (!m_FileOpen)
+        return false;
+    m_FileOpen = false;
+    if (!m_Output)
+        return false;
+    // The stream seeks by signed offsets.
+    const uint64_t end = static_cast<uint64_t>(m_FileEntryAt) + PackageFormat::kEntrySize + m_FileWritten;
+    const bool whole = !m_FileWriteFailed && m_FilePlaced && m_FileWritten == m_FilePlacedSize;
+    if (whole && end <= static_cast<uint64_t>(INT32_MAX) &&
+        m_Output->Seek(static_cast<int32_t>(m_FileEntryAt), SEEK_ORIGIN_BEGIN) &&
+        m_Output->Write(m_FileEntry, sizeof m_FileEntry) == sizeof m_FileEntry &&
+        m_Output->Seek(static_cast<int32_t>(end), SEEK_ORIGIN_BEGIN))
+        return true;
+    // A package with a file missing or an entry of nothing cannot be finished: it is given up here.
+    TV_LOG_ERROR(1, "PackageCreator: file %s could not be written whole.", m_FileName.c_str());
+    m_Output->Abandon();
+    m_Output.reset();
+    return false;
+}
+
 bool CPackageCreator::SavePackage()
 {
     if (!m_Output)
     {
         TV_LOG_ERROR(0, "Null package stream!");
+        return false;
+    }
+    if (m_FileOpen)
+    {
+        TV_LOG_ERROR(0, "PackageCreator: file %s was begun and never ended.", m_FileName.c_str());
+        m_Output->Abandon();
+        m_Output.reset();
         return false;
     }
     const bool trailerWritten = WriteTrailer();

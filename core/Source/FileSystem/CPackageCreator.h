@@ -27,7 +27,7 @@ struct CPackageFileInfo
     std::shared_ptr<IStream> sourceStream;
 };
 
-class CPackageCreator : public IPackageFactory
+class CPackageCreator : public IPackageFactory, private ICompressedSink
 {
 public:
     // The file system answers the existence questions of CanAddToPackage and names the platform rules.
@@ -37,6 +37,8 @@ public:
     // Opens prefix + folder + ".nlo" and writes the header of the streamed layout.
     bool OpenStreamed(const std::string& folder, const std::string& prefix);
     bool AddFile(const std::shared_ptr<IStream>& source) override;
+    ICompressedSink* BeginFile(const std::string& name) override;
+    bool EndFile() override;
     bool SavePackage() override;
     void DeferFolderSync() override;
 
@@ -50,9 +52,14 @@ public:
 private:
     bool OpenOutput(const std::string& path);
     bool WriteScrambled(void* bytes, uint32_t count);
+    // The bytes as stored (scrambled where packages are), through the piece, each piece sent on to the disk.
+    bool WriteStoredCopy(const uint8_t* bytes, uint32_t count);
     bool WriteContent(CPackageFileInfo& info);
     bool WriteTrailer();
     bool WriteDirectoryLayout();
+    // The sink of a file begun with BeginFile: its bytes written as they come, then hashed with its entry.
+    bool Write(const uint8_t* bytes, uint32_t count) override;
+    void Placed(const uint8_t* bytes, uint32_t size) override;
 
     CFileSystem* m_FileSystem;
     bool m_Scrambled;
@@ -61,5 +68,15 @@ private:
     std::shared_ptr<CAtomicFileStream> m_Output;
     // The piece of a file's content being scrambled, kept for the next file.
     std::vector<uint8_t> m_Piece;
+    // The file begun with BeginFile: where its entry's room lies, what the sink has written of it and what
+    // it handed over whole (with the entry then hashed).
+    bool m_FileOpen = false;
+    std::string m_FileName;
+    uint32_t m_FileEntryAt = 0;
+    uint32_t m_FileWritten = 0;
+    bool m_FileWriteFailed = false;
+    bool m_FilePlaced = false;
+    uint32_t m_FilePlacedSize = 0;
+    uint8_t m_FileEntry[PackageFormat::kEntrySize] = {};
 };
 } // namespace Tovra

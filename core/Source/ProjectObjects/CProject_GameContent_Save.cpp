@@ -171,6 +171,7 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     // system's journal, for milliseconds when the disk is busy.
     std::shared_ptr<IPackageFactory> package;
     bool packageOpened = false;
+    bool streamedIntoPackage = false;
     const int64_t saveStart = GetPerformanceCounter();
     {
         TV_PROFILE_SCOPE("BINARY SAVE");
@@ -299,8 +300,13 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
                     mapsEnd += part.m_Stream->GetSize();
                 }
                 spans.push_back({memory->GetData() + mapsEnd, memory->GetSize() - mapsEnd});
+                // The compressed blocks go into the package as they are closed up, and its hash runs once
+                // they are all in place, while the last ones are still being written.
+                ICompressedSink* sink = packageOpened ? package->BeginFile(entryName) : nullptr;
+                packageOpened = sink != nullptr;
+                streamedIntoPackage = true;
                 compressed =
-                    CompressSpans(spans.data(), static_cast<uint32_t>(spans.size()), entryName.c_str());
+                    CompressSpans(spans.data(), static_cast<uint32_t>(spans.size()), entryName.c_str(), sink);
             }
             else if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
             {
@@ -317,7 +323,9 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
     }
 
     const int64_t packageStart = GetPerformanceCounter();
-    const bool written = packageOpened && package->AddFile(compressed) && package->SavePackage();
+    const bool written = packageOpened &&
+                         (streamedIntoPackage ? package->EndFile() : package->AddFile(compressed)) &&
+                         package->SavePackage();
     package.reset();
     // The creator hashed every byte as it wrote them and the file was flushed and put in place whole, so the
     // new package is not read back to be hashed a second time; packages read from disk are still checked.

@@ -9,6 +9,7 @@
 #include <lz4hc.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -139,7 +140,10 @@ private:
 // block after another. Each block lands at or before its own slot, so the close-up moves them one at a time
 // in order, never one before the block ahead of it has left (whose slot it may cover): one thread at a time
 // moves what has become ready, and a thread that finishes a block while another moves leaves it to that one.
-bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStream& destination)
+// A sink gets what has been moved, in order, from one thread at a time; one part more waits for the last
+// move and hands the sink the whole container while the last blocks may still be being passed on.
+bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStream& destination,
+                           ICompressedSink* sink)
 {
     const uint32_t blocks = (total + kCompressedStreamBlockSize - 1) / kCompressedStreamBlockSize;
     const uint32_t outputSize =
@@ -153,16 +157,36 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
                          : nullptr;
     if (bytes == nullptr)
         return false;
+    bool sinkTakes = sink == nullptr || sink->Write(bytes, start);
     // A block's size stays 0 until it is compressed, and for good when it cannot be: the close-up stops
     // there.
     std::vector<uint32_t> sizes(blocks, 0);
     std::mutex closing;
+    std::condition_variable settled;
     bool moving = false;
+    bool writing = false;
     uint32_t placed = 0;
+    uint32_t moved = 0;
+    uint32_t finished = 0;
     uint32_t end = start;
-    RunInParts(blocks,
+    // The end of the bytes in their final place, and of those the sink has taken (the header first).
+    uint32_t movedEnd = start;
+    uint32_t written = start;
+    RunInParts(sink != nullptr ? blocks + 1 : blocks,
                [&](uint32_t block)
                {
+                   if (block == blocks)
+                   {
+                       // Claimed after every block: it waits only for parts already running.
+                       std::unique_lock<std::mutex> lock(closing);
+                       settled.wait(lock, [&] { return moved == blocks || (finished == blocks && !moving); });
+                       const bool whole = moved == blocks;
+                       const uint32_t size = end;
+                       lock.unlock();
+                       if (whole)
+                           sink->Placed(bytes, size);
+                       return;
+                   }
                    const uint32_t at = block * kCompressedStreamBlockSize;
                    const uint32_t length = std::min(total - at, kCompressedStreamBlockSize);
                    uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
@@ -175,28 +199,50 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
                    }
                    std::unique_lock<std::mutex> lock(closing);
                    sizes[block] = compressed > 0 ? 8 + static_cast<uint32_t>(compressed) : 0;
-                   if (moving)
-                       return;
-                   moving = true;
-                   while (placed < blocks && sizes[placed] != 0)
+                   ++finished;
+                   if (!moving)
                    {
-                       const uint32_t first = placed;
-                       const uint32_t to = end;
+                       moving = true;
                        while (placed < blocks && sizes[placed] != 0)
-                           end += sizes[placed++];
-                       const uint32_t last = placed;
-                       lock.unlock();
-                       for (uint32_t moved = first, into = to; moved < last; into += sizes[moved++])
                        {
-                           const uint8_t* from = bytes + start + static_cast<size_t>(moved) * slotSize;
-                           if (bytes + into != from)
-                               std::memmove(bytes + into, from, sizes[moved]);
+                           const uint32_t first = placed;
+                           const uint32_t to = end;
+                           while (placed < blocks && sizes[placed] != 0)
+                               end += sizes[placed++];
+                           const uint32_t last = placed;
+                           const uint32_t lastEnd = end;
+                           lock.unlock();
+                           for (uint32_t next = first, into = to; next < last; into += sizes[next++])
+                           {
+                               const uint8_t* from = bytes + start + static_cast<size_t>(next) * slotSize;
+                               if (bytes + into != from)
+                                   std::memmove(bytes + into, from, sizes[next]);
+                           }
+                           lock.lock();
+                           moved = last;
+                           movedEnd = lastEnd;
                        }
-                       lock.lock();
+                       moving = false;
+                       if (sink != nullptr && (moved == blocks || finished == blocks))
+                           settled.notify_all();
                    }
-                   moving = false;
+                   if (sink == nullptr || writing)
+                       return;
+                   // The sink's writes are slow next to the moves: one thread at a time passes on what has
+                   // been moved, while others keep moving what becomes ready.
+                   writing = true;
+                   while (written < movedEnd)
+                   {
+                       const uint32_t from = written;
+                       const uint32_t to = movedEnd;
+                       lock.unlock();
+                       sinkTakes = sinkTakes && sink->Write(bytes + from, to - from);
+                       lock.lock();
+                       written = to;
+                   }
+                   writing = false;
                });
-    return placed == blocks && destination.CommitAppend(end);
+    return placed == blocks && sinkTakes && destination.CommitAppend(end);
 }
 
 // Room for the worst case of the container of total bytes (a small source has one small block): the
@@ -230,7 +276,8 @@ std::shared_ptr<IStream> CompressStream(IStream* source, const char* name)
     return destination;
 }
 
-std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, const char* name)
+std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, const char* name,
+                                       ICompressedSink* sink)
 {
     const CSpanSource source(spans, count);
     if (source.GetTotal() > UINT32_MAX - kContainerHeaderSize)
@@ -239,8 +286,14 @@ std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, c
     std::shared_ptr<IStream> destination =
         MemoryStream::CreateWithCapacity(ContainerBound(total), true, name);
     auto* memory = dynamic_cast<MemoryStream*>(destination.get());
-    if (memory == nullptr || !WriteContainerHeader(*memory, total) ||
-        (total > 0 && !CompressBlocksInParts(source, total, *memory)) || !memory->Seek(0, SEEK_ORIGIN_BEGIN))
+    if (memory == nullptr || !WriteContainerHeader(*memory, total))
+        return {};
+    if (total > 0 ? !CompressBlocksInParts(source, total, *memory, sink)
+                  : sink != nullptr && !sink->Write(memory->GetData(), memory->GetSize()))
+        return {};
+    if (total == 0 && sink != nullptr)
+        sink->Placed(memory->GetData(), memory->GetSize());
+    if (!memory->Seek(0, SEEK_ORIGIN_BEGIN))
         return {};
     return destination;
 }
@@ -290,7 +343,7 @@ bool CompressStreamTo(IStream* source, IStream* destination)
         total > kCompressedStreamBlockSize)
     {
         const SByteSpan whole{source->GetData(), total};
-        if (!CompressBlocksInParts(CSpanSource(&whole, 1), total, *memory) ||
+        if (!CompressBlocksInParts(CSpanSource(&whole, 1), total, *memory, nullptr) ||
             !source->Seek(static_cast<int32_t>(total), SEEK_ORIGIN_BEGIN))
             return false;
     }

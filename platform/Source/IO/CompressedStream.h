@@ -28,10 +28,23 @@ struct SByteSpan
     const uint8_t* m_Bytes = nullptr;
     uint32_t m_Size = 0;
 };
+// Takes a container's bytes while it is being made, so that they can go on (to a file) before the last
+// block is done. Write gets every byte once, in order, one call at a time; Placed gets the whole container
+// once all of it lies in memory, on another thread while Writes may still run. A failed Write is not
+// called again; Placed is not called when the container cannot be made.
+class ICompressedSink
+{
+public:
+    virtual ~ICompressedSink() = default;
+    virtual bool Write(const uint8_t* bytes, uint32_t count) = 0;
+    virtual void Placed(const uint8_t* bytes, uint32_t size) = 0;
+};
 // The container of the spans' bytes one after another: the bytes CompressStream makes of them joined, without
 // joining them first (a block that reaches from one span into the next is gathered on its own). A new memory
-// stream positioned at 0; empty on failure or when the spans hold more than a stream does.
-std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, const char* name);
+// stream positioned at 0; empty on failure or when the spans hold more than a stream does. A sink, when
+// given, takes the container's bytes as they become final.
+std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, const char* name,
+                                       ICompressedSink* sink = nullptr);
 // A container whose blocks do not decompress to exactly the sizes they state, or do not add up to the stated
 // total, fails; the destination may then hold part of the data.
 bool DecompressStreamTo(IStream* source, IStream* destination);
