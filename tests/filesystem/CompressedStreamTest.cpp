@@ -274,7 +274,8 @@ public:
 TEST(CompressedStream, ASinkTakesTheContainersBytesInOrderAndTheWholeOnceAllLieInPlace)
 {
     // The sink's writes are the container byte for byte, whatever the threads and however the blocks finish;
-    // the whole is handed over once. A write refused fails the container and is the last one asked for.
+    // the whole is handed over once. A write refused is the last one asked for; the container is made all
+    // the same.
     constexpr uint32_t kBlock = kCompressedStreamBlockSize;
     std::vector<uint8_t> noise(3 * kBlock + 77);
     std::mt19937 random(4);
@@ -316,7 +317,9 @@ TEST(CompressedStream, ASinkTakesTheContainersBytesInOrderAndTheWholeOnceAllLieI
     {
         SetParallelThreadLimit(refusal.threads);
         CRecordingSink sink(refusal.refuseFrom);
-        EXPECT_FALSE(CompressSpans(&whole, 1, "refused", &sink))
+        auto compressed = CompressSpans(&whole, 1, "refused", &sink);
+        ASSERT_TRUE(compressed) << refusal.refuseFrom << ", " << refusal.threads;
+        EXPECT_EQ(Bytes(*compressed), Bytes(*CompressSpans(&whole, 1, "plain")))
             << refusal.refuseFrom << ", " << refusal.threads;
         EXPECT_TRUE(sink.m_Refused) << refusal.refuseFrom << ", " << refusal.threads;
         EXPECT_EQ(sink.m_WritesAfterRefusal, 0) << refusal.refuseFrom << ", " << refusal.threads;

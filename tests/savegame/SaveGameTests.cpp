@@ -654,25 +654,31 @@ TEST_F(SaveGame, AFileSizeLimitFailsTheSaveAndKeepsTheOldFiles)
     const std::string main = ReadAll(Main());
     const std::string backup = ReadAll(Backup());
     Mark(0)->m_Step = 3;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
+    // The limit met at the package's header, or near the end of the saved stream's blocks (written while
+    // the later ones are still compressed).
+    for (const rlim_t bytes : {rlim_t{64}, static_cast<rlim_t>(main.size() - 200)})
     {
-        InstallCrashGuard(); // what the game and the driver do first
-        const rlimit limit{64, 64};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        CLogCapture log;
-        const bool saved = m_Content->SaveGame(false);
-        const bool told = log.Has("Can't save game Save_01 - the package could not be written");
-        _exit(saved ? 1 : told ? 0 : 2);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            InstallCrashGuard(); // what the game and the driver do first
+            const rlimit limit{bytes, bytes};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            CLogCapture log;
+            const bool saved = m_Content->SaveGame(false);
+            const bool told = log.Has("Can't save game Save_01 - the package could not be written");
+            _exit(saved ? 1 : told ? 0 : 2);
+        }
+        int status = 0;
+        ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
+        ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+        EXPECT_EQ(WEXITSTATUS(status), 0)
+            << "limit " << bytes << " - 1: the save was reported as done, 2: no log line said why";
+        EXPECT_EQ(ReadAll(Main()), main) << "limit " << bytes;
+        EXPECT_EQ(ReadAll(Backup()), backup) << "limit " << bytes;
+        EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo")) << "limit " << bytes;
     }
-    int status = 0;
-    ASSERT_TRUE(WaitForChild(child, status)) << "the saving child did not finish";
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the save was reported as done, 2: no log line said why";
-    EXPECT_EQ(ReadAll(Main()), main);
-    EXPECT_EQ(ReadAll(Backup()), backup);
-    EXPECT_FALSE(fs::exists(Folder() / "Save_01_new.nlo"));
     EXPECT_EQ(LoadedStep(), 2);
 }
 

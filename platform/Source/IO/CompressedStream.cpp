@@ -242,7 +242,8 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
                    }
                    writing = false;
                });
-    return placed == blocks && sinkTakes && destination.CommitAppend(end);
+    // A sink that refused bytes knows it: the container itself is whole.
+    return placed == blocks && destination.CommitAppend(end);
 }
 
 // Room for the worst case of the container of total bytes (a small source has one small block): the

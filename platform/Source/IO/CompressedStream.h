@@ -30,8 +30,9 @@ struct SByteSpan
 };
 // Takes a container's bytes while it is being made, so that they can go on (to a file) before the last
 // block is done. Write gets every byte once, in order, one call at a time; Placed gets the whole container
-// once all of it lies in memory, on another thread while Writes may still run. A failed Write is not
-// called again; Placed is not called when the container cannot be made.
+// once all of it lies in memory, on another thread while Writes may still run. After a refused Write no
+// other is asked for (the container is made all the same, and Placed still called); Placed is not called
+// when the container cannot be made.
 class ICompressedSink
 {
 public:
