@@ -1,6 +1,7 @@
 #include "platform/Source/Console/ConsoleImpl.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <iterator>
@@ -70,17 +71,19 @@ ConsoleImpl::~ConsoleImpl()
     {
         // A child may have been forked while the console thread was taking a message off the queue or adding
         // to the shown text: it holds them half changed (the node freed, the pointer not yet moved), so
-        // destroying them here freed a block twice. They are abandoned with the thread's state, moved out
+        // destroying them here freed a block twice. They are abandoned with the thread's state, let go of
         // whole without being walked, and kept reachable so that the leak check of the child does not report
-        // what it was made to abandon.
-        struct SAbandoned
-        {
-            std::unique_ptr<SThreadState> m_ThreadState;
-            std::deque<SPosted> m_Queue;
-            std::string m_Text;
-        };
-        [[maybe_unused]] static SAbandoned* volatile s_Abandoned = nullptr;
-        s_Abandoned = new SAbandoned{std::move(m_ThreadState), std::move(m_Queue), std::move(m_Text)};
+        // what it was made to abandon. Nothing is allocated or freed on the way: the fork may have come while
+        // another thread held the allocator's lock, which the child then waits for for ever (the sanitizer
+        // build's allocator is not readied for a fork as glibc's is; moving the queue out into a new block
+        // hung a child so).
+        constexpr size_t kKept = 3 * 16;
+        [[maybe_unused]] static void* volatile s_Abandoned[kKept] = {};
+        static std::atomic<size_t> s_AbandonedCount{0};
+        void* const parts[] = {m_ThreadState.release(), m_QueueOwner.release(), m_TextOwner.release()};
+        const size_t at = s_AbandonedCount.fetch_add(std::size(parts));
+        for (size_t i = 0; i < std::size(parts) && at + i < kKept; ++i)
+            s_Abandoned[at + i] = parts[i];
         return;
     }
     {

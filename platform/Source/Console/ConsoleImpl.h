@@ -93,6 +93,10 @@ private:
     std::condition_variable& m_SlotFreed = m_ThreadState->m_SlotFreed;
     std::condition_variable& m_Posted = m_ThreadState->m_Posted;
     std::thread& m_Thread = m_ThreadState->m_Thread;
+    // The queue and the shown text are held through pointers for the same reason: a child lets go of them
+    // without running or allocating anything (see the destructor).
+    std::unique_ptr<std::deque<SPosted>> m_QueueOwner = std::make_unique<std::deque<SPosted>>();
+    std::unique_ptr<std::string> m_TextOwner = std::make_unique<std::string>();
 
     int m_OwnerProcess = 0;
     // Left unset: its pages are touched only as far as the texts reach.
@@ -101,7 +105,7 @@ private:
     // until it is) marks where the texts in use begin.
     size_t m_Head = 0;
     int m_FreeCount = kSlotCount;
-    std::deque<SPosted> m_Queue;
+    std::deque<SPosted>& m_Queue = *m_QueueOwner;
     bool m_Paused = false;
     bool m_Closing = false;
     bool m_Ready = false;
@@ -109,7 +113,7 @@ private:
     int m_Flushing = 0;
     uint64_t m_StartTick = 0;
     mutable std::mutex m_DisplayLock;
-    std::string m_Text;
+    std::string& m_Text = *m_TextOwner;
 };
 
 // The console, made on the first call; empty for the rest of the run when that failed.
