@@ -298,7 +298,7 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
     ReserveEntries(count);
     // A probe waits on a cache miss when the index is not in the cache; issuing the fetches this many
     // identifiers early lets the misses overlap.
-    constexpr size_t kAhead = 8;
+    constexpr size_t kAhead = 16;
     uint32_t aheadHashes[kAhead];
     m_Expected.resize(count);
     m_ExpectedNext = 0;
