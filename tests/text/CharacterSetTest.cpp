@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "core/Source/Base/CCharacterSet.h"
@@ -161,6 +162,18 @@ TEST(CharacterSet, MergesAndComparisonsFollowTheMembers)
     wide.erase(0x1F600);
     EXPECT_TRUE(byRange == wide);
     EXPECT_EQ(byRange.erase(0x1F600), 0u);
+
+    // Moved, the members go along and the set moved from is empty and usable, as the root moves a font's
+    // characters aside while it replaces the font's settings.
+    const CCharacterSet before = wide;
+    CCharacterSet moved = std::move(wide);
+    EXPECT_TRUE(moved == before);
+    ExpectSame(wide, {}, "moved from");
+    wide.insert(0x4E2D);
+    EXPECT_EQ(Walk(wide), std::vector<uint32_t>{0x4E2D});
+    byRange = std::move(moved);
+    EXPECT_TRUE(byRange == before);
+    ExpectSame(moved, {}, "assigned from");
 }
 } // namespace
 } // namespace Tovra

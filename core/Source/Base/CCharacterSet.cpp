@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace Tovra
 {
@@ -34,6 +35,24 @@ CCharacterSet::CCharacterSet(std::initializer_list<uint32_t> codePoints)
 {
     for (const uint32_t codePoint : codePoints)
         insert(codePoint);
+}
+
+CCharacterSet::CCharacterSet(CCharacterSet&& other) noexcept
+    : m_Inline(other.m_Inline), m_Pages(std::move(other.m_Pages)), m_Count(other.m_Count)
+{
+    other.clear();
+}
+
+CCharacterSet& CCharacterSet::operator=(CCharacterSet&& other) noexcept
+{
+    if (&other != this)
+    {
+        m_Inline = other.m_Inline;
+        m_Pages = std::move(other.m_Pages);
+        m_Count = other.m_Count;
+        other.clear();
+    }
+    return *this;
 }
 
 std::vector<CCharacterSet::SPage>::const_iterator CCharacterSet::FindPage(uint32_t index) const

@@ -58,6 +58,11 @@ public:
 
     CCharacterSet() = default;
     CCharacterSet(std::initializer_list<uint32_t> codePoints);
+    CCharacterSet(const CCharacterSet&) = default;
+    CCharacterSet& operator=(const CCharacterSet&) = default;
+    // A set moved from is left empty, not with its bitmap and a count that no longer match its pages.
+    CCharacterSet(CCharacterSet&& other) noexcept;
+    CCharacterSet& operator=(CCharacterSet&& other) noexcept;
 
     // True when the code point was not a member before.
     bool insert(uint32_t codePoint);
