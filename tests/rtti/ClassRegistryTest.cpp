@@ -235,6 +235,21 @@ TEST(ClassRegistry, CheckDefaultsSpotsAMemberTheConstructorForgot)
     EXPECT_TRUE(CLamp::GetStaticTypeInfo()->FindField("Label")->IsInitialized(&lamp));
 }
 
+namespace
+{
+// Every registered record is found by its own name, and as itself: a name table whose places did not follow
+// a removal answers another record (or none) for the names after it.
+void ExpectEveryNameFindsItsRecord(const char* when)
+{
+    for (uint32_t i = 0; i < GetTypeCount(); ++i)
+    {
+        const std::shared_ptr<CTypeInfo> type = GetTypeByIndex(i);
+        ASSERT_TRUE(type) << when << " " << i;
+        EXPECT_EQ(FindTypeInfoExact(type->GetName()), type) << when << " " << type->GetName();
+    }
+}
+} // namespace
+
 TEST(ClassRegistry, UnregisteringAMiddleClassKeepsKindOfRightForTheRest)
 {
     g_RuntimeParent =
@@ -253,9 +268,11 @@ TEST(ClassRegistry, UnregisteringAMiddleClassKeepsKindOfRightForTheRest)
     const int32_t lampIndex = CLamp::GetStaticTypeInfo()->GetClassIndex();
     const int32_t firstIndex = first->GetClassIndex();
 
+    ExpectEveryNameFindsItsRecord("registered");
     CRTTISystem::Get()->UnregisterType(first);
     EXPECT_EQ(GetTypeCount(), count - 1);
     EXPECT_FALSE(FindTypeInfo("CRuntimeFirst"));
+    ExpectEveryNameFindsItsRecord("without the first");
     EXPECT_TRUE(second->IsKindOf(g_RuntimeParent.get()));
     EXPECT_FALSE(first->IsKindOf(g_RuntimeParent.get()));
     EXPECT_EQ(g_RuntimeParent->GetDescendantCount(), 1);
@@ -269,6 +286,9 @@ TEST(ClassRegistry, UnregisteringAMiddleClassKeepsKindOfRightForTheRest)
     CRTTISystem::Get()->UnregisterType(g_RuntimeParent);
     EXPECT_EQ(GetTypeCount(), count - 3);
     EXPECT_FALSE(second->IsRegistered());
+    EXPECT_FALSE(FindTypeInfo("CRuntimeParent"));
+    EXPECT_FALSE(FindTypeInfo("CRuntimeSecond"));
+    ExpectEveryNameFindsItsRecord("without the parent");
     EXPECT_TRUE(CBrightLamp::GetStaticTypeInfo()->IsKindOf(CLamp::GetStaticTypeInfo()));
     EXPECT_FALSE(CBrightLamp::GetStaticTypeInfo()->IsKindOf(CShade::GetStaticTypeInfo()));
     g_RuntimeParent.reset();

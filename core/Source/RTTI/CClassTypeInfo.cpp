@@ -38,11 +38,6 @@ std::shared_ptr<T> MemberAt(const std::vector<std::shared_ptr<T>>& members, uint
 }
 } // namespace
 
-size_t SRttiNameHash::operator()(std::string_view name) const
-{
-    return HashFNV1a(name.data(), name.size()) >> 2;
-}
-
 CClassTypeInfo::CClassTypeInfo(const char* name, uint16_t size, ClassCreateFunction create,
                                ClassPlacementFunction placement, const SClassRoutines* routines,
                                uint32_t flags)

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -49,12 +48,6 @@ enum EClassFlags : uint32_t
     kClassCondition = 0x40,
     kClassFieldsReported = 0x80,
     kClassDeprecated = 0x100,
-};
-
-// Name maps hash the name's FNV-1a shifted right by 2 bits.
-struct SRttiNameHash
-{
-    size_t operator()(std::string_view name) const;
 };
 
 class CClassTypeInfo : public CTypeInfo

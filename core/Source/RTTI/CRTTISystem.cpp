@@ -27,6 +27,12 @@ constexpr SReplacedClassName kReplacedClassNames[] = {
     {"CCurveMultiFlight", "CCurveCircleMultiFlight"},
 };
 
+// The names m_TypeIndex is keyed by, read from the record at a place of the list.
+auto TypeNamesOf(const std::vector<std::shared_ptr<CTypeInfo>>& types)
+{
+    return [&types](uint32_t place) -> const std::string& { return types[place]->GetName(); };
+}
+
 // The registry's pass counts one creation of each class larger than this, as it once made their default
 // instances by the create function.
 constexpr uint32_t kDefaultInstanceBufferSize = 4096;
@@ -51,7 +57,7 @@ CRTTISystem::CRTTISystem() = default;
 CRTTISystem::~CRTTISystem()
 {
     RegistryCommands().reset();
-    m_TypesByName.clear();
+    m_TypeIndex.Clear();
     while (!m_Types.empty())
     {
         CTypeInfo* type = m_Types.back().get();
@@ -93,9 +99,7 @@ bool CRTTISystem::_RegisterStaticTypes()
     }
 
     bool failed = false;
-    // The name table grows once for the whole list instead of rehashing as it fills; the records stay
-    // alive in the collected list, so the passes below hold plain pointers.
-    m_TypesByName.reserve(m_TypesByName.size() + collected.size());
+    // The records stay alive in the collected list: the passes below hold plain pointers.
     std::vector<CTypeInfo*> registered;
     registered.reserve(collected.size());
     for (const auto& type : collected)
@@ -161,8 +165,8 @@ bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type)
     {
         return false;
     }
-    // One probe both refuses a second record of the name and places this one.
-    if (!m_TypesByName.try_emplace(type->GetName(), type).second)
+    const uint32_t nameHash = CMemberNameIndex::Hash(type->GetName());
+    if (m_TypeIndex.FindHashed(type->GetName(), nameHash, TypeNamesOf(m_Types)) != CMemberNameIndex::kNotFound)
     {
         TV_LOG_ERROR(0, "Class '%s' is already registered in RTTI !", type->GetName().c_str());
         return false;
@@ -188,6 +192,8 @@ bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type)
     }
     type->m_Registered = true;
     m_Types.push_back(type);
+    m_TypeIndex.AssignHashed(type->GetName(), nameHash, static_cast<uint32_t>(m_Types.size() - 1),
+                             TypeNamesOf(m_Types));
     return true;
 }
 
@@ -222,10 +228,12 @@ bool CRTTISystem::UnregisterType(const std::shared_ptr<CTypeInfo>& type)
     {
         return true;
     }
-    auto named = m_TypesByName.find(type->GetName());
-    if (named != m_TypesByName.end() && named->second == type)
+    // The name goes first (the subtree's records after it find it gone, as they always did); its place
+    // goes with the record, below, after the subtree's own places have moved.
+    auto listed = std::find(m_Types.begin(), m_Types.end(), type);
+    if (listed != m_Types.end())
     {
-        m_TypesByName.erase(named);
+        m_TypeIndex.ErasePlace(static_cast<uint32_t>(listed - m_Types.begin()));
     }
 
     std::vector<std::shared_ptr<CTypeInfo>> children;
@@ -258,7 +266,13 @@ bool CRTTISystem::UnregisterType(const std::shared_ptr<CTypeInfo>& type)
     type->m_PrevSibling = nullptr;
 
     const int32_t removedIndex = type->m_ClassIndex;
-    m_Types.erase(std::remove(m_Types.begin(), m_Types.end(), type), m_Types.end());
+    listed = std::find(m_Types.begin(), m_Types.end(), type);
+    if (listed != m_Types.end())
+    {
+        const auto place = static_cast<uint32_t>(listed - m_Types.begin());
+        m_Types.erase(listed);
+        m_TypeIndex.MovePlaces(place + 1, -1);
+    }
     for (const auto& other : m_Types)
     {
         if (other->m_ClassIndex > removedIndex)
@@ -273,8 +287,8 @@ bool CRTTISystem::UnregisterType(const std::shared_ptr<CTypeInfo>& type)
 
 std::shared_ptr<CTypeInfo> CRTTISystem::FindType(const std::string& name) const
 {
-    auto found = m_TypesByName.find(name);
-    return found != m_TypesByName.end() ? found->second : std::shared_ptr<CTypeInfo>();
+    const uint32_t place = m_TypeIndex.Find(name, TypeNamesOf(m_Types));
+    return place != CMemberNameIndex::kNotFound ? m_Types[place] : std::shared_ptr<CTypeInfo>();
 }
 
 std::shared_ptr<CClassTypeInfo> CRTTISystem::FindTypeOrAlias(const std::string& name) const

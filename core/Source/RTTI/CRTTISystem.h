@@ -7,7 +7,6 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CFunctionType.h"
 #include "core/Source/RTTI/CTypeInfo.h"
+#include "core/Source/RTTI/MemberNameIndex.h"
 
 namespace Tovra
 {
@@ -73,8 +73,9 @@ private:
 
     void NumberSubtree(CTypeInfo* type, int32_t& counter);
 
-    // Keyed by the record's own name: each entry holds its record, so the name outlives the entry.
-    std::unordered_map<std::string_view, std::shared_ptr<CTypeInfo>, SRttiNameHash> m_TypesByName;
+    // The place in m_Types of each registered name: one flat table (a node per name and a rehash as the
+    // static list went in were a third of the registration), whose names are the records' own.
+    CMemberNameIndex m_TypeIndex;
     std::vector<std::shared_ptr<CTypeInfo>> m_Types;
     std::unordered_set<std::shared_ptr<CFunctionTypeImpl>, SSignatureHash, SSignatureEqual> m_FunctionTypes;
 };

@@ -34,12 +34,18 @@ public:
     template <class NameAt>
     uint32_t Find(std::string_view name, const NameAt& nameAt) const
     {
+        return FindHashed(name, Hash(name), nameAt);
+    }
+
+    // Find with the name's Hash computed by the caller.
+    template <class NameAt>
+    uint32_t FindHashed(std::string_view name, uint32_t hash, const NameAt& nameAt) const
+    {
         if (!m_Slots)
         {
             return kNotFound;
         }
         const std::vector<SSlot>& slots = *m_Slots;
-        const uint32_t hash = Hash(name);
         const size_t mask = slots.size() - 1;
         for (size_t i = hash & mask;; i = (i + 1) & mask)
         {
