@@ -58,6 +58,12 @@ struct SCreatedObjectBlock
     CClassTypeInfo* (*m_TypeOf)() = nullptr;
 };
 
+// A created object's reference counts lie this far before it: its block starts with them (after the control
+// block's table pointer), and the allocator comes between them and the object's aligned storage. Walks over
+// many objects fetch them ahead of taking a reference or asking whether an object is alive; for half the
+// objects they lie on the line before the object's first.
+constexpr std::ptrdiff_t kCountsBeforeCreatedObject = 24;
+
 // Builds an object in a fresh block of that size. Shared by every class of the size, and kept out of line,
 // so that the class's constructor is compiled once, in its PlaceObject, not again in every CreateObject.
 template <size_t Size>

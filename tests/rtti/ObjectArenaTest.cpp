@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Include/RTTI/RttiMacros.h"
 #include "core/Source/RTTI/ObjectArena.h"
 #include "platform/Source/Platform/Sanitizers.h"
 #include "tests/rtti/RttiTestClasses.h"
@@ -199,5 +201,32 @@ TEST(ObjectArena, CreatedObjectsComeFromTheCreatingThreadsArenaAndOutliveIt)
     EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before + 1);
     kept.clear();
     EXPECT_EQ(CObjectArena::GetLiveSlabCount(), before);
+}
+
+// Walks over many objects fetch a created object's reference counts a fixed distance before the object: its
+// block, made right after the one before it in the arena, holds them there, counting the references.
+TEST(ObjectArena, ACreatedObjectsCountsLieWhereWalksFetchThem)
+{
+    CObjectArena arena;
+    void* const previous = arena.Allocate(48);
+    const auto* before = static_cast<const unsigned char*>(previous);
+    std::shared_ptr<CRttiClass> lamp = MakeLamp("counted");
+    const auto* object = reinterpret_cast<const unsigned char*>(lamp.get());
+    const unsigned char* counts = object - RttiDetail::kCountsBeforeCreatedObject;
+    ASSERT_GT(counts, before + 48 - 1) << "the counts lie inside the object's own block";
+    auto useCount = [counts]
+    {
+        uint32_t count = 0;
+        std::memcpy(&count, counts, sizeof(count));
+        return count;
+    };
+    EXPECT_EQ(useCount(), 1u);
+    {
+        const std::shared_ptr<CRttiClass> second = lamp;
+        const std::shared_ptr<CRttiClass> third = lamp;
+        EXPECT_EQ(useCount(), 3u);
+    }
+    EXPECT_EQ(useCount(), 1u);
+    CObjectArena::Free(previous, 48);
 }
 } // namespace Tovra::RttiTest

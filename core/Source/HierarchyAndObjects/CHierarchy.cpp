@@ -551,8 +551,13 @@ void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, 
         const size_t first = m_TeardownHeld.size();
         for (size_t i = 0; i < children.size(); ++i)
         {
+            // Taking the reference is a locked operation on the counts, often on the line before the object's.
             if (i + 4 < children.size())
+            {
+                __builtin_prefetch(
+                    reinterpret_cast<const char*>(children[i + 4]) - RttiDetail::kCountsBeforeCreatedObject, 1);
                 __builtin_prefetch(children[i + 4]);
+            }
             if (std::shared_ptr<CHierarchyObject> held = children[i]->GetSelfAs<CHierarchyObject>())
                 m_TeardownHeld.push_back(std::move(held));
         }

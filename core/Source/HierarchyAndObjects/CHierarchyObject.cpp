@@ -588,12 +588,14 @@ void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
         CHierarchyObject* child =
             walk->m_Copied ? walk->m_Snapshot[walk->m_Cursor].get() : m_Children[walk->m_Cursor];
         // A load's closing walk reaches objects made long enough ago to have left the cache, and a leaf's
-        // visit is too short to hide a miss behind: a sibling a few places on is fetched, both the line the
-        // walk tests its self reference in and the one holding its hierarchy and its own children.
+        // visit is too short to hide a miss behind: a sibling a few places on is fetched, its counts (the
+        // test whether it is alive reads them), the line of its self reference and the one holding its
+        // hierarchy and its own children.
         constexpr size_t kFetchAhead = 4;
         if (!walk->m_Copied && walk->m_Cursor + kFetchAhead < m_Children.size())
         {
             const CHierarchyObject* ahead = m_Children[walk->m_Cursor + kFetchAhead];
+            __builtin_prefetch(reinterpret_cast<const char*>(ahead) - RttiDetail::kCountsBeforeCreatedObject);
             __builtin_prefetch(ahead);
             __builtin_prefetch(&ahead->m_pHierarchy);
         }
