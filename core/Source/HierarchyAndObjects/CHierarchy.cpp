@@ -22,11 +22,6 @@ namespace Tovra
 {
 namespace
 {
-std::shared_ptr<CHierarchyObject> AsObject(const std::shared_ptr<CRttiClass>& object)
-{
-    return DynamicCast<CHierarchyObject>(object);
-}
-
 std::shared_ptr<CHierarchyObject> AsObject(std::shared_ptr<CRttiClass>&& object)
 {
     return DynamicCast<CHierarchyObject>(std::move(object));
