@@ -255,6 +255,25 @@ TEST(StringUtilsFormat, AppendFixedAndDecimalWriteWhatPrintfWrites)
         AppendFixed(text, value, precision, 10);
         ASSERT_EQ(text, expected) << std::hexfloat << value << " precision " << precision;
     }
+    // Report magnitudes (percentages, milliseconds) at and beside every half of the last place: the short
+    // path must hand each tie and near-tie to the exact conversion rather than round the scaled value.
+    for (int32_t precision = 0; precision <= 7; ++precision)
+    {
+        const double scale = std::pow(10.0, precision);
+        for (int64_t k = -3000; k < 3000; k += (k > -40 && k < 40) ? 1 : 7)
+        {
+            const double half = (static_cast<double>(k) + 0.5) / scale;
+            for (double value : {half, std::nextafter(half, -1e9), std::nextafter(half, 1e9),
+                                 static_cast<double>(k) / scale, half * 1e6 + 0.5 / scale})
+            {
+                char expected[512];
+                std::snprintf(expected, sizeof expected, "%*.*f", 6, static_cast<int>(precision), value);
+                std::string text;
+                AppendFixed(text, value, precision, 6);
+                ASSERT_EQ(text, expected) << std::hexfloat << value << " precision " << precision;
+            }
+        }
+    }
     const int64_t integers[] = {0, 7, -7, 12345678, -1234567, 123456789, INT32_MIN, INT64_MAX, INT64_MIN};
     for (int64_t value : integers)
     {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cerrno>
+#include <cmath>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -436,8 +437,57 @@ void AppendPadded(std::string& text, const char* digits, size_t length, size_t w
 }
 } // namespace
 
+namespace
+{
+// The digits of value rounded to precision places, for the magnitudes reports show, or false where the
+// rounding cannot be told from the scaled double alone (a tie or near one, a non-finite or too large value).
+// Half-way cases are left to the exact conversion, so the result is always the one printf gives.
+bool FormatFixedShort(char (&digits)[32], size_t& length, double value, int32_t precision)
+{
+    static constexpr double kScales[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
+    if (precision < 0 || precision >= static_cast<int32_t>(std::size(kScales)) || !std::isfinite(value))
+        return false;
+    const double scaled = std::fabs(value) * kScales[precision];
+    // Below 2^40 the product's own rounding error is under 2^-12, far inside the margin kept from a half.
+    if (!(scaled < 0x1p40))
+        return false;
+    const double whole = std::nearbyint(scaled);
+    if (std::fabs(scaled - whole) > 0.4999)
+        return false;
+    uint64_t number = static_cast<uint64_t>(whole);
+    char reversed[24];
+    size_t count = 0;
+    for (int32_t place = 0; place < precision; ++place)
+    {
+        reversed[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    }
+    if (precision > 0)
+        reversed[count++] = '.';
+    do
+    {
+        reversed[count++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    length = 0;
+    // printf keeps the sign of a negative value that rounds to zero, and of a negative zero.
+    if (std::signbit(value))
+        digits[length++] = '-';
+    while (count > 0)
+        digits[length++] = reversed[--count];
+    return true;
+}
+} // namespace
+
 void AppendFixed(std::string& text, double value, int32_t precision, size_t width)
 {
+    char shortDigits[32];
+    size_t shortLength = 0;
+    if (FormatFixedShort(shortDigits, shortLength, value, precision))
+    {
+        AppendPadded(text, shortDigits, shortLength, width);
+        return;
+    }
     // std::to_chars rounds the exact binary value as printf does and spells infinities and NaNs as it does,
     // at a quarter of its cost; a value too long for the buffer goes to printf itself.
     char digits[128];
