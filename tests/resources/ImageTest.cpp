@@ -1,6 +1,7 @@
 #include <chrono>
 #include <future>
 
+#include "newrenderer/Source/Helpers/ImageHeaderProbe.h"
 #include "tests/resources/ResourcesTestSupport.h"
 #include "tests/support/CapturedLog.h"
 
@@ -197,6 +198,62 @@ TEST_F(ImageTest, UnreadableHeadersAreReportedWithTheReason)
     EXPECT_TRUE(
         log.Has("Renderer: Error loading image descriptor for text.png with error: unknown image type"));
     EXPECT_EQ(images.Create(""), nullptr);
+}
+
+// An image reads a PNG's header through the stream, chunk header by chunk header, and any other picture from
+// a copy of the whole file: both must answer as the probe of the whole file does, for every cut and every
+// damaged byte, a density behind another chunk, and a picture of another kind.
+TEST_F(ImageTest, HeaderReadInPlaceAnswersAsTheWholeFileProbe)
+{
+    std::vector<std::vector<uint8_t>> files;
+    const std::vector<uint8_t> png = MakePngHeader(200, 100, 9, 7874);
+    for (size_t length = 0; length <= png.size(); ++length)
+        files.emplace_back(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(length));
+    for (size_t byte = 8; byte < png.size(); ++byte)
+    {
+        files.push_back(png);
+        files.back()[byte] ^= 0xA5;
+    }
+    // A text chunk before the density: the walk steps over its contents.
+    std::vector<uint8_t> behind(png.begin(), png.begin() + 33);
+    PutBig32(behind, 3000);
+    behind.insert(behind.end(), {'t', 'E', 'X', 't'});
+    behind.insert(behind.end(), 3000 + 4, 'x');
+    behind.insert(behind.end(), png.begin() + 33, png.end());
+    files.push_back(behind);
+    // A JPEG: start of image, then a frame header of 48 x 64.
+    files.push_back({0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x11, 0x08, 0x00, 0x30, 0x00, 0x40, 0x03, 1, 0x22, 0, 2,
+                     0x11, 1, 3, 0x11, 1, 0xFF, 0xD9});
+    for (size_t index = 0; index < files.size(); ++index)
+    {
+        const std::string name = "probe" + std::to_string(index) + ".png";
+        engineFileSystem->Add(name, files[index]);
+        SImageHeaderInfo info;
+        std::string failure;
+        const bool probed = ProbeImageHeader(files[index].data(), files[index].size(), info, failure) &&
+                            info.width <= 0xFFFF && info.height <= 0xFFFF;
+        CLogRecorder log;
+        const std::shared_ptr<CGfxImage> image = images.Create(name);
+        ASSERT_EQ(image != nullptr, probed) << name << " (" << failure << ")";
+        if (image)
+        {
+            EXPECT_EQ(image->GetTextureWidth(), info.width) << name;
+            EXPECT_EQ(image->GetTextureHeight(), info.height) << name;
+            if (info.pixelsPerUnitX == 0 || info.pixelsPerUnitY == 0)
+            {
+                EXPECT_EQ(image->GetWidth(), info.width) << name;
+            }
+            else if (info.pixelsPerUnitX == 7874 && info.pixelsPerUnitY == 7874 && info.width == 200)
+            {
+                EXPECT_EQ(image->GetWidth(), 100u) << name;
+            }
+        }
+        else if (!failure.empty())
+        {
+            EXPECT_TRUE(log.Has("Renderer: Error loading image descriptor for " + name + " with error: " + failure))
+                << name;
+        }
+    }
 }
 
 TEST_F(ImageTest, AlphaCompanionNamesInsertBeforeTheLastDot)

@@ -34,36 +34,16 @@ bool Fail(std::string& failure, const char* reason)
 
 bool ProbePng(const uint8_t* data, size_t size, SImageHeaderInfo& info, std::string& failure)
 {
-    // Signature, then IHDR: length, type, width, height.
-    if (size < 8 + 8 + 13)
-        return Fail(failure, "bad IHDR len");
-    if (BigEndian32(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0)
-        return Fail(failure, "first not IHDR");
-    info.width = BigEndian32(data + 16);
-    info.height = BigEndian32(data + 20);
-    if (info.width == 0 || info.height == 0 || info.width > 0x7FFFFFFFu || info.height > 0x7FFFFFFFu)
-        return Fail(failure, "too large");
-
-    // The physical size comes before the image data; the walk stops at the first IDAT.
-    uint64_t position = 8;
-    while (position + 12 <= size)
-    {
-        const uint64_t length = BigEndian32(data + position);
-        const uint8_t* type = data + position + 4;
-        if (length > size - position - 12)
-            return Fail(failure, "corrupt PNG");
-        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
-            break;
-        if (std::memcmp(type, "pHYs", 4) == 0)
+    return ProbePngHeaderAt(
+        size,
+        [data, size](uint64_t offset, uint8_t* out, size_t count)
         {
-            if (length != 9)
-                return Fail(failure, "invalid pHYs");
-            info.pixelsPerUnitX = BigEndian32(data + position + 8);
-            info.pixelsPerUnitY = BigEndian32(data + position + 12);
-        }
-        position += 12 + length;
-    }
-    return true;
+            if (offset > size || count > size - offset)
+                return false;
+            std::memcpy(out, data + offset, count);
+            return true;
+        },
+        info, failure);
 }
 
 bool IsJpegFrameMarker(uint8_t marker)
@@ -135,6 +115,49 @@ bool ProbeBmp(const uint8_t* data, size_t size, SImageHeaderInfo& info, std::str
     return true;
 }
 } // namespace
+
+bool ProbePngHeaderAt(uint64_t size, const PngBytesAt& bytesAt, SImageHeaderInfo& info, std::string& failure)
+{
+    info = SImageHeaderInfo();
+    failure.clear();
+    // Signature, then IHDR: length, type, width, height.
+    uint8_t header[8 + 8 + 13];
+    if (size < sizeof header || !bytesAt(0, header, sizeof header))
+        return Fail(failure, "bad IHDR len");
+    if (BigEndian32(header + 8) != 13 || std::memcmp(header + 12, "IHDR", 4) != 0)
+        return Fail(failure, "first not IHDR");
+    info.width = BigEndian32(header + 16);
+    info.height = BigEndian32(header + 20);
+    if (info.width == 0 || info.height == 0 || info.width > 0x7FFFFFFFu || info.height > 0x7FFFFFFFu)
+        return Fail(failure, "too large");
+
+    // The physical size comes before the image data; the walk stops at the first IDAT.
+    uint64_t position = 8;
+    while (position + 12 <= size)
+    {
+        // A chunk's length and type, and for a pHYs its two densities.
+        uint8_t chunk[16];
+        if (!bytesAt(position, chunk, 8))
+            return Fail(failure, "corrupt PNG");
+        const uint64_t length = BigEndian32(chunk);
+        const uint8_t* type = chunk + 4;
+        if (length > size - position - 12)
+            return Fail(failure, "corrupt PNG");
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+            break;
+        if (std::memcmp(type, "pHYs", 4) == 0)
+        {
+            if (length != 9)
+                return Fail(failure, "invalid pHYs");
+            if (!bytesAt(position + 8, chunk + 8, 8))
+                return Fail(failure, "corrupt PNG");
+            info.pixelsPerUnitX = BigEndian32(chunk + 8);
+            info.pixelsPerUnitY = BigEndian32(chunk + 12);
+        }
+        position += 12 + length;
+    }
+    return true;
+}
 
 bool ProbeImageHeader(const uint8_t* data, size_t size, SImageHeaderInfo& info, std::string& failure)
 {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace Tovra
@@ -20,4 +21,10 @@ struct SImageHeaderInfo
 
 // False with the reason in failure ("unknown image type", "invalid pHYs", ...).
 bool ProbeImageHeader(const uint8_t* data, size_t size, SImageHeaderInfo& info, std::string& failure);
+
+// Copies count bytes of the file from offset into out; false when they are not all there.
+using PngBytesAt = std::function<bool(uint64_t offset, uint8_t* out, size_t count)>;
+// A PNG's header as ProbeImageHeader reads it (the same answers and failures), for a file of size bytes read
+// through bytesAt: only the chunks' headers and the pHYs are read, never the image data.
+bool ProbePngHeaderAt(uint64_t size, const PngBytesAt& bytesAt, SImageHeaderInfo& info, std::string& failure);
 } // namespace Tovra

@@ -1,6 +1,7 @@
 #include "newrenderer/Source/ResourceManagers/CGfxImage.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/Source/Atlas/CNiloAtlasManager.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
@@ -75,6 +76,34 @@ void CGfxImage::OnRelease()
     m_AlphaTexture.reset();
 }
 
+namespace
+{
+// A picture's header read from the stream where it lies: a PNG by its chunks' headers alone, any other
+// kind from a memory copy of the whole file, which its probe walks.
+bool ProbeHeaderInPlace(const std::string& name, CGfxStream& stream, SImageHeaderInfo& info, std::string& failure)
+{
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const uint32_t size = stream.GetSize();
+    uint8_t signature[sizeof kPngSignature] = {};
+    if (size >= sizeof signature && stream.Seek(0) && stream.Read(signature, sizeof signature) == sizeof signature &&
+        std::memcmp(signature, kPngSignature, sizeof signature) == 0)
+    {
+        return ProbePngHeaderAt(
+            size,
+            [&stream](uint64_t offset, uint8_t* out, size_t count)
+            {
+                return offset <= 0xFFFFFFFFu && stream.Seek(static_cast<uint32_t>(offset)) &&
+                       stream.Read(out, static_cast<uint32_t>(count)) == count;
+            },
+            info, failure);
+    }
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<CGfxStream> copy = fileSystem ? fileSystem->Open(name, true) : nullptr;
+    const uint8_t* data = copy ? copy->GetData() : nullptr;
+    return ProbeImageHeader(data, data ? copy->GetSize() : 0, info, failure);
+}
+} // namespace
+
 bool CGfxImage::Init(const std::string& name)
 {
     if (name.empty())
@@ -101,7 +130,9 @@ bool CGfxImage::Init(const std::string& name)
     m_FromAtlas = false;
     m_Width = m_Height = m_TextureWidth = m_TextureHeight = 0;
     const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(name, true) : nullptr;
+    // Only the header is read: the texture's load reads the file again, and a copy of every picture here
+    // was a third of what the images cost a headless start.
+    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(name, false) : nullptr;
     std::string failure;
     if (stream && stream->GetStream())
     {
@@ -131,10 +162,8 @@ bool CGfxImage::Init(const std::string& name)
             setSize(width32, height32);
         else
         {
-            stream->Seek(0);
             SImageHeaderInfo info;
-            const uint8_t* data = stream->GetData();
-            if (ProbeImageHeader(data, data ? stream->GetSize() : 0, info, failure))
+            if (ProbeHeaderInPlace(name, *stream, info, failure))
             {
                 // Texture sizes are 16-bit everywhere below; a larger header is damage.
                 if (info.width > 0xFFFF || info.height > 0xFFFF)
