@@ -40,6 +40,9 @@ const auto* const g_Environment = AddGameEnvironment(
          WritePicture(content / "arrow32.png", 32, 0xFF2040C0u);
          WritePicture(content / "big64.png", 64, 0xFF102030u);
          WritePicture(content / "frame.png", 16, 0x80FF0000u);
+         WritePicture(content / "wide33.png", 33, 0xFF102030u);
+         std::ofstream(content / "quarter.niloimage")
+             << "<animatedimage fps=\"10\"><frame source=\"big64.png\" right=\"0.5\" bottom=\"0.5\"/></animatedimage>";
          std::ofstream(content / "three.niloimage")
              << "<animatedimage fps=\"10\"><frame source=\"frame.png\"/><frame source=\"arrow32.png\"/>"
                 "<frame source=\"frame.png\" left=\"0\" right=\"0.5\"/></animatedimage>";
@@ -151,6 +154,23 @@ TEST(Cursor, PlatformCursorsAreBuiltOncePerImageAndHotSpotAndAre32PixelsAtMost)
     EXPECT_EQ(rig.m_System->m_Frames.size(), 2u);
     EXPECT_EQ(log.Count("Failed to set cursor, cursor object is empty"), 3);
     EXPECT_TRUE(rig.m_Cursor->IsPlatformCursorShown());
+}
+
+// A plain picture is refused from its header when it is larger than the system cursor; a described frame
+// cut from a larger picture is measured by its cut and still becomes a platform cursor.
+TEST(Cursor, OnlyAPlainPictureIsRefusedForItsSize)
+{
+    SCursorRig rig;
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(3, "wide33.png"));
+    EXPECT_FALSE(rig.m_Cursor->SetCursor(4, "big64.png", vec2{1, 1}, vec2{3, 3}, 0.0f));
+    EXPECT_TRUE(rig.m_System->m_Frames.empty());
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(5, "quarter.niloimage"));
+    ASSERT_EQ(rig.m_System->m_Frames.size(), 1u);
+    EXPECT_EQ(rig.m_System->m_Frames[0].width, 32);
+    EXPECT_EQ(rig.m_System->m_Frames[0].height, 32);
+    EXPECT_EQ(rig.m_System->m_Frames[0].pixels[0], 0xFF302010u);
+    ASSERT_TRUE(rig.m_Cursor->SetCursor(6, "arrow32.png"));
+    EXPECT_EQ(rig.m_System->m_Frames.size(), 2u);
 }
 
 // Under SDL's dummy video driver a cursor cannot be created: the request goes on to the cursor object.

@@ -4,13 +4,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Helpers/CNiloImageParser.h"
+#include "newrenderer/Source/Helpers/ImageHeaderProbe.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
 #include "newrenderer/Source/Interfaces/Resources/INiloImageParser.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -142,6 +146,36 @@ std::shared_ptr<SImageData> ICursorImpl::LoadCursorImageData(const std::string& 
     return JPG::Load(reader);
 }
 
+namespace
+{
+// Whether the named PNG's header says it is wider or taller than the limits; false when that cannot be told
+// from the header (another kind of picture, or a header the probe does not accept), so the picture is decoded.
+bool PngHeaderExceeds(const std::string& name, int32_t maxWidth, int32_t maxHeight)
+{
+    const std::shared_ptr<IFileSystem> files = SceneServices().m_FileSystem;
+    const std::shared_ptr<IStreamReader> reader = files ? files->OpenStreamQuiet(name) : nullptr;
+    const std::shared_ptr<IStream> stream = reader ? reader->GetStream() : nullptr;
+    if (!stream)
+        return false;
+    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    uint8_t signature[sizeof kPngSignature] = {};
+    if (stream->ReadAt(0, signature, sizeof signature) != sizeof signature ||
+        std::memcmp(signature, kPngSignature, sizeof signature) != 0)
+        return false;
+    SImageHeaderInfo info;
+    std::string failure;
+    const bool probed = ProbePngHeaderAt(
+        stream->GetSize(),
+        [&stream](uint64_t offset, uint8_t* out, size_t count)
+        {
+            return offset <= 0xFFFFFFFFu && stream->ReadAt(static_cast<uint32_t>(offset), out,
+                                                           static_cast<uint32_t>(count)) == count;
+        },
+        info, failure);
+    return probed && (static_cast<int64_t>(info.width) > maxWidth || static_cast<int64_t>(info.height) > maxHeight);
+}
+} // namespace
+
 bool ICursorImpl::SetCursor(const SCursorInfo& request)
 {
     const std::string& name = request.image.empty() ? request.name : request.image;
@@ -164,6 +198,7 @@ bool ICursorImpl::SetCursor(const SCursorInfo& request)
     std::vector<SAnimatedImageFrame> frames(1);
     frames[0].duration = 0.0f;
     ISceneEnvironment* environment = SceneServices().m_Environment;
+    bool described = false;
     if (name.find(".niloimage") != std::string::npos && environment)
     {
         auto parser = std::make_shared<CNiloImageParser>([]() { return SceneServices().m_FileSystem; });
@@ -171,9 +206,14 @@ bool ICursorImpl::SetCursor(const SCursorInfo& request)
         {
             files = parser->GetSources();
             frames = parser->GetFrames();
+            described = true;
         }
     }
     if (frames.empty())
+        return false;
+    // A plain picture is its cursor's only frame, whole: one larger than the system's cursor is refused
+    // below once decoded, which the header already tells (a desktop's cursors are often drawn larger).
+    if (!described && PngHeaderExceeds(name, GetSystemCursorWidth(), GetSystemCursorHeight()))
         return false;
     std::vector<std::shared_ptr<SImageData>> images;
     for (const std::string& file : files)
