@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 #include "core/Source/FileSystem/IFileSystem.h"
@@ -157,21 +156,9 @@ bool PngHeaderExceeds(const std::string& name, int32_t maxWidth, int32_t maxHeig
     const std::shared_ptr<IStream> stream = reader ? reader->GetStream() : nullptr;
     if (!stream)
         return false;
-    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    uint8_t signature[sizeof kPngSignature] = {};
-    if (stream->ReadAt(0, signature, sizeof signature) != sizeof signature ||
-        std::memcmp(signature, kPngSignature, sizeof signature) != 0)
-        return false;
     SImageHeaderInfo info;
     std::string failure;
-    const bool probed = ProbePngHeaderAt(
-        stream->GetSize(),
-        [&stream](uint64_t offset, uint8_t* out, size_t count)
-        {
-            return offset <= 0xFFFFFFFFu && stream->ReadAt(static_cast<uint32_t>(offset), out,
-                                                           static_cast<uint32_t>(count)) == count;
-        },
-        info, failure);
+    const bool probed = StreamHoldsPng(*stream) && ProbePngHeaderInStream(*stream, info, failure);
     return probed && (static_cast<int64_t>(info.width) > maxWidth || static_cast<int64_t>(info.height) > maxHeight);
 }
 } // namespace

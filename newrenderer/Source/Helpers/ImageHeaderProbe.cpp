@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
+#include "platform/Source/IO/IStream.h"
+
 namespace Tovra
 {
 namespace
@@ -165,13 +168,30 @@ bool ProbeImageHeader(const uint8_t* data, size_t size, SImageHeaderInfo& info, 
     failure.clear();
     if (!data || size < 4)
         return Fail(failure, "unknown image type");
-    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    if (size >= 8 && std::memcmp(data, kPngSignature, 8) == 0)
+    if (IsPngData(data, size))
         return ProbePng(data, size, info, failure);
     if (data[0] == 0xFF && data[1] == 0xD8)
         return ProbeJpeg(data, size, info, failure);
     if (data[0] == 'B' && data[1] == 'M')
         return ProbeBmp(data, size, info, failure);
     return Fail(failure, "unknown image type");
+}
+
+bool StreamHoldsPng(IStream& stream)
+{
+    uint8_t signature[8] = {};
+    return stream.ReadAt(0, signature, sizeof signature) == sizeof signature && IsPngData(signature, sizeof signature);
+}
+
+bool ProbePngHeaderInStream(IStream& stream, SImageHeaderInfo& info, std::string& failure)
+{
+    return ProbePngHeaderAt(
+        stream.GetSize(),
+        [&stream](uint64_t offset, uint8_t* out, size_t count)
+        {
+            return offset <= 0xFFFFFFFFu &&
+                   stream.ReadAt(static_cast<uint32_t>(offset), out, static_cast<uint32_t>(count)) == count;
+        },
+        info, failure);
 }
 } // namespace Tovra

@@ -27,4 +27,10 @@ using PngBytesAt = std::function<bool(uint64_t offset, uint8_t* out, size_t coun
 // A PNG's header as ProbeImageHeader reads it (the same answers and failures), for a file of size bytes read
 // through bytesAt: only the chunks' headers and the pHYs are read, never the image data.
 bool ProbePngHeaderAt(uint64_t size, const PngBytesAt& bytesAt, SImageHeaderInfo& info, std::string& failure);
+
+class IStream;
+// Whether the stream begins with the PNG signature.
+bool StreamHoldsPng(IStream& stream);
+// ProbePngHeaderAt over the stream, which is read where it lies.
+bool ProbePngHeaderInStream(IStream& stream, SImageHeaderInfo& info, std::string& failure);
 } // namespace Tovra

@@ -1,7 +1,6 @@
 #include "newrenderer/Source/ResourceManagers/CGfxImage.h"
 
 #include <cmath>
-#include <cstring>
 
 #include "core/Source/Atlas/CNiloAtlasManager.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
@@ -82,21 +81,8 @@ namespace
 // kind from a memory copy of the whole file, which its probe walks.
 bool ProbeHeaderInPlace(const std::string& name, CGfxStream& stream, SImageHeaderInfo& info, std::string& failure)
 {
-    static const uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-    const uint32_t size = stream.GetSize();
-    uint8_t signature[sizeof kPngSignature] = {};
-    if (size >= sizeof signature && stream.Seek(0) && stream.Read(signature, sizeof signature) == sizeof signature &&
-        std::memcmp(signature, kPngSignature, sizeof signature) == 0)
-    {
-        return ProbePngHeaderAt(
-            size,
-            [&stream](uint64_t offset, uint8_t* out, size_t count)
-            {
-                return offset <= 0xFFFFFFFFu && stream.Seek(static_cast<uint32_t>(offset)) &&
-                       stream.Read(out, static_cast<uint32_t>(count)) == count;
-            },
-            info, failure);
-    }
+    if (stream.GetStream() && StreamHoldsPng(*stream.GetStream()))
+        return ProbePngHeaderInStream(*stream.GetStream(), info, failure);
     const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
     const std::shared_ptr<CGfxStream> copy = fileSystem ? fileSystem->Open(name, true) : nullptr;
     const uint8_t* data = copy ? copy->GetData() : nullptr;
