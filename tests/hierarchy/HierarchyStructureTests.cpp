@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 
 #include "HierarchyTestSupport.h"
@@ -480,6 +481,72 @@ TEST(HierarchyDestruction, ASubtreeGoesInOrderWhileItsDestructionsTakeOrAddSibli
         EXPECT_FALSE(CObjectRegistry::Get().IsGuidRegistered(guid));
     EXPECT_EQ(hierarchy->GetRoot()->GetChildCount(), 0u);
     EXPECT_EQ(hierarchy->GetObjectCount(), 1u);
+}
+
+TEST(HierarchyDestruction, EachDestructionFindsTheObjectsDestroyedBeforeItGoneFromTheRegistry)
+{
+    // What a destruction's own callbacks ask of the registry answers as if each object destroyed before it
+    // had left at once: by identifier, by count, and for a new object made under the identifier of one
+    // destroyed just before (which must stay registered when the rest of the tree leaves). A teardown that
+    // told the registry of its objects many at a time would have to keep these answers.
+    SHierarchyHolder hierarchy;
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
+    std::map<std::string, NILO_GUID> guidOf;
+    for (int i = 0; i < 150; ++i)
+    {
+        std::shared_ptr<CHierarchyObject> child = Make(*hierarchy.m_Hierarchy, "Child" + std::to_string(i), room);
+        guidOf[child->GetName()] = child->GetGuid();
+        if (i % 50 == 7)
+            guidOf[child->GetName() + "Leaf"] = Make(*hierarchy.m_Hierarchy, child->GetName() + "Leaf", child)->GetGuid();
+    }
+    const uint32_t registeredBefore = registry.GetCount();
+    std::vector<NILO_GUID> destroyed;
+    std::shared_ptr<CRttiClass> reborn;
+    SOrderListener listener;
+    listener.m_OnDestroyed = [&](CHierarchyObject& object)
+    {
+        // The editor is told of an object before its children go, and it leaves after them: of those told
+        // before, the room and a leaf's own parent are still there.
+        const std::string& name = object.GetName();
+        const bool leaf = name.size() > 4 && name.compare(name.size() - 4, 4, "Leaf") == 0;
+        const NILO_GUID& parent = leaf ? guidOf[name.substr(0, name.size() - 4)] : room->GetGuid();
+        size_t left = 0;
+        for (const NILO_GUID& guid : destroyed)
+        {
+            if (guid == room->GetGuid() || guid == parent)
+                continue;
+            ASSERT_FALSE(registry.FindObjectByGuid(guid)) << name;
+            ASSERT_FALSE(registry.IsGuidRegistered(guid)) << name;
+            ++left;
+        }
+        ASSERT_EQ(registry.FindObjectByGuid(object.GetGuid()).get(), &object);
+        ASSERT_EQ(registry.GetCount(), registeredBefore - left) << name;
+        if (object.GetName() == "Child100")
+        {
+            // Under the identifier of the one destroyed just before.
+            reborn = CJournalObject::GetStaticTypeInfo()->CreateInstance(destroyed.back(), "reborn");
+            ASSERT_TRUE(registry.RegisterIfFree(reborn));
+            destroyed.pop_back();
+        }
+        destroyed.push_back(object.GetGuid());
+    };
+    std::optional<CEditorModeListenerScope> listening(std::in_place, listener);
+    hierarchy->DestroyObject(room);
+    listening.reset();
+    room.reset();
+    ASSERT_TRUE(reborn);
+    EXPECT_EQ(destroyed.size(), guidOf.size());
+    for (const auto& [name, guid] : guidOf)
+    {
+        if (guid != reborn->GetGuid())
+        {
+            EXPECT_FALSE(registry.IsGuidRegistered(guid)) << name;
+        }
+    }
+    EXPECT_EQ(registry.FindObjectByGuid(reborn->GetGuid()), reborn);
+    EXPECT_EQ(registry.GetCount(), registeredBefore - guidOf.size());
+    registry.UnregisterObject(reborn.get());
 }
 
 TEST(HierarchyDestruction, ADestroyedObjectEnteredAgainLeavesTheRegistryAsItDies)
