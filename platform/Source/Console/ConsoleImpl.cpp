@@ -1,34 +1,34 @@
 #include "platform/Source/Console/ConsoleImpl.h"
 
+#include "platform/Source/Platform/ForkGeneration.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <iterator>
 
-#include <pthread.h>
 #include <unistd.h>
 
 namespace Tovra
 {
 namespace
 {
-// The process's id, asked for once, as every message checks it; a forked child takes its own before it runs.
-int g_ProcessId = 0;
-
-void TakeProcessIdInChild()
-{
-    g_ProcessId = static_cast<int>(getpid());
-}
+// The process's id, asked for once, as every message checks it; a forked child asks again before it uses it.
+std::atomic<int> g_ProcessId{0};
+std::atomic<uint32_t> g_ProcessIdForkGeneration{0};
 
 int CurrentProcessId()
 {
-    [[maybe_unused]] static const bool s_Registered = []
+    const uint32_t generation = GetForkGeneration();
+    int id = g_ProcessId.load(std::memory_order_relaxed);
+    if (id == 0 || g_ProcessIdForkGeneration.load(std::memory_order_relaxed) != generation)
     {
-        TakeProcessIdInChild();
-        return pthread_atfork(nullptr, nullptr, &TakeProcessIdInChild) == 0;
-    }();
-    return g_ProcessId;
+        id = static_cast<int>(getpid());
+        g_ProcessIdForkGeneration.store(generation, std::memory_order_relaxed);
+        g_ProcessId.store(id, std::memory_order_relaxed);
+    }
+    return id;
 }
 
 uint64_t NowMs()

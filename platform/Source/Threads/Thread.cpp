@@ -1,5 +1,7 @@
 #include "platform/Source/Threads/Thread.h"
 
+#include "platform/Source/Platform/ForkGeneration.h"
+
 #include <atomic>
 #include <cerrno>
 #include <link.h>
@@ -173,23 +175,22 @@ namespace
 {
 // The kernel's id of the calling thread, asked for once per thread (the profiler asks at every sample). A
 // forked child's one thread has an id of its own: its copy of the forking thread's answer is dropped.
-thread_local uint32_t t_ThreadId = 0;
-
-void ForgetThreadIdInChild()
+struct SCachedThreadId
 {
-    t_ThreadId = 0;
-}
+    uint32_t id = 0;
+    uint32_t forkGeneration = 0;
+};
+thread_local SCachedThreadId t_ThreadId;
 } // namespace
 
 uint32_t GetCurrentThreadId()
 {
-    if (t_ThreadId == 0)
+    const uint32_t generation = GetForkGeneration();
+    if (t_ThreadId.id == 0 || t_ThreadId.forkGeneration != generation)
     {
-        [[maybe_unused]] static const bool s_ForgetsInChildren =
-            pthread_atfork(nullptr, nullptr, &ForgetThreadIdInChild) == 0;
-        t_ThreadId = static_cast<uint32_t>(syscall(SYS_gettid));
+        t_ThreadId = {static_cast<uint32_t>(syscall(SYS_gettid)), generation};
     }
-    return t_ThreadId;
+    return t_ThreadId.id;
 }
 
 void Sleep(uint32_t milliseconds)
