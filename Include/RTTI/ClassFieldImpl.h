@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -104,7 +105,7 @@ class cClassSimpleFieldImpl : public cClassSimpleFieldImplBase<T, N, 0>
     using Base = cClassSimpleFieldImplBase<T, N, 0>;
 
 public:
-    cClassSimpleFieldImpl(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
+    cClassSimpleFieldImpl(std::string_view groupPath, std::string_view name, uint16_t memberOffset)
         : Base(groupPath, name, memberOffset)
     {
         static_assert(Codec::kIsStored, "a field of this type would never be saved: give its value codec a "
@@ -273,7 +274,7 @@ template <class C, class R, class T>
 class cIndirectFieldImpl final : public cClassSimpleFieldImpl<T, 1>
 {
 public:
-    cIndirectFieldImpl(const std::string& groupPath, const std::string& name, R* C::*pointer, T R::*inner)
+    cIndirectFieldImpl(std::string_view groupPath, std::string_view name, R* C::*pointer, T R::*inner)
         : cClassSimpleFieldImpl<T, 1>(groupPath, name, 0), m_Pointer(pointer), m_Inner(inner)
     {
     }
@@ -302,7 +303,7 @@ class cClassFlagFieldImpl<unsigned int, 0> : public cClassSimpleFieldImplBase<un
     using Base = cClassSimpleFieldImplBase<unsigned int, 0, 1>;
 
 public:
-    cClassFlagFieldImpl(const std::string& groupPath, const std::string& name, uint16_t memberOffset,
+    cClassFlagFieldImpl(std::string_view groupPath, std::string_view name, uint16_t memberOffset,
                         uint32_t mask)
         : Base(groupPath, name, memberOffset)
     {
@@ -413,7 +414,7 @@ class cClassVectorFieldImpl<std::vector<T>, 0> : public cClassSimpleFieldImplBas
     using Edit = SVectorEdit<T>;
 
 public:
-    cClassVectorFieldImpl(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
+    cClassVectorFieldImpl(std::string_view groupPath, std::string_view name, uint16_t memberOffset)
         : Base(groupPath, name, memberOffset)
     {
         static_assert(Codec::kIsStored, "a vector of this type would never be saved: give its value codec a "
@@ -675,7 +676,7 @@ public:
 };
 
 template <class C, class T>
-std::shared_ptr<CClassField> CreateVectorField(const std::string& groupPath, const std::string& name,
+std::shared_ptr<CClassField> CreateVectorField(std::string_view groupPath, std::string_view name,
                                                std::vector<T> C::*member)
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
@@ -685,7 +686,7 @@ std::shared_ptr<CClassField> CreateVectorField(const std::string& groupPath, con
 }
 
 template <class C, class T>
-std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std::string& name, T C::*member)
+std::shared_ptr<CClassField> CreateField(std::string_view groupPath, std::string_view name, T C::*member)
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     if constexpr (SIsStdVector<T>::value)
@@ -701,7 +702,7 @@ std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std
 // A value inside a record the object holds by pointer: CreateIndirectField("Visible rect", "Top left",
 // &CScene::m_pVisibleRect, &SVisibleRect::m_TopLeft).
 template <class C, class R, class T>
-std::shared_ptr<CClassField> CreateIndirectField(const std::string& groupPath, const std::string& name,
+std::shared_ptr<CClassField> CreateIndirectField(std::string_view groupPath, std::string_view name,
                                                  R* C::*pointer, T R::*inner)
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
@@ -710,7 +711,7 @@ std::shared_ptr<CClassField> CreateIndirectField(const std::string& groupPath, c
 }
 
 template <class C>
-std::shared_ptr<CClassField> CreateFlagField(const std::string& groupPath, const std::string& name,
+std::shared_ptr<CClassField> CreateFlagField(std::string_view groupPath, std::string_view name,
                                              unsigned int C::*member, uint32_t mask)
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");

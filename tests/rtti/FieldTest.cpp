@@ -391,4 +391,41 @@ TEST(FieldFlags, BitContainersAreLimitedToFourAndTheirBitsToTheWordWidth)
     extra->SetBitContainer(first);
     EXPECT_FALSE(type->AddField(extra));
 }
+
+// The editor's texts of a field: each modifier sets its own text, a later one replaces it, an empty one clears
+// it (a registration may pass an empty description), and the other text stays as it was.
+TEST(FieldFlags, EditorTextsAreTheLastGivenAndIndependent)
+{
+    struct SStep
+    {
+        SFieldModifier m_Modifier;
+        const char* m_Description;
+        const char* m_FileFilter;
+    };
+    const SStep steps[] = {
+        {FieldDescription(""), "", ""},
+        {FieldFileFilter("Cur (*.cur)"), "", "Cur (*.cur)"},
+        {FieldDescription("A text longer than a short string keeps within itself."),
+         "A text longer than a short string keeps within itself.", "Cur (*.cur)"},
+        {FieldDescription(nullptr), "", "Cur (*.cur)"},
+        {FieldFileFilter(""), "", ""},
+        {FieldDescription("Short"), "Short", ""},
+    };
+    auto field = CreateField("Look", "Label", &CLamp::m_Label);
+    EXPECT_EQ(field->GetDescription(), "");
+    EXPECT_EQ(field->GetFileFilter(), "");
+    EXPECT_EQ(field->GetAuxiliaryText(), "");
+    for (size_t i = 0; i < std::size(steps); ++i)
+    {
+        EXPECT_EQ(field | steps[i].m_Modifier, field) << i;
+        EXPECT_EQ(field->GetDescription(), steps[i].m_Description) << i;
+        EXPECT_EQ(field->GetFileFilter(), steps[i].m_FileFilter) << i;
+    }
+    // The plain setters take the same path as the modifiers.
+    SetFieldFileFilter(field, std::string("PNG (*.png)"));
+    SetFieldDescription(field, "");
+    EXPECT_EQ(field->GetFileFilter(), "PNG (*.png)");
+    EXPECT_EQ(field->GetDescription(), "");
+    EXPECT_EQ(field->GetFullName(), "Look.Label");
+}
 } // namespace Tovra::RttiTest

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
+#include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra::RttiTest
 {
@@ -87,6 +89,34 @@ bool CLabelledDrawer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& typ
     }
     type->AddFunction(CreateFunction("Open", &CLabelledDrawer::Open, kFunctionTextCallable));
     type->AddTrigger(CreateTriggerDef("OnRelabel"));
+    return true;
+}
+
+// Names outside ASCII, in groups and out of them (a project's own classes name fields in its language).
+class CForeignDrawer : public CDrawer
+{
+    TV_RTTI_CLASS(CForeignDrawer, CDrawer)
+public:
+    int32_t m_Wide = 0, m_Grouped = 0, m_Deep = 0, m_Shadow = 0;
+};
+
+// (group path, name) of CForeignDrawer's own fields, in registration order.
+const std::pair<const char*, const char*> kForeignFields[] = {
+    {"", "Breite \xC3\xBC\xC3\x9F"},
+    {"Gr\xC3\xB6\xC3\x9F" "e", "H\xC3\xB6he"},
+    {"\xE8\xB3\x87\xE6\x96\x99.\xFF", "\x80\x81"},
+    {"", "Depth"},
+};
+
+TV_RTTI_IMPLEMENT(CForeignDrawer, 0)
+bool CForeignDrawer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    int32_t CForeignDrawer::*const members[] = {&CForeignDrawer::m_Wide, &CForeignDrawer::m_Grouped,
+                                                &CForeignDrawer::m_Deep, &CForeignDrawer::m_Shadow};
+    for (size_t i = 0; i < std::size(members); ++i)
+    {
+        type->AddField(CreateField(kForeignFields[i].first, kForeignFields[i].second, members[i]));
+    }
     return true;
 }
 
@@ -190,6 +220,43 @@ TEST(MemberTables, NamesFindTheNearestOverrideAndItsChain)
     EXPECT_EQ(leaf->FindOwnFieldInGroup("Labels", "Label3"), leaf->FindField("Labels.Label3"));
 }
 
+// A field's name hashes are the ones binary saves write (HashFNV1aString, bytes taken as signed), and the
+// name tables find fields by those same hashes: names with bytes past ASCII are found, in and out of groups,
+// and an own field named as an inherited one hides it.
+TEST(MemberTables, NamesPastAsciiHashAsSavesWriteThemAndAreFound)
+{
+    auto type = CForeignDrawer::GetStaticTypeInfo();
+    auto base = CDrawer::GetStaticTypeInfo();
+    ASSERT_EQ(type->GetOwnFields().size(), std::size(kForeignFields));
+    for (size_t i = 0; i < std::size(kForeignFields); ++i)
+    {
+        const std::string group = kForeignFields[i].first;
+        const std::string name = kForeignFields[i].second;
+        const std::string full = group.empty() ? name : group + "." + name;
+        SCOPED_TRACE(full);
+        const std::shared_ptr<CClassField>& field = type->GetOwnFields()[i];
+        EXPECT_EQ(field->GetName(), name);
+        EXPECT_EQ(field->GetGroupPath(), group);
+        EXPECT_EQ(field->GetFullName(), full);
+        EXPECT_EQ(field->GetNameHash(), HashFNV1aString(name.c_str()));
+        EXPECT_EQ(field->GetFullNameHash(), HashFNV1aString(full.c_str()));
+        EXPECT_EQ(type->FindField(full), field);
+        EXPECT_EQ(type->FindField(full.c_str()), field);
+        EXPECT_EQ(type->FindFieldInGroup(group, name), field);
+        EXPECT_EQ(type->FindOwnField(full), field);
+        EXPECT_EQ(field->GetFieldIndex(), base->GetFieldCount() + i);
+    }
+    // "Depth" is the base's name too: the own one is found, the base keeps its own.
+    EXPECT_NE(type->FindField("Depth"), base->FindField("Depth"));
+    EXPECT_EQ(base->FindField("Depth")->GetClassTypeInfoPtr(), base.get());
+    EXPECT_EQ(type->FindField("Width"), base->FindField("Width"));
+    EXPECT_FALSE(type->FindOwnField("Width"));
+    // A name that differs from a stored one in its high bytes only, or lacks its group, is not found.
+    EXPECT_FALSE(type->FindField("Breite \xC3\xBC\xC3\x9E"));
+    EXPECT_FALSE(type->FindField("H\xC3\xB6he"));
+    EXPECT_FALSE(base->FindField(kForeignFields[0].second));
+}
+
 // Every class of the program, the engine's included: each sees its base's members exactly once, first and
 // in the base's order, and each name finds the last member of that name.
 TEST(MemberTables, EveryRegisteredClassListsItsBaseOnceAndFindsEachMemberByName)
@@ -258,9 +325,24 @@ TEST(MemberTables, EveryRegisteredClassListsItsBaseOnceAndFindsEachMemberByName)
 // Console commands go into a class's function list at their listing place and leave it from anywhere: after
 // every insertion and removal each name and identifier still finds the last function of it, and names that
 // are gone find nothing.
-TEST(MemberTables, FunctionsInsertedAndRemovedAnywhereKeepEveryNameFindingItsLast)
+// A command class below a class with functions of its own: its list starts with inherited functions, which
+// are not its own to place or remove.
+class CCommandDrawer : public CDrawer
 {
-    auto type = CreateClassTypeInfo("CScratchCommands", sizeof(CDrawer), nullptr, nullptr, nullptr, 0);
+    TV_RTTI_CLASS(CCommandDrawer, CDrawer)
+};
+
+TV_RTTI_IMPLEMENT(CCommandDrawer, 0)
+bool CCommandDrawer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+namespace
+{
+void InsertAndRemoveAnywhere(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    const std::vector<std::shared_ptr<CFunctionDef>> inherited = type->GetFunctions();
     const auto byName = [](const CFunctionDef& f) -> const std::string& { return f.GetName(); };
     const auto byId = [](const CFunctionDef& f) -> const std::string& { return f.GetIdentifier(); };
     std::vector<std::string> names;
@@ -300,11 +382,37 @@ TEST(MemberTables, FunctionsInsertedAndRemovedAnywhereKeepEveryNameFindingItsLas
             ASSERT_TRUE(type->RemoveFunction(added[which]));
             added.erase(added.begin() + static_cast<std::ptrdiff_t>(which));
         }
-        ASSERT_EQ(type->GetFunctionCount(), added.size());
+        ASSERT_EQ(type->GetFunctionCount(), inherited.size() + added.size());
         for (const std::string& name : names)
             ASSERT_EQ(type->FindFunction(name), LastNamed(type->GetFunctions(), name, byName)) << name;
         for (const std::string& id : ids)
             ASSERT_EQ(type->FindFunctionById(id), LastNamed(type->GetFunctions(), id, byId)) << id;
+        if (!inherited.empty() && step % 50 == 0)
+        {
+            ASSERT_FALSE(type->RemoveFunction(inherited[next(static_cast<uint32_t>(inherited.size()))]));
+        }
+    }
+    // What was inserted comes out again in any order, leaving the inherited functions as they were.
+    while (!added.empty())
+    {
+        ASSERT_TRUE(type->RemoveFunction(added.back()));
+        added.pop_back();
+    }
+    EXPECT_EQ(type->GetFunctions(), inherited);
+}
+} // namespace
+
+TEST(MemberTables, FunctionsInsertedAndRemovedAnywhereKeepEveryNameFindingItsLast)
+{
+    {
+        SCOPED_TRACE("a class of commands alone");
+        InsertAndRemoveAnywhere(
+            CreateClassTypeInfo("CScratchCommands", sizeof(CDrawer), nullptr, nullptr, nullptr, 0));
+    }
+    {
+        SCOPED_TRACE("below a class with functions");
+        ASSERT_GT(CCommandDrawer::GetStaticTypeInfo()->GetFunctionCount(), 0u);
+        InsertAndRemoveAnywhere(CCommandDrawer::GetStaticTypeInfo());
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Include/RTTI/Variant.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
+#include "core/Source/RTTI/MemberNameIndex.h"
 #include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
@@ -23,22 +24,55 @@ uint32_t GetFieldNumberCount()
 }
 
 // Hundreds of fields are made as their classes are first used: without a group the full name is the name,
-// kept once, whose hash it shares.
-CClassField::CClassField(const std::string& groupPath, const std::string& name, uint16_t memberOffset)
-    : m_UniqueNumber(++s_FieldCounter), m_NameHash(HashFNV1aString(name.c_str())), m_FullNameHash(m_NameHash),
+// kept once, whose hash it shares. The member tables index a field by this hash of its full name, and
+// binary saves write it: it is HashFNV1aString's value.
+CClassField::CClassField(std::string_view groupPath, std::string_view name, uint16_t memberOffset)
+    : m_UniqueNumber(++s_FieldCounter), m_NameHash(CMemberNameIndex::Hash(name)), m_FullNameHash(m_NameHash),
       m_MemberOffset(memberOffset), m_Name(name), m_GroupPath(groupPath)
 {
     if (!groupPath.empty())
     {
-        m_FullName = groupPath + "." + name;
-        m_FullNameHash = HashFNV1aString(m_FullName.c_str());
+        m_FullName.reserve(groupPath.size() + 1 + name.size());
+        m_FullName.append(groupPath).append(1, '.').append(name);
+        m_FullNameHash = CMemberNameIndex::Hash(m_FullName);
     }
 }
 
-CClassField::CClassField(const std::string& groupPath, const std::string& name)
-    : CClassField(groupPath, name, 0)
+CClassField::CClassField(std::string_view groupPath, std::string_view name) : CClassField(groupPath, name, 0)
 {
     m_Flags = kFieldNoXmlLoadNoBinary | kFieldNoXmlSaveNoBinary;
+}
+
+const std::string& CClassField::NoText()
+{
+    static const std::string none;
+    return none;
+}
+
+CClassField::SEditorTexts& CClassField::EditorTexts()
+{
+    if (!m_EditorTexts)
+    {
+        m_EditorTexts = std::make_unique<SEditorTexts>();
+    }
+    return *m_EditorTexts;
+}
+
+// An empty text is what a field without texts answers already.
+void CClassField::SetDescription(std::string_view text)
+{
+    if (!text.empty() || m_EditorTexts)
+    {
+        EditorTexts().m_Description.assign(text);
+    }
+}
+
+void CClassField::SetFileFilter(std::string_view text)
+{
+    if (!text.empty() || m_EditorTexts)
+    {
+        EditorTexts().m_FileFilter.assign(text);
+    }
 }
 
 bool CClassField::Init()
@@ -187,7 +221,7 @@ void CClassField::SetOwner(const std::shared_ptr<CClassTypeInfo>& owner, uint16_
     m_FieldIndex = index;
 }
 
-std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std::string& name)
+std::shared_ptr<CClassField> CreateField(std::string_view groupPath, std::string_view name)
 {
     auto field = std::make_shared<CClassField>(groupPath, name);
     field->SetSelf(field);
@@ -231,7 +265,7 @@ std::shared_ptr<CClassField> SetFieldDropDownFactory(std::shared_ptr<CClassField
     return field;
 }
 
-std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField> field, const std::string& text)
+std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField> field, std::string_view text)
 {
     if (field)
     {
@@ -240,7 +274,7 @@ std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField> fi
     return field;
 }
 
-std::shared_ptr<CClassField> SetFieldGroup(std::shared_ptr<CClassField> field, const std::string& text)
+std::shared_ptr<CClassField> SetFieldGroup(std::shared_ptr<CClassField> field, std::string_view text)
 {
     if (field)
     {
@@ -249,7 +283,7 @@ std::shared_ptr<CClassField> SetFieldGroup(std::shared_ptr<CClassField> field, c
     return field;
 }
 
-std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> field, const std::string& text)
+std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> field, std::string_view text)
 {
     if (field)
     {
@@ -260,7 +294,7 @@ std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> fie
 
 std::shared_ptr<CClassField> operator|(std::shared_ptr<CClassField> field, const SFieldModifier& modifier)
 {
-    const std::string text = modifier.m_Text != nullptr ? modifier.m_Text : "";
+    const std::string_view text = modifier.m_Text != nullptr ? modifier.m_Text : "";
     switch (modifier.m_Kind)
     {
     case SFieldModifier::kFlags:

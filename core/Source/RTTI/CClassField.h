@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Source/RTTI/CFunctionType.h"
 
@@ -73,9 +74,10 @@ class CClassField
 {
 public:
     // A typed member at the given offset (the offset may be filled in later, from the default instance).
-    CClassField(const std::string& groupPath, const std::string& name, uint16_t memberOffset);
+    // The names are copied once, here: registrations pass literals, and a few build names as they go.
+    CClassField(std::string_view groupPath, std::string_view name, uint16_t memberOffset);
     // A plain field: an editor-only entry without a member.
-    CClassField(const std::string& groupPath, const std::string& name);
+    CClassField(std::string_view groupPath, std::string_view name);
     virtual ~CClassField() = default;
     CClassField(const CClassField&) = delete;
     CClassField& operator=(const CClassField&) = delete;
@@ -208,9 +210,10 @@ public:
     const std::string& GetGroupPath() const { return m_GroupPath; }
     const std::string& GetFullName() const { return m_GroupPath.empty() ? m_Name : m_FullName; }
     const std::string& GetGroup() const { return m_Group; }
-    const std::string& GetDescription() const { return m_Description; }
-    const std::string& GetFileFilter() const { return m_FileFilter; }
-    const std::string& GetAuxiliaryText() const { return m_AuxiliaryText; }
+    const std::string& GetDescription() const { return m_EditorTexts ? m_EditorTexts->m_Description : NoText(); }
+    const std::string& GetFileFilter() const { return m_EditorTexts ? m_EditorTexts->m_FileFilter : NoText(); }
+    // No field of the engine's classes has one; the editor's property interface asks for it.
+    const std::string& GetAuxiliaryText() const { return NoText(); }
     DropDownFactory GetDropDownFactory() const { return m_DropDownFactory; }
     std::shared_ptr<CClassField> GetSelf() const { return m_Self.lock(); }
     std::shared_ptr<CClassField> GetBitContainer() const { return m_BitContainer.lock(); }
@@ -220,14 +223,24 @@ public:
     void ApplyFlags(uint32_t flags);
     void SetPrecision(uint8_t digits) { m_DecimalDigits = digits; }
     void SetStep(float step) { m_Step = step; }
-    void SetDescription(const std::string& text) { m_Description = text; }
-    void SetGroup(const std::string& text) { m_Group = text; }
-    void SetFileFilter(const std::string& text) { m_FileFilter = text; }
+    void SetDescription(std::string_view text);
+    void SetGroup(std::string_view text) { m_Group.assign(text); }
+    void SetFileFilter(std::string_view text);
     void SetDropDownFactory(DropDownFactory factory) { m_DropDownFactory = factory; }
     void SetBitContainer(const std::shared_ptr<CClassField>& container) { m_BitContainer = container; }
 
 protected:
     friend class CClassTypeInfo;
+
+    // The editor's texts, which most fields in a run never have or never show: made when one is given.
+    struct SEditorTexts
+    {
+        std::string m_Description;
+        std::string m_FileFilter;
+    };
+
+    static const std::string& NoText();
+    SEditorTexts& EditorTexts();
 
     // The validation behind InitField: derives the editor kind and type id from the value type.
     bool Init();
@@ -254,9 +267,7 @@ protected:
     // Empty without a group path: the full name is then the name.
     std::string m_FullName;
     std::string m_Group;
-    std::string m_Description;
-    std::string m_FileFilter;
-    std::string m_AuxiliaryText;
+    std::unique_ptr<SEditorTexts> m_EditorTexts;
     DropDownFactory m_DropDownFactory = nullptr;
     std::weak_ptr<CClassField> m_Self;
     std::weak_ptr<CClassTypeInfo> m_OwnerClass;
@@ -265,7 +276,7 @@ protected:
 };
 
 // A plain field for editor-only entries (events, editor actions).
-std::shared_ptr<CClassField> CreateField(const std::string& groupPath, const std::string& name);
+std::shared_ptr<CClassField> CreateField(std::string_view groupPath, std::string_view name);
 
 // Field modifiers: each changes a non-empty field and returns it, so they chain; an empty pointer passes.
 std::shared_ptr<CClassField> SetFieldFlags(std::shared_ptr<CClassField> field, uint32_t flags);
@@ -273,9 +284,9 @@ std::shared_ptr<CClassField> SetFieldPrecision(std::shared_ptr<CClassField> fiel
 std::shared_ptr<CClassField> SetFieldStep(std::shared_ptr<CClassField> field, float step);
 std::shared_ptr<CClassField> SetFieldDropDownFactory(std::shared_ptr<CClassField> field,
                                                      DropDownFactory factory);
-std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField> field, const std::string& text);
-std::shared_ptr<CClassField> SetFieldGroup(std::shared_ptr<CClassField> field, const std::string& text);
-std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> field, const std::string& text);
+std::shared_ptr<CClassField> SetFieldDescription(std::shared_ptr<CClassField> field, std::string_view text);
+std::shared_ptr<CClassField> SetFieldGroup(std::shared_ptr<CClassField> field, std::string_view text);
+std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> field, std::string_view text);
 
 // The same modifiers in pipe form, so a registration reads as one line per field:
 //     type->AddField(CreateField("Logic", "Speed", &CLamp::m_Speed)) | FieldStep(0.5f) |

@@ -31,6 +31,9 @@ auto TriggerNamesOf(const std::vector<std::shared_ptr<CTriggerDef>>& triggers)
     return [&triggers](uint32_t place) -> const std::string& { return triggers[place]->GetName(); };
 }
 
+// What InheritMembers leaves room for in a derived class's field list beyond the base's fields.
+constexpr size_t kOwnFieldsExpected = 8;
+
 template <class T>
 std::shared_ptr<T> MemberAt(const std::vector<std::shared_ptr<T>>& members, uint32_t place)
 {
@@ -211,6 +214,7 @@ bool CClassTypeInfo::InitializeMembers(CRttiClass* defaultInstance)
     {
         return false;
     }
+    members.m_SerializedFields.reserve(members.m_SerializedFields.size() + members.m_OwnFields.size());
     for (const auto& field : members.m_OwnFields)
     {
         field->StoreDefault(defaultInstance);
@@ -418,12 +422,10 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     }
     members.m_Fields.push_back(field);
     members.m_OwnFields.push_back(field);
-    const std::string& fullName = field->GetFullName();
-    const uint32_t hash = CMemberNameIndex::Hash(fullName);
-    members.m_FieldIndex.AssignHashed(fullName, hash, static_cast<uint32_t>(members.m_Fields.size() - 1),
+    // The field hashed its full name when it was made.
+    members.m_FieldIndex.AssignHashed(field->GetFullName(), field->GetFullNameHash(),
+                                      static_cast<uint32_t>(members.m_Fields.size() - 1),
                                       FieldNamesOf(members.m_Fields));
-    members.m_OwnFieldIndex.AssignHashed(fullName, hash, static_cast<uint32_t>(members.m_OwnFields.size() - 1),
-                                         FieldNamesOf(members.m_OwnFields));
     return field;
 }
 
@@ -573,9 +575,13 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CT
 void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
 {
     SMembers& members = ChangeMembers();
+    // Room for a few own fields besides the inherited ones: a copy of the base's list alone would be moved
+    // whole by the first field the class adds.
+    members.m_Fields.reserve(members.m_Fields.size() + base.Members().m_Fields.size() + kOwnFieldsExpected);
     if (members.m_Fields.empty())
     {
-        members.m_Fields = base.Members().m_Fields;
+        members.m_Fields.insert(members.m_Fields.end(), base.Members().m_Fields.begin(),
+                                base.Members().m_Fields.end());
         members.m_FieldIndex = base.Members().m_FieldIndex;
     }
     else
@@ -583,9 +589,9 @@ void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
         for (const auto& field : base.Members().m_Fields)
         {
             members.m_Fields.push_back(field);
-            members.m_FieldIndex.Assign(field->GetFullName(),
-                                        static_cast<uint32_t>(members.m_Fields.size() - 1),
-                                        FieldNamesOf(members.m_Fields));
+            members.m_FieldIndex.AssignHashed(field->GetFullName(), field->GetFullNameHash(),
+                                              static_cast<uint32_t>(members.m_Fields.size() - 1),
+                                              FieldNamesOf(members.m_Fields));
         }
     }
     members.m_SerializedFields.insert(members.m_SerializedFields.end(),
@@ -657,12 +663,20 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindFieldInGroup(const std::string&
     return FindField(JoinGroup(groupPath, name));
 }
 
+// Only the editor and tools ask for a class's own field by name: a walk back over the own fields (the last of
+// the name is the one found, as in the whole list) spares every class a second name table at its build.
 std::shared_ptr<CClassField> CClassTypeInfo::FindOwnField(const std::string& fullName) const
 {
     EnsureMembers();
-    const SMembers& members = Members();
-    return MemberAt(members.m_OwnFields,
-                    members.m_OwnFieldIndex.Find(fullName, FieldNamesOf(members.m_OwnFields)));
+    const std::vector<std::shared_ptr<CClassField>>& fields = Members().m_OwnFields;
+    for (auto field = fields.rbegin(); field != fields.rend(); ++field)
+    {
+        if ((*field)->GetFullName() == fullName)
+        {
+            return *field;
+        }
+    }
+    return {};
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::FindOwnFieldInGroup(const std::string& groupPath,

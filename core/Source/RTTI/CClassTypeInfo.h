@@ -172,9 +172,8 @@ private:
         std::vector<std::shared_ptr<CClassField>> m_Fields;
         std::vector<std::shared_ptr<CClassField>> m_OwnFields;
         std::vector<std::shared_ptr<CClassField>> m_SerializedFields;
-        // Full name to place in m_Fields (the last field of the name), and in m_OwnFields.
+        // Full name to place in m_Fields (the last field of the name).
         CMemberNameIndex m_FieldIndex;
-        CMemberNameIndex m_OwnFieldIndex;
         std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
         std::vector<std::shared_ptr<CFunctionDef>> m_OwnFunctions;
         // Name, and identifier, to place in m_Functions: the last function of the name is the one found.

@@ -19,12 +19,14 @@ class CMemberNameIndex
 public:
     static constexpr uint32_t kNotFound = 0xFFFFFFFFu;
 
+    // HashFNV1aString's value (bytes taken as signed, as it takes them), so a field's full-name hash, which
+    // binary saves write, is the key of its name here too and a name is hashed once.
     static uint32_t Hash(std::string_view name)
     {
         uint32_t hash = 2166136261u;
         for (const char c : name)
         {
-            hash = (hash ^ static_cast<uint8_t>(c)) * 16777619u;
+            hash = (hash ^ static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)))) * 16777619u;
         }
         return hash;
     }
