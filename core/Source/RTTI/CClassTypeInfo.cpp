@@ -461,13 +461,13 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_p
     }
     function->NoteOwnerClass(this);
     position = std::min(position, members.m_Functions.size());
-    // The own functions follow the inherited ones in the same order, so the own list's place is the number of
-    // own functions before the list's place.
+    // The own functions stand in the list in their own list's order, so the own list's place is the number of
+    // own functions before the list's place: one walk along both lists (the console inserts each of its
+    // commands this way; a search of the own list at every place made the walk quadratic).
     size_t ownBefore = 0;
-    for (size_t i = 0; i < position; ++i)
+    for (size_t i = 0; i < position && ownBefore < members.m_OwnFunctions.size(); ++i)
     {
-        if (std::find(members.m_OwnFunctions.begin(), members.m_OwnFunctions.end(), members.m_Functions[i]) !=
-            members.m_OwnFunctions.end())
+        if (members.m_Functions[i] == members.m_OwnFunctions[ownBefore])
         {
             ++ownBefore;
         }
