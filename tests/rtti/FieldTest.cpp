@@ -392,8 +392,8 @@ TEST(FieldFlags, BitContainersAreLimitedToFourAndTheirBitsToTheWordWidth)
     EXPECT_FALSE(type->AddField(extra));
 }
 
-// The editor's texts of a field: each modifier sets its own text, a later one replaces it, an empty one clears
-// it (a registration may pass an empty description), and the other text stays as it was.
+// The editor's texts of a field: each modifier sets its own text, a later one replaces it, an empty one
+// clears it (a registration may pass an empty description), and the other text stays as it was.
 TEST(FieldFlags, EditorTextsAreTheLastGivenAndIndependent)
 {
     struct SStep

@@ -1,3 +1,7 @@
+#include <functional>
+#include <memory>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "Include/RTTI/TypeInfoOf.h"
@@ -49,6 +53,31 @@ TEST(Signature, EqualSignaturesAreOneRecord)
     ASSERT_TRUE(first);
     EXPECT_EQ(first, second);
     EXPECT_NE((Signature<void, const vec2&>()), (Signature<void, vec2>()));
+
+    // Signatures that differ by one argument more or less, or only in the last of ten, are records of their
+    // own; each asked for again is the record kept the first time, which outlives the asking.
+    const std::vector<std::function<std::shared_ptr<CFunctionType>()>> kinds = {
+        [] { return Signature<void>(); },
+        [] { return Signature<void, int>(); },
+        [] { return Signature<void, int, int>(); },
+        [] { return Signature<int, int>(); },
+        [] { return Signature<void, int, int, int, int, int, int, int, int, int, int>(); },
+        [] { return Signature<void, int, int, int, int, int, int, int, int, int, float>(); },
+    };
+    std::vector<std::shared_ptr<CFunctionType>> kept;
+    for (const auto& kind : kinds)
+    {
+        kept.push_back(kind());
+        ASSERT_TRUE(kept.back());
+    }
+    for (size_t i = 0; i < kinds.size(); ++i)
+    {
+        EXPECT_EQ(kinds[i](), kept[i]) << i;
+        for (size_t j = 0; j < kinds.size(); ++j)
+        {
+            EXPECT_EQ(kept[i]->IsSame(kept[j].get()), i == j) << i << " " << j;
+        }
+    }
 }
 
 TEST(Signature, CompatibleWhenTheOtherTakesAPrefix)

@@ -1,5 +1,7 @@
 #include "core/Source/RTTI/CFunctionDef.h"
 
+#include <charconv>
+
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "platform/Source/Platform/Log.h"
@@ -45,14 +47,27 @@ std::shared_ptr<CFunctionDef> SetFunctionHelp(std::shared_ptr<CFunctionDef> func
 
 namespace Tovra
 {
-std::string FormatArgType(const STypeSlot& slot)
+namespace
+{
+// The slot's flags and type name as identifiers spell them, appended where the identifier is being written.
+void AppendArgType(std::string& text, const STypeSlot& slot)
 {
     std::shared_ptr<CTypeInfo> type = slot.m_Type.lock();
     if (!type)
     {
-        return {};
+        return;
     }
-    return std::to_string(static_cast<int32_t>(slot.m_Flags)) + "." + type->GetName();
+    char flags[16];
+    const auto written = std::to_chars(flags, flags + sizeof flags, static_cast<int32_t>(slot.m_Flags));
+    text.append(flags, written.ptr).append(1, '.').append(type->GetName());
+}
+} // namespace
+
+std::string FormatArgType(const STypeSlot& slot)
+{
+    std::string text;
+    AppendArgType(text, slot);
+    return text;
 }
 
 namespace
@@ -84,16 +99,19 @@ bool CFunctionDef::FinishInit(const char* functionName)
         TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve arg type", functionName);
         return false;
     }
-    m_Identifier = FormatArgType(m_ReturnSlot) + " " + m_Name + "(";
+    // Every function of every class built writes its identifier once, in place.
+    m_Identifier.clear();
+    AppendArgType(m_Identifier, m_ReturnSlot);
+    m_Identifier.append(1, ' ').append(m_Name).append(1, '(');
     for (uint32_t i = 0; i < m_ArgCount; ++i)
     {
         if (i > 0)
         {
-            m_Identifier += ",";
+            m_Identifier.append(1, ',');
         }
-        m_Identifier += FormatArgType(m_ArgSlots[i]);
+        AppendArgType(m_Identifier, m_ArgSlots[i]);
     }
-    m_Identifier += ")";
+    m_Identifier.append(1, ')');
     m_Initialized = true;
     return true;
 }

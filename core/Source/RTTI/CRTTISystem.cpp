@@ -1,6 +1,7 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 
 #include "core/Source/RTTI/CConsoleCommands.h"
@@ -340,14 +341,20 @@ std::shared_ptr<CFunctionType> CRTTISystem::GetFunctionType(const STypeSlot& ret
         signature.m_Args[i].m_Flags = argSlots[i].m_Flags;
         signature.m_Args[i].m_Type = static_cast<uint32_t>(argType->GetUniqueNumber());
     }
-    signature.m_Hash = HashFNV1a(&signature, sizeof signature);
+    // Only the arguments there are: the rest of the record is zeros in every signature, and every function of
+    // every class built asks for its type here.
+    signature.m_Hash =
+        HashFNV1a(&signature, offsetof(SFunctionSignature, m_Args) + argCount * sizeof signature.m_Args[0]);
 
-    auto candidate = std::make_shared<CFunctionTypeImpl>(signature);
-    auto found = m_FunctionTypes.find(candidate);
+    // The set is asked with a record on the stack; only a signature not seen before is made to keep.
+    CFunctionTypeImpl probe(signature);
+    const std::shared_ptr<CFunctionTypeImpl> unowned(std::shared_ptr<CFunctionTypeImpl>(), &probe);
+    auto found = m_FunctionTypes.find(unowned);
     if (found != m_FunctionTypes.end())
     {
         return *found;
     }
+    auto candidate = std::make_shared<CFunctionTypeImpl>(signature);
     m_FunctionTypes.insert(candidate);
     return candidate;
 }
