@@ -2,7 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <regex>
@@ -13,6 +20,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/CrashGuard.h"
 #include "tests/platform/LogFixture.h"
 
 namespace Tovra::Test
@@ -335,6 +343,107 @@ TEST_F(LogSinks, StdoutAndStreamsReceiveTheLineWithoutItsLocation)
     EXPECT_EQ(written(), "[  1:01.23]:I:4: hello there\n");
 }
 
+// Standard output that is no terminal gets its lines many to a write, and none of them is lost or written
+// twice: an error line writes out what gathered before it, a forked child that writes its own output does not
+// repeat its parent's, and a process killed by a fatal signal writes what it gathered before it ends. Each
+// case runs in a child whose standard output is a file; it tells how large the file was once it had logged.
+TEST_F(LogSinks, StandardOutputThatIsNoTerminalGathersLinesAndLosesNone)
+{
+    enum class EEnd
+    {
+        Exit,
+        ChildWritesToo,
+        KilledByAFatalSignal,
+    };
+    const struct
+    {
+        const char* name;
+        bool errorLine;
+        EEnd end;
+        const char* output;
+        bool writtenBeforeTheEnd;
+    } cases[] = {
+        {"gathered", false, EEnd::Exit, "i:first\ni:second\n", false},
+        {"error", true, EEnd::Exit, "i:first\ni:second\ne:third\n", true},
+        {"fork", false, EEnd::ChildWritesToo, "i:first\ni:second\ne:child\n", true},
+        {"killed", false, EEnd::KilledByAFatalSignal, "i:first\ni:second\n", false},
+        {"killed after an error", true, EEnd::KilledByAFatalSignal, "i:first\ni:second\ne:third\n", true},
+    };
+    const auto shown = [](const std::string& output)
+    {
+        // "[  0:00.00]:I:0: first" as "i:first", so that a case reads as what it logged.
+        std::string lines;
+        for (const std::string& line : SplitLines(output))
+        {
+            const size_t letter = line.find("]:");
+            lines += letter == std::string::npos ? "?" + line : std::string(1, char(std::tolower(line[letter + 2])));
+            lines += ":" + (line.size() > letter + 7 ? line.substr(letter + 7) : std::string()) + "\n";
+        }
+        return lines;
+    };
+    for (const auto& row : cases)
+    {
+        const std::string path = std::filesystem::absolute(std::string("stdout ") + row.name + ".txt").string();
+        int sizes[2];
+        ASSERT_EQ(pipe(sizes), 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            close(sizes[0]);
+            const int output = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int quiet = open("/dev/null", O_WRONLY);
+            if (output < 0 || quiet < 0 || dup2(output, STDOUT_FILENO) < 0 || dup2(quiet, STDERR_FILENO) < 0)
+                _exit(10);
+            setenv("TV_LOG_CONFIG", "+stdout", 1);
+            Internal::ResetLogger();
+            if (!GetLogger())
+                _exit(11);
+            InstallCrashGuard();
+            LogInfo("f.cpp", 1, "F", 0, "first");
+            LogInfo("f.cpp", 2, "F", 0, "second");
+            if (row.errorLine)
+                LogError("f.cpp", 3, "F", 0, "third");
+            if (row.end == EEnd::ChildWritesToo)
+            {
+                const pid_t grandchild = fork();
+                if (grandchild == 0)
+                {
+                    LogError("f.cpp", 4, "F", 0, "child");
+                    _exit(0);
+                }
+                int status = 0;
+                if (grandchild < 0 || waitpid(grandchild, &status, 0) != grandchild)
+                    _exit(12);
+            }
+            struct stat written{};
+            fstat(STDOUT_FILENO, &written);
+            const int64_t size = written.st_size;
+            (void)!write(sizes[1], &size, sizeof size);
+            close(sizes[1]);
+            if (row.end == EEnd::KilledByAFatalSignal)
+                for (;;)
+                    pause();
+            std::fflush(stdout); // what exit does after the handlers; exit itself would run the test's
+            _exit(0);
+        }
+        close(sizes[1]);
+        int64_t sizeBeforeTheEnd = -1;
+        const bool told = read(sizes[0], &sizeBeforeTheEnd, sizeof sizeBeforeTheEnd) == sizeof sizeBeforeTheEnd;
+        close(sizes[0]);
+        if (row.end == EEnd::KilledByAFatalSignal)
+            kill(child, SIGSEGV);
+        int status = 0;
+        ASSERT_TRUE(WaitForChild(child, status, 20000)) << row.name;
+        ASSERT_TRUE(told) << row.name;
+        ASSERT_TRUE(WIFEXITED(status)) << row.name;
+        EXPECT_EQ(WEXITSTATUS(status), row.end == EEnd::KilledByAFatalSignal ? CrashExitCode : 0) << row.name;
+        const std::string output = ReadFile(path);
+        EXPECT_EQ(shown(output), row.output) << row.name;
+        EXPECT_EQ(sizeBeforeTheEnd > 0, row.writtenBeforeTheEnd) << row.name << ": " << sizeBeforeTheEnd;
+    }
+}
+
 TEST_F(LogSinks, CustomOutputsReceiveEveryMessageWhateverTheFlags)
 {
     const auto logger = MakeLogger(nullptr, false);
@@ -399,6 +508,38 @@ TEST(LogFormat, StampHasTheBytesOfItsPrintfFormat)
                 LoggerImpl::FormatTextLine(text, prefixLength, "f", 1, "g", elapsed, level, verbosity, "m");
                 ASSERT_EQ(text.substr(prefixLength), expected) << elapsed << " " << level << " " << verbosity;
             }
+}
+
+// The location prefix has the bytes of "[%-35s][%4d][%-45s]": names shorter, as long as and longer than their
+// columns (never cut), line numbers of every width and sign.
+TEST(LogFormat, LocationPrefixHasTheBytesOfItsPrintfFormat)
+{
+    const std::string longName(50, 'n');
+    const struct
+    {
+        const char* file;
+        int32_t line;
+        const char* function;
+    } cases[] = {
+        {"a.cpp", 1, "F"},
+        {"", 0, ""},
+        {"dir/sub\\Deep.cpp", -7, "Tovra::CClass::Function"},
+        {"12345678901234567890123456789012345", 9999, "123456789012345678901234567890123456789012345"},
+        {longName.c_str(), 12345, longName.c_str()},
+        {"x", INT32_MIN, "y"},
+        {"x", INT32_MAX, "y"},
+    };
+    for (const auto& row : cases)
+    {
+        char expected[256];
+        std::snprintf(expected, sizeof expected, "[%-35s][%4d][%-45s]", LoggerImpl::BaseName(row.file), row.line,
+                      row.function);
+        std::string text = "left from before";
+        size_t prefixLength = 0;
+        LoggerImpl::FormatTextLine(text, prefixLength, row.file, row.line, row.function, 0, LogLevelInfo, 0, "m");
+        EXPECT_EQ(text.substr(0, prefixLength), expected) << row.file << " " << row.line;
+        EXPECT_EQ(text.substr(prefixLength), "[  0:00.00]:I:0: m");
+    }
 }
 
 TEST(LogFormat, SourceFileShowsItsBaseName)

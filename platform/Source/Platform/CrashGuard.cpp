@@ -42,6 +42,7 @@ void WriteRawTo(int descriptor, const char* text);
     // The default configuration logs nowhere; a crash is always shown on standard error (unless the
     // debugger sink has just written it there).
     const std::shared_ptr<LoggerImpl> logger = GetLogger();
+    WriteGatheredOutputAfterCrash();
     if (!logger || !(logger->GetSinkFlags() & LogSinkDebug))
     {
         WriteRawTo(STDERR_FILENO, reason);
@@ -184,6 +185,7 @@ void OnFatalSignal(int signal, siginfo_t* information, void* context)
             }
         }
     }
+    WriteGatheredOutputAfterCrash();
     WriteSignalReport(STDERR_FILENO, first, count);
     CallThreadReportHook(first, count);
     const int logFile = GetLogTextFileDescriptor();

@@ -9,6 +9,9 @@
 #include <cstring>
 #include <ctime>
 
+#include <pthread.h>
+#include <unistd.h>
+
 #include "platform/Source/Console/ConsoleImpl.h"
 #include "platform/Source/IO/IStreamWriter.h"
 #include "platform/Source/Platform/StringUtils.h"
@@ -106,6 +109,11 @@ void ReleaseLoggerAtExit()
     std::shared_ptr<LoggerImpl> released;
     ScopedLock lock(LoggerCreationLock());
     released.swap(g_Logger);
+}
+
+void FlushStandardOutput()
+{
+    std::fflush(stdout);
 }
 
 int32_t ClampLevel(int32_t level)
@@ -286,6 +294,14 @@ void AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_
     if (message != nullptr)
         AppendCp1250AsUtf8(text, message, std::strlen(message));
 }
+// What "%-<width>s" writes: the text, then spaces up to width (a longer text is not cut).
+void AppendPaddedRight(std::string& text, const char* value, size_t width)
+{
+    const size_t length = std::strlen(value);
+    text.append(value, length);
+    if (length < width)
+        text.append(width - length, ' ');
+}
 } // namespace
 
 char* WriteLogStamp(char* out, uint64_t elapsedMs, char letter, int32_t verbosity)
@@ -320,7 +336,18 @@ void LoggerImpl::FormatTextLine(std::string& text, size_t& prefixLength, const c
                                 const char* function, uint32_t elapsedMs, int32_t level, int32_t verbosity,
                                 const char* message)
 {
-    text = StringFormatNew("[%-35s][%4d][%-45s]", BaseName(file), line, function ? function : "");
+    text.clear();
+    text += '[';
+    AppendPaddedRight(text, BaseName(file), 35);
+    text += "][";
+    char digits[16];
+    const char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, line).ptr;
+    for (ptrdiff_t pad = 4 - (digitsEnd - digits); pad > 0; --pad)
+        text += ' ';
+    text.append(digits, static_cast<size_t>(digitsEnd - digits));
+    text += "][";
+    AppendPaddedRight(text, function ? function : "", 45);
+    text += ']';
     prefixLength = text.size();
     AppendLineTail(text, elapsedMs, level, verbosity, message);
 }
@@ -400,15 +427,15 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
     // The debugger output of this platform is standard error, where a debugger or a terminal shows it.
     if (m_SinkFlags & LogSinkDebug)
     {
+        // Standard output and error often end in the same file: the lines gathered for the one go first.
+        if (m_SinkFlags & LogSinkStdout)
+            std::fflush(stdout);
         std::fwrite(m_Line.data(), 1, m_Line.size(), stderr);
         std::fputc('\n', stderr);
         std::fflush(stderr);
     }
     if (m_SinkFlags & LogSinkStdout)
-    {
-        std::puts(m_Line.c_str() + prefixLength);
-        std::fflush(stdout);
-    }
+        WriteStandardOutput(m_Line.data() + prefixLength, m_Line.size() - prefixLength, level);
     if ((m_SinkFlags & LogSinkConsole) && m_Console)
         m_Console->PostLogMessage(file, line, function, level, verbosity, message);
 }
@@ -416,6 +443,42 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
 int GetLogTextFileDescriptor()
 {
     return g_TextFileDescriptor.load();
+}
+
+void LoggerImpl::WriteStandardOutput(const char* text, size_t length, int32_t level)
+{
+    // A terminal shows each line as it comes. Anywhere else (a file, a pipe, /dev/null) the lines gather in
+    // the stream's buffer and leave many to a write: a start logs a couple of hundred lines, and a system
+    // call for each was most of what they cost. None is held back for long where it matters: an error or an
+    // assertion writes out everything before it, and the rest goes at exit, before a fork and, through
+    // WriteGatheredOutputAfterCrash, when the process dies of a fatal signal.
+    std::fwrite(text, 1, length, stdout);
+    std::fputc('\n', stdout);
+    if (m_StdoutIsTerminal < 0)
+        m_StdoutIsTerminal = ::isatty(::fileno(stdout)) ? 1 : 0;
+    if (m_StdoutIsTerminal > 0 || level == LogLevelError || level == LogLevelAssert)
+        std::fflush(stdout);
+}
+
+void WriteGatheredOutputAfterCrash()
+{
+#if defined(__GLIBC__)
+    // glibc's stream holds what it gathered between these two pointers until its next write; reading them
+    // takes no lock, which the crashed thread may hold. A line being added at that moment may come out cut.
+    FILE* const stream = stdout;
+    const char* from = stream->_IO_write_base;
+    const char* const to = stream->_IO_write_ptr;
+    while (from != nullptr && from < to)
+    {
+        const ssize_t written = ::write(stream->_fileno, from, static_cast<size_t>(to - from));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            break;
+        from += written;
+    }
+    stream->_IO_write_ptr = stream->_IO_write_base;
+#endif
 }
 
 void LoggerImpl::WriteTextFile(const std::string& line)
@@ -488,6 +551,8 @@ std::shared_ptr<LoggerImpl> GetLogger()
         {
             g_ExitReleaseRegistered = true;
             std::atexit(&ReleaseLoggerAtExit);
+            // A child would otherwise write the lines its parent gathered a second time when it exits.
+            pthread_atfork(&FlushStandardOutput, nullptr, nullptr);
         }
     }
     return g_Logger;

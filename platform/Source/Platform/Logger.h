@@ -116,6 +116,7 @@ private:
     void DispatchMessage(int32_t level, const char* file, int32_t line, const char* function,
                          int32_t verbosity, const char* message);
     void WriteTextFile(const std::string& line);
+    void WriteStandardOutput(const char* text, size_t length, int32_t level);
     void WriteHtmlFile(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
                        const char* message);
 
@@ -130,6 +131,8 @@ private:
     CriticalSection m_Lock;
     uint32_t m_SinkFlags = 0;
     std::string m_Line;
+    // Asked once, at the first line for standard output: -1 until then.
+    int m_StdoutIsTerminal = -1;
     FILE* m_TextFile = nullptr;
     FILE* m_HtmlFile = nullptr;
     TickSource m_TickSource;
@@ -142,6 +145,10 @@ private:
 // The descriptor of the open log text file, or -1. Async-signal-safe: the crash handler appends its report
 // there without the logger's lock (every line of the file is flushed as it is written).
 int GetLogTextFileDescriptor();
+
+// Writes what the standard output sink gathered and has not written yet. Async-signal-safe: the crash
+// handler calls it before the process ends with _exit, which would drop it.
+void WriteGatheredOutputAfterCrash();
 
 // The singleton, created on first use; empty when it cannot be had.
 std::shared_ptr<LoggerImpl> GetLogger();
