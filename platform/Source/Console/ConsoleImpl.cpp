@@ -99,18 +99,17 @@ ConsoleImpl::~ConsoleImpl()
 
 bool ConsoleImpl::Start()
 {
-    std::unique_lock<std::mutex> lock(m_SlotLock);
+    // Not waited for: messages posted before the thread runs wait in the ring like any others, and waiting
+    // cost the starting thread (the logger's first message) a sleep and a switch.
+    std::lock_guard<std::mutex> lock(m_SlotLock);
+    m_StartTick = NowMs();
     m_Thread = std::thread([this] { Run(); });
-    m_Posted.wait(lock, [this] { return m_Ready; });
     return true;
 }
 
 void ConsoleImpl::Run()
 {
     std::unique_lock<std::mutex> lock(m_SlotLock);
-    m_StartTick = NowMs();
-    m_Ready = true;
-    m_Posted.notify_all();
     for (;;)
     {
         m_Posted.wait(lock, [this] { return m_Closing || (!m_Paused && !m_Queue.empty()); });

@@ -27,9 +27,13 @@ public:
     // The shown text keeps its newest part: older lines go once it grows past this.
     static constexpr size_t kLargestText = 1 << 20;
     static constexpr size_t kReservedText = 64 * 1024;
-    // How long, and up to how many messages, the console thread lets a burst gather before it shows it.
-    static constexpr std::chrono::milliseconds kGatherTime{2};
-    static constexpr int kGatherCount = 16;
+    // How long, and up to how many messages, the console thread lets a burst gather before it shows it. Each
+    // gathering costs both threads system calls and switches (the wake, the wait, the lock handed back): a
+    // start's couple of hundred lines over some fifteen milliseconds took twenty of them at 2 ms or 16
+    // messages. A frame's time is as late as a shown line may come, and half the ring leaves the poster
+    // room to go on while the console shows the other half.
+    static constexpr std::chrono::milliseconds kGatherTime{16};
+    static constexpr int kGatherCount = kSlotCount / 2;
     // The messages' texts lie one after another in a ring of bytes, taken and given back in the order they
     // are shown, and the ring starts again at its beginning whenever it empties: a burst touches as many
     // pages as its texts fill (a start's bursts of a hundred lines, 3 or 4), where a slot of the largest
@@ -42,7 +46,7 @@ public:
     ConsoleImpl(const ConsoleImpl&) = delete;
     ConsoleImpl& operator=(const ConsoleImpl&) = delete;
 
-    // Starts the console thread and waits until it runs; false when it could not start.
+    // Starts the console thread (without waiting for it to run); false when it could not start.
     bool Start();
     void PostLogMessage(const char* file, int32_t line, const char* function, int32_t level,
                         int32_t verbosity, const char* message) override;
@@ -108,7 +112,6 @@ private:
     std::deque<SPosted>& m_Queue = *m_QueueOwner;
     bool m_Paused = false;
     bool m_Closing = false;
-    bool m_Ready = false;
     bool m_Gathering = false;
     int m_Flushing = 0;
     uint64_t m_StartTick = 0;
