@@ -2,12 +2,16 @@
 
 #include <memory>
 
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
+#include "newrenderer/Source/Helpers/ImageHeaderProbe.h"
 #include "newrenderer/Source/ImageLoaders/DDSTexture.h"
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/ImageLoaders/TextureData.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/cRendererCommon.h"
+#include "platform/Source/IO/IStream.h"
+#include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -24,6 +28,20 @@ std::shared_ptr<CGfxStream> OpenTextureFile(const std::string& fileName, bool lo
     return nullptr;
 }
 } // namespace
+
+std::shared_ptr<IStreamReader> OpenTextureFileQuietly(const std::string& fileName)
+{
+    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+    const std::shared_ptr<IFileSystem> files = fileSystem ? fileSystem->GetEngineFileSystem() : nullptr;
+    return files ? files->OpenStreamQuiet(fileName) : nullptr;
+}
+
+bool NamedFileHoldsPng(const std::string& fileName)
+{
+    const std::shared_ptr<IStreamReader> reader = OpenTextureFileQuietly(fileName);
+    const std::shared_ptr<IStream> stream = reader ? reader->GetStream() : nullptr;
+    return stream && StreamHoldsPng(*stream);
+}
 
 bool ReadStexTextureFile(cRendererCommon& renderer, const std::string& fileName, bool mipmaps,
                          STextureData& out)

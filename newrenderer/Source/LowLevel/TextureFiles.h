@@ -3,12 +3,21 @@
 // through its shared reader. A back end then only uploads the levels (or, with no device, accounts for
 // them), so a headless run refuses and measures a file as a player's renderer does.
 
+#include <memory>
 #include <string>
 
 namespace Tovra
 {
 class cRendererCommon;
+class IStreamReader;
 struct STextureData;
+
+// The named file through the engine's file system, or null without a line when it is not there.
+std::shared_ptr<IStreamReader> OpenTextureFileQuietly(const std::string& fileName);
+// Whether the named file is there and begins with the PNG signature (its first 8 bytes are read, nothing
+// more). None of the readers by kind takes such a file: each of their headers starts otherwise, so each
+// would look the file up and read it only to refuse it quietly.
+bool NamedFileHoldsPng(const std::string& fileName);
 
 // False, quietly, for a file of another kind, so that the next reader can be tried; false with a message
 // for a missing file and for one the reader recognises and refuses (a newer version, damaged levels, sides

@@ -37,9 +37,7 @@ bool IsTextureSizeAllowed(int64_t width, int64_t height)
 // The file read into memory, or null without a line when it is not there or does not read.
 std::shared_ptr<CGfxStream> OpenQuietly(const std::string& fileName)
 {
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    const std::shared_ptr<IFileSystem> files = fileSystem ? fileSystem->GetEngineFileSystem() : nullptr;
-    const std::shared_ptr<IStreamReader> reader = files ? files->OpenStreamQuiet(fileName) : nullptr;
+    const std::shared_ptr<IStreamReader> reader = OpenTextureFileQuietly(fileName);
     if (!reader)
         return nullptr;
     auto file = std::make_shared<CGfxStream>(reader, true);

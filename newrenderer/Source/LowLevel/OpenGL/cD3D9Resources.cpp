@@ -183,7 +183,8 @@ bool cD3D9Texture::Load(const std::string& fileName)
     if (!CurrentD3D9Renderer())
         return false;
     Release();
-    if (LoadTextureFileByKind(*this, fileName))
+    // Content is mostly PNG, which goes straight to the picture decoders.
+    if (!NamedFileHoldsPng(fileName) && LoadTextureFileByKind(*this, fileName))
         return true;
 
     cD3D9BaseRenderer& renderer = *CurrentD3D9Renderer();
