@@ -8,6 +8,10 @@
 #include <unordered_set>
 #include <vector>
 
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "core/Source/RTTI/CObjectRegistry.h"
@@ -346,10 +350,13 @@ TEST(ObjectRegistry, ABatchOfReservationsAnswersAsOneAfterTheOther)
 }
 // At the size of a large map's load (a hundred thousand live entries, the index far past the first-level
 // caches), batches of reservations filled in list order as a load fills them, single reservations, creations,
-// destructions, erasures and look-ups checked against a plain map. Erasure moves index slots back along probe
-// runs that are long and many at this size, and the entries freed by erasures and destructions are made
-// again for other identifiers: a slot or a batch's expected entry left naming an entry that now holds
-// another identifier shows as a wrong answer here, and live objects must be found as themselves.
+// destructions, erasures and look-ups checked against a plain map. Erased slots pile up and are swept or
+// grown out, moving the live ones, and the entries freed by erasures and destructions are made again for
+// other identifiers: a slot or a batch's expected entry left naming an entry that now holds another
+// identifier shows as a wrong answer here, and live objects must be found as themselves. An object's end
+// goes to the entry it was put in last: that entry reused for another object, the object's identifier
+// changed, an object never put in, objects ending on another thread or in a forked child, and the registry
+// cleared under live objects must each leave the answers of a plain map.
 TEST(ObjectRegistry, AHundredThousandEntriesAnswerAsAPlainMapThroughErasuresAndReuse)
 {
     CObjectRegistry& registry = CObjectRegistry::Get();
@@ -390,7 +397,7 @@ TEST(ObjectRegistry, AHundredThousandEntriesAnswerAsAPlainMapThroughErasuresAndR
         const uint32_t which = pick(random);
         const auto found = model.find(which);
         const bool live = found != model.end() && found->second != nullptr;
-        switch (random() % 8)
+        switch (random() % 11)
         {
         case 0:
         case 1:
@@ -418,11 +425,121 @@ TEST(ObjectRegistry, AHundredThousandEntriesAnswerAsAPlainMapThroughErasuresAndR
             if (live)
                 model.erase(found);
             break;
+        case 6:
+        {
+            // The object leaves the registry and lives on while its entry, the last freed, is made again for
+            // a new identifier, and maybe another for its own: its end must take neither.
+            if (!live)
+                break;
+            std::shared_ptr<CRttiClass> leaving = std::move(found->second);
+            registry.UnregisterGuid(guids[which]);
+            model.erase(found);
+            const uint32_t other = pick(random);
+            if (model.count(other) == 0)
+            {
+                model[other] = MakeLamp(guids[other]);
+                ASSERT_TRUE(registry.RegisterIfFree(model[other])) << "step " << step;
+            }
+            if (random() % 2 == 0 && model.count(which) == 0)
+            {
+                model[which] = MakeLamp(guids[which]);
+                ASSERT_TRUE(registry.RegisterIfFree(model[which])) << "step " << step;
+            }
+            leaving.reset();
+            ASSERT_TRUE(answersAsModel(which) && answersAsModel(other)) << "step " << step;
+            break;
+        }
+        case 7:
+        {
+            // The object's identifier changes, then it is put in again under the new one or not, and its
+            // identifier changed back or not. Its end forgets the entry naming it under the identifier it
+            // has then; an entry left naming it under the other stays, finding nothing.
+            const uint32_t other = pick(random);
+            if (!live || model.count(other) != 0)
+                break;
+            std::shared_ptr<CRttiClass> changing = std::move(found->second);
+            model.erase(found);
+            const uint32_t variant = random() % 3;
+            changing->SetGuid(guids[other]);
+            if (variant >= 1)
+                registry.RegisterObject(changing);
+            if (variant == 2)
+                changing->SetGuid(guids[which]);
+            changing.reset();
+            const uint32_t left = variant == 2 ? other : which;
+            const uint32_t gone = variant == 2 ? which : other;
+            ASSERT_TRUE(registry.IsGuidRegistered(guids[left]) && !registry.FindObjectByGuid(guids[left]) &&
+                        !registry.IsGuidRegistered(guids[gone]))
+                << "step " << step << ", variant " << variant;
+            registry.UnregisterGuid(guids[left]);
+            break;
+        }
+        case 8:
+            // An object made under a known identifier but never put in (a refused twin) ends leaving the
+            // entry alone.
+            MakeLamp(guids[which]).reset();
+            ASSERT_TRUE(answersAsModel(which)) << "step " << step;
+            break;
         default:
             ASSERT_TRUE(answersAsModel(which)) << "step " << step << ", identifier " << which;
         }
     }
     EXPECT_GT(model.size(), 90000u);
+
+    // Objects end on another thread while this one puts others in: the erased slots are swept out or the
+    // index grows meanwhile, moving the slots of entries the ending objects go to.
+    {
+        std::vector<std::shared_ptr<CRttiClass>> ending;
+        std::unordered_set<uint32_t> endingIdentifiers;
+        for (auto it = model.begin(); it != model.end();)
+        {
+            if (it->second != nullptr && it->first % 3 == 0)
+            {
+                ending.push_back(std::move(it->second));
+                endingIdentifiers.insert(it->first);
+                it = model.erase(it);
+            }
+            else
+            {
+                ++it;
+            }
+        }
+        std::shuffle(ending.begin(), ending.end(), random);
+        std::thread ender(
+            [&ending]
+            {
+                while (!ending.empty())
+                    ending.pop_back();
+            });
+        for (uint32_t which = 0; which < kIdentifiers; ++which)
+        {
+            if (model.count(which) != 0 || endingIdentifiers.count(which) != 0)
+                continue;
+            model[which] = MakeLamp(guids[which]);
+            ASSERT_TRUE(registry.RegisterIfFree(model[which])) << "identifier " << which;
+        }
+        ender.join();
+    }
+    for (uint32_t which = 0; which < kIdentifiers; ++which)
+        ASSERT_TRUE(answersAsModel(which)) << "after the other thread, identifier " << which;
+
+    // A forked child ends objects of its copy; the parent's registry stays as it was (checked below).
+    {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (auto it = model.begin(); it != model.end();)
+                it = it->second != nullptr && it->first % 2 == 0 ? model.erase(it) : std::next(it);
+            bool answers = true;
+            for (uint32_t which = 0; which < kIdentifiers && answers; ++which)
+                answers = answersAsModel(which);
+            _exit(answers ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
 
     // A batch over identifiers known, unknown and listed twice, into entries freed above, then filled in list
     // order with one identifier in seven skipped, as a load that refuses some objects does.

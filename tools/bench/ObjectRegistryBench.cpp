@@ -56,7 +56,7 @@ void ObjectRegistryEngine(benchmark::State& state, int count)
         for (int i = 0; i < count; ++i)
         {
             if (i + 1 < count)
-                view.Fetch(objects.m_Guids[i + 1]);
+                view.Fetch(*objects.m_Objects[i + 1]);
             registry.ForgetDestroyed(*objects.m_Objects[i]);
         }
     }

@@ -465,7 +465,7 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
 namespace
 {
 // Siblings are destroyed front to back, each one waiting on memory for itself and for its registry entry:
-// the sibling after next is fetched, and the registry entry of the next one, whose identifier that fetch
+// the sibling after next is fetched, and the registry entry of the next one, whose number that fetch
 // brought in one destruction earlier. Each one also leaves the owning list, whose last object takes its
 // place there: the one that will be last after it is fetched too.
 void FetchAheadForDestruction(const std::shared_ptr<CHierarchyObject>* siblings, size_t count,
@@ -477,7 +477,7 @@ void FetchAheadForDestruction(const std::shared_ptr<CHierarchyObject>* siblings,
         __builtin_prefetch(&siblings[2]->CRttiClass::GetGuid());
     }
     if (count > 1)
-        registry.Fetch(siblings[1]->CRttiClass::GetGuid());
+        registry.Fetch(*siblings[1]);
     if (nextLastOwned != nullptr)
         __builtin_prefetch(nextLastOwned, 1);
 }

@@ -41,7 +41,7 @@ uint32_t CObjectRegistry::SlotHash(const NILO_GUID& guid)
     mixed *= 0xD6E8FEB86659FD93ull;
     mixed ^= mixed >> 32;
     const uint32_t hash = static_cast<uint32_t>(mixed);
-    return hash != 0 ? hash : 1;
+    return hash > kErasedSlot ? hash : hash + 2;
 }
 
 int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
@@ -66,30 +66,91 @@ int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
     }
 }
 
-void CObjectRegistry::GrowIndex(size_t minimum)
+void CObjectRegistry::MakeRoomFor(size_t more)
 {
-    std::vector<SSlot> oldSlots;
-    oldSlots.swap(m_Slots);
-    size_t capacity = oldSlots.empty() ? kRegistryFirstCapacity : oldSlots.size() * 2;
-    while (capacity < minimum)
+    const size_t live = m_Count + more;
+    if (2 * (live + m_Erased) <= m_Slots.size())
+    {
+        return;
+    }
+    // Swept at the same size while the live slots leave a sixteenth of the index to fill before the next
+    // sweep (a sweep reads the whole index once), else doubled.
+    size_t capacity = std::max(kRegistryFirstCapacity, m_Slots.size());
+    while (16 * live > 7 * capacity)
     {
         capacity *= 2;
     }
+    if (capacity == m_Slots.size())
+    {
+        SweepErased();
+    }
+    else
+    {
+        RebuildIndex(capacity);
+    }
+}
+
+void CObjectRegistry::RebuildIndex(size_t capacity)
+{
+    std::vector<SSlot> oldSlots;
+    oldSlots.swap(m_Slots);
     m_Slots.resize(capacity);
     const size_t mask = capacity - 1;
     for (const SSlot& old : oldSlots)
     {
-        if (old.m_Hash == 0)
+        if (old.m_Hash <= kErasedSlot)
         {
             continue;
         }
         size_t index = old.m_Hash & mask;
-        while (m_Slots[index].m_Hash != 0)
+        while (m_Slots[index].m_Hash != kFreeSlot)
         {
             index = (index + 1) & mask;
         }
         m_Slots[index] = old;
+        m_Entries[old.m_Entry].m_Slot = static_cast<uint32_t>(index);
     }
+    m_Erased = 0;
+}
+
+void CObjectRegistry::SweepErased()
+{
+    SSlot* slots = m_Slots.data();
+    const size_t mask = m_Slots.size() - 1;
+    // The walk starts past a free slot, which no probe run crosses: every run is then met from its start,
+    // so each live slot finds the run before it settled and moves back at most to its own place. There is
+    // one, the index being at most half taken.
+    size_t start = 0;
+    while (slots[start].m_Hash != kFreeSlot)
+    {
+        ++start;
+    }
+    for (size_t step = 1; step <= mask; ++step)
+    {
+        const size_t at = (start + step) & mask;
+        const SSlot moving = slots[at];
+        if (moving.m_Hash == kErasedSlot)
+        {
+            slots[at] = SSlot();
+            continue;
+        }
+        if (moving.m_Hash == kFreeSlot)
+        {
+            continue;
+        }
+        size_t index = moving.m_Hash & mask;
+        while (index != at && slots[index].m_Hash != kFreeSlot)
+        {
+            index = (index + 1) & mask;
+        }
+        if (index != at)
+        {
+            slots[index] = moving;
+            slots[at] = SSlot();
+            m_Entries[moving.m_Entry].m_Slot = static_cast<uint32_t>(index);
+        }
+    }
+    m_Erased = 0;
 }
 
 void CObjectRegistry::ReserveEntries(size_t more)
@@ -114,10 +175,14 @@ size_t CObjectRegistry::InsertAt(size_t slot, const NILO_GUID& guid, uint32_t ha
         entry = m_Entries.size();
         m_Entries.emplace_back();
     }
+    if (m_Slots[slot].m_Hash == kErasedSlot)
+    {
+        --m_Erased;
+    }
     m_Slots[slot] = SSlot{hash, static_cast<uint32_t>(entry)};
     SEntry& made = m_Entries[entry];
     made.m_Guid = guid;
-    made.m_Hash = hash;
+    made.m_Slot = static_cast<uint32_t>(slot);
     made.m_Address = nullptr;
     ++m_Count;
     ++m_Empty;
@@ -133,14 +198,11 @@ size_t CObjectRegistry::FindOrInsertEntry(const NILO_GUID& guid, bool& inserted)
         inserted = false;
         return m_Slots[static_cast<size_t>(found)].m_Entry;
     }
-    // At most half full keeps the probe runs short.
-    if (2 * (static_cast<size_t>(m_Count) + 1) > m_Slots.size())
-    {
-        GrowIndex();
-    }
+    MakeRoomFor(1);
+    // The identifier is missing: the first erased or free slot of its run takes it.
     const size_t mask = m_Slots.size() - 1;
     size_t index = hash & mask;
-    while (m_Slots[index].m_Hash != 0)
+    while (m_Slots[index].m_Hash > kErasedSlot)
     {
         index = (index + 1) & mask;
     }
@@ -148,55 +210,59 @@ size_t CObjectRegistry::FindOrInsertEntry(const NILO_GUID& guid, bool& inserted)
     return InsertAt(index, guid, hash);
 }
 
-void CObjectRegistry::FillEntry(SEntry& entry, const std::shared_ptr<CRttiClass>& object)
+void CObjectRegistry::FillEntry(size_t index, const std::shared_ptr<CRttiClass>& object)
 {
+    SEntry& entry = m_Entries[index];
     if (entry.m_Address == nullptr)
     {
         --m_Empty;
     }
     entry.m_Object = object;
     entry.m_Address = object.get();
+    object->m_RegistryEntry = static_cast<uint32_t>(index);
 }
 
-size_t CObjectRegistry::SlotOfEntry(size_t entry) const
+void CObjectRegistry::EraseEntry(size_t index)
 {
-    const size_t mask = m_Slots.size() - 1;
-    size_t index = m_Entries[entry].m_Hash & mask;
-    while (m_Slots[index].m_Entry != entry || m_Slots[index].m_Hash == 0)
-    {
-        index = (index + 1) & mask;
-    }
-    return index;
-}
-
-void CObjectRegistry::EraseSlot(size_t slot)
-{
-    SEntry& entry = m_Entries[m_Slots[slot].m_Entry];
+    SEntry& entry = m_Entries[index];
     if (entry.m_Address == nullptr)
     {
         --m_Empty;
     }
-    entry.m_Hash = 0;
+    m_Slots[entry.m_Slot] = SSlot{kErasedSlot, 0};
+    ++m_Erased;
+    entry.m_Slot = kNoSlot;
     entry.m_Address = nullptr;
     entry.m_Object.reset();
-    m_FreeEntries.push_back(m_Slots[slot].m_Entry);
-    // Linear probing without tombstones: later members of the run move back into the hole when their home
-    // slot lies at or before it, so every slot stays reachable from its home.
-    const size_t mask = m_Slots.size() - 1;
-    size_t hole = slot;
-    for (size_t next = (hole + 1) & mask; m_Slots[next].m_Hash != 0; next = (next + 1) & mask)
+    m_FreeEntries.push_back(static_cast<uint32_t>(index));
+    --m_Count;
+}
+
+int64_t CObjectRegistry::EntryOfObject(const CRttiClass& object, const NILO_GUID& guid) const
+{
+    const uint32_t kept = object.m_RegistryEntry;
+    if (kept == CRttiClass::kNoRegistryEntry)
     {
-        const size_t home = m_Slots[next].m_Hash & mask;
-        const size_t distanceToNext = (next - home) & mask;
-        const size_t distanceToHole = (hole - home) & mask;
-        if (distanceToHole < distanceToNext)
+        // Every entry an object is put into becomes its kept one: an object never put into one is in none.
+        return -1;
+    }
+    if (kept < m_Entries.size())
+    {
+        const SEntry& entry = m_Entries[kept];
+        if (entry.m_Address == &object && entry.m_Slot != kNoSlot && SameRegistryGuid(entry.m_Guid, guid))
         {
-            m_Slots[hole] = m_Slots[next];
-            hole = next;
+            return kept;
         }
     }
-    m_Slots[hole] = SSlot();
-    --m_Count;
+    // The kept entry went (erased, reused, the registry cleared) or is under another identifier (the
+    // object's changed and it was put in again): an older entry may still name the object.
+    const int64_t found = FindSlot(guid, SlotHash(guid));
+    if (found < 0)
+    {
+        return -1;
+    }
+    const uint32_t entry = m_Slots[static_cast<size_t>(found)].m_Entry;
+    return m_Entries[entry].m_Address == &object ? static_cast<int64_t>(entry) : -1;
 }
 
 std::shared_ptr<CRttiClass> CObjectRegistry::FindObjectByGuid(const NILO_GUID& guid)
@@ -215,7 +281,7 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     }
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     bool inserted = false;
-    FillEntry(m_Entries[FindOrInsertEntry(object->GetGuid(), inserted)], object);
+    FillEntry(FindOrInsertEntry(object->GetGuid(), inserted), object);
     object->ClearFlags(kObjectLeftRegistry);
 }
 
@@ -233,7 +299,7 @@ void CObjectRegistry::UnregisterGuid(const NILO_GUID& guid)
     const int64_t found = FindSlot(guid, SlotHash(guid));
     if (found >= 0)
     {
-        EraseSlot(static_cast<size_t>(found));
+        EraseEntry(m_Slots[static_cast<size_t>(found)].m_Entry);
     }
 }
 
@@ -279,9 +345,14 @@ void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
     for (size_t i = 0; i < count && m_Empty > 0; ++i)
     {
         const int64_t found = FindSlot(guids[i], SlotHash(guids[i]));
-        if (found >= 0 && m_Entries[m_Slots[static_cast<size_t>(found)].m_Entry].m_Address == nullptr)
+        if (found < 0)
         {
-            EraseSlot(static_cast<size_t>(found));
+            continue;
+        }
+        const uint32_t entry = m_Slots[static_cast<size_t>(found)].m_Entry;
+        if (m_Entries[entry].m_Address == nullptr)
+        {
+            EraseEntry(entry);
         }
     }
 }
@@ -289,12 +360,8 @@ void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    // At most half full once the whole list is in, as single insertions keep it.
-    const size_t needed = 2 * (static_cast<size_t>(m_Count) + count);
-    if (needed > m_Slots.size())
-    {
-        GrowIndex(needed);
-    }
+    // At most half taken once the whole list is in, as single insertions keep it.
+    MakeRoomFor(count);
     ReserveEntries(count);
     // A probe waits on a cache miss when the index is not in the cache; issuing the fetches this many
     // identifiers early lets the misses overlap.
@@ -311,8 +378,10 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
             const size_t current = i - kAhead;
             const uint32_t hash = aheadHashes[current % kAhead];
             size_t index = hash & mask;
+            // A missing identifier takes the first erased slot of its run, or the free one that ends it.
+            size_t firstErased = SIZE_MAX;
             bool found = false;
-            for (; m_Slots[index].m_Hash != 0; index = (index + 1) & mask)
+            for (; m_Slots[index].m_Hash != kFreeSlot; index = (index + 1) & mask)
             {
                 if (m_Slots[index].m_Hash == hash &&
                     SameRegistryGuid(m_Entries[m_Slots[index].m_Entry].m_Guid, guids[current]))
@@ -320,10 +389,16 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
                     found = true;
                     break;
                 }
+                if (m_Slots[index].m_Hash == kErasedSlot && firstErased == SIZE_MAX)
+                {
+                    firstErased = index;
+                }
             }
             taken[current] = found ? 1 : 0;
-            m_Expected[current] = found ? m_Slots[index].m_Entry
-                                        : static_cast<uint32_t>(InsertAt(index, guids[current], hash));
+            m_Expected[current] =
+                found ? m_Slots[index].m_Entry
+                      : static_cast<uint32_t>(
+                            InsertAt(firstErased != SIZE_MAX ? firstErased : index, guids[current], hash));
         }
         if (i < count)
         {
@@ -342,7 +417,7 @@ int64_t CObjectRegistry::ExpectedEntry(const NILO_GUID& guid)
     }
     // An entry that holds the identifier is its entry, whatever happened since the batch: entries never move.
     const size_t entry = m_Expected[m_ExpectedNext];
-    if (entry >= m_Entries.size() || m_Entries[entry].m_Hash == 0 ||
+    if (entry >= m_Entries.size() || m_Entries[entry].m_Slot == kNoSlot ||
         !SameRegistryGuid(m_Entries[entry].m_Guid, guid))
     {
         return -1;
@@ -368,21 +443,23 @@ void CObjectRegistry::CatchUpExpected(size_t entry)
 
 void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* object)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    const int64_t found = FindSlot(guid, SlotHash(guid));
-    if (found >= 0 && m_Entries[m_Slots[static_cast<size_t>(found)].m_Entry].m_Address == object)
+    if (object == nullptr)
     {
-        EraseSlot(static_cast<size_t>(found));
+        return;
+    }
+    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    if (const int64_t entry = EntryOfObject(*object, guid); entry >= 0)
+    {
+        EraseEntry(static_cast<size_t>(entry));
     }
 }
 
 void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    const int64_t found = FindSlot(object.GetGuid(), SlotHash(object.GetGuid()));
-    if (found >= 0 && m_Entries[m_Slots[static_cast<size_t>(found)].m_Entry].m_Address == &object)
+    if (const int64_t entry = EntryOfObject(object, object.GetGuid()); entry >= 0)
     {
-        EraseSlot(static_cast<size_t>(found));
+        EraseEntry(static_cast<size_t>(entry));
     }
     object.SetFlags(kObjectLeftRegistry, true);
 }
@@ -394,6 +471,7 @@ void CObjectRegistry::Clear()
     m_Entries.clear();
     m_FreeEntries.clear();
     m_Count = 0;
+    m_Erased = 0;
     m_Empty = 0;
     m_Expected.clear();
     m_ExpectedNext = 0;
@@ -428,7 +506,7 @@ bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
     {
         return false;
     }
-    FillEntry(entry, object);
+    FillEntry(index, object);
     object->ClearFlags(kObjectLeftRegistry);
     return true;
 }
@@ -457,7 +535,7 @@ CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
 
 int64_t CObjectRegistry::ClaimedEntry(const SClaim& claim) const
 {
-    if (claim.m_Index < m_Entries.size() && m_Entries[claim.m_Index].m_Hash != 0 &&
+    if (claim.m_Index < m_Entries.size() && m_Entries[claim.m_Index].m_Slot != kNoSlot &&
         SameRegistryGuid(m_Entries[claim.m_Index].m_Guid, claim.m_Guid))
     {
         return static_cast<int64_t>(claim.m_Index);
@@ -473,8 +551,7 @@ void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass
     // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
     // made): the object enters as a registration would.
     bool inserted = false;
-    FillEntry(m_Entries[found >= 0 ? static_cast<size_t>(found) : FindOrInsertEntry(claim.m_Guid, inserted)],
-              object);
+    FillEntry(found >= 0 ? static_cast<size_t>(found) : FindOrInsertEntry(claim.m_Guid, inserted), object);
     object->ClearFlags(kObjectLeftRegistry);
 }
 
@@ -484,7 +561,7 @@ void CObjectRegistry::Release(const SClaim& claim)
     const int64_t found = ClaimedEntry(claim);
     if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Object.expired())
     {
-        EraseSlot(SlotOfEntry(static_cast<size_t>(found)));
+        EraseEntry(static_cast<size_t>(found));
     }
 }
 
@@ -492,22 +569,23 @@ CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     CPrefetchView view;
-    if (!m_Slots.empty())
-    {
-        view.m_Slots = reinterpret_cast<const uint8_t*>(m_Slots.data());
-        view.m_Mask = m_Slots.size() - 1;
-    }
+    view.m_Entries = reinterpret_cast<const uint8_t*>(m_Entries.data());
+    view.m_Count = m_Entries.size();
     return view;
 }
 
-void CObjectRegistry::CPrefetchView::Fetch(const NILO_GUID& guid) const
+void CObjectRegistry::CPrefetchView::Fetch(const CRttiClass& object) const
 {
-    if (m_Slots == nullptr)
+    // A stale number only fetches a line nobody needs; a number past the entries fetches nothing.
+    const uint32_t kept = object.m_RegistryEntry;
+    if (kept >= m_Count)
     {
         return;
     }
-    // The home slot: at most half full, a probe rarely goes past its line.
-    __builtin_prefetch(m_Slots + (SlotHash(guid) & m_Mask) * sizeof(SSlot));
+    // An entry is not line-aligned: both its ends.
+    const uint8_t* entry = m_Entries + static_cast<size_t>(kept) * sizeof(SEntry);
+    __builtin_prefetch(entry, 1);
+    __builtin_prefetch(entry + sizeof(SEntry) - 1, 1);
 }
 
 uint32_t CObjectRegistry::GetCount()

@@ -75,18 +75,18 @@ public:
     // Entries without an object: reservations and claims not yet filled. A load leaves none behind.
     uint32_t GetReservedCount();
 
-    // Where the index slots of identifiers lie, for fetching them into the cache a few objects ahead of
-    // their look-ups (a walk over thousands of objects otherwise waits on memory at every one). Taken under
-    // the lock; it goes stale when the index grows, after which it only fetches lines nobody needs.
+    // Where the entries lie, for fetching an object's entry into the cache a few objects ahead of its
+    // destruction (a walk over thousands of objects otherwise waits on memory at every one). Taken under the
+    // lock; it goes stale when the entries move, after which it only fetches lines nobody needs.
     class CPrefetchView
     {
     public:
-        void Fetch(const NILO_GUID& guid) const;
+        void Fetch(const CRttiClass& object) const;
 
     private:
         friend class CObjectRegistry;
-        const uint8_t* m_Slots = nullptr;
-        size_t m_Mask = 0;
+        const uint8_t* m_Entries = nullptr;
+        size_t m_Count = 0;
     };
     CPrefetchView GetPrefetchView();
 
@@ -102,18 +102,25 @@ private:
     // where a table of whole entries (12 MB) did not, so a look-up's one random read is a short one. The
     // entries lie apart in the order they were made, reused from the last freed: a load reserves, fills and
     // its teardown forgets them in about the order they lie, so those reads stream instead of landing at
-    // random, and an erasure moves slots only, never an entry with its weak reference.
+    // random. An object knows its entry and an entry its slot, and an erased slot is only marked (slots
+    // move when the index is swept or grown, never on an erasure): forgetting a destroyed object reads its
+    // entry, writes its slot, and neither hashes nor compares an identifier along a probe run.
+    // A slot's hash: kFreeSlot for a slot not used since the last sweep (a probe run ends there),
+    // kErasedSlot for one whose entry was erased (a probe goes past it); a stored hash is neither.
+    static constexpr uint32_t kFreeSlot = 0;
+    static constexpr uint32_t kErasedSlot = 1;
+    // An entry's slot while it waits on the free list.
+    static constexpr uint32_t kNoSlot = UINT32_MAX;
     struct SSlot
     {
-        // 0 marks a free slot; a stored hash is never 0.
-        uint32_t m_Hash = 0;
+        uint32_t m_Hash = kFreeSlot;
         uint32_t m_Entry = 0;
     };
     struct SEntry
     {
         NILO_GUID m_Guid;
-        // The slot's hash while the entry is in use, 0 while it waits on the free list.
-        uint32_t m_Hash = 0;
+        // The index slot referring to the entry while it is in use, kNoSlot while it waits on the free list.
+        uint32_t m_Slot = kNoSlot;
         // Identity of the referenced object, compared when an object leaves as it is destroyed; never
         // dereferenced. Null for a reservation.
         const CRttiClass* m_Address = nullptr;
@@ -127,14 +134,21 @@ private:
     size_t FindOrInsertEntry(const NILO_GUID& guid, bool& inserted);
     // Makes an empty entry for an identifier known to be missing, in the free slot given.
     size_t InsertAt(size_t slot, const NILO_GUID& guid, uint32_t hash);
-    // Erases the entry of the index slot.
-    void EraseSlot(size_t slot);
-    // The index slot referring to an entry in use.
-    size_t SlotOfEntry(size_t entry) const;
+    // Erases an entry in use, marking its slot erased.
+    void EraseEntry(size_t entry);
+    // The entry in use that holds this object under this identifier, or -1: the one the object was put in
+    // last when it still does, else found by probing.
+    int64_t EntryOfObject(const CRttiClass& object, const NILO_GUID& guid) const;
     // Puts a live object into an entry, keeping the count of empty ones.
-    void FillEntry(SEntry& entry, const std::shared_ptr<CRttiClass>& object);
-    // Rehashes the index into at least twice the slots, and at least minimum.
-    void GrowIndex(size_t minimum = 0);
+    void FillEntry(size_t entry, const std::shared_ptr<CRttiClass>& object);
+    // Room in the index for this many more entries, at most half of it taken by live and erased slots
+    // together: erased slots are swept out while the live ones leave room, else the index doubles.
+    void MakeRoomFor(size_t more);
+    // Rehashes the index into this many slots, dropping the erased ones.
+    void RebuildIndex(size_t capacity);
+    // Drops the erased slots without moving the index, each live slot moving back to the first free one of
+    // its probe run.
+    void SweepErased();
     // Room for this many more entries without moving the ones there mid-batch.
     void ReserveEntries(size_t more);
 
@@ -153,6 +167,8 @@ private:
     // Entries not in use, the last freed at the back.
     std::vector<uint32_t> m_FreeEntries;
     uint32_t m_Count = 0;
+    // Slots marked erased since the last sweep; they lengthen probe runs as live ones do.
+    uint32_t m_Erased = 0;
     // Entries without an object (reservations and claims not yet filled): with none, the end of a load has
     // nothing to give back and probes nothing.
     uint32_t m_Empty = 0;

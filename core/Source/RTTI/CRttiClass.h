@@ -17,6 +17,7 @@ namespace Tovra
 class CGameLoader;
 class CGameSaver;
 class CGuidReplacer;
+class CObjectRegistry;
 class CTrigger;
 class CTriggersList;
 class FunctionBase;
@@ -190,6 +191,14 @@ protected:
     uint32_t m_Flags = 0;
 
 private:
+    friend class CObjectRegistry;
+
+    // The registry entry this object was last put into (beside the flags, in what was padding): its end goes
+    // straight there instead of hashing and probing its identifier. Only a hint, checked against the entry
+    // and taken under the registry's lock; never registered while it is kNoRegistryEntry.
+    static constexpr uint32_t kNoRegistryEntry = UINT32_MAX;
+    uint32_t m_RegistryEntry = kNoRegistryEntry;
+
     CTriggersList& Triggers();
     bool CheckTriggerDefinition(const std::shared_ptr<CTriggerDef>& definition, const CRttiClass* target,
                                 bool report) const;
