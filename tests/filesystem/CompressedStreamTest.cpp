@@ -327,6 +327,62 @@ TEST(CompressedStream, ASinkTakesTheContainersBytesInOrderAndTheWholeOnceAllLieI
     SetParallelThreadLimit(0);
 }
 
+// One destination kept from container to container (a save's, between saves) holds each in turn exactly:
+// nothing of a larger container before it stays behind a smaller one, it starts from the bytes and the
+// position a caller left, and a sink still gets the container. A stream that is not in memory is refused.
+TEST(CompressedStream, AKeptDestinationTakesEachContainerInTurn)
+{
+    constexpr uint32_t kBlock = kCompressedStreamBlockSize;
+    std::vector<uint8_t> noise(2 * kBlock + 5);
+    std::mt19937 random(11);
+    for (uint8_t& byte : noise)
+        byte = static_cast<uint8_t>(random());
+    const std::vector<uint8_t> large = SampleData(5 * kBlock + 99);
+    const std::vector<uint8_t> small = SampleData(700);
+    const std::vector<uint8_t> empty;
+    const struct
+    {
+        const char* what;
+        const std::vector<uint8_t>& data;
+        uint32_t threads;
+        bool sink;
+    } turns[] = {
+        {"large", large, 4, true},   {"small after large", small, 1, false}, {"noise", noise, 4, false},
+        {"empty after noise", empty, 1, true}, {"large again", large, 1, false}, {"small", small, 4, true},
+    };
+    std::shared_ptr<IStream> kept = MemoryStream::Create("kept");
+    const std::vector<uint8_t> junk(3 * kBlock, 0xA5);
+    ASSERT_EQ(kept->Write(junk.data(), static_cast<uint32_t>(junk.size())), junk.size());
+    ASSERT_TRUE(kept->Seek(1000, 0));
+    for (const auto& turn : turns)
+    {
+        const SByteSpan spans[] = {{turn.data.data(), static_cast<uint32_t>(turn.data.size() / 3)},
+                                   {turn.data.data() + turn.data.size() / 3,
+                                    static_cast<uint32_t>(turn.data.size() - turn.data.size() / 3)}};
+        const std::vector<uint8_t> expected = Bytes(*CompressSpans(spans, 2, "fresh"));
+        SetParallelThreadLimit(turn.threads);
+        CRecordingSink sink;
+        const bool made = CompressSpansInto(spans, 2, *kept, turn.sink ? &sink : nullptr);
+        SetParallelThreadLimit(0);
+        ASSERT_TRUE(made) << turn.what;
+        EXPECT_EQ(kept->Tell(), 0u) << turn.what;
+        EXPECT_EQ(Bytes(*kept), expected) << turn.what;
+        if (turn.sink)
+        {
+            EXPECT_EQ(sink.m_Written, expected) << turn.what;
+            EXPECT_EQ(sink.m_Placed, expected) << turn.what;
+        }
+    }
+
+    Tovra::Test::CHiddenDataStream notInMemory;
+    const SByteSpan some{small.data(), static_cast<uint32_t>(small.size())};
+    EXPECT_FALSE(CompressSpansInto(&some, 1, notInMemory));
+    std::vector<uint8_t> callers(64);
+    std::shared_ptr<IStream> view =
+        MemoryStream::CreateFromData(callers.data(), static_cast<uint32_t>(callers.size()), true);
+    EXPECT_FALSE(CompressSpansInto(&some, 1, *view)) << "a view on a caller's bytes cannot take a container";
+}
+
 TEST(CompressedStream, DecompressesIntoStreamWithoutMemoryTheSameBytes)
 {
     const std::vector<uint8_t> data = SampleData(300000);

@@ -266,6 +266,25 @@ protected:
         }
         return m_Content->SaveGame(false);
     }
+    // The main save's object stream as its package holds it (the compressed container) and uncompressed;
+    // both empty when the package or its entry does not read.
+    std::pair<std::string, std::string> SavedStream()
+    {
+        const std::string path = (Folder() / "Save_01").string();
+        std::pair<std::string, std::string> bytes;
+        if (!Files()->AddPackage(path, true))
+            return bytes;
+        std::shared_ptr<IStreamReader> entry = Files()->OpenStreamQuiet("Save_01_CompleteSave.bin");
+        std::shared_ptr<IStream> packed = entry ? entry->GetStream() : nullptr;
+        std::shared_ptr<IStream> plain = packed ? DecompressStream(packed.get()) : nullptr;
+        if (plain)
+        {
+            bytes.first.assign(reinterpret_cast<const char*>(packed->GetData()), packed->GetSize());
+            bytes.second.assign(reinterpret_cast<const char*>(plain->GetData()), plain->GetSize());
+        }
+        Files()->RemovePackage(path);
+        return bytes;
+    }
     // The progress a fresh load finds in the first map; -1 when it has no mark.
     int32_t LoadedStep()
     {
@@ -873,7 +892,6 @@ TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
             mark->m_Payload.assign(static_cast<size_t>(i) * 37, static_cast<char>('a' + map));
         }
     }
-    const std::string path = (Folder() / "Save_01").string();
     std::string saved[2];
     for (uint32_t limit : {1u, 4u})
     {
@@ -881,13 +899,8 @@ TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
         const bool written = m_Content->SaveGame(false);
         SetParallelThreadLimit(0);
         ASSERT_TRUE(written) << limit << " threads";
-        ASSERT_TRUE(Files()->AddPackage(path, true));
-        std::shared_ptr<IStreamReader> entry = Files()->OpenStreamQuiet("Save_01_CompleteSave.bin");
-        std::shared_ptr<IStream> packed = entry ? entry->GetStream() : nullptr;
-        std::shared_ptr<IStream> plain = packed ? DecompressStream(packed.get()) : nullptr;
-        ASSERT_TRUE(plain) << limit << " threads";
-        saved[limit == 1 ? 0 : 1].assign(reinterpret_cast<const char*>(plain->GetData()), plain->GetSize());
-        Files()->RemovePackage(path);
+        saved[limit == 1 ? 0 : 1] = SavedStream().second;
+        ASSERT_FALSE(saved[limit == 1 ? 0 : 1].empty()) << limit << " threads";
     }
     EXPECT_GT(saved[0].size(), 10000u);
     EXPECT_EQ(saved[0], saved[1]);
@@ -901,6 +914,60 @@ TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
     ASSERT_TRUE(last);
     EXPECT_EQ(last->m_Step, 2119);
     EXPECT_TRUE(DynamicCast<CEventCounter>(third->FindObjectByPath("Counter117")));
+}
+
+// A save takes up the memory of the save before it (the save's stream, one stream per map, the compressed
+// container): what it writes must not depend on what that memory held. Saves whose maps grow and shrink, on
+// one thread and on four, write the bytes that the same maps give a content that has just been loaded.
+TEST_F(SaveGame, ASaveWritesTheSameBytesWhateverTheSaveBeforeItLeftInItsMemory)
+{
+    ASSERT_TRUE(PlayAndSave(4));
+    // Extra marks per map for each save, with payloads that make the maps far larger than their marks.
+    const struct
+    {
+        int m_Extras[3];
+        uint32_t m_Threads;
+    } saves[] = {
+        {{60, 0, 0}, 4}, {{0, 0, 50}, 1}, {{5, 40, 35}, 4}, {{0, 0, 0}, 4}, {{0, 70, 0}, 1}, {{70, 0, 3}, 4},
+    };
+    for (const auto& save : saves)
+    {
+        for (int map = 0; map < 3; ++map)
+        {
+            std::shared_ptr<CHierarchy> hierarchy = m_Content->GetHierarchyOfNode(m_Nodes[map].get());
+            ASSERT_TRUE(hierarchy);
+            for (int i = 0; i < 70; ++i)
+            {
+                if (std::shared_ptr<CHierarchyObject> extra =
+                        hierarchy->FindObjectByPath("Extra" + std::to_string(i)))
+                    hierarchy->DestroyObject(extra);
+            }
+            for (int i = 0; i < save.m_Extras[map]; ++i)
+            {
+                auto mark = std::static_pointer_cast<CSaveMark>(hierarchy->CreateObject(
+                    "Extra" + std::to_string(i), CSaveMark::GetStaticTypeInfo(), hierarchy->GetRoot()));
+                mark->m_Step = map * 1000 + i;
+                mark->m_Payload.assign(static_cast<size_t>(i) * 37 + 1, static_cast<char>('a' + i % 26));
+            }
+        }
+        const std::string what = std::to_string(save.m_Extras[0]) + "/" + std::to_string(save.m_Extras[1]) +
+                                 "/" + std::to_string(save.m_Extras[2]);
+        SetParallelThreadLimit(save.m_Threads);
+        const bool written = m_Content->SaveGame(false);
+        SetParallelThreadLimit(0);
+        ASSERT_TRUE(written) << what;
+        const std::pair<std::string, std::string> kept = SavedStream();
+        ASSERT_FALSE(kept.second.empty()) << what;
+
+        // The same maps loaded back into a content whose save memory went with its game.
+        m_Content->UnloadGame();
+        m_Content->LoadGame(true);
+        ASSERT_TRUE(m_Content->SaveGame(false)) << what;
+        const std::pair<std::string, std::string> fresh = SavedStream();
+        EXPECT_EQ(kept.second.size(), fresh.second.size()) << what;
+        EXPECT_TRUE(kept.second == fresh.second) << what;
+        EXPECT_TRUE(kept.first == fresh.first) << what << ": the containers";
+    }
 }
 
 // A map whose records nest beyond what the stream allows fails the whole save, on one thread or several,

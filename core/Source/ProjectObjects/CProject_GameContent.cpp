@@ -29,6 +29,9 @@ TV_RTTI_IMPLEMENT(CProject_GameContent, 2)
 
 namespace
 {
+// The memory of the last save is let go of when no save has used it for this long.
+constexpr uint32_t kSaveBuffersIdleMs = 120 * 1000;
+
 // A file, or its binary twin, that the file system can open.
 bool MapFileExists(const std::string& name)
 {
@@ -143,6 +146,7 @@ void CProject_GameContent::Update(float frameTime)
                                                                 : static_cast<uint32_t>(sum);
     }
     m_LastTick = now;
+    ReleaseSaveBuffers(kSaveBuffersIdleMs);
 }
 
 void CProject_GameContent::SetPaused(bool paused)
@@ -407,6 +411,7 @@ void CProject_GameContent::UnloadGame()
         }
         // A HUD that never moved into a location would otherwise outlive the game it belongs to.
         ReleaseHUDHierarchy();
+        ReleaseSaveBuffers(0);
         m_SavedLocationNode.reset();
         m_SearchHUDScene = true;
         m_ZoomTable.clear();

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,18 @@ private:
     bool m_MainSaveUnreadable = false;
     // The size of the last save's object stream: the next one starts with that much room.
     std::atomic<uint32_t> m_LastSaveStreamSize{0};
+    // The memory of the last save (its streams and its compressed container), taken up again by the next:
+    // a save as large as the one before then touches no fresh pages. Let go of with the game, by a save
+    // much smaller than the largest it served, and when no save has used it for a while (see Update).
+    struct SSaveBuffers;
+    std::shared_ptr<SSaveBuffers> m_SaveBuffers;
+    std::mutex m_SaveBuffersLock;
+    std::shared_ptr<SSaveBuffers> TakeSaveBuffers();
+    void KeepSaveBuffers(std::shared_ptr<SSaveBuffers> buffers);
+    bool WriteSaveWith(const SSaveTarget& target, SSaveBuffers& buffers);
+    // Lets go of kept buffers that no save has used for a while (all of them when idleMs is 0); never waits
+    // for a save that is running.
+    void ReleaseSaveBuffers(uint32_t idleMs);
     // Closes the backup the last save replaced, which it held open through the rename: the file system
     // gives the file's blocks back then, on that thread instead of inside the save's rename.
     std::shared_ptr<IAsyncTask> m_BackupRelease;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <mutex>
 
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/FeaturePack/Analytics.h"
@@ -58,6 +59,8 @@ const char* const kPackageExtension = ".nlo";
 constexpr uint32_t kFirstSaveRoom = 64 * 1024;
 // Room a map's own stream starts with beyond its share of the last save.
 constexpr uint64_t kFirstMapRoom = 16 * 1024;
+// Kept save memory is let go of when a save's stream is less than this fraction of the largest it served.
+constexpr uint32_t kKeptSaveShrink = 4;
 
 bool (*g_SaveInterruptHook)(int32_t) = nullptr;
 
@@ -88,6 +91,17 @@ struct SMapSavePart
     uint64_t m_Microseconds = 0;
 };
 
+// A kept stream emptied with its memory, or a new one, with room for room bytes either way.
+std::shared_ptr<IStream> EmptiedOrNewStream(std::shared_ptr<IStream>& kept, uint64_t room, const char* name)
+{
+    const auto roomBytes = static_cast<uint32_t>(std::min<uint64_t>(room, UINT32_MAX));
+    auto* memory = dynamic_cast<MemoryStream*>(kept.get());
+    uint32_t capacity = 0;
+    if (memory == nullptr || !memory->SetSize(0) || memory->ReserveAppend(roomBytes, capacity) == nullptr)
+        kept = MemoryStream::CreateWithCapacity(roomBytes, true, name);
+    return kept;
+}
+
 void FinalizeAll(std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps)
 {
     for (auto& [name, hierarchy] : maps)
@@ -99,6 +113,56 @@ void FinalizeAll(std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>
 void CProject_GameContent::SetSaveInterruptHook(bool (*hook)(int32_t stage))
 {
     g_SaveInterruptHook = hook;
+}
+
+struct CProject_GameContent::SSaveBuffers
+{
+    // The save's own stream, one stream per map (in the order of the maps saved) and the container.
+    std::shared_ptr<IStream> m_Stream;
+    std::vector<std::shared_ptr<IStream>> m_Maps;
+    std::shared_ptr<IStream> m_Container;
+    // The largest object stream these buffers held, and when a save last used them.
+    uint32_t m_LargestStream = 0;
+    uint32_t m_LastUseMs = 0;
+};
+
+std::shared_ptr<CProject_GameContent::SSaveBuffers> CProject_GameContent::TakeSaveBuffers()
+{
+    std::shared_ptr<SSaveBuffers> buffers;
+    {
+        std::lock_guard<std::mutex> lock(m_SaveBuffersLock);
+        buffers = std::move(m_SaveBuffers);
+    }
+    return buffers ? buffers : std::make_shared<SSaveBuffers>();
+}
+
+void CProject_GameContent::KeepSaveBuffers(std::shared_ptr<SSaveBuffers> buffers)
+{
+    // A save far smaller than the largest the memory served lets it go: the next one sets aside what it
+    // needs, and one huge save does not pin its memory for the rest of the game.
+    const uint32_t size = buffers->m_Stream ? buffers->m_Stream->GetSize() : 0;
+    if (size < buffers->m_LargestStream / kKeptSaveShrink)
+        return;
+    buffers->m_LargestStream = std::max(buffers->m_LargestStream, size);
+    buffers->m_LastUseMs = GetTickMs();
+    std::lock_guard<std::mutex> lock(m_SaveBuffersLock);
+    m_SaveBuffers = std::move(buffers);
+}
+
+void CProject_GameContent::ReleaseSaveBuffers(uint32_t idleMs)
+{
+    // Freed after the lock is let go of: a save that starts meanwhile does not wait for the pages to go.
+    std::shared_ptr<SSaveBuffers> released;
+    {
+        std::unique_lock<std::mutex> lock(m_SaveBuffersLock, std::defer_lock);
+        if (idleMs == 0)
+            lock.lock();
+        else if (!lock.try_lock())
+            return;
+        if (!m_SaveBuffers || GetTickMs() - m_SaveBuffers->m_LastUseMs < idleMs)
+            return;
+        released = std::move(m_SaveBuffers);
+    }
 }
 
 // ---- Saving ----------------------------------------------------------------------------------------------
@@ -148,6 +212,14 @@ bool CProject_GameContent::SaveGame(bool deferred)
 
 bool CProject_GameContent::WriteSave(const SSaveTarget& target)
 {
+    std::shared_ptr<SSaveBuffers> buffers = TakeSaveBuffers();
+    const bool saved = WriteSaveWith(target, *buffers);
+    KeepSaveBuffers(std::move(buffers));
+    return saved;
+}
+
+bool CProject_GameContent::WriteSaveWith(const SSaveTarget& target, SSaveBuffers& buffers)
+{
     TV_LOG_INFO(1, "SAVE GAME");
     std::shared_ptr<IFileSystem> fileSystem = SceneServices().m_FileSystem;
     if (!fileSystem)
@@ -179,8 +251,7 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
         // itself as it grows, and the system handing out fresh pages for each copy.
         const uint64_t lastSize = m_LastSaveStreamSize.load(std::memory_order_relaxed);
         const uint64_t room = std::min<uint64_t>(lastSize + lastSize / 8 + kFirstSaveRoom, UINT32_MAX);
-        std::shared_ptr<IStream> memory =
-            MemoryStream::CreateWithCapacity(static_cast<uint32_t>(room), true, name.c_str());
+        std::shared_ptr<IStream> memory = EmptiedOrNewStream(buffers.m_Stream, room, name.c_str());
         std::shared_ptr<IStreamWriter> writer = memory ? StreamWriter::Create(memory, true) : nullptr;
         auto saver = std::make_shared<CGameSaver>();
         if (!writer || !saver->Init(writer) || !saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
@@ -217,6 +288,7 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
                     maps.push_back(&entry);
             }
             parts.resize(maps.size());
+            buffers.m_Maps.resize(maps.size());
             const uint64_t mapRoom = maps.empty() ? 0 : room / maps.size() + kFirstMapRoom;
             // The first part asks whether the previous save reads back (only a good one becomes the backup):
             // a file this process did not write is read and hashed whole, which runs beside the maps.
@@ -241,8 +313,8 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
                            const SMapEntry& entry = *maps[index - 1];
                            SMapSavePart& part = parts[index - 1];
                            const int64_t mapStart = GetPerformanceCounter();
-                           part.m_Stream = MemoryStream::CreateWithCapacity(static_cast<uint32_t>(mapRoom),
-                                                                            true, entry.m_Name.c_str());
+                           part.m_Stream =
+                               EmptiedOrNewStream(buffers.m_Maps[index - 1], mapRoom, entry.m_Name.c_str());
                            std::shared_ptr<IStreamWriter> mapWriter =
                                part.m_Stream ? StreamWriter::Create(part.m_Stream, true) : nullptr;
                            if (!mapWriter || !part.m_Saver->InitFragment(mapWriter, *saver) ||
@@ -305,8 +377,11 @@ bool CProject_GameContent::WriteSave(const SSaveTarget& target)
                 ICompressedSink* sink = packageOpened ? package->BeginFile(entryName) : nullptr;
                 packageOpened = sink != nullptr;
                 streamedIntoPackage = true;
-                compressed =
-                    CompressSpans(spans.data(), static_cast<uint32_t>(spans.size()), entryName.c_str(), sink);
+                if (!buffers.m_Container)
+                    buffers.m_Container = MemoryStream::Create(entryName.c_str());
+                if (CompressSpansInto(spans.data(), static_cast<uint32_t>(spans.size()), *buffers.m_Container,
+                                      sink))
+                    compressed = buffers.m_Container;
             }
             else if (memory->Seek(0, SEEK_ORIGIN_BEGIN))
             {

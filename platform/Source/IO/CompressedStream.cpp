@@ -280,23 +280,31 @@ std::shared_ptr<IStream> CompressStream(IStream* source, const char* name)
 std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, const char* name,
                                        ICompressedSink* sink)
 {
-    const CSpanSource source(spans, count);
-    if (source.GetTotal() > UINT32_MAX - kContainerHeaderSize)
-        return {};
-    const auto total = static_cast<uint32_t>(source.GetTotal());
-    std::shared_ptr<IStream> destination =
-        MemoryStream::CreateWithCapacity(ContainerBound(total), true, name);
-    auto* memory = dynamic_cast<MemoryStream*>(destination.get());
-    if (memory == nullptr || !WriteContainerHeader(*memory, total))
-        return {};
-    if (total > 0 ? !CompressBlocksInParts(source, total, *memory, sink)
-                  : sink != nullptr && !sink->Write(memory->GetData(), memory->GetSize()))
-        return {};
-    if (total == 0 && sink != nullptr)
-        sink->Placed(memory->GetData(), memory->GetSize());
-    if (!memory->Seek(0, SEEK_ORIGIN_BEGIN))
+    uint64_t total = 0;
+    for (uint32_t i = 0; i < count; ++i)
+        total += spans[i].m_Size;
+    std::shared_ptr<IStream> destination = MemoryStream::CreateWithCapacity(
+        ContainerBound(static_cast<uint32_t>(std::min<uint64_t>(total, UINT32_MAX))), true, name);
+    if (!destination || !CompressSpansInto(spans, count, *destination, sink))
         return {};
     return destination;
+}
+
+bool CompressSpansInto(const SByteSpan* spans, uint32_t count, IStream& destination, ICompressedSink* sink)
+{
+    const CSpanSource source(spans, count);
+    if (source.GetTotal() > UINT32_MAX - kContainerHeaderSize)
+        return false;
+    const auto total = static_cast<uint32_t>(source.GetTotal());
+    auto* memory = dynamic_cast<MemoryStream*>(&destination);
+    if (memory == nullptr || !memory->SetSize(0) || !WriteContainerHeader(*memory, total))
+        return false;
+    if (total > 0 ? !CompressBlocksInParts(source, total, *memory, sink)
+                  : sink != nullptr && !sink->Write(memory->GetData(), memory->GetSize()))
+        return false;
+    if (total == 0 && sink != nullptr)
+        sink->Placed(memory->GetData(), memory->GetSize());
+    return memory->Seek(0, SEEK_ORIGIN_BEGIN);
 }
 
 std::shared_ptr<IStream> DecompressStream(IStream* source, const char* name)

@@ -46,6 +46,12 @@ public:
 // given, takes the container's bytes as they become final.
 std::shared_ptr<IStream> CompressSpans(const SByteSpan* spans, uint32_t count, const char* name,
                                        ICompressedSink* sink = nullptr);
+// The same container into a memory stream the caller keeps from one container to the next: its bytes are
+// replaced, the memory it already holds is used again (a container as large as the last touches no fresh
+// pages), and it is left positioned at 0. False on failure, with the destination's bytes unspecified; false
+// too when the destination is not a memory stream.
+bool CompressSpansInto(const SByteSpan* spans, uint32_t count, IStream& destination,
+                       ICompressedSink* sink = nullptr);
 // A container whose blocks do not decompress to exactly the sizes they state, or do not add up to the stated
 // total, fails; the destination may then hold part of the data.
 bool DecompressStreamTo(IStream* source, IStream* destination);
