@@ -1,6 +1,7 @@
 // The binary form of a hierarchy: one chunk of the object stream, either inside a saved game or as the body
 // of the compressed ".nilobin" copy of a hierarchy file.
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -47,6 +48,19 @@ std::shared_ptr<CGameLoader> LoaderOverCopy(const std::shared_ptr<IStreamReader>
     return loader;
 }
 
+// The first walk of a save is the first to touch each object since the last frame (often the last save),
+// and it waits on three lines of each: the one its vtable pointer starts, the flags' and the child list's.
+// Objects lie apart in memory, so the lines of a sibling a few places ahead are asked for while the walk is
+// on this one (the next walk finds them all in the cache either way).
+constexpr size_t kSiblingsFetchedAhead = 6;
+
+void FetchWalkedLines(const CHierarchyObject* object)
+{
+    __builtin_prefetch(object);
+    __builtin_prefetch(reinterpret_cast<const char*>(object) + 64);
+    __builtin_prefetch(&object->GetChildren());
+}
+
 // One walk over the raw child lists prepares every object for the save and lists the identifiers of those
 // that go into the stream: it touches every object, and a walk that locks a weak pointer per object and per
 // child cost more than many an object's own record. Pre-order, children in order, as the records are
@@ -60,8 +74,15 @@ uint32_t PrepareAndListGuids(CGameSaver& saver, CHierarchyObject& object,
         return 0;
     saver.WriteGuid(object.GetGuid());
     uint32_t count = 1;
-    for (CHierarchyObject* child : object.GetChildren())
-        count += PrepareAndListGuids(saver, *child, leftOut);
+    const std::vector<CHierarchyObject*>& children = object.GetChildren();
+    for (size_t i = 0; i < std::min(kSiblingsFetchedAhead, children.size()); ++i)
+        FetchWalkedLines(children[i]);
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        if (i + kSiblingsFetchedAhead < children.size())
+            FetchWalkedLines(children[i + kSiblingsFetchedAhead]);
+        count += PrepareAndListGuids(saver, *children[i], leftOut);
+    }
     return count;
 }
 } // namespace
