@@ -161,8 +161,5 @@ private:
     // Lets go of kept buffers that no save has used for a while (all of them when idleMs is 0); never waits
     // for a save that is running.
     void ReleaseSaveBuffers(uint32_t idleMs);
-    // Closes the backup the last save replaced, which it held open through the rename: the file system
-    // gives the file's blocks back then, on that thread instead of inside the save's rename.
-    std::shared_ptr<IAsyncTask> m_BackupRelease;
 };
 } // namespace Tovra
