@@ -75,16 +75,17 @@ json.dump(result, sys.stdout)
 PY
 
 python3 - "$build/results.json" "$build/process-times.json" <<'PY'
-import json, sys
+import json, re, sys
 # With --benchmark_repetitions the median of the repetitions stands for the case. A filter that matches no
 # case (--benchmark_filter=NONE, for the process timings alone) leaves the results file empty.
 runs, medians = {}, {}
 with open(sys.argv[1]) as results:
     text = results.read()
 # A case that measures the processor time of the whole process (its work runs on several threads) has
-# "/process_time" added to its name; it is paired by the name it was given.
+# "/process_time" added to its name, one of a fixed count of iterations "/iterations:N"; it is paired by the
+# name it was given.
 def given(name):
-    return name.removesuffix("/process_time")
+    return re.sub(r"/iterations:\d+$", "", name.removesuffix("/process_time"))
 for b in json.loads(text)["benchmarks"] if text.strip() else []:
     if b.get("error_occurred"):
         continue
@@ -119,15 +120,22 @@ print(f"  {'DemoStart (1 frame)':24s} {times['demo_start_cpu'] / times['baseline
 if "demo_frame_hardware" in times:
     frame = times["demo_frame_hardware"] * 1000
     print(f"  {'DemoFrameHardware':24s} {frame:8.2f} ms a frame, {114 / max(frame, 1e-3):.1f}x faster than 114 ms")
-# Cases named <load>10k and <load>100k: the cost per object at 100,000 against 10,000.
+# Cases named <load>10k and <load>100k: the cost per object at 100,000 against 10,000. A load with a case
+# <load>Growth (which interleaves the two sizes and takes the least processor time of its rounds, see
+# HierarchyLoadBench.cpp) is given by that one: two cases run a minute apart on this shared machine gave
+# anything from 0.75 to 1.5 for the same build.
 growth = []
 for name, run in runs.items():
     case, _, side = name.partition("/")
-    if side == "engine" and case.endswith("100k"):
+    if side == "engine" and case.endswith("100k") and case[:-4] + "Growth" not in runs:
         small = runs.get(case[:-4] + "10k/engine")
         if small:
             growth.append(f"  {case[:-4]:24s} {(run['real_time'] / 100000) / (small['real_time'] / 10000):8.2f}x")
+    elif name.endswith("Growth") and "growth" in run:
+        growth.append(f"  {name[:-6]:24s} {run['growth']:8.2f}x   processor time, least of rounds:"
+                      f" {run['small_ns_per_object']:.0f} ns an object at 10,000,"
+                      f" {run['large_ns_per_object']:.0f} ns at 100,000")
 if growth:
-    print("\nper-object cost, 100,000 / 10,000 objects (real time):")
+    print("\nper-object cost, 100,000 / 10,000 objects (real time unless said):")
     print("\n".join(growth))
 PY

@@ -2,7 +2,7 @@
 // its XML form and from its binary form (the compressed container), each into a fresh hierarchy. The bare
 // sides: rapidxml parsing the XML and creating as many plain C++ objects with their fields set from it, and
 // decompressing the container followed by the same plain creation. bench.sh also prints how the cost per
-// object grows from 10,000 to 100,000.
+// object grows from 10,000 to 100,000, from the interleaved growth cases at the end of this file.
 
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -231,6 +232,108 @@ void HierarchyLoadBinaryBare(benchmark::State& state, int objectCount)
     }
     SetPerObject(state, files.m_Binary.size(), objectCount);
 }
+
+// ---- Growth from 10,000 to 100,000 objects ----------------------------------------------------------------
+// The speed of this shared machine changes by up to two times from one second to the next (other processes'
+// caches and memory traffic), so two cases timed a minute apart gave growth figures from 0.75 to 1.5. Here
+// each round loads the 100,000-object file once and the 10,000-object file ten times, back to back, so both
+// sizes meet the same conditions; each side is timed by the process's processor time (a descheduled stretch
+// costs nothing) and the figure is the least 100k round against the least 10k round (a slowed round only
+// ever raises a time). Both sides make 100,000 objects a round, so the first touches of fresh memory fall on
+// them alike; the first round, which fills the arena's cache of empty slabs, is left out of both.
+
+constexpr int kSmallCount = 10000;
+constexpr int kLargeCount = 100000;
+constexpr int kSmallLoadsPerRound = kLargeCount / kSmallCount;
+
+double ProcessSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+template <class LoadOnce>
+void MeasureGrowth(benchmark::State& state, const LoadOnce& load)
+{
+    double leastSmall = 0.0;
+    double leastLarge = 0.0;
+    int rounds = 0;
+    for (auto _ : state)
+    {
+        double start = ProcessSeconds();
+        for (int i = 0; i < kSmallLoadsPerRound; ++i)
+        {
+            if (!load(kSmallCount))
+                return;
+        }
+        const double small = ProcessSeconds() - start;
+        start = ProcessSeconds();
+        if (!load(kLargeCount))
+            return;
+        const double large = ProcessSeconds() - start;
+        if (rounds++ == 0)
+            continue;
+        leastSmall = rounds == 2 ? small : std::min(leastSmall, small);
+        leastLarge = rounds == 2 ? large : std::min(leastLarge, large);
+    }
+    if (rounds < 2)
+    {
+        state.SkipWithError("the growth needs two rounds at least");
+        return;
+    }
+    state.counters["small_ns_per_object"] = leastSmall / kLargeCount * 1e9;
+    state.counters["large_ns_per_object"] = leastLarge / kLargeCount * 1e9;
+    state.counters["growth"] = leastLarge / leastSmall;
+    state.SetItemsProcessed(state.iterations() * 2 * kLargeCount);
+}
+
+void HierarchyLoadXmlGrowth(benchmark::State& state)
+{
+    CBenchEngineScope engine("tovra_bench_hierarchy_load");
+    if (!engine.IsStarted())
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    const SFiles small = WriteFiles(kSmallCount);
+    const SFiles large = WriteFiles(kLargeCount);
+    MeasureGrowth(state,
+                  [&](int count)
+                  {
+                      std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+                      node->Load(ReaderOn(count == kSmallCount ? small.m_Xml : large.m_Xml), 0);
+                      SHierarchy target;
+                      target.m_Hierarchy->LoadHierarchyFromNode(node, true, nullptr);
+                      if (target.m_Hierarchy->GetObjectCount() >= static_cast<uint32_t>(count))
+                          return true;
+                      state.SkipWithError("the XML did not load every object");
+                      return false;
+                  });
+}
+
+void HierarchyLoadBinaryGrowth(benchmark::State& state)
+{
+    CBenchEngineScope engine("tovra_bench_hierarchy_load");
+    if (!engine.IsStarted())
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    const SFiles small = WriteFiles(kSmallCount);
+    const SFiles large = WriteFiles(kLargeCount);
+    MeasureGrowth(state,
+                  [&](int count)
+                  {
+                      SHierarchy target;
+                      target.m_Hierarchy->LoadBinary(
+                          ReaderOn(count == kSmallCount ? small.m_Binary : large.m_Binary), true, nullptr);
+                      if (target.m_Hierarchy->GetObjectCount() >= static_cast<uint32_t>(count))
+                          return true;
+                      state.SkipWithError("the binary file did not load every object");
+                      return false;
+                  });
+}
 } // namespace
 
 BENCHMARK_CAPTURE(HierarchyLoadXmlEngine, , 10000)
@@ -257,4 +360,10 @@ BENCHMARK_CAPTURE(HierarchyLoadBinaryEngine, , 100000)
 BENCHMARK_CAPTURE(HierarchyLoadBinaryBare, , 100000)
     ->Name("HierarchyLoadBinary100k/bare")
     ->Unit(benchmark::kMillisecond);
+// Sixteen rounds (fifteen counted): about 1.5 s for the binary form, 5 s for the XML one.
+BENCHMARK(HierarchyLoadXmlGrowth)->Name("HierarchyLoadXmlGrowth")->Unit(benchmark::kMillisecond)->Iterations(16);
+BENCHMARK(HierarchyLoadBinaryGrowth)
+    ->Name("HierarchyLoadBinaryGrowth")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(16);
 } // namespace Tovra::Bench
