@@ -229,4 +229,40 @@ TEST(ObjectArena, ACreatedObjectsCountsLieWhereWalksFetchThem)
     EXPECT_EQ(useCount(), 1u);
     CObjectArena::Free(previous, 48);
 }
+
+// A load larger than the cache's floor gives all its slabs back to the cache, and the next load as large takes
+// every one of them from there instead of from the heap (which had handed them back to the system and touched
+// them fresh). The sanitizer's build keeps none, so a use after free is still reported.
+TEST(ObjectArena, TheCacheKeepsAsManyEmptySlabsAsWereLiveAtOnce)
+{
+    constexpr size_t kSlabs = 300; // past the cache's floor of 256
+    constexpr size_t kBlockBytes = 4096;
+    const size_t blocksPerSlab = CObjectArena::kSlabBytes / kBlockBytes - 1; // the header takes the rest
+    const size_t liveBefore = CObjectArena::GetLiveSlabCount();
+    [[maybe_unused]] const size_t cachedBefore = CObjectArena::GetCachedSlabCount();
+    for (int load = 0; load < 2; ++load)
+    {
+        SCOPED_TRACE(load);
+        std::vector<void*> blocks;
+        {
+            CObjectArena arena;
+            for (size_t i = 0; i < kSlabs * blocksPerSlab; ++i)
+                blocks.push_back(arena.Allocate(kBlockBytes));
+        }
+        ASSERT_EQ(CObjectArena::GetLiveSlabCount(), liveBefore + kSlabs);
+#if !TOVRA_ADDRESS_SANITIZER
+        if (load == 1)
+            EXPECT_EQ(CObjectArena::GetCachedSlabCount(), std::max(cachedBefore, kSlabs) - kSlabs)
+                << "the second load took its slabs from the cache";
+#endif
+        for (void* block : blocks)
+            CObjectArena::Free(block, kBlockBytes);
+        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), liveBefore);
+#if TOVRA_ADDRESS_SANITIZER
+        EXPECT_EQ(CObjectArena::GetCachedSlabCount(), 0u);
+#else
+        EXPECT_EQ(CObjectArena::GetCachedSlabCount(), std::max(cachedBefore, kSlabs));
+#endif
+    }
+}
 } // namespace Tovra::RttiTest

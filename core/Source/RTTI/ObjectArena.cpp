@@ -1,5 +1,6 @@
 #include "core/Source/RTTI/ObjectArena.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
@@ -23,14 +24,18 @@ namespace
 // Held by the arena filling a slab, far above any count of its blocks: the blocks freed meanwhile cannot
 // bring the slab's count to zero before the arena has let go and added what it handed out.
 constexpr int64_t kFillingHold = int64_t{1} << 40;
-// Empty slabs kept between loads (16 MiB): a load of a few ten thousand objects finds its slabs warm and
-// mapped, a larger one takes the rest from the heap, and the process keeps no more than this once its
-// loads are gone. The sanitizer's build keeps none: a freed slab goes through the heap's quarantine, so a
-// block used after its slab emptied is still reported instead of landing in a later load's object.
+// Empty slabs kept between loads: at least 16 MiB, and up to as many as were ever live at once (at most
+// 128 MiB), so that the next load of the largest hierarchy yet finds all its slabs mapped. Given back to the
+// heap, the slabs past the first 16 MiB of a load of 100,000 objects were handed back to the system by its
+// trimming and touched fresh by the next load: some 4,000 page faults a load, a sixth of its time. The
+// sanitizer's build keeps none: a freed slab goes through the heap's quarantine, so a block used after its
+// slab emptied is still reported instead of landing in a later load's object.
 #if TOVRA_ADDRESS_SANITIZER
 constexpr size_t kCachedSlabs = 0;
+constexpr size_t kMostCachedSlabs = 0;
 #else
 constexpr size_t kCachedSlabs = 256;
+constexpr size_t kMostCachedSlabs = 2048;
 #endif
 
 thread_local CObjectArena* t_CurrentArena = nullptr;
@@ -50,6 +55,8 @@ struct SSlabCache
     CObjectArena::SSlab* m_First = nullptr;
     size_t m_Count = 0;
     size_t m_Live = 0;
+    // The most slabs live at once so far.
+    size_t m_Peak = 0;
 };
 
 // Never destroyed: objects freed during static destruction still give their slabs back.
@@ -88,7 +95,7 @@ void* CObjectArena::Allocate(size_t bytes)
         {
             SSlabCache& cache = SlabCache();
             std::lock_guard<std::mutex> lock(cache.m_Lock);
-            ++cache.m_Live;
+            cache.m_Peak = std::max(cache.m_Peak, ++cache.m_Live);
             if ((slab = cache.m_First) != nullptr)
             {
                 cache.m_First = slab->m_NextCached;
@@ -157,7 +164,7 @@ void CObjectArena::ReturnEmpty(SSlab* slab) noexcept
         {
             return;
         }
-        if (cache.m_Count < kCachedSlabs)
+        if (cache.m_Count < std::clamp(cache.m_Peak, kCachedSlabs, kMostCachedSlabs))
         {
             slab->m_NextCached = cache.m_First;
             cache.m_First = slab;
