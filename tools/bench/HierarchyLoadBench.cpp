@@ -253,39 +253,73 @@ double ProcessSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
+// The least of what a round's side took, whole and its teardowns alone.
+struct SLeast
+{
+    double m_Whole = 0.0;
+    double m_Teardown = 0.0;
+
+    void Take(double whole, double teardown, bool first)
+    {
+        m_Whole = first ? whole : std::min(m_Whole, whole);
+        m_Teardown = first ? teardown : std::min(m_Teardown, teardown);
+    }
+};
+
+// load(count, teardown) loads the file of count objects into a fresh hierarchy and tears it down, adding the
+// processor time of the teardown to teardown; false when the load failed (the case is then skipped).
 template <class LoadOnce>
 void MeasureGrowth(benchmark::State& state, const LoadOnce& load)
 {
-    double leastSmall = 0.0;
-    double leastLarge = 0.0;
+    SLeast small;
+    SLeast large;
+    std::vector<double> ratios;
     int rounds = 0;
     for (auto _ : state)
     {
+        double smallTeardown = 0.0;
         double start = ProcessSeconds();
         for (int i = 0; i < kSmallLoadsPerRound; ++i)
         {
-            if (!load(kSmallCount))
+            if (!load(kSmallCount, smallTeardown))
                 return;
         }
-        const double small = ProcessSeconds() - start;
+        const double smallWhole = ProcessSeconds() - start;
+        double largeTeardown = 0.0;
         start = ProcessSeconds();
-        if (!load(kLargeCount))
+        if (!load(kLargeCount, largeTeardown))
             return;
-        const double large = ProcessSeconds() - start;
+        const double largeWhole = ProcessSeconds() - start;
         if (rounds++ == 0)
             continue;
-        leastSmall = rounds == 2 ? small : std::min(leastSmall, small);
-        leastLarge = rounds == 2 ? large : std::min(leastLarge, large);
+        small.Take(smallWhole, smallTeardown, rounds == 2);
+        large.Take(largeWhole, largeTeardown, rounds == 2);
+        ratios.push_back(largeWhole / smallWhole);
     }
     if (rounds < 2)
     {
         state.SkipWithError("the growth needs two rounds at least");
         return;
     }
-    state.counters["small_ns_per_object"] = leastSmall / kLargeCount * 1e9;
-    state.counters["large_ns_per_object"] = leastLarge / kLargeCount * 1e9;
-    state.counters["growth"] = leastLarge / leastSmall;
+    state.counters["small_ns_per_object"] = small.m_Whole / kLargeCount * 1e9;
+    state.counters["large_ns_per_object"] = large.m_Whole / kLargeCount * 1e9;
+    state.counters["growth"] = large.m_Whole / small.m_Whole;
+    // What grows, the load or its teardown (each by the least of its own).
+    state.counters["load_growth"] = (large.m_Whole - large.m_Teardown) / (small.m_Whole - small.m_Teardown);
+    state.counters["teardown_growth"] = large.m_Teardown / small.m_Teardown;
+    state.counters["teardown_share"] = large.m_Teardown / large.m_Whole;
+    // Each round's own ratio, of two sides timed a fraction of a second apart.
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["growth_median"] = ratios[ratios.size() / 2];
     state.SetItemsProcessed(state.iterations() * 2 * kLargeCount);
+}
+
+// Tears the hierarchy down, adding the processor time it took to teardown.
+void TimedTeardown(SHierarchy& target, double& teardown)
+{
+    const double start = ProcessSeconds();
+    target.m_Hierarchy->Finalize();
+    teardown += ProcessSeconds() - start;
 }
 
 void HierarchyLoadXmlGrowth(benchmark::State& state)
@@ -299,14 +333,17 @@ void HierarchyLoadXmlGrowth(benchmark::State& state)
     const SFiles small = WriteFiles(kSmallCount);
     const SFiles large = WriteFiles(kLargeCount);
     MeasureGrowth(state,
-                  [&](int count)
+                  [&](int count, double& teardown)
                   {
                       std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
                       node->Load(ReaderOn(count == kSmallCount ? small.m_Xml : large.m_Xml), 0);
                       SHierarchy target;
                       target.m_Hierarchy->LoadHierarchyFromNode(node, true, nullptr);
                       if (target.m_Hierarchy->GetObjectCount() >= static_cast<uint32_t>(count))
+                      {
+                          TimedTeardown(target, teardown);
                           return true;
+                      }
                       state.SkipWithError("the XML did not load every object");
                       return false;
                   });
@@ -323,13 +360,16 @@ void HierarchyLoadBinaryGrowth(benchmark::State& state)
     const SFiles small = WriteFiles(kSmallCount);
     const SFiles large = WriteFiles(kLargeCount);
     MeasureGrowth(state,
-                  [&](int count)
+                  [&](int count, double& teardown)
                   {
                       SHierarchy target;
                       target.m_Hierarchy->LoadBinary(
                           ReaderOn(count == kSmallCount ? small.m_Binary : large.m_Binary), true, nullptr);
                       if (target.m_Hierarchy->GetObjectCount() >= static_cast<uint32_t>(count))
+                      {
+                          TimedTeardown(target, teardown);
                           return true;
+                      }
                       state.SkipWithError("the binary file did not load every object");
                       return false;
                   });
