@@ -749,11 +749,12 @@ TEST(HierarchyRoundTrip, FilesWrittenByAnEarlierBuildLoadTheSameTree)
     }
 }
 
-// A binary load lays its objects out in the order it makes them (parents first), and an object held after its
-// hierarchy is gone keeps the memory of that load alive only as long as it is held: it stays readable (the
-// sanitizer's build would report a use after free) and the memory goes with its last reference.
-TEST(HierarchyBinary, ALoadsObjectsLieInLoadOrderAndOneHeldOutlivesItsHierarchy)
+// A load, binary or XML, lays its objects out in the order it makes them (parents first), and an object held
+// after its hierarchy is gone keeps the memory of that load alive only as long as it is held: it stays
+// readable (the sanitizer's build would report a use after free) and the memory goes with its last reference.
+TEST(HierarchyLoad, ALoadsObjectsLieInLoadOrderAndOneHeldOutlivesItsHierarchy)
 {
+    std::string xml;
     std::string binary;
     {
         SHierarchyHolder source("arena");
@@ -765,38 +766,48 @@ TEST(HierarchyBinary, ALoadsObjectsLieInLoadOrderAndOneHeldOutlivesItsHierarchy)
             if (i % 50 == 0)
                 group = object;
         }
+        xml = SaveXml(*source.m_Hierarchy);
         binary = SaveBinaryCopy(*source.m_Hierarchy);
     }
-    const size_t slabsBefore = CObjectArena::GetLiveSlabCount();
-    std::shared_ptr<CHierarchyObject> held;
+    for (const bool fromXml : {false, true})
     {
-        SHierarchyHolder loaded("arena");
-        loaded->LoadBinary(ReaderOver(binary), true, nullptr);
-        ASSERT_EQ(loaded->GetObjectCount(), 601u);
-        std::vector<uintptr_t> addresses;
-        for (CHierarchyIterator walk(loaded->GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
-             walk.Advance())
-            addresses.push_back(reinterpret_cast<uintptr_t>(object.get()));
-        ASSERT_EQ(addresses.size(), 601u);
-        size_t slabs = 1;
-        for (size_t i = 1; i < addresses.size(); ++i)
+        SCOPED_TRACE(fromXml ? "xml" : "binary");
+        // Parsed before the count is taken: the document is no object of the load.
+        std::shared_ptr<IXMLNode> document = fromXml ? ParseXmlText(xml) : nullptr;
+        const size_t slabsBefore = CObjectArena::GetLiveSlabCount();
+        std::shared_ptr<CHierarchyObject> held;
         {
-            const uintptr_t mask = ~uintptr_t{CObjectArena::kSlabBytes - 1};
-            if ((addresses[i] & mask) != (addresses[i - 1] & mask))
-                ++slabs;
+            SHierarchyHolder loaded("arena");
+            if (fromXml)
+                loaded->LoadHierarchyFromNode(document, true, nullptr);
             else
-                EXPECT_GT(addresses[i], addresses[i - 1]) << "object " << i << " before its predecessor";
+                loaded->LoadBinary(ReaderOver(binary), true, nullptr);
+            ASSERT_EQ(loaded->GetObjectCount(), 601u);
+            std::vector<uintptr_t> addresses;
+            for (CHierarchyIterator walk(loaded->GetRoot());
+                 std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+                addresses.push_back(reinterpret_cast<uintptr_t>(object.get()));
+            ASSERT_EQ(addresses.size(), 601u);
+            size_t slabs = 1;
+            for (size_t i = 1; i < addresses.size(); ++i)
+            {
+                const uintptr_t mask = ~uintptr_t{CObjectArena::kSlabBytes - 1};
+                if ((addresses[i] & mask) != (addresses[i - 1] & mask))
+                    ++slabs;
+                else
+                    EXPECT_GT(addresses[i], addresses[i - 1]) << "object " << i << " before its predecessor";
+            }
+            EXPECT_LE(slabs, 601 * 1024 / CObjectArena::kSlabBytes + 1);
+            EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore + slabs);
+            held = FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy, "object1");
+            ASSERT_TRUE(held);
         }
-        EXPECT_LE(slabs, 601 * 1024 / CObjectArena::kSlabBytes + 1);
-        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore + slabs);
-        held = FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy, "object1");
-        ASSERT_TRUE(held);
+        EXPECT_EQ(held->GetName(), "object1");
+        EXPECT_EQ(std::static_pointer_cast<CLinkedObject>(held)->m_Level, 1);
+        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore + 1);
+        held.reset();
+        EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore);
     }
-    EXPECT_EQ(held->GetName(), "object1");
-    EXPECT_EQ(std::static_pointer_cast<CLinkedObject>(held)->m_Level, 1);
-    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore + 1);
-    held.reset();
-    EXPECT_EQ(CObjectArena::GetLiveSlabCount(), slabsBefore);
 }
 
 // The closing OnLoad walk reaches every loaded object exactly once while OnLoads edit the lists it walks: a

@@ -19,6 +19,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/ObjectArena.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
@@ -267,6 +268,9 @@ bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
     ScopedLock lock(GetHierarchyStructureLock());
     if (!node)
         return true;
+    // As a binary load's: the objects lie in the order they are made, not scattered between the document's
+    // nodes and wherever the heap had room, and their teardown walks them in about that order.
+    CObjectArena arena;
     CLoadAhead ahead(*this);
     ahead.SetTopObjectsOnly(params != nullptr && params->m_TopObjectsOnly);
     std::shared_ptr<CGuidReplacer> replacer = CreateGuidReplacer(*node);
