@@ -14,6 +14,9 @@
 #include "core/Source/Objects/CSceneHelpers2D.h"
 #include "core/Source/Objects/CWideScene2D.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "tests/support/SceneEnvironmentScope.h"
 #include "tests/support/GameEnvironment.h"
@@ -256,6 +259,87 @@ TEST(SceneServicesQuestions, ThePortingRulesAndTheInGameMenuStopThePlayersZoomAn
     EXPECT_FALSE(scene->IsDeformationAllowed());
     project->m_OverrideDeformation = true;
     EXPECT_TRUE(scene->IsDeformationAllowed()) << "the project lets every scene stretch";
+}
+
+// A visible object takes the render scene of the nearest scene above it wherever it is placed: straight under
+// a scene, below plain or visible objects inside it, in a scene nested in another; outside every scene it
+// has none. A binary load of the same tree places every object again, the loaded scenes' render scenes going
+// to the loaded objects.
+TEST(SceneRender, AVisibleObjectTakesTheRenderSceneOfTheNearestSceneAboveIt)
+{
+    CFakeRenderer::Get()->Reset();
+    const struct
+    {
+        const char* m_Name;
+        const char* m_Parent;
+        const char* m_Scene; // whose render scene the object holds, none when null
+    } cases[] = {
+        {"direct", "Outer", "Outer"},          {"group", "Outer", nullptr},
+        {"grouped", "group", "Outer"},         {"visible", "Outer", "Outer"},
+        {"under visible", "visible", "Outer"}, {"nested", "Inner", "Inner"},
+        {"inner group", "Inner", nullptr},     {"deep", "inner group", "Inner"},
+        {"outside", nullptr, nullptr},
+    };
+    auto find = [](CHierarchy& hierarchy, const std::string& name)
+    {
+        std::vector<CHierarchyObject*> pending{hierarchy.GetRoot().get()};
+        while (!pending.empty())
+        {
+            CHierarchyObject* object = pending.back();
+            pending.pop_back();
+            if (object->GetName() == name)
+                return object->GetSelfAs<CHierarchyObject>();
+            pending.insert(pending.end(), object->GetChildren().begin(), object->GetChildren().end());
+        }
+        return std::shared_ptr<CHierarchyObject>();
+    };
+    auto check = [&](CHierarchy& hierarchy)
+    {
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.m_Name);
+            std::shared_ptr<CHierarchyObject> object = find(hierarchy, c.m_Name);
+            ASSERT_TRUE(object);
+            auto* visible = dynamic_cast<CHierarchyObject2D*>(object.get());
+            if (visible == nullptr)
+                continue; // a plain group holds no render scene
+            std::shared_ptr<IGfxScene2D> expected;
+            if (c.m_Scene != nullptr)
+            {
+                expected = std::dynamic_pointer_cast<CBaseScene2D>(find(hierarchy, c.m_Scene))->GetGfxScene();
+                ASSERT_TRUE(expected);
+            }
+            EXPECT_EQ(visible->GetRenderScene(), expected);
+        }
+    };
+    std::string binary;
+    {
+        SHierarchyHolder holder;
+        auto outer = Make<CNonWideScene2D>(*holder.m_Hierarchy, "Outer", nullptr);
+        Make<CNonWideScene2D>(*holder.m_Hierarchy, "Inner", outer);
+        for (const auto& c : cases)
+        {
+            const std::shared_ptr<CHierarchyObject> parent =
+                c.m_Parent != nullptr ? find(*holder.m_Hierarchy, c.m_Parent) : nullptr;
+            if (c.m_Scene != nullptr || std::string(c.m_Name) == "outside")
+                Make<CHierarchyObject2D>(*holder.m_Hierarchy, c.m_Name, parent);
+            else
+                Make<CHierarchyObject>(*holder.m_Hierarchy, c.m_Name, parent);
+        }
+        ASSERT_NE(outer->GetGfxScene(),
+                  std::dynamic_pointer_cast<CBaseScene2D>(find(*holder.m_Hierarchy, "Inner"))->GetGfxScene());
+        check(*holder.m_Hierarchy);
+        std::shared_ptr<IStream> memory = MemoryStream::Create("bin");
+        holder->SaveToStream(StreamWriter::Create(memory, false));
+        binary.assign(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
+    }
+    SHierarchyHolder loaded;
+    loaded->LoadBinary(StreamReader::Create(MemoryStream::CreateFromData(binary.data(),
+                                                                         static_cast<uint32_t>(binary.size()),
+                                                                         false, false),
+                                            true),
+                       true, nullptr);
+    check(*loaded.m_Hierarchy);
 }
 
 TEST(SceneRender, TopLevelSceneQueuesItsAndItsNestedScenesPassesForTheBackBuffer)

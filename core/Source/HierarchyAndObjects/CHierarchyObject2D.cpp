@@ -970,10 +970,18 @@ void CHierarchyObject2D::Update(float frameTime)
 void CHierarchyObject2D::SetParent(CHierarchyObject* parent)
 {
     CVisibleObject::SetParent(parent);
-    if (std::shared_ptr<CHierarchyObject> scene = GetScene())
+    // The scene is found through the parent pointers, as GetScene finds it, without taking a reference to
+    // it: the caller holds the tree while it places an object, and a load places every visible object it
+    // makes (a reference taken and dropped is two locked operations on the scene's counts, for each one).
+    const CTypeInfo* sceneType = CBaseScene2D::GetStaticTypeInfoPtr();
+    for (CHierarchyObject* ancestor = m_pParent; ancestor != nullptr; ancestor = ancestor->GetParentPtr())
     {
-        if (auto* source = dynamic_cast<CBaseScene2D*>(scene.get()))
-            SetRenderScene(source->GetRenderScene(), true);
+        if (ancestor->IsKindOf(sceneType))
+        {
+            if (auto* source = dynamic_cast<CBaseScene2D*>(ancestor))
+                SetRenderScene(source->GetRenderScene(), true);
+            break;
+        }
     }
     UpdateParent2D();
 }
