@@ -322,7 +322,7 @@ void TimedTeardown(SHierarchy& target, double& teardown)
     teardown += ProcessSeconds() - start;
 }
 
-void HierarchyLoadXmlGrowth(benchmark::State& state)
+void HierarchyLoadGrowth(benchmark::State& state, bool fromXml)
 {
     CBenchEngineScope engine("tovra_bench_hierarchy_load");
     if (!engine.IsStarted())
@@ -335,42 +335,25 @@ void HierarchyLoadXmlGrowth(benchmark::State& state)
     MeasureGrowth(state,
                   [&](int count, double& teardown)
                   {
-                      std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
-                      node->Load(ReaderOn(count == kSmallCount ? small.m_Xml : large.m_Xml), 0);
+                      const SFiles& files = count == kSmallCount ? small : large;
                       SHierarchy target;
-                      target.m_Hierarchy->LoadHierarchyFromNode(node, true, nullptr);
+                      if (fromXml)
+                      {
+                          std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+                          node->Load(ReaderOn(files.m_Xml), 0);
+                          target.m_Hierarchy->LoadHierarchyFromNode(node, true, nullptr);
+                      }
+                      else
+                      {
+                          target.m_Hierarchy->LoadBinary(ReaderOn(files.m_Binary), true, nullptr);
+                      }
                       if (target.m_Hierarchy->GetObjectCount() >= static_cast<uint32_t>(count))
                       {
                           TimedTeardown(target, teardown);
                           return true;
                       }
-                      state.SkipWithError("the XML did not load every object");
-                      return false;
-                  });
-}
-
-void HierarchyLoadBinaryGrowth(benchmark::State& state)
-{
-    CBenchEngineScope engine("tovra_bench_hierarchy_load");
-    if (!engine.IsStarted())
-    {
-        state.SkipWithError("the engine root did not start");
-        return;
-    }
-    const SFiles small = WriteFiles(kSmallCount);
-    const SFiles large = WriteFiles(kLargeCount);
-    MeasureGrowth(state,
-                  [&](int count, double& teardown)
-                  {
-                      SHierarchy target;
-                      target.m_Hierarchy->LoadBinary(
-                          ReaderOn(count == kSmallCount ? small.m_Binary : large.m_Binary), true, nullptr);
-                      if (target.m_Hierarchy->GetObjectCount() >= static_cast<uint32_t>(count))
-                      {
-                          TimedTeardown(target, teardown);
-                          return true;
-                      }
-                      state.SkipWithError("the binary file did not load every object");
+                      state.SkipWithError(fromXml ? "the XML did not load every object"
+                                                  : "the binary file did not load every object");
                       return false;
                   });
 }
@@ -401,8 +384,11 @@ BENCHMARK_CAPTURE(HierarchyLoadBinaryBare, , 100000)
     ->Name("HierarchyLoadBinary100k/bare")
     ->Unit(benchmark::kMillisecond);
 // Sixteen rounds (fifteen counted): about 1.5 s for the binary form, 5 s for the XML one.
-BENCHMARK(HierarchyLoadXmlGrowth)->Name("HierarchyLoadXmlGrowth")->Unit(benchmark::kMillisecond)->Iterations(16);
-BENCHMARK(HierarchyLoadBinaryGrowth)
+BENCHMARK_CAPTURE(HierarchyLoadGrowth, , true)
+    ->Name("HierarchyLoadXmlGrowth")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(16);
+BENCHMARK_CAPTURE(HierarchyLoadGrowth, , false)
     ->Name("HierarchyLoadBinaryGrowth")
     ->Unit(benchmark::kMillisecond)
     ->Iterations(16);
