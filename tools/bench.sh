@@ -121,9 +121,9 @@ if "demo_frame_hardware" in times:
     frame = times["demo_frame_hardware"] * 1000
     print(f"  {'DemoFrameHardware':24s} {frame:8.2f} ms a frame, {114 / max(frame, 1e-3):.1f}x faster than 114 ms")
 # Cases named <load>10k and <load>100k: the cost per object at 100,000 against 10,000. A load with a case
-# <load>Growth (which interleaves the two sizes and takes the least processor time of its rounds, see
-# HierarchyLoadBench.cpp) is given by that one: two cases run a minute apart on this shared machine gave
-# anything from 0.75 to 1.5 for the same build.
+# <load>Growth (which interleaves the two sizes by processor time, see HierarchyLoadBench.cpp) is given by
+# that one, by the median of its rounds' own ratios: two cases run a minute apart on this shared machine
+# gave anything from 0.75 to 1.5 for the same build.
 growth = []
 for name, run in runs.items():
     case, _, side = name.partition("/")
@@ -132,9 +132,10 @@ for name, run in runs.items():
         if small:
             growth.append(f"  {case[:-4]:24s} {(run['real_time'] / 100000) / (small['real_time'] / 10000):8.2f}x")
     elif name.endswith("Growth") and "growth" in run:
-        growth.append(f"  {name[:-6]:24s} {run['growth']:8.2f}x   processor time, least of rounds:"
-                      f" {run['small_ns_per_object']:.0f} ns an object at 10,000,"
-                      f" {run['large_ns_per_object']:.0f} ns at 100,000")
+        growth.append(f"  {name[:-6]:24s} {run['growth_median']:8.2f}x   processor time, median of rounds; least"
+                      f" of rounds {run['growth']:.2f}x: {run['small_ns_per_object']:.0f} ns an object at"
+                      f" 10,000, {run['large_ns_per_object']:.0f} ns at 100,000; teardown"
+                      f" {run['teardown_growth']:.2f}x")
 if growth:
     print("\nper-object cost, 100,000 / 10,000 objects (real time unless said):")
     print("\n".join(growth))

@@ -238,9 +238,11 @@ void HierarchyLoadBinaryBare(benchmark::State& state, int objectCount)
 // caches and memory traffic), so two cases timed a minute apart gave growth figures from 0.75 to 1.5. Here
 // each round loads the 100,000-object file once and the 10,000-object file ten times, back to back, so both
 // sizes meet the same conditions; each side is timed by the process's processor time (a descheduled stretch
-// costs nothing) and the figure is the least 100k round against the least 10k round (a slowed round only
-// ever raises a time). Both sides make 100,000 objects a round, so the first touches of fresh memory fall on
-// them alike; the first round, which fills the arena's cache of empty slabs, is left out of both.
+// costs nothing). The figure bench.sh prints is the median of the rounds' own ratios (two sides timed a
+// fraction of a second apart); the least 100k round against the least 10k round is given too, but one lucky
+// round on either side moves it (over four runs of one build: 1.14-1.42 against 1.10-1.24 for the median).
+// Both sides make 100,000 objects a round, so the first touches of fresh memory fall on them alike; the first
+// round, which fills the arena's cache of empty slabs, is left out of both.
 
 constexpr int kSmallCount = 10000;
 constexpr int kLargeCount = 100000;
