@@ -75,17 +75,16 @@ json.dump(result, sys.stdout)
 PY
 
 python3 - "$build/results.json" "$build/process-times.json" <<'PY'
-import json, re, sys
+import json, sys
 # With --benchmark_repetitions the median of the repetitions stands for the case. A filter that matches no
 # case (--benchmark_filter=NONE, for the process timings alone) leaves the results file empty.
 runs, medians = {}, {}
 with open(sys.argv[1]) as results:
     text = results.read()
 # A case that measures the processor time of the whole process (its work runs on several threads) has
-# "/process_time" added to its name, one of a fixed count of iterations "/iterations:N"; it is paired by the
-# name it was given.
+# "/process_time" added to its name; it is paired by the name it was given.
 def given(name):
-    return re.sub(r"/iterations:\d+$", "", name.removesuffix("/process_time"))
+    return name.removesuffix("/process_time")
 for b in json.loads(text)["benchmarks"] if text.strip() else []:
     if b.get("error_occurred"):
         continue
@@ -124,15 +123,17 @@ if "demo_frame_hardware" in times:
 # <load>Growth (which interleaves the two sizes by processor time, see HierarchyLoadBench.cpp) is given by
 # that one, by the median of its rounds' own ratios: two cases run a minute apart on this shared machine
 # gave anything from 0.75 to 1.5 for the same build.
+# (A growth case runs a fixed count of rounds: its name ends in "/iterations:16".)
 growth = []
+measured = {name.partition("/")[0] for name, run in runs.items() if "growth_median" in run}
 for name, run in runs.items():
     case, _, side = name.partition("/")
-    if side == "engine" and case.endswith("100k") and case[:-4] + "Growth" not in runs:
+    if side == "engine" and case.endswith("100k") and case[:-4] + "Growth" not in measured:
         small = runs.get(case[:-4] + "10k/engine")
         if small:
             growth.append(f"  {case[:-4]:24s} {(run['real_time'] / 100000) / (small['real_time'] / 10000):8.2f}x")
-    elif name.endswith("Growth") and "growth" in run:
-        growth.append(f"  {name[:-6]:24s} {run['growth_median']:8.2f}x   processor time, median of rounds; least"
+    elif case in measured:
+        growth.append(f"  {case[:-6]:24s} {run['growth_median']:8.2f}x   processor time, median of rounds; least"
                       f" of rounds {run['growth']:.2f}x: {run['small_ns_per_object']:.0f} ns an object at"
                       f" 10,000, {run['large_ns_per_object']:.0f} ns at 100,000; teardown"
                       f" {run['teardown_growth']:.2f}x")
