@@ -761,8 +761,8 @@ TEST(HierarchyLoad, ALoadsObjectsLieInLoadOrderAndOneHeldOutlivesItsHierarchy)
         std::shared_ptr<CHierarchyObject> group;
         for (int i = 0; i < 600; ++i)
         {
-            std::shared_ptr<CLinkedObject> object = MakeLinked(*source.m_Hierarchy, "object" + std::to_string(i),
-                                                               i % 50 == 0 ? nullptr : group, i);
+            std::shared_ptr<CLinkedObject> object = MakeLinked(
+                *source.m_Hierarchy, "object" + std::to_string(i), i % 50 == 0 ? nullptr : group, i);
             if (i % 50 == 0)
                 group = object;
         }

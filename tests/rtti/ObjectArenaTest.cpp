@@ -230,9 +230,9 @@ TEST(ObjectArena, ACreatedObjectsCountsLieWhereWalksFetchThem)
     CObjectArena::Free(previous, 48);
 }
 
-// A load larger than the cache's floor gives all its slabs back to the cache, and the next load as large takes
-// every one of them from there instead of from the heap (which had handed them back to the system and touched
-// them fresh). The sanitizer's build keeps none, so a use after free is still reported.
+// A load larger than the cache's floor gives all its slabs back to the cache, and the next load as large
+// takes every one of them from there instead of from the heap (which had handed them back to the system and
+// touched them fresh). The sanitizer's build keeps none, so a use after free is still reported.
 TEST(ObjectArena, TheCacheKeepsAsManyEmptySlabsAsWereLiveAtOnce)
 {
     constexpr size_t kSlabs = 300; // past the cache's floor of 256

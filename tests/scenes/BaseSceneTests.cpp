@@ -14,10 +14,10 @@
 #include "core/Source/Objects/CSceneHelpers2D.h"
 #include "core/Source/Objects/CWideScene2D.h"
 #include "core/Source/Porting/CDeviceTypeInfo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "tests/support/SceneEnvironmentScope.h"
 #include "tests/support/GameEnvironment.h"
 
@@ -334,11 +334,11 @@ TEST(SceneRender, AVisibleObjectTakesTheRenderSceneOfTheNearestSceneAboveIt)
         binary.assign(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());
     }
     SHierarchyHolder loaded;
-    loaded->LoadBinary(StreamReader::Create(MemoryStream::CreateFromData(binary.data(),
-                                                                         static_cast<uint32_t>(binary.size()),
-                                                                         false, false),
-                                            true),
-                       true, nullptr);
+    loaded->LoadBinary(
+        StreamReader::Create(
+            MemoryStream::CreateFromData(binary.data(), static_cast<uint32_t>(binary.size()), false, false),
+            true),
+        true, nullptr);
     check(*loaded.m_Hierarchy);
 }
 
