@@ -296,7 +296,72 @@ TEST_F(LogFiles, LinesFromManyThreadsNeverInterleave)
     EXPECT_TRUE(IsWellFormedHtml(ReadFile(logger->GetHtmlFilePath()), problem)) << problem;
 }
 
+// A caller of the log macros whose qualified name the lines that show one must carry.
+void LogThroughTheMacrosFrom(int)
+{
+    TV_LOG_INFO(2, "through the macro");
+    TV_LOG_ASSERT(true, 0, "never");
+}
+
 using LogSinks = CLoggerFixture;
+
+// The macros hand the logger their caller's pretty function text; every sink that shows or receives a
+// function gets the qualified name worked out of it, whichever of them is on.
+TEST_F(LogSinks, MacroLinesNameTheirCallerInEverySinkThatShowsIt)
+{
+    const char* const name = "Tovra::Test::LogThroughTheMacrosFrom";
+    const char* const configs[] = {"+file", "+html", "+debug", "+stdout", "+file +stdout +debug"};
+    for (const char* config : configs)
+    {
+        const auto logger = MakeLogger(config, true);
+        std::string received;
+        struct CFunctionOutput : ILogCustomOutput
+        {
+            std::string* functions;
+            void Output(char, const char*, int32_t, const char* function, int32_t, const char*) override
+            {
+                *functions += std::string(function) + ";";
+            }
+        };
+        const auto functions = std::make_shared<CFunctionOutput>();
+        functions->functions = &received;
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        LogThroughTheMacrosFrom(0);
+        if (std::string(config) == "+stdout")
+            logger->AddCustomOutput(functions);
+        LogThroughTheMacrosFrom(0);
+        const std::string standardOutput = testing::internal::GetCapturedStdout();
+        const std::string standardError = testing::internal::GetCapturedStderr();
+        logger->RemoveCustomOutput(functions);
+        const uint32_t flags = logger->GetSinkFlags();
+        const std::string shown = std::string("[") + name + std::string(45 - std::strlen(name), ' ') + "]";
+        if (flags & LogSinkFile)
+        {
+            const std::string text = ReadFile(logger->GetTextFilePath());
+            EXPECT_NE(text.find(shown + "[  0:00."), std::string::npos) << config << "\n" << text;
+        }
+        if (flags & LogSinkHtml)
+        {
+            const std::string html = ReadFile(logger->GetHtmlFilePath());
+            EXPECT_NE(html.find(std::string("<td class=\"function\">") + name + "</td>"), std::string::npos)
+                << config;
+        }
+        if (flags & LogSinkDebug)
+        {
+            EXPECT_NE(standardError.find(shown), std::string::npos) << config << "\n" << standardError;
+        }
+        if (flags & LogSinkStdout)
+        {
+            EXPECT_NE(standardOutput.find(":I:2: through the macro\n"), std::string::npos) << config;
+        }
+        if (std::string(config) == "+stdout")
+        {
+            EXPECT_EQ(received, std::string(name) + ";") << "a custom output receives the name";
+        }
+        EXPECT_EQ(standardOutput.find("never") + standardError.find("never"), 2 * std::string::npos);
+    }
+}
 
 TEST_F(LogSinks, ConfigWordsSwitchSinksInOrder)
 {
@@ -376,14 +441,16 @@ TEST_F(LogSinks, StandardOutputThatIsNoTerminalGathersLinesAndLosesNone)
         for (const std::string& line : SplitLines(output))
         {
             const size_t letter = line.find("]:");
-            lines += letter == std::string::npos ? "?" + line : std::string(1, char(std::tolower(line[letter + 2])));
+            lines += letter == std::string::npos ? "?" + line
+                                                 : std::string(1, char(std::tolower(line[letter + 2])));
             lines += ":" + (line.size() > letter + 7 ? line.substr(letter + 7) : std::string()) + "\n";
         }
         return lines;
     };
     for (const auto& row : cases)
     {
-        const std::string path = std::filesystem::absolute(std::string("stdout ") + row.name + ".txt").string();
+        const std::string path =
+            std::filesystem::absolute(std::string("stdout ") + row.name + ".txt").string();
         int sizes[2];
         ASSERT_EQ(pipe(sizes), 0);
         const pid_t child = fork();
@@ -429,7 +496,8 @@ TEST_F(LogSinks, StandardOutputThatIsNoTerminalGathersLinesAndLosesNone)
         }
         close(sizes[1]);
         int64_t sizeBeforeTheEnd = -1;
-        const bool told = read(sizes[0], &sizeBeforeTheEnd, sizeof sizeBeforeTheEnd) == sizeof sizeBeforeTheEnd;
+        const bool told =
+            read(sizes[0], &sizeBeforeTheEnd, sizeof sizeBeforeTheEnd) == sizeof sizeBeforeTheEnd;
         close(sizes[0]);
         if (row.end == EEnd::KilledByAFatalSignal)
             kill(child, SIGSEGV);
@@ -532,11 +600,12 @@ TEST(LogFormat, LocationPrefixHasTheBytesOfItsPrintfFormat)
     for (const auto& row : cases)
     {
         char expected[256];
-        std::snprintf(expected, sizeof expected, "[%-35s][%4d][%-45s]", LoggerImpl::BaseName(row.file), row.line,
-                      row.function);
+        std::snprintf(expected, sizeof expected, "[%-35s][%4d][%-45s]", LoggerImpl::BaseName(row.file),
+                      row.line, row.function);
         std::string text = "left from before";
         size_t prefixLength = 0;
-        LoggerImpl::FormatTextLine(text, prefixLength, row.file, row.line, row.function, 0, LogLevelInfo, 0, "m");
+        LoggerImpl::FormatTextLine(text, prefixLength, row.file, row.line, row.function, 0, LogLevelInfo, 0,
+                                   "m");
         EXPECT_EQ(text.substr(0, prefixLength), expected) << row.file << " " << row.line;
         EXPECT_EQ(text.substr(prefixLength), "[  0:00.00]:I:0: m");
     }

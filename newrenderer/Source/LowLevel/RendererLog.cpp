@@ -7,7 +7,8 @@
 
 namespace Tovra
 {
-void RendererLog(int32_t level, const char* file, int32_t line, const char* function, const char* format, ...)
+void RendererLog(int32_t level, const char* file, int32_t line, Internal::SCallerFunction function,
+                 const char* format, ...)
 {
     va_list args;
     va_start(args, format);

@@ -18,11 +18,13 @@ enum ERendererLogLevel : int32_t
     RENDERER_LOG_FATAL = 4,
 };
 
-void RendererLog(int32_t level, const char* file, int32_t line, const char* function, const char* format, ...)
+void RendererLog(int32_t level, const char* file, int32_t line, Internal::SCallerFunction function,
+                 const char* format, ...)
     TV_PRINTF_FORMAT(5, 6);
 } // namespace Tovra
 
-#define TV_RENDERER_LOG(level, ...) ::Tovra::RendererLog(level, __FILE__, __LINE__, TV_FUNCTION, __VA_ARGS__)
+#define TV_RENDERER_LOG(level, ...)                                                                          \
+    ::Tovra::RendererLog(level, __FILE__, __LINE__, TV_LOG_CALLER, __VA_ARGS__)
 #define TV_RENDERER_LOG_DEBUG(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_DEBUG, __VA_ARGS__)
 #define TV_RENDERER_LOG_INFO(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_INFO, __VA_ARGS__)
 #define TV_RENDERER_LOG_WARNING(...) TV_RENDERER_LOG(::Tovra::RENDERER_LOG_WARNING, __VA_ARGS__)

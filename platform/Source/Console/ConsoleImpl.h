@@ -50,6 +50,8 @@ public:
     bool Start();
     void PostLogMessage(const char* file, int32_t line, const char* function, int32_t level,
                         int32_t verbosity, const char* message) override;
+    // A shown line is its stamp and its message.
+    bool ShowsFunction() const override { return false; }
 
     std::string GetText() const;
     int GetFreeSlotCount() const;

@@ -12,43 +12,60 @@ namespace Tovra
 {
 namespace
 {
-void Write(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
+void Write(int32_t level, const char* file, int32_t line, LoggerImpl::SFunction function, int32_t verbosity,
            const char* format, va_list args) TV_PRINTF_FORMAT(6, 0);
 
-void Write(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
+void Write(int32_t level, const char* file, int32_t line, LoggerImpl::SFunction function, int32_t verbosity,
            const char* format, va_list args)
 {
     const std::shared_ptr<LoggerImpl> logger = GetLogger();
     if (logger)
         logger->WriteMessage(level, file, line, function, verbosity, format, args);
 }
+
+LoggerImpl::SFunction Named(const char* function)
+{
+    return {function, false};
+}
+
+LoggerImpl::SFunction Named(Internal::SCallerFunction function)
+{
+    return {function.m_PrettyFunction, true};
+}
 } // namespace
 
-#define TV_DEFINE_LOG(name, level)                                                                           \
-    void name(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format,   \
+#define TV_DEFINE_LOG(name, level, functionType)                                                             \
+    void name(const char* file, int32_t line, functionType function, int32_t verbosity, const char* format,  \
               ...)                                                                                           \
     {                                                                                                        \
         va_list args;                                                                                        \
         va_start(args, format);                                                                              \
-        Write(level, file, line, function, verbosity, format, args);                                         \
+        Write(level, file, line, Named(function), verbosity, format, args);                                  \
         va_end(args);                                                                                        \
     }
-TV_DEFINE_LOG(LogError, LogLevelError)
-TV_DEFINE_LOG(LogWarning, LogLevelWarning)
-TV_DEFINE_LOG(LogInfo, LogLevelInfo)
-TV_DEFINE_LOG(LogDebug, LogLevelDebug)
+#define TV_DEFINE_ASSERT(functionType)                                                                       \
+    void LogAssert(bool condition, const char* file, int32_t line, functionType function, int32_t verbosity, \
+                   const char* format, ...)                                                                  \
+    {                                                                                                        \
+        if (condition)                                                                                       \
+            return;                                                                                          \
+        va_list args;                                                                                        \
+        va_start(args, format);                                                                              \
+        Write(LogLevelAssert, file, line, Named(function), verbosity, format, args);                         \
+        va_end(args);                                                                                        \
+    }
+TV_DEFINE_LOG(LogError, LogLevelError, const char*)
+TV_DEFINE_LOG(LogWarning, LogLevelWarning, const char*)
+TV_DEFINE_LOG(LogInfo, LogLevelInfo, const char*)
+TV_DEFINE_LOG(LogDebug, LogLevelDebug, const char*)
+TV_DEFINE_ASSERT(const char*)
+TV_DEFINE_LOG(LogError, LogLevelError, Internal::SCallerFunction)
+TV_DEFINE_LOG(LogWarning, LogLevelWarning, Internal::SCallerFunction)
+TV_DEFINE_LOG(LogInfo, LogLevelInfo, Internal::SCallerFunction)
+TV_DEFINE_LOG(LogDebug, LogLevelDebug, Internal::SCallerFunction)
+TV_DEFINE_ASSERT(Internal::SCallerFunction)
+#undef TV_DEFINE_ASSERT
 #undef TV_DEFINE_LOG
-
-void LogAssert(bool condition, const char* file, int32_t line, const char* function, int32_t verbosity,
-               const char* format, ...)
-{
-    if (condition)
-        return;
-    va_list args;
-    va_start(args, format);
-    Write(LogLevelAssert, file, line, function, verbosity, format, args);
-    va_end(args);
-}
 
 namespace Internal
 {

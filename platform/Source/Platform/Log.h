@@ -7,6 +7,17 @@
 
 namespace Tovra
 {
+namespace Internal
+{
+// What the log macros pass for their caller: the compiler's pretty function text. The qualified name a line
+// shows is worked out from it only when a sink that shows or receives it is on (the text file, the HTML
+// file, the debugger output, custom outputs); standard output and the console window show none.
+struct SCallerFunction
+{
+    const char* m_PrettyFunction;
+};
+} // namespace Internal
+
 void LogError(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format,
               ...) TV_PRINTF_FORMAT(5, 6);
 void LogWarning(const char* file, int32_t line, const char* function, int32_t verbosity, const char* format,
@@ -17,6 +28,17 @@ void LogDebug(const char* file, int32_t line, const char* function, int32_t verb
               ...) TV_PRINTF_FORMAT(5, 6);
 void LogAssert(bool condition, const char* file, int32_t line, const char* function, int32_t verbosity,
                const char* format, ...) TV_PRINTF_FORMAT(6, 7);
+// The same for the macros below.
+void LogError(const char* file, int32_t line, Internal::SCallerFunction function, int32_t verbosity,
+              const char* format, ...) TV_PRINTF_FORMAT(5, 6);
+void LogWarning(const char* file, int32_t line, Internal::SCallerFunction function, int32_t verbosity,
+                const char* format, ...) TV_PRINTF_FORMAT(5, 6);
+void LogInfo(const char* file, int32_t line, Internal::SCallerFunction function, int32_t verbosity,
+             const char* format, ...) TV_PRINTF_FORMAT(5, 6);
+void LogDebug(const char* file, int32_t line, Internal::SCallerFunction function, int32_t verbosity,
+              const char* format, ...) TV_PRINTF_FORMAT(5, 6);
+void LogAssert(bool condition, const char* file, int32_t line, Internal::SCallerFunction function,
+               int32_t verbosity, const char* format, ...) TV_PRINTF_FORMAT(6, 7);
 
 namespace Internal
 {
@@ -27,13 +49,16 @@ const char* QualifiedFunctionName(const char* prettyFunction);
 } // namespace Tovra
 
 #define TV_FUNCTION ::Tovra::Internal::QualifiedFunctionName(__PRETTY_FUNCTION__)
+#define TV_LOG_CALLER ::Tovra::Internal::SCallerFunction{__PRETTY_FUNCTION__}
 
 #define TV_LOG_ERROR(verbosity, ...)                                                                         \
-    ::Tovra::LogError(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+    ::Tovra::LogError(__FILE__, __LINE__, TV_LOG_CALLER, verbosity, __VA_ARGS__)
 #define TV_LOG_WARNING(verbosity, ...)                                                                       \
-    ::Tovra::LogWarning(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
-#define TV_LOG_INFO(verbosity, ...) ::Tovra::LogInfo(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+    ::Tovra::LogWarning(__FILE__, __LINE__, TV_LOG_CALLER, verbosity, __VA_ARGS__)
+#define TV_LOG_INFO(verbosity, ...)                                                                          \
+    ::Tovra::LogInfo(__FILE__, __LINE__, TV_LOG_CALLER, verbosity, __VA_ARGS__)
 #define TV_LOG_DEBUG(verbosity, ...)                                                                         \
-    ::Tovra::LogDebug(__FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+    ::Tovra::LogDebug(__FILE__, __LINE__, TV_LOG_CALLER, verbosity, __VA_ARGS__)
 #define TV_LOG_ASSERT(condition, verbosity, ...)                                                             \
-    ::Tovra::LogAssert(static_cast<bool>(condition), __FILE__, __LINE__, TV_FUNCTION, verbosity, __VA_ARGS__)
+    ::Tovra::LogAssert(static_cast<bool>(condition), __FILE__, __LINE__, TV_LOG_CALLER, verbosity,           \
+                       __VA_ARGS__)

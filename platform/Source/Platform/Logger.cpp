@@ -352,7 +352,7 @@ void LoggerImpl::FormatTextLine(std::string& text, size_t& prefixLength, const c
     AppendLineTail(text, elapsedMs, level, verbosity, message);
 }
 
-void LoggerImpl::WriteMessage(int32_t level, const char* file, int32_t line, const char* function,
+void LoggerImpl::WriteMessage(int32_t level, const char* file, int32_t line, SFunction function,
                               int32_t verbosity, const char* format, va_list args)
 {
     // Formatting runs outside the lock, so a slow formatter on one thread does not hold the others up.
@@ -385,16 +385,27 @@ void LoggerImpl::WriteMessage(int32_t level, const char* file, int32_t line, con
     DispatchMessage(level, file, line, function, verbosity, large.c_str());
 }
 
-void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, const char* function,
+bool LoggerImpl::ShowsFunction() const
+{
+    return (m_SinkFlags & (LogSinkFile | LogSinkHtml | LogSinkDebug)) != 0 || !m_CustomOutputs.empty() ||
+           ((m_SinkFlags & LogSinkConsole) && m_Console && m_Console->ShowsFunction());
+}
+
+void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, SFunction caller,
                                  int32_t verbosity, const char* message)
 {
     level = ClampLevel(level);
     if (!file)
         file = "";
-    if (!function)
-        function = "";
 
     ScopedLock lock(m_Lock);
+    // Working the qualified name out of a pretty function text was most of what the log macros cost where
+    // no sink shows it (standard output and the console window, a headless run's sinks).
+    const char* function = caller.m_Text;
+    if (caller.m_Pretty)
+        function = ShowsFunction() ? Internal::QualifiedFunctionName(function) : "";
+    if (!function)
+        function = "";
     m_Line.clear();
     const uint32_t elapsed = m_TickSource() - m_StartTick;
     m_Minutes = static_cast<int32_t>(elapsed / 60000);

@@ -56,6 +56,9 @@ public:
     virtual ~ILogConsole() = default;
     virtual void PostLogMessage(const char* file, int32_t line, const char* function, int32_t level,
                                 int32_t verbosity, const char* message) = 0;
+    // Whether the window shows a message's function: the logger works the name out only for a sink that
+    // does (an empty name reaches one that does not).
+    virtual bool ShowsFunction() const { return true; }
 };
 
 // The debug console window, created with the logger; empty while the process has none.
@@ -80,7 +83,15 @@ public:
     LoggerImpl(const LoggerImpl&) = delete;
     LoggerImpl& operator=(const LoggerImpl&) = delete;
 
-    void WriteMessage(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
+    // The caller's function: its qualified name, or (pretty set) the compiler's pretty function text, which
+    // is turned into the qualified name only when a sink that is on shows or receives it.
+    struct SFunction
+    {
+        const char* m_Text;
+        bool m_Pretty;
+    };
+
+    void WriteMessage(int32_t level, const char* file, int32_t line, SFunction function, int32_t verbosity,
                       const char* format, va_list args) TV_PRINTF_FORMAT(7, 0);
 
     // Switches sinks by the words of a TV_LOG_CONFIG value ("+file -html +all"...).
@@ -113,8 +124,10 @@ public:
 
 private:
     void ReadLogConfig();
-    void DispatchMessage(int32_t level, const char* file, int32_t line, const char* function,
-                         int32_t verbosity, const char* message);
+    void DispatchMessage(int32_t level, const char* file, int32_t line, SFunction function, int32_t verbosity,
+                         const char* message);
+    // Whether a sink that is on shows or receives the function's name.
+    bool ShowsFunction() const;
     void WriteTextFile(const std::string& line);
     void WriteStandardOutput(const char* text, size_t length, int32_t level);
     void WriteHtmlFile(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
