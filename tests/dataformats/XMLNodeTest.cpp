@@ -305,6 +305,32 @@ TEST(XMLNode, EditedNodesOfALoadedDocumentGiveBackWhatTheyTook)
     }
 }
 
+// The nodes of a loaded document lie in blocks of the document's own, each node at the start of a cache
+// line: across several blocks (and edits that destroy what they replace), every node is where a walk finds
+// it, aligned, and holds its own element.
+TEST(XMLNode, NodesOfALargeDocumentEachBeginACacheLineAndHoldTheirElements)
+{
+    constexpr int kElements = 700;
+    std::string xml = "<r>";
+    for (int i = 0; i < kElements; ++i)
+        xml += "<e" + std::to_string(i) + " i='" + std::to_string(i) + "'/>";
+    xml += "</r>";
+    auto root = LoadText(xml);
+    ASSERT_EQ(root->GetChildCount(), uint32_t{kElements});
+    for (int i = 0; i < kElements; ++i)
+    {
+        IXMLNode* child = root->GetChildPointer(static_cast<uint32_t>(i));
+        ASSERT_NE(child, nullptr) << i;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(child) % 64, 0u) << i;
+        EXPECT_EQ(std::string(child->GetName()), "e" + std::to_string(i));
+        EXPECT_EQ(std::string(child->GetAttribute("i")), std::to_string(i));
+    }
+    // Destroying the document runs each edited node's destructor where it lies.
+    root->GetChildPointer(3u)->SetText("a text long enough to need a heap block of its own, freed at the end");
+    root->GetChildPointer(kElements - 1)->SetName("a renamed last element with a long heap-held name");
+    EXPECT_NE(root->SaveToString().find("a renamed last element"), std::string::npos);
+}
+
 TEST(XMLNode, ChildKeepsFileBufferAliveAfterRootIsGone)
 {
     std::shared_ptr<IXMLNode> child;

@@ -1,6 +1,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -95,10 +96,10 @@ public:
     {
         if (m_NodeChunks.empty() || m_NodesUsed == kXmlNodesPerChunk)
         {
-            m_NodeChunks.emplace_back(new SNodeSlot[kXmlNodesPerChunk]);
+            m_NodeChunks.emplace_back();
             m_NodesUsed = 0;
         }
-        CXMLNodeEx* node = new (m_NodeChunks.back()[m_NodesUsed++].m_Bytes) CXMLNodeEx();
+        CXMLNodeEx* node = new (m_NodeChunks.back().Slots()[m_NodesUsed++].m_Bytes) CXMLNodeEx();
         node->m_Document = this;
         return node;
     }
@@ -142,12 +143,32 @@ private:
         alignas(64) unsigned char m_Bytes[sizeof(CXMLNodeEx)];
     };
 
+    // A plain block with the slots aligned inside it. An over-aligned new asks malloc to align, and a block of
+    // the same size given back by the document before can never meet that request (it needs room to move
+    // the start): each document took fresh memory from the top of the heap, every page of it touched for
+    // the first time, where it now takes the block the last one gave back.
+    class CNodeChunk
+    {
+    public:
+        CNodeChunk() : m_Storage(new unsigned char[kChunkBytes + alignof(SNodeSlot) - 1]) {}
+        SNodeSlot* Slots() const
+        {
+            const uintptr_t at = reinterpret_cast<uintptr_t>(m_Storage.get());
+            const uintptr_t aligned = (at + alignof(SNodeSlot) - 1) & ~uintptr_t{alignof(SNodeSlot) - 1};
+            return reinterpret_cast<SNodeSlot*>(m_Storage.get() + (aligned - at));
+        }
+
+    private:
+        static constexpr size_t kChunkBytes = sizeof(SNodeSlot) * kXmlNodesPerChunk;
+        std::unique_ptr<unsigned char[]> m_Storage;
+    };
+
     CXMLNodeEx& NodeAt(size_t chunk, uint32_t index)
     {
-        return *std::launder(reinterpret_cast<CXMLNodeEx*>(m_NodeChunks[chunk][index].m_Bytes));
+        return *std::launder(reinterpret_cast<CXMLNodeEx*>(m_NodeChunks[chunk].Slots()[index].m_Bytes));
     }
 
-    std::vector<std::unique_ptr<SNodeSlot[]>> m_NodeChunks;
+    std::vector<CNodeChunk> m_NodeChunks;
     uint32_t m_NodesUsed = 0;
     bool m_NodesHoldMemory = false;
 };
