@@ -111,9 +111,14 @@ void ReleaseLoggerAtExit()
     released.swap(g_Logger);
 }
 
+// Run before every fork. It never waits for the stream: a thread that holds it (writing to a pipe nobody
+// reads) must not hold the fork up, and its child then repeats what was gathered, as any program's would.
 void FlushStandardOutput()
 {
-    std::fflush(stdout);
+    if (ftrylockfile(stdout) != 0)
+        return;
+    fflush_unlocked(stdout);
+    funlockfile(stdout);
 }
 
 int32_t ClampLevel(int32_t level)
