@@ -23,12 +23,12 @@ void Write(int32_t level, const char* file, int32_t line, LoggerImpl::SFunction 
         logger->WriteMessage(level, file, line, function, verbosity, format, args);
 }
 
-LoggerImpl::SFunction Named(const char* function)
+LoggerImpl::SFunction AsLoggerFunction(const char* function)
 {
     return {function, false};
 }
 
-LoggerImpl::SFunction Named(Internal::SCallerFunction function)
+LoggerImpl::SFunction AsLoggerFunction(Internal::SCallerFunction function)
 {
     return {function.m_PrettyFunction, true};
 }
@@ -40,7 +40,7 @@ LoggerImpl::SFunction Named(Internal::SCallerFunction function)
     {                                                                                                        \
         va_list args;                                                                                        \
         va_start(args, format);                                                                              \
-        Write(level, file, line, Named(function), verbosity, format, args);                                  \
+        Write(level, file, line, AsLoggerFunction(function), verbosity, format, args);                       \
         va_end(args);                                                                                        \
     }
 #define TV_DEFINE_ASSERT(functionType)                                                                       \
@@ -51,7 +51,7 @@ LoggerImpl::SFunction Named(Internal::SCallerFunction function)
             return;                                                                                          \
         va_list args;                                                                                        \
         va_start(args, format);                                                                              \
-        Write(LogLevelAssert, file, line, Named(function), verbosity, format, args);                         \
+        Write(LogLevelAssert, file, line, AsLoggerFunction(function), verbosity, format, args);              \
         va_end(args);                                                                                        \
     }
 TV_DEFINE_LOG(LogError, LogLevelError, const char*)

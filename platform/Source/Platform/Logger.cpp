@@ -299,6 +299,7 @@ void AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_
     if (message != nullptr)
         AppendCp1250AsUtf8(text, message, std::strlen(message));
 }
+
 // What "%-<width>s" writes: the text, then spaces up to width (a longer text is not cut).
 void AppendPaddedRight(std::string& text, const char* value, size_t width)
 {
