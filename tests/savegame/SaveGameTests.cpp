@@ -540,7 +540,7 @@ TEST_F(SaveGame, TheFolderIsSyncedOnceAfterTheLastRenameOfASave)
     const std::vector<std::string> expected[] = {
         {"sync-file Save_01_new.nlo.tmp", "rename Save_01_new.nlo.tmp -> Save_01_new.nlo",
          "rename Save_01_new.nlo -> Save_01.nlo", "sync-file Save_01_bak.nlo.tmp",
-         "rename Save_01_bak.nlo.tmp -> Save_01_bak.nlo", folder, folder},
+         "rename Save_01_bak.nlo.tmp -> Save_01_bak.nlo", folder},
         {"sync-file Save_01_new.nlo.tmp", "rename Save_01_new.nlo.tmp -> Save_01_new.nlo",
          "rename Save_01.nlo -> Save_01_bak.nlo", "rename Save_01_new.nlo -> Save_01.nlo", folder},
     };

@@ -117,7 +117,10 @@ private:
     std::shared_ptr<IStreamWriter> WriteStreamOutsideRootDirs(const std::string& name,
                                                               const std::string& folder, uint32_t flags,
                                                               const std::shared_ptr<SFileMapEntry>& known);
-    bool DoCopyFile(const std::string& source, const std::string& target, bool contentSource);
+    // package: a copy of a save's package, whose pieces start to the disk as they are written (its close then
+    // waits for little more than the last) and whose new name is made durable by the caller's SyncFolder.
+    bool DoCopyFile(const std::string& source, const std::string& target, bool contentSource,
+                    bool package = false);
     // Takes the record of a package NoteWrittenPackage noted at the path; true when the file is still the
     // version written.
     bool TakeWrittenPackage(const std::string& path);

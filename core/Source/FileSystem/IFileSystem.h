@@ -80,6 +80,7 @@ public:
     virtual bool CopyToDocuments(const std::string& source, const std::string& targetName) = 0;
     virtual std::string GetProjectFile() = 0;
     virtual bool CopyFile(const std::string& source, const std::string& target) = 0;
+    // The copy is complete on disk when it returns; its name is not: the caller syncs the target's folder.
     virtual bool CopyPackage(const std::string& sourceFolder, const std::string& targetFolder) = 0;
     virtual bool RenameFile(const std::string& oldPath, const std::string& newPath) = 0;
     virtual bool RenamePackage(const std::string& oldFolder, const std::string& newFolder) = 0;
