@@ -276,10 +276,16 @@ protected:
             return bytes;
         std::shared_ptr<IStreamReader> entry = Files()->OpenStreamQuiet("Save_01_CompleteSave.bin");
         std::shared_ptr<IStream> packed = entry ? entry->GetStream() : nullptr;
-        std::shared_ptr<IStream> plain = packed ? DecompressStream(packed.get()) : nullptr;
+        // Read through the stream: a package's entry need not lie in memory.
+        std::string container(packed ? packed->GetSize() : 0, '\0');
+        const bool read = packed && packed->Seek(0, SEEK_ORIGIN_BEGIN) &&
+                          packed->Read(container.data(), static_cast<uint32_t>(container.size())) ==
+                              container.size() &&
+                          packed->Seek(0, SEEK_ORIGIN_BEGIN);
+        std::shared_ptr<IStream> plain = read ? DecompressStream(packed.get()) : nullptr;
         if (plain)
         {
-            bytes.first.assign(reinterpret_cast<const char*>(packed->GetData()), packed->GetSize());
+            bytes.first = std::move(container);
             bytes.second.assign(reinterpret_cast<const char*>(plain->GetData()), plain->GetSize());
         }
         Files()->RemovePackage(path);
