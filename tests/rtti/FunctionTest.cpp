@@ -70,6 +70,8 @@ TEST(ReflectedFunction, InvokeUnpacksTheArgumentArray)
 
     Find("OnEvent")->Invoke(1, args, lamp.get());
     EXPECT_EQ(lamp->m_LastSender, lamp);
+    // The lamp sent the event to itself: holding itself, it would outlive the test.
+    lamp->m_LastSender.reset();
 
     vec2 from{1, 2};
     vec2 to{4, 6};

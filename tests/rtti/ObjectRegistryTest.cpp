@@ -595,8 +595,36 @@ TEST(ObjectRegistry, AHundredThousandEntriesAnswerAsAPlainMapThroughErasuresAndR
     ASSERT_EQ(registry.GetReservedCount() - reservedBefore, reserved);
     for (uint32_t which = 0; which < kIdentifiers; ++which)
         ASSERT_TRUE(answersAsModel(which)) << "identifier " << which;
-    registry.ReleaseReservations(guids.data(), guids.size());
+
+    // The registry cleared under live objects, as the engine's end does. Entries are then made again from
+    // the first, under numbers the live objects still keep, for new objects and for some of the old ones
+    // put in again: the old ones' ends must take only the entries naming them.
+    std::vector<std::pair<uint32_t, std::shared_ptr<CRttiClass>>> outliving;
+    for (auto& [which, object] : model)
+    {
+        if (object != nullptr)
+            outliving.emplace_back(which, std::move(object));
+    }
     model.clear();
-    EXPECT_EQ(registry.GetCount(), before);
+    registry.Clear();
+    for (auto& [which, object] : outliving)
+    {
+        if (which % 3 == 0)
+        {
+            model[which] = MakeLamp(guids[which]);
+            ASSERT_TRUE(registry.RegisterIfFree(model[which])) << "identifier " << which;
+        }
+        else if (which % 3 == 1)
+        {
+            ASSERT_TRUE(registry.RegisterIfFree(object)) << "identifier " << which;
+        }
+    }
+    outliving.clear();
+    ASSERT_EQ(registry.GetCount(), model.size());
+    ASSERT_EQ(registry.GetReservedCount(), 0u);
+    for (uint32_t which = 0; which < kIdentifiers; ++which)
+        ASSERT_TRUE(answersAsModel(which)) << "after the registry was cleared, identifier " << which;
+    model.clear();
+    EXPECT_EQ(registry.GetCount(), 0u);
 }
 } // namespace Tovra::RttiTest

@@ -229,8 +229,25 @@ void CObjectRegistry::EraseEntry(size_t index)
     {
         --m_Empty;
     }
-    m_Slots[entry.m_Slot] = SSlot{kErasedSlot, 0};
-    ++m_Erased;
+    // Where the run ends at the slot, no probe needs to pass it: it is freed, and the erased slots just
+    // before it with it. Else a probe of a later member still has to go past it.
+    const size_t mask = m_Slots.size() - 1;
+    const size_t slot = entry.m_Slot;
+    if (m_Slots[(slot + 1) & mask].m_Hash == kFreeSlot)
+    {
+        m_Slots[slot] = SSlot();
+        for (size_t before = (slot - 1) & mask; m_Slots[before].m_Hash == kErasedSlot;
+             before = (before - 1) & mask)
+        {
+            m_Slots[before] = SSlot();
+            --m_Erased;
+        }
+    }
+    else
+    {
+        m_Slots[slot] = SSlot{kErasedSlot, 0};
+        ++m_Erased;
+    }
     entry.m_Slot = kNoSlot;
     entry.m_Address = nullptr;
     entry.m_Object.reset();
@@ -457,7 +474,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
 void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
-    if (const int64_t entry = EntryOfObject(object, object.GetGuid()); entry >= 0)
+    if (const int64_t entry = EntryOfObject(object, object.m_Guid); entry >= 0)
     {
         EraseEntry(static_cast<size_t>(entry));
     }
@@ -571,21 +588,33 @@ CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
     CPrefetchView view;
     view.m_Entries = reinterpret_cast<const uint8_t*>(m_Entries.data());
     view.m_Count = m_Entries.size();
+    if (!m_Slots.empty())
+    {
+        view.m_Slots = reinterpret_cast<const uint8_t*>(m_Slots.data());
+        view.m_Mask = m_Slots.size() - 1;
+    }
     return view;
 }
 
 void CObjectRegistry::CPrefetchView::Fetch(const CRttiClass& object) const
 {
-    // A stale number only fetches a line nobody needs; a number past the entries fetches nothing.
-    const uint32_t kept = object.m_RegistryEntry;
-    if (kept >= m_Count)
+    // Forgetting the object writes its index slot and then leaves the lock, whose locked instruction waits
+    // for that write to reach the cache: the slot is fetched from its home, where the identifier's hash
+    // puts it (at most half taken, a run rarely leaves the line), as reading the entry's slot number here
+    // could read entries that moved meanwhile.
+    if (m_Slots != nullptr)
     {
-        return;
+        __builtin_prefetch(m_Slots + (SlotHash(object.m_Guid) & m_Mask) * sizeof(SSlot), 1);
     }
-    // An entry is not line-aligned: both its ends.
-    const uint8_t* entry = m_Entries + static_cast<size_t>(kept) * sizeof(SEntry);
-    __builtin_prefetch(entry, 1);
-    __builtin_prefetch(entry + sizeof(SEntry) - 1, 1);
+    // A stale number only fetches a line nobody needs; a number past the entries fetches nothing. An entry
+    // is not line-aligned: both its ends.
+    const uint32_t kept = object.m_RegistryEntry;
+    if (kept < m_Count)
+    {
+        const uint8_t* entry = m_Entries + static_cast<size_t>(kept) * sizeof(SEntry);
+        __builtin_prefetch(entry, 1);
+        __builtin_prefetch(entry + sizeof(SEntry) - 1, 1);
+    }
 }
 
 uint32_t CObjectRegistry::GetCount()

@@ -75,9 +75,10 @@ public:
     // Entries without an object: reservations and claims not yet filled. A load leaves none behind.
     uint32_t GetReservedCount();
 
-    // Where the entries lie, for fetching an object's entry into the cache a few objects ahead of its
-    // destruction (a walk over thousands of objects otherwise waits on memory at every one). Taken under the
-    // lock; it goes stale when the entries move, after which it only fetches lines nobody needs.
+    // Where the entries and the index lie, for fetching an object's entry and index slot into the cache a
+    // few objects ahead of its destruction (a walk over thousands of objects otherwise waits on memory at
+    // every one). Taken under the lock; it goes stale when the entries move or the index grows, after which
+    // it only fetches lines nobody needs.
     class CPrefetchView
     {
     public:
@@ -87,6 +88,8 @@ public:
         friend class CObjectRegistry;
         const uint8_t* m_Entries = nullptr;
         size_t m_Count = 0;
+        const uint8_t* m_Slots = nullptr;
+        size_t m_Mask = 0;
     };
     CPrefetchView GetPrefetchView();
 
