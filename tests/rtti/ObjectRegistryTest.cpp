@@ -348,6 +348,61 @@ TEST(ObjectRegistry, ABatchOfReservationsAnswersAsOneAfterTheOther)
         EXPECT_EQ(registry.GetCount(), before) << test.m_What;
     }
 }
+// Threads use the registry at once, one of them holding it across a whole load's steps as loaders do (every
+// operation inside taking it again): a thread waits while another holds it, and each thread's identifiers
+// answer as its own steps made them, nothing lost or left behind.
+TEST(ObjectRegistry, ThreadsUsingItAtOnceLoseNothing)
+{
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const uint32_t before = registry.GetCount();
+    constexpr uint32_t kThreads = 4;
+    constexpr uint32_t kEach = 3000;
+    std::vector<uint32_t> wrong(kThreads, 0);
+    std::vector<std::thread> threads;
+    for (uint32_t thread = 0; thread < kThreads; ++thread)
+    {
+        threads.emplace_back(
+            [&registry, &wrong, thread]
+            {
+                std::mt19937 random(thread + 1);
+                std::vector<NILO_GUID> guids;
+                for (uint32_t i = 0; i < kEach; ++i)
+                    guids.push_back(NumberedGuid((thread << 20) | i, random));
+                const bool holding = thread == 0;
+                std::vector<uint8_t> taken(kEach);
+                for (int round = 0; round < 5; ++round)
+                {
+                    if (holding)
+                        registry.Lock();
+                    registry.ReserveGuidsIfFree(guids.data(), kEach, taken.data());
+                    wrong[thread] += static_cast<uint32_t>(std::count(taken.begin(), taken.end(), 1));
+                    std::vector<std::shared_ptr<CRttiClass>> made;
+                    for (const NILO_GUID& guid : guids)
+                    {
+                        made.push_back(MakeLamp(guid));
+                        wrong[thread] += registry.RegisterIfFree(made.back()) ? 0 : 1;
+                    }
+                    registry.ReleaseReservations(guids.data(), kEach);
+                    if (holding)
+                        registry.Unlock();
+                    for (uint32_t i = 0; i < kEach; ++i)
+                        wrong[thread] += registry.FindObjectByGuid(guids[i]) == made[i] ? 0 : 1;
+                    // Half leave as a teardown forgets them, the rest through their destructors.
+                    for (uint32_t i = 0; i < kEach; i += 2)
+                        registry.ForgetDestroyed(*made[i]);
+                    made.clear();
+                    for (const NILO_GUID& guid : guids)
+                        wrong[thread] += registry.IsGuidRegistered(guid) ? 1 : 0;
+                }
+            });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    for (uint32_t thread = 0; thread < kThreads; ++thread)
+        EXPECT_EQ(wrong[thread], 0u) << "thread " << thread;
+    EXPECT_EQ(registry.GetCount(), before);
+}
+
 // At the size of a large map's load (a hundred thousand live entries, the index far past the first-level
 // caches), batches of reservations filled in list order as a load fills them, single reservations, creations,
 // destructions, erasures and look-ups checked against a plain map. Erased slots pile up and are swept or

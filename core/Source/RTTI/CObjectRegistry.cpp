@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 #include "core/Source/RTTI/CRttiClass.h"
 
@@ -20,6 +21,9 @@ bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
     std::memcpy(right, &b, 16);
     return ((left[0] ^ right[0]) | (left[1] ^ right[1])) == 0 && a.Instance == b.Instance;
 }
+
+// Its address tells the threads apart; the initial-exec model reaches it without a call.
+[[gnu::tls_model("initial-exec")]] thread_local char t_RegistryThreadTag = 0;
 } // namespace
 
 CObjectRegistry& CObjectRegistry::Get()
@@ -284,7 +288,7 @@ int64_t CObjectRegistry::EntryOfObject(const CRttiClass& object, const NILO_GUID
 
 std::shared_ptr<CRttiClass> CObjectRegistry::FindObjectByGuid(const NILO_GUID& guid)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
     return found >= 0 ? m_Entries[m_Slots[static_cast<size_t>(found)].m_Entry].m_Object.lock()
                       : std::shared_ptr<CRttiClass>();
@@ -296,7 +300,7 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     {
         return;
     }
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     bool inserted = false;
     FillEntry(FindOrInsertEntry(object->GetGuid(), inserted), object);
     object->ClearFlags(kObjectLeftRegistry);
@@ -312,7 +316,7 @@ void CObjectRegistry::UnregisterObject(const CRttiClass* object)
 
 void CObjectRegistry::UnregisterGuid(const NILO_GUID& guid)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
     if (found >= 0)
     {
@@ -322,13 +326,13 @@ void CObjectRegistry::UnregisterGuid(const NILO_GUID& guid)
 
 bool CObjectRegistry::IsGuidRegistered(const NILO_GUID& guid)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     return FindSlot(guid, SlotHash(guid)) >= 0;
 }
 
 void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     bool inserted = false;
     SEntry& entry = m_Entries[FindOrInsertEntry(guid, inserted)];
     if (entry.m_Address != nullptr)
@@ -341,7 +345,7 @@ void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
 
 bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     bool inserted = false;
     FindOrInsertEntry(guid, inserted);
     return inserted;
@@ -349,7 +353,7 @@ bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
 
 void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     m_Expected.clear();
     m_Expected.shrink_to_fit();
     m_ExpectedNext = 0;
@@ -376,7 +380,7 @@ void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 
 void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     // At most half taken once the whole list is in, as single insertions keep it.
     MakeRoomFor(count);
     ReserveEntries(count);
@@ -464,7 +468,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
     {
         return;
     }
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     if (const int64_t entry = EntryOfObject(*object, guid); entry >= 0)
     {
         EraseEntry(static_cast<size_t>(entry));
@@ -473,7 +477,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
 
 void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     if (const int64_t entry = EntryOfObject(object, object.m_Guid); entry >= 0)
     {
         EraseEntry(static_cast<size_t>(entry));
@@ -483,7 +487,7 @@ void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 
 void CObjectRegistry::Clear()
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     m_Slots.clear();
     m_Entries.clear();
     m_FreeEntries.clear();
@@ -500,7 +504,7 @@ bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
     {
         return false;
     }
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     const NILO_GUID& guid = object->GetGuid();
     bool inserted = false;
     size_t index = 0;
@@ -530,7 +534,7 @@ bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
 
 CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     SClaim claim;
     claim.m_Guid = guid;
     bool inserted = false;
@@ -563,7 +567,7 @@ int64_t CObjectRegistry::ClaimedEntry(const SClaim& claim) const
 
 void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     const int64_t found = ClaimedEntry(claim);
     // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
     // made): the object enters as a registration would.
@@ -574,7 +578,7 @@ void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass
 
 void CObjectRegistry::Release(const SClaim& claim)
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     const int64_t found = ClaimedEntry(claim);
     if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Object.expired())
     {
@@ -584,7 +588,7 @@ void CObjectRegistry::Release(const SClaim& claim)
 
 CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     CPrefetchView view;
     view.m_Entries = reinterpret_cast<const uint8_t*>(m_Entries.data());
     view.m_Count = m_Entries.size();
@@ -619,13 +623,53 @@ void CObjectRegistry::CPrefetchView::Fetch(const CRttiClass& object) const
 
 uint32_t CObjectRegistry::GetCount()
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     return m_Count;
 }
 
 uint32_t CObjectRegistry::GetReservedCount()
 {
-    const std::lock_guard<std::recursive_mutex> lock(m_Lock);
+    const std::lock_guard<CLock> lock(m_Lock);
     return m_Empty;
+}
+
+void CObjectRegistry::CLock::lock()
+{
+    const uintptr_t self = reinterpret_cast<uintptr_t>(&t_RegistryThreadTag);
+    if (m_Owner.load(std::memory_order_relaxed) == self)
+    {
+        ++m_Depth;
+        return;
+    }
+    uint32_t expected = 0;
+    if (!m_State.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
+    {
+        Wait();
+    }
+    m_Owner.store(self, std::memory_order_relaxed);
+    m_Depth = 1;
+}
+
+void CObjectRegistry::CLock::unlock()
+{
+    if (--m_Depth != 0)
+    {
+        return;
+    }
+    m_Owner.store(0, std::memory_order_relaxed);
+    if (m_State.exchange(0, std::memory_order_release) == 2)
+    {
+        m_State.notify_one();
+    }
+}
+
+void CObjectRegistry::CLock::Wait()
+{
+    // Marked as waited on before sleeping, so the holder's unlock wakes a sleeper; a thread woken takes the
+    // lock marked the same way, since others may still sleep.
+    while (m_State.exchange(2, std::memory_order_acquire) != 0)
+    {
+        m_State.wait(2, std::memory_order_relaxed);
+    }
 }
 } // namespace Tovra
