@@ -403,6 +403,60 @@ TEST(ObjectRegistry, ThreadsUsingItAtOnceLoseNothing)
     EXPECT_EQ(registry.GetCount(), before);
 }
 
+// Live objects kept near the index's limit while half of them leave again and again: the erased slots left
+// inside probe runs fill the index until they are swept out, which moves live slots back along their runs.
+// Every later erasure goes to the slot its entry names, so one left naming its old place would erase another
+// identifier's slot or none, and some identifier would answer wrongly.
+TEST(ObjectRegistry, ErasedSlotsSweptOutLeaveEveryAnswer)
+{
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const uint32_t before = registry.GetCount();
+    std::mt19937 random(2027);
+    constexpr uint32_t kIdentifiers = 60000;
+    std::vector<NILO_GUID> guids;
+    for (uint32_t i = 0; i < kIdentifiers; ++i)
+        guids.push_back(NumberedGuid(0x800000u | i, random));
+    std::unordered_map<uint32_t, std::shared_ptr<CRttiClass>> live;
+    uint32_t next = 0;
+    for (int round = 0; round < 12; ++round)
+    {
+        while (live.size() < 26000)
+        {
+            const uint32_t which = next++ % kIdentifiers;
+            if (live.count(which) != 0)
+                continue;
+            live[which] = MakeLamp(guids[which]);
+            ASSERT_TRUE(registry.RegisterIfFree(live[which]))
+                << "round " << round << ", identifier " << which;
+        }
+        // Half leave, as a teardown forgets them, by their identifier, or through their destructors.
+        for (auto it = live.begin(); it != live.end();)
+        {
+            if (random() % 2 == 0)
+            {
+                ++it;
+                continue;
+            }
+            if (it->first % 3 == 0)
+                registry.ForgetDestroyed(*it->second);
+            else if (it->first % 3 == 1)
+                registry.UnregisterGuid(guids[it->first]);
+            it = live.erase(it);
+        }
+        ASSERT_EQ(registry.GetCount() - before, live.size()) << "round " << round;
+        for (uint32_t which = 0; which < kIdentifiers; ++which)
+        {
+            const auto found = live.find(which);
+            ASSERT_EQ(registry.IsGuidRegistered(guids[which]), found != live.end())
+                << "round " << round << ", identifier " << which;
+            ASSERT_EQ(registry.FindObjectByGuid(guids[which]), found != live.end() ? found->second : nullptr)
+                << "round " << round << ", identifier " << which;
+        }
+    }
+    live.clear();
+    EXPECT_EQ(registry.GetCount(), before);
+}
+
 // At the size of a large map's load (a hundred thousand live entries, the index far past the first-level
 // caches), batches of reservations filled in list order as a load fills them, single reservations, creations,
 // destructions, erasures and look-ups checked against a plain map. Erased slots pile up and are swept or
