@@ -125,9 +125,9 @@ private:
     // where a table of whole entries (12 MB) did not, so a look-up's one random read is a short one. The
     // entries lie apart in the order they were made, reused from the last freed: a load reserves, fills and
     // its teardown forgets them in about the order they lie, so those reads stream instead of landing at
-    // random. An object knows its entry and an entry its slot, and an erased slot is only marked (slots
-    // move when the index is swept or grown, never on an erasure): forgetting a destroyed object reads its
-    // entry, writes its slot, and neither hashes nor compares an identifier along a probe run.
+    // random. An object knows its entry and an entry its slot, and an erasure inside a probe run only marks
+    // its slot (slots move when the index is swept or grown, never on an erasure): forgetting a destroyed
+    // object reads its entry, writes its slot, and neither hashes nor compares an identifier along a run.
     // A slot's hash: kFreeSlot for a slot not used since the last sweep (a probe run ends there),
     // kErasedSlot for one whose entry was erased (a probe goes past it); a stored hash is neither.
     static constexpr uint32_t kFreeSlot = 0;
@@ -157,7 +157,7 @@ private:
     size_t FindOrInsertEntry(const NILO_GUID& guid, bool& inserted);
     // Makes an empty entry for an identifier known to be missing, in the free slot given.
     size_t InsertAt(size_t slot, const NILO_GUID& guid, uint32_t hash);
-    // Erases an entry in use, marking its slot erased.
+    // Erases an entry in use: its slot is marked erased, or freed where its probe run ends.
     void EraseEntry(size_t entry);
     // The entry in use that holds this object under this identifier, or -1: the one the object was put in
     // last when it still does, else found by probing.
