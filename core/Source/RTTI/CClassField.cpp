@@ -33,7 +33,9 @@ CClassField::CClassField(std::string_view groupPath, std::string_view name, uint
     if (!groupPath.empty())
     {
         m_FullName.reserve(groupPath.size() + 1 + name.size());
-        m_FullName.append(groupPath).append(1, '.').append(name);
+        m_FullName.append(groupPath);
+        m_FullName.push_back('.');
+        m_FullName.append(name);
         m_FullNameHash = CMemberNameIndex::Hash(m_FullName);
     }
 }

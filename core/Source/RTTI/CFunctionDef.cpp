@@ -59,7 +59,9 @@ void AppendArgType(std::string& text, const STypeSlot& slot)
     }
     char flags[16];
     const auto written = std::to_chars(flags, flags + sizeof flags, static_cast<int32_t>(slot.m_Flags));
-    text.append(flags, written.ptr).append(1, '.').append(type->GetName());
+    text.append(flags, written.ptr);
+    text.push_back('.');
+    text.append(type->GetName());
 }
 } // namespace
 
@@ -101,17 +103,20 @@ bool CFunctionDef::FinishInit(const char* functionName)
     }
     // Every function of every class built writes its identifier once, in place.
     m_Identifier.clear();
+    m_Identifier.reserve(m_Name.size() + 24 * (m_ArgCount + 1));
     AppendArgType(m_Identifier, m_ReturnSlot);
-    m_Identifier.append(1, ' ').append(m_Name).append(1, '(');
+    m_Identifier.push_back(' ');
+    m_Identifier.append(m_Name);
+    m_Identifier.push_back('(');
     for (uint32_t i = 0; i < m_ArgCount; ++i)
     {
         if (i > 0)
         {
-            m_Identifier.append(1, ',');
+            m_Identifier.push_back(',');
         }
         AppendArgType(m_Identifier, m_ArgSlots[i]);
     }
-    m_Identifier.append(1, ')');
+    m_Identifier.push_back(')');
     m_Initialized = true;
     return true;
 }
