@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "Include/RTTI/TypeInfoOf.h"
@@ -30,16 +32,64 @@ namespace FieldDetail
 // objects are loaded on the loader thread too.
 bool* NextFlagSlot();
 
-// Shares a new field through the one control-block type of every field: made with make_shared, each member
-// of each class compiled a control block of its own, with its virtual functions and type information, in
-// every registration routine. Fields are made once, at start-up.
-inline std::shared_ptr<CClassField> Adopt(CClassField* field)
+// Fields share one control-block type: made with make_shared, each member type of each class compiled a
+// control block of its own, with its virtual functions and type information, in every registration routine.
+// The control block lies at the start of the field's own allocation all the same (one allocation a field,
+// hundreds of them as the classes a run uses are built): the allocator hands the shared pointer that room,
+// and frees the whole block once the last weak reference goes, as make_shared's block is freed.
+inline constexpr size_t kControlBlockRoom = 32;
+
+template <class T>
+struct SFieldBlockAllocator
 {
-    std::shared_ptr<CClassField> shared(field);
+    using value_type = T;
+
+    explicit SFieldBlockAllocator(void* block) : m_Block(block) {}
+    template <class U>
+    SFieldBlockAllocator(const SFieldBlockAllocator<U>& other) : m_Block(other.m_Block)
+    {
+    }
+    T* allocate(size_t /*count*/)
+    {
+        static_assert(sizeof(T) <= kControlBlockRoom && alignof(T) <= alignof(std::max_align_t),
+                      "the control block fits the room left before the field");
+        return static_cast<T*>(m_Block);
+    }
+    void deallocate(T* block, size_t /*count*/) { ::operator delete(static_cast<void*>(block)); }
+    template <class U>
+    bool operator==(const SFieldBlockAllocator<U>& other) const
+    {
+        return m_Block == other.m_Block;
+    }
+
+    void* m_Block;
+};
+
+// The block outlives the field while weak references remain: the last reference only ends the field.
+struct SEndField
+{
+    void operator()(CClassField* field) const { field->~CClassField(); }
+};
+
+template <class F, class... A>
+std::shared_ptr<CClassField> MakeField(A&&... arguments)
+{
+    static_assert(alignof(F) <= alignof(std::max_align_t), "the field lies at the allocation's alignment");
+    void* block = ::operator new(kControlBlockRoom + sizeof(F));
+    CClassField* field = nullptr;
+    try
+    {
+        field = new (static_cast<unsigned char*>(block) + kControlBlockRoom) F(std::forward<A>(arguments)...);
+    }
+    catch (...)
+    {
+        ::operator delete(block);
+        throw;
+    }
+    std::shared_ptr<CClassField> shared(field, SEndField(), SFieldBlockAllocator<CClassField>(block));
     shared->SetSelf(shared);
     return shared;
 }
-
 // A member's byte offset from the start of its object. One field class per value type serves every class
 // through it: a field class per class and member type had a table of virtual functions each, hundreds of
 // them, whose pointers the loader placed at every start. A pointer to a data member is that offset (the
@@ -681,8 +731,8 @@ std::shared_ptr<CClassField> CreateVectorField(std::string_view groupPath, std::
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     static_assert(!std::is_same_v<T, bool>, "a vector of bool has no addressable elements");
-    return FieldDetail::Adopt(
-        new cClassVectorFieldImpl<std::vector<T>, 0>(groupPath, name, FieldDetail::MemberOffset(member)));
+    return FieldDetail::MakeField<cClassVectorFieldImpl<std::vector<T>, 0>>(groupPath, name,
+                                                                          FieldDetail::MemberOffset(member));
 }
 
 template <class C, class T>
@@ -695,7 +745,8 @@ std::shared_ptr<CClassField> CreateField(std::string_view groupPath, std::string
     }
     else
     {
-        return FieldDetail::Adopt(new cClassSimpleFieldImpl<T, 0>(groupPath, name, FieldDetail::MemberOffset(member)));
+        return FieldDetail::MakeField<cClassSimpleFieldImpl<T, 0>>(groupPath, name,
+                                                                   FieldDetail::MemberOffset(member));
     }
 }
 
@@ -707,7 +758,7 @@ std::shared_ptr<CClassField> CreateIndirectField(std::string_view groupPath, std
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
     static_assert(std::is_same_v<T, vec2>, "only vec2 members are reached through a record pointer");
-    return FieldDetail::Adopt(new cIndirectFieldImpl<C, R, T>(groupPath, name, pointer, inner));
+    return FieldDetail::MakeField<cIndirectFieldImpl<C, R, T>>(groupPath, name, pointer, inner);
 }
 
 template <class C>
@@ -715,7 +766,7 @@ std::shared_ptr<CClassField> CreateFlagField(std::string_view groupPath, std::st
                                              unsigned int C::*member, uint32_t mask)
 {
     static_assert(std::is_base_of_v<CRttiClass, C>, "fields belong to reflected classes");
-    return FieldDetail::Adopt(
-        new cClassFlagFieldImpl<unsigned int, 0>(groupPath, name, FieldDetail::MemberOffset(member), mask));
+    return FieldDetail::MakeField<cClassFlagFieldImpl<unsigned int, 0>>(
+        groupPath, name, FieldDetail::MemberOffset(member), mask);
 }
 } // namespace Tovra

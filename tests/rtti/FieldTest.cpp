@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -427,5 +428,34 @@ TEST(FieldFlags, EditorTextsAreTheLastGivenAndIndependent)
     EXPECT_EQ(field->GetFileFilter(), "PNG (*.png)");
     EXPECT_EQ(field->GetDescription(), "");
     EXPECT_EQ(field->GetFullName(), "Look.Label");
+}
+
+// A field ends with its last reference, whichever kind it is, and its weak references then find nothing (the
+// sanitizer build's leak check sees a field whose names were never let go; its address check sees memory
+// given back while a weak reference still counts on it).
+TEST(FieldFlags, AFieldEndsWithItsLastReferenceAndWeakOnesFindNothingAfter)
+{
+    const std::string group = "A group path longer than a short string";
+    const std::string name = "A field name longer than a short string";
+    const std::vector<std::function<std::shared_ptr<CClassField>()>> kinds = {
+        [&] { return CreateField(group, name, &CLamp::m_Label); },
+        [&] { return CreateField(group, name, &CLamp::m_Numbers); },
+        [&] { return CreateFlagField(group, name, &CLamp::m_Mask, 0x4); },
+    };
+    for (size_t i = 0; i < kinds.size(); ++i)
+    {
+        std::shared_ptr<CClassField> field = kinds[i]();
+        ASSERT_TRUE(field) << i;
+        EXPECT_EQ(field->GetSelf(), field) << i;
+        EXPECT_EQ(field->GetFullName(), group + "." + name) << i;
+        std::weak_ptr<CClassField> weak = field;
+        std::shared_ptr<CClassField> copy = field;
+        field.reset();
+        EXPECT_FALSE(weak.expired()) << i;
+        EXPECT_EQ(copy->GetName(), name) << i;
+        copy.reset();
+        EXPECT_TRUE(weak.expired()) << i;
+        EXPECT_FALSE(weak.lock()) << i;
+    }
 }
 } // namespace Tovra::RttiTest

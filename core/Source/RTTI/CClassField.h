@@ -210,8 +210,14 @@ public:
     const std::string& GetGroupPath() const { return m_GroupPath; }
     const std::string& GetFullName() const { return m_GroupPath.empty() ? m_Name : m_FullName; }
     const std::string& GetGroup() const { return m_Group; }
-    const std::string& GetDescription() const { return m_EditorTexts ? m_EditorTexts->m_Description : NoText(); }
-    const std::string& GetFileFilter() const { return m_EditorTexts ? m_EditorTexts->m_FileFilter : NoText(); }
+    const std::string& GetDescription() const
+    {
+        return m_EditorTexts ? m_EditorTexts->m_Description : NoText();
+    }
+    const std::string& GetFileFilter() const
+    {
+        return m_EditorTexts ? m_EditorTexts->m_FileFilter : NoText();
+    }
     // No field of the engine's classes has one; the editor's property interface asks for it.
     const std::string& GetAuxiliaryText() const { return NoText(); }
     DropDownFactory GetDropDownFactory() const { return m_DropDownFactory; }

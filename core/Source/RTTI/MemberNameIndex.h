@@ -26,7 +26,8 @@ public:
         uint32_t hash = 2166136261u;
         for (const char c : name)
         {
-            hash = (hash ^ static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)))) * 16777619u;
+            const auto byte = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
+            hash = (hash ^ byte) * 16777619u;
         }
         return hash;
     }
