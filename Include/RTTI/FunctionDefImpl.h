@@ -208,9 +208,15 @@ private:
         uint32_t index = 0;
         bool resolved = true;
         ((resolved = resolved && ResolveTypeInfo<T>(this->m_ArgSlotArray[index++])), ...);
-        for (uint32_t i = index; i < kMaxFunctionArguments; ++i)
+        // The slots past the parameters all hold the empty type: resolved once, the rest are copies (every
+        // function of every class built, and every console command, fills nine or ten of them).
+        if (index < kMaxFunctionArguments)
         {
-            ResolveTypeInfo<TNone>(this->m_ArgSlotArray[i]);
+            ResolveTypeInfo<TNone>(this->m_ArgSlotArray[index]);
+            for (uint32_t i = index + 1; i < kMaxFunctionArguments; ++i)
+            {
+                this->m_ArgSlotArray[i] = this->m_ArgSlotArray[index];
+            }
         }
         return resolved;
     }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "tests/rtti/EventTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
 
@@ -45,6 +46,14 @@ TEST(ReflectedFunction, DeclarationTextsAreExact)
         EXPECT_EQ(function->GetIdentifier(), row.m_Identifier);
         EXPECT_EQ(function->GetSignatureText(), row.m_Signature);
         EXPECT_EQ(CSwitch::GetStaticTypeInfo()->FindFunctionById(row.m_Identifier), function);
+        // The slots past the parameters hold the empty type and no qualifier.
+        const STypeSlot* slots = function->GetArgSlots();
+        ASSERT_TRUE(slots) << row.m_Name;
+        for (uint32_t i = function->GetArgCount(); i < kMaxFunctionArguments; ++i)
+        {
+            EXPECT_EQ(slots[i].m_Type.lock(), FindTypeInfoExact("TNone")) << row.m_Name << " " << i;
+            EXPECT_EQ(slots[i].m_Flags, 0u) << row.m_Name << " " << i;
+        }
     }
     EXPECT_EQ(Find("OnEvent")->GetArgCount(), 0u);
     EXPECT_TRUE(Find("Reset")->IsStatic());
