@@ -12,6 +12,7 @@
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "platform/Source/Platform/StringUtils.h"
 #include "tests/rtti/RttiTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
 
@@ -448,6 +449,9 @@ TEST(FieldFlags, AFieldEndsWithItsLastReferenceAndWeakOnesFindNothingAfter)
         ASSERT_TRUE(field) << i;
         EXPECT_EQ(field->GetSelf(), field) << i;
         EXPECT_EQ(field->GetFullName(), group + "." + name) << i;
+        EXPECT_EQ(field->GetName(), name) << i;
+        EXPECT_EQ(field->GetNameHash(), HashFNV1aString(name.c_str())) << i;
+        EXPECT_EQ(field->GetFullNameHash(), HashFNV1aString((group + "." + name).c_str())) << i;
         std::weak_ptr<CClassField> weak = field;
         std::shared_ptr<CClassField> copy = field;
         field.reset();
