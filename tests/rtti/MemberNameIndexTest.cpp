@@ -134,4 +134,46 @@ TEST(MemberNameIndex, AChangeToTheOriginalLeavesTheCopyAsItWas)
     EXPECT_EQ(copy.Find("Hinge", copyList.NameAt()), CMemberNameIndex::kNotFound);
     EXPECT_EQ(copy.GetCount(), 5u);
 }
+
+// A member leaving its list from any place: RemovePlace gives, in one walk, what ErasePlace and then
+// MovePlaces of the places after it give (its answer, and every name's place after the removal), on a table
+// of its own while the copy it came from stays as it was. The names repeat, so some places stand for no
+// name, and 29 names in a table of 64 (it grows past half full) make probe runs of several slots.
+TEST(MemberNameIndex, RemovingAPlaceIsErasingItAndMovingThePlacesAfterIt)
+{
+    CMemberNameIndex original;
+    SNameList list;
+    for (int i = 0; i < 40; ++i)
+    {
+        list.Add(original, "Name" + std::to_string(i % 29));
+    }
+    const size_t count = original.GetCount();
+    for (uint32_t position = 0; position < list.m_Names.size(); ++position)
+    {
+        SCOPED_TRACE(position);
+        CMemberNameIndex twoSteps = original;
+        CMemberNameIndex oneWalk = original;
+        const bool erased = twoSteps.ErasePlace(position);
+        twoSteps.MovePlaces(position + 1, -1);
+        EXPECT_EQ(oneWalk.RemovePlace(position), erased);
+        EXPECT_EQ(erased, list.LastPlaceOf(list.m_Names[position]) == position);
+        EXPECT_EQ(oneWalk.GetCount(), twoSteps.GetCount());
+        EXPECT_FALSE(oneWalk.SharesTableWith(original));
+        SNameList after = list;
+        after.m_Names.erase(after.m_Names.begin() + position);
+        for (int i = 0; i < 29; ++i)
+        {
+            const std::string name = "Name" + std::to_string(i);
+            // A name that lost its place finds nothing until its owner assigns it again.
+            const uint32_t expected = erased && name == list.m_Names[position] ? CMemberNameIndex::kNotFound
+                                                                               : after.LastPlaceOf(name);
+            EXPECT_EQ(oneWalk.Find(name, after.NameAt()), expected) << name;
+            EXPECT_EQ(twoSteps.Find(name, after.NameAt()), expected) << name;
+            EXPECT_EQ(original.Find(name, list.NameAt()), list.LastPlaceOf(name)) << name;
+        }
+        EXPECT_EQ(original.GetCount(), count);
+    }
+    CMemberNameIndex empty;
+    EXPECT_FALSE(empty.RemovePlace(0));
+}
 } // namespace Tovra::RttiTest

@@ -512,10 +512,8 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
     members.m_Functions.erase(listed);
     // The name (and the identifier) stood for this function only if it was the last of it: then it stands
     // for the one before of the same name, if there is one.
-    bool nameLost = members.m_FunctionIndex.ErasePlace(place);
-    bool idLost = members.m_FunctionIdIndex.ErasePlace(place);
-    members.m_FunctionIndex.MovePlaces(place + 1, -1);
-    members.m_FunctionIdIndex.MovePlaces(place + 1, -1);
+    bool nameLost = members.m_FunctionIndex.RemovePlace(place);
+    bool idLost = members.m_FunctionIdIndex.RemovePlace(place);
     for (uint32_t before = place; (nameLost || idLost) && before-- > 0;)
     {
         const CFunctionDef& earlier = *members.m_Functions[before];

@@ -131,7 +131,6 @@ public:
         }
         OwnTable();
         std::vector<SSlot>& slots = *m_Slots;
-        const size_t mask = slots.size() - 1;
         size_t hole = 0;
         while (hole < slots.size() && slots[hole].m_Position != position)
         {
@@ -141,19 +140,42 @@ public:
         {
             return false;
         }
-        slots[hole].m_Position = kNotFound;
-        --m_Count;
-        for (size_t next = (hole + 1) & mask; slots[next].m_Position != kNotFound; next = (next + 1) & mask)
+        CloseHole(hole);
+        return true;
+    }
+
+    // A member went out of the position: ErasePlace(position) and MovePlaces(position + 1, -1) in one walk
+    // of the table (a class's commands leave it one by one, each from anywhere in its list).
+    bool RemovePlace(uint32_t position)
+    {
+        if (!m_Slots)
         {
-            // An entry may fill the hole only if its home slot is not after the hole in its run.
-            const size_t home = slots[next].m_Hash & mask;
-            if (((next - home) & mask) >= ((next - hole) & mask))
+            return false;
+        }
+        OwnTable();
+        std::vector<SSlot>& slots = *m_Slots;
+        size_t hole = slots.size();
+        for (size_t i = 0; i < slots.size(); ++i)
+        {
+            uint32_t& place = slots[i].m_Position;
+            if (place == kNotFound)
             {
-                slots[hole] = slots[next];
-                slots[next].m_Position = kNotFound;
-                hole = next;
+                continue;
+            }
+            if (place == position)
+            {
+                hole = i;
+            }
+            else if (place > position)
+            {
+                --place;
             }
         }
+        if (hole == slots.size())
+        {
+            return false;
+        }
+        CloseHole(hole);
         return true;
     }
 
@@ -173,6 +195,27 @@ private:
         uint32_t m_Hash;
         uint32_t m_Position;
     };
+
+    // Empties the slot; the entries after it in its probe run move back so that every name stays reachable
+    // from its home slot.
+    void CloseHole(size_t hole)
+    {
+        std::vector<SSlot>& slots = *m_Slots;
+        const size_t mask = slots.size() - 1;
+        slots[hole].m_Position = kNotFound;
+        --m_Count;
+        for (size_t next = (hole + 1) & mask; slots[next].m_Position != kNotFound; next = (next + 1) & mask)
+        {
+            // An entry may fill the hole only if its home slot is not after the hole in its run.
+            const size_t home = slots[next].m_Hash & mask;
+            if (((next - home) & mask) >= ((next - hole) & mask))
+            {
+                slots[hole] = slots[next];
+                slots[next].m_Position = kNotFound;
+                hole = next;
+            }
+        }
+    }
 
     void OwnTable()
     {
