@@ -1,5 +1,6 @@
 // The label kinds that change how a text is made or laid out: the margin label, the loading label, the
 // version label, the comment label, the label with backgrounds and the run-time font label.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -185,10 +186,19 @@ TEST_F(LabelVariantTest, AVersionLabelWithoutAProjectSaysSoWithTheDate)
         "CVersionLabel", Size(1000, 40) + Prop("Vertical Align", "1") + Prop("Version label prefix", "v2") +
                              Prop("Append build date", "0"));
     ASSERT_NE(label, nullptr);
-    const std::string date = CVersionLabel::FormatBuildDate(__DATE__);
-    EXPECT_EQ(date.size(), 8u);
     ASSERT_EQ(label->GetLineCount(), 1u);
-    EXPECT_EQ(label->GetLineText(0), "v2 (error: no project) " + date);
+    const std::string line = label->GetLineText(0);
+    const std::string lead = "v2 (error: no project) ";
+    ASSERT_EQ(line.size(), lead.size() + 8) << line;
+    EXPECT_EQ(line.substr(0, lead.size()), lead);
+    // The engine's date is its own build's: an incremental build can compile this test on a later day than the
+    // label (or a build can cross midnight between the two), never on an earlier one.
+    const std::string date = line.substr(lead.size());
+    EXPECT_TRUE(std::all_of(date.begin(), date.end(), [](char c) { return c >= '0' && c <= '9'; })) << date;
+    const std::string testBuilt = CVersionLabel::FormatBuildDate(__DATE__);
+    ASSERT_EQ(testBuilt.size(), 8u);
+    EXPECT_LE(date, testBuilt);
+    EXPECT_GE(date, "20260101");
 
     Load(Object("L", "CVersionLabel", 2, Prop("Font Name", "Label") + Prop("Version label prefix", "v2")),
          true);
