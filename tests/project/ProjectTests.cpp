@@ -639,14 +639,17 @@ TEST_F(Profiles, FinishingTheGameOpensContentsAndDeletesThatContentsSave)
 TEST_F(Profiles, KilledBeforeTheRenameLeavesTheSavedFileIntact)
 {
     ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
-    ASSERT_TRUE(m_Manager->SaveProfiles()); // the global file now has a backup too
+    m_Manager->SetSettingsValue(5); // saves: the global file now has a backup, older than the file
+    std::map<std::string, std::string> before;
+    for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf", "GlobalProfile.prf", "GlobalProfile_bak.prf"})
+        before[name] = ReadAll(Folder() / name);
     for (const char* target : {"Profile_01.prf", "GlobalProfile.prf", "GlobalProfile_bak.prf"})
     {
         SCOPED_TRACE(target);
-        std::map<std::string, std::string> before;
-        for (const char* name :
-             {"Profile_01.prf", "Profile_01_bak.prf", "GlobalProfile.prf", "GlobalProfile_bak.prf"})
-            before[name] = ReadAll(Folder() / name);
+        // Each child starts from the same files: one killed later than its target still wrote the files
+        // before it, and a file that already holds the child's bytes is not written at all.
+        for (const auto& [name, bytes] : before)
+            std::ofstream(Folder() / name, std::ios::binary | std::ios::trunc) << bytes;
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
@@ -837,6 +840,159 @@ TEST_F(Profiles, SavesOutliveEveryDamageOfBothProfileFiles)
         third->LoadProfiles();
         ASSERT_TRUE(third->FindProfile("B"));
         EXPECT_EQ(third->FindProfile("B")->GetSaveDataIndex(), 3);
+    }
+}
+
+namespace
+{
+// What tells whether a file was written again: a write goes through a new file renamed over the old one.
+struct SFileIdentity
+{
+    ino_t m_Inode = 0;
+    timespec m_Modified{};
+
+    bool operator==(const SFileIdentity& other) const
+    {
+        return m_Inode == other.m_Inode && m_Modified.tv_sec == other.m_Modified.tv_sec &&
+               m_Modified.tv_nsec == other.m_Modified.tv_nsec;
+    }
+};
+
+SFileIdentity IdentityOf(const fs::path& file)
+{
+    struct stat info{};
+    EXPECT_EQ(::stat(file.c_str(), &info), 0) << file;
+    return {info.st_ino, info.st_mtim};
+}
+
+const char* const kEveryProfileFile[] = {"GlobalProfile.prf", "GlobalProfile_bak.prf", "Profile_01.prf",
+                                         "Profile_01_bak.prf", "Profile_02.prf", "Profile_02_bak.prf"};
+
+std::map<std::string, SFileIdentity> IdentitiesIn(const fs::path& folder)
+{
+    std::map<std::string, SFileIdentity> identities;
+    for (const char* name : kEveryProfileFile)
+        identities[name] = IdentityOf(folder / name);
+    return identities;
+}
+
+std::map<std::string, std::string> BytesIn(const fs::path& folder)
+{
+    std::map<std::string, std::string> bytes;
+    for (const char* name : kEveryProfileFile)
+        bytes[name] = ReadAll(folder / name);
+    return bytes;
+}
+} // namespace
+
+// A save that changes nothing writes nothing: each file already holds the bytes it would get, its backup
+// included. The save still logs and reports as before.
+TEST_F(Profiles, SaveWithNothingChangedLeavesEveryFileAlone)
+{
+    // As a run does: the load makes the player's identifier, which the first save then writes.
+    EXPECT_FALSE(m_Manager->LoadProfiles());
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(m_Manager->CreateNewProfile("B"));
+    ASSERT_TRUE(m_Manager->SaveProfiles()); // the global file's backup is made from the file
+    const std::map<std::string, std::string> bytes = BytesIn(Folder());
+    const std::map<std::string, SFileIdentity> before = IdentitiesIn(Folder());
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE(round);
+        CLogCapture log;
+        EXPECT_TRUE(m_Manager->SaveProfiles());
+        EXPECT_TRUE(log.Has("Saving profiles"));
+        EXPECT_TRUE(log.Has("Saved 2 profiles. Active profile: A"));
+        EXPECT_EQ(IdentitiesIn(Folder()), before);
+        EXPECT_EQ(BytesIn(Folder()), bytes);
+    }
+    // A later run that loads the same files and saves them unchanged writes nothing either.
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    ASSERT_TRUE(next->LoadProfiles());
+    ASSERT_TRUE(next->SaveProfiles());
+    EXPECT_EQ(IdentitiesIn(Folder()), before);
+}
+
+// A changed value rewrites that file alone, and its backup becomes the file's previous bytes; the files of
+// the other player and the global file stay where they were.
+TEST_F(Profiles, ChangedValueRewritesItsFileAndBacksUpThePreviousBytes)
+{
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(m_Manager->CreateNewProfile("B")); // B in slot 1, A in slot 2
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    ASSERT_TRUE(m_Manager->SaveProfiles()); // every backup now holds its file's bytes
+    const std::map<std::string, std::string> bytes = BytesIn(Folder());
+    const std::map<std::string, SFileIdentity> before = IdentitiesIn(Folder());
+
+    m_Manager->FindProfile("A")->PushProgress(0);
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    std::map<std::string, SFileIdentity> after = IdentitiesIn(Folder());
+    EXPECT_FALSE(after["Profile_02.prf"] == before.at("Profile_02.prf"));
+    EXPECT_NE(ReadAll(Folder() / "Profile_02.prf").find("<Progress_SE>1<"), std::string::npos);
+    EXPECT_EQ(ReadAll(Folder() / "Profile_02_bak.prf"), bytes.at("Profile_02.prf"));
+    for (const char* name : {"GlobalProfile.prf", "GlobalProfile_bak.prf", "Profile_01.prf", "Profile_01_bak.prf"})
+        EXPECT_EQ(after[name], before.at(name)) << name;
+
+    // The next unchanged save brings the backup up to the file, as every save before did, and then rests.
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    EXPECT_EQ(ReadAll(Folder() / "Profile_02_bak.prf"), ReadAll(Folder() / "Profile_02.prf"));
+    const std::map<std::string, SFileIdentity> settled = IdentitiesIn(Folder());
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    EXPECT_EQ(IdentitiesIn(Folder()), settled);
+
+    // A value of the global file the same way: the global file and its backup move, the players' stay.
+    m_Manager->SetSoundScreenShown(true);
+    const std::string global = ReadAll(Folder() / "GlobalProfile.prf");
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    after = IdentitiesIn(Folder());
+    EXPECT_FALSE(after["GlobalProfile.prf"] == settled.at("GlobalProfile.prf"));
+    EXPECT_NE(ReadAll(Folder() / "GlobalProfile.prf").find("<Sound_Screen_Shown>1<"), std::string::npos);
+    EXPECT_EQ(ReadAll(Folder() / "GlobalProfile_bak.prf"), global);
+    for (const char* name : {"Profile_01.prf", "Profile_01_bak.prf", "Profile_02.prf", "Profile_02_bak.prf"})
+        EXPECT_EQ(after[name], settled.at(name)) << name;
+}
+
+// The check reads what is on the disk now: a file something else damaged or replaced since the last save
+// is written again with the manager's bytes, even when nothing changed in the manager. A damaged file never
+// becomes a backup, and a lost backup is made again.
+TEST_F(Profiles, FileDamagedOnDiskBetweenSavesIsReplaced)
+{
+    const struct
+    {
+        const char* m_Name;
+        const char* m_File;
+        EDamage m_Damage;
+    } cases[] = {
+        {"slot file emptied", "Profile_01.prf", EDamage::Empty},
+        {"slot file garbage", "Profile_01.prf", EDamage::Garbage},
+        {"slot file cut in half", "Profile_01.prf", EDamage::HalfAFile},
+        {"slot file one value edited", "Profile_01.prf", EDamage::EditedValue},
+        {"slot file a fifo", "Profile_01.prf", EDamage::Fifo},
+        {"slot backup cut in half", "Profile_01_bak.prf", EDamage::HalfAFile},
+        {"slot backup a fifo", "Profile_01_bak.prf", EDamage::Fifo},
+        {"global file emptied", "GlobalProfile.prf", EDamage::Empty},
+        {"global file cut in half", "GlobalProfile.prf", EDamage::HalfAFile},
+        {"global file a fifo", "GlobalProfile.prf", EDamage::Fifo},
+        {"global backup garbage", "GlobalProfile_bak.prf", EDamage::Garbage},
+    };
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(m_Manager->CreateNewProfile("B"));
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    const std::map<std::string, std::string> bytes = BytesIn(Folder());
+    for (const auto& row : cases)
+    {
+        SCOPED_TRACE(row.m_Name);
+        Damage(Folder() / row.m_File, row.m_Damage);
+        EXPECT_TRUE(m_Manager->SaveProfiles());
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Folder() / row.m_File)));
+        EXPECT_EQ(BytesIn(Folder()), bytes);
+    }
+    for (const char* name : {"Profile_01_bak.prf", "GlobalProfile_bak.prf"})
+    {
+        SCOPED_TRACE(name);
+        fs::remove(Folder() / name);
+        EXPECT_TRUE(m_Manager->SaveProfiles());
+        EXPECT_EQ(BytesIn(Folder()), bytes);
     }
 }
 

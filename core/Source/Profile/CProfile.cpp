@@ -341,19 +341,18 @@ bool CProfile::SaveToFile(const std::string& fileName, const std::string& backup
     const std::string mainPath = folder + fileName;
     const std::string backupPath = folder + backupFileName;
     const bool backups = m_pManager == nullptr || m_pManager->AreBackupsEnabled();
-    if (backups)
+    std::string current;
+    const bool currentRead = CProfileManager::ReadFileText(mainPath, current);
+    if (backups && currentRead)
     {
         // The backup is the previous intact version: a slot file that does not read back intact (or
         // belongs to nobody) never replaces a good backup.
-        std::string current;
-        if (CProfileManager::ReadFileText(mainPath, current))
-        {
-            CProfile check(nullptr, m_SoundVolume);
-            if (check.LoadFromText(current) && !CProfileManager::WriteFileText(backupPath, current))
-                TV_LOG_WARNING(1, "Failed to keep the backup of profile %s", mainPath.c_str());
-        }
+        CProfile check(nullptr, m_SoundVolume);
+        if (check.LoadFromText(current) && !CProfileManager::WriteFileTextIfChanged(backupPath, current))
+            TV_LOG_WARNING(1, "Failed to keep the backup of profile %s", mainPath.c_str());
     }
-    if (!CProfileManager::WriteFileText(mainPath, SaveToText()))
+    const std::string text = SaveToText();
+    if (!CProfileManager::HoldsText(current, text) && !CProfileManager::WriteFileText(mainPath, text))
     {
         TV_LOG_ERROR(1, "Failed to save profile %s", mainPath.c_str());
         return false;
@@ -361,7 +360,7 @@ bool CProfile::SaveToFile(const std::string& fileName, const std::string& backup
     if (!backups)
         CProfileManager::DeleteFile(backupPath);
     else if (!CProfileManager::FileExists(backupPath))
-        CProfileManager::WriteFileText(backupPath, SaveToText());
+        CProfileManager::WriteFileText(backupPath, text);
     return true;
 }
 

@@ -242,6 +242,14 @@ bool CProfileManager::WriteFileText(const std::string& userPath, const std::stri
     return stream->Commit();
 }
 
+bool CProfileManager::WriteFileTextIfChanged(const std::string& userPath, const std::string& text)
+{
+    std::string current;
+    if (ReadFileText(userPath, current) && HoldsText(current, text))
+        return true;
+    return WriteFileText(userPath, text);
+}
+
 void CProfileManager::SetWriteInterruptHook(std::function<bool(const std::string&)> hook)
 {
     WriteInterruptHook() = std::move(hook);
@@ -568,9 +576,11 @@ bool CProfileManager::SaveProfiles()
     bool written = true;
     // The previous global file, when it reads back, becomes its backup before it is replaced.
     std::string previous;
-    if (m_BackupsEnabled && ReadFileText(folder + kGlobalProfileFile, previous) && ParseRoot(previous))
-        WriteFileText(folder + kGlobalProfileBackupFile, previous);
-    if (!WriteFileText(folder + kGlobalProfileFile, BuildGlobalText()))
+    const bool previousRead = ReadFileText(folder + kGlobalProfileFile, previous);
+    if (m_BackupsEnabled && previousRead && ParseRoot(previous))
+        WriteFileTextIfChanged(folder + kGlobalProfileBackupFile, previous);
+    const std::string globalText = BuildGlobalText();
+    if (!HoldsText(previous, globalText) && !WriteFileText(folder + kGlobalProfileFile, globalText))
     {
         TV_LOG_ERROR(1, "Failed to save profiles file %s", (folder + kGlobalProfileFile).c_str());
         written = false;

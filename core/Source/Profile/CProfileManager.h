@@ -100,6 +100,15 @@ public:
     // Whether anything (a file, a folder, a FIFO) is at the path.
     static bool FileExists(const std::string& userPath);
     static bool WriteFileText(const std::string& userPath, const std::string& text);
+    // Writes the file unless it already holds exactly these bytes (read back, bounded, from what is there
+    // now): an unchanged profile costs no write, no sync and no rename at every exit.
+    static bool WriteFileTextIfChanged(const std::string& userPath, const std::string& text);
+    // Whether `current`, the bytes just read from a file, already are `text`; a file that could not be read
+    // reads as no bytes, and a profile file is never empty, so such a file is always written again.
+    static bool HoldsText(const std::string& current, const std::string& text)
+    {
+        return !text.empty() && current == text;
+    }
     // For tests of an interrupted save: runs after a file's bytes are in its temporary file and before the
     // rename; false abandons the write.
     static void SetWriteInterruptHook(std::function<bool(const std::string& userPath)> hook);
