@@ -743,6 +743,7 @@ enum class EDamage
     HalfAFile,
     EditedValue, // the index still reads, the hash fails
     Fifo,
+    LinkToACopy, // reads as the file's own bytes, but is no file of the profile folder's own
 };
 
 void Damage(const fs::path& file, EDamage damage)
@@ -773,6 +774,10 @@ void Damage(const fs::path& file, EDamage damage)
     }
     case EDamage::Fifo:
         ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        break;
+    case EDamage::LinkToACopy:
+        std::ofstream(file.string() + ".elsewhere", std::ios::binary) << text;
+        fs::create_symlink(file.string() + ".elsewhere", file);
         break;
     }
 }
@@ -876,6 +881,26 @@ std::map<std::string, SFileIdentity> IdentitiesIn(const fs::path& folder)
     return identities;
 }
 
+// The names of the files a save begins to write, in order, whether or not their bytes then replace the file.
+class CFilesWritten
+{
+public:
+    CFilesWritten()
+    {
+        CProfileManager::SetWriteInterruptHook(
+            [this](const std::string& path)
+            {
+                m_Names.push_back(fs::path(path).filename().string());
+                return true;
+            });
+    }
+    ~CFilesWritten() { CProfileManager::SetWriteInterruptHook(nullptr); }
+    std::vector<std::string> Take() { return std::exchange(m_Names, {}); }
+
+private:
+    std::vector<std::string> m_Names;
+};
+
 std::map<std::string, std::string> BytesIn(const fs::path& folder)
 {
     std::map<std::string, std::string> bytes;
@@ -896,6 +921,7 @@ TEST_F(Profiles, SaveWithNothingChangedLeavesEveryFileAlone)
     ASSERT_TRUE(m_Manager->SaveProfiles()); // the global file's backup is made from the file
     const std::map<std::string, std::string> bytes = BytesIn(Folder());
     const std::map<std::string, SFileIdentity> before = IdentitiesIn(Folder());
+    CFilesWritten written;
     for (int round = 0; round < 2; ++round)
     {
         SCOPED_TRACE(round);
@@ -903,6 +929,7 @@ TEST_F(Profiles, SaveWithNothingChangedLeavesEveryFileAlone)
         EXPECT_TRUE(m_Manager->SaveProfiles());
         EXPECT_TRUE(log.Has("Saving profiles"));
         EXPECT_TRUE(log.Has("Saved 2 profiles. Active profile: A"));
+        EXPECT_EQ(written.Take(), std::vector<std::string>());
         EXPECT_EQ(IdentitiesIn(Folder()), before);
         EXPECT_EQ(BytesIn(Folder()), bytes);
     }
@@ -910,11 +937,12 @@ TEST_F(Profiles, SaveWithNothingChangedLeavesEveryFileAlone)
     std::shared_ptr<CProfileManager> next = MakeManager();
     ASSERT_TRUE(next->LoadProfiles());
     ASSERT_TRUE(next->SaveProfiles());
+    EXPECT_EQ(written.Take(), std::vector<std::string>());
     EXPECT_EQ(IdentitiesIn(Folder()), before);
 }
 
-// A changed value rewrites that file alone, and its backup becomes the file's previous bytes; the files of
-// the other player and the global file stay where they were.
+// A changed value rewrites that file alone, and its backup holds the file's previous bytes (here it already
+// did: no write); the files of the other player and the global file stay where they were.
 TEST_F(Profiles, ChangedValueRewritesItsFileAndBacksUpThePreviousBytes)
 {
     ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
@@ -924,8 +952,10 @@ TEST_F(Profiles, ChangedValueRewritesItsFileAndBacksUpThePreviousBytes)
     const std::map<std::string, std::string> bytes = BytesIn(Folder());
     const std::map<std::string, SFileIdentity> before = IdentitiesIn(Folder());
 
+    CFilesWritten written;
     m_Manager->FindProfile("A")->PushProgress(0);
     ASSERT_TRUE(m_Manager->SaveProfiles());
+    EXPECT_EQ(written.Take(), std::vector<std::string>{"Profile_02.prf"});
     std::map<std::string, SFileIdentity> after = IdentitiesIn(Folder());
     EXPECT_FALSE(after["Profile_02.prf"] == before.at("Profile_02.prf"));
     EXPECT_NE(ReadAll(Folder() / "Profile_02.prf").find("<Progress_SE>1<"), std::string::npos);
@@ -933,17 +963,28 @@ TEST_F(Profiles, ChangedValueRewritesItsFileAndBacksUpThePreviousBytes)
     for (const char* name : {"GlobalProfile.prf", "GlobalProfile_bak.prf", "Profile_01.prf", "Profile_01_bak.prf"})
         EXPECT_EQ(after[name], before.at(name)) << name;
 
+    // Another change while the backup is older than the file: the backup is made from the file's bytes.
+    const std::string previous = ReadAll(Folder() / "Profile_02.prf");
+    m_Manager->FindProfile("A")->PushProgress(0);
+    ASSERT_TRUE(m_Manager->SaveProfiles());
+    EXPECT_EQ(written.Take(), (std::vector<std::string>{"Profile_02_bak.prf", "Profile_02.prf"}));
+    EXPECT_EQ(ReadAll(Folder() / "Profile_02_bak.prf"), previous);
+    EXPECT_NE(ReadAll(Folder() / "Profile_02.prf").find("<Progress_SE>2<"), std::string::npos);
+
     // The next unchanged save brings the backup up to the file, as every save before did, and then rests.
     ASSERT_TRUE(m_Manager->SaveProfiles());
+    EXPECT_EQ(written.Take(), std::vector<std::string>{"Profile_02_bak.prf"});
     EXPECT_EQ(ReadAll(Folder() / "Profile_02_bak.prf"), ReadAll(Folder() / "Profile_02.prf"));
     const std::map<std::string, SFileIdentity> settled = IdentitiesIn(Folder());
     ASSERT_TRUE(m_Manager->SaveProfiles());
+    EXPECT_EQ(written.Take(), std::vector<std::string>());
     EXPECT_EQ(IdentitiesIn(Folder()), settled);
 
     // A value of the global file the same way: the global file and its backup move, the players' stay.
     m_Manager->SetSoundScreenShown(true);
     const std::string global = ReadAll(Folder() / "GlobalProfile.prf");
     ASSERT_TRUE(m_Manager->SaveProfiles());
+    EXPECT_EQ(written.Take(), std::vector<std::string>{"GlobalProfile.prf"});
     after = IdentitiesIn(Folder());
     EXPECT_FALSE(after["GlobalProfile.prf"] == settled.at("GlobalProfile.prf"));
     EXPECT_NE(ReadAll(Folder() / "GlobalProfile.prf").find("<Sound_Screen_Shown>1<"), std::string::npos);
@@ -968,11 +1009,13 @@ TEST_F(Profiles, FileDamagedOnDiskBetweenSavesIsReplaced)
         {"slot file cut in half", "Profile_01.prf", EDamage::HalfAFile},
         {"slot file one value edited", "Profile_01.prf", EDamage::EditedValue},
         {"slot file a fifo", "Profile_01.prf", EDamage::Fifo},
+        {"slot file a link to a copy", "Profile_01.prf", EDamage::LinkToACopy},
         {"slot backup cut in half", "Profile_01_bak.prf", EDamage::HalfAFile},
         {"slot backup a fifo", "Profile_01_bak.prf", EDamage::Fifo},
         {"global file emptied", "GlobalProfile.prf", EDamage::Empty},
         {"global file cut in half", "GlobalProfile.prf", EDamage::HalfAFile},
         {"global file a fifo", "GlobalProfile.prf", EDamage::Fifo},
+        {"global backup a link to a copy", "GlobalProfile_bak.prf", EDamage::LinkToACopy},
         {"global backup garbage", "GlobalProfile_bak.prf", EDamage::Garbage},
     };
     ASSERT_TRUE(m_Manager->CreateNewProfile("A"));

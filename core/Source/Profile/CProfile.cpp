@@ -352,7 +352,7 @@ bool CProfile::SaveToFile(const std::string& fileName, const std::string& backup
             TV_LOG_WARNING(1, "Failed to keep the backup of profile %s", mainPath.c_str());
     }
     const std::string text = SaveToText();
-    if (!CProfileManager::HoldsText(current, text) && !CProfileManager::WriteFileText(mainPath, text))
+    if (!CProfileManager::HoldsText(mainPath, current, text) && !CProfileManager::WriteFileText(mainPath, text))
     {
         TV_LOG_ERROR(1, "Failed to save profile %s", mainPath.c_str());
         return false;

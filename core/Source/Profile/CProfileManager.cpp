@@ -242,10 +242,20 @@ bool CProfileManager::WriteFileText(const std::string& userPath, const std::stri
     return stream->Commit();
 }
 
+bool CProfileManager::HoldsText(const std::string& userPath, const std::string& current, const std::string& text)
+{
+    if (text.empty() || current != text)
+        return false;
+    std::string path;
+    std::error_code error;
+    return ResolveWritePath(userPath, path) &&
+           std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
+}
+
 bool CProfileManager::WriteFileTextIfChanged(const std::string& userPath, const std::string& text)
 {
     std::string current;
-    if (ReadFileText(userPath, current) && HoldsText(current, text))
+    if (ReadFileText(userPath, current) && HoldsText(userPath, current, text))
         return true;
     return WriteFileText(userPath, text);
 }
@@ -580,7 +590,7 @@ bool CProfileManager::SaveProfiles()
     if (m_BackupsEnabled && previousRead && ParseRoot(previous))
         WriteFileTextIfChanged(folder + kGlobalProfileBackupFile, previous);
     const std::string globalText = BuildGlobalText();
-    if (!HoldsText(previous, globalText) && !WriteFileText(folder + kGlobalProfileFile, globalText))
+    if (!HoldsText(folder + kGlobalProfileFile, previous, globalText) && !WriteFileText(folder + kGlobalProfileFile, globalText))
     {
         TV_LOG_ERROR(1, "Failed to save profiles file %s", (folder + kGlobalProfileFile).c_str());
         written = false;

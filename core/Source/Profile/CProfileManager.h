@@ -103,12 +103,10 @@ public:
     // Writes the file unless it already holds exactly these bytes (read back, bounded, from what is there
     // now): an unchanged profile costs no write, no sync and no rename at every exit.
     static bool WriteFileTextIfChanged(const std::string& userPath, const std::string& text);
-    // Whether `current`, the bytes just read from a file, already are `text`; a file that could not be read
-    // reads as no bytes, and a profile file is never empty, so such a file is always written again.
-    static bool HoldsText(const std::string& current, const std::string& text)
-    {
-        return !text.empty() && current == text;
-    }
+    // Whether the file at the path, whose bytes were just read as `current`, already is `text`. A file that
+    // could not be read reads as no bytes, and a profile file is never empty, so such a file is written
+    // again; so is a link, which a write replaces by a file of its own.
+    static bool HoldsText(const std::string& userPath, const std::string& current, const std::string& text);
     // For tests of an interrupted save: runs after a file's bytes are in its temporary file and before the
     // rename; false abandons the write.
     static void SetWriteInterruptHook(std::function<bool(const std::string& userPath)> hook);
