@@ -995,7 +995,8 @@ TEST_F(Profiles, ChangedValueRewritesItsFileAndBacksUpThePreviousBytes)
 
 // The check reads what is on the disk now: a file something else damaged or replaced since the last save
 // is written again with the manager's bytes, even when nothing changed in the manager. A damaged file never
-// becomes a backup, and a lost backup is made again.
+// becomes a backup, and a lost backup is made again. Only the files the save reads anyway (the slot file
+// and the global file) log the refusal of a FIFO; a backup is not read unless it is a plain file.
 TEST_F(Profiles, FileDamagedOnDiskBetweenSavesIsReplaced)
 {
     const struct
@@ -1003,20 +1004,22 @@ TEST_F(Profiles, FileDamagedOnDiskBetweenSavesIsReplaced)
         const char* m_Name;
         const char* m_File;
         EDamage m_Damage;
+        bool m_RefusalLogged;
     } cases[] = {
-        {"slot file emptied", "Profile_01.prf", EDamage::Empty},
-        {"slot file garbage", "Profile_01.prf", EDamage::Garbage},
-        {"slot file cut in half", "Profile_01.prf", EDamage::HalfAFile},
-        {"slot file one value edited", "Profile_01.prf", EDamage::EditedValue},
-        {"slot file a fifo", "Profile_01.prf", EDamage::Fifo},
-        {"slot file a link to a copy", "Profile_01.prf", EDamage::LinkToACopy},
-        {"slot backup cut in half", "Profile_01_bak.prf", EDamage::HalfAFile},
-        {"slot backup a fifo", "Profile_01_bak.prf", EDamage::Fifo},
-        {"global file emptied", "GlobalProfile.prf", EDamage::Empty},
-        {"global file cut in half", "GlobalProfile.prf", EDamage::HalfAFile},
-        {"global file a fifo", "GlobalProfile.prf", EDamage::Fifo},
-        {"global backup a link to a copy", "GlobalProfile_bak.prf", EDamage::LinkToACopy},
-        {"global backup garbage", "GlobalProfile_bak.prf", EDamage::Garbage},
+        {"slot file emptied", "Profile_01.prf", EDamage::Empty, false},
+        {"slot file garbage", "Profile_01.prf", EDamage::Garbage, false},
+        {"slot file cut in half", "Profile_01.prf", EDamage::HalfAFile, false},
+        {"slot file one value edited", "Profile_01.prf", EDamage::EditedValue, false},
+        {"slot file a fifo", "Profile_01.prf", EDamage::Fifo, true},
+        {"slot file a link to a copy", "Profile_01.prf", EDamage::LinkToACopy, false},
+        {"slot backup cut in half", "Profile_01_bak.prf", EDamage::HalfAFile, false},
+        {"slot backup a fifo", "Profile_01_bak.prf", EDamage::Fifo, false},
+        {"global file emptied", "GlobalProfile.prf", EDamage::Empty, false},
+        {"global file cut in half", "GlobalProfile.prf", EDamage::HalfAFile, false},
+        {"global file a fifo", "GlobalProfile.prf", EDamage::Fifo, true},
+        {"global backup a fifo", "GlobalProfile_bak.prf", EDamage::Fifo, false},
+        {"global backup a link to a copy", "GlobalProfile_bak.prf", EDamage::LinkToACopy, false},
+        {"global backup garbage", "GlobalProfile_bak.prf", EDamage::Garbage, false},
     };
     ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
     ASSERT_TRUE(m_Manager->CreateNewProfile("B"));
@@ -1026,7 +1029,9 @@ TEST_F(Profiles, FileDamagedOnDiskBetweenSavesIsReplaced)
     {
         SCOPED_TRACE(row.m_Name);
         Damage(Folder() / row.m_File, row.m_Damage);
+        CLogCapture log;
         EXPECT_TRUE(m_Manager->SaveProfiles());
+        EXPECT_EQ(log.Has("Refusing to open"), row.m_RefusalLogged);
         EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(Folder() / row.m_File)));
         EXPECT_EQ(BytesIn(Folder()), bytes);
     }

@@ -82,6 +82,15 @@ std::optional<std::unordered_set<std::string>> ListProfileFolder(const std::stri
     return names;
 }
 
+// A regular file itself, not a link to one.
+bool IsPlainFile(const std::string& userPath)
+{
+    std::string path;
+    std::error_code error;
+    return ResolveWritePath(userPath, path) &&
+           std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
+}
+
 std::string& BuiltInCheatProfileName()
 {
     static std::string name = "zewpok";
@@ -244,18 +253,15 @@ bool CProfileManager::WriteFileText(const std::string& userPath, const std::stri
 
 bool CProfileManager::HoldsText(const std::string& userPath, const std::string& current, const std::string& text)
 {
-    if (text.empty() || current != text)
-        return false;
-    std::string path;
-    std::error_code error;
-    return ResolveWritePath(userPath, path) &&
-           std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error));
+    return !text.empty() && current == text && IsPlainFile(userPath);
 }
 
 bool CProfileManager::WriteFileTextIfChanged(const std::string& userPath, const std::string& text)
 {
+    // Only a plain file is read for the comparison: anything else is replaced unread, as the write itself
+    // would have done, without the refusal a read of a FIFO or a folder logs.
     std::string current;
-    if (ReadFileText(userPath, current) && HoldsText(userPath, current, text))
+    if (IsPlainFile(userPath) && ReadFileText(userPath, current) && HoldsText(userPath, current, text))
         return true;
     return WriteFileText(userPath, text);
 }
@@ -590,7 +596,8 @@ bool CProfileManager::SaveProfiles()
     if (m_BackupsEnabled && previousRead && ParseRoot(previous))
         WriteFileTextIfChanged(folder + kGlobalProfileBackupFile, previous);
     const std::string globalText = BuildGlobalText();
-    if (!HoldsText(folder + kGlobalProfileFile, previous, globalText) && !WriteFileText(folder + kGlobalProfileFile, globalText))
+    if (!HoldsText(folder + kGlobalProfileFile, previous, globalText) &&
+        !WriteFileText(folder + kGlobalProfileFile, globalText))
     {
         TV_LOG_ERROR(1, "Failed to save profiles file %s", (folder + kGlobalProfileFile).c_str());
         written = false;
