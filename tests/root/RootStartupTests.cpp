@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace Tovra::Test
 {
 namespace
@@ -186,6 +188,21 @@ TEST_F(RootStartup, ShutdownReleasesServicesInOrder)
     EXPECT_TRUE(config.expired());
     EXPECT_TRUE(renderer.expired());
     EXPECT_FALSE(CNilo::IsRunning());
+}
+
+// A program may end (std::exit from a script, a library's fatal path) without finalising the engine: the
+// exit's handlers then run while its renderer still holds drawables and render targets, whose registries
+// are statics of their own. The process must still end as asked, not in a use after free.
+TEST_F(RootStartup, AProcessThatExitsWithTheEngineRunningEndsAsAsked)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (CNilo::Initialize(m_Params) == nullptr || !CNilo::Nilo()->GetRenderer())
+                std::_Exit(3);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(RootStartup, SecondFinalizeOnlyWarns)

@@ -4,7 +4,10 @@ namespace Tovra
 {
 SSceneServices& SceneServices()
 {
-    static SSceneServices services;
-    return services;
+    // Never destroyed: the root's shutdown empties it. A process that exits with the engine still running
+    // leaves the services to the system, since taking them apart among the exit's handlers would reach
+    // registries of drawables and render targets that are already gone.
+    static SSceneServices* const services = new SSceneServices;
+    return *services;
 }
 } // namespace Tovra
