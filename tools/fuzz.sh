@@ -31,6 +31,9 @@ seed_dirs=()
 
 export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
+# What CTest gives the smoke runs: targets find the demo's files and the test data from the source tree, as
+# the run starts in the crashes folder.
+export TOVRA_SOURCE_DIR="$root" TOVRA_TEST_DATA="$root/tests/data" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 # The target's seeds are written by the target itself, so they always follow today's writers.
 cd "$crashes"
 TOVRA_FUZZ_SEED_DIR="$corpus" exec "$build/fuzz_$target" -max_total_time="$seconds" -rss_limit_mb=4096 \
