@@ -102,7 +102,7 @@ bool CClassTypeInfo::PrepareDefaults(uint32_t scratchSize)
         {
             return false;
         }
-        ++m_TotalInstances;
+        m_TotalInstances.fetch_add(1, std::memory_order_relaxed);
     }
     else if (m_Placement == nullptr)
     {
@@ -300,16 +300,16 @@ std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const NILO_GUID& guid
     // An object's methods use field handles its class's registration sets: the class is built before its
     // first object is made.
     EnsureMembers();
-    ++m_TotalInstances;
-    ++m_LiveInstances;
+    m_TotalInstances.fetch_add(1, std::memory_order_relaxed);
+    m_LiveInstances.fetch_add(1, std::memory_order_relaxed);
     return m_Create(guid, name);
 }
 
 void CClassTypeInfo::DecrementLiveCount()
 {
-    if (m_LiveInstances > 0)
+    uint32_t live = m_LiveInstances.load(std::memory_order_relaxed);
+    while (live > 0 && !m_LiveInstances.compare_exchange_weak(live, live - 1, std::memory_order_relaxed))
     {
-        --m_LiveInstances;
     }
 }
 

@@ -154,8 +154,8 @@ public:
         EnsureMembers();
         return Members().m_ConsoleAlias;
     }
-    uint32_t GetTotalInstances() const { return m_TotalInstances; }
-    uint32_t GetLiveInstances() const { return m_LiveInstances; }
+    uint32_t GetTotalInstances() const { return m_TotalInstances.load(std::memory_order_relaxed); }
+    uint32_t GetLiveInstances() const { return m_LiveInstances.load(std::memory_order_relaxed); }
     void DecrementLiveCount();
     bool CanCreate() const { return m_Create != nullptr && (m_ClassFlags & kClassNotCreatable) == 0; }
 
@@ -223,8 +223,9 @@ private:
     // Null until the members are built (or one is added): most of the hundreds of classes registered at
     // start are never built in a run, and their records stay small.
     std::unique_ptr<SMembers> m_Members;
-    uint32_t m_TotalInstances = 0;
-    uint32_t m_LiveInstances = 0;
+    // Counted by whichever thread makes or ends an object: the loader threads make them too.
+    std::atomic<uint32_t> m_TotalInstances{0};
+    std::atomic<uint32_t> m_LiveInstances{0};
     uint8_t m_BitContainerSlots[4] = {0xFF, 0xFF, 0xFF, 0xFF};
     CClassTypeInfo* m_DefaultsSource = nullptr;
     // Set, with release order, once the members are complete; read without the build lock.
