@@ -8,7 +8,10 @@ namespace Tovra
 {
 SSoundServices& SoundServices()
 {
-    static SSoundServices services;
-    return services;
+    // Never destroyed, as the scene services are not: the root's shutdown empties it, and a process that
+    // exits with the engine still running leaves its sound device to the system instead of closing it among
+    // the exit's handlers, after statics its audio system still uses.
+    static SSoundServices* const services = new SSoundServices;
+    return *services;
 }
 } // namespace Tovra
