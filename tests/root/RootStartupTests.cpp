@@ -377,6 +377,43 @@ TEST_F(RootStartup, PreReadOfTheProjectOpensNoAddressAndWritesNoProfiles)
     EXPECT_EQ(g_OpenedAddresses, std::vector<std::string>{"https://example.com/after"});
 }
 
+// The start-up parses the project file once: the load that follows the pre-read is made from the pre-read's
+// document, for that file only and once. Each case removes the start-up file from the disk after the
+// pre-read, so only the kept document can still make its project.
+TEST_F(RootStartup, TheLoadAfterThePreReadIsMadeFromItsDocumentOnce)
+{
+    struct SCase
+    {
+        const char* name;
+        std::vector<std::string> loads;     // in order, after the start
+        std::vector<std::string> gameNames; // of each load, empty when it fails
+    };
+    const SCase cases[] = {
+        {"the start-up file, then again", {"game.niloproject", "game.niloproject"}, {"Demo", ""}},
+        {"another file first drops the document", {"other.niloproject", "game.niloproject"}, {"Other", ""}},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));
+        WriteFile(m_Content / "other.niloproject", ProjectXml("Other", "Studio"));
+        m_Params.m_Options = {{"STARTUP_PROJECT", "game.niloproject"}};
+        ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+        ASSERT_EQ(m_Host.GetGameName(), "Demo");
+        std::filesystem::remove(m_Content / "game.niloproject");
+        for (size_t i = 0; i < test.loads.size(); ++i)
+        {
+            const std::shared_ptr<CProject> project = CNilo::Nilo()->LoadProject(test.loads[i], 0, 0);
+            EXPECT_EQ(project ? project->GetGameName() : std::string(), test.gameNames[i]) << test.loads[i];
+            if (project)
+            {
+                EXPECT_EQ(project->GetFileName(), test.loads[i]);
+            }
+        }
+        CNilo::Finalize();
+    }
+}
+
 TEST_F(RootStartup, ApplicationIdReplacesTheGameName)
 {
     WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio"));

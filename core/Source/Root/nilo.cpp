@@ -5,9 +5,9 @@
 
 #include "core/Source/Achievements/CEventReporter.h"
 #include "core/Source/Atlas/CNiloAtlasManager.h"
-#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/Audio/IAudioDevice.h"
+#include "core/Source/Audio/Music/CMusicManager.h"
 #include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/Base/NiloRandom.h"
@@ -23,6 +23,7 @@
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
 #include "core/Source/Input/IInput.h"
@@ -146,6 +147,47 @@ std::string ExtensionAfterLastDot(const std::string& name)
     return name.substr(dot + 1);
 }
 
+// The start-up project's document as the pre-read parsed it, kept for the load that follows: the file is
+// read and parsed once. It stands for the file only while the file system still finds the same file (the
+// same place and size); the load takes it, and any other load or the root's shutdown drops it.
+struct SParsedProject
+{
+    std::string m_FileName;
+    std::string m_FullPath;
+    uint32_t m_Size = 0;
+    std::shared_ptr<IXMLNode> m_Document;
+};
+SParsedProject g_ParsedProject;
+
+// Whether CHierarchy::Load reads this file as XML: not when its binary twin is there.
+bool IsReadAsXml(IFileSystem& fileSystem, const std::string& fileName)
+{
+    const std::string binaryName = CHierarchy::GetBinaryFileName(fileName);
+    return binaryName.empty() || !fileSystem.FileExists(binaryName);
+}
+
+// The document of the file, or null when it does not open (CHierarchy::Load then says so itself).
+std::shared_ptr<IXMLNode> ParseProjectDocument(const std::string& fileName)
+{
+    std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(fileName, false);
+    if (!reader)
+        return nullptr;
+    TV_PROFILE_SCOPE("parse XML");
+    return HierarchyFileSupport::LoadNode(reader);
+}
+
+// The kept document when it is the one of this file as the file system finds it now; taken either way.
+std::shared_ptr<IXMLNode> TakeParsedProject(IFileSystem& fileSystem, const std::string& fileName)
+{
+    SParsedProject parsed = std::move(g_ParsedProject);
+    g_ParsedProject = {};
+    if (!parsed.m_Document || parsed.m_FileName != fileName ||
+        fileSystem.GetFullPath(fileName) != parsed.m_FullPath ||
+        fileSystem.GetFileSize(fileName) != parsed.m_Size)
+        return nullptr;
+    return std::move(parsed.m_Document);
+}
+
 enum class EProjectRead
 {
     Loaded,
@@ -157,22 +199,41 @@ enum class EProjectRead
 // Builds the project hierarchy from the file (the binary form when asked). Its root must be the one
 // CProject object of the tree; anything else is refused and the hierarchy finalised. A read for the root's
 // own values (rootOnly) makes, from the XML form, the root alone: a file with a second project inside is
-// refused by the full read that follows it.
+// refused by the full read that follows it. Given document, an XML read is made from the one it holds, or
+// parses the file into it for a later read to be made from.
 EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileName, bool binary, bool rootOnly,
-                             std::shared_ptr<CProject>& project)
+                             std::shared_ptr<CProject>& project,
+                             std::shared_ptr<IXMLNode>* document = nullptr)
 {
     project.reset();
     if (!fileSystem)
         return EProjectRead::Failed;
     std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    SHierarchyLoadParams params;
+    params.m_TopObjectsOnly = rootOnly;
     if (binary)
     {
         hierarchy->LoadFromStream(fileName, true, nullptr);
     }
+    else if (document != nullptr && (*document || IsReadAsXml(*fileSystem, fileName)))
+    {
+        // What CHierarchy::Load does with the document it parses.
+        hierarchy->SetName(ExtractFileTitle(fileName));
+        TV_PROFILE_SCOPE("Load from file");
+        if (!*document)
+            *document = ParseProjectDocument(fileName);
+        if (*document)
+        {
+            TV_PROFILE_SCOPE("load from xml");
+            hierarchy->LoadHierarchyFromNode(*document, true, &params);
+        }
+        else
+        {
+            hierarchy->Load(fileName, true, &params);
+        }
+    }
     else
     {
-        SHierarchyLoadParams params;
-        params.m_TopObjectsOnly = rootOnly;
         hierarchy->Load(fileName, true, &params);
     }
     CHierarchyObject* root = hierarchy->GetRootPtr();
@@ -423,6 +484,7 @@ void ReleaseServices()
             hierarchy->Finalize();
     }
     g_ProjectHierarchies.clear();
+    g_ParsedProject = {};
     CProfileManager::ReleaseInstance();
     IAudioDevice::Destroy();
 }
@@ -881,7 +943,14 @@ void CNilo::PreReadStartupProject(const std::string& projectFile, uint32_t)
     const std::string binaryName = ChangeExtension(projectFile, kBinaryProjectExtension);
     std::shared_ptr<CProject> project;
     const bool binary = g_FileSystem->FileExists(binaryName);
-    ReadProjectFile(g_FileSystem.get(), binary ? binaryName : projectFile, binary, true, project);
+    g_ParsedProject = {};
+    std::shared_ptr<IXMLNode> document;
+    ReadProjectFile(g_FileSystem.get(), binary ? binaryName : projectFile, binary, true, project, &document);
+    if (document)
+    {
+        g_ParsedProject = {projectFile, g_FileSystem->GetFullPath(projectFile),
+                           g_FileSystem->GetFileSize(projectFile), std::move(document)};
+    }
     if (!project)
         return;
     if (g_Host)
@@ -925,9 +994,10 @@ std::shared_ptr<CProject> CNilo::LoadProject(const std::string& fileName, int32_
     const bool binary = g_FileSystem && g_FileSystem->FileExists(binaryName);
     if (binary)
         TV_LOG_INFO(3, "Loading binary project file");
+    std::shared_ptr<IXMLNode> document = g_FileSystem ? TakeParsedProject(*g_FileSystem, fileName) : nullptr;
     std::shared_ptr<CProject> project;
-    const EProjectRead result =
-        ReadProjectFile(g_FileSystem.get(), binary ? binaryName : fileName, binary, false, project);
+    const EProjectRead result = ReadProjectFile(g_FileSystem.get(), binary ? binaryName : fileName, binary,
+                                                false, project, document ? &document : nullptr);
     if (result == EProjectRead::SeveralProjects)
     {
         TV_LOG_ERROR(1, "Project loading error. More than one CProject object in project hierarchy.");
