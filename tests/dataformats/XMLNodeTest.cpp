@@ -331,6 +331,47 @@ TEST(XMLNode, NodesOfALargeDocumentEachBeginACacheLineAndHoldTheirElements)
     EXPECT_NE(root->SaveToString().find("a renamed last element"), std::string::npos);
 }
 
+// The attributes of a document lie in shared arrays: many elements' fill more than one, an element of very
+// many has one of its own, and an edited loaded node moves its attributes to a larger one. Each is kept
+// whole and apart from its neighbours'.
+TEST(XMLNode, AttributesOfManyElementsAndOfALargeOneAreEachKept)
+{
+    constexpr int kElements = 1500;
+    constexpr int kLargeCount = 700;
+    std::string xml = "<r>";
+    for (int i = 0; i < kElements; ++i)
+        xml += "<e a='" + std::to_string(i) + "' b='" + std::to_string(-i) + "'/>";
+    xml += "<large";
+    for (int i = 0; i < kLargeCount; ++i)
+        xml += " n" + std::to_string(i) + "='" + std::to_string(i * 3) + "'";
+    xml += "/><e a='last'/></r>";
+    auto root = LoadText(xml);
+    ASSERT_EQ(root->GetChildCount(), uint32_t{kElements + 2});
+    // Edits of loaded nodes on both sides of the large one.
+    root->GetChildPointer(0u)->SetAttribute("c", "added");
+    root->GetChildPointer(kElements + 1)->SetAttribute("z", "added too");
+    for (int i = 0; i < kElements; ++i)
+    {
+        IXMLNode* child = root->GetChildPointer(static_cast<uint32_t>(i));
+        ASSERT_NE(child, nullptr) << i;
+        EXPECT_EQ(std::string(child->GetAttribute("a")), std::to_string(i)) << i;
+        EXPECT_EQ(std::string(child->GetAttribute("b")), std::to_string(-i)) << i;
+        EXPECT_EQ(child->HasAttribute("c"), i == 0) << i;
+    }
+    IXMLNode* large = root->GetChildPointer(kElements);
+    for (int i = 0; i < kLargeCount; ++i)
+        EXPECT_EQ(std::string(large->GetAttribute(("n" + std::to_string(i)).c_str())), std::to_string(i * 3))
+            << i;
+    EXPECT_FALSE(large->HasAttribute("a"));
+    IXMLNode* last = root->GetChildPointer(kElements + 1);
+    EXPECT_EQ(std::string(last->GetAttribute("a")), "last");
+    EXPECT_EQ(std::string(last->GetAttribute("z")), "added too");
+    EXPECT_EQ(std::string(root->GetChildPointer(0u)->GetAttribute("c")), "added");
+    // What is saved reads back the same.
+    const std::string saved = root->SaveToString();
+    EXPECT_EQ(LoadText(saved)->SaveToString(), saved);
+}
+
 TEST(XMLNode, ChildKeepsFileBufferAliveAfterRootIsGone)
 {
     std::shared_ptr<IXMLNode> child;

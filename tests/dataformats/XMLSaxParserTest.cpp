@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -37,6 +39,11 @@ std::vector<SEvent> Parse(const std::string& xml, bool* failed = nullptr)
     SXMLSaxElement element;
     while (parser.NextElement(element))
     {
+        // The node tree keys its names by the length a start hands over.
+        if (element.m_Type == XML_ELEMENT_START)
+        {
+            EXPECT_EQ(element.m_NameLength, std::strlen(element.m_Name)) << element.m_Name;
+        }
         SEvent event{element.m_Type,
                      element.m_Name ? element.m_Name : "",
                      element.m_Text ? element.m_Text : "",
@@ -99,6 +106,41 @@ TEST(XMLSaxParser, EventSequencesOfTheDialect)
     };
     for (const auto& row : cases)
         EXPECT_EQ(Describe(Parse(row.m_Xml)), row.m_Expected) << row.m_Xml;
+}
+
+// Element and attribute names end at any blank (every byte up to the space) or at what follows them in
+// the dialect; blanks run anywhere between the pieces of a tag.
+TEST(XMLSaxParser, NamesEndAtEveryBlankAndAtTheirTagsPunctuation)
+{
+    struct
+    {
+        const char* m_Xml;
+        const char* m_Name;
+        std::map<std::string, std::string> m_Attributes;
+    } cases[] = {
+        {"<name\t\r\n x \t=\n '1'\t>t</name>", "name", {{"x", "1"}}},
+        {"<n/>", "n", {}},
+        {"<n x='1'/>", "n", {{"x", "1"}}},
+        {"<PROPERTY NAME=\"Game name\">v</PROPERTY>", "PROPERTY", {{"NAME", "Game name"}}},
+        {"<a\x01"
+         "b='2'\x1f"
+         " c=\"3\"/>",
+         "a",
+         {{"b", "2"}, {"c", "3"}}},
+        {"<ABCDEFGHIJ>", "ABCDEFGHIJ", {}},
+        {"<a=b c='1'>", "a=b", {{"c", "1"}}},
+        {"<a b/c='1'>", "a", {{"b/c", "1"}}},
+    };
+    for (const auto& row : cases)
+    {
+        bool failed = false;
+        const auto events = Parse(row.m_Xml, &failed);
+        EXPECT_FALSE(failed) << row.m_Xml;
+        ASSERT_FALSE(events.empty()) << row.m_Xml;
+        EXPECT_EQ(events[0].m_Type, XML_ELEMENT_START) << row.m_Xml;
+        EXPECT_EQ(events[0].m_Name, row.m_Name) << row.m_Xml;
+        EXPECT_EQ(events[0].m_Attributes, row.m_Attributes) << row.m_Xml;
+    }
 }
 
 TEST(XMLSaxParser, DuplicateAttributeKeepsFirstValue)

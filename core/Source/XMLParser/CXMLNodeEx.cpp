@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Source/IO/IStreamReader.h"
@@ -107,22 +109,26 @@ public:
     // A node of this document took a heap string or a document of its own: its destructor has to run.
     void NoteNodeHoldsMemory() { m_NodesHoldMemory = true; }
 
+    // count attributes, each an empty pair.
     SAttribute* NewAttributes(uint32_t count)
     {
+        SAttribute* block = nullptr;
         if (count > kXmlAttributesPerChunk / 4)
         {
-            m_AttributeChunks.emplace_back(new SAttribute[count]);
-            return m_AttributeChunks.back().get();
+            block = NewAttributeChunk(count);
         }
-        if (count > m_AttributesLeft)
+        else
         {
-            m_AttributeChunks.emplace_back(new SAttribute[kXmlAttributesPerChunk]);
-            m_NextAttribute = m_AttributeChunks.back().get();
-            m_AttributesLeft = kXmlAttributesPerChunk;
+            if (count > m_AttributesLeft)
+            {
+                m_NextAttribute = NewAttributeChunk(kXmlAttributesPerChunk);
+                m_AttributesLeft = kXmlAttributesPerChunk;
+            }
+            block = m_NextAttribute;
+            m_NextAttribute += count;
+            m_AttributesLeft -= count;
         }
-        SAttribute* block = m_NextAttribute;
-        m_NextAttribute += count;
-        m_AttributesLeft -= count;
+        std::uninitialized_value_construct_n(block, count);
         return block;
     }
 
@@ -134,7 +140,17 @@ private:
     static constexpr uint32_t kXmlNodesPerChunk = 256;
     static constexpr uint32_t kXmlAttributesPerChunk = 2048;
 
-    std::vector<std::unique_ptr<SAttribute[]>> m_AttributeChunks;
+    // Room for count attributes, none made yet. Making them all at once wrote the whole chunk (32 KiB) for
+    // every document, the larger part of it fresh memory that a small document never used.
+    SAttribute* NewAttributeChunk(uint32_t count)
+    {
+        static_assert(std::is_trivially_destructible_v<SAttribute>,
+                      "a chunk is freed without its attributes");
+        m_AttributeChunks.emplace_back(new unsigned char[sizeof(SAttribute) * count]);
+        return reinterpret_cast<SAttribute*>(m_AttributeChunks.back().get());
+    }
+
+    std::vector<std::unique_ptr<unsigned char[]>> m_AttributeChunks;
     SAttribute* m_NextAttribute = nullptr;
     uint32_t m_AttributesLeft = 0;
     // A cache line's alignment, so that the fields a walk reads share one line.
@@ -383,7 +399,7 @@ void CXMLNodeEx::LoadFromParser()
         case XML_ELEMENT_START:
             if (first)
             {
-                TakeName(element.m_Name);
+                TakeName(element.m_Name, element.m_NameLength);
                 takeAttributes(*this, element.m_Attributes);
                 first = false;
             }
@@ -396,7 +412,7 @@ void CXMLNodeEx::LoadFromParser()
                     return;
                 }
                 CXMLNodeEx* child = document.NewNode();
-                child->TakeName(element.m_Name);
+                child->TakeName(element.m_Name, element.m_NameLength);
                 takeAttributes(*child, element.m_Attributes);
                 current->AppendChild(child);
                 current = child;
@@ -619,17 +635,29 @@ namespace
 uint64_t XmlNameHead(const char* name, size_t length)
 {
     uint64_t head = 0;
-    std::memcpy(&head, name, std::min<size_t>(length, sizeof head));
+    // Eight bytes in one load; a shorter name byte by byte, without the library call of a variable copy.
+    if (length >= sizeof head)
+    {
+        std::memcpy(&head, name, sizeof head);
+        return head;
+    }
+    auto* bytes = reinterpret_cast<unsigned char*>(&head);
+    for (size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<unsigned char>(name[i]);
     return head;
 }
 } // namespace
 
 void CXMLNodeEx::TakeName(const char* name)
 {
-    m_Name = name;
     // The length's 32 bits hold any name: the parser reads at most 512 MiB.
-    const size_t length = name ? std::strlen(name) : 0;
-    m_NameLength = static_cast<uint32_t>(length);
+    TakeName(name, name ? static_cast<uint32_t>(std::strlen(name)) : 0);
+}
+
+void CXMLNodeEx::TakeName(const char* name, uint32_t length)
+{
+    m_Name = name;
+    m_NameLength = length;
     m_NameHead = name ? XmlNameHead(name, length) : 0;
 }
 

@@ -1,6 +1,7 @@
 #include "core/Source/XMLParser/CXMLSaxParser.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 #include <new>
@@ -149,6 +150,11 @@ CXMLAttributeList::const_iterator CXMLAttributeList::find(const char* name) cons
 
 bool CXMLAttributeList::emplace(const char* name, const char* value)
 {
+    if (m_Items.empty() || CompareXmlNames(m_Items.back().first, name) < 0)
+    {
+        m_Items.emplace_back(name, value);
+        return true;
+    }
     // Elements have a handful of attributes, mostly in order already: the place is found from the back.
     size_t at = m_Items.size();
     while (at > 0)
@@ -167,6 +173,7 @@ bool CXMLAttributeList::emplace(const char* name, const char* value)
 void SXMLSaxElement::Reset()
 {
     m_Name = nullptr;
+    m_NameLength = 0;
     m_Text = nullptr;
     m_Attributes.clear();
     m_Type = XML_ELEMENT_NONE;
@@ -174,6 +181,60 @@ void SXMLSaxElement::Reset()
 
 // ---- HelperFileBuffer
 // ---------------------------------------------------------------------------------------------
+
+namespace
+{
+// What ends the pieces the parser cuts out byte by byte. The zero byte is of every class: the one past the
+// input stops every scan there.
+enum EXmlByteClass : uint8_t
+{
+    XML_BYTE_BLANK = 1,
+    // A blank, ">", "/", or "<" (which no name may hold).
+    XML_BYTE_ENDS_TAG_NAME = 2,
+    // A blank or "=".
+    XML_BYTE_ENDS_PARAMETER_NAME = 4,
+};
+
+constexpr std::array<uint8_t, 256> kXmlByteClasses = []
+{
+    std::array<uint8_t, 256> classes{};
+    for (int c = 0; c <= 32; ++c)
+        classes[c] = XML_BYTE_BLANK | XML_BYTE_ENDS_TAG_NAME | XML_BYTE_ENDS_PARAMETER_NAME;
+    classes['>'] = classes['/'] = classes['<'] = XML_BYTE_ENDS_TAG_NAME;
+    classes['='] = XML_BYTE_ENDS_PARAMETER_NAME;
+    classes[0] = 0xFF;
+    return classes;
+}();
+} // namespace
+
+int32_t HelperFileBuffer::ReadThroughClass(uint8_t stop)
+{
+    const auto* at = reinterpret_cast<const unsigned char*>(m_Cursor);
+    while ((kXmlByteClasses[*at] & stop) == 0)
+        ++at;
+    m_Cursor = const_cast<char*>(reinterpret_cast<const char*>(at));
+    if (m_Cursor >= m_End)
+    {
+        m_Cursor = m_End;
+        return -1;
+    }
+    ++m_Cursor;
+    return *at;
+}
+
+int32_t HelperFileBuffer::ReadThroughBlanks()
+{
+    char* at = m_Cursor;
+    while (at < m_End && static_cast<unsigned char>(*at) <= 32)
+        ++at;
+    if (at >= m_End)
+    {
+        m_Cursor = m_End;
+        return -1;
+    }
+    m_Cursor = at + 1;
+    return static_cast<unsigned char>(*at);
+}
 
 namespace
 {
@@ -419,13 +480,6 @@ bool CXMLSaxParser::FailTruncated(const SXMLSaxElement& element)
     return false;
 }
 
-// A name the writer could not write back unchanged ("<" would open a new tag, and an empty name a broken one)
-// is refused here rather than turned into a tree that reads back differently.
-bool CXMLSaxParser::IsValidElementName(const char* name)
-{
-    return *name != '\0' && std::strchr(name, '<') == nullptr;
-}
-
 bool CXMLSaxParser::FailBadName(const char* name)
 {
     TV_LOG_ERROR(1, "Bad XML: '%s' is not a valid element name", name);
@@ -493,15 +547,23 @@ bool CXMLSaxParser::ParseTagStart(SXMLSaxElement& element)
         element.m_Type = XML_ELEMENT_START;
         char* name = m_Buffer.Cursor() - 1;
         element.m_Name = name;
-        do
+        // A name the writer could not write back unchanged ("<" would open a new tag, and an empty name,
+        // refused above, a broken one) is refused rather than turned into a tree that reads back differently;
+        // the line names it whole.
+        bool opensTag = kind == '<';
+        for (;;)
         {
-            c = m_Buffer.ReadByte();
-        } while (c != -1 && c != '>' && c != '/' && !IsBlank(c));
+            c = m_Buffer.ReadThroughClass(XML_BYTE_ENDS_TAG_NAME);
+            if (c != '<')
+                break;
+            opensTag = true;
+        }
         m_Buffer.CutHere(c != -1);
         if (c == -1)
             return FailTruncated(element);
-        if (!IsValidElementName(name))
+        if (opensTag)
             return FailBadName(name);
+        element.m_NameLength = static_cast<uint32_t>(m_Buffer.Cursor() - 1 - name);
         if (c == '>')
         {
             m_State = STATE_CONTENT;
@@ -515,10 +577,7 @@ bool CXMLSaxParser::ParseTagStart(SXMLSaxElement& element)
         }
         for (;;)
         {
-            do
-            {
-                c = m_Buffer.ReadByte();
-            } while (IsBlank(c));
+            c = m_Buffer.ReadThroughBlanks();
             if (c == -1)
                 return FailTruncated(element);
             if (c == '>')
@@ -545,28 +604,18 @@ bool CXMLSaxParser::ParseTagStart(SXMLSaxElement& element)
 bool CXMLSaxParser::ParseParameter(SXMLSaxElement& element)
 {
     char* name = m_Buffer.Cursor();
-    int32_t c;
-    do
-    {
-        c = m_Buffer.ReadByte();
-    } while (c != -1 && c != '=' && !IsBlank(c));
+    int32_t c = m_Buffer.ReadThroughClass(XML_BYTE_ENDS_PARAMETER_NAME);
     m_Buffer.CutHere(c != -1);
     if (c != '=')
     {
-        do
-        {
-            c = m_Buffer.ReadByte();
-        } while (IsBlank(c));
+        c = m_Buffer.ReadThroughBlanks();
         if (c != '=')
         {
             TV_LOG_ERROR(1, "Bad XML: parameter '%s' doesn't have '=' after it's name", name);
             return false;
         }
     }
-    do
-    {
-        c = m_Buffer.ReadByte();
-    } while (IsBlank(c));
+    c = m_Buffer.ReadThroughBlanks();
     if (c != '"' && c != '\'')
     {
         TV_LOG_ERROR(1, "Bad XML: parameter '%s' doesn't have apostrof in value", name);
@@ -610,11 +659,7 @@ bool CXMLSaxParser::ParseTagEnd(SXMLSaxElement& element)
 bool CXMLSaxParser::ParseContent(SXMLSaxElement& element)
 {
     char* text = m_Buffer.Cursor();
-    int32_t c;
-    do
-    {
-        c = m_Buffer.ReadByte();
-    } while (IsBlank(c));
+    int32_t c = m_Buffer.ReadThroughBlanks();
     if (c == '<')
     {
         m_Buffer.StepBack();

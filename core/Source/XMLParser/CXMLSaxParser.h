@@ -67,6 +67,8 @@ enum EXMLElementType : int32_t
 struct SXMLSaxElement
 {
     const char* m_Name = nullptr;
+    // The length of a start's name (the parser has just found its end); 0 for the other events.
+    uint32_t m_NameLength = 0;
     const char* m_Text = nullptr;
     XMLAttributeMap m_Attributes;
     int32_t m_Type = XML_ELEMENT_NONE;
@@ -103,8 +105,20 @@ public:
     {
         if (m_Cursor >= m_End)
             return -1;
-        char* found =
-            static_cast<char*>(std::memchr(m_Cursor, delimiter, static_cast<size_t>(m_End - m_Cursor)));
+        // Between tags lie mostly a line break and tabs: the delimiter right after them is found without
+        // the library call.
+        char* at = m_Cursor;
+        if (static_cast<unsigned char>(delimiter) > 32)
+        {
+            while (at < m_End && static_cast<unsigned char>(*at) <= 32)
+                ++at;
+            if (at < m_End && *at == delimiter)
+            {
+                m_Cursor = at + 1;
+                return static_cast<unsigned char>(delimiter);
+            }
+        }
+        char* found = static_cast<char*>(std::memchr(at, delimiter, static_cast<size_t>(m_End - at)));
         if (found == nullptr)
         {
             m_Cursor = m_End;
@@ -113,6 +127,12 @@ public:
         m_Cursor = found + 1;
         return static_cast<unsigned char>(delimiter);
     }
+    // Reads on through the first byte of one of the classes in stop (CXMLSaxParser.cpp's byte classes; a
+    // zero byte is of every class), as ReadByte would one at a time: that byte, or -1 at the end (the cursor
+    // stays there).
+    int32_t ReadThroughClass(uint8_t stop);
+    // Reads through blanks and the first byte that is none, as ReadByte would: that byte, or -1 at the end.
+    int32_t ReadThroughBlanks();
     // ReadThrough that also notes the first "&" before the delimiter (null when there is none), so that a
     // value or text whose references are decoded is scanned once, not once for its end and again for them.
     // Never reads past the input's last byte.
@@ -180,7 +200,6 @@ protected:
 
 private:
     bool FailTruncated(const SXMLSaxElement& element);
-    static bool IsValidElementName(const char* name);
     bool FailBadName(const char* name);
     // Decodes a piece just cut whose first "&" the scan found (none: nothing to do).
     static void DecodeCutPiece(char* piece, char* reference);
