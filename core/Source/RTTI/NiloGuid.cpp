@@ -1,5 +1,6 @@
 #include "core/Source/RTTI/NiloGuid.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <random>
@@ -67,9 +68,9 @@ int32_t ReadGuidNumber(const char*& p)
     return static_cast<int32_t>(value);
 }
 
-// The form the writer makes (eleven numbers of an optional minus and one to ten digits within the 32-bit
-// range, each but the last followed at once by a colon), read in one pass; false for anything else, which
-// the general reader then reads. Loading a hierarchy reads one such text per object.
+// The form the writer makes (eleven numbers of an optional minus and one to ten digits, each but the last
+// followed at once by a colon), read in one pass; false for anything else, which the general reader then
+// reads. Loading a hierarchy reads one such text per object.
 bool ReadWrittenGuidNumbers(const char* p, int32_t (&numbers)[11])
 {
     for (int i = 0; i < 11; ++i)
@@ -90,12 +91,14 @@ bool ReadWrittenGuidNumbers(const char* p, int32_t (&numbers)[11])
             ++digits;
             digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
         } while (digit <= 9 && digits < 10);
-        if (digit <= 9 || magnitude > (negative ? uint64_t{1} << 31 : uint64_t{INT32_MAX}))
+        if (digit <= 9)
         {
             return false;
         }
-        numbers[i] = static_cast<int32_t>(negative ? -static_cast<int64_t>(magnitude)
-                                                   : static_cast<int64_t>(magnitude));
+        // Past the 32-bit range saturated, as the general reader does: ten digits are read exactly either
+        // way. Content written elsewhere has the first number unsigned (3735928559:...), beyond the range.
+        const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+        numbers[i] = static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
         if (i < 10)
         {
             if (*p != ':')
