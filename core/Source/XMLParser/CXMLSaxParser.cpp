@@ -148,14 +148,9 @@ CXMLAttributeList::const_iterator CXMLAttributeList::find(const char* name) cons
     return at != end() && CompareXmlNames(at->first, name) == 0 ? at : end();
 }
 
-bool CXMLAttributeList::emplace(const char* name, const char* value)
+bool CXMLAttributeList::InsertInOrder(const char* name, const char* value)
 {
-    if (m_Items.empty() || CompareXmlNames(m_Items.back().first, name) < 0)
-    {
-        m_Items.emplace_back(name, value);
-        return true;
-    }
-    // Elements have a handful of attributes, mostly in order already: the place is found from the back.
+    // Elements have a handful of attributes: the place is found from the back.
     size_t at = m_Items.size();
     while (at > 0)
     {

@@ -46,9 +46,20 @@ public:
     void clear() { m_Items.clear(); }
     const_iterator find(const char* name) const;
     // False (and nothing changed) when the name is there already.
-    bool emplace(const char* name, const char* value);
+    bool emplace(const char* name, const char* value)
+    {
+        // Mostly in order already: after the last one.
+        if (m_Items.empty() || CompareXmlNames(m_Items.back().first, name) < 0)
+        {
+            m_Items.emplace_back(name, value);
+            return true;
+        }
+        return InsertInOrder(name, value);
+    }
 
 private:
+    bool InsertInOrder(const char* name, const char* value);
+
     std::vector<value_type> m_Items;
 };
 
