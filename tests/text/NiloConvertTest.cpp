@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -133,6 +136,49 @@ TEST(NiloConvertNumbers, StrToFloatReadsTheLongestDecimalPrefix)
     EXPECT_EQ(StrToFloat("1e39"), std::numeric_limits<float>::infinity());
     EXPECT_EQ(StrToFloat("-1e400"), -std::numeric_limits<float>::infinity());
     EXPECT_EQ(StringToDouble("1e-400"), 0.0);
+}
+
+// Whole numbers, the most common texts of a loaded file, read to the very bits the C conversion gives (a
+// float as that double narrowed): around the fifteen digits a double holds exactly, signed zeros, leading
+// zeros, what follows them.
+TEST(NiloConvertNumbers, WholeNumbersReadAsTheCConversionReadsThem)
+{
+    std::vector<std::string> texts = {"0",
+                                      "-0",
+                                      "+0",
+                                      "7",
+                                      "-22",
+                                      "272:224",
+                                      "000123",
+                                      "12e",
+                                      "12e1",
+                                      "12.",
+                                      "16777217",
+                                      "-1x",
+                                      "999999999999999",
+                                      "-999999999999999",
+                                      "1000000000000000",
+                                      "9007199254740993",
+                                      "18446744073709551617",
+                                      "000000000000000000001"};
+    std::mt19937_64 random(41);
+    for (int i = 0; i < 3000; ++i)
+    {
+        std::string text = random() % 2 ? "-" : "";
+        const size_t digits = 1 + random() % 20;
+        for (size_t d = 0; d < digits; ++d)
+            text += static_cast<char>('0' + random() % 10);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts)
+    {
+        const double expected = std::strtod(text.c_str(), nullptr);
+        EXPECT_EQ(std::bit_cast<uint64_t>(StringToDouble(text.c_str())), std::bit_cast<uint64_t>(expected))
+            << text;
+        EXPECT_EQ(std::bit_cast<uint32_t>(StrToFloat(text.c_str())),
+                  std::bit_cast<uint32_t>(static_cast<float>(expected)))
+            << text;
+    }
 }
 
 TEST(NiloConvertNumbers, StringToBoolAndCharToBool)

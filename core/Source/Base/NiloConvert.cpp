@@ -71,6 +71,9 @@ uint64_t ReadSaturatedMagnitude(const char* text, uint64_t limit, bool& negative
 
 // The longest prefix of the form [blanks][sign]digits[.digits][(e|E)[sign]digits], read without regard to the
 // process locale. Hexadecimal, "inf" and "nan" are not numbers here.
+// Whole numbers of up to this many digits are below 2^53: a double holds them exactly.
+constexpr size_t kExactWholeDigits = 15;
+
 double ReadDecimal(const char* text)
 {
     if (text == nullptr)
@@ -86,8 +89,14 @@ double ReadDecimal(const char* text)
     const char* const start = text;
     const char* it = text;
     size_t digits = 0;
+    uint64_t whole = 0;
     for (; IsAsciiDigit(*it); ++it)
+    {
+        if (digits < kExactWholeDigits)
+            whole = whole * 10 + static_cast<uint64_t>(*it - '0');
         ++digits;
+    }
+    const char* const wholeEnd = it;
     if (*it == '.')
     {
         ++it;
@@ -109,6 +118,9 @@ double ReadDecimal(const char* text)
         }
     }
     double value = 0.0;
+    // Most texts of a loaded file are whole numbers (positions, sizes, flags), exact in a double as they are.
+    if (it == wholeEnd && digits <= kExactWholeDigits)
+        return negative ? -static_cast<double>(whole) : static_cast<double>(whole);
     const std::from_chars_result result = std::from_chars(start, it, value, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range)
     {
