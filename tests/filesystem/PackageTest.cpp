@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
@@ -816,6 +817,84 @@ TEST(PackageFileStream, PiecesOfTheLastSmallReadComeFromItUntilThePackageIsLoade
     CFileMap again;
     ASSERT_TRUE(loaded->loader->TryToLoadPackage(again, false));
     EXPECT_EQ(read({entryC, 0, 4}), Unscrambled(std::string(4, '\0'))) << "after the package was loaded again";
+}
+
+// The readers look at a file's first bytes and then read it whole: a small read brings the rest of its file
+// along when that fits the window, and only 4 KiB when the file is larger. The disk's bytes change between the
+// two reads to show whether the second went to the disk.
+TEST(PackageFileStream, AFilesFirstBytesBringTheRestOfItAlongWhenItFitsTheWindow)
+{
+    CScratchFolder scratch("read_whole_file");
+    const std::string a = PatternText(5000, 251, 0);
+    const std::string b = PatternText(70000, 241, 200);
+    const std::string c = PatternText(9000, 239, 100);
+    WriteFile(scratch.Path() / "Pack" / "c.nilobin", c);
+    auto loaded = PackTwoFiles(scratch, a, b);
+    ASSERT_TRUE(loaded->loaded);
+    const std::map<std::string, const std::string*> contents = {
+        {"a.nilobin", &a}, {"b.nilobin", &b}, {"c.nilobin", &c}};
+    // Every file's content on the disk becomes its bytes with generation added, scrambled as stored.
+    const auto withGeneration = [](std::string text, int generation)
+    {
+        for (char& byte : text)
+            byte = static_cast<char>(byte + generation);
+        return text;
+    };
+    const auto setDisk = [&](int generation)
+    {
+        std::fstream file(scratch.Path() / "Pack.nlo", std::ios::in | std::ios::out | std::ios::binary);
+        for (const auto& [name, content] : contents)
+        {
+            std::string bytes = withGeneration(*content, generation);
+            Scramble(bytes.data(), bytes.size());
+            file.seekp(loaded->map.Find(name)->offset);
+            file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        ASSERT_TRUE(file.good());
+    };
+    const auto read = [](const std::shared_ptr<SFileMapEntry>& entry, uint32_t at, uint32_t count)
+    {
+        auto stream = CPackageFileStream::Create(entry);
+        std::string bytes(count, '\0');
+        EXPECT_TRUE(stream->Seek(static_cast<int32_t>(at), 0));
+        EXPECT_EQ(stream->Read(bytes.data(), count), count);
+        return bytes;
+    };
+    const struct
+    {
+        const char* first;
+        uint32_t firstAt;
+        const char* then;
+        uint32_t thenAt;
+        uint32_t thenCount;
+        bool kept;
+        const char* what;
+    } cases[] = {
+        {"c.nilobin", 0, "c.nilobin", 8990, 10, true, "a file that fits: its last bytes came along"},
+        {"c.nilobin", 0, "c.nilobin", 0, 9000, true, "a file that fits: read whole after its first bytes"},
+        {"a.nilobin", 4000, "a.nilobin", 4990, 10, true, "the rest of a file from inside it"},
+        {"a.nilobin", 4000, "b.nilobin", 3000, 10, true, "a short rest: 4 KiB come along, into the next file"},
+        {"b.nilobin", 0, "b.nilobin", 4000, 100, true, "a file larger than the window: its first 4 KiB"},
+        {"b.nilobin", 0, "b.nilobin", 5000, 100, false, "a file larger than the window: not past its first 4 KiB"},
+        {"b.nilobin", 0, "b.nilobin", 69990, 10, false, "a file larger than the window: not its last bytes"},
+    };
+    ASSERT_EQ(loaded->map.Find("b.nilobin")->offset, loaded->map.Find("a.nilobin")->offset + 5000);
+    int generation = 0;
+    for (const auto& step : cases)
+    {
+        SCOPED_TRACE(step.what);
+        CFileMap again;
+        ASSERT_TRUE(loaded->loader->TryToLoadPackage(again, false)) << "forgets what was read before";
+        setDisk(++generation);
+        const std::string& first = *contents.at(step.first);
+        EXPECT_EQ(read(loaded->map.Find(step.first), step.firstAt, 16),
+                  withGeneration(first.substr(step.firstAt, 16), generation));
+        setDisk(generation + 1);
+        const std::string& then = *contents.at(step.then);
+        EXPECT_EQ(read(loaded->map.Find(step.then), step.thenAt, step.thenCount),
+                  withGeneration(then.substr(step.thenAt, step.thenCount), step.kept ? generation : generation + 1));
+        ++generation;
+    }
 }
 
 TEST(PackageFileStream, StreamsOfOnePackageReadCorrectlyOnTwoThreads)

@@ -218,6 +218,42 @@ TEST_F(FileStreamTest, ReadAtLeavesThePositionAndTheBufferAlone)
     EXPECT_EQ(std::string(four, 4), "6789");
 }
 
+// The size is the file's as it is now, bytes written but still buffered included, and asking it moves neither
+// the position nor what a reading stream has buffered, on both layers.
+TEST_F(FileStreamTest, SizeCountsWrittenBytesAndMovesNothing)
+{
+    for (int32_t buffering : {FILE_BUFFERED, FILE_UNBUFFERED})
+    {
+        SCOPED_TRACE(buffering);
+        const std::string path = m_Folder + "/size" + std::to_string(buffering) + ".bin";
+        std::shared_ptr<IStream> writing = FileStream::Open(path, FILE_MODE_WRITE, 0, buffering);
+        ASSERT_NE(writing, nullptr);
+        const uint8_t five[5] = {1, 2, 3, 4, 5};
+        ASSERT_EQ(writing->Write(five, 5), 5u);
+        EXPECT_EQ(writing->GetSize(), 5u);
+        EXPECT_EQ(writing->Tell(), 5u);
+        ASSERT_EQ(writing->Write(five, 2), 2u);
+        EXPECT_EQ(writing->GetSize(), 7u);
+        writing->Close();
+        EXPECT_EQ(ReadBytes(path), (Bytes{1, 2, 3, 4, 5, 1, 2}));
+
+        std::shared_ptr<IStream> reading = FileStream::OpenRead(path, 0, buffering);
+        ASSERT_NE(reading, nullptr);
+        EXPECT_EQ(reading->ReadByte(), 1);
+        EXPECT_EQ(reading->GetSize(), 7u);
+        EXPECT_EQ(reading->Tell(), 1u);
+        EXPECT_EQ(reading->ReadByte(), 2);
+        std::ofstream(path, std::ios::binary | std::ios::app).write("\x09\x09\x09", 3);
+        EXPECT_EQ(reading->GetSize(), 10u) << "grown by another writer";
+        EXPECT_EQ(reading->Tell(), 2u);
+        uint8_t rest[8] = {};
+        EXPECT_EQ(reading->Read(rest, sizeof rest), 8u);
+        EXPECT_EQ(Bytes(rest, rest + 8), (Bytes{3, 4, 5, 1, 2, 9, 9, 9}));
+        reading->Close();
+        EXPECT_EQ(reading->GetSize(), 0u);
+    }
+}
+
 TEST_F(FileStreamTest, ModesDecideReadingWritingAndCreation)
 {
     const struct

@@ -172,7 +172,8 @@ void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSiz
     }
 }
 
-uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, const char* streamName)
+uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, const char* streamName,
+                               uint32_t entryEnd)
 {
     ScopedLock lock(m_Lock);
     if (!m_Stream)
@@ -188,9 +189,16 @@ uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, c
     uint32_t delivered = 0;
     if (count <= kLargestWindowRead)
     {
+        // The readers look at a file's first bytes and then read it whole from its start: when the rest of
+        // the file fits the window it comes with the first read, or the whole read would read it again.
+        const uint64_t wantedEnd = uint64_t{offset} + count;
+        const uint64_t restOfEntry = entryEnd > wantedEnd ? entryEnd - wantedEnd : 0;
+        const uint32_t readAhead = count + restOfEntry <= kLargestWindowRead + kWindowReadAhead
+                                       ? std::max(kWindowReadAhead, static_cast<uint32_t>(restOfEntry))
+                                       : kWindowReadAhead;
         // Not past the package's end, where the read-ahead would only cost a read that finds nothing.
         const uint32_t capacity =
-            offset < m_StreamSize ? std::max(count, std::min(count + kWindowReadAhead, m_StreamSize - offset)) : count;
+            offset < m_StreamSize ? std::max(count, std::min(count + readAhead, m_StreamSize - offset)) : count;
         if (!m_Window)
             m_Window.reset(new uint8_t[kLargestWindowRead + kWindowReadAhead]);
         m_WindowSize = 0;

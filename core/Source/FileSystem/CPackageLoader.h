@@ -35,7 +35,9 @@ public:
 
     // Reads count bytes at an absolute package offset, unscrambled; the number delivered (all or 0). Takes
     // the package lock for the seek and every chunk, since all streams of a package share one file position.
-    uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count, const char* streamName);
+    // entryEnd is where the reading stream's file ends in the package: a small read brings the rest of its
+    // file along when that fits the window.
+    uint32_t ReadAt(uint32_t offset, void* buffer, uint32_t count, const char* streamName, uint32_t entryEnd);
 
     void AttachStream() { ++m_OpenStreams; }
     void DetachStream() { --m_OpenStreams; }

@@ -45,6 +45,8 @@ bool FileBufferedStdC::Initialize(const std::string& path, int32_t mode)
         ::close(descriptor);
         return false;
     }
+    // A buffer of our own: the C runtime would ask the system for the file's block size to size one.
+    std::setvbuf(m_File, m_Buffer, _IOFBF, sizeof m_Buffer);
     m_LastOperation = ELastOperation::None;
     if (mode == 2)
         std::fseek(m_File, 0, SEEK_SET);
@@ -69,13 +71,14 @@ uint32_t FileBufferedStdC::GetSize()
 {
     if (m_File == nullptr)
         return 0;
-    const long position = std::ftell(m_File);
-    if (position < 0 || std::fseek(m_File, 0, SEEK_END) != 0)
-        return 0;
-    const long end = std::ftell(m_File);
-    std::fseek(m_File, position, SEEK_SET);
-    m_LastOperation = ELastOperation::None;
-    return end < 0 ? 0 : static_cast<uint32_t>(end);
+    // Asked of the file itself, which keeps the position and the bytes buffered for reading; seeking to the
+    // end and back cost three system calls and a refill of the buffer. Written bytes go to the file first.
+    if (m_LastOperation == ELastOperation::Write)
+    {
+        std::fflush(m_File);
+        m_LastOperation = ELastOperation::None;
+    }
+    return FileUnbufferedStdC::DescriptorSize(::fileno(m_File));
 }
 
 bool FileBufferedStdC::IsEof()

@@ -37,6 +37,8 @@ private:
     void SwitchTo(ELastOperation operation);
 
     FILE* m_File = nullptr;
+    // The stream's buffer (the size the C runtime picks for files on the usual disks); it outlives m_File.
+    char m_Buffer[4096];
     ELastOperation m_LastOperation = ELastOperation::None;
 };
 } // namespace Tovra

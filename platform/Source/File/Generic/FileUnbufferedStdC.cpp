@@ -98,8 +98,9 @@ int32_t FileUnbufferedStdC::OpenRegularFile(const std::string& path, int32_t mod
         ::close(descriptor);
         return -1;
     }
-    // Reads and writes of a regular file block as usual.
-    ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
+    // Reads and writes of a regular file block as usual. The status flags are the ones just opened with
+    // (the setting ignores the access and creation bits), so they need not be asked for.
+    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
     return descriptor;
 }
 
@@ -130,14 +131,19 @@ bool FileUnbufferedStdC::SetSize(uint32_t)
     return false;
 }
 
+uint32_t FileUnbufferedStdC::DescriptorSize(int32_t descriptor)
+{
+    struct stat status
+    {
+    };
+    if (descriptor == -1 || ::fstat(descriptor, &status) != 0)
+        return 0;
+    return static_cast<uint32_t>(status.st_size);
+}
+
 uint32_t FileUnbufferedStdC::GetSize()
 {
-    const off_t position = ::lseek(m_Descriptor, 0, SEEK_CUR);
-    if (position == -1)
-        return 0;
-    const off_t end = ::lseek(m_Descriptor, 0, SEEK_END);
-    ::lseek(m_Descriptor, position, SEEK_SET);
-    return end == -1 ? 0 : static_cast<uint32_t>(end);
+    return DescriptorSize(m_Descriptor);
 }
 
 bool FileUnbufferedStdC::IsEof()

@@ -29,6 +29,8 @@ public:
     // with a log line, so a player file replaced by one reads as a damaged file instead of hanging the game.
     // Appending creates a missing file only when appendCreates is set (as the C runtime's "a" does).
     static int32_t OpenRegularFile(const std::string& path, int32_t mode, bool appendCreates);
+    // The file's size in bytes; 0 for a descriptor that has none (closed, -1).
+    static uint32_t DescriptorSize(int32_t descriptor);
     // pread until count bytes, the end of the file or a failure.
     static uint32_t ReadDescriptorAt(int32_t descriptor, uint32_t offset, void* buffer, uint32_t count);
 
