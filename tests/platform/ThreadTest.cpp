@@ -95,10 +95,10 @@ TEST(Event, UncreatedOrClosedEventNeverReportsSignalled)
     EXPECT_EQ(event.WaitFor(0), Event::WaitTimeout);
 }
 
-TEST(Thread, StartReturnsOnlyAfterTheNewThreadTookItsArguments)
+TEST(Thread, TheNewThreadGetsItsArgumentsItsHandleAndItsId)
 {
-    // The start record lives on Start's stack: a handshake that returned early would let the new thread read
-    // a dead frame, which AddressSanitizer reports.
+    // The thread reads what Start gave it after Start has returned: AddressSanitizer would report a record
+    // that did not live until then.
     for (int32_t round = 0; round < 20; ++round)
     {
         Thread thread;
@@ -113,6 +113,67 @@ TEST(Thread, StartReturnsOnlyAfterTheNewThreadTookItsArguments)
         thread.Close();
         EXPECT_FALSE(thread.IsStarted());
         EXPECT_EQ(thread.GetId(), 0u);
+    }
+}
+
+// Start does not wait for the new thread: the id is there at once all the same (GetId waits for the thread's
+// first step when it must), inside the routine too, and a handle closed or destroyed before its thread ran
+// leaves the thread to run to its end.
+TEST(Thread, TheIdIsKnownAtOnceAfterStartAndTheThreadOutlivesItsHandle)
+{
+    struct SRun
+    {
+        Event go;
+        Thread* thread = nullptr;
+        std::atomic<uint32_t> runningId{0};
+        std::atomic<uint32_t> idThroughHandle{0};
+        std::atomic<bool> finished{false};
+    };
+    const auto routine = [](void* argument, Thread* thread) -> uint32_t
+    {
+        auto* run = static_cast<SRun*>(argument);
+        run->runningId = GetCurrentThreadId();
+        if (thread == run->thread)
+            run->idThroughHandle = thread->GetId();
+        run->go.Wait();
+        run->finished = true;
+        return 0;
+    };
+    for (int32_t round = 0; round < 50; ++round)
+    {
+        SRun run;
+        ASSERT_TRUE(run.go.Create(true, false));
+        Thread thread;
+        run.thread = &thread;
+        ASSERT_TRUE(thread.Start(routine, 0, &run));
+        const uint32_t id = thread.GetId();
+        EXPECT_NE(id, 0u);
+        EXPECT_NE(id, GetCurrentThreadId());
+        run.go.Set();
+        thread.Join();
+        EXPECT_EQ(run.runningId, id);
+        EXPECT_EQ(run.idThroughHandle, id);
+        EXPECT_TRUE(run.finished);
+    }
+
+    for (const bool destroy : {false, true})
+    {
+        SRun run;
+        ASSERT_TRUE(run.go.Create(true, true));
+        {
+            Thread thread;
+            ASSERT_TRUE(thread.Start(routine, 0, &run));
+            if (!destroy)
+            {
+                thread.Close();
+                EXPECT_EQ(thread.GetId(), 0u);
+                EXPECT_FALSE(thread.IsStarted());
+            }
+        }
+        for (int32_t wait = 0; wait < 500 && !run.finished; ++wait)
+            Sleep(10);
+        EXPECT_TRUE(run.finished) << (destroy ? "destroyed" : "closed");
+        EXPECT_NE(run.runningId, 0u);
     }
 }
 

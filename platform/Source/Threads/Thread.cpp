@@ -14,27 +14,33 @@
 
 namespace Tovra
 {
+// The started thread's kernel id, shared by the handle and the thread: a handle may be destroyed before its
+// thread has run at all. The id word is waited on as a futex by a GetId that comes before the thread's first
+// step; the thread wakes the kernel only when someone waits.
+struct SThreadIdentity
+{
+    std::atomic<uint32_t> id{0};
+    std::atomic<int32_t> waiters{0};
+};
+
 struct Thread::SRecord
 {
     pthread_t handle{};
     bool started = false;
     // Joined threads must not be detached when closed.
     bool joined = false;
-    uint32_t id = 0;
+    std::shared_ptr<SThreadIdentity> identity;
 };
 
 namespace
 {
-// Lives on the starting thread's stack while Thread::Start waits for the handshake.
+// What the new thread takes over: made by Thread::Start, freed by the thread, so Start need not wait for it.
 struct SStartRecord
 {
     Thread::Routine routine;
     void* argument;
     Thread* thread;
-    uint32_t* id;
-    // Stands in for creating the thread suspended: the handle is recorded before the routine can run.
-    std::atomic<int32_t> resumed;
-    std::atomic<int32_t> started;
+    std::shared_ptr<SThreadIdentity> identity;
 };
 
 // glibc places the static thread-local storage of every module loaded at start-up at the top of each thread's
@@ -63,31 +69,35 @@ size_t StaticThreadStorageSize()
     return s_Size;
 }
 
-static_assert(sizeof(std::atomic<int32_t>) == sizeof(int32_t) && std::atomic<int32_t>::is_always_lock_free,
-              "the handshake word is waited on as a futex");
+static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<uint32_t>::is_always_lock_free,
+              "the id word is waited on as a futex");
 
-// The starting thread sleeps in the kernel until the new one has stored its handshake, rather than polling
-// with millisecond sleeps that kept every start waiting a millisecond or more.
-void WaitForHandshake(std::atomic<int32_t>& word)
+uint32_t WaitForId(SThreadIdentity& identity)
 {
-    while (word.load(std::memory_order_acquire) == 0)
-        syscall(SYS_futex, reinterpret_cast<int32_t*>(&word), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
+    identity.waiters.fetch_add(1);
+    uint32_t id = 0;
+    while ((id = identity.id.load()) == 0)
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&identity.id), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
+    identity.waiters.fetch_sub(1);
+    return id;
 }
 
 void* StartRoutine(void* parameter)
 {
-    auto* record = static_cast<SStartRecord*>(parameter);
-    while (record->resumed.load(std::memory_order_acquire) == 0)
-        sched_yield();
-    const Thread::Routine routine = record->routine;
-    void* const argument = record->argument;
-    Thread* const thread = record->thread;
-    *record->id = GetCurrentThreadId();
-    auto* const handshake = reinterpret_cast<int32_t*>(&record->started);
-    // After this store the record may vanish with the caller's stack frame: the wake below uses the word's
-    // address only as the kernel's key, and a waiter that shares it later takes the wake as a spurious one.
-    record->started.store(1, std::memory_order_release);
-    syscall(SYS_futex, handshake, FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+    std::unique_ptr<SStartRecord> start(static_cast<SStartRecord*>(parameter));
+    const Thread::Routine routine = start->routine;
+    void* const argument = start->argument;
+    Thread* const thread = start->thread;
+    {
+        const std::shared_ptr<SThreadIdentity> identity = std::move(start->identity);
+        start.reset();
+        // The id comes before the routine's first step, so the routine finds it through its handle. A waiter
+        // counted after the store sees the id and does not sleep; one counted before it is woken.
+        identity->id.store(GetCurrentThreadId());
+        if (identity->waiters.load() != 0)
+            syscall(SYS_futex, reinterpret_cast<uint32_t*>(&identity->id), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr,
+                    nullptr, 0);
+    }
     const uint32_t exitCode = routine(argument, thread);
     return reinterpret_cast<void*>(static_cast<uintptr_t>(exitCode));
 }
@@ -109,8 +119,6 @@ bool Thread::Start(Routine routine, uint32_t stackSize, void* argument)
     if (m_Record->started)
         return false;
 
-    SStartRecord start{routine, argument, this, &m_Record->id, {0}, {0}};
-
     pthread_attr_t attributes;
     if (pthread_attr_init(&attributes) != 0)
         return false;
@@ -123,17 +131,23 @@ bool Thread::Start(Routine routine, uint32_t stackSize, void* argument)
     size = (size + StaticThreadStorageSize() + page - 1) / page * page;
     pthread_attr_setstacksize(&attributes, size);
 
-    pthread_t handle{};
-    const int result = pthread_create(&handle, &attributes, &StartRoutine, &start);
-    pthread_attr_destroy(&attributes);
-    if (result != 0)
-        return false;
-
-    m_Record->handle = handle;
+    auto identity = std::make_shared<SThreadIdentity>();
+    auto* start = new SStartRecord{routine, argument, this, identity};
+    // The record says started, and the C library stores the handle, before the new thread runs: a routine
+    // that closes its own handle finds both in place.
     m_Record->started = true;
     m_Record->joined = false;
-    start.resumed.store(1, std::memory_order_release);
-    WaitForHandshake(start.started);
+    m_Record->identity = std::move(identity);
+    const int result = pthread_create(&m_Record->handle, &attributes, &StartRoutine, start);
+    pthread_attr_destroy(&attributes);
+    if (result != 0)
+    {
+        delete start;
+        m_Record->handle = pthread_t{};
+        m_Record->started = false;
+        m_Record->identity.reset();
+        return false;
+    }
     return true;
 }
 
@@ -152,7 +166,10 @@ void Thread::Join()
 
 uint32_t Thread::GetId() const
 {
-    return m_Record->id;
+    if (!m_Record->identity)
+        return 0;
+    const uint32_t id = m_Record->identity->id.load(std::memory_order_acquire);
+    return id != 0 ? id : WaitForId(*m_Record->identity);
 }
 
 void Thread::Close()
@@ -164,7 +181,7 @@ void Thread::Close()
     m_Record->handle = pthread_t{};
     m_Record->started = false;
     m_Record->joined = false;
-    m_Record->id = 0;
+    m_Record->identity.reset();
 }
 
 void Thread::SetName(const char*)

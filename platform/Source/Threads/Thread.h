@@ -23,11 +23,12 @@ public:
     Thread& operator=(const Thread&) = delete;
 
     // Starts a thread that calls routine(argument, this). 0 as stack size means the system default. Returns
-    // only after the new thread has taken its arguments; false when the thread cannot be created.
+    // without waiting for the new thread to run; false when the thread cannot be created.
     bool Start(Routine routine, uint32_t stackSize, void* argument);
     bool IsStarted() const;
     // Waits without limit for the thread to end.
     void Join();
+    // The started thread's kernel id (0 when none is started); waits for it when the thread has not yet run.
     uint32_t GetId() const;
     // Lets go of the thread (it is not stopped) and clears handle and identifier.
     void Close();
