@@ -116,28 +116,30 @@ public:                                                                         
     {                                                                                                        \
         return s_TypeInfo;                                                                                   \
     }                                                                                                        \
-    static bool SetBaseTypeRoutine(const std::shared_ptr<::Tovra::CClassTypeInfo>& type)                     \
-    {                                                                                                        \
-        type->SetBaseType(BaseName::GetStaticTypeInfo());                                                    \
-        return true;                                                                                         \
-    }                                                                                                        \
     static bool RegisterMembers(const std::shared_ptr<::Tovra::CClassTypeInfo>& type);                       \
+                                                                                                             \
+protected:                                                                                                   \
+    /* A derived class's routines name it as their base's record. */                                         \
+    static std::shared_ptr<::Tovra::CClassTypeInfo> s_TypeInfo;                                              \
                                                                                                              \
 private:                                                                                                     \
     static const ::Tovra::SClassRoutines s_Routines;                                                         \
-    static std::shared_ptr<::Tovra::CClassTypeInfo> s_TypeInfo;                                              \
     static ::Tovra::CClassTypeInfo* s_pTypeInfo;                                                             \
     static ::Tovra::CRttiRegistrar s_Registrar;                                                              \
                                                                                                              \
 public:
 
-#define TV_RTTI_IMPLEMENT_FULL(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction)           \
-    constinit const ::Tovra::SClassRoutines ClassName::s_Routines{&ClassName::SetBaseTypeRoutine,            \
-                                                                  &ClassName::RegisterMembers};              \
+// The records of a class whose routines are given (the root class, which has no base).
+#define TV_RTTI_IMPLEMENT_WITH_ROUTINES(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction, ...) \
+    constinit const ::Tovra::SClassRoutines ClassName::s_Routines{__VA_ARGS__};                              \
     std::shared_ptr<::Tovra::CClassTypeInfo> ClassName::s_TypeInfo = ::Tovra::CreateClassTypeInfo(           \
         ReflectedName, sizeof(ClassName), CreateFunction, PlacementFunction, &ClassName::s_Routines, Flags); \
     ::Tovra::CClassTypeInfo* ClassName::s_pTypeInfo = ClassName::s_TypeInfo.get();                           \
     ::Tovra::CRttiRegistrar ClassName::s_Registrar(ClassName::s_TypeInfo, &ClassName::s_pTypeInfo);
+
+#define TV_RTTI_IMPLEMENT_FULL(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction)           \
+    TV_RTTI_IMPLEMENT_WITH_ROUTINES(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction,      \
+                                    nullptr, &ClassName::RegisterMembers, &ClassName::Super::s_TypeInfo)
 
 #define TV_RTTI_IMPLEMENT_NAMED(ClassName, ReflectedName, Flags)                                             \
     TV_RTTI_IMPLEMENT_FULL(ClassName, ReflectedName, Flags, &::Tovra::RttiDetail::CreateObject<ClassName>,   \

@@ -80,7 +80,16 @@ std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetBaseClass() const
 
 bool CClassTypeInfo::ResolveBaseType()
 {
-    if (m_Routines == nullptr || m_Routines->m_SetBaseType == nullptr)
+    if (m_Routines == nullptr)
+    {
+        return true;
+    }
+    if (m_Routines->m_Base != nullptr)
+    {
+        SetBaseType(*m_Routines->m_Base);
+        return true;
+    }
+    if (m_Routines->m_SetBaseType == nullptr)
     {
         return true;
     }

@@ -31,6 +31,10 @@ struct SClassRoutines
 {
     bool (*m_SetBaseType)(const std::shared_ptr<CClassTypeInfo>& type);
     bool (*m_RegisterMembers)(const std::shared_ptr<CClassTypeInfo>& type);
+    // The base class's record, for a class that names its base by it (the reflected classes' macro; then
+    // m_SetBaseType is unused): read when the registry links the classes. A routine per class, each in its
+    // class's code, made the start run through code pages all over the program for one store each.
+    const std::shared_ptr<CClassTypeInfo>* m_Base = nullptr;
 };
 
 using ClassCreateFunction = std::shared_ptr<CRttiClass> (*)(const NILO_GUID& guid, const std::string& name);

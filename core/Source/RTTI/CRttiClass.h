@@ -207,9 +207,12 @@ private:
     void LoadLegacyTriggers(IStreamReader& reader, uint32_t triggers);
 
     static const SClassRoutines s_Routines;
-    static std::shared_ptr<CClassTypeInfo> s_TypeInfo;
     static CClassTypeInfo* s_pTypeInfo;
     static CRttiRegistrar s_Registrar;
+
+protected:
+    // A derived class's routines name it as their base's record.
+    static std::shared_ptr<CClassTypeInfo> s_TypeInfo;
 };
 
 // The object as class T when its class is T or derives from T; empty otherwise.
