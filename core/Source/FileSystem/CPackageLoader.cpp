@@ -79,7 +79,7 @@ bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8
     std::copy(entryBytes, entryBytes + PackageFormat::kEntrySize, plain);
     if (m_Scrambled)
         PackageFormat::Unscramble(plain, sizeof plain);
-    const PackageFormat::SEntry stored = PackageFormat::DecodeEntry(plain);
+    PackageFormat::SEntry stored = PackageFormat::DecodeEntry(plain);
 
     const char* problem = nullptr;
     const size_t bareLength = stored.name.size() - BareNameOffset(stored.name);
@@ -99,12 +99,12 @@ bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8
     }
 
     std::shared_ptr<SFileMapEntry> entry =
-        MakeFileMapEntry(stored.name, stored.size, shared_from_this(), stored.offset);
+        MakeFileMapEntry(std::move(stored.name), stored.size, shared_from_this(), stored.offset);
     if (mapHadEntries)
     {
         if (std::shared_ptr<SFileMapEntry> existing = fileMap.Find(entry->lowerName))
         {
-            TV_LOG_ERROR(2, "File '%s' already exist in package '%s'", stored.name.c_str(), m_Name.c_str());
+            TV_LOG_ERROR(2, "File '%s' already exist in package '%s'", entry->path.c_str(), m_Name.c_str());
             fileMap.Replace(existing, entry);
             return true;
         }

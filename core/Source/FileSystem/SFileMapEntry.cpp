@@ -4,21 +4,34 @@
 
 namespace Tovra
 {
-std::string ToLowerAsciiCopy(const std::string& text)
+namespace
 {
-    std::string result = text;
-    for (char& c : result)
+void LowerAsciiInPlace(std::string& text)
+{
+    for (char& c : text)
     {
         if (c >= 'A' && c <= 'Z')
             c = static_cast<char>(c - 'A' + 'a');
     }
+}
+} // namespace
+
+std::string ToLowerAsciiCopy(const std::string& text)
+{
+    std::string result = text;
+    LowerAsciiInPlace(result);
     return result;
 }
 
 size_t BareNameOffset(const std::string& path)
 {
-    const size_t separator = path.find_last_of("/\\");
-    return separator == std::string::npos ? 0 : separator + 1;
+    // By hand: find_last_of asks memchr about the separators once for every character it passes.
+    for (size_t end = path.size(); end > 0; --end)
+    {
+        if (path[end - 1] == '/' || path[end - 1] == '\\')
+            return end;
+    }
+    return 0;
 }
 
 std::string BareFileName(const std::string& path)
@@ -26,14 +39,15 @@ std::string BareFileName(const std::string& path)
     return path.substr(BareNameOffset(path));
 }
 
-std::shared_ptr<SFileMapEntry> MakeFileMapEntry(const std::string& path, uint32_t size,
+std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, uint32_t size,
                                                 const std::shared_ptr<CPackageLoader>& package,
                                                 uint32_t offset)
 {
     auto entry = std::make_shared<SFileMapEntry>();
-    entry->path = path;
     entry->bareNameOffset = BareNameOffset(path);
-    entry->lowerName = ToLowerAsciiCopy(path.substr(entry->bareNameOffset));
+    entry->lowerName.assign(path, entry->bareNameOffset);
+    LowerAsciiInPlace(entry->lowerName);
+    entry->path = std::move(path);
     entry->nameHash = HashFNV1aString(entry->lowerName.c_str());
     entry->size = size;
     entry->package = package;

@@ -43,7 +43,7 @@ size_t BareNameOffset(const std::string& path);
 // The part after the last "/" or "\".
 std::string BareFileName(const std::string& path);
 // A new entry for the path, keyed by its bare name.
-std::shared_ptr<SFileMapEntry> MakeFileMapEntry(const std::string& path, uint32_t size,
+std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, uint32_t size,
                                                 const std::shared_ptr<CPackageLoader>& package,
                                                 uint32_t offset);
 
