@@ -5,6 +5,7 @@
 #include <functional>
 #include <limits>
 #include <random>
+#include <thread>
 
 #include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
 #include "newrenderer/Source/AnimatedElements/DecodeAheadChoice.h"
@@ -491,6 +492,104 @@ TEST(DecodeAheadChoice, TakesTheWayThatCostLessAndFollowsAChange)
     EXPECT_GE(share(change.substr(0, 100), 'a', 0), 0.9) << change;
     EXPECT_GE(share(change.substr(100 + turn, 100 - turn), 's', 0), 0.9) << change;
     EXPECT_GE(share(change.substr(200 + turn), 'a', 0), 0.9) << change;
+}
+
+namespace
+{
+// A decoder with no movie of its own: UploadFrame of planes the test makes.
+class CPlanesDecoder : public CMovieDecoder
+{
+public:
+    bool DoLoad() override { return true; }
+    void Unload() override {}
+    bool GetSize(int& width, int& height) override { return GetTextureSize(width, height); }
+    bool DoCreate(const std::string& fileName) override
+    {
+        m_FileName = fileName;
+        return true;
+    }
+    bool Update(float, bool) override { return true; }
+    bool Render(const std::shared_ptr<IMovieFrameTarget>&) override { return false; }
+    void Rewind() override {}
+    bool GetTextureSize(int& width, int& height) override
+    {
+        width = height = 0;
+        return false;
+    }
+    bool GetFrameCount(int& count) override
+    {
+        count = -1;
+        return false;
+    }
+    float GetTime() override { return 0.0f; }
+    using CMovieDecoder::UploadFrame;
+};
+} // namespace
+
+// Work given beside a frame's conversion (the next frame's decode) runs once, on the calling thread, and the
+// frame written meanwhile on other threads is the frame written alone, whichever thread takes which part:
+// frame heights that leave empty, short and single-row-pair bands, a target with margins, raw YUVA and a
+// companion's alpha, many times over, for the helper threads to come at every moment they can.
+TEST(MovieUpload, WorkBesideRunsOnceOnTheCallerAndTheFrameIsTheFrameWrittenAlone)
+{
+    if (GetParallelThreadCount() <= 1)
+        GTEST_SKIP() << "one processor: nothing runs beside";
+    struct SShape
+    {
+        uint32_t width, height, targetWidth, targetHeight;
+        int32_t format;
+        bool withAlpha;
+    };
+    const SShape shapes[] = {
+        {64, 2, 64, 2, MOVIE_FRAME_FORMAT_COLOR, false},    {48, 7, 48, 7, MOVIE_FRAME_FORMAT_COLOR, false},
+        {47, 13, 48, 14, MOVIE_FRAME_FORMAT_COLOR, false},  {320, 181, 320, 181, MOVIE_FRAME_FORMAT_COLOR, true},
+        {33, 17, 34, 18, MOVIE_FRAME_FORMAT_YUVA, true},    {160, 90, 160, 90, MOVIE_FRAME_FORMAT_YUVA, false},
+    };
+    std::mt19937 random(26);
+    for (const SShape& shape : shapes)
+    {
+        SCOPED_TRACE(testing::Message() << shape.width << "x" << shape.height << " format " << shape.format
+                                        << (shape.withAlpha ? " with alpha" : ""));
+        const uint32_t chromaWidth = (shape.width + 1) / 2;
+        const uint32_t chromaHeight = (shape.height + 1) / 2;
+        const int32_t yStride = static_cast<int32_t>(shape.width + 32);
+        const int32_t chromaStride = static_cast<int32_t>(chromaWidth + 32);
+        std::vector<uint8_t> bytes(static_cast<size_t>(yStride) * shape.height * 2 +
+                                   static_cast<size_t>(chromaStride) * chromaHeight * 2 + 64);
+        for (uint8_t& byte : bytes)
+            byte = static_cast<uint8_t>(random());
+        SMovieFramePlanes colour;
+        colour.y = bytes.data();
+        colour.u = colour.y + static_cast<size_t>(yStride) * shape.height;
+        colour.v = colour.u + static_cast<size_t>(chromaStride) * chromaHeight;
+        colour.yStride = yStride;
+        colour.chromaStride = chromaStride;
+        colour.width = shape.width;
+        colour.height = shape.height;
+        SMovieFramePlanes alpha = colour;
+        alpha.y = colour.v + static_cast<size_t>(chromaStride) * chromaHeight;
+        const SMovieFramePlanes* companion = shape.withAlpha ? &alpha : nullptr;
+
+        CPlanesDecoder decoder;
+        CMovieFrameBuffer alone(shape.targetWidth, shape.targetHeight, shape.format);
+        ASSERT_TRUE(decoder.UploadFrame(alone, colour, companion));
+        for (int round = 0; round < 60; ++round)
+        {
+            CMovieFrameBuffer target(shape.targetWidth, shape.targetHeight, shape.format);
+            const std::thread::id caller = std::this_thread::get_id();
+            int runs = 0;
+            bool onCaller = true;
+            const std::function<void()> beside = [&]
+            {
+                ++runs;
+                onCaller = onCaller && std::this_thread::get_id() == caller;
+            };
+            ASSERT_TRUE(decoder.UploadFrame(target, colour, companion, &beside));
+            ASSERT_EQ(runs, 1) << "round " << round;
+            ASSERT_TRUE(onCaller) << "round " << round;
+            ASSERT_TRUE(target.GetBytes() == alone.GetBytes()) << "round " << round;
+        }
+    }
 }
 
 TEST_F(MovieDecoderTest, OggSkipsAnAudioStreamBeforeTheVideo)

@@ -1,7 +1,9 @@
 #include "newrenderer/Source/AnimatedElements/CMovieDecoder.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 #include "newrenderer/Source/AnimatedElements/IMovieFrameTarget.h"
 #include "newrenderer/Source/AnimatedElements/YUVToRGB.h"
@@ -13,8 +15,10 @@ namespace Tovra
 {
 namespace
 {
-// The conversion beside a decode goes in this many bands of rows, for the threads to take as they come.
+// The conversion beside a decode goes in this many bands of rows, for the threads to take as they come,
+// and is offered to this many helper threads.
 constexpr uint32_t kConversionBands = 4;
+constexpr uint32_t kConversionHelpers = 1;
 
 struct CAlphaTable
 {
@@ -230,29 +234,51 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
     }
     else
     {
-        // The references stay in the function's own storage, with no allocation a frame. The target stays
-        // locked and unlocked on the caller's thread (a texture's device is bound to it). Parts are handed
-        // out in order and the caller, already running, takes the first: so beside (a decode, the longer
-        // work) starts at once here, while a helper wakes for the bands of the conversion, which it has the
-        // whole decode's time to reach. What a helper does not take in time the caller converts after the
-        // decode, so a helper whose processor is busy with other work holds the frame up by one band at
-        // most, not by the whole conversion. The bottom band goes first: its rows were copied last.
-        const uint32_t bandRows = std::max<uint32_t>((height / kConversionBands + 1) & ~1u, 2);
-        const std::function<void(uint32_t)> parts = [&convert, beside, bandRows, height](uint32_t part)
+        // The target stays locked and unlocked on the caller's thread (a texture's device is bound to it),
+        // and beside (a decode, the longer work) runs there too, at once: the caller is already running and
+        // the decoder's state stays in its core's caches, while one helper wakes for the bands of the
+        // conversion, which it has the whole decode's time to reach. Which thread runs a part is not fixed
+        // (a helper woken early may take the first index), so the caller's thread is told by its id and the
+        // bands are handed out by a counter of their own. What the helper does not take in time the caller
+        // converts after the decode, so a helper whose processor is busy with other work holds the frame up
+        // by one band at most. One helper, not one a band: a 720p conversion is a fraction of the decode,
+        // and every further helper woken costs the caller a wake-up a frame. The bottom band goes first: its
+        // rows were copied last.
+        struct SBands
         {
-            if (part == 0)
+            const decltype(convert)* converter;
+            const std::function<void()>* beside;
+            uint32_t bandRows;
+            uint32_t height;
+            std::thread::id caller;
+            bool besideDone;
+            std::atomic<uint32_t> next;
+        } bands{&convert, beside, std::max<uint32_t>((height / kConversionBands + 1) & ~1u, 2), height,
+                std::this_thread::get_id(), false, {0}};
+        // One pointer captured: the function keeps it in its own storage, with no allocation a frame.
+        const std::function<void(uint32_t)> parts = [shared = &bands](uint32_t)
+        {
+            SBands& work = *shared;
+            if (!work.besideDone && std::this_thread::get_id() == work.caller)
             {
-                (*beside)();
-                return;
+                work.besideDone = true;
+                (*work.beside)();
             }
-            const uint32_t band = kConversionBands - part;
-            const uint32_t first = band * bandRows;
-            if (first >= height)
-                return;
-            const uint32_t rest = height - first;
-            convert(first, band + 1 == kConversionBands ? rest : std::min(bandRows, rest));
+            for (uint32_t taken = work.next.fetch_add(1, std::memory_order_relaxed); taken < kConversionBands;
+                 taken = work.next.fetch_add(1, std::memory_order_relaxed))
+            {
+                const uint32_t band = kConversionBands - 1 - taken;
+                const uint32_t first = band * work.bandRows;
+                if (first >= work.height)
+                    continue;
+                const uint32_t rest = work.height - first;
+                (*work.converter)(first, band + 1 == kConversionBands ? rest : std::min(work.bandRows, rest));
+            }
         };
-        RunInParts(1 + kConversionBands, parts);
+        RunInParts(1 + kConversionHelpers, parts);
+        // The helper may have taken every part before the caller came to one: it decodes after the bands.
+        if (!bands.besideDone)
+            (*beside)();
     }
     // Colour without a companion is alpha 255 wherever it was written; it says so only when that is the
     // whole target (the margin column and row included), since pixels beyond keep what they held.

@@ -868,20 +868,26 @@ bool CWebmDecoder::Render(const std::shared_ptr<IMovieFrameTarget>& target)
     if (canDecodeAhead && (!m_DecodeAheadByCost || m_AheadChoice.Ahead()))
     {
         const Clock::time_point start = Clock::now();
-        const bool colourRead = HoldForDecodeAhead(m_Colour);
-        const bool alphaRead = m_HasAlpha && HoldForDecodeAhead(m_Alpha);
-        Clock::duration decoding{};
-        const std::function<void()> decodeNext = [this, colourRead, alphaRead, &decoding]
+        struct SNext
+        {
+            CWebmDecoder* decoder;
+            bool colourRead;
+            bool alphaRead;
+            Clock::duration decoding;
+        } next{this, HoldForDecodeAhead(m_Colour), m_HasAlpha && HoldForDecodeAhead(m_Alpha), {}};
+        // One pointer captured: the function keeps it in its own storage, with no allocation a frame.
+        const std::function<void()> decodeNext = [shared = &next]
         {
             const Clock::time_point decodeStart = Clock::now();
-            DecodeAhead(m_Colour, colourRead);
-            if (m_HasAlpha)
-                DecodeAhead(m_Alpha, alphaRead);
-            decoding = Clock::now() - decodeStart;
+            CWebmDecoder& decoder = *shared->decoder;
+            decoder.DecodeAhead(decoder.m_Colour, shared->colourRead);
+            if (decoder.m_HasAlpha)
+                decoder.DecodeAhead(decoder.m_Alpha, shared->alphaRead);
+            shared->decoding = Clock::now() - decodeStart;
         };
         const bool drawn =
             UploadFrame(*target, m_Colour.held, m_HasAlpha ? &m_Alpha.held : nullptr, &decodeNext);
-        m_AheadChoice.NoteAhead(std::chrono::nanoseconds(Clock::now() - start - decoding).count());
+        m_AheadChoice.NoteAhead(std::chrono::nanoseconds(Clock::now() - start - next.decoding).count());
         return drawn;
     }
     const Clock::time_point start = Clock::now();
