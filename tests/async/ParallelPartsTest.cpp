@@ -6,8 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -97,5 +101,55 @@ TEST(ParallelParts, KeptHelpersServeCallAfterCallAndNeverStrandAForkedChild)
     ASSERT_EQ(waitpid(child, &status, 0), child);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     SetParallelThreadLimit(0);
+}
+
+namespace
+{
+// The times the process's threads other than the caller went to sleep of their own accord, from the kernel's
+// counts.
+uint64_t HelperSleeps()
+{
+    const std::string self = std::to_string(gettid());
+    uint64_t sleeps = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        if (task.path().filename() == self)
+            continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+        {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                sleeps += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+        }
+    }
+    return sleeps;
+}
+} // namespace
+
+// A call of two parts after one of many wakes the one helper it has a seat for, not every helper the pool
+// keeps: a movie plays call after call of two parts after a save has grown the pool, and each helper woken
+// for nothing costs the caller a wake-up and the helper a sleep.
+TEST(ParallelParts, ASmallCallWakesOnlyTheHelpersItSeats)
+{
+    SetParallelThreadLimit(0);
+    if (GetParallelThreadCount() < 6)
+        GTEST_SKIP() << "fewer than six threads: too few helpers to tell apart";
+    std::atomic<uint32_t> runs{0};
+    RunInParts(64, [&](uint32_t) { runs.fetch_add(1); });
+    // Every helper is asleep again before counting.
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    constexpr int kCalls = 200;
+    const uint64_t before = HelperSleeps();
+    for (int call = 0; call < kCalls; ++call)
+    {
+        RunInParts(2, [&](uint32_t) { runs.fetch_add(1); });
+        // The seated helper goes back to sleep before the next call wakes it.
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    const uint64_t sleeps = HelperSleeps() - before;
+    EXPECT_EQ(runs.load(), 64u + 2u * kCalls);
+    // One sleep a call for the woken helper, a few more where it waits for the pool's lock; the whole pool
+    // (five helpers or more) woken each call sleeps at least five times a call.
+    EXPECT_LE(sleeps, 3u * kCalls) << sleeps << " sleeps of the helpers in " << kCalls << " calls";
 }
 } // namespace Tovra

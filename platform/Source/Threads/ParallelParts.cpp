@@ -60,6 +60,7 @@ public:
             TakeParts(next, count, part);
             return;
         }
+        uint32_t seats = 0;
         {
             std::lock_guard<std::mutex> lock(m_Lock);
             AddWorkers(threads - 1);
@@ -67,9 +68,15 @@ public:
             m_Count = count;
             m_Next = &next;
             m_Seats = std::min<uint32_t>(threads - 1, static_cast<uint32_t>(m_Workers.size()));
+            seats = m_Seats;
             ++m_Generation;
         }
-        m_Wake.notify_all();
+        // As many helpers are woken as the call has seats, not the whole pool: a call of two parts after
+        // one of many (a movie's frames after a save) would wake every idle helper, each a wake-up for the
+        // caller, only for all but one to go back to sleep. A helper awake already sees the generation
+        // without being woken; one woken for a seat another took sleeps again.
+        for (uint32_t seat = 0; seat < seats; ++seat)
+            m_Wake.notify_one();
         TakeParts(next, count, part);
         std::unique_lock<std::mutex> lock(m_Lock);
         // No helper joins from here on; those that did are waited for.
