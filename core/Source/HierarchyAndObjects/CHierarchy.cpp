@@ -142,14 +142,15 @@ void CHierarchy::EnsureRoot()
     CreateObject(m_Name.empty() ? std::string("root") : m_Name, CHierarchyRoot::GetStaticTypeInfo(), nullptr);
 }
 
-void CHierarchy::DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
-                            const std::shared_ptr<CHierarchyObject>& child)
+[[gnu::hot]] void CHierarchy::DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
+                                         const std::shared_ptr<CHierarchyObject>& child)
 {
     DoAddChild(parent, child, EditorDispatcher());
 }
 
-void CHierarchy::DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
-                            const std::shared_ptr<CHierarchyObject>& child, IEditorModeListner* dispatcher)
+[[gnu::hot]] void CHierarchy::DoAddChild(const std::shared_ptr<CHierarchyObject>& parent,
+                                         const std::shared_ptr<CHierarchyObject>& child,
+                                         IEditorModeListner* dispatcher)
 {
     if (!child)
         return;
@@ -202,7 +203,7 @@ void CHierarchy::AddOwned(const std::shared_ptr<CHierarchyObject>& object)
     m_Objects.push_back(object);
 }
 
-void CHierarchy::RemoveOwned(const CHierarchyObject* object)
+[[gnu::hot]] void CHierarchy::RemoveOwned(const CHierarchyObject* object)
 {
     if (object == nullptr || !IsOwned(object))
         return;
@@ -401,7 +402,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
     return CreateUnderStructureLock(guid, name, classType, parent, loading);
 }
 
-std::shared_ptr<CHierarchyObject>
+[[gnu::hot]] std::shared_ptr<CHierarchyObject>
 CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& name,
                                      const std::shared_ptr<CClassTypeInfo>& classType,
                                      const std::shared_ptr<CHierarchyObject>& parent, bool loading)
@@ -468,8 +469,9 @@ namespace
 // the sibling after next is fetched, and the registry entry of the next one, whose number that fetch
 // brought in one destruction earlier. Each one also leaves the owning list, whose last object takes its
 // place there: the one that will be last after it is fetched too.
-void FetchAheadForDestruction(const std::shared_ptr<CHierarchyObject>* siblings, size_t count,
-                              const CObjectRegistry::CPrefetchView& registry, const void* nextLastOwned)
+[[gnu::hot]] void FetchAheadForDestruction(const std::shared_ptr<CHierarchyObject>* siblings, size_t count,
+                                           const CObjectRegistry::CPrefetchView& registry,
+                                           const void* nextLastOwned)
 {
     if (count > 2)
     {
@@ -525,8 +527,9 @@ void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object
     DoDestroyTree(object, unregister, alreadyDetached, manager.get(), EditorDispatcher());
 }
 
-void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
-                               bool alreadyDetached, IWidgetsInputManager* input, IEditorModeListner* dispatcher)
+[[gnu::hot]] void CHierarchy::DoDestroyTree(const std::shared_ptr<CHierarchyObject>& object, bool unregister,
+                                            bool alreadyDetached, IWidgetsInputManager* input,
+                                            IEditorModeListner* dispatcher)
 {
     if (!object || !object->IsSelfAlive())
     {

@@ -334,7 +334,7 @@ void CHierarchy::LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHier
         FinishLoad(objects, replacer, params);
 }
 
-std::shared_ptr<CHierarchyObject>
+[[gnu::hot]] std::shared_ptr<CHierarchyObject>
 CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarchyObject>& parent,
                              const CGuidReplacer& replacer)
 {

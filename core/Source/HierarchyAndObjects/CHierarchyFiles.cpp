@@ -327,12 +327,13 @@ void CHierarchy::FinishLoad(const std::vector<std::shared_ptr<CHierarchyObject>>
         params->m_Replacer = replacer;
 }
 
-bool CHierarchy::IsUsableGuid(const NILO_GUID& guid)
+[[gnu::hot]] bool CHierarchy::IsUsableGuid(const NILO_GUID& guid)
 {
     return !FirstBytesAre(guid, 0x00) && !FirstBytesAre(guid, 0xFF);
 }
 
-NILO_GUID CHierarchy::ResolveLoadedGuid(const NILO_GUID& stored, const CGuidReplacer& replacer) const
+[[gnu::hot]] NILO_GUID CHierarchy::ResolveLoadedGuid(const NILO_GUID& stored,
+                                                     const CGuidReplacer& replacer) const
 {
     if (IsUsableGuid(stored))
         return replacer.Replace(stored);
@@ -401,7 +402,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
     return object;
 }
 
-void CHierarchy::DoCallOnLoad(CHierarchyObject& object, const CGuidReplacer& replacer)
+[[gnu::hot]] void CHierarchy::DoCallOnLoad(CHierarchyObject& object, const CGuidReplacer& replacer)
 {
     // Most loads find every identifier free: with nothing to replace, the walk over each object's fields
     // and triggers would only set every reference to what it holds.

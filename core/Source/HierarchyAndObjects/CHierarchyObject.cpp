@@ -30,7 +30,7 @@ namespace Tovra
 {
 TV_RTTI_IMPLEMENT(CHierarchyObject, 0)
 
-IEditorModeListner* EditorDispatcher()
+[[gnu::hot]] IEditorModeListner* EditorDispatcher()
 {
     ISceneEnvironment* environment = SceneServices().m_Environment;
     IEditorModeListner* dispatcher = environment ? environment->GetEditorModeDispatcher() : nullptr;
@@ -61,7 +61,7 @@ uint64_t FoldedProduct(uint64_t first, uint64_t second)
 // multiplication, where the library's string hash and FNV-1a go byte by byte. With the length in the seed,
 // two names of up to sixteen bytes and of one length never give the same two words (up to three bytes, the
 // first, middle and last byte make the first word).
-size_t ChildNameHash(std::string_view name)
+[[gnu::hot]] size_t ChildNameHash(std::string_view name)
 {
     constexpr uint64_t kFirstKey = 0xA0761D6478BD642Full;
     constexpr uint64_t kSecondKey = 0xE7037ED1A0B428DBull;
@@ -92,7 +92,7 @@ size_t ChildNameHash(std::string_view name)
 }
 
 // The slot holding the name, or the empty slot where it would go.
-size_t ChildNameSlot(const SChildNameIndex& index, std::string_view name, size_t hash)
+[[gnu::hot]] size_t ChildNameSlot(const SChildNameIndex& index, std::string_view name, size_t hash)
 {
     const size_t mask = index.m_Entries.size() - 1;
     size_t slot = hash & mask;
@@ -125,7 +125,7 @@ void GrowChildNameIndex(SChildNameIndex& index, size_t minimum = 64)
     }
 }
 
-void IndexChildName(SChildNameIndex& index, CHierarchyObject* child)
+[[gnu::hot]] void IndexChildName(SChildNameIndex& index, CHierarchyObject* child)
 {
     if (index.m_NameShared)
         return;
@@ -170,9 +170,9 @@ bool UnindexChildName(SChildNameIndex& index, const CHierarchyObject* child)
 }
 } // namespace
 
-CHierarchyObject::CHierarchyObject() = default;
+[[gnu::hot]] CHierarchyObject::CHierarchyObject() = default;
 
-CHierarchyObject::~CHierarchyObject() = default;
+[[gnu::hot]] CHierarchyObject::~CHierarchyObject() = default;
 
 // ---- Names and paths -----------------------------------------------------------------------------------
 
@@ -199,7 +199,7 @@ bool CHierarchyObject::Rename(const std::string& name)
     return true;
 }
 
-void CHierarchyObject::SetName(const std::string& name)
+[[gnu::hot]] void CHierarchyObject::SetName(const std::string& name)
 {
     if (m_pParent != nullptr && m_pParent->m_pNameIndex)
     {
@@ -274,7 +274,7 @@ int32_t CHierarchyObject::GetChildIndex(const CHierarchyObject* child) const
     return found != m_Children.end() ? static_cast<int32_t>(found - m_Children.begin()) : -1;
 }
 
-CHierarchyObject* CHierarchyObject::FindChildPtr(const std::string& name) const
+[[gnu::hot]] CHierarchyObject* CHierarchyObject::FindChildPtr(const std::string& name) const
 {
     if (m_pNameIndex && !m_pNameIndex->m_NameShared)
     {
@@ -390,12 +390,12 @@ bool CHierarchyObject::IsFirstEnter() const
 
 // ---- Tree edits ----------------------------------------------------------------------------------------
 
-void CHierarchyObject::SetParent(CHierarchyObject* parent)
+[[gnu::hot]] void CHierarchyObject::SetParent(CHierarchyObject* parent)
 {
     m_pParent = parent;
 }
 
-void CHierarchyObject::ProtectIteration()
+[[gnu::hot]] void CHierarchyObject::ProtectIteration()
 {
     SChildIteration* walk = m_pIterationGuard;
     if (walk == nullptr || walk->m_Copied)
@@ -408,7 +408,7 @@ void CHierarchyObject::ProtectIteration()
     walk->m_Copied = true;
 }
 
-void CHierarchyObject::AddChild(CHierarchyObject* child)
+[[gnu::hot]] void CHierarchyObject::AddChild(CHierarchyObject* child)
 {
     if (child == nullptr)
         return;
@@ -529,13 +529,13 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::CreateChildByClassName(const
 
 // ---- Life cycle ----------------------------------------------------------------------------------------
 
-void CHierarchyObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+[[gnu::hot]] void CHierarchyObject::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     m_pHierarchy = hierarchy.get();
     SetFlags(kObjectLive, SceneServices().m_Environment != nullptr && hierarchy != nullptr);
 }
 
-void CHierarchyObject::Destroy()
+[[gnu::hot]] void CHierarchyObject::Destroy()
 {
     const std::vector<CHierarchyObject*> children = m_Children;
     // Every child leaves: an index of their names would only be thinned out one entry at a time.
@@ -567,7 +567,7 @@ void CHierarchyObject::Update(float frameTime)
                           &frameTime);
 }
 
-void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
+[[gnu::hot]] void CHierarchyObject::WalkChildrenForUpdate(ChildVisitor visit, void* context)
 {
     if (m_Children.empty() || m_pHierarchy == nullptr)
         return;

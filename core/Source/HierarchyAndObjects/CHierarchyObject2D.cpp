@@ -125,12 +125,12 @@ vec2 TransformVector(const vec2& vector, const matrix4& matrix)
     return {vector.x * matrix.m[0] + vector.y * matrix.m[4], vector.x * matrix.m[1] + vector.y * matrix.m[5]};
 }
 
-CHierarchyObject2D::CHierarchyObject2D()
+[[gnu::hot]] CHierarchyObject2D::CHierarchyObject2D()
 {
     m_pAs2D = this;
 }
 
-CHierarchyObject2D::~CHierarchyObject2D() = default;
+[[gnu::hot]] CHierarchyObject2D::~CHierarchyObject2D() = default;
 
 // ---- Setters -------------------------------------------------------------------------------------------
 
@@ -390,7 +390,7 @@ void CHierarchyObject2D::InvalidateTransformation()
     MarkCaches(kCacheTransformation | kCachePosition | kCacheRotation);
 }
 
-void CHierarchyObject2D::UpdateParent2D()
+[[gnu::hot]] void CHierarchyObject2D::UpdateParent2D()
 {
     CHierarchyObject2D* parent2D = nullptr;
     for (CHierarchyObject* ancestor = m_pParent; ancestor != nullptr; ancestor = ancestor->GetParentPtr())
@@ -837,7 +837,7 @@ void CHierarchyObject2D::RefreshRenderState()
     CHierarchyObject::RefreshRenderState();
 }
 
-void CHierarchyObject2D::OnVisibilityChange()
+[[gnu::hot]] void CHierarchyObject2D::OnVisibilityChange()
 {
     const bool visible = IsVisible();
     for (const auto& drawable : m_Drawables)
@@ -923,7 +923,7 @@ void CHierarchyObject2D::ScaleTo(const vec2& scale, float seconds)
 
 // ---- Node overrides ------------------------------------------------------------------------------------
 
-void CHierarchyObject2D::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
+[[gnu::hot]] void CHierarchyObject2D::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CVisibleObject::Initialize(hierarchy);
     for (const auto& drawable : m_Drawables)
@@ -933,7 +933,7 @@ void CHierarchyObject2D::Initialize(const std::shared_ptr<CHierarchy>& hierarchy
     }
 }
 
-void CHierarchyObject2D::Destroy()
+[[gnu::hot]] void CHierarchyObject2D::Destroy()
 {
     if (m_pHierarchy != nullptr && m_pHierarchy->IsFinalizing())
     {
@@ -967,7 +967,7 @@ void CHierarchyObject2D::Update(float frameTime)
     CVisibleObject::Update(frameTime);
 }
 
-void CHierarchyObject2D::SetParent(CHierarchyObject* parent)
+[[gnu::hot]] void CHierarchyObject2D::SetParent(CHierarchyObject* parent)
 {
     CVisibleObject::SetParent(parent);
     // The scene is found through the parent pointers, as GetScene finds it, without taking a reference to

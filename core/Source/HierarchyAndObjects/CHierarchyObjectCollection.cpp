@@ -7,7 +7,7 @@ namespace Tovra
 {
 std::atomic<uint32_t> ChildListStampDetail::g_Stamp{1};
 
-void ChangeChildListStamp()
+[[gnu::hot]] void ChangeChildListStamp()
 {
     // Skips 0 when the counter wraps.
     std::atomic<uint32_t>& stamp = ChildListStampDetail::g_Stamp;

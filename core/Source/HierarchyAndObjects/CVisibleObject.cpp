@@ -10,7 +10,7 @@ TV_RTTI_IMPLEMENT(CVisibleObject, 0)
 
 SFieldHandle CVisibleObject::s_VisibleField;
 
-CVisibleObject::CVisibleObject()
+[[gnu::hot]] CVisibleObject::CVisibleObject()
 {
     m_BoolFields |= kVisibleBit;
     m_pAsVisible = this;
@@ -69,7 +69,7 @@ void CVisibleObject::Hide()
     FireEvent("OnHide");
 }
 
-void CVisibleObject::SetParent(CHierarchyObject* parent)
+[[gnu::hot]] void CVisibleObject::SetParent(CHierarchyObject* parent)
 {
     CHierarchyObject::SetParent(parent);
     OnVisibilityChange();

@@ -21,7 +21,7 @@ CriticalSection& GetHierarchyUpdateLock()
     return *s_Lock;
 }
 
-CriticalSection& GetHierarchyChildListLock()
+[[gnu::hot]] CriticalSection& GetHierarchyChildListLock()
 {
     static CriticalSection* s_Lock = new CriticalSection();
     return *s_Lock;

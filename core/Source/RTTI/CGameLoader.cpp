@@ -209,7 +209,7 @@ private:
 };
 
 template <class T>
-const std::shared_ptr<T>& CGameLoader::STable<T>::Get(uint32_t number) const
+[[gnu::hot]] const std::shared_ptr<T>& CGameLoader::STable<T>::Get(uint32_t number) const
 {
     static const std::shared_ptr<T> s_None;
     if (number >= m_Size)
@@ -280,8 +280,7 @@ bool CGameLoader::SeekTo(uint32_t position)
     return m_Stream && m_Stream->Seek(static_cast<int32_t>(position), SEEK_ORIGIN_BEGIN);
 }
 
-
-bool CGameLoader::ReadRawChecked(void* data, uint32_t count, uint32_t limit)
+[[gnu::hot]] bool CGameLoader::ReadRawChecked(void* data, uint32_t count, uint32_t limit)
 {
     if (!m_Stream || m_Failed)
     {
@@ -315,7 +314,7 @@ bool CGameLoader::ReadRawChecked(void* data, uint32_t count, uint32_t limit)
     return true;
 }
 
-bool CGameLoader::ReadCompactChecked(uint32_t& value, uint32_t limit)
+[[gnu::hot]] bool CGameLoader::ReadCompactChecked(uint32_t& value, uint32_t limit)
 {
     value = 0;
     uint8_t bytes[COMPACT_UINT_MAX_LENGTH];
@@ -337,7 +336,7 @@ bool CGameLoader::ReadCompactChecked(uint32_t& value, uint32_t limit)
     return true;
 }
 
-bool CGameLoader::ReadStringBounded(std::string& value, uint32_t limit)
+[[gnu::hot]] bool CGameLoader::ReadStringBounded(std::string& value, uint32_t limit)
 {
     value.clear();
     uint32_t length = 0;
@@ -552,7 +551,7 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     return true;
 }
 
-bool CGameLoader::BeginChunk(uint8_t id, uint8_t& version)
+[[gnu::hot]] bool CGameLoader::BeginChunk(uint8_t id, uint8_t& version)
 {
     if (!m_Stream || m_Failed)
     {
@@ -612,7 +611,7 @@ bool CGameLoader::BeginChunk(uint8_t id, uint8_t& version)
     return true;
 }
 
-bool CGameLoader::EndChunk()
+[[gnu::hot]] bool CGameLoader::EndChunk()
 {
     if (m_Depth == 0 || !m_Stream)
     {
@@ -628,13 +627,13 @@ bool CGameLoader::EndChunk()
     return true;
 }
 
-bool CGameLoader::Read(uint8_t& value)
+[[gnu::hot]] bool CGameLoader::Read(uint8_t& value)
 {
     value = 0;
     return ReadRaw(&value, 1, GetLimit());
 }
 
-bool CGameLoader::Read(uint32_t& value)
+[[gnu::hot]] bool CGameLoader::Read(uint32_t& value)
 {
     uint8_t bytes[4] = {};
     value = 0;
@@ -646,7 +645,7 @@ bool CGameLoader::Read(uint32_t& value)
     return true;
 }
 
-bool CGameLoader::Read(std::string& value)
+[[gnu::hot]] bool CGameLoader::Read(std::string& value)
 {
     return ReadStringBounded(value, GetLimit());
 }
@@ -656,7 +655,7 @@ bool CGameLoader::ReadBytes(void* data, uint32_t count)
     return ReadRaw(data, count, GetLimit());
 }
 
-bool CGameLoader::ReadGuid(NILO_GUID& guid)
+[[gnu::hot]] bool CGameLoader::ReadGuid(NILO_GUID& guid)
 {
     guid = NILO_GUID();
     if (!ReadRaw(&guid, 16, GetLimit()))
@@ -668,7 +667,7 @@ bool CGameLoader::ReadGuid(NILO_GUID& guid)
     return true;
 }
 
-const std::shared_ptr<CClassTypeInfo>& CGameLoader::ReadClassRef()
+[[gnu::hot]] const std::shared_ptr<CClassTypeInfo>& CGameLoader::ReadClassRef()
 {
     uint32_t number = 0;
     return m_Classes.Get(ReadCompact(number) ? number : UINT32_MAX);
@@ -680,7 +679,7 @@ const std::shared_ptr<CClassField>& CGameLoader::ReadFieldRef()
     return m_Fields.Get(ReadCompact(number) ? number : UINT32_MAX);
 }
 
-bool CGameLoader::ReadFieldHead(const CClassField*& field, uint32_t& length)
+[[gnu::hot]] bool CGameLoader::ReadFieldHead(const CClassField*& field, uint32_t& length)
 {
     field = nullptr;
     length = 0;
@@ -721,7 +720,7 @@ std::shared_ptr<CFunctionDef> CGameLoader::ReadFunctionRef()
     return ReadCompact(number) ? m_Functions.Get(number) : nullptr;
 }
 
-bool CGameLoader::LoadFieldEntry(CRttiClass& object, const CClassTypeInfo* type)
+[[gnu::hot]] bool CGameLoader::LoadFieldEntry(CRttiClass& object, const CClassTypeInfo* type)
 {
     // In memory, with a view made by an earlier value: the head is decoded where it lies and the value read
     // through the view, with the checks of the general way below, which takes everything else.
@@ -837,7 +836,7 @@ IStreamReader* CGameLoader::BeginBoundedValue(uint32_t count)
     return view.m_Reader.get();
 }
 
-bool CGameLoader::EndBoundedValue()
+[[gnu::hot]] bool CGameLoader::EndBoundedValue()
 {
     if (m_ViewDepth == 0 || !m_Stream)
     {

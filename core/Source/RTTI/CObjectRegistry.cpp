@@ -26,13 +26,13 @@ bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
 [[gnu::tls_model("initial-exec")]] thread_local char t_RegistryThreadTag = 0;
 } // namespace
 
-CObjectRegistry& CObjectRegistry::Get()
+[[gnu::hot]] CObjectRegistry& CObjectRegistry::Get()
 {
     static CObjectRegistry* s_Registry = new CObjectRegistry();
     return *s_Registry;
 }
 
-uint32_t CObjectRegistry::SlotHash(const NILO_GUID& guid)
+[[gnu::hot]] uint32_t CObjectRegistry::SlotHash(const NILO_GUID& guid)
 {
     // Every byte takes part (the instance word too): identifiers of one file differ anywhere in their 16
     // bytes, and copies of one file differ only in the instance word.
@@ -48,7 +48,7 @@ uint32_t CObjectRegistry::SlotHash(const NILO_GUID& guid)
     return hash > kErasedSlot ? hash : hash + 2;
 }
 
-int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
+[[gnu::hot]] int64_t CObjectRegistry::FindSlot(const NILO_GUID& guid, uint32_t hash) const
 {
     if (m_Slots.empty())
     {
@@ -166,7 +166,7 @@ void CObjectRegistry::ReserveEntries(size_t more)
     }
 }
 
-size_t CObjectRegistry::InsertAt(size_t slot, const NILO_GUID& guid, uint32_t hash)
+[[gnu::hot]] size_t CObjectRegistry::InsertAt(size_t slot, const NILO_GUID& guid, uint32_t hash)
 {
     size_t entry = 0;
     if (!m_FreeEntries.empty())
@@ -214,7 +214,7 @@ size_t CObjectRegistry::FindOrInsertEntry(const NILO_GUID& guid, bool& inserted)
     return InsertAt(index, guid, hash);
 }
 
-void CObjectRegistry::FillEntry(size_t index, const std::shared_ptr<CRttiClass>& object)
+[[gnu::hot]] void CObjectRegistry::FillEntry(size_t index, const std::shared_ptr<CRttiClass>& object)
 {
     SEntry& entry = m_Entries[index];
     if (entry.m_Address == nullptr)
@@ -226,7 +226,7 @@ void CObjectRegistry::FillEntry(size_t index, const std::shared_ptr<CRttiClass>&
     object->m_RegistryEntry = static_cast<uint32_t>(index);
 }
 
-void CObjectRegistry::EraseEntry(size_t index)
+[[gnu::hot]] void CObjectRegistry::EraseEntry(size_t index)
 {
     SEntry& entry = m_Entries[index];
     if (entry.m_Address == nullptr)
@@ -259,7 +259,7 @@ void CObjectRegistry::EraseEntry(size_t index)
     --m_Count;
 }
 
-int64_t CObjectRegistry::EntryOfObject(const CRttiClass& object, const NILO_GUID& guid) const
+[[gnu::hot]] int64_t CObjectRegistry::EntryOfObject(const CRttiClass& object, const NILO_GUID& guid) const
 {
     const uint32_t kept = object.m_RegistryEntry;
     if (kept == CRttiClass::kNoRegistryEntry)
@@ -475,7 +475,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
     }
 }
 
-void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
+[[gnu::hot]] void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 {
     const std::lock_guard<CLock> lock(m_Lock);
     if (const int64_t entry = EntryOfObject(object, object.m_Guid); entry >= 0)
@@ -498,7 +498,7 @@ void CObjectRegistry::Clear()
     m_ExpectedNext = 0;
 }
 
-bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
+[[gnu::hot]] bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
 {
     if (!object)
     {
@@ -600,7 +600,7 @@ CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
     return view;
 }
 
-void CObjectRegistry::CPrefetchView::Fetch(const CRttiClass& object) const
+[[gnu::hot]] void CObjectRegistry::CPrefetchView::Fetch(const CRttiClass& object) const
 {
     // Forgetting the object writes its index slot and then leaves the lock, whose locked instruction waits
     // for that write to reach the cache: the slot is fetched from its home, where the identifier's hash
@@ -633,7 +633,7 @@ uint32_t CObjectRegistry::GetReservedCount()
     return m_Empty;
 }
 
-void CObjectRegistry::CLock::lock()
+[[gnu::hot]] void CObjectRegistry::CLock::lock()
 {
     const uintptr_t self = reinterpret_cast<uintptr_t>(&t_RegistryThreadTag);
     if (m_Owner.load(std::memory_order_relaxed) == self)
@@ -650,7 +650,7 @@ void CObjectRegistry::CLock::lock()
     m_Depth = 1;
 }
 
-void CObjectRegistry::CLock::unlock()
+[[gnu::hot]] void CObjectRegistry::CLock::unlock()
 {
     if (--m_Depth != 0)
     {

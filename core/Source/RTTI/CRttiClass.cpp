@@ -21,7 +21,7 @@ const std::string& EmptyText()
 }
 } // namespace
 
-void RttiDetail::DestroyCreatedObject(CRttiClass* object, CClassTypeInfo* (*typeOf)())
+[[gnu::hot]] void RttiDetail::DestroyCreatedObject(CRttiClass* object, CClassTypeInfo* (*typeOf)())
 {
     object->~CRttiClass();
     if (CClassTypeInfo* type = typeOf())
@@ -30,15 +30,15 @@ void RttiDetail::DestroyCreatedObject(CRttiClass* object, CClassTypeInfo* (*type
     }
 }
 
-void RttiDetail::InitCreatedObject(const std::shared_ptr<CRttiClass>& object, const NILO_GUID& guid,
-                                   const std::string& name)
+[[gnu::hot]] void RttiDetail::InitCreatedObject(const std::shared_ptr<CRttiClass>& object,
+                                                const NILO_GUID& guid, const std::string& name)
 {
     object->m_Self = object;
     object->m_Guid = guid;
     object->SetName(name);
 }
 
-CRttiClass::~CRttiClass()
+[[gnu::hot]] CRttiClass::~CRttiClass()
 {
     // The registry holds only weak references; dropping the entry here keeps a destroyed object from
     // leaving its identifier behind as taken.
@@ -157,7 +157,7 @@ bool CRttiClass::HasFieldGroup(const std::string& groupPath) const
     return type && type->HasFieldGroup(groupPath);
 }
 
-bool CRttiClass::IsKindOf(const CTypeInfo* type) const
+[[gnu::hot]] bool CRttiClass::IsKindOf(const CTypeInfo* type) const
 {
     const auto& own = GetTypeInfo();
     return own && own->IsKindOf(type);

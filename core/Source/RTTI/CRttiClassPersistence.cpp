@@ -278,7 +278,7 @@ bool CRttiClass::LoadFieldBinary(CGameLoader& loader)
     return loader.LoadFieldEntry(*this, GetTypeInfo().get());
 }
 
-bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* replacer)
+[[gnu::hot]] bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* replacer)
 {
     uint8_t present = 0;
     if (!loader.Read(present))
@@ -303,7 +303,7 @@ bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* r
     return loader.EndBoundedValue() && loaded;
 }
 
-bool CRttiClass::Load(CGameLoader& loader, const CGuidReplacer* replacer)
+[[gnu::hot]] bool CRttiClass::Load(CGameLoader& loader, const CGuidReplacer* replacer)
 {
     uint8_t version = 0;
     if (!loader.BeginChunk(kObjectRecordId, version))

@@ -80,12 +80,12 @@ CObjectArena::~CObjectArena()
     t_CurrentArena = m_Hidden;
 }
 
-CObjectArena* CObjectArena::GetCurrent()
+[[gnu::hot]] CObjectArena* CObjectArena::GetCurrent()
 {
     return t_CurrentArena;
 }
 
-void* CObjectArena::Allocate(size_t bytes)
+[[gnu::hot]] void* CObjectArena::Allocate(size_t bytes)
 {
     bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     if (static_cast<size_t>(m_End - m_Next) < bytes)
@@ -143,7 +143,7 @@ void CObjectArena::LeaveSlab()
     }
 }
 
-void CObjectArena::Free(void* block, size_t bytes) noexcept
+[[gnu::hot]] void CObjectArena::Free(void* block, size_t bytes) noexcept
 {
     bytes = (bytes + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
     TV_ARENA_POISON(block, bytes);
