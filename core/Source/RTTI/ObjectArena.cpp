@@ -38,7 +38,9 @@ constexpr size_t kCachedSlabs = 256;
 constexpr size_t kMostCachedSlabs = 2048;
 #endif
 
-thread_local CObjectArena* t_CurrentArena = nullptr;
+// Asked for by every object a load creates: the initial-exec model reaches it without a call (the library is
+// linked by the programs, not opened later, so its thread-local block is part of the static one).
+[[gnu::tls_model("initial-exec")]] thread_local CObjectArena* t_CurrentArena = nullptr;
 } // namespace
 
 struct alignas(64) CObjectArena::SSlab
