@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace Tovra;
 
@@ -306,4 +310,85 @@ TEST(AsyncTask, ManyTasksRunSideBySide)
     EXPECT_EQ(finished.load(), count);
     for (int i = 0; i < count; ++i)
         EXPECT_EQ(tasks[i]->GetTag(), static_cast<uint32_t>(i));
+}
+
+namespace
+{
+// Runs a task to its end and gives the thread it ran on.
+uint32_t ThreadOfARun()
+{
+    const std::shared_ptr<IAsyncTask> task = CreateAsyncTask();
+    std::atomic<uint32_t> thread{0};
+    task->SetTask([&thread](const std::shared_ptr<IAsyncTask>&) { thread = GetCurrentThreadId(); });
+    if (!task->RunAsync(0))
+        return 0;
+    task->Wait();
+    return thread.load();
+}
+} // namespace
+
+// Threads are kept between runs, but a run has its thread to itself from start to end: a task started while
+// another still runs gets a thread of its own, and one started after a wait gets the thread just let go of.
+TEST(AsyncTask, ARunAfterAWaitTakesTheKeptThreadAndOneBesideARunningTaskAnotherThread)
+{
+    const uint32_t first = ThreadOfARun();
+    ASSERT_NE(first, 0u);
+    EXPECT_EQ(ThreadOfARun(), first);
+
+    const std::shared_ptr<IAsyncTask> blocked = CreateAsyncTask();
+    SGate gate;
+    std::atomic<uint32_t> blockedThread{0};
+    blocked->SetTask(
+        [&](const std::shared_ptr<IAsyncTask>&)
+        {
+            blockedThread = GetCurrentThreadId();
+            gate.m_Opened.wait();
+        });
+    ASSERT_TRUE(blocked->RunAsync(0));
+    ASSERT_TRUE(Eventually([&] { return blockedThread.load() != 0; }));
+    const uint32_t beside = ThreadOfARun();
+    EXPECT_NE(beside, 0u);
+    EXPECT_NE(beside, blockedThread.load());
+    EXPECT_TRUE(blocked->IsRunning());
+    gate.m_Open.set_value();
+    blocked->Wait();
+    EXPECT_FALSE(blocked->IsRunning());
+}
+
+// A forked child has none of its parent's kept threads: its tasks must not be handed to one of them, where
+// they would never run.
+TEST(AsyncTask, AForkedChildRunsItsTasksOnThreadsOfItsOwn)
+{
+    ASSERT_NE(ThreadOfARun(), 0u); // the parent keeps a thread now
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        alarm(10);
+        const uint32_t first = ThreadOfARun();
+        const uint32_t second = ThreadOfARun();
+        _exit(first != 0 && first != GetCurrentThreadId() && second == first ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// The process ends as asked with threads parked and a task still running that an exit handler waits for.
+TEST(AsyncTask, AnExitWithKeptThreadsAndAWaitAmongItsHandlersEnds)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (ThreadOfARun() == 0 || ThreadOfARun() == 0)
+                std::_Exit(3);
+            static std::shared_ptr<IAsyncTask> s_Running = CreateAsyncTask();
+            s_Running->SetTask([](const std::shared_ptr<IAsyncTask>&) { Sleep(50); });
+            if (!s_Running->RunAsync(0))
+                std::_Exit(4);
+            std::atexit([] { s_Running->Wait(); });
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }

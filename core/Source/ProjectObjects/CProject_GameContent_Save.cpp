@@ -8,12 +8,8 @@
 // to the backup; when neither reads, both are kept and saving stays off until the player starts anew.
 
 #include <algorithm>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
-#include <system_error>
-#include <thread>
-#include <unistd.h>
 #include <vector>
 
 #include "core/Source/Base/NiloEnums.h"
@@ -106,75 +102,6 @@ std::shared_ptr<IStream> EmptiedOrNewStream(std::shared_ptr<IStream>& kept, uint
         kept = MemoryStream::CreateWithCapacity(roomBytes, true, name);
     return kept;
 }
-
-// Lets go of the files the saves hand it on a thread kept for the process: replacing a file frees its
-// blocks when its last holder lets go, which cost the rename milliseconds, and a task started for each save
-// cost the save 0.15 to 0.75 ms of clock waiting for the task's thread to start. A forked child, which has
-// none of its parent's threads, and a run whose background jobs finish where they start let go at once.
-class CFileReleaser
-{
-public:
-    static void Release(std::shared_ptr<IStream> file)
-    {
-        CFileReleaser& releaser = Get();
-        if (!file || BackgroundJobsFinishWhereStarted() || ::getpid() != releaser.m_Owner)
-            return;
-        {
-            std::lock_guard<std::mutex> lock(releaser.m_Lock);
-            if (!releaser.Start())
-                return;
-            releaser.m_Files.push_back(std::move(file));
-        }
-        releaser.m_Wake.notify_one();
-    }
-
-private:
-    CFileReleaser() : m_Owner(::getpid()) {}
-
-    // Never destroyed: its thread waits until the process ends.
-    static CFileReleaser& Get()
-    {
-        static CFileReleaser* const s_Releaser = new CFileReleaser;
-        return *s_Releaser;
-    }
-
-    // Called under m_Lock.
-    bool Start()
-    {
-        if (!m_Started)
-        {
-            try
-            {
-                std::thread([this] { Run(); }).detach();
-                m_Started = true;
-            }
-            catch (const std::system_error&)
-            {
-            }
-        }
-        return m_Started;
-    }
-
-    void Run()
-    {
-        std::unique_lock<std::mutex> lock(m_Lock);
-        for (;;)
-        {
-            m_Wake.wait(lock, [this] { return !m_Files.empty(); });
-            std::vector<std::shared_ptr<IStream>> files = std::move(m_Files);
-            m_Files.clear();
-            lock.unlock();
-            files.clear();
-            lock.lock();
-        }
-    }
-
-    const pid_t m_Owner;
-    std::mutex m_Lock;
-    std::condition_variable m_Wake;
-    std::vector<std::shared_ptr<IStream>> m_Files;
-    bool m_Started = false;
-};
 
 void FinalizeAll(std::vector<std::pair<std::string, std::shared_ptr<CHierarchy>>>& maps)
 {
@@ -510,7 +437,16 @@ bool CProject_GameContent::WriteSaveWith(const SSaveTarget& target, SSaveBuffers
         TV_LOG_ERROR(0, "Can't save game %s - the save folder could not be synced to disk", name.c_str());
         return false;
     }
-    CFileReleaser::Release(std::move(replacedBackup));
+    // Replacing a file frees its blocks when its last holder lets go, which cost the rename milliseconds: the
+    // save held the old backup through the renames and lets go of it on a thread of its own. A task that
+    // cannot run lets go of it here, with its function.
+    if (replacedBackup)
+    {
+        const std::shared_ptr<IAsyncTask> release = CreateAsyncTask();
+        release->SetTask([held = std::move(replacedBackup)](const std::shared_ptr<IAsyncTask>&) mutable
+                         { held.reset(); });
+        release->RunAsync(0);
+    }
     TV_LOG_ERROR(0, "Backup save time = %d ms !", static_cast<int32_t>(Milliseconds(packageStart)));
     return true;
 }

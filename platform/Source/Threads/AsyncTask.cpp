@@ -1,9 +1,13 @@
 #include "platform/Source/Threads/AsyncTask.h"
 
+#include "platform/Source/Platform/ForkGeneration.h"
 #include "platform/Source/Platform/Log.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <utility>
+#include <vector>
 
 namespace Tovra
 {
@@ -22,6 +26,149 @@ bool BackgroundJobsFinishWhereStarted()
     return g_BackgroundJobsFinishWhereStarted.load(std::memory_order_relaxed);
 }
 
+// The threads tasks run on, kept between runs: starting a thread and waiting for it to run cost a caller
+// 0.15 to 0.75 ms, where handing a run to a parked thread is a lock and a wake-up. A thread that finds no
+// run for a while ends, and no more than a few are kept idle, so a burst of tasks leaves no crowd behind.
+// The threads are never taken apart (they wait idle until the process ends, and an exit must not join
+// them); a forked child, which has none of its parent's threads, starts a set of its own.
+class AsyncTaskThreads
+{
+public:
+    static AsyncTaskThreads& Get();
+
+    // Runs the task on a parked thread, or on a new one; false when neither can be had.
+    bool Run(std::shared_ptr<AsyncTask> task);
+
+private:
+    static constexpr size_t kKeptIdle = 4;
+    static constexpr std::chrono::seconds kIdleLife{30};
+
+    struct SThread
+    {
+        AsyncTaskThreads* m_Owner = nullptr;
+        Thread m_Thread;
+        std::condition_variable m_Wake;
+        // The next run, handed over under the owner's lock.
+        std::shared_ptr<AsyncTask> m_Task;
+    };
+
+    AsyncTaskThreads(uint32_t forkGeneration, AsyncTaskThreads* parent)
+        : m_ForkGeneration(forkGeneration), m_Parent(parent)
+    {
+        m_Idle.reserve(kKeptIdle);
+    }
+
+    static uint32_t Body(void* argument, Thread* thread);
+    // Puts the thread among the idle ones, unless enough are kept; true when it was.
+    bool Park(SThread* thread);
+
+    const uint32_t m_ForkGeneration;
+    // The set this process was forked with: its threads are not here, but what they held stays reachable.
+    AsyncTaskThreads* const m_Parent;
+    std::mutex m_Lock;
+    // The last parked first: its stack and caches are the warmest.
+    std::vector<SThread*> m_Idle;
+};
+
+namespace
+{
+std::atomic<AsyncTaskThreads*> g_TaskThreads{nullptr};
+} // namespace
+
+AsyncTaskThreads& AsyncTaskThreads::Get()
+{
+    const uint32_t generation = GetForkGeneration();
+    AsyncTaskThreads* current = g_TaskThreads.load(std::memory_order_acquire);
+    while (current == nullptr || current->m_ForkGeneration != generation)
+    {
+        auto* fresh = new AsyncTaskThreads(generation, current);
+        if (g_TaskThreads.compare_exchange_strong(current, fresh, std::memory_order_acq_rel))
+            return *fresh;
+        delete fresh;
+    }
+    return *current;
+}
+
+bool AsyncTaskThreads::Run(std::shared_ptr<AsyncTask> task)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_Lock);
+        if (!m_Idle.empty())
+        {
+            SThread* const thread = m_Idle.back();
+            m_Idle.pop_back();
+            thread->m_Task = std::move(task);
+            // Under the lock: once the thread sees its run it may finish it and end before a wake sent
+            // afterwards would reach it.
+            thread->m_Wake.notify_one();
+            return true;
+        }
+    }
+    auto* thread = new SThread;
+    thread->m_Owner = this;
+    thread->m_Task = std::move(task);
+    if (!thread->m_Thread.Start(&AsyncTaskThreads::Body, AsyncTask::StackSize, thread))
+    {
+        delete thread;
+        return false;
+    }
+    return true;
+}
+
+bool AsyncTaskThreads::Park(SThread* thread)
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    if (m_Idle.size() >= kKeptIdle)
+        return false;
+    m_Idle.push_back(thread);
+    return true;
+}
+
+uint32_t AsyncTaskThreads::Body(void* argument, Thread*)
+{
+    auto* const thread = static_cast<SThread*>(argument);
+    AsyncTaskThreads& owner = *thread->m_Owner;
+    for (;;)
+    {
+        std::shared_ptr<AsyncTask> task;
+        {
+            std::lock_guard<std::mutex> lock(owner.m_Lock);
+            task = std::move(thread->m_Task);
+        }
+        const std::shared_ptr<AsyncTask::SFinish> finish = task->Execute(task);
+        // Parked before the finish is told, so that a task its waiter starts next finds this thread.
+        const bool parked = owner.Park(thread);
+        // Possibly the last owner: the task's own members are not touched after this.
+        task.reset();
+        finish->Set();
+        if (!parked)
+            break;
+
+        std::unique_lock<std::mutex> lock(owner.m_Lock);
+        if (!thread->m_Wake.wait_for(lock, kIdleLife, [thread] { return thread->m_Task != nullptr; }))
+        {
+            owner.m_Idle.erase(std::find(owner.m_Idle.begin(), owner.m_Idle.end(), thread));
+            break;
+        }
+    }
+    // Its record goes with it; the thread, no longer joinable, ends by itself.
+    delete thread;
+    return 0;
+}
+
+void AsyncTask::SFinish::Set()
+{
+    std::lock_guard<std::mutex> lock(m_Lock);
+    m_Finished = true;
+    m_Done.notify_all();
+}
+
+void AsyncTask::SFinish::Wait()
+{
+    std::unique_lock<std::mutex> lock(m_Lock);
+    m_Done.wait(lock, [this] { return m_Finished; });
+}
+
 std::shared_ptr<IAsyncTask> CreateAsyncTask()
 {
     auto task = std::make_shared<AsyncTask>(AsyncTask::SPassKey());
@@ -33,15 +180,7 @@ AsyncTask::AsyncTask(SPassKey)
 {
 }
 
-AsyncTask::~AsyncTask()
-{
-    // The last owner is either the task's own thread at the end of its body (the thread then ends by
-    // itself) or another thread after the body let go, when only the body's return is left: joining
-    // there is short and leaves no thread behind.
-    std::lock_guard<std::mutex> join(m_JoinLock);
-    if (m_Thread.IsStarted() && !IsOwnThread())
-        m_Thread.Join();
-}
+AsyncTask::~AsyncTask() = default;
 
 void AsyncTask::SetTask(AsyncTaskFunction function)
 {
@@ -73,6 +212,7 @@ void AsyncTask::SetTag(uint32_t tag)
 
 bool AsyncTask::RunAsync(uint32_t tag)
 {
+    std::shared_ptr<AsyncTask> self;
     {
         ScopedLock lock(m_Lock);
         if (m_Started)
@@ -82,74 +222,45 @@ bool AsyncTask::RunAsync(uint32_t tag)
         }
         if (!m_Task)
             return false;
-    }
-
-    if (!m_StartEvent.Create(true, false))
-    {
-        TV_LOG_ERROR(0, "Failed to run async task. Start event creation failed.");
-        return false;
-    }
-    if (!m_FinishEvent.Create(true, false))
-    {
-        TV_LOG_ERROR(0, "Failed to run async task. Finish event creation failed.");
-        m_StartEvent.Close();
-        return false;
-    }
-    m_StartEvent.Reset();
-    m_FinishEvent.Reset();
-    {
-        ScopedLock lock(m_Lock);
+        self = std::static_pointer_cast<AsyncTask>(m_Self.lock());
+        // Running from here on, so that a caller polling right after the start sees it running even
+        // before the thread has woken.
         m_Started = true;
+        m_Busy = true;
         m_Tag = tag;
-        m_RunningSelf = m_Self.lock();
     }
 
-    if (!m_Thread.Start(&AsyncTask::Body, StackSize, this))
+    if (!AsyncTaskThreads::Get().Run(std::move(self)))
     {
         ScopedLock lock(m_Lock);
         m_Started = false;
+        m_Busy = false;
         m_Tag = 0;
-        m_RunningSelf.reset();
-        m_StartEvent.Close();
-        m_FinishEvent.Close();
         return false;
-    }
-
-    m_StartEvent.Wait();
-
-    {
-        ScopedLock lock(m_Lock);
-        if (!m_Cancellable)
-            m_Completion = nullptr;
     }
     if (BackgroundJobsFinishWhereStarted())
         Wait();
     return true;
 }
 
-uint32_t AsyncTask::Body(void* argument, Thread*)
+std::shared_ptr<AsyncTask::SFinish> AsyncTask::Execute(const std::shared_ptr<IAsyncTask>& self)
 {
-    auto* task = static_cast<AsyncTask*>(argument);
-
-    std::shared_ptr<IAsyncTask> self;
     AsyncTaskFunction function;
     AsyncTaskFunction completion;
     {
-        ScopedLock lock(task->m_Lock);
-        self = std::move(task->m_RunningSelf);
-        function = std::move(task->m_Task);
-        completion = std::move(task->m_Completion);
-        task->m_Task = nullptr;
-        task->m_Completion = nullptr;
-        task->m_Busy = true;
+        ScopedLock lock(m_Lock);
+        function = std::move(m_Task);
+        completion = std::move(m_Completion);
+        m_Task = nullptr;
+        m_Completion = nullptr;
+        m_RunThread = GetCurrentThreadId();
     }
-    task->m_StartEvent.Set();
 
     function(self);
 
     {
-        ScopedLock lock(task->m_Lock);
-        task->m_Busy = false;
+        ScopedLock lock(m_Lock);
+        m_Busy = false;
     }
     if (completion)
         completion(self);
@@ -158,15 +269,13 @@ uint32_t AsyncTask::Body(void* argument, Thread*)
     // the finish, so that a waiter finds their effects complete.
     function = nullptr;
     completion = nullptr;
-    task->m_FinishEvent.Set();
-    // Possibly the last owner: nothing may touch the task after this.
-    self.reset();
-    return 0;
+    return m_Finish;
 }
 
 bool AsyncTask::IsOwnThread()
 {
-    return m_Thread.IsStarted() && m_Thread.GetId() == GetCurrentThreadId();
+    ScopedLock lock(m_Lock);
+    return m_RunThread == GetCurrentThreadId();
 }
 
 void AsyncTask::Cancel()
@@ -192,9 +301,7 @@ void AsyncTask::Wait()
     // The completion function may wait on its own task; blocking there would never end.
     if (IsOwnThread())
         return;
-    m_FinishEvent.Wait();
-    std::lock_guard<std::mutex> join(m_JoinLock);
-    m_Thread.Join();
+    m_Finish->Wait();
 }
 
 bool AsyncTask::IsCancellable()

@@ -1,20 +1,22 @@
 #pragma once
 // A task runs one function on a thread of its own and then, optionally, a completion function on the same
 // thread. It runs at most once; the main thread polls IsRunning or blocks in Wait. Cancellation is
-// cooperative: the task function reads IsCancelRequested itself.
+// cooperative: the task function reads IsCancelRequested itself. The threads are kept between runs: a run
+// has its thread to itself from start to end, and the next task started afterwards may run on it.
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
 
 #include "platform/Source/Threads/CriticalSection.h"
-#include "platform/Source/Threads/Event.h"
 #include "platform/Source/Threads/Thread.h"
 
 namespace Tovra
 {
 class IAsyncTask;
+class AsyncTaskThreads;
 
 // The task function and the completion function both receive the task itself.
 using AsyncTaskFunction = std::function<void(const std::shared_ptr<IAsyncTask>&)>;
@@ -29,14 +31,14 @@ public:
     virtual void SetCompletion(AsyncTaskFunction function) = 0;
     virtual void SetCancellable(bool cancellable) = 0;
     virtual void SetTag(uint32_t tag) = 0;
-    // Starts the task on its own thread; false (and not started) when it cannot run.
+    // Starts the task on a thread of its own; false (and not started) when no thread can be had.
     virtual bool RunAsync(uint32_t tag) = 0;
     // Asks a started, cancellable task to stop.
     virtual void Cancel() = 0;
     // True while the task function executes; the completion function runs after this turns false.
     virtual bool IsRunning() = 0;
-    // Blocks until a started task has finished: its completion function has returned and its thread has
-    // ended. Returns at once for a task that was never started, and on the task's own thread.
+    // Blocks until a started task has finished: its completion function has returned and its thread holds
+    // nothing of it. Returns at once for a task that was never started, and on the task's own thread.
     virtual void Wait() = 0;
     virtual bool IsCancellable() = 0;
     virtual bool IsCancelRequested() = 0;
@@ -82,25 +84,36 @@ public:
 
 private:
     friend std::shared_ptr<IAsyncTask> CreateAsyncTask();
+    friend class AsyncTaskThreads;
 
-    static uint32_t Body(void* argument, Thread* thread);
+    // Told by the run's thread once it holds nothing of the task; shared, so that the telling may come
+    // after the thread let go of what may have been the task's last owner.
+    struct SFinish
+    {
+        std::mutex m_Lock;
+        std::condition_variable m_Done;
+        bool m_Finished = false;
+
+        void Set();
+        void Wait();
+    };
+
+    // The run itself, on the thread the facility gives it: the task function, then the completion. Returns
+    // the finish to tell once the caller has let go of the task.
+    std::shared_ptr<SFinish> Execute(const std::shared_ptr<IAsyncTask>& self);
     bool IsOwnThread();
 
     std::weak_ptr<IAsyncTask> m_Self;
-    // Handed from RunAsync to the body, which holds it for the whole run.
-    std::shared_ptr<IAsyncTask> m_RunningSelf;
-    Event m_StartEvent;
-    Event m_FinishEvent;
+    std::shared_ptr<SFinish> m_Finish = std::make_shared<SFinish>();
     AsyncTaskFunction m_Task;
     AsyncTaskFunction m_Completion;
-    Thread m_Thread;
     bool m_Cancellable = false;
     bool m_CancelRequested = false;
     bool m_Busy = false;
     CriticalSection m_Lock;
     bool m_Started = false;
     uint32_t m_Tag = 0;
-    // Serialises joining, so that waiters on several threads join the thread once.
-    std::mutex m_JoinLock;
+    // The thread of the run, once it has begun: a wait there returns at once.
+    uint32_t m_RunThread = 0;
 };
 } // namespace Tovra
