@@ -100,13 +100,14 @@ for name, run in runs.items():
     if side == "engine" and bare:
         calls = f"   {run['draw_calls']:.0f} draw calls" if "draw_calls" in run else ""
         print(f"  {case:24s} {run['real_time'] / bare['real_time']:8.2f}x{calls}")
-        if case == "SaveGame":
+        if case in ("SaveGame", "SmallSave"):
             # The engine's save syncs the file and its folder to the disk, which the bare compression does
             # not: the wait for the disk shows in clock time only. Its processor time is that of every
             # thread of the process (the save writes its maps and blocks on several), the clock's is not.
-            print(f"  {'SaveGame (processor)':24s} {run['cpu_time'] / bare['cpu_time']:8.2f}x"
-                  f"   {run['cpu_time']:.1f} ms of processor time on all its threads, {run['real_time']:.1f} ms"
-                  f" clock with the two syncs")
+            unit = run.get("time_unit", "ms")
+            print(f"  {case + ' (processor)':24s} {run['cpu_time'] / bare['cpu_time']:8.2f}x"
+                  f"   {run['cpu_time']:.1f} {unit} of processor time on all its threads, {run['real_time']:.1f}"
+                  f" {unit} clock with the two syncs")
 mixed = runs.get("MixedScene2000")
 if mixed:
     print(f"  {'MixedScene2000':24s} {mixed['draw_calls'] / mixed['forced_changes']:8.2f}x"

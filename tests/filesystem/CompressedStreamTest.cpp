@@ -1,6 +1,7 @@
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/Threads/ParallelParts.h"
+#include "platform/Source/Threads/Thread.h"
 #include "tests/support/HiddenDataStream.h"
 #include "tests/support/TestSupport.h"
 
@@ -254,12 +255,14 @@ public:
             return false;
         }
         m_Written.insert(m_Written.end(), bytes, bytes + count);
+        m_WrittenOn.push_back(GetCurrentThreadId());
         return true;
     }
     void Placed(const uint8_t* bytes, uint32_t size) override
     {
         ++m_Placings;
         m_Placed.assign(bytes, bytes + size);
+        m_PlacedOn = GetCurrentThreadId();
     }
 
     const int m_RefuseFrom;
@@ -269,6 +272,9 @@ public:
     int m_Placings = 0;
     std::vector<uint8_t> m_Written;
     std::vector<uint8_t> m_Placed;
+    // The threads of the writes taken, and of the whole.
+    std::vector<uint32_t> m_WrittenOn;
+    uint32_t m_PlacedOn = 0;
 };
 
 TEST(CompressedStream, ASinkTakesTheContainersBytesInOrderAndTheWholeOnceAllLieInPlace)
@@ -327,6 +333,37 @@ TEST(CompressedStream, ASinkTakesTheContainersBytesInOrderAndTheWholeOnceAllLieI
     SetParallelThreadLimit(0);
 }
 
+// A container of one block has nothing to run beside its block: it is made and handed to the sink on the
+// calling thread, with threads to spare. Two blocks may go to helpers, and still make the same bytes.
+TEST(CompressedStream, AContainerOfOneBlockIsMadeAndSunkOnTheCallingThread)
+{
+    constexpr uint32_t kBlock = kCompressedStreamBlockSize;
+    const struct
+    {
+        uint32_t m_Size;
+        bool m_OnCaller;
+    } cases[] = {{1, true}, {5000, true}, {kBlock, true}, {kBlock + 1, false}};
+    SetParallelThreadLimit(8);
+    for (const auto& row : cases)
+    {
+        const std::vector<uint8_t> data = SampleData(row.m_Size);
+        const SByteSpan whole{data.data(), row.m_Size};
+        const std::vector<uint8_t> expected = Bytes(*CompressSpans(&whole, 1, "plain"));
+        CRecordingSink sink;
+        auto compressed = CompressSpans(&whole, 1, "sunk", &sink);
+        ASSERT_TRUE(compressed) << row.m_Size;
+        EXPECT_EQ(Bytes(*compressed), expected) << row.m_Size;
+        EXPECT_EQ(sink.m_Written, expected) << row.m_Size;
+        EXPECT_EQ(sink.m_Placed, expected) << row.m_Size;
+        if (!row.m_OnCaller)
+            continue;
+        EXPECT_EQ(sink.m_PlacedOn, GetCurrentThreadId()) << row.m_Size;
+        for (uint32_t thread : sink.m_WrittenOn)
+            EXPECT_EQ(thread, GetCurrentThreadId()) << row.m_Size;
+    }
+    SetParallelThreadLimit(0);
+}
+
 // One destination kept from container to container (a save's, between saves) holds each in turn exactly:
 // nothing of a larger container before it stays behind a smaller one, it starts from the bytes and the
 // position a caller left, and a sink still gets the container. A stream that is not in memory is refused.
@@ -347,8 +384,9 @@ TEST(CompressedStream, AKeptDestinationTakesEachContainerInTurn)
         uint32_t threads;
         bool sink;
     } turns[] = {
-        {"large", large, 4, true},   {"small after large", small, 1, false}, {"noise", noise, 4, false},
-        {"empty after noise", empty, 1, true}, {"large again", large, 1, false}, {"small", small, 4, true},
+        {"large", large, 4, true},        {"small after large", small, 1, false},
+        {"noise", noise, 4, false},       {"empty after noise", empty, 1, true},
+        {"large again", large, 1, false}, {"small", small, 4, true},
     };
     std::shared_ptr<IStream> kept = MemoryStream::Create("kept");
     const std::vector<uint8_t> junk(3 * kBlock, 0xA5);

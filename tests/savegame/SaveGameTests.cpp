@@ -19,6 +19,7 @@
 #include <functional>
 #include <mutex>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -29,18 +30,18 @@
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/IPackageFactory.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
 #include "core/Source/Profile/CProfile.h"
 #include "core/Source/Profile/CProfileManager.h"
-#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/ProjectObjects/CProject_CustomMap.h"
 #include "core/Source/ProjectObjects/CProject_CutSceneWorkingThread.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "platform/Source/Host/IHost.h"
 #include "platform/Source/Host/InitParams.h"
 #include "platform/Source/IO/CompressedStream.h"
@@ -52,6 +53,7 @@
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Threads/Clock.h"
 #include "platform/Source/Threads/ParallelParts.h"
+#include "platform/Source/Threads/Thread.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/DiskEventRecorder.h"
 #include "tests/support/GameEnvironment.h"
@@ -73,6 +75,34 @@ bool CSaveMark::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Step", &CSaveMark::m_Step));
     type->AddField(CreateField("", "Payload", &CSaveMark::m_Payload));
+    return true;
+}
+
+// Notes the threads the maps it lies in were saved on.
+class CSaveThreadProbe : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CSaveThreadProbe, CHierarchyObject)
+
+public:
+    void PrepareBinarySave(std::vector<std::shared_ptr<CHierarchyObject>>&) override
+    {
+        std::lock_guard<std::mutex> lock(Mutex());
+        Threads().insert(GetCurrentThreadId());
+    }
+    static std::mutex& Mutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::set<uint32_t>& Threads()
+    {
+        static std::set<uint32_t> threads;
+        return threads;
+    }
+};
+TV_RTTI_IMPLEMENT(CSaveThreadProbe, 0)
+bool CSaveThreadProbe::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
     return true;
 }
 
@@ -278,10 +308,10 @@ protected:
         std::shared_ptr<IStream> packed = entry ? entry->GetStream() : nullptr;
         // Read through the stream: a package's entry need not lie in memory.
         std::string container(packed ? packed->GetSize() : 0, '\0');
-        const bool read = packed && packed->Seek(0, SEEK_ORIGIN_BEGIN) &&
-                          packed->Read(container.data(), static_cast<uint32_t>(container.size())) ==
-                              container.size() &&
-                          packed->Seek(0, SEEK_ORIGIN_BEGIN);
+        const bool read =
+            packed && packed->Seek(0, SEEK_ORIGIN_BEGIN) &&
+            packed->Read(container.data(), static_cast<uint32_t>(container.size())) == container.size() &&
+            packed->Seek(0, SEEK_ORIGIN_BEGIN);
         std::shared_ptr<IStream> plain = read ? DecompressStream(packed.get()) : nullptr;
         if (plain)
         {
@@ -910,7 +940,8 @@ TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
     }
     EXPECT_GT(saved[0].size(), 10000u);
     EXPECT_EQ(saved[0], saved[1]);
-    EXPECT_NE(saved[0].find("CEventCounter"), std::string::npos) << "the third map's class is in the dictionary";
+    EXPECT_NE(saved[0].find("CEventCounter"), std::string::npos)
+        << "the third map's class is in the dictionary";
 
     m_Content->UnloadGame();
     m_Content->LoadGame(true);
@@ -924,7 +955,9 @@ TEST_F(SaveGame, ASaveOnSeveralThreadsWritesTheBytesOfASaveOnOne)
 
 // A save takes up the memory of the save before it (the save's stream, one stream per map, the compressed
 // container): what it writes must not depend on what that memory held. Saves whose maps grow and shrink, on
-// one thread and on four, write the bytes that the same maps give a content that has just been loaded.
+// one thread and on four, write the bytes that the same maps give a content that has just been loaded. The
+// saves go from below one block of the container to above it and back, so that the save on one thread for
+// a small save and the one on several take up each other's memory.
 TEST_F(SaveGame, ASaveWritesTheSameBytesWhateverTheSaveBeforeItLeftInItsMemory)
 {
     ASSERT_TRUE(PlayAndSave(4));
@@ -953,7 +986,7 @@ TEST_F(SaveGame, ASaveWritesTheSameBytesWhateverTheSaveBeforeItLeftInItsMemory)
                 auto mark = std::static_pointer_cast<CSaveMark>(hierarchy->CreateObject(
                     "Extra" + std::to_string(i), CSaveMark::GetStaticTypeInfo(), hierarchy->GetRoot()));
                 mark->m_Step = map * 1000 + i;
-                mark->m_Payload.assign(static_cast<size_t>(i) * 37 + 1, static_cast<char>('a' + i % 26));
+                mark->m_Payload.assign(static_cast<size_t>(i) * 200 + 1, static_cast<char>('a' + i % 26));
             }
         }
         const std::string what = std::to_string(save.m_Extras[0]) + "/" + std::to_string(save.m_Extras[1]) +
@@ -973,6 +1006,31 @@ TEST_F(SaveGame, ASaveWritesTheSameBytesWhateverTheSaveBeforeItLeftInItsMemory)
         EXPECT_EQ(kept.second.size(), fresh.second.size()) << what;
         EXPECT_TRUE(kept.second == fresh.second) << what;
         EXPECT_TRUE(kept.first == fresh.first) << what << ": the containers";
+    }
+}
+
+// A save that was below one block of the container the last time is done on the thread that asks for it,
+// maps, check of the previous save and compression alike: the helper threads' wake-ups would cost it more
+// than its work. The first save of a content, whose size is not known before, may use them.
+TEST_F(SaveGame, ASaveBelowOneBlockRunsOnTheThreadThatAsksForIt)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    ASSERT_LT(SavedStream().second.size(), kCompressedStreamBlockSize);
+    for (int map = 0; map < 3; ++map)
+    {
+        std::shared_ptr<CHierarchy> hierarchy = m_Content->GetHierarchyOfNode(m_Nodes[map].get());
+        ASSERT_TRUE(hierarchy);
+        ASSERT_TRUE(
+            hierarchy->CreateObject("Probe", CSaveThreadProbe::GetStaticTypeInfo(), hierarchy->GetRoot()));
+    }
+    for (int save = 0; save < 3; ++save)
+    {
+        CSaveThreadProbe::Threads().clear();
+        SetParallelThreadLimit(8);
+        const bool saved = m_Content->SaveGame(false);
+        SetParallelThreadLimit(0);
+        ASSERT_TRUE(saved) << "save " << save;
+        EXPECT_EQ(CSaveThreadProbe::Threads(), std::set<uint32_t>{GetCurrentThreadId()}) << "save " << save;
     }
 }
 
@@ -1022,8 +1080,9 @@ TEST_F(SaveGame, AMapThatCannotBeWrittenFailsTheWholeSaveOnAnyNumberOfThreads)
     EXPECT_EQ(savedBy[0], savedBy[1]);
     EXPECT_TRUE(savedBy[0].front()) << "the shallowest tree saves";
     EXPECT_FALSE(savedBy[0].back()) << "the deepest does not";
-    EXPECT_EQ(LoadedStep(), 2) << "the deepest tree that was saved loads back: its chunks are no deeper than the "
-                                  "loader reads";
+    EXPECT_EQ(LoadedStep(), 2)
+        << "the deepest tree that was saved loads back: its chunks are no deeper than the "
+           "loader reads";
 }
 
 // A previous save this process did not write (here: rewritten on disk after the load) is read and hashed
@@ -1055,7 +1114,8 @@ TEST_F(SaveGame, APreviousSaveFromDiskIsCheckedBesideTheMapsBeforeItBecomesTheBa
             // A damaged one is dropped and the new save's copy is the backup.
             EXPECT_EQ(ReadAll(Backup()), row.intact ? main : ReadAll(Main()))
                 << row.what << ", " << limit << " threads";
-            EXPECT_NE(ReadAll(Backup()), row.intact ? backup : main) << row.what << ", " << limit << " threads";
+            EXPECT_NE(ReadAll(Backup()), row.intact ? backup : main)
+                << row.what << ", " << limit << " threads";
             EXPECT_EQ(LoadedStep(), 2) << row.what << ", " << limit << " threads";
         }
     }

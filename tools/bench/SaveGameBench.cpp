@@ -5,7 +5,9 @@
 // size on disk and the uncompressed stream's size. The engine's save syncs the package and its folder to the
 // disk as a player's save does, which the bare case has no counterpart of: tools/bench.sh prints its
 // processor-time ratio beside the clock one. The engine writes the maps and compresses the blocks on several
-// threads (TOVRA_BENCH_THREADS=1 keeps it on one); the bare case is one LZ4 pass on one thread.
+// threads (TOVRA_BENCH_THREADS=1 keeps it on one); the bare case is one LZ4 pass on one thread. SmallSave is
+// the save of a content of 2 maps with 1,000 objects each, less than one block of the container, beside the
+// bare pass over its bytes.
 
 #include <benchmark/benchmark.h>
 
@@ -39,16 +41,23 @@ namespace Tovra::Bench
 {
 namespace
 {
-constexpr int kMapCount = 40;
-constexpr int kObjectsPerMap = 2000;
 // Every 50th object opens a group under the root; the rest go into the latest group.
 constexpr int kGroupEvery = 50;
 
-std::string MapXml(int map)
+// The maps of a content and the objects of each.
+struct SSaveShape
+{
+    int m_Maps;
+    int m_ObjectsPerMap;
+};
+constexpr SSaveShape kLargeSave{40, 2000};
+constexpr SSaveShape kSmallSave{2, 1000};
+
+std::string MapXml(int map, int objects)
 {
     std::string xml = "<HIERARCHY><OBJECT NAME=\"map" + std::to_string(map) +
                       "\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + GuidToString(NewNiloGuid()) + "\">";
-    for (int i = 0; i < kObjectsPerMap; i += kGroupEvery)
+    for (int i = 0; i < objects; i += kGroupEvery)
     {
         xml += "<OBJECT NAME=\"group" + std::to_string(i) + "\" CLASSNAME=\"CHierarchyObject\" GUID=\"" +
                GuidToString(NewNiloGuid()) + "\">";
@@ -60,29 +69,30 @@ std::string MapXml(int map)
     return xml + "</OBJECT></HIERARCHY>";
 }
 
-// An engine root, a project with one content of 40 loaded maps and a player with a save index, in a
-// temporary folder that lives for one benchmark run.
+// An engine root, a project with one content of loaded maps and a player with a save index, in a temporary
+// folder that lives for one benchmark run.
 class CSaveScope
 {
     CBenchEngineScope m_Engine;
 
 public:
-    CSaveScope()
+    explicit CSaveScope(SSaveShape shape)
         : m_Engine("tovra_bench_savegame",
-                   [](const std::filesystem::path& folder)
+                   [shape](const std::filesystem::path& folder)
                    {
                        setenv("XDG_DATA_HOME", (folder / "userdata").c_str(), 1);
-                       for (int map = 0; map < kMapCount; ++map)
+                       for (int map = 0; map < shape.m_Maps; ++map)
                            std::ofstream(folder / "content" / ("map" + std::to_string(map) + ".nilomap"))
-                               << MapXml(map);
-                   })
+                               << MapXml(map, shape.m_ObjectsPerMap);
+                   }),
+          m_Shape(shape)
     {
         if (!m_Engine.IsStarted())
             return;
         m_Hierarchy = CHierarchy::Create(false, false);
         m_Project = m_Hierarchy->CreateObject<CProject>("bench", nullptr);
         m_Content = m_Hierarchy->CreateObject<CProject_GameContent>("Standard", m_Project);
-        for (int map = 0; map < kMapCount; ++map)
+        for (int map = 0; map < shape.m_Maps; ++map)
         {
             auto node = m_Hierarchy->CreateObject<CProject_Location>("map" + std::to_string(map), m_Content);
             node->SetFileName("map" + std::to_string(map) + ".nilomap");
@@ -135,6 +145,7 @@ public:
     }
 
     bool m_Started = false;
+    const SSaveShape m_Shape;
     std::shared_ptr<CProject_GameContent> m_Content;
 
 private:
@@ -147,15 +158,15 @@ void SetSizeCounters(benchmark::State& state, const CSaveScope& scope, size_t st
     std::error_code error;
     state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(scope.SaveFile(), error));
     state.counters["stream_bytes"] = static_cast<double>(streamBytes);
-    state.counters["objects"] = kMapCount * kObjectsPerMap;
+    state.counters["objects"] = scope.m_Shape.m_Maps * scope.m_Shape.m_ObjectsPerMap;
 }
 
-void SaveGameEngine(benchmark::State& state)
+void SaveEngine(benchmark::State& state, SSaveShape shape)
 {
     // TOVRA_BENCH_THREADS=1 measures the save on one thread, to compare against.
     if (const char* threads = std::getenv("TOVRA_BENCH_THREADS"))
         SetParallelThreadLimit(static_cast<uint32_t>(std::strtoul(threads, nullptr, 10)));
-    CSaveScope scope;
+    CSaveScope scope(shape);
     if (!scope.m_Started)
     {
         state.SkipWithError("the engine did not start");
@@ -174,11 +185,11 @@ void SaveGameEngine(benchmark::State& state)
 }
 
 // LZ4 over the save stream's bytes in the container's block size, into a buffer allocated once.
-void SaveGameBare(benchmark::State& state)
+void SaveBare(benchmark::State& state, SSaveShape shape)
 {
     std::vector<char> bytes;
     {
-        CSaveScope scope;
+        CSaveScope scope(shape);
         if (!scope.m_Started || !scope.m_Content->SaveGame(false))
         {
             state.SkipWithError("no save stream");
@@ -206,7 +217,7 @@ void SaveGameBare(benchmark::State& state)
 
 void LoadGameEngine(benchmark::State& state)
 {
-    CSaveScope scope;
+    CSaveScope scope(kLargeSave);
     if (!scope.m_Started || !scope.m_Content->SaveGame(false))
     {
         state.SkipWithError("no save to load");
@@ -226,7 +237,7 @@ void LoadGameBare(benchmark::State& state)
 {
     std::vector<char> bytes;
     {
-        CSaveScope scope;
+        CSaveScope scope(kLargeSave);
         if (!scope.m_Started || !scope.m_Content->SaveGame(false))
         {
             state.SkipWithError("no save stream");
@@ -256,9 +267,9 @@ void LoadGameBare(benchmark::State& state)
             total += LZ4_decompress_safe(block.m_Packed.data(), out.data() + total,
                                          static_cast<int>(block.m_Packed.size()), block.m_Size);
         PlainObjects objects;
-        for (int map = 0; map < kMapCount; ++map)
-            CreatePlainTree(kObjectsPerMap, kGroupEvery, reinterpret_cast<const uint8_t*>(out.data()),
-                            objects);
+        for (int map = 0; map < kLargeSave.m_Maps; ++map)
+            CreatePlainTree(kLargeSave.m_ObjectsPerMap, kGroupEvery,
+                            reinterpret_cast<const uint8_t*>(out.data()), objects);
         benchmark::DoNotOptimize(objects.data());
         benchmark::DoNotOptimize(total);
     }
@@ -268,8 +279,22 @@ void LoadGameBare(benchmark::State& state)
 
 // The engine's save writes its maps and compresses its blocks on several threads: the processor time of
 // the whole process is what it costs, not that of the thread that waits for them.
-BENCHMARK(SaveGameEngine)->Name("SaveGame/engine")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
-BENCHMARK(SaveGameBare)->Name("SaveGame/bare")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SaveEngine, large, kLargeSave)
+    ->Name("SaveGame/engine")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SaveBare, large, kLargeSave)
+    ->Name("SaveGame/bare")
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SaveEngine, small, kSmallSave)
+    ->Name("SmallSave/engine")
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(SaveBare, small, kSmallSave)
+    ->Name("SmallSave/bare")
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime();
 BENCHMARK(LoadGameEngine)->Name("LoadGame/engine")->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadGameBare)->Name("LoadGame/bare")->Unit(benchmark::kMillisecond);
 } // namespace Tovra::Bench

@@ -293,43 +293,52 @@ bool CProject_GameContent::WriteSaveWith(const SSaveTarget& target, SSaveBuffers
             const uint64_t mapRoom = maps.empty() ? 0 : room / maps.size() + kFirstMapRoom;
             // The first part asks whether the previous save reads back (only a good one becomes the backup):
             // a file this process did not write is read and hashed whole, which runs beside the maps.
-            RunInParts(static_cast<uint32_t>(maps.size() + 1),
-                       [&](uint32_t index)
-                       {
-                           if (index == 0)
-                           {
-                               mainIntact =
-                                   !target.m_MainUnreadable && fileSystem->CheckPackage(mainPath, mainExists);
-                               if (target.m_Backups && mainIntact)
-                                   replacedBackup = FileStream::Open(backupPath + kPackageExtension,
-                                                                     FILE_MODE_READ, 0, FILE_UNBUFFERED);
-                               package = fileSystem->CreatePackage(name + kNewSuffix, target.m_Folder);
-                               // The new name need not reach the disk on its own: the folder is synced once
-                               // after the last rename.
-                               if (package)
-                                   package->DeferFolderSync();
-                               packageOpened = package && (!hudStream || package->AddFile(hudStream));
-                               return;
-                           }
-                           const SMapEntry& entry = *maps[index - 1];
-                           SMapSavePart& part = parts[index - 1];
-                           const int64_t mapStart = GetPerformanceCounter();
-                           part.m_Stream =
-                               EmptiedOrNewStream(buffers.m_Maps[index - 1], mapRoom, entry.m_Name.c_str());
-                           std::shared_ptr<IStreamWriter> mapWriter =
-                               part.m_Stream ? StreamWriter::Create(part.m_Stream, true) : nullptr;
-                           if (!mapWriter || !part.m_Saver->InitFragment(mapWriter, *saver) ||
-                               !part.m_Saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
-                               return;
-                           part.m_Saver->Write(entry.m_Name);
-                           SHierarchySaveTarget mapTarget;
-                           mapTarget.m_Saver = part.m_Saver;
-                           mapTarget.m_Writer = mapWriter;
-                           mapTarget.m_LeftOut = &part.m_LeftOut;
-                           entry.m_Hierarchy->SaveToStream(&mapTarget);
-                           part.m_Saver->EndChunk();
-                           part.m_Microseconds = Microseconds(mapStart);
-                       });
+            const auto savePart = [&](uint32_t index)
+            {
+                if (index == 0)
+                {
+                    mainIntact = !target.m_MainUnreadable && fileSystem->CheckPackage(mainPath, mainExists);
+                    if (target.m_Backups && mainIntact)
+                        replacedBackup = FileStream::Open(backupPath + kPackageExtension, FILE_MODE_READ, 0,
+                                                          FILE_UNBUFFERED);
+                    package = fileSystem->CreatePackage(name + kNewSuffix, target.m_Folder);
+                    // The new name need not reach the disk on its own: the folder is synced once
+                    // after the last rename.
+                    if (package)
+                        package->DeferFolderSync();
+                    packageOpened = package && (!hudStream || package->AddFile(hudStream));
+                    return;
+                }
+                const SMapEntry& entry = *maps[index - 1];
+                SMapSavePart& part = parts[index - 1];
+                const int64_t mapStart = GetPerformanceCounter();
+                part.m_Stream = EmptiedOrNewStream(buffers.m_Maps[index - 1], mapRoom, entry.m_Name.c_str());
+                std::shared_ptr<IStreamWriter> mapWriter =
+                    part.m_Stream ? StreamWriter::Create(part.m_Stream, true) : nullptr;
+                if (!mapWriter || !part.m_Saver->InitFragment(mapWriter, *saver) ||
+                    !part.m_Saver->BeginChunk(kSaveChunkId, kSaveChunkVersion, false))
+                    return;
+                part.m_Saver->Write(entry.m_Name);
+                SHierarchySaveTarget mapTarget;
+                mapTarget.m_Saver = part.m_Saver;
+                mapTarget.m_Writer = mapWriter;
+                mapTarget.m_LeftOut = &part.m_LeftOut;
+                entry.m_Hierarchy->SaveToStream(&mapTarget);
+                part.m_Saver->EndChunk();
+                part.m_Microseconds = Microseconds(mapStart);
+            };
+            // A save that was below one block of the container last time is done on this thread sooner than
+            // helper threads wake for it (each hand-off a wake-up and a switch, several per save).
+            const auto partCount = static_cast<uint32_t>(maps.size() + 1);
+            if (lastSize > 0 && lastSize < kCompressedStreamBlockSize)
+            {
+                for (uint32_t index = 0; index < partCount; ++index)
+                    savePart(index);
+            }
+            else
+            {
+                RunInParts(partCount, savePart);
+            }
             std::vector<CGameSaver*> fragments;
             fragments.reserve(parts.size());
             for (size_t i = 0; i < maps.size(); ++i)

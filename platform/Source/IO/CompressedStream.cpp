@@ -172,76 +172,86 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
     // The end of the bytes in their final place, and of those the sink has taken (the header first).
     uint32_t movedEnd = start;
     uint32_t written = start;
-    RunInParts(sink != nullptr ? blocks + 1 : blocks,
-               [&](uint32_t block)
-               {
-                   if (block == blocks)
-                   {
-                       // Claimed after every block: it waits only for parts already running.
-                       std::unique_lock<std::mutex> lock(closing);
-                       settled.wait(lock, [&] { return moved == blocks || (finished == blocks && !moving); });
-                       const bool whole = moved == blocks;
-                       const uint32_t size = end;
-                       lock.unlock();
-                       if (whole)
-                           sink->Placed(bytes, size);
-                       return;
-                   }
-                   const uint32_t at = block * kCompressedStreamBlockSize;
-                   const uint32_t length = std::min(total - at, kCompressedStreamBlockSize);
-                   uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
-                   const int32_t compressed =
-                       CompressBlockFast(source.Bytes(at, length), slot + 8, length, outputSize);
-                   if (compressed > 0)
-                   {
-                       ContainerStoreUInt32(slot, static_cast<uint32_t>(compressed));
-                       ContainerStoreUInt32(slot + 4, length);
-                   }
-                   std::unique_lock<std::mutex> lock(closing);
-                   sizes[block] = compressed > 0 ? 8 + static_cast<uint32_t>(compressed) : 0;
-                   ++finished;
-                   if (!moving)
-                   {
-                       moving = true;
-                       while (placed < blocks && sizes[placed] != 0)
-                       {
-                           const uint32_t first = placed;
-                           const uint32_t to = end;
-                           while (placed < blocks && sizes[placed] != 0)
-                               end += sizes[placed++];
-                           const uint32_t last = placed;
-                           const uint32_t lastEnd = end;
-                           lock.unlock();
-                           for (uint32_t next = first, into = to; next < last; into += sizes[next++])
-                           {
-                               const uint8_t* from = bytes + start + static_cast<size_t>(next) * slotSize;
-                               if (bytes + into != from)
-                                   std::memmove(bytes + into, from, sizes[next]);
-                           }
-                           lock.lock();
-                           moved = last;
-                           movedEnd = lastEnd;
-                       }
-                       moving = false;
-                       if (sink != nullptr && (moved == blocks || finished == blocks))
-                           settled.notify_all();
-                   }
-                   if (sink == nullptr || writing)
-                       return;
-                   // The sink's writes are slow next to the moves: one thread at a time passes on what has
-                   // been moved, while others keep moving what becomes ready.
-                   writing = true;
-                   while (written < movedEnd)
-                   {
-                       const uint32_t from = written;
-                       const uint32_t to = movedEnd;
-                       lock.unlock();
-                       sinkTakes = sinkTakes && sink->Write(bytes + from, to - from);
-                       lock.lock();
-                       written = to;
-                   }
-                   writing = false;
-               });
+    const auto part = [&](uint32_t block)
+    {
+        if (block == blocks)
+        {
+            // Claimed after every block: it waits only for parts already running.
+            std::unique_lock<std::mutex> lock(closing);
+            settled.wait(lock, [&] { return moved == blocks || (finished == blocks && !moving); });
+            const bool whole = moved == blocks;
+            const uint32_t size = end;
+            lock.unlock();
+            if (whole)
+                sink->Placed(bytes, size);
+            return;
+        }
+        const uint32_t at = block * kCompressedStreamBlockSize;
+        const uint32_t length = std::min(total - at, kCompressedStreamBlockSize);
+        uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
+        const int32_t compressed = CompressBlockFast(source.Bytes(at, length), slot + 8, length, outputSize);
+        if (compressed > 0)
+        {
+            ContainerStoreUInt32(slot, static_cast<uint32_t>(compressed));
+            ContainerStoreUInt32(slot + 4, length);
+        }
+        std::unique_lock<std::mutex> lock(closing);
+        sizes[block] = compressed > 0 ? 8 + static_cast<uint32_t>(compressed) : 0;
+        ++finished;
+        if (!moving)
+        {
+            moving = true;
+            while (placed < blocks && sizes[placed] != 0)
+            {
+                const uint32_t first = placed;
+                const uint32_t to = end;
+                while (placed < blocks && sizes[placed] != 0)
+                    end += sizes[placed++];
+                const uint32_t last = placed;
+                const uint32_t lastEnd = end;
+                lock.unlock();
+                for (uint32_t next = first, into = to; next < last; into += sizes[next++])
+                {
+                    const uint8_t* from = bytes + start + static_cast<size_t>(next) * slotSize;
+                    if (bytes + into != from)
+                        std::memmove(bytes + into, from, sizes[next]);
+                }
+                lock.lock();
+                moved = last;
+                movedEnd = lastEnd;
+            }
+            moving = false;
+            if (sink != nullptr && (moved == blocks || finished == blocks))
+                settled.notify_all();
+        }
+        if (sink == nullptr || writing)
+            return;
+        // The sink's writes are slow next to the moves: one thread at a time passes on what has
+        // been moved, while others keep moving what becomes ready.
+        writing = true;
+        while (written < movedEnd)
+        {
+            const uint32_t from = written;
+            const uint32_t to = movedEnd;
+            lock.unlock();
+            sinkTakes = sinkTakes && sink->Write(bytes + from, to - from);
+            lock.lock();
+            written = to;
+        }
+        writing = false;
+    };
+    // One block has nothing to run beside it: the block, then the sink's whole, on this thread, without
+    // waking a helper for either.
+    if (blocks == 1)
+    {
+        part(0);
+        if (sink != nullptr)
+            part(blocks);
+    }
+    else
+    {
+        RunInParts(sink != nullptr ? blocks + 1 : blocks, part);
+    }
     // A sink that refused bytes knows it: the container itself is whole.
     return placed == blocks && destination.CommitAppend(end);
 }
