@@ -1034,6 +1034,39 @@ TEST_F(SaveGame, ASaveBelowOneBlockRunsOnTheThreadThatAsksForIt)
     }
 }
 
+// A content that has just loaded a save knows the size of the next: the first save it writes after the
+// load takes the path for that size.
+TEST_F(SaveGame, TheFirstSaveAfterALoadIsSizedByTheSaveItLoaded)
+{
+    ASSERT_TRUE(PlayAndSave(1));
+    for (int map = 0; map < 3; ++map)
+    {
+        std::shared_ptr<CHierarchy> hierarchy = m_Content->GetHierarchyOfNode(m_Nodes[map].get());
+        ASSERT_TRUE(hierarchy);
+        ASSERT_TRUE(
+            hierarchy->CreateObject("Probe", CSaveThreadProbe::GetStaticTypeInfo(), hierarchy->GetRoot()));
+    }
+    ASSERT_TRUE(m_Content->SaveGame(false));
+    m_Content->UnloadGame();
+
+    // A second content of the same type reads the same save, as the next run of the game would.
+    auto next = m_Hierarchy->CreateObject<CProject_GameContent>("Standard", m_Project);
+    ASSERT_TRUE(next);
+    for (const char* name : {"loc1", "loc2", "loc3"})
+        m_Hierarchy->CreateObject<CProject_Location>(name, next)->SetFileName(std::string(name) + ".nilomap");
+    m_Project->RegisterGameContents();
+    m_Project->SetCurrentGameContent(next);
+    next->LoadGame(true);
+    CSaveThreadProbe::Threads().clear();
+    SetParallelThreadLimit(8);
+    const bool saved = next->SaveGame(false);
+    SetParallelThreadLimit(0);
+    next->UnloadGame();
+    m_Project->SetCurrentGameContent(m_Content);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(CSaveThreadProbe::Threads(), std::set<uint32_t>{GetCurrentThreadId()});
+}
+
 // A map whose records nest beyond what the stream allows fails the whole save, on one thread or several,
 // at the same depth: its own stream opens its chunks inside the content's, so the deepest map that saves
 // also loads. The files of the previous save stay as they were and no new one is left behind.

@@ -543,6 +543,9 @@ bool CProject_GameContent::ReadSave(const std::string& prefix,
         FinalizeAll(maps);
         return false;
     }
+    // The next save is about as large as the one it continues: its stream starts with that much room, and
+    // it takes the path for its size from the first save of the run on.
+    m_LastSaveStreamSize.store(plain->GetSize(), std::memory_order_relaxed);
     return true;
 }
 
