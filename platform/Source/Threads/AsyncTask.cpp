@@ -63,8 +63,9 @@ private:
     bool Park(SThread* thread);
 
     const uint32_t m_ForkGeneration;
-    // The set this process was forked with: its threads are not here, but what they held stays reachable.
-    AsyncTaskThreads* const m_Parent;
+    // The set this process was forked with: its threads are not here, but what they held stays reachable
+    // (a leak checker would otherwise count it lost). Only held, never read.
+    [[maybe_unused]] AsyncTaskThreads* const m_Parent;
     std::mutex m_Lock;
     // The last parked first: its stack and caches are the warmest.
     std::vector<SThread*> m_Idle;
