@@ -130,7 +130,8 @@ private:                                                                        
 public:
 
 // The records of a class whose routines are given (the root class, which has no base).
-#define TV_RTTI_IMPLEMENT_WITH_ROUTINES(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction, ...) \
+#define TV_RTTI_IMPLEMENT_WITH_ROUTINES(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction,  \
+                                        ...)                                                                 \
     constinit const ::Tovra::SClassRoutines ClassName::s_Routines{__VA_ARGS__};                              \
     std::shared_ptr<::Tovra::CClassTypeInfo> ClassName::s_TypeInfo = ::Tovra::CreateClassTypeInfo(           \
         ReflectedName, sizeof(ClassName), CreateFunction, PlacementFunction, &ClassName::s_Routines, Flags); \

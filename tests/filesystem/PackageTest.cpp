@@ -16,7 +16,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <map>
 #include <thread>
 #include <vector>
 
@@ -106,6 +105,57 @@ std::unique_ptr<SLoaded> PackTwoFiles(const CScratchFolder& scratch, const std::
         ADD_FAILURE() << "package not created";
     return LoadPackage(scratch.Path() / "Pack");
 }
+
+// count bytes of the entry's file from at, through a stream of its own.
+std::string ReadPiece(const std::shared_ptr<SFileMapEntry>& entry, uint32_t at, uint32_t count)
+{
+    auto stream = CPackageFileStream::Create(entry);
+    std::string bytes(count, '\0');
+    EXPECT_TRUE(stream->Seek(static_cast<int32_t>(at), 0));
+    EXPECT_EQ(stream->Read(bytes.data(), count), count);
+    return bytes;
+}
+
+// Three files packed and loaded: a (5,000 bytes) and b (70,000, larger than the loader's window) follow each
+// other; c has 9,000. Tests rewrite their contents on the disk under the loader to see which reads went
+// there.
+struct SThreePackedFiles
+{
+    explicit SThreePackedFiles(const char* scratchName) : scratch(scratchName)
+    {
+        WriteFile(scratch.Path() / "Pack" / "c.nilobin", c);
+        loaded = PackTwoFiles(scratch, a, b);
+    }
+    const std::string& Content(const std::string& name) const
+    {
+        return name == "a.nilobin" ? a : name == "b.nilobin" ? b : c;
+    }
+    // Every file's content on the disk becomes its bytes with generation added, scrambled as stored.
+    void RewriteOnDisk(int generation) const
+    {
+        std::fstream file(scratch.Path() / "Pack.nlo", std::ios::in | std::ios::out | std::ios::binary);
+        for (const char* name : {"a.nilobin", "b.nilobin", "c.nilobin"})
+        {
+            std::string bytes = WithGeneration(Content(name), generation);
+            Scramble(bytes.data(), bytes.size());
+            file.seekp(loaded->map.Find(name)->offset);
+            file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        }
+        ASSERT_TRUE(file.good());
+    }
+    static std::string WithGeneration(std::string text, int generation)
+    {
+        for (char& byte : text)
+            byte = static_cast<char>(byte + generation);
+        return text;
+    }
+
+    CScratchFolder scratch;
+    const std::string a = PatternText(5000, 251, 0);
+    const std::string b = PatternText(70000, 241, 200);
+    const std::string c = PatternText(9000, 239, 100);
+    std::unique_ptr<SLoaded> loaded;
+};
 
 std::string ReadEntry(const std::shared_ptr<SFileMapEntry>& entry)
 {
@@ -735,53 +785,28 @@ TEST(PackageFileStream, ReadsFollowingOnJumpingOrAfterAReloadGetTheirBytes)
 // after the package was loaded again see the disk as it is now.
 TEST(PackageFileStream, PiecesOfTheLastSmallReadComeFromItUntilThePackageIsLoadedAgain)
 {
-    CScratchFolder scratch("read_window");
-    const std::string a = PatternText(5000, 251, 0);
-    const std::string b = PatternText(70000, 241, 200);
-    const std::string c = PatternText(9000, 239, 100);
-    WriteFile(scratch.Path() / "Pack" / "c.nilobin", c);
-    auto loaded = PackTwoFiles(scratch, a, b);
+    const SThreePackedFiles package("read_window");
+    const std::string& a = package.a;
+    const std::string& b = package.b;
+    const std::string& c = package.c;
+    const auto& loaded = package.loaded;
     ASSERT_TRUE(loaded->loaded);
     const auto entryA = loaded->map.Find("a.nilobin");
     const auto entryB = loaded->map.Find("b.nilobin");
     const auto entryC = loaded->map.Find("c.nilobin");
     ASSERT_TRUE(entryA && entryB && entryC);
     ASSERT_EQ(entryB->offset, entryA->offset + 5000) << "the contents follow each other";
-    // Every file's content on the disk becomes its bytes with 1 added, scrambled as the package stores them.
-    const auto changeOnDisk = [&]
-    {
-        std::fstream file(scratch.Path() / "Pack.nlo", std::ios::in | std::ios::out | std::ios::binary);
-        for (const auto& [entry, content] : {std::pair{entryA, &a}, std::pair{entryB, &b}, std::pair{entryC, &c}})
-        {
-            std::string changed = *content;
-            for (char& byte : changed)
-                ++byte;
-            Scramble(changed.data(), changed.size());
-            file.seekp(entry->offset);
-            file.write(changed.data(), static_cast<std::streamsize>(changed.size()));
-        }
-        ASSERT_TRUE(file.good());
-    };
+    // Every file's content on the disk becomes its bytes with 1 added.
+    const auto changeOnDisk = [&] { package.RewriteOnDisk(1); };
     const auto changed = [](std::string text)
-    {
-        for (char& byte : text)
-            ++byte;
-        return text;
-    };
+    { return SThreePackedFiles::WithGeneration(std::move(text), 1); };
     struct SPiece
     {
         std::shared_ptr<SFileMapEntry> entry;
         uint32_t at;
         uint32_t count;
     };
-    const auto read = [](const SPiece& piece)
-    {
-        auto stream = CPackageFileStream::Create(piece.entry);
-        std::string bytes(piece.count, '\0');
-        EXPECT_TRUE(stream->Seek(static_cast<int32_t>(piece.at), 0));
-        EXPECT_EQ(stream->Read(bytes.data(), piece.count), piece.count);
-        return bytes;
-    };
+    const auto read = [](const SPiece& piece) { return ReadPiece(piece.entry, piece.at, piece.count); };
 
     EXPECT_EQ(read({entryA, 0, 5000}), a);
     changeOnDisk();
@@ -811,7 +836,7 @@ TEST(PackageFileStream, PiecesOfTheLastSmallReadComeFromItUntilThePackageIsLoade
     }
 
     EXPECT_EQ(read({entryC, 0, 9000}), changed(c)) << "kept before the disk changed again";
-    std::fstream(scratch.Path() / "Pack.nlo", std::ios::in | std::ios::out | std::ios::binary)
+    std::fstream(package.scratch.Path() / "Pack.nlo", std::ios::in | std::ios::out | std::ios::binary)
         .seekp(entryC->offset)
         .write("\0\0\0\0", 4);
     CFileMap again;
@@ -820,46 +845,13 @@ TEST(PackageFileStream, PiecesOfTheLastSmallReadComeFromItUntilThePackageIsLoade
 }
 
 // The readers look at a file's first bytes and then read it whole: a small read brings the rest of its file
-// along when that fits the window, and only 4 KiB when the file is larger. The disk's bytes change between the
-// two reads to show whether the second went to the disk.
+// along when that fits the window, and only 4 KiB when the file is larger. The disk's bytes change between
+// the two reads to show whether the second went to the disk.
 TEST(PackageFileStream, AFilesFirstBytesBringTheRestOfItAlongWhenItFitsTheWindow)
 {
-    CScratchFolder scratch("read_whole_file");
-    const std::string a = PatternText(5000, 251, 0);
-    const std::string b = PatternText(70000, 241, 200);
-    const std::string c = PatternText(9000, 239, 100);
-    WriteFile(scratch.Path() / "Pack" / "c.nilobin", c);
-    auto loaded = PackTwoFiles(scratch, a, b);
+    const SThreePackedFiles package("read_whole_file");
+    const auto& loaded = package.loaded;
     ASSERT_TRUE(loaded->loaded);
-    const std::map<std::string, const std::string*> contents = {
-        {"a.nilobin", &a}, {"b.nilobin", &b}, {"c.nilobin", &c}};
-    // Every file's content on the disk becomes its bytes with generation added, scrambled as stored.
-    const auto withGeneration = [](std::string text, int generation)
-    {
-        for (char& byte : text)
-            byte = static_cast<char>(byte + generation);
-        return text;
-    };
-    const auto setDisk = [&](int generation)
-    {
-        std::fstream file(scratch.Path() / "Pack.nlo", std::ios::in | std::ios::out | std::ios::binary);
-        for (const auto& [name, content] : contents)
-        {
-            std::string bytes = withGeneration(*content, generation);
-            Scramble(bytes.data(), bytes.size());
-            file.seekp(loaded->map.Find(name)->offset);
-            file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        }
-        ASSERT_TRUE(file.good());
-    };
-    const auto read = [](const std::shared_ptr<SFileMapEntry>& entry, uint32_t at, uint32_t count)
-    {
-        auto stream = CPackageFileStream::Create(entry);
-        std::string bytes(count, '\0');
-        EXPECT_TRUE(stream->Seek(static_cast<int32_t>(at), 0));
-        EXPECT_EQ(stream->Read(bytes.data(), count), count);
-        return bytes;
-    };
     const struct
     {
         const char* first;
@@ -873,9 +865,11 @@ TEST(PackageFileStream, AFilesFirstBytesBringTheRestOfItAlongWhenItFitsTheWindow
         {"c.nilobin", 0, "c.nilobin", 8990, 10, true, "a file that fits: its last bytes came along"},
         {"c.nilobin", 0, "c.nilobin", 0, 9000, true, "a file that fits: read whole after its first bytes"},
         {"a.nilobin", 4000, "a.nilobin", 4990, 10, true, "the rest of a file from inside it"},
-        {"a.nilobin", 4000, "b.nilobin", 3000, 10, true, "a short rest: 4 KiB come along, into the next file"},
+        {"a.nilobin", 4000, "b.nilobin", 3000, 10, true,
+         "a short rest: 4 KiB come along, into the next file"},
         {"b.nilobin", 0, "b.nilobin", 4000, 100, true, "a file larger than the window: its first 4 KiB"},
-        {"b.nilobin", 0, "b.nilobin", 5000, 100, false, "a file larger than the window: not past its first 4 KiB"},
+        {"b.nilobin", 0, "b.nilobin", 5000, 100, false,
+         "a file larger than the window: not past its first 4 KiB"},
         {"b.nilobin", 0, "b.nilobin", 69990, 10, false, "a file larger than the window: not its last bytes"},
     };
     ASSERT_EQ(loaded->map.Find("b.nilobin")->offset, loaded->map.Find("a.nilobin")->offset + 5000);
@@ -885,14 +879,15 @@ TEST(PackageFileStream, AFilesFirstBytesBringTheRestOfItAlongWhenItFitsTheWindow
         SCOPED_TRACE(step.what);
         CFileMap again;
         ASSERT_TRUE(loaded->loader->TryToLoadPackage(again, false)) << "forgets what was read before";
-        setDisk(++generation);
-        const std::string& first = *contents.at(step.first);
-        EXPECT_EQ(read(loaded->map.Find(step.first), step.firstAt, 16),
-                  withGeneration(first.substr(step.firstAt, 16), generation));
-        setDisk(generation + 1);
-        const std::string& then = *contents.at(step.then);
-        EXPECT_EQ(read(loaded->map.Find(step.then), step.thenAt, step.thenCount),
-                  withGeneration(then.substr(step.thenAt, step.thenCount), step.kept ? generation : generation + 1));
+        package.RewriteOnDisk(++generation);
+        const std::string& first = package.Content(step.first);
+        EXPECT_EQ(ReadPiece(loaded->map.Find(step.first), step.firstAt, 16),
+                  SThreePackedFiles::WithGeneration(first.substr(step.firstAt, 16), generation));
+        package.RewriteOnDisk(generation + 1);
+        const std::string& then = package.Content(step.then);
+        EXPECT_EQ(ReadPiece(loaded->map.Find(step.then), step.thenAt, step.thenCount),
+                  SThreePackedFiles::WithGeneration(then.substr(step.thenAt, step.thenCount),
+                                                    step.kept ? generation : generation + 1));
         ++generation;
     }
 }

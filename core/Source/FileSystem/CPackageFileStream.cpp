@@ -40,9 +40,8 @@ uint32_t CPackageFileStream::Read(void* buffer, uint32_t count)
     const uint32_t wanted = count < available ? count : available;
     if (wanted == 0)
         return 0;
-    const uint32_t delivered =
-        m_Entry->package->ReadAt(m_Entry->offset + m_Position, buffer, wanted, GetName(),
-                                 m_Entry->offset + m_Entry->size);
+    const uint32_t delivered = m_Entry->package->ReadAt(m_Entry->offset + m_Position, buffer, wanted,
+                                                        GetName(), m_Entry->offset + m_Entry->size);
     m_Position += delivered;
     return delivered;
 }

@@ -173,7 +173,7 @@ void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSiz
 }
 
 uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, const char* streamName,
-                               uint32_t entryEnd)
+                                uint32_t entryEnd)
 {
     ScopedLock lock(m_Lock);
     if (!m_Stream)
@@ -197,8 +197,9 @@ uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, c
                                        ? std::max(kWindowReadAhead, static_cast<uint32_t>(restOfEntry))
                                        : kWindowReadAhead;
         // Not past the package's end, where the read-ahead would only cost a read that finds nothing.
-        const uint32_t capacity =
-            offset < m_StreamSize ? std::max(count, std::min(count + readAhead, m_StreamSize - offset)) : count;
+        const uint32_t capacity = offset < m_StreamSize
+                                      ? std::max(count, std::min(count + readAhead, m_StreamSize - offset))
+                                      : count;
         if (!m_Window)
             m_Window.reset(new uint8_t[kLargestWindowRead + kWindowReadAhead]);
         m_WindowSize = 0;

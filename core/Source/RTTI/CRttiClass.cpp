@@ -8,9 +8,9 @@
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT_WITH_ROUTINES(CRttiClass, "CRttiClass", kClassHiddenInList, &RttiDetail::CreateObject<CRttiClass>,
-                                &RttiDetail::PlaceObject<CRttiClass>, &CRttiClass::SetBaseTypeRoutine,
-                                &CRttiClass::RegisterMembers)
+TV_RTTI_IMPLEMENT_WITH_ROUTINES(CRttiClass, "CRttiClass", kClassHiddenInList,
+                                &RttiDetail::CreateObject<CRttiClass>, &RttiDetail::PlaceObject<CRttiClass>,
+                                &CRttiClass::SetBaseTypeRoutine, &CRttiClass::RegisterMembers)
 
 namespace
 {

@@ -77,7 +77,8 @@ uint32_t WaitForId(SThreadIdentity& identity)
     identity.waiters.fetch_add(1);
     uint32_t id = 0;
     while ((id = identity.id.load()) == 0)
-        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&identity.id), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr, 0);
+        syscall(SYS_futex, reinterpret_cast<uint32_t*>(&identity.id), FUTEX_WAIT_PRIVATE, 0, nullptr, nullptr,
+                0);
     identity.waiters.fetch_sub(1);
     return id;
 }
@@ -95,8 +96,8 @@ void* StartRoutine(void* parameter)
         // counted after the store sees the id and does not sleep; one counted before it is woken.
         identity->id.store(GetCurrentThreadId());
         if (identity->waiters.load() != 0)
-            syscall(SYS_futex, reinterpret_cast<uint32_t*>(&identity->id), FUTEX_WAKE_PRIVATE, INT32_MAX, nullptr,
-                    nullptr, 0);
+            syscall(SYS_futex, reinterpret_cast<uint32_t*>(&identity->id), FUTEX_WAKE_PRIVATE, INT32_MAX,
+                    nullptr, nullptr, 0);
     }
     const uint32_t exitCode = routine(argument, thread);
     return reinterpret_cast<void*>(static_cast<uintptr_t>(exitCode));
