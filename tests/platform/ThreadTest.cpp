@@ -5,6 +5,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -175,6 +177,45 @@ TEST(Thread, TheIdIsKnownAtOnceAfterStartAndTheThreadOutlivesItsHandle)
         EXPECT_TRUE(run.finished) << (destroy ? "destroyed" : "closed");
         EXPECT_NE(run.runningId, 0u);
     }
+}
+
+// A forked child has only the forking thread: asking it the id of a thread started just before the fork
+// answers at once (the id, or 0 when the thread had not yet run) instead of waiting for a thread that is not
+// there. On one processor the starting thread as a rule forks before the new thread has run.
+TEST(Thread, AForkedChildAsksTheIdOfAThreadItDoesNotHaveWithoutWaiting)
+{
+    cpu_set_t before;
+    ASSERT_EQ(pthread_getaffinity_np(pthread_self(), sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+    {
+        if (CPU_ISSET(cpu, &before))
+        {
+            CPU_SET(cpu, &one);
+            break;
+        }
+    }
+    ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
+    for (int32_t round = 0; round < 10; ++round)
+    {
+        Thread thread;
+        ASSERT_TRUE(thread.Start([](void*, Thread*) -> uint32_t { return 0; }, 0, nullptr));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            alarm(5);
+            thread.GetId();
+            _exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        thread.Join();
+        EXPECT_NE(thread.GetId(), 0u);
+    }
+    pthread_setaffinity_np(pthread_self(), sizeof before, &before);
 }
 
 // The id is asked of the kernel once per thread: threads tell theirs apart, and a forked child, whose one

@@ -21,6 +21,8 @@ struct SThreadIdentity
 {
     std::atomic<uint32_t> id{0};
     std::atomic<int32_t> waiters{0};
+    // A forked child has none of its parent's other threads: there nobody would ever store the id.
+    uint32_t forkGeneration = GetForkGeneration();
 };
 
 struct Thread::SRecord
@@ -74,6 +76,8 @@ static_assert(sizeof(std::atomic<uint32_t>) == sizeof(uint32_t) && std::atomic<u
 
 uint32_t WaitForId(SThreadIdentity& identity)
 {
+    if (identity.forkGeneration != GetForkGeneration())
+        return identity.id.load();
     identity.waiters.fetch_add(1);
     uint32_t id = 0;
     while ((id = identity.id.load()) == 0)
