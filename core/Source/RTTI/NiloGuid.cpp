@@ -75,6 +75,14 @@ bool ReadWrittenGuidNumbers(const char* p, int32_t (&numbers)[11])
 {
     for (int i = 0; i < 11; ++i)
     {
+        // Most of the eleven numbers are one digit ("0:"): read without the general steps.
+        const uint32_t single = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+        if (single <= 9 && i < 10 && p[1] == ':')
+        {
+            numbers[i] = static_cast<int32_t>(single);
+            p += 2;
+            continue;
+        }
         const bool negative = *p == '-';
         p += negative ? 1 : 0;
         uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
