@@ -69,11 +69,11 @@ uint64_t ReadSaturatedMagnitude(const char* text, uint64_t limit, bool& negative
     return magnitude;
 }
 
-// The longest prefix of the form [blanks][sign]digits[.digits][(e|E)[sign]digits], read without regard to the
-// process locale. Hexadecimal, "inf" and "nan" are not numbers here.
 // Whole numbers of up to this many digits are below 2^53: a double holds them exactly.
 constexpr size_t kExactWholeDigits = 15;
 
+// The longest prefix of the form [blanks][sign]digits[.digits][(e|E)[sign]digits], read without regard to the
+// process locale. Hexadecimal, "inf" and "nan" are not numbers here.
 double ReadDecimal(const char* text)
 {
     if (text == nullptr)
