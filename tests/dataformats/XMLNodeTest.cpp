@@ -372,6 +372,38 @@ TEST(XMLNode, AttributesOfManyElementsAndOfALargeOneAreEachKept)
     EXPECT_EQ(LoadText(saved)->SaveToString(), saved);
 }
 
+// A loader that keeps a document for later needs to know whether it parsed whole.
+TEST(XMLNode, ALoadSaysWhetherItReadItsWholeInput)
+{
+    std::string deep;
+    for (int i = 0; i <= CXMLNodeEx::kMaxDepth; ++i)
+        deep += "<e>";
+    struct
+    {
+        std::string m_Xml;
+        bool m_Error;
+    } cases[] = {
+        {"<a b='1'>t</a>", false},
+        {"<a><b/></a>\n", false},
+        {"<a", true},
+        {"<a b=1/>", true},
+        {"<a/><!-- open", true},
+        {"", true},
+        {deep, true},
+    };
+    for (const auto& row : cases)
+    {
+        CCapturedLog log;
+        auto node = CXMLNodeEx::Create();
+        node->LoadFromBytes(row.m_Xml.data(), static_cast<uint32_t>(row.m_Xml.size()), "test.xml");
+        EXPECT_EQ(node->HasLoadError(), row.m_Error) << row.m_Xml.substr(0, 40);
+        // A fresh load of good bytes clears it.
+        node->LoadFromBytes("<r/>", 4, "test.xml");
+        EXPECT_FALSE(node->HasLoadError());
+    }
+    EXPECT_FALSE(CXMLNodeEx::Create()->HasLoadError()) << "a node never loaded";
+}
+
 TEST(XMLNode, ChildKeepsFileBufferAliveAfterRootIsGone)
 {
     std::shared_ptr<IXMLNode> child;

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace Tovra::Test
@@ -412,6 +413,26 @@ TEST_F(RootStartup, TheLoadAfterThePreReadIsMadeFromItsDocumentOnce)
         }
         CNilo::Finalize();
     }
+}
+
+// A project file that does not parse to its end is read again by the load, which says so again, as each
+// read did before the two shared the document; what parsed still makes the project.
+TEST_F(RootStartup, AProjectFileThatDoesNotParseWholeIsReadAndReportedByBothReads)
+{
+    WriteFile(m_Content / "game.niloproject", ProjectXml("Demo", "Studio") + "<broken");
+    m_Params.m_Options = {{"STARTUP_PROJECT", "game.niloproject"}};
+    CCapturedLog log;
+    ASSERT_NE(CNilo::Initialize(m_Params), nullptr);
+    EXPECT_EQ(m_Host.GetGameName(), "Demo");
+    const std::shared_ptr<CProject> project = CNilo::Nilo()->LoadProject("game.niloproject", 0, 0);
+    ASSERT_TRUE(project);
+    EXPECT_EQ(project->GetGameName(), "Demo");
+    const std::vector<std::string> lines = log.Lines();
+    const auto reports =
+        std::count_if(lines.begin(), lines.end(),
+                      [](const std::string& line)
+                      { return line.find("unexpected end of file inside the") != std::string::npos; });
+    EXPECT_EQ(reports, 2);
 }
 
 TEST_F(RootStartup, ApplicationIdReplacesTheGameName)

@@ -155,7 +155,7 @@ struct SParsedProject
     std::string m_FileName;
     std::string m_FullPath;
     uint32_t m_Size = 0;
-    std::shared_ptr<IXMLNode> m_Document;
+    std::shared_ptr<CXMLNodeEx> m_Document;
 };
 SParsedProject g_ParsedProject;
 
@@ -167,17 +167,19 @@ bool IsReadAsXml(IFileSystem& fileSystem, const std::string& fileName)
 }
 
 // The document of the file, or null when it does not open (CHierarchy::Load then says so itself).
-std::shared_ptr<IXMLNode> ParseProjectDocument(const std::string& fileName)
+std::shared_ptr<CXMLNodeEx> ParseProjectDocument(const std::string& fileName)
 {
     std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(fileName, false);
     if (!reader)
         return nullptr;
     TV_PROFILE_SCOPE("parse XML");
-    return HierarchyFileSupport::LoadNode(reader);
+    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
+    document->Load(reader, 0);
+    return document;
 }
 
 // The kept document when it is the one of this file as the file system finds it now; taken either way.
-std::shared_ptr<IXMLNode> TakeParsedProject(IFileSystem& fileSystem, const std::string& fileName)
+std::shared_ptr<CXMLNodeEx> TakeParsedProject(IFileSystem& fileSystem, const std::string& fileName)
 {
     SParsedProject parsed = std::move(g_ParsedProject);
     g_ParsedProject = {};
@@ -203,7 +205,7 @@ enum class EProjectRead
 // parses the file into it for a later read to be made from.
 EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileName, bool binary, bool rootOnly,
                              std::shared_ptr<CProject>& project,
-                             std::shared_ptr<IXMLNode>* document = nullptr)
+                             std::shared_ptr<CXMLNodeEx>* document = nullptr)
 {
     project.reset();
     if (!fileSystem)
@@ -944,9 +946,10 @@ void CNilo::PreReadStartupProject(const std::string& projectFile, uint32_t)
     std::shared_ptr<CProject> project;
     const bool binary = g_FileSystem->FileExists(binaryName);
     g_ParsedProject = {};
-    std::shared_ptr<IXMLNode> document;
+    std::shared_ptr<CXMLNodeEx> document;
     ReadProjectFile(g_FileSystem.get(), binary ? binaryName : projectFile, binary, true, project, &document);
-    if (document)
+    // A document that did not parse whole is read again by the load, which says so again as it did.
+    if (document && !document->HasLoadError())
     {
         g_ParsedProject = {projectFile, g_FileSystem->GetFullPath(projectFile),
                            g_FileSystem->GetFileSize(projectFile), std::move(document)};
@@ -994,7 +997,8 @@ std::shared_ptr<CProject> CNilo::LoadProject(const std::string& fileName, int32_
     const bool binary = g_FileSystem && g_FileSystem->FileExists(binaryName);
     if (binary)
         TV_LOG_INFO(3, "Loading binary project file");
-    std::shared_ptr<IXMLNode> document = g_FileSystem ? TakeParsedProject(*g_FileSystem, fileName) : nullptr;
+    std::shared_ptr<CXMLNodeEx> document =
+        g_FileSystem ? TakeParsedProject(*g_FileSystem, fileName) : nullptr;
     std::shared_ptr<CProject> project;
     const EProjectRead result = ReadProjectFile(g_FileSystem.get(), binary ? binaryName : fileName, binary,
                                                 false, project, document ? &document : nullptr);

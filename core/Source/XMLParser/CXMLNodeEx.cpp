@@ -135,6 +135,8 @@ public:
     // Declared first so that it goes last: nodes free their own strings by asking whether the parser's
     // buffer holds them.
     std::shared_ptr<CXMLSaxParser> m_Parser;
+    // The load stopped at the nesting limit.
+    bool m_TooDeep = false;
 
 private:
     static constexpr uint32_t kXmlNodesPerChunk = 256;
@@ -363,6 +365,12 @@ void CXMLNodeEx::Load(const std::shared_ptr<IStreamReader>& reader, uint32_t siz
     LoadFromParser();
 }
 
+bool CXMLNodeEx::HasLoadError() const
+{
+    return m_Document != nullptr && m_Document->m_Parser &&
+           (m_Document->m_Parser->HasError() || m_Document->m_TooDeep);
+}
+
 void CXMLNodeEx::LoadFromBytes(const void* bytes, uint32_t size, const char* name)
 {
     Clear();
@@ -409,6 +417,7 @@ void CXMLNodeEx::LoadFromParser()
                 {
                     TV_LOG_ERROR(1, "Bad XML: elements nested deeper than %i levels in '%s' XML file",
                                  kMaxDepth, parser.Buffer().FileName().c_str());
+                    document.m_TooDeep = true;
                     return;
                 }
                 CXMLNodeEx* child = document.NewNode();

@@ -50,6 +50,9 @@ public:
 
     // Loads from bytes already in memory; Load does the same after reading its stream.
     void LoadFromBytes(const void* bytes, uint32_t size, const char* name);
+    // Whether the last Load or LoadFromBytes of this root failed: the input was empty or did not open or
+    // read, did not parse to its end, or nested too deep. The tree holds what was built up to there.
+    bool HasLoadError() const;
     // The XML that SaveToStream writes.
     std::string SaveToString();
     void Clear();
