@@ -259,7 +259,8 @@ bool CMovieDecoder::UploadFrame(IMovieFrameTarget& target, const SMovieFramePlan
         const std::function<void(uint32_t)> parts = [shared = &bands](uint32_t)
         {
             SBands& work = *shared;
-            if (!work.besideDone && std::this_thread::get_id() == work.caller)
+            // Only the caller's thread reads or writes besideDone.
+            if (std::this_thread::get_id() == work.caller && !work.besideDone)
             {
                 work.besideDone = true;
                 (*work.beside)();
