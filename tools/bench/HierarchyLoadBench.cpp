@@ -212,6 +212,32 @@ void HierarchyLoadBinaryEngine(benchmark::State& state, int objectCount)
     SetPerObject(state, files.m_Binary.size(), objectCount);
 }
 
+// A second load of one file into the hierarchy that holds the first: every identifier it lists is live, so
+// each gets a fresh one and every reference is mapped through the replacer. Only the second load is timed.
+void HierarchyLoadBinaryLiveEngine(benchmark::State& state, int objectCount)
+{
+    CBenchEngineScope engine("tovra_bench_hierarchy_load");
+    const SFiles files = WriteFiles(objectCount);
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        {
+            SHierarchy target;
+            target.m_Hierarchy->LoadBinary(ReaderOn(files.m_Binary), true, nullptr);
+            state.ResumeTiming();
+            target.m_Hierarchy->LoadBinary(ReaderOn(files.m_Binary), false, nullptr);
+            state.PauseTiming();
+            // Both loads' objects, the second under fresh identifiers; the teardown is not timed.
+            if (target.m_Hierarchy->GetObjectCount() < 2 * static_cast<uint32_t>(objectCount))
+            {
+                state.SkipWithError("the second load did not load every object");
+                return;
+            }
+        }
+        state.ResumeTiming();
+    }
+}
+
 void HierarchyLoadBinaryBare(benchmark::State& state, int objectCount)
 {
     CBenchEngineScope engine("tovra_bench_hierarchy_load");
@@ -372,6 +398,9 @@ BENCHMARK_CAPTURE(HierarchyLoadBinaryEngine, , 10000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HierarchyLoadBinaryBare, , 10000)
     ->Name("HierarchyLoadBinary10k/bare")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(HierarchyLoadBinaryLiveEngine, , 10000)
+    ->Name("HierarchyLoadBinaryLive10k")
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(HierarchyLoadXmlEngine, , 100000)
     ->Name("HierarchyLoadXml100k/engine")
