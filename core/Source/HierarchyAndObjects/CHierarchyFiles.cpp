@@ -454,6 +454,10 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
     CObjectRegistry& registry = CObjectRegistry::Get();
     SObjectRegistryLock lock;
     registry.ReserveGuidsIfFree(guids.data(), usable, taken.data());
+    size_t takenCount = 0;
+    for (const uint8_t one : taken)
+        takenCount += one != 0 ? 1 : 0;
+    replacer.MakeRoomFor(takenCount);
     for (size_t i = 0; i < usable; ++i)
     {
         if (taken[i] == 0)

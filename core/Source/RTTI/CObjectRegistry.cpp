@@ -34,17 +34,7 @@ bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
 
 [[gnu::hot]] uint32_t CObjectRegistry::SlotHash(const NILO_GUID& guid)
 {
-    // Every byte takes part (the instance word too): identifiers of one file differ anywhere in their 16
-    // bytes, and copies of one file differ only in the instance word.
-    uint64_t low = 0;
-    uint64_t high = 0;
-    std::memcpy(&low, &guid, 8);
-    std::memcpy(&high, reinterpret_cast<const uint8_t*>(&guid) + 8, 8);
-    uint64_t mixed = low ^ (high * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(guid.Instance) << 17);
-    mixed ^= mixed >> 31;
-    mixed *= 0xD6E8FEB86659FD93ull;
-    mixed ^= mixed >> 32;
-    const uint32_t hash = static_cast<uint32_t>(mixed);
+    const uint32_t hash = MixNiloGuid(guid);
     return hash > kErasedSlot ? hash : hash + 2;
 }
 

@@ -50,6 +50,22 @@ NILO_GUID StringToGuid(const std::string& text);
 // The instance word does not take part, so identifiers that differ only in it share a bucket.
 uint32_t HashNiloGuid(const NILO_GUID& guid);
 
+// Every one of the 20 bytes takes part, the instance word too: identifiers of one file may differ anywhere in
+// their 16 bytes (a sequence counts in the last ones), and copies of one file differ only in the instance
+// word. For tables that mask the low bits.
+inline uint32_t MixNiloGuid(const NILO_GUID& guid)
+{
+    uint64_t low = 0;
+    uint64_t high = 0;
+    std::memcpy(&low, &guid, 8);
+    std::memcpy(&high, reinterpret_cast<const uint8_t*>(&guid) + 8, 8);
+    uint64_t mixed = low ^ (high * 0x9E3779B97F4A7C15ull) ^ (static_cast<uint64_t>(guid.Instance) << 17);
+    mixed ^= mixed >> 31;
+    mixed *= 0xD6E8FEB86659FD93ull;
+    mixed ^= mixed >> 32;
+    return static_cast<uint32_t>(mixed);
+}
+
 struct SNiloGuidHash
 {
     size_t operator()(const NILO_GUID& guid) const { return HashNiloGuid(guid); }
