@@ -66,10 +66,12 @@ constexpr std::ptrdiff_t kCountsBeforeCreatedObject = 24;
 
 // Builds an object in a fresh block of that size. Shared by every class of the size, and kept out of line,
 // so that the class's constructor is compiled once, in its PlaceObject, not again in every CreateObject.
+// Both lie with the rest of a load's per-object code (see the note on hot functions in CMakeLists): a few
+// sizes, and a few instructions for each class. The classes' constructors (PlaceObject) stay where they are.
 template <size_t Size>
-[[gnu::noinline]] std::shared_ptr<CRttiClass> CreateInBlock(CRttiClass* (*place)(void*),
-                                                            CClassTypeInfo* (*typeOf)(),
-                                                            const NILO_GUID& guid, const std::string& name)
+[[gnu::noinline, gnu::hot]] std::shared_ptr<CRttiClass>
+CreateInBlock(CRttiClass* (*place)(void*), CClassTypeInfo* (*typeOf)(), const NILO_GUID& guid,
+              const std::string& name)
 {
     std::shared_ptr<SCreatedObjectBlock<Size>> block = std::allocate_shared<SCreatedObjectBlock<Size>>(
         SArenaAllocator<SCreatedObjectBlock<Size>>(CObjectArena::GetCurrent()));
@@ -88,7 +90,7 @@ CRttiClass* PlaceObject(void* memory)
 }
 
 template <class C>
-std::shared_ptr<CRttiClass> CreateObject(const NILO_GUID& guid, const std::string& name)
+[[gnu::hot]] std::shared_ptr<CRttiClass> CreateObject(const NILO_GUID& guid, const std::string& name)
 {
     static_assert(alignof(C) <= alignof(std::max_align_t), "a created object's block aligns to max_align_t");
     return CreateInBlock<(sizeof(C) + kCreatedObjectGranule - 1) / kCreatedObjectGranule *
