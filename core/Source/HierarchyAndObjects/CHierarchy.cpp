@@ -466,23 +466,18 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
 namespace
 {
 // Siblings are destroyed front to back, each one waiting on memory for itself and for its registry entry:
-// the lines of the sibling three places on are fetched, and the registry entry and index slot of the one two
-// places on, whose identifier and number that fetch brought in one destruction earlier (one destruction
-// ahead, the slot came too late: the forget's test of the slot after it waited on it). The next one's are
-// asked for again, for the first siblings. Each one also leaves the owning list, whose last object takes its
+// the sibling after next is fetched, and the registry entry of the next one, whose number that fetch
+// brought in one destruction earlier. Each one also leaves the owning list, whose last object takes its
 // place there: the one that will be last after it is fetched too.
 [[gnu::hot]] void FetchAheadForDestruction(const std::shared_ptr<CHierarchyObject>* siblings, size_t count,
                                            const CObjectRegistry::CPrefetchView& registry,
                                            const void* nextLastOwned)
 {
-    if (count > 3)
-    {
-        // Its identifier and its entry number lie on these two lines (blocks are 16-byte aligned).
-        __builtin_prefetch(siblings[3].get());
-        __builtin_prefetch(reinterpret_cast<const char*>(siblings[3].get()) + 64);
-    }
     if (count > 2)
-        registry.Fetch(*siblings[2]);
+    {
+        __builtin_prefetch(siblings[2].get());
+        __builtin_prefetch(&siblings[2]->CRttiClass::GetGuid());
+    }
     if (count > 1)
         registry.Fetch(*siblings[1]);
     if (nextLastOwned != nullptr)
