@@ -53,6 +53,72 @@ TEST(HierarchyNames, MakesSiblingNamesUniqueAsTheRuleGivesThem)
     }
 }
 
+// An object that, on its creation, renames itself or makes a sibling under the given parent, as its name
+// begins: the name it was made under is no longer its own, or another creation runs before it is listed.
+class CCreationEditingObject : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CCreationEditingObject, CHierarchyObject)
+public:
+    void OnCreate(bool loading) override
+    {
+        CHierarchyObject::OnCreate(loading);
+        if (GetName().starts_with("renames"))
+            SetName("renamed " + GetName());
+        else if (GetName().starts_with("makes") && s_Parent != nullptr)
+            Make(*GetHierarchyPtr(), "made by " + GetName(), s_Parent);
+    }
+
+    static inline std::shared_ptr<CHierarchyObject> s_Parent;
+};
+
+TV_RTTI_IMPLEMENT(CCreationEditingObject, 0)
+
+bool CCreationEditingObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+
+TEST(HierarchyNames, AWideParentFindsChildrenThatRenamedThemselvesOrMadeOthersOnTheirCreation)
+{
+    SHierarchyHolder hierarchy;
+    std::shared_ptr<CHierarchyObject> parent = Make(*hierarchy.m_Hierarchy, "parent", nullptr);
+    CCreationEditingObject::s_Parent = parent;
+    // Below the width the parent indexes from, and past it, so that both answers are asked.
+    const char* const requested[] = {"renames0", "makes0", "plain0", "renames1", "makes1"};
+    std::vector<std::string> names;
+    for (int width : {0, 40})
+    {
+        for (int i = static_cast<int>(parent->GetChildCount()); i < width; ++i)
+            Make(*hierarchy.m_Hierarchy, "filler" + std::to_string(i), parent);
+        for (const char* name : requested)
+        {
+            const std::string unique = std::string(name) + "@" + std::to_string(width);
+            std::shared_ptr<CCreationEditingObject> made = Make<CCreationEditingObject>(*hierarchy.m_Hierarchy, unique, parent);
+            ASSERT_TRUE(made);
+            names.push_back(unique);
+            names.push_back(made->GetName());
+            names.push_back("made by " + unique);
+        }
+    }
+    CCreationEditingObject::s_Parent.reset();
+    for (const std::string& name : names)
+    {
+        CHierarchyObject* listed = nullptr;
+        for (CHierarchyObject* child : parent->GetChildren())
+        {
+            if (child->GetName() == name)
+            {
+                listed = child;
+                break;
+            }
+        }
+        EXPECT_EQ(parent->FindChildPtr(name), listed) << "'" << name << "'";
+    }
+    EXPECT_NE(parent->FindChildPtr("renamed renames0@40"), nullptr);
+    EXPECT_EQ(parent->FindChildPtr("renames0@40"), nullptr);
+    EXPECT_NE(parent->FindChildPtr("made by makes1@40"), nullptr);
+}
+
 TEST(HierarchyNames, AWideParentFindsItsChildrenByNameAsAWalkOfItsListDoes)
 {
     SHierarchyHolder hierarchy;
