@@ -72,7 +72,7 @@ public:
     bool DefaultsHoldNow();
 
     // Builds the members now if nothing has asked for them yet; true once they are there.
-    bool EnsureMembers() const
+    [[gnu::hot]] bool EnsureMembers() const
     {
         if (!m_MembersReady.load(std::memory_order_acquire))
             const_cast<CClassTypeInfo*>(this)->BuildMembers();
