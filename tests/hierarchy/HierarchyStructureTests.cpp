@@ -93,7 +93,8 @@ TEST(HierarchyNames, AWideParentFindsChildrenThatRenamedThemselvesOrMadeOthersOn
         for (const char* name : requested)
         {
             const std::string unique = std::string(name) + "@" + std::to_string(width);
-            std::shared_ptr<CCreationEditingObject> made = Make<CCreationEditingObject>(*hierarchy.m_Hierarchy, unique, parent);
+            std::shared_ptr<CCreationEditingObject> made =
+                Make<CCreationEditingObject>(*hierarchy.m_Hierarchy, unique, parent);
             ASSERT_TRUE(made);
             names.push_back(unique);
             names.push_back(made->GetName());

@@ -310,7 +310,8 @@ int32_t CHierarchyObject::GetChildIndex(const CHierarchyObject* child) const
     return nullptr;
 }
 
-[[gnu::hot]] CHierarchyObject* CHierarchyObject::FindChildPtr(const std::string& name, SChildNameHash& hash) const
+[[gnu::hot]] CHierarchyObject* CHierarchyObject::FindChildPtr(const std::string& name,
+                                                              SChildNameHash& hash) const
 {
     if (m_pNameIndex && !m_pNameIndex->m_NameShared)
     {
@@ -321,8 +322,7 @@ int32_t CHierarchyObject::GetChildIndex(const CHierarchyObject* child) const
     return FindChildPtr(name);
 }
 
-CNewChildNameHash::CNewChildNameHash(const CHierarchyObject* child,
-                                                  CHierarchyObject::SChildNameHash hash)
+CNewChildNameHash::CNewChildNameHash(const CHierarchyObject* child, CHierarchyObject::SChildNameHash hash)
 {
     t_LentNameHash = hash.m_Known ? SLentNameHash{child, hash.m_Hash} : SLentNameHash{};
 }

@@ -300,7 +300,8 @@ void CClassTypeInfo::DestroyScratchInstance(CRttiClass* instance, const std::sha
     }
 }
 
-[[gnu::hot]] std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const NILO_GUID& guid, const std::string& name)
+[[gnu::hot]] std::shared_ptr<CRttiClass> CClassTypeInfo::CreateInstance(const NILO_GUID& guid,
+                                                                        const std::string& name)
 {
     if (!CanCreate())
     {
