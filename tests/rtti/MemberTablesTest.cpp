@@ -376,13 +376,39 @@ void InsertAndRemoveAnywhere(const std::shared_ptr<CClassTypeInfo>& type)
             ASSERT_TRUE(type->InsertFunction(function, next(static_cast<uint32_t>(type->GetFunctionCount()) + 1)));
             added.push_back(function);
         }
-        else
+        else if (next(4) != 0)
         {
             const size_t which = next(static_cast<uint32_t>(added.size()));
             ASSERT_TRUE(type->RemoveFunction(added[which]));
             added.erase(added.begin() + static_cast<std::ptrdiff_t>(which));
         }
+        else
+        {
+            // Several at once, from anywhere, with an inherited one (which stays) and a null among them.
+            std::vector<std::shared_ptr<CFunctionDef>> batch{nullptr};
+            for (uint32_t count = 1 + next(4); count > 0 && !added.empty(); --count)
+            {
+                const size_t which = next(static_cast<uint32_t>(added.size()));
+                batch.push_back(added[which]);
+                added.erase(added.begin() + static_cast<std::ptrdiff_t>(which));
+            }
+            if (!inherited.empty())
+                batch.push_back(inherited[next(static_cast<uint32_t>(inherited.size()))]);
+            ASSERT_EQ(type->RemoveFunctions(batch), batch.size() - (inherited.empty() ? 1 : 2));
+        }
         ASSERT_EQ(type->GetFunctionCount(), inherited.size() + added.size());
+        // Each added function overrides the function of its name before it in the list, whichever way the
+        // ones between them left.
+        const auto& listed = type->GetFunctions();
+        for (size_t i = 0; i < listed.size(); ++i)
+        {
+            if (std::find(added.begin(), added.end(), listed[i]) == added.end())
+                continue;
+            std::shared_ptr<CFunctionDef> before;
+            for (size_t j = i; j-- > 0 && !before;)
+                before = listed[j]->GetName() == listed[i]->GetName() ? listed[j] : nullptr;
+            ASSERT_EQ(listed[i]->GetOverridden(), before) << listed[i]->GetName() << " at " << i;
+        }
         for (const std::string& name : names)
             ASSERT_EQ(type->FindFunction(name), LastNamed(type->GetFunctions(), name, byName)) << name;
         for (const std::string& id : ids)
@@ -392,13 +418,12 @@ void InsertAndRemoveAnywhere(const std::shared_ptr<CClassTypeInfo>& type)
             ASSERT_FALSE(type->RemoveFunction(inherited[next(static_cast<uint32_t>(inherited.size()))]));
         }
     }
-    // What was inserted comes out again in any order, leaving the inherited functions as they were.
-    while (!added.empty())
-    {
-        ASSERT_TRUE(type->RemoveFunction(added.back()));
-        added.pop_back();
-    }
+    // What was inserted comes out again, all at once, leaving the inherited functions as they were.
+    EXPECT_EQ(type->RemoveFunctions(added), added.size());
     EXPECT_EQ(type->GetFunctions(), inherited);
+    EXPECT_EQ(type->RemoveFunctions(added), 0u) << "a function removed is no longer the class's";
+    for (const auto& function : added)
+        EXPECT_EQ(function->GetOverridden(), nullptr);
 }
 } // namespace
 

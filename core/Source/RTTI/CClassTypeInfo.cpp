@@ -544,6 +544,87 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
     return true;
 }
 
+size_t CClassTypeInfo::RemoveFunctions(const std::vector<std::shared_ptr<CFunctionDef>>& functions)
+{
+    EnsureMembers();
+    SMembers& members = ChangeMembers();
+    std::vector<const CFunctionDef*> leaving;
+    leaving.reserve(functions.size());
+    for (const std::shared_ptr<CFunctionDef>& function : functions)
+    {
+        if (function)
+        {
+            leaving.push_back(function.get());
+        }
+    }
+    std::sort(leaving.begin(), leaving.end());
+    const auto isLeaving = [&leaving](const std::shared_ptr<CFunctionDef>& function)
+    { return std::binary_search(leaving.begin(), leaving.end(), function.get()); };
+
+    // Only own functions leave: an inherited one of the same record stays in the list.
+    std::vector<std::string> names;
+    size_t removed = 0;
+    auto ownEnd = std::stable_partition(members.m_OwnFunctions.begin(), members.m_OwnFunctions.end(),
+                                        [&isLeaving](const auto& function) { return !isLeaving(function); });
+    for (auto it = ownEnd; it != members.m_OwnFunctions.end(); ++it)
+    {
+        (*it)->SetOverridden(nullptr);
+        names.push_back((*it)->GetName());
+        ++removed;
+    }
+    if (removed == 0)
+    {
+        return 0;
+    }
+    // Held until the lists are walked: the caller's records may be the last owners.
+    std::vector<std::shared_ptr<CFunctionDef>> gone(std::make_move_iterator(ownEnd),
+                                                    std::make_move_iterator(members.m_OwnFunctions.end()));
+    members.m_OwnFunctions.erase(ownEnd, members.m_OwnFunctions.end());
+    leaving.clear();
+    for (const std::shared_ptr<CFunctionDef>& function : gone)
+    {
+        leaving.push_back(function.get());
+    }
+    std::sort(leaving.begin(), leaving.end());
+    const auto isGone = isLeaving;
+    members.m_Functions.erase(std::remove_if(members.m_Functions.begin(), members.m_Functions.end(), isGone),
+                              members.m_Functions.end());
+
+    // Each name and identifier stands for its last function: the tables are entered again in list order.
+    members.m_FunctionIndex.Clear();
+    members.m_FunctionIdIndex.Clear();
+    for (uint32_t place = 0; place < members.m_Functions.size(); ++place)
+    {
+        const CFunctionDef& function = *members.m_Functions[place];
+        members.m_FunctionIndex.Assign(function.GetName(), place, FunctionNamesOf(members.m_Functions));
+        members.m_FunctionIdIndex.Assign(function.GetIdentifier(), place, FunctionIdsOf(members.m_Functions));
+    }
+
+    // The own functions that shared a name with one that left link to the one now before them. The own list
+    // stands in the list's order, so one cursor along it tells own from inherited.
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    std::vector<std::shared_ptr<CFunctionDef>> previous(names.size());
+    size_t own = 0;
+    for (const std::shared_ptr<CFunctionDef>& function : members.m_Functions)
+    {
+        const bool isOwn = own < members.m_OwnFunctions.size() && members.m_OwnFunctions[own] == function;
+        own += isOwn ? 1 : 0;
+        auto named = std::lower_bound(names.begin(), names.end(), function->GetName());
+        if (named == names.end() || *named != function->GetName())
+        {
+            continue;
+        }
+        std::shared_ptr<CFunctionDef>& before = previous[static_cast<size_t>(named - names.begin())];
+        if (isOwn)
+        {
+            function->SetOverridden(before);
+        }
+        before = function;
+    }
+    return removed;
+}
+
 void CClassTypeInfo::LinkOverloads(const std::string& name)
 {
     const SMembers& members = Members();

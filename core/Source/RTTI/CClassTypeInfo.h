@@ -88,6 +88,9 @@ public:
     // GetFunctions (at the end when past it); both link the overloads of the name again in list order.
     std::shared_ptr<CFunctionDef> InsertFunction(const std::shared_ptr<CFunctionDef>& function, size_t position);
     bool RemoveFunction(const std::shared_ptr<CFunctionDef>& function);
+    // RemoveFunction of each, in one walk of the lists: a stopping subsystem takes all its commands back at
+    // once. Functions that are not the class's own are passed over; returns how many were removed.
+    size_t RemoveFunctions(const std::vector<std::shared_ptr<CFunctionDef>>& functions);
 
     std::shared_ptr<CClassField> FindField(const std::string& fullName) const;
     std::shared_ptr<CClassField> FindField(const char* fullName) const;

@@ -151,14 +151,24 @@ void CConsoleCommands::Clear()
         return;
     SRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.m_Lock);
+    // Each class gives its commands back in one walk of its lists; a set adds to a few classes.
+    std::vector<std::pair<std::shared_ptr<CClassTypeInfo>, std::vector<std::shared_ptr<CFunctionDef>>>> byClass;
     for (const SCommand& command : m_Commands)
     {
-        if (std::shared_ptr<CClassTypeInfo> type = command.m_Class.lock())
-            type->RemoveFunction(command.m_Function);
-        auto entry = registry.LowerBound(command.m_Function.get());
-        if (entry != registry.m_Entries.end() && entry->m_Function == command.m_Function.get())
-            registry.m_Entries.erase(entry);
+        std::shared_ptr<CClassTypeInfo> type = command.m_Class.lock();
+        if (!type)
+            continue;
+        auto group = std::find_if(byClass.begin(), byClass.end(),
+                                  [&type](const auto& entry) { return entry.first == type; });
+        if (group == byClass.end())
+            group = byClass.insert(byClass.end(), {std::move(type), {}});
+        group->second.push_back(command.m_Function);
     }
+    for (const auto& [type, functions] : byClass)
+        type->RemoveFunctions(functions);
+    registry.m_Entries.erase(std::remove_if(registry.m_Entries.begin(), registry.m_Entries.end(),
+                                            [this](const SEntry& entry) { return entry.m_Set == this; }),
+                             registry.m_Entries.end());
     m_Commands.clear();
 }
 
