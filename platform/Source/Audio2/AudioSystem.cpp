@@ -7,8 +7,10 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
+#include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <semaphore.h>
 #include <thread>
 #include <unistd.h>
 
@@ -20,10 +22,38 @@
 #include "platform/Source/Audio2/WaveDecoder.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Log.h"
-#include "platform/Source/Threads/Event.h"
 
 namespace Tovra
 {
+// The working thread's wait between steps, ended early by a stop. A semaphore rather than an event: a
+// condition wait leaves its mutex marked contended, so every step (timed out, nobody to wake) ended in a
+// futex wake for no one; a semaphore's timed wait takes no lock, and a post enters the kernel only when the
+// thread is asleep on it.
+struct cAudioSystem::SWorkerWake
+{
+    sem_t m_Semaphore;
+
+    SWorkerWake() { sem_init(&m_Semaphore, 0, 0); }
+    ~SWorkerWake() { sem_destroy(&m_Semaphore); }
+    SWorkerWake(const SWorkerWake&) = delete;
+    SWorkerWake& operator=(const SWorkerWake&) = delete;
+
+    void Post() { sem_post(&m_Semaphore); }
+
+    // Until the post or the time has passed (on the monotonic clock); a signal does not end it early.
+    void WaitFor(uint32_t milliseconds)
+    {
+        timespec deadline{};
+        clock_gettime(CLOCK_MONOTONIC, &deadline);
+        deadline.tv_nsec += static_cast<long>(milliseconds % 1000) * 1000000L;
+        deadline.tv_sec += static_cast<time_t>(milliseconds / 1000 + deadline.tv_nsec / 1000000000L);
+        deadline.tv_nsec %= 1000000000L;
+        while (sem_clockwait(&m_Semaphore, CLOCK_MONOTONIC, &deadline) != 0 && errno == EINTR)
+        {
+        }
+    }
+};
+
 namespace
 {
 constexpr uint32_t kWorkingThreadStack = 1024 * 1024;
@@ -33,7 +63,7 @@ constexpr uint16_t kDeviceSamples = 1024;
 struct SWorkingThreadStart
 {
     std::shared_ptr<IAudioSystem> m_System;
-    std::shared_ptr<Event> m_Wake;
+    std::shared_ptr<cAudioSystem::SWorkerWake> m_Wake;
 };
 
 struct SCurrentAudioSystem
@@ -332,8 +362,7 @@ bool cAudioSystem::StartWorkingThread()
     if (!self)
         return false;
     // A stop wakes the thread from its wait between steps, so the one stopping it does not wait out a step.
-    auto wake = std::make_shared<Event>();
-    wake->Create(true, false);
+    auto wake = std::make_shared<SWorkerWake>();
     // The thread gets a strong pointer only to turn it into a weak one: it never keeps the system alive.
     auto* handed = new SWorkingThreadStart{std::move(self), wake};
     m_Stop.store(0);
@@ -353,7 +382,7 @@ void cAudioSystem::StopWorkingThread()
     if (!m_Thread.IsStarted())
         return;
     if (m_Wake)
-        m_Wake->Set();
+        m_Wake->Post();
     // The last strong pointer can be dropped by the thread itself at the end of a step; it cannot wait for
     // itself, so it lets its own handle go.
     if (m_Thread.GetId() == GetCurrentThreadId())
@@ -369,7 +398,7 @@ void cAudioSystem::StopWorkingThread()
 uint32_t cAudioSystem::WorkingThreadRoutine(void* argument, Thread*)
 {
     std::weak_ptr<IAudioSystem> weak;
-    std::shared_ptr<Event> wake;
+    std::shared_ptr<SWorkerWake> wake;
     {
         std::unique_ptr<SWorkingThreadStart> handed(static_cast<SWorkingThreadStart*>(argument));
         weak = handed->m_System;

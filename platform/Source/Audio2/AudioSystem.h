@@ -24,7 +24,6 @@ class IDecoder;
 class ISoundControler;
 class cSoundBuffer;
 class cSoftwareMixer;
-class Event;
 
 class IAudioSystem
 {
@@ -58,6 +57,8 @@ public:
     // The one step length the working thread keeps and the fade assumes.
     static constexpr uint32_t kStepMilliseconds = 4;
     static constexpr float kStepSeconds = 0.004f;
+    // What the working thread waits on between steps (shared with it: the system may go while it waits).
+    struct SWorkerWake;
 
     ~cAudioSystem() override;
 
@@ -108,7 +109,7 @@ protected:
     std::atomic<float> m_FadeSpeed{1.0f};
     std::atomic<float> m_MasterVolume{1.0f};
     Thread m_Thread;
-    std::shared_ptr<Event> m_Wake;
+    std::shared_ptr<SWorkerWake> m_Wake;
     std::atomic<uint8_t> m_Stop{0};
     CriticalSection m_Lock;
 
