@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <string_view>
 
 #include "core/Source/RTTI/CRttiClass.h"
 #include "platform/Source/Platform/Log.h"
@@ -558,41 +559,45 @@ size_t CClassTypeInfo::RemoveFunctions(const std::vector<std::shared_ptr<CFuncti
         }
     }
     std::sort(leaving.begin(), leaving.end());
-    const auto isLeaving = [&leaving](const std::shared_ptr<CFunctionDef>& function)
-    { return std::binary_search(leaving.begin(), leaving.end(), function.get()); };
+    const auto isLeaving = [&leaving](const CFunctionDef* function)
+    { return std::binary_search(leaving.begin(), leaving.end(), function); };
 
-    // Only own functions leave: an inherited one of the same record stays in the list.
-    std::vector<std::string> names;
-    size_t removed = 0;
-    auto ownEnd = std::stable_partition(members.m_OwnFunctions.begin(), members.m_OwnFunctions.end(),
-                                        [&isLeaving](const auto& function) { return !isLeaving(function); });
-    for (auto it = ownEnd; it != members.m_OwnFunctions.end(); ++it)
+    // Only own functions leave: an inherited one passed here stays. Held until the lists are walked (the
+    // caller's records may be the last owners); their names are the ones whose overloads link again.
+    std::vector<std::shared_ptr<CFunctionDef>> gone;
+    gone.reserve(leaving.size());
+    size_t kept = 0;
+    for (std::shared_ptr<CFunctionDef>& function : members.m_OwnFunctions)
     {
-        (*it)->SetOverridden(nullptr);
-        names.push_back((*it)->GetName());
-        ++removed;
+        if (isLeaving(function.get()))
+        {
+            gone.push_back(std::move(function));
+        }
+        else
+        {
+            members.m_OwnFunctions[kept++] = std::move(function);
+        }
     }
-    if (removed == 0)
+    if (gone.empty())
     {
         return 0;
     }
-    // Held until the lists are walked: the caller's records may be the last owners.
-    std::vector<std::shared_ptr<CFunctionDef>> gone(std::make_move_iterator(ownEnd),
-                                                    std::make_move_iterator(members.m_OwnFunctions.end()));
-    members.m_OwnFunctions.erase(ownEnd, members.m_OwnFunctions.end());
+    members.m_OwnFunctions.resize(kept);
     leaving.clear();
     for (const std::shared_ptr<CFunctionDef>& function : gone)
     {
+        function->SetOverridden(nullptr);
         leaving.push_back(function.get());
     }
     std::sort(leaving.begin(), leaving.end());
-    const auto isGone = isLeaving;
-    members.m_Functions.erase(std::remove_if(members.m_Functions.begin(), members.m_Functions.end(), isGone),
+    members.m_Functions.erase(std::remove_if(members.m_Functions.begin(), members.m_Functions.end(),
+                                             [&isLeaving](const std::shared_ptr<CFunctionDef>& function)
+                                             { return isLeaving(function.get()); }),
                               members.m_Functions.end());
 
     // Each name and identifier stands for its last function: the tables are entered again in list order.
-    members.m_FunctionIndex.Clear();
-    members.m_FunctionIdIndex.Clear();
+    members.m_FunctionIndex.Empty();
+    members.m_FunctionIdIndex.Empty();
     for (uint32_t place = 0; place < members.m_Functions.size(); ++place)
     {
         const CFunctionDef& function = *members.m_Functions[place];
@@ -600,29 +605,42 @@ size_t CClassTypeInfo::RemoveFunctions(const std::vector<std::shared_ptr<CFuncti
         members.m_FunctionIdIndex.Assign(function.GetIdentifier(), place, FunctionIdsOf(members.m_Functions));
     }
 
-    // The own functions that shared a name with one that left link to the one now before them. The own list
-    // stands in the list's order, so one cursor along it tells own from inherited.
-    std::sort(names.begin(), names.end());
-    names.erase(std::unique(names.begin(), names.end()), names.end());
-    std::vector<std::shared_ptr<CFunctionDef>> previous(names.size());
+    // The own functions that shared a name with one that left link to the function of the name now before
+    // them. The own list stands in the list's order, so one cursor along it tells own from inherited.
+    struct SRelinked
+    {
+        std::string_view m_Name;
+        const std::shared_ptr<CFunctionDef>* m_Previous;
+    };
+    std::vector<SRelinked> names;
+    names.reserve(gone.size());
+    for (const std::shared_ptr<CFunctionDef>& function : gone)
+    {
+        names.push_back({function->GetName(), nullptr});
+    }
+    const auto byName = [](const SRelinked& left, const SRelinked& right) { return left.m_Name < right.m_Name; };
+    std::sort(names.begin(), names.end(), byName);
+    names.erase(std::unique(names.begin(), names.end(),
+                            [](const SRelinked& left, const SRelinked& right) { return left.m_Name == right.m_Name; }),
+                names.end());
     size_t own = 0;
     for (const std::shared_ptr<CFunctionDef>& function : members.m_Functions)
     {
         const bool isOwn = own < members.m_OwnFunctions.size() && members.m_OwnFunctions[own] == function;
         own += isOwn ? 1 : 0;
-        auto named = std::lower_bound(names.begin(), names.end(), function->GetName());
-        if (named == names.end() || *named != function->GetName())
+        const SRelinked key{function->GetName(), nullptr};
+        auto named = std::lower_bound(names.begin(), names.end(), key, byName);
+        if (named == names.end() || named->m_Name != key.m_Name)
         {
             continue;
         }
-        std::shared_ptr<CFunctionDef>& before = previous[static_cast<size_t>(named - names.begin())];
         if (isOwn)
         {
-            function->SetOverridden(before);
+            function->SetOverridden(named->m_Previous != nullptr ? *named->m_Previous : nullptr);
         }
-        before = function;
+        named->m_Previous = &function;
     }
-    return removed;
+    return gone.size();
 }
 
 void CClassTypeInfo::LinkOverloads(const std::string& name)

@@ -7,6 +7,7 @@
 // many no fields): the registry builds hundreds of classes at start, and copying every inherited table was a
 // large part of it.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -177,6 +178,20 @@ public:
         }
         CloseHole(hole);
         return true;
+    }
+
+    // Drops every name; a table of this index's own keeps its room for the names entered again.
+    void Empty()
+    {
+        if (m_Slots && m_Slots.use_count() == 1)
+        {
+            std::fill(m_Slots->begin(), m_Slots->end(), SSlot{0, kNotFound});
+        }
+        else
+        {
+            m_Slots.reset();
+        }
+        m_Count = 0;
     }
 
     void Clear()
