@@ -1,7 +1,6 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 
 #include <algorithm>
-#include <cassert>
 #include <cstdlib>
 
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
@@ -413,18 +412,14 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
     // Only a taken name is replaced; the usual free one is passed on as it came.
     std::string uniqueName;
     const std::string* finalName = &name;
-    CHierarchyObject::SChildNameHash nameHash;
-    if (parent && parent->FindChildPtr(name, nameHash) != nullptr)
+    if (parent && parent->FindChildPtr(name) != nullptr)
     {
         uniqueName = MakeUniqueName(parent.get(), name);
         finalName = &uniqueName;
-        nameHash = {};
     }
     std::shared_ptr<CHierarchyObject> object = AsObject(classType->CreateInstance(guid, *finalName));
     if (!object)
         return {};
-    assert(object->GetName() == *finalName);
-    const CNewChildNameHash lentHash(object.get(), nameHash);
     // One registry operation tests for a duplicate and enters the object (a load's pre-pass has usually
     // reserved its entry). Two live objects never share an identifier: references would reach either,
     // whichever registered last would shadow the other, and in one hierarchy the second would take the first

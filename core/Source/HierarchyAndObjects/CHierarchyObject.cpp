@@ -125,31 +125,13 @@ void GrowChildNameIndex(SChildNameIndex& index, size_t minimum = 64)
     }
 }
 
-// The one child whose name hash is lent (CNewChildNameHash); empty otherwise.
-struct SLentNameHash
-{
-    const CHierarchyObject* m_Child = nullptr;
-    size_t m_Hash = 0;
-};
-[[gnu::tls_model("initial-exec")]] thread_local SLentNameHash t_LentNameHash;
-
-[[gnu::hot]] size_t IndexedNameHash(const CHierarchyObject* child)
-{
-    if (t_LentNameHash.m_Child == child)
-    {
-        t_LentNameHash.m_Child = nullptr;
-        return t_LentNameHash.m_Hash;
-    }
-    return ChildNameHash(child->GetName());
-}
-
 [[gnu::hot]] void IndexChildName(SChildNameIndex& index, CHierarchyObject* child)
 {
     if (index.m_NameShared)
         return;
     if ((index.m_Count + 1) * 2 > index.m_Entries.size())
         GrowChildNameIndex(index);
-    const size_t hash = IndexedNameHash(child);
+    const size_t hash = ChildNameHash(child->GetName());
     const size_t slot = ChildNameSlot(index, child->GetName(), hash);
     if (index.m_Entries[slot].m_Child != nullptr)
     {
@@ -234,8 +216,6 @@ void CHierarchyObject::AssignName(const std::string& name)
     // destruction still names the parent, but must not be found through it.
     SChildNameIndex* index = m_pParent != nullptr ? m_pParent->m_pNameIndex.get() : nullptr;
     const bool indexed = index != nullptr && UnindexChildName(*index, this);
-    if (t_LentNameHash.m_Child == this)
-        t_LentNameHash.m_Child = nullptr;
     m_Name = name;
     if (indexed)
         IndexChildName(*index, this);
@@ -308,29 +288,6 @@ int32_t CHierarchyObject::GetChildIndex(const CHierarchyObject* child) const
             return child;
     }
     return nullptr;
-}
-
-[[gnu::hot]] CHierarchyObject* CHierarchyObject::FindChildPtr(const std::string& name,
-                                                              SChildNameHash& hash) const
-{
-    if (m_pNameIndex && !m_pNameIndex->m_NameShared)
-    {
-        hash = {ChildNameHash(name), true};
-        return m_pNameIndex->m_Entries[ChildNameSlot(*m_pNameIndex, name, hash.m_Hash)].m_Child;
-    }
-    hash = {};
-    return FindChildPtr(name);
-}
-
-CNewChildNameHash::CNewChildNameHash(const CHierarchyObject* child, CHierarchyObject::SChildNameHash hash)
-{
-    t_LentNameHash = hash.m_Known ? SLentNameHash{child, hash.m_Hash} : SLentNameHash{};
-}
-
-// Not left to a later child that the allocator places at the same address.
-CNewChildNameHash::~CNewChildNameHash()
-{
-    t_LentNameHash = {};
 }
 
 std::shared_ptr<CHierarchyObject> CHierarchyObject::FindChild(const std::string& name) const

@@ -99,15 +99,6 @@ public:
     int32_t GetChildIndex(const CHierarchyObject* child) const;
     std::shared_ptr<CHierarchyObject> FindChild(const std::string& name) const;
     CHierarchyObject* FindChildPtr(const std::string& name) const;
-    // The name's hash, when a name index computed one.
-    struct SChildNameHash
-    {
-        size_t m_Hash = 0;
-        bool m_Known = false;
-    };
-    // FindChildPtr for the duplicate-name test of a child about to be made under the name: the hash the
-    // index took is kept for that child's entry (CNewChildNameHash), so each name is hashed once.
-    CHierarchyObject* FindChildPtr(const std::string& name, SChildNameHash& hash) const;
     const std::vector<CHierarchyObject*>& GetChildren() const { return m_Children; }
     int32_t GetIndex(const CHierarchyObject* object) const;
     int32_t GetIndex() const { return GetIndex(this); }
@@ -298,18 +289,6 @@ protected:
     SChildIteration* m_pIterationGuard = nullptr;
     CHierarchyObject2D* m_pAs2D = nullptr;
     CVisibleObject* m_pAsVisible = nullptr;
-};
-
-// Lends a new child's name hash, from its duplicate-name test, to its entry in the parent's name index: the
-// parent's AddChild is virtual and takes the child only. Lent on this thread for the scope, while the child
-// keeps the name it was hashed under; the entry that takes it, or a rename, ends the loan.
-class CNewChildNameHash
-{
-public:
-    CNewChildNameHash(const CHierarchyObject* child, CHierarchyObject::SChildNameHash hash);
-    ~CNewChildNameHash();
-    CNewChildNameHash(const CNewChildNameHash&) = delete;
-    CNewChildNameHash& operator=(const CNewChildNameHash&) = delete;
 };
 
 // The members of a list field: the children of the owner's child named after the field, then the owner's
