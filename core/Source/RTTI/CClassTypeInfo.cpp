@@ -4,7 +4,6 @@
 #include <cstring>
 #include <mutex>
 #include <new>
-#include <string_view>
 
 #include "core/Source/RTTI/CRttiClass.h"
 #include "platform/Source/Platform/Log.h"
@@ -606,39 +605,21 @@ size_t CClassTypeInfo::RemoveFunctions(const std::vector<std::shared_ptr<CFuncti
     }
 
     // The own functions that shared a name with one that left link to the function of the name now before
-    // them. The own list stands in the list's order, so one cursor along it tells own from inherited.
-    struct SRelinked
-    {
-        std::string_view m_Name;
-        const std::shared_ptr<CFunctionDef>* m_Previous;
-    };
-    std::vector<SRelinked> names;
+    // them: each such name once (the names held by the functions that left, kept alive in gone).
+    std::vector<const std::string*> names;
     names.reserve(gone.size());
     for (const std::shared_ptr<CFunctionDef>& function : gone)
     {
-        names.push_back({function->GetName(), nullptr});
+        names.push_back(&function->GetName());
     }
-    const auto byName = [](const SRelinked& left, const SRelinked& right) { return left.m_Name < right.m_Name; };
-    std::sort(names.begin(), names.end(), byName);
+    const auto byText = [](const std::string* left, const std::string* right) { return *left < *right; };
+    std::sort(names.begin(), names.end(), byText);
     names.erase(std::unique(names.begin(), names.end(),
-                            [](const SRelinked& left, const SRelinked& right) { return left.m_Name == right.m_Name; }),
+                            [](const std::string* left, const std::string* right) { return *left == *right; }),
                 names.end());
-    size_t own = 0;
-    for (const std::shared_ptr<CFunctionDef>& function : members.m_Functions)
+    for (const std::string* name : names)
     {
-        const bool isOwn = own < members.m_OwnFunctions.size() && members.m_OwnFunctions[own] == function;
-        own += isOwn ? 1 : 0;
-        const SRelinked key{function->GetName(), nullptr};
-        auto named = std::lower_bound(names.begin(), names.end(), key, byName);
-        if (named == names.end() || named->m_Name != key.m_Name)
-        {
-            continue;
-        }
-        if (isOwn)
-        {
-            function->SetOverridden(named->m_Previous != nullptr ? *named->m_Previous : nullptr);
-        }
-        named->m_Previous = &function;
+        LinkOverloads(*name);
     }
     return gone.size();
 }
