@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -95,6 +96,129 @@ TEST(Event, UncreatedOrClosedEventNeverReportsSignalled)
     event.Close();
     EXPECT_FALSE(event.IsCreated());
     EXPECT_EQ(event.WaitFor(0), Event::WaitTimeout);
+}
+
+// Waiters sleep on the event's word; Set wakes them only when one is counted asleep. A wake lost between
+// the count and the sleep would leave a thread asleep until its time-out, so every wait here is far longer
+// than the test should take and a lost wake shows as a time-out.
+TEST(Event, ManualResetReleasesEveryWaiterAndAutoResetOneWaiterForEachSet)
+{
+    constexpr int kWaiters = 4;
+    for (const bool manual : {true, false})
+    {
+        Event event;
+        ASSERT_TRUE(event.Create(manual, false));
+        std::atomic<int> asleep{0};
+        std::atomic<int> released{0};
+        std::vector<std::thread> waiters;
+        for (int i = 0; i < kWaiters; ++i)
+            waiters.emplace_back(
+                [&]
+                {
+                    ++asleep;
+                    if (event.WaitFor(10000) == Event::WaitSignalled)
+                        ++released;
+                });
+        while (asleep.load() < kWaiters)
+            std::this_thread::yield();
+        Sleep(20); // every waiter inside its wait
+        EXPECT_EQ(released.load(), 0) << manual;
+        const int sets = manual ? 1 : kWaiters;
+        for (int set = 1; set <= sets; ++set)
+        {
+            event.Set();
+            const uint32_t before = GetTickMs();
+            const int expected = manual ? kWaiters : set;
+            while (released.load() < expected && GetTickMs() - before < 5000)
+                std::this_thread::yield();
+            if (!manual)
+                Sleep(10); // a second waiter released by the same Set would show now
+            EXPECT_EQ(released.load(), expected) << (manual ? "manual" : "auto") << " after set " << set;
+        }
+        for (std::thread& waiter : waiters)
+            waiter.join();
+        EXPECT_EQ(event.WaitFor(0), manual ? Event::WaitSignalled : Event::WaitTimeout);
+    }
+}
+
+TEST(Event, TwoThreadsHandingTurnsBackAndForthNeverMissAWake)
+{
+    Event ping;
+    Event pong;
+    ASSERT_TRUE(ping.Create(false, false));
+    ASSERT_TRUE(pong.Create(false, false));
+    constexpr int kTurns = 20000;
+    std::atomic<bool> missed{false};
+    std::thread other(
+        [&]
+        {
+            for (int turn = 0; turn < kTurns && !missed.load(); ++turn)
+            {
+                if (ping.WaitFor(2000) != Event::WaitSignalled)
+                    missed = true;
+                pong.Set();
+            }
+        });
+    int turns = 0;
+    for (; turns < kTurns && !missed.load(); ++turns)
+    {
+        ping.Set();
+        if (pong.WaitFor(2000) != Event::WaitSignalled)
+            missed = true;
+    }
+    other.join();
+    EXPECT_FALSE(missed.load()) << "at turn " << turns;
+    EXPECT_EQ(ping.WaitFor(0), Event::WaitTimeout);
+    EXPECT_EQ(pong.WaitFor(0), Event::WaitTimeout);
+}
+
+namespace
+{
+std::atomic<int> g_EventSignalsSeen{0};
+void CountEventSignal(int)
+{
+    ++g_EventSignalsSeen;
+}
+} // namespace
+
+// A signal handled on the waiting thread interrupts its sleep in the kernel: the wait goes on to the same
+// deadline rather than ending early or starting its time again.
+TEST(Event, ASignalToTheWaitingThreadNeitherEndsNorLengthensItsTimedWait)
+{
+    struct sigaction action = {};
+    struct sigaction previous = {};
+    action.sa_handler = &CountEventSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0; // no restart: the sleep returns with EINTR
+    ASSERT_EQ(sigaction(SIGUSR2, &action, &previous), 0);
+    g_EventSignalsSeen = 0;
+
+    Event event;
+    ASSERT_TRUE(event.Create(false, false));
+    std::atomic<bool> waiting{false};
+    std::atomic<int32_t> result{-1};
+    std::atomic<uint32_t> took{0};
+    std::thread waiter(
+        [&]
+        {
+            waiting = true;
+            const uint32_t before = GetTickMs();
+            result = event.WaitFor(300);
+            took = GetTickMs() - before;
+        });
+    while (!waiting.load())
+        std::this_thread::yield();
+    for (int i = 0; i < 5; ++i)
+    {
+        Sleep(40);
+        pthread_kill(waiter.native_handle(), SIGUSR2);
+    }
+    waiter.join();
+    sigaction(SIGUSR2, &previous, nullptr);
+    EXPECT_GT(g_EventSignalsSeen.load(), 0);
+    EXPECT_EQ(result.load(), Event::WaitTimeout);
+    EXPECT_GE(took.load(), 295u);
+    EXPECT_LT(took.load(), 2000u);
 }
 
 TEST(Thread, TheNewThreadGetsItsArgumentsItsHandleAndItsId)
