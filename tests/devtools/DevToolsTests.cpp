@@ -880,126 +880,79 @@ TEST(AchievementEventText, TimeIsRightAlignedAndOptionalPartsAreLeftOut)
 
 // ---- Debug console
 
-TEST(DebugConsole, ShowsLinesCutToTheirSlotAndWaitsWhenTheRingIsFull)
+// A line is in the text when its post returns, cut to the message limit.
+TEST(DebugConsole, ShowsEachLineCutToTheLimitWhenItsPostReturns)
 {
     ConsoleImpl console;
-    ASSERT_TRUE(console.Start());
-    console.Pause();
-    for (int i = 0; i < ConsoleImpl::kSlotCount; ++i)
-        console.PostLogMessage("file.cpp", i, "Function", 2, 0, "burst");
-    EXPECT_EQ(console.GetFreeSlotCount(), 0);
-    std::atomic<bool> posted{false};
-    std::thread late(
-        [&]
-        {
-            console.PostLogMessage("file.cpp", 1, "Function", 0, 3, std::string(2000, 'x').c_str());
-            posted = true;
-        });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    EXPECT_FALSE(posted); // the 129th message waits for a free slot
-    console.Resume();
-    late.join();
-    console.Flush();
+    console.PostLogMessage("file.cpp", 1, "Function", 2, 0, "first");
+    EXPECT_NE(console.GetText().find("]:I:0: first\r\n"), std::string::npos);
+    console.PostLogMessage("file.cpp", 1, "Function", 0, 3, std::string(2000, 'x').c_str());
+    console.PostLogMessage("file.cpp", 1, "Function", 3, -2, nullptr);
     const std::string text = console.GetText();
-    EXPECT_NE(text.find(":I:0: burst\r\n"), std::string::npos);
     EXPECT_NE(text.find(":E:3: " + std::string(1023, 'x') + "\r\n"), std::string::npos);
     EXPECT_EQ(text.find(std::string(1024, 'x')), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 9), ":D:-2: \r\n");
 }
 
-// The console thread gathers a burst before showing it: every line still comes, in order, whether the ring
-// fills past half or a single line waits alone without a flush.
-TEST(DebugConsole, ABurstLargerThanTheRingIsShownWholeInOrderAndALoneLineWithoutAFlush)
+// Texts of every length around the limit, from several threads at once: every line is shown whole (cut at
+// the limit, never broken into by another thread's line) and each thread's lines in the order it posted them.
+TEST(DebugConsole, LinesOfEveryLengthFromSeveralThreadsComeWholeAndInOrder)
 {
     ConsoleImpl console;
-    ASSERT_TRUE(console.Start());
-    constexpr int kLines = 3 * ConsoleImpl::kSlotCount;
-    for (int i = 0; i < kLines; ++i)
-        console.PostLogMessage("file.cpp", i, "Function", 2, 0, ("line " + std::to_string(i)).c_str());
-    console.Flush();
-    const std::string text = console.GetText();
-    size_t at = 0;
-    for (int i = 0; i < kLines; ++i)
+    const auto text = [](int thread, int i, size_t length)
     {
-        const size_t found = text.find("]:I:0: line " + std::to_string(i) + "\r\n", at);
-        ASSERT_NE(found, std::string::npos) << i;
-        at = found;
-    }
-
-    console.PostLogMessage("file.cpp", 1, "Function", 1, 0, "alone");
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (console.GetText().find("]:W:0: alone\r\n") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    EXPECT_NE(console.GetText().find("]:W:0: alone\r\n"), std::string::npos);
-}
-
-// The texts share one ring of bytes: a full ring of messages of the largest size fits while the console is
-// held, and bursts of every length, wrapping the ring many times over and emptying it between, are shown
-// whole (cut at the limit) and in order.
-TEST(DebugConsole, TextsOfEveryLengthWrapTheRingAndComeWholeInOrder)
-{
-    ConsoleImpl console;
-    ASSERT_TRUE(console.Start());
-    const auto text = [](int i, size_t length)
-    {
-        std::string made = std::to_string(i) + ":";
+        std::string made = std::to_string(thread) + "." + std::to_string(i) + ":";
         while (made.size() < length)
             made += static_cast<char>('a' + (made.size() + static_cast<size_t>(i)) % 26);
         return made.substr(0, length);
     };
-    console.Pause();
-    for (int i = 0; i < ConsoleImpl::kSlotCount; ++i)
-        console.PostLogMessage("f", 0, "g", 2, 0, text(i, 1500).c_str());
-    EXPECT_EQ(console.GetFreeSlotCount(), 0);
-    console.Resume();
     const size_t lengths[] = {1, 7, 1022, 1023, 1024, 1025, 300, 999, 64, 2};
-    constexpr int kLines = 5 * ConsoleImpl::kSlotCount;
-    for (int i = 0; i < kLines; ++i)
-    {
-        console.PostLogMessage("f", 0, "g", 1, 3, text(i, lengths[i % std::size(lengths)]).c_str());
-    }
-    console.Flush();
+    constexpr int kThreads = 4;
+    constexpr int kLines = 400;
+    std::vector<std::thread> posters;
+    for (int thread = 0; thread < kThreads; ++thread)
+        posters.emplace_back(
+            [&, thread]
+            {
+                for (int i = 0; i < kLines; ++i)
+                    console.PostLogMessage("f", 0, "g", thread, 3,
+                                           text(thread, i, lengths[i % std::size(lengths)]).c_str());
+            });
+    for (std::thread& poster : posters)
+        poster.join();
     const std::string shown = console.GetText();
-    size_t at = 0;
-    for (int i = 0; i < ConsoleImpl::kSlotCount; ++i)
+    const char letters[] = {'E', 'W', 'I', 'D'};
+    for (int thread = 0; thread < kThreads; ++thread)
     {
-        const size_t found = shown.find("]:I:0: " + text(i, 1023) + "\r\n", at);
-        ASSERT_NE(found, std::string::npos) << i;
-        at = found;
-    }
-    for (int i = 0; i < kLines; ++i)
-    {
-        const std::string line = text(i, std::min<size_t>(lengths[i % std::size(lengths)], 1023));
-        const size_t found = shown.find("]:W:3: " + line + "\r\n", at);
-        ASSERT_NE(found, std::string::npos) << i;
-        at = found;
+        size_t at = 0;
+        for (int i = 0; i < kLines; ++i)
+        {
+            const size_t length = std::min<size_t>(lengths[i % std::size(lengths)], 1023);
+            // Lines of one character do not name their thread and line; the rest do, whole.
+            if (length < 5)
+                continue;
+            const std::string line =
+                std::string("]:") + letters[thread] + ":3: " + text(thread, i, length) + "\r\n";
+            const size_t found = shown.find(line, at);
+            ASSERT_NE(found, std::string::npos) << thread << " " << i;
+            at = found;
+        }
     }
 }
 
-TEST(DebugConsole, ATextGoesAfterTheLastOrWrapsOnlyIntoRoomTheShownTextsLeft)
+// The text keeps its newest part: once it grows past the limit it loses its oldest quarter at a time.
+TEST(DebugConsole, ALongRunKeepsTheNewestLinesWithinTheLimit)
 {
-    constexpr size_t kEnd = ConsoleImpl::kRingBytes;
-    const struct
-    {
-        const char* what;
-        size_t head;
-        std::optional<size_t> tail;
-        size_t size;
-        size_t expected;
-    } cases[] = {
-        {"an empty ring starts again at 0", 5000, std::nullopt, 100, 0},
-        {"after the last text", 300, 0, 100, 300},
-        {"up to the very end", kEnd - 100, 0, 100, kEnd - 100},
-        {"past the end wraps before the oldest text", kEnd - 50, 200, 100, 0},
-        {"no wrap onto the oldest text", kEnd - 50, 100, 100, kEnd},
-        {"no wrap that would meet the oldest text", kEnd - 50, 99, 100, kEnd},
-        {"wrapped: between the last and the oldest text", 100, 5000, 200, 100},
-        {"wrapped: never up to the oldest text", 100, 300, 200, kEnd},
-        {"wrapped: no room at all", 100, 101, 1, kEnd},
-        {"larger than the ring", 0, std::nullopt, kEnd + 1, kEnd},
-    };
-    for (const auto& row : cases)
-        EXPECT_EQ(ConsoleImpl::FindRoom(row.head, row.tail, row.size), row.expected) << row.what;
+    ConsoleImpl console;
+    const std::string filler(1000, 'f');
+    int posted = 0;
+    for (; posted < 2000; ++posted)
+        console.PostLogMessage("f", 0, "g", 2, 0, (std::to_string(posted) + " " + filler).c_str());
+    const std::string text = console.GetText();
+    EXPECT_LE(text.size(), ConsoleImpl::kLargestText);
+    EXPECT_GE(text.size(), ConsoleImpl::kLargestText / 2);
+    EXPECT_EQ(text.find(":I:0: 0 "), std::string::npos); // the first lines are gone
+    EXPECT_NE(text.find(":I:0: " + std::to_string(posted - 1) + " " + filler + "\r\n"), std::string::npos);
 }
 
 TEST(DebugConsole, TheLoggerShowsEveryMessageInTheProcessConsole)
@@ -1012,45 +965,64 @@ TEST(DebugConsole, TheLoggerShowsEveryMessageInTheProcessConsole)
     ASSERT_TRUE(logger);
     ASSERT_NE(logger->GetSinkFlags() & LogSinkConsole, 0u);
     TV_LOG_WARNING(4, "console sink %d", 41);
-    console->Flush();
     EXPECT_NE(console->GetText().find("]:W:4: console sink 41\r\n"), std::string::npos);
 }
 
-TEST(DebugConsole, AForkedChildLogsPastTheRingWithoutWaitingForTheConsoleThread)
+TEST(DebugConsole, AForkedChildLogsWithoutWaitingOnItsCopyOfTheConsole)
 {
-    // The child has no console thread: were its messages posted, the 129th would wait for ever.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0)
+    // Another thread shows lines in the process's console while the children are forked: a child's copy of
+    // the display lock may have been taken at the fork, so were the child's own messages shown, one would
+    // wait for ever.
+    const std::shared_ptr<ConsoleImpl> console = GetConsole();
+    ASSERT_TRUE(console);
+    std::atomic<bool> posting{true};
+    std::thread poster(
+        [&]
+        {
+            while (posting.load(std::memory_order_relaxed))
+                console->PostLogMessage(__FILE__, __LINE__, __func__, 2, 1, "the parent's line");
+        });
+    int hung = 0;
+    int failed = 0;
+    for (int round = 0; round < 20; ++round)
     {
-        for (int i = 0; i < 3 * ConsoleImpl::kSlotCount; ++i)
-            TV_LOG_INFO(9, "child line %d", i);
-        _exit(0);
-    }
-    int status = 0;
-    pid_t done = 0;
-    for (int wait = 0; wait < 2000 && done == 0; ++wait)
-    {
-        done = waitpid(child, &status, WNOHANG);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0)
+        {
+            for (int i = 0; i < 300; ++i)
+                TV_LOG_INFO(9, "child line %d", i);
+            _exit(0);
+        }
+        int status = 0;
+        pid_t done = 0;
+        for (int wait = 0; wait < 200 && done == 0; ++wait)
+        {
+            done = waitpid(child, &status, WNOHANG);
+            if (done == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         if (done == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ++hung;
+        }
+        else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            ++failed;
     }
-    if (done == 0)
-    {
-        kill(child, SIGKILL);
-        waitpid(child, &status, 0);
-        FAIL() << "the forked child hung while logging";
-    }
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    posting = false;
+    poster.join();
+    EXPECT_EQ(hung, 0) << "forked children hung while logging";
+    EXPECT_EQ(failed, 0);
 }
 
 TEST(DebugConsole, AChildForkedWhileTheConsoleShowsMessagesLeavesItsCopyAlone)
 {
-    // Forked at any moment of the console thread's work on the queue and the shown text, a child that ends
-    // its copy of the console must not touch what that thread was changing (a block freed twice, caught by
-    // the address checker as an abort).
+    // Forked at any moment of another thread's work on the shown text, a child that ends its copy of the
+    // console must not touch what that thread was changing (a block freed twice, caught by the address
+    // checker as an abort).
     auto console = std::make_shared<ConsoleImpl>();
-    ASSERT_TRUE(console->Start());
     std::atomic<bool> posting{true};
     std::thread poster(
         [&]
@@ -1076,7 +1048,6 @@ TEST(DebugConsole, AChildForkedWhileTheConsoleShowsMessagesLeavesItsCopyAlone)
     posting = false;
     poster.join();
     EXPECT_EQ(failed, 0);
-    console->Flush();
     EXPECT_NE(console->GetText().find("a short line"), std::string::npos);
 }
 
