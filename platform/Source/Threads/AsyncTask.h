@@ -48,9 +48,10 @@ public:
 // A new task, all flags false, tag 0, no functions.
 std::shared_ptr<IAsyncTask> CreateAsyncTask();
 
-// When on, a background job (a task, the project's load, an I/O manager job) still runs on its own thread but
-// has finished when the call that started it returns. The headless driver turns it on so that the frame at
-// which a load or save completes, and the order of the log lines, follow from its inputs alone.
+// When on, a background job has finished when the call that started it returns: a task or an I/O manager job
+// still runs on its own thread, the project's load runs in the call itself. The headless driver turns it on
+// so that the frame at which a load or save completes, and the order of the log lines, follow from its inputs
+// alone.
 void SetBackgroundJobsFinishWhereStarted(bool finish);
 bool BackgroundJobsFinishWhereStarted();
 

@@ -750,18 +750,24 @@ void CProject::LoadProject()
     }
     std::shared_ptr<CProject> self = GetSelfAs<CProject>();
     m_LoadTaskRunning.store(true, std::memory_order_release);
-    try
+    if (BackgroundJobsFinishWhereStarted())
     {
-        std::thread loader([self]() { self->DoLoadProject(); });
-        if (BackgroundJobsFinishWhereStarted())
-            loader.join();
-        else
-            loader.detach();
-    }
-    catch (...)
-    {
-        m_LoadTaskRunning.store(false, std::memory_order_release);
+        // Finished before this call returns, the load runs here: a thread started only to be joined at once
+        // cost the run a thread's start, stack and allocator arena for nothing done beside it.
         DoLoadProject();
+    }
+    else
+    {
+        try
+        {
+            std::thread loader([self]() { self->DoLoadProject(); });
+            loader.detach();
+        }
+        catch (...)
+        {
+            m_LoadTaskRunning.store(false, std::memory_order_release);
+            DoLoadProject();
+        }
     }
     // From here on the project hears every key after the widgets, and every touch tap; the three-finger
     // "one, two, three" gesture is recognised wherever it happens, for the cheat key panel.
