@@ -4,6 +4,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/Source/Platform/Logger.h"
@@ -208,8 +209,13 @@ const char* QualifiedFunctionName(const char* prettyFunction)
         std::string m_Pretty;
         std::string m_Name;
     };
-    thread_local std::array<SName, 64> names;
-    SName& entry = names[(reinterpret_cast<uintptr_t>(prettyFunction) >> 3) % names.size()];
+    // Made on a thread's first ask: in the thread's static storage it made every thread's start clear 4.6 KiB
+    // (a page more of each stack), while most threads never log through a sink that shows function names.
+    using SNames = std::array<SName, 64>;
+    thread_local std::unique_ptr<SNames> names;
+    if (!names)
+        names = std::make_unique<SNames>();
+    SName& entry = (*names)[(reinterpret_cast<uintptr_t>(prettyFunction) >> 3) % names->size()];
     if (entry.m_Key != prettyFunction || entry.m_Pretty != prettyFunction)
     {
         entry.m_Key = prettyFunction;
