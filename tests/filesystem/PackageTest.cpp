@@ -12,10 +12,13 @@
 #include "platform/Source/Threads/ParallelParts.h"
 #include "tests/support/TestSupport.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -1005,5 +1008,97 @@ TEST(PackageCreator, UnfinishedPackageNeverReplacesTheOldOne)
     EXPECT_FALSE(failed->AddFile(MemoryStream::CreateFromData("x", 1, false, true, "x.bin")));
     EXPECT_FALSE(failed->SavePackage());
     EXPECT_TRUE(log.Has("Null package stream!"));
+}
+
+// The file map against plain containers of its rules: the first entry of a name holds it, later ones are only
+// listed; a replacement takes the old entry's place; a removal leaves the name to nobody. Enough names to
+// grow the map's table several times, and enough removals to drop the list's holes more than once.
+TEST(FileMap, AnswersAsPlainContainersThroughAddsReplacementsAndRemovals)
+{
+    struct SModel
+    {
+        std::vector<std::shared_ptr<SFileMapEntry>> list;
+        std::map<std::string, std::shared_ptr<SFileMapEntry>> map;
+    };
+    const auto listed =
+        [](std::vector<std::shared_ptr<SFileMapEntry>>& list, const std::shared_ptr<SFileMapEntry>& entry)
+    { return std::find(list.begin(), list.end(), entry); };
+
+    std::mt19937 random(26);
+    CFileMap fileMap;
+    SModel model;
+    std::vector<std::shared_ptr<SFileMapEntry>> made;
+    const auto name = [&](uint32_t n) {
+        return (n % 2 ? "Dir\\Sub/" : "") + std::string(n % 3 ? "Picture" : "p") + std::to_string(n) + ".PNG";
+    };
+    for (int step = 0; step < 6000; ++step)
+    {
+        const uint32_t kind = random() % 10;
+        // Few names early (duplicates), many later (growth), few again at the end (removals win).
+        const uint32_t names = step < 1000 ? 20 : step < 4500 ? 400 : 30;
+        if (kind < 5 || made.empty())
+        {
+            auto entry = MakeFileMapEntry(name(random() % names), step, nullptr, 0);
+            made.push_back(entry);
+            const bool expected = model.map.emplace(entry->lowerName, entry).second;
+            model.list.push_back(entry);
+            ASSERT_EQ(fileMap.Add(entry), expected) << step;
+        }
+        else if (kind < 7)
+        {
+            const auto old = made[random() % made.size()];
+            // Mostly the same name, as a package's later copy of a file; now and then another one.
+            auto replacement =
+                MakeFileMapEntry(random() % 8 ? old->path : name(random() % names), step, nullptr, 0);
+            made.push_back(replacement);
+            const auto at = listed(model.list, old);
+            if (at == model.list.end())
+                model.list.push_back(replacement);
+            else
+            {
+                *at = replacement;
+                const auto holder = model.map.find(old->lowerName);
+                if (old->lowerName != replacement->lowerName && holder != model.map.end() &&
+                    holder->second == old)
+                    model.map.erase(holder);
+            }
+            model.map[replacement->lowerName] = replacement;
+            fileMap.Replace(old, replacement);
+        }
+        else
+        {
+            const auto gone = made[random() % made.size()];
+            const auto holder = model.map.find(gone->lowerName);
+            if (holder != model.map.end() && holder->second == gone)
+                model.map.erase(holder);
+            if (const auto at = listed(model.list, gone); at != model.list.end())
+                model.list.erase(at);
+            fileMap.Remove(gone);
+        }
+        if (step == 3000)
+        {
+            fileMap.Clear();
+            model = {};
+        }
+
+        ASSERT_EQ(fileMap.GetCount(), model.map.size()) << step;
+        ASSERT_EQ(fileMap.IsEmpty(), model.map.empty()) << step;
+        ASSERT_EQ(fileMap.GetListSize(), model.list.size()) << step;
+        if (step % 50 == 0 || step > 5900)
+        {
+            std::vector<std::shared_ptr<SFileMapEntry>> order;
+            fileMap.ForEach([&](const std::shared_ptr<SFileMapEntry>& entry) { order.push_back(entry); });
+            ASSERT_EQ(order, model.list) << step;
+            for (uint32_t n = 0; n < 400; ++n)
+            {
+                const std::string key = ToLowerAsciiCopy(BareFileName(name(n)));
+                const auto expected = model.map.find(key);
+                ASSERT_EQ(fileMap.Find(key), expected == model.map.end() ? nullptr : expected->second)
+                    << step << " " << key;
+            }
+        }
+    }
+    EXPECT_EQ(fileMap.Find("never.png"), nullptr);
+    EXPECT_EQ(fileMap.Find(""), nullptr);
 }
 } // namespace Tovra::Test

@@ -128,18 +128,19 @@ void CPackageLoader::AddToFileMapHeader(CFileMap& fileMap, uint32_t fileCount, u
     if (fileCount == 0)
         return;
 
-    std::vector<uint8_t> directory(static_cast<size_t>(fileCount) * PackageFormat::kEntrySize);
+    // Not zeroed first: the read fills it or the directory is not used.
+    const uint32_t directorySize = fileCount * PackageFormat::kEntrySize;
+    const auto directory = std::make_unique_for_overwrite<uint8_t[]>(directorySize);
     if (!m_Stream->Seek(PackageFormat::kHeaderSize, 0) ||
-        m_Stream->Read(directory.data(), static_cast<uint32_t>(directory.size())) != directory.size())
+        m_Stream->Read(directory.get(), directorySize) != directorySize)
     {
         TV_LOG_ERROR(1, "Package %s is damaged: its directory cannot be read.", m_Name.c_str());
         return;
     }
     const uint32_t contentStart = PackageFormat::kHeaderSize + fileCount * PackageFormat::kEntrySize;
     for (uint32_t i = 0; i < fileCount; ++i)
-        AddEntry(fileMap, mapHadEntries,
-                 directory.data() + static_cast<size_t>(i) * PackageFormat::kEntrySize, i, contentStart,
-                 contentEnd);
+        AddEntry(fileMap, mapHadEntries, directory.get() + static_cast<size_t>(i) * PackageFormat::kEntrySize,
+                 i, contentStart, contentEnd);
 }
 
 void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSize)

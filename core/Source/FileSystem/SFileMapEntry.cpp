@@ -2,6 +2,8 @@
 
 #include "platform/Source/Platform/StringUtils.h"
 
+#include <algorithm>
+
 namespace Tovra
 {
 namespace
@@ -57,54 +59,165 @@ std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, uint32_t size,
 
 std::shared_ptr<SFileMapEntry> CFileMap::Find(const std::string& lowerName) const
 {
-    const auto found = m_Map.find(lowerName);
-    return found == m_Map.end() ? nullptr : found->second.entry;
+    if (m_Count == 0)
+        return nullptr;
+    const SSlot& slot = m_Slots[FindSlot(lowerName, HashFNV1aString(lowerName.c_str()))];
+    return slot.position == kNoPosition ? nullptr : m_List[slot.position];
 }
 
 bool CFileMap::Add(const std::shared_ptr<SFileMapEntry>& entry)
 {
-    const uint64_t order = m_NextOrder++;
-    m_List.emplace(order, entry);
-    m_Orders[entry.get()] = order;
-    return m_Map.try_emplace(entry->lowerName, SSlot{entry, order}).second;
+    const auto position = static_cast<uint32_t>(m_List.size());
+    m_List.push_back(entry);
+    ++m_Listed;
+    if ((m_Count + 1) * 2 > m_Slots.size())
+        Grow();
+    SSlot& slot = m_Slots[FindSlot(entry->lowerName, entry->nameHash)];
+    if (slot.position != kNoPosition)
+        return false;
+    slot = {entry->nameHash, position};
+    ++m_Count;
+    return true;
 }
 
 void CFileMap::Replace(const std::shared_ptr<SFileMapEntry>& old,
                        const std::shared_ptr<SFileMapEntry>& replacement)
 {
-    const auto orderIt = m_Orders.find(old.get());
-    uint64_t order = 0;
-    if (orderIt != m_Orders.end())
+    uint32_t position = PositionOf(old);
+    if (position == kNoPosition)
     {
-        order = orderIt->second;
-        m_Orders.erase(orderIt);
+        position = static_cast<uint32_t>(m_List.size());
+        m_List.push_back(replacement);
+        ++m_Listed;
     }
     else
     {
-        order = m_NextOrder++;
+        // The old entry leaves: a key of its own that differs from the replacement's goes with it (found
+        // while the old entry still stands at its place).
+        if (old->lowerName != replacement->lowerName && m_Count != 0)
+        {
+            const size_t slot = FindSlot(old->lowerName, old->nameHash);
+            if (m_Slots[slot].position == position)
+                Unindex(slot);
+        }
+        m_List[position] = replacement;
     }
-    m_List[order] = replacement;
-    m_Orders[replacement.get()] = order;
-    m_Map[replacement->lowerName] = SSlot{replacement, order};
+    Index(*replacement, position);
 }
 
 void CFileMap::Remove(const std::shared_ptr<SFileMapEntry>& entry)
 {
-    const auto slot = m_Map.find(entry->lowerName);
-    if (slot != m_Map.end() && slot->second.entry == entry)
-        m_Map.erase(slot);
-    const auto orderIt = m_Orders.find(entry.get());
-    if (orderIt != m_Orders.end())
+    const uint32_t position = PositionOf(entry);
+    if (position == kNoPosition)
+        return;
+    if (m_Count != 0)
     {
-        m_List.erase(orderIt->second);
-        m_Orders.erase(orderIt);
+        const size_t slot = FindSlot(entry->lowerName, entry->nameHash);
+        if (m_Slots[slot].position == position)
+            Unindex(slot);
     }
+    m_List[position].reset();
+    --m_Listed;
+    if (m_List.size() - m_Listed > m_Listed && m_List.size() >= 16)
+        Compact();
 }
 
 void CFileMap::Clear()
 {
-    m_Map.clear();
     m_List.clear();
-    m_Orders.clear();
+    std::fill(m_Slots.begin(), m_Slots.end(), SSlot{0, kNoPosition});
+    m_Count = 0;
+    m_Listed = 0;
+}
+
+size_t CFileMap::FindSlot(const std::string& lowerName, uint32_t hash) const
+{
+    const size_t mask = m_Slots.size() - 1;
+    for (size_t i = hash & mask;; i = (i + 1) & mask)
+    {
+        const SSlot& slot = m_Slots[i];
+        if (slot.position == kNoPosition ||
+            (slot.hash == hash && m_List[slot.position]->lowerName == lowerName))
+            return i;
+    }
+}
+
+uint32_t CFileMap::PositionOf(const std::shared_ptr<SFileMapEntry>& entry) const
+{
+    if (!entry)
+        return kNoPosition;
+    if (m_Count != 0)
+    {
+        const SSlot& slot = m_Slots[FindSlot(entry->lowerName, entry->nameHash)];
+        if (slot.position != kNoPosition && m_List[slot.position] == entry)
+            return slot.position;
+    }
+    // Listed without holding its key: added after an entry of the same name, which is reported as an
+    // error, so this walk is rare.
+    const auto found = std::find(m_List.begin(), m_List.end(), entry);
+    return found == m_List.end() ? kNoPosition : static_cast<uint32_t>(found - m_List.begin());
+}
+
+void CFileMap::Index(const SFileMapEntry& entry, uint32_t position)
+{
+    if ((m_Count + 1) * 2 > m_Slots.size())
+        Grow();
+    SSlot& slot = m_Slots[FindSlot(entry.lowerName, entry.nameHash)];
+    if (slot.position == kNoPosition)
+        ++m_Count;
+    slot = {entry.nameHash, position};
+}
+
+void CFileMap::Unindex(size_t hole)
+{
+    const size_t mask = m_Slots.size() - 1;
+    m_Slots[hole].position = kNoPosition;
+    --m_Count;
+    // The keys after the hole in its probe run move back, so that each stays reachable from its home slot.
+    for (size_t next = (hole + 1) & mask; m_Slots[next].position != kNoPosition; next = (next + 1) & mask)
+    {
+        const size_t home = m_Slots[next].hash & mask;
+        if (((next - home) & mask) >= ((next - hole) & mask))
+        {
+            m_Slots[hole] = m_Slots[next];
+            m_Slots[next].position = kNoPosition;
+            hole = next;
+        }
+    }
+}
+
+void CFileMap::Grow()
+{
+    std::vector<SSlot> grown(m_Slots.empty() ? 64 : m_Slots.size() * 2, SSlot{0, kNoPosition});
+    const size_t mask = grown.size() - 1;
+    for (const SSlot& slot : m_Slots)
+    {
+        if (slot.position == kNoPosition)
+            continue;
+        size_t i = slot.hash & mask;
+        while (grown[i].position != kNoPosition)
+            i = (i + 1) & mask;
+        grown[i] = slot;
+    }
+    m_Slots = std::move(grown);
+}
+
+void CFileMap::Compact()
+{
+    std::vector<uint32_t> moved(m_List.size(), kNoPosition);
+    size_t kept = 0;
+    for (size_t i = 0; i < m_List.size(); ++i)
+    {
+        if (!m_List[i])
+            continue;
+        moved[i] = static_cast<uint32_t>(kept);
+        m_List[kept++] = std::move(m_List[i]);
+    }
+    m_List.resize(kept);
+    for (SSlot& slot : m_Slots)
+    {
+        if (slot.position != kNoPosition)
+            slot.position = moved[slot.position];
+    }
 }
 } // namespace Tovra

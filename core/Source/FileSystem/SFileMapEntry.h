@@ -7,10 +7,9 @@
 // Replacing a file's entry puts a new entry in the old one's place in the list.
 
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 namespace Tovra
 {
@@ -20,7 +19,7 @@ struct SFileMapEntry
 {
     // Bare name lower-cased with ASCII tolower; the key of the map.
     std::string lowerName;
-    // FNV-1a of lowerName, each character sign-extended.
+    // FNV-1a of lowerName, each character sign-extended: the key's hash in the file map.
     uint32_t nameHash = 0;
     // For a packaged file the entry's name as stored in the package; for a loose file the path it was
     // found under (search directory, "/", name).
@@ -61,27 +60,48 @@ public:
     void Remove(const std::shared_ptr<SFileMapEntry>& entry);
     void Clear();
 
-    size_t GetCount() const { return m_Map.size(); }
-    bool IsEmpty() const { return m_Map.empty(); }
+    size_t GetCount() const { return m_Count; }
+    bool IsEmpty() const { return m_Count == 0; }
 
     // Every listed entry in list order.
     template <typename TFunction>
     void ForEach(TFunction&& function) const
     {
-        for (const auto& item : m_List)
-            function(item.second);
+        for (const auto& entry : m_List)
+        {
+            if (entry)
+                function(entry);
+        }
     }
-    size_t GetListSize() const { return m_List.size(); }
+    size_t GetListSize() const { return m_Listed; }
 
 private:
+    static constexpr uint32_t kNoPosition = 0xFFFFFFFFu;
+    // A key's hash (the entry's nameHash) and the list position of the entry that holds it.
     struct SSlot
     {
-        std::shared_ptr<SFileMapEntry> entry;
-        uint64_t order = 0;
+        uint32_t hash;
+        uint32_t position;
     };
-    std::unordered_map<std::string, SSlot> m_Map;
-    std::map<uint64_t, std::shared_ptr<SFileMapEntry>> m_List;
-    std::unordered_map<const SFileMapEntry*, uint64_t> m_Orders;
-    uint64_t m_NextOrder = 0;
+
+    // The slot of the key, or of the empty slot where it would go.
+    size_t FindSlot(const std::string& lowerName, uint32_t hash) const;
+    // The entry's list position, or kNoPosition when it is not listed.
+    uint32_t PositionOf(const std::shared_ptr<SFileMapEntry>& entry) const;
+    // The key's entry stands at the position from now on (a new key when it had none).
+    void Index(const SFileMapEntry& entry, uint32_t position);
+    void Unindex(size_t slot);
+    void Grow();
+    // Drops the list's holes once they outnumber its entries, and places the keys again.
+    void Compact();
+
+    // The list in the order entries were first added; a removed entry leaves a null until Compact. An
+    // entry goes in with one append and its key with one probe of m_Slots: a package's directory fills the
+    // map at start, and node containers cost an allocation or three for every file.
+    std::vector<std::shared_ptr<SFileMapEntry>> m_List;
+    // Open addressing over a power of two of slots, at most half used; empty slots hold kNoPosition.
+    std::vector<SSlot> m_Slots;
+    size_t m_Count = 0;
+    size_t m_Listed = 0;
 };
 } // namespace Tovra
