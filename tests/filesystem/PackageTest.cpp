@@ -609,6 +609,16 @@ TEST(PackageFormat, PlainPackagesCarryTheMarkerWords)
               kPlainMarkerStart);
     bool exists = false;
     EXPECT_TRUE(fileSystem.CheckPackage((scratch.Path() / "Pack").string(), exists));
+
+    // Read as they lie: a piece (which brings the file along), the file whole from there, a piece again.
+    auto loader = std::make_shared<CPackageLoader>((scratch.Path() / "Pack").string(), false);
+    CFileMap map;
+    ASSERT_TRUE(loader->TryToLoadPackage(map, true));
+    const auto entry = map.Find("a.nilobin");
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(ReadPiece(entry, 6, 4), "text");
+    EXPECT_EQ(ReadEntry(entry), "plain text");
+    EXPECT_EQ(ReadPiece(entry, 0, 5), "plain");
 }
 
 TEST(PackageFormat, DamagedDirectoryEntriesAreSkippedWithALogLine)

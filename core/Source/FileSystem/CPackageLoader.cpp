@@ -184,7 +184,7 @@ uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, c
         return 0;
     if (offset >= m_WindowOffset && uint64_t{offset} + count <= uint64_t{m_WindowOffset} + m_WindowSize)
     {
-        std::memcpy(out, m_Window.get() + (offset - m_WindowOffset), count);
+        CopyFromWindow(out, offset - m_WindowOffset, count);
         return count;
     }
     uint32_t delivered = 0;
@@ -209,12 +209,16 @@ uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, c
         {
             m_WindowOffset = offset;
             m_WindowSize = got;
-            std::memcpy(out, m_Window.get(), count);
+            CopyFromWindow(out, 0, count);
             delivered = count;
         }
     }
     else
+    {
         delivered = ReadFromDisk(offset, out, count, count);
+        if (m_Scrambled)
+            PackageFormat::Unscramble(out, delivered);
+    }
     if (delivered == 0)
         TV_LOG_ERROR(0, "Failed to read from %s stream.", streamName);
     return delivered;
@@ -231,11 +235,17 @@ uint32_t CPackageLoader::ReadFromDisk(uint32_t offset, uint8_t* out, uint32_t co
         const uint32_t got = m_Stream->ReadAt(offset + delivered, out + delivered, chunk);
         if (got == 0)
             return 0;
-        if (m_Scrambled)
-            PackageFormat::Unscramble(out + delivered, got);
         delivered += got;
     }
     return delivered;
+}
+
+void CPackageLoader::CopyFromWindow(uint8_t* out, uint32_t from, uint32_t count) const
+{
+    if (m_Scrambled)
+        PackageFormat::ScrambleInto(out, m_Window.get() + from, count);
+    else
+        std::memcpy(out, m_Window.get() + from, count);
 }
 
 bool CheckPackageStream(IStream& stream, bool scrambled)

@@ -48,17 +48,21 @@ private:
     // Checks one directory entry against the package and files it; false when it was skipped.
     bool AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8_t* entryBytes, uint32_t index,
                   uint32_t contentStart, uint32_t contentEnd);
-    // Reads at least count and at most capacity bytes at the offset, unscrambled; the number read, or 0 when
-    // fewer than count could be.
+    // Reads at least count and at most capacity bytes at the offset as the disk holds them (scrambled when
+    // the package is); the number read, or 0 when fewer than count could be.
     uint32_t ReadFromDisk(uint32_t offset, uint8_t* out, uint32_t count, uint32_t capacity);
+    // count bytes of the window from the place, unscrambled on the way.
+    void CopyFromWindow(uint8_t* out, uint32_t from, uint32_t count) const;
 
     std::string m_Name;
     std::string m_FilePath;
     bool m_Scrambled;
     std::shared_ptr<IStream> m_Stream;
-    // The last small piece read from the disk with the bytes after it, unscrambled: a file is read whole and
-    // then looked at again in pieces (the image loaders read its first bytes several times, then all of it
-    // once more), and a small read brings what follows along. Under the lock, as the stream is.
+    // The last small piece read from the disk with the bytes after it, as the disk holds them: a file is read
+    // whole and then looked at again in pieces (the image loaders read its first bytes several times, then
+    // all of it once more), and a small read brings what follows along. Each read copies its bytes out of
+    // the window anyway, and unscrambles them in that one pass; the read ahead that nobody asks for is never
+    // touched. Under the lock, as the stream is.
     std::unique_ptr<uint8_t[]> m_Window;
     uint32_t m_StreamSize = 0;
     uint32_t m_WindowOffset = 0;
