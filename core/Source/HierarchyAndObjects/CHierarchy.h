@@ -36,6 +36,7 @@ class CDialog;
 class CGameLoader;
 class CGuidReplacer;
 class CLoadAhead;
+class CXMLNodeEx;
 class CHierarchyObject;
 class CHierarchyObjectCollection;
 class IEditorModeListner;
@@ -212,6 +213,11 @@ public:
     }
     void LoadHierarchyFromNode(const std::shared_ptr<IXMLNode>& node, bool clear,
                                SHierarchyLoadParams* params) override;
+    // Load's read of the XML file (its binary twin is the caller's choice): the file parsed and the hierarchy
+    // loaded from the document. Given document, one it holds already is read instead of the file, and a
+    // parsed one is left in it for a later read; the hierarchy's name is the caller's.
+    void LoadXmlFile(const std::string& path, bool clear, SHierarchyLoadParams* params,
+                     std::shared_ptr<CXMLNodeEx>* document = nullptr);
     bool LoadFromNode(const std::shared_ptr<IXMLNode>& node, const std::shared_ptr<CHierarchyObject>& parent,
                       SHierarchyLoadParams* params) override;
     // The ".nilobin" twin of a ".nilomap" path; empty when the path names no XML hierarchy file.

@@ -203,19 +203,28 @@ void CHierarchy::Load(const std::string& path, bool clear, SHierarchyLoadParams*
         LoadFromStream(binaryName, clear, params);
         return;
     }
+    LoadXmlFile(path, clear, params);
+}
+
+void CHierarchy::LoadXmlFile(const std::string& path, bool clear, SHierarchyLoadParams* params,
+                             std::shared_ptr<CXMLNodeEx>* document)
+{
     TV_PROFILE_SCOPE("Load from file");
-    std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(path, false);
-    if (!reader)
+    std::shared_ptr<CXMLNodeEx> node = document != nullptr ? *document : nullptr;
+    if (!node)
     {
-        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", path.c_str());
-        return;
-    }
-    std::shared_ptr<IXMLNode> node;
-    {
+        std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(path, false);
+        if (!reader)
+        {
+            TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", path.c_str());
+            return;
+        }
         TV_PROFILE_SCOPE("parse XML");
-        node = HierarchyFileSupport::LoadNode(reader);
+        node = CXMLNodeEx::Create();
+        node->Load(reader, 0);
+        if (document != nullptr)
+            *document = node;
     }
-    reader.reset();
     {
         TV_PROFILE_SCOPE("load from xml");
         LoadHierarchyFromNode(node, clear, params);

@@ -23,7 +23,6 @@
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/IFileSystemEnvironment.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/HierarchyFileSupport.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/IOManager/IIOManager.h"
 #include "core/Source/Input/IInput.h"
@@ -166,18 +165,6 @@ bool IsReadAsXml(IFileSystem& fileSystem, const std::string& fileName)
     return binaryName.empty() || !fileSystem.FileExists(binaryName);
 }
 
-// The document of the file, or null when it does not open (CHierarchy::Load then says so itself).
-std::shared_ptr<CXMLNodeEx> ParseProjectDocument(const std::string& fileName)
-{
-    std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(fileName, false);
-    if (!reader)
-        return nullptr;
-    TV_PROFILE_SCOPE("parse XML");
-    std::shared_ptr<CXMLNodeEx> document = CXMLNodeEx::Create();
-    document->Load(reader, 0);
-    return document;
-}
-
 // The kept document when it is the one of this file as the file system finds it now; taken either way.
 std::shared_ptr<CXMLNodeEx> TakeParsedProject(IFileSystem& fileSystem, const std::string& fileName)
 {
@@ -219,20 +206,9 @@ EProjectRead ReadProjectFile(IFileSystem* fileSystem, const std::string& fileNam
     }
     else if (document != nullptr && (*document || IsReadAsXml(*fileSystem, fileName)))
     {
-        // What CHierarchy::Load does with the document it parses.
+        // CHierarchy::Load's XML read, keeping the document for the read that follows.
         hierarchy->SetName(ExtractFileTitle(fileName));
-        TV_PROFILE_SCOPE("Load from file");
-        if (!*document)
-            *document = ParseProjectDocument(fileName);
-        if (*document)
-        {
-            TV_PROFILE_SCOPE("load from xml");
-            hierarchy->LoadHierarchyFromNode(*document, true, &params);
-        }
-        else
-        {
-            hierarchy->Load(fileName, true, &params);
-        }
+        hierarchy->LoadXmlFile(fileName, true, &params, document);
     }
     else
     {
