@@ -33,6 +33,8 @@ std::string Slurp(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+// A ".." climbs back to the root or to nothing, not past either; names that only begin or end with dots are
+// names.
 TEST(PlatformPaths, JoinPathNormalisesSeparatorsAndClimbs)
 {
     const struct
@@ -42,12 +44,22 @@ TEST(PlatformPaths, JoinPathNormalisesSeparatorsAndClimbs)
         bool m_Succeeds;
         const char* m_Joined;
     } cases[] = {
-        {"/a/", "b//c", true, "/a/b/c"},      {"C:\\a\\", "b//c", true, "C:/a/b/c"},
-        {"/base", "/abs/x", true, "/abs/x"},  {"/base", "\\abs\\x", true, "/abs/x"},
-        {"/a/b", "../c", true, "/a/c"},       {"/a/b", "c/../../d", true, "/a/d"},
-        {"/a", "./b/", true, "/a/./b"},       {"a\\b", "c\\", true, "a/b/c"},
-        {"a", "../../c", false, "a/../../c"}, {"", "x/../../y", false, "x/../../y"},
+        {"/a/", "b//c", true, "/a/b/c"},
+        {"C:\\a\\", "b//c", true, "C:/a/b/c"},
+        {"/base", "/abs/x", true, "/abs/x"},
+        {"/base", "\\abs\\x", true, "/abs/x"},
+        {"/a/b", "../c", true, "/a/c"},
+        {"/a/b", "c/../../d", true, "/a/d"},
+        {"/a", "./b/", true, "/a/./b"},
+        {"a\\b", "c\\", true, "a/b/c"},
+        {"a", "../../c", false, "a/../../c"},
+        {"", "x/../../y", false, "x/../../y"},
         {"/", "..", false, "//.."},
+        {"/a/b", "../../c", true, "/c"},
+        {"/a", "..", true, "/"},
+        {"a/b", "../..", true, ""},
+        {"x\\y", "..\\z\\..", true, "x"},
+        {"/a", ".../..x/b..", true, "/a/.../..x/b.."},
     };
     for (const auto& entry : cases)
     {

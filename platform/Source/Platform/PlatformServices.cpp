@@ -373,45 +373,42 @@ std::u16string ResolveWritePath(const std::string& path)
 
 bool JoinPath(const std::string& base, const std::string& path, std::string& joined)
 {
-    if (IsAbsolutePath(path) || base.empty())
-        joined = path;
-    else
-        joined = base + "/" + path;
+    std::string input = IsAbsolutePath(path) || base.empty() ? path : base + "/" + path;
 
-    const bool rooted = !joined.empty() && IsSeparator(joined.front());
-    std::vector<std::string> components;
-    size_t start = 0;
-    while (start <= joined.size())
-    {
-        size_t end = start;
-        while (end < joined.size() && !IsSeparator(joined[end]))
-            ++end;
-        if (end > start)
-            components.emplace_back(joined, start, end - start);
-        start = end + 1;
-    }
-
-    for (size_t i = 0; i < components.size();)
-    {
-        if (components[i] != "..")
-        {
-            ++i;
-            continue;
-        }
-        if (i == 0)
-            return false;
-        components.erase(components.begin() + static_cast<std::ptrdiff_t>(i - 1),
-                         components.begin() + static_cast<std::ptrdiff_t>(i + 1));
-        --i;
-    }
-
+    // Built in one pass, without a list of the components (a string each): every settings, content and
+    // save path of a start comes through here. A ".." takes back the component before it; one with none
+    // before it refuses the path.
+    const bool rooted = !input.empty() && IsSeparator(input.front());
     // On this system a leading "/" is what makes a path absolute, so it survives the normalisation.
     std::string result = rooted ? "/" : "";
-    for (size_t i = 0; i < components.size(); ++i)
+    result.reserve(input.size());
+    const size_t rootLength = result.size();
+    size_t components = 0;
+    for (size_t start = 0; start < input.size();)
     {
-        if (i > 0)
-            result += '/';
-        result += components[i];
+        size_t end = start;
+        while (end < input.size() && !IsSeparator(input[end]))
+            ++end;
+        const size_t length = end - start;
+        if (length == 2 && input[start] == '.' && input[start + 1] == '.')
+        {
+            if (components == 0)
+            {
+                joined = std::move(input);
+                return false;
+            }
+            // No component holds a separator: the last one starts after the last "/" (or at the root).
+            result.resize(components == 1 ? rootLength : result.rfind('/'));
+            --components;
+        }
+        else if (length > 0)
+        {
+            if (components > 0)
+                result += '/';
+            result.append(input, start, length);
+            ++components;
+        }
+        start = end + 1;
     }
     joined = std::move(result);
     return true;
