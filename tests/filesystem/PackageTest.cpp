@@ -1038,8 +1038,10 @@ TEST(FileMap, AnswersAsPlainContainersThroughAddsReplacementsAndRemovals)
     CFileMap fileMap;
     SModel model;
     std::vector<std::shared_ptr<SFileMapEntry>> made;
-    const auto name = [&](uint32_t n) {
-        return (n % 2 ? "Dir\\Sub/" : "") + std::string(n % 3 ? "Picture" : "p") + std::to_string(n) + ".PNG";
+    const auto name = [&](uint32_t n)
+    {
+        return (n % 2 ? "Dir\\Sub/" : "") + std::string(n % 3 ? "Picture" : "p\xC3\x84") + std::to_string(n) +
+               ".PNG";
     };
     for (int step = 0; step < 6000; ++step)
     {
@@ -1101,10 +1103,13 @@ TEST(FileMap, AnswersAsPlainContainersThroughAddsReplacementsAndRemovals)
             ASSERT_EQ(order, model.list) << step;
             for (uint32_t n = 0; n < 400; ++n)
             {
-                const std::string key = ToLowerAsciiCopy(BareFileName(name(n)));
+                // Asked for lowered and as written.
+                const std::string written = BareFileName(name(n));
+                const std::string key = ToLowerAsciiCopy(written);
                 const auto expected = model.map.find(key);
-                ASSERT_EQ(fileMap.Find(key), expected == model.map.end() ? nullptr : expected->second)
-                    << step << " " << key;
+                const auto found = expected == model.map.end() ? nullptr : expected->second;
+                ASSERT_EQ(fileMap.Find(key), found) << step << " " << key;
+                ASSERT_EQ(fileMap.Find(written), found) << step << " " << written;
             }
         }
     }

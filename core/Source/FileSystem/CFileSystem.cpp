@@ -479,7 +479,7 @@ std::shared_ptr<SFileMapEntry> CFileSystem::FindInMap(const std::string& name)
     if (name.size() > PackageFormat::kMaxMapNameLength)
         return nullptr;
     ScopedLock lock(m_MapLock);
-    return m_FileMap.Find(ToLowerAsciiCopy(name));
+    return m_FileMap.Find(name);
 }
 
 std::shared_ptr<SFileMapEntry> CFileSystem::Lookup(const std::string& name)

@@ -1,20 +1,49 @@
 #include "core/Source/FileSystem/SFileMapEntry.h"
 
-#include "platform/Source/Platform/StringUtils.h"
-
 #include <algorithm>
 
 namespace Tovra
 {
 namespace
 {
+char LowerAscii(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
 void LowerAsciiInPlace(std::string& text)
 {
     for (char& c : text)
+        c = LowerAscii(c);
+}
+
+// The key hash of a name in any letter case: FNV-1a of its lower-cased bytes, each sign-extended (what
+// HashFNV1aString gives for the lower-cased name), taken as it is lowered, so a look-up lowers no copy.
+constexpr uint32_t kKeyHashBasis = 2166136261u;
+uint32_t MixKeyByte(uint32_t hash, char lowered)
+{
+    return (hash ^ static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(lowered)))) *
+           16777619u;
+}
+
+uint32_t KeyHash(std::string_view name)
+{
+    uint32_t hash = kKeyHashBasis;
+    for (const char c : name)
+        hash = MixKeyByte(hash, LowerAscii(c));
+    return hash;
+}
+
+bool EqualsLowered(std::string_view name, const std::string& lowerName)
+{
+    if (name.size() != lowerName.size())
+        return false;
+    for (size_t i = 0; i < name.size(); ++i)
     {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        if (LowerAscii(name[i]) != lowerName[i])
+            return false;
     }
+    return true;
 }
 } // namespace
 
@@ -47,21 +76,32 @@ std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, uint32_t size,
 {
     auto entry = std::make_shared<SFileMapEntry>();
     entry->bareNameOffset = BareNameOffset(path);
-    entry->lowerName.assign(path, entry->bareNameOffset);
-    LowerAsciiInPlace(entry->lowerName);
+    // Lowered and hashed in one pass (through plain pointers: a char written through the strings could be
+    // any of their fields, which the loop would read again after every byte).
+    const size_t length = path.size() - entry->bareNameOffset;
+    entry->lowerName.resize(length);
+    const char* from = path.data() + entry->bareNameOffset;
+    char* to = entry->lowerName.data();
+    uint32_t hash = kKeyHashBasis;
+    for (size_t i = 0; i < length; ++i)
+    {
+        const char lowered = LowerAscii(from[i]);
+        to[i] = lowered;
+        hash = MixKeyByte(hash, lowered);
+    }
+    entry->nameHash = hash;
     entry->path = std::move(path);
-    entry->nameHash = HashFNV1aString(entry->lowerName.c_str());
     entry->size = size;
     entry->package = package;
     entry->offset = offset;
     return entry;
 }
 
-std::shared_ptr<SFileMapEntry> CFileMap::Find(const std::string& lowerName) const
+std::shared_ptr<SFileMapEntry> CFileMap::Find(std::string_view name) const
 {
     if (m_Count == 0)
         return nullptr;
-    const SSlot& slot = m_Slots[FindSlot(lowerName, HashFNV1aString(lowerName.c_str()))];
+    const SSlot& slot = m_Slots[FindSlot(name, KeyHash(name))];
     return slot.position == kNoPosition ? nullptr : m_List[slot.position];
 }
 
@@ -130,14 +170,14 @@ void CFileMap::Clear()
     m_Listed = 0;
 }
 
-size_t CFileMap::FindSlot(const std::string& lowerName, uint32_t hash) const
+size_t CFileMap::FindSlot(std::string_view name, uint32_t hash) const
 {
     const size_t mask = m_Slots.size() - 1;
     for (size_t i = hash & mask;; i = (i + 1) & mask)
     {
         const SSlot& slot = m_Slots[i];
         if (slot.position == kNoPosition ||
-            (slot.hash == hash && m_List[slot.position]->lowerName == lowerName))
+            (slot.hash == hash && EqualsLowered(name, m_List[slot.position]->lowerName)))
             return i;
     }
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tovra
@@ -19,7 +20,7 @@ struct SFileMapEntry
 {
     // Bare name lower-cased with ASCII tolower; the key of the map.
     std::string lowerName;
-    // FNV-1a of lowerName, each character sign-extended: the key's hash in the file map.
+    // FNV-1a of lowerName's bytes, each sign-extended: the key's hash in the file map.
     uint32_t nameHash = 0;
     // For a packaged file the entry's name as stored in the package; for a loose file the path it was
     // found under (search directory, "/", name).
@@ -49,7 +50,9 @@ std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, uint32_t size,
 class CFileMap
 {
 public:
-    std::shared_ptr<SFileMapEntry> Find(const std::string& lowerName) const;
+    // The entry that holds the name, which may be in any letter case (ASCII): the key is lowered as it is
+    // hashed and compared, not copied.
+    std::shared_ptr<SFileMapEntry> Find(std::string_view name) const;
     // Appends the entry to the list and, unless the key is taken, to the map; false when the key was taken
     // (the earlier entry stays in the map, the new one only in the list).
     bool Add(const std::shared_ptr<SFileMapEntry>& entry);
@@ -85,7 +88,7 @@ private:
     };
 
     // The slot of the key, or of the empty slot where it would go.
-    size_t FindSlot(const std::string& lowerName, uint32_t hash) const;
+    size_t FindSlot(std::string_view name, uint32_t hash) const;
     // The entry's list position, or kNoPosition when it is not listed.
     uint32_t PositionOf(const std::shared_ptr<SFileMapEntry>& entry) const;
     // The key's entry stands at the position from now on (a new key when it had none).
