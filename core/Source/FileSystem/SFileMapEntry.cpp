@@ -1,5 +1,7 @@
 #include "core/Source/FileSystem/SFileMapEntry.h"
 
+#include "core/Source/Base/ProbeTable.h"
+
 #include <algorithm>
 
 namespace Tovra
@@ -210,34 +212,21 @@ void CFileMap::Index(const SFileMapEntry& entry, uint32_t position)
 
 void CFileMap::Unindex(size_t hole)
 {
-    const size_t mask = m_Slots.size() - 1;
-    m_Slots[hole].position = kNoPosition;
+    CloseProbeHole(
+        m_Slots.data(), m_Slots.size() - 1, hole,
+        [](const SSlot& slot) { return slot.position == kNoPosition; },
+        [](const SSlot& slot) { return slot.hash; }, SSlot{0, kNoPosition});
     --m_Count;
-    // The keys after the hole in its probe run move back, so that each stays reachable from its home slot.
-    for (size_t next = (hole + 1) & mask; m_Slots[next].position != kNoPosition; next = (next + 1) & mask)
-    {
-        const size_t home = m_Slots[next].hash & mask;
-        if (((next - home) & mask) >= ((next - hole) & mask))
-        {
-            m_Slots[hole] = m_Slots[next];
-            m_Slots[next].position = kNoPosition;
-            hole = next;
-        }
-    }
 }
 
 void CFileMap::Grow()
 {
     std::vector<SSlot> grown(m_Slots.empty() ? 64 : m_Slots.size() * 2, SSlot{0, kNoPosition});
-    const size_t mask = grown.size() - 1;
+    const auto isEmpty = [](const SSlot& slot) { return slot.position == kNoPosition; };
     for (const SSlot& slot : m_Slots)
     {
-        if (slot.position == kNoPosition)
-            continue;
-        size_t i = slot.hash & mask;
-        while (grown[i].position != kNoPosition)
-            i = (i + 1) & mask;
-        grown[i] = slot;
+        if (!isEmpty(slot))
+            grown[FreeProbeSlot(grown.data(), grown.size() - 1, slot.hash, isEmpty)] = slot;
     }
     m_Slots = std::move(grown);
 }

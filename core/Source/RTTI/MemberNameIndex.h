@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/Source/Base/ProbeTable.h"
+
 namespace Tovra
 {
 class CMemberNameIndex
@@ -216,20 +218,11 @@ private:
     void CloseHole(size_t hole)
     {
         std::vector<SSlot>& slots = *m_Slots;
-        const size_t mask = slots.size() - 1;
-        slots[hole].m_Position = kNotFound;
+        CloseProbeHole(
+            slots.data(), slots.size() - 1, hole,
+            [](const SSlot& slot) { return slot.m_Position == kNotFound; },
+            [](const SSlot& slot) { return slot.m_Hash; }, SSlot{0, kNotFound});
         --m_Count;
-        for (size_t next = (hole + 1) & mask; slots[next].m_Position != kNotFound; next = (next + 1) & mask)
-        {
-            // An entry may fill the hole only if its home slot is not after the hole in its run.
-            const size_t home = slots[next].m_Hash & mask;
-            if (((next - home) & mask) >= ((next - hole) & mask))
-            {
-                slots[hole] = slots[next];
-                slots[next].m_Position = kNotFound;
-                hole = next;
-            }
-        }
     }
 
     void OwnTable()
@@ -251,18 +244,13 @@ private:
         const size_t mask = slots.size() - 1;
         if (m_Slots)
         {
+            const auto isEmpty = [](const SSlot& slot) { return slot.m_Position == kNotFound; };
             for (const SSlot& slot : *m_Slots)
             {
-                if (slot.m_Position == kNotFound)
+                if (!isEmpty(slot))
                 {
-                    continue;
+                    slots[FreeProbeSlot(slots.data(), mask, slot.m_Hash, isEmpty)] = slot;
                 }
-                size_t i = slot.m_Hash & mask;
-                while (slots[i].m_Position != kNotFound)
-                {
-                    i = (i + 1) & mask;
-                }
-                slots[i] = slot;
             }
         }
         m_Slots = std::move(grown);
