@@ -761,12 +761,14 @@ TEST(PackageFileStream, SeekAndReadEdges)
 }
 
 // The loader reads each piece at its offset in the package: reads that follow on, that jump between streams,
-// that go back, and reads after the package was loaded again (which moved the file) all get their own bytes.
+// that go back, reads after the package was loaded again (which moved the file) and a read of several disk
+// chunks all get their own bytes.
 TEST(PackageFileStream, ReadsFollowingOnJumpingOrAfterAReloadGetTheirBytes)
 {
     CScratchFolder scratch("read_order");
     const std::string a = PatternText(5000, 251, 0);
-    const std::string b = PatternText(70000, 241, 200);
+    // Larger than one chunk of a read from the disk, which a read of it whole takes several of.
+    const std::string b = PatternText(600000, 241, 200);
     auto loaded = PackTwoFiles(scratch, a, b);
     ASSERT_TRUE(loaded->loaded);
     auto streamA = CPackageFileStream::Create(loaded->map.Find("a.nilobin"));
@@ -790,6 +792,8 @@ TEST(PackageFileStream, ReadsFollowingOnJumpingOrAfterAReloadGetTheirBytes)
     ASSERT_TRUE(loaded->loader->TryToLoadPackage(again, false));
     expectRead(*streamB, b, 60000, "b after the package was loaded again, in several chunks");
     expectRead(*streamA, a, 2200, "a to its end");
+    ASSERT_TRUE(streamB->Seek(0, 0));
+    expectRead(*streamB, b, 600000, "b whole, in chunks from the disk");
 }
 
 // A file read whole and then looked at again in pieces is read from the disk once: the loader keeps the last

@@ -204,7 +204,7 @@ uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, c
         if (!m_Window)
             m_Window.reset(new uint8_t[kLargestWindowRead + kWindowReadAhead]);
         m_WindowSize = 0;
-        const uint32_t got = ReadFromDisk(offset, m_Window.get(), count, capacity);
+        const uint32_t got = ReadFromDisk(offset, m_Window.get(), count, capacity, false);
         if (got != 0)
         {
             m_WindowOffset = offset;
@@ -214,17 +214,14 @@ uint32_t CPackageLoader::ReadAt(uint32_t offset, void* buffer, uint32_t count, c
         }
     }
     else
-    {
-        delivered = ReadFromDisk(offset, out, count, count);
-        if (m_Scrambled)
-            PackageFormat::Unscramble(out, delivered);
-    }
+        delivered = ReadFromDisk(offset, out, count, count, m_Scrambled);
     if (delivered == 0)
         TV_LOG_ERROR(0, "Failed to read from %s stream.", streamName);
     return delivered;
 }
 
-uint32_t CPackageLoader::ReadFromDisk(uint32_t offset, uint8_t* out, uint32_t count, uint32_t capacity)
+uint32_t CPackageLoader::ReadFromDisk(uint32_t offset, uint8_t* out, uint32_t count, uint32_t capacity,
+                                      bool unscramble)
 {
     // Streams read the package in jumps between their files: a read at the offset takes one system call where
     // asking the position, seeking and refilling the buffer took three.
@@ -235,6 +232,9 @@ uint32_t CPackageLoader::ReadFromDisk(uint32_t offset, uint8_t* out, uint32_t co
         const uint32_t got = m_Stream->ReadAt(offset + delivered, out + delivered, chunk);
         if (got == 0)
             return 0;
+        // Chunk by chunk, while the chunk is still in the cache.
+        if (unscramble)
+            PackageFormat::Unscramble(out + delivered, got);
         delivered += got;
     }
     return delivered;

@@ -48,9 +48,9 @@ private:
     // Checks one directory entry against the package and files it; false when it was skipped.
     bool AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8_t* entryBytes, uint32_t index,
                   uint32_t contentStart, uint32_t contentEnd);
-    // Reads at least count and at most capacity bytes at the offset as the disk holds them (scrambled when
-    // the package is); the number read, or 0 when fewer than count could be.
-    uint32_t ReadFromDisk(uint32_t offset, uint8_t* out, uint32_t count, uint32_t capacity);
+    // Reads at least count and at most capacity bytes at the offset, unscrambled when asked (else as the
+    // disk holds them); the number read, or 0 when fewer than count could be.
+    uint32_t ReadFromDisk(uint32_t offset, uint8_t* out, uint32_t count, uint32_t capacity, bool unscramble);
     // count bytes of the window from the place, unscrambled on the way.
     void CopyFromWindow(uint8_t* out, uint32_t from, uint32_t count) const;
 
