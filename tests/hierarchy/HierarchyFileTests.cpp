@@ -1,6 +1,7 @@
 // Hierarchy files: XML loading and its binary twin, identifier replacement, XML saving, the binary and
 // plain-stream forms, cloning and templates, and damaged input.
 
+#include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -937,6 +939,56 @@ TEST(HierarchyBinary, LeafRootWritesTheShortRecordHeader)
     EXPECT_EQ(bytes.substr(chunk + 4, 4), std::string("\x01\x00\x00\x00", 4));
     EXPECT_EQ(bytes.substr(chunk + 24, 4), std::string("\x01\x00\x00\x00", 4));
     EXPECT_EQ(static_cast<uint8_t>(bytes[chunk + 28]), 0x92);
+}
+
+// Another thread may look objects up while a binary load runs. An object it finds must be the loaded one
+// whole: named, placed under its parent and with its record read, not one entered in the registry while
+// its load was still going on.
+TEST(HierarchyBinary, ALookUpDuringALoadFindsNoObjectOrAWholeOne)
+{
+    constexpr int kChildren = 3000;
+    std::string bytes;
+    std::vector<NILO_GUID> guids;
+    {
+        SHierarchyHolder source("watched");
+        auto group = MakeLinked(*source.m_Hierarchy, "group", nullptr, 1);
+        for (int i = 0; i < kChildren; ++i)
+            guids.push_back(MakeLinked(*source.m_Hierarchy, "c" + std::to_string(i), group, i + 2)->GetGuid());
+        bytes = SaveBinaryCopy(*source.m_Hierarchy);
+    }
+    SHierarchyHolder loaded("watched");
+    std::atomic<bool> done{false};
+    std::atomic<int> seen{0};
+    std::vector<std::string> faults;
+    std::thread watcher(
+        [&]()
+        {
+            while (!done.load())
+            {
+                for (int i = kChildren - 1; i >= 0; i -= 7)
+                {
+                    auto object = DynamicCast<CLinkedObject>(CObjectRegistry::Get().FindObjectByGuid(guids[i]));
+                    if (!object)
+                        continue;
+                    seen.fetch_add(1);
+                    if (object->GetName() != "c" + std::to_string(i) || object->GetParent() == nullptr ||
+                        object->m_Level != i + 2)
+                    {
+                        faults.push_back("c" + std::to_string(i));
+                        return;
+                    }
+                }
+            }
+        });
+    loaded->LoadBinary(ReaderOver(bytes), true, nullptr);
+    done.store(true);
+    watcher.join();
+    EXPECT_TRUE(faults.empty()) << "found before its load was done: " << faults.front();
+    auto group = FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy, "group");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetChildCount(), static_cast<uint32_t>(kChildren));
+    for (int i = 0; i < kChildren; i += 499)
+        EXPECT_TRUE(CObjectRegistry::Get().FindObjectByGuid(guids[i])) << i;
 }
 
 TEST(HierarchyPlainStream, BlockLayoutAndRoundTrip)

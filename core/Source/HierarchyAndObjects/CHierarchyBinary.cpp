@@ -314,10 +314,14 @@ void CHierarchy::LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHier
     uint32_t rootCount = 0;
     if (replacer && loader.Read(rootCount) && rootCount == 1)
     {
-        // Every created object joins its parent's list: the list lock is taken once for the records, not
-        // once per child (in the order every edit takes the two).
+        // Every created object joins its parent's list and enters the registry: the list lock and the
+        // registry's are taken once for the records, not once per object (in the order every edit takes
+        // them; the registry's own operations take no other lock). A look-up on another thread waits for
+        // the records, as an edit of the tree already does: it finds none of the load's objects or whole
+        // ones, never one that is registered but not yet named, placed and read.
         ScopedLock structure(GetHierarchyStructureLock());
         ScopedLock lists(GetHierarchyChildListLock());
+        SObjectRegistryLock registry;
         if (parent)
         {
             DoLoadChildrenFromStream(loader, parent, *replacer, objects);

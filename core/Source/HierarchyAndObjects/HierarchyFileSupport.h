@@ -19,7 +19,7 @@ class IStreamReader;
 class IXMLNode;
 
 // Holds the registry of live objects while a load reserves its identifier list, so two loads on different
-// threads cannot both take the same free identifier.
+// threads cannot both take the same free identifier, and while a binary load enters its objects.
 struct SObjectRegistryLock
 {
     SObjectRegistryLock();
