@@ -953,7 +953,8 @@ TEST(HierarchyBinary, ALookUpDuringALoadFindsNoObjectOrAWholeOne)
         SHierarchyHolder source("watched");
         auto group = MakeLinked(*source.m_Hierarchy, "group", nullptr, 1);
         for (int i = 0; i < kChildren; ++i)
-            guids.push_back(MakeLinked(*source.m_Hierarchy, "c" + std::to_string(i), group, i + 2)->GetGuid());
+            guids.push_back(
+                MakeLinked(*source.m_Hierarchy, "c" + std::to_string(i), group, i + 2)->GetGuid());
         bytes = SaveBinaryCopy(*source.m_Hierarchy);
     }
     SHierarchyHolder loaded("watched");
@@ -967,7 +968,8 @@ TEST(HierarchyBinary, ALookUpDuringALoadFindsNoObjectOrAWholeOne)
             {
                 for (int i = kChildren - 1; i >= 0; i -= 7)
                 {
-                    auto object = DynamicCast<CLinkedObject>(CObjectRegistry::Get().FindObjectByGuid(guids[i]));
+                    auto object =
+                        DynamicCast<CLinkedObject>(CObjectRegistry::Get().FindObjectByGuid(guids[i]));
                     if (!object)
                         continue;
                     seen.fetch_add(1);

@@ -186,6 +186,91 @@ TEST(ObjectStream, NestedChunksAddTheirWholeSize)
     EXPECT_FALSE(loader.EndChunk());
 }
 
+// Chunk headers and compact numbers have a quick way for bytes in memory and the checked way for a stream;
+// both must give the same answer, version, position and failure for every header, whole or damaged.
+TEST(ObjectStream, ChunkHeadersReadInMemoryAndThroughAStreamAgree)
+{
+    SMemory memory;
+    CGameSaver saver;
+    saver.Init(memory.m_Writer);
+    saver.BeginChunk(3, 1, false);
+    saver.WriteCompact(0x90);
+    saver.BeginChunk(5, 2, true);
+    saver.WriteCompact(7);
+    saver.EndChunk();
+    saver.EndChunk();
+    saver.BeginChunk(2, 0, true);
+    saver.EndChunk();
+    ASSERT_TRUE(saver.Finish());
+    const std::string good = memory.Bytes();
+    // 12: outer header (4 bytes), 16-17: the two-byte number, 18: inner header (3 bytes), 21: 7, 22: last.
+    ASSERT_EQ(Hex(good.substr(12, 13)), "13 0A 00 00 80 90 A5 04 00 07 82 03 00");
+    const struct
+    {
+        const char* m_What;
+        size_t m_At;
+        std::string m_Bytes;
+    } cases[] = {
+        {"intact", 0, ""},
+        {"outer of another id", 12, "\x14"},
+        {"outer short form", 12, "\x93"},
+        {"outer smaller than its header", 13, std::string("\x03\x00\x00", 3)},
+        {"outer past the body", 13, std::string("\x40\x00\x00", 3)},
+        {"outer shorter than its content", 13, std::string("\x08\x00\x00", 3)},
+        {"inner of another id", 18, "\xA6"},
+        {"inner long form", 18, "\x25"},
+        {"inner past the outer", 19, "\x09"},
+        {"inner as small as its header", 19, "\x03"},
+        {"number of three bytes", 16, "\xC0"},
+        {"last chunk cut to one byte", 22, std::string("\x82\x01\x00", 3)},
+    };
+    CCapturedLog quiet;
+    for (const auto& row : cases)
+    {
+        std::string bytes = good;
+        bytes.replace(row.m_At, row.m_Bytes.size(), row.m_Bytes);
+        std::string trace[2];
+        for (int hidden = 0; hidden < 2; ++hidden)
+        {
+            CGameLoader loader;
+            ASSERT_TRUE(loader.InitLoader(hidden == 1 ? HiddenReaderOn(bytes) : ReaderOn(bytes)))
+                << row.m_What;
+            std::string& out = trace[hidden];
+            uint8_t version = 9;
+            uint32_t number = 99;
+            const auto note = [&](const char* step, bool result, uint32_t value)
+            {
+                out += std::string(step) + "=" + std::to_string(result) + "," + std::to_string(value) + "@" +
+                       std::to_string(loader.GetPosition()) + (loader.HasFailed() ? "F" : "") + " ";
+            };
+            bool result = loader.BeginChunk(3, version);
+            note("outer", result, version);
+            result = loader.ReadCompact(number);
+            note("number", result, number);
+            result = loader.BeginChunk(5, version);
+            note("inner", result, version);
+            result = loader.ReadCompact(number);
+            note("seven", result, number);
+            for (int i = 0; i < 2; ++i)
+            {
+                result = loader.EndChunk();
+                note("end", result, loader.GetDepth());
+            }
+            result = loader.BeginChunk(2, version);
+            note("last", result, version);
+            result = loader.EndChunk();
+            note("end", result, loader.GetDepth());
+        }
+        EXPECT_EQ(trace[0], trace[1]) << row.m_What;
+        if (row.m_At == 0)
+        {
+            EXPECT_EQ(trace[0],
+                      "outer=1,1@16 number=1,144@18 inner=1,2@21 seven=1,7@22 end=1,1@22 end=1,0@22 "
+                      "last=1,0@25 end=1,0@25 ");
+        }
+    }
+}
+
 TEST(ObjectStream, ChunkTooLargeForItsSizeFieldFailsTheSave)
 {
     for (const uint32_t content : {0xFFFFu - 3, 0xFFFFu - 2})

@@ -257,12 +257,8 @@ void CGameLoader::Fail(const char* reason)
     m_Failed = true;
 }
 
-uint32_t CGameLoader::GetPosition() const
+uint32_t CGameLoader::GetStreamPosition() const
 {
-    if (m_Bytes != nullptr)
-    {
-        return m_Cursor;
-    }
     return m_Stream ? m_Stream->Tell() : 0;
 }
 
@@ -551,7 +547,7 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     return true;
 }
 
-[[gnu::hot]] bool CGameLoader::BeginChunk(uint8_t id, uint8_t& version)
+bool CGameLoader::BeginChunkChecked(uint8_t id, uint8_t& version)
 {
     if (!m_Stream || m_Failed)
     {
@@ -611,7 +607,7 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     return true;
 }
 
-[[gnu::hot]] bool CGameLoader::EndChunk()
+bool CGameLoader::EndChunkChecked()
 {
     if (m_Depth == 0 || !m_Stream)
     {

@@ -38,10 +38,46 @@ public:
     // Reads the header and the dictionary; the stream must begin at position 0 and be seekable.
     bool InitLoader(const std::shared_ptr<IStreamReader>& reader);
 
-    // True and the version when the next chunk has that id; otherwise the chunk is skipped and false.
-    bool BeginChunk(uint8_t id, uint8_t& version);
-    // Moves to the end of the current chunk.
-    bool EndChunk();
+    // True and the version when the next chunk has that id; otherwise the chunk is skipped and false. Inline
+    // (forced) for a well-formed header of that id in memory, two of which open every object's record; the
+    // rest goes the checked way, which takes what this takes too.
+    [[gnu::always_inline]] bool BeginChunk(uint8_t id, uint8_t& version)
+    {
+        const uint32_t limit = GetLimit();
+        if (m_Bytes != nullptr && !m_Failed && m_Cursor <= limit && limit <= m_Size &&
+            limit - m_Cursor >= 4 && m_Depth < kMaxChunkDepth) [[likely]]
+        {
+            const uint8_t* header = m_Bytes + m_Cursor;
+            const bool shortSize = (header[0] & 0x80) != 0;
+            const uint32_t headerLength = shortSize ? 3 : 4;
+            const uint32_t size =
+                header[1] | (header[2] << 8) | (shortSize ? 0u : static_cast<uint32_t>(header[3]) << 16);
+            if ((header[0] & 0x0F) == id && size >= headerLength && size <= limit - m_Cursor) [[likely]]
+            {
+                SChunk& chunk = m_Chunks[m_Depth++];
+                chunk.m_Id = id;
+                chunk.m_Version = (header[0] >> 4) & 0x07;
+                chunk.m_Short = shortSize;
+                chunk.m_Size = size;
+                chunk.m_Start = m_Cursor;
+                m_Cursor += headerLength;
+                version = chunk.m_Version;
+                return true;
+            }
+        }
+        return BeginChunkChecked(id, version);
+    }
+    // Moves to the end of the current chunk; inline for a chunk read to its end in memory.
+    [[gnu::always_inline]] bool EndChunk()
+    {
+        if (m_Bytes != nullptr && m_Depth > 0 &&
+            m_Cursor == m_Chunks[m_Depth - 1].m_Start + m_Chunks[m_Depth - 1].m_Size) [[likely]]
+        {
+            --m_Depth;
+            return true;
+        }
+        return EndChunkChecked();
+    }
 
     bool Read(uint8_t& value);
     bool Read(uint32_t& value);
@@ -75,11 +111,12 @@ public:
 
     // Moves by a signed count, within the current chunk (or the body).
     bool Skip(int32_t count);
-    uint32_t GetPosition() const;
+    // Inline for the stream in memory, whose position the loader keeps: chunks and strings ask it per record.
+    uint32_t GetPosition() const { return m_Bytes != nullptr ? m_Cursor : GetStreamPosition(); }
     // Bytes left before the end of the current chunk (or of the body).
-    uint32_t GetRemaining() const
+    [[gnu::always_inline]] uint32_t GetRemaining() const
     {
-        const uint32_t position = m_Bytes != nullptr ? m_Cursor : GetPosition();
+        const uint32_t position = GetPosition();
         const uint32_t limit = GetLimit();
         return limit > position ? limit - position : 0;
     }
@@ -124,6 +161,9 @@ private:
     {
         return !m_Failed && m_Cursor <= limit && limit <= m_Size ? limit - m_Cursor : 0;
     }
+    uint32_t GetStreamPosition() const;
+    bool BeginChunkChecked(uint8_t id, uint8_t& version);
+    bool EndChunkChecked();
     bool ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize);
     bool ReadSectionHead(uint32_t& count, uint32_t& tableSize, uint32_t limit);
     // Inline for the usual integer of a few bytes in memory, forced so in the engine's large compilation
@@ -132,6 +172,13 @@ private:
     {
         if (const uint32_t room = m_Bytes != nullptr ? InMemoryRoom(limit) : 0; room > 0) [[likely]]
         {
+            // Counts, class and field numbers, short lengths: nearly every number of a record is one byte.
+            if (const uint8_t first = m_Bytes[m_Cursor]; first < 0x80) [[likely]]
+            {
+                value = first;
+                ++m_Cursor;
+                return true;
+            }
             const uint32_t length = CompactUIntLength(m_Bytes[m_Cursor]);
             if (length <= room && DecodeCompactUInt(value, length, m_Bytes + m_Cursor) == length)
             {
