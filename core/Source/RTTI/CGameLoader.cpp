@@ -239,6 +239,9 @@ void CGameLoader::STable<T>::Set(uint32_t number, const std::shared_ptr<T>& entr
     m_Entries[number] = entry;
 }
 
+// The inline class reference asks the table for the numbers outside its dense part.
+template struct CGameLoader::STable<CClassTypeInfo>;
+
 CGameLoader::~CGameLoader()
 {
     // Whoever reads the stream on finds it where the loader stopped.
@@ -623,12 +626,6 @@ bool CGameLoader::EndChunkChecked()
     return true;
 }
 
-[[gnu::hot]] bool CGameLoader::Read(uint8_t& value)
-{
-    value = 0;
-    return ReadRaw(&value, 1, GetLimit());
-}
-
 [[gnu::hot]] bool CGameLoader::Read(uint32_t& value)
 {
     uint8_t bytes[4] = {};
@@ -649,24 +646,6 @@ bool CGameLoader::EndChunkChecked()
 bool CGameLoader::ReadBytes(void* data, uint32_t count)
 {
     return ReadRaw(data, count, GetLimit());
-}
-
-[[gnu::hot]] bool CGameLoader::ReadGuid(NILO_GUID& guid)
-{
-    guid = NILO_GUID();
-    if (!ReadRaw(&guid, 16, GetLimit()))
-    {
-        guid = NILO_GUID();
-        return false;
-    }
-    guid.Instance = 0;
-    return true;
-}
-
-[[gnu::hot]] const std::shared_ptr<CClassTypeInfo>& CGameLoader::ReadClassRef()
-{
-    uint32_t number = 0;
-    return m_Classes.Get(ReadCompact(number) ? number : UINT32_MAX);
 }
 
 const std::shared_ptr<CClassField>& CGameLoader::ReadFieldRef()

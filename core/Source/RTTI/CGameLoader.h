@@ -79,16 +79,37 @@ public:
         return EndChunkChecked();
     }
 
-    bool Read(uint8_t& value);
+    // The byte, the identifier and the class reference are inline: each record reads them.
+    [[gnu::always_inline]] bool Read(uint8_t& value)
+    {
+        value = 0;
+        return ReadRaw(&value, 1, GetLimit());
+    }
     bool Read(uint32_t& value);
     bool Read(std::string& value);
     bool ReadBytes(void* data, uint32_t count);
-    bool ReadGuid(NILO_GUID& guid);
+    [[gnu::always_inline]] bool ReadGuid(NILO_GUID& guid)
+    {
+        if (ReadRaw(&guid, 16, GetLimit()))
+        {
+            guid.Instance = 0;
+            return true;
+        }
+        guid = NILO_GUID();
+        return false;
+    }
     [[gnu::always_inline]] bool ReadCompact(uint32_t& value) { return ReadCompactBounded(value, GetLimit()); }
 
     // The references stay valid as long as the loader.
-    const std::shared_ptr<CClassTypeInfo>& ReadClassRef();
-    const std::shared_ptr<CClassTypeInfo>& ReadClass() { return ReadClassRef(); }
+    [[gnu::always_inline]] const std::shared_ptr<CClassTypeInfo>& ReadClassRef()
+    {
+        uint32_t number = 0;
+        const bool read = ReadCompact(number);
+        if (read && number < m_Classes.m_Size && number < m_Classes.m_Dense.size()) [[likely]]
+            return m_Classes.m_Dense[number];
+        return m_Classes.Get(read ? number : UINT32_MAX);
+    }
+    [[gnu::always_inline]] const std::shared_ptr<CClassTypeInfo>& ReadClass() { return ReadClassRef(); }
     const std::shared_ptr<CClassField>& ReadFieldRef();
     // A field entry's head: the field (null for one this program lacks or does not load) and the length of
     // its value, which must lie within the current chunk; false, with the load failed, otherwise.
