@@ -518,6 +518,7 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     m_Functions = {};
     const uint32_t streamSize = m_Stream->GetSize();
     m_BodyEnd = streamSize;
+    m_Limit = streamSize;
     uint8_t header[kHeaderSize];
     bool ok = SeekTo(0) && ReadRaw(header, kHeaderSize, streamSize);
     const uint32_t magic =
@@ -547,6 +548,7 @@ bool CGameLoader::InitLoader(const std::shared_ptr<IStreamReader>& reader)
     SeekTo(kHeaderSize);
     m_FieldReader = reader;
     m_Depth = 0;
+    m_Limit = m_BodyEnd;
     return true;
 }
 
@@ -606,6 +608,7 @@ bool CGameLoader::BeginChunkChecked(uint8_t id, uint8_t& version)
     chunk.m_Short = shortSize;
     chunk.m_Size = size;
     chunk.m_Start = start;
+    m_Limit = start + size;
     version = chunk.m_Version;
     return true;
 }
@@ -623,6 +626,7 @@ bool CGameLoader::EndChunkChecked()
         SeekTo(end);
     }
     --m_Depth;
+    m_Limit = OuterLimit();
     return true;
 }
 

@@ -60,6 +60,7 @@ public:
                 chunk.m_Short = shortSize;
                 chunk.m_Size = size;
                 chunk.m_Start = m_Cursor;
+                m_Limit = m_Cursor + size;
                 m_Cursor += headerLength;
                 version = chunk.m_Version;
                 return true;
@@ -74,6 +75,7 @@ public:
             m_Cursor == m_Chunks[m_Depth - 1].m_Start + m_Chunks[m_Depth - 1].m_Size) [[likely]]
         {
             --m_Depth;
+            m_Limit = OuterLimit();
             return true;
         }
         return EndChunkChecked();
@@ -172,7 +174,10 @@ private:
         }
         void Set(uint32_t number, const std::shared_ptr<T>& entry);
     };
-    [[gnu::always_inline]] uint32_t GetLimit() const
+    // The end of the current chunk, or of the body outside them: kept as chunks open and close, since
+    // every read asks it.
+    [[gnu::always_inline]] uint32_t GetLimit() const { return m_Limit; }
+    [[gnu::always_inline]] uint32_t OuterLimit() const
     {
         return m_Depth > 0 ? m_Chunks[m_Depth - 1].m_Start + m_Chunks[m_Depth - 1].m_Size : m_BodyEnd;
     }
@@ -247,6 +252,7 @@ private:
     SChunk m_Chunks[kMaxChunkDepth];
     uint32_t m_Depth = 0;
     uint32_t m_BodyEnd = 0;
+    uint32_t m_Limit = 0;
     bool m_Failed = false;
     STable<CClassTypeInfo> m_Classes;
     STable<CTriggerDef> m_TriggerDefs;
