@@ -2,6 +2,7 @@
 // of the compressed ".nilobin" copy of a hierarchy file.
 
 #include <algorithm>
+#include <mutex>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
@@ -320,7 +321,7 @@ void CHierarchy::LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHier
         // the records, as an edit of the tree already does: it finds none of the load's objects or whole
         // ones, never one that is registered but not yet named, placed and read.
         ScopedLock structure(GetHierarchyStructureLock());
-        ScopedLock lists(GetHierarchyChildListLock());
+        const std::lock_guard<CRecursiveLock> lists(GetHierarchyChildListLock());
         SObjectRegistryLock registry;
         if (parent)
         {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 #include <string_view>
 #include <vector>
 
@@ -288,7 +289,7 @@ bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
         TV_PROFILE_SCOPE("DoLoadNode");
         // Every created object joins its parent's list: the list lock is taken once for the elements, not
         // once per child.
-        ScopedLock lists(GetHierarchyChildListLock());
+        const std::lock_guard<CRecursiveLock> lists(GetHierarchyChildListLock());
         IXMLNode* from = node.get();
         if (parent && node->GetChildCount() > 0)
         {

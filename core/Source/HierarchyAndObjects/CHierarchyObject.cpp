@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <string_view>
 
 #include "Include/RTTI/FunctionDefImpl.h"
@@ -190,7 +191,7 @@ bool CHierarchyObject::Rename(const std::string& name)
         return false;
     }
     {
-        ScopedLock lock(GetHierarchyChildListLock());
+        const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
         AssignName(name);
     }
     ChangeChildListStamp();
@@ -203,7 +204,7 @@ bool CHierarchyObject::Rename(const std::string& name)
 {
     if (m_pParent != nullptr && m_pParent->m_pNameIndex)
     {
-        ScopedLock lock(GetHierarchyChildListLock());
+        const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
         AssignName(name);
         return;
     }
@@ -412,7 +413,7 @@ bool CHierarchyObject::IsFirstEnter() const
 {
     if (child == nullptr)
         return;
-    ScopedLock lock(GetHierarchyChildListLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
     ProtectIteration();
     m_Children.push_back(child);
     if (m_pNameIndex)
@@ -437,7 +438,7 @@ bool CHierarchyObject::IsFirstEnter() const
 
 void CHierarchyObject::RemChild(uint32_t index)
 {
-    ScopedLock lock(GetHierarchyChildListLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
     if (index >= m_Children.size())
     {
         TV_LOG_ERROR(1, "Child index %u out of range in '%s' (%u children)", index, m_Name.c_str(),
@@ -453,7 +454,7 @@ void CHierarchyObject::RemChild(uint32_t index)
 
 void CHierarchyObject::RemChildObject(CHierarchyObject* child)
 {
-    ScopedLock lock(GetHierarchyChildListLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
     const int32_t index = GetChildIndex(child);
     if (index >= 0)
         RemChild(static_cast<uint32_t>(index));
@@ -461,7 +462,7 @@ void CHierarchyObject::RemChildObject(CHierarchyObject* child)
 
 std::vector<CHierarchyObject*> CHierarchyObject::DetachAllChildren()
 {
-    ScopedLock lock(GetHierarchyChildListLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
     ProtectIteration();
     m_pNameIndex.reset();
     std::vector<CHierarchyObject*> children;
@@ -472,7 +473,7 @@ std::vector<CHierarchyObject*> CHierarchyObject::DetachAllChildren()
 
 bool CHierarchyObject::MoveChildUp(CHierarchyObject* child)
 {
-    ScopedLock lock(GetHierarchyChildListLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
     const int32_t index = GetChildIndex(child);
     if (index <= 0)
         return false;
@@ -483,7 +484,7 @@ bool CHierarchyObject::MoveChildUp(CHierarchyObject* child)
 
 bool CHierarchyObject::MoveChildDown(CHierarchyObject* child)
 {
-    ScopedLock lock(GetHierarchyChildListLock());
+    const std::lock_guard<CRecursiveLock> lock(GetHierarchyChildListLock());
     const int32_t index = GetChildIndex(child);
     if (index < 0 || index + 1 >= static_cast<int32_t>(m_Children.size()))
         return false;

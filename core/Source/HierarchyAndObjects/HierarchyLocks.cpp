@@ -21,9 +21,9 @@ CriticalSection& GetHierarchyUpdateLock()
     return *s_Lock;
 }
 
-[[gnu::hot]] CriticalSection& GetHierarchyChildListLock()
+[[gnu::hot]] CRecursiveLock& GetHierarchyChildListLock()
 {
-    static CriticalSection* s_Lock = new CriticalSection();
+    static CRecursiveLock* s_Lock = new CRecursiveLock();
     return *s_Lock;
 }
 } // namespace Tovra

@@ -2,6 +2,7 @@
 // The four process-wide locks that guard every hierarchy together. Nesting order: the update or the render
 // lock first, the structure lock inside them, the child-list lock innermost. All are recursive.
 
+#include "core/Source/RTTI/RecursiveLock.h"
 #include "platform/Source/Threads/CriticalSection.h"
 
 namespace Tovra
@@ -12,6 +13,7 @@ CriticalSection& GetHierarchyStructureLock();
 CriticalSection& GetHierarchyRenderLock();
 // The whole update including the deferred destructions.
 CriticalSection& GetHierarchyUpdateLock();
-// Every edit of a scene object's child list.
-CriticalSection& GetHierarchyChildListLock();
+// Every edit of a scene object's child list; a load holds it around all its records, so that each child's own
+// hold as it joins its parent only counts (hold it with std::lock_guard).
+CRecursiveLock& GetHierarchyChildListLock();
 } // namespace Tovra

@@ -21,9 +21,6 @@ bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
     std::memcpy(right, &b, 16);
     return ((left[0] ^ right[0]) | (left[1] ^ right[1])) == 0 && a.Instance == b.Instance;
 }
-
-// Its address tells the threads apart; the initial-exec model reaches it without a call.
-[[gnu::tls_model("initial-exec")]] thread_local char t_RegistryThreadTag = 0;
 } // namespace
 
 [[gnu::hot]] CObjectRegistry& CObjectRegistry::Get()
@@ -278,7 +275,7 @@ size_t CObjectRegistry::FindOrInsertEntry(const NILO_GUID& guid, bool& inserted)
 
 std::shared_ptr<CRttiClass> CObjectRegistry::FindObjectByGuid(const NILO_GUID& guid)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
     return found >= 0 ? m_Entries[m_Slots[static_cast<size_t>(found)].m_Entry].m_Object.lock()
                       : std::shared_ptr<CRttiClass>();
@@ -290,7 +287,7 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     {
         return;
     }
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     bool inserted = false;
     FillEntry(FindOrInsertEntry(object->GetGuid(), inserted), object);
     object->ClearFlags(kObjectLeftRegistry);
@@ -306,7 +303,7 @@ void CObjectRegistry::UnregisterObject(const CRttiClass* object)
 
 void CObjectRegistry::UnregisterGuid(const NILO_GUID& guid)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     const int64_t found = FindSlot(guid, SlotHash(guid));
     if (found >= 0)
     {
@@ -316,13 +313,13 @@ void CObjectRegistry::UnregisterGuid(const NILO_GUID& guid)
 
 bool CObjectRegistry::IsGuidRegistered(const NILO_GUID& guid)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     return FindSlot(guid, SlotHash(guid)) >= 0;
 }
 
 void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     bool inserted = false;
     SEntry& entry = m_Entries[FindOrInsertEntry(guid, inserted)];
     if (entry.m_Address != nullptr)
@@ -335,7 +332,7 @@ void CObjectRegistry::ReserveGuid(const NILO_GUID& guid)
 
 bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     bool inserted = false;
     FindOrInsertEntry(guid, inserted);
     return inserted;
@@ -343,7 +340,7 @@ bool CObjectRegistry::ReserveGuidIfFree(const NILO_GUID& guid)
 
 void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     m_Expected.clear();
     m_Expected.shrink_to_fit();
     m_ExpectedNext = 0;
@@ -370,7 +367,7 @@ void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
 
 void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     // At most half taken once the whole list is in, as single insertions keep it.
     MakeRoomFor(count);
     ReserveEntries(count);
@@ -458,7 +455,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
     {
         return;
     }
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     if (const int64_t entry = EntryOfObject(*object, guid); entry >= 0)
     {
         EraseEntry(static_cast<size_t>(entry));
@@ -467,7 +464,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
 
 [[gnu::hot]] void CObjectRegistry::ForgetDestroyed(CRttiClass& object)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     if (const int64_t entry = EntryOfObject(object, object.m_Guid); entry >= 0)
     {
         EraseEntry(static_cast<size_t>(entry));
@@ -477,7 +474,7 @@ void CObjectRegistry::ForgetObject(const NILO_GUID& guid, const CRttiClass* obje
 
 void CObjectRegistry::Clear()
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     m_Slots.clear();
     m_Entries.clear();
     m_FreeEntries.clear();
@@ -494,7 +491,7 @@ void CObjectRegistry::Clear()
     {
         return false;
     }
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     const NILO_GUID& guid = object->GetGuid();
     bool inserted = false;
     size_t index = 0;
@@ -524,7 +521,7 @@ void CObjectRegistry::Clear()
 
 CObjectRegistry::SClaim CObjectRegistry::Claim(const NILO_GUID& guid)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     SClaim claim;
     claim.m_Guid = guid;
     bool inserted = false;
@@ -557,7 +554,7 @@ int64_t CObjectRegistry::ClaimedEntry(const SClaim& claim) const
 
 void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     const int64_t found = ClaimedEntry(claim);
     // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
     // made): the object enters as a registration would.
@@ -568,7 +565,7 @@ void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass
 
 void CObjectRegistry::Release(const SClaim& claim)
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     const int64_t found = ClaimedEntry(claim);
     if (found >= 0 && m_Entries[static_cast<size_t>(found)].m_Object.expired())
     {
@@ -578,7 +575,7 @@ void CObjectRegistry::Release(const SClaim& claim)
 
 CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     CPrefetchView view;
     view.m_Entries = reinterpret_cast<const uint8_t*>(m_Entries.data());
     view.m_Count = m_Entries.size();
@@ -613,53 +610,13 @@ CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
 
 uint32_t CObjectRegistry::GetCount()
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     return m_Count;
 }
 
 uint32_t CObjectRegistry::GetReservedCount()
 {
-    const std::lock_guard<CLock> lock(m_Lock);
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
     return m_Empty;
-}
-
-[[gnu::hot]] void CObjectRegistry::CLock::lock()
-{
-    const uintptr_t self = reinterpret_cast<uintptr_t>(&t_RegistryThreadTag);
-    if (m_Owner.load(std::memory_order_relaxed) == self)
-    {
-        ++m_Depth;
-        return;
-    }
-    uint32_t expected = 0;
-    if (!m_State.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
-    {
-        Wait();
-    }
-    m_Owner.store(self, std::memory_order_relaxed);
-    m_Depth = 1;
-}
-
-[[gnu::hot]] void CObjectRegistry::CLock::unlock()
-{
-    if (--m_Depth != 0)
-    {
-        return;
-    }
-    m_Owner.store(0, std::memory_order_relaxed);
-    if (m_State.exchange(0, std::memory_order_release) == 2)
-    {
-        m_State.notify_one();
-    }
-}
-
-void CObjectRegistry::CLock::Wait()
-{
-    // Marked as waited on before sleeping, so the holder's unlock wakes a sleeper; a thread woken takes the
-    // lock marked the same way, since others may still sleep.
-    while (m_State.exchange(2, std::memory_order_acquire) != 0)
-    {
-        m_State.wait(2, std::memory_order_relaxed);
-    }
 }
 } // namespace Tovra

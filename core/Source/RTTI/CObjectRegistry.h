@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/RTTI/RecursiveLock.h"
 
 namespace Tovra
 {
@@ -101,25 +102,6 @@ public:
 private:
     CObjectRegistry() = default;
 
-    // A recursive lock taken with one locked instruction and left with another while no other thread wants
-    // it; a waiter sleeps in the kernel. A load takes it twice for every object it creates and its teardown
-    // once more, where a recursive mutex's own bookkeeping cost as much as the registry's work.
-    class CLock
-    {
-    public:
-        void lock();
-        void unlock();
-
-    private:
-        void Wait();
-
-        // 0 free, 1 held, 2 held with a thread waiting.
-        std::atomic<uint32_t> m_State{0};
-        // The holding thread's tag while held: only that thread finds its own tag here.
-        std::atomic<uintptr_t> m_Owner{0};
-        uint32_t m_Depth = 0;
-    };
-
     // Two levels. The index is open-addressed (linear probing, at most half full) over 8-byte slots of a
     // hash and an entry number: at a hundred thousand live objects it is 2 MB, which stays in the cache
     // where a table of whole entries (12 MB) did not, so a look-up's one random read is a short one. The
@@ -183,7 +165,7 @@ private:
     // After a claim found by probing: a load that skipped a few listed objects goes on from the entry found.
     void CatchUpExpected(size_t entry);
 
-    CLock m_Lock;
+    CRecursiveLock m_Lock;
     std::vector<SSlot> m_Slots;
     std::vector<SEntry> m_Entries;
     // Entries not in use, the last freed at the back.

@@ -1,0 +1,28 @@
+#pragma once
+// A recursive lock taken with one locked instruction and left with another while no other thread wants it; a
+// waiter sleeps in the kernel. Taken again by the thread that holds it, it only counts: the tables that a load
+// or a teardown enters once per object (the registry of live objects, the child lists) are held once around
+// the whole batch, and each object's own hold then costs a comparison. A recursive mutex's bookkeeping cost
+// as much as the tables' own work. Usable with std::lock_guard.
+
+#include <atomic>
+#include <cstdint>
+
+namespace Tovra
+{
+class CRecursiveLock
+{
+public:
+    void lock();
+    void unlock();
+
+private:
+    void Wait();
+
+    // 0 free, 1 held, 2 held with a thread waiting.
+    std::atomic<uint32_t> m_State{0};
+    // The holding thread's tag while held: only that thread finds its own tag here.
+    std::atomic<uintptr_t> m_Owner{0};
+    uint32_t m_Depth = 0;
+};
+} // namespace Tovra
