@@ -396,17 +396,24 @@ bool CHierarchyObject::IsFirstEnter() const
     m_pParent = parent;
 }
 
-[[gnu::hot]] void CHierarchyObject::ProtectIteration()
+namespace
 {
-    SChildIteration* walk = m_pIterationGuard;
-    if (walk == nullptr || walk->m_Copied)
-        return;
+void CopyChildrenForWalk(const std::vector<CHierarchyObject*>& children, SChildIteration& walk)
+{
     // The walk keeps positions, not pointers, so the copy takes the same cursor and end.
-    walk->m_Snapshot.clear();
-    walk->m_Snapshot.reserve(m_Children.size());
-    for (CHierarchyObject* child : m_Children)
-        walk->m_Snapshot.push_back(child->GetSelfAs<CHierarchyObject>());
-    walk->m_Copied = true;
+    walk.m_Snapshot.clear();
+    walk.m_Snapshot.reserve(children.size());
+    for (CHierarchyObject* child : children)
+        walk.m_Snapshot.push_back(child->GetSelfAs<CHierarchyObject>());
+    walk.m_Copied = true;
+}
+} // namespace
+
+// Inline in every edit of a list: the usual one finds no walk under way, and each child a load adds is one.
+[[gnu::always_inline]] inline void CHierarchyObject::ProtectIteration()
+{
+    if (SChildIteration* walk = m_pIterationGuard; walk != nullptr && !walk->m_Copied)
+        CopyChildrenForWalk(m_Children, *walk);
 }
 
 [[gnu::hot]] void CHierarchyObject::AddChild(CHierarchyObject* child)
