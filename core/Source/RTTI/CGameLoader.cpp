@@ -351,7 +351,9 @@ bool CGameLoader::SeekTo(uint32_t position)
     }
     if (m_Bytes != nullptr && !m_Failed && limit <= m_Size)
     {
-        value.assign(reinterpret_cast<const char*>(m_Bytes) + position, length);
+        // Appended to the cleared string: assigning goes through the general replacement, which checks
+        // whether the bytes lie inside the string itself, for every name read.
+        value.append(reinterpret_cast<const char*>(m_Bytes) + position, length);
         m_Cursor = position + length;
         return true;
     }
