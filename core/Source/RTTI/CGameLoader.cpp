@@ -632,18 +632,6 @@ bool CGameLoader::EndChunkChecked()
     return true;
 }
 
-[[gnu::hot]] bool CGameLoader::Read(uint32_t& value)
-{
-    uint8_t bytes[4] = {};
-    value = 0;
-    if (!ReadRaw(bytes, 4, GetLimit()))
-    {
-        return false;
-    }
-    value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
-    return true;
-}
-
 [[gnu::hot]] bool CGameLoader::Read(std::string& value)
 {
     return ReadStringBounded(value, GetLimit());

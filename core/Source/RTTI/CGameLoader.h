@@ -81,13 +81,21 @@ public:
         return EndChunkChecked();
     }
 
-    // The byte, the identifier and the class reference are inline: each record reads them.
+    // The byte, the word, the identifier and the class reference are inline: records read them.
     [[gnu::always_inline]] bool Read(uint8_t& value)
     {
         value = 0;
         return ReadRaw(&value, 1, GetLimit());
     }
-    bool Read(uint32_t& value);
+    [[gnu::always_inline]] bool Read(uint32_t& value)
+    {
+        uint8_t bytes[4] = {};
+        value = 0;
+        if (!ReadRaw(bytes, 4, GetLimit()))
+            return false;
+        value = bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<uint32_t>(bytes[3]) << 24);
+        return true;
+    }
     bool Read(std::string& value);
     bool ReadBytes(void* data, uint32_t count);
     [[gnu::always_inline]] bool ReadGuid(NILO_GUID& guid)

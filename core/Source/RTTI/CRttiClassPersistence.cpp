@@ -278,17 +278,9 @@ bool CRttiClass::LoadFieldBinary(CGameLoader& loader)
     return loader.LoadFieldEntry(*this, GetTypeInfo().get());
 }
 
-[[gnu::hot]] bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* replacer)
+// The block after its first byte, which Load reads: 1 when custom data follows.
+bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* replacer)
 {
-    uint8_t present = 0;
-    if (!loader.Read(present))
-    {
-        return false;
-    }
-    if (present != 1)
-    {
-        return true;
-    }
     uint32_t length = 0;
     if (!loader.ReadCompact(length))
     {
@@ -353,7 +345,9 @@ bool CRttiClass::LoadFieldBinary(CGameLoader& loader)
         }
         ok = trigger->LoadBinary(loader);
     }
-    ok = ok && LoadCustomDataBlock(loader, replacer);
+    // Most objects keep no custom data: their block is the one byte read here.
+    uint8_t customData = 0;
+    ok = ok && loader.Read(customData) && (customData != 1 || LoadCustomDataBlock(loader, replacer));
     loader.EndChunk();
     return ok && !loader.HasFailed();
 }
