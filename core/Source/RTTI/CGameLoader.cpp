@@ -604,14 +604,7 @@ bool CGameLoader::BeginChunkChecked(uint8_t id, uint8_t& version)
         Fail("chunks nested too deeply");
         return false;
     }
-    SChunk& chunk = m_Chunks[m_Depth++];
-    chunk.m_Id = id;
-    chunk.m_Version = (bytes[0] >> 4) & 0x07;
-    chunk.m_Short = shortSize;
-    chunk.m_Size = size;
-    chunk.m_Start = start;
-    m_Limit = start + size;
-    version = chunk.m_Version;
+    version = OpenChunk(id, bytes[0], shortSize, size, start);
     return true;
 }
 

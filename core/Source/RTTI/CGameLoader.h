@@ -54,15 +54,8 @@ public:
                 header[1] | (header[2] << 8) | (shortSize ? 0u : static_cast<uint32_t>(header[3]) << 16);
             if ((header[0] & 0x0F) == id && size >= headerLength && size <= limit - m_Cursor) [[likely]]
             {
-                SChunk& chunk = m_Chunks[m_Depth++];
-                chunk.m_Id = id;
-                chunk.m_Version = (header[0] >> 4) & 0x07;
-                chunk.m_Short = shortSize;
-                chunk.m_Size = size;
-                chunk.m_Start = m_Cursor;
-                m_Limit = m_Cursor + size;
+                version = OpenChunk(id, header[0], shortSize, size, m_Cursor);
                 m_Cursor += headerLength;
-                version = chunk.m_Version;
                 return true;
             }
         }
@@ -196,6 +189,19 @@ private:
         return !m_Failed && m_Cursor <= limit && limit <= m_Size ? limit - m_Cursor : 0;
     }
     uint32_t GetStreamPosition() const;
+    // Enters a chunk whose header (first byte, size) was read and found to fit; its version.
+    [[gnu::always_inline]] uint8_t OpenChunk(uint8_t id, uint8_t first, bool shortSize, uint32_t size,
+                                             uint32_t start)
+    {
+        SChunk& chunk = m_Chunks[m_Depth++];
+        chunk.m_Id = id;
+        chunk.m_Version = (first >> 4) & 0x07;
+        chunk.m_Short = shortSize;
+        chunk.m_Size = size;
+        chunk.m_Start = start;
+        m_Limit = start + size;
+        return chunk.m_Version;
+    }
     bool BeginChunkChecked(uint8_t id, uint8_t& version);
     bool EndChunkChecked();
     bool ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSize);
