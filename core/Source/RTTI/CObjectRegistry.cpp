@@ -153,7 +153,9 @@ void CObjectRegistry::ReserveEntries(size_t more)
     }
 }
 
-[[gnu::hot]] size_t CObjectRegistry::InsertAt(size_t slot, const NILO_GUID& guid, uint32_t hash)
+// Inline in the pre-pass's loop, which makes one for every identifier a load lists.
+[[gnu::always_inline]] inline size_t CObjectRegistry::InsertAt(size_t slot, const NILO_GUID& guid,
+                                                               uint32_t hash)
 {
     size_t entry = 0;
     if (!m_FreeEntries.empty())
