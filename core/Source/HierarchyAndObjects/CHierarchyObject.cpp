@@ -62,7 +62,7 @@ uint64_t FoldedProduct(uint64_t first, uint64_t second)
 // multiplication, where the library's string hash and FNV-1a go byte by byte. With the length in the seed,
 // two names of up to sixteen bytes and of one length never give the same two words (up to three bytes, the
 // first, middle and last byte make the first word).
-[[gnu::hot]] size_t ChildNameHash(std::string_view name)
+[[gnu::always_inline]] inline size_t ChildNameHash(std::string_view name)
 {
     constexpr uint64_t kFirstKey = 0xA0761D6478BD642Full;
     constexpr uint64_t kSecondKey = 0xE7037ED1A0B428DBull;
@@ -92,8 +92,10 @@ uint64_t FoldedProduct(uint64_t first, uint64_t second)
     return static_cast<size_t>(FoldedProduct(first ^ kFirstKey, last ^ seed));
 }
 
-// The slot holding the name, or the empty slot where it would go.
-[[gnu::hot]] size_t ChildNameSlot(const SChildNameIndex& index, std::string_view name, size_t hash)
+// The slot holding the name, or the empty slot where it would go. Inline with the hash in the index's few
+// users: a wide parent's new child is looked up (the duplicate-name test) and then entered.
+[[gnu::always_inline]] inline size_t ChildNameSlot(const SChildNameIndex& index, std::string_view name,
+                                                   size_t hash)
 {
     const size_t mask = index.m_Entries.size() - 1;
     size_t slot = hash & mask;
