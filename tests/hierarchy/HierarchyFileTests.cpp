@@ -600,6 +600,50 @@ TEST(HierarchyIdentifiers, SecondLoadRemapsEveryIdentifierAndReferencesFollow)
     }
 }
 
+// A file loaded while some of its identifiers are live and others free, in both forms: only the live ones
+// are remapped (each to its own fresh identifier, under which its object is found), the free ones are kept,
+// references follow both, and no reservation is left behind.
+TEST(HierarchyIdentifiers, ALoadRemapsOnlyTheIdentifiersThatAreLive)
+{
+    STree tree("first");
+    const NILO_GUID keyGuid = tree.m_Key->GetGuid();
+    const std::string xml = SaveXml(*tree);
+    const std::string binary = SaveBinaryCopy(*tree);
+    // The key leaves: its identifier is free again, the door's and the lamp's stay taken.
+    (*tree).DestroyObject(tree.m_Key);
+    tree.m_Key.reset();
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    for (const bool fromBinary : {false, true})
+    {
+        SCOPED_TRACE(fromBinary ? "binary" : "XML");
+        const uint32_t reservedBefore = registry.GetReservedCount();
+        {
+            SHierarchyHolder second("second");
+            if (fromBinary)
+                second->LoadBinary(ReaderOver(binary), true, nullptr);
+            else
+                second->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+            auto door = DynamicCast<CLinkedObject>(second->FindObjectByPath("second.Door"));
+            auto key = DynamicCast<CLinkedObject>(second->FindObjectByPath("second.Door.Key"));
+            auto lamp = DynamicCast<CLinkedObject>(second->FindObjectByPath("second.Lamp"));
+            ASSERT_TRUE(door && key && lamp);
+            EXPECT_NE(door->GetGuid(), tree.m_Door->GetGuid());
+            EXPECT_NE(lamp->GetGuid(), tree.m_Lamp->GetGuid());
+            EXPECT_NE(door->GetGuid(), lamp->GetGuid());
+            EXPECT_EQ(key->GetGuid(), keyGuid) << "a free identifier is kept";
+            for (const std::shared_ptr<CLinkedObject>& loaded : {door, key, lamp})
+                EXPECT_EQ(registry.FindObjectByGuid(loaded->GetGuid()), loaded) << loaded->GetName();
+            EXPECT_EQ(registry.FindObjectByGuid(tree.m_Door->GetGuid()), tree.m_Door);
+            EXPECT_EQ(door->m_Partner.lock(), key);
+            EXPECT_EQ(lamp->m_Partner.lock(), door);
+            door->FireTrigger("OnPing");
+            EXPECT_EQ(key->m_Pings, 1);
+            EXPECT_EQ(registry.GetReservedCount(), reservedBefore);
+        }
+        EXPECT_FALSE(registry.IsGuidRegistered(keyGuid)) << "the second load's teardown frees it again";
+    }
+}
+
 // ---- XML saving ----------------------------------------------------------------------------------------
 
 TEST(HierarchyXmlSave, WritesHierarchyAndObjectElements)

@@ -1,7 +1,5 @@
 #include "core/Source/RTTI/CGuidReplacer.h"
 
-#include <utility>
-
 namespace Tovra
 {
 namespace
@@ -11,50 +9,61 @@ constexpr size_t kFirstReplacerSlots = 16;
 
 void CGuidReplacer::Add(const NILO_GUID& oldGuid, const NILO_GUID& newGuid)
 {
-    if ((m_Count + 1) * 2 > m_Slots.size())
+    if ((m_Mappings.size() + 1) * 2 > m_Slots.size())
         Rehash(m_Slots.empty() ? kFirstReplacerSlots : m_Slots.size() * 2);
-    SMapping& mapping = m_Slots[SlotOf(oldGuid)];
-    if (!mapping.m_Used)
+    const uint32_t hash = MixNiloGuid(oldGuid);
+    SSlot& slot = m_Slots[SlotOf(oldGuid, hash)];
+    if (slot.m_Mapping != 0)
     {
-        mapping.m_Used = true;
-        mapping.m_Old = oldGuid;
-        ++m_Count;
+        m_Mappings[slot.m_Mapping - 1].m_New = newGuid;
+        return;
     }
-    mapping.m_New = newGuid;
+    m_Mappings.push_back(SMapping{oldGuid, newGuid});
+    slot = SSlot{hash, static_cast<uint32_t>(m_Mappings.size())};
 }
 
 void CGuidReplacer::MakeRoomFor(size_t count)
 {
     size_t slots = m_Slots.empty() ? kFirstReplacerSlots : m_Slots.size();
-    while (slots < (m_Count + count) * 2)
+    while (slots < (m_Mappings.size() + count) * 2)
         slots *= 2;
+    m_Mappings.reserve(m_Mappings.size() + count);
     if (slots > m_Slots.size())
         Rehash(slots);
 }
 
 NILO_GUID CGuidReplacer::Find(const NILO_GUID& guid) const
 {
-    const SMapping& mapping = m_Slots[SlotOf(guid)];
-    return mapping.m_Used ? mapping.m_New : guid;
+    const SSlot& slot = m_Slots[SlotOf(guid, MixNiloGuid(guid))];
+    return slot.m_Mapping != 0 ? m_Mappings[slot.m_Mapping - 1].m_New : guid;
 }
 
-size_t CGuidReplacer::SlotOf(const NILO_GUID& guid) const
+size_t CGuidReplacer::SlotOf(const NILO_GUID& guid, uint32_t hash) const
 {
     const size_t mask = m_Slots.size() - 1;
-    size_t slot = MixNiloGuid(guid) & mask;
-    while (m_Slots[slot].m_Used && m_Slots[slot].m_Old != guid)
-        slot = (slot + 1) & mask;
-    return slot;
+    size_t index = hash & mask;
+    for (;; index = (index + 1) & mask)
+    {
+        const SSlot& slot = m_Slots[index];
+        if (slot.m_Mapping == 0 || (slot.m_Hash == hash && m_Mappings[slot.m_Mapping - 1].m_Old == guid))
+            return index;
+    }
 }
 
 void CGuidReplacer::Rehash(size_t slots)
 {
-    std::vector<SMapping> old(slots);
+    // Value-initialised: the slots start zeroed (free) without a constructor run per slot.
+    std::vector<SSlot> old(slots);
     old.swap(m_Slots);
-    for (const SMapping& mapping : old)
+    const size_t mask = slots - 1;
+    for (const SSlot& moving : old)
     {
-        if (mapping.m_Used)
-            m_Slots[SlotOf(mapping.m_Old)] = mapping;
+        if (moving.m_Mapping == 0)
+            continue;
+        size_t index = moving.m_Hash & mask;
+        while (m_Slots[index].m_Mapping != 0)
+            index = (index + 1) & mask;
+        m_Slots[index] = moving;
     }
 }
 } // namespace Tovra

@@ -4,6 +4,7 @@
 // to give back those of the objects it did not create.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "core/Source/RTTI/NiloGuid.h"
@@ -18,10 +19,10 @@ public:
     NILO_GUID Replace(const NILO_GUID& guid) const
     {
         // Most loads find every identifier free and map none: no look-up then.
-        return m_Count == 0 ? guid : Find(guid);
+        return m_Mappings.empty() ? guid : Find(guid);
     }
-    bool IsEmpty() const { return m_Count == 0; }
-    size_t GetCount() const { return m_Count; }
+    bool IsEmpty() const { return m_Mappings.empty(); }
+    size_t GetCount() const { return m_Mappings.size(); }
     // Room for count more mappings, so that a load's list of identifiers grows the table once.
     void MakeRoomFor(size_t count);
     void NoteReserved(const NILO_GUID& guid) { m_Reserved.push_back(guid); }
@@ -34,18 +35,26 @@ private:
     {
         NILO_GUID m_Old;
         NILO_GUID m_New;
-        bool m_Used = false;
+    };
+    // An index slot: the mixed hash of the old identifier and its mapping's number plus one (0: free).
+    struct SSlot
+    {
+        uint32_t m_Hash;
+        uint32_t m_Mapping;
     };
 
     NILO_GUID Find(const NILO_GUID& guid) const;
-    // The slot that maps the identifier, or the free one where its mapping would go.
-    size_t SlotOf(const NILO_GUID& guid) const;
+    // The slot that refers to the identifier's mapping, or the free one where it would go.
+    size_t SlotOf(const NILO_GUID& guid, uint32_t hash) const;
     void Rehash(size_t slots);
 
-    // A power of two of slots, at most half of them used (a load that finds its identifiers live maps every
-    // one of them: one heap node per mapping and a tree walk per look-up cost more than the rest of it).
-    std::vector<SMapping> m_Slots;
-    size_t m_Count = 0;
+    // Two levels, as the live-object registry: the mappings lie in the order they were added, and an
+    // open-addressed index over a power of two of 8-byte slots (at most half used) finds them. A load that
+    // finds its identifiers live maps every one of them and looks each up as it creates its object, in the
+    // order it mapped them: the index's random reads stay in the cache (256 KB at 10,000 mappings; slots
+    // holding whole mappings made it 1.4 MB) and the mappings are read one after the other.
+    std::vector<SSlot> m_Slots;
+    std::vector<SMapping> m_Mappings;
     std::vector<NILO_GUID> m_Reserved;
 };
 } // namespace Tovra

@@ -14,16 +14,15 @@ namespace Tovra
 {
 namespace
 {
-bool AllBytesAre(const uint8_t* bytes, size_t count, uint8_t value)
+// The two values no made identifier takes: all zero (a missing one) and all one (the registry's marker).
+// Compared by words; a load that finds its identifiers live makes one per object.
+bool IsRefusedGuidValue(const uint8_t (&bytes)[16])
 {
-    for (size_t i = 0; i < count; ++i)
-    {
-        if (bytes[i] != value)
-        {
-            return false;
-        }
-    }
-    return true;
+    uint64_t low = 0;
+    uint64_t high = 0;
+    std::memcpy(&low, bytes, 8);
+    std::memcpy(&high, bytes + 8, 8);
+    return (low | high) == 0 || (low & high) == ~uint64_t{0};
 }
 
 bool IsGuidTextBlank(char c)
@@ -188,7 +187,8 @@ private:
     bool m_Seeded = false;
 };
 
-thread_local CGuidSequence t_GuidSequence;
+// The initial-exec model reaches it without a call, as the registry's and the arena's thread-local state.
+[[gnu::tls_model("initial-exec")]] thread_local CGuidSequence t_GuidSequence;
 } // namespace
 
 void NILO_GUID::Generate(NILO_GUID& guid)
@@ -197,7 +197,7 @@ void NILO_GUID::Generate(NILO_GUID& guid)
     do
     {
         t_GuidSequence.Next(bytes);
-    } while (AllBytesAre(bytes, sizeof bytes, 0x00) || AllBytesAre(bytes, sizeof bytes, 0xFF));
+    } while (IsRefusedGuidValue(bytes));
     std::memcpy(static_cast<void*>(&guid), bytes, sizeof bytes);
     guid.Instance = 0;
 }
