@@ -108,6 +108,14 @@ for name, run in runs.items():
             print(f"  {case + ' (processor)':24s} {run['cpu_time'] / bare['cpu_time']:8.2f}x"
                   f"   {run['cpu_time']:.1f} {unit} of processor time on all its threads, {run['real_time']:.1f}"
                   f" {unit} clock with the two syncs")
+# A case that times both sides of another in alternating rounds (HierarchyLoadBench.cpp) gives its ratio under
+# the same conditions beside the one above, whose two sides ran seconds apart.
+for name, run in runs.items():
+    if "ratio_median" in run:
+        case = name.partition("/")[0].replace("Paired", "") + " paired"
+        print(f"  {case:24s} {run['ratio_median']:8.2f}x   processor time, both sides alternating, median of"
+              f" rounds; least against least {run['ratio_least']:.2f}x ({run['engine_ms']:.2f} ms against"
+              f" {run['bare_ms']:.2f} ms)")
 mixed = runs.get("MixedScene2000")
 if mixed:
     print(f"  {'MixedScene2000':24s} {mixed['draw_calls'] / mixed['forced_changes']:8.2f}x"

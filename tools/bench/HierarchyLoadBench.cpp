@@ -190,6 +190,28 @@ void HierarchyLoadXmlBare(benchmark::State& state, int objectCount)
     SetPerObject(state, files.m_Xml.size(), objectCount);
 }
 
+// One timed step of each binary side: the engine's load into a fresh hierarchy and its teardown, and the
+// bare decompression and plain creation with its objects' release; false when it fell short.
+bool LoadBinaryOnce(const SFiles& files, int objectCount)
+{
+    SHierarchy target;
+    target.m_Hierarchy->LoadBinary(ReaderOn(files.m_Binary), true, nullptr);
+    return target.m_Hierarchy->GetObjectCount() >= static_cast<uint32_t>(objectCount);
+}
+
+bool CreateBinaryPlainOnce(const SFiles& files, int objectCount)
+{
+    std::shared_ptr<IStream> source = MemoryStream::CreateFromData(
+        files.m_Binary.data(), static_cast<uint32_t>(files.m_Binary.size()), false, false);
+    std::shared_ptr<IStream> plain = DecompressStream(source.get());
+    if (!plain || plain->GetSize() < 64)
+        return false;
+    PlainObjects objects;
+    CreatePlainTree(objectCount, kGroupEvery, plain->GetData(), objects);
+    benchmark::DoNotOptimize(objects.data());
+    return true;
+}
+
 void HierarchyLoadBinaryEngine(benchmark::State& state, int objectCount)
 {
     CBenchEngineScope engine("tovra_bench_hierarchy_load");
@@ -201,9 +223,7 @@ void HierarchyLoadBinaryEngine(benchmark::State& state, int objectCount)
     const SFiles files = WriteFiles(objectCount);
     for (auto _ : state)
     {
-        SHierarchy target;
-        target.m_Hierarchy->LoadBinary(ReaderOn(files.m_Binary), true, nullptr);
-        if (target.m_Hierarchy->GetObjectCount() < static_cast<uint32_t>(objectCount))
+        if (!LoadBinaryOnce(files, objectCount))
         {
             state.SkipWithError("the binary file did not load every object");
             return;
@@ -244,17 +264,11 @@ void HierarchyLoadBinaryBare(benchmark::State& state, int objectCount)
     const SFiles files = WriteFiles(objectCount);
     for (auto _ : state)
     {
-        std::shared_ptr<IStream> source = MemoryStream::CreateFromData(
-            files.m_Binary.data(), static_cast<uint32_t>(files.m_Binary.size()), false, false);
-        std::shared_ptr<IStream> plain = DecompressStream(source.get());
-        if (!plain || plain->GetSize() < 64)
+        if (!CreateBinaryPlainOnce(files, objectCount))
         {
             state.SkipWithError("the container did not decompress");
             return;
         }
-        PlainObjects objects;
-        CreatePlainTree(objectCount, kGroupEvery, plain->GetData(), objects);
-        benchmark::DoNotOptimize(objects.data());
     }
     SetPerObject(state, files.m_Binary.size(), objectCount);
 }
@@ -385,6 +399,64 @@ void HierarchyLoadGrowth(benchmark::State& state, bool fromXml)
                       return false;
                   });
 }
+
+// ---- The binary 10k ratio with both sides under the same conditions --------------------------------------
+// The engine's and the bare case each run their repetitions back to back, seconds apart, and the machine's
+// speed changes by up to two times between them (other sessions' builds share its caches and memory): over
+// the same build, their ratio went from 2.4x to 4.6x from one run to the next. Here each round times a few
+// steps of the engine and then as many of the bare side, by the process's processor time, so both meet the
+// same moment; the figure is the median of the rounds' own ratios, the order of the two swapped each round.
+void HierarchyLoadBinaryPaired(benchmark::State& state, int objectCount)
+{
+    CBenchEngineScope engine("tovra_bench_hierarchy_load");
+    if (!engine.IsStarted())
+    {
+        state.SkipWithError("the engine root did not start");
+        return;
+    }
+    const SFiles files = WriteFiles(objectCount);
+    constexpr int kStepsPerSide = 4;
+    std::vector<double> ratios;
+    double leastEngine = 0.0;
+    double leastBare = 0.0;
+    int rounds = 0;
+    for (auto _ : state)
+    {
+        double seconds[2] = {};
+        for (int turn = 0; turn < 2; ++turn)
+        {
+            // Engine first on even rounds, bare first on odd ones.
+            const bool engineSide = (turn == 0) == (rounds % 2 == 0);
+            const double start = ProcessSeconds();
+            for (int i = 0; i < kStepsPerSide; ++i)
+            {
+                if (!(engineSide ? LoadBinaryOnce(files, objectCount)
+                                 : CreateBinaryPlainOnce(files, objectCount)))
+                {
+                    state.SkipWithError("a side did not load every object");
+                    return;
+                }
+            }
+            seconds[engineSide ? 0 : 1] = (ProcessSeconds() - start) / kStepsPerSide;
+        }
+        // The first round warms both sides' memory and is left out.
+        if (rounds++ == 0)
+            continue;
+        leastEngine = rounds == 2 ? seconds[0] : std::min(leastEngine, seconds[0]);
+        leastBare = rounds == 2 ? seconds[1] : std::min(leastBare, seconds[1]);
+        ratios.push_back(seconds[0] / seconds[1]);
+    }
+    if (ratios.empty())
+    {
+        state.SkipWithError("the pairing needs two rounds at least");
+        return;
+    }
+    std::sort(ratios.begin(), ratios.end());
+    state.counters["ratio_median"] = ratios[ratios.size() / 2];
+    state.counters["ratio_least"] = leastEngine / leastBare;
+    state.counters["engine_ms"] = leastEngine * 1e3;
+    state.counters["bare_ms"] = leastBare * 1e3;
+}
 } // namespace
 
 BENCHMARK_CAPTURE(HierarchyLoadXmlEngine, , 10000)
@@ -399,6 +471,12 @@ BENCHMARK_CAPTURE(HierarchyLoadBinaryEngine, , 10000)
 BENCHMARK_CAPTURE(HierarchyLoadBinaryBare, , 10000)
     ->Name("HierarchyLoadBinary10k/bare")
     ->Unit(benchmark::kMillisecond);
+// Beside the two it pairs, in the same state of the process. 41 rounds (40 counted) of four steps a side:
+// about 1 s.
+BENCHMARK_CAPTURE(HierarchyLoadBinaryPaired, , 10000)
+    ->Name("HierarchyLoadBinaryPaired10k")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(41);
 BENCHMARK_CAPTURE(HierarchyLoadBinaryLiveEngine, , 10000)
     ->Name("HierarchyLoadBinaryLive10k")
     ->Unit(benchmark::kMillisecond);
