@@ -21,6 +21,54 @@ bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
     std::memcpy(right, &b, 16);
     return ((left[0] ^ right[0]) | (left[1] ^ right[1])) == 0 && a.Instance == b.Instance;
 }
+
+// Puts the free list in place order, the lowest entry at the back (taken first), unless the part a batch of
+// this many entries takes from its back already goes mostly from one entry to a near one (as a teardown
+// gives them back: its order, parents and children, is near the order they were taken in). Objects
+// destroyed one by one in any order give their entries back scattered, and every later load would take them
+// so, its reservations, fills and teardown missing the cache at each entry where in place order they stream.
+void OrderFreeEntries(std::vector<uint32_t>& freeEntries, size_t entryCount, size_t more)
+{
+    const size_t taken = std::min(more, freeEntries.size());
+    if (taken < 2)
+    {
+        return;
+    }
+    // Sampled every eighth entry (a look at each would cost a load's creations a few instructions each): in
+    // order, eight entries on lie at most a few lines further.
+    constexpr size_t kStride = 8;
+    constexpr uint32_t kNear = 4 * kStride;
+    const uint32_t* back = freeEntries.data() + (freeEntries.size() - taken);
+    size_t samples = 0;
+    size_t jumps = 0;
+    for (size_t i = kStride; i < taken; i += kStride)
+    {
+        const uint32_t step =
+            back[i] > back[i - kStride] ? back[i] - back[i - kStride] : back[i - kStride] - back[i];
+        jumps += step > kNear ? 1 : 0;
+        ++samples;
+    }
+    if (jumps * 16 <= samples)
+    {
+        return;
+    }
+    // Marked and read back from the highest: one pass over the list and one over the table's words.
+    std::vector<uint64_t> marks((entryCount + 63) / 64);
+    for (const uint32_t entry : freeEntries)
+    {
+        marks[entry / 64] |= uint64_t{1} << (entry % 64);
+    }
+    size_t at = 0;
+    for (size_t word = marks.size(); word-- > 0;)
+    {
+        for (uint64_t bits = marks[word]; bits != 0;)
+        {
+            const int top = 63 - __builtin_clzll(bits);
+            freeEntries[at++] = static_cast<uint32_t>(word * 64 + static_cast<size_t>(top));
+            bits &= ~(uint64_t{1} << top);
+        }
+    }
+}
 } // namespace
 
 [[gnu::hot]] CObjectRegistry& CObjectRegistry::Get()
@@ -151,6 +199,7 @@ void CObjectRegistry::ReserveEntries(size_t more)
     {
         m_Entries.reserve(std::max(needed, 2 * m_Entries.capacity()));
     }
+    OrderFreeEntries(m_FreeEntries, m_Entries.size(), more);
 }
 
 // Inline in the pre-pass's loop, which makes one for every identifier a load lists.
