@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Include/RTTI/Function.h"
@@ -459,7 +460,6 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
             guids[usable++] = guid;
     }
     guids.resize(usable);
-    replacer.MakeRoomForNotes(usable);
     std::vector<uint8_t> taken(usable);
     CObjectRegistry& registry = CObjectRegistry::Get();
     SObjectRegistryLock lock;
@@ -467,32 +467,28 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
     size_t takenCount = 0;
     for (const uint8_t one : taken)
         takenCount += one != 0 ? 1 : 0;
-    if (takenCount == 0)
+    if (takenCount != 0)
     {
-        for (const NILO_GUID& guid : guids)
-            replacer.NoteReserved(guid);
-        return;
-    }
-    // Each identifier already taken is mapped to a fresh one, and the list then holds what the load will
-    // create, in its order.
-    replacer.MakeRoomFor(takenCount);
-    for (size_t i = 0; i < usable; ++i)
-    {
-        if (taken[i] != 0)
+        // Each identifier already taken is mapped to a fresh one, and the list then holds what the load will
+        // create, in its order.
+        replacer.MakeRoomFor(takenCount);
+        for (size_t i = 0; i < usable; ++i)
         {
+            if (taken[i] == 0)
+                continue;
             NILO_GUID fresh = NewNiloGuid();
             fresh.Instance = m_InstanceTag;
             replacer.Add(guids[i], fresh);
             guids[i] = fresh;
         }
-        replacer.NoteReserved(guids[i]);
+        // The fresh identifiers are reserved in a second batch over that list (the ones reserved by the
+        // first are found there as they are): one hold of the lock and fetches ahead instead of a
+        // reservation each, and the registry expects the creations in the list's order again, so that each
+        // one finds its entry without a probe. A fresh identifier a live object holds (never met in practice)
+        // is left to it: its creation is refused as any taken one.
+        registry.ReserveGuidsIfFree(guids.data(), usable, taken.data());
     }
-    // The fresh identifiers are reserved in a second batch over that list (the ones reserved by the first
-    // are found there as they are): one hold of the lock and fetches ahead instead of a reservation each,
-    // and the registry expects the creations in the list's order again, so that each one finds its entry
-    // without a probe. A fresh identifier a live object holds (never met in practice) is left to it: its
-    // creation is refused as any taken one.
-    registry.ReserveGuidsIfFree(guids.data(), usable, taken.data());
+    replacer.KeepReserved(std::move(guids));
 }
 
 std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "core/Source/RTTI/NiloGuid.h"
@@ -25,9 +26,9 @@ public:
     size_t GetCount() const { return m_Mappings.size(); }
     // Room for count more mappings, so that a load's list of identifiers grows the table once.
     void MakeRoomFor(size_t count);
-    void NoteReserved(const NILO_GUID& guid) { m_Reserved.push_back(guid); }
-    // Room for count more notes: a load notes one for each identifier it lists.
-    void MakeRoomForNotes(size_t count) { m_Reserved.reserve(m_Reserved.size() + count); }
+    // The identifiers the load reserved (its list, the fresh ones in place of those taken): taken over whole,
+    // as a load's list has one for each object.
+    void KeepReserved(std::vector<NILO_GUID>&& guids) { m_Reserved = std::move(guids); }
     const std::vector<NILO_GUID>& GetReserved() const { return m_Reserved; }
 
 private:
