@@ -9,6 +9,9 @@
 
 #include <atomic>
 #include <cctype>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -531,6 +534,48 @@ TEST_F(LogSinks, CustomOutputsReceiveEveryMessageWhateverTheFlags)
     logger->RemoveCustomOutput(output);
     LogError("x", 1, "F", 0, "e");
     EXPECT_EQ(output->letters, "ewmta");
+}
+
+// The logger writes the usual conversions itself and leaves the rest to vsnprintf: either way a message has
+// printf's bytes, also where a format mixes both kinds (the arguments read again from the first), where a
+// number is at its widest and where the text only just fits or just overflows the line buffer.
+TEST_F(LogSinks, MessagesHaveTheBytesOfTheirPrintfFormat)
+{
+    const auto logger = MakeLogger(nullptr, false);
+    const auto output = std::make_shared<CRecordingOutput>();
+    logger->AddCustomOutput(output);
+    // Null only at run time, so the compiler does not warn about the call it is passed to.
+    const char* const none = std::getenv("TV_LOG_TEST_NO_SUCH_VARIABLE");
+    const std::string fits(1023 - 2, 'f');
+    const std::string over(1024 - 2, 'o');
+    const std::string longer(3000, 'l');
+    int rows = 0;
+#define TV_EXPECT_AS_PRINTF(...)                                                                             \
+    do                                                                                                       \
+    {                                                                                                        \
+        char expected[4096];                                                                                 \
+        std::snprintf(expected, sizeof expected, __VA_ARGS__);                                               \
+        LogInfo("f.cpp", 1, "F", 0, __VA_ARGS__);                                                            \
+        EXPECT_EQ(output->lastMessage, expected) << #__VA_ARGS__;                                            \
+        ++rows;                                                                                              \
+    } while (false)
+    TV_EXPECT_AS_PRINTF("plain text, no conversion");
+    TV_EXPECT_AS_PRINTF("%s|%s|%c%c|100%%", "a", "", 'x', '%');
+    TV_EXPECT_AS_PRINTF("[%s]", none);
+    TV_EXPECT_AS_PRINTF("%d %i %d %d", 0, -7, INT32_MIN, INT32_MAX);
+    TV_EXPECT_AS_PRINTF("%u %u", 0u, UINT32_MAX);
+    TV_EXPECT_AS_PRINTF("%ld %lu %lld %llu", LONG_MIN, ULONG_MAX, LLONG_MIN, ULLONG_MAX);
+    TV_EXPECT_AS_PRINTF("%zu %zd %zu", SIZE_MAX, static_cast<ssize_t>(-3), sizeof(int));
+    // A conversion of flags, width, precision or another letter after plain ones.
+    TV_EXPECT_AS_PRINTF("%s %d then %5d|%-4s|%02d|%x|%.2f|%hd", "a", 1, 42, "b", 7, 255u, 1.5, short{-2});
+    TV_EXPECT_AS_PRINTF("%d%s%u then %+d %08X", -1, "z", 3u, 5, 0xBEEFu);
+    TV_EXPECT_AS_PRINTF("%s!", fits.c_str());
+    TV_EXPECT_AS_PRINTF("%s!", over.c_str());
+    TV_EXPECT_AS_PRINTF("%d%s", 12345, longer.c_str());
+    TV_EXPECT_AS_PRINTF("%s%d", fits.c_str(), 123);
+#undef TV_EXPECT_AS_PRINTF
+    EXPECT_EQ(output->letters.size(), static_cast<size_t>(rows));
+    logger->RemoveCustomOutput(output);
 }
 
 TEST(LogFormat, TimeFieldCountsFromLoggerStart)

@@ -358,18 +358,131 @@ void LoggerImpl::FormatTextLine(std::string& text, size_t& prefixLength, const c
     AppendLineTail(text, elapsedMs, level, verbosity, message);
 }
 
+namespace
+{
+// Appends what printf writes for an integer conversion with no flags, width or precision.
+template <typename T>
+char* WritePlainInteger(char* out, char* end, T value)
+{
+    const std::to_chars_result result = std::to_chars(out, end, value);
+    return result.ec == std::errc() ? result.ptr : nullptr;
+}
+
+// Writes the bytes vsnprintf would for a format whose conversions are all plain: "%s", "%c", "%%" and
+// "%d", "%i", "%u" with no flags, width or precision (an "l", "ll" or "z" size allowed), the conversions
+// of nearly every log line. Parsing the format in full was a third of what a line cost. Returns the length
+// written before the terminating zero, or -1 when the format holds any other conversion or the text does
+// not fit in size, and then vsnprintf formats the line.
+int FormatPlainConversions(char* buffer, size_t size, const char* format, va_list args)
+{
+    char* out = buffer;
+    // One byte is kept for the terminating zero.
+    char* const end = buffer + size - 1;
+    for (const char* at = format; *at; ++at)
+    {
+        if (*at != '%')
+        {
+            // The text up to the next conversion goes at once.
+            const char* const run = std::strchr(at, '%');
+            const size_t length = run ? static_cast<size_t>(run - at) : std::strlen(at);
+            if (length > static_cast<size_t>(end - out))
+                return -1;
+            out = std::copy(at, at + length, out);
+            at += length;
+            if (*at == 0)
+                break;
+        }
+        ++at;
+        int longs = 0;
+        bool sized = false;
+        if (*at == 'z')
+        {
+            sized = true;
+            ++at;
+        }
+        else
+        {
+            for (; *at == 'l' && longs < 2; ++at)
+                ++longs;
+        }
+        const bool hasSize = sized || longs > 0;
+        switch (*at)
+        {
+        case '%':
+            if (hasSize || out == end)
+                return -1;
+            *out++ = '%';
+            break;
+        case 'c':
+            if (hasSize || out == end)
+                return -1;
+            *out++ = static_cast<char>(va_arg(args, int));
+            break;
+        case 's':
+        {
+            if (hasSize)
+                return -1;
+            const char* value = va_arg(args, const char*);
+            if (value == nullptr)
+                value = "(null)";
+            const size_t length = std::strlen(value);
+            if (length > static_cast<size_t>(end - out))
+                return -1;
+            out = std::copy(value, value + length, out);
+            break;
+        }
+        case 'd':
+        case 'i':
+            if (sized)
+                out = WritePlainInteger(out, end, va_arg(args, ssize_t));
+            else if (longs == 2)
+                out = WritePlainInteger(out, end, va_arg(args, long long));
+            else if (longs == 1)
+                out = WritePlainInteger(out, end, va_arg(args, long));
+            else
+                out = WritePlainInteger(out, end, va_arg(args, int));
+            break;
+        case 'u':
+            if (sized)
+                out = WritePlainInteger(out, end, va_arg(args, size_t));
+            else if (longs == 2)
+                out = WritePlainInteger(out, end, va_arg(args, unsigned long long));
+            else if (longs == 1)
+                out = WritePlainInteger(out, end, va_arg(args, unsigned long));
+            else
+                out = WritePlainInteger(out, end, va_arg(args, unsigned int));
+            break;
+        default:
+            return -1;
+        }
+        if (out == nullptr)
+            return -1;
+    }
+    *out = 0;
+    return static_cast<int>(out - buffer);
+}
+} // namespace
+
 void LoggerImpl::WriteMessage(int32_t level, const char* file, int32_t line, SFunction function,
                               int32_t verbosity, const char* format, va_list args)
 {
     // Formatting runs outside the lock, so a slow formatter on one thread does not hold the others up.
     char buffer[1024];
     va_list copy;
-    va_copy(copy, args);
     const char* text = format;
     if (text == nullptr)
     {
         text = "";
     }
+    va_copy(copy, args);
+    const int plain = FormatPlainConversions(buffer, sizeof buffer, text, copy);
+    va_end(copy);
+    if (plain >= 0)
+    {
+        DispatchMessage(level, file, line, function, verbosity, buffer);
+        return;
+    }
+    va_copy(copy, args);
     const int written = std::vsnprintf(buffer, sizeof buffer, text, copy);
     va_end(copy);
     if (written < 0)
