@@ -148,11 +148,17 @@ TEST_F(Profiles, DamagedGlobalFileKeepsEveryPlayerFile)
 }
 
 // A lost global file leaves no count: the players' files are found in whichever slots they are, one of them
-// only as its backup, and a link to nothing is there as a damaged player's file.
+// only as its backup, the last slot's of three digits too, and a link to nothing is there as a damaged
+// player's file. Names that only look like a slot's (another spelling of its number, a slot past the last,
+// another letter case or ending) are no slot's.
 TEST_F(Profiles, WithoutTheGlobalFileEverySlotHoldingAFileIsRead)
 {
     ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
     ASSERT_TRUE(m_Manager->CreateNewProfile("B")); // B in slot 1, A in slot 2
+    for (const char* name : {"Profile_100.prf", "Profile_3.prf", "Profile_004.prf", "Profile_101.prf", "profile_05.prf",
+                             "Profile_06.prf.corrupt", "Profile_00.prf", "Profile_-7.prf", "Profile_.prf"})
+        fs::copy_file(Folder() / "Profile_01.prf", Folder() / name);
+    fs::copy_file(Folder() / "Profile_01.prf", Folder() / "Profile_03_bak.prf.tmp");
     for (const char* name : {"GlobalProfile.prf", "GlobalProfile_bak.prf", "Profile_01_bak.prf", "Profile_02.prf"})
         fs::remove(Folder() / name);
     fs::rename(Folder() / "Profile_01.prf", Folder() / "Profile_99.prf");
@@ -160,11 +166,12 @@ TEST_F(Profiles, WithoutTheGlobalFileEverySlotHoldingAFileIsRead)
     fs::create_symlink(Folder() / "gone.prf", Folder() / "Profile_42.prf");
     std::shared_ptr<CProfileManager> next = MakeManager();
     next->LoadProfiles();
-    ASSERT_EQ(next->GetProfileCount(), 3u);
+    ASSERT_EQ(next->GetProfileCount(), 4u);
     EXPECT_TRUE(next->GetProfile(0)->IsCorrupted());
     EXPECT_EQ(next->GetProfile(1)->GetPlayerName(), "A");
     EXPECT_FALSE(next->GetProfile(1)->IsCorrupted());
     EXPECT_EQ(next->GetProfile(2)->GetPlayerName(), "B");
+    EXPECT_EQ(next->GetProfile(3)->GetPlayerName(), "B");
     EXPECT_EQ(next->GetActiveProfile(), next->GetProfile(1));
 }
 

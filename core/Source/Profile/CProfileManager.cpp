@@ -1,11 +1,13 @@
 #include "core/Source/Profile/CProfileManager.h"
 
 #include <algorithm>
+#include <bitset>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <unordered_set>
+#include <string_view>
 
 #include "core/Source/Audio/IMusicManager.h"
 #include "core/Source/Base/NiloConvert.h"
@@ -55,11 +57,33 @@ std::function<bool(const std::string&)>& WriteInterruptHook()
     return hook;
 }
 
-// The names in the profile folder, read once, so that the slots are tried only for files that are there: a
-// first run (no global file, no folder) tried every slot's two files, two path resolutions and two failing
-// system calls each. A folder that is not there holds nothing; one that cannot be listed gives no answer and
-// every slot is tried as before (a folder that may be entered but not read still gives up its files).
-std::optional<std::unordered_set<std::string>> ListProfileFolder(const std::string& userFolder)
+// The slots whose file or backup is in the profile folder, from one listing of it, so that the slots are
+// tried only for files that are there: a first run (no global file, no folder) tried every slot's two
+// files, two path resolutions and two failing system calls each. A folder that is not there holds nothing;
+// one that cannot be listed gives no answer and every slot is tried as before (a folder that may be entered
+// but not read still gives up its files). Each name is matched against the slot its digits give, so a
+// folder of many files costs no set of them and no slot's names made a hundred times over.
+using SSlotsPresent = std::bitset<CProfileManager::kMaxSlots + 1>;
+
+// The slot a name of the profile folder belongs to ("Profile_07.prf", "Profile_07_bak.prf"), or 0.
+int32_t SlotOfFileName(const std::string& name)
+{
+    constexpr std::string_view kPrefix = "Profile_";
+    if (name.compare(0, kPrefix.size(), kPrefix) != 0)
+        return 0;
+    int32_t slot = 0;
+    const char* const digits = name.data() + kPrefix.size();
+    const char* const end = name.data() + name.size();
+    const std::from_chars_result read = std::from_chars(digits, end, slot);
+    if (read.ec != std::errc() || read.ptr == digits || slot < 1 || slot > CProfileManager::kMaxSlots)
+        return 0;
+    // The digits as the slot's own names write them, no other spelling of the number.
+    return name == CProfileManager::GetSlotFileName(slot) || name == CProfileManager::GetSlotBackupFileName(slot)
+               ? slot
+               : 0;
+}
+
+std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder)
 {
     std::string folder;
     if (!ResolveWritePath(userFolder, folder))
@@ -69,17 +93,19 @@ std::optional<std::unordered_set<std::string>> ListProfileFolder(const std::stri
     if (error)
     {
         if (error == std::errc::no_such_file_or_directory)
-            return std::unordered_set<std::string>();
+            return SSlotsPresent();
         return std::nullopt;
     }
-    std::unordered_set<std::string> names;
+    SSlotsPresent slots;
     for (const std::filesystem::directory_iterator end; entry != end; entry.increment(error))
     {
-        names.insert(entry->path().filename().string());
+        const int32_t slot = SlotOfFileName(entry->path().filename().native());
+        if (slot != 0)
+            slots.set(static_cast<size_t>(slot));
     }
     if (error)
         return std::nullopt;
-    return names;
+    return slots;
 }
 
 // A regular file itself, not a link to one.
@@ -496,10 +522,10 @@ bool CProfileManager::LoadProfiles()
         slots = std::min(std::max(count, static_cast<int32_t>(kMinimumSlotsTried)), kMaxSlots);
         TV_LOG_INFO(1, "Try to load 10 profiles from disc");
     }
-    const std::optional<std::unordered_set<std::string>> listed = ListProfileFolder(folder);
+    const std::optional<SSlotsPresent> listed = ListProfileSlots(folder);
     for (int32_t slot = 1; slot <= slots; ++slot)
     {
-        if (listed && listed->count(GetSlotFileName(slot)) == 0 && listed->count(GetSlotBackupFileName(slot)) == 0)
+        if (listed && !listed->test(static_cast<size_t>(slot)))
             continue;
         std::shared_ptr<CProfile> profile = MakeProfile();
         if (!profile->LoadProfile(folder + GetSlotFileName(slot), folder + GetSlotBackupFileName(slot)))
