@@ -108,6 +108,13 @@ std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder)
     return slots;
 }
 
+// Whether anything, a link to nothing too, is at a resolved path.
+bool AnythingAt(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, error));
+}
+
 // A regular file itself, not a link to one.
 bool IsPlainFile(const std::string& userPath)
 {
@@ -239,7 +246,7 @@ bool CProfileManager::ReadFileText(const std::string& userPath, std::string& tex
     // file (true with no text), so the caller sets it aside and falls back to the backup.
     std::shared_ptr<IStream> stream = FileStream::OpenRead(path);
     if (!stream)
-        return FileExists(userPath);
+        return AnythingAt(path);
     const uint32_t size = stream->GetSize();
     if (size > kMaxProfileFileBytes)
     {
@@ -255,8 +262,7 @@ bool CProfileManager::ReadFileText(const std::string& userPath, std::string& tex
 bool CProfileManager::FileExists(const std::string& userPath)
 {
     std::string path;
-    std::error_code error;
-    return ResolveWritePath(userPath, path) && std::filesystem::exists(std::filesystem::symlink_status(path, error));
+    return ResolveWritePath(userPath, path) && AnythingAt(path);
 }
 
 bool CProfileManager::WriteFileText(const std::string& userPath, const std::string& text)
