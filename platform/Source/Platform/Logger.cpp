@@ -295,7 +295,7 @@ void AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_
 {
     char stamp[kLogStampSize];
     char* const end = WriteLogStamp(stamp, elapsedMs, kLevelLetters[ClampLevel(level)][0], verbosity);
-    text.append(stamp, end);
+    text.append(stamp, static_cast<size_t>(end - stamp));
     if (message != nullptr)
         AppendCp1250AsUtf8(text, message, std::strlen(message));
 }
@@ -527,9 +527,6 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
         function = "";
     m_Line.clear();
     const uint32_t elapsed = m_TickSource() - m_StartTick;
-    m_Minutes = static_cast<int32_t>(elapsed / 60000);
-    m_Seconds = static_cast<int32_t>((elapsed / 1000) % 60);
-    m_Hundredths = static_cast<int32_t>((elapsed / 10) % 100);
 
     size_t prefixLength = 0;
     // Only the file and the debugger show the source prefix; standard output and the streams start after it.
@@ -537,15 +534,23 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
         FormatTextLine(m_Line, prefixLength, file, line, function, elapsed, level, verbosity, message);
     else if (m_SinkFlags & (LogSinkStream | LogSinkStdout))
         AppendLineTail(m_Line, elapsed, level, verbosity, message);
+    // The line feed is part of the line, so that each file takes a line in one write.
+    if (!m_Line.empty())
+        m_Line += '\n';
 
     if (m_SinkFlags & LogSinkFile)
         WriteTextFile(m_Line);
     if (m_SinkFlags & LogSinkHtml)
+    {
+        m_Minutes = static_cast<int32_t>(elapsed / 60000);
+        m_Seconds = static_cast<int32_t>((elapsed / 1000) % 60);
+        m_Hundredths = static_cast<int32_t>((elapsed / 10) % 100);
         WriteHtmlFile(level, file, line, function, verbosity, message);
+    }
     if (m_SinkFlags & LogSinkStream)
     {
         const char* text = m_Line.c_str() + prefixLength;
-        const uint32_t length = static_cast<uint32_t>(m_Line.size() - prefixLength);
+        const uint32_t length = static_cast<uint32_t>(m_Line.size() - 1 - prefixLength);
         for (IStreamWriter* stream : m_OutputStreams)
         {
             stream->Write(static_cast<const void*>(text), length);
@@ -561,7 +566,6 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
         if (m_SinkFlags & LogSinkStdout)
             std::fflush(stdout);
         std::fwrite(m_Line.data(), 1, m_Line.size(), stderr);
-        std::fputc('\n', stderr);
         std::fflush(stderr);
     }
     if (m_SinkFlags & LogSinkStdout)
@@ -583,7 +587,6 @@ void LoggerImpl::WriteStandardOutput(const char* text, size_t length, int32_t le
     // assertion writes out everything before it, and the rest goes at exit, before a fork and, through
     // WriteGatheredOutputAfterCrash, when the process dies of a fatal signal.
     std::fwrite(text, 1, length, stdout);
-    std::fputc('\n', stdout);
     if (m_StdoutIsTerminal < 0)
         m_StdoutIsTerminal = ::isatty(::fileno(stdout)) ? 1 : 0;
     if (m_StdoutIsTerminal > 0 || level == LogLevelError || level == LogLevelAssert)
@@ -626,7 +629,6 @@ void LoggerImpl::WriteTextFile(const std::string& line)
         g_TextFileDescriptor.store(::fileno(m_TextFile));
     }
     std::fwrite(line.data(), 1, line.size(), m_TextFile);
-    std::fputc('\n', m_TextFile);
     std::fflush(m_TextFile);
 }
 

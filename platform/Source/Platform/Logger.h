@@ -128,6 +128,7 @@ private:
                          const char* message);
     // Whether a sink that is on shows or receives the function's name.
     bool ShowsFunction() const;
+    // Both take the line with its line feed.
     void WriteTextFile(const std::string& line);
     void WriteStandardOutput(const char* text, size_t length, int32_t level);
     void WriteHtmlFile(int32_t level, const char* file, int32_t line, const char* function, int32_t verbosity,
