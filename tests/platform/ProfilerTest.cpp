@@ -228,6 +228,37 @@ TEST_F(ProfilerReport, ReportStartsOverAndScopeOpenedThreeTimesIsOneNode)
     EXPECT_EQ(m_Collector->Messages()[3], TreeLine("Step", 100, 4, 4, 1, 100));
 }
 
+// The nodes come in blocks, the first smaller than the rest: scopes past the first block and past a full one
+// keep their own nodes, found again by the second round and reported each once.
+TEST_F(ProfilerReport, ScopesBeyondTheFirstBlocksKeepTheirNodes)
+{
+    ProfilerDetails::ProfilerImpl profiler(&FakeCounter, kFakeFrequency);
+    constexpr int kScopes = 400;
+    std::vector<std::string> names;
+    for (int i = 0; i < kScopes; ++i)
+        names.push_back("Scope" + std::to_string(i));
+    for (int round = 0; round < 2; ++round)
+        for (int i = 0; i < kScopes; ++i)
+            Sample(profiler, names[static_cast<size_t>(i)].c_str(), i + 1);
+    profiler.ReportImpl();
+
+    std::vector<int> treeLines(kScopes, 0);
+    for (const std::string& message : m_Collector->Messages())
+    {
+        if (message.rfind("Scope", 0) != 0 || message.find(" global") == std::string::npos)
+            continue;
+        const int i = std::stoi(message.substr(5));
+        ASSERT_TRUE(i >= 0 && i < kScopes) << message;
+        ++treeLines[static_cast<size_t>(i)];
+        char expected[128];
+        std::snprintf(expected, sizeof expected, "%-45s: 100.00%% # %10.2fms # %10.2fms # %8d hits #",
+                      names[static_cast<size_t>(i)].c_str(), 2.0 * (i + 1), 1.0 * (i + 1), 2);
+        EXPECT_EQ(message.rfind(expected, 0), 0u) << message;
+    }
+    for (int i = 0; i < kScopes; ++i)
+        EXPECT_EQ(treeLines[static_cast<size_t>(i)], 1) << names[static_cast<size_t>(i)];
+}
+
 TEST_F(ProfilerReport, NamesLongerThanANodeHoldsStillFindTheirNode)
 {
     ProfilerDetails::ProfilerImpl profiler(&FakeCounter, kFakeFrequency);

@@ -94,9 +94,10 @@ ProfilerImpl::~ProfilerImpl() = default;
 
 SampleNode* ProfilerImpl::NewNode(const char* name, uint32_t hash)
 {
-    if (m_UsedInBlock == NodesPerBlock)
+    if (m_UsedInBlock == m_BlockNodes)
     {
-        m_Blocks.push_back(std::make_unique<SampleNode[]>(NodesPerBlock));
+        m_BlockNodes = m_Blocks.empty() ? NodesInFirstBlock : NodesPerBlock;
+        m_Blocks.push_back(std::make_unique<SampleNode[]>(m_BlockNodes));
         m_UsedInBlock = 0;
     }
     SampleNode* node = &m_Blocks.back()[m_UsedInBlock++];

@@ -79,6 +79,9 @@ public:
 
 private:
     static constexpr size_t NodesPerBlock = 256;
+    // A start profiles a few dozen scopes: a first block of the full size (47 KiB, every node cleared) cost
+    // it a dozen page faults for nodes it never used.
+    static constexpr size_t NodesInFirstBlock = 64;
 
     SampleNode* NewNode(const char* name, uint32_t hash);
     SThreadStack& FindOrCreateStack();
@@ -87,7 +90,8 @@ private:
 
     uint32_t m_MainThread;
     std::vector<std::unique_ptr<SampleNode[]>> m_Blocks;
-    size_t m_UsedInBlock = NodesPerBlock;
+    size_t m_UsedInBlock = 0;
+    size_t m_BlockNodes = 0;
     std::map<uint32_t, std::unique_ptr<SThreadStack>> m_Threads;
     int64_t m_Start;
     CounterSource m_Counter;
