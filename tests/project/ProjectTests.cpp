@@ -132,6 +132,22 @@ TEST_F(Profiles, NewProfilesGoToTheFrontAndSaveInListOrder)
     EXPECT_EQ(profile.substr(profile.find('\n', hash) + 1), "</root>\n");
 }
 
+// A first run has no profile folder: the load finds nothing and makes nothing, and what the first save
+// writes is what the next run loads.
+TEST_F(Profiles, FirstRunWithoutAFolderLoadsNothingAndTheFirstSaveIsReadBack)
+{
+    ASSERT_FALSE(fs::exists(Folder()));
+    EXPECT_FALSE(m_Manager->LoadProfiles());
+    EXPECT_EQ(m_Manager->GetProfileCount(), 0u);
+    EXPECT_FALSE(fs::exists(Folder()));
+    ASSERT_TRUE(m_Manager->CreateNewProfile("A"));
+    ASSERT_TRUE(fs::exists(Folder() / "GlobalProfile.prf"));
+    std::shared_ptr<CProfileManager> next = MakeManager();
+    EXPECT_TRUE(next->LoadProfiles());
+    ASSERT_EQ(next->GetProfileCount(), 1u);
+    EXPECT_EQ(next->GetProfile(0)->GetPlayerName(), "A");
+}
+
 TEST_F(Profiles, DamagedGlobalFileKeepsEveryPlayerFile)
 {
     m_Manager->CreateNewProfile("A");

@@ -83,8 +83,10 @@ int32_t SlotOfFileName(const std::string& name)
                : 0;
 }
 
-std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder)
+// folderThere is set false only when the folder is known not to be there.
+std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder, bool& folderThere)
 {
+    folderThere = true;
     std::string folder;
     if (!ResolveWritePath(userFolder, folder))
         return std::nullopt;
@@ -93,7 +95,10 @@ std::optional<SSlotsPresent> ListProfileSlots(const std::string& userFolder)
     if (error)
     {
         if (error == std::errc::no_such_file_or_directory)
+        {
+            folderThere = false;
             return SSlotsPresent();
+        }
         return std::nullopt;
     }
     SSlotsPresent slots;
@@ -506,8 +511,11 @@ bool CProfileManager::LoadProfiles()
     const std::string folder = GetProfileDirectory();
     // A run killed while writing a profile or a save left its temporary file; this run writes here next.
     RemoveStaleAtomicTemporaries(folder);
+    bool folderThere = true;
+    const std::optional<SSlotsPresent> listed = ListProfileSlots(folder, folderThere);
     std::string text;
-    std::shared_ptr<IXMLNode> root = LoadGlobalFile(folder, text) ? ParseRoot(text) : nullptr;
+    // A first run has no folder yet, so no global file to look for.
+    std::shared_ptr<IXMLNode> root = folderThere && LoadGlobalFile(folder, text) ? ParseRoot(text) : nullptr;
     int32_t activeIndex = 0;
     // Without the global file the players' files are still read, from every slot, so the next save
     // writes them back instead of clearing them.
@@ -528,7 +536,6 @@ bool CProfileManager::LoadProfiles()
         slots = std::min(std::max(count, static_cast<int32_t>(kMinimumSlotsTried)), kMaxSlots);
         TV_LOG_INFO(1, "Try to load 10 profiles from disc");
     }
-    const std::optional<SSlotsPresent> listed = ListProfileSlots(folder);
     for (int32_t slot = 1; slot <= slots; ++slot)
     {
         if (listed && !listed->test(static_cast<size_t>(slot)))
