@@ -602,10 +602,11 @@ TEST(LogFormat, TimeFieldCountsFromLoggerStart)
 // (a level out of range shows as information) and verbosities of every sign and length.
 TEST(LogFormat, StampHasTheBytesOfItsPrintfFormat)
 {
-    const uint32_t times[] = {0, 9, 10, 999, 1000, 59999, 599999, 5999999, 59999999, 599999999, 4294967295u};
+    const uint32_t times[] = {0,       9,        10,       999,      1000,      59999,     599999,
+                              600000,  6300000,  5999999,  59999999, 60000000,  599999999, 4294967295u};
     const int32_t levels[] = {-1, LogLevelError, LogLevelWarning, LogLevelInfo, LogLevelDebug, LogLevelAssert,
                               99};
-    const int32_t verbosities[] = {INT32_MIN, -10, -1, 0, 7, 10, 123456, INT32_MAX};
+    const int32_t verbosities[] = {INT32_MIN, -10, -1, 0, 7, 9, 10, 123456, INT32_MAX};
     const char* const letters[] = {"E", "W", "I", "D", "#"};
     for (const uint32_t elapsed : times)
         for (const int32_t level : levels)

@@ -317,11 +317,20 @@ char* WriteLogStamp(char* out, uint64_t elapsedMs, char letter, int32_t verbosit
     const uint32_t hundredths = static_cast<uint32_t>((elapsedMs / 10) % 100);
     char* const end = out + kLogStampSize;
     *out++ = '[';
-    char digits[24];
-    char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, minutes).ptr;
-    for (ptrdiff_t pad = 3 - (digitsEnd - digits); pad > 0; --pad)
-        *out++ = ' ';
-    out = std::copy(digits, digitsEnd, out);
+    // Nearly every line's minutes fill the field of three and its verbosity is one digit: written directly,
+    // without a conversion call each.
+    if (minutes < 1000)
+    {
+        const uint32_t value = static_cast<uint32_t>(minutes);
+        out[0] = value >= 100 ? static_cast<char>('0' + value / 100) : ' ';
+        out[1] = value >= 10 ? static_cast<char>('0' + value / 10 % 10) : ' ';
+        out[2] = static_cast<char>('0' + value % 10);
+        out += 3;
+    }
+    else
+    {
+        out = std::to_chars(out, end, minutes).ptr;
+    }
     *out++ = ':';
     *out++ = static_cast<char>('0' + seconds / 10);
     *out++ = static_cast<char>('0' + seconds % 10);
@@ -332,7 +341,10 @@ char* WriteLogStamp(char* out, uint64_t elapsedMs, char letter, int32_t verbosit
     *out++ = ':';
     *out++ = letter;
     *out++ = ':';
-    out = std::to_chars(out, end, verbosity).ptr;
+    if (verbosity >= 0 && verbosity < 10)
+        *out++ = static_cast<char>('0' + verbosity);
+    else
+        out = std::to_chars(out, end, verbosity).ptr;
     *out++ = ':';
     *out++ = ' ';
     return out;
