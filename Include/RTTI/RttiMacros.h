@@ -104,7 +104,7 @@ public:                                                                         
     using Super = BaseName;                                                                                  \
     static const std::shared_ptr<::Tovra::CClassTypeInfo>& GetStaticTypeInfo()                               \
     {                                                                                                        \
-        return s_TypeInfo;                                                                                   \
+        return s_TypeInfo.Get();                                                                             \
     }                                                                                                        \
     static ::Tovra::CClassTypeInfo* GetStaticTypeInfoPtr()                                                   \
     {                                                                                                        \
@@ -112,22 +112,21 @@ public:                                                                         
     }                                                                                                        \
     static std::shared_ptr<::Tovra::CTypeInfo> GetClassTypeInfo()                                            \
     {                                                                                                        \
-        return s_TypeInfo;                                                                                   \
+        return s_TypeInfo.Get();                                                                             \
     }                                                                                                        \
     const std::shared_ptr<::Tovra::CClassTypeInfo>& GetTypeInfo() const override                             \
     {                                                                                                        \
-        return s_TypeInfo;                                                                                   \
+        return s_TypeInfo.Get();                                                                             \
     }                                                                                                        \
     static bool RegisterMembers(const std::shared_ptr<::Tovra::CClassTypeInfo>& type);                       \
                                                                                                              \
 protected:                                                                                                   \
     /* A derived class's routines name it as their base's record. */                                         \
-    static std::shared_ptr<::Tovra::CClassTypeInfo> s_TypeInfo;                                              \
+    static const ::Tovra::CClassRecordStatic s_TypeInfo;                                                     \
                                                                                                              \
 private:                                                                                                     \
     static const ::Tovra::SClassRoutines s_Routines;                                                         \
     static ::Tovra::CClassTypeInfo* s_pTypeInfo;                                                             \
-    static ::Tovra::CRttiRegistrar s_Registrar;                                                              \
                                                                                                              \
 public:
 
@@ -135,10 +134,10 @@ public:
 #define TV_RTTI_IMPLEMENT_WITH_ROUTINES(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction,  \
                                         ...)                                                                 \
     constinit const ::Tovra::SClassRoutines ClassName::s_Routines{__VA_ARGS__};                              \
-    std::shared_ptr<::Tovra::CClassTypeInfo> ClassName::s_TypeInfo = ::Tovra::CreateClassTypeInfo(           \
-        ReflectedName, sizeof(ClassName), CreateFunction, PlacementFunction, &ClassName::s_Routines, Flags); \
-    ::Tovra::CClassTypeInfo* ClassName::s_pTypeInfo = ClassName::s_TypeInfo.get();                           \
-    ::Tovra::CRttiRegistrar ClassName::s_Registrar(ClassName::s_TypeInfo, &ClassName::s_pTypeInfo);
+    const ::Tovra::CClassRecordStatic ClassName::s_TypeInfo(                                                 \
+        ::Tovra::CreateClassTypeInfo(ReflectedName, sizeof(ClassName), CreateFunction, PlacementFunction,    \
+                                     &ClassName::s_Routines, Flags));                                        \
+    ::Tovra::CClassTypeInfo* ClassName::s_pTypeInfo = ClassName::s_TypeInfo.Get().get();
 
 #define TV_RTTI_IMPLEMENT_FULL(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction)           \
     TV_RTTI_IMPLEMENT_WITH_ROUTINES(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction,      \

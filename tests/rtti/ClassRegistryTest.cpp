@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -51,6 +52,17 @@ TEST(ClassRegistry, RegistersEveryStaticClassBaseFirstAndReportsTheCount)
     EXPECT_LT(lamp, bright);
     EXPECT_TRUE(CBrightLamp::GetStaticTypeInfo()->EnsureMembers());
     EXPECT_TRUE(CBrightLamp::GetStaticTypeInfo()->IsInitialized());
+}
+
+TEST(ClassRegistry, AClassIsStillWholeAfterTheStaticsOfItsFileAreDestroyedAtExit)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            CheckLampAtTheVeryExit();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(42), "");
 }
 
 TEST(ClassRegistry, RefusesASecondClassOfTheSameNameWithBothLogLines)

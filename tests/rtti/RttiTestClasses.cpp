@@ -1,7 +1,44 @@
 #include "tests/rtti/RttiTestClasses.h"
 
+#include <cstdlib>
+
+#include "core/Source/RTTI/CRTTISystem.h"
+
 namespace Tovra::RttiTest
 {
+namespace
+{
+// Defined before CLamp's statics, so destroyed after them.
+struct SLampExitCheck
+{
+    bool m_Armed = false;
+    ~SLampExitCheck()
+    {
+        if (!m_Armed)
+            return;
+        CClassTypeInfo* type = CLamp::GetStaticTypeInfoPtr();
+        bool whole = type != nullptr && type == CLamp::GetStaticTypeInfo().get() &&
+                     FindTypeInfo("CLamp").get() == type && type->GetName() == "CLamp";
+        if (whole)
+        {
+            const uint32_t live = type->GetLiveInstances();
+            std::shared_ptr<CRttiClass> lamp = type->CreateInstance(NILO_GUID(), "late");
+            whole = lamp != nullptr && lamp->IsKindOf(type) && type->GetLiveInstances() == live + 1;
+            lamp.reset();
+            whole = whole && type->GetLiveInstances() == live;
+        }
+        std::_Exit(whole ? 42 : 43);
+    }
+} s_LampExitCheck;
+} // namespace
+
+void CheckLampAtTheVeryExit()
+{
+    // Built now: its registration sets handles that are statics of this file too.
+    CLamp::GetStaticTypeInfo()->EnsureMembers();
+    s_LampExitCheck.m_Armed = true;
+}
+
 SFieldHandle CLamp::s_BrightnessHandle;
 
 TV_RTTI_IMPLEMENT(CLamp, 0)

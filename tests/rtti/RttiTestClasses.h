@@ -89,4 +89,10 @@ public:
     CForgetful() {}
     int32_t m_Unset;
 };
+
+// Makes the process's exit check that CLamp is still whole after every static of the class's file has been
+// destroyed, as code run by a late static destructor finds it: the record through its static pointer and
+// the registry, an object created and ended there with its live count given back. The process then ends
+// with code 42 if so, 43 if not.
+void CheckLampAtTheVeryExit();
 } // namespace Tovra::RttiTest

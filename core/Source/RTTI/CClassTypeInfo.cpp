@@ -86,7 +86,7 @@ bool CClassTypeInfo::ResolveBaseType()
     }
     if (m_Routines->m_Base != nullptr)
     {
-        SetBaseType(*m_Routines->m_Base);
+        SetBaseType(m_Routines->m_Base->Get());
         return true;
     }
     if (m_Routines->m_SetBaseType == nullptr)

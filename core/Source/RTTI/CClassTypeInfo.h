@@ -10,7 +10,9 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -26,6 +28,32 @@ namespace Tovra
 class CClassTypeInfo;
 class CRttiClass;
 
+// A reflected class's static record pointer (its s_TypeInfo), built by the static initialisation like any
+// other static but never destroyed. The registry holds every record to the process's end anyway (see
+// CRTTISystem::Get), so destroying one static pointer per class only queued an exit handler for each of them
+// at start (two with its registrar, in heap blocks of 32) to run through them at the end; and code run by a
+// later static destructor still finds the class whole. A leak check sees the record held from here.
+class CClassRecordStatic
+{
+public:
+    explicit CClassRecordStatic(std::shared_ptr<CClassTypeInfo> record)
+    {
+        ::new (static_cast<void*>(m_Storage)) std::shared_ptr<CClassTypeInfo>(std::move(record));
+    }
+    CClassRecordStatic(const CClassRecordStatic&) = delete;
+    CClassRecordStatic& operator=(const CClassRecordStatic&) = delete;
+
+    // Empty (all bits zero, as the storage starts) until the initialisation of its file has run.
+    const std::shared_ptr<CClassTypeInfo>& Get() const
+    {
+        return *std::launder(reinterpret_cast<const std::shared_ptr<CClassTypeInfo>*>(m_Storage));
+    }
+
+private:
+    alignas(std::shared_ptr<CClassTypeInfo>) unsigned char m_Storage[sizeof(std::shared_ptr<CClassTypeInfo>)];
+};
+static_assert(std::is_trivially_destructible_v<CClassRecordStatic>);
+
 // The base-type routine and the member-registration routine of a class.
 struct SClassRoutines
 {
@@ -34,7 +62,7 @@ struct SClassRoutines
     // The base class's record, for a class that names its base by it (the reflected classes' macro; then
     // m_SetBaseType is unused): read when the registry links the classes. A routine per class, each in its
     // class's code, made the start run through code pages all over the program for one store each.
-    const std::shared_ptr<CClassTypeInfo>* m_Base = nullptr;
+    const CClassRecordStatic* m_Base = nullptr;
 };
 
 using ClassCreateFunction = std::shared_ptr<CRttiClass> (*)(const NILO_GUID& guid, const std::string& name);

@@ -428,24 +428,6 @@ void CRTTISystem::LogInstancesInfo() const
                    static_cast<int>(totalBytes >> 10));
 }
 
-CRttiRegistrar::CRttiRegistrar(const std::shared_ptr<CClassTypeInfo>& type,
-                               CClassTypeInfo** staticTypePointer)
-    : m_Type(type), m_StaticTypePointer(staticTypePointer)
-{
-    CRTTISystem::Get();
-}
-
-CRttiRegistrar::~CRttiRegistrar()
-{
-    // Registrars are static objects, destroyed only at exit: the class stays registered, its record held by
-    // the registry, so a lookup from a later destructor still finds it whole.
-    m_Type.reset();
-    if (m_StaticTypePointer != nullptr)
-    {
-        *m_StaticTypePointer = nullptr;
-    }
-}
-
 bool RegisterStaticTypes()
 {
     CRTTISystem* registry = CRTTISystem::Get();

@@ -80,20 +80,6 @@ private:
     std::unordered_set<std::shared_ptr<CFunctionTypeImpl>, SSignatureHash, SSignatureEqual> m_FunctionTypes;
 };
 
-// Ties a class's static type record to the registry; at exit it only lets go of its own references.
-class CRttiRegistrar
-{
-public:
-    CRttiRegistrar(const std::shared_ptr<CClassTypeInfo>& type, CClassTypeInfo** staticTypePointer);
-    ~CRttiRegistrar();
-    CRttiRegistrar(const CRttiRegistrar&) = delete;
-    CRttiRegistrar& operator=(const CRttiRegistrar&) = delete;
-
-private:
-    std::shared_ptr<CClassTypeInfo> m_Type;
-    CClassTypeInfo** m_StaticTypePointer;
-};
-
 // Free forms through the registry; empty results once it is gone.
 bool RegisterStaticTypes();
 std::shared_ptr<CClassTypeInfo> FindTypeInfo(const std::string& name);

@@ -45,9 +45,9 @@ public:
     CRttiClass(const CRttiClass&) = delete;
     CRttiClass& operator=(const CRttiClass&) = delete;
 
-    static const std::shared_ptr<CClassTypeInfo>& GetStaticTypeInfo() { return s_TypeInfo; }
+    static const std::shared_ptr<CClassTypeInfo>& GetStaticTypeInfo() { return s_TypeInfo.Get(); }
     static CClassTypeInfo* GetStaticTypeInfoPtr() { return s_pTypeInfo; }
-    static std::shared_ptr<CTypeInfo> GetClassTypeInfo() { return s_TypeInfo; }
+    static std::shared_ptr<CTypeInfo> GetClassTypeInfo() { return s_TypeInfo.Get(); }
     static bool SetBaseTypeRoutine(const std::shared_ptr<CClassTypeInfo>& type);
     static bool RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type);
 
@@ -69,7 +69,7 @@ public:
     uint32_t GetTriggerDefCount() const;
     std::shared_ptr<CTriggerDef> GetTriggerDef(uint32_t index) const;
 
-    virtual const std::shared_ptr<CClassTypeInfo>& GetTypeInfo() const { return s_TypeInfo; }
+    virtual const std::shared_ptr<CClassTypeInfo>& GetTypeInfo() const { return s_TypeInfo.Get(); }
     bool HasFieldGroup(const std::string& groupPath) const;
     bool TestFlag1() const { return (m_Flags & kObjectLive) != 0; }
     void SetEditorHidden(bool hidden) { SetFlags(kObjectEditorHidden, hidden); }
@@ -208,11 +208,10 @@ private:
 
     static const SClassRoutines s_Routines;
     static CClassTypeInfo* s_pTypeInfo;
-    static CRttiRegistrar s_Registrar;
 
 protected:
     // A derived class's routines name it as their base's record.
-    static std::shared_ptr<CClassTypeInfo> s_TypeInfo;
+    static const CClassRecordStatic s_TypeInfo;
 };
 
 // The object as class T when its class is T or derives from T; empty otherwise.
