@@ -12,6 +12,7 @@
 #include "core/Source/Audio/CSoundManager.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CConsoleCommands.h"
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "core/Source/RTTI/CRttiCmdLine.h"
 #include "tests/support/CapturedLog.h"
@@ -163,6 +164,108 @@ TEST_F(CommandRegistry, ASecondRegistrationOfTheSameCommandIsRefusedAndTheFirstS
     EXPECT_TRUE(RunLine("registry.twice 4"));
     EXPECT_EQ(Calls(), std::vector<std::string>{"none"});
     second.Clear();
+}
+
+namespace
+{
+void Own()
+{
+    Calls().push_back("own");
+}
+bool WaitingClassBase(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->SetBaseType(CRttiClass::GetStaticTypeInfo());
+    return true;
+}
+bool WaitingClassMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->SetConsoleAlias("waiting");
+    CConsoleCommands::SetListingOrder(type->GetName(), {"early", "late"});
+    type->AddFunction(CreateFunction("own", &Own, kFunctionTextCallable));
+    return true;
+}
+constinit const SClassRoutines kWaitingClassRoutines{&WaitingClassBase, &WaitingClassMembers};
+bool NoMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
+    return true;
+}
+constinit const SClassRoutines kOtherWaitingClassRoutines{&WaitingClassBase, &NoMembers};
+
+std::vector<std::string> FunctionNames(const CClassTypeInfo& type)
+{
+    std::vector<std::string> names;
+    for (const std::shared_ptr<CFunctionDef>& function : type.GetFunctions())
+    {
+        if (function->IsStatic())
+            names.push_back(CConsoleCommands::Describe(*function, false));
+    }
+    return names;
+}
+} // namespace
+
+// Commands added to a command class nobody has asked yet wait for its first question, and come in then as
+// they would have into the built class: in the listing order its own registration sets, refused when their
+// signature came first (when added, or when the class's own function has it), gone if their set stopped.
+TEST_F(CommandRegistry, CommandsOfAClassNotAskedYetComeInAtItsFirstQuestionAsIntoTheBuiltClass)
+{
+    std::shared_ptr<CClassTypeInfo> type = CreateClassTypeInfo(
+        "CWaitingCommands", sizeof(CRttiClass), nullptr, &RttiDetail::PlaceObject<CRttiClass>,
+        &kWaitingClassRoutines, kConsoleCommandClassFlags);
+    // A second class's command waits before them and is still there when the first class has taken its own.
+    std::shared_ptr<CClassTypeInfo> other = CreateClassTypeInfo(
+        "CWaitingOthers", sizeof(CRttiClass), nullptr, &RttiDetail::PlaceObject<CRttiClass>,
+        &kOtherWaitingClassRoutines, kConsoleCommandClassFlags);
+    {
+        CCapturedLog registering;
+        ASSERT_TRUE(RegisterStaticTypes());
+    }
+    CConsoleCommands alpha("alpha set");
+    CConsoleCommands beta("beta set");
+    ASSERT_TRUE(alpha.Add(other, "other", &NoArguments));
+    {
+        CCapturedLog log;
+        const std::shared_ptr<CFunctionDef> late = alpha.Add(type, "late", &NoArguments);
+        ASSERT_TRUE(late);
+        ASSERT_TRUE(alpha.Add(type, "early", &First));
+        EXPECT_FALSE(beta.Add(type, "early", &Second) | FunctionHelp("ignored"));
+        EXPECT_EQ(log.Lines(),
+                  std::vector<std::string>{"Console command 'CWaitingCommands::early( int32 )' of "
+                                           "'beta set' is refused: 'alpha set' registered it first"});
+        EXPECT_TRUE(beta.Add(type, "own", &NoArguments));
+        EXPECT_EQ(CConsoleCommands::FindOwner(*late), "alpha set");
+    }
+    {
+        CConsoleCommands gone("gone set");
+        gone.Add(type, "vanish", &NoArguments);
+    }
+    EXPECT_FALSE(type->IsInitialized()) << "adding and taking back commands built the class";
+    EXPECT_EQ(beta.GetCount(), 1u);
+
+    {
+        CCapturedLog log;
+        EXPECT_EQ(FunctionNames(*type), (std::vector<std::string>{"own()", "early( int32 )", "late()"}));
+        EXPECT_EQ(log.Lines(),
+                  std::vector<std::string>{"Console command 'CWaitingCommands::own()' of 'beta set' "
+                                           "is refused: 'CWaitingCommands' registered it first"});
+    }
+    EXPECT_TRUE(type->IsInitialized());
+    EXPECT_FALSE(other->IsInitialized());
+    EXPECT_EQ(FunctionNames(*other), std::vector<std::string>{"other()"});
+    EXPECT_EQ(beta.GetCount(), 0u);
+    EXPECT_TRUE(RunLine("waiting.early 5"));
+    EXPECT_TRUE(RunLine("waiting.own"));
+    EXPECT_EQ(Calls(), (std::vector<std::string>{"first 5", "own"}));
+
+    // From now on a command goes straight in, and a stopping set takes its commands out of the built class.
+    EXPECT_TRUE(beta.Add(type, "again", &NoArguments));
+    EXPECT_EQ(FunctionNames(*type),
+              (std::vector<std::string>{"own()", "early( int32 )", "late()", "again()"}));
+    alpha.Clear();
+    beta.Clear();
+    EXPECT_EQ(FunctionNames(*type), std::vector<std::string>{"own()"});
+    EXPECT_TRUE(FunctionNames(*other).empty());
+    CRTTISystem::Get()->UnregisterType(type);
+    CRTTISystem::Get()->UnregisterType(other);
 }
 
 TEST_F(CommandRegistry, CommandsOfAnUnknownClassAreRefused)

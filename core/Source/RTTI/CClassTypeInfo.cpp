@@ -5,6 +5,7 @@
 #include <mutex>
 #include <new>
 
+#include "core/Source/RTTI/CConsoleCommands.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Platform/StringUtils.h"
@@ -177,11 +178,18 @@ void CClassTypeInfo::BuildMembers()
     std::lock_guard<std::recursive_mutex> guard(MemberBuildLock());
     // Asked again while its own registration runs (AddFunction looks for the name it overrides): the
     // members so far are the answer.
-    if (m_MembersReady.load(std::memory_order_relaxed) || m_MembersBuilding || m_DefaultsSource == nullptr)
+    if (m_MembersReady.load(std::memory_order_relaxed) || m_MembersBuilding)
     {
         return;
     }
     m_MembersBuilding = true;
+    if (m_DefaultsSource == nullptr)
+    {
+        // Never built: console commands added to it still come in, as into a built class.
+        CConsoleCommands::AddWaitingCommands(*this);
+        m_MembersBuilding = false;
+        return;
+    }
     // Registrations set the process-wide default group around their blocks and leave it empty; a class
     // built in the middle of another's block must neither take that group nor lose it for the other.
     const std::string group = GetDefaultFieldGroup();
@@ -206,6 +214,7 @@ void CClassTypeInfo::BuildMembers()
     {
         SetDefaultFieldGroup(group);
     }
+    CConsoleCommands::AddWaitingCommands(*this);
     m_MembersBuilding = false;
     // A registration that failed is not run again: it would add its members a second time.
     m_MembersReady.store(true, std::memory_order_release);

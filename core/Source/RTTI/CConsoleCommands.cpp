@@ -39,6 +39,14 @@ struct SEntry
     uint32_t m_Place = 0;
 };
 
+// A command added to a command class whose members are not built yet, in the order added.
+struct SWaiting
+{
+    std::weak_ptr<CClassTypeInfo> m_Class;
+    const CClassTypeInfo* m_Key = nullptr;
+    std::shared_ptr<CFunctionDef> m_Function;
+};
+
 struct SRegistry
 {
     std::mutex m_Lock;
@@ -47,6 +55,15 @@ struct SRegistry
     std::map<std::string, SListingOrder, std::less<>> m_ListingOrders;
     // Sorted by function: a few dozen commands, found by halving, without a heap node each.
     std::vector<SEntry> m_Entries;
+    std::vector<SWaiting> m_Waiting;
+    // The command classes whose member build took their waiting commands. A record that went and left its
+    // address to another only sends that one's commands the direct way, which is right for any class.
+    std::vector<const CClassTypeInfo*> m_Joined;
+
+    bool HasJoined(const CClassTypeInfo* type) const
+    {
+        return std::find(m_Joined.begin(), m_Joined.end(), type) != m_Joined.end();
+    }
 
     std::vector<SEntry>::iterator LowerBound(const CFunctionDef* function)
     {
@@ -66,6 +83,22 @@ SRegistry& Registry()
 {
     static SRegistry* registry = new SRegistry();
     return *registry;
+}
+
+// The warning of a command refused because the entry's command (without one, the class's own function of
+// that signature) came first.
+void ReportRefused(const CClassTypeInfo& type, const CFunctionDef& function, const std::string& owner,
+                   const SEntry* first)
+{
+    const std::string firstOwner = first != nullptr ? first->m_Set->GetOwner() : type.GetName();
+    TV_LOG_WARNING(0, "Console command '%s' of '%s' is refused: '%s' registered it first",
+                   (type.GetName() + "::" + CConsoleCommands::Describe(function, false)).c_str(),
+                   owner.c_str(), firstOwner.c_str());
+}
+
+bool IsCommandClass(const CClassTypeInfo& type)
+{
+    return (type.GetClassFlags() & kConsoleCommandClassFlags) == kConsoleCommandClassFlags;
 }
 
 // Where a new command goes in its class's function list: before the first registered command whose name is
@@ -122,18 +155,37 @@ std::shared_ptr<CFunctionDef> CConsoleCommands::AddFunction(const std::shared_pt
     if (!function->InitDef())
         return {};
 
+    SRegistry& registry = Registry();
+    if (IsCommandClass(*type))
+    {
+        std::lock_guard<std::mutex> guard(registry.m_Lock);
+        if (!registry.HasJoined(type.get()))
+        {
+            for (const SWaiting& waiting : registry.m_Waiting)
+            {
+                if (waiting.m_Key == type.get() && !waiting.m_Class.expired() &&
+                    waiting.m_Function->GetIdentifier() == function->GetIdentifier())
+                {
+                    ReportRefused(*type, *function, m_Owner, registry.Find(waiting.m_Function.get()));
+                    return {};
+                }
+            }
+            const SListingOrder& order = registry.m_ListingOrders.try_emplace(type->GetName()).first->second;
+            registry.m_Entries.insert(registry.LowerBound(function.get()),
+                                      {function.get(), this, &order, order.Place(function->GetName())});
+            registry.m_Waiting.push_back({type, type.get(), function});
+            m_Commands.push_back({type, function});
+            return function;
+        }
+    }
+
     // A command class may set its listing order in its own member registration, under the lock below: its
     // members are built before the lock is taken.
     type->EnsureMembers();
-    SRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.m_Lock);
     if (std::shared_ptr<CFunctionDef> first = type->FindFunctionById(function->GetIdentifier()))
     {
-        const SEntry* owner = registry.Find(first.get());
-        const std::string firstOwner = owner != nullptr ? owner->m_Set->GetOwner() : type->GetName();
-        TV_LOG_WARNING(0, "Console command '%s' of '%s' is refused: '%s' registered it first",
-                       (type->GetName() + "::" + Describe(*function, false)).c_str(), m_Owner.c_str(),
-                       firstOwner.c_str());
+        ReportRefused(*type, *function, m_Owner, registry.Find(first.get()));
         return {};
     }
     const SListingOrder& order = registry.m_ListingOrders.try_emplace(type->GetName()).first->second;
@@ -145,18 +197,65 @@ std::shared_ptr<CFunctionDef> CConsoleCommands::AddFunction(const std::shared_pt
     return function;
 }
 
+void CConsoleCommands::AddWaitingCommands(CClassTypeInfo& type)
+{
+    if (!IsCommandClass(type))
+        return;
+    SRegistry& registry = Registry();
+    std::lock_guard<std::mutex> guard(registry.m_Lock);
+    if (registry.HasJoined(&type))
+        return;
+    registry.m_Joined.push_back(&type);
+    std::vector<std::shared_ptr<CFunctionDef>> joining;
+    for (const SWaiting& waiting : registry.m_Waiting)
+    {
+        if (waiting.m_Key == &type && waiting.m_Class.lock().get() == &type)
+            joining.push_back(waiting.m_Function);
+    }
+    // Those of a record that went before and left this address go too: they have no class to join.
+    registry.m_Waiting.erase(std::remove_if(registry.m_Waiting.begin(), registry.m_Waiting.end(),
+                                            [&type](const SWaiting& waiting)
+                                            { return waiting.m_Key == &type; }),
+                             registry.m_Waiting.end());
+    for (const std::shared_ptr<CFunctionDef>& function : joining)
+    {
+        auto entry = registry.LowerBound(function.get());
+        CConsoleCommands& set = *const_cast<CConsoleCommands*>(entry->m_Set);
+        // Only the class's own functions can have come first: the waiting ones were refused when added.
+        std::shared_ptr<CFunctionDef> first = type.FindFunctionById(function->GetIdentifier());
+        if (first)
+            ReportRefused(type, *function, set.GetOwner(), nullptr);
+        if (first ||
+            !type.InsertFunction(function, ListingPosition(registry, type, *entry->m_Order, entry->m_Place)))
+        {
+            registry.m_Entries.erase(entry);
+            set.m_Commands.erase(std::find_if(set.m_Commands.begin(), set.m_Commands.end(),
+                                              [&function](const SCommand& command)
+                                              { return command.m_Function == function; }));
+        }
+    }
+}
+
 void CConsoleCommands::Clear()
 {
     if (m_Commands.empty())
         return;
     SRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.m_Lock);
+    // Commands still waiting for their class leave the waiting list: the class is not built for them.
+    registry.m_Waiting.erase(std::remove_if(registry.m_Waiting.begin(), registry.m_Waiting.end(),
+                                            [&registry, this](const SWaiting& waiting)
+                                            {
+                                                const SEntry* entry = registry.Find(waiting.m_Function.get());
+                                                return entry != nullptr && entry->m_Set == this;
+                                            }),
+                             registry.m_Waiting.end());
     // Each class gives its commands back in one walk of its lists; a set adds to a few classes.
     std::vector<std::pair<std::shared_ptr<CClassTypeInfo>, std::vector<std::shared_ptr<CFunctionDef>>>> byClass;
     for (const SCommand& command : m_Commands)
     {
         std::shared_ptr<CClassTypeInfo> type = command.m_Class.lock();
-        if (!type)
+        if (!type || (IsCommandClass(*type) && !registry.HasJoined(type.get())))
             continue;
         auto group = std::find_if(byClass.begin(), byClass.end(),
                                   [&type](const auto& entry) { return entry.first == type; });

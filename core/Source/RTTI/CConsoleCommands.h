@@ -55,6 +55,14 @@ public:
     // Takes back every command this set added.
     void Clear();
 
+    // A command class's member build calls this before its members are ready. Until then the commands added
+    // to the class wait beside it: each subsystem's start built the command classes (with all they inherit)
+    // to add its commands, and took them out again at exit, in runs that never open the console. They join
+    // it here, each where it would have gone in the built class, and from then on commands go straight in.
+    // A command refused for its signature is refused when added, or, when the class's own function has it,
+    // here, with the same warning.
+    static void AddWaitingCommands(CClassTypeInfo& type);
+
     const std::string& GetOwner() const { return m_Owner; }
     size_t GetCount() const { return m_Commands.size(); }
 
