@@ -38,6 +38,25 @@ auto TypeNamesOf(const std::vector<std::shared_ptr<CTypeInfo>>& types)
 // instances by the create function.
 constexpr uint32_t kDefaultInstanceBufferSize = 4096;
 
+// The types by their descendant counts, fewest first, in the given order among equal counts: what a stable
+// sort by the count gives, counted into place (the counts of numbered types are below their number), where
+// the sort's merges of the start's hundreds of records were a tenth of the registration.
+std::vector<CTypeInfo*> ByDescendantCount(const std::vector<CTypeInfo*>& types)
+{
+    size_t largest = 0;
+    for (const CTypeInfo* type : types)
+        largest = std::max(largest, static_cast<size_t>(std::max(type->GetDescendantCount(), 0)));
+    std::vector<uint32_t> next(largest + 2, 0);
+    for (const CTypeInfo* type : types)
+        ++next[static_cast<size_t>(std::max(type->GetDescendantCount(), 0)) + 1];
+    for (size_t count = 1; count < next.size(); ++count)
+        next[count] += next[count - 1];
+    std::vector<CTypeInfo*> sorted(types.size());
+    for (CTypeInfo* type : types)
+        sorted[next[static_cast<size_t>(std::max(type->GetDescendantCount(), 0))]++] = type;
+    return sorted;
+}
+
 class cRTTISystemImpl final : public CRTTISystem
 {
 public:
@@ -116,10 +135,9 @@ bool CRTTISystem::_RegisterStaticTypes()
 
     AssignClassIndexes();
 
-    std::stable_sort(registered.begin(), registered.end(), [](const CTypeInfo* a, const CTypeInfo* b)
-                     { return a->GetDescendantCount() < b->GetDescendantCount(); });
     // Leaves first: a base without a placement constructor takes its defaults from the first class in this
     // order that derives from it.
+    registered = ByDescendantCount(registered);
     for (CTypeInfo* type : registered)
     {
         type->PrepareDefaults(kDefaultInstanceBufferSize);
