@@ -122,7 +122,7 @@ public:                                                                         
                                                                                                              \
 protected:                                                                                                   \
     /* A derived class's routines name it as their base's record. */                                         \
-    static const ::Tovra::CClassRecordStatic s_TypeInfo;                                                     \
+    static ::Tovra::CClassRecordStatic s_TypeInfo;                                                           \
                                                                                                              \
 private:                                                                                                     \
     static const ::Tovra::SClassRoutines s_Routines;                                                         \
@@ -134,9 +134,8 @@ public:
 #define TV_RTTI_IMPLEMENT_WITH_ROUTINES(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction,  \
                                         ...)                                                                 \
     constinit const ::Tovra::SClassRoutines ClassName::s_Routines{__VA_ARGS__};                              \
-    const ::Tovra::CClassRecordStatic ClassName::s_TypeInfo(                                                 \
-        ::Tovra::CreateClassTypeInfo(ReflectedName, sizeof(ClassName), CreateFunction, PlacementFunction,    \
-                                     &ClassName::s_Routines, Flags));                                        \
+    ::Tovra::CClassRecordStatic ClassName::s_TypeInfo(ReflectedName, sizeof(ClassName), CreateFunction,      \
+                                                      PlacementFunction, &ClassName::s_Routines, Flags);     \
     ::Tovra::CClassTypeInfo* ClassName::s_pTypeInfo = ClassName::s_TypeInfo.Get().get();
 
 #define TV_RTTI_IMPLEMENT_FULL(ClassName, ReflectedName, Flags, CreateFunction, PlacementFunction)           \

@@ -52,15 +52,65 @@ CClassTypeInfo::CClassTypeInfo(const char* name, uint16_t size, ClassCreateFunct
 
 CClassTypeInfo::~CClassTypeInfo() = default;
 
+namespace
+{
+// Hands out a static record's block, once; the block is never given back, as the record is never released.
+template <class T>
+struct SRecordBlockAllocator
+{
+    using value_type = T;
+
+    explicit SRecordBlockAllocator(unsigned char* block) : m_Block(block) {}
+    template <class U>
+    SRecordBlockAllocator(const SRecordBlockAllocator<U>& other) : m_Block(other.m_Block)
+    {
+    }
+
+    T* allocate(size_t count)
+    {
+        static_assert(sizeof(T) <= CClassRecordStatic::kBlockSize && alignof(T) <= alignof(std::max_align_t),
+                      "a static record's block holds its record and reference counts");
+        if (count != 1)
+            throw std::bad_alloc();
+        return reinterpret_cast<T*>(m_Block);
+    }
+    void deallocate(T*, size_t) noexcept {}
+    template <class U>
+    bool operator==(const SRecordBlockAllocator<U>& other) const
+    {
+        return m_Block == other.m_Block;
+    }
+
+    unsigned char* m_Block;
+};
+
+template <class Allocator>
+std::shared_ptr<CClassTypeInfo> MakeClassRecord(const Allocator& allocator, const char* name, uint32_t size,
+                                                ClassCreateFunction create, ClassPlacementFunction placement,
+                                                const SClassRoutines* routines, uint32_t flags)
+{
+    auto record = std::allocate_shared<CClassTypeInfo>(allocator, name,
+                                                       static_cast<uint16_t>(size > 0xFFFF ? 0xFFFF : size),
+                                                       create, placement, routines, flags);
+    record->SetSelf(record);
+    return record;
+}
+} // namespace
+
 std::shared_ptr<CClassTypeInfo> CreateClassTypeInfo(const char* name, uint32_t size,
                                                     ClassCreateFunction create,
                                                     ClassPlacementFunction placement,
                                                     const SClassRoutines* routines, uint32_t flags)
 {
-    auto record = std::make_shared<CClassTypeInfo>(name, static_cast<uint16_t>(size > 0xFFFF ? 0xFFFF : size),
-                                                   create, placement, routines, flags);
-    record->SetSelf(record);
-    return record;
+    return MakeClassRecord(std::allocator<CClassTypeInfo>(), name, size, create, placement, routines, flags);
+}
+
+CClassRecordStatic::CClassRecordStatic(const char* name, uint32_t size, ClassCreateFunction create,
+                                       ClassPlacementFunction placement, const SClassRoutines* routines,
+                                       uint32_t flags)
+{
+    ::new (static_cast<void*>(m_Pointer)) std::shared_ptr<CClassTypeInfo>(MakeClassRecord(
+        SRecordBlockAllocator<CClassTypeInfo>(m_Block), name, size, create, placement, routines, flags));
 }
 
 const CClassTypeInfo::SMembers& CClassTypeInfo::NoMembers()

@@ -8,6 +8,7 @@
 // each class its defaults, the one the class's own registration would have used then.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -28,31 +29,7 @@ namespace Tovra
 class CClassTypeInfo;
 class CRttiClass;
 
-// A reflected class's static record pointer (its s_TypeInfo), built by the static initialisation like any
-// other static but never destroyed. The registry holds every record to the process's end anyway (see
-// CRTTISystem::Get), so destroying one static pointer per class only queued an exit handler for each of them
-// at start (two with its registrar, in heap blocks of 32) to run through them at the end; and code run by a
-// later static destructor still finds the class whole. A leak check sees the record held from here.
-class CClassRecordStatic
-{
-public:
-    explicit CClassRecordStatic(std::shared_ptr<CClassTypeInfo> record)
-    {
-        ::new (static_cast<void*>(m_Storage)) std::shared_ptr<CClassTypeInfo>(std::move(record));
-    }
-    CClassRecordStatic(const CClassRecordStatic&) = delete;
-    CClassRecordStatic& operator=(const CClassRecordStatic&) = delete;
-
-    // Empty (all bits zero, as the storage starts) until the initialisation of its file has run.
-    const std::shared_ptr<CClassTypeInfo>& Get() const
-    {
-        return *std::launder(reinterpret_cast<const std::shared_ptr<CClassTypeInfo>*>(m_Storage));
-    }
-
-private:
-    alignas(std::shared_ptr<CClassTypeInfo>) unsigned char m_Storage[sizeof(std::shared_ptr<CClassTypeInfo>)];
-};
-static_assert(std::is_trivially_destructible_v<CClassRecordStatic>);
+class CClassRecordStatic;
 
 // The base-type routine and the member-registration routine of a class.
 struct SClassRoutines
@@ -273,4 +250,34 @@ std::shared_ptr<CClassTypeInfo> CreateClassTypeInfo(const char* name, uint32_t s
                                                     ClassCreateFunction create,
                                                     ClassPlacementFunction placement,
                                                     const SClassRoutines* routines, uint32_t flags);
+
+// A reflected class's static record (its s_TypeInfo): the record with its reference counts in a block of its
+// own here, and the pointer to it, built by the static initialisation like any other static but never
+// destroyed. The registry holds every record to the process's end anyway (see CRTTISystem::Get): a heap block
+// for each of the start's hundreds of records and a destructor for each static (with its exit handler) gave
+// nothing back, and code run by a later static destructor still finds the class whole. A record made at run
+// time (CreateClassTypeInfo) is a heap block as any other.
+class CClassRecordStatic
+{
+public:
+    CClassRecordStatic(const char* name, uint32_t size, ClassCreateFunction create,
+                       ClassPlacementFunction placement, const SClassRoutines* routines, uint32_t flags);
+    CClassRecordStatic(const CClassRecordStatic&) = delete;
+    CClassRecordStatic& operator=(const CClassRecordStatic&) = delete;
+
+    // Empty (all bits zero, as the storage starts) until the initialisation of its file has run.
+    const std::shared_ptr<CClassTypeInfo>& Get() const
+    {
+        return *std::launder(reinterpret_cast<const std::shared_ptr<CClassTypeInfo>*>(m_Pointer));
+    }
+
+    // The record and what std::allocate_shared keeps beside it (its table pointer, the counts, the
+    // allocator).
+    static constexpr size_t kBlockSize = sizeof(CClassTypeInfo) + 4 * sizeof(void*);
+
+private:
+    alignas(std::max_align_t) unsigned char m_Block[kBlockSize];
+    alignas(std::shared_ptr<CClassTypeInfo>) unsigned char m_Pointer[sizeof(std::shared_ptr<CClassTypeInfo>)];
+};
+static_assert(std::is_trivially_destructible_v<CClassRecordStatic>);
 } // namespace Tovra

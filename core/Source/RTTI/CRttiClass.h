@@ -211,7 +211,7 @@ private:
 
 protected:
     // A derived class's routines name it as their base's record.
-    static const CClassRecordStatic s_TypeInfo;
+    static CClassRecordStatic s_TypeInfo;
 };
 
 // The object as class T when its class is T or derives from T; empty otherwise.
