@@ -799,6 +799,11 @@ TEST(AudioSystemThread, AStopWakesTheThreadFromItsWaitBetweenSteps)
     {
         std::shared_ptr<IAudioSystem> system = IAudioSystem::Create();
         ASSERT_TRUE(system->Initialize(nullptr)) << attempt;
+        // The thread starts with the first sound.
+        auto files = std::make_shared<CMemoryAudioFileSystem>();
+        files->m_Files["tone.wav"] = MakeWave16(1, 44100, MakeTone(441, 1));
+        system->SetFileSystem(files);
+        ASSERT_TRUE(system->CreateSound("tone.wav", false)) << attempt;
         // Past the first step, into the wait before the second.
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         const auto start = std::chrono::steady_clock::now();
@@ -806,6 +811,67 @@ TEST(AudioSystemThread, AStopWakesTheThreadFromItsWaitBetweenSteps)
         quickest = std::min(quickest, std::chrono::steady_clock::now() - start);
     }
     EXPECT_LT(quickest, std::chrono::microseconds(2000)) << std::chrono::duration_cast<std::chrono::microseconds>(quickest).count();
+}
+
+size_t CountProcessThreads()
+{
+    size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ++count;
+    return count;
+}
+
+// A system with a device starts its working thread only when there is something for a step to do: the first
+// sound loaded (a stream is refilled from its first play on) or the first timed fade, which must then run its
+// course though no sound exists. Deinitialised and initialised again, it waits again.
+TEST(AudioSystemThread, TheWorkingThreadStartsWithTheFirstSoundOrTimedFade)
+{
+    const CDummyOutputDevice output(&cDSAudioSystem::SetLeaveDeviceToExit);
+    enum class EFirstWork
+    {
+        Sound,
+        StreamedSound,
+        TimedFade
+    };
+    for (const EFirstWork first : {EFirstWork::Sound, EFirstWork::StreamedSound, EFirstWork::TimedFade})
+    {
+        const int round = static_cast<int>(first);
+        std::shared_ptr<IAudioSystem> system = IAudioSystem::Create();
+        ASSERT_TRUE(system->Initialize(nullptr)) << round;
+        auto files = std::make_shared<CMemoryAudioFileSystem>();
+        files->m_Files["tone.wav"] = MakeWave16(1, 44100, MakeTone(44100, 1));
+        system->SetFileSystem(files);
+        const size_t before = CountProcessThreads();
+        // Nothing to do yet: an untimed fade and a volume are applied at once, without the thread.
+        system->FadeIn(0.0f);
+        system->SetMasterVolume(0.8f);
+        EXPECT_EQ(CountProcessThreads(), before) << round;
+        auto* ds = static_cast<cDSAudioSystem*>(system.get());
+        std::shared_ptr<ISoundControler> sound;
+        if (first == EFirstWork::TimedFade)
+        {
+            system->FadeOut(0.05f);
+            EXPECT_EQ(CountProcessThreads(), before + 1) << round;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (ds->GetFadeLevel() > 0.0f && std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            EXPECT_EQ(ds->GetFadeLevel(), 0.0f) << round << ": the fade runs with no sound";
+        }
+        else
+        {
+            sound = system->CreateSound("tone.wav", first == EFirstWork::StreamedSound);
+            ASSERT_TRUE(sound) << round;
+            EXPECT_EQ(CountProcessThreads(), before + 1) << round;
+            system->CreateSound("tone.wav", false);
+            EXPECT_EQ(CountProcessThreads(), before + 1) << round << ": one thread for all sounds";
+        }
+        sound.reset();
+        ASSERT_TRUE(system->Deinitialize()) << round;
+        EXPECT_EQ(CountProcessThreads(), before) << round << ": stopped with the system";
+        system->FadeOut(1.0f);
+        EXPECT_EQ(CountProcessThreads(), before) << round << ": not started again once deinitialised";
+        system.reset();
+    }
 }
 
 TEST(AudioCrashReport, TakesTheFirstFreeNumber)

@@ -254,6 +254,7 @@ void cAudioSystem::FadeOut(float seconds)
     }
     m_FadeSpeed.store(1.0f / seconds);
     m_FadeTarget.store(0.0f);
+    StartDeferredWorkingThread();
 }
 
 void cAudioSystem::FadeIn(float seconds)
@@ -268,6 +269,7 @@ void cAudioSystem::FadeIn(float seconds)
     }
     m_FadeSpeed.store(1.0f / seconds);
     m_FadeTarget.store(1.0f);
+    StartDeferredWorkingThread();
 }
 
 void cAudioSystem::SetSelf(IAudioSystem* self, const std::weak_ptr<IAudioSystem>& weak)
@@ -374,6 +376,22 @@ bool cAudioSystem::StartWorkingThread()
     m_Wake = std::move(wake);
     m_Thread.SetName("Audio");
     return true;
+}
+
+bool cAudioSystem::StartDeferredWorkingThread()
+{
+    if (!m_WorkerDeferred.load())
+        return true;
+    ScopedLock lock(m_Lock);
+    if (!m_WorkerDeferred.load())
+        return true;
+    m_WorkerDeferred.store(false);
+    if (!IsInitialized())
+        return true;
+    if (StartWorkingThread())
+        return true;
+    Log(2, "Can't create working thread");
+    return false;
 }
 
 void cAudioSystem::StopWorkingThread()
@@ -528,9 +546,11 @@ bool cDSAudioSystem::Initialize(void*)
     SetEffectiveMasterGain(m_MasterVolume.load() * m_FadeLevel.load());
     if (!manual)
     {
-        if (!StartWorkingThread())
+        // The thread itself waits for its first work (StartDeferredWorkingThread), unless a fade asked for
+        // before is still to run.
+        m_WorkerDeferred.store(true);
+        if (m_FadeLevel.load() != m_FadeTarget.load() && !StartDeferredWorkingThread())
         {
-            Log(2, "Can't create working thread");
             DeinitializeLocked();
             return false;
         }
@@ -557,6 +577,7 @@ bool cDSAudioSystem::Deinitialize()
 
 void cDSAudioSystem::DeinitializeLocked()
 {
+    m_WorkerDeferred.store(false);
     for (const std::shared_ptr<IDecoder>& decoder : m_Decoders)
         decoder->Close();
     m_Decoders.clear();
@@ -604,6 +625,9 @@ std::shared_ptr<ISoundControler> cDSAudioSystem::CreateSound(const std::string& 
     if (name.empty() || !m_FileSystem || !m_Mixer)
         return nullptr;
     ScopedLock lock(m_Lock);
+    // Before the load: a stream's buffers are refilled from its first play on.
+    if (!StartDeferredWorkingThread())
+        return nullptr;
     auto buffer = std::make_shared<cDSSoundBuffer>();
     if (!buffer->Load(name, preferStreaming))
     {

@@ -4,6 +4,9 @@
 // cAudioSystem holds what does not depend on the output; cDSAudioSystem plays through one SDL device and
 // the software mixer (levels, pan and frequencies in the output API's units, see Mixer.h).
 //
+// The working thread starts with the first sound loaded or the first timed fade: until then a step has
+// nothing to do, and a run that never plays a sound starts no thread for it.
+//
 // Manual mode (SetManualOutput before Initialize) opens no device and starts no thread: the caller steps
 // the system and pulls the mix itself, so tests and the headless driver hear exactly what was played.
 
@@ -93,6 +96,9 @@ protected:
     static void SetCurrent(const std::shared_ptr<cAudioSystem>& system);
     static void SetEffectiveMasterGain(float gain);
     bool StartWorkingThread();
+    // Starts the working thread held back by Initialize, on the first thing it has to do (a sound loaded,
+    // a timed fade); false only when it was due and could not be started.
+    bool StartDeferredWorkingThread();
     // Stops the working thread: waits for it, or lets it go when called on the thread itself.
     void StopWorkingThread();
     std::shared_ptr<IAudioSystem> GetSelf() const { return m_Self.lock(); }
@@ -111,6 +117,8 @@ protected:
     Thread m_Thread;
     std::shared_ptr<SWorkerWake> m_Wake;
     std::atomic<uint8_t> m_Stop{0};
+    // Set by Initialize when the thread is wanted but nothing needs it yet; cleared under m_Lock.
+    std::atomic<bool> m_WorkerDeferred{false};
     CriticalSection m_Lock;
 
 private:
