@@ -1,6 +1,7 @@
 #include "platform/Source/Platform/StringUtils.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -631,17 +632,47 @@ void AppendCp1250AsUtf8(std::string& out, const char* bytes, size_t length)
     if (bytes == nullptr)
         return;
     // The code page agrees with ASCII below 0x80, which is nearly every byte of a log line or a name: the
-    // run of it is found eight bytes at a time and copied at once.
-    size_t ascii = 0;
+    // run of it is found eight bytes at a time, the first upper byte's place read from the word's high bits,
+    // and a text of ASCII alone is copied at once without reserving room for the longer form.
     constexpr uint64_t kHighBits = 0x8080808080808080u;
-    for (uint64_t word = 0; ascii + sizeof word <= length; ascii += sizeof word)
+    const auto firstHighByte = [](uint64_t high)
     {
-        std::memcpy(&word, bytes + ascii, sizeof word);
-        if ((word & kHighBits) != 0)
-            break;
+        if constexpr (std::endian::native == std::endian::little)
+            return static_cast<size_t>(std::countr_zero(high)) / 8;
+        else
+            return static_cast<size_t>(std::countl_zero(high)) / 8;
+    };
+    size_t ascii = length;
+    if (length >= sizeof(uint64_t))
+    {
+        uint64_t word = 0;
+        size_t at = 0;
+        for (; at + sizeof word <= length; at += sizeof word)
+        {
+            std::memcpy(&word, bytes + at, sizeof word);
+            if ((word & kHighBits) != 0)
+                break;
+        }
+        if (at + sizeof word > length && at < length)
+        {
+            // The last word overlaps bytes already found ASCII, so its first upper byte is past them.
+            at = length - sizeof word;
+            std::memcpy(&word, bytes + at, sizeof word);
+        }
+        if (at < length && (word & kHighBits) != 0)
+            ascii = at + firstHighByte(word & kHighBits);
     }
-    while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
-        ++ascii;
+    else
+    {
+        ascii = 0;
+        while (ascii < length && static_cast<unsigned char>(bytes[ascii]) < 0x80)
+            ++ascii;
+    }
+    if (ascii == length)
+    {
+        out.append(bytes, length);
+        return;
+    }
     out.reserve(out.size() + length);
     out.append(bytes, ascii);
     for (size_t i = ascii; i < length; ++i)
