@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Source/Console/ConsoleImpl.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
@@ -732,5 +733,43 @@ TEST(LogFormat, QualifiedFunctionNameBufferBelongsToEachThread)
     std::thread([&other] { other = Internal::QualifiedFunctionName("void Tovra::Other::Name()"); }).join();
     EXPECT_STREQ(mine, "Tovra::Mine");
     EXPECT_EQ(other, "Tovra::Other::Name");
+}
+
+// The debug console's line starts with the stamp the logger wrote for the text line where there is one (the
+// logger's clock), and shows the message's own bytes, cut to the console's limit; with no text line written
+// the console writes a stamp of its own.
+TEST_F(LogFiles, ConsoleLineTakesTheLoggersStampAndKeepsTheMessagesBytes)
+{
+    const std::string longMessage(2000, 'x');
+    const struct
+    {
+        const char* config;
+        bool loggersStamp;
+    } cases[] = {
+        {"+file", true},    // the line with its source prefix
+        {"+stream", true},  // the tail alone
+        {"", false},        // the console alone
+    };
+    for (const auto& row : cases)
+    {
+        const auto logger = MakeLogger(row.config, true);
+        ASSERT_TRUE(logger->GetSinkFlags() & LogSinkConsole) << row.config;
+        logger->SetTickSource(&FixedTick, 0);
+        const std::shared_ptr<ConsoleImpl> console = GetConsole();
+        ASSERT_TRUE(console);
+
+        LogWarning("a/b.cpp", 7, "F", 3, "caf\xE9 %d", 5);
+        std::string text = console->GetText();
+        const std::string shown = "]:W:3: caf\xE9 5\r\n";
+        ASSERT_TRUE(EndsWith(text, shown)) << row.config;
+        EXPECT_EQ(EndsWith(text, "[  1:01.23" + shown), row.loggersStamp) << row.config;
+
+        LogError("a/b.cpp", 8, "F", 12, "%s", longMessage.c_str());
+        text = console->GetText();
+        const std::string cut = "]:E:12: " + std::string(ConsoleImpl::kMessageLength - 1, 'x') + "\r\n";
+        ASSERT_TRUE(EndsWith(text, cut)) << row.config;
+        EXPECT_EQ(text.compare(text.size() - cut.size() - 10, 10, "[  1:01.23") == 0, row.loggersStamp)
+            << row.config;
+    }
 }
 } // namespace Tovra::Test

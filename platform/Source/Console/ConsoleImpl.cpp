@@ -54,6 +54,12 @@ char LevelLetter(int32_t level)
         return ' ';
     }
 }
+// A shown line's part after its stamp: the message's own bytes and the window's line end.
+void AppendShownMessage(std::string& text, const char* message, size_t length)
+{
+    text.append(message, length);
+    text += "\r\n";
+}
 } // namespace
 
 ConsoleImpl::ConsoleImpl() : m_OwnerProcess(CurrentProcessId()), m_StartTick(NowMs())
@@ -87,6 +93,17 @@ ConsoleImpl::~ConsoleImpl()
 void ConsoleImpl::PostLogMessage(const char*, int32_t, const char*, int32_t level, int32_t verbosity,
                                  const char* message)
 {
+    Show(level, verbosity, {}, message);
+}
+
+void ConsoleImpl::PostStampedMessage(const char*, int32_t, const char*, int32_t level, int32_t verbosity,
+                                     std::string_view stamp, const char* message)
+{
+    Show(level, verbosity, stamp, message);
+}
+
+void ConsoleImpl::Show(int32_t level, int32_t verbosity, std::string_view stamp, const char* message)
+{
     // A forked child's copy of the display lock may have been taken while held, so its messages go only to
     // the other sinks.
     if (CurrentProcessId() != m_OwnerProcess)
@@ -95,7 +112,15 @@ void ConsoleImpl::PostLogMessage(const char*, int32_t, const char*, int32_t leve
         message = "";
     const size_t length = strnlen(message, kMessageLength - 1);
     std::lock_guard<std::mutex> lock(m_DisplayLock);
-    AppendLine(m_Text, NowMs() - m_StartTick, level, verbosity, message, length);
+    if (stamp.empty())
+    {
+        AppendLine(m_Text, NowMs() - m_StartTick, level, verbosity, message, length);
+    }
+    else
+    {
+        m_Text.append(stamp);
+        AppendShownMessage(m_Text, message, length);
+    }
     // Trimmed by a quarter at a time, so that a long run does not move the whole text for every line.
     if (m_Text.size() > kLargestText)
         m_Text.erase(0, m_Text.size() - kLargestText / 4 * 3);
@@ -113,8 +138,7 @@ void ConsoleImpl::AppendLine(std::string& text, uint64_t elapsedMs, int32_t leve
 {
     char stamp[kLogStampSize];
     text.append(stamp, WriteLogStamp(stamp, elapsedMs, LevelLetter(level), verbosity));
-    text.append(message, length);
-    text += "\r\n";
+    AppendShownMessage(text, message, length);
 }
 
 std::string ConsoleImpl::GetText() const

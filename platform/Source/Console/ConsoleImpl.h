@@ -9,6 +9,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 #include "platform/Source/Platform/Logger.h"
 
@@ -33,6 +34,9 @@ public:
                         int32_t verbosity, const char* message) override;
     // A shown line is its stamp and its message.
     bool ShowsFunction() const override { return false; }
+    // Shows the message after the logger's stamp for its line, not writing one of its own.
+    void PostStampedMessage(const char* file, int32_t line, const char* function, int32_t level,
+                            int32_t verbosity, std::string_view stamp, const char* message) override;
 
     std::string GetText() const;
 
@@ -42,6 +46,9 @@ public:
                            const char* message, size_t length);
 
 private:
+    // Adds the line under the display's lock; an empty stamp is written for the console's own clock.
+    void Show(int32_t level, int32_t verbosity, std::string_view stamp, const char* message);
+
     // The text is held through a pointer so that a forked child can let go of it without freeing anything
     // (see the destructor).
     std::unique_ptr<std::string> m_TextOwner = std::make_unique<std::string>();

@@ -289,15 +289,17 @@ const char* LoggerImpl::BaseName(const char* path)
 namespace
 {
 // The part of a text line after the source prefix: "[%3d:%02d.%02d]:%s:%d: " and the message as UTF-8. Put
-// together by hand: parsing the format was most of what a log line cost.
-void AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_t verbosity,
-                    const char* message)
+// together by hand: parsing the format was most of what a log line cost. Returns the stamp's length.
+size_t AppendLineTail(std::string& text, uint32_t elapsedMs, int32_t level, int32_t verbosity,
+                      const char* message)
 {
     char stamp[kLogStampSize];
     char* const end = WriteLogStamp(stamp, elapsedMs, kLevelLetters[ClampLevel(level)][0], verbosity);
-    text.append(stamp, static_cast<size_t>(end - stamp));
+    const size_t stampLength = static_cast<size_t>(end - stamp);
+    text.append(stamp, stampLength);
     if (message != nullptr)
         AppendCp1250AsUtf8(text, message, std::strlen(message));
+    return stampLength;
 }
 
 // What "%-<width>s" writes: the text, then spaces up to width (a longer text is not cut).
@@ -352,7 +354,7 @@ char* WriteLogStamp(char* out, uint64_t elapsedMs, char letter, int32_t verbosit
 
 void LoggerImpl::FormatTextLine(std::string& text, size_t& prefixLength, const char* file, int32_t line,
                                 const char* function, uint32_t elapsedMs, int32_t level, int32_t verbosity,
-                                const char* message)
+                                const char* message, size_t* stampLength)
 {
     text.clear();
     text += '[';
@@ -367,7 +369,9 @@ void LoggerImpl::FormatTextLine(std::string& text, size_t& prefixLength, const c
     AppendPaddedRight(text, function ? function : "", 45);
     text += ']';
     prefixLength = text.size();
-    AppendLineTail(text, elapsedMs, level, verbosity, message);
+    const size_t stamp = AppendLineTail(text, elapsedMs, level, verbosity, message);
+    if (stampLength != nullptr)
+        *stampLength = stamp;
 }
 
 namespace
@@ -541,11 +545,12 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
     const uint32_t elapsed = m_TickSource() - m_StartTick;
 
     size_t prefixLength = 0;
+    size_t stampLength = 0;
     // Only the file and the debugger show the source prefix; standard output and the streams start after it.
     if (m_SinkFlags & (LogSinkFile | LogSinkDebug))
-        FormatTextLine(m_Line, prefixLength, file, line, function, elapsed, level, verbosity, message);
+        FormatTextLine(m_Line, prefixLength, file, line, function, elapsed, level, verbosity, message, &stampLength);
     else if (m_SinkFlags & (LogSinkStream | LogSinkStdout))
-        AppendLineTail(m_Line, elapsed, level, verbosity, message);
+        stampLength = AppendLineTail(m_Line, elapsed, level, verbosity, message);
     // The line feed is part of the line, so that each file takes a line in one write.
     if (!m_Line.empty())
         m_Line += '\n';
@@ -583,7 +588,14 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
     if (m_SinkFlags & LogSinkStdout)
         WriteStandardOutput(m_Line.data() + prefixLength, m_Line.size() - prefixLength, level);
     if ((m_SinkFlags & LogSinkConsole) && m_Console)
-        m_Console->PostLogMessage(file, line, function, level, verbosity, message);
+    {
+        // The window's line starts with the same stamp as the text line's tail: it is handed over written.
+        if (stampLength != 0)
+            m_Console->PostStampedMessage(file, line, function, level, verbosity,
+                                          std::string_view(m_Line).substr(prefixLength, stampLength), message);
+        else
+            m_Console->PostLogMessage(file, line, function, level, verbosity, message);
+    }
 }
 
 int GetLogTextFileDescriptor()

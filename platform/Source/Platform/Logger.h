@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Source/Platform/Log.h"
@@ -59,6 +60,14 @@ public:
     // Whether the window shows a message's function: the logger works the name out only for a sink that
     // does (an empty name reaches one that does not).
     virtual bool ShowsFunction() const { return true; }
+    // The same message with the stamp the logger has already written for its line (WriteLogStamp's bytes
+    // for the logger's clock), so that a window showing stamps need not write one of its own.
+    virtual void PostStampedMessage(const char* file, int32_t line, const char* function, int32_t level,
+                                    int32_t verbosity, std::string_view stamp, const char* message)
+    {
+        static_cast<void>(stamp);
+        PostLogMessage(file, line, function, level, verbosity, message);
+    }
 };
 
 // The debug console window, created with the logger; empty while the process has none.
@@ -115,10 +124,10 @@ public:
     void SetTickSource(TickSource source, uint32_t startTick);
 
     // "[%-35s][%4d][%-45s]" and then "[%3d:%02d.%02d]:%s:%d: %s"; the message is taken as Windows-1250.
-    // prefixLength receives the length of the first piece.
+    // prefixLength receives the length of the first piece, stampLength (where given) that of the stamp after it.
     static void FormatTextLine(std::string& text, size_t& prefixLength, const char* file, int32_t line,
                                const char* function, uint32_t elapsedMs, int32_t level, int32_t verbosity,
-                               const char* message);
+                               const char* message, size_t* stampLength = nullptr);
     // The part of a source path after its last "/" or "\".
     static const char* BaseName(const char* path);
 
