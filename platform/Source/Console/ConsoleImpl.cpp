@@ -58,7 +58,7 @@ char LevelLetter(int32_t level)
 void AppendShownMessage(std::string& text, const char* message, size_t length)
 {
     text.append(message, length);
-    text += "\r\n";
+    text.append("\r\n", 2);
 }
 } // namespace
 
