@@ -735,6 +735,62 @@ TEST(LogFormat, QualifiedFunctionNameBufferBelongsToEachThread)
     EXPECT_EQ(other, "Tovra::Other::Name");
 }
 
+// The logger is read without a lock: threads that log while it is replaced over and over each write through a
+// logger that lives until their line is done (the sanitizer build sees one freed under them), and threads that
+// ask at once for a logger that is not made yet all get the same one.
+TEST_F(LogFiles, ReplacedWhileOtherThreadsLogAndMadeOnceWhenAskedAtOnce)
+{
+    MakeLogger("+stream", false);
+    constexpr int kThreads = 3;
+    std::atomic<bool> stop{false};
+    std::atomic<int> written{0};
+    std::vector<std::thread> threads;
+    for (int thread = 0; thread < kThreads; ++thread)
+        threads.emplace_back(
+            [&stop, &written, thread]
+            {
+                while (!stop.load())
+                {
+                    LogInfo("t.cpp", thread, "T", 0, "line %d", thread);
+                    written.fetch_add(1);
+                }
+            });
+    for (int replacement = 0; replacement < 200; ++replacement)
+    {
+        Internal::ResetLogger();
+        ASSERT_TRUE(GetLogger());
+    }
+    stop = true;
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_GT(written.load(), 0);
+
+    for (int round = 0; round < 20; ++round)
+    {
+        Internal::ResetLogger();
+        std::atomic<int> ready{0};
+        std::shared_ptr<LoggerImpl> seen[kThreads];
+        threads.clear();
+        for (int thread = 0; thread < kThreads; ++thread)
+            threads.emplace_back(
+                [&ready, &seen, thread]
+                {
+                    ready.fetch_add(1);
+                    while (ready.load() < kThreads)
+                    {
+                    }
+                    seen[thread] = GetLogger();
+                });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (int thread = 0; thread < kThreads; ++thread)
+        {
+            ASSERT_TRUE(seen[thread]);
+            EXPECT_EQ(seen[thread], GetLogger()) << "round " << round << " thread " << thread;
+        }
+    }
+}
+
 // The debug console's line starts with the stamp the logger wrote for the text line where there is one (the
 // logger's clock), and shows the message's own bytes, cut to the console's limit; with no text line written
 // the console writes a stamp of its own.

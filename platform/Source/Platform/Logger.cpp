@@ -101,14 +101,17 @@ CriticalSection& LoggerCreationLock()
 }
 [[maybe_unused]] CriticalSection& g_CreateLockAtStartUp = LoggerCreationLock();
 
-std::shared_ptr<LoggerImpl> g_Logger;
+// Every message reads it, so a read takes no lock: the atomic copy keeps a logger replaced or released by
+// another thread alive until the message written through it is done. Made and replaced under the creation
+// lock, so that two threads never both make one.
+std::atomic<std::shared_ptr<LoggerImpl>> g_Logger;
 bool g_ExitReleaseRegistered = false;
 
 void ReleaseLoggerAtExit()
 {
     std::shared_ptr<LoggerImpl> released;
     ScopedLock lock(LoggerCreationLock());
-    released.swap(g_Logger);
+    released = g_Logger.exchange(nullptr);
 }
 
 // Run before every fork. It never waits for the stream: a thread that holds it (writing to a pipe nobody
@@ -699,10 +702,14 @@ void LoggerImpl::WriteHtmlFile(int32_t level, const char* file, int32_t line, co
 
 std::shared_ptr<LoggerImpl> GetLogger()
 {
+    if (std::shared_ptr<LoggerImpl> logger = g_Logger.load(std::memory_order_acquire))
+        return logger;
     ScopedLock lock(LoggerCreationLock());
-    if (!g_Logger)
+    std::shared_ptr<LoggerImpl> logger = g_Logger.load(std::memory_order_acquire);
+    if (!logger)
     {
-        g_Logger = std::make_shared<LoggerImpl>();
+        logger = std::make_shared<LoggerImpl>();
+        g_Logger.store(logger, std::memory_order_release);
         if (!g_ExitReleaseRegistered)
         {
             g_ExitReleaseRegistered = true;
@@ -711,7 +718,7 @@ std::shared_ptr<LoggerImpl> GetLogger()
             pthread_atfork(&FlushStandardOutput, nullptr, nullptr);
         }
     }
-    return g_Logger;
+    return logger;
 }
 
 namespace Internal
@@ -720,7 +727,7 @@ void ResetLogger()
 {
     std::shared_ptr<LoggerImpl> released;
     ScopedLock lock(LoggerCreationLock());
-    released.swap(g_Logger);
+    released = g_Logger.exchange(nullptr);
     g_TextFileMayOpen = true;
     g_HtmlFileMayOpen = true;
 }
