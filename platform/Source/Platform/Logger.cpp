@@ -551,7 +551,8 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
     size_t stampLength = 0;
     // Only the file and the debugger show the source prefix; standard output and the streams start after it.
     if (m_SinkFlags & (LogSinkFile | LogSinkDebug))
-        FormatTextLine(m_Line, prefixLength, file, line, function, elapsed, level, verbosity, message, &stampLength);
+        FormatTextLine(m_Line, prefixLength, file, line, function, elapsed, level, verbosity, message,
+                       &stampLength);
     else if (m_SinkFlags & (LogSinkStream | LogSinkStdout))
         stampLength = AppendLineTail(m_Line, elapsed, level, verbosity, message);
     // The line feed is part of the line, so that each file takes a line in one write.
@@ -595,7 +596,8 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
         // The window's line starts with the same stamp as the text line's tail: it is handed over written.
         if (stampLength != 0)
             m_Console->PostStampedMessage(file, line, function, level, verbosity,
-                                          std::string_view(m_Line).substr(prefixLength, stampLength), message);
+                                          std::string_view(m_Line).substr(prefixLength, stampLength),
+                                          message);
         else
             m_Console->PostLogMessage(file, line, function, level, verbosity, message);
     }

@@ -124,7 +124,8 @@ public:
     void SetTickSource(TickSource source, uint32_t startTick);
 
     // "[%-35s][%4d][%-45s]" and then "[%3d:%02d.%02d]:%s:%d: %s"; the message is taken as Windows-1250.
-    // prefixLength receives the length of the first piece, stampLength (where given) that of the stamp after it.
+    // prefixLength receives the length of the first piece, stampLength (where given) that of the stamp
+    // after it.
     static void FormatTextLine(std::string& text, size_t& prefixLength, const char* file, int32_t line,
                                const char* function, uint32_t elapsedMs, int32_t level, int32_t verbosity,
                                const char* message, size_t* stampLength = nullptr);
