@@ -101,17 +101,16 @@ CriticalSection& LoggerCreationLock()
 }
 [[maybe_unused]] CriticalSection& g_CreateLockAtStartUp = LoggerCreationLock();
 
-// Every message reads it, so a read takes no lock: the atomic copy keeps a logger replaced or released by
-// another thread alive until the message written through it is done. Made and replaced under the creation
-// lock, so that two threads never both make one.
-std::atomic<std::shared_ptr<LoggerImpl>> g_Logger;
+// Read under the creation lock too: this standard library's atomic shared pointer ends a read by releasing its
+// inner lock without ordering, which ThreadSanitizer reports as a race with the next replacement.
+std::shared_ptr<LoggerImpl> g_Logger;
 bool g_ExitReleaseRegistered = false;
 
 void ReleaseLoggerAtExit()
 {
     std::shared_ptr<LoggerImpl> released;
     ScopedLock lock(LoggerCreationLock());
-    released = g_Logger.exchange(nullptr);
+    released.swap(g_Logger);
 }
 
 // Run before every fork. It never waits for the stream: a thread that holds it (writing to a pipe nobody
@@ -704,14 +703,10 @@ void LoggerImpl::WriteHtmlFile(int32_t level, const char* file, int32_t line, co
 
 std::shared_ptr<LoggerImpl> GetLogger()
 {
-    if (std::shared_ptr<LoggerImpl> logger = g_Logger.load(std::memory_order_acquire))
-        return logger;
     ScopedLock lock(LoggerCreationLock());
-    std::shared_ptr<LoggerImpl> logger = g_Logger.load(std::memory_order_acquire);
-    if (!logger)
+    if (!g_Logger)
     {
-        logger = std::make_shared<LoggerImpl>();
-        g_Logger.store(logger, std::memory_order_release);
+        g_Logger = std::make_shared<LoggerImpl>();
         if (!g_ExitReleaseRegistered)
         {
             g_ExitReleaseRegistered = true;
@@ -720,7 +715,7 @@ std::shared_ptr<LoggerImpl> GetLogger()
             pthread_atfork(&FlushStandardOutput, nullptr, nullptr);
         }
     }
-    return logger;
+    return g_Logger;
 }
 
 namespace Internal
@@ -729,7 +724,7 @@ void ResetLogger()
 {
     std::shared_ptr<LoggerImpl> released;
     ScopedLock lock(LoggerCreationLock());
-    released = g_Logger.exchange(nullptr);
+    released.swap(g_Logger);
     g_TextFileMayOpen = true;
     g_HtmlFileMayOpen = true;
 }
