@@ -11,6 +11,7 @@
 #include "core/Source/Audio/ISoundManager.h"
 #include "core/Source/Audio/SoundServices.h"
 #include "core/Source/Base/NiloEnums.h"
+#include "core/Source/Base/ProbeTable.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
@@ -108,6 +109,11 @@ uint64_t FoldedProduct(uint64_t first, uint64_t second)
     return slot;
 }
 
+bool IsEmptyChildSlot(const SChildNameIndex::SEntry& entry)
+{
+    return entry.m_Child == nullptr;
+}
+
 // Rehashes into a table of at least minimum slots (a power of two, twice the current size at least).
 void GrowChildNameIndex(SChildNameIndex& index, size_t minimum = 64)
 {
@@ -119,12 +125,8 @@ void GrowChildNameIndex(SChildNameIndex& index, size_t minimum = 64)
     const size_t mask = index.m_Entries.size() - 1;
     for (const SChildNameIndex::SEntry& entry : old)
     {
-        if (entry.m_Child == nullptr)
-            continue;
-        size_t slot = entry.m_Hash & mask;
-        while (index.m_Entries[slot].m_Child != nullptr)
-            slot = (slot + 1) & mask;
-        index.m_Entries[slot] = entry;
+        if (entry.m_Child != nullptr)
+            index.m_Entries[FreeProbeSlot(index.m_Entries.data(), mask, entry.m_Hash, IsEmptyChildSlot)] = entry;
     }
 }
 
@@ -153,21 +155,12 @@ bool UnindexChildName(SChildNameIndex& index, const CHierarchyObject* child)
 {
     if (index.m_NameShared || index.m_Entries.empty())
         return false;
-    const size_t mask = index.m_Entries.size() - 1;
-    size_t slot = ChildNameSlot(index, child->GetName(), ChildNameHash(child->GetName()));
+    const size_t slot = ChildNameSlot(index, child->GetName(), ChildNameHash(child->GetName()));
     if (index.m_Entries[slot].m_Child != child)
         return false;
-    // Backward-shift removal: later entries of the probe run move up so that no search stops short.
-    for (size_t next = (slot + 1) & mask; index.m_Entries[next].m_Child != nullptr; next = (next + 1) & mask)
-    {
-        const size_t home = index.m_Entries[next].m_Hash & mask;
-        if (((next - home) & mask) >= ((next - slot) & mask))
-        {
-            index.m_Entries[slot] = index.m_Entries[next];
-            slot = next;
-        }
-    }
-    index.m_Entries[slot] = {};
+    CloseProbeHole(
+        index.m_Entries.data(), index.m_Entries.size() - 1, slot, IsEmptyChildSlot,
+        [](const SChildNameIndex::SEntry& entry) { return entry.m_Hash; }, SChildNameIndex::SEntry{});
     --index.m_Count;
     return true;
 }
