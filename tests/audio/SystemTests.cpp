@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <set>
 
 #include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Audio2/Mixer.h"
@@ -813,12 +814,22 @@ TEST(AudioSystemThread, AStopWakesTheThreadFromItsWaitBetweenSteps)
     EXPECT_LT(quickest, std::chrono::microseconds(2000)) << std::chrono::duration_cast<std::chrono::microseconds>(quickest).count();
 }
 
-size_t CountProcessThreads()
+std::set<std::string> ProcessThreadIds()
 {
-    size_t count = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
-        ++count;
-    return count;
+    std::set<std::string> ids;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+        ids.insert(entry.path().filename().string());
+    return ids;
+}
+
+// Counted by the threads that were not there before: a thread of an earlier test that ends meanwhile (a kept
+// task thread's idle end, a device left to the exit) must not look like the system's thread stopping.
+size_t ThreadsAddedSince(const std::set<std::string>& before)
+{
+    size_t added = 0;
+    for (const std::string& id : ProcessThreadIds())
+        added += before.count(id) == 0 ? 1 : 0;
+    return added;
 }
 
 // A system with a device starts its working thread only when there is something for a step to do: the first
@@ -841,17 +852,17 @@ TEST(AudioSystemThread, TheWorkingThreadStartsWithTheFirstSoundOrTimedFade)
         auto files = std::make_shared<CMemoryAudioFileSystem>();
         files->m_Files["tone.wav"] = MakeWave16(1, 44100, MakeTone(44100, 1));
         system->SetFileSystem(files);
-        const size_t before = CountProcessThreads();
+        const std::set<std::string> before = ProcessThreadIds();
         // Nothing to do yet: an untimed fade and a volume are applied at once, without the thread.
         system->FadeIn(0.0f);
         system->SetMasterVolume(0.8f);
-        EXPECT_EQ(CountProcessThreads(), before) << round;
+        EXPECT_EQ(ThreadsAddedSince(before), 0u) << round;
         auto* ds = static_cast<cDSAudioSystem*>(system.get());
         std::shared_ptr<ISoundControler> sound;
         if (first == EFirstWork::TimedFade)
         {
             system->FadeOut(0.05f);
-            EXPECT_EQ(CountProcessThreads(), before + 1) << round;
+            EXPECT_EQ(ThreadsAddedSince(before), 1u) << round;
             const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
             while (ds->GetFadeLevel() > 0.0f && std::chrono::steady_clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -861,15 +872,19 @@ TEST(AudioSystemThread, TheWorkingThreadStartsWithTheFirstSoundOrTimedFade)
         {
             sound = system->CreateSound("tone.wav", first == EFirstWork::StreamedSound);
             ASSERT_TRUE(sound) << round;
-            EXPECT_EQ(CountProcessThreads(), before + 1) << round;
+            EXPECT_EQ(ThreadsAddedSince(before), 1u) << round;
             system->CreateSound("tone.wav", false);
-            EXPECT_EQ(CountProcessThreads(), before + 1) << round << ": one thread for all sounds";
+            EXPECT_EQ(ThreadsAddedSince(before), 1u) << round << ": one thread for all sounds";
         }
         sound.reset();
         ASSERT_TRUE(system->Deinitialize()) << round;
-        EXPECT_EQ(CountProcessThreads(), before) << round << ": stopped with the system";
+        // A joined thread's entry stays listed until the kernel has reaped it, a moment after the join.
+        const auto reaped = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (ThreadsAddedSince(before) != 0 && std::chrono::steady_clock::now() < reaped)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        EXPECT_EQ(ThreadsAddedSince(before), 0u) << round << ": stopped with the system";
         system->FadeOut(1.0f);
-        EXPECT_EQ(CountProcessThreads(), before) << round << ": not started again once deinitialised";
+        EXPECT_EQ(ThreadsAddedSince(before), 0u) << round << ": not started again once deinitialised";
         system.reset();
     }
 }
