@@ -38,10 +38,17 @@ export LIBGL_ALWAYS_SOFTWARE=1
 # (the difference between a 121-frame and a 1-frame run). Start-up is compared by processor time (user and
 # system, the least of several alternating runs), which other work on a loaded machine inflates far less than
 # clock time; the median clock times are printed beside it.
+# The start-up pair is timed as installed (both programs and the demo's files copied into a temporary
+# folder, as an installer writes them) and as the build left them: a file the linker has just written sits in
+# the page cache in small pieces and costs each run about twenty more page faults than the same bytes
+# copied, which is the build's state and not the player's.
 python3 - "$build" > "$build/process-times.json" <<'PY'
-import json, os, statistics, subprocess, sys, tempfile, time
+import json, os, shutil, statistics, subprocess, sys, tempfile, time
 build = sys.argv[1]
-run = [f"{build}/tools/tovra-run", "--root", f"{build}/host/Game", "--set", "STARTUP_PROJECT=demo.niloproject"]
+def demo_run(prefix):
+    return [f"{prefix}/tools/tovra-run", "--root", f"{prefix}/host/Game", "--set",
+            "STARTUP_PROJECT=demo.niloproject"]
+run = demo_run(build)
 def timed(command, env=None):
     """Clock and processor seconds of one whole run of the command."""
     start = time.perf_counter()
@@ -56,13 +63,23 @@ def timed(command, env=None):
 private = tempfile.mkdtemp(prefix="tovra-bench-")
 quiet = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy", XDG_RUNTIME_DIR=private,
              XDG_DATA_HOME=private)
-demo, baseline = [], []
-for _ in range(11):
-    demo.append(timed(run + ["--frames", "1"], quiet))
-    baseline.append(timed([f"{build}/tovra-startup-baseline"]))
-result = {"demo_start": statistics.median(t[0] for t in demo),
-          "baseline_start": statistics.median(t[0] for t in baseline),
-          "demo_start_cpu": min(t[1] for t in demo), "baseline_start_cpu": min(t[1] for t in baseline)}
+installed = tempfile.mkdtemp(prefix="tovra-bench-installed-")
+os.makedirs(f"{installed}/tools")
+shutil.copy2(f"{build}/tools/tovra-run", f"{installed}/tools/")
+shutil.copy2(f"{build}/tovra-startup-baseline", installed)
+shutil.copytree(f"{build}/host", f"{installed}/host", ignore=shutil.ignore_patterns("CMakeFiles", "tovra"))
+def start_pair(prefix):
+    """Clock and processor times of 11 alternating one-frame runs of the demo and the bare program."""
+    demo, baseline = [], []
+    for _ in range(11):
+        demo.append(timed(demo_run(prefix) + ["--frames", "1"], quiet))
+        baseline.append(timed([f"{prefix}/tovra-startup-baseline"]))
+    return {"demo_start": statistics.median(t[0] for t in demo),
+            "baseline_start": statistics.median(t[0] for t in baseline),
+            "demo_start_cpu": min(t[1] for t in demo), "baseline_start_cpu": min(t[1] for t in baseline)}
+result = start_pair(installed)
+result["as_built"] = start_pair(build)
+shutil.rmtree(installed)
 if os.environ.get("DISPLAY"):
     hardware = dict(os.environ, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1", XDG_RUNTIME_DIR=private,
                     XDG_DATA_HOME=private)
@@ -121,10 +138,14 @@ if mixed:
     print(f"  {'MixedScene2000':24s} {mixed['draw_calls'] / mixed['forced_changes']:8.2f}x"
           f"   {mixed['draw_calls']:.0f} draw calls for {mixed['forced_changes']:.0f} forced state changes")
 times = json.load(open(sys.argv[2]))
-print(f"  {'DemoStart (1 frame)':24s} {times['demo_start_cpu'] / times['baseline_start_cpu']:8.2f}x"
-      f"   {times['demo_start_cpu'] * 1000:.0f} ms of processor time against"
-      f" {times['baseline_start_cpu'] * 1000:.0f} ms (clock {times['demo_start'] * 1000:.0f} ms against"
-      f" {times['baseline_start'] * 1000:.0f} ms)")
+def start_line(name, pair, where):
+    print(f"  {name:24s} {pair['demo_start_cpu'] / pair['baseline_start_cpu']:8.2f}x"
+          f"   {pair['demo_start_cpu'] * 1000:.0f} ms of processor time against"
+          f" {pair['baseline_start_cpu'] * 1000:.0f} ms (clock {pair['demo_start'] * 1000:.0f} ms against"
+          f" {pair['baseline_start'] * 1000:.0f} ms), {where}")
+start_line("DemoStart (1 frame)", times, "installed")
+if "as_built" in times:
+    start_line("DemoStart as built", times["as_built"], "the build's own files")
 if "demo_frame_hardware" in times:
     frame = times["demo_frame_hardware"] * 1000
     print(f"  {'DemoFrameHardware':24s} {frame:8.2f} ms a frame, {114 / max(frame, 1e-3):.1f}x faster than 114 ms")
