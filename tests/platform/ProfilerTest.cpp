@@ -269,6 +269,73 @@ TEST_F(ProfilerReport, NamesLongerThanANodeHoldsStillFindTheirNode)
     EXPECT_EQ(m_Collector->Messages()[3], TreeLine(std::string(127, 'n'), 100, 2, 1, 2, 100));
 }
 
+// Each line is composed without printf; these are the columns where that could part from printf's bytes:
+// values wider than their column, exact halves (printf rounds the binary value, 0.125 to 0.12), a label that
+// indentation pushes past its width, a clock of frequency zero and an average over many hits.
+TEST_F(ProfilerReport, LinesKeepPrintfsBytesWhereColumnsOverflowOrRoundAtAHalf)
+{
+    struct SCase
+    {
+        const char* what;
+        int64_t frequency;
+        int64_t innerTicks;
+        uint32_t innerHits;
+        int32_t depth;
+    };
+    const SCase cases[] = {
+        {"exact halves of a millisecond", 8000, 1, 1, 1},
+        {"ten million milliseconds", 1, 123456789, 1, 1},
+        {"an average of many hits", 1000000, 7, 4321, 1},
+        {"a label indented past its width", 1000, 3, 2, 24},
+        {"a clock of frequency zero", 0, 5, 3, 2},
+    };
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        m_Collector->lines.clear();
+        g_FakeCounter = 0;
+        ProfilerDetails::ProfilerImpl profiler(&FakeCounter, test.frequency);
+        std::vector<std::string> labels;
+        for (int32_t level = 0; level < test.depth; ++level)
+        {
+            const std::string name = "Level" + std::to_string(level);
+            labels.push_back(std::string(static_cast<size_t>(level) * 2, ' ') + name);
+            profiler.BeginSample(name.c_str());
+        }
+        for (uint32_t hit = 0; hit < test.innerHits; ++hit)
+        {
+            profiler.BeginSample("Inner");
+            g_FakeCounter += hit == 0 ? test.innerTicks : 0;
+            profiler.EndSample();
+        }
+        g_FakeCounter += 1;
+        for (int32_t level = 0; level < test.depth; ++level)
+            profiler.EndSample();
+        profiler.ReportImpl();
+
+        const auto ms = [&](int64_t ticks)
+        { return test.frequency != 0 ? static_cast<double>(ticks) * 1000.0 / test.frequency : 0.0; };
+        const int64_t app = test.innerTicks + 1;
+        const int64_t levelTicks = app;
+        std::vector<std::string> expected;
+        for (int32_t level = 0; level < test.depth; ++level)
+            expected.push_back(TreeLine(labels[static_cast<size_t>(level)], 100, ms(levelTicks), ms(levelTicks), 1,
+                                        100));
+        const double innerParent = 100.0 * static_cast<double>(test.innerTicks) / static_cast<double>(levelTicks);
+        const double innerGlobal = 100.0 * static_cast<double>(test.innerTicks) / static_cast<double>(app);
+        expected.push_back(TreeLine(std::string(static_cast<size_t>(test.depth) * 2, ' ') + "Inner", innerParent,
+                                    ms(test.innerTicks), ms(test.innerTicks) / test.innerHits,
+                                    static_cast<int32_t>(test.innerHits), innerGlobal));
+        const std::vector<std::string> messages = m_Collector->Messages();
+        ASSERT_GE(messages.size(), 3 + expected.size());
+        for (size_t line = 0; line < expected.size(); ++line)
+            EXPECT_EQ(messages[3 + line], expected[line]) << "tree line " << line;
+        const std::string innerFlat = FlatLine("Inner", innerGlobal, innerGlobal, ms(test.innerTicks),
+                                               ms(test.innerTicks), static_cast<int32_t>(test.innerHits));
+        EXPECT_NE(std::find(messages.begin(), messages.end(), innerFlat), messages.end()) << innerFlat;
+    }
+}
+
 TEST_F(ProfilerReport, ThreadsStartedLaterProfileAlongsideTheMainThread)
 {
     // Real clock: only the shape of the report is checked.

@@ -57,22 +57,48 @@ double ToMilliseconds(int64_t ticks, int64_t frequency)
     return frequency != 0 ? static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency) : 0.0;
 }
 
-// A report line's label column: the name indented and padded to its width, then ": ".
-void StartReportLine(std::string& line, size_t indent, const char* name)
-{
-    line.assign(indent, ' ');
-    line += name;
-    if (line.size() < kLabelWidth)
-        line.resize(kLabelWidth, ' ');
-    line += ": ";
-}
+constexpr size_t kLineReserve = 256;
 
-// A "%<width>.2f" column and the text that follows it.
-void AppendReportColumn(std::string& line, double value, size_t width, const char* after)
+// One report line, composed in a buffer kept for the whole report: a line allocates nothing and measures no
+// literal again, which with printf's conversions gone was most of what the profiler's own part of a line
+// cost at every exit.
+class CReportLine
 {
-    AppendFixed(line, value, 2, width);
-    line += after;
-}
+public:
+    CReportLine() { m_Text.reserve(kLineReserve); }
+
+    // The label column: the name indented and padded to its width, then ": ".
+    void Start(size_t indent, const char* name)
+    {
+        m_Text.assign(indent, ' ');
+        m_Text.append(name, std::strlen(name));
+        if (m_Text.size() < kLabelWidth)
+            m_Text.append(kLabelWidth - m_Text.size(), ' ');
+        Append(": ");
+    }
+
+    template <size_t Size>
+    void Append(const char (&text)[Size])
+    {
+        m_Text.append(text, Size - 1);
+    }
+
+    // A "%<width>.2f" column and the text that follows it.
+    template <size_t Size>
+    void Column(double value, size_t width, const char (&after)[Size])
+    {
+        AppendFixed(m_Text, value, 2, width);
+        Append(after);
+    }
+
+    // A "%8d" column.
+    void Hits(uint32_t hits) { AppendDecimal(m_Text, static_cast<int32_t>(hits), 8); }
+
+    const char* Text() const { return m_Text.c_str(); }
+
+private:
+    std::string m_Text;
+};
 
 struct SFlatRecord
 {
@@ -81,6 +107,38 @@ struct SFlatRecord
     int64_t exclusive = 0;
     uint32_t hits = 0;
 };
+
+void ReportTree(const SampleNode& node, int32_t depth, int64_t parentTotal, int64_t applicationTicks,
+                int64_t frequency, CReportLine& line)
+{
+    for (const SampleNode* child : node.children)
+    {
+        if (child->hits == 0)
+        {
+            ReportTree(*child, depth, parentTotal, applicationTicks, frequency, line);
+            continue;
+        }
+        const double parentPercent =
+            parentTotal != 0 ? static_cast<double>(child->total) * 100.0 / static_cast<double>(parentTotal)
+                             : 100.0;
+        const double totalMs = ToMilliseconds(child->total, frequency);
+        const double globalPercent = applicationTicks != 0 ? static_cast<double>(child->total) * 100.0 /
+                                                                 static_cast<double>(applicationTicks)
+                                                           : 100.0;
+        // "%s: %6.2f%% # %10.2fms # %10.2fms # %8d hits # %6.2f%% global", composed without printf, whose
+        // floating-point conversions were most of the report's cost at every exit.
+        line.Start(static_cast<size_t>(depth) * 2, child->name);
+        line.Column(parentPercent, 6, "% # ");
+        line.Column(totalMs, 10, "ms # ");
+        line.Column(totalMs / child->hits, 10, "ms # ");
+        line.Hits(child->hits);
+        line.Append(" hits # ");
+        line.Column(globalPercent, 6, "% global");
+        LogInfo(kReportFile, __LINE__, "ProfilerDetails::SampleNode::Report", kReportVerbosity, "%s",
+                line.Text());
+        ReportTree(*child, depth + 1, child->total, applicationTicks, frequency, line);
+    }
+}
 } // namespace
 
 ProfilerImpl::ProfilerImpl(CounterSource counter, int64_t frequency)
@@ -166,39 +224,6 @@ void ProfilerImpl::EndSample()
     ended->total += now - ended->start;
 }
 
-void ProfilerImpl::ReportNode(const SampleNode& node, int32_t depth, int64_t parentTotal,
-                              int64_t applicationTicks, int64_t frequency)
-{
-    for (const SampleNode* child : node.children)
-    {
-        if (child->hits == 0)
-        {
-            ReportNode(*child, depth, parentTotal, applicationTicks, frequency);
-            continue;
-        }
-        const double parentPercent =
-            parentTotal != 0 ? static_cast<double>(child->total) * 100.0 / static_cast<double>(parentTotal)
-                             : 100.0;
-        const double totalMs = ToMilliseconds(child->total, frequency);
-        const double globalPercent = applicationTicks != 0 ? static_cast<double>(child->total) * 100.0 /
-                                                                 static_cast<double>(applicationTicks)
-                                                           : 100.0;
-        // "%s: %6.2f%% # %10.2fms # %10.2fms # %8d hits # %6.2f%% global", composed without printf, whose
-        // floating-point conversions were most of the report's cost at every exit.
-        std::string line;
-        StartReportLine(line, static_cast<size_t>(depth) * 2, child->name);
-        AppendReportColumn(line, parentPercent, 6, "% # ");
-        AppendReportColumn(line, totalMs, 10, "ms # ");
-        AppendReportColumn(line, totalMs / child->hits, 10, "ms # ");
-        AppendDecimal(line, static_cast<int32_t>(child->hits), 8);
-        line += " hits # ";
-        AppendReportColumn(line, globalPercent, 6, "% global");
-        LogInfo(kReportFile, __LINE__, "ProfilerDetails::SampleNode::Report", kReportVerbosity, "%s",
-                line.c_str());
-        ReportNode(*child, depth + 1, child->total, applicationTicks, frequency);
-    }
-}
-
 void ProfilerImpl::ReportStack(uint32_t thread, const SThreadStack& stack, int64_t applicationTicks,
                                int64_t frequency)
 {
@@ -212,7 +237,8 @@ void ProfilerImpl::ReportStack(uint32_t thread, const SThreadStack& stack, int64
     LogInfo(kReportFile, __LINE__, function, kReportVerbosity,
             "Columns: Node name # %% parent time # ms total execution time # ms average one execution time # "
             "hit count # %% app time");
-    ReportNode(*stack.root, 0, 0, applicationTicks, frequency);
+    CReportLine line;
+    ReportTree(*stack.root, 0, 0, applicationTicks, frequency, line);
 }
 
 void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_t applicationTicks,
@@ -222,13 +248,18 @@ void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_
     LogInfo(kReportFile, __LINE__, function, kReportVerbosity, "Thread: %d%s", static_cast<int32_t>(thread),
             thread == m_MainThread ? " (main)" : "");
 
+    // One record a name, in the names' byte order as the records are handed to the sort below (its order
+    // among equal totals depends on it): the nodes sorted by name and each run of one name summed.
     std::vector<const SampleNode*> nodes;
     CollectNodes(stack.root, nodes);
-    std::map<std::string, SFlatRecord> byName;
+    std::sort(nodes.begin(), nodes.end(),
+              [](const SampleNode* a, const SampleNode* b) { return std::strcmp(a->name, b->name) < 0; });
+    std::vector<SFlatRecord> records;
     for (const SampleNode* node : nodes)
     {
-        SFlatRecord& record = byName[node->name];
-        record.name = node->name;
+        if (records.empty() || std::strcmp(records.back().name, node->name) != 0)
+            records.push_back({node->name});
+        SFlatRecord& record = records.back();
         int64_t childrenTotal = 0;
         for (const SampleNode* child : node->children)
             childrenTotal += child->total;
@@ -236,10 +267,6 @@ void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_
         record.exclusive += node->total - childrenTotal;
         record.hits += node->hits;
     }
-    std::vector<SFlatRecord> records;
-    records.reserve(byName.size());
-    for (const auto& entry : byName)
-        records.push_back(entry.second);
     std::sort(records.begin(), records.end(),
               [](const SFlatRecord& a, const SFlatRecord& b) { return a.total > b.total; });
 
@@ -248,7 +275,7 @@ void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_
         "Columns: Node name # ms total execution time # ms exclusive execution time # ms inclusive execution "
         "time # %% total execution time # %% exclusive execution time # %% inclusive execution time # ms "
         "average execution time # hit count");
-    std::string line;
+    CReportLine line;
     for (const SFlatRecord& record : records)
     {
         if (record.hits == 0)
@@ -266,17 +293,17 @@ void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_
         }
         const double inclusivePercent = totalPercent - exclusivePercent;
         // "%-45s: %6.2f%% # %6.2f%% # %6.2f%% # %10.2fms # %10.2fms # %10.2fms # %10.2fms # %8d hits"
-        StartReportLine(line, 0, record.name);
-        AppendReportColumn(line, totalPercent, 6, "% # ");
-        AppendReportColumn(line, exclusivePercent, 6, "% # ");
-        AppendReportColumn(line, inclusivePercent, 6, "% # ");
-        AppendReportColumn(line, totalMs, 10, "ms # ");
-        AppendReportColumn(line, exclusiveMs, 10, "ms # ");
-        AppendReportColumn(line, inclusiveMs, 10, "ms # ");
-        AppendReportColumn(line, totalMs / record.hits, 10, "ms # ");
-        AppendDecimal(line, static_cast<int32_t>(record.hits), 8);
-        line += " hits";
-        LogInfo(kReportFile, __LINE__, function, kReportVerbosity, "%s", line.c_str());
+        line.Start(0, record.name);
+        line.Column(totalPercent, 6, "% # ");
+        line.Column(exclusivePercent, 6, "% # ");
+        line.Column(inclusivePercent, 6, "% # ");
+        line.Column(totalMs, 10, "ms # ");
+        line.Column(exclusiveMs, 10, "ms # ");
+        line.Column(inclusiveMs, 10, "ms # ");
+        line.Column(totalMs / record.hits, 10, "ms # ");
+        line.Hits(record.hits);
+        line.Append(" hits");
+        LogInfo(kReportFile, __LINE__, function, kReportVerbosity, "%s", line.Text());
     }
 }
 

@@ -85,8 +85,6 @@ private:
 
     SampleNode* NewNode(const char* name, uint32_t hash);
     SThreadStack& FindOrCreateStack();
-    void ReportNode(const SampleNode& node, int32_t depth, int64_t parentTotal, int64_t applicationTicks,
-                    int64_t frequency);
 
     uint32_t m_MainThread;
     std::vector<std::unique_ptr<SampleNode[]>> m_Blocks;
