@@ -659,6 +659,54 @@ TEST(PackageFormat, DamagedDirectoryEntriesAreSkippedWithALogLine)
         EXPECT_TRUE(log.Has("Package " + name + ": entry " + entry + " skipped, its name is empty.")) << entry;
 }
 
+// An entry is decoded from its stored bytes, finding the scrambled terminator itself: a name byte equal to the
+// scramble byte (Windows-1250's lower z with caron) stores as zero and must not end the name, and a name
+// filling its field or left without a terminator must decode as from the plain bytes.
+TEST(PackageFormat, StoredEntriesDecodeAsTheirPlainBytesWhateverTheNameHolds)
+{
+    const std::string names[] = {"", "a", "\x9e" "aba.PNG", "sub\\\x9e", std::string(255, 'n'),
+                                 std::string(40, '\x9e')};
+    for (const std::string& name : names)
+    {
+        for (const bool terminated : {true, false})
+        {
+            uint8_t plain[kEntrySize];
+            EncodeEntry(plain, name, 0x12345678u, 0x9E9E009Eu);
+            if (!terminated)
+                std::memset(plain, 'x', kNameFieldSize);
+            uint8_t scrambled[kEntrySize];
+            std::memcpy(scrambled, plain, sizeof plain);
+            Scramble(scrambled, sizeof scrambled);
+            const SEntry expected = DecodeEntry(plain);
+            for (const auto& [bytes, isScrambled] : {std::pair{plain, false}, std::pair{scrambled, true}})
+            {
+                SCOPED_TRACE(name.substr(0, 8) + (terminated ? "" : " unterminated") +
+                             (isScrambled ? " scrambled" : " plain"));
+                const SEntry decoded = DecodeStoredEntry(bytes, isScrambled);
+                EXPECT_EQ(decoded.nameTerminated, terminated);
+                EXPECT_EQ(decoded.name, terminated ? name : std::string());
+                EXPECT_EQ(decoded.name, expected.name);
+                EXPECT_EQ(decoded.offset, 0x12345678u);
+                EXPECT_EQ(decoded.size, 0x9E9E009Eu);
+            }
+        }
+    }
+
+    // Through the loader: the name keeps its upper bytes and is found in any ASCII letter case.
+    CScratchFolder scratch("stored_names");
+    CPackageBytes package(1);
+    package.AddEntry("\x9e" "aba.PNG", 268 + 264, 4);
+    package.AddContent("ZABA");
+    WriteFile(scratch.Path() / "Names.nlo", package.Finish());
+    auto loaded = LoadPackage(scratch.Path() / "Names");
+    ASSERT_TRUE(loaded->loaded);
+    const std::shared_ptr<SFileMapEntry> found = loaded->map.Find("\x9e" "ABA.png");
+    ASSERT_TRUE(found);
+    EXPECT_STREQ(found->GetBareName(), "\x9e" "aba.PNG");
+    EXPECT_EQ(found->GetLowerName(), "\x9e" "aba.png");
+    EXPECT_EQ(ReadEntry(found), "ZABA");
+}
+
 TEST(PackageFormat, EntryCountIsBoundedByTheFile)
 {
     CScratchFolder scratch("huge_count");
@@ -1056,7 +1104,7 @@ TEST(FileMap, AnswersAsPlainContainersThroughAddsReplacementsAndRemovals)
         {
             auto entry = MakeFileMapEntry(name(random() % names), step, nullptr, 0);
             made.push_back(entry);
-            const bool expected = model.map.emplace(entry->lowerName, entry).second;
+            const bool expected = model.map.emplace(entry->GetLowerName(), entry).second;
             model.list.push_back(entry);
             ASSERT_EQ(fileMap.Add(entry), expected) << step;
         }
@@ -1073,18 +1121,18 @@ TEST(FileMap, AnswersAsPlainContainersThroughAddsReplacementsAndRemovals)
             else
             {
                 *at = replacement;
-                const auto holder = model.map.find(old->lowerName);
-                if (old->lowerName != replacement->lowerName && holder != model.map.end() &&
+                const auto holder = model.map.find(old->GetLowerName());
+                if (old->GetLowerName() != replacement->GetLowerName() && holder != model.map.end() &&
                     holder->second == old)
                     model.map.erase(holder);
             }
-            model.map[replacement->lowerName] = replacement;
+            model.map[replacement->GetLowerName()] = replacement;
             fileMap.Replace(old, replacement);
         }
         else
         {
             const auto gone = made[random() % made.size()];
-            const auto holder = model.map.find(gone->lowerName);
+            const auto holder = model.map.find(gone->GetLowerName());
             if (holder != model.map.end() && holder->second == gone)
                 model.map.erase(holder);
             if (const auto at = listed(model.list, gone); at != model.list.end())

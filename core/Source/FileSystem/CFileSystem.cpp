@@ -869,7 +869,7 @@ CFileSystem::WriteStreamOutsideRootDirs(const std::string& name, const std::stri
     {
         TV_LOG_ERROR(
             1, "WriteStream failed (file: %s). OutsideRootdirs flag set, but file exists in root path: %s",
-            name.c_str(), known->lowerName.c_str());
+            name.c_str(), known->GetLowerName().c_str());
         return {};
     }
     const std::string target = JoinFolderAndName(folder, name);

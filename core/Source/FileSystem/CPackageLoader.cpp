@@ -75,11 +75,7 @@ bool CPackageLoader::TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity)
 bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8_t* entryBytes,
                               uint32_t index, uint32_t contentStart, uint32_t contentEnd)
 {
-    uint8_t plain[PackageFormat::kEntrySize];
-    std::copy(entryBytes, entryBytes + PackageFormat::kEntrySize, plain);
-    if (m_Scrambled)
-        PackageFormat::Unscramble(plain, sizeof plain);
-    PackageFormat::SEntry stored = PackageFormat::DecodeEntry(plain);
+    PackageFormat::SEntry stored = PackageFormat::DecodeStoredEntry(entryBytes, m_Scrambled);
 
     const char* problem = nullptr;
     const size_t bareLength = stored.name.size() - BareNameOffset(stored.name);
@@ -102,7 +98,7 @@ bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8
         MakeFileMapEntry(std::move(stored.name), stored.size, shared_from_this(), stored.offset);
     if (mapHadEntries)
     {
-        if (std::shared_ptr<SFileMapEntry> existing = fileMap.Find(entry->lowerName))
+        if (std::shared_ptr<SFileMapEntry> existing = fileMap.Find(entry->GetBareNameView()))
         {
             TV_LOG_ERROR(2, "File '%s' already exist in package '%s'", entry->path.c_str(), m_Name.c_str());
             fileMap.Replace(existing, entry);
@@ -154,11 +150,7 @@ void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSiz
         if (!m_Stream->Seek(static_cast<int32_t>(position), 0) ||
             m_Stream->Read(entryBytes, sizeof entryBytes) != sizeof entryBytes)
             break;
-        uint8_t plain[PackageFormat::kEntrySize];
-        std::copy(entryBytes, entryBytes + sizeof entryBytes, plain);
-        if (m_Scrambled)
-            PackageFormat::Unscramble(plain, sizeof plain);
-        const uint32_t size = PackageFormat::DecodeEntry(plain).size;
+        const uint32_t size = PackageFormat::DecodeStoredEntry(entryBytes, m_Scrambled).size;
         const uint32_t contentStart = position + PackageFormat::kEntrySize;
         if (size > contentEnd - contentStart)
         {

@@ -83,16 +83,38 @@ void EncodeEntry(uint8_t (&bytes)[kEntrySize], const std::string& name, uint32_t
     WriteUInt32(bytes + kNameFieldSize + 4, size);
 }
 
+namespace
+{
+void CopyStored(void* destination, const uint8_t* stored, size_t count, bool scrambled)
+{
+    if (scrambled)
+        ScrambleInto(destination, stored, count);
+    else
+        std::memcpy(destination, stored, count);
+}
+} // namespace
+
 SEntry DecodeEntry(const uint8_t (&bytes)[kEntrySize])
 {
+    return DecodeStoredEntry(bytes, false);
+}
+
+SEntry DecodeStoredEntry(const uint8_t* bytes, bool scrambled)
+{
+    // Scrambling combines every byte with the same one, so a scrambled terminator is that byte itself.
+    const uint8_t key = scrambled ? kScrambleByte : 0;
     SEntry entry;
-    const void* terminator = std::memchr(bytes, 0, kNameFieldSize);
+    const void* terminator = std::memchr(bytes, key, kNameFieldSize);
     entry.nameTerminated = terminator != nullptr;
     if (entry.nameTerminated)
-        entry.name.assign(reinterpret_cast<const char*>(bytes),
-                          static_cast<const uint8_t*>(terminator) - bytes);
-    entry.offset = ReadUInt32(bytes + kNameFieldSize);
-    entry.size = ReadUInt32(bytes + kNameFieldSize + 4);
+    {
+        entry.name.resize(static_cast<size_t>(static_cast<const uint8_t*>(terminator) - bytes));
+        CopyStored(entry.name.data(), bytes, entry.name.size(), scrambled);
+    }
+    uint8_t numbers[8];
+    CopyStored(numbers, bytes + kNameFieldSize, sizeof numbers, scrambled);
+    entry.offset = ReadUInt32(numbers);
+    entry.size = ReadUInt32(numbers + 4);
     return entry;
 }
 

@@ -61,6 +61,9 @@ SHeader DecodeHeader(const uint8_t (&bytes)[kHeaderSize]);
 // Plain bytes of one directory entry; at most 255 characters of the name are stored, then a NUL.
 void EncodeEntry(uint8_t (&bytes)[kEntrySize], const std::string& name, uint32_t offset, uint32_t size);
 SEntry DecodeEntry(const uint8_t (&bytes)[kEntrySize]);
+// The same from an entry's kEntrySize bytes as stored (scrambled or not), which stay as they are: only the
+// name and the two numbers are unscrambled, not the rest of the name field.
+SEntry DecodeStoredEntry(const uint8_t* bytes, bool scrambled);
 
 void WriteUInt32(uint8_t* bytes, uint32_t value);
 uint32_t ReadUInt32(const uint8_t* bytes);

@@ -36,13 +36,13 @@ uint32_t KeyHash(std::string_view name)
     return hash;
 }
 
-bool EqualsLowered(std::string_view name, const std::string& lowerName)
+bool SameKey(std::string_view name, std::string_view bareName)
 {
-    if (name.size() != lowerName.size())
+    if (name.size() != bareName.size())
         return false;
     for (size_t i = 0; i < name.size(); ++i)
     {
-        if (LowerAscii(name[i]) != lowerName[i])
+        if (LowerAscii(name[i]) != LowerAscii(bareName[i]))
             return false;
     }
     return true;
@@ -78,25 +78,17 @@ std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, uint32_t size,
 {
     auto entry = std::make_shared<SFileMapEntry>();
     entry->bareNameOffset = BareNameOffset(path);
-    // Lowered and hashed in one pass (through plain pointers: a char written through the strings could be
-    // any of their fields, which the loop would read again after every byte).
-    const size_t length = path.size() - entry->bareNameOffset;
-    entry->lowerName.resize(length);
-    const char* from = path.data() + entry->bareNameOffset;
-    char* to = entry->lowerName.data();
-    uint32_t hash = kKeyHashBasis;
-    for (size_t i = 0; i < length; ++i)
-    {
-        const char lowered = LowerAscii(from[i]);
-        to[i] = lowered;
-        hash = MixKeyByte(hash, lowered);
-    }
-    entry->nameHash = hash;
+    entry->nameHash = KeyHash(std::string_view(path).substr(entry->bareNameOffset));
     entry->path = std::move(path);
     entry->size = size;
     entry->package = package;
     entry->offset = offset;
     return entry;
+}
+
+std::string SFileMapEntry::GetLowerName() const
+{
+    return ToLowerAsciiCopy(GetBareName());
 }
 
 std::shared_ptr<SFileMapEntry> CFileMap::Find(std::string_view name) const
@@ -114,7 +106,7 @@ bool CFileMap::Add(const std::shared_ptr<SFileMapEntry>& entry)
     ++m_Listed;
     if ((m_Count + 1) * 2 > m_Slots.size())
         Grow();
-    SSlot& slot = m_Slots[FindSlot(entry->lowerName, entry->nameHash)];
+    SSlot& slot = m_Slots[FindSlot(entry->GetBareNameView(), entry->nameHash)];
     if (slot.position != kNoPosition)
         return false;
     slot = {entry->nameHash, position};
@@ -136,9 +128,9 @@ void CFileMap::Replace(const std::shared_ptr<SFileMapEntry>& old,
     {
         // The old entry leaves: a key of its own that differs from the replacement's goes with it (found
         // while the old entry still stands at its place).
-        if (old->lowerName != replacement->lowerName && m_Count != 0)
+        if (!SameKey(old->GetBareNameView(), replacement->GetBareNameView()) && m_Count != 0)
         {
-            const size_t slot = FindSlot(old->lowerName, old->nameHash);
+            const size_t slot = FindSlot(old->GetBareNameView(), old->nameHash);
             if (m_Slots[slot].position == position)
                 Unindex(slot);
         }
@@ -154,7 +146,7 @@ void CFileMap::Remove(const std::shared_ptr<SFileMapEntry>& entry)
         return;
     if (m_Count != 0)
     {
-        const size_t slot = FindSlot(entry->lowerName, entry->nameHash);
+        const size_t slot = FindSlot(entry->GetBareNameView(), entry->nameHash);
         if (m_Slots[slot].position == position)
             Unindex(slot);
     }
@@ -179,7 +171,7 @@ size_t CFileMap::FindSlot(std::string_view name, uint32_t hash) const
     {
         const SSlot& slot = m_Slots[i];
         if (slot.position == kNoPosition ||
-            (slot.hash == hash && EqualsLowered(name, m_List[slot.position]->lowerName)))
+            (slot.hash == hash && SameKey(name, m_List[slot.position]->GetBareNameView())))
             return i;
     }
 }
@@ -190,7 +182,7 @@ uint32_t CFileMap::PositionOf(const std::shared_ptr<SFileMapEntry>& entry) const
         return kNoPosition;
     if (m_Count != 0)
     {
-        const SSlot& slot = m_Slots[FindSlot(entry->lowerName, entry->nameHash)];
+        const SSlot& slot = m_Slots[FindSlot(entry->GetBareNameView(), entry->nameHash)];
         if (slot.position != kNoPosition && m_List[slot.position] == entry)
             return slot.position;
     }
@@ -204,7 +196,7 @@ void CFileMap::Index(const SFileMapEntry& entry, uint32_t position)
 {
     if ((m_Count + 1) * 2 > m_Slots.size())
         Grow();
-    SSlot& slot = m_Slots[FindSlot(entry.lowerName, entry.nameHash)];
+    SSlot& slot = m_Slots[FindSlot(entry.GetBareNameView(), entry.nameHash)];
     if (slot.position == kNoPosition)
         ++m_Count;
     slot = {entry.nameHash, position};

@@ -18,9 +18,10 @@ class CPackageLoader;
 
 struct SFileMapEntry
 {
-    // Bare name lower-cased with ASCII tolower; the key of the map.
-    std::string lowerName;
-    // FNV-1a of lowerName's bytes, each sign-extended: the key's hash in the file map.
+    // The map's key is the bare name lower-cased with ASCII tolower, compared as it is lowered rather than
+    // kept as a copy: a package's names are mostly past the strings' inner room, and a copy of each was an
+    // allocation at start and a release at exit.
+    // FNV-1a of the key's bytes, each sign-extended: the key's hash in the file map.
     uint32_t nameHash = 0;
     // For a packaged file the entry's name as stored in the package; for a loose file the path it was
     // found under (search directory, "/", name).
@@ -34,6 +35,9 @@ struct SFileMapEntry
     uint32_t offset = 0;
 
     const char* GetBareName() const { return path.c_str() + bareNameOffset; }
+    std::string_view GetBareNameView() const { return std::string_view(path).substr(bareNameOffset); }
+    // The key itself, for messages and tests.
+    std::string GetLowerName() const;
 };
 
 // Lower-cases with ASCII tolower only, so names read the same under every locale.
