@@ -217,7 +217,8 @@ TEST(StringUtilsFormat, StringFormatNewHandlesTextsAroundTheBufferSize)
 
 // AppendFixed and AppendDecimal stand in for printf in reports whose bytes are output, so each must write
 // exactly what printf writes: ties, the sign of zero, infinities, NaNs, values wider than the field and
-// values too long for a conversion buffer.
+// values too long for a conversion buffer; WriteFixed and WriteDecimal the same into a buffer, or nothing
+// into one too short.
 TEST(StringUtilsFormat, AppendFixedAndDecimalWriteWhatPrintfWrites)
 {
     const double values[] = {0.0, -0.0, 0.004, -0.004, 0.005, 0.015, 0.125, 0.375, 2.675, 1.005, 99.995, 100.0,
@@ -237,6 +238,16 @@ TEST(StringUtilsFormat, AppendFixedAndDecimalWriteWhatPrintfWrites)
                 std::string text = "x";
                 AppendFixed(text, value, precision, width);
                 EXPECT_EQ(text, std::string("x") + expected) << value << " %" << width << "." << precision << "f";
+                // Into a buffer: the same bytes, or nothing where they would not fit, or where only printf
+                // writes them (texts past to_chars' buffer).
+                const size_t length = std::strlen(expected);
+                char buffer[512];
+                char* written = WriteFixed(buffer, buffer + sizeof buffer, value, precision, width);
+                if (written)
+                    EXPECT_EQ(std::string(buffer, written), expected) << value;
+                else
+                    EXPECT_GT(length, 128u) << value;
+                EXPECT_EQ(WriteFixed(buffer, buffer + length - 1, value, precision, width), nullptr) << value;
             }
         }
     }
@@ -284,6 +295,12 @@ TEST(StringUtilsFormat, AppendFixedAndDecimalWriteWhatPrintfWrites)
             std::string text = "x";
             AppendDecimal(text, value, width);
             EXPECT_EQ(text, std::string("x") + expected) << value;
+            char buffer[64];
+            const size_t length = std::strlen(expected);
+            char* written = WriteDecimal(buffer, buffer + length, value, width);
+            ASSERT_NE(written, nullptr) << value;
+            EXPECT_EQ(std::string(buffer, written), expected);
+            EXPECT_EQ(WriteDecimal(buffer, buffer + length - 1, value, width), nullptr) << value;
         }
     }
 }

@@ -480,27 +480,62 @@ bool FormatFixedShort(char (&digits)[32], size_t& length, double value, int32_t 
 }
 } // namespace
 
-void AppendFixed(std::string& text, double value, int32_t precision, size_t width)
+namespace
+{
+// What "%.<precision>f" writes for the value, without padding: the length written into digits, or 0 when only
+// printf itself can say (a text longer than the buffer).
+size_t FixedDigits(char (&digits)[128], double value, int32_t precision)
 {
     char shortDigits[32];
     size_t shortLength = 0;
     if (FormatFixedShort(shortDigits, shortLength, value, precision))
     {
-        AppendPadded(text, shortDigits, shortLength, width);
-        return;
+        std::memcpy(digits, shortDigits, shortLength);
+        return shortLength;
     }
     // std::to_chars rounds the exact binary value as printf does and spells infinities and NaNs as it does,
-    // at a quarter of its cost; a value too long for the buffer goes to printf itself.
-    char digits[128];
+    // at a quarter of its cost.
     const std::to_chars_result result =
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
-    if (result.ec == std::errc())
+    return result.ec == std::errc() ? static_cast<size_t>(result.ptr - digits) : 0;
+}
+
+char* WritePadded(char* out, char* end, const char* digits, size_t length, size_t width)
+{
+    const size_t padding = length < width ? width - length : 0;
+    if (static_cast<size_t>(end - out) < padding + length)
+        return nullptr;
+    std::memset(out, ' ', padding);
+    std::memcpy(out + padding, digits, length);
+    return out + padding + length;
+}
+} // namespace
+
+void AppendFixed(std::string& text, double value, int32_t precision, size_t width)
+{
+    char digits[128];
+    const size_t length = FixedDigits(digits, value, precision);
+    if (length != 0)
     {
-        AppendPadded(text, digits, static_cast<size_t>(result.ptr - digits), width);
+        AppendPadded(text, digits, length, width);
         return;
     }
     const std::string wide = StringFormatNew("%*.*f", static_cast<int>(width), static_cast<int>(precision), value);
     text += wide;
+}
+
+char* WriteFixed(char* out, char* end, double value, int32_t precision, size_t width)
+{
+    char digits[128];
+    const size_t length = FixedDigits(digits, value, precision);
+    return length != 0 ? WritePadded(out, end, digits, length, width) : nullptr;
+}
+
+char* WriteDecimal(char* out, char* end, int64_t value, size_t width)
+{
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    return WritePadded(out, end, digits, static_cast<size_t>(result.ptr - digits), width);
 }
 
 void AppendDecimal(std::string& text, int64_t value, size_t width)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory_resource>
 #include <string>
 
 #include "platform/Source/Platform/Log.h"
@@ -21,6 +22,7 @@ constexpr int32_t kReportVerbosity = 5;
 constexpr size_t kChildrenReserve = 64;
 constexpr size_t kStackReserve = 32;
 constexpr size_t kLabelWidth = 45;
+constexpr size_t kFlatArenaSize = 16 * 1024;
 
 CriticalSection& CreationLock()
 {
@@ -45,7 +47,7 @@ void CopyName(char (&target)[SampleNode::NameSize], const char* name)
     target[SampleNode::NameSize - 1] = 0;
 }
 
-void CollectNodes(const SampleNode* node, std::vector<const SampleNode*>& nodes)
+void CollectNodes(const SampleNode* node, std::pmr::vector<const SampleNode*>& nodes)
 {
     nodes.push_back(node);
     for (const SampleNode* child : node->children)
@@ -57,47 +59,84 @@ double ToMilliseconds(int64_t ticks, int64_t frequency)
     return frequency != 0 ? static_cast<double>(ticks) * 1000.0 / static_cast<double>(frequency) : 0.0;
 }
 
-constexpr size_t kLineReserve = 256;
+constexpr size_t kLineReserve = 512;
+// Room asked for before a number is written: its padding and the longest text to_chars makes of it.
+constexpr size_t kNumberRoom = 160;
 
-// One report line, composed in a buffer kept for the whole report: a line allocates nothing and measures no
-// literal again, which with printf's conversions gone was most of what the profiler's own part of a line
-// cost at every exit.
+// One report line, composed in a buffer kept for the whole report, its pieces written straight into it: a
+// line allocates nothing and appends nothing piece by piece, which with printf's conversions gone was most
+// of what the profiler's own part of a line cost at every exit.
 class CReportLine
 {
 public:
-    CReportLine() { m_Text.reserve(kLineReserve); }
+    CReportLine() : m_Text(kLineReserve, '\0') {}
 
     // The label column: the name indented and padded to its width, then ": ".
     void Start(size_t indent, const char* name)
     {
-        m_Text.assign(indent, ' ');
-        m_Text.append(name, std::strlen(name));
-        if (m_Text.size() < kLabelWidth)
-            m_Text.append(kLabelWidth - m_Text.size(), ' ');
+        m_Used = 0;
+        const size_t length = std::strlen(name);
+        const size_t padding = indent + length < kLabelWidth ? kLabelWidth - indent - length : 0;
+        char* at = Room(indent + length + padding);
+        std::memset(at, ' ', indent);
+        std::memcpy(at + indent, name, length);
+        std::memset(at + indent + length, ' ', padding);
+        m_Used += indent + length + padding;
         Append(": ");
     }
 
     template <size_t Size>
     void Append(const char (&text)[Size])
     {
-        m_Text.append(text, Size - 1);
+        std::memcpy(Room(Size - 1), text, Size - 1);
+        m_Used += Size - 1;
     }
 
     // A "%<width>.2f" column and the text that follows it.
     template <size_t Size>
     void Column(double value, size_t width, const char (&after)[Size])
     {
-        AppendFixed(m_Text, value, 2, width);
+        char* at = Room(width + kNumberRoom);
+        char* written = WriteFixed(at, at + width + kNumberRoom, value, 2, width);
+        if (written)
+        {
+            m_Used = static_cast<size_t>(written - m_Text.data());
+        }
+        else
+        {
+            std::string wide;
+            AppendFixed(wide, value, 2, width);
+            std::memcpy(Room(wide.size()), wide.data(), wide.size());
+            m_Used += wide.size();
+        }
         Append(after);
     }
 
     // A "%8d" column.
-    void Hits(uint32_t hits) { AppendDecimal(m_Text, static_cast<int32_t>(hits), 8); }
+    void Hits(uint32_t hits)
+    {
+        char* at = Room(kNumberRoom);
+        m_Used = static_cast<size_t>(WriteDecimal(at, at + kNumberRoom, static_cast<int32_t>(hits), 8) -
+                                     m_Text.data());
+    }
 
-    const char* Text() const { return m_Text.c_str(); }
+    const char* Text()
+    {
+        *Room(1) = 0;
+        return m_Text.data();
+    }
 
 private:
+    // Where the next count bytes go, the buffer grown first when they would not fit.
+    char* Room(size_t count)
+    {
+        if (m_Text.size() - m_Used < count)
+            m_Text.resize(std::max(m_Used + count, m_Text.size() * 2));
+        return m_Text.data() + m_Used;
+    }
+
     std::string m_Text;
+    size_t m_Used = 0;
 };
 
 struct SFlatRecord
@@ -250,11 +289,16 @@ void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_
 
     // One record a name, in the names' byte order as the records are handed to the sort below (its order
     // among equal totals depends on it): the nodes sorted by name and each run of one name summed.
-    std::vector<const SampleNode*> nodes;
+    // Both lists take their room from the stack first: at exit a heap block of their size (a run profiles a
+    // hundred scopes or so) made the allocator gather all its freed small blocks first.
+    std::byte arena[kFlatArenaSize];
+    std::pmr::monotonic_buffer_resource resource(arena, sizeof arena);
+    std::pmr::vector<const SampleNode*> nodes(&resource);
     CollectNodes(stack.root, nodes);
     std::sort(nodes.begin(), nodes.end(),
               [](const SampleNode* a, const SampleNode* b) { return std::strcmp(a->name, b->name) < 0; });
-    std::vector<SFlatRecord> records;
+    std::pmr::vector<SFlatRecord> records(&resource);
+    records.reserve(nodes.size());
     for (const SampleNode* node : nodes)
     {
         if (records.empty() || std::strcmp(records.back().name, node->name) != 0)
