@@ -386,7 +386,7 @@ TEST_F(ProfilerReport, ScopeMacroPairsBeginAndEndOnTheSingleton)
         TV_PROFILE_SCOPE("Outer scope");
         TV_PROFILE_SCOPE("Inner scope");
     }
-    ProfilerDetails::GetProfiler()->ReportImpl();
+    ProfilerDetails::ProcessProfiler().ReportImpl();
     const std::vector<std::string> messages = m_Collector->Messages();
     bool sawOuter = false;
     bool sawInner = false;

@@ -842,8 +842,7 @@ void CNilo::FinalizeLocked()
     g_EventReporter.reset();
     g_JSONManager.reset();
 
-    if (std::shared_ptr<ProfilerDetails::ProfilerImpl> profiler = ProfilerDetails::GetProfiler())
-        profiler->ReportImpl();
+    ProfilerDetails::ProcessProfiler().ReportImpl();
 
     g_Host = nullptr;
     while (!g_ObjectsLibraries.empty())

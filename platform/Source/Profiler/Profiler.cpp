@@ -1,7 +1,6 @@
 #include "platform/Source/Profiler/Profiler.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <memory_resource>
 #include <string>
@@ -24,27 +23,13 @@ constexpr size_t kStackReserve = 32;
 constexpr size_t kLabelWidth = 45;
 constexpr size_t kFlatArenaSize = 16 * 1024;
 
-CriticalSection& CreationLock()
-{
-    static CriticalSection* lock = new CriticalSection();
-    return *lock;
-}
-
-std::shared_ptr<ProfilerImpl> g_Profiler;
-bool g_ExitReleaseRegistered = false;
-
-void ReleaseProfilerAtExit()
-{
-    std::shared_ptr<ProfilerImpl> released;
-    ScopedLock lock(CreationLock());
-    released.swap(g_Profiler);
-}
-
 // A name longer than a node holds is cut before it is hashed, so the same long name finds its node again.
 void CopyName(char (&target)[SampleNode::NameSize], const char* name)
 {
-    std::strncpy(target, name ? name : "", SampleNode::NameSize - 1);
-    target[SampleNode::NameSize - 1] = 0;
+    const char* from = name ? name : "";
+    const size_t length = strnlen(from, SampleNode::NameSize - 1);
+    std::memcpy(target, from, length);
+    target[length] = 0;
 }
 
 void CollectNodes(const SampleNode* node, std::pmr::vector<const SampleNode*>& nodes)
@@ -206,14 +191,21 @@ SampleNode* ProfilerImpl::NewNode(const char* name, uint32_t hash)
 SThreadStack& ProfilerImpl::FindOrCreateStack()
 {
     const uint32_t thread = GetCurrentThreadId();
+    // Nearly every sample comes from the thread of the one before.
+    if (m_LastStack && m_LastThread == thread)
+        return *m_LastStack;
     auto found = m_Threads.find(thread);
-    if (found != m_Threads.end())
-        return *found->second;
-    auto created = std::make_unique<SThreadStack>();
-    created->stack.reserve(kStackReserve);
-    created->root = NewNode("", HashFNV1aString(""));
-    created->current = created->root;
-    return *m_Threads.emplace(thread, std::move(created)).first->second;
+    if (found == m_Threads.end())
+    {
+        auto created = std::make_unique<SThreadStack>();
+        created->stack.reserve(kStackReserve);
+        created->root = NewNode("", HashFNV1aString(""));
+        created->current = created->root;
+        found = m_Threads.emplace(thread, std::move(created)).first;
+    }
+    m_LastThread = thread;
+    m_LastStack = found->second.get();
+    return *m_LastStack;
 }
 
 void ProfilerImpl::BeginSample(const char* name)
@@ -380,36 +372,24 @@ void ProfilerImpl::ReportImpl()
     }
 
     m_Threads.clear();
+    m_LastStack = nullptr;
     m_Start = now;
 }
 
-std::shared_ptr<ProfilerImpl> GetProfiler()
+ProfilerImpl& ProcessProfiler()
 {
-    ScopedLock lock(CreationLock());
-    if (!g_Profiler)
-    {
-        g_Profiler = std::make_shared<ProfilerImpl>();
-        if (!g_ExitReleaseRegistered)
-        {
-            g_ExitReleaseRegistered = true;
-            std::atexit(&ReleaseProfilerAtExit);
-        }
-    }
-    return g_Profiler;
+    static ProfilerImpl* const profiler = new ProfilerImpl();
+    return *profiler;
 }
 } // namespace ProfilerDetails
 
 void ProfilerBeginSample(const char* name)
 {
-    const std::shared_ptr<ProfilerDetails::ProfilerImpl> profiler = ProfilerDetails::GetProfiler();
-    if (profiler)
-        profiler->BeginSample(name);
+    ProfilerDetails::ProcessProfiler().BeginSample(name);
 }
 
 void ProfilerEndSample()
 {
-    const std::shared_ptr<ProfilerDetails::ProfilerImpl> profiler = ProfilerDetails::GetProfiler();
-    if (profiler)
-        profiler->EndSample();
+    ProfilerDetails::ProcessProfiler().EndSample();
 }
 } // namespace Tovra

@@ -91,6 +91,9 @@ private:
     size_t m_UsedInBlock = 0;
     size_t m_BlockNodes = 0;
     std::map<uint32_t, std::unique_ptr<SThreadStack>> m_Threads;
+    // The stack the last sample found, and its thread's id.
+    SThreadStack* m_LastStack = nullptr;
+    uint32_t m_LastThread = 0;
     int64_t m_Start;
     CounterSource m_Counter;
     int64_t m_Frequency;
@@ -99,7 +102,10 @@ private:
     CriticalSection m_Lock;
 };
 
-// The process-wide profiler, created on first use.
-std::shared_ptr<ProfilerImpl> GetProfiler();
+// The process-wide profiler, made at its first use and never destroyed: scopes open on any thread up to the
+// process's very end, and its destruction would change nothing outside the memory the exit gives back. So a
+// sample reaches it without a lock or a reference count (a lock and a shared pointer's copy were most of a
+// sample's cost); nothing but its own nodes hangs from it, so keeping it hides no leak from the checker.
+ProfilerImpl& ProcessProfiler();
 } // namespace ProfilerDetails
 } // namespace Tovra
