@@ -31,8 +31,10 @@ int main(int, char**)
         {
             exitCode = application.Run();
         }
-        // The teardown below ends the process: the device it lets go of is left for the exit to close.
+        // The teardown below ends the process: the device it lets go of is left for the exit to close, and
+        // the memory it frees for the exit to give back.
         Tovra::cDSAudioSystem::SetLeaveDeviceToExit(true);
+        Tovra::LeaveFreedMemoryToExit();
     }
     Tovra::cDSAudioSystem::QuitSdlForExit();
     return exitCode;

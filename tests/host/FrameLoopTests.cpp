@@ -1,13 +1,18 @@
 #include "HostFakes.h"
 
 #include "platform/Source/Platform/CrashGuard.h"
+#include "platform/Source/Platform/Sanitizers.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace Tovra::Test
 {
@@ -401,5 +406,49 @@ TEST_F(HostFixture, SecondInstanceWithTheSameTitleIsRefused)
     ASSERT_NE(otherWindow, nullptr);
     ASSERT_EQ(otherWindow->m_MessageBoxes.size(), 1u);
     EXPECT_EQ(otherWindow->m_MessageBoxes[0], "Demo: Another instance of application is running!");
+}
+
+// Once a program announces its end, a block given to operator delete stays allocated (the allocator cannot
+// hand it out again); under a sanitizer the announcement does nothing, so the leak checker still sees every
+// block freed. In a child, so the test process itself keeps freeing.
+TEST(ProcessEnd, FreedBlocksAreLeftToTheExitOnlyWithoutASanitizer)
+{
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        int code = 0;
+        LeaveFreedMemoryToExit();
+        if (IsFreedMemoryLeftToExit())
+        {
+            code = TOVRA_ADDRESS_SANITIZER ? 1 : 0;
+            for (int round = 0; round < 4 && code == 0; ++round)
+            {
+                auto* first = new std::array<char, 48>();
+                const void* address = first;
+                delete first;
+                auto* second = new std::array<char, 48>();
+                if (second == address)
+                    code = 2;
+                auto* many = new int[40];
+                const void* manyAddress = many;
+                delete[] many;
+                if (new int[40] == manyAddress)
+                    code = 3;
+            }
+        }
+        else if (!TOVRA_ADDRESS_SANITIZER)
+        {
+#if !defined(__SANITIZE_THREAD__)
+            code = 4;
+#endif
+        }
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a sanitizer's build left blocks, 2 or 3: a freed block came back, "
+                                          "4: nothing left in a build without a sanitizer";
 }
 } // namespace Tovra::Test

@@ -640,8 +640,10 @@ int main(int argc, char** argv)
             // Tells a run closed by the game itself from one ended by the frame count.
             TV_LOG_INFO(0, "Run ended after frame %d", lastFrame);
         }
-        // The teardown below ends the process: the device it lets go of is left for the exit to close.
+        // The teardown below ends the process: the device it lets go of is left for the exit to close, and
+        // the memory it frees for the exit to give back.
         cDSAudioSystem::SetLeaveDeviceToExit(true);
+        LeaveFreedMemoryToExit();
     }
     if (glWindow)
         SDL_DestroyWindow(glWindow);

@@ -2,10 +2,25 @@
 
 #include "platform/Source/Host/SdlLowLevelInputSource.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/Sanitizers.h"
 #include "platform/Source/Web/WebHost.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
+#include <new>
+
+// The sanitizers that keep the heap themselves bring their own operator delete.
+#if TOVRA_ADDRESS_SANITIZER || defined(__SANITIZE_THREAD__)
+#define TOVRA_HEAP_OF_A_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define TOVRA_HEAP_OF_A_SANITIZER 1
+#endif
+#endif
+#ifndef TOVRA_HEAP_OF_A_SANITIZER
+#define TOVRA_HEAP_OF_A_SANITIZER 0
+#endif
 
 namespace Tovra
 {
@@ -23,7 +38,24 @@ const char* const kInstanceLockPrefix = "TOVRA|";
 // the game jump.
 const float kMaxFrameSeconds = 0.1f;
 
+
+// Read by every operator delete, on any thread: a relaxed load, as the blocks freed before the store are freed
+// either way.
+std::atomic<bool> g_FreedMemoryLeftToExit{false};
 } // namespace
+
+void LeaveFreedMemoryToExit()
+{
+    // A one-frame run's teardown spent about a third of its instructions in free and the allocator's
+    // gathering of freed blocks, for memory the exit unmaps a moment later.
+    if (!TOVRA_HEAP_OF_A_SANITIZER)
+        g_FreedMemoryLeftToExit.store(true, std::memory_order_relaxed);
+}
+
+bool IsFreedMemoryLeftToExit()
+{
+    return g_FreedMemoryLeftToExit.load(std::memory_order_relaxed);
+}
 
 float ClampFloat(float value, float lowerBound, float upperBound)
 {
@@ -713,3 +745,37 @@ bool Application::RequestToggleFullscreen()
     return true;
 }
 } // namespace Tovra
+
+#if !TOVRA_HEAP_OF_A_SANITIZER
+// The replacements of the plain, sized and array forms (what containers, smart pointers and delete
+// expressions call) free as the library's do, until the process's end is announced. operator new stays the
+// library's, which takes its blocks from malloc as these give them back to free.
+namespace
+{
+inline void FreeUnlessLeftToExit(void* block) noexcept
+{
+    if (!Tovra::g_FreedMemoryLeftToExit.load(std::memory_order_relaxed))
+        std::free(block);
+}
+} // namespace
+
+void operator delete(void* block) noexcept
+{
+    FreeUnlessLeftToExit(block);
+}
+
+void operator delete[](void* block) noexcept
+{
+    FreeUnlessLeftToExit(block);
+}
+
+void operator delete(void* block, std::size_t) noexcept
+{
+    FreeUnlessLeftToExit(block);
+}
+
+void operator delete[](void* block, std::size_t) noexcept
+{
+    FreeUnlessLeftToExit(block);
+}
+#endif
