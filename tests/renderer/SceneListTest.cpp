@@ -6,9 +6,17 @@
 #include <algorithm>
 #include <memory>
 #include <random>
+#include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "newrenderer/Source/Interfaces/2D/CGfxChart2D.h"
+#include "newrenderer/Source/Interfaces/2D/CGfxCustom2D.h"
+#include "newrenderer/Source/Interfaces/2D/CGfxShaderCustom2D.h"
+#include "newrenderer/Source/Interfaces/2D/CGfxText2D.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
+#include "newrenderer/Source/Interfaces/2D/GfxWideImage2D.h"
+#include "newrenderer/Source/Interfaces/CGfxParticleEmitter2D.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 
 namespace Tovra::Test
@@ -179,5 +187,58 @@ TEST(SceneListTest, DrawableAddedAgainGoesToTheEndAndEarlierHolesStayClosed)
     scene.Clear();
     EXPECT_EQ(drawables[2]->GetScene(), nullptr);
     EXPECT_FALSE(scene.RemoveObject(drawables[2]));
+}
+// A drawable names the kinds it is without a cast: every kind of the renderer answers as the cast across its
+// bases would, and a drawable that is not the renderer's own is refused by a scene as before.
+TEST(SceneListTest, EachDrawableKindAnswersAsACastWouldAndForeignOnesAreRefused)
+{
+    const std::shared_ptr<IGfxObject2D> drawables[] = {
+        std::make_shared<CGfxImage2D>(),          std::make_shared<CGfxWideImage2D>(),
+        std::make_shared<CGfxText2D>(),           std::make_shared<CGfxCustom2D>(),
+        std::make_shared<CGfxAnimatedCustom2D>(), std::make_shared<CGfxShaderCustom2D>(),
+        std::make_shared<CGfxChart2D>(),          std::make_shared<CGfxParticleEmitter2D>(),
+    };
+    CGfxScene2D scene;
+    for (const std::shared_ptr<IGfxObject2D>& drawable : drawables)
+    {
+        const std::string kind = typeid(*drawable).name();
+        EXPECT_EQ(drawable->AsImage2D(), dynamic_cast<IGfxImage2D*>(drawable.get())) << kind;
+        EXPECT_EQ(drawable->AsWideImage2D(), dynamic_cast<IGfxWideImage2D*>(drawable.get())) << kind;
+        EXPECT_EQ(drawable->AsText2D(), dynamic_cast<IGfxText2D*>(drawable.get())) << kind;
+        ASSERT_NE(drawable->AsRendererObject(), nullptr) << kind;
+        EXPECT_EQ(drawable->AsRendererObject(), dynamic_cast<CGfxObject*>(drawable.get())) << kind;
+        EXPECT_TRUE(scene.AddObject(drawable)) << kind;
+    }
+    EXPECT_EQ(scene.GetObjects().size(), std::size(drawables));
+
+    // Only what interfaces require, nothing of the renderer's.
+    class CForeignDrawable : public IGfxObject
+    {
+    public:
+        bool IsVisible() override { return true; }
+        bool SetVisible(bool) override { return true; }
+        bool Activate() override { return true; }
+        bool Deactivate() override { return true; }
+        bool IsActive() override { return true; }
+        std::shared_ptr<IGfxOwner> GetParent() override { return {}; }
+        bool SetParent(const std::shared_ptr<IGfxOwner>&) override { return true; }
+        matrix4& GetTransform() override { return m_Transform; }
+        bool SetTransform(const matrix4&) override { return true; }
+        bool SetAbsoluteTransform(const matrix4&) override { return true; }
+        uint32_t GetRenderOrder() override { return 0; }
+        bool SetRenderOrder(uint32_t) override { return true; }
+        uint32_t GetLayer() override { return 0; }
+        bool SetLayer(uint32_t) override { return true; }
+        bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>&) override { return true; }
+
+    private:
+        matrix4 m_Transform;
+    };
+    const auto foreign = std::make_shared<CForeignDrawable>();
+    EXPECT_EQ(foreign->AsRendererObject(), nullptr);
+    EXPECT_FALSE(scene.AddObject(foreign));
+    EXPECT_FALSE(scene.RemoveObject(foreign));
+    EXPECT_FALSE(scene.AddObject(nullptr));
+    EXPECT_EQ(scene.GetObjects().size(), std::size(drawables));
 }
 } // namespace Tovra::Test

@@ -137,7 +137,7 @@ void CButton::LoadGraphics()
 {
     for (const EStateImage slot : {STATE_IMAGE_UP, STATE_IMAGE_DOWN, STATE_IMAGE_OVER})
         UpdateImage(slot, GetTextureName(slot));
-    if (auto text = std::dynamic_pointer_cast<IGfxText2D>(m_CaptionText))
+    if (IGfxText2D* text = m_CaptionText ? m_CaptionText->AsText2D() : nullptr)
     {
         text->SetFont(m_FontName);
         text->SetColor(TextColor());
@@ -187,7 +187,7 @@ void CButton::Initialize(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     CWidget::Initialize(hierarchy);
     m_CaptionText = AddText2D();
-    m_pCaptionText = dynamic_cast<IGfxText2D*>(m_CaptionText.get());
+    m_pCaptionText = m_CaptionText ? m_CaptionText->AsText2D() : nullptr;
     RegisterMechanicsSound(kClickSound);
     RegisterMechanicsSound(kOverSound);
 }

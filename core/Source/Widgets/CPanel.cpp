@@ -95,7 +95,7 @@ std::string CPanel::ResolveTextureName() const
 bool CPanel::CreateImage()
 {
     m_Image = AddImage2D();
-    m_pAnimatedImage = dynamic_cast<IGfxImage2D*>(m_Image.get());
+    m_pAnimatedImage = m_Image ? m_Image->AsImage2D() : nullptr;
     if (!m_Image || !GetGfx2DRenderer())
     {
         ReleaseImage();

@@ -41,6 +41,7 @@ public:
     uint32_t GetLayer() override { return DoGetLayer(); }
     bool SetLayer(uint32_t layer) override { return DoSetLayer(layer); }
     bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) override { return DoSetSyncTimer(timer); }
+    CGfxObject* AsRendererObject() final { return this; }
 
     bool ReservedValueCall(uint32_t value) { return DoReservedValueCall(value); }
     // Rebuilds dirty vertex or index data before the frame draws.

@@ -54,7 +54,7 @@ CGfxScene::~CGfxScene()
 
 bool CGfxScene::DoAddObject(const std::shared_ptr<IGfxObject>& object)
 {
-    auto* drawable = dynamic_cast<CGfxObject*>(object.get());
+    CGfxObject* drawable = object ? object->AsRendererObject() : nullptr;
     if (drawable == nullptr)
         return false;
     if (drawable->m_Scene != nullptr)
@@ -72,7 +72,7 @@ bool CGfxScene::DoAddObject(const std::shared_ptr<IGfxObject>& object)
 
 bool CGfxScene::DoRemoveObject(const std::shared_ptr<IGfxObject>& object)
 {
-    auto* drawable = dynamic_cast<CGfxObject*>(object.get());
+    CGfxObject* drawable = object ? object->AsRendererObject() : nullptr;
     if (drawable == nullptr)
         return false;
     if (drawable->m_Scene != this || !Unlist(drawable))

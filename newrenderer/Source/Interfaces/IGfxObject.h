@@ -12,6 +12,7 @@
 
 namespace Tovra
 {
+class CGfxObject;
 class IAVSyncTimer;
 
 constexpr uint32_t kRenderOrderMask = 0x0FFFFFFFu;
@@ -40,6 +41,11 @@ public:
     virtual uint32_t GetLayer() = 0;
     virtual bool SetLayer(uint32_t layer) = 0;
     virtual bool SetSyncTimer(const std::shared_ptr<IAVSyncTimer>& timer) = 0;
+
+    // The renderer's own drawable behind the interface, null for any other: found without a cast across
+    // the virtual bases, which costs hundreds of instructions and came several times with every image a
+    // scene loads.
+    virtual CGfxObject* AsRendererObject() { return nullptr; }
 };
 
 // A renderer scene: an unordered list of drawables it does not own, and scenes linked to it that are drawn

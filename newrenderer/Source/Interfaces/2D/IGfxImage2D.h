@@ -15,6 +15,7 @@ class IGfxImage;
 class IGfxImage2D : public virtual IGfxObject2D
 {
 public:
+    IGfxImage2D* AsImage2D() final { return this; }
     virtual const std::string& GetTextureName() = 0;
     // Always false, also when the image loads.
     virtual bool SetTexture(const std::string& name) = 0;

@@ -10,6 +10,10 @@
 
 namespace Tovra
 {
+class IGfxImage2D;
+class IGfxText2D;
+class IGfxWideImage2D;
+
 enum EGfxBlendMode : int32_t
 {
     GFX_BLEND_OPAQUE = 0,
@@ -39,5 +43,11 @@ public:
     // Activate and Deactivate under the names the scene objects use.
     virtual void LoadResources() = 0;
     virtual void UnloadResources() = 0;
+
+    // The kinds of drawable this one is, null for the others (each kind answers for itself), without a cast
+    // across the virtual bases.
+    virtual IGfxImage2D* AsImage2D() { return nullptr; }
+    virtual IGfxWideImage2D* AsWideImage2D() { return nullptr; }
+    virtual IGfxText2D* AsText2D() { return nullptr; }
 };
 } // namespace Tovra

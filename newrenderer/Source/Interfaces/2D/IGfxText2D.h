@@ -15,6 +15,7 @@ class IGfxFont;
 class IGfxText2D : public virtual IGfxObject2D
 {
 public:
+    IGfxText2D* AsText2D() final { return this; }
     virtual const std::string& GetText() = 0;
     virtual bool SetText(const std::string& text) = 0;
     virtual const std::string& GetFontName() = 0;

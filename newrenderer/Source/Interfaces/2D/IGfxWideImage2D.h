@@ -11,6 +11,7 @@ namespace Tovra
 class IGfxWideImage2D : public virtual IGfxObject2D
 {
 public:
+    IGfxWideImage2D* AsWideImage2D() final { return this; }
     virtual const std::string& GetTextureName() = 0;
     // Always false.
     virtual bool SetTexture(const std::string& name) = 0;
