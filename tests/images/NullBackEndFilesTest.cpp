@@ -13,6 +13,7 @@
 #include "newrenderer/Source/ImageLoaders/TextureData.h"
 #include "newrenderer/Source/ImageLoaders/TextureDecoders.h"
 #include "newrenderer/Source/LowLevel/Null/cNullResources.h"
+#include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"
 #include "tests/images/ImagesTestSupport.h"
 #include "tests/renderer/RendererTestSupport.h"
 #include "tests/support/CapturedLog.h"
@@ -76,6 +77,50 @@ TEST_F(NullBackEndFilesTest, MeasuresPvrAndPkmTexturesByTheirReadData)
         EXPECT_EQ(texture->GetHeight(), row.height) << row.name;
         EXPECT_EQ(texture->GetMemorySize(), row.memory) << row.name;
         EXPECT_EQ(texture->GetFormat(), TEXTURE_ARGB32) << row.name;
+    }
+}
+
+// An image takes its size from the file's header before its texture loads: for every kind of file the size
+// is the one the load measures, whichever kind's header is looked for first, and a file that starts as a PNG
+// and is cut in its header is refused by both.
+TEST_F(NullBackEndFilesTest, AnImageMeasuresEveryKindOfFileAsItsTextureLoadsIt)
+{
+    Bytes stex;
+    ASSERT_TRUE(ConvertToStex(MakeDds(8, 4, "DXT1", PatternBytes(16, 8)), false, stex));
+    const Bytes png = EncodePng(6, 4, PatternBytes(6 * 4 * 4, 9));
+    struct SCase
+    {
+        const char* name;
+        Bytes file;
+        uint32_t width;
+        uint32_t height;
+    };
+    const SCase cases[] = {
+        {"container.stex", stex, 8, 4},
+        {"rgba4444.pvr", MakePvr(4, 2, 0x10, PatternBytes(16, 1)), 4, 2},
+        {"blocks.pkm", MakePkm(8, 4, PatternBytes(16, 4)), 8, 4},
+        {"picture.png", png, 6, 4},
+        {"photo.jpg", EncodeJpeg(5, 3, PatternBytes(5 * 3 * 3, 10)), 5, 3},
+        {"cut_header.png", Bytes(png.begin(), png.begin() + 20), 0, 0},
+    };
+    CGfxImageManager images;
+    for (const SCase& row : cases)
+    {
+        engineFileSystem->Add(row.name, row.file);
+        const std::shared_ptr<CGfxImage> image = images.Create(row.name);
+        const std::shared_ptr<cTexture> texture = renderer->LoadTexture(row.name);
+        if (row.width == 0)
+        {
+            EXPECT_EQ(image, nullptr) << row.name;
+            EXPECT_EQ(texture, nullptr) << row.name;
+            continue;
+        }
+        ASSERT_NE(image, nullptr) << row.name;
+        ASSERT_NE(texture, nullptr) << row.name;
+        EXPECT_EQ(image->GetTextureWidth(), row.width) << row.name;
+        EXPECT_EQ(image->GetTextureHeight(), row.height) << row.name;
+        EXPECT_EQ(texture->GetWidth(), static_cast<int32_t>(row.width)) << row.name;
+        EXPECT_EQ(texture->GetHeight(), static_cast<int32_t>(row.height)) << row.name;
     }
 }
 

@@ -77,12 +77,10 @@ void CGfxImage::OnRelease()
 
 namespace
 {
-// A picture's header read from the stream where it lies: a PNG by its chunks' headers alone, any other
-// kind from a memory copy of the whole file, which its probe walks.
-bool ProbeHeaderInPlace(const std::string& name, CGfxStream& stream, SImageHeaderInfo& info, std::string& failure)
+// The header of a picture other than a PNG (JPEG, BMP), from a memory copy of the whole file, which its
+// probe walks.
+bool ProbeHeaderInMemory(const std::string& name, SImageHeaderInfo& info, std::string& failure)
 {
-    if (stream.GetStream() && StreamHoldsPng(*stream.GetStream()))
-        return ProbePngHeaderInStream(*stream.GetStream(), info, failure);
     const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
     const std::shared_ptr<CGfxStream> copy = fileSystem ? fileSystem->Open(name, true) : nullptr;
     const uint8_t* data = copy ? copy->GetData() : nullptr;
@@ -132,7 +130,36 @@ bool CGfxImage::Init(const std::string& name)
             m_Width = m_TextureWidth = width;
             m_Height = m_TextureHeight = height;
         };
-        if (PeekStexSize(raw, width16, height16))
+        // A picture's size, and the size it shows at when it records its density.
+        const auto setPictureSize = [&](const SImageHeaderInfo& info)
+        {
+            // Texture sizes are 16-bit everywhere below; a larger header is damage.
+            if (info.width > 0xFFFF || info.height > 0xFFFF)
+            {
+                failure = "too large";
+                return;
+            }
+            setSize(info.width, info.height);
+            if (info.pixelsPerUnitX != 0 && info.pixelsPerUnitY != 0)
+            {
+                m_Width = ScaleByDensity(info.width, info.pixelsPerUnitX);
+                m_Height = ScaleByDensity(info.height, info.pixelsPerUnitY);
+            }
+        };
+        SImageHeaderInfo info;
+        // Most content is PNG, which the texture load takes for a PNG whatever else its first bytes could be
+        // read as, so it is measured before the containers' headers are peeked at (four reads and seeks
+        // that would each refuse it). The signature's read leaves a stream other than a file after it, and
+        // the container peeks read from where the stream is.
+        const bool png = StreamHoldsPng(raw);
+        if (!png)
+            raw.Seek(0, SEEK_ORIGIN_BEGIN);
+        if (png)
+        {
+            if (ProbePngHeaderInStream(raw, info, failure))
+                setPictureSize(info);
+        }
+        else if (PeekStexSize(raw, width16, height16))
         {
             setSize(width16, height16);
             m_HasAlpha = CGfxFileSystem::InstanceHas(GetAlphaName(name));
@@ -146,25 +173,8 @@ bool CGfxImage::Init(const std::string& name)
         }
         else if (PeekHitmapBmpSize(raw, width32, height32) && width32 <= 0xFFFF && height32 <= 0xFFFF)
             setSize(width32, height32);
-        else
-        {
-            SImageHeaderInfo info;
-            if (ProbeHeaderInPlace(name, *stream, info, failure))
-            {
-                // Texture sizes are 16-bit everywhere below; a larger header is damage.
-                if (info.width > 0xFFFF || info.height > 0xFFFF)
-                    failure = "too large";
-                else
-                {
-                    setSize(info.width, info.height);
-                    if (info.pixelsPerUnitX != 0 && info.pixelsPerUnitY != 0)
-                    {
-                        m_Width = ScaleByDensity(info.width, info.pixelsPerUnitX);
-                        m_Height = ScaleByDensity(info.height, info.pixelsPerUnitY);
-                    }
-                }
-            }
-        }
+        else if (ProbeHeaderInMemory(name, info, failure))
+            setPictureSize(info);
     }
 
     if (m_TextureWidth != 0 && m_TextureHeight != 0)
