@@ -241,4 +241,78 @@ TEST(SceneListTest, EachDrawableKindAnswersAsACastWouldAndForeignOnesAreRefused)
     EXPECT_FALSE(scene.AddObject(nullptr));
     EXPECT_EQ(scene.GetObjects().size(), std::size(drawables));
 }
+// The registry of live drawables as they come and go in any order: the count follows them, and a walk reaches
+// every live active one once and none that is gone, also when the visited one goes away during the walk.
+TEST(SceneListTest, TheDrawableRegistryWalksEveryLiveDrawableOnceWhateverOrderTheyGoIn)
+{
+    class CCountedDrawable : public CGfxObject
+    {
+    public:
+        explicit CCountedDrawable(std::vector<std::unique_ptr<CCountedDrawable>>* owner = nullptr) : m_Owner(owner)
+        {
+            m_Active = true;
+        }
+        bool ReloadVertexData() override
+        {
+            ++m_Reloads;
+            // Lets itself go in the middle of the walk.
+            if (m_Owner != nullptr)
+            {
+                for (std::unique_ptr<CCountedDrawable>& held : *m_Owner)
+                {
+                    if (held.get() == this)
+                        held.reset();
+                }
+            }
+            return true;
+        }
+        int m_Reloads = 0;
+
+    private:
+        std::vector<std::unique_ptr<CCountedDrawable>>* m_Owner;
+    };
+
+    const size_t before = GetLiveDrawableCount();
+    constexpr size_t kCount = 64;
+    std::vector<std::unique_ptr<CCountedDrawable>> drawables;
+    for (size_t i = 0; i < kCount; ++i)
+        drawables.push_back(std::make_unique<CCountedDrawable>());
+    EXPECT_EQ(GetLiveDrawableCount(), before + kCount);
+
+    // Destroyed shuffled: the newest, the oldest and those in between.
+    std::vector<size_t> order(kCount);
+    for (size_t i = 0; i < kCount; ++i)
+        order[i] = i;
+    std::shuffle(order.begin(), order.end(), std::mt19937(14));
+    std::vector<bool> live(kCount, true);
+    for (size_t step = 0; step < kCount; ++step)
+    {
+        if (step % 8 == 0)
+        {
+            for (size_t i = 0; i < kCount; ++i)
+            {
+                if (live[i])
+                    drawables[i]->m_Reloads = 0;
+            }
+            ForceReloadVB();
+            for (size_t i = 0; i < kCount; ++i)
+            {
+                if (live[i])
+                    ASSERT_EQ(drawables[i]->m_Reloads, 1) << "drawable " << i << " at step " << step;
+            }
+        }
+        drawables[order[step]].reset();
+        live[order[step]] = false;
+        ASSERT_EQ(GetLiveDrawableCount(), before + kCount - step - 1);
+    }
+
+    // Each one lets itself go when it is visited.
+    std::vector<std::unique_ptr<CCountedDrawable>> leaving;
+    for (size_t i = 0; i < 5; ++i)
+        leaving.push_back(std::make_unique<CCountedDrawable>(&leaving));
+    ForceReloadVB();
+    for (const std::unique_ptr<CCountedDrawable>& held : leaving)
+        EXPECT_EQ(held, nullptr);
+    EXPECT_EQ(GetLiveDrawableCount(), before);
+}
 } // namespace Tovra::Test

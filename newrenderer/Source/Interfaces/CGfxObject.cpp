@@ -1,7 +1,6 @@
 #include "newrenderer/Source/Interfaces/CGfxObject.h"
 
 #include <mutex>
-#include <set>
 
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/GfxMath.h"
@@ -9,16 +8,55 @@
 
 namespace Tovra
 {
-namespace
-{
 // Drawables are created and destroyed by scene objects, which hierarchy jobs also build on the loader
-// threads; the registry itself is therefore locked, recursively so that a walk may create drawables.
+// threads; the registry itself is therefore locked, recursively so that a walk may create drawables. The
+// drawables are linked through themselves: a set's node for each was an allocation and a tree walk at every
+// creation and destruction, a few hundred instructions for every image a scene loads.
 struct SDrawableRegistry
 {
     std::recursive_mutex lock;
-    std::set<CGfxObject*> objects;
+    CGfxObject* first = nullptr;
+    size_t count = 0;
+
+    void Link(CGfxObject& object)
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        object.m_RegistryNext = first;
+        if (first != nullptr)
+            first->m_RegistryPrevious = &object;
+        first = &object;
+        ++count;
+    }
+
+    void Unlink(CGfxObject& object)
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        if (object.m_RegistryPrevious != nullptr)
+            object.m_RegistryPrevious->m_RegistryNext = object.m_RegistryNext;
+        else
+            first = object.m_RegistryNext;
+        if (object.m_RegistryNext != nullptr)
+            object.m_RegistryNext->m_RegistryPrevious = object.m_RegistryPrevious;
+        object.m_RegistryPrevious = object.m_RegistryNext = nullptr;
+        --count;
+    }
+
+    // Drawables made by a visit go in front and are not visited; the visited one may go away.
+    template <typename Visit>
+    void ForEach(Visit& visit)
+    {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        for (CGfxObject* object = first; object != nullptr;)
+        {
+            CGfxObject* next = object->m_RegistryNext;
+            visit(*object);
+            object = next;
+        }
+    }
 };
 
+namespace
+{
 SDrawableRegistry& DrawableRegistry()
 {
     static SDrawableRegistry registry;
@@ -28,10 +66,7 @@ SDrawableRegistry& DrawableRegistry()
 template <typename Visit>
 void ForEachDrawable(Visit visit)
 {
-    SDrawableRegistry& registry = DrawableRegistry();
-    std::lock_guard<std::recursive_mutex> guard(registry.lock);
-    for (CGfxObject* object : registry.objects)
-        visit(*object);
+    DrawableRegistry().ForEach(visit);
 }
 
 // One matrix per thread: a drawable's absolute transform asked for on a loader thread must not overwrite
@@ -41,9 +76,7 @@ thread_local matrix4 t_AbsoluteTransform;
 
 CGfxObject::CGfxObject()
 {
-    SDrawableRegistry& registry = DrawableRegistry();
-    std::lock_guard<std::recursive_mutex> guard(registry.lock);
-    registry.objects.insert(this);
+    DrawableRegistry().Link(*this);
 }
 
 CGfxObject::~CGfxObject()
@@ -54,9 +87,7 @@ CGfxObject::~CGfxObject()
         m_Scene = nullptr;
         scene->Forget(this);
     }
-    SDrawableRegistry& registry = DrawableRegistry();
-    std::lock_guard<std::recursive_mutex> guard(registry.lock);
-    registry.objects.erase(this);
+    DrawableRegistry().Unlink(*this);
 }
 
 bool CGfxObject::PreRender(IRenderer*)
@@ -218,6 +249,6 @@ size_t GetLiveDrawableCount()
 {
     SDrawableRegistry& registry = DrawableRegistry();
     std::lock_guard<std::recursive_mutex> guard(registry.lock);
-    return registry.objects.size();
+    return registry.count;
 }
 } // namespace Tovra

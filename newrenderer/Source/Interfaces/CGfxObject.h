@@ -89,9 +89,13 @@ protected:
 
 private:
     friend class CGfxScene;
+    friend struct SDrawableRegistry;
     CGfxScene* m_Scene = nullptr;
     // The drawable's slot in its scene's list.
     size_t m_SceneSlot = 0;
+    // Neighbours in the registry of live drawables, which links them instead of keeping a node apiece.
+    CGfxObject* m_RegistryPrevious = nullptr;
+    CGfxObject* m_RegistryNext = nullptr;
 };
 
 // Walks of the drawable registry.
