@@ -61,12 +61,47 @@ int32_t MapLowLevelType(int32_t type)
 }
 
 // "NO TEX" in 7 rows of 32 columns, drawn over the placeholder's checkerboard from row 2 on.
-const char* const kNoTexBitmap[7] = {
+constexpr const char* kNoTexBitmap[7] = {
     "................................", "..#...#..##....#####.###.#...#..",
     "..##..#.#..#.....#...#....#.#...", "..#.#.#.#..#.....#...##....#....",
     "..#..##.#..#.....#...#....#.#...", "..#...#..##......#...###.#...#..",
     "................................",
 };
+
+// The placeholder's pixels, made when the program is built: the start built them pixel by pixel every run,
+// and the null back end does not even read them.
+struct SNoTexPixels
+{
+    uint32_t argb[CGfxRenderer::kDefaultTextureSize * CGfxRenderer::kDefaultTextureSize] = {};
+};
+
+constexpr SNoTexPixels MakeNoTexPixels()
+{
+    // Colours (0.5, 0, 0.8), clear, (1, 0.3, 0.3) and (0.3, 1, 0.3) as ColorToARGB packs them.
+    constexpr uint32_t kPurple = 0xFF7F00CCu;
+    constexpr uint32_t kClear = 0x00000000u;
+    constexpr uint32_t kRed = 0xFFFF4C4Cu;
+    constexpr uint32_t kGreen = 0xFF4CFF4Cu;
+    constexpr int32_t kSize = CGfxRenderer::kDefaultTextureSize;
+    SNoTexPixels pixels;
+    for (int32_t row = 0; row < kSize; ++row)
+    {
+        for (int32_t column = 0; column < kSize; ++column)
+        {
+            uint32_t pixel = kGreen;
+            if (row >= 2 && row <= 29 && kNoTexBitmap[(row - 2) % 7][column] == '#')
+                pixel = kPurple;
+            else if ((row + column) % 5 == 0)
+                pixel = kClear;
+            else if ((row + column) % 2 == 0)
+                pixel = kRed;
+            pixels.argb[row * kSize + column] = pixel;
+        }
+    }
+    return pixels;
+}
+
+constexpr SNoTexPixels kNoTexPixels = MakeNoTexPixels();
 } // namespace
 
 void CGfxRenderer::SetLowLevelFactory(LowLevelFactory factory)
@@ -230,29 +265,8 @@ bool CGfxRenderer::InitLowLevelRenderer()
 std::shared_ptr<cTexture> CGfxRenderer::GetDefaultTexture()
 {
     if (!m_DefaultTexture && m_RenderSystem)
-    {
-        std::vector<uint32_t> pixels(kDefaultTextureSize * kDefaultTextureSize);
-        const uint32_t purple = ColorToARGB({0.5f, 0.0f, 0.8f, 1.0f});
-        const uint32_t clear = ColorToARGB({0.0f, 0.0f, 0.0f, 0.0f});
-        const uint32_t red = ColorToARGB({1.0f, 0.3f, 0.3f, 1.0f});
-        const uint32_t green = ColorToARGB({0.3f, 1.0f, 0.3f, 1.0f});
-        for (int32_t row = 0; row < kDefaultTextureSize; ++row)
-        {
-            for (int32_t column = 0; column < kDefaultTextureSize; ++column)
-            {
-                uint32_t pixel = green;
-                if (row >= 2 && row <= 29 && kNoTexBitmap[(row - 2) % 7][column] == '#')
-                    pixel = purple;
-                else if ((row + column) % 5 == 0)
-                    pixel = clear;
-                else if ((row + column) % 2 == 0)
-                    pixel = red;
-                pixels[static_cast<size_t>(row * kDefaultTextureSize + column)] = pixel;
-            }
-        }
         m_DefaultTexture = m_RenderSystem->CreateTexture(kDefaultTextureSize, kDefaultTextureSize,
-                                                         pixels.data(), TEXTURE_ARGB32, 0);
-    }
+                                                         kNoTexPixels.argb, TEXTURE_ARGB32, 0);
     return m_DefaultTexture;
 }
 
