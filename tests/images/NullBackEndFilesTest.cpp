@@ -1,6 +1,7 @@
 // What the null back end makes of PVR and PKM texture files and of buffer sizes: the measuring it shares
 // with the hardware back end through the texture-file readers and the buffer size rule.
 #include <gtest/gtest.h>
+#include <png.h>
 #include <zlib.h>
 
 #include <cstring>
@@ -12,11 +13,13 @@
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/ImageLoaders/TextureData.h"
 #include "newrenderer/Source/ImageLoaders/TextureDecoders.h"
+#include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "newrenderer/Source/LowLevel/Null/cNullResources.h"
 #include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"
 #include "tests/images/ImagesTestSupport.h"
 #include "tests/renderer/RendererTestSupport.h"
 #include "tests/support/CapturedLog.h"
+#include "tests/support/PngBytes.h"
 
 namespace Tovra::Test
 {
@@ -397,6 +400,113 @@ TEST_F(NullBackEndFilesTest, PngIsMeasuredWithoutInflatingItsPixels)
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(texture->GetWidth(), 5);
     EXPECT_EQ(texture->GetMemorySize(), 5u * 5u * 4u);
+}
+
+// A PNG's header is measured as libpng's reader takes it, also where the usual layout (header, then the image
+// data at once) is checked without it: every colour type and depth, every method value, sizes at the limits,
+// a header of another length or checksum, another chunk first, a palette with and without its chunk, and
+// image data that claims more than the reader takes.
+TEST(PngMeasure, HeadersAreTakenAsLibpngsReaderTakesThem)
+{
+    const auto header = [](uint32_t width, uint32_t height, uint8_t depth, uint8_t colour, uint8_t compression,
+                           uint8_t filter, uint8_t interlace)
+    {
+        Bytes fields = PngHeaderData(width, height);
+        fields[8] = depth;
+        fields[9] = colour;
+        fields[10] = compression;
+        fields[11] = filter;
+        fields[12] = interlace;
+        return fields;
+    };
+    const Bytes signature = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    const Bytes pixels = PngStoredImageData(2, 2);
+    // The signature, the chunks before the image data, then the image data and the end.
+    const auto file = [&](const std::vector<std::pair<const char*, Bytes>>& before, bool checksums = true)
+    {
+        Bytes png = signature;
+        for (const auto& [type, data] : before)
+            AppendPngChunk(png, type, data, checksums);
+        AppendPngChunk(png, "IDAT", pixels);
+        AppendPngChunk(png, "IEND", {});
+        return png;
+    };
+    struct SCase
+    {
+        std::string name;
+        Bytes png;
+        // Whether the image data lies whole in the file with its checksums right.
+        bool pixelsWhole = true;
+    };
+    std::vector<SCase> cases;
+    for (uint8_t colour = 0; colour <= 7; ++colour)
+    {
+        for (int depth : {0, 1, 2, 3, 4, 8, 16, 32})
+        {
+            cases.push_back(SCase{"colour " + std::to_string(colour) + " depth " + std::to_string(depth),
+                               file({{"IHDR", header(2, 2, static_cast<uint8_t>(depth), colour, 0, 0, 0)}})});
+        }
+    }
+    for (int number : {1, 2, 64, 255})
+    {
+        const auto value = static_cast<uint8_t>(number);
+        const std::string named = std::to_string(number);
+        cases.push_back(SCase{"compression " + named, file({{"IHDR", header(2, 2, 8, 6, value, 0, 0)}})});
+        cases.push_back(SCase{"filter " + named, file({{"IHDR", header(2, 2, 8, 6, 0, value, 0)}})});
+        cases.push_back(SCase{"interlace " + named, file({{"IHDR", header(2, 2, 8, 6, 0, 0, value)}})});
+    }
+    for (const auto& [width, height] : std::vector<std::pair<uint32_t, uint32_t>>{
+             {0, 2}, {2, 0}, {16384, 1}, {1, 16384}, {16385, 1}, {1, 16385}, {1000001, 1}, {0x80000000u, 1}})
+    {
+        cases.push_back(SCase{"size " + std::to_string(width) + "x" + std::to_string(height),
+                           file({{"IHDR", header(width, height, 8, 6, 0, 0, 0)}})});
+    }
+    const Bytes plain = header(2, 2, 8, 6, 0, 0, 0);
+    Bytes longer = plain;
+    longer.push_back(0);
+    cases.push_back(SCase{"header of 14 bytes", file({{"IHDR", longer}})});
+    cases.push_back(SCase{"header of 12 bytes", file({{"IHDR", Bytes(plain.begin(), plain.end() - 1)}})});
+    cases.push_back(SCase{"header checksum wrong", file({{"IHDR", plain}}, false)});
+    cases.push_back(SCase{"text before the header", file({{"tEXt", {'a', 0, 'b'}}, {"IHDR", plain}})});
+    cases.push_back(SCase{"text after the header", file({{"IHDR", plain}, {"tEXt", {'a', 0, 'b'}}})});
+    cases.push_back(SCase{"palette with its chunk",
+                       file({{"IHDR", header(2, 2, 8, 3, 0, 0, 0)}, {"PLTE", {1, 2, 3, 4, 5, 6}}})});
+    cases.push_back(SCase{"palette chunk in a grey picture",
+                       file({{"IHDR", header(2, 2, 8, 0, 0, 0, 0)}, {"PLTE", {1, 2, 3}}})});
+    // Image data that claims more than the reader takes, cut where the claim starts.
+    Bytes claim = signature;
+    AppendPngChunk(claim, "IHDR", plain);
+    AppendBigEndian32(claim, 9000000);
+    claim.insert(claim.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
+    cases.push_back(SCase{"image data beyond the chunk limit", claim, false});
+    const Bytes whole = file({{"IHDR", plain}});
+    cases.push_back(SCase{"cut after the header", Bytes(whole.begin(), whole.begin() + 33), false});
+    cases.push_back(SCase{"cut in the image data's header", Bytes(whole.begin(), whole.begin() + 39), false});
+    Bytes pixelsChanged = whole;
+    pixelsChanged[33 + 8 + 4] ^= 0x01;
+    cases.push_back(SCase{"image data changed", pixelsChanged, false});
+
+    for (const auto& [name, png, pixelsWhole] : cases)
+    {
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        const bool libpngTakes = png_image_begin_read_from_memory(&image, png.data(), png.size()) != 0;
+        const uint32_t libpngWidth = image.width;
+        const uint32_t libpngHeight = image.height;
+        png_image_free(&image);
+        const bool expected = libpngTakes && IsTextureSizeValid(libpngWidth, libpngHeight) && pixelsWhole;
+
+        uint32_t width = 0;
+        uint32_t height = 0;
+        std::string error;
+        EXPECT_EQ(MeasurePng(png.data(), png.size(), width, height, error), expected) << name << ": " << error;
+        if (expected)
+        {
+            EXPECT_EQ(width, libpngWidth) << name;
+            EXPECT_EQ(height, libpngHeight) << name;
+        }
+    }
 }
 
 TEST_F(NullBackEndFilesTest, BuffersOfNoBytesOrBeyondTheCountersAreRefused)

@@ -188,6 +188,46 @@ bool DecodePng(const uint8_t* data, size_t size, EPixelOrder order, SDecodedImag
     return true;
 }
 
+namespace
+{
+// The largest chunk libpng's reader takes without asking (its user chunk limit, which the image data's own
+// limit only raises).
+constexpr uint32_t kPngChunkLimit = 8000000;
+
+// Whether libpng's header read surely takes the file, for the layout nearly every picture has: the header
+// chunk, then the image data at once, no palette. libpng reads nothing else before the image data then, so
+// what it would check there is checked here, without making and freeing its reader (most of what measuring
+// a picture cost a headless start). Any other layout, and any header this does not take, is left to libpng,
+// with its own reasons.
+bool TakesPlainPngHeader(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height)
+{
+    constexpr size_t kHeaderChunk = 8;
+    constexpr size_t kImageChunk = kHeaderChunk + 12 + 13;
+    if (size < kImageChunk + 8 || ReadBE32(data + kHeaderChunk) != 13 ||
+        std::memcmp(data + kHeaderChunk + 4, "IHDR", 4) != 0 ||
+        Crc32(0, data + kHeaderChunk + 4, 4 + 13) != ReadBE32(data + kHeaderChunk + 8 + 13))
+        return false;
+    const uint8_t* fields = data + kHeaderChunk + 8;
+    const uint32_t headerWidth = ReadBE32(fields);
+    const uint32_t headerHeight = ReadBE32(fields + 4);
+    const uint8_t depth = fields[8];
+    const uint8_t colour = fields[9];
+    // Grey takes every depth; grey with alpha, RGB and RGBA 8 or 16 bits; a palette needs its chunk.
+    const bool depthFits = colour == 0 ? depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16
+                                       : (colour == 2 || colour == 4 || colour == 6) && (depth == 8 || depth == 16);
+    // Compression and filter method 0, no or Adam7 interlacing; within the texture limits, which lie within
+    // libpng's own.
+    if (!depthFits || fields[10] != 0 || fields[11] != 0 || fields[12] > 1 ||
+        !IsTextureSizeValid(headerWidth, headerHeight))
+        return false;
+    if (ReadBE32(data + kImageChunk) > kPngChunkLimit || std::memcmp(data + kImageChunk + 4, "IDAT", 4) != 0)
+        return false;
+    width = headerWidth;
+    height = headerHeight;
+    return true;
+}
+} // namespace
+
 bool MeasurePng(const uint8_t* data, size_t size, uint32_t& width, uint32_t& height, std::string& error)
 {
     width = height = 0;
@@ -196,18 +236,23 @@ bool MeasurePng(const uint8_t* data, size_t size, uint32_t& width, uint32_t& hei
         error = "Not a PNG file";
         return false;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof(image));
-    image.version = PNG_IMAGE_VERSION;
-    // Reads and checks every chunk up to the first image data, as decoding does.
-    const bool header = png_image_begin_read_from_memory(&image, data, size) != 0;
-    if (!header)
-        error = image.message;
-    const uint32_t imageWidth = image.width;
-    const uint32_t imageHeight = image.height;
-    png_image_free(&image);
-    if (!header)
-        return false;
+    uint32_t imageWidth = 0;
+    uint32_t imageHeight = 0;
+    if (!TakesPlainPngHeader(data, size, imageWidth, imageHeight))
+    {
+        png_image image;
+        std::memset(&image, 0, sizeof(image));
+        image.version = PNG_IMAGE_VERSION;
+        // Reads and checks every chunk up to the first image data, as decoding does.
+        const bool header = png_image_begin_read_from_memory(&image, data, size) != 0;
+        if (!header)
+            error = image.message;
+        imageWidth = image.width;
+        imageHeight = image.height;
+        png_image_free(&image);
+        if (!header)
+            return false;
+    }
     if (!IsTextureSizeValid(imageWidth, imageHeight))
     {
         error = "Image size not supported";
