@@ -298,7 +298,9 @@ TEST(SceneListTest, TheDrawableRegistryWalksEveryLiveDrawableOnceWhateverOrderTh
             for (size_t i = 0; i < kCount; ++i)
             {
                 if (live[i])
+                {
                     ASSERT_EQ(drawables[i]->m_Reloads, 1) << "drawable " << i << " at step " << step;
+                }
             }
         }
         drawables[order[step]].reset();
