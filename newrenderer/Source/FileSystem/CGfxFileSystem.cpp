@@ -141,6 +141,17 @@ bool CGfxFileSystem::InstanceHas(const std::string& name)
     return !fileSystem || fileSystem->Exists(name);
 }
 
+std::shared_ptr<CGfxStream> CGfxFileSystem::InstanceOpenQuietly(const std::string& name, bool loadIntoMemory)
+{
+    const std::shared_ptr<CGfxFileSystem> fileSystem = GetInstance();
+    const std::shared_ptr<IFileSystem> engineFileSystem = fileSystem ? fileSystem->GetEngineFileSystem() : nullptr;
+    const std::shared_ptr<IStreamReader> reader = engineFileSystem ? engineFileSystem->OpenStreamQuiet(name) : nullptr;
+    if (!reader)
+        return nullptr;
+    auto stream = std::make_shared<CGfxStream>(reader, loadIntoMemory);
+    return stream->IsValid() ? stream : nullptr;
+}
+
 void CGfxFileSystem::SetInstance(const std::shared_ptr<CGfxFileSystem>& instance)
 {
     std::lock_guard<std::mutex> guard(InstanceMutex());

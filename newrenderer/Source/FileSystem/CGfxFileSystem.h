@@ -63,6 +63,9 @@ public:
     static void SetInstance(const std::shared_ptr<CGfxFileSystem>& instance);
     // Exists on the current instance; true without one, as the loaders then report the failed open.
     static bool InstanceHas(const std::string& name);
+    // The named file through the current instance, or null without a line when there is none, the file is
+    // not there or it does not read.
+    static std::shared_ptr<CGfxStream> InstanceOpenQuietly(const std::string& name, bool loadIntoMemory);
 
     // True when it cannot ask: loaders then try to open and report the failure themselves.
     bool Exists(const std::string& name) const;

@@ -105,18 +105,23 @@ bool CGfxImage::Init(const std::string& name)
         return true;
     }
 
-    if (!CGfxFileSystem::InstanceHas(name))
+    // Only the header is read: the texture's load reads the file again, and a copy of every picture here
+    // was a third of what the images cost a headless start. A file that opens is there; whether it is is
+    // only asked of one that does not, which then is opened and reported as before.
+    std::shared_ptr<CGfxStream> stream = CGfxFileSystem::InstanceOpenQuietly(name, false);
+    if (!stream)
     {
-        TV_RENDERER_LOG_ERROR("File '%s' does not exists!", name.c_str());
-        return false;
+        if (!CGfxFileSystem::InstanceHas(name))
+        {
+            TV_RENDERER_LOG_ERROR("File '%s' does not exists!", name.c_str());
+            return false;
+        }
+        const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
+        stream = fileSystem ? fileSystem->Open(name, false) : nullptr;
     }
 
     m_FromAtlas = false;
     m_Width = m_Height = m_TextureWidth = m_TextureHeight = 0;
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    // Only the header is read: the texture's load reads the file again, and a copy of every picture here
-    // was a third of what the images cost a headless start.
-    const std::shared_ptr<CGfxStream> stream = fileSystem ? fileSystem->Open(name, false) : nullptr;
     std::string failure;
     if (stream && stream->GetStream())
     {

@@ -34,16 +34,6 @@ bool IsTextureSizeAllowed(int64_t width, int64_t height)
     return renderer != nullptr && renderer->IsTextureSizeAllowed(width, height);
 }
 
-// The file read into memory, or null without a line when it is not there or does not read.
-std::shared_ptr<CGfxStream> OpenQuietly(const std::string& fileName)
-{
-    const std::shared_ptr<IStreamReader> reader = OpenTextureFileQuietly(fileName);
-    if (!reader)
-        return nullptr;
-    auto file = std::make_shared<CGfxStream>(reader, true);
-    return file->IsValid() ? file : nullptr;
-}
-
 // A picture the device cannot hold is named with the hardware back end's line, at its level, so content
 // refused on one back end reads the same on the other.
 void LogTextureNotCreated(const std::string& fileName)
@@ -277,7 +267,7 @@ bool cNullTexture::Load(const std::string& fileName)
     // starts otherwise than its signature, so each of them would open it (four times the file's lookup and
     // reading) only to refuse it quietly. A file that is not there, or is no PNG, goes the readers' way, with
     // their lines.
-    if (const std::shared_ptr<CGfxStream> file = OpenQuietly(fileName))
+    if (const std::shared_ptr<CGfxStream> file = CGfxFileSystem::InstanceOpenQuietly(fileName, true))
     {
         if (IsPngData(file->GetData(), file->GetData() ? file->GetSize() : 0))
             return MeasureDecodedImage(fileName, *file);
