@@ -672,11 +672,20 @@ void CXMLNodeEx::TakeName(const char* name, uint32_t length)
 
 bool CXMLNodeEx::IsName(const char* name)
 {
+    // Compared byte by byte against the key, which holds the name's end within its first eight bytes: a
+    // loader asks this of every element it passes, and most answers are no at the first byte.
     const char* wanted = name ? name : "";
-    const size_t length = std::strlen(wanted);
-    if (length != m_NameLength || XmlNameHead(wanted, length) != m_NameHead)
-        return false;
-    return length <= sizeof m_NameHead || CompareXmlNames(GetName() + 8, wanted + 8) == 0;
+    const auto* head = reinterpret_cast<const unsigned char*>(&m_NameHead);
+    for (size_t i = 0; i < sizeof m_NameHead; ++i)
+    {
+        const auto byte = static_cast<unsigned char>(wanted[i]);
+        if (byte != head[i])
+            return false;
+        if (byte == 0)
+            return true;
+    }
+    // Both names are eight bytes or longer: the rest tells.
+    return CompareXmlNames(GetName() + 8, wanted + 8) == 0;
 }
 
 const char* CXMLNodeEx::GetAttribute(const std::string& name)
