@@ -405,6 +405,35 @@ TEST(HierarchyXmlLoad, IdentifiersOfObjectsTheLoadDidNotCreateAreFreeAfterIt)
     tool->Finalize();
 }
 
+// Only an object's object children are made, so only they take part in the identifier check: an element
+// named OBJECT inside a schema, carrying a live object's identifier, once counted as an object of the file
+// whose identifier was taken, and the file's reference to the live object was moved to a fresh identifier
+// that nothing holds.
+TEST(HierarchyXmlLoad, AnObjectElementOutsideTheObjectTreeLeavesReferencesToALiveObject)
+{
+    const std::string liveGuid = NewGuidText();
+    SHierarchyHolder scene("scene");
+    scene->LoadHierarchyFromNode(ParseXmlText("<HIERARCHY><OBJECT NAME=\"Live\" CLASSNAME=\"CLinkedObject\" "
+                                              "GUID=\"" + liveGuid + "\"/></HIERARCHY>"),
+                                 true, nullptr);
+    std::shared_ptr<CHierarchyObject> live = scene->GetRoot()->FindChild("Live");
+    ASSERT_TRUE(live);
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const uint32_t reservedBefore = registry.GetReservedCount();
+    const uint32_t countBefore = registry.GetCount();
+    scene->LoadHierarchyFromNode(
+        ParseXmlText("<HIERARCHY><OBJECT NAME=\"Added\" CLASSNAME=\"CLinkedObject\" GUID=\"" + NewGuidText() +
+                     "\"><SCHEMA><OBJECT NAME=\"Stray\" CLASSNAME=\"CLinkedObject\" GUID=\"" + liveGuid +
+                     "\"/><PROPERTY NAME=\"Partner\">" + liveGuid + "</PROPERTY></SCHEMA></OBJECT></HIERARCHY>"),
+        false, nullptr);
+    auto added = std::dynamic_pointer_cast<CLinkedObject>(scene->GetRoot()->FindChild("Added"));
+    ASSERT_TRUE(added);
+    EXPECT_EQ(added->m_Partner.lock(), live);
+    EXPECT_FALSE(scene->GetRoot()->FindChild("Stray"));
+    EXPECT_EQ(registry.GetCount(), countBefore + 1);
+    EXPECT_EQ(registry.GetReservedCount(), reservedBefore);
+}
+
 // A load of the top objects alone (a reader that wants the root's values) makes each top object with its
 // fields and is told its OnLoad, and makes, reserves and keeps nothing of what lies inside them: the full
 // load that follows gets every inner object under the identifier its file gives.

@@ -495,30 +495,41 @@ std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
 {
     auto replacer = std::make_shared<CGuidReplacer>();
     SObjectRegistryLock lock;
-    // Document order without recursion: a deep document must not exhaust the stack here.
-    std::vector<IXMLNode*> pending{&node};
+    // Document order without recursion: a deep document must not exhaust the stack here. Each element is
+    // listed with whether its parent is an object: below an object the load creates only the object
+    // elements, so the other children there (the properties and triggers, most of a file's elements) are
+    // passed without a walk of their own subtrees.
+    struct SPending
+    {
+        IXMLNode* m_Node;
+        bool m_InObject;
+    };
+    std::vector<SPending> pending{{&node, false}};
     std::vector<NILO_GUID> guids;
     std::vector<const IXMLNode*> elements;
     const bool topOnly = m_pLoadAhead != nullptr && m_pLoadAhead->IsTopObjectsOnly();
     while (!pending.empty())
     {
-        IXMLNode* current = pending.back();
+        const SPending current = pending.back();
         pending.pop_back();
-        if (current->IsName(kObject))
+        const bool object = current.m_Node->IsName(kObject);
+        if (object)
         {
-            guids.push_back(ParseGuid(current->GetAttribute(kGuid)));
-            elements.push_back(current);
+            guids.push_back(ParseGuid(current.m_Node->GetAttribute(kGuid)));
+            elements.push_back(current.m_Node);
             // A load of the top objects alone creates nothing inside them: nothing there is reserved.
             if (topOnly)
                 continue;
         }
+        else if (current.m_InObject)
+            continue;
         // Taken first to last (a node steps forward through its children cheaply, back only from its first)
         // and turned round, so that the first child is visited next.
         const size_t firstChild = pending.size();
-        for (uint32_t i = 0; i < current->GetChildCount(); ++i)
+        for (uint32_t i = 0; i < current.m_Node->GetChildCount(); ++i)
         {
-            if (IXMLNode* child = current->GetChildPointer(i))
-                pending.push_back(child);
+            if (IXMLNode* child = current.m_Node->GetChildPointer(i))
+                pending.push_back({child, object});
         }
         std::reverse(pending.begin() + static_cast<std::ptrdiff_t>(firstChild), pending.end());
     }
