@@ -189,10 +189,16 @@ TEST(XMLNode, AttributesAreFoundByExactNameAmongFewAndMany)
 {
     // Names that are prefixes of one another, differ only in their last byte or above 127, in an element of
     // a few attributes and in one of more than a short walk covers; every name between them is missing.
-    const std::vector<std::string> names = {"A", "AB", "ABC", "ABD", "B",    "\xc5\xbc", "GUID",
-                                            "G", "_",  "a",   "ab",  "NAME", "NAMEX",    "HIDDEN"};
-    const std::vector<std::string> missing = {"",      "AA",   "ABCD",     "AC",  "C", "GUI",
-                                              "GUIDE", "\xc5", "\xc5\xbd", "NAM", "b", "HIDDEN "};
+    // Names about eight bytes long (a look-up tells most apart by their first eight) share or differ in those.
+    const std::vector<std::string> names = {"A",         "AB",        "ABC",       "ABD",
+                                            "B",         "\xc5\xbc",  "GUID",      "G",
+                                            "_",         "a",         "ab",        "NAME",
+                                            "NAMEX",     "HIDDEN",    "CLASSNAME", "CLASSNAM",
+                                            "CLASSNAMF", "CLASSNAMEX", "\xff\xff\xff\xff\xff\xff\xff\xff\xff"};
+    const std::vector<std::string> missing = {"",          "AA",        "ABCD",      "AC",    "C",
+                                              "GUI",       "GUIDE",     "\xc5",      "\xc5\xbd", "NAM",
+                                              "b",         "HIDDEN ",   "CLASSNA",   "CLASSNAMD", "CLASSNAMEY",
+                                              "CLASSNAMEXX", "\xff\xff\xff\xff\xff\xff\xff\xff"};
     for (const size_t count : {size_t{3}, size_t{8}, size_t{9}, names.size()})
     {
         SCOPED_TRACE(count);
@@ -227,6 +233,29 @@ TEST(XMLNode, AttributesAreFoundByExactNameAmongFewAndMany)
         EXPECT_TRUE(node->IsName("r"));
         EXPECT_FALSE(node->IsName("ro"));
         EXPECT_FALSE(node->IsName(""));
+        // Set and removed among the loaded ones: each lands at its place in the order and is found there (a
+        // name with a blank would not read back, so it is left out).
+        auto settable = [](const std::string& name)
+        { return !name.empty() && name.find(' ') == std::string::npos; };
+        for (const std::string& name : missing)
+        {
+            if (settable(name))
+                node->SetAttribute(name, "set " + name);
+        }
+        for (const std::string& name : missing)
+        {
+            if (settable(name))
+            {
+                EXPECT_EQ(std::string(node->GetAttribute(name.c_str())), "set " + name) << name;
+            }
+        }
+        for (size_t i = 0; i < count; i += 2)
+            node->RemoveAttribute(names[i]);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_EQ(node->HasAttribute(names[i].c_str()), i % 2 == 1) << names[i];
+        const std::string edited = node->SaveToString();
+        auto reloaded = LoadText(edited);
+        EXPECT_EQ(reloaded->SaveToString(), edited);
     }
 }
 
