@@ -684,7 +684,10 @@ bool CXMLNodeEx::IsName(const char* name)
         if (byte == 0)
             return true;
     }
-    // Both names are eight bytes or longer: the rest tells.
+    // Both names are eight bytes or longer: the length tells an eight-byte one ("PROPERTY") without reading
+    // the name's bytes in the parser's buffer, the rest the longer ones.
+    if (wanted[8] == 0)
+        return m_NameLength == 8;
     return CompareXmlNames(GetName() + 8, wanted + 8) == 0;
 }
 
