@@ -109,7 +109,7 @@ std::shared_ptr<CClassTypeInfo> CLoadAhead::FindClass(const char* name)
     }
     std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(name);
     if (type && m_Classes.size() < kRememberedClasses)
-        m_Classes.push_back({name, type});
+        m_Classes.push_back({wanted, type});
     return type;
 }
 

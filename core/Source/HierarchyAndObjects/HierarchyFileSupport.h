@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Source/RTTI/CObjectRegistry.h"
@@ -58,9 +59,10 @@ private:
     std::vector<NILO_GUID> m_Parsed;
     size_t m_NextParsed = 0;
     bool m_TopObjectsOnly = false;
+    // The name as the file gives it: the document the load reads outlives the load.
     struct SNamedClass
     {
-        std::string m_Name;
+        std::string_view m_Name;
         std::shared_ptr<CClassTypeInfo> m_Type;
     };
     std::vector<SNamedClass> m_Classes;
