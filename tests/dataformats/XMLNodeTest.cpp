@@ -294,6 +294,28 @@ TEST(XMLNode, ElementNamesMatchExactlyAroundTheirFirstEightBytes)
     EXPECT_TRUE(root->IsName("root"));
 }
 
+TEST(XMLNode, ElementNamesMatchExactlyWhateverFollowsThemInTheInput)
+{
+    // A parsed name's key may be read together with the bytes after it (attributes, the tag's end, the next
+    // tag), or byte by byte when the input ends within eight bytes: either way only the name counts.
+    for (const std::string name : {"a", "ab", "OBJECT", "SCHEMA1", "PROPERTY", "PROPERTY1"})
+    {
+        const std::vector<std::string> tails = {"/>", " NAME='x'/>", ">text</" + name + ">",
+                                                "><b/><c/></" + name + ">"};
+        for (const std::string& tail : tails)
+        {
+            const std::string xml = "<" + name + tail;
+            SCOPED_TRACE(xml);
+            auto node = LoadText(xml);
+            EXPECT_FALSE(node->HasLoadError());
+            EXPECT_TRUE(node->IsName(name.c_str()));
+            EXPECT_FALSE(node->IsName((name + "x").c_str()));
+            EXPECT_FALSE(node->IsName(name.substr(0, name.size() - 1).c_str()));
+            EXPECT_FALSE(node->IsName((name + " ").c_str()));
+        }
+    }
+}
+
 // Nodes of a loaded document hold nothing of their own until edited; an edited one, and one that loaded a
 // document of its own, must still give everything back with the document (the leak checker of the test run
 // reports what is lost).

@@ -1,6 +1,7 @@
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -112,6 +113,32 @@ public:
     // count attributes, each an empty pair.
     SAttribute* NewAttributes(uint32_t count)
     {
+        SAttribute* block = AttributeRoom(count);
+        std::uninitialized_value_construct_n(block, count);
+        return block;
+    }
+
+    // A copy of a parsed element's attributes, made in place.
+    SAttribute* NewAttributes(const XMLAttributeMap& attributes)
+    {
+        SAttribute* block = AttributeRoom(static_cast<uint32_t>(attributes.size()));
+        std::uninitialized_copy(attributes.begin(), attributes.end(), block);
+        return block;
+    }
+
+    // Declared first so that it goes last: nodes free their own strings by asking whether the parser's
+    // buffer holds them.
+    std::shared_ptr<CXMLSaxParser> m_Parser;
+    // The load stopped at the nesting limit.
+    bool m_TooDeep = false;
+
+private:
+    static constexpr uint32_t kXmlNodesPerChunk = 256;
+    static constexpr uint32_t kXmlAttributesPerChunk = 2048;
+
+    // Room for count attributes, none made in it.
+    SAttribute* AttributeRoom(uint32_t count)
+    {
         SAttribute* block = nullptr;
         if (count > kXmlAttributesPerChunk / 4)
         {
@@ -128,19 +155,8 @@ public:
             m_NextAttribute += count;
             m_AttributesLeft -= count;
         }
-        std::uninitialized_value_construct_n(block, count);
         return block;
     }
-
-    // Declared first so that it goes last: nodes free their own strings by asking whether the parser's
-    // buffer holds them.
-    std::shared_ptr<CXMLSaxParser> m_Parser;
-    // The load stopped at the nesting limit.
-    bool m_TooDeep = false;
-
-private:
-    static constexpr uint32_t kXmlNodesPerChunk = 256;
-    static constexpr uint32_t kXmlAttributesPerChunk = 2048;
 
     // Room for count attributes, none made yet. Making them all at once wrote the whole chunk (32 KiB) for
     // every document, the larger part of it fresh memory that a small document never used.
@@ -391,11 +407,14 @@ void CXMLNodeEx::LoadFromParser()
     {
         if (attributes.empty())
             return;
-        node.m_Attributes = document.NewAttributes(static_cast<uint32_t>(attributes.size()));
-        std::copy(attributes.begin(), attributes.end(), node.m_Attributes);
+        node.m_Attributes = document.NewAttributes(attributes);
         node.m_AttributeCount = static_cast<uint32_t>(attributes.size());
         node.m_AttributeCapacity = node.m_AttributeCount;
     };
+    // The buffer ends in a zero byte at End(): a name starting at least seven bytes before it is followed by
+    // enough of the input to read its key in one load.
+    const char* bufferEnd = parser.Buffer().End();
+    auto eightReadable = [bufferEnd](const char* name) { return bufferEnd - name >= 7; };
     std::vector<CXMLNodeEx*> path;
     CXMLNodeEx* current = this;
     bool first = true;
@@ -407,7 +426,7 @@ void CXMLNodeEx::LoadFromParser()
         case XML_ELEMENT_START:
             if (first)
             {
-                TakeName(element.m_Name, element.m_NameLength);
+                TakeName(element.m_Name, element.m_NameLength, eightReadable(element.m_Name));
                 takeAttributes(*this, element.m_Attributes);
                 first = false;
             }
@@ -421,7 +440,7 @@ void CXMLNodeEx::LoadFromParser()
                     return;
                 }
                 CXMLNodeEx* child = document.NewNode();
-                child->TakeName(element.m_Name, element.m_NameLength);
+                child->TakeName(element.m_Name, element.m_NameLength, eightReadable(element.m_Name));
                 takeAttributes(*child, element.m_Attributes);
                 current->AppendChild(child);
                 current = child;
@@ -640,8 +659,9 @@ bool CXMLNodeEx::IsName(const std::string& name)
 
 namespace
 {
-// The key of a name: its first eight bytes, zero past its end, and its length.
-uint64_t XmlNameHead(const char* name, size_t length)
+// The key of a name: its first eight bytes, zero past its end, and its length. Eight bytes may be read from
+// a shorter name when they all lie in its buffer (a parsed name, followed by the rest of the input).
+uint64_t XmlNameHead(const char* name, size_t length, bool eightReadable)
 {
     uint64_t head = 0;
     // Eight bytes in one load; a shorter name byte by byte, without the library call of a variable copy.
@@ -649,6 +669,11 @@ uint64_t XmlNameHead(const char* name, size_t length)
     {
         std::memcpy(&head, name, sizeof head);
         return head;
+    }
+    if (std::endian::native == std::endian::little && eightReadable)
+    {
+        std::memcpy(&head, name, sizeof head);
+        return head & ((uint64_t{1} << (8 * length)) - 1);
     }
     auto* bytes = reinterpret_cast<unsigned char*>(&head);
     for (size_t i = 0; i < length; ++i)
@@ -660,14 +685,14 @@ uint64_t XmlNameHead(const char* name, size_t length)
 void CXMLNodeEx::TakeName(const char* name)
 {
     // The length's 32 bits hold any name: the parser reads at most 512 MiB.
-    TakeName(name, name ? static_cast<uint32_t>(std::strlen(name)) : 0);
+    TakeName(name, name ? static_cast<uint32_t>(std::strlen(name)) : 0, false);
 }
 
-void CXMLNodeEx::TakeName(const char* name, uint32_t length)
+void CXMLNodeEx::TakeName(const char* name, uint32_t length, bool eightReadable)
 {
     m_Name = name;
     m_NameLength = length;
-    m_NameHead = name ? XmlNameHead(name, length) : 0;
+    m_NameHead = name ? XmlNameHead(name, length, eightReadable) : 0;
 }
 
 bool CXMLNodeEx::IsName(const char* name)

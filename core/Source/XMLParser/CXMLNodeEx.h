@@ -83,7 +83,8 @@ private:
 
     // Sets the name and the key IsName compares first.
     void TakeName(const char* name);
-    void TakeName(const char* name, uint32_t length);
+    // eightReadable: eight bytes from the name's start lie in its buffer (the name may be shorter).
+    void TakeName(const char* name, uint32_t length, bool eightReadable);
 
     // What walks over a loaded tree read (the children, the attributes, the name's key) comes first: a node
     // of a document's arena begins a cache line, so a walk touches one line of each node it passes.
