@@ -32,64 +32,6 @@ namespace FieldDetail
 // objects are loaded on the loader thread too.
 bool* NextFlagSlot();
 
-// Fields share one control-block type: made with make_shared, each member type of each class compiled a
-// control block of its own, with its virtual functions and type information, in every registration routine.
-// The control block lies at the start of the field's own allocation all the same (one allocation a field,
-// hundreds of them as the classes a run uses are built): the allocator hands the shared pointer that room,
-// and frees the whole block once the last weak reference goes, as make_shared's block is freed.
-inline constexpr size_t kControlBlockRoom = 32;
-
-template <class T>
-struct SFieldBlockAllocator
-{
-    using value_type = T;
-
-    explicit SFieldBlockAllocator(void* block) : m_Block(block) {}
-    template <class U>
-    SFieldBlockAllocator(const SFieldBlockAllocator<U>& other) : m_Block(other.m_Block)
-    {
-    }
-    T* allocate(size_t /*count*/)
-    {
-        static_assert(sizeof(T) <= kControlBlockRoom && alignof(T) <= alignof(std::max_align_t),
-                      "the control block fits the room left before the field");
-        return static_cast<T*>(m_Block);
-    }
-    void deallocate(T* block, size_t /*count*/) { ::operator delete(static_cast<void*>(block)); }
-    template <class U>
-    bool operator==(const SFieldBlockAllocator<U>& other) const
-    {
-        return m_Block == other.m_Block;
-    }
-
-    void* m_Block;
-};
-
-// The block outlives the field while weak references remain: the last reference only ends the field.
-struct SEndField
-{
-    void operator()(CClassField* field) const { field->~CClassField(); }
-};
-
-template <class F, class... A>
-std::shared_ptr<CClassField> MakeField(A&&... arguments)
-{
-    static_assert(alignof(F) <= alignof(std::max_align_t), "the field lies at the allocation's alignment");
-    void* block = ::operator new(kControlBlockRoom + sizeof(F));
-    CClassField* field = nullptr;
-    try
-    {
-        field = new (static_cast<unsigned char*>(block) + kControlBlockRoom) F(std::forward<A>(arguments)...);
-    }
-    catch (...)
-    {
-        ::operator delete(block);
-        throw;
-    }
-    std::shared_ptr<CClassField> shared(field, SEndField(), SFieldBlockAllocator<CClassField>(block));
-    shared->SetSelf(shared);
-    return shared;
-}
 // A member's byte offset from the start of its object. One field class per value type serves every class
 // through it: a field class per class and member type had a table of virtual functions each, hundreds of
 // them, whose pointers the loader placed at every start. A pointer to a data member is that offset (the

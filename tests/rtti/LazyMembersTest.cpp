@@ -75,10 +75,29 @@ public:
     int32_t m_C = 3;
 };
 
+// More fields than one block of a class's field storage holds, with names made as the registration runs.
+#define TV_MANY_FIELDS(X) X(0) X(1) X(2) X(3) X(4) X(5) X(6) X(7) X(8) X(9) X(10) X(11) X(12) X(13) X(14) \
+    X(15) X(16) X(17) X(18) X(19) X(20) X(21) X(22) X(23) X(24) X(25) X(26) X(27) X(28) X(29)
+class CManyFields : public CRttiClass
+{
+    TV_RTTI_CLASS(CManyFields, CRttiClass)
+public:
+#define TV_MANY_MEMBER(i) int32_t m_V##i = 3 * i + 1;
+    TV_MANY_FIELDS(TV_MANY_MEMBER)
+#undef TV_MANY_MEMBER
+    std::string m_Label = "many";
+};
+constexpr int kManyFieldCount = 30;
+
 namespace
 {
 std::atomic<int> g_CrowdedRegistrations{0};
+
+std::string ManyFieldName(int i)
+{
+    return "A value whose name is past the short strings " + std::to_string(i);
 }
+} // namespace
 
 TV_RTTI_IMPLEMENT_ABSTRACT(CGlowBase, 0)
 bool CGlowBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -181,6 +200,60 @@ TEST(LazyMembers, AnAbstractBaseTakesItsDefaultFromTheLeafTheRegistryReachesFirs
     EXPECT_EQ(level, base->FindField("Level"));
     EXPECT_TRUE(level->IsDefault(&leading));
     EXPECT_FALSE(level->IsDefault(&trailing));
+}
+
+TV_RTTI_IMPLEMENT(CManyFields, 0)
+bool CManyFields::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    // A field made and dropped in the middle (refused fields are dropped so too) leaves the others whole.
+    CreateField("", "Dropped");
+#define TV_MANY_ADD(i)                                                                                          \
+    type->AddField(CreateField("Numbers of a long group path", ManyFieldName(i), &CManyFields::m_V##i)) |      \
+        FieldDescription(i % 2 == 0 ? "An even one." : "");
+    TV_MANY_FIELDS(TV_MANY_ADD)
+#undef TV_MANY_ADD
+    type->AddField(CreateField("", "Label", &CManyFields::m_Label));
+    return true;
+}
+
+TEST(LazyMembers, ManyFieldsOfOneClassKeepTheirNamesPlacesAndDefaults)
+{
+    auto type = CManyFields::GetStaticTypeInfo();
+    ASSERT_FALSE(type->IsInitialized());
+    ASSERT_EQ(type->GetOwnFields().size(), kManyFieldCount + 1u);
+    CManyFields object;
+    for (int i = 0; i < kManyFieldCount; ++i)
+    {
+        const std::string fullName = "Numbers of a long group path." + ManyFieldName(i);
+        const std::shared_ptr<CClassField> field = type->FindField(fullName);
+        ASSERT_TRUE(field) << fullName;
+        EXPECT_EQ(field, type->GetOwnFields()[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(field->GetName(), ManyFieldName(i));
+        EXPECT_EQ(field->GetFullName(), fullName);
+        EXPECT_EQ(field->GetDescription(), i % 2 == 0 ? "An even one." : "") << i;
+        EXPECT_EQ(field->GetSelf(), field) << i;
+        EXPECT_EQ(field->GetClassTypeInfoPtr(), type.get()) << i;
+        std::string text;
+        ASSERT_TRUE(field->ToString(&object, text)) << i;
+        EXPECT_EQ(text, std::to_string(3 * i + 1)) << i;
+        EXPECT_TRUE(field->IsDefault(&object)) << i;
+        *static_cast<int32_t*>(field->GetValueAddress(&object)) = -i;
+        EXPECT_FALSE(field->IsDefault(&object)) << i;
+    }
+    const std::shared_ptr<CClassField> label = type->FindField("Label");
+    ASSERT_TRUE(label);
+    EXPECT_TRUE(label->IsDefault(&object));
+    EXPECT_EQ(object.m_V0, 0);
+    EXPECT_EQ(object.m_V29, -29);
+    EXPECT_EQ(object.m_Label, "many");
+    // A field made outside every class's registration is a block of its own, ended with its last pointer.
+    std::weak_ptr<CClassField> alone;
+    {
+        std::shared_ptr<CClassField> field = CreateField("", "Alone");
+        alone = field;
+        EXPECT_EQ(field->GetSelf(), field);
+    }
+    EXPECT_TRUE(alone.expired());
 }
 
 TEST(LazyMembers, AClassBuiltInsideAnotherRegistrationKeepsItsOwnFieldGroup)

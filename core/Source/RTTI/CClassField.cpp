@@ -225,9 +225,7 @@ void CClassField::SetOwner(const std::shared_ptr<CClassTypeInfo>& owner, uint16_
 
 std::shared_ptr<CClassField> CreateField(std::string_view groupPath, std::string_view name)
 {
-    auto field = std::make_shared<CClassField>(groupPath, name);
-    field->SetSelf(field);
-    return field;
+    return FieldDetail::MakeField<CClassField>(groupPath, name);
 }
 
 std::shared_ptr<CClassField> SetFieldFlags(std::shared_ptr<CClassField> field, uint32_t flags)

@@ -4,10 +4,14 @@
 // knowing its type. A plain CClassField has no member (editor-only entries); the typed fields of
 // Include/RTTI/ClassFieldImpl.h implement the operations for one member type each.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "core/Source/RTTI/CFunctionType.h"
 
@@ -280,6 +284,46 @@ protected:
     CClassTypeInfo* m_pOwnerClass = nullptr;
     std::weak_ptr<CClassField> m_BitContainer;
 };
+
+namespace FieldDetail
+{
+// Where a field is built. Made inside a class's member registration (on the thread that runs it), it lies in
+// storage the class owns, a few blocks for all its fields instead of one allocation each: a run builds
+// hundreds of fields as it first uses their classes, and the class holds them to its end anyway (each shared
+// pointer to one shares the storage's count). Made anywhere else, it has a block of its own with its
+// reference counts at the start, freed once the last weak reference goes.
+struct SFieldPlace
+{
+    void* m_Memory;
+    // The field's own block, or null in a class's storage.
+    void* m_Block;
+    // The storage's record of the field, or null in a block of its own.
+    void* m_Record;
+};
+SFieldPlace PlaceField(size_t size);
+// The shared pointer to the field built at the place; AbandonPlace when its constructor threw instead.
+std::shared_ptr<CClassField> AdoptField(CClassField* field, const SFieldPlace& place);
+void AbandonPlace(const SFieldPlace& place) noexcept;
+
+template <class F, class... A>
+std::shared_ptr<CClassField> MakeField(A&&... arguments)
+{
+    static_assert(std::is_base_of_v<CClassField, F>, "only fields are placed as fields");
+    static_assert(alignof(F) <= alignof(std::max_align_t), "the field lies at the allocation's alignment");
+    const SFieldPlace place = PlaceField(sizeof(F));
+    CClassField* field = nullptr;
+    try
+    {
+        field = ::new (place.m_Memory) F(std::forward<A>(arguments)...);
+    }
+    catch (...)
+    {
+        AbandonPlace(place);
+        throw;
+    }
+    return AdoptField(field, place);
+}
+} // namespace FieldDetail
 
 // A plain field for editor-only entries (events, editor actions).
 std::shared_ptr<CClassField> CreateField(std::string_view groupPath, std::string_view name);

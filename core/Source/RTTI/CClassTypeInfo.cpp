@@ -215,6 +215,166 @@ struct SRegistering
 };
 } // namespace
 
+// The fields of one class's registration, each after a record that lists it for the end: a first block
+// inside the storage itself (which std::make_shared makes with its counts, one allocation for a class of a
+// usual number of fields), further blocks as more are needed. Only the registering thread places fields in
+// it, under the member build lock; the fields end with the storage, when the class and every pointer to one
+// of its fields are gone.
+class CClassTypeInfo::CFieldStorage
+{
+public:
+    struct SRecord
+    {
+        SRecord* m_Previous;
+        CClassField* m_Field;
+    };
+    static_assert(sizeof(SRecord) % alignof(std::max_align_t) == 0, "a field follows its record aligned");
+
+    // Provided, so that std::make_shared leaves the first block as it comes instead of clearing it.
+    CFieldStorage() noexcept {}
+    CFieldStorage(const CFieldStorage&) = delete;
+    CFieldStorage& operator=(const CFieldStorage&) = delete;
+    ~CFieldStorage()
+    {
+        for (SRecord* record = m_Last; record != nullptr; record = record->m_Previous)
+        {
+            if (record->m_Field != nullptr)
+            {
+                record->m_Field->~CClassField();
+            }
+        }
+        while (m_Blocks != nullptr)
+        {
+            SBlock* next = m_Blocks->m_Next;
+            ::operator delete(static_cast<void*>(m_Blocks));
+            m_Blocks = next;
+        }
+    }
+
+    SRecord* Place(size_t size)
+    {
+        const size_t needed = sizeof(SRecord) + RoundUp(size);
+        if (static_cast<size_t>(m_End - m_Free) < needed)
+        {
+            AddBlock(needed);
+        }
+        auto* record = ::new (static_cast<void*>(m_Free)) SRecord{m_Last, nullptr};
+        m_Free += needed;
+        m_Last = record;
+        return record;
+    }
+
+private:
+    struct alignas(std::max_align_t) SBlock
+    {
+        SBlock* m_Next;
+    };
+    // Most classes a run builds register fewer than a dozen fields of a few hundred bytes each.
+    static constexpr size_t kFirstBlockSize = 3072;
+    static constexpr size_t kBlockSize = 4096;
+
+    static size_t RoundUp(size_t size)
+    {
+        constexpr size_t align = alignof(std::max_align_t);
+        return (size + align - 1) & ~(align - 1);
+    }
+    void AddBlock(size_t needed)
+    {
+        const size_t size = std::max(kBlockSize, sizeof(SBlock) + needed);
+        auto* block = ::new (::operator new(size)) SBlock{m_Blocks};
+        m_Blocks = block;
+        m_Free = reinterpret_cast<unsigned char*>(block + 1);
+        m_End = reinterpret_cast<unsigned char*>(block) + size;
+    }
+
+    alignas(std::max_align_t) unsigned char m_First[kFirstBlockSize];
+    unsigned char* m_Free = m_First;
+    unsigned char* m_End = m_First + kFirstBlockSize;
+    SRecord* m_Last = nullptr;
+    SBlock* m_Blocks = nullptr;
+};
+
+namespace
+{
+// A field outside any class's storage: its reference counts lie at the start of its own block (one control
+// block type for every field, instead of make_shared's one per field type in every registration routine),
+// and the block is freed once the last weak reference goes.
+constexpr size_t kControlBlockRoom = 32;
+
+template <class T>
+struct SFieldBlockAllocator
+{
+    using value_type = T;
+
+    explicit SFieldBlockAllocator(void* block) : m_Block(block) {}
+    template <class U>
+    SFieldBlockAllocator(const SFieldBlockAllocator<U>& other) : m_Block(other.m_Block)
+    {
+    }
+    T* allocate(size_t /*count*/)
+    {
+        static_assert(sizeof(T) <= kControlBlockRoom && alignof(T) <= alignof(std::max_align_t),
+                      "the control block fits the room left before the field");
+        return static_cast<T*>(m_Block);
+    }
+    void deallocate(T* block, size_t /*count*/) { ::operator delete(static_cast<void*>(block)); }
+    template <class U>
+    bool operator==(const SFieldBlockAllocator<U>& other) const
+    {
+        return m_Block == other.m_Block;
+    }
+
+    void* m_Block;
+};
+
+// The block outlives the field while weak references remain: the last reference only ends the field.
+struct SEndField
+{
+    void operator()(CClassField* field) const { field->~CClassField(); }
+};
+} // namespace
+
+FieldDetail::SFieldPlace FieldDetail::PlaceField(size_t size)
+{
+    if (t_Registering != nullptr)
+    {
+        auto& storage = const_cast<CClassTypeInfo*>(t_Registering)->ChangeMembers().m_FieldStorage;
+        if (!storage)
+        {
+            storage = std::make_shared<CClassTypeInfo::CFieldStorage>();
+        }
+        CClassTypeInfo::CFieldStorage::SRecord* record = storage->Place(size);
+        return {record + 1, nullptr, record};
+    }
+    void* block = ::operator new(kControlBlockRoom + size);
+    return {static_cast<unsigned char*>(block) + kControlBlockRoom, block, nullptr};
+}
+
+std::shared_ptr<CClassField> FieldDetail::AdoptField(CClassField* field, const SFieldPlace& place)
+{
+    std::shared_ptr<CClassField> shared;
+    if (place.m_Record != nullptr)
+    {
+        static_cast<CClassTypeInfo::CFieldStorage::SRecord*>(place.m_Record)->m_Field = field;
+        shared = std::shared_ptr<CClassField>(t_Registering->Members().m_FieldStorage, field);
+    }
+    else
+    {
+        shared = std::shared_ptr<CClassField>(field, SEndField(), SFieldBlockAllocator<CClassField>(place.m_Block));
+    }
+    shared->SetSelf(shared);
+    return shared;
+}
+
+// A place in a class's storage stays unused, its record listing no field.
+void FieldDetail::AbandonPlace(const SFieldPlace& place) noexcept
+{
+    if (place.m_Block != nullptr)
+    {
+        ::operator delete(place.m_Block);
+    }
+}
+
 void CClassTypeInfo::EnsureMembersBeforeAdding() const
 {
     if (t_Registering != this)

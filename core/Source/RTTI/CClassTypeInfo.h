@@ -178,9 +178,16 @@ public:
     std::shared_ptr<CClassTypeInfo> GetBaseClass() const;
 
 private:
+    friend FieldDetail::SFieldPlace FieldDetail::PlaceField(size_t size);
+    friend std::shared_ptr<CClassField> FieldDetail::AdoptField(CClassField* field,
+                                                                const FieldDetail::SFieldPlace& place);
+
+    class CFieldStorage;
     // What a member build makes, in a block of its own.
     struct SMembers
     {
+        // The fields made by this class's registration; declared first, so the lists go before it.
+        std::shared_ptr<CFieldStorage> m_FieldStorage;
         std::vector<std::shared_ptr<CClassField>> m_Fields;
         std::vector<std::shared_ptr<CClassField>> m_OwnFields;
         std::vector<std::shared_ptr<CClassField>> m_SerializedFields;
