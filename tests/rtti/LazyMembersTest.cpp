@@ -207,8 +207,8 @@ bool CManyFields::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     // A field made and dropped in the middle (refused fields are dropped so too) leaves the others whole.
     CreateField("", "Dropped");
-#define TV_MANY_ADD(i)                                                                                          \
-    type->AddField(CreateField("Numbers of a long group path", ManyFieldName(i), &CManyFields::m_V##i)) |      \
+#define TV_MANY_ADD(i)                                                                                    \
+    type->AddField(CreateField("Numbers of a long group path", ManyFieldName(i), &CManyFields::m_V##i)) | \
         FieldDescription(i % 2 == 0 ? "An even one." : "");
     TV_MANY_FIELDS(TV_MANY_ADD)
 #undef TV_MANY_ADD

@@ -32,8 +32,11 @@ auto TriggerNamesOf(const std::vector<std::shared_ptr<CTriggerDef>>& triggers)
     return [&triggers](uint32_t place) -> const std::string& { return triggers[place]->GetName(); };
 }
 
-// What InheritMembers leaves room for in a derived class's field list beyond the base's fields.
+// What InheritMembers leaves room for in a derived class's lists beyond the base's members: a copy of the
+// base's list alone would be moved whole by the first member the class adds.
 constexpr size_t kOwnFieldsExpected = 8;
+constexpr size_t kOwnFunctionsExpected = 4;
+constexpr size_t kOwnTriggersExpected = 2;
 
 template <class T>
 std::shared_ptr<T> MemberAt(const std::vector<std::shared_ptr<T>>& members, uint32_t place)
@@ -199,7 +202,6 @@ std::recursive_mutex& MemberBuildLock()
     return *lock;
 }
 
-constexpr std::align_val_t kDefaultsSourceAlignment{64};
 
 // The class whose registration routine this thread runs (the innermost, when one asks another class for its
 // members): the routine's own additions need not take the build lock only to find their build under way.
@@ -360,7 +362,8 @@ std::shared_ptr<CClassField> FieldDetail::AdoptField(CClassField* field, const S
     }
     else
     {
-        shared = std::shared_ptr<CClassField>(field, SEndField(), SFieldBlockAllocator<CClassField>(place.m_Block));
+        shared = std::shared_ptr<CClassField>(field, SEndField(),
+                                              SFieldBlockAllocator<CClassField>(place.m_Block));
     }
     shared->SetSelf(shared);
     return shared;
@@ -437,6 +440,8 @@ bool CClassTypeInfo::InitializeMembers(CRttiClass* defaultInstance)
     {
         InheritMembers(*base);
     }
+    // Grown one field at a time, the list moved four times for a class of a usual size.
+    members.m_OwnFields.reserve(kOwnFieldsExpected);
     if (m_Routines != nullptr && m_Routines->m_RegisterMembers != nullptr &&
         !m_Routines->m_RegisterMembers(GetClassSelf()))
     {
@@ -466,7 +471,9 @@ CRttiClass* CClassTypeInfo::MakeDefaultsSource(void*& memory, std::shared_ptr<CR
         }
         return created.get();
     }
-    memory = ::operator new(GetSize(), kDefaultsSourceAlignment);
+    // A plain block: reflected classes align to max_align_t at most (their creation checks it), and an
+    // aligned operator new (memalign) cost several times a plain allocation for every class built.
+    memory = ::operator new(GetSize());
     // Members a constructor forgets keep this filler, which IsInitialized recognises.
     std::memset(memory, 0xFE, GetSize());
     CRttiClass* instance = m_Placement(memory);
@@ -490,7 +497,7 @@ void CClassTypeInfo::DestroyDefaultsSource(CRttiClass* instance, void* memory)
     }
     if (memory != nullptr)
     {
-        ::operator delete(memory, kDefaultsSourceAlignment);
+        ::operator delete(memory);
     }
 }
 
@@ -671,6 +678,11 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
         function->SetOverridden(existing);
     }
     function->NoteOwnerClass(this);
+    if (members.m_OwnFunctions.empty())
+    {
+        members.m_OwnFunctions.reserve(kOwnFunctionsExpected);
+        members.m_Functions.reserve(members.m_Functions.size() + kOwnFunctionsExpected);
+    }
     members.m_Functions.push_back(function);
     members.m_OwnFunctions.push_back(function);
     const auto place = static_cast<uint32_t>(members.m_Functions.size() - 1);
@@ -872,6 +884,11 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CT
         return {};
     }
     trigger->SetOwnerClass(GetClassSelf());
+    if (members.m_OwnTriggers.empty())
+    {
+        members.m_OwnTriggers.reserve(kOwnTriggersExpected);
+        members.m_Triggers.reserve(members.m_Triggers.size() + kOwnTriggersExpected);
+    }
     members.m_Triggers.push_back(trigger);
     members.m_OwnTriggers.push_back(trigger);
     members.m_TriggerIndex.Assign(trigger->GetName(), static_cast<uint32_t>(members.m_Triggers.size() - 1),
@@ -882,8 +899,6 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CT
 void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
 {
     SMembers& members = ChangeMembers();
-    // Room for a few own fields besides the inherited ones: a copy of the base's list alone would be moved
-    // whole by the first field the class adds.
     members.m_Fields.reserve(members.m_Fields.size() + base.Members().m_Fields.size() + kOwnFieldsExpected);
     if (members.m_Fields.empty())
     {
@@ -904,9 +919,12 @@ void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
     members.m_SerializedFields.insert(members.m_SerializedFields.end(),
                                       base.Members().m_SerializedFields.begin(),
                                       base.Members().m_SerializedFields.end());
+    members.m_Functions.reserve(members.m_Functions.size() + base.Members().m_Functions.size() +
+                                kOwnFunctionsExpected);
     if (members.m_Functions.empty())
     {
-        members.m_Functions = base.Members().m_Functions;
+        members.m_Functions.insert(members.m_Functions.end(), base.Members().m_Functions.begin(),
+                                   base.Members().m_Functions.end());
         members.m_FunctionIndex = base.Members().m_FunctionIndex;
         members.m_FunctionIdIndex = base.Members().m_FunctionIdIndex;
     }
@@ -921,9 +939,12 @@ void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
                                              FunctionIdsOf(members.m_Functions));
         }
     }
+    members.m_Triggers.reserve(members.m_Triggers.size() + base.Members().m_Triggers.size() +
+                               kOwnTriggersExpected);
     if (members.m_Triggers.empty())
     {
-        members.m_Triggers = base.Members().m_Triggers;
+        members.m_Triggers.insert(members.m_Triggers.end(), base.Members().m_Triggers.begin(),
+                                  base.Members().m_Triggers.end());
         members.m_TriggerIndex = base.Members().m_TriggerIndex;
     }
     else

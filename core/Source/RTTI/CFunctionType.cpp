@@ -1,12 +1,26 @@
 #include "core/Source/RTTI/CFunctionType.h"
 
+#include <typeinfo>
+
 #include "core/Source/RTTI/CRTTISystem.h"
 
 namespace Tovra
 {
+namespace
+{
+// The signature class is final: its dynamic type alone tells what a dynamic_cast would, without the walk of
+// the type information that every override check of every class built paid.
+const CFunctionTypeImpl* SignatureOf(const CFunctionType* type)
+{
+    return type != nullptr && typeid(*type) == typeid(CFunctionTypeImpl)
+               ? static_cast<const CFunctionTypeImpl*>(type)
+               : nullptr;
+}
+} // namespace
+
 bool CFunctionTypeImpl::IsSame(const CFunctionType* other) const
 {
-    const auto* impl = dynamic_cast<const CFunctionTypeImpl*>(other);
+    const CFunctionTypeImpl* impl = SignatureOf(other);
     if (impl == nullptr)
     {
         return false;
@@ -30,7 +44,7 @@ bool CFunctionTypeImpl::IsSame(const CFunctionType* other) const
 
 bool CFunctionTypeImpl::IsCompatible(const CFunctionType* other) const
 {
-    const auto* impl = dynamic_cast<const CFunctionTypeImpl*>(other);
+    const CFunctionTypeImpl* impl = SignatureOf(other);
     if (impl == nullptr)
     {
         return false;
