@@ -616,6 +616,60 @@ TEST(HierarchyDestruction, EachDestructionFindsTheObjectsDestroyedBeforeItGoneFr
     registry.UnregisterObject(reborn.get());
 }
 
+TEST(HierarchyDestruction, AWholeTeardownCountsMovesAndKeepsWhatItsDestructionsDo)
+{
+    // While the whole tree goes, the destructions' callbacks count the objects left, move one to another
+    // hierarchy and make one that nothing destroys: the counts follow each step, the moved one belongs to
+    // its new hierarchy alone, and the one made stays owned (found by identifier) after the end.
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    SHierarchyHolder other("Other");
+    std::shared_ptr<CHierarchyObject> hall = Make(*other.m_Hierarchy, "Hall", nullptr);
+    std::shared_ptr<CHierarchyObject> room = Make(*hierarchy, "Room", nullptr);
+    std::vector<std::shared_ptr<CHierarchyObject>> children;
+    for (int i = 0; i < 12; ++i)
+        children.push_back(Make(*hierarchy, "Child" + std::to_string(i), room));
+    std::weak_ptr<CHierarchyObject> moved = children[9];
+    const NILO_GUID movedGuid = children[9]->GetGuid();
+    const uint32_t otherCount = other->GetObjectCount();
+    children.clear();
+    room.reset();
+    // Told of each child before it goes: the root and the children before it have left the count, and
+    // from the fourth on the moved one has left and the one made come in.
+    const uint32_t total = hierarchy->GetObjectCount();
+    std::shared_ptr<CHierarchyObject> late;
+    int told = 0;
+    SOrderListener listener;
+    listener.m_OnDestroyed = [&](CHierarchyObject& object)
+    {
+        if (object.GetName() == "Room")
+        {
+            ASSERT_EQ(hierarchy->GetObjectCount(), total - 1);
+            return;
+        }
+        const int before = told++;
+        ASSERT_EQ(hierarchy->GetObjectCount(), total - 1 - static_cast<uint32_t>(before)) << object.GetName();
+        if (object.GetName() == "Child3")
+        {
+            ASSERT_TRUE(hierarchy->MoveObject(moved.lock(), hall, false));
+            late = Make(*hierarchy, "Late", nullptr);
+        }
+    };
+    std::optional<CEditorModeListenerScope> listening(std::in_place, listener);
+    hierarchy->Finalize();
+    listening.reset();
+
+    EXPECT_EQ(hierarchy->GetObjectCount(), 1u) << "the one made during the teardown";
+    ASSERT_TRUE(late);
+    EXPECT_TRUE(hierarchy->IsRegistered(late->GetGuid()));
+    ASSERT_FALSE(moved.expired());
+    EXPECT_EQ(other->GetObjectCount(), otherCount + 1);
+    EXPECT_TRUE(other->IsRegistered(movedGuid));
+    EXPECT_FALSE(hierarchy->IsRegistered(movedGuid));
+    other->DestroyObject(movedGuid);
+    EXPECT_TRUE(moved.expired());
+    EXPECT_EQ(other->GetObjectCount(), otherCount);
+}
+
 TEST(HierarchyDestruction, ADestroyedObjectEnteredAgainLeavesTheRegistryAsItDies)
 {
     // A destroyed object leaves the registry once and its destructor does not look again; entered again

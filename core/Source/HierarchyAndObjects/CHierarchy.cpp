@@ -72,6 +72,8 @@ CHierarchy::~CHierarchy()
     ChangeChildListStamp();
     for (const std::shared_ptr<CHierarchyObject>& object : m_Objects)
     {
+        if (!object)
+            continue;
         object->m_pHierarchy = nullptr;
         object->m_pParent = nullptr;
         object->m_Children.clear();
@@ -114,6 +116,9 @@ void CHierarchy::Clear()
     {
         CollectSubtree(m_pRoot->GetSelfAs<CHierarchyObject>(), objects);
     }
+    // The owning list keeps its places while the whole tree goes and closes up once after it.
+    const bool keptPlaces = m_KeepOwnedPlaces;
+    m_KeepOwnedPlaces = true;
     for (const auto& object : objects)
     {
         if (!object || object->m_pHierarchy != this)
@@ -122,6 +127,9 @@ void CHierarchy::Clear()
         object->Destroy();
         CObjectRegistry::Get().ForgetDestroyed(*object);
     }
+    m_KeepOwnedPlaces = keptPlaces;
+    if (!keptPlaces)
+        CloseOwnedHoles();
     m_Names.clear();
     m_pRoot = nullptr;
 }
@@ -210,13 +218,37 @@ void CHierarchy::AddOwned(const std::shared_ptr<CHierarchyObject>& object)
     const uint32_t index = object->m_OwnerIndex;
     // The leaving reference dies after the list is whole again: the object's destructor may reach back here.
     std::shared_ptr<CHierarchyObject> leaving = std::move(m_Objects[index]);
-    if (index + 1 != m_Objects.size())
+    if (m_KeepOwnedPlaces)
     {
-        m_Objects[index] = std::move(m_Objects.back());
-        m_Objects[index]->m_OwnerIndex = index;
+        ++m_OwnedHoles;
     }
-    m_Objects.pop_back();
+    else
+    {
+        if (index + 1 != m_Objects.size())
+        {
+            m_Objects[index] = std::move(m_Objects.back());
+            m_Objects[index]->m_OwnerIndex = index;
+        }
+        m_Objects.pop_back();
+    }
     leaving->m_OwnerIndex = UINT32_MAX;
+}
+
+void CHierarchy::CloseOwnedHoles()
+{
+    if (m_OwnedHoles == 0)
+        return;
+    if (m_OwnedHoles == m_Objects.size())
+    {
+        m_Objects.clear();
+    }
+    else
+    {
+        m_Objects.erase(std::remove(m_Objects.begin(), m_Objects.end(), nullptr), m_Objects.end());
+        for (size_t i = 0; i < m_Objects.size(); ++i)
+            m_Objects[i]->m_OwnerIndex = static_cast<uint32_t>(i);
+    }
+    m_OwnedHoles = 0;
 }
 
 void CHierarchy::ReserveOwned(size_t count)
@@ -465,21 +497,35 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
 
 namespace
 {
-// Siblings are destroyed front to back, each one waiting on memory for itself and for its registry entry:
-// the sibling after next is fetched, and the registry entry of the next one, whose number that fetch
-// brought in one destruction earlier. Each one also leaves the owning list, whose last object takes its
-// place there: the one that will be last after it is fetched too.
+constexpr std::ptrdiff_t kCacheLine = 64;
+constexpr std::ptrdiff_t kWholeSiblingFetch = 16 * kCacheLine;
+
+// Siblings are destroyed front to back, each one waiting on memory for itself: the sibling after next is
+// fetched (their registry entries were, all together, as they were taken). Each one also leaves the owning
+// list, whose last object takes its place there unless the whole tree goes: the one that will be last after
+// it is fetched too.
+
 [[gnu::hot]] void FetchAheadForDestruction(const std::shared_ptr<CHierarchyObject>* siblings, size_t count,
-                                           const CObjectRegistry::CPrefetchView& registry,
                                            const void* nextLastOwned)
 {
-    if (count > 2)
+    if (count > 3)
+    {
+        // A load's siblings lie one after the other: the whole of the one after next, up to where the next
+        // begins (a few lines at most), is fetched, as its destruction and destructor read all of it.
+        const char* from =
+            reinterpret_cast<const char*>(siblings[2].get()) - RttiDetail::kCountsBeforeCreatedObject;
+        const char* to =
+            reinterpret_cast<const char*>(siblings[3].get()) - RttiDetail::kCountsBeforeCreatedObject;
+        if (to <= from || to - from > kWholeSiblingFetch)
+            to = from + 2 * kCacheLine;
+        for (const char* line = from; line < to; line += kCacheLine)
+            __builtin_prefetch(line, 1);
+    }
+    else if (count > 2)
     {
         __builtin_prefetch(siblings[2].get());
         __builtin_prefetch(&siblings[2]->CRttiClass::GetGuid());
     }
-    if (count > 1)
-        registry.Fetch(*siblings[1]);
     if (nextLastOwned != nullptr)
         __builtin_prefetch(nextLastOwned, 1);
 }
@@ -547,23 +593,30 @@ void CHierarchy::DoDestroyObject(const std::shared_ptr<CHierarchyObject>& object
         const CObjectRegistry::CPrefetchView registry = CObjectRegistry::Get().GetPrefetchView();
         const std::vector<CHierarchyObject*> children = object->DetachAllChildren();
         const size_t first = m_TeardownHeld.size();
+        // A step of this loop is short beside a miss to memory: the fetch goes far enough ahead to overlap.
+        constexpr size_t kTakeAhead = 16;
         for (size_t i = 0; i < children.size(); ++i)
         {
             // Taking the reference is a locked operation on the counts, often on the line before the object's.
-            if (i + 4 < children.size())
+            if (i + kTakeAhead < children.size())
             {
-                __builtin_prefetch(
-                    reinterpret_cast<const char*>(children[i + 4]) - RttiDetail::kCountsBeforeCreatedObject, 1);
-                __builtin_prefetch(children[i + 4]);
+                __builtin_prefetch(reinterpret_cast<const char*>(children[i + kTakeAhead]) -
+                                       RttiDetail::kCountsBeforeCreatedObject,
+                                   1);
+                __builtin_prefetch(children[i + kTakeAhead]);
             }
             if (std::shared_ptr<CHierarchyObject> held = children[i]->GetSelfAs<CHierarchyObject>())
                 m_TeardownHeld.push_back(std::move(held));
+            // Its registry entry and index slot too: the slots lie at random in the index, and fetched for
+            // all the siblings together their misses overlap instead of coming one a destruction.
+            registry.Fetch(*children[i]);
         }
         for (size_t i = first; i < m_TeardownHeld.size(); ++i)
         {
-            FetchAheadForDestruction(m_TeardownHeld.data() + i, m_TeardownHeld.size() - i, registry,
-                                     m_Objects.size() > 2 ? &m_Objects[m_Objects.size() - 2]->m_OwnerIndex
-                                                          : nullptr);
+            FetchAheadForDestruction(m_TeardownHeld.data() + i, m_TeardownHeld.size() - i,
+                                     !m_KeepOwnedPlaces && m_Objects.size() > 2
+                                         ? &m_Objects[m_Objects.size() - 2]->m_OwnerIndex
+                                         : nullptr);
             // Taken out of the list, which deeper levels grow: the reference stays valid while it is used.
             const std::shared_ptr<CHierarchyObject> child = std::move(m_TeardownHeld[i]);
             if (child->m_pParent != object.get() || child->m_pHierarchy != this)

@@ -84,7 +84,7 @@ public:
     std::shared_ptr<CHierarchyObject> FindObjectByGuid(const NILO_GUID& guid) override;
     std::shared_ptr<CHierarchyObject> FindObjectByPath(const std::string& path) override;
     std::shared_ptr<CHierarchyObject> FindObjectByPathNoCase(const std::string& path);
-    uint32_t GetObjectCount() const { return static_cast<uint32_t>(m_Objects.size()); }
+    uint32_t GetObjectCount() const { return static_cast<uint32_t>(m_Objects.size()) - m_OwnedHoles; }
     // True while an object of this hierarchy holds the identifier.
     bool IsRegistered(const NILO_GUID& guid) const;
 
@@ -361,6 +361,8 @@ private:
     void RemoveOwned(const CHierarchyObject* object);
     // Room for count more objects, growing by at least half again so that many small loads stay linear.
     void ReserveOwned(size_t count);
+    // The end of a teardown that kept the owning list's places: the objects left close up, in their order.
+    void CloseOwnedHoles();
     // One load's view of its identifier list, set for the load's length (HierarchyFileSupport.h); a load
     // inside it has its own and gives the outer one back.
     friend class CLoadAhead;
@@ -379,6 +381,10 @@ private:
     // The only owning references to the objects, in no particular order; look-ups by identifier go to the
     // process-wide object registry, which every load and creation consults anyway.
     std::vector<std::shared_ptr<CHierarchyObject>> m_Objects;
+    // While the whole tree is torn down an object leaving the owning list leaves an empty place there:
+    // the last one moving into its place would be a write to an object far off in memory for every one.
+    bool m_KeepOwnedPlaces = false;
+    uint32_t m_OwnedHoles = 0;
     std::vector<NILO_GUID> m_PendingDestruction;
     // The children of the objects a destruction is taking apart, each level's after its parent's, kept
     // between destructions so that one does not allocate.
