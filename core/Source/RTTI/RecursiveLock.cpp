@@ -1,12 +1,49 @@
 #include "core/Source/RTTI/RecursiveLock.h"
 
+#if TOVRA_TSAN_LOCKS
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace Tovra
 {
 namespace
 {
 // Its address tells the threads apart; the initial-exec model reaches it without a call.
 [[gnu::tls_model("initial-exec")]] thread_local char t_LockThreadTag = 0;
+
+// The sanitizer is told of the outermost hold only: a hold taken again by its holder neither waits nor
+// orders anything.
+#if TOVRA_TSAN_LOCKS
+void TellPreLock(void* lock)
+{
+    __tsan_mutex_pre_lock(lock, 0);
+}
+void TellPostLock(void* lock)
+{
+    __tsan_mutex_post_lock(lock, 0, 0);
+}
+void TellPreUnlock(void* lock)
+{
+    __tsan_mutex_pre_unlock(lock, 0);
+}
+void TellPostUnlock(void* lock)
+{
+    __tsan_mutex_post_unlock(lock, 0);
+}
+#else
+void TellPreLock(void*) {}
+void TellPostLock(void*) {}
+void TellPreUnlock(void*) {}
+void TellPostUnlock(void*) {}
+#endif
 } // namespace
+
+#if TOVRA_TSAN_LOCKS
+CRecursiveLock::~CRecursiveLock()
+{
+    __tsan_mutex_destroy(this, 0);
+}
+#endif
 
 [[gnu::hot]] void CRecursiveLock::lock()
 {
@@ -16,6 +53,7 @@ namespace
         ++m_Depth;
         return;
     }
+    TellPreLock(this);
     uint32_t expected = 0;
     if (!m_State.compare_exchange_strong(expected, 1, std::memory_order_acquire, std::memory_order_relaxed))
     {
@@ -23,6 +61,7 @@ namespace
     }
     m_Owner.store(self, std::memory_order_relaxed);
     m_Depth = 1;
+    TellPostLock(this);
 }
 
 [[gnu::hot]] void CRecursiveLock::unlock()
@@ -31,11 +70,13 @@ namespace
     {
         return;
     }
+    TellPreUnlock(this);
     m_Owner.store(0, std::memory_order_relaxed);
     if (m_State.exchange(0, std::memory_order_release) == 2)
     {
         m_State.notify_one();
     }
+    TellPostUnlock(this);
 }
 
 void CRecursiveLock::Wait()

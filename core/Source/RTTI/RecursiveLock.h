@@ -8,11 +8,29 @@
 #include <atomic>
 #include <cstdint>
 
+// Under the thread sanitizer the lock tells it of its holds (it cannot see a lock made of atomics as one):
+// the order of this lock against others is then checked, and what its holds order is no race.
+#if defined(__SANITIZE_THREAD__)
+#define TOVRA_TSAN_LOCKS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TOVRA_TSAN_LOCKS 1
+#endif
+#endif
+#ifndef TOVRA_TSAN_LOCKS
+#define TOVRA_TSAN_LOCKS 0
+#endif
+
 namespace Tovra
 {
 class CRecursiveLock
 {
 public:
+#if TOVRA_TSAN_LOCKS
+    // The thread sanitizer keeps its own record of the lock by address: a lock gone must not hand it on to
+    // whatever is made there next.
+    ~CRecursiveLock();
+#endif
     void lock();
     void unlock();
 
