@@ -833,9 +833,11 @@ TEST_F(MovieDecoderTest, FactoryTriesWebmThenOgvThenMp4WhateverTheNameSays)
             EXPECT_TRUE(created.decoder->Update(0.0f, true));
         }
     }
-    EXPECT_TRUE(IsMovieName("intro.webm"));
-    EXPECT_TRUE(IsMovieName("videos/intro.ogv.txt"));
-    EXPECT_FALSE(IsMovieName("intro.png"));
+    // An extension anywhere in the name, in any case, makes it a movie's.
+    for (const char* name : {"intro.webm", "videos/intro.ogv.txt", "INTRO.WEBM", "Clip.Mp4", "cut.BiNk", ".ogv"})
+        EXPECT_TRUE(IsMovieName(name)) << name;
+    for (const char* name : {"intro.png", "intro.web", "intro.og", "mp4", "", "intro.webp", "intro.oGg"})
+        EXPECT_FALSE(IsMovieName(name)) << name;
 }
 
 TEST_F(MovieDecoderTest, FactoryGivesNothingWhenTheMovieIsDamaged)

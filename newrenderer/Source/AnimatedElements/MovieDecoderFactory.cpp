@@ -1,6 +1,7 @@
 #include "newrenderer/Source/AnimatedElements/MovieDecoderFactory.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "newrenderer/Source/AnimatedElements/CMovieDecoder.h"
 #include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
@@ -13,11 +14,18 @@ namespace
 {
 constexpr const char* kDecodableMovieExtensions[] = {".webm", ".ogv", ".mp4", ".bink"};
 
-std::string ToLowerMovieName(std::string text)
+// Whether the lower-case extension, its dot included, stands in the name from the position on, in any case.
+bool ExtensionAt(const std::string& name, size_t position, std::string_view extension)
 {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
-    return text;
+    if (name.size() - position < extension.size())
+        return false;
+    for (size_t i = 0; i < extension.size(); ++i)
+    {
+        const char c = name[position + i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != extension[i])
+            return false;
+    }
+    return true;
 }
 
 // The name without its extension; a dot in a folder name is not one.
@@ -33,10 +41,17 @@ std::string BaseName(const std::string& name)
 
 bool IsMovieName(const std::string& name)
 {
-    const std::string lower = ToLowerMovieName(name);
-    return std::any_of(std::begin(kDecodableMovieExtensions), std::end(kDecodableMovieExtensions),
-                       [&lower](const char* extension)
-                       { return lower.find(extension) != std::string::npos; });
+    // Each extension starts with its dot, so only the name's dots are where one can stand: every picture a
+    // drawable is given is asked this, and a lowered copy of the name for every extension was most of it.
+    for (size_t dot = name.find('.'); dot != std::string::npos; dot = name.find('.', dot + 1))
+    {
+        for (const char* extension : kDecodableMovieExtensions)
+        {
+            if (ExtensionAt(name, dot, extension))
+                return true;
+        }
+    }
+    return false;
 }
 
 SMovieSource FindMovieSource(const std::string& name)
