@@ -107,6 +107,12 @@ TEST(ResourceManagerTest, LooksNamesUpLowerCased)
     EXPECT_EQ(manager.createdNames, std::vector<std::string>{"door.png"});
     EXPECT_EQ(manager.Get(""), nullptr);
     EXPECT_EQ(manager.Find("window.png"), nullptr);
+    // A name first asked for in capitals is made and kept under its lower-case name.
+    std::shared_ptr<CTestImage> window = manager.Get("Window.PNG");
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(manager.FindExact("window.png"), window);
+    EXPECT_EQ(manager.Get("window.png"), window);
+    EXPECT_EQ(manager.createdNames, (std::vector<std::string>{"door.png", "window.png"}));
 }
 
 TEST(ResourceManagerTest, PurgeForgetsOnlyUncapturedResources)

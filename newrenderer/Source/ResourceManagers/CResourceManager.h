@@ -3,6 +3,7 @@
 // out as shared pointers. The renderer looks resources up by lower-cased name through the operations at
 // the end, which hold the manager's lock.
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -53,9 +54,8 @@ public:
 
     virtual std::shared_ptr<T> Find(const std::string& name)
     {
-        std::string lower = name;
-        ToLowerAscii(lower);
-        return FindExact(lower);
+        std::string lowered;
+        return FindExact(LowerName(name, lowered));
     }
 
     // Takes no lock; callers hold it.
@@ -71,8 +71,8 @@ public:
     {
         if (name.empty())
             return nullptr;
-        std::string lower = name;
-        ToLowerAscii(lower);
+        std::string lowered;
+        const std::string& lower = LowerName(name, lowered);
         ScopedLock guard(m_Lock);
         std::shared_ptr<T> resource = FindExact(lower);
         if (resource)
@@ -121,6 +121,17 @@ public:
     size_t GetCount() const { return m_Resources.size(); }
 
 protected:
+    // The name as the map keys it. Names are nearly always lower-case already and are used as they are (a
+    // copy of a long name is an allocation at every look-up); only another one is lowered into the copy.
+    static const std::string& LowerName(const std::string& name, std::string& lowered)
+    {
+        if (std::none_of(name.begin(), name.end(), [](char c) { return c >= 'A' && c <= 'Z'; }))
+            return name;
+        lowered = name;
+        ToLowerAscii(lowered);
+        return lowered;
+    }
+
     // Stores a resource under an exact name (the image manager's binding operations).
     void Store(const std::string& name, const std::shared_ptr<T>& resource) { m_Resources[name] = resource; }
 
