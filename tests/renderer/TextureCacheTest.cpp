@@ -89,6 +89,36 @@ TEST_F(TextureCacheTest, DynamicTexturesDieAtOnce)
     EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 0u);
 }
 
+// Every release sweeps the renderer's list of resources: after each one the list holds the live resources
+// only, whatever order they go in, and the live ones are still the renderer's.
+TEST_F(TextureCacheTest, EachReleaseLeavesOnlyTheLiveResourcesListed)
+{
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 0);
+    std::vector<std::shared_ptr<cTexture>> textures;
+    for (int i = 0; i < 30; ++i)
+        textures.push_back(renderer->CreateTexture(4, 4, pixels.data(), 0u));
+    const size_t before = renderer->GetResourceCount();
+    ASSERT_GE(before, textures.size());
+    size_t live = textures.size();
+    // Every third, then the rest from the last one back, so that first, middle and last entries go.
+    for (size_t i = 0; i < textures.size(); i += 3)
+    {
+        textures[i].reset();
+        --live;
+        EXPECT_EQ(renderer->GetResourceCount(), before - (textures.size() - live)) << "after " << i;
+    }
+    for (size_t i = textures.size(); i-- > 0;)
+    {
+        if (!textures[i])
+            continue;
+        EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), static_cast<int32_t>(live));
+        textures[i].reset();
+        --live;
+        EXPECT_EQ(renderer->GetResourceCount(), before - (textures.size() - live)) << "after " << i;
+    }
+    EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), 0);
+}
+
 TEST_F(TextureCacheTest, ZeroBudgetDestroysPushedTexturesAtTheNextTrim)
 {
     renderer->SetTextureStackBudget(0);

@@ -451,21 +451,11 @@ std::shared_ptr<cTexture> cRendererCommon::CreateTexture(int32_t width, int32_t 
 
 void cRendererCommon::FreeUnusedResources()
 {
+    // Every texture's release comes here: the expired entries go in one pass, not each with a move of all
+    // the entries behind it.
     Lock();
-    for (size_t index = 0; index < m_Resources.size();)
-    {
-        if (m_Resources[index].expired())
-            m_Resources.erase(m_Resources.begin() + static_cast<std::ptrdiff_t>(index));
-        else
-            ++index;
-    }
-    for (auto entry = m_TextureCache.begin(); entry != m_TextureCache.end();)
-    {
-        if (entry->second.expired())
-            entry = m_TextureCache.erase(entry);
-        else
-            ++entry;
-    }
+    std::erase_if(m_Resources, [](const std::weak_ptr<IRendererRes>& entry) { return entry.expired(); });
+    std::erase_if(m_TextureCache, [](const auto& entry) { return entry.second.expired(); });
     Unlock();
 }
 
