@@ -659,13 +659,13 @@ TEST(PackageFormat, DamagedDirectoryEntriesAreSkippedWithALogLine)
         EXPECT_TRUE(log.Has("Package " + name + ": entry " + entry + " skipped, its name is empty.")) << entry;
 }
 
-// An entry is decoded from its stored bytes, finding the scrambled terminator itself: a name byte equal to the
-// scramble byte (Windows-1250's lower z with caron) stores as zero and must not end the name, and a name
+// An entry is decoded from its stored bytes, finding the scrambled terminator itself: a name byte equal to
+// the scramble byte (Windows-1250's lower z with caron) stores as zero and must not end the name, and a name
 // filling its field or left without a terminator must decode as from the plain bytes.
 TEST(PackageFormat, StoredEntriesDecodeAsTheirPlainBytesWhateverTheNameHolds)
 {
-    const std::string names[] = {"", "a", "\x9e" "aba.PNG", "sub\\\x9e", std::string(255, 'n'),
-                                 std::string(40, '\x9e')};
+    const std::string zaba = std::string(1, '\x9e') + "aba.PNG";
+    const std::string names[] = {"", "a", zaba, "sub\\\x9e", std::string(255, 'n'), std::string(40, '\x9e')};
     for (const std::string& name : names)
     {
         for (const bool terminated : {true, false})
@@ -695,15 +695,15 @@ TEST(PackageFormat, StoredEntriesDecodeAsTheirPlainBytesWhateverTheNameHolds)
     // Through the loader: the name keeps its upper bytes and is found in any ASCII letter case.
     CScratchFolder scratch("stored_names");
     CPackageBytes package(1);
-    package.AddEntry("\x9e" "aba.PNG", 268 + 264, 4);
+    package.AddEntry(zaba, 268 + 264, 4);
     package.AddContent("ZABA");
     WriteFile(scratch.Path() / "Names.nlo", package.Finish());
     auto loaded = LoadPackage(scratch.Path() / "Names");
     ASSERT_TRUE(loaded->loaded);
-    const std::shared_ptr<SFileMapEntry> found = loaded->map.Find("\x9e" "ABA.png");
+    const std::shared_ptr<SFileMapEntry> found = loaded->map.Find(std::string(1, '\x9e') + "ABA.png");
     ASSERT_TRUE(found);
-    EXPECT_STREQ(found->GetBareName(), "\x9e" "aba.PNG");
-    EXPECT_EQ(found->GetLowerName(), "\x9e" "aba.png");
+    EXPECT_EQ(found->GetBareName(), zaba);
+    EXPECT_EQ(found->GetLowerName(), std::string(1, '\x9e') + "aba.png");
     EXPECT_EQ(ReadEntry(found), "ZABA");
 }
 

@@ -448,7 +448,8 @@ TEST(ProcessEnd, FreedBlocksAreLeftToTheExitOnlyWithoutASanitizer)
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a sanitizer's build left blocks, 2 or 3: a freed block came back, "
-                                          "4: nothing left in a build without a sanitizer";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: a sanitizer's build left blocks, 2 or 3: a freed block came back, "
+           "4: nothing left in a build without a sanitizer";
 }
 } // namespace Tovra::Test

@@ -283,10 +283,8 @@ TEST_F(ProfilerReport, LinesKeepPrintfsBytesWhereColumnsOverflowOrRoundAtAHalf)
         int32_t depth;
     };
     const SCase cases[] = {
-        {"exact halves of a millisecond", 8000, 1, 1, 1},
-        {"ten million milliseconds", 1, 123456789, 1, 1},
-        {"an average of many hits", 1000000, 7, 4321, 1},
-        {"a label indented past its width", 1000, 3, 2, 24},
+        {"exact halves of a millisecond", 8000, 1, 1, 1}, {"ten million milliseconds", 1, 123456789, 1, 1},
+        {"an average of many hits", 1000000, 7, 4321, 1}, {"a label indented past its width", 1000, 3, 2, 24},
         {"a clock of frequency zero", 0, 5, 3, 2},
     };
     for (const SCase& test : cases)
@@ -319,12 +317,13 @@ TEST_F(ProfilerReport, LinesKeepPrintfsBytesWhereColumnsOverflowOrRoundAtAHalf)
         const int64_t levelTicks = app;
         std::vector<std::string> expected;
         for (int32_t level = 0; level < test.depth; ++level)
-            expected.push_back(TreeLine(labels[static_cast<size_t>(level)], 100, ms(levelTicks), ms(levelTicks), 1,
-                                        100));
-        const double innerParent = 100.0 * static_cast<double>(test.innerTicks) / static_cast<double>(levelTicks);
+            expected.push_back(
+                TreeLine(labels[static_cast<size_t>(level)], 100, ms(levelTicks), ms(levelTicks), 1, 100));
+        const double innerParent =
+            100.0 * static_cast<double>(test.innerTicks) / static_cast<double>(levelTicks);
         const double innerGlobal = 100.0 * static_cast<double>(test.innerTicks) / static_cast<double>(app);
-        expected.push_back(TreeLine(std::string(static_cast<size_t>(test.depth) * 2, ' ') + "Inner", innerParent,
-                                    ms(test.innerTicks), ms(test.innerTicks) / test.innerHits,
+        expected.push_back(TreeLine(std::string(static_cast<size_t>(test.depth) * 2, ' ') + "Inner",
+                                    innerParent, ms(test.innerTicks), ms(test.innerTicks) / test.innerHits,
                                     static_cast<int32_t>(test.innerHits), innerGlobal));
         const std::vector<std::string> messages = m_Collector->Messages();
         ASSERT_GE(messages.size(), 3 + expected.size());

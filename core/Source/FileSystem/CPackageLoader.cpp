@@ -78,7 +78,8 @@ bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8
     PackageFormat::SEntry stored = PackageFormat::DecodeStoredEntry(entryBytes, m_Scrambled);
 
     const char* problem = nullptr;
-    const size_t bareLength = stored.name.size() - BareNameOffset(stored.name);
+    const size_t bareNameOffset = BareNameOffset(stored.name);
+    const size_t bareLength = stored.name.size() - bareNameOffset;
     if (!stored.nameTerminated)
         problem = "its name is not terminated within its field";
     else if (bareLength == 0)
@@ -94,8 +95,8 @@ bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8
         return false;
     }
 
-    std::shared_ptr<SFileMapEntry> entry =
-        MakeFileMapEntry(std::move(stored.name), stored.size, shared_from_this(), stored.offset);
+    std::shared_ptr<SFileMapEntry> entry = MakeFileMapEntry(std::move(stored.name), bareNameOffset,
+                                                            stored.size, shared_from_this(), stored.offset);
     if (mapHadEntries)
     {
         if (std::shared_ptr<SFileMapEntry> existing = fileMap.Find(entry->GetBareNameView()))

@@ -76,8 +76,16 @@ std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, uint32_t size,
                                                 const std::shared_ptr<CPackageLoader>& package,
                                                 uint32_t offset)
 {
+    const size_t bareNameOffset = BareNameOffset(path);
+    return MakeFileMapEntry(std::move(path), bareNameOffset, size, package, offset);
+}
+
+std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, size_t bareNameOffset, uint32_t size,
+                                                const std::shared_ptr<CPackageLoader>& package,
+                                                uint32_t offset)
+{
     auto entry = std::make_shared<SFileMapEntry>();
-    entry->bareNameOffset = BareNameOffset(path);
+    entry->bareNameOffset = bareNameOffset;
     entry->nameHash = KeyHash(std::string_view(path).substr(entry->bareNameOffset));
     entry->path = std::move(path);
     entry->size = size;

@@ -50,6 +50,10 @@ std::string BareFileName(const std::string& path);
 std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, uint32_t size,
                                                 const std::shared_ptr<CPackageLoader>& package,
                                                 uint32_t offset);
+// The same for a path whose bare name's start (BareNameOffset) the caller has found already.
+std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, size_t bareNameOffset, uint32_t size,
+                                                const std::shared_ptr<CPackageLoader>& package,
+                                                uint32_t offset);
 
 class CFileMap
 {

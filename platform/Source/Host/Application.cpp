@@ -38,9 +38,8 @@ const char* const kInstanceLockPrefix = "TOVRA|";
 // the game jump.
 const float kMaxFrameSeconds = 0.1f;
 
-
-// Read by every operator delete, on any thread: a relaxed load, as the blocks freed before the store are freed
-// either way.
+// Read by every operator delete, on any thread: a relaxed load, as the blocks freed before the store are
+// freed either way.
 std::atomic<bool> g_FreedMemoryLeftToExit{false};
 } // namespace
 

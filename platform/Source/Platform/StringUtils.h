@@ -67,7 +67,6 @@ void AppendDecimal(std::string& text, int64_t value, size_t width = 0);
 char* WriteFixed(char* out, char* end, double value, int32_t precision, size_t width = 0);
 char* WriteDecimal(char* out, char* end, int64_t value, size_t width = 0);
 
-
 // ---- UTF-8, UTF-16 and code pages
 // ---------------------------------------------------------------------------------
 
