@@ -755,6 +755,9 @@ TEST_F(LogFiles, ReplacedWhileOtherThreadsLogAndMadeOnceWhenAskedAtOnce)
                     written.fetch_add(1);
                 }
             });
+    // On a loaded machine the replacements could all be done before a thread got its first line out.
+    while (written.load() < kThreads)
+        std::this_thread::yield();
     for (int replacement = 0; replacement < 200; ++replacement)
     {
         Internal::ResetLogger();
