@@ -215,7 +215,7 @@ void ProfilerImpl::BeginSample(const char* name)
     CopyName(cut, name);
     const uint32_t hash = HashFNV1aString(cut);
 
-    ScopedLock lock(m_Lock);
+    std::lock_guard<std::mutex> lock(m_Lock);
     SThreadStack& thread = FindOrCreateStack();
     SampleNode* node = nullptr;
     for (SampleNode* child : thread.current->children)
@@ -243,7 +243,7 @@ void ProfilerImpl::BeginSample(const char* name)
 void ProfilerImpl::EndSample()
 {
     const int64_t now = m_Counter();
-    ScopedLock lock(m_Lock);
+    std::lock_guard<std::mutex> lock(m_Lock);
     SThreadStack& thread = FindOrCreateStack();
     ++thread.ends;
     // An end without its begin only counts, so the report shows the stack error.
@@ -345,7 +345,7 @@ void ProfilerImpl::ReportFlat(uint32_t thread, const SThreadStack& stack, int64_
 
 void ProfilerImpl::ReportImpl()
 {
-    ScopedLock lock(m_Lock);
+    std::lock_guard<std::mutex> lock(m_Lock);
     const int64_t now = m_Counter();
     const int64_t applicationTicks = now - m_Start;
     const int64_t frequency = m_Frequency;

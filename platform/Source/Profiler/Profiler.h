@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <vector>
 
-#include "platform/Source/Threads/CriticalSection.h"
 
 namespace Tovra
 {
@@ -98,8 +98,10 @@ private:
     CounterSource m_Counter;
     int64_t m_Frequency;
     // Threads started after the first scopes (loader, saver) add themselves to the thread map while others
-    // profile, and the report reads every tree: all of it is guarded.
-    CriticalSection m_Lock;
+    // profile, and the report reads every tree: all of it is guarded. Never taken twice by one thread (the
+    // report logs under it, and no log sink opens a scope), so a plain mutex: a recursive one cost a sample
+    // twice as much to take and leave.
+    std::mutex m_Lock;
 };
 
 // The process-wide profiler, made at its first use and never destroyed: scopes open on any thread up to the
