@@ -443,7 +443,7 @@ namespace
 // The digits of value rounded to precision places, for the magnitudes reports show, or false where the
 // rounding cannot be told from the scaled double alone (a tie or near one, a non-finite or too large value).
 // Half-way cases are left to the exact conversion, so the result is always the one printf gives.
-bool FormatFixedShort(char (&digits)[32], size_t& length, double value, int32_t precision)
+bool FormatFixedShort(char (&digits)[128], size_t& length, double value, int32_t precision)
 {
     static constexpr double kScales[] = {1.0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6};
     if (precision < 0 || precision >= static_cast<int32_t>(std::size(kScales)) || !std::isfinite(value))
@@ -486,13 +486,9 @@ namespace
 // printf itself can say (a text longer than the buffer).
 size_t FixedDigits(char (&digits)[128], double value, int32_t precision)
 {
-    char shortDigits[32];
     size_t shortLength = 0;
-    if (FormatFixedShort(shortDigits, shortLength, value, precision))
-    {
-        std::memcpy(digits, shortDigits, shortLength);
+    if (FormatFixedShort(digits, shortLength, value, precision))
         return shortLength;
-    }
     // std::to_chars rounds the exact binary value as printf does and spells infinities and NaNs as it does,
     // at a quarter of its cost.
     const std::to_chars_result result =
