@@ -10,7 +10,6 @@
 #include <mutex>
 #include <vector>
 
-
 namespace Tovra
 {
 // Names are cut to 127 characters.
