@@ -93,6 +93,26 @@ bool CListEditingObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& 
     return true;
 }
 
+// A field named as one of CLinkedObject's, at another place in the object, and one of that name in a group.
+class CLevelAndNote : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CLevelAndNote, CHierarchyObject)
+public:
+    std::string m_Note;
+    int32_t m_Level = 0;
+    int32_t m_GroupLevel = 0;
+};
+
+TV_RTTI_IMPLEMENT(CLevelAndNote, 0)
+
+bool CLevelAndNote::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    type->AddField(CreateField("", "Note", &CLevelAndNote::m_Note));
+    type->AddField(CreateField("", "Level", &CLevelAndNote::m_Level));
+    type->AddField(CreateField("Group", "Level", &CLevelAndNote::m_GroupLevel));
+    return true;
+}
+
 namespace
 {
 std::string NewGuidText()
@@ -403,6 +423,49 @@ TEST(HierarchyXmlLoad, IdentifiersOfObjectsTheLoadDidNotCreateAreFreeAfterIt)
     listed.Instance = tool->GetInstanceTag();
     EXPECT_EQ(tool->GetRoot()->FindChild("Only")->GetGuid(), listed);
     tool->Finalize();
+}
+
+// A load finds each field once per class and property name: objects of different classes naming a property
+// alike, a grouped name ending alike, a name after a leading dot and a name the class lacks each reach their
+// own class's field (or none), however the objects of the classes interleave.
+TEST(HierarchyXmlLoad, PropertiesOfLikeNameReachTheFieldOfTheirOwnClass)
+{
+    auto property = [](const std::string& name, const std::string& value)
+    { return "<PROPERTY NAME=\"" + name + "\">" + value + "</PROPERTY>"; };
+    std::string xml = "<HIERARCHY>";
+    for (int i = 0; i < 6; ++i)
+    {
+        const bool linked = i % 3 != 1;
+        xml += "<OBJECT NAME=\"o" + std::to_string(i) + "\" CLASSNAME=\"" +
+               (linked ? "CLinkedObject" : "CLevelAndNote") + "\" GUID=\"" + NewGuidText() + "\"><SCHEMA>" +
+               property("Level", std::to_string(10 + i)) + property("Nope", "1");
+        if (!linked)
+            xml += property("Group.Level", std::to_string(20 + i)) + property("Note", "n" + std::to_string(i)) +
+                   property(".Level", std::to_string(30 + i));
+        xml += "</SCHEMA></OBJECT>";
+    }
+    xml += "</HIERARCHY>";
+    SHierarchyHolder scene("scene");
+    scene->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+    ASSERT_EQ(scene->GetRoot()->GetChildCount(), 6u);
+    for (int i = 0; i < 6; ++i)
+    {
+        SCOPED_TRACE(i);
+        std::shared_ptr<CHierarchyObject> object = scene->GetRoot()->FindChild("o" + std::to_string(i));
+        if (i % 3 != 1)
+        {
+            auto linked = std::dynamic_pointer_cast<CLinkedObject>(object);
+            ASSERT_TRUE(linked);
+            EXPECT_EQ(linked->m_Level, 10 + i);
+            continue;
+        }
+        auto other = std::dynamic_pointer_cast<CLevelAndNote>(object);
+        ASSERT_TRUE(other);
+        // ".Level" is the ungrouped field, given after "Level": it wins.
+        EXPECT_EQ(other->m_Level, 30 + i);
+        EXPECT_EQ(other->m_GroupLevel, 20 + i);
+        EXPECT_EQ(other->m_Note, "n" + std::to_string(i));
+    }
 }
 
 // Only an object's object children are made, so only they take part in the identifier check: an element

@@ -25,6 +25,7 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/ObjectArena.h"
+#include "core/Source/RTTI/XmlFieldMemo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 #include "platform/Source/IO/IStream.h"
@@ -291,6 +292,8 @@ bool CHierarchy::LoadFromNode(const std::shared_ptr<IXMLNode>& node,
         // Every created object joins its parent's list: the list lock is taken once for the elements, not
         // once per child.
         const std::lock_guard<CRecursiveLock> lists(GetHierarchyChildListLock());
+        // Objects of one class name the same properties: each is looked up once per load.
+        const CXmlFieldMemoScope fields;
         IXMLNode* from = node.get();
         if (parent && node->GetChildCount() > 0)
         {

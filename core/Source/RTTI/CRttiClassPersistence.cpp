@@ -4,7 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
@@ -12,6 +17,7 @@
 #include "core/Source/RTTI/CRttiClass.h"
 #include "core/Source/RTTI/CTrigger.h"
 #include "core/Source/RTTI/ReflectionServices.h"
+#include "core/Source/RTTI/XmlFieldMemo.h"
 #include "core/Source/RTTI/XmlText.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 #include "platform/Source/IO/CompactUInt.h"
@@ -700,6 +706,105 @@ bool CRttiClass::LoadMissingField(const std::string& /*name*/, const std::string
     return false;
 }
 
+// The fields found for one load, by class and the name looked up: a direct-mapped table, a later name that
+// maps to a taken slot taking it over. The classes and their fields outlive the load. The table stays with
+// its thread from load to load; each load's entries carry its generation, so a new load starts empty without
+// clearing it.
+class CXmlFieldMemo
+{
+public:
+    void Begin()
+    {
+        if (!m_Slots)
+            m_Slots = std::make_unique<SEntry[]>(kSlots);
+        if (++m_Generation == 0)
+        {
+            std::fill_n(m_Slots.get(), kSlots, SEntry{});
+            m_Generation = 1;
+        }
+        m_Active = true;
+    }
+    void End() { m_Active = false; }
+    bool IsActive() const { return m_Active; }
+
+    // The field the class finds by that name, or null (a name the class lacks is not remembered: it takes
+    // the legacy and missing-field steps, which are the class's own).
+    CClassField* Find(const CClassTypeInfo& type, const char* name)
+    {
+        const size_t length = std::strlen(name);
+        const uint64_t hash = Hash(&type, name, length);
+        SEntry& entry = m_Slots[hash & (kSlots - 1)];
+        if (entry.m_Hash == hash && entry.m_Generation == m_Generation && entry.m_Type == &type &&
+            entry.m_Name.size() == length && std::memcmp(entry.m_Name.data(), name, length) == 0)
+        {
+            return entry.m_Field;
+        }
+        std::shared_ptr<CClassField> field = type.FindField(name);
+        CClassField* found = field.get();
+        // Kept under the field's own name, which lives as long as the field: no copy of the name.
+        if (found != nullptr && found->GetFullName() == std::string_view(name, length))
+        {
+            entry = SEntry{&type, hash, found->GetFullName(), found, m_Generation};
+        }
+        return found;
+    }
+
+private:
+    static constexpr size_t kSlots = 256;
+
+    struct SEntry
+    {
+        const CClassTypeInfo* m_Type = nullptr;
+        uint64_t m_Hash = 0;
+        std::string_view m_Name;
+        CClassField* m_Field = nullptr;
+        uint32_t m_Generation = 0;
+    };
+
+    // Eight bytes of the name at a time: property names run to twenty bytes and more.
+    static uint64_t Hash(const CClassTypeInfo* type, const char* name, size_t length)
+    {
+        uint64_t hash = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+        size_t at = 0;
+        for (; at + 8 <= length; at += 8)
+        {
+            uint64_t word = 0;
+            std::memcpy(&word, name + at, sizeof word);
+            hash = (hash ^ word) * 0xFF51AFD7ED558CCDull;
+        }
+        uint64_t tail = length;
+        for (; at < length; ++at)
+            tail = (tail << 8) | static_cast<unsigned char>(name[at]);
+        hash = (hash ^ tail) * 0xC4CEB9FE1A85EC53ull;
+        return hash ^ (hash >> 32);
+    }
+
+    std::unique_ptr<SEntry[]> m_Slots;
+    uint32_t m_Generation = 0;
+    bool m_Active = false;
+};
+
+namespace
+{
+thread_local CXmlFieldMemo t_XmlFieldMemo;
+} // namespace
+
+CXmlFieldMemoScope::CXmlFieldMemoScope() : m_Outermost(!t_XmlFieldMemo.IsActive())
+{
+    if (m_Outermost)
+    {
+        t_XmlFieldMemo.Begin();
+    }
+}
+
+CXmlFieldMemoScope::~CXmlFieldMemoScope()
+{
+    if (m_Outermost)
+    {
+        t_XmlFieldMemo.End();
+    }
+}
+
 void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGuidReplacer* replacer)
 {
     // The group path ends at the name's last dot. A loaded file has a few properties per object: the name
@@ -755,7 +860,19 @@ void CRttiClass::LoadField(const CClassTypeInfo& type, IXMLNode& node, const CGu
     const uint32_t instanceTag = GetPropertyInstanceTag();
     // Group and name joined again are the full name, but for a name after a leading dot alone: its group is
     // empty, and the field is the name.
-    if (std::shared_ptr<CClassField> field = type.FindField(dot == fullName ? name : fullName))
+    const char* lookedUp = dot == fullName ? name : fullName;
+    std::shared_ptr<CClassField> held;
+    CClassField* field = nullptr;
+    if (t_XmlFieldMemo.IsActive())
+    {
+        field = t_XmlFieldMemo.Find(type, lookedUp);
+    }
+    else
+    {
+        held = type.FindField(lookedUp);
+        field = held.get();
+    }
+    if (field != nullptr)
     {
         if ((field->GetFlags() & kXmlNoLoad) == 0)
         {
