@@ -217,6 +217,32 @@ TEST(XMLNode, AttributesAreFoundByExactNameAmongFewAndMany)
             EXPECT_FALSE(node->HasAttribute(names[i].c_str())) << names[i];
         for (const std::string& name : missing)
             EXPECT_FALSE(node->HasAttribute(name.c_str())) << name;
+        // Asked all in one walk, the present, the absent and the missing names in strcmp order, and every
+        // other one of them: each gives what it gives alone.
+        std::vector<std::string> asked = names;
+        asked.insert(asked.end(), missing.begin(), missing.end());
+        std::sort(asked.begin(), asked.end(),
+                  [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+        for (const size_t step : {size_t{1}, size_t{2}})
+        {
+            std::vector<const char*> keys;
+            for (size_t i = 0; i < asked.size(); i += step)
+                keys.push_back(asked[i].c_str());
+            std::vector<const char*> values(keys.size(), "unset");
+            node->GetAttributes(keys.data(), values.data(), static_cast<uint32_t>(keys.size()));
+            for (size_t i = 0; i < keys.size(); ++i)
+            {
+                if (node->HasAttribute(keys[i]))
+                {
+                    ASSERT_NE(values[i], nullptr) << keys[i];
+                    EXPECT_STREQ(values[i], node->GetAttribute(keys[i])) << keys[i];
+                }
+                else
+                {
+                    EXPECT_EQ(values[i], nullptr) << keys[i];
+                }
+            }
+        }
         // Saved in strcmp order of the names, unsigned bytes last.
         std::vector<std::string> sorted(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(count));
         std::sort(sorted.begin(), sorted.end(),

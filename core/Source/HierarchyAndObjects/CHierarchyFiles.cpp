@@ -357,11 +357,50 @@ void CHierarchy::FinishLoad(const std::vector<std::shared_ptr<CHierarchyObject>>
     return fresh;
 }
 
+namespace
+{
+constexpr bool NamesInOrder(const char* const* names, size_t count)
+{
+    for (size_t i = 1; i < count; ++i)
+    {
+        const char* left = names[i - 1];
+        const char* right = names[i];
+        while (*left != 0 && *left == *right)
+        {
+            ++left;
+            ++right;
+        }
+        if (static_cast<unsigned char>(*left) >= static_cast<unsigned char>(*right))
+            return false;
+    }
+    return true;
+}
+
+// The attributes an object element is read for, in name order: asked in one walk over the element's.
+enum EObjectAttribute : uint32_t
+{
+    OBJECT_ATTRIBUTE_CLASS_NAME,
+    OBJECT_ATTRIBUTE_EDITOR_ONLY,
+    OBJECT_ATTRIBUTE_GUID,
+    OBJECT_ATTRIBUTE_HIDDEN,
+    OBJECT_ATTRIBUTE_NAME,
+    OBJECT_ATTRIBUTE_COUNT
+};
+constexpr const char* kObjectAttributes[OBJECT_ATTRIBUTE_COUNT] = {kClassName, kEditorOnly, kGuid, kHidden,
+                                                                   kName};
+static_assert(NamesInOrder(kObjectAttributes, OBJECT_ATTRIBUTE_COUNT), "the walk needs the names in order");
+} // namespace
+
 std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
                                                          const std::shared_ptr<CHierarchyObject>& parent,
                                                          const CGuidReplacer& replacer, uint32_t depth)
 {
-    const char* name = node.GetAttribute(kName);
+    const char* attributes[OBJECT_ATTRIBUTE_COUNT];
+    node.GetAttributes(kObjectAttributes, attributes, OBJECT_ATTRIBUTE_COUNT);
+    // A missing attribute reads as the empty string, as GetAttribute gives it.
+    auto text = [&attributes](EObjectAttribute which)
+    { return attributes[which] != nullptr ? attributes[which] : ""; };
+    const char* name = text(OBJECT_ATTRIBUTE_NAME);
     if (depth >= kMaxHierarchyDepth)
     {
         TV_LOG_ERROR(1, "Hierarchy %s nests deeper than %u objects, skipping object: %s", m_Name.c_str(),
@@ -370,14 +409,14 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
     }
     NILO_GUID guid;
     if (m_pLoadAhead == nullptr || !m_pLoadAhead->TakeParsed(&node, guid))
-        guid = ParseGuid(node.GetAttribute(kGuid));
+        guid = ParseGuid(text(OBJECT_ATTRIBUTE_GUID));
     guid.Instance = m_InstanceTag;
     // The creation refuses an identifier a live object holds, so one the pre-pass did not reserve cannot
     // take another object's place.
     guid = ResolveLoadedGuid(guid, replacer);
-    if (node.HasAttribute(kEditorOnly) && !m_CreationFlag1)
+    if (attributes[OBJECT_ATTRIBUTE_EDITOR_ONLY] != nullptr && !m_CreationFlag1)
         return {};
-    const char* className = node.GetAttribute(kClassName);
+    const char* className = text(OBJECT_ATTRIBUTE_CLASS_NAME);
     std::shared_ptr<CClassTypeInfo> type =
         m_pLoadAhead != nullptr ? m_pLoadAhead->FindClass(className) : FindTypeInfo(className);
     // A class this program lacks goes the way of its name, which reports it.
@@ -389,7 +428,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoLoadNode(IXMLNode& node,
         TV_LOG_ERROR(1, "Failed to load object: %s", name);
         return {};
     }
-    object->SetEditorHidden(std::strcmp(node.GetAttribute(kHidden), "1") == 0);
+    object->SetEditorHidden(std::strcmp(text(OBJECT_ATTRIBUTE_HIDDEN), "1") == 0);
     IXMLNode* schema = nullptr;
     size_t objectElements = 0;
     for (uint32_t i = 0; i < node.GetChildCount(); ++i)

@@ -736,4 +736,27 @@ bool CXMLNodeEx::HasAttribute(const char* name)
 {
     return name && FindAttribute(name) != nullptr;
 }
+
+void CXMLNodeEx::GetAttributes(const char* const* names, const char** values, uint32_t count)
+{
+    // Both lists are in name order: each of the element's attributes is passed once.
+    const SAttribute* at = m_Attributes;
+    const SAttribute* end = m_Attributes + m_AttributeCount;
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        values[i] = nullptr;
+        for (; at != end; ++at)
+        {
+            const int order = CompareXmlNames(at->first, names[i]);
+            if (order < 0)
+                continue;
+            if (order == 0)
+            {
+                values[i] = at->second ? at->second : "";
+                ++at;
+            }
+            break;
+        }
+    }
+}
 } // namespace Tovra

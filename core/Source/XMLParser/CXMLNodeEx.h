@@ -47,6 +47,7 @@ public:
     const char* GetAttribute(const char* name) override;
     bool HasAttribute(const std::string& name) override;
     bool HasAttribute(const char* name) override;
+    void GetAttributes(const char* const* names, const char** values, uint32_t count) override;
 
     // Loads from bytes already in memory; Load does the same after reading its stream.
     void LoadFromBytes(const void* bytes, uint32_t size, const char* name);

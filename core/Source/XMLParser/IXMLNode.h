@@ -45,5 +45,8 @@ public:
     virtual const char* GetAttribute(const char* name) = 0;
     virtual bool HasAttribute(const std::string& name) = 0;
     virtual bool HasAttribute(const char* name) = 0;
+    // Several attributes in one walk over the element's: names in strcmp order, each once; values[i] is the
+    // value of names[i] (the empty string for an attribute without one), or null when there is none.
+    virtual void GetAttributes(const char* const* names, const char** values, uint32_t count) = 0;
 };
 } // namespace Tovra
