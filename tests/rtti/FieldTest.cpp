@@ -423,7 +423,15 @@ TEST(FieldFlags, EditorTextsAreTheLastGivenAndIndependent)
         EXPECT_EQ(field->GetDescription(), steps[i].m_Description) << i;
         EXPECT_EQ(field->GetFileFilter(), steps[i].m_FileFilter) << i;
     }
-    // The plain setters take the same path as the modifiers.
+    // The plain setters keep copies of texts that need not outlive the call; the modifiers' literals are kept
+    // as they are.
+    std::string text = "Set from a text that changes afterwards";
+    SetFieldDescription(field, text);
+    text.assign(text.size(), 'x');
+    EXPECT_EQ(field->GetDescription(), "Set from a text that changes afterwards");
+    EXPECT_EQ(field | FieldFileFilter("All (*.*)"), field);
+    EXPECT_EQ(field->GetDescription(), "Set from a text that changes afterwards");
+    EXPECT_EQ(field->GetFileFilter(), "All (*.*)");
     SetFieldFileFilter(field, std::string("PNG (*.png)"));
     SetFieldDescription(field, "");
     EXPECT_EQ(field->GetFileFilter(), "PNG (*.png)");

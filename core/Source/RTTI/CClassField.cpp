@@ -60,21 +60,25 @@ CClassField::SEditorTexts& CClassField::EditorTexts()
     return *m_EditorTexts;
 }
 
-// An empty text is what a field without texts answers already.
+// An empty text needs no copy.
 void CClassField::SetDescription(std::string_view text)
 {
-    if (!text.empty() || m_EditorTexts)
+    if (text.empty())
     {
-        EditorTexts().m_Description.assign(text);
+        m_Description = {};
+        return;
     }
+    m_Description = EditorTexts().m_Description.assign(text);
 }
 
 void CClassField::SetFileFilter(std::string_view text)
 {
-    if (!text.empty() || m_EditorTexts)
+    if (text.empty())
     {
-        EditorTexts().m_FileFilter.assign(text);
+        m_FileFilter = {};
+        return;
     }
+    m_FileFilter = EditorTexts().m_FileFilter.assign(text);
 }
 
 bool CClassField::Init()
@@ -306,11 +310,19 @@ std::shared_ptr<CClassField> operator|(std::shared_ptr<CClassField> field, const
     case SFieldModifier::kDropDown:
         return SetFieldDropDownFactory(std::move(field), modifier.m_Factory);
     case SFieldModifier::kDescription:
-        return SetFieldDescription(std::move(field), text);
+        if (field)
+        {
+            field->SetStaticDescription(text);
+        }
+        return field;
     case SFieldModifier::kGroup:
         return SetFieldGroup(std::move(field), text);
     case SFieldModifier::kFileFilter:
-        return SetFieldFileFilter(std::move(field), text);
+        if (field)
+        {
+            field->SetStaticFileFilter(text);
+        }
+        return field;
     }
     return field;
 }

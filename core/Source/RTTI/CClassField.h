@@ -214,14 +214,8 @@ public:
     const std::string& GetGroupPath() const { return m_GroupPath; }
     const std::string& GetFullName() const { return m_GroupPath.empty() ? m_Name : m_FullName; }
     const std::string& GetGroup() const { return m_Group; }
-    const std::string& GetDescription() const
-    {
-        return m_EditorTexts ? m_EditorTexts->m_Description : NoText();
-    }
-    const std::string& GetFileFilter() const
-    {
-        return m_EditorTexts ? m_EditorTexts->m_FileFilter : NoText();
-    }
+    std::string_view GetDescription() const { return m_Description; }
+    std::string_view GetFileFilter() const { return m_FileFilter; }
     // No field of the engine's classes has one; the editor's property interface asks for it.
     const std::string& GetAuxiliaryText() const { return NoText(); }
     DropDownFactory GetDropDownFactory() const { return m_DropDownFactory; }
@@ -233,16 +227,21 @@ public:
     void ApplyFlags(uint32_t flags);
     void SetPrecision(uint8_t digits) { m_DecimalDigits = digits; }
     void SetStep(float step) { m_Step = step; }
+    // The setters keep a copy of the text; the Static ones keep the text itself, which must live as long as
+    // the program (a literal or a constant, as registrations pass them).
     void SetDescription(std::string_view text);
+    void SetStaticDescription(std::string_view text) { m_Description = text; }
     void SetGroup(std::string_view text) { m_Group.assign(text); }
     void SetFileFilter(std::string_view text);
+    void SetStaticFileFilter(std::string_view text) { m_FileFilter = text; }
     void SetDropDownFactory(DropDownFactory factory) { m_DropDownFactory = factory; }
     void SetBitContainer(const std::shared_ptr<CClassField>& container) { m_BitContainer = container; }
 
 protected:
     friend class CClassTypeInfo;
 
-    // The editor's texts, which most fields in a run never have or never show: made when one is given.
+    // Copies of editor texts given by a setter, made on the first one: registrations give literals, which the
+    // fields only point at, and most fields in a run never have a text or never show it.
     struct SEditorTexts
     {
         std::string m_Description;
@@ -277,6 +276,8 @@ protected:
     // Empty without a group path: the full name is then the name.
     std::string m_FullName;
     std::string m_Group;
+    std::string_view m_Description;
+    std::string_view m_FileFilter;
     std::unique_ptr<SEditorTexts> m_EditorTexts;
     DropDownFactory m_DropDownFactory = nullptr;
     std::weak_ptr<CClassField> m_Self;
@@ -341,6 +342,8 @@ std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> fie
 // The same modifiers in pipe form, so a registration reads as one line per field:
 //     type->AddField(CreateField("Logic", "Speed", &CLamp::m_Speed)) | FieldStep(0.5f) |
 //     FieldDescription("...");
+// A modifier's text is kept as it is given, not copied: a literal or a constant that lives as long as the
+// program.
 struct SFieldModifier
 {
     enum EKind

@@ -181,6 +181,11 @@ protected:
         auto field = m_Field.lock();
         return field ? ((*field).*getter)() : std::string();
     }
+    std::string Text(std::string_view (CClassField::*getter)() const) const
+    {
+        auto field = m_Field.lock();
+        return field ? std::string(((*field).*getter)()) : std::string();
+    }
     bool TypeAndFlag(int32_t typeId, uint32_t flag) const
     {
         auto field = m_Field.lock();
