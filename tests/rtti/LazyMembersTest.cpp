@@ -89,6 +89,16 @@ public:
 };
 constexpr int kManyFieldCount = 30;
 
+// Finds its own fields by name in the middle of its registration, one of them named as its base's.
+class CLookingBack : public CDimBase
+{
+    TV_RTTI_CLASS(CLookingBack, CDimBase)
+public:
+    int32_t m_OwnDim = 8;
+    int32_t m_Other = 9;
+    static inline std::vector<std::string> s_Seen;
+};
+
 namespace
 {
 std::atomic<int> g_CrowdedRegistrations{0};
@@ -254,6 +264,43 @@ TEST(LazyMembers, ManyFieldsOfOneClassKeepTheirNamesPlacesAndDefaults)
         EXPECT_EQ(field->GetSelf(), field);
     }
     EXPECT_TRUE(alone.expired());
+}
+
+TV_RTTI_IMPLEMENT(CLookingBack, 0)
+bool CLookingBack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    const auto seen = [&type](const char* name)
+    {
+        const std::shared_ptr<CClassField> field = type->FindField(name);
+        s_Seen.push_back(field ? field->GetClassTypeInfoPtr()->GetName() + ":" +
+                                     std::to_string(field->GetFieldIndex())
+                               : std::string("none"));
+    };
+    seen("Dim");
+    type->AddField(CreateField("", "Other", &CLookingBack::m_Other));
+    seen("Other");
+    type->AddField(CreateField("", "Dim", &CLookingBack::m_OwnDim));
+    seen("Dim");
+    seen("Missing");
+    return true;
+}
+
+TEST(LazyMembers, ARegistrationFindsTheFieldsItAddedAndTheLastOfANameAfterItsBuild)
+{
+    auto type = CLookingBack::GetStaticTypeInfo();
+    ASSERT_FALSE(type->IsInitialized());
+    ASSERT_EQ(type->GetFieldCount(), 3u);
+    const std::vector<std::string> seen = {"CDimBase:0", "CLookingBack:1", "CLookingBack:2", "none"};
+    EXPECT_EQ(CLookingBack::s_Seen, seen);
+    EXPECT_EQ(type->FindField("Dim"), type->GetField(2));
+    EXPECT_EQ(type->FindField(std::string("Other")), type->GetField(1));
+    EXPECT_FALSE(type->FindField("Missing"));
+    // The base's table is left as it was.
+    EXPECT_EQ(CDimBase::GetStaticTypeInfo()->FindField("Dim"), type->GetField(0));
+    EXPECT_EQ(CDimBase::GetStaticTypeInfo()->GetFieldCount(), 1u);
+    CLookingBack object;
+    EXPECT_TRUE(type->FindField("Dim")->IsDefault(&object));
+    EXPECT_EQ(*static_cast<int32_t*>(type->FindField("Dim")->GetValueAddress(&object)), 8);
 }
 
 TEST(LazyMembers, AClassBuiltInsideAnotherRegistrationKeepsItsOwnFieldGroup)
