@@ -351,6 +351,82 @@ TEST(ObjectRegistry, ABatchOfReservationsAnswersAsOneAfterTheOther)
 // Threads use the registry at once, one of them holding it across a whole load's steps as loaders do (every
 // operation inside taking it again): a thread waits while another holds it, and each thread's identifiers
 // answer as its own steps made them, nothing lost or left behind.
+// A load of a hundred thousand objects and its teardown: what is left finds the tables shrunk to its size,
+// first the index (reservations at the far end keep the entries), then the entries past the last one in
+// use, and every answer the same through both shrinks and the registrations that reuse the entries after.
+TEST(ObjectRegistry, TablesShrinkAfterMostObjectsLeaveAndEveryAnswerStays)
+{
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const uint32_t before = registry.GetCount();
+    std::mt19937 random(27);
+    constexpr uint32_t kLoaded = 100000;
+    constexpr uint32_t kReserved = 3;
+    std::vector<NILO_GUID> guids;
+    for (uint32_t i = 0; i < kLoaded + kReserved + 20000; ++i)
+        guids.push_back(NumberedGuid(0x100000u + i, random));
+    std::vector<uint8_t> taken(kLoaded);
+    registry.ReserveGuidsIfFree(guids.data(), kLoaded, taken.data());
+    std::unordered_map<uint32_t, std::shared_ptr<CRttiClass>> model;
+    for (uint32_t i = 0; i < kLoaded; ++i)
+    {
+        model[i] = MakeLamp(guids[i]);
+        ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
+    }
+    for (uint32_t i = kLoaded; i < kLoaded + kReserved; ++i)
+    {
+        registry.ReserveGuid(guids[i]);
+        model[i] = nullptr;
+    }
+    const size_t full = registry.GetTableBytes();
+    EXPECT_GT(full, size_t{4} << 20);
+    auto answersAsModel = [&]
+    {
+        for (uint32_t which = 0; which < guids.size(); ++which)
+        {
+            const auto found = model.find(which);
+            if (registry.IsGuidRegistered(guids[which]) != (found != model.end()) ||
+                registry.FindObjectByGuid(guids[which]) != (found != model.end() ? found->second : nullptr))
+            {
+                ADD_FAILURE() << "identifier " << which;
+                return false;
+            }
+        }
+        return registry.GetCount() == before + model.size();
+    };
+
+    // Five of the first objects and the last one stay.
+    for (auto it = model.begin(); it != model.end();)
+        it = it->first >= 5 && it->first < kLoaded - 1 ? model.erase(it) : std::next(it);
+    registry.ShrinkIfSparse();
+    const size_t sparse = registry.GetTableBytes();
+    EXPECT_LT(sparse, full - (size_t{1} << 20)) << "the index";
+    ASSERT_TRUE(answersAsModel());
+
+    // The far end goes too: the entries follow.
+    registry.ReleaseReservations(&guids[kLoaded], kReserved);
+    for (uint32_t i = kLoaded - 1; i < kLoaded + kReserved; ++i)
+        model.erase(i);
+    registry.ShrinkIfSparse();
+    EXPECT_LT(registry.GetTableBytes(), full / 8);
+    ASSERT_TRUE(answersAsModel());
+    // Asked again with nothing more gone, it leaves the tables as they are.
+    const size_t shrunk = registry.GetTableBytes();
+    registry.ShrinkIfSparse();
+    EXPECT_EQ(registry.GetTableBytes(), shrunk);
+
+    // New objects take the entries left free and grow the tables again.
+    for (uint32_t i = kLoaded + kReserved; i < guids.size(); ++i)
+    {
+        model[i] = MakeLamp(guids[i]);
+        ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
+    }
+    ASSERT_TRUE(answersAsModel());
+    model.clear();
+    for (const NILO_GUID& guid : guids)
+        EXPECT_FALSE(registry.IsGuidRegistered(guid));
+    EXPECT_EQ(registry.GetCount(), before);
+}
+
 TEST(ObjectRegistry, ThreadsUsingItAtOnceLoseNothing)
 {
     CObjectRegistry& registry = CObjectRegistry::Get();

@@ -130,6 +130,7 @@ void CHierarchy::Clear()
     m_KeepOwnedPlaces = keptPlaces;
     if (!keptPlaces)
         CloseOwnedHoles();
+    CObjectRegistry::Get().ShrinkIfSparse();
     m_Names.clear();
     m_pRoot = nullptr;
 }
@@ -556,6 +557,8 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object)
         return;
     }
     DoDestroyObject(object, true, false);
+    // A subtree of most of the live objects leaves the registry's tables far too large for the rest.
+    CObjectRegistry::Get().ShrinkIfSparse();
 }
 
 void CHierarchy::DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& object)

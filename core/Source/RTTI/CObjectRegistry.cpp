@@ -659,6 +659,62 @@ CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
     }
 }
 
+void CObjectRegistry::ShrinkIfSparse()
+{
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
+    const size_t count = m_Count;
+    if (m_Slots.size() > kRegistryFirstCapacity && 16 * count <= m_Slots.size())
+    {
+        size_t capacity = kRegistryFirstCapacity;
+        while (capacity < 4 * count)
+        {
+            capacity *= 2;
+        }
+        RebuildIndex(capacity);
+    }
+    // The entries past the last one in use, when they are a quarter of the table or more: a teardown frees
+    // them last (they are its last objects'), so until then the walk stops at once.
+    const size_t size = m_Entries.size();
+    if (size <= kRegistryFirstCapacity || 4 * count > size)
+    {
+        return;
+    }
+    size_t end = size;
+    while (end > 0 && m_Entries[end - 1].m_Slot == kNoSlot && 4 * (size - end) < size)
+    {
+        --end;
+    }
+    if (4 * (size - end) < size)
+    {
+        return;
+    }
+    while (end > 0 && m_Entries[end - 1].m_Slot == kNoSlot)
+    {
+        --end;
+    }
+    m_FreeEntries.erase(std::remove_if(m_FreeEntries.begin(), m_FreeEntries.end(),
+                                       [end](uint32_t entry) { return entry >= end; }),
+                        m_FreeEntries.end());
+    m_Entries.resize(end);
+    // Storage kept for four times what is left, as the index keeps.
+    const size_t kept = std::max(kRegistryFirstCapacity, 4 * end);
+    if (m_Entries.capacity() > kept)
+    {
+        m_Entries.shrink_to_fit();
+    }
+    if (m_FreeEntries.capacity() > kept)
+    {
+        m_FreeEntries.shrink_to_fit();
+    }
+}
+
+size_t CObjectRegistry::GetTableBytes()
+{
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
+    return m_Slots.capacity() * sizeof(SSlot) + m_Entries.capacity() * sizeof(SEntry) +
+           (m_FreeEntries.capacity() + m_Expected.capacity()) * sizeof(uint32_t);
+}
+
 uint32_t CObjectRegistry::GetCount()
 {
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
