@@ -673,9 +673,11 @@ void CObjectRegistry::ShrinkIfSparse()
         RebuildIndex(capacity);
     }
     // The entries past the last one in use, when they are a quarter of the table or more: a teardown frees
-    // them last (they are its last objects'), so until then the walk stops at once.
+    // them last (they are its last objects'). Until then the last entry, or the one a quarter from the end,
+    // is in use, and the walk is not made.
     const size_t size = m_Entries.size();
-    if (size <= kRegistryFirstCapacity || 4 * count > size)
+    if (size <= kRegistryFirstCapacity || 4 * count > size || m_Entries[size - 1].m_Slot != kNoSlot ||
+        m_Entries[size - size / 4].m_Slot != kNoSlot)
     {
         return;
     }
