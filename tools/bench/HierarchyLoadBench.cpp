@@ -19,6 +19,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
@@ -350,6 +351,8 @@ void MeasureGrowth(benchmark::State& state, const LoadOnce& load)
     state.counters["load_growth"] = (large.m_Whole - large.m_Teardown) / (small.m_Whole - small.m_Teardown);
     state.counters["teardown_growth"] = large.m_Teardown / small.m_Teardown;
     state.counters["teardown_share"] = large.m_Teardown / large.m_Whole;
+    // What the object registry's tables keep after the last 100,000-object teardown.
+    state.counters["registry_bytes_after"] = static_cast<double>(CObjectRegistry::Get().GetTableBytes());
     // Each round's own ratio, of two sides timed a fraction of a second apart.
     std::sort(ratios.begin(), ratios.end());
     state.counters["growth_median"] = ratios[ratios.size() / 2];
