@@ -1075,6 +1075,52 @@ TEST(PackageCreator, UnfinishedPackageNeverReplacesTheOldOne)
 // The file map against plain containers of its rules: the first entry of a name holds it, later ones are only
 // listed; a replacement takes the old entry's place; a removal leaves the name to nobody. Enough names to
 // grow the map's table several times, and enough removals to drop the list's holes more than once.
+// Keys are compared eight bytes at a time; each byte must fold as ASCII tolower does and no other way: every
+// byte value at every place of names of 1 to 24 bytes (short names, whole words, words overlapping the last),
+// against the same name with that byte lower- or upper-cased and with its 0x20 bit flipped (what tolower
+// would do to a letter, done to '@', '[', '`', '{' and to the upper bytes of other code pages).
+TEST(FileMap, KeysAreTheSameExactlyWhenTheyLowerToTheSameBytes)
+{
+    const auto lowered = [](std::string text)
+    {
+        for (char& c : text)
+            c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+        return text;
+    };
+    for (size_t length = 1; length <= 24; ++length)
+    {
+        std::string base;
+        for (size_t i = 0; i < length; ++i)
+            base.push_back(static_cast<char>(i % 2 ? 'a' + i % 26 : 'Q' - i % 9));
+        for (size_t at = 0; at < length; ++at)
+        {
+            for (int value = 0; value < 256; ++value)
+            {
+                std::string name = base;
+                name[at] = static_cast<char>(value);
+                for (const char other :
+                     {static_cast<char>(value ^ 0x20), lowered(name)[at],
+                      static_cast<char>(value >= 'a' && value <= 'z' ? value - 0x20 : value)})
+                {
+                    std::string changed = name;
+                    changed[at] = other;
+                    const bool expected = lowered(name) == lowered(changed);
+                    ASSERT_EQ(SameFileKey(name, changed), expected)
+                        << "length " << length << " place " << at << " byte " << value << " against "
+                        << static_cast<int>(static_cast<unsigned char>(other));
+                    ASSERT_EQ(SameFileKey(changed, name), expected);
+                }
+            }
+        }
+        EXPECT_FALSE(SameFileKey(base, base.substr(1)));
+    }
+    // Through the map: found in any letter case, across words.
+    CFileMap fileMap;
+    fileMap.Add(MakeFileMapEntry("dir/Background_Layer_02.PNG", 1, nullptr, 0));
+    EXPECT_TRUE(fileMap.Find("BACKGROUND_layer_02.png"));
+    EXPECT_FALSE(fileMap.Find("BACKGROUND_layer_02.pnh"));
+}
+
 TEST(FileMap, AnswersAsPlainContainersThroughAddsReplacementsAndRemovals)
 {
     struct SModel

@@ -3,6 +3,8 @@
 #include "core/Source/Base/ProbeTable.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace Tovra
 {
@@ -36,18 +38,53 @@ uint32_t KeyHash(std::string_view name)
     return hash;
 }
 
-bool SameKey(std::string_view name, std::string_view bareName)
+// The eight bytes with ASCII tolower applied to each: a byte from 'A' to 'Z' (and below 0x80) gains 0x20.
+// Neither sum carries into the next byte, as every byte is cut to seven bits first.
+uint64_t LowerAsciiWord(uint64_t word)
 {
-    if (name.size() != bareName.size())
-        return false;
-    for (size_t i = 0; i < name.size(); ++i)
-    {
-        if (LowerAscii(name[i]) != LowerAscii(bareName[i]))
-            return false;
-    }
-    return true;
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHighBits = 0x8080808080808080u;
+    const uint64_t low = word & ~kHighBits;
+    const uint64_t atLeastA = low + (0x80 - 'A') * kOnes;
+    const uint64_t pastZ = low + (0x80 - 'Z' - 1) * kOnes;
+    const uint64_t upper = atLeastA & ~pastZ & ~word & kHighBits;
+    return word | (upper >> 2);
+}
+
+uint64_t LoadWord(const char* bytes)
+{
+    uint64_t word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
 }
 } // namespace
+
+// Eight bytes at a time (the last eight overlapping those before when the length is no multiple of eight):
+// every look-up and every entry added compares a name with the one its hash finds.
+bool SameFileKey(std::string_view name, std::string_view other)
+{
+    const size_t size = name.size();
+    if (size != other.size())
+        return false;
+    if (size < sizeof(uint64_t))
+    {
+        for (size_t i = 0; i < size; ++i)
+        {
+            if (LowerAscii(name[i]) != LowerAscii(other[i]))
+                return false;
+        }
+        return true;
+    }
+    for (size_t at = 0;; at += sizeof(uint64_t))
+    {
+        if (at + sizeof(uint64_t) > size)
+            at = size - sizeof(uint64_t);
+        if (LowerAsciiWord(LoadWord(name.data() + at)) != LowerAsciiWord(LoadWord(other.data() + at)))
+            return false;
+        if (at + sizeof(uint64_t) == size)
+            return true;
+    }
+}
 
 std::string ToLowerAsciiCopy(const std::string& text)
 {
@@ -136,7 +173,7 @@ void CFileMap::Replace(const std::shared_ptr<SFileMapEntry>& old,
     {
         // The old entry leaves: a key of its own that differs from the replacement's goes with it (found
         // while the old entry still stands at its place).
-        if (!SameKey(old->GetBareNameView(), replacement->GetBareNameView()) && m_Count != 0)
+        if (!SameFileKey(old->GetBareNameView(), replacement->GetBareNameView()) && m_Count != 0)
         {
             const size_t slot = FindSlot(old->GetBareNameView(), old->nameHash);
             if (m_Slots[slot].position == position)
@@ -179,7 +216,7 @@ size_t CFileMap::FindSlot(std::string_view name, uint32_t hash) const
     {
         const SSlot& slot = m_Slots[i];
         if (slot.position == kNoPosition ||
-            (slot.hash == hash && SameKey(name, m_List[slot.position]->GetBareNameView())))
+            (slot.hash == hash && SameFileKey(name, m_List[slot.position]->GetBareNameView())))
             return i;
     }
 }

@@ -40,6 +40,8 @@ struct SFileMapEntry
     std::string GetLowerName() const;
 };
 
+// Whether two names are the same key: equal once lower-cased with ASCII tolower.
+bool SameFileKey(std::string_view name, std::string_view other);
 // Lower-cases with ASCII tolower only, so names read the same under every locale.
 std::string ToLowerAsciiCopy(const std::string& text);
 // Where the part after the last "/" or "\" starts (0 without either).
