@@ -8,19 +8,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <new>
-
-// The sanitizers that keep the heap themselves bring their own operator delete.
-#if TOVRA_ADDRESS_SANITIZER || defined(__SANITIZE_THREAD__)
-#define TOVRA_HEAP_OF_A_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
-#define TOVRA_HEAP_OF_A_SANITIZER 1
-#endif
-#endif
-#ifndef TOVRA_HEAP_OF_A_SANITIZER
-#define TOVRA_HEAP_OF_A_SANITIZER 0
-#endif
 
 namespace Tovra
 {
@@ -744,37 +731,3 @@ bool Application::RequestToggleFullscreen()
     return true;
 }
 } // namespace Tovra
-
-#if !TOVRA_HEAP_OF_A_SANITIZER
-// The replacements of the plain, sized and array forms (what containers, smart pointers and delete
-// expressions call) free as the library's do, until the process's end is announced. operator new stays the
-// library's, which takes its blocks from malloc as these give them back to free.
-namespace
-{
-inline void FreeUnlessLeftToExit(void* block) noexcept
-{
-    if (!Tovra::g_FreedMemoryLeftToExit.load(std::memory_order_relaxed))
-        std::free(block);
-}
-} // namespace
-
-void operator delete(void* block) noexcept
-{
-    FreeUnlessLeftToExit(block);
-}
-
-void operator delete[](void* block) noexcept
-{
-    FreeUnlessLeftToExit(block);
-}
-
-void operator delete(void* block, std::size_t) noexcept
-{
-    FreeUnlessLeftToExit(block);
-}
-
-void operator delete[](void* block, std::size_t) noexcept
-{
-    FreeUnlessLeftToExit(block);
-}
-#endif

@@ -30,7 +30,8 @@ const char* ChooseDeviceName(int screenHeight);
 // left for the exit to give back, as the sound device is left for it to close. Every destructor still runs,
 // so files are flushed and closed and saved data is written as before; only the allocator's own work of
 // taking back blocks nobody will ask for again is skipped. A build with a sanitizer keeps freeing every
-// block, so the leak checker still sees them all; there this does nothing.
+// block, so the leak checker still sees them all; there this does nothing. The operator delete that reads it
+// is the game programs' own (host/ExitHeap.cpp); in another program the blocks are freed as before.
 void LeaveFreedMemoryToExit();
 // Whether the call above took effect.
 bool IsFreedMemoryLeftToExit();
