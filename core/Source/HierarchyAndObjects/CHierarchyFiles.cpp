@@ -27,6 +27,7 @@
 #include "core/Source/RTTI/ObjectArena.h"
 #include "core/Source/RTTI/XmlFieldMemo.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "core/Source/XMLParser/CXMLSaxParser.h"
 #include "core/Source/XMLParser/IXMLNode.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -363,14 +364,7 @@ constexpr bool NamesInOrder(const char* const* names, size_t count)
 {
     for (size_t i = 1; i < count; ++i)
     {
-        const char* left = names[i - 1];
-        const char* right = names[i];
-        while (*left != 0 && *left == *right)
-        {
-            ++left;
-            ++right;
-        }
-        if (static_cast<unsigned char>(*left) >= static_cast<unsigned char>(*right))
+        if (CompareXmlNames(names[i - 1], names[i]) >= 0)
             return false;
     }
     return true;

@@ -14,8 +14,9 @@ namespace Tovra
 class IStreamReader;
 
 // Orders names as strcmp does. Element and attribute names are a few bytes long, and a file's loader asks
-// for several of them per element: compared in line, without the library call.
-inline int CompareXmlNames(const char* left, const char* right)
+// for several of them per element: compared in line, without the library call. Usable in constant
+// expressions, where a list of names is checked to be in this order.
+constexpr int CompareXmlNames(const char* left, const char* right)
 {
     while (*left != 0 && *left == *right)
     {
