@@ -16,6 +16,7 @@
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "core/Source/RTTI/CRttiClass.h"
 #include "platform/Source/Platform/StringUtils.h"
+#include "tests/rtti/RttiTestClasses.h"
 
 namespace Tovra::RttiTest
 {
@@ -485,5 +486,26 @@ TEST(MemberTables, FunctionsInsertedIntoADerivedClassLeaveTheBaseTablesAlone)
     {
         EXPECT_EQ(base->FindFunctionById(function->GetIdentifier()), function) << function->GetIdentifier();
     }
+}
+
+// What a remapping of identifiers visits: the fields of the object-reference kind among all the class's
+// fields, in list order, the inherited ones first (a vector of references is another kind and is not
+// remapped), for a class and for one that derives from it.
+TEST(MemberTables, TheReferenceFieldsAreTheObjectKindFieldsInListOrder)
+{
+    for (const std::shared_ptr<CClassTypeInfo>& type :
+         {CLamp::GetStaticTypeInfo(), CBrightLamp::GetStaticTypeInfo(), CRttiClass::GetStaticTypeInfo()})
+    {
+        std::vector<CClassField*> expected;
+        for (const std::shared_ptr<CClassField>& field : type->GetFields())
+        {
+            if (field->GetEditorKind() == kEditorKindObject)
+                expected.push_back(field.get());
+        }
+        EXPECT_EQ(type->GetReferenceFields(), expected) << type->GetName();
+    }
+    const std::vector<CClassField*>& references = CBrightLamp::GetStaticTypeInfo()->GetReferenceFields();
+    ASSERT_EQ(references.size(), 1u);
+    EXPECT_EQ(references[0], CLamp::GetStaticTypeInfo()->FindField("Target").get());
 }
 } // namespace Tovra::RttiTest

@@ -581,9 +581,11 @@ void CHierarchy::ReplaceObjectGuids(CHierarchyObject& object, const CGuidReplace
 {
     if (const auto& type = object.GetTypeInfo())
     {
-        for (const auto& field : type->GetFields())
+        // The class lists its reference fields: the others would only be passed over. A field whose flags
+        // made it another kind after it was added is still passed over.
+        for (CClassField* field : type->GetReferenceFields())
         {
-            if (field && field->GetEditorKind() == kEditorKindObject)
+            if (field->GetEditorKind() == kEditorKindObject)
                 field->RemapReferences(&object, replacer);
         }
     }

@@ -658,6 +658,10 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     }
     members.m_Fields.push_back(field);
     members.m_OwnFields.push_back(field);
+    if (field->GetEditorKind() == kEditorKindObject)
+    {
+        members.m_ReferenceFields.push_back(field.get());
+    }
     // The field hashed its full name when it was made.
     members.m_FieldIndex.AssignHashed(field->GetFullName(), field->GetFullNameHash(),
                                       static_cast<uint32_t>(members.m_Fields.size() - 1),
@@ -919,6 +923,8 @@ void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
     members.m_SerializedFields.insert(members.m_SerializedFields.end(),
                                       base.Members().m_SerializedFields.begin(),
                                       base.Members().m_SerializedFields.end());
+    members.m_ReferenceFields.insert(members.m_ReferenceFields.end(), base.Members().m_ReferenceFields.begin(),
+                                     base.Members().m_ReferenceFields.end());
     members.m_Functions.reserve(members.m_Functions.size() + base.Members().m_Functions.size() +
                                 kOwnFunctionsExpected);
     if (members.m_Functions.empty())

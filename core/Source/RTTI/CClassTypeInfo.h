@@ -145,6 +145,13 @@ public:
         EnsureMembers();
         return Members().m_SerializedFields;
     }
+    // The fields that were object references when added (the editor's object kind), in list order: what a
+    // remapping of identifiers visits in every object, instead of every field.
+    const std::vector<CClassField*>& GetReferenceFields() const
+    {
+        EnsureMembers();
+        return Members().m_ReferenceFields;
+    }
     const std::vector<std::shared_ptr<CFunctionDef>>& GetFunctions() const
     {
         EnsureMembers();
@@ -191,6 +198,7 @@ private:
         std::vector<std::shared_ptr<CClassField>> m_Fields;
         std::vector<std::shared_ptr<CClassField>> m_OwnFields;
         std::vector<std::shared_ptr<CClassField>> m_SerializedFields;
+        std::vector<CClassField*> m_ReferenceFields;
         // Full name to place in m_Fields (the last field of the name).
         CMemberNameIndex m_FieldIndex;
         std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
