@@ -11,6 +11,10 @@ namespace Tovra
 namespace
 {
 constexpr size_t kRegistryFirstCapacity = 1024;
+// Tables of up to this many slots or entries are left at their size when few are live: the next load of a
+// few thousand objects would grow them again, taking fresh memory from the system each time (a load and
+// teardown of 10,000 objects in a loop took 4 % longer an object), for a few hundred kilobytes.
+constexpr size_t kRegistryShrinkAbove = 65536;
 
 // Word compares instead of a memcmp call: this runs on every look-up.
 bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
@@ -663,7 +667,7 @@ void CObjectRegistry::ShrinkIfSparse()
 {
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
     const size_t count = m_Count;
-    if (m_Slots.size() > kRegistryFirstCapacity && 16 * count <= m_Slots.size())
+    if (m_Slots.size() > kRegistryShrinkAbove && 16 * count <= m_Slots.size())
     {
         size_t capacity = kRegistryFirstCapacity;
         while (capacity < 4 * count)
@@ -676,7 +680,7 @@ void CObjectRegistry::ShrinkIfSparse()
     // them last (they are its last objects'). Until then the last entry, or the one a quarter from the end,
     // is in use, and the walk is not made.
     const size_t size = m_Entries.size();
-    if (size <= kRegistryFirstCapacity || 4 * count > size || m_Entries[size - 1].m_Slot != kNoSlot ||
+    if (size <= kRegistryShrinkAbove || 4 * count > size || m_Entries[size - 1].m_Slot != kNoSlot ||
         m_Entries[size - size / 4].m_Slot != kNoSlot)
     {
         return;

@@ -73,9 +73,9 @@ public:
     // Gives up a claim whose object was not made: the entry goes unless a live object holds it meanwhile.
     void Release(const SClaim& claim);
     void Clear();
-    // After most objects left (a large tree torn down): with at most a sixteenth of the index in use it is
-    // made again a quarter full, the free entries past the last one in use are dropped, and the storage of
-    // far more entries than are left goes back. Entries in use keep their numbers. Otherwise it only looks.
+    // After most objects left (a large tree torn down): a large index at most a sixteenth in use is made
+    // again a quarter full, the free entries past the last one in use are dropped, and the storage of far
+    // more entries than are left goes back. Entries in use keep their numbers. Otherwise it only looks.
     void ShrinkIfSparse();
     // What the tables hold, in bytes of their storage.
     size_t GetTableBytes();
