@@ -130,6 +130,8 @@ void CHierarchy::Clear()
     m_KeepOwnedPlaces = keptPlaces;
     if (!keptPlaces)
         CloseOwnedHoles();
+    // A large tree's end leaves the registry's tables far too large for what is left: asked once here, not
+    // at each of its top objects' destructions, they shrink once to the size of the rest.
     CObjectRegistry::Get().ShrinkIfSparse();
     m_Names.clear();
     m_pRoot = nullptr;
@@ -557,8 +559,6 @@ void CHierarchy::DestroyObject(const std::shared_ptr<CHierarchyObject>& object)
         return;
     }
     DoDestroyObject(object, true, false);
-    // A subtree of most of the live objects leaves the registry's tables far too large for the rest.
-    CObjectRegistry::Get().ShrinkIfSparse();
 }
 
 void CHierarchy::DestroyObjectLater(const std::shared_ptr<CHierarchyObject>& object)
