@@ -1,6 +1,7 @@
 // The button: the order of events, actions and mechanics sounds of a mouse click and of a touch click, which
 // state image shows when (the "button_down.png" placeholder, the fallbacks, the frames a touch press keeps
 // the down image), the caption's alignment, the cursor layer inside a dialog and the deprecated field.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -37,15 +38,18 @@ std::string ButtonXml(const SButtonLooks& looks, const std::string& extra = {}, 
     return Object(name, "CButton", number, properties + extra);
 }
 
-// The texture of the one visible state image; empty when none shows, "several" when more than one does.
+// The texture of the one visible state image; empty when none shows, "several" when more than one does
+// (states sharing one drawable count it once).
 std::string ShownTexture(const CButton& button)
 {
     std::string shown;
+    const IGfxImage2D* seen = nullptr;
     for (const auto slot : {CButton::STATE_IMAGE_UP, CButton::STATE_IMAGE_DOWN, CButton::STATE_IMAGE_OVER})
     {
         auto image = std::dynamic_pointer_cast<IGfxImage2D>(button.GetStateImage(slot));
-        if (!image || !image->IsVisible())
+        if (!image || !image->IsVisible() || image.get() == seen)
             continue;
+        seen = image.get();
         if (!shown.empty())
             return "several";
         shown = image->GetTextureName();
@@ -265,5 +269,71 @@ TEST_F(ButtonTest, ClearingATextureDropsItsImage)
     // A change of blend mode or colour with fewer images is harmless.
     Edit(*button, "Graphics.Alpha Blend Mode", "1");
     EXPECT_EQ(button->GetStateImage(CButton::STATE_IMAGE_UP)->GetBlendMode(), 1);
+}
+
+TEST_F(ButtonTest, StatesShowingOnePictureShareADrawableAndPartWhenOneChanges)
+{
+    const struct
+    {
+        SButtonLooks looks;
+        const char* hovered;
+        const char* pressed;
+        int drawables;
+    } cases[] = {
+        {{"thumb.png", "thumb.png", "thumb.png"}, "thumb.png", "thumb.png", 1},
+        // A down that is the up is not the over: pressing must not fall back to the over image.
+        {{"up.png", "over.png", "up.png"}, "over.png", "up.png", 2},
+        {{"up.png", "up.png", "down.png"}, "up.png", "down.png", 2},
+        {{"up.png", "over.png", "down.png"}, "over.png", "down.png", 3},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.looks.up) + " " + c.looks.over + " " + c.looks.down);
+        const auto button = LoadButton(c.looks);
+        ASSERT_NE(button, nullptr);
+        std::vector<const IGfxObject2D*> distinct;
+        for (const auto slot : {CButton::STATE_IMAGE_UP, CButton::STATE_IMAGE_DOWN, CButton::STATE_IMAGE_OVER})
+        {
+            const IGfxObject2D* image = button->GetStateImage(slot).get();
+            ASSERT_NE(image, nullptr);
+            if (std::find(distinct.begin(), distinct.end(), image) == distinct.end())
+                distinct.push_back(image);
+        }
+        EXPECT_EQ(static_cast<int>(distinct.size()), c.drawables);
+        EXPECT_EQ(ShownTexture(*button), c.looks.up);
+        button->FireMouseEnter(nullptr, {5.0f, 5.0f});
+        EXPECT_EQ(ShownTexture(*button), c.hovered);
+        button->FireMouseButtonDown(MOUSE_CODE_LEFT, {5.0f, 5.0f});
+        EXPECT_EQ(ShownTexture(*button), c.pressed);
+        button->FireMouseLeave(nullptr, {500.0f, 5.0f});
+        EXPECT_EQ(ShownTexture(*button), c.looks.up);
+    }
+
+    // A new picture for one state of a shared drawable is that state's alone.
+    const auto button = LoadButton({"thumb.png", "thumb.png", "thumb.png"});
+    ASSERT_NE(button, nullptr);
+    Edit(*button, "Graphics.Texture Name (down)", "down.png");
+    EXPECT_NE(button->GetStateImage(CButton::STATE_IMAGE_DOWN), button->GetStateImage(CButton::STATE_IMAGE_UP));
+    EXPECT_EQ(button->GetStateImage(CButton::STATE_IMAGE_OVER), button->GetStateImage(CButton::STATE_IMAGE_UP));
+    EXPECT_EQ(ShownTexture(*button), "thumb.png");
+    button->FireMouseEnter(nullptr, {5.0f, 5.0f});
+    EXPECT_EQ(ShownTexture(*button), "thumb.png");
+    button->FireMouseButtonDown(MOUSE_CODE_LEFT, {5.0f, 5.0f});
+    EXPECT_EQ(ShownTexture(*button), "down.png");
+    button->FireMouseButtonUp(MOUSE_CODE_LEFT, {5.0f, 5.0f});
+    EXPECT_EQ(ShownTexture(*button), "thumb.png");
+
+    // Clearing a state that shared leaves the picture to the state still holding it, shown at once.
+    Edit(*button, "Graphics.Texture Name (up)", "");
+    EXPECT_EQ(button->GetStateImage(CButton::STATE_IMAGE_UP), nullptr);
+    ASSERT_NE(button->GetStateImage(CButton::STATE_IMAGE_OVER), nullptr);
+    EXPECT_EQ(ShownTexture(*button), "thumb.png");
+    button->FireMouseLeave(nullptr, {500.0f, 5.0f});
+    EXPECT_EQ(ShownTexture(*button), "thumb.png") << "the over image stands in for the missing up image";
+
+    // A state given the picture another shows takes that drawable.
+    Edit(*button, "Graphics.Texture Name (up)", "down.png");
+    EXPECT_EQ(button->GetStateImage(CButton::STATE_IMAGE_UP), button->GetStateImage(CButton::STATE_IMAGE_DOWN));
+    EXPECT_EQ(ShownTexture(*button), "down.png");
 }
 } // namespace Tovra::Test

@@ -9,6 +9,7 @@
 #include "core/Source/Widgets/ICursorContextDisplay.h"
 #include "newrenderer/Source/Interfaces/2D/GfxDrawableSettings.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxText2D.h"
 
 namespace Tovra
@@ -79,9 +80,49 @@ void CButton::UpdateImage(EStateImage slot, const std::string& texture)
 {
     if (slot == STATE_IMAGE_DOWN)
         m_DownIsPlaceholder = texture == kPlaceholderDownTexture;
-    if (!UpdateStateImage(*this, m_Images[slot], texture, m_BlendMode, ImageColor()) && texture.empty())
+    // States that show the same picture (a thumbnail's three, a down that is the up) share one drawable: a
+    // state's image is only ever chosen whole, so one drawable shows either state as its own would. A state
+    // that gets another picture leaves the shared one to the others and makes its own.
+    std::shared_ptr<IGfxObject2D>& image = m_Images[slot];
+    const bool wasShared = image && SharesImage(slot);
+    if (wasShared)
+        image.reset();
+    if (!image && !texture.empty())
+    {
+        if (std::shared_ptr<IGfxObject2D> same = ImageShowing(texture))
+        {
+            image = std::move(same);
+            RefreshImage();
+            return;
+        }
+    }
+    // A state that let go of a shared drawable leaves it shown for the other state: the choice is made again.
+    if (!UpdateStateImage(*this, image, texture, m_BlendMode, ImageColor()) && texture.empty() && !wasShared)
         return;
     RefreshImage();
+}
+
+bool CButton::SharesImage(EStateImage slot) const
+{
+    const IGfxObject2D* image = m_Images[slot].get();
+    for (const EStateImage other : {STATE_IMAGE_UP, STATE_IMAGE_DOWN, STATE_IMAGE_OVER})
+    {
+        if (other != slot && m_Images[other].get() == image)
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<IGfxObject2D> CButton::ImageShowing(const std::string& texture) const
+{
+    for (const auto& each : m_Images)
+    {
+        // By the drawable's own texture, which is what it shows, not by the other state's field.
+        IGfxImage2D* picture = each ? each->AsImage2D() : nullptr;
+        if (picture != nullptr && picture->GetTextureName() == texture)
+            return each;
+    }
+    return nullptr;
 }
 
 void CButton::ShowStateImage(const std::shared_ptr<IGfxObject2D>& image, bool noFallback)

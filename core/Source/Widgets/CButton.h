@@ -103,6 +103,10 @@ protected:
     std::string TranslatedCaption() const;
     color ImageColor();
     color TextColor();
+    // Whether another state holds this state's drawable.
+    bool SharesImage(EStateImage slot) const;
+    // Another state's drawable already showing the texture, if one does.
+    std::shared_ptr<IGfxObject2D> ImageShowing(const std::string& texture) const;
 
     bool m_CaptionDirty = true;
     bool m_Hovered = false;
