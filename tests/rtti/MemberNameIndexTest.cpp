@@ -50,6 +50,44 @@ SNameList BaseList(CMemberNameIndex& index)
 }
 } // namespace
 
+// The registry's pass reserves its table once and enters each class's name with one probe that refuses a name
+// there already.
+TEST(MemberNameIndex, ReservingKeepsEveryNameAndInsertingANewOneRefusesANameThere)
+{
+    CMemberNameIndex base;
+    SNameList list = BaseList(base);
+    CMemberNameIndex copy = base;
+    ASSERT_TRUE(copy.SharesTableWith(base));
+    copy.Reserve(300);
+    EXPECT_FALSE(copy.SharesTableWith(base));
+    EXPECT_EQ(copy.GetCount(), base.GetCount());
+    for (const std::string& name : list.m_Names)
+    {
+        EXPECT_EQ(copy.Find(name, list.NameAt()), list.LastPlaceOf(name)) << name;
+        EXPECT_EQ(base.Find(name, list.NameAt()), list.LastPlaceOf(name)) << name;
+    }
+    // A name there keeps its place; a new one goes in at the place given.
+    EXPECT_FALSE(copy.InsertNewHashed("Knob", CMemberNameIndex::Hash("Knob"), 99, list.NameAt()));
+    EXPECT_EQ(copy.Find("Knob", list.NameAt()), list.LastPlaceOf("Knob"));
+    for (int i = 0; i < 300 - 5; ++i)
+    {
+        const std::string name = "Class " + std::to_string(i);
+        list.m_Names.push_back(name);
+        ASSERT_TRUE(copy.InsertNewHashed(name, CMemberNameIndex::Hash(name),
+                                         static_cast<uint32_t>(list.m_Names.size() - 1), list.NameAt()));
+    }
+    EXPECT_EQ(copy.GetCount(), 300u);
+    for (const std::string& name : list.m_Names)
+    {
+        EXPECT_EQ(copy.Find(name, list.NameAt()), list.LastPlaceOf(name)) << name;
+    }
+    EXPECT_EQ(base.GetCount(), 5u);
+    EXPECT_EQ(base.Find("Class 7", list.NameAt()), CMemberNameIndex::kNotFound);
+    // Reserving what is there already leaves the table as it is.
+    copy.Reserve(10);
+    EXPECT_EQ(copy.Find("Class 294", list.NameAt()), 299u);
+}
+
 TEST(MemberNameIndex, ACopyReadsTheSameTableUntilItChanges)
 {
     CMemberNameIndex base;

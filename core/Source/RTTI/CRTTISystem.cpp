@@ -118,6 +118,9 @@ bool CRTTISystem::_RegisterStaticTypes()
         }
     }
 
+    // The index and the list take the pass's records without growing again on the way.
+    m_TypeIndex.Reserve(m_Types.size() + collected.size());
+    m_Types.reserve(m_Types.size() + collected.size());
     bool failed = false;
     // The records stay alive in the collected list: the passes below hold plain pointers.
     std::vector<CTypeInfo*> registered;
@@ -184,8 +187,9 @@ bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type)
     {
         return false;
     }
-    const uint32_t nameHash = CMemberNameIndex::Hash(type->GetName());
-    if (m_TypeIndex.FindHashed(type->GetName(), nameHash, TypeNamesOf(m_Types)) != CMemberNameIndex::kNotFound)
+    // The name takes the place the record is listed at below; one probe finds a name registered before.
+    if (!m_TypeIndex.InsertNewHashed(type->GetName(), CMemberNameIndex::Hash(type->GetName()),
+                                     static_cast<uint32_t>(m_Types.size()), TypeNamesOf(m_Types)))
     {
         TV_LOG_ERROR(0, "Class '%s' is already registered in RTTI !", type->GetName().c_str());
         return false;
@@ -211,8 +215,6 @@ bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type)
     }
     type->m_Registered = true;
     m_Types.push_back(type);
-    m_TypeIndex.AssignHashed(type->GetName(), nameHash, static_cast<uint32_t>(m_Types.size() - 1),
-                             TypeNamesOf(m_Types));
     return true;
 }
 

@@ -78,32 +78,15 @@ public:
     template <class NameAt>
     void AssignHashed(std::string_view name, uint32_t hash, uint32_t position, const NameAt& nameAt)
     {
-        // At most half full: misses, the common answer when a base's member is looked for first, stay short.
-        if (!m_Slots || (m_Count + 1) * 2 > m_Slots->size())
-        {
-            Grow();
-        }
-        else
-        {
-            OwnTable();
-        }
-        std::vector<SSlot>& slots = *m_Slots;
-        const size_t mask = slots.size() - 1;
-        for (size_t i = hash & mask;; i = (i + 1) & mask)
-        {
-            SSlot& slot = slots[i];
-            if (slot.m_Position == kNotFound)
-            {
-                slot = {hash, position};
-                ++m_Count;
-                return;
-            }
-            if (slot.m_Hash == hash && std::string_view(nameAt(slot.m_Position)) == name)
-            {
-                slot.m_Position = position;
-                return;
-            }
-        }
+        Enter(name, hash, position, nameAt, true);
+    }
+
+    // Enters a name that is not there yet and tells whether it was not: one probe instead of a Find and an
+    // Assign. A name already there keeps its place.
+    template <class NameAt>
+    bool InsertNewHashed(std::string_view name, uint32_t hash, uint32_t position, const NameAt& nameAt)
+    {
+        return Enter(name, hash, position, nameAt, false);
     }
 
     // A member went in at the position (delta 1) or out of the position before it (delta -1): every place
@@ -202,11 +185,66 @@ public:
         m_Count = 0;
     }
 
+    // Room for `count` names in a table of this index's own, so that entering that many makes no table
+    // again (the registry knows how many classes its pass registers before the first).
+    void Reserve(size_t count)
+    {
+        size_t size = m_Slots ? m_Slots->size() : kFirstSize;
+        while (count * 2 > size)
+        {
+            size *= 2;
+        }
+        if (m_Slots && size == m_Slots->size())
+        {
+            OwnTable();
+        }
+        else
+        {
+            GrowTo(size);
+        }
+    }
+
     size_t GetCount() const { return m_Count; }
     // Whether this index and the other read one table (a copy neither has changed since).
     bool SharesTableWith(const CMemberNameIndex& other) const { return m_Slots && m_Slots == other.m_Slots; }
 
 private:
+    static constexpr size_t kFirstSize = 16;
+
+    template <class NameAt>
+    bool Enter(std::string_view name, uint32_t hash, uint32_t position, const NameAt& nameAt, bool replace)
+    {
+        // At most half full: misses, the common answer when a base's member is looked for first, stay short.
+        if (!m_Slots || (m_Count + 1) * 2 > m_Slots->size())
+        {
+            Grow();
+        }
+        else
+        {
+            OwnTable();
+        }
+        std::vector<SSlot>& slots = *m_Slots;
+        const size_t mask = slots.size() - 1;
+        for (size_t i = hash & mask;; i = (i + 1) & mask)
+        {
+            SSlot& slot = slots[i];
+            if (slot.m_Position == kNotFound)
+            {
+                slot = {hash, position};
+                ++m_Count;
+                return true;
+            }
+            if (slot.m_Hash == hash && std::string_view(nameAt(slot.m_Position)) == name)
+            {
+                if (replace)
+                {
+                    slot.m_Position = position;
+                }
+                return false;
+            }
+        }
+    }
+
     struct SSlot
     {
         uint32_t m_Hash;
@@ -234,12 +272,13 @@ private:
         }
     }
 
+    void Grow() { GrowTo(m_Slots ? m_Slots->size() * 2 : kFirstSize); }
+
     // Entries move by their stored hashes: no name is read or hashed again. The new table is this index's
     // own; a table shared with a copy stays as it was.
-    void Grow()
+    void GrowTo(size_t size)
     {
-        auto grown =
-            std::make_shared<std::vector<SSlot>>(m_Slots ? m_Slots->size() * 2 : 16, SSlot{0, kNotFound});
+        auto grown = std::make_shared<std::vector<SSlot>>(size, SSlot{0, kNotFound});
         std::vector<SSlot>& slots = *grown;
         const size_t mask = slots.size() - 1;
         if (m_Slots)
