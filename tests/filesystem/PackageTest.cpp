@@ -172,6 +172,38 @@ std::string ReadEntry(const std::shared_ptr<SFileMapEntry>& entry)
 }
 } // namespace
 
+TEST(PackageFormat, ScramblingTurnsEveryByteWhateverTheLengthAndPlace)
+{
+    // Lengths about the 64-byte steps, from places that are not a word's start; the bytes past the end stay.
+    std::vector<uint8_t> source(300);
+    for (size_t i = 0; i < source.size(); ++i)
+        source[i] = static_cast<uint8_t>(i * 37 + 11);
+    for (const size_t length : {0, 1, 7, 15, 16, 63, 64, 65, 127, 128, 129, 191, 255})
+    {
+        for (const size_t from : {0, 1, 3, 9})
+        {
+            SCOPED_TRACE(std::to_string(length) + " bytes from " + std::to_string(from));
+            std::vector<uint8_t> expected(source.begin() + static_cast<ptrdiff_t>(from),
+                                          source.begin() + static_cast<ptrdiff_t>(from + length));
+            for (uint8_t& byte : expected)
+                byte ^= kScrambleByte;
+            // The copy goes to another place within its word than the source's, between guard bytes.
+            const size_t to = 5 - from % 4;
+            std::vector<uint8_t> into(length + 8, 0x5A);
+            ScrambleInto(into.data() + to, source.data() + from, length);
+            std::vector<uint8_t> wanted(length + 8, 0x5A);
+            std::copy(expected.begin(), expected.end(), wanted.begin() + static_cast<ptrdiff_t>(to));
+            EXPECT_EQ(into, wanted);
+            std::vector<uint8_t> inPlace = source;
+            Scramble(inPlace.data() + from, length);
+            EXPECT_TRUE(std::equal(expected.begin(), expected.end(), inPlace.begin() + static_cast<ptrdiff_t>(from)));
+            EXPECT_TRUE(std::equal(inPlace.begin() + static_cast<ptrdiff_t>(from + length), inPlace.end(),
+                                   source.begin() + static_cast<ptrdiff_t>(from + length)));
+            EXPECT_TRUE(std::equal(inPlace.begin(), inPlace.begin() + static_cast<ptrdiff_t>(from), source.begin()));
+        }
+    }
+}
+
 TEST(PackageFormat, EmptyStreamedPackageIsHeaderAndTrailer)
 {
     CScratchFolder scratch("empty_streamed");

@@ -30,19 +30,44 @@ bool ArePackagesScrambled()
     return true;
 }
 
+namespace
+{
+// 64 bytes a step, four vector words: every picture a package holds passes through here when it is read,
+// and the compiler's own loop of one vector word a step spent as many instructions on counting as on the
+// bytes. to may be from (in place).
+void XorScrambleByte(uint8_t* to, const uint8_t* from, size_t count)
+{
+    size_t i = 0;
+#if defined(__x86_64__)
+    const __m128i key = _mm_set1_epi8(static_cast<char>(kScrambleByte));
+    for (; count - i >= 64; i += 64)
+    {
+        const auto* in = reinterpret_cast<const __m128i*>(from + i);
+        auto* out = reinterpret_cast<__m128i*>(to + i);
+        const __m128i a = _mm_loadu_si128(in);
+        const __m128i b = _mm_loadu_si128(in + 1);
+        const __m128i c = _mm_loadu_si128(in + 2);
+        const __m128i d = _mm_loadu_si128(in + 3);
+        _mm_storeu_si128(out, _mm_xor_si128(a, key));
+        _mm_storeu_si128(out + 1, _mm_xor_si128(b, key));
+        _mm_storeu_si128(out + 2, _mm_xor_si128(c, key));
+        _mm_storeu_si128(out + 3, _mm_xor_si128(d, key));
+    }
+#endif
+    for (; i < count; ++i)
+        to[i] = static_cast<uint8_t>(from[i] ^ kScrambleByte);
+}
+} // namespace
+
 void Scramble(void* bytes, size_t count)
 {
     auto* data = static_cast<uint8_t*>(bytes);
-    for (size_t i = 0; i < count; ++i)
-        data[i] ^= kScrambleByte;
+    XorScrambleByte(data, data, count);
 }
 
 void ScrambleInto(void* destination, const void* source, size_t count)
 {
-    auto* to = static_cast<uint8_t*>(destination);
-    const auto* from = static_cast<const uint8_t*>(source);
-    for (size_t i = 0; i < count; ++i)
-        to[i] = from[i] ^ kScrambleByte;
+    XorScrambleByte(static_cast<uint8_t*>(destination), static_cast<const uint8_t*>(source), count);
 }
 
 void WriteUInt32(uint8_t* bytes, uint32_t value)
