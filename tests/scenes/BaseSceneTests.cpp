@@ -329,6 +329,26 @@ TEST(SceneRender, AVisibleObjectTakesTheRenderSceneOfTheNearestSceneAboveIt)
         ASSERT_NE(outer->GetGfxScene(),
                   std::dynamic_pointer_cast<CBaseScene2D>(find(*holder.m_Hierarchy, "Inner"))->GetGfxScene());
         check(*holder.m_Hierarchy);
+        // A drawable attached later goes into the same render scene, and into no other.
+        const auto sceneOf = [&](const char* name)
+        { return std::dynamic_pointer_cast<CFakeScene>(
+              std::dynamic_pointer_cast<CBaseScene2D>(find(*holder.m_Hierarchy, name))->GetGfxScene()); };
+        const std::shared_ptr<CFakeScene> outerScene = sceneOf("Outer");
+        const std::shared_ptr<CFakeScene> innerScene = sceneOf("Inner");
+        ASSERT_TRUE(outerScene && innerScene);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.m_Name);
+            auto visible = std::dynamic_pointer_cast<CHierarchyObject2D>(find(*holder.m_Hierarchy, c.m_Name));
+            if (!visible)
+                continue;
+            const std::shared_ptr<IGfxObject2D> image = visible->AddImage2D();
+            ASSERT_TRUE(image);
+            const bool inOuter = c.m_Scene != nullptr && std::string(c.m_Scene) == "Outer";
+            const bool inInner = c.m_Scene != nullptr && std::string(c.m_Scene) == "Inner";
+            EXPECT_EQ(outerScene->Holds(image), inOuter);
+            EXPECT_EQ(innerScene->Holds(image), inInner);
+        }
         std::shared_ptr<IStream> memory = MemoryStream::Create("bin");
         holder->SaveToStream(StreamWriter::Create(memory, false));
         binary.assign(reinterpret_cast<const char*>(memory->GetData()), memory->GetSize());

@@ -656,14 +656,15 @@ CHierarchyObject2D::AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable
     if (checkOwner && drawable->GetOwner() != this)
         TV_LOG_ERROR(1, "Failed to set parent!!! %s", GetClassName().c_str());
     drawable->SetLayer(m_Layer);
+    // Room for a widget's few (a button's caption and state images) at the first: growing one at a time
+    // was an allocation for nearly every drawable attached.
+    if (m_Drawables.empty())
+        m_Drawables.reserve(4);
     m_Drawables.push_back(drawable);
-    if (std::shared_ptr<CHierarchyObject> scene = GetScene())
+    if (CBaseScene2D* source = FindSceneSource())
     {
-        if (auto* source = dynamic_cast<CBaseScene2D*>(scene.get()))
-        {
-            if (std::shared_ptr<IGfxScene2D> renderScene = source->GetRenderScene())
-                renderScene->AddObject(drawable);
-        }
+        if (std::shared_ptr<IGfxScene2D> renderScene = source->GetRenderScene())
+            renderScene->AddObject(drawable);
     }
     if (m_pHierarchy != nullptr && m_pHierarchy->AreResourcesLoaded())
         drawable->LoadResources();
@@ -970,20 +971,24 @@ void CHierarchyObject2D::Update(float frameTime)
 [[gnu::hot]] void CHierarchyObject2D::SetParent(CHierarchyObject* parent)
 {
     CVisibleObject::SetParent(parent);
+    if (CBaseScene2D* source = FindSceneSource())
+        SetRenderScene(source->GetRenderScene(), true);
+    UpdateParent2D();
+}
+
+CBaseScene2D* CHierarchyObject2D::FindSceneSource() const
+{
     // The scene is found through the parent pointers, as GetScene finds it, without taking a reference to
-    // it: the caller holds the tree while it places an object, and a load places every visible object it
-    // makes (a reference taken and dropped is two locked operations on the scene's counts, for each one).
+    // it: the caller holds the tree while it places an object or attaches a drawable, and a load does both
+    // for every visible object it makes (a reference taken and dropped is two locked operations on the
+    // scene's counts, for each one).
     const CTypeInfo* sceneType = CBaseScene2D::GetStaticTypeInfoPtr();
     for (CHierarchyObject* ancestor = m_pParent; ancestor != nullptr; ancestor = ancestor->GetParentPtr())
     {
         if (ancestor->IsKindOf(sceneType))
-        {
-            if (auto* source = dynamic_cast<CBaseScene2D*>(ancestor))
-                SetRenderScene(source->GetRenderScene(), true);
-            break;
-        }
+            return dynamic_cast<CBaseScene2D*>(ancestor);
     }
-    UpdateParent2D();
+    return nullptr;
 }
 
 void CHierarchyObject2D::OnParentMoved(CHierarchyObject* moved, int32_t depth)

@@ -12,6 +12,7 @@
 
 namespace Tovra
 {
+class CBaseScene2D;
 class CObject2DFlight;
 class IGfxObject2D;
 class IGfxScene2D;
@@ -183,6 +184,8 @@ protected:
     color GetInheritedColor() const;
     std::shared_ptr<IGfxObject2D> AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable,
                                                  bool checkOwner);
+    // The nearest scene above, the one GetScene gives, without a reference taken on it.
+    CBaseScene2D* FindSceneSource() const;
 
     vec2 m_Position{0.0f, 0.0f};
     float m_Rotation = 0.0f;
