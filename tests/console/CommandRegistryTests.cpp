@@ -206,6 +206,39 @@ std::vector<std::string> FunctionNames(const CClassTypeInfo& type)
 // Commands added to a command class nobody has asked yet wait for its first question, and come in then as
 // they would have into the built class: in the listing order its own registration sets, refused when their
 // signature came first (when added, or when the class's own function has it), gone if their set stopped.
+// While a class waits, a command is refused only for its name with the same parameters: an overload, or the
+// same parameters under another name, comes in.
+TEST_F(CommandRegistry, AWaitingCommandIsRefusedOnlyForTheSameNameAndParameters)
+{
+    std::shared_ptr<CClassTypeInfo> type = CreateClassTypeInfo(
+        "CWaitingOverloads", sizeof(CRttiClass), nullptr, &RttiDetail::PlaceObject<CRttiClass>,
+        &kOtherWaitingClassRoutines, kConsoleCommandClassFlags);
+    {
+        CCapturedLog registering;
+        ASSERT_TRUE(RegisterStaticTypes());
+    }
+    CConsoleCommands alpha("alpha set");
+    CConsoleCommands beta("beta set");
+    ASSERT_TRUE(alpha.Add(type, "ping", &NoArguments));
+    {
+        CCapturedLog log;
+        EXPECT_TRUE(beta.Add(type, "ping", &First));
+        EXPECT_TRUE(beta.Add(type, "pong", &NoArguments));
+        EXPECT_FALSE(beta.Add(type, "ping", &Second));
+        EXPECT_FALSE(alpha.Add(type, "pong", &Own));
+        EXPECT_EQ(log.Lines(),
+                  (std::vector<std::string>{"Console command 'CWaitingOverloads::ping( int32 )' of 'beta set' is "
+                                            "refused: 'beta set' registered it first",
+                                            "Console command 'CWaitingOverloads::pong()' of 'alpha set' is "
+                                            "refused: 'beta set' registered it first"}));
+    }
+    EXPECT_FALSE(type->IsInitialized());
+    EXPECT_EQ(FunctionNames(*type), (std::vector<std::string>{"ping()", "ping( int32 )", "pong()"}));
+    alpha.Clear();
+    beta.Clear();
+    CRTTISystem::Get()->UnregisterType(type);
+}
+
 TEST_F(CommandRegistry, CommandsOfAClassNotAskedYetComeInAtItsFirstQuestionAsIntoTheBuiltClass)
 {
     std::shared_ptr<CClassTypeInfo> type = CreateClassTypeInfo(

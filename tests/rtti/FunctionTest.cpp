@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "core/Source/RTTI/CRTTISystem.h"
 #include "tests/rtti/EventTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
@@ -153,6 +156,36 @@ TEST(ReflectedFunction, TextCallsAreRefusedWithoutFlagArgumentsOrRightClass)
     const int before = CSwitch::s_Resets;
     EXPECT_TRUE(CallText("Reset", {"2"}, nullptr));
     EXPECT_EQ(CSwitch::s_Resets, before + 2);
+}
+
+namespace
+{
+void Announce(int32_t, const char*, const vec2&) {}
+} // namespace
+
+// The identifier is written at its first question: one asked before the definition is initialised must not
+// keep that empty answer, and threads asking first at once all get the one text.
+TEST(ReflectedFunction, IdentifierIsWrittenAtTheFirstQuestionAfterInitialisation)
+{
+    std::shared_ptr<CFunctionDef> early = CreateFunction("Announce", &Announce);
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->GetIdentifier(), "");
+    ASSERT_TRUE(early->InitDef());
+    EXPECT_EQ(early->GetIdentifier(), "0.void Announce(0.int32,18.char,6.vec2)");
+
+    std::shared_ptr<CFunctionDef> raced = CreateFunction("Announce", &Announce);
+    ASSERT_TRUE(raced && raced->InitDef());
+    std::vector<const std::string*> answers(8, nullptr);
+    std::vector<std::thread> threads;
+    for (const std::string*& answer : answers)
+        threads.emplace_back([&raced, &answer] { answer = &raced->GetIdentifier(); });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (const std::string* answer : answers)
+    {
+        ASSERT_EQ(answer, &raced->GetIdentifier());
+        EXPECT_EQ(*answer, "0.void Announce(0.int32,18.char,6.vec2)");
+    }
 }
 
 TEST(ReflectedFunction, LogIsRegisteredTwiceAndFoundBySignature)

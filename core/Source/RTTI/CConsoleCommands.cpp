@@ -60,6 +60,23 @@ struct SRegistry
     // address to another only sends that one's commands the direct way, which is right for any class.
     std::vector<const CClassTypeInfo*> m_Joined;
 
+    // The order last asked for: a subsystem adds its commands to one class after another, so the next
+    // command's class is nearly always the last one's, found by one comparison of names instead of a walk of
+    // the map. Map nodes stay where they are, so the pointers stay good.
+    const std::string* m_LastOrderName = nullptr;
+    SListingOrder* m_LastOrder = nullptr;
+
+    SListingOrder& OrderOf(const std::string& className)
+    {
+        if (m_LastOrder == nullptr || *m_LastOrderName != className)
+        {
+            auto found = m_ListingOrders.try_emplace(className).first;
+            m_LastOrderName = &found->first;
+            m_LastOrder = &found->second;
+        }
+        return *m_LastOrder;
+    }
+
     bool HasJoined(const CClassTypeInfo* type) const
     {
         return std::find(m_Joined.begin(), m_Joined.end(), type) != m_Joined.end();
@@ -94,6 +111,16 @@ void ReportRefused(const CClassTypeInfo& type, const CFunctionDef& function, con
     TV_LOG_WARNING(0, "Console command '%s' of '%s' is refused: '%s' registered it first",
                    (type.GetName() + "::" + CConsoleCommands::Describe(function, false)).c_str(),
                    owner.c_str(), firstOwner.c_str());
+}
+
+// The identifiers' comparison without writing them: waiting commands are never looked up by identifier
+// unless the console is used. The same name and the same interned signature (the same type records with
+// the same qualifiers) spell the same identifier; only a name's overloads go on to compare the texts.
+bool SameSignature(const CFunctionDef& left, const CFunctionDef& right)
+{
+    if (left.GetName() != right.GetName())
+        return false;
+    return left.GetFunctionType() == right.GetFunctionType() || left.GetIdentifier() == right.GetIdentifier();
 }
 
 bool IsCommandClass(const CClassTypeInfo& type)
@@ -164,13 +191,13 @@ std::shared_ptr<CFunctionDef> CConsoleCommands::AddFunction(const std::shared_pt
             for (const SWaiting& waiting : registry.m_Waiting)
             {
                 if (waiting.m_Key == type.get() && !waiting.m_Class.expired() &&
-                    waiting.m_Function->GetIdentifier() == function->GetIdentifier())
+                    SameSignature(*waiting.m_Function, *function))
                 {
                     ReportRefused(*type, *function, m_Owner, registry.Find(waiting.m_Function.get()));
                     return {};
                 }
             }
-            const SListingOrder& order = registry.m_ListingOrders.try_emplace(type->GetName()).first->second;
+            const SListingOrder& order = registry.OrderOf(type->GetName());
             registry.m_Entries.insert(registry.LowerBound(function.get()),
                                       {function.get(), this, &order, order.Place(function->GetName())});
             registry.m_Waiting.push_back({type, type.get(), function});
@@ -188,7 +215,7 @@ std::shared_ptr<CFunctionDef> CConsoleCommands::AddFunction(const std::shared_pt
         ReportRefused(*type, *function, m_Owner, registry.Find(first.get()));
         return {};
     }
-    const SListingOrder& order = registry.m_ListingOrders.try_emplace(type->GetName()).first->second;
+    const SListingOrder& order = registry.OrderOf(type->GetName());
     const uint32_t place = order.Place(function->GetName());
     if (!type->InsertFunction(function, ListingPosition(registry, *type, order, place)))
         return {};
@@ -275,7 +302,7 @@ void CConsoleCommands::SetListingOrder(const std::string& className, std::vector
 {
     SRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.m_Lock);
-    SListingOrder& order = registry.m_ListingOrders[className];
+    SListingOrder& order = registry.OrderOf(className);
     order.m_Names.clear();
     order.m_Names.reserve(names.size());
     for (size_t i = 0; i < names.size(); ++i)

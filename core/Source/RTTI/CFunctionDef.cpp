@@ -1,6 +1,9 @@
 #include "core/Source/RTTI/CFunctionDef.h"
 
 #include <charconv>
+#include <cstring>
+#include <mutex>
+#include <string_view>
 
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/CRttiClass.h"
@@ -49,26 +52,47 @@ namespace Tovra
 {
 namespace
 {
-// The slot's flags and type name as identifiers spell them, appended where the identifier is being written.
-void AppendArgType(std::string& text, const STypeSlot& slot)
+// The identifier's writing: "%d.%s" of a slot measured, then copied where the text is being written.
+struct SFlagsText
+{
+    char m_Text[12];
+    size_t m_Size;
+
+    explicit SFlagsText(uint32_t flags)
+    {
+        const auto written = std::to_chars(m_Text, m_Text + sizeof m_Text, static_cast<int32_t>(flags));
+        m_Size = static_cast<size_t>(written.ptr - m_Text);
+    }
+};
+
+size_t ArgTypeSize(const STypeSlot& slot)
+{
+    std::shared_ptr<CTypeInfo> type = slot.m_Type.lock();
+    return type ? SFlagsText(slot.m_Flags).m_Size + 1 + type->GetName().size() : 0;
+}
+
+char* Put(char* out, std::string_view text)
+{
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+}
+
+char* PutArgType(char* out, const STypeSlot& slot)
 {
     std::shared_ptr<CTypeInfo> type = slot.m_Type.lock();
     if (!type)
-    {
-        return;
-    }
-    char flags[16];
-    const auto written = std::to_chars(flags, flags + sizeof flags, static_cast<int32_t>(slot.m_Flags));
-    text.append(flags, written.ptr);
-    text.push_back('.');
-    text.append(type->GetName());
+        return out;
+    const SFlagsText flags(slot.m_Flags);
+    out = Put(out, std::string_view(flags.m_Text, flags.m_Size));
+    *out++ = '.';
+    return Put(out, type->GetName());
 }
 } // namespace
 
 std::string FormatArgType(const STypeSlot& slot)
 {
-    std::string text;
-    AppendArgType(text, slot);
+    std::string text(ArgTypeSize(slot), '\0');
+    text.resize(static_cast<size_t>(PutArgType(text.data(), slot) - text.data()));
     return text;
 }
 
@@ -101,24 +125,41 @@ bool CFunctionDef::FinishInit(const char* functionName)
         TV_LOG_ERROR(0, "Failed to init function def %s - can't resolve arg type", functionName);
         return false;
     }
-    // Every function of every class built writes its identifier once, in place.
-    m_Identifier.clear();
-    m_Identifier.reserve(m_Name.size() + 24 * (m_ArgCount + 1));
-    AppendArgType(m_Identifier, m_ReturnSlot);
-    m_Identifier.push_back(' ');
-    m_Identifier.append(m_Name);
-    m_Identifier.push_back('(');
+    m_Initialized = true;
+    return true;
+}
+
+const std::string& CFunctionDef::WriteIdentifier() const
+{
+    if (!m_Initialized)
+        return m_Identifier;
+    // Rare and short: the first question for each function's identifier. One lock for all of them.
+    static std::mutex s_WriteLock;
+    std::lock_guard<std::mutex> guard(s_WriteLock);
+    if (m_IdentifierWritten.load(std::memory_order_relaxed))
+        return m_Identifier;
+    // The parts are measured first, so the text is made at its size in one allocation and filled by copies,
+    // without growing or a temporary per part.
+    size_t size = m_Name.size() + 3 + (m_ArgCount > 0 ? m_ArgCount - 1 : 0);
+    for (uint32_t i = 0; i <= m_ArgCount; ++i)
+        size += ArgTypeSize(i == 0 ? m_ReturnSlot : m_ArgSlots[i - 1]);
+    m_Identifier.resize(size);
+    char* out = m_Identifier.data();
+    out = PutArgType(out, m_ReturnSlot);
+    *out++ = ' ';
+    out = Put(out, m_Name);
+    *out++ = '(';
     for (uint32_t i = 0; i < m_ArgCount; ++i)
     {
         if (i > 0)
-        {
-            m_Identifier.push_back(',');
-        }
-        AppendArgType(m_Identifier, m_ArgSlots[i]);
+            *out++ = ',';
+        out = PutArgType(out, m_ArgSlots[i]);
     }
-    m_Identifier.push_back(')');
-    m_Initialized = true;
-    return true;
+    *out++ = ')';
+    // A type that went between the two walks would leave the text longer than written.
+    m_Identifier.resize(static_cast<size_t>(out - m_Identifier.data()));
+    m_IdentifierWritten.store(true, std::memory_order_release);
+    return m_Identifier;
 }
 
 bool CFunctionDef::IsCallableOn(const CRttiClass* object) const

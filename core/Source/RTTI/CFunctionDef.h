@@ -3,6 +3,7 @@
 // function of the same name it overrides. The typed definitions that bind and call real functions derive
 // from it.
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -57,7 +58,7 @@ public:
     {
         return CallWithTextArgs(texts, count, target, result);
     }
-    // Resolves the signature and builds the identifier; a definition that fails is never added to a class.
+    // Resolves the signature; a definition that fails is never added to a class.
     virtual bool InitDef() { return false; }
     // Element 0 of args points to an SEventCallInfo, elements 1..n to the argument values; the count is not
     // checked here.
@@ -72,7 +73,13 @@ public:
     const STypeSlot* GetArgSlots() const { return m_ArgSlots; }
 
     const std::string& GetName() const { return m_Name; }
-    const std::string& GetIdentifier() const { return m_Identifier; }
+    // "0.void Name(18.char)": the slots' flags and type names. Written at its first question: most functions
+    // of a run are never looked up by it (console commands, until the console is used), so the start does not
+    // write and allocate a text for each. Empty before the definition is initialised.
+    const std::string& GetIdentifier() const
+    {
+        return m_IdentifierWritten.load(std::memory_order_acquire) ? m_Identifier : WriteIdentifier();
+    }
     const std::string& GetShortName() const { return m_ShortName; }
     const std::string& GetHelp() const { return m_Help; }
     void SetShortName(const std::string& text) { m_ShortName = text; }
@@ -100,7 +107,7 @@ public:
     void SetSelf(const std::shared_ptr<CFunctionDef>& self) { m_Self = self; }
 
 protected:
-    // Builds the identifier and takes the interned signature once the slots are resolved.
+    // Takes the interned signature once the slots are resolved.
     bool FinishInit(const char* functionName);
 
     uint32_t m_Flags;
@@ -115,7 +122,8 @@ protected:
     const CClassTypeInfo* m_pOwnerClass = nullptr;
     std::shared_ptr<CFunctionType> m_FunctionType;
     std::weak_ptr<CFunctionDef> m_Overridden;
-    std::string m_Identifier;
+    mutable std::string m_Identifier;
+    mutable std::atomic<bool> m_IdentifierWritten{false};
     std::string m_Name;
     std::string m_ShortName;
     std::string m_Help;
@@ -125,6 +133,9 @@ protected:
     bool m_Initialized = false;
     std::weak_ptr<CFunctionDef> m_Self;
     int32_t m_UniqueNumber;
+
+private:
+    const std::string& WriteIdentifier() const;
 };
 
 // "%d.%s": the slot's qualifier flags and the type's name; empty when the type does not resolve.
