@@ -49,6 +49,13 @@ struct SWaiting
 
 struct SRegistry
 {
+    // Room for a game's start, which adds some fifty commands: the lists do not grow step by step then.
+    SRegistry()
+    {
+        m_Entries.reserve(64);
+        m_Waiting.reserve(64);
+    }
+
     std::mutex m_Lock;
     // Per class name, made with the class's first command if no order was set before: an empty order places
     // every command at the end, as a class without one has them.
@@ -182,6 +189,9 @@ std::shared_ptr<CFunctionDef> CConsoleCommands::AddFunction(const std::shared_pt
     if (!function->InitDef())
         return {};
 
+    // A subsystem adds a handful to a few dozen commands at its start.
+    if (m_Commands.empty())
+        m_Commands.reserve(16);
     SRegistry& registry = Registry();
     if (IsCommandClass(*type))
     {
