@@ -201,18 +201,20 @@ std::vector<std::string> FunctionNames(const CClassTypeInfo& type)
     }
     return names;
 }
+
+std::shared_ptr<CClassTypeInfo> CreateCommandClass(const char* name, const SClassRoutines& routines)
+{
+    return CreateClassTypeInfo(name, sizeof(CRttiClass), nullptr, &RttiDetail::PlaceObject<CRttiClass>,
+                               &routines, kConsoleCommandClassFlags);
+}
 } // namespace
 
-// Commands added to a command class nobody has asked yet wait for its first question, and come in then as
-// they would have into the built class: in the listing order its own registration sets, refused when their
-// signature came first (when added, or when the class's own function has it), gone if their set stopped.
 // While a class waits, a command is refused only for its name with the same parameters: an overload, or the
 // same parameters under another name, comes in.
 TEST_F(CommandRegistry, AWaitingCommandIsRefusedOnlyForTheSameNameAndParameters)
 {
-    std::shared_ptr<CClassTypeInfo> type = CreateClassTypeInfo(
-        "CWaitingOverloads", sizeof(CRttiClass), nullptr, &RttiDetail::PlaceObject<CRttiClass>,
-        &kOtherWaitingClassRoutines, kConsoleCommandClassFlags);
+    std::shared_ptr<CClassTypeInfo> type =
+        CreateCommandClass("CWaitingOverloads", kOtherWaitingClassRoutines);
     {
         CCapturedLog registering;
         ASSERT_TRUE(RegisterStaticTypes());
@@ -226,11 +228,11 @@ TEST_F(CommandRegistry, AWaitingCommandIsRefusedOnlyForTheSameNameAndParameters)
         EXPECT_TRUE(beta.Add(type, "pong", &NoArguments));
         EXPECT_FALSE(beta.Add(type, "ping", &Second));
         EXPECT_FALSE(alpha.Add(type, "pong", &Own));
-        EXPECT_EQ(log.Lines(),
-                  (std::vector<std::string>{"Console command 'CWaitingOverloads::ping( int32 )' of 'beta set' is "
-                                            "refused: 'beta set' registered it first",
-                                            "Console command 'CWaitingOverloads::pong()' of 'alpha set' is "
-                                            "refused: 'beta set' registered it first"}));
+        EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                                   "Console command 'CWaitingOverloads::ping( int32 )' of 'beta set' is "
+                                   "refused: 'beta set' registered it first",
+                                   "Console command 'CWaitingOverloads::pong()' of 'alpha set' is "
+                                   "refused: 'beta set' registered it first"}));
     }
     EXPECT_FALSE(type->IsInitialized());
     EXPECT_EQ(FunctionNames(*type), (std::vector<std::string>{"ping()", "ping( int32 )", "pong()"}));
@@ -239,15 +241,14 @@ TEST_F(CommandRegistry, AWaitingCommandIsRefusedOnlyForTheSameNameAndParameters)
     CRTTISystem::Get()->UnregisterType(type);
 }
 
+// Commands added to a command class nobody has asked yet wait for its first question, and come in then as
+// they would have into the built class: in the listing order its own registration sets, refused when their
+// signature came first (when added, or when the class's own function has it), gone if their set stopped.
 TEST_F(CommandRegistry, CommandsOfAClassNotAskedYetComeInAtItsFirstQuestionAsIntoTheBuiltClass)
 {
-    std::shared_ptr<CClassTypeInfo> type = CreateClassTypeInfo(
-        "CWaitingCommands", sizeof(CRttiClass), nullptr, &RttiDetail::PlaceObject<CRttiClass>,
-        &kWaitingClassRoutines, kConsoleCommandClassFlags);
+    std::shared_ptr<CClassTypeInfo> type = CreateCommandClass("CWaitingCommands", kWaitingClassRoutines);
     // A second class's command waits before them and is still there when the first class has taken its own.
-    std::shared_ptr<CClassTypeInfo> other = CreateClassTypeInfo(
-        "CWaitingOthers", sizeof(CRttiClass), nullptr, &RttiDetail::PlaceObject<CRttiClass>,
-        &kOtherWaitingClassRoutines, kConsoleCommandClassFlags);
+    std::shared_ptr<CClassTypeInfo> other = CreateCommandClass("CWaitingOthers", kOtherWaitingClassRoutines);
     {
         CCapturedLog registering;
         ASSERT_TRUE(RegisterStaticTypes());

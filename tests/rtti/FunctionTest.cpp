@@ -160,7 +160,9 @@ TEST(ReflectedFunction, TextCallsAreRefusedWithoutFlagArgumentsOrRightClass)
 
 namespace
 {
-void Announce(int32_t, const char*, const vec2&) {}
+void Announce(int32_t, const char*, const vec2&)
+{
+}
 } // namespace
 
 // The identifier is written at its first question: one asked before the definition is initialised must not
