@@ -63,9 +63,16 @@ struct SRegistry
     // Sorted by function: a few dozen commands, found by halving, without a heap node each.
     std::vector<SEntry> m_Entries;
     std::vector<SWaiting> m_Waiting;
-    // The command classes whose member build took their waiting commands. A record that went and left its
-    // address to another only sends that one's commands the direct way, which is right for any class.
-    std::vector<const CClassTypeInfo*> m_Joined;
+    // The command classes whose member build took their waiting commands. Each is held by a weak reference
+    // too: a record that went may leave its address to a new class, which must wait for its own build (else
+    // its first command would build it). A record without one is known by its address alone.
+    struct SJoined
+    {
+        const CClassTypeInfo* m_Type = nullptr;
+        std::weak_ptr<CTypeInfo> m_Self;
+        bool m_HasSelf = false;
+    };
+    std::vector<SJoined> m_Joined;
 
     // The order last asked for: a subsystem adds its commands to one class after another, so the next
     // command's class is nearly always the last one's, found by one comparison of names instead of a walk of
@@ -86,7 +93,18 @@ struct SRegistry
 
     bool HasJoined(const CClassTypeInfo* type) const
     {
-        return std::find(m_Joined.begin(), m_Joined.end(), type) != m_Joined.end();
+        return std::find_if(m_Joined.begin(), m_Joined.end(),
+                            [type](const SJoined& joined) {
+                                return joined.m_Type == type &&
+                                       (!joined.m_HasSelf || !joined.m_Self.expired());
+                            }) != m_Joined.end();
+    }
+    void Join(const CClassTypeInfo& type)
+    {
+        std::erase_if(m_Joined,
+                      [](const SJoined& joined) { return joined.m_HasSelf && joined.m_Self.expired(); });
+        std::shared_ptr<CTypeInfo> self = type.GetSelf();
+        m_Joined.push_back({&type, self, self != nullptr});
     }
 
     std::vector<SEntry>::iterator LowerBound(const CFunctionDef* function)
@@ -242,7 +260,7 @@ void CConsoleCommands::AddWaitingCommands(CClassTypeInfo& type)
     std::lock_guard<std::mutex> guard(registry.m_Lock);
     if (registry.HasJoined(&type))
         return;
-    registry.m_Joined.push_back(&type);
+    registry.Join(type);
     std::vector<std::shared_ptr<CFunctionDef>> joining;
     for (const SWaiting& waiting : registry.m_Waiting)
     {
