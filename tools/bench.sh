@@ -69,9 +69,10 @@ shutil.copy2(f"{build}/tools/tovra-run", f"{installed}/tools/")
 shutil.copy2(f"{build}/tovra-startup-baseline", installed)
 shutil.copytree(f"{build}/host", f"{installed}/host", ignore=shutil.ignore_patterns("CMakeFiles", "tovra"))
 def start_pair(prefix):
-    """Clock and processor times of 11 alternating one-frame runs of the demo and the bare program."""
+    """Clock and processor times of 31 alternating one-frame runs of the demo and the bare program: each run
+    takes some 20 ms, and the least of 11 swung by a tenth from one bench run to the next."""
     demo, baseline = [], []
-    for _ in range(11):
+    for _ in range(31):
         demo.append(timed(demo_run(prefix) + ["--frames", "1"], quiet))
         baseline.append(timed([f"{prefix}/tovra-startup-baseline"]))
     return {"demo_start": statistics.median(t[0] for t in demo),
