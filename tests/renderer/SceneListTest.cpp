@@ -201,7 +201,8 @@ TEST(SceneListTest, EachDrawableKindAnswersAsACastWouldAndForeignOnesAreRefused)
     CGfxScene2D scene;
     for (const std::shared_ptr<IGfxObject2D>& drawable : drawables)
     {
-        const std::string kind = typeid(*drawable).name();
+        const IGfxObject2D& object = *drawable;
+        const std::string kind = typeid(object).name();
         EXPECT_EQ(drawable->AsImage2D(), dynamic_cast<IGfxImage2D*>(drawable.get())) << kind;
         EXPECT_EQ(drawable->AsWideImage2D(), dynamic_cast<IGfxWideImage2D*>(drawable.get())) << kind;
         EXPECT_EQ(drawable->AsText2D(), dynamic_cast<IGfxText2D*>(drawable.get())) << kind;
