@@ -1,6 +1,6 @@
 #include "core/Source/RTTI/RecursiveLock.h"
 
-#if TOVRA_TSAN_LOCKS
+#if TOVRA_THREAD_SANITIZER
 #include <sanitizer/tsan_interface.h>
 #endif
 
@@ -13,7 +13,7 @@ namespace
 
 // The sanitizer is told of the outermost hold only: a hold taken again by its holder neither waits nor
 // orders anything.
-#if TOVRA_TSAN_LOCKS
+#if TOVRA_THREAD_SANITIZER
 void TellPreLock(void* lock)
 {
     __tsan_mutex_pre_lock(lock, 0);
@@ -38,7 +38,7 @@ void TellPostUnlock(void*) {}
 #endif
 } // namespace
 
-#if TOVRA_TSAN_LOCKS
+#if TOVRA_THREAD_SANITIZER
 CRecursiveLock::~CRecursiveLock()
 {
     __tsan_mutex_destroy(this, 0);

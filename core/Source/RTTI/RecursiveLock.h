@@ -3,30 +3,21 @@
 // waiter sleeps in the kernel. Taken again by the thread that holds it, it only counts: the tables that a load
 // or a teardown enters once per object (the registry of live objects, the child lists) are held once around
 // the whole batch, and each object's own hold then costs a comparison. A recursive mutex's bookkeeping cost
-// as much as the tables' own work. Usable with std::lock_guard.
+// as much as the tables' own work. Usable with std::lock_guard. Under the thread sanitizer the lock tells it of
+// its holds (it cannot see a lock made of atomics as one): the order of this lock against others is then
+// checked, and what its holds order is no race.
+
+#include "platform/Source/Platform/Sanitizers.h"
 
 #include <atomic>
 #include <cstdint>
-
-// Under the thread sanitizer the lock tells it of its holds (it cannot see a lock made of atomics as one):
-// the order of this lock against others is then checked, and what its holds order is no race.
-#if defined(__SANITIZE_THREAD__)
-#define TOVRA_TSAN_LOCKS 1
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define TOVRA_TSAN_LOCKS 1
-#endif
-#endif
-#ifndef TOVRA_TSAN_LOCKS
-#define TOVRA_TSAN_LOCKS 0
-#endif
 
 namespace Tovra
 {
 class CRecursiveLock
 {
 public:
-#if TOVRA_TSAN_LOCKS
+#if TOVRA_THREAD_SANITIZER
     // The thread sanitizer keeps its own record of the lock by address: a lock gone must not hand it on to
     // whatever is made there next.
     ~CRecursiveLock();

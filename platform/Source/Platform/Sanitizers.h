@@ -13,12 +13,24 @@
 #define TOVRA_ADDRESS_SANITIZER 0
 #endif
 
+// Whether this translation unit is built with the thread sanitizer (GCC's macro or Clang's feature test).
+#if defined(__SANITIZE_THREAD__)
+#define TOVRA_THREAD_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define TOVRA_THREAD_SANITIZER 1
+#endif
+#endif
+#ifndef TOVRA_THREAD_SANITIZER
+#define TOVRA_THREAD_SANITIZER 0
+#endif
+
 // Whether the heap is a sanitizer's own (address, thread and memory sanitizers bring their operator new and
 // delete, and a replacement of ours would hide blocks from them).
-#if TOVRA_ADDRESS_SANITIZER || defined(__SANITIZE_THREAD__)
+#if TOVRA_ADDRESS_SANITIZER || TOVRA_THREAD_SANITIZER
 #define TOVRA_HEAP_OF_A_SANITIZER 1
 #elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#if __has_feature(memory_sanitizer)
 #define TOVRA_HEAP_OF_A_SANITIZER 1
 #endif
 #endif
