@@ -4,11 +4,36 @@
 // a process-wide replacement does not belong in the engine's libraries, which other programs link with
 // operator delete replacements of their own (the tests' allocation counter). A build with a sanitizer keeps
 // the sanitizer's heap.
-#include "platform/Source/Host/Application.h"
+#include "host/ExitHeap.h"
+
 #include "platform/Source/Platform/Sanitizers.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
+
+namespace
+{
+// Read by every operator delete, on any thread: a relaxed load, as the blocks freed before the store are
+// freed either way.
+std::atomic<bool> g_FreedMemoryLeftToExit{false};
+} // namespace
+
+namespace Tovra
+{
+void LeaveFreedMemoryToExit()
+{
+    // A one-frame run's teardown spent about a third of its instructions in free and the allocator's
+    // gathering of freed blocks, for memory the exit unmaps a moment later.
+    if (!TOVRA_HEAP_OF_A_SANITIZER)
+        g_FreedMemoryLeftToExit.store(true, std::memory_order_relaxed);
+}
+
+bool IsFreedMemoryLeftToExit()
+{
+    return g_FreedMemoryLeftToExit.load(std::memory_order_relaxed);
+}
+} // namespace Tovra
 
 #if !TOVRA_HEAP_OF_A_SANITIZER
 // The plain, sized and array forms are what containers, smart pointers and delete expressions call; the
@@ -18,7 +43,7 @@ namespace
 {
 inline void FreeUnlessLeftToExit(void* block) noexcept
 {
-    if (!Tovra::IsFreedMemoryLeftToExit())
+    if (!g_FreedMemoryLeftToExit.load(std::memory_order_relaxed))
         std::free(block);
 }
 } // namespace

@@ -1,5 +1,6 @@
 // The game executable: the host application around the engine, from start-up to the ordered shutdown.
 #include "core/Source/Root/NiloHostEngine.h"
+#include "host/ExitHeap.h"
 #include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Host/Application.h"
 #include "platform/Source/Platform/CrashGuard.h"

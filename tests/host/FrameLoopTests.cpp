@@ -1,5 +1,6 @@
 #include "HostFakes.h"
 
+#include "host/ExitHeap.h"
 #include "platform/Source/Platform/CrashGuard.h"
 #include "platform/Source/Platform/Sanitizers.h"
 #include "tests/support/TestSupport.h"
@@ -439,7 +440,7 @@ TEST(ProcessEnd, FreedBlocksAreLeftToTheExitOnlyWithoutASanitizer)
         }
         else if (!TOVRA_ADDRESS_SANITIZER)
         {
-#if !defined(__SANITIZE_THREAD__)
+#if !TOVRA_THREAD_SANITIZER
             code = 4;
 #endif
         }

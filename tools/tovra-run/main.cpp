@@ -33,6 +33,7 @@
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/Root/NiloHostEngine.h"
+#include "host/ExitHeap.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "platform/Source/Audio2/AudioSystem.h"
 #include "platform/Source/Host/Application.h"

@@ -2,10 +2,8 @@
 
 #include "platform/Source/Host/SdlLowLevelInputSource.h"
 #include "platform/Source/Platform/Log.h"
-#include "platform/Source/Platform/Sanitizers.h"
 #include "platform/Source/Web/WebHost.h"
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 
@@ -25,23 +23,7 @@ const char* const kInstanceLockPrefix = "TOVRA|";
 // the game jump.
 const float kMaxFrameSeconds = 0.1f;
 
-// Read by every operator delete, on any thread: a relaxed load, as the blocks freed before the store are
-// freed either way.
-std::atomic<bool> g_FreedMemoryLeftToExit{false};
 } // namespace
-
-void LeaveFreedMemoryToExit()
-{
-    // A one-frame run's teardown spent about a third of its instructions in free and the allocator's
-    // gathering of freed blocks, for memory the exit unmaps a moment later.
-    if (!TOVRA_HEAP_OF_A_SANITIZER)
-        g_FreedMemoryLeftToExit.store(true, std::memory_order_relaxed);
-}
-
-bool IsFreedMemoryLeftToExit()
-{
-    return g_FreedMemoryLeftToExit.load(std::memory_order_relaxed);
-}
 
 float ClampFloat(float value, float lowerBound, float upperBound)
 {

@@ -25,17 +25,6 @@ float ClampFloat(float value, float lowerBound, float upperBound);
 // The device configuration for a primary screen of this height.
 const char* ChooseDeviceName(int screenHeight);
 
-// A program's main calls this just before the teardown that ends its process (the Application's destructor
-// and the static destructors after main): from then on the blocks that teardown hands to operator delete are
-// left for the exit to give back, as the sound device is left for it to close. Every destructor still runs,
-// so files are flushed and closed and saved data is written as before; only the allocator's own work of
-// taking back blocks nobody will ask for again is skipped. A build with a sanitizer keeps freeing every
-// block, so the leak checker still sees them all; there this does nothing. The operator delete that reads it
-// is the game programs' own (host/ExitHeap.cpp); in another program the blocks are freed as before.
-void LeaveFreedMemoryToExit();
-// Whether the call above took effect.
-bool IsFreedMemoryLeftToExit();
-
 struct SHostOptions
 {
     // After this many frames the host asks its window to close, as the engine's close request does; for
