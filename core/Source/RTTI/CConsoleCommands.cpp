@@ -276,10 +276,12 @@ void CConsoleCommands::AddWaitingCommands(CClassTypeInfo& type)
     {
         auto entry = registry.LowerBound(function.get());
         CConsoleCommands& set = *const_cast<CConsoleCommands*>(entry->m_Set);
-        // Only the class's own functions can have come first: the waiting ones were refused when added.
+        // What came first is one of the class's own functions or one it inherits, a command of another set
+        // in a base command class among them (the waiting ones were refused when added): the warning names
+        // that set when there is one.
         std::shared_ptr<CFunctionDef> first = type.FindFunctionById(function->GetIdentifier());
         if (first)
-            ReportRefused(type, *function, set.GetOwner(), nullptr);
+            ReportRefused(type, *function, set.GetOwner(), registry.Find(first.get()));
         if (first ||
             !type.InsertFunction(function, ListingPosition(registry, type, *entry->m_Order, entry->m_Place)))
         {
