@@ -440,8 +440,6 @@ bool CClassTypeInfo::InitializeMembers(CRttiClass* defaultInstance)
     {
         InheritMembers(*base);
     }
-    // Grown one field at a time, the list moved four times for a class of a usual size.
-    members.m_OwnFields.reserve(kOwnFieldsExpected);
     if (m_Routines != nullptr && m_Routines->m_RegisterMembers != nullptr &&
         !m_Routines->m_RegisterMembers(GetClassSelf()))
     {
@@ -657,6 +655,10 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
         field->SetGroup(GetDefaultFieldGroup());
     }
     members.m_Fields.push_back(field);
+    // Grown one field at a time, the list moved four times for a class of a usual size; a class that adds
+    // none takes no room.
+    if (members.m_OwnFields.empty())
+        members.m_OwnFields.reserve(kOwnFieldsExpected);
     members.m_OwnFields.push_back(field);
     if (field->GetEditorKind() == kEditorKindObject)
     {

@@ -1,5 +1,7 @@
 #include "core/Source/RTTI/CGuidReplacer.h"
 
+#include "core/Source/Base/ProbeTable.h"
+
 namespace Tovra
 {
 namespace
@@ -60,10 +62,8 @@ void CGuidReplacer::Rehash(size_t slots)
     {
         if (moving.m_Mapping == 0)
             continue;
-        size_t index = moving.m_Hash & mask;
-        while (m_Slots[index].m_Mapping != 0)
-            index = (index + 1) & mask;
-        m_Slots[index] = moving;
+        m_Slots[FreeProbeSlot(m_Slots.data(), mask, moving.m_Hash,
+                              [](const SSlot& slot) { return slot.m_Mapping == 0; })] = moving;
     }
 }
 } // namespace Tovra
