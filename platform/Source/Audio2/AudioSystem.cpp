@@ -390,6 +390,9 @@ bool cAudioSystem::StartDeferredWorkingThread()
         return true;
     if (StartWorkingThread())
         return true;
+    // Asked again by the next sound: none is made without the thread that refills streams and releases
+    // finished buffers.
+    m_WorkerDeferred.store(true);
     Log(2, "Can't create working thread");
     return false;
 }
