@@ -78,9 +78,11 @@ def start_pair(prefix):
     return {"demo_start": statistics.median(t[0] for t in demo),
             "baseline_start": statistics.median(t[0] for t in baseline),
             "demo_start_cpu": min(t[1] for t in demo), "baseline_start_cpu": min(t[1] for t in baseline)}
-result = start_pair(installed)
-result["as_built"] = start_pair(build)
-shutil.rmtree(installed)
+try:
+    result = start_pair(installed)
+    result["as_built"] = start_pair(build)
+finally:
+    shutil.rmtree(installed)
 if os.environ.get("DISPLAY"):
     hardware = dict(os.environ, SDL_AUDIODRIVER="dummy", LIBGL_ALWAYS_SOFTWARE="1", XDG_RUNTIME_DIR=private,
                     XDG_DATA_HOME=private)
