@@ -13,8 +13,8 @@ endif()
 file(GLOB tovra_bench_sources CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/tools/bench/*.cpp")
 add_executable(tovra_bench ${tovra_bench_sources})
 target_include_directories(tovra_bench PRIVATE "${TOVRA_RAPIDXML_INCLUDE}")
-# The movie benchmark reads its bare side's frames with FFmpeg itself.
-target_link_libraries(tovra_bench PRIVATE ${TOVRA_ENGINE_LIBRARY} benchmark::benchmark PkgConfig::FFMPEG)
+# The movie benchmark reads its bare side's frames with FFmpeg itself and decodes them with libvpx.
+target_link_libraries(tovra_bench PRIVATE ${TOVRA_ENGINE_LIBRARY} benchmark::benchmark PkgConfig::FFMPEG PkgConfig::OPENED_CODECS)
 
 # Start-up's yardstick: a program that does nothing, linked with the engine's libraries except FFmpeg (kept
 # even though nothing calls them), timed beside a one-frame run of the demo by tools/bench.sh.

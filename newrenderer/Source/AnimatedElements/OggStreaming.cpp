@@ -1,6 +1,7 @@
 #include "newrenderer/Source/AnimatedElements/OggStreaming.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "newrenderer/Source/AnimatedElements/IMovieFrameTarget.h"
@@ -8,6 +9,7 @@
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
+#include "platform/Source/Media/CodecLibraries.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -16,22 +18,73 @@ namespace
 {
 constexpr int kStreamLogVerbosity = 3;
 constexpr int kPageReadSize = 4096;
+
+// libtheoradec's functions, bound when the process reads its first Ogg movie; null when the library or one of
+// them is missing (logged), and then no stream is taken for Theora.
+struct STheoraFunctions
+{
+    decltype(&th_info_init) m_InfoInit = nullptr;
+    decltype(&th_info_clear) m_InfoClear = nullptr;
+    decltype(&th_comment_init) m_CommentInit = nullptr;
+    decltype(&th_comment_clear) m_CommentClear = nullptr;
+    decltype(&th_decode_headerin) m_HeaderIn = nullptr;
+    decltype(&th_decode_alloc) m_DecodeAlloc = nullptr;
+    decltype(&th_decode_free) m_DecodeFree = nullptr;
+    decltype(&th_setup_free) m_SetupFree = nullptr;
+    decltype(&th_decode_ctl) m_DecodeControl = nullptr;
+    decltype(&th_decode_packetin) m_PacketIn = nullptr;
+    decltype(&th_decode_ycbcr_out) m_YCbCrOut = nullptr;
+    decltype(&th_granule_time) m_GranuleTime = nullptr;
+};
+
+const STheoraFunctions* TheoraFunctions()
+{
+    static const STheoraFunctions* const bound = []() -> const STheoraFunctions* {
+        static STheoraFunctions functions;
+        CCodecLibrary library(ECodecLibrary::Theora);
+        library.Bind(functions.m_InfoInit, "th_info_init");
+        library.Bind(functions.m_InfoClear, "th_info_clear");
+        library.Bind(functions.m_CommentInit, "th_comment_init");
+        library.Bind(functions.m_CommentClear, "th_comment_clear");
+        library.Bind(functions.m_HeaderIn, "th_decode_headerin");
+        library.Bind(functions.m_DecodeAlloc, "th_decode_alloc");
+        library.Bind(functions.m_DecodeFree, "th_decode_free");
+        library.Bind(functions.m_SetupFree, "th_setup_free");
+        library.Bind(functions.m_DecodeControl, "th_decode_ctl");
+        library.Bind(functions.m_PacketIn, "th_decode_packetin");
+        library.Bind(functions.m_YCbCrOut, "th_decode_ycbcr_out");
+        library.Bind(functions.m_GranuleTime, "th_granule_time");
+        return library.IsComplete() ? &functions : nullptr;
+    }();
+    return bound;
+}
 } // namespace
 
 STheoraDecoder::STheoraDecoder()
 {
-    th_info_init(&info);
-    th_comment_init(&comment);
+    const STheoraFunctions* theora = TheoraFunctions();
+    if (theora == nullptr)
+    {
+        // Nothing of the library's is ever kept in them then: the headers are never taken.
+        std::memset(&info, 0, sizeof info);
+        std::memset(&comment, 0, sizeof comment);
+        return;
+    }
+    theora->m_InfoInit(&info);
+    theora->m_CommentInit(&comment);
 }
 
 STheoraDecoder::~STheoraDecoder()
 {
+    const STheoraFunctions* theora = TheoraFunctions();
+    if (theora == nullptr)
+        return;
     if (setup != nullptr)
-        th_setup_free(setup);
+        theora->m_SetupFree(setup);
     if (context != nullptr)
-        th_decode_free(context);
-    th_comment_clear(&comment);
-    th_info_clear(&info);
+        theora->m_DecodeFree(context);
+    theora->m_CommentClear(&comment);
+    theora->m_InfoClear(&info);
 }
 
 bool STheoraDecoder::DoLoad()
@@ -43,18 +96,20 @@ bool STheoraDecoder::DoLoad()
                      info.frame_width, info.frame_height, info.fps_numerator, info.fps_denominator);
         return false;
     }
+    // Headers were taken only with the library's functions bound.
+    const STheoraFunctions& theora = *TheoraFunctions();
     if (context == nullptr)
-        context = th_decode_alloc(&info, setup);
+        context = theora.m_DecodeAlloc(&info, setup);
     if (context == nullptr)
     {
         TV_LOG_ERROR(kStreamLogVerbosity, "ctx == NULL");
         return false;
     }
     int maxLevel = 0;
-    if (th_decode_ctl(context, TH_DECCTL_GET_PPLEVEL_MAX, &maxLevel, sizeof(maxLevel)) != 0)
+    if (theora.m_DecodeControl(context, TH_DECCTL_GET_PPLEVEL_MAX, &maxLevel, sizeof(maxLevel)) != 0)
         TV_LOG_ERROR(kStreamLogVerbosity, "th_decode_ctl failed");
     int level = 0;
-    if (th_decode_ctl(context, TH_DECCTL_SET_PPLEVEL, &level, sizeof(level)) != 0)
+    if (theora.m_DecodeControl(context, TH_DECCTL_SET_PPLEVEL, &level, sizeof(level)) != 0)
         TV_LOG_ERROR(kStreamLogVerbosity, "th_decode_ctl failed");
     return true;
 }
@@ -177,8 +232,11 @@ bool COggDecoder::ReadPage(SPipeline& pipeline, ogg_page& page)
 
 bool COggDecoder::CheckHeader(SPipeline& pipeline, COggStream& stream, ogg_packet& packet)
 {
+    const STheoraFunctions* functions = TheoraFunctions();
+    if (functions == nullptr)
+        return false;
     STheoraDecoder& theora = stream.GetTheora();
-    const int result = th_decode_headerin(&theora.info, &theora.comment, &theora.setup, &packet);
+    const int result = functions->m_HeaderIn(&theora.info, &theora.comment, &theora.setup, &packet);
     if (result == TH_ENOTFORMAT)
         return false;
     if (result > 0)
@@ -338,7 +396,7 @@ double COggDecoder::FrameTime(const SPipeline& pipeline) const
     if (!pipeline.chosen)
         return 0.0;
     th_dec_ctx* context = pipeline.chosen->GetTheora().context;
-    return context != nullptr ? th_granule_time(context, pipeline.granule) : 0.0;
+    return context != nullptr ? TheoraFunctions()->m_GranuleTime(context, pipeline.granule) : 0.0;
 }
 
 float COggDecoder::GetTime()
@@ -383,7 +441,7 @@ bool COggDecoder::DecodeToClock(SPipeline& pipeline)
         ogg_packet packet;
         if (!ReadPacket(pipeline, packet))
             return false;
-        if (th_decode_packetin(context, &packet, &pipeline.granule) < 0)
+        if (context == nullptr || TheoraFunctions()->m_PacketIn(context, &packet, &pipeline.granule) < 0)
             TV_LOG_ERROR(kStreamLogVerbosity, "th_decode_packetin%s failed", pipeline.suffix);
         frameTime = FrameTime(pipeline);
         pipeline.frameDecoded = true;
@@ -412,7 +470,7 @@ bool COggDecoder::GetPlanes(SPipeline& pipeline, SMovieFramePlanes& planes, bool
 {
     STheoraDecoder& theora = pipeline.chosen->GetTheora();
     th_ycbcr_buffer buffer;
-    if (th_decode_ycbcr_out(theora.context, buffer) != 0)
+    if (theora.context == nullptr || TheoraFunctions()->m_YCbCrOut(theora.context, buffer) != 0)
     {
         TV_LOG_ERROR(kStreamLogVerbosity, "th_decode_ycbcr_out failed");
         return false;

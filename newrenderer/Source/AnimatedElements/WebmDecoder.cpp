@@ -12,12 +12,45 @@
 #include "newrenderer/Source/AnimatedElements/IMovieFrameTarget.h"
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
+#include "platform/Source/Media/CodecLibraries.h"
 #include "platform/Source/Threads/ParallelParts.h"
 
 namespace Tovra
 {
 namespace
 {
+// libvpx's functions the decoder calls, bound when the process opens its first WebM movie; null when the
+// library or one of them is missing (logged).
+struct SVpxFunctions
+{
+    decltype(&vpx_codec_dec_init_ver) m_DecInit = nullptr;
+    decltype(&vpx_codec_vp8_dx) m_Vp8Interface = nullptr;
+    decltype(&vpx_codec_decode) m_Decode = nullptr;
+    decltype(&vpx_codec_get_frame) m_GetFrame = nullptr;
+    decltype(&vpx_codec_control_) m_Control = nullptr;
+    decltype(&vpx_codec_destroy) m_Destroy = nullptr;
+    decltype(&vpx_codec_error) m_Error = nullptr;
+    decltype(&vpx_codec_error_detail) m_ErrorDetail = nullptr;
+};
+
+const SVpxFunctions* VpxFunctions()
+{
+    static const SVpxFunctions* const bound = []() -> const SVpxFunctions* {
+        static SVpxFunctions functions;
+        CCodecLibrary library(ECodecLibrary::Vpx);
+        library.Bind(functions.m_DecInit, "vpx_codec_dec_init_ver");
+        library.Bind(functions.m_Vp8Interface, "vpx_codec_vp8_dx");
+        library.Bind(functions.m_Decode, "vpx_codec_decode");
+        library.Bind(functions.m_GetFrame, "vpx_codec_get_frame");
+        library.Bind(functions.m_Control, "vpx_codec_control_");
+        library.Bind(functions.m_Destroy, "vpx_codec_destroy");
+        library.Bind(functions.m_Error, "vpx_codec_error");
+        library.Bind(functions.m_ErrorDetail, "vpx_codec_error_detail");
+        return library.IsComplete() ? &functions : nullptr;
+    }();
+    return bound;
+}
+
 // Element identifiers of the Matroska/WebM container, marker bits included.
 constexpr uint32_t kIdEbml = 0x1A45DFA3;
 constexpr uint32_t kIdDocType = 0x4282;
@@ -418,8 +451,9 @@ CWebmDecoder::~CWebmDecoder()
 
 void CWebmDecoder::CodecError(vpx_codec_ctx* context, const char* message)
 {
-    const char* error = context != nullptr ? vpx_codec_error(context) : "";
-    const char* detail = context != nullptr ? vpx_codec_error_detail(context) : nullptr;
+    const SVpxFunctions* vpx = VpxFunctions();
+    const char* error = context != nullptr && vpx != nullptr ? vpx->m_Error(context) : "";
+    const char* detail = context != nullptr && vpx != nullptr ? vpx->m_ErrorDetail(context) : nullptr;
     if (detail != nullptr)
         TV_RENDERER_LOG(RENDERER_LOG_ERROR, "CWebmDecoder error: %s, %s (%s)", message, error, detail);
     else
@@ -563,8 +597,14 @@ bool CWebmDecoder::LoadPipeline(SPipeline& pipeline)
 
 bool CWebmDecoder::InitCodec(SPipeline& pipeline)
 {
+    const SVpxFunctions* vpx = VpxFunctions();
+    if (vpx == nullptr)
+    {
+        CodecError(nullptr, "Failed to initialize decoder");
+        return false;
+    }
     pipeline.codec = new vpx_codec_ctx_t{};
-    if (vpx_codec_dec_init(pipeline.codec, vpx_codec_vp8_dx(), nullptr, 0) != VPX_CODEC_OK)
+    if (vpx->m_DecInit(pipeline.codec, vpx->m_Vp8Interface(), nullptr, 0, VPX_DECODER_ABI_VERSION) != VPX_CODEC_OK)
     {
         CodecError(pipeline.codec, "Failed to initialize decoder");
         delete pipeline.codec;
@@ -619,7 +659,8 @@ void CWebmDecoder::UnloadPipeline(SPipeline& pipeline)
     pipeline.height = 0;
     if (pipeline.codec != nullptr)
     {
-        if (vpx_codec_destroy(pipeline.codec) != VPX_CODEC_OK)
+        // A codec exists only where its library's functions were bound.
+        if (VpxFunctions()->m_Destroy(pipeline.codec) != VPX_CODEC_OK)
             CodecError(pipeline.codec, "Failed to destroy codec");
         delete pipeline.codec;
         pipeline.codec = nullptr;
@@ -668,15 +709,20 @@ void CWebmDecoder::DecodeRead(SPipeline& pipeline, uint32_t size)
 {
     pipeline.image = nullptr;
     pipeline.imageReferenced = false;
-    if (vpx_codec_decode(pipeline.codec, pipeline.buffer.data(), size, nullptr, kRealtimeDeadline) !=
-        VPX_CODEC_OK)
+    const SVpxFunctions* vpx = pipeline.codec != nullptr ? VpxFunctions() : nullptr;
+    if (vpx == nullptr)
+    {
+        CodecError(nullptr, "Failed to decode frame");
+        return;
+    }
+    if (vpx->m_Decode(pipeline.codec, pipeline.buffer.data(), size, nullptr, kRealtimeDeadline) != VPX_CODEC_OK)
         CodecError(pipeline.codec, "Failed to decode frame");
     vpx_codec_iter_t iterator = nullptr;
-    while (vpx_image_t* image = vpx_codec_get_frame(pipeline.codec, &iterator))
+    while (vpx_image_t* image = vpx->m_GetFrame(pipeline.codec, &iterator))
         pipeline.image = image;
     int updates = 0;
     pipeline.imageReferenced = pipeline.image != nullptr &&
-                               vpx_codec_control(pipeline.codec, VP8D_GET_LAST_REF_UPDATES, &updates) ==
+                               vpx->m_Control(pipeline.codec, VP8D_GET_LAST_REF_UPDATES, &updates) ==
                                    VPX_CODEC_OK &&
                                updates != 0;
 }

@@ -7,6 +7,7 @@
 #include <neaacdec.h>
 
 
+#include "platform/Source/Media/CodecLibraries.h"
 #include "platform/Source/Media/SystemMovieModule.h"
 #include "platform/Source/Audio2/AudioFile.h"
 #include "platform/Source/Platform/Log.h"
@@ -23,6 +24,34 @@ constexpr uint32_t kIma4FramesPerPacket = 64;
 constexpr uint32_t kIma4ChunkBytes = 32768;
 // Readable zero bytes after every packet handed to the decoder.
 constexpr uint32_t kAlacPacketPadding = 64;
+
+// libfaad's functions, bound when the process opens its first AAC sound; null when the library or one of them
+// is missing (logged), and then an AAC sound does not open.
+struct SFaadFunctions
+{
+    decltype(&NeAACDecOpen) m_Open = nullptr;
+    decltype(&NeAACDecGetCurrentConfiguration) m_GetConfiguration = nullptr;
+    decltype(&NeAACDecSetConfiguration) m_SetConfiguration = nullptr;
+    decltype(&NeAACDecInit2) m_Init = nullptr;
+    decltype(&NeAACDecDecode) m_Decode = nullptr;
+    decltype(&NeAACDecClose) m_Close = nullptr;
+};
+
+const SFaadFunctions* FaadFunctions()
+{
+    static const SFaadFunctions* const bound = []() -> const SFaadFunctions* {
+        static SFaadFunctions functions;
+        CCodecLibrary library(ECodecLibrary::Faad);
+        library.Bind(functions.m_Open, "NeAACDecOpen");
+        library.Bind(functions.m_GetConfiguration, "NeAACDecGetCurrentConfiguration");
+        library.Bind(functions.m_SetConfiguration, "NeAACDecSetConfiguration");
+        library.Bind(functions.m_Init, "NeAACDecInit2");
+        library.Bind(functions.m_Decode, "NeAACDecDecode");
+        library.Bind(functions.m_Close, "NeAACDecClose");
+        return library.IsComplete() ? &functions : nullptr;
+    }();
+    return bound;
+}
 
 uint32_t CafBe32(const uint8_t* bytes)
 {
@@ -411,22 +440,25 @@ bool cCaffDecoder::InitFormat()
         m_PacketCount = m_Info.m_NumberPackets;
         total = (m_Info.m_ValidFrames - m_Info.m_RemainderFrames) * channels * 2;
         m_Format = MakePcm16Format(channels, rate);
-        NeAACDecHandle faad = NeAACDecOpen();
+        const SFaadFunctions* functions = FaadFunctions();
+        if (functions == nullptr)
+            return false;
+        NeAACDecHandle faad = functions->m_Open();
         if (!faad)
             return false;
-        NeAACDecConfigurationPtr config = NeAACDecGetCurrentConfiguration(faad);
+        NeAACDecConfigurationPtr config = functions->m_GetConfiguration(faad);
         config->defSampleRate = rate;
         config->outputFormat = FAAD_FMT_16BIT;
-        NeAACDecSetConfiguration(faad, config);
+        functions->m_SetConfiguration(faad, config);
         unsigned long decoderRate = 0;
         unsigned char decoderChannels = 0;
         // Raw packets carry no header of their own: the decoder starts from the low-complexity set-up the
         // description gives (the library refuses to start from nothing).
         unsigned char setup[2];
         if (!MakeAacSetup(rate, channels, setup) ||
-            NeAACDecInit2(faad, setup, sizeof setup, &decoderRate, &decoderChannels) < 0)
+            functions->m_Init(faad, setup, sizeof setup, &decoderRate, &decoderChannels) < 0)
         {
-            NeAACDecClose(faad);
+            functions->m_Close(faad);
             return false;
         }
         m_Faad = faad;
@@ -493,8 +525,9 @@ void cCaffDecoder::Close()
     m_Total = 0;
     m_CurrentPacket = 0;
     m_PacketCount = 0;
+    // A decoder exists only where the library's functions were bound.
     if (m_Faad)
-        NeAACDecClose(static_cast<NeAACDecHandle>(m_Faad));
+        FaadFunctions()->m_Close(static_cast<NeAACDecHandle>(m_Faad));
     m_Faad = nullptr;
     m_Info = CafInfo();
 }
@@ -555,7 +588,7 @@ bool cCaffDecoder::ReadAac(uint8_t* destination, uint32_t count, uint32_t& copie
             return false;
         NeAACDecFrameInfo frame;
         std::memset(&frame, 0, sizeof frame);
-        void* samples = NeAACDecDecode(faad, &frame, input.Get(), size);
+        void* samples = FaadFunctions()->m_Decode(faad, &frame, input.Get(), size);
         if (frame.error != 0)
             return false;
         if (!samples || frame.samples == 0)
