@@ -2,6 +2,7 @@
 // picture loader and the one-bit hit-map loader with its size probe. Each reads arbitrary bytes; a decoded
 // picture holds exactly its rows.
 // fuzz-sources: tests/images/ImagesTestSupport.cpp
+// fuzz-libraries: OPENED_CODECS
 
 #include <cstddef>
 #include <cstdint>

@@ -2,6 +2,7 @@
 // picture loader and the converter to the engine container. Each reads arbitrary bytes; a converted file
 // must load again as the same size.
 // fuzz-sources: tests/images/ImagesTestSupport.cpp
+// fuzz-libraries: OPENED_CODECS
 
 #include <cstddef>
 #include <cstdint>

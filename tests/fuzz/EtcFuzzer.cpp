@@ -1,6 +1,7 @@
 // PKM files holding one ETC1 texture: the reader (blocks as stored and decoded), the size probe and the
 // converter to the engine container read arbitrary bytes.
 // fuzz-sources: tests/images/ImagesTestSupport.cpp
+// fuzz-libraries: OPENED_CODECS
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // JPEG files reach the shared decoder in every pixel order: libjpeg's markers, tables and scans must be
 // refused cleanly when damaged (warnings count as damage), and a decoded picture holds exactly its rows.
 // fuzz-sources: tests/images/ImagesTestSupport.cpp
+// fuzz-libraries: OPENED_CODECS
 
 #include <cstddef>
 #include <cstdint>

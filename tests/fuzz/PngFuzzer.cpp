@@ -1,6 +1,7 @@
 // PNG files reach the shared decoder in every pixel order: libpng's reading of chunks, palettes,
 // interlacing and bit depths must refuse damaged bytes cleanly, and a decoded picture holds exactly its rows.
 // fuzz-sources: tests/images/ImagesTestSupport.cpp
+// fuzz-libraries: OPENED_CODECS
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // PowerVR texture files: the reader (raw and decoded), the size probe and the converter to the engine
 // container read arbitrary bytes. What the reader accepts must hold exactly the bytes of its format.
 // fuzz-sources: tests/images/ImagesTestSupport.cpp
+// fuzz-libraries: OPENED_CODECS
 
 #include <cstddef>
 #include <cstdint>

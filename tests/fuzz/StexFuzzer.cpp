@@ -1,6 +1,7 @@
 // The engine texture container: the size probe and the loader read arbitrary bytes, with and without
 // mip-maps; what loads must hold exactly the bytes its levels claim. The converters' own output is the seed.
 // fuzz-sources: tests/images/ImagesTestSupport.cpp
+// fuzz-libraries: OPENED_CODECS
 
 #include <cstddef>
 #include <cstdint>

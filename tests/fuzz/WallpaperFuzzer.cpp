@@ -2,6 +2,7 @@
 // background and as a corner logo, scales, crops and stamps them and writes the JPEG. Damaged or hostile
 // pictures are refused cleanly; an accepted one gives a file of exactly the asked size.
 // fuzz-sources: tests/images/ImagesTestSupport.cpp
+// fuzz-libraries: OPENED_CODECS
 
 #include <cstddef>
 #include <cstdint>

@@ -22,8 +22,9 @@ bool IsLoaded(ECodecLibrary library)
 }
 
 // Taken by the static initialisation, before any test has opened a movie or a sound.
-const bool g_CodecLibraryLoadedAtStart =
-    IsLoaded(ECodecLibrary::Vpx) || IsLoaded(ECodecLibrary::Theora) || IsLoaded(ECodecLibrary::Faad);
+const bool g_CodecLibraryLoadedAtStart = IsLoaded(ECodecLibrary::Vpx) || IsLoaded(ECodecLibrary::Theora) ||
+                                         IsLoaded(ECodecLibrary::Faad) ||
+                                         IsLoaded(ECodecLibrary::VorbisFile) || IsLoaded(ECodecLibrary::Jpeg);
 
 TEST(CodecLibraryTest, ProgramStartsWithoutTheDecodersLibraries)
 {
@@ -37,9 +38,9 @@ TEST(CodecLibraryTest, EachLibraryOpensUnderItsRunTimeNameAndBindsItsFunctions)
         ECodecLibrary library;
         const char* function;
     } cases[] = {
-        {ECodecLibrary::Vpx, "vpx_codec_decode"},
-        {ECodecLibrary::Theora, "th_decode_packetin"},
-        {ECodecLibrary::Faad, "NeAACDecDecode"},
+        {ECodecLibrary::Vpx, "vpx_codec_decode"},     {ECodecLibrary::Theora, "th_decode_packetin"},
+        {ECodecLibrary::Faad, "NeAACDecDecode"},      {ECodecLibrary::VorbisFile, "ov_read"},
+        {ECodecLibrary::Jpeg, "jpeg_read_scanlines"},
     };
     for (const auto& c : cases)
     {
@@ -71,8 +72,9 @@ TEST(CodecLibraryTest, MissingFunctionLeavesTheLibraryIncompleteWithOneLogLine)
     EXPECT_NE(present, nullptr);
     EXPECT_EQ(alsoMissing, nullptr);
     EXPECT_FALSE(library.IsComplete());
-    EXPECT_EQ(log.CountContaining("Decoder library " + std::string(CCodecLibrary::FileName(ECodecLibrary::Vpx))),
-              1u);
+    EXPECT_EQ(
+        log.CountContaining("Decoder library " + std::string(CCodecLibrary::FileName(ECodecLibrary::Vpx))),
+        1u);
     EXPECT_EQ(log.CountContaining("vpx_no_such_function"), 1u);
 }
 } // namespace

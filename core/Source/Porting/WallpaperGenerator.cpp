@@ -10,12 +10,13 @@
 #include <jpeglib.h>
 #include <png.h>
 
-#include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Base/NiloString.h"
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/ImageLoaders/CoreImageLoaders.h"
 #include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
+#include "newrenderer/Source/ImageLoaders/JpegFunctions.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
@@ -61,38 +62,41 @@ void OnJpegError(j_common_ptr info)
 
 bool EncodeJpeg(const SImageData& picture, unsigned char*& buffer, unsigned long& size)
 {
+    const SJpegFunctions* jpeg = JpegFunctions();
+    if (jpeg == nullptr)
+        return false;
     jpeg_compress_struct info{};
     SJpegError error{};
-    info.err = jpeg_std_error(&error.m_Manager);
+    info.err = jpeg->m_StdError(&error.m_Manager);
     error.m_Manager.error_exit = &OnJpegError;
     if (setjmp(error.m_Jump))
     {
-        jpeg_destroy_compress(&info);
+        jpeg->m_DestroyCompress(&info);
         return false;
     }
-    jpeg_create_compress(&info);
-    jpeg_mem_dest(&info, &buffer, &size);
+    jpeg->m_CreateCompress(&info, JPEG_LIB_VERSION, sizeof(info));
+    jpeg->m_MemoryDestination(&info, &buffer, &size);
     info.image_width = static_cast<JDIMENSION>(picture.width);
     info.image_height = static_cast<JDIMENSION>(picture.height);
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 85, TRUE);
+    jpeg->m_SetDefaults(&info);
+    jpeg->m_SetQuality(&info, 85, TRUE);
     info.comp_info[0].h_samp_factor = 2;
     info.comp_info[0].v_samp_factor = 2;
     info.comp_info[1].h_samp_factor = 1;
     info.comp_info[1].v_samp_factor = 1;
     info.comp_info[2].h_samp_factor = 1;
     info.comp_info[2].v_samp_factor = 1;
-    jpeg_start_compress(&info, TRUE);
+    jpeg->m_StartCompress(&info, TRUE);
     const size_t stride = static_cast<size_t>(picture.width) * 3;
     while (info.next_scanline < info.image_height)
     {
         JSAMPROW row = const_cast<JSAMPROW>(picture.pixels.data() + info.next_scanline * stride);
-        jpeg_write_scanlines(&info, &row, 1);
+        jpeg->m_WriteScanlines(&info, &row, 1);
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
+    jpeg->m_FinishCompress(&info);
+    jpeg->m_DestroyCompress(&info);
     return true;
 }
 

@@ -39,7 +39,8 @@ struct STheoraFunctions
 
 const STheoraFunctions* TheoraFunctions()
 {
-    static const STheoraFunctions* const bound = []() -> const STheoraFunctions* {
+    static const STheoraFunctions* const bound = []() -> const STheoraFunctions*
+    {
         static STheoraFunctions functions;
         CCodecLibrary library(ECodecLibrary::Theora);
         library.Bind(functions.m_InfoInit, "th_info_init");

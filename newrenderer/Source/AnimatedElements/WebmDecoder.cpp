@@ -35,7 +35,8 @@ struct SVpxFunctions
 
 const SVpxFunctions* VpxFunctions()
 {
-    static const SVpxFunctions* const bound = []() -> const SVpxFunctions* {
+    static const SVpxFunctions* const bound = []() -> const SVpxFunctions*
+    {
         static SVpxFunctions functions;
         CCodecLibrary library(ECodecLibrary::Vpx);
         library.Bind(functions.m_DecInit, "vpx_codec_dec_init_ver");
@@ -604,7 +605,8 @@ bool CWebmDecoder::InitCodec(SPipeline& pipeline)
         return false;
     }
     pipeline.codec = new vpx_codec_ctx_t{};
-    if (vpx->m_DecInit(pipeline.codec, vpx->m_Vp8Interface(), nullptr, 0, VPX_DECODER_ABI_VERSION) != VPX_CODEC_OK)
+    if (vpx->m_DecInit(pipeline.codec, vpx->m_Vp8Interface(), nullptr, 0, VPX_DECODER_ABI_VERSION) !=
+        VPX_CODEC_OK)
     {
         CodecError(pipeline.codec, "Failed to initialize decoder");
         delete pipeline.codec;
@@ -715,16 +717,16 @@ void CWebmDecoder::DecodeRead(SPipeline& pipeline, uint32_t size)
         CodecError(nullptr, "Failed to decode frame");
         return;
     }
-    if (vpx->m_Decode(pipeline.codec, pipeline.buffer.data(), size, nullptr, kRealtimeDeadline) != VPX_CODEC_OK)
+    if (vpx->m_Decode(pipeline.codec, pipeline.buffer.data(), size, nullptr, kRealtimeDeadline) !=
+        VPX_CODEC_OK)
         CodecError(pipeline.codec, "Failed to decode frame");
     vpx_codec_iter_t iterator = nullptr;
     while (vpx_image_t* image = vpx->m_GetFrame(pipeline.codec, &iterator))
         pipeline.image = image;
     int updates = 0;
-    pipeline.imageReferenced = pipeline.image != nullptr &&
-                               vpx->m_Control(pipeline.codec, VP8D_GET_LAST_REF_UPDATES, &updates) ==
-                                   VPX_CODEC_OK &&
-                               updates != 0;
+    pipeline.imageReferenced =
+        pipeline.image != nullptr &&
+        vpx->m_Control(pipeline.codec, VP8D_GET_LAST_REF_UPDATES, &updates) == VPX_CODEC_OK && updates != 0;
 }
 
 void CWebmDecoder::DecodeFrame(SPipeline& pipeline, const SFrameEntry& entry)

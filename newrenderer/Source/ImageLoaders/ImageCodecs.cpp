@@ -12,7 +12,9 @@
 #include <png.h>
 #include <zlib.h>
 
+#include "newrenderer/Source/ImageLoaders/JpegFunctions.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
+#include "platform/Source/Media/CodecLibraries.h"
 
 namespace Tovra
 {
@@ -293,6 +295,33 @@ bool MeasurePng(const uint8_t* data, size_t size, uint32_t& width, uint32_t& hei
 
 // ---- JPEG
 
+const SJpegFunctions* JpegFunctions()
+{
+    static const SJpegFunctions* const bound = []() -> const SJpegFunctions*
+    {
+        static SJpegFunctions functions;
+        CCodecLibrary library(ECodecLibrary::Jpeg);
+        library.Bind(functions.m_StdError, "jpeg_std_error");
+        library.Bind(functions.m_CreateDecompress, "jpeg_CreateDecompress");
+        library.Bind(functions.m_MemorySource, "jpeg_mem_src");
+        library.Bind(functions.m_ReadHeader, "jpeg_read_header");
+        library.Bind(functions.m_StartDecompress, "jpeg_start_decompress");
+        library.Bind(functions.m_ReadScanlines, "jpeg_read_scanlines");
+        library.Bind(functions.m_FinishDecompress, "jpeg_finish_decompress");
+        library.Bind(functions.m_DestroyDecompress, "jpeg_destroy_decompress");
+        library.Bind(functions.m_CreateCompress, "jpeg_CreateCompress");
+        library.Bind(functions.m_MemoryDestination, "jpeg_mem_dest");
+        library.Bind(functions.m_SetDefaults, "jpeg_set_defaults");
+        library.Bind(functions.m_SetQuality, "jpeg_set_quality");
+        library.Bind(functions.m_StartCompress, "jpeg_start_compress");
+        library.Bind(functions.m_WriteScanlines, "jpeg_write_scanlines");
+        library.Bind(functions.m_FinishCompress, "jpeg_finish_compress");
+        library.Bind(functions.m_DestroyCompress, "jpeg_destroy_compress");
+        return library.IsComplete() ? &functions : nullptr;
+    }();
+    return bound;
+}
+
 namespace
 {
 struct SJpegError
@@ -317,29 +346,29 @@ void JpegMessage(j_common_ptr info, int level)
 }
 
 // Kept apart from DecodeJpeg so that nothing with a destructor lives in the frame that setjmp returns to.
-bool RunJpegDecoder(jpeg_decompress_struct& info, SJpegError& error, const uint8_t* data, size_t size,
-                    SDecodedImage& out, std::string& failure)
+bool RunJpegDecoder(const SJpegFunctions& jpeg, jpeg_decompress_struct& info, SJpegError& error,
+                    const uint8_t* data, size_t size, SDecodedImage& out, std::string& failure)
 {
     if (setjmp(error.jump))
     {
-        jpeg_destroy_decompress(&info);
+        jpeg.m_DestroyDecompress(&info);
         failure = error.message;
         return false;
     }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
-    jpeg_read_header(&info, TRUE);
+    jpeg.m_CreateDecompress(&info, JPEG_LIB_VERSION, sizeof(info));
+    jpeg.m_MemorySource(&info, data, static_cast<unsigned long>(size));
+    jpeg.m_ReadHeader(&info, TRUE);
     if (!IsTextureSizeValid(info.image_width, info.image_height))
     {
-        jpeg_destroy_decompress(&info);
+        jpeg.m_DestroyDecompress(&info);
         failure = "Image size not supported";
         return false;
     }
     info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
+    jpeg.m_StartDecompress(&info);
     if (info.output_components != 3)
     {
-        jpeg_destroy_decompress(&info);
+        jpeg.m_DestroyDecompress(&info);
         failure = "Unexpected JPEG colour layout";
         return false;
     }
@@ -349,17 +378,17 @@ bool RunJpegDecoder(jpeg_decompress_struct& info, SJpegError& error, const uint8
     {
         out.pixels.resize(out.pixels.size() + rowBytes);
         JSAMPROW row = out.pixels.data() + out.pixels.size() - rowBytes;
-        if (jpeg_read_scanlines(&info, &row, 1) != 1)
+        if (jpeg.m_ReadScanlines(&info, &row, 1) != 1)
         {
-            jpeg_destroy_decompress(&info);
+            jpeg.m_DestroyDecompress(&info);
             failure = "Unexpected end of JPEG data";
             return false;
         }
     }
     out.width = info.output_width;
     out.height = info.output_height;
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
+    jpeg.m_FinishDecompress(&info);
+    jpeg.m_DestroyDecompress(&info);
     return true;
 }
 } // namespace
@@ -372,14 +401,20 @@ bool DecodeJpeg(const uint8_t* data, size_t size, EPixelOrder order, SDecodedIma
         error = "Not a JPEG file";
         return false;
     }
+    const SJpegFunctions* jpeg = JpegFunctions();
+    if (jpeg == nullptr)
+    {
+        error = "JPEG library unavailable";
+        return false;
+    }
     jpeg_decompress_struct info;
     std::memset(&info, 0, sizeof(info));
     SJpegError handler;
     std::memset(&handler, 0, sizeof(handler));
-    info.err = jpeg_std_error(&handler.manager);
+    info.err = jpeg->m_StdError(&handler.manager);
     handler.manager.error_exit = JpegFail;
     handler.manager.emit_message = JpegMessage;
-    if (!RunJpegDecoder(info, handler, data, size, out, error))
+    if (!RunJpegDecoder(*jpeg, info, handler, data, size, out, error))
     {
         out = SDecodedImage();
         return false;

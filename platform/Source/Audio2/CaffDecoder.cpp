@@ -6,10 +6,9 @@
 
 #include <neaacdec.h>
 
-
+#include "platform/Source/Audio2/AudioFile.h"
 #include "platform/Source/Media/CodecLibraries.h"
 #include "platform/Source/Media/SystemMovieModule.h"
-#include "platform/Source/Audio2/AudioFile.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -39,7 +38,8 @@ struct SFaadFunctions
 
 const SFaadFunctions* FaadFunctions()
 {
-    static const SFaadFunctions* const bound = []() -> const SFaadFunctions* {
+    static const SFaadFunctions* const bound = []() -> const SFaadFunctions*
+    {
         static SFaadFunctions functions;
         CCodecLibrary library(ECodecLibrary::Faad);
         library.Bind(functions.m_Open, "NeAACDecOpen");

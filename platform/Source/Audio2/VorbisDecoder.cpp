@@ -3,12 +3,44 @@
 #include <cstring>
 
 #include "platform/Source/Audio2/AudioFile.h"
+#include "platform/Source/Media/CodecLibraries.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
 namespace
 {
+// libvorbisfile's functions, bound when the process first tests or opens a sound for Ogg Vorbis; null when
+// the library or one of them is missing (logged), and then no sound is taken for Vorbis.
+struct SVorbisFileFunctions
+{
+    decltype(&ov_test_callbacks) m_Test = nullptr;
+    decltype(&ov_open_callbacks) m_Open = nullptr;
+    decltype(&ov_info) m_Info = nullptr;
+    decltype(&ov_pcm_total) m_PcmTotal = nullptr;
+    decltype(&ov_read) m_Read = nullptr;
+    decltype(&ov_pcm_seek) m_PcmSeek = nullptr;
+    decltype(&ov_clear) m_Clear = nullptr;
+};
+
+const SVorbisFileFunctions* VorbisFileFunctions()
+{
+    static const SVorbisFileFunctions* const bound = []() -> const SVorbisFileFunctions*
+    {
+        static SVorbisFileFunctions functions;
+        CCodecLibrary library(ECodecLibrary::VorbisFile);
+        library.Bind(functions.m_Test, "ov_test_callbacks");
+        library.Bind(functions.m_Open, "ov_open_callbacks");
+        library.Bind(functions.m_Info, "ov_info");
+        library.Bind(functions.m_PcmTotal, "ov_pcm_total");
+        library.Bind(functions.m_Read, "ov_read");
+        library.Bind(functions.m_PcmSeek, "ov_pcm_seek");
+        library.Bind(functions.m_Clear, "ov_clear");
+        return library.IsComplete() ? &functions : nullptr;
+    }();
+    return bound;
+}
+
 size_t VorbisReadCallback(void* buffer, size_t size, size_t count, void* source)
 {
     auto* file = static_cast<IAudioFile*>(source);
@@ -64,28 +96,30 @@ std::shared_ptr<IDecoder> cVorbisDecoder::CreateInstance()
 
 bool cVorbisDecoder::CanDecode(const std::shared_ptr<IAudioFile>& file)
 {
-    if (!file)
+    const SVorbisFileFunctions* vorbis = VorbisFileFunctions();
+    if (!file || vorbis == nullptr)
         return false;
     const uint64_t position = file->Tell();
     OggVorbis_File test;
     std::memset(&test, 0, sizeof test);
-    const bool accepted = ov_test_callbacks(file.get(), &test, nullptr, 0, m_Callbacks) == 0;
+    const bool accepted = vorbis->m_Test(file.get(), &test, nullptr, 0, m_Callbacks) == 0;
     if (accepted)
-        ov_clear(&test);
+        vorbis->m_Clear(&test);
     file->SeekTo(static_cast<int64_t>(position));
     return accepted;
 }
 
 bool cVorbisDecoder::Init(const std::shared_ptr<IAudioFile>& file)
 {
-    if (!file || m_Opened)
+    const SVorbisFileFunctions* vorbis = VorbisFileFunctions();
+    if (!file || m_Opened || vorbis == nullptr)
         return false;
-    if (ov_open_callbacks(file.get(), &m_Stream, nullptr, 0, m_Callbacks) < 0)
+    if (vorbis->m_Open(file.get(), &m_Stream, nullptr, 0, m_Callbacks) < 0)
         return false;
     m_Opened = true;
     m_File = file;
-    const vorbis_info* info = ov_info(&m_Stream, -1);
-    const ogg_int64_t frames = ov_pcm_total(&m_Stream, -1);
+    const vorbis_info* info = vorbis->m_Info(&m_Stream, -1);
+    const ogg_int64_t frames = vorbis->m_PcmTotal(&m_Stream, -1);
     // A total the 32-bit size cannot hold, or a stream without one, is refused rather than cut short.
     if (!info || info->channels <= 0 || info->channels > 8 || info->rate <= 0 || frames < 0 ||
         static_cast<uint64_t>(frames) * static_cast<uint64_t>(info->channels) * 2u >= 0x100000000ull)
@@ -102,8 +136,9 @@ bool cVorbisDecoder::Init(const std::shared_ptr<IAudioFile>& file)
 
 void cVorbisDecoder::Close()
 {
+    // A stream is open only where the library's functions were bound.
     if (m_Opened)
-        ov_clear(&m_Stream);
+        VorbisFileFunctions()->m_Clear(&m_Stream);
     std::memset(&m_Stream, 0, sizeof m_Stream);
     m_Opened = false;
     m_File.reset();
@@ -121,7 +156,7 @@ bool cVorbisDecoder::Read(void* destination, uint32_t count, uint32_t& bytesRead
     while (remaining > 0)
     {
         const int chunk = remaining > 0x10000000u ? 0x10000000 : static_cast<int>(remaining);
-        const long decoded = ov_read(&m_Stream, target, chunk, 0, 2, 1, &m_Section);
+        const long decoded = VorbisFileFunctions()->m_Read(&m_Stream, target, chunk, 0, 2, 1, &m_Section);
         if (decoded < 0)
             return false;
         if (decoded == 0)
@@ -140,6 +175,7 @@ bool cVorbisDecoder::Seek(uint32_t bytes)
 {
     if (!m_Opened)
         return false;
-    return ov_pcm_seek(&m_Stream, bytes / (static_cast<uint32_t>(m_Info.channels) * 2u)) == 0;
+    return VorbisFileFunctions()->m_PcmSeek(&m_Stream,
+                                            bytes / (static_cast<uint32_t>(m_Info.channels) * 2u)) == 0;
 }
 } // namespace Tovra

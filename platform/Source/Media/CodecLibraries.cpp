@@ -15,6 +15,12 @@
 #ifndef TOVRA_FAAD_LIBRARY
 #define TOVRA_FAAD_LIBRARY "libfaad.so"
 #endif
+#ifndef TOVRA_VORBISFILE_LIBRARY
+#define TOVRA_VORBISFILE_LIBRARY "libvorbisfile.so"
+#endif
+#ifndef TOVRA_JPEG_LIBRARY
+#define TOVRA_JPEG_LIBRARY "libjpeg.so"
+#endif
 
 namespace Tovra
 {
@@ -28,6 +34,10 @@ const char* CCodecLibrary::FileName(ECodecLibrary library)
         return TOVRA_THEORA_LIBRARY;
     case ECodecLibrary::Faad:
         return TOVRA_FAAD_LIBRARY;
+    case ECodecLibrary::VorbisFile:
+        return TOVRA_VORBISFILE_LIBRARY;
+    case ECodecLibrary::Jpeg:
+        return TOVRA_JPEG_LIBRARY;
     }
     return "";
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The decoders' libraries that only some content needs (the WebM and Theora movies' video, the CAF sounds'
-// AAC): the engine opens each at its first use instead of having the loader map it at every start. A
-// one-frame run of the demo, which decodes none of them, spent about a tenth of its processor time on their
-// three libraries: mapping them, relocating them and asking them in every other library's symbol lookups.
+// AAC, the Ogg Vorbis sounds, the JPEG pictures): the engine opens each at its first use instead of having
+// the loader map it at every start. A one-frame run of the demo, which decodes none of them, spent about a
+// tenth of its processor time on three of them: mapping them, relocating them and asking them in every other
+// library's symbol lookups.
 //
 // A decoder binds the functions it calls once (a function-local static, so any thread may be first) and keeps
 // the table; a library or a function that cannot be found is logged once and leaves the table incomplete,
@@ -15,6 +16,8 @@ enum class ECodecLibrary
     Vpx,
     Theora,
     Faad,
+    VorbisFile,
+    Jpeg,
 };
 
 class CCodecLibrary
