@@ -86,7 +86,9 @@ for word in words[1:]:
         continue
     if word == "-MD" or word.endswith(".cpp") or word.endswith("ccache") or word.endswith("syntax-only.sh"):
         continue
-    if word.startswith("-fsanitize") or word.startswith("-O") or word.startswith("-g"):
+    # The optimisation and sanitizer flags stay: the precompiled header the commands include was built with
+    # them, and clang refuses it under others.
+    if word.startswith("-g"):
         continue
     flags.append(word)
 compiler = next(w for w in words if re.search(r"(c\+\+|g\+\+|clang\+\+)$", w))
