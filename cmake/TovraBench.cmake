@@ -17,8 +17,21 @@ target_include_directories(tovra_bench PRIVATE "${TOVRA_RAPIDXML_INCLUDE}")
 target_link_libraries(tovra_bench PRIVATE ${TOVRA_ENGINE_LIBRARY} benchmark::benchmark PkgConfig::FFMPEG PkgConfig::OPENED_CODECS)
 
 # Start-up's yardstick: a program that does nothing, linked with the engine's libraries except FFmpeg (kept
-# even though nothing calls them), timed beside a one-frame run of the demo by tools/bench.sh.
+# even though nothing calls them), timed beside a one-frame run of the demo by tools/bench.sh. It keeps the
+# decoders the engine now opens at their first use (libvpx, libtheoradec, libfaad, libvorbisfile, libjpeg):
+# they were among the engine's libraries when the start-up goal was set against it.
 add_executable(tovra-startup-baseline "${CMAKE_SOURCE_DIR}/tools/bench/baseline/StartupBaseline.cpp")
 target_link_options(tovra-startup-baseline PRIVATE -Wl,--no-as-needed)
 target_link_libraries(tovra-startup-baseline PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::ZLIB PkgConfig::JPEG
   PkgConfig::FREETYPE PkgConfig::MEDIA PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::UNIBREAK PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+# The same program linked as the game programs are now: their libraries, in their order, without the decoders
+# they open at first use. bench.sh prints the demo against it too, so that what start-up gains by linking fewer
+# libraries, or in a better order, is told apart from what the engine's own work costs.
+add_executable(tovra-startup-baseline-linked "${CMAKE_SOURCE_DIR}/tools/bench/baseline/StartupBaseline.cpp")
+target_link_options(tovra-startup-baseline-linked PRIVATE ${tovra_game_link_order} -Wl,--no-as-needed)
+# Named one by one: the engine's usage list also carries the Vorbis libraries, which the game programs no
+# longer need once their file reader is opened at first use (the linker leaves them out of those).
+pkg_check_modules(STARTUP_OGG REQUIRED IMPORTED_TARGET ogg)
+target_link_libraries(tovra-startup-baseline-linked PRIVATE Threads::Threads PkgConfig::LZ4 PkgConfig::PNG PkgConfig::ZLIB
+  PkgConfig::FREETYPE PkgConfig::STARTUP_OGG PkgConfig::EPOXY PkgConfig::PCRE2 PkgConfig::UNIBREAK PkgConfig::SDL2
+  ${CMAKE_DL_LIBS})

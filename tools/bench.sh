@@ -15,7 +15,7 @@ fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOVRA_BENCH=ON -DTOVRA_TESTS=OFF \
   -DTOVRA_SANITIZE=OFF >/dev/null
-cmake --build "$build" --target tovra_bench tovra-run tovra-startup-baseline tovra_demo_content tovra_system_movie
+cmake --build "$build" --target tovra_bench tovra-run tovra-startup-baseline tovra-startup-baseline-linked tovra_demo_content tovra_system_movie
 
 # The OpenGL benchmarks need an X display: without one, a private Xvfb serves this run (Mesa's software
 # rasteriser draws, as in the pixel tests); they are skipped when Xvfb is not installed either.
@@ -67,17 +67,21 @@ installed = tempfile.mkdtemp(prefix="tovra-bench-installed-")
 os.makedirs(f"{installed}/tools")
 shutil.copy2(f"{build}/tools/tovra-run", f"{installed}/tools/")
 shutil.copy2(f"{build}/tovra-startup-baseline", installed)
+shutil.copy2(f"{build}/tovra-startup-baseline-linked", installed)
 shutil.copytree(f"{build}/host", f"{installed}/host", ignore=shutil.ignore_patterns("CMakeFiles", "tovra"))
 def start_pair(prefix):
     """Clock and processor times of 31 alternating one-frame runs of the demo and the bare program: each run
     takes some 20 ms, and the least of 11 swung by a tenth from one bench run to the next."""
-    demo, baseline = [], []
+    demo, baseline, linked = [], [], []
     for _ in range(31):
         demo.append(timed(demo_run(prefix) + ["--frames", "1"], quiet))
         baseline.append(timed([f"{prefix}/tovra-startup-baseline"]))
+        linked.append(timed([f"{prefix}/tovra-startup-baseline-linked"]))
     return {"demo_start": statistics.median(t[0] for t in demo),
             "baseline_start": statistics.median(t[0] for t in baseline),
-            "demo_start_cpu": min(t[1] for t in demo), "baseline_start_cpu": min(t[1] for t in baseline)}
+            "demo_start_cpu": min(t[1] for t in demo), "baseline_start_cpu": min(t[1] for t in baseline),
+            "linked_start": statistics.median(t[0] for t in linked),
+            "linked_start_cpu": min(t[1] for t in linked)}
 try:
     result = start_pair(installed)
     result["as_built"] = start_pair(build)
@@ -141,12 +145,16 @@ if mixed:
     print(f"  {'MixedScene2000':24s} {mixed['draw_calls'] / mixed['forced_changes']:8.2f}x"
           f"   {mixed['draw_calls']:.0f} draw calls for {mixed['forced_changes']:.0f} forced state changes")
 times = json.load(open(sys.argv[2]))
-def start_line(name, pair, where):
-    print(f"  {name:24s} {pair['demo_start_cpu'] / pair['baseline_start_cpu']:8.2f}x"
+def start_line(name, pair, where, side="baseline"):
+    print(f"  {name:24s} {pair['demo_start_cpu'] / pair[side + '_start_cpu']:8.2f}x"
           f"   {pair['demo_start_cpu'] * 1000:.0f} ms of processor time against"
-          f" {pair['baseline_start_cpu'] * 1000:.0f} ms (clock {pair['demo_start'] * 1000:.0f} ms against"
-          f" {pair['baseline_start'] * 1000:.0f} ms), {where}")
+          f" {pair[side + '_start_cpu'] * 1000:.0f} ms (clock {pair['demo_start'] * 1000:.0f} ms against"
+          f" {pair[side + '_start'] * 1000:.0f} ms), {where}")
 start_line("DemoStart (1 frame)", times, "installed")
+# The yardstick links every library the engine linked before it opened its decoders at first use; beside it, a
+# do-nothing program linked exactly as the game programs are now tells the engine's own share.
+if "linked_start_cpu" in times:
+    start_line("DemoStart, as linked", times, "installed, against a program linked as the demo is", "linked")
 if "as_built" in times:
     start_line("DemoStart as built", times["as_built"], "the build's own files")
 if "demo_frame_hardware" in times:
