@@ -63,7 +63,7 @@ protected:
     {
         if (!ResolveTypeInfo<V>(m_ValueType))
         {
-            TV_LOG_ERROR(0, "Can't init field %s type", GetFullName().c_str());
+            TV_LOG_ERROR(0, "Can't init field %s type", GetFullName().data());
             return false;
         }
         return Init();

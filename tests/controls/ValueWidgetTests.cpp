@@ -33,7 +33,7 @@ public:
     {
         CScrollBar::OnPropertyChange(field);
         if (field != nullptr)
-            ControlsJournal().push_back("field " + field->GetName());
+            ControlsJournal().push_back("field " + std::string(field->GetName()));
     }
 };
 TV_RTTI_IMPLEMENT(CScrollBarFieldOrder, 0)

@@ -9,6 +9,7 @@
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/Cursor/CCursorPreset.h"
 #include "core/Source/Cursor/ICursorImpl.h"
+#include "core/Source/RTTI/CRTTISystem.h"
 #include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/GameEnvironment.h"
@@ -285,6 +286,45 @@ TEST(CursorPresets, TypesResolveByExactNameAndPresetsRegisterOnce)
     EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().image, "");
     rig.m_Cursor->SetCustomCursorEnabled(false);
     EXPECT_EQ(rig.m_Cursor->GetCurrentCursor().image, "arrow32.png");
+}
+
+// The preset's fields are named after their cursor type and reach that type's entry: the image under the
+// type's name, the other values under the name and a suffix.
+TEST(CursorPresets, EachFieldReachesTheEntryOfTheTypeItIsNamedAfter)
+{
+    ASSERT_TRUE(RegisterStaticTypes());
+    auto type = CCursorPreset::GetStaticTypeInfo();
+    ASSERT_EQ(type->GetOwnFields().size(), 1u + 4u * kCursorTypeCount);
+    auto preset = std::make_shared<CCursorPreset>();
+    struct SRow
+    {
+        const char* m_Field;
+        int32_t m_Type;
+        const void* (*m_Member)(CCursorPreset& preset, int32_t type);
+    };
+    const auto image = [](CCursorPreset& p, int32_t t) -> const void* { return &p.Entry(t).image; };
+    const auto hotSpot = [](CCursorPreset& p, int32_t t) -> const void* { return &p.Entry(t).hotSpot; };
+    const auto offset = [](CCursorPreset& p, int32_t t) -> const void*
+    { return &p.Entry(t).hintContextOffset; };
+    const auto kind = [](CCursorPreset& p, int32_t t) -> const void* { return &p.Entry(t).hotSpotType; };
+    const SRow rows[] = {
+        {"Hand", 2, image},
+        {"Use HotSpot", 9, hotSpot},
+        {"Custom 1 Hint Context Offset", 24, offset},
+        {"Custom 10 HotSpot Type", 33, kind},
+        {"Custom 10", 33, image},
+    };
+    for (const SRow& row : rows)
+    {
+        SCOPED_TRACE(row.m_Field);
+        const std::shared_ptr<CClassField> field = type->FindField(row.m_Field);
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetName(), row.m_Field);
+        EXPECT_EQ(field->GetMemberAddress(preset.get()), row.m_Member(*preset, row.m_Type));
+    }
+    EXPECT_EQ(type->FindField("Hand")->GetFileFilter(), "Cur (*.cur)");
+    EXPECT_NE(type->FindField("Hand HotSpot Type")->GetFlags() & kFieldPickedFromList, 0u);
+    EXPECT_FALSE(type->FindField("Hand Hotspot"));
 }
 
 TEST(Cursor, HidingTheTopLayerCreatesItsRequestAndHidesTheSystemCursor)

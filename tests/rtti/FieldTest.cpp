@@ -437,6 +437,58 @@ TEST(FieldFlags, EditorTextsAreTheLastGivenAndIndependent)
     EXPECT_EQ(field->GetFileFilter(), "PNG (*.png)");
     EXPECT_EQ(field->GetDescription(), "");
     EXPECT_EQ(field->GetFullName(), "Look.Label");
+    // The editor group likewise: copied by the setter, kept as given by the modifier.
+    std::string group = "A group set from a text that changes afterwards";
+    SetFieldGroup(field, group);
+    group.assign(group.size(), 'x');
+    EXPECT_EQ(field->GetGroup(), "A group set from a text that changes afterwards");
+    EXPECT_EQ(field | FieldGroup("Look"), field);
+    EXPECT_EQ(field->GetGroup(), "Look");
+    SetFieldGroup(field, "");
+    EXPECT_EQ(field->GetGroup(), "");
+}
+
+// A field keeps its names as one text, "group.name", inside itself when short and in a block of its own
+// when not. Each part reads back whole on both sides of that boundary, from texts changed after the field
+// was made; the name and the full name end with a NUL (log lines print them), and both hashes are the ones
+// binary saves write.
+TEST(FieldFlags, NamesReadBackWholeInsideTheFieldAndPastIt)
+{
+    struct SCase
+    {
+        std::string m_Group;
+        std::string m_Name;
+    };
+    const SCase cases[] = {
+        {"", "Speed"},
+        {"Motion", "Speed"},
+        {"", ""},
+        {"Motion", ""},
+        {"", std::string(47, 'a')},
+        {"", std::string(48, 'a')},
+        {std::string(20, 'g'), std::string(26, 'n')},
+        {std::string(20, 'g'), std::string(27, 'n')},
+        {std::string(100, 'g'), "Speed"},
+        {"Motion", std::string(300, 'n')},
+    };
+    for (const SCase& c : cases)
+    {
+        const std::string full = c.m_Group.empty() ? c.m_Name : c.m_Group + "." + c.m_Name;
+        SCOPED_TRACE(full);
+        std::string group = c.m_Group;
+        std::string name = c.m_Name;
+        const std::shared_ptr<CClassField> field = CreateField(group, name, &CLamp::m_Speed);
+        group.assign(group.size(), 'x');
+        name.assign(name.size(), 'y');
+        ASSERT_TRUE(field);
+        EXPECT_EQ(field->GetGroupPath(), c.m_Group);
+        EXPECT_EQ(field->GetName(), c.m_Name);
+        EXPECT_EQ(field->GetFullName(), full);
+        EXPECT_EQ(field->GetName().data()[field->GetName().size()], '\0');
+        EXPECT_EQ(field->GetFullName().data()[field->GetFullName().size()], '\0');
+        EXPECT_EQ(field->GetNameHash(), HashFNV1aString(c.m_Name.c_str()));
+        EXPECT_EQ(field->GetFullNameHash(), HashFNV1aString(full.c_str()));
+    }
 }
 
 // A field ends with its last reference, whichever kind it is, and its weak references then find nothing (the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -130,7 +131,7 @@ std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<T>>& members)
     for (const auto& member : members)
     {
         if constexpr (std::is_same_v<T, CClassField>)
-            names.push_back(member->GetFullName());
+            names.emplace_back(member->GetFullName());
         else
             names.push_back(member->GetName());
     }
@@ -139,7 +140,7 @@ std::vector<std::string> NamesOf(const std::vector<std::shared_ptr<T>>& members)
 
 // The member a look-up must answer for a name: the last of that name in the list.
 template <class T, class Key>
-std::shared_ptr<T> LastNamed(const std::vector<std::shared_ptr<T>>& members, const std::string& name, Key key)
+std::shared_ptr<T> LastNamed(const std::vector<std::shared_ptr<T>>& members, std::string_view name, Key key)
 {
     auto found = std::find_if(members.rbegin(), members.rend(), [&](const auto& m) { return key(*m) == name; });
     return found != members.rend() ? *found : std::shared_ptr<T>();
@@ -293,11 +294,11 @@ TEST(MemberTables, EveryRegisteredClassListsItsBaseOnceAndFindsEachMemberByName)
         {
             EXPECT_EQ(type->FindField(field->GetFullName()),
                       LastNamed(type->GetFields(), field->GetFullName(),
-                                [](const CClassField& f) -> const std::string& { return f.GetFullName(); }))
+                                [](const CClassField& f) { return f.GetFullName(); }))
                 << name << " " << field->GetFullName();
             EXPECT_EQ(type->FindOwnField(field->GetFullName()),
                       LastNamed(type->GetOwnFields(), field->GetFullName(),
-                                [](const CClassField& f) -> const std::string& { return f.GetFullName(); }))
+                                [](const CClassField& f) { return f.GetFullName(); }))
                 << name << " " << field->GetFullName();
         }
         for (const auto& function : type->GetFunctions())

@@ -1,5 +1,8 @@
 #include "core/Source/Cursor/CCursorPreset.h"
 
+#include <cstring>
+#include <string_view>
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Cursor/CCursor.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -15,7 +18,7 @@ template <class T>
 class CCursorPresetEntryField final : public cClassSimpleFieldImpl<T, 0>
 {
 public:
-    CCursorPresetEntryField(const std::string& name, int32_t type, T SCursorPresetEntry::*member)
+    CCursorPresetEntryField(std::string_view name, int32_t type, T SCursorPresetEntry::*member)
         : cClassSimpleFieldImpl<T, 0>("", name, 0), m_Type(type), m_Member(member)
     {
     }
@@ -30,13 +33,27 @@ private:
     T SCursorPresetEntry::*m_Member;
 };
 
+// A field's name is copied when it is made: the cursor's name and the value's suffix are put together in a
+// buffer on the stack, not in a string for each of the preset's 160 fields.
 template <class T>
-std::shared_ptr<CClassField> CreateCursorPresetField(const std::string& name, int32_t type,
-                                                     T SCursorPresetEntry::*member)
+std::shared_ptr<CClassField> CreateCursorPresetField(std::string_view cursor, std::string_view suffix,
+                                                     int32_t type, T SCursorPresetEntry::*member)
 {
-    auto field = std::make_shared<CCursorPresetEntryField<T>>(name, type, member);
-    field->SetSelf(field);
-    return field;
+    char buffer[64];
+    std::string name;
+    std::string_view joined;
+    if (cursor.size() + suffix.size() <= sizeof(buffer))
+    {
+        std::memcpy(buffer, cursor.data(), cursor.size());
+        std::memcpy(buffer + cursor.size(), suffix.data(), suffix.size());
+        joined = std::string_view(buffer, cursor.size() + suffix.size());
+    }
+    else
+    {
+        name.append(cursor).append(suffix);
+        joined = name;
+    }
+    return FieldDetail::MakeField<CCursorPresetEntryField<T>>(joined, type, member);
 }
 } // namespace
 
@@ -47,12 +64,13 @@ bool CCursorPreset::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     for (int32_t cursor = 0; cursor < kCursorTypeCount; ++cursor)
     {
         const std::string& name = CursorTypeToString(cursor);
-        type->AddField(CreateCursorPresetField(name, cursor, &SCursorPresetEntry::image)) |
+        type->AddField(CreateCursorPresetField(name, "", cursor, &SCursorPresetEntry::image)) |
             FieldFileFilter("Cur (*.cur)") | FieldDescription("");
-        type->AddField(CreateCursorPresetField(name + " HotSpot", cursor, &SCursorPresetEntry::hotSpot));
+        type->AddField(CreateCursorPresetField(name, " HotSpot", cursor, &SCursorPresetEntry::hotSpot));
+        type->AddField(CreateCursorPresetField(name, " Hint Context Offset", cursor,
+                                               &SCursorPresetEntry::hintContextOffset));
         type->AddField(
-            CreateCursorPresetField(name + " Hint Context Offset", cursor, &SCursorPresetEntry::hintContextOffset));
-        type->AddField(CreateCursorPresetField(name + " HotSpot Type", cursor, &SCursorPresetEntry::hotSpotType)) |
+            CreateCursorPresetField(name, " HotSpot Type", cursor, &SCursorPresetEntry::hotSpotType)) |
             FieldFlags(64);
     }
     return true;

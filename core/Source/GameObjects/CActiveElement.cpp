@@ -278,7 +278,7 @@ void CActiveElement::OnPropertyChange(const CClassField* field)
     CGameObject::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == kElementTextureField)
     {
         // In the editor the texture shown is the default state's; at run time a state switch sets it.

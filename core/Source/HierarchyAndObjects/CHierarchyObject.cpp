@@ -270,7 +270,7 @@ int32_t CHierarchyObject::GetChildIndex(const CHierarchyObject* child) const
     return found != m_Children.end() ? static_cast<int32_t>(found - m_Children.begin()) : -1;
 }
 
-[[gnu::hot]] CHierarchyObject* CHierarchyObject::FindChildPtr(const std::string& name) const
+[[gnu::hot]] CHierarchyObject* CHierarchyObject::FindChildPtr(std::string_view name) const
 {
     if (m_pNameIndex && !m_pNameIndex->m_NameShared)
     {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -98,7 +99,7 @@ public:
     CHierarchyObject* GetChildPtr(uint32_t index) const;
     int32_t GetChildIndex(const CHierarchyObject* child) const;
     std::shared_ptr<CHierarchyObject> FindChild(const std::string& name) const;
-    CHierarchyObject* FindChildPtr(const std::string& name) const;
+    CHierarchyObject* FindChildPtr(std::string_view name) const;
     const std::vector<CHierarchyObject*>& GetChildren() const { return m_Children; }
     int32_t GetIndex(const CHierarchyObject* object) const;
     int32_t GetIndex() const { return GetIndex(this); }

@@ -51,7 +51,7 @@ FindObjectGroup(const CHierarchyObject* parent, const CClassField* field, const 
     return collection;
 }
 
-void VisitObjectGroup(const CHierarchyObject& parent, const std::string& name, const CTypeInfo* type,
+void VisitObjectGroup(const CHierarchyObject& parent, std::string_view name, const CTypeInfo* type,
                       void (*visit)(CHierarchyObject& member, void* context), void* context)
 {
     if (CHierarchyObject* container = parent.FindChildPtr(name))

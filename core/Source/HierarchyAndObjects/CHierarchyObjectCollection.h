@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/IHierarchyObjectCollection.h"
@@ -36,7 +37,7 @@ FindObjectGroup(const CHierarchyObject* parent, const CClassField* field, const 
 // The same walk without a collection, for callers that must not allocate: visit is called for each member in
 // the order FindObjectGroup lists them (the container child's children, then the parent's children named
 // "<name>_..."), with context passed through; a null type takes every class.
-void VisitObjectGroup(const CHierarchyObject& parent, const std::string& name, const CTypeInfo* type,
+void VisitObjectGroup(const CHierarchyObject& parent, std::string_view name, const CTypeInfo* type,
                       void (*visit)(CHierarchyObject& member, void* context), void* context);
 
 namespace ChildListStampDetail

@@ -72,7 +72,7 @@ struct SFiringAction
 std::vector<SFiringAction> g_FiringActions;
 
 // Appends the members of the list that are actions, in the order FindObjectGroup gives them, walked in place.
-void CollectListActions(const CHierarchyObject& owner, const std::string& listName)
+void CollectListActions(const CHierarchyObject& owner, std::string_view listName)
 {
     VisitObjectGroup(owner, listName, nullptr,
                      [](CHierarchyObject& member, void*)

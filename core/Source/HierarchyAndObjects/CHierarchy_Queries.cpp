@@ -152,7 +152,9 @@ void CHierarchy::ReportMissingTexts(std::string& report)
                      const std::string value = FieldText(*field, *object);
                      if (value.empty() || (locale && locale->HasKey(value)))
                          continue;
-                     report += object->GetPath() + ";\t" + field->GetFullName() + ";\t" + value + "\n";
+                     report += object->GetPath() + ";\t";
+                     report += field->GetFullName();
+                     report += ";\t" + value + "\n";
                  }
              });
     report += "\n\n";

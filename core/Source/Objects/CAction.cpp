@@ -121,7 +121,7 @@ void CAction::SetPaused(bool paused)
 
 std::string CAction::GetTargetPropertyName()
 {
-    return ResolveTarget() ? m_TargetField->GetName() : std::string();
+    return ResolveTarget() ? std::string(m_TargetField->GetName()) : std::string();
 }
 
 void CAction::Update(float frameTime)

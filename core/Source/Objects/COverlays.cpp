@@ -122,7 +122,7 @@ void CTextOverlay::OnPropertyChange(const CClassField* field)
     std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (field == nullptr || !m_Text || !gfx)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Font Name")
     {
         SetDrawableFont(*m_Text, m_FontName);
@@ -210,7 +210,7 @@ void CTextureOverlay::OnPropertyChange(const CClassField* field)
     std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (field == nullptr || !m_Image || !gfx)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Width" || name == "Height")
     {
         SetDrawableSize(*m_Image, vec2{m_Width, m_Height});

@@ -159,7 +159,7 @@ void CWideScene2D::OnPropertyChange(const CClassField* field)
     CBaseScene2D::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Current Background")
     {
         m_CurrentBackground = std::clamp(m_CurrentBackground, 0, 1);

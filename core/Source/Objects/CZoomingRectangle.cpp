@@ -55,7 +55,7 @@ void CZoomingRectangle::OnPropertyChange(const CClassField* field)
     CHierarchyObject2D::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Width" || name == "Height" || name == "Allow deformation")
     {
         UpdateZoomArea();

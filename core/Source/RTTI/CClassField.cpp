@@ -1,5 +1,7 @@
 #include "core/Source/RTTI/CClassField.h"
 
+#include <cstring>
+
 #include "Include/RTTI/Variant.h"
 #include "core/Source/RTTI/CClassTypeInfo.h"
 #include "core/Source/RTTI/MemberNameIndex.h"
@@ -23,20 +25,36 @@ uint32_t GetFieldNumberCount()
     return s_FieldCounter;
 }
 
-// Hundreds of fields are made as their classes are first used: without a group the full name is the name,
-// kept once, whose hash it shares. The member tables index a field by this hash of its full name, and
-// binary saves write it: it is HashFNV1aString's value.
+// The member tables index a field by the hash of its full name, and binary saves write it: it is
+// HashFNV1aString's value.
 CClassField::CClassField(std::string_view groupPath, std::string_view name, uint16_t memberOffset)
     : m_UniqueNumber(++s_FieldCounter), m_NameHash(CMemberNameIndex::Hash(name)), m_FullNameHash(m_NameHash),
-      m_MemberOffset(memberOffset), m_Name(name), m_GroupPath(groupPath)
+      m_MemberOffset(memberOffset)
 {
-    if (!groupPath.empty())
+    const size_t nameStart = groupPath.empty() ? 0 : groupPath.size() + 1;
+    const size_t fullLength = nameStart + name.size();
+    char* text = m_InlineText;
+    if (fullLength >= kInlineTextSize)
     {
-        m_FullName.reserve(groupPath.size() + 1 + name.size());
-        m_FullName.append(groupPath);
-        m_FullName.push_back('.');
-        m_FullName.append(name);
-        m_FullNameHash = CMemberNameIndex::Hash(m_FullName);
+        m_LongText = std::make_unique_for_overwrite<char[]>(fullLength + 1);
+        text = m_LongText.get();
+    }
+    if (nameStart != 0)
+    {
+        std::memcpy(text, groupPath.data(), groupPath.size());
+        text[groupPath.size()] = '.';
+    }
+    if (!name.empty())
+    {
+        std::memcpy(text + nameStart, name.data(), name.size());
+    }
+    text[fullLength] = '\0';
+    m_Text = text;
+    m_NameStart = static_cast<uint32_t>(nameStart);
+    m_FullLength = static_cast<uint32_t>(fullLength);
+    if (nameStart != 0)
+    {
+        m_FullNameHash = CMemberNameIndex::Hash(GetFullName());
     }
 }
 
@@ -69,6 +87,16 @@ void CClassField::SetDescription(std::string_view text)
         return;
     }
     m_Description = EditorTexts().m_Description.assign(text);
+}
+
+void CClassField::SetGroup(std::string_view text)
+{
+    if (text.empty())
+    {
+        m_Group = {};
+        return;
+    }
+    m_Group = EditorTexts().m_Group.assign(text);
 }
 
 void CClassField::SetFileFilter(std::string_view text)
@@ -316,7 +344,11 @@ std::shared_ptr<CClassField> operator|(std::shared_ptr<CClassField> field, const
         }
         return field;
     case SFieldModifier::kGroup:
-        return SetFieldGroup(std::move(field), text);
+        if (field)
+        {
+            field->SetStaticGroup(text);
+        }
+        return field;
     case SFieldModifier::kFileFilter:
         if (field)
         {

@@ -210,10 +210,11 @@ public:
     uint16_t GetFieldIndex() const { return m_FieldIndex; }
     uint8_t GetDecimalDigits() const { return m_DecimalDigits; }
     uint8_t GetBitContainerSlot() const { return m_BitContainerSlot; }
-    const std::string& GetName() const { return m_Name; }
-    const std::string& GetGroupPath() const { return m_GroupPath; }
-    const std::string& GetFullName() const { return m_GroupPath.empty() ? m_Name : m_FullName; }
-    const std::string& GetGroup() const { return m_Group; }
+    // The name and the full name end with a NUL; the group path, the start of the full name, does not.
+    std::string_view GetName() const { return {m_Text + m_NameStart, m_FullLength - m_NameStart}; }
+    std::string_view GetGroupPath() const { return {m_Text, m_NameStart == 0 ? 0 : m_NameStart - 1u}; }
+    std::string_view GetFullName() const { return {m_Text, m_FullLength}; }
+    std::string_view GetGroup() const { return m_Group; }
     std::string_view GetDescription() const { return m_Description; }
     std::string_view GetFileFilter() const { return m_FileFilter; }
     // No field of the engine's classes has one; the editor's property interface asks for it.
@@ -231,7 +232,8 @@ public:
     // the program (a literal or a constant, as registrations pass them).
     void SetDescription(std::string_view text);
     void SetStaticDescription(std::string_view text) { m_Description = text; }
-    void SetGroup(std::string_view text) { m_Group.assign(text); }
+    void SetGroup(std::string_view text);
+    void SetStaticGroup(std::string_view text) { m_Group = text; }
     void SetFileFilter(std::string_view text);
     void SetStaticFileFilter(std::string_view text) { m_FileFilter = text; }
     void SetDropDownFactory(DropDownFactory factory) { m_DropDownFactory = factory; }
@@ -246,7 +248,11 @@ protected:
     {
         std::string m_Description;
         std::string m_FileFilter;
+        std::string m_Group;
     };
+    // Room for the full name in the field itself: registrations' names are a few dozen characters at most,
+    // and hundreds of fields each took one to three heap blocks for their names at their class's build.
+    static constexpr size_t kInlineTextSize = 48;
 
     static const std::string& NoText();
     SEditorTexts& EditorTexts();
@@ -271,11 +277,13 @@ protected:
     uint16_t m_FieldIndex = 0;
     uint8_t m_DecimalDigits = 2;
     uint8_t m_BitContainerSlot = 0xFF;
-    std::string m_Name;
-    std::string m_GroupPath;
-    // Empty without a group path: the full name is then the name.
-    std::string m_FullName;
-    std::string m_Group;
+    // "group.name" or "name", NUL-ended: the full name, whose tail from m_NameStart is the name. It lies in
+    // m_InlineText, or in m_LongText when it does not fit.
+    const char* m_Text = m_InlineText;
+    uint32_t m_NameStart = 0;
+    uint32_t m_FullLength = 0;
+    std::unique_ptr<char[]> m_LongText;
+    std::string_view m_Group;
     std::string_view m_Description;
     std::string_view m_FileFilter;
     std::unique_ptr<SEditorTexts> m_EditorTexts;
@@ -284,6 +292,7 @@ protected:
     std::weak_ptr<CClassTypeInfo> m_OwnerClass;
     CClassTypeInfo* m_pOwnerClass = nullptr;
     std::weak_ptr<CClassField> m_BitContainer;
+    char m_InlineText[kInlineTextSize];
 };
 
 namespace FieldDetail

@@ -17,7 +17,7 @@ namespace
 // The names the member indexes are keyed by, read from the member at a place of a list.
 auto FieldNamesOf(const std::vector<std::shared_ptr<CClassField>>& fields)
 {
-    return [&fields](uint32_t place) -> const std::string& { return fields[place]->GetFullName(); };
+    return [&fields](uint32_t place) -> std::string_view { return fields[place]->GetFullName(); };
 }
 auto FunctionNamesOf(const std::vector<std::shared_ptr<CFunctionDef>>& functions)
 {
@@ -562,7 +562,7 @@ bool FieldsReadTheirDefaults(const std::vector<std::shared_ptr<CClassField>>& fi
         {
             continue;
         }
-        TV_LOG_ERROR(0, "Default value mismatch for field %s from class %s", field->GetName().c_str(),
+        TV_LOG_ERROR(0, "Default value mismatch for field %s from class %s", field->GetName().data(),
                      className.c_str());
         result = false;
         if (stopAtFirst)
@@ -975,7 +975,7 @@ std::string JoinGroup(const std::string& groupPath, const std::string& name)
 }
 } // namespace
 
-std::shared_ptr<CClassField> CClassTypeInfo::FindField(const std::string& fullName) const
+std::shared_ptr<CClassField> CClassTypeInfo::FindField(std::string_view fullName) const
 {
     EnsureMembers();
     const SMembers& members = Members();
@@ -1001,7 +1001,7 @@ std::shared_ptr<CClassField> CClassTypeInfo::FindFieldInGroup(const std::string&
 
 // Only the editor and tools ask for a class's own field by name: a walk back over the own fields (the last of
 // the name is the one found, as in the whole list) spares every class a second name table at its build.
-std::shared_ptr<CClassField> CClassTypeInfo::FindOwnField(const std::string& fullName) const
+std::shared_ptr<CClassField> CClassTypeInfo::FindOwnField(std::string_view fullName) const
 {
     EnsureMembers();
     const std::vector<std::shared_ptr<CClassField>>& fields = Members().m_OwnFields;

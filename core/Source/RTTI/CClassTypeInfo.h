@@ -13,6 +13,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -97,11 +98,11 @@ public:
     // once. Functions that are not the class's own are passed over; returns how many were removed.
     size_t RemoveFunctions(const std::vector<std::shared_ptr<CFunctionDef>>& functions);
 
-    std::shared_ptr<CClassField> FindField(const std::string& fullName) const;
+    std::shared_ptr<CClassField> FindField(std::string_view fullName) const;
     std::shared_ptr<CClassField> FindField(const char* fullName) const;
     std::shared_ptr<CClassField> FindFieldInGroup(const std::string& groupPath,
                                                   const std::string& name) const;
-    std::shared_ptr<CClassField> FindOwnField(const std::string& fullName) const;
+    std::shared_ptr<CClassField> FindOwnField(std::string_view fullName) const;
     std::shared_ptr<CClassField> FindOwnFieldInGroup(const std::string& groupPath,
                                                      const std::string& name) const;
     std::shared_ptr<CTriggerDef> FindTrigger(const std::string& name) const;

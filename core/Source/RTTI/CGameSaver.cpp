@@ -68,7 +68,7 @@ public:
         return m_Saver->m_Writer->GetStream();
     }
     void Close() override {}
-    uint32_t Write(const std::string& value) override
+    uint32_t Write(std::string_view value) override
     {
         if (value.size() > 0x7FFFFFFFu)
         {
@@ -539,7 +539,7 @@ bool CGameSaver::PatchAt(const void* data, uint32_t count, uint32_t position)
     return true;
 }
 
-uint32_t CGameSaver::Write(const std::string& value)
+uint32_t CGameSaver::Write(std::string_view value)
 {
     if (!m_Writer)
     {

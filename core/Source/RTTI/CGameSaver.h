@@ -12,6 +12,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/Source/RTTI/NiloGuid.h"
@@ -73,7 +74,7 @@ public:
     // The fixed-width writers are inline: a hierarchy's records are mostly made of them.
     uint32_t Write(uint8_t value) { return m_Writer ? Counted(Put(&value, 1), 1) : 0; }
     uint32_t Write(uint32_t value) { return m_Writer ? Counted(Put(&value, 4), 4) : 0; }
-    uint32_t Write(const std::string& value);
+    uint32_t Write(std::string_view value);
     uint32_t WriteBytes(const void* data, uint32_t count)
     {
         return m_Writer && count > 0 ? Counted(Put(data, count), count) : 0;

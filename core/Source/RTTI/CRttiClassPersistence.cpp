@@ -967,7 +967,7 @@ void CRttiClass::SaveFieldsXML(IXMLNode& node, const CClassTypeInfo& type)
             continue;
         }
         child->SetName("PROPERTY");
-        child->SetAttribute("NAME", field->GetFullName());
+        child->SetAttribute("NAME", std::string(field->GetFullName()));
         child->SetText(EscapeXmlText(text));
     }
 }

@@ -537,7 +537,7 @@ void CBaseLabel::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Width" || name == "Height")
     {
         if (!m_SizingItself)

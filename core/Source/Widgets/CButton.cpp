@@ -291,7 +291,7 @@ void CButton::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (name == "Pressed")
     {

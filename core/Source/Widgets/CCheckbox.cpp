@@ -219,7 +219,7 @@ void CCheckbox::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     std::shared_ptr<IGfx2DRenderer> gfx = GetGfx2DRenderer();
     if (name == "Enabled" || name == "Visible")
     {

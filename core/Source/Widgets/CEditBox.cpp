@@ -441,7 +441,7 @@ void CEditBox::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Active")
     {
         if (m_Active)

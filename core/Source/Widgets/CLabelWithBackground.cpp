@@ -130,7 +130,7 @@ void CLabelWithBackground::OnPropertyChange(const CClassField* field)
     CLabel::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Background Texture" || name == "Adjust background to text size" ||
         name == "Background per text line" || name == "Background offset" ||
         name == "Background alpha multiplier")

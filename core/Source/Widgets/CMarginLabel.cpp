@@ -66,7 +66,7 @@ void CMarginLabel::OnPropertyChange(const CClassField* field)
     CBaseLabel::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Caption" || name == "Width" || name == "Height" || name == "Font Name")
         m_MarginFactor = 1.0f;
     if (name == "Caption")

@@ -31,7 +31,7 @@ constexpr float kSkewDegreesToRadians = 3.1415927f / 180.0f;
 
 bool IsUVCoordsField(const CClassField& field)
 {
-    const std::string& name = field.GetName();
+    const std::string_view name = field.GetName();
     return name == std::string(kUVCoordsName) + " (Top)" || name == std::string(kUVCoordsName) + " (Bottom)" ||
            name == std::string(kUVCoordsName) + " (Left)" || name == std::string(kUVCoordsName) + " (Right)";
 }

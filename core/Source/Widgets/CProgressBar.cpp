@@ -188,7 +188,7 @@ void CProgressBar::OnPropertyChange(const CClassField* field)
     CBaseProgressBar::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Height" || name == "Width" || name == "Horizontal Mode" || name == "Wrap Bar UV" ||
         name == "Top Margin" || name == "Bottom Margin" || name == "Left Margin" || name == "Right Margin")
         m_LayoutDirty = true;

@@ -266,7 +266,7 @@ void CScrollBar::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Height" || name == "Width" || name == "Min Value" || name == "Max Value" || name == "Wrap Bar UV" ||
         name == "Top Arrow Height" || name == "Bottom Arrow Height" || name == "Slider Height" ||
         name == "Flip Bottom Arrow" || name == "Horizontal Scrollbar")

@@ -220,7 +220,7 @@ void CScrollImage::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Images" || name == "Dots Position In Percent" || name == "Used Dot Filename" ||
         name == "Unused Dot Filename")
         Rebuild();

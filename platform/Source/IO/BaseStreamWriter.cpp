@@ -47,7 +47,7 @@ uint32_t BaseStreamWriter::WriteFixed(T value)
     return m_Stream->Write(bytes, sizeof(T));
 }
 
-uint32_t BaseStreamWriter::Write(const std::string& value)
+uint32_t BaseStreamWriter::Write(std::string_view value)
 {
     if (value.size() > std::numeric_limits<uint32_t>::max())
     {

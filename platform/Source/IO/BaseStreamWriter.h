@@ -13,7 +13,7 @@ public:
     std::shared_ptr<IStreamWriter> GetSelf() override;
     std::shared_ptr<IStream> GetStream() override;
     void Close() override;
-    uint32_t Write(const std::string& value) override;
+    uint32_t Write(std::string_view value) override;
     uint32_t Write(const NILO_GUID& value) override;
     uint32_t Write(bool value) override;
     uint32_t Write(uint64_t value) override;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Tovra
 {
@@ -26,7 +27,7 @@ public:
     virtual std::shared_ptr<IStream> GetStream() = 0;
     virtual void Close() = 0;
     // A uint32 byte count, then the bytes.
-    virtual uint32_t Write(const std::string& value) = 0;
+    virtual uint32_t Write(std::string_view value) = 0;
     virtual uint32_t Write(const NILO_GUID& value) = 0;
     virtual uint32_t Write(bool value) = 0;
     virtual uint32_t Write(uint64_t value) = 0;

@@ -115,7 +115,7 @@ void CAchievement::OnPropertyChange(const CClassField* field)
 {
     if (field != nullptr)
     {
-        const std::string& name = field->GetName();
+        const std::string_view name = field->GetName();
         if (name == "Primary Type" || name == "GameCenter ID" || name == "Facebook ID")
             BuildUnifiedAchievement();
     }

@@ -221,7 +221,7 @@ void CProject_Achievements::Destroy()
 
 void CProject_Achievements::OnPropertyChange(const CClassField* field)
 {
-    const std::string name = field ? field->GetName() : std::string();
+    const std::string_view name = field ? field->GetName() : std::string_view();
     if (name == "Primary Type" && IsEnabled())
     {
         const int32_t wanted = m_PrimaryType;

@@ -140,7 +140,7 @@ void CClipWindow::OnPropertyChange(const CClassField* field)
     CPanel::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Panel 1")
     {
         if (std::shared_ptr<CPanel> panel = m_Panel1.lock())
@@ -219,7 +219,7 @@ void CClipWindow2::OnPropertyChange(const CClassField* field)
     CPanel::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Panels" || name == "Width" || name == "Height" || name == "m_Width" || name == "m_Height")
         RebuildClipImages();
 }

@@ -176,7 +176,7 @@ void CDeformableImage::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Texture Name")
     {
         if (m_Mesh)

@@ -645,7 +645,7 @@ void CFluidSurface::OnPropertyChange(const CClassField* field)
     CWidget::OnPropertyChange(field);
     if (field == nullptr)
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Mesh Segments X" || name == "Mesh Segments Y")
         BuildMesh();
     else if (name == "Water Sphere Map" || name == "Water Detail Texture" || name == "Alpha Mode" ||

@@ -215,7 +215,7 @@ void CWaverBase::OnPropertyChange(const CClassField* field)
     CHierarchyObject::OnPropertyChange(field);
     if (field != nullptr)
     {
-        const std::string& name = field->GetName();
+        const std::string_view name = field->GetName();
         if (name == "Randomize")
             m_Randomize = std::clamp(m_Randomize, 0.0f, 1.0f);
         if (name == "Amplitude" || name == "Randomize")

@@ -709,7 +709,7 @@ void CHighLight::OnPropertyChange(const CClassField* field)
         m_MaxAlpha = std::clamp(m_MaxAlpha, 0, 255);
     if (!IsInEditor())
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Background texture" || name == "Spot texture")
         SetUpOverlay();
     else if (name == "Radius" || name == "Offset" || name == "Alpha Blend Mode" || name == "Target")

@@ -118,7 +118,7 @@ void CAmbientSound::OnPropertyChange(const CClassField* field)
     CHierarchy* hierarchy = GetHierarchyPtr();
     if (field == nullptr || hierarchy == nullptr || !hierarchy->GetCreationFlag1())
         return;
-    const std::string& name = field->GetName();
+    const std::string_view name = field->GetName();
     if (name == "Volume" || name == "Zoom volume" || name == "Pan" || name == "Zoom pan")
         m_Flags &= ~kCompatibilityBit;
 }

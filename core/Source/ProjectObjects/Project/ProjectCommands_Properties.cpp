@@ -23,7 +23,7 @@ std::string FullName(const std::string& groupPath, const std::string& name)
 std::string PropertyFullName(const IProperty& property)
 {
     std::shared_ptr<CClassField> field = property.GetField();
-    return field ? field->GetFullName() : property.GetFullName();
+    return field ? std::string(field->GetFullName()) : property.GetFullName();
 }
 } // namespace
 
@@ -64,10 +64,11 @@ void CProjectCommands::listp()
             continue;
         std::shared_ptr<CTypeInfo> valueType = field->GetValueType();
         std::shared_ptr<CClassTypeInfo> owner = field->GetClassTypeInfo();
-        const std::string group = field->GetGroupPath().empty() ? "" : field->GetGroupPath() + ".";
+        const std::string group =
+            field->GetGroupPath().empty() ? std::string() : std::string(field->GetGroupPath()) + ".";
         TV_LOG_INFO(0, "  [%02d/%02d] %s %s::%s%s", static_cast<int>(i), static_cast<int>(count),
                     valueType ? valueType->GetName().c_str() : "<NULL>",
-                    owner ? owner->GetName().c_str() : "", group.c_str(), field->GetName().c_str());
+                    owner ? owner->GetName().c_str() : "", group.c_str(), field->GetName().data());
     }
 }
 
