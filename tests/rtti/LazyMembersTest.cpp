@@ -8,6 +8,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/RttiMacros.h"
 #include "core/Source/RTTI/CRTTISystem.h"
+#include "tests/rtti/RttiTestClasses.h"
 #include "tests/rtti/RttiTestSupport.h"
 
 namespace Tovra::RttiTest
@@ -340,6 +341,75 @@ TEST(LazyMembers, ThreadsAskingAtOnceAllSeeTheWholeMembersRegisteredOnce)
     {
         EXPECT_EQ(counts[i], 3u) << i;
         EXPECT_EQ(lastFields[i], crowded->GetField(2).get()) << i;
+    }
+}
+namespace
+{
+// Registrations of classes made at run time and kept out of the registry, so that they end within a test.
+template <int kFields>
+bool LampValueFields(const std::shared_ptr<CClassTypeInfo>& type)
+{
+    for (int i = 0; i < kFields; ++i)
+    {
+        type->AddField(CreateField("Lamp values", ManyFieldName(i), &CLamp::m_Brightness));
+    }
+    return true;
+}
+constexpr int kFewLampFields = 2;
+// More than one region of the fields' storage holds.
+constexpr int kManyLampFields = 80;
+constinit const SClassRoutines kFewLampRoutines{nullptr, &LampValueFields<kFewLampFields>};
+constinit const SClassRoutines kManyLampRoutines{nullptr, &LampValueFields<kManyLampFields>};
+
+std::shared_ptr<CClassTypeInfo> BuiltLampClass(const char* name, const SClassRoutines& routines)
+{
+    auto type =
+        CreateClassTypeInfo(name, sizeof(CLamp), nullptr, &RttiDetail::PlaceObject<CLamp>, &routines, 0);
+    EXPECT_TRUE(type->PrepareDefaults(sizeof(CLamp)));
+    EXPECT_TRUE(type->EnsureMembers());
+    return type;
+}
+} // namespace
+
+// Classes built one after another place their fields in the same regions, and a field outlives its class:
+// whichever of two classes ends first, the fields still held read their names and values, and nothing is
+// left once the last goes (the sanitizer build sees memory read after it was given back, or never given
+// back).
+TEST(LazyMembers, HeldFieldsStayWholeWhicheverClassSharingTheirStorageEndsFirst)
+{
+    for (const bool manyEndFirst : {true, false})
+    {
+        SCOPED_TRACE(manyEndFirst ? "the class of many fields ends first" : "the class of few ends first");
+        std::shared_ptr<CClassTypeInfo> few = BuiltLampClass("CFewLampValues", kFewLampRoutines);
+        std::shared_ptr<CClassTypeInfo> many = BuiltLampClass("CManyLampValues", kManyLampRoutines);
+        ASSERT_EQ(few->GetFieldCount(), static_cast<uint32_t>(kFewLampFields));
+        ASSERT_EQ(many->GetFieldCount(), static_cast<uint32_t>(kManyLampFields));
+        std::vector<std::shared_ptr<CClassField>> held = {few->GetField(1), many->GetField(0),
+                                                          many->GetField(kManyLampFields - 1)};
+        const int heldNumbers[] = {1, 0, kManyLampFields - 1};
+        const std::weak_ptr<CClassTypeInfo> fewType = few;
+        const std::weak_ptr<CClassTypeInfo> manyType = many;
+        (manyEndFirst ? many : few).reset();
+        (manyEndFirst ? few : many).reset();
+        EXPECT_TRUE(fewType.expired());
+        EXPECT_TRUE(manyType.expired());
+        CLamp lamp;
+        lamp.m_Brightness = 7;
+        std::vector<std::weak_ptr<CClassField>> gone;
+        for (size_t i = 0; i < held.size(); ++i)
+        {
+            EXPECT_EQ(held[i]->GetFullName(), "Lamp values." + ManyFieldName(heldNumbers[i])) << i;
+            EXPECT_FALSE(held[i]->GetClassTypeInfo()) << i;
+            std::string text;
+            EXPECT_TRUE(held[i]->ToString(&lamp, text)) << i;
+            EXPECT_EQ(text, "7") << i;
+            gone.push_back(held[i]);
+        }
+        held.clear();
+        for (const std::weak_ptr<CClassField>& field : gone)
+        {
+            EXPECT_TRUE(field.expired());
+        }
     }
 }
 } // namespace Tovra::RttiTest

@@ -298,9 +298,9 @@ protected:
 namespace FieldDetail
 {
 // Where a field is built. Made inside a class's member registration (on the thread that runs it), it lies in
-// storage the class owns, a few blocks for all its fields instead of one allocation each: a run builds
-// hundreds of fields as it first uses their classes, and the class holds them to its end anyway (each shared
-// pointer to one shares the storage's count). Made anywhere else, it has a block of its own with its
+// storage the class owns, placed in regions the classes built share, instead of an allocation each: a run
+// builds hundreds of fields as it first uses their classes, and the class holds them to its end anyway (each
+// shared pointer to one shares the storage's count). Made anywhere else, it has a block of its own with its
 // reference counts at the start, freed once the last weak reference goes.
 struct SFieldPlace
 {

@@ -217,11 +217,10 @@ struct SRegistering
 };
 } // namespace
 
-// The fields of one class's registration, each after a record that lists it for the end: a first block
-// inside the storage itself (which std::make_shared makes with its counts, one allocation for a class of a
-// usual number of fields), further blocks as more are needed. Only the registering thread places fields in
-// it, under the member build lock; the fields end with the storage, when the class and every pointer to one
-// of its fields are gone.
+// The fields of one class's registration, each after a record that lists it for the end, and the regions
+// they lie in. Only the registering thread places fields, under the member build lock; the fields end with
+// the storage, when the class and every pointer to one of its fields are gone, on whichever thread lets the
+// last go.
 class CClassTypeInfo::CFieldStorage
 {
 public:
@@ -232,8 +231,7 @@ public:
     };
     static_assert(sizeof(SRecord) % alignof(std::max_align_t) == 0, "a field follows its record aligned");
 
-    // Provided, so that std::make_shared leaves the first block as it comes instead of clearing it.
-    CFieldStorage() noexcept {}
+    CFieldStorage() = default;
     CFieldStorage(const CFieldStorage&) = delete;
     CFieldStorage& operator=(const CFieldStorage&) = delete;
     ~CFieldStorage()
@@ -245,55 +243,97 @@ public:
                 record->m_Field->~CClassField();
             }
         }
-        while (m_Blocks != nullptr)
+        // A use lies in the region it names: read before the region may go.
+        for (SUse* use = m_Uses; use != nullptr;)
         {
-            SBlock* next = m_Blocks->m_Next;
-            ::operator delete(static_cast<void*>(m_Blocks));
-            m_Blocks = next;
+            SUse* previous = use->m_Previous;
+            Release(use->m_Region);
+            use = previous;
         }
     }
 
     SRecord* Place(size_t size)
     {
+        // Room for a use as well, in case the region is one this storage has not used yet.
         const size_t needed = sizeof(SRecord) + RoundUp(size);
-        if (static_cast<size_t>(m_End - m_Free) < needed)
+        SRegion* region = RegionWithRoom(needed + sizeof(SUse));
+        if (m_Uses == nullptr || m_Uses->m_Region != region)
         {
-            AddBlock(needed);
+            region->m_Users.fetch_add(1, std::memory_order_relaxed);
+            m_Uses = ::new (static_cast<void*>(Take(*region, sizeof(SUse)))) SUse{m_Uses, region};
         }
-        auto* record = ::new (static_cast<void*>(m_Free)) SRecord{m_Last, nullptr};
-        m_Free += needed;
+        auto* record = ::new (static_cast<void*>(Take(*region, needed))) SRecord{m_Last, nullptr};
         m_Last = record;
         return record;
     }
 
 private:
-    struct alignas(std::max_align_t) SBlock
+    // The registrations place their fields in regions shared by every class built, one after another: the
+    // few fields most classes register fill pages, where a block for each class sized for a dozen fields
+    // left most of every page it touched empty. A region lives while a storage uses it, or while it is the
+    // one being filled.
+    struct alignas(std::max_align_t) SRegion
     {
-        SBlock* m_Next;
+        std::atomic<uint32_t> m_Users;
+        unsigned char* m_Free;
+        unsigned char* m_End;
     };
-    // Most classes a run builds register fewer than a dozen fields of a few hundred bytes each.
-    static constexpr size_t kFirstBlockSize = 3072;
-    static constexpr size_t kBlockSize = 4096;
+    static_assert(sizeof(SRegion) % alignof(std::max_align_t) == 0, "a region's room starts aligned");
+    // A storage's hold on a region, kept in that region.
+    struct SUse
+    {
+        SUse* m_Previous;
+        SRegion* m_Region;
+    };
+    static_assert(sizeof(SUse) % alignof(std::max_align_t) == 0, "a record follows a use aligned");
+
+    // Well under the allocator's threshold for a mapping of its own: a region's pages are touched as fields
+    // fill them.
+    static constexpr size_t kRegionSize = 16384;
 
     static size_t RoundUp(size_t size)
     {
         constexpr size_t align = alignof(std::max_align_t);
         return (size + align - 1) & ~(align - 1);
     }
-    void AddBlock(size_t needed)
+    static unsigned char* Take(SRegion& region, size_t size)
     {
-        const size_t size = std::max(kBlockSize, sizeof(SBlock) + needed);
-        auto* block = ::new (::operator new(size)) SBlock{m_Blocks};
-        m_Blocks = block;
-        m_Free = reinterpret_cast<unsigned char*>(block + 1);
-        m_End = reinterpret_cast<unsigned char*>(block) + size;
+        unsigned char* place = region.m_Free;
+        region.m_Free += size;
+        return place;
+    }
+    static void Release(SRegion* region) noexcept
+    {
+        if (region->m_Users.fetch_sub(1, std::memory_order_acq_rel) == 1)
+        {
+            region->~SRegion();
+            ::operator delete(static_cast<void*>(region));
+        }
+    }
+    // The region being filled, with room for `needed` bytes: a new one when it has not.
+    static SRegion* RegionWithRoom(size_t needed)
+    {
+        SRegion* open = s_OpenRegion;
+        if (open != nullptr && static_cast<size_t>(open->m_End - open->m_Free) >= needed)
+        {
+            return open;
+        }
+        const size_t size = std::max(kRegionSize, sizeof(SRegion) + needed);
+        auto* memory = static_cast<unsigned char*>(::operator new(size));
+        s_OpenRegion =
+            ::new (static_cast<void*>(memory)) SRegion{{1}, memory + sizeof(SRegion), memory + size};
+        if (open != nullptr)
+        {
+            Release(open);
+        }
+        return s_OpenRegion;
     }
 
-    alignas(std::max_align_t) unsigned char m_First[kFirstBlockSize];
-    unsigned char* m_Free = m_First;
-    unsigned char* m_End = m_First + kFirstBlockSize;
+    // Changed only under the member build lock, by the registering thread.
+    static inline SRegion* s_OpenRegion = nullptr;
+
     SRecord* m_Last = nullptr;
-    SBlock* m_Blocks = nullptr;
+    SUse* m_Uses = nullptr;
 };
 
 namespace
@@ -921,6 +961,13 @@ void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
                                               static_cast<uint32_t>(members.m_Fields.size() - 1),
                                               FieldNamesOf(members.m_Fields));
         }
+    }
+    // The own fields join the list after the registration: room for a usual number of them spares the list
+    // being moved then.
+    if (!base.Members().m_SerializedFields.empty())
+    {
+        members.m_SerializedFields.reserve(members.m_SerializedFields.size() +
+                                           base.Members().m_SerializedFields.size() + kOwnFieldsExpected);
     }
     members.m_SerializedFields.insert(members.m_SerializedFields.end(),
                                       base.Members().m_SerializedFields.begin(),
