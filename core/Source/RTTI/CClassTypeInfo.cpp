@@ -206,14 +206,27 @@ std::recursive_mutex& MemberBuildLock()
 // The class whose registration routine this thread runs (the innermost, when one asks another class for its
 // members): the routine's own additions need not take the build lock only to find their build under way.
 thread_local const CClassTypeInfo* t_Registering = nullptr;
+// That class's own pointer, taken once for its routine: each member added would otherwise lock the class's
+// weak self-reference again to name its owner.
+thread_local const std::shared_ptr<CClassTypeInfo>* t_RegisteringSelf = nullptr;
 
 struct SRegistering
 {
-    explicit SRegistering(const CClassTypeInfo* type) : m_Outer(t_Registering) { t_Registering = type; }
-    ~SRegistering() { t_Registering = m_Outer; }
+    SRegistering(const CClassTypeInfo* type, const std::shared_ptr<CClassTypeInfo>* self)
+        : m_Outer(t_Registering), m_OuterSelf(t_RegisteringSelf)
+    {
+        t_Registering = type;
+        t_RegisteringSelf = self;
+    }
+    ~SRegistering()
+    {
+        t_Registering = m_Outer;
+        t_RegisteringSelf = m_OuterSelf;
+    }
     SRegistering(const SRegistering&) = delete;
     SRegistering& operator=(const SRegistering&) = delete;
     const CClassTypeInfo* m_Outer;
+    const std::shared_ptr<CClassTypeInfo>* m_OuterSelf;
 };
 } // namespace
 
@@ -459,7 +472,8 @@ void CClassTypeInfo::BuildMembers()
     CRttiClass* instance = m_DefaultsSource->MakeDefaultsSource(memory, created);
     if (instance != nullptr)
     {
-        SRegistering registering(this);
+        const std::shared_ptr<CClassTypeInfo> self = GetClassSelf();
+        SRegistering registering(this, &self);
         InitializeMembers(instance);
     }
     m_DefaultsSource->DestroyDefaultsSource(created ? nullptr : instance, memory);
@@ -473,6 +487,7 @@ void CClassTypeInfo::BuildMembers()
     m_MembersReady.store(true, std::memory_order_release);
 }
 
+// Run by BuildMembers only, as the registering class: its routine is given the pointer taken there.
 bool CClassTypeInfo::InitializeMembers(CRttiClass* defaultInstance)
 {
     SMembers& members = ChangeMembers();
@@ -481,7 +496,7 @@ bool CClassTypeInfo::InitializeMembers(CRttiClass* defaultInstance)
         InheritMembers(*base);
     }
     if (m_Routines != nullptr && m_Routines->m_RegisterMembers != nullptr &&
-        !m_Routines->m_RegisterMembers(GetClassSelf()))
+        !m_Routines->m_RegisterMembers(*t_RegisteringSelf))
     {
         return false;
     }
@@ -689,7 +704,14 @@ std::shared_ptr<CClassField> CClassTypeInfo::AddField(const std::shared_ptr<CCla
     {
         field->m_Flags |= kFieldReported;
     }
-    field->SetOwner(GetClassSelf(), static_cast<uint16_t>(members.m_Fields.size()));
+    if (t_Registering == this)
+    {
+        field->SetOwner(*t_RegisteringSelf, static_cast<uint16_t>(members.m_Fields.size()));
+    }
+    else
+    {
+        field->SetOwner(GetClassSelf(), static_cast<uint16_t>(members.m_Fields.size()));
+    }
     if (field->GetGroup().empty() && !GetDefaultFieldGroup().empty())
     {
         field->SetGroup(GetDefaultFieldGroup());
@@ -929,7 +951,14 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CT
     {
         return {};
     }
-    trigger->SetOwnerClass(GetClassSelf());
+    if (t_Registering == this)
+    {
+        trigger->SetOwnerClass(*t_RegisteringSelf);
+    }
+    else
+    {
+        trigger->SetOwnerClass(GetClassSelf());
+    }
     if (members.m_OwnTriggers.empty())
     {
         members.m_OwnTriggers.reserve(kOwnTriggersExpected);
