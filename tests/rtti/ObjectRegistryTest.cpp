@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <unordered_map>
@@ -42,12 +43,13 @@ std::shared_ptr<CRttiClass> MakeLamp(const NILO_GUID& guid)
 {
     return CLamp::GetStaticTypeInfo()->CreateInstance(guid, "lamp");
 }
-} // namespace
 
 // Random reservations, claims, fills, releases, erasures and destructions over a few thousand identifiers,
 // checked against a plain map: the table grows several times and erasure moves entries back along their
-// probe runs, so an entry lost or left behind by either shows as a wrong answer for some identifier.
-TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
+// probe runs, so an entry lost or left behind by either shows as a wrong answer for some identifier. With
+// teardowns, stretches of the steps run inside a teardown scope (some nested), each ending while the table
+// is still full (its slots erased one by one) or nearly empty (the index made again from the entries).
+void RunAgainstPlainMap(bool teardowns)
 {
     CObjectRegistry& registry = CObjectRegistry::Get();
     const uint32_t before = registry.GetCount();
@@ -89,8 +91,30 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
         }
     };
 
+    std::optional<CObjectRegistry::CTeardownScope> teardown;
+    std::optional<CObjectRegistry::CTeardownScope> nested;
     for (int step = 0; step < 30000; ++step)
     {
+        if (teardowns)
+        {
+            // Opened every 2,000 steps for 900 of them, every other one with a nested one inside for its
+            // middle 300; the answers are checked inside and right after each.
+            const int phase = step % 2000;
+            if (phase == 0)
+                teardown.emplace();
+            else if (phase == 300 && step % 4000 == 300)
+                nested.emplace();
+            else if (phase == 600)
+                nested.reset();
+            else if (phase == 900)
+                teardown.reset();
+            if (phase == 450 || phase == 901)
+            {
+                check(phase == 450 ? "inside a teardown" : "after a teardown");
+                if (::testing::Test::HasFatalFailure())
+                    return;
+            }
+        }
         // Early steps mostly add, later ones mostly take away, so the table fills up and empties again.
         const bool filling = step < 15000;
         const size_t which = random() % guids.size();
@@ -183,10 +207,11 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
         if (step % 1500 == 0)
         {
             check(("step " + std::to_string(step)).c_str());
-            if (HasFatalFailure())
+            if (::testing::Test::HasFatalFailure())
                 return;
         }
     }
+    teardown.reset();
     if (pending.m_Held)
     {
         registry.Release(pending.m_Claim);
@@ -197,6 +222,17 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
     for (const auto& [which, entry] : model)
         registry.UnregisterGuid(guids[which]);
     EXPECT_EQ(registry.GetCount(), before);
+}
+} // namespace
+
+TEST(ObjectRegistry, AnswersAsAPlainMapThroughGrowthErasureAndClaims)
+{
+    RunAgainstPlainMap(false);
+}
+
+TEST(ObjectRegistry, AnswersAsAPlainMapThroughTeardowns)
+{
+    RunAgainstPlainMap(true);
 }
 
 // A load claims its listed identifiers in list order, and the registry finds each claim's entry from the
@@ -421,6 +457,102 @@ TEST(ObjectRegistry, TablesShrinkAfterMostObjectsLeaveAndEveryAnswerStays)
         ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
     }
     ASSERT_TRUE(answersAsModel());
+    model.clear();
+    for (const NILO_GUID& guid : guids)
+        EXPECT_FALSE(registry.IsGuidRegistered(guid));
+    EXPECT_EQ(registry.GetCount(), before);
+}
+
+// A large tree torn down inside a teardown scope while its identifiers are looked up, registered again,
+// reserved and claimed: every answer is right meanwhile and after, and the end gives the large index back.
+TEST(ObjectRegistry, ATeardownAnswersThroughoutAndGivesTheLargeIndexBack)
+{
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const uint32_t before = registry.GetCount();
+    std::mt19937 random(41);
+    constexpr uint32_t kLoaded = 100000;
+    std::vector<NILO_GUID> guids;
+    // As many come in during the teardown as fill the index with the slots it left, which is then swept.
+    constexpr uint32_t kComing = 40000;
+    for (uint32_t i = 0; i < kLoaded + kComing; ++i)
+        guids.push_back(NumberedGuid(0x300000u + i, random));
+    std::vector<uint8_t> taken(kLoaded);
+    registry.ReserveGuidsIfFree(guids.data(), kLoaded, taken.data());
+    std::unordered_map<uint32_t, std::shared_ptr<CRttiClass>> model;
+    for (uint32_t i = 0; i < kLoaded; ++i)
+    {
+        model[i] = MakeLamp(guids[i]);
+        ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
+    }
+    size_t inside = 0;
+    auto answersAsModel = [&](const char* when)
+    {
+        for (uint32_t which = 0; which < guids.size(); ++which)
+        {
+            const auto found = model.find(which);
+            if (registry.IsGuidRegistered(guids[which]) != (found != model.end()) ||
+                registry.FindObjectByGuid(guids[which]) != (found != model.end() ? found->second : nullptr))
+            {
+                ADD_FAILURE() << when << ", identifier " << which;
+                return false;
+            }
+        }
+        return registry.GetCount() == before + model.size();
+    };
+
+    {
+        const CObjectRegistry::CTeardownScope teardown;
+        for (uint32_t i = 0; i < kLoaded; ++i)
+        {
+            if (i % 1000 == 7)
+                continue; // a hundred stay
+            registry.ForgetDestroyed(*model[i]);
+            model.erase(i);
+        }
+        ASSERT_TRUE(answersAsModel("inside the teardown"));
+        // Destroyed identifiers come back at once, by each way of entering one, and new ones come in.
+        model[10] = MakeLamp(guids[10]);
+        EXPECT_TRUE(registry.RegisterIfFree(model[10]));
+        model[11] = MakeLamp(guids[11]);
+        registry.RegisterObject(model[11]);
+        EXPECT_TRUE(registry.ReserveGuidIfFree(guids[12]));
+        model[12] = nullptr;
+        registry.ReserveGuid(guids[13]);
+        model[13] = nullptr;
+        const CObjectRegistry::SClaim claim = registry.Claim(guids[14]);
+        EXPECT_FALSE(claim.m_Taken);
+        model[14] = MakeLamp(guids[14]);
+        registry.Fill(claim, model[14]);
+        // A live one left the registry by its identifier, and one reregistered goes again.
+        registry.UnregisterGuid(guids[1007]);
+        model.erase(1007);
+        registry.ForgetDestroyed(*model[11]);
+        model.erase(11);
+        for (uint32_t i = kLoaded; i < kLoaded + kComing; ++i)
+        {
+            model[i] = MakeLamp(guids[i]);
+            EXPECT_TRUE(registry.RegisterIfFree(model[i])) << i;
+        }
+        ASSERT_TRUE(answersAsModel("after identifiers came back"));
+        for (uint32_t i = kLoaded; i < kLoaded + kComing; ++i)
+        {
+            registry.ForgetDestroyed(*model[i]);
+            model.erase(i);
+        }
+        ASSERT_TRUE(answersAsModel("after those that came went again"));
+        // Its tables are not shrunk under it.
+        registry.ShrinkIfSparse();
+        ASSERT_TRUE(answersAsModel("after a shrink asked inside"));
+        inside = registry.GetTableBytes();
+    }
+    ASSERT_TRUE(answersAsModel("after the teardown"));
+    registry.ShrinkIfSparse();
+    EXPECT_LT(registry.GetTableBytes(), inside - (size_t{1} << 20)) << "the index";
+    ASSERT_TRUE(answersAsModel("after the shrink"));
+    registry.ReleaseReservations(&guids[12], 2);
+    model.erase(12);
+    model.erase(13);
+    ASSERT_TRUE(answersAsModel("after the reservations went"));
     model.clear();
     for (const NILO_GUID& guid : guids)
         EXPECT_FALSE(registry.IsGuidRegistered(guid));

@@ -116,16 +116,20 @@ void CHierarchy::Clear()
     {
         CollectSubtree(m_pRoot->GetSelfAs<CHierarchyObject>(), objects);
     }
-    // The owning list keeps its places while the whole tree goes and closes up once after it.
+    // The owning list keeps its places while the whole tree goes and closes up once after it, and so does
+    // the registry's index.
     const bool keptPlaces = m_KeepOwnedPlaces;
     m_KeepOwnedPlaces = true;
-    for (const auto& object : objects)
     {
-        if (!object || object->m_pHierarchy != this)
-            continue;
-        RemoveOwned(object.get());
-        object->Destroy();
-        CObjectRegistry::Get().ForgetDestroyed(*object);
+        const CObjectRegistry::CTeardownScope teardown;
+        for (const auto& object : objects)
+        {
+            if (!object || object->m_pHierarchy != this)
+                continue;
+            RemoveOwned(object.get());
+            object->Destroy();
+            CObjectRegistry::Get().ForgetDestroyed(*object);
+        }
     }
     m_KeepOwnedPlaces = keptPlaces;
     if (!keptPlaces)

@@ -16,6 +16,21 @@ constexpr size_t kRegistryFirstCapacity = 1024;
 // teardown of 10,000 objects in a loop took 4 % longer an object), for a few hundred kilobytes.
 constexpr size_t kRegistryShrinkAbove = 65536;
 
+// The index size once most objects left: a large index at most a sixteenth in use is made a quarter full.
+size_t IndexCapacityWhenSparse(size_t size, size_t count)
+{
+    if (size <= kRegistryShrinkAbove || 16 * count > size)
+    {
+        return size;
+    }
+    size_t capacity = kRegistryFirstCapacity;
+    while (capacity < 4 * count)
+    {
+        capacity *= 2;
+    }
+    return capacity;
+}
+
 // Word compares instead of a memcmp call: this runs on every look-up.
 bool SameRegistryGuid(const NILO_GUID& a, const NILO_GUID& b)
 {
@@ -102,7 +117,9 @@ void OrderFreeEntries(std::vector<uint32_t>& freeEntries, size_t entryCount, siz
         {
             return -1;
         }
-        if (stored == hash && SameRegistryGuid(m_Entries[slots[index].m_Entry].m_Guid, guid))
+        // A slot a teardown left behind has an entry that no longer points back to it.
+        if (stored == hash && m_Entries[slots[index].m_Entry].m_Slot == index &&
+            SameRegistryGuid(m_Entries[slots[index].m_Entry].m_Guid, guid))
         {
             return static_cast<int64_t>(index);
         }
@@ -112,7 +129,7 @@ void OrderFreeEntries(std::vector<uint32_t>& freeEntries, size_t entryCount, siz
 void CObjectRegistry::MakeRoomFor(size_t more)
 {
     const size_t live = m_Count + more;
-    if (2 * (live + m_Erased) <= m_Slots.size())
+    if (2 * (live + m_Erased + m_LeftSlots.size()) <= m_Slots.size())
     {
         return;
     }
@@ -135,6 +152,7 @@ void CObjectRegistry::MakeRoomFor(size_t more)
 
 void CObjectRegistry::RebuildIndex(size_t capacity)
 {
+    EraseLeftSlots();
     std::vector<SSlot> oldSlots;
     oldSlots.swap(m_Slots);
     m_Slots.resize(capacity);
@@ -158,6 +176,7 @@ void CObjectRegistry::RebuildIndex(size_t capacity)
 
 void CObjectRegistry::SweepErased()
 {
+    EraseLeftSlots();
     SSlot* slots = m_Slots.data();
     const size_t mask = m_Slots.size() - 1;
     // The walk starts past a free slot, which no probe run crosses: every run is then met from its start,
@@ -275,10 +294,26 @@ size_t CObjectRegistry::FindOrInsertEntry(const NILO_GUID& guid, bool& inserted)
     {
         --m_Empty;
     }
+    if (m_TeardownDepth > 0)
+    {
+        m_LeftSlots.push_back(entry.m_Slot);
+    }
+    else
+    {
+        EraseSlot(entry.m_Slot);
+    }
+    entry.m_Slot = kNoSlot;
+    entry.m_Address = nullptr;
+    entry.m_Object.reset();
+    m_FreeEntries.push_back(static_cast<uint32_t>(index));
+    --m_Count;
+}
+
+[[gnu::hot]] void CObjectRegistry::EraseSlot(size_t slot)
+{
     // Where the run ends at the slot, no probe needs to pass it: it is freed, and the erased slots just
     // before it with it. Else a probe of a later member still has to go past it.
     const size_t mask = m_Slots.size() - 1;
-    const size_t slot = entry.m_Slot;
     if (m_Slots[(slot + 1) & mask].m_Hash == kFreeSlot)
     {
         m_Slots[slot] = SSlot();
@@ -294,11 +329,84 @@ size_t CObjectRegistry::FindOrInsertEntry(const NILO_GUID& guid, bool& inserted)
         m_Slots[slot] = SSlot{kErasedSlot, 0};
         ++m_Erased;
     }
-    entry.m_Slot = kNoSlot;
-    entry.m_Address = nullptr;
-    entry.m_Object.reset();
-    m_FreeEntries.push_back(static_cast<uint32_t>(index));
-    --m_Count;
+}
+
+void CObjectRegistry::EraseLeftSlots()
+{
+    for (const uint32_t slot : m_LeftSlots)
+    {
+        EraseSlot(slot);
+    }
+    m_LeftSlots.clear();
+}
+
+void CObjectRegistry::RebuildIndexFromEntries()
+{
+    m_LeftSlots.clear();
+    const size_t capacity = IndexCapacityWhenSparse(m_Slots.size(), m_Count);
+    if (capacity == m_Slots.size())
+    {
+        std::fill(m_Slots.begin(), m_Slots.end(), SSlot());
+    }
+    else
+    {
+        // Fresh storage, so that the large index goes back.
+        std::vector<SSlot>(capacity).swap(m_Slots);
+    }
+    const size_t mask = capacity - 1;
+    for (size_t index = 0; index < m_Entries.size(); ++index)
+    {
+        SEntry& entry = m_Entries[index];
+        if (entry.m_Slot == kNoSlot)
+        {
+            continue;
+        }
+        const uint32_t hash = SlotHash(entry.m_Guid);
+        size_t slot = hash & mask;
+        while (m_Slots[slot].m_Hash != kFreeSlot)
+        {
+            slot = (slot + 1) & mask;
+        }
+        m_Slots[slot] = SSlot{hash, static_cast<uint32_t>(index)};
+        entry.m_Slot = static_cast<uint32_t>(slot);
+    }
+    m_Erased = 0;
+}
+
+CObjectRegistry::CTeardownScope::CTeardownScope()
+{
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const std::lock_guard<CRecursiveLock> lock(registry.m_Lock);
+    ++registry.m_TeardownDepth;
+}
+
+CObjectRegistry::CTeardownScope::~CTeardownScope()
+{
+    CObjectRegistry::Get().EndTeardown();
+}
+
+void CObjectRegistry::EndTeardown()
+{
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
+    if (--m_TeardownDepth > 0 || m_LeftSlots.empty())
+    {
+        return;
+    }
+    // Rebuilding reads every entry in order and writes a slot for each one in use; erasing writes each slot
+    // left behind, at random places of the index. Rebuilt while the entries in use are few beside the slots
+    // left, taking eight entries read in order for one random write.
+    if (m_Entries.size() + 8 * static_cast<size_t>(m_Count) <= 8 * m_LeftSlots.size())
+    {
+        RebuildIndexFromEntries();
+    }
+    else
+    {
+        EraseLeftSlots();
+    }
+    if (m_LeftSlots.capacity() > kRegistryShrinkAbove)
+    {
+        m_LeftSlots.shrink_to_fit();
+    }
 }
 
 [[gnu::hot]] int64_t CObjectRegistry::EntryOfObject(const CRttiClass& object, const NILO_GUID& guid) const
@@ -446,7 +554,7 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
             bool found = false;
             for (; m_Slots[index].m_Hash != kFreeSlot; index = (index + 1) & mask)
             {
-                if (m_Slots[index].m_Hash == hash &&
+                if (m_Slots[index].m_Hash == hash && m_Entries[m_Slots[index].m_Entry].m_Slot == index &&
                     SameRegistryGuid(m_Entries[m_Slots[index].m_Entry].m_Guid, guids[current]))
                 {
                     found = true;
@@ -538,6 +646,7 @@ void CObjectRegistry::Clear()
     m_Empty = 0;
     m_Expected.clear();
     m_ExpectedNext = 0;
+    m_LeftSlots.clear();
 }
 
 [[gnu::hot]] bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
@@ -634,7 +743,8 @@ CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
     CPrefetchView view;
     view.m_Entries = reinterpret_cast<const uint8_t*>(m_Entries.data());
     view.m_Count = m_Entries.size();
-    if (!m_Slots.empty())
+    // A teardown's erasures leave the slots untouched.
+    if (!m_Slots.empty() && m_TeardownDepth == 0)
     {
         view.m_Slots = reinterpret_cast<const uint8_t*>(m_Slots.data());
         view.m_Mask = m_Slots.size() - 1;
@@ -666,14 +776,14 @@ CObjectRegistry::CPrefetchView CObjectRegistry::GetPrefetchView()
 void CObjectRegistry::ShrinkIfSparse()
 {
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
-    const size_t count = m_Count;
-    if (m_Slots.size() > kRegistryShrinkAbove && 16 * count <= m_Slots.size())
+    // The slots a teardown leaves behind still name entries that this could drop; its end asks again.
+    if (m_TeardownDepth > 0)
     {
-        size_t capacity = kRegistryFirstCapacity;
-        while (capacity < 4 * count)
-        {
-            capacity *= 2;
-        }
+        return;
+    }
+    const size_t count = m_Count;
+    if (const size_t capacity = IndexCapacityWhenSparse(m_Slots.size(), count); capacity != m_Slots.size())
+    {
         RebuildIndex(capacity);
     }
     // The entries past the last one in use, when they are a quarter of the table or more: a teardown frees
@@ -718,7 +828,7 @@ size_t CObjectRegistry::GetTableBytes()
 {
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
     return m_Slots.capacity() * sizeof(SSlot) + m_Entries.capacity() * sizeof(SEntry) +
-           (m_FreeEntries.capacity() + m_Expected.capacity()) * sizeof(uint32_t);
+           (m_FreeEntries.capacity() + m_Expected.capacity() + m_LeftSlots.capacity()) * sizeof(uint32_t);
 }
 
 uint32_t CObjectRegistry::GetCount()

@@ -101,6 +101,20 @@ public:
     };
     CPrefetchView GetPrefetchView();
 
+    // Held around the teardown of a whole tree: each erasure leaves its index slot as it is (a random write
+    // into several megabytes for each object of a large tree) and the index is mended once when the
+    // outermost scope ends, rebuilt from the entries when few are left or else slot by slot. Meanwhile a
+    // look-up passes a slot whose entry no longer points back to it, so an erased identifier is absent and
+    // can be reserved, claimed or registered again at once. Nests; any thread may use the registry.
+    class CTeardownScope
+    {
+    public:
+        CTeardownScope();
+        ~CTeardownScope();
+        CTeardownScope(const CTeardownScope&) = delete;
+        CTeardownScope& operator=(const CTeardownScope&) = delete;
+    };
+
     // Held by loaders around their reservation loops; recursive.
     void Lock() { m_Lock.lock(); }
     void Unlock() { m_Lock.unlock(); }
@@ -160,6 +174,15 @@ private:
     // Drops the erased slots without moving the index, each live slot moving back to the first free one of
     // its probe run.
     void SweepErased();
+    // Frees an erased entry's slot, or marks it erased where a probe run goes on past it.
+    void EraseSlot(size_t slot);
+    // The slots a teardown left behind are erased one by one; every rebuild and sweep does this first, as
+    // they take any slot with a hash for a live one.
+    void EraseLeftSlots();
+    // The end of a teardown that left most of the index behind: the index is made again from the entries in
+    // use (read in order), shrunk when a large one is left sparse.
+    void RebuildIndexFromEntries();
+    void EndTeardown();
     // Room for this many more entries without moving the ones there mid-batch.
     void ReserveEntries(size_t more);
 
@@ -186,5 +209,9 @@ private:
     // order, so each claim finds its entry without probing the index.
     std::vector<uint32_t> m_Expected;
     size_t m_ExpectedNext = 0;
+    // Teardown scopes open, and the slots their erasures left as they were (each one's entry no longer
+    // points back to it); they take room in the index as erased ones do.
+    uint32_t m_TeardownDepth = 0;
+    std::vector<uint32_t> m_LeftSlots;
 };
 } // namespace Tovra
