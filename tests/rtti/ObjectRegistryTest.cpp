@@ -553,6 +553,36 @@ TEST(ObjectRegistry, ATeardownAnswersThroughoutAndGivesTheLargeIndexBack)
     model.erase(12);
     model.erase(13);
     ASSERT_TRUE(answersAsModel("after the reservations went"));
+
+    // A second teardown of a large tree leaves only an object of the first entries (those that came back
+    // took entries freed last, near the end): the entries past it go at its end, and new objects come in
+    // after it.
+    for (uint32_t i = kLoaded; i < kLoaded + kComing; ++i)
+    {
+        model[i] = MakeLamp(guids[i]);
+        ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
+    }
+    {
+        const CObjectRegistry::CTeardownScope teardown;
+        for (auto it = model.begin(); it != model.end();)
+        {
+            if (it->first != 7)
+            {
+                registry.ForgetDestroyed(*it->second);
+                it = model.erase(it);
+            }
+            else
+                ++it;
+        }
+    }
+    EXPECT_LT(registry.GetTableBytes(), size_t{1} << 20);
+    ASSERT_TRUE(answersAsModel("after the second teardown"));
+    for (uint32_t i = 2000; i < 3000; ++i)
+    {
+        model[i] = MakeLamp(guids[i]);
+        ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
+    }
+    ASSERT_TRUE(answersAsModel("after new objects came in"));
     model.clear();
     for (const NILO_GUID& guid : guids)
         EXPECT_FALSE(registry.IsGuidRegistered(guid));

@@ -354,6 +354,7 @@ void CObjectRegistry::RebuildIndexFromEntries()
         std::vector<SSlot>(capacity).swap(m_Slots);
     }
     const size_t mask = capacity - 1;
+    size_t end = 0;
     for (size_t index = 0; index < m_Entries.size(); ++index)
     {
         SEntry& entry = m_Entries[index];
@@ -361,6 +362,7 @@ void CObjectRegistry::RebuildIndexFromEntries()
         {
             continue;
         }
+        end = index + 1;
         const uint32_t hash = SlotHash(entry.m_Guid);
         size_t slot = hash & mask;
         while (m_Slots[slot].m_Hash != kFreeSlot)
@@ -371,6 +373,12 @@ void CObjectRegistry::RebuildIndexFromEntries()
         entry.m_Slot = static_cast<uint32_t>(slot);
     }
     m_Erased = 0;
+    // The walk found where the entries in use end, which ShrinkIfSparse would walk back to again.
+    const size_t size = m_Entries.size();
+    if (size > kRegistryShrinkAbove && 4 * (size - end) >= size)
+    {
+        DropEntriesFrom(end);
+    }
 }
 
 CObjectRegistry::CTeardownScope::CTeardownScope()
@@ -808,6 +816,11 @@ void CObjectRegistry::ShrinkIfSparse()
     {
         --end;
     }
+    DropEntriesFrom(end);
+}
+
+void CObjectRegistry::DropEntriesFrom(size_t end)
+{
     m_FreeEntries.erase(std::remove_if(m_FreeEntries.begin(), m_FreeEntries.end(),
                                        [end](uint32_t entry) { return entry >= end; }),
                         m_FreeEntries.end());

@@ -182,6 +182,8 @@ private:
     // The end of a teardown that left most of the index behind: the index is made again from the entries in
     // use (read in order), shrunk when a large one is left sparse.
     void RebuildIndexFromEntries();
+    // Drops the entries from this one on, all free, and the storage of far more than are left.
+    void DropEntriesFrom(size_t end);
     void EndTeardown();
     // Room for this many more entries without moving the ones there mid-batch.
     void ReserveEntries(size_t more);
