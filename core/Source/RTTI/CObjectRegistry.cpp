@@ -333,9 +333,18 @@ size_t CObjectRegistry::FindOrInsertEntry(const NILO_GUID& guid, bool& inserted)
 
 void CObjectRegistry::EraseLeftSlots()
 {
-    for (const uint32_t slot : m_LeftSlots)
+    // The slots lie at random in the index: each is fetched this many slots early, so the misses overlap
+    // as they did while the teardown fetched each one ahead of its object.
+    constexpr size_t kAhead = 16;
+    const uint32_t* slots = m_LeftSlots.data();
+    const size_t count = m_LeftSlots.size();
+    for (size_t i = 0; i < count; ++i)
     {
-        EraseSlot(slot);
+        if (i + kAhead < count)
+        {
+            __builtin_prefetch(&m_Slots[slots[i + kAhead]], 1);
+        }
+        EraseSlot(slots[i]);
     }
     m_LeftSlots.clear();
 }
