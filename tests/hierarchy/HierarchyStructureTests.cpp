@@ -550,12 +550,15 @@ TEST(HierarchyDestruction, ASubtreeGoesInOrderWhileItsDestructionsTakeOrAddSibli
     EXPECT_EQ(hierarchy->GetObjectCount(), 1u);
 }
 
-TEST(HierarchyDestruction, EachDestructionFindsTheObjectsDestroyedBeforeItGoneFromTheRegistry)
+namespace
 {
-    // What a destruction's own callbacks ask of the registry answers as if each object destroyed before it
-    // had left at once: by identifier, by count, and for a new object made under the identifier of one
-    // destroyed just before (which must stay registered when the rest of the tree leaves). A teardown that
-    // told the registry of its objects many at a time would have to keep these answers.
+// What a destruction's own callbacks ask of the registry answers as if each object destroyed before it had
+// left at once: by identifier, by count, and for a new object made under the identifier of one destroyed
+// just before (which must stay registered when the rest of the tree leaves). A teardown that told the
+// registry of its objects many at a time would have to keep these answers. The tree goes by destroying its
+// top object, or with the whole hierarchy (whose root leaves after it).
+void CheckDestructionsFindThoseBeforeGone(bool wholeHierarchy)
+{
     SHierarchyHolder hierarchy;
     CObjectRegistry& registry = CObjectRegistry::Get();
     std::shared_ptr<CHierarchyObject> room = Make(*hierarchy.m_Hierarchy, "Room", nullptr);
@@ -568,6 +571,7 @@ TEST(HierarchyDestruction, EachDestructionFindsTheObjectsDestroyedBeforeItGoneFr
             guidOf[child->GetName() + "Leaf"] = Make(*hierarchy.m_Hierarchy, child->GetName() + "Leaf", child)->GetGuid();
     }
     const uint32_t registeredBefore = registry.GetCount();
+    const NILO_GUID rootGuid = hierarchy->GetRoot()->GetGuid();
     std::vector<NILO_GUID> destroyed;
     std::shared_ptr<CRttiClass> reborn;
     SOrderListener listener;
@@ -581,7 +585,7 @@ TEST(HierarchyDestruction, EachDestructionFindsTheObjectsDestroyedBeforeItGoneFr
         size_t left = 0;
         for (const NILO_GUID& guid : destroyed)
         {
-            if (guid == room->GetGuid() || guid == parent)
+            if (guid == room->GetGuid() || guid == parent || guid == rootGuid)
                 continue;
             ASSERT_FALSE(registry.FindObjectByGuid(guid)) << name;
             ASSERT_FALSE(registry.IsGuidRegistered(guid)) << name;
@@ -599,7 +603,10 @@ TEST(HierarchyDestruction, EachDestructionFindsTheObjectsDestroyedBeforeItGoneFr
         destroyed.push_back(object.GetGuid());
     };
     std::optional<CEditorModeListenerScope> listening(std::in_place, listener);
-    hierarchy->DestroyObject(room);
+    if (wholeHierarchy)
+        hierarchy->Finalize();
+    else
+        hierarchy->DestroyObject(room);
     listening.reset();
     room.reset();
     ASSERT_TRUE(reborn);
@@ -611,9 +618,21 @@ TEST(HierarchyDestruction, EachDestructionFindsTheObjectsDestroyedBeforeItGoneFr
             EXPECT_FALSE(registry.IsGuidRegistered(guid)) << name;
         }
     }
+    EXPECT_FALSE(registry.IsGuidRegistered(rootGuid) && wholeHierarchy);
     EXPECT_EQ(registry.FindObjectByGuid(reborn->GetGuid()), reborn);
-    EXPECT_EQ(registry.GetCount(), registeredBefore - guidOf.size());
+    EXPECT_EQ(registry.GetCount(), registeredBefore - guidOf.size() - (wholeHierarchy ? 1 : 0));
     registry.UnregisterObject(reborn.get());
+}
+} // namespace
+
+TEST(HierarchyDestruction, EachDestructionFindsTheObjectsDestroyedBeforeItGoneFromTheRegistry)
+{
+    CheckDestructionsFindThoseBeforeGone(false);
+}
+
+TEST(HierarchyDestruction, EachDestructionOfAWholeHierarchyFindsThoseBeforeItGone)
+{
+    CheckDestructionsFindThoseBeforeGone(true);
 }
 
 TEST(HierarchyDestruction, AWholeTeardownCountsMovesAndKeepsWhatItsDestructionsDo)
