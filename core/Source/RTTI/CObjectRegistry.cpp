@@ -363,14 +363,18 @@ void CObjectRegistry::RebuildIndexFromEntries()
         std::vector<SSlot>(capacity).swap(m_Slots);
     }
     const size_t mask = capacity - 1;
+    // The walk ends once it has met every entry in use: after a large tree's end those are mostly the few
+    // made before it, and the megabytes of its free entries are not read.
     size_t end = 0;
-    for (size_t index = 0; index < m_Entries.size(); ++index)
+    size_t met = 0;
+    for (size_t index = 0; index < m_Entries.size() && met < m_Count; ++index)
     {
         SEntry& entry = m_Entries[index];
         if (entry.m_Slot == kNoSlot)
         {
             continue;
         }
+        ++met;
         end = index + 1;
         const uint32_t hash = SlotHash(entry.m_Guid);
         size_t slot = hash & mask;
@@ -382,7 +386,7 @@ void CObjectRegistry::RebuildIndexFromEntries()
         entry.m_Slot = static_cast<uint32_t>(slot);
     }
     m_Erased = 0;
-    // The walk found where the entries in use end, which ShrinkIfSparse would walk back to again.
+    // The walk found where the entries in use end, which ShrinkIfSparse would walk back to.
     const size_t size = m_Entries.size();
     if (size > kRegistryShrinkAbove && 4 * (size - end) >= size)
     {
