@@ -413,9 +413,9 @@ void CObjectRegistry::EndTeardown()
     {
         return;
     }
-    // Rebuilding reads every entry in order and writes a slot for each one in use; erasing writes each slot
-    // left behind, at random places of the index. Rebuilt while the entries in use are few beside the slots
-    // left, taking eight entries read in order for one random write.
+    // Rebuilding reads the entries in order (up to the last one in use at most) and writes a slot for each
+    // one in use; erasing writes each slot left behind, at random places of the index. Rebuilt while the
+    // entries in use are few beside the slots left, taking eight entries read in order for one random write.
     if (m_Entries.size() + 8 * static_cast<size_t>(m_Count) <= 8 * m_LeftSlots.size())
     {
         RebuildIndexFromEntries();
