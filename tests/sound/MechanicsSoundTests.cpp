@@ -113,6 +113,44 @@ TEST_F(MechanicsSounds, RegisteringANameCreatesItOnce)
     EXPECT_EQ(group->GetChild(0)->GetClassName(), "CMechanicsSound");
 }
 
+// A registration after the list's group was destroyed, renamed or moved away still ends in the group the
+// list plays from, not in the one the last registration used.
+TEST_F(MechanicsSounds, RegisteringAgainFollowsTheGroupAfterItChanged)
+{
+    struct SCase
+    {
+        const char* m_Change;
+        void (*m_Apply)(SHierarchyHolder&, const std::shared_ptr<CHierarchyObject>& group);
+    };
+    const SCase cases[] = {
+        {"destroyed", [](SHierarchyHolder& holder, const std::shared_ptr<CHierarchyObject>& group)
+         { holder->DestroyObject(group); }},
+        {"renamed", [](SHierarchyHolder&, const std::shared_ptr<CHierarchyObject>& group)
+         { ASSERT_TRUE(group->Rename("Old Sounds")); }},
+        {"moved", [](SHierarchyHolder& holder, const std::shared_ptr<CHierarchyObject>& group)
+         { ASSERT_TRUE(group->MoveTo(holder->GetRoot(), false)); }},
+    };
+    std::shared_ptr<CHierarchyObject> button = m_Holder->CreateObject("Button", "CGroup", m_Holder->GetRoot());
+    for (const SCase& test : cases)
+    {
+        SCOPED_TRACE(test.m_Change);
+        button->RegisterMechanicsSound("HO_Finding");
+        std::shared_ptr<CHierarchyObject> before = m_Sounds->FindChild("Mechanics Sounds");
+        ASSERT_TRUE(before && before->FindChild("HO_Finding"));
+        test.m_Apply(m_Holder, before);
+        button->RegisterMechanicsSound("HO_Finding");
+        std::shared_ptr<CHierarchyObject> after = m_Sounds->FindChild("Mechanics Sounds");
+        ASSERT_TRUE(after);
+        EXPECT_NE(after, before);
+        EXPECT_TRUE(after->FindChild("HO_Finding"));
+    }
+    // Shown in the editor, the group is hidden again by the next registration, as it always was.
+    std::shared_ptr<CHierarchyObject> group = m_Sounds->FindChild("Mechanics Sounds");
+    group->SetEditorHidden(false);
+    button->RegisterMechanicsSound("HO_Finding");
+    EXPECT_TRUE(group->IsEditorHidden());
+}
+
 TEST_F(MechanicsSounds, ASecondListStaysUnregistered)
 {
     CCapturedLog log;

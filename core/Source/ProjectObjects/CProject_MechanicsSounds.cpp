@@ -93,6 +93,12 @@ bool CProject_MechanicsSounds::_PlayGameSound(const std::string& name)
 
 void CProject_MechanicsSounds::EnsureMechanicsSound(const std::string& name)
 {
+    // The group is taken only while it is still this list's, hidden and under the list's name: one moved,
+    // renamed, shown or destroyed since leaves the look-up below to find or make the right one.
+    if (std::shared_ptr<CHierarchyObject> group = m_ListGroup.lock();
+        group && group->GetParentPtr() == this && group->GetName() == kListField && group->IsEditorHidden() &&
+        group->FindChildPtr(name))
+        return;
     if (!GetTypeInfo()->FindFieldInGroup(kListField, kListField))
         return;
     std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
@@ -104,6 +110,7 @@ void CProject_MechanicsSounds::EnsureMechanicsSound(const std::string& name)
     if (!group)
         return;
     group->SetEditorHidden(true);
+    m_ListGroup = group;
     if (!group->FindChild(name))
         hierarchy->CreateObject(name, "CMechanicsSound", group);
 }

@@ -48,5 +48,10 @@ public:
     bool _PlayGameSound(const std::string& name);
     // Makes the list hold an entry of that name, creating the hidden group of the list when missing.
     void EnsureMechanicsSound(const std::string& name);
+
+private:
+    // The group the last registration found or made: every button registers its sounds as it loads, and
+    // nearly all of them are in the list already.
+    std::weak_ptr<CHierarchyObject> m_ListGroup;
 };
 } // namespace Tovra
