@@ -1,6 +1,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "newrenderer/Source/LowLevel/Null/cNullResources.h"
@@ -89,8 +90,8 @@ TEST_F(TextureCacheTest, DynamicTexturesDieAtOnce)
     EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 0u);
 }
 
-// Every release sweeps the renderer's list of resources: after each one the list holds the live resources
-// only, whatever order they go in, and the live ones are still the renderer's.
+// After each release the list counts the live resources only, whatever order they go in, and the live ones
+// are still the renderer's.
 TEST_F(TextureCacheTest, EachReleaseLeavesOnlyTheLiveResourcesListed)
 {
     const std::vector<uint8_t> pixels(4 * 4 * 4, 0);
@@ -117,6 +118,49 @@ TEST_F(TextureCacheTest, EachReleaseLeavesOnlyTheLiveResourcesListed)
         EXPECT_EQ(renderer->GetResourceCount(), before - (textures.size() - live)) << "after " << i;
     }
     EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), 0);
+}
+
+// Enough releases to have the list's empty entries dropped several times over, between which textures are
+// made and named ones come back from the stack: every live one stays listed, findable by name, and is
+// released when the renderer finishes.
+TEST_F(TextureCacheTest, ManyReleasesKeepEveryLiveResourceListedUntilTheFinish)
+{
+    const std::vector<uint8_t> pixels(4 * 4 * 4, 0);
+    const size_t before = renderer->GetResourceCount();
+    std::vector<std::shared_ptr<cTexture>> live;
+    std::vector<std::string> names;
+    for (int round = 0; round < 6; ++round)
+    {
+        for (int i = 0; i < 40; ++i)
+            live.push_back(renderer->CreateTexture(4, 4, pixels.data(), 0u));
+        // The stacked texture of the last round is taken back and listed again, once.
+        live.push_back(renderer->LoadTexture("a.dds"));
+        ASSERT_NE(live.back(), nullptr);
+        // Two of every three go, the newest first in odd rounds.
+        std::vector<std::shared_ptr<cTexture>> kept;
+        for (size_t i = 0; i < live.size(); ++i)
+        {
+            const size_t at = round % 2 != 0 ? live.size() - 1 - i : i;
+            if (at % 3 != 0 && live[at]->GetName() != "a.dds")
+                live[at].reset();
+        }
+        for (std::shared_ptr<cTexture>& texture : live)
+        {
+            if (texture)
+                kept.push_back(std::move(texture));
+        }
+        live.swap(kept);
+        // The named one goes to the stack at the end of the round.
+        std::erase_if(live, [](const std::shared_ptr<cTexture>& texture) { return texture->GetName() == "a.dds"; });
+        ASSERT_EQ(renderer->GetResourceCount(), before + live.size()) << "round " << round;
+        for (const std::shared_ptr<cTexture>& texture : live)
+            ASSERT_EQ(renderer->FindTexture(texture->GetName()), texture) << "round " << round;
+    }
+    EXPECT_EQ(Word(STAT_TEXTURE_STACK_COUNT), 1u);
+    EXPECT_EQ(renderer->GetLiveObjects(RENDERER_RES_TEXTURE), static_cast<int32_t>(live.size()) + 1);
+    ASSERT_TRUE(renderer->Finalize());
+    for (const std::shared_ptr<cTexture>& texture : live)
+        EXPECT_EQ(texture->GetMemorySize(), 0u) << texture->GetName() << " was not released";
 }
 
 TEST_F(TextureCacheTest, ZeroBudgetDestroysPushedTexturesAtTheNextTrim)

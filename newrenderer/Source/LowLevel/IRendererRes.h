@@ -62,6 +62,15 @@ public:
     // Whether the device data survives a device reset.
     virtual bool IsManaged() = 0;
     virtual int32_t GetType() = 0;
+
+private:
+    friend class cRendererCommon;
+    friend struct SResourceReleaseHook;
+    friend struct STextureReleaseHook;
+    // The mark of the renderer's entry for this resource (0: none), unique in the process: a release finds
+    // its entry by it without a walk of the list, and without the renderer ever writing into an object
+    // that another thread may be letting go.
+    uint64_t m_ListTicket = 0;
 };
 
 class ITexture

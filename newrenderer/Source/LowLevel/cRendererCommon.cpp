@@ -89,12 +89,14 @@ bool cRendererCommon::Finalize()
     if (std::shared_ptr<cRenderTarget> target = std::move(m_CurrentRenderTarget))
         target->Release();
 
-    while (!m_Resources.empty())
+    // Taken out of the list first: a resource that dies here finds no entry to forget, and one whose turn
+    // has not come yet is expired by then and skipped.
+    std::vector<SListedResource> entries;
+    entries.swap(m_Resources);
+    m_EmptyResourceEntries = 0;
+    for (const SListedResource& entry : entries)
     {
-        // Taken out of the list first: a resource that dies here prunes the list through its hook.
-        const std::weak_ptr<IRendererRes> entry = m_Resources.front();
-        m_Resources.erase(m_Resources.begin());
-        if (std::shared_ptr<IRendererRes> resource = entry.lock())
+        if (std::shared_ptr<IRendererRes> resource = entry.m_Resource.lock())
             resource->Release();
     }
 
@@ -451,18 +453,69 @@ std::shared_ptr<cTexture> cRendererCommon::CreateTexture(int32_t width, int32_t 
 
 void cRendererCommon::FreeUnusedResources()
 {
-    // Every texture's release comes here: the expired entries go in one pass, not each with a move of all
-    // the entries behind it.
     Lock();
-    std::erase_if(m_Resources, [](const std::weak_ptr<IRendererRes>& entry) { return entry.expired(); });
+    CompactResources();
     std::erase_if(m_TextureCache, [](const auto& entry) { return entry.second.expired(); });
+    m_CacheReleases = 0;
     Unlock();
+}
+
+size_t cRendererCommon::GetResourceCount() const
+{
+    return static_cast<size_t>(std::count_if(m_Resources.begin(), m_Resources.end(),
+                                             [](const SListedResource& entry)
+                                             { return !entry.m_Resource.expired(); }));
+}
+
+void cRendererCommon::CompactResources()
+{
+    std::erase_if(m_Resources, [](const SListedResource& entry) { return entry.m_Resource.expired(); });
+    m_EmptyResourceEntries = 0;
 }
 
 void cRendererCommon::AddResource(const std::shared_ptr<IRendererRes>& resource)
 {
-    if (resource)
-        m_Resources.push_back(resource);
+    // Shared by every renderer of the process: a ticket never matches an entry of another resource, in
+    // whichever renderer is current when its resource goes.
+    static std::atomic<uint64_t> s_LastTicket{0};
+    if (!resource)
+        return;
+    resource->m_ListTicket = s_LastTicket.fetch_add(1, std::memory_order_relaxed) + 1;
+    m_Resources.push_back({resource->m_ListTicket, resource});
+}
+
+void cRendererCommon::ForgetResource(uint64_t ticket)
+{
+    if (ticket == 0)
+        return;
+    Lock();
+    const auto entry = std::lower_bound(m_Resources.begin(), m_Resources.end(), ticket,
+                                        [](const SListedResource& listed, uint64_t wanted)
+                                        { return listed.m_Ticket < wanted; });
+    if (entry != m_Resources.end() && entry->m_Ticket == ticket && entry->m_Resource.expired())
+    {
+        // The ticket stays, so that the list stays ordered by it for the halving.
+        entry->m_Resource.reset();
+        if (++m_EmptyResourceEntries > kCompactAfterEmptyEntries &&
+            2 * m_EmptyResourceEntries > m_Resources.size())
+            CompactResources();
+    }
+    Unlock();
+}
+
+void cRendererCommon::ForgetTexture(cTexture* texture, uint64_t ticket)
+{
+    Lock();
+    const auto cached = m_TextureCache.find(texture->GetName());
+    if (cached != m_TextureCache.end() && cached->second.expired())
+        m_TextureCache.erase(cached);
+    if (++m_CacheReleases > m_TextureCache.size())
+    {
+        std::erase_if(m_TextureCache, [](const auto& entry) { return entry.second.expired(); });
+        m_CacheReleases = 0;
+    }
+    ForgetResource(ticket);
+    Unlock();
 }
 
 void cRendererCommon::AddToTextureCache(const std::shared_ptr<cTexture>& texture)
@@ -766,9 +819,9 @@ void cRendererCommon::LogTextures()
     Lock();
     std::vector<std::shared_ptr<cTexture>> byName;
     std::vector<std::shared_ptr<cTexture>> dynamic;
-    for (const std::weak_ptr<IRendererRes>& entry : m_Resources)
+    for (const SListedResource& entry : m_Resources)
     {
-        const std::shared_ptr<IRendererRes> resource = entry.lock();
+        const std::shared_ptr<IRendererRes> resource = entry.m_Resource.lock();
         if (!resource || resource->GetType() != RENDERER_RES_TEXTURE)
             continue;
         std::shared_ptr<cTexture> texture = std::dynamic_pointer_cast<cTexture>(resource);

@@ -217,7 +217,14 @@ public:
         m_StatesDirty = false;
         m_TransformsDirty = false;
     }
-    size_t GetResourceCount() const { return m_Resources.size(); }
+    // The live resources listed.
+    size_t GetResourceCount() const;
+    // What the release hooks call as a resource leaves (before a texture goes to the stack or any resource is
+    // destroyed): its entry, and a texture's entry in the cache under its own name, go at once. Entries
+    // left empty are dropped all together once they are as many as the others, so a release costs the same
+    // whatever the number of resources, and the list keeps the order they were made in.
+    void ForgetResource(uint64_t ticket);
+    void ForgetTexture(cTexture* texture, uint64_t ticket);
 
 protected:
     // Counts a draw into the batches; primitiveType 2 is lines, anything else triangles.
@@ -325,7 +332,21 @@ protected:
     uint32_t m_FrameCount = 0;
     std::shared_ptr<cRenderTarget> m_MainRenderTarget;
     std::shared_ptr<cRenderTarget> m_CurrentRenderTarget;
-    std::vector<std::weak_ptr<IRendererRes>> m_Resources;
+    // In the order made, each with its ticket (rising along the list): found by halving.
+    struct SListedResource
+    {
+        uint64_t m_Ticket = 0;
+        std::weak_ptr<IRendererRes> m_Resource;
+    };
+    // Drops the empty and expired entries, the order of the others kept.
+    void CompactResources();
+    // Below this many empty entries a list is not worth compacting.
+    static constexpr size_t kCompactAfterEmptyEntries = 32;
+    std::vector<SListedResource> m_Resources;
+    size_t m_EmptyResourceEntries = 0;
+    // Releases since the cache was last swept: an entry under another name than its texture's own (a
+    // render texture's alias) is only found by a sweep, made once they are as many as the entries.
+    size_t m_CacheReleases = 0;
     std::map<uint32_t, std::shared_ptr<cVertexDef>> m_VertexDefs;
 
     // Texture cache: live textures by name; the stack of released ones, oldest first.

@@ -181,16 +181,17 @@ bool cRenderTarget::Resize(int32_t width, int32_t height)
 
 void SResourceReleaseHook::operator()(IRendererRes* resource) const
 {
+    const uint64_t ticket = resource->m_ListTicket;
     delete resource;
     if (cRendererCommon* renderer = cRendererCommon::GetCurrent())
-        renderer->FreeUnusedResources();
+        renderer->ForgetResource(ticket);
 }
 
 void STextureReleaseHook::operator()(cTexture* texture) const
 {
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
     if (renderer)
-        renderer->FreeUnusedResources();
+        renderer->ForgetTexture(texture, texture->m_ListTicket);
     if (renderer && texture->IsLoadedByName())
         renderer->PushTexture(texture);
     else

@@ -558,11 +558,11 @@ void cD3D9BaseRenderer::FreeD3DData(bool keepSurvivors)
         DoSetTexture(stage, nullptr);
 
     // A copy: releasing can let resources die, and their hooks prune the list.
-    std::erase_if(m_Resources, [](const std::weak_ptr<IRendererRes>& entry) { return entry.expired(); });
-    const std::vector<std::weak_ptr<IRendererRes>> entries = m_Resources;
-    for (const std::weak_ptr<IRendererRes>& entry : entries)
+    CompactResources();
+    const std::vector<SListedResource> entries = m_Resources;
+    for (const SListedResource& entry : entries)
     {
-        const std::shared_ptr<IRendererRes> resource = entry.lock();
+        const std::shared_ptr<IRendererRes> resource = entry.m_Resource.lock();
         if (resource && (!keepSurvivors || !resource->IsManaged()))
             resource->Release();
     }
@@ -584,11 +584,11 @@ void cD3D9BaseRenderer::ReloadResources()
     DoSetViewTransform(m_View);
     DoSetWorldTransform(m_World);
 
-    std::erase_if(m_Resources, [](const std::weak_ptr<IRendererRes>& entry) { return entry.expired(); });
-    const std::vector<std::weak_ptr<IRendererRes>> entries = m_Resources;
-    for (const std::weak_ptr<IRendererRes>& entry : entries)
+    CompactResources();
+    const std::vector<SListedResource> entries = m_Resources;
+    for (const SListedResource& entry : entries)
     {
-        const std::shared_ptr<IRendererRes> resource = entry.lock();
+        const std::shared_ptr<IRendererRes> resource = entry.m_Resource.lock();
         if (!resource)
             continue;
         const int32_t type = resource->GetType();
