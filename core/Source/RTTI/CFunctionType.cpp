@@ -21,12 +21,11 @@ const CFunctionTypeImpl* SignatureOf(const CFunctionType* type)
 bool CFunctionTypeImpl::IsSame(const CFunctionType* other) const
 {
     const CFunctionTypeImpl* impl = SignatureOf(other);
-    if (impl == nullptr)
-    {
-        return false;
-    }
-    const SFunctionSignature& a = m_Signature;
-    const SFunctionSignature& b = impl->m_Signature;
+    return impl != nullptr && IsSameSignature(m_Signature, impl->m_Signature);
+}
+
+bool IsSameSignature(const SFunctionSignature& a, const SFunctionSignature& b)
+{
     if (a.m_Hash != b.m_Hash || a.m_ReturnFlags != b.m_ReturnFlags || a.m_ReturnType != b.m_ReturnType ||
         a.m_ArgCount != b.m_ArgCount)
     {

@@ -63,6 +63,9 @@ struct SFunctionSignature
 };
 static_assert(sizeof(SFunctionSignature) == 96, "the signature record is 96 bytes");
 
+// Whether two records spell the same signature: the stored hash, the return and the arguments there are.
+bool IsSameSignature(const SFunctionSignature& a, const SFunctionSignature& b);
+
 class CFunctionTypeImpl final : public CFunctionType
 {
 public:

@@ -28,6 +28,23 @@ constexpr SReplacedClassName kReplacedClassNames[] = {
     {"CCurveMultiFlight", "CCurveCircleMultiFlight"},
 };
 
+// The words of a signature up to its last argument, each folded in by a multiply: a set of a few hundred
+// signatures needs no more than that, and a byte at a time cost four times the steps.
+uint32_t HashSignatureWords(const SFunctionSignature& signature)
+{
+    uint32_t hash = 0x811C9DC5u;
+    auto fold = [&hash](uint32_t word) { hash = ((hash ^ word) * 0x9E3779B1u) ^ (hash >> 15); };
+    fold(signature.m_ArgCount);
+    fold(signature.m_ReturnFlags);
+    fold(signature.m_ReturnType);
+    for (uint32_t i = 0; i < signature.m_ArgCount; ++i)
+    {
+        fold(signature.m_Args[i].m_Flags);
+        fold(signature.m_Args[i].m_Type);
+    }
+    return hash;
+}
+
 // The names m_TypeIndex is keyed by, read from the record at a place of the list.
 auto TypeNamesOf(const std::vector<std::shared_ptr<CTypeInfo>>& types)
 {
@@ -361,15 +378,12 @@ std::shared_ptr<CFunctionType> CRTTISystem::GetFunctionType(const STypeSlot& ret
         signature.m_Args[i].m_Flags = argSlots[i].m_Flags;
         signature.m_Args[i].m_Type = static_cast<uint32_t>(argType->GetUniqueNumber());
     }
-    // Only the arguments there are: the rest of the record is zeros in every signature, and every function of
-    // every class built asks for its type here.
-    signature.m_Hash =
-        HashFNV1a(&signature, offsetof(SFunctionSignature, m_Args) + argCount * sizeof signature.m_Args[0]);
+    // Only the arguments there are, a word at a time: the rest of the record is zeros in every signature, and
+    // every function of every class built asks for its type here.
+    signature.m_Hash = HashSignatureWords(signature);
 
-    // The set is asked with a record on the stack; only a signature not seen before is made to keep.
-    CFunctionTypeImpl probe(signature);
-    const std::shared_ptr<CFunctionTypeImpl> unowned(std::shared_ptr<CFunctionTypeImpl>(), &probe);
-    auto found = m_FunctionTypes.find(unowned);
+    // Only a signature not seen before is made to keep.
+    auto found = m_FunctionTypes.find(signature);
     if (found != m_FunctionTypes.end())
     {
         return *found;

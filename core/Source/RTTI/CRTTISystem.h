@@ -55,19 +55,32 @@ public:
     void LogChangedDefaults() const;
 
 private:
+    // The set is asked with a bare record: every function of every class built asks for its type, and a
+    // record wrapped as a type to ask with was a copy of it each time.
     struct SSignatureHash
     {
+        using is_transparent = void;
         size_t operator()(const std::shared_ptr<CFunctionTypeImpl>& type) const
         {
             return type->GetSignature().m_Hash;
         }
+        size_t operator()(const SFunctionSignature& signature) const { return signature.m_Hash; }
     };
     struct SSignatureEqual
     {
+        using is_transparent = void;
         bool operator()(const std::shared_ptr<CFunctionTypeImpl>& a,
                         const std::shared_ptr<CFunctionTypeImpl>& b) const
         {
             return a->IsSame(b.get());
+        }
+        bool operator()(const SFunctionSignature& a, const std::shared_ptr<CFunctionTypeImpl>& b) const
+        {
+            return IsSameSignature(a, b->GetSignature());
+        }
+        bool operator()(const std::shared_ptr<CFunctionTypeImpl>& a, const SFunctionSignature& b) const
+        {
+            return IsSameSignature(a->GetSignature(), b);
         }
     };
 
