@@ -503,13 +503,12 @@ void cRendererCommon::ForgetResource(uint64_t ticket)
     Unlock();
 }
 
-void cRendererCommon::ForgetTexture(cTexture* texture, uint64_t ticket)
+void cRendererCommon::ForgetTexture(uint64_t ticket)
 {
     Lock();
-    const auto cached = m_TextureCache.find(texture->GetName());
-    if (cached != m_TextureCache.end() && cached->second.expired())
-        m_TextureCache.erase(cached);
-    if (++m_CacheReleases > m_TextureCache.size())
+    // An expired entry finds nothing, as a missing one does: the entries go together, once the releases
+    // since the last sweep are half as many as the entries.
+    if (2 * ++m_CacheReleases > m_TextureCache.size())
     {
         std::erase_if(m_TextureCache, [](const auto& entry) { return entry.second.expired(); });
         m_CacheReleases = 0;

@@ -219,12 +219,12 @@ public:
     }
     // The live resources listed.
     size_t GetResourceCount() const;
-    // What the release hooks call as a resource leaves (before a texture goes to the stack or any resource is
-    // destroyed): its entry, and a texture's entry in the cache under its own name, go at once. Entries
-    // left empty are dropped all together once they are as many as the others, so a release costs the same
-    // whatever the number of resources, and the list keeps the order they were made in.
+    // What the release hooks call as a resource leaves (before a texture goes to the stack, after any other
+    // resource is destroyed): its entry is emptied at once, and the empty entries are dropped all together
+    // once they are as many as the others, so a release costs the same whatever the number of resources and
+    // the list keeps the order they were made in. A texture's cache entries are swept the same way.
     void ForgetResource(uint64_t ticket);
-    void ForgetTexture(cTexture* texture, uint64_t ticket);
+    void ForgetTexture(uint64_t ticket);
 
 protected:
     // Counts a draw into the batches; primitiveType 2 is lines, anything else triangles.
@@ -344,8 +344,7 @@ protected:
     static constexpr size_t kCompactAfterEmptyEntries = 32;
     std::vector<SListedResource> m_Resources;
     size_t m_EmptyResourceEntries = 0;
-    // Releases since the cache was last swept: an entry under another name than its texture's own (a
-    // render texture's alias) is only found by a sweep, made once they are as many as the entries.
+    // Texture releases since the cache was last swept.
     size_t m_CacheReleases = 0;
     std::map<uint32_t, std::shared_ptr<cVertexDef>> m_VertexDefs;
 

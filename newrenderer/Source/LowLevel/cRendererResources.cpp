@@ -191,7 +191,7 @@ void STextureReleaseHook::operator()(cTexture* texture) const
 {
     cRendererCommon* renderer = cRendererCommon::GetCurrent();
     if (renderer)
-        renderer->ForgetTexture(texture, texture->m_ListTicket);
+        renderer->ForgetTexture(texture->m_ListTicket);
     if (renderer && texture->IsLoadedByName())
         renderer->PushTexture(texture);
     else
