@@ -174,11 +174,12 @@ std::string ReadEntry(const std::shared_ptr<SFileMapEntry>& entry)
 
 TEST(PackageFormat, ScramblingTurnsEveryByteWhateverTheLengthAndPlace)
 {
-    // Lengths about the 64-byte steps, from places that are not a word's start; the bytes past the end stay.
-    std::vector<uint8_t> source(300);
+    // Lengths about the 64- and 128-byte steps, from places that are not a word's start; the bytes past the
+    // end stay.
+    std::vector<uint8_t> source(400);
     for (size_t i = 0; i < source.size(); ++i)
         source[i] = static_cast<uint8_t>(i * 37 + 11);
-    for (const size_t length : {0, 1, 7, 15, 16, 63, 64, 65, 127, 128, 129, 191, 255})
+    for (const size_t length : {0, 1, 7, 15, 16, 63, 64, 65, 127, 128, 129, 191, 255, 256, 257, 320, 383})
     {
         for (const size_t from : {0, 1, 3, 9})
         {

@@ -32,6 +32,36 @@ bool ArePackagesScrambled()
 
 namespace
 {
+#if defined(__x86_64__)
+// 128 bytes a step in four 32-byte words, where the processor has them: half the steps of the 16-byte words.
+// Returns the bytes done, a multiple of 128.
+__attribute__((target("avx2"))) size_t XorScrambleWide(uint8_t* to, const uint8_t* from, size_t count)
+{
+    const __m256i key = _mm256_set1_epi8(static_cast<char>(kScrambleByte));
+    size_t i = 0;
+    for (; count - i >= 128; i += 128)
+    {
+        const auto* in = reinterpret_cast<const __m256i*>(from + i);
+        auto* out = reinterpret_cast<__m256i*>(to + i);
+        const __m256i a = _mm256_loadu_si256(in);
+        const __m256i b = _mm256_loadu_si256(in + 1);
+        const __m256i c = _mm256_loadu_si256(in + 2);
+        const __m256i d = _mm256_loadu_si256(in + 3);
+        _mm256_storeu_si256(out, _mm256_xor_si256(a, key));
+        _mm256_storeu_si256(out + 1, _mm256_xor_si256(b, key));
+        _mm256_storeu_si256(out + 2, _mm256_xor_si256(c, key));
+        _mm256_storeu_si256(out + 3, _mm256_xor_si256(d, key));
+    }
+    return i;
+}
+
+bool HasWideVectors()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 // 64 bytes a step, four vector words: every picture a package holds passes through here when it is read,
 // and the compiler's own loop of one vector word a step spent as many instructions on counting as on the
 // bytes. to may be from (in place).
@@ -39,6 +69,8 @@ void XorScrambleByte(uint8_t* to, const uint8_t* from, size_t count)
 {
     size_t i = 0;
 #if defined(__x86_64__)
+    if (count >= 128 && HasWideVectors())
+        i = XorScrambleWide(to, from, count);
     const __m128i key = _mm_set1_epi8(static_cast<char>(kScrambleByte));
     for (; count - i >= 64; i += 64)
     {
