@@ -41,14 +41,11 @@ __attribute__((target("pclmul,sse2"))) inline __m128i Fold(__m128i value, __m128
                          _mm_clmulepi64_si128(value, constants, 0x11));
 }
 
-__attribute__((target("pclmul,sse2"))) uint32_t CarrylessCrc32(uint32_t crc, const uint8_t* data, size_t size)
+// Goes on from the four remainders of the bytes before data, the last 64 of them one in each, over the
+// rest (a multiple of 16) to the register's value.
+__attribute__((target("pclmul,sse2"))) inline uint32_t FoldOn(__m128i x1, __m128i x2, __m128i x3, __m128i x4,
+                                                              const uint8_t* data, size_t size)
 {
-    __m128i x1 = _mm_xor_si128(LoadBytes(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
-    __m128i x2 = LoadBytes(data + 16);
-    __m128i x3 = LoadBytes(data + 32);
-    __m128i x4 = LoadBytes(data + 48);
-    data += 64;
-    size -= 64;
     const __m128i k1k2 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
     while (size >= 64)
     {
@@ -77,6 +74,63 @@ __attribute__((target("pclmul,sse2"))) uint32_t CarrylessCrc32(uint32_t crc, con
     return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_srli_si128(x1, 4)));
 }
 
+__attribute__((target("pclmul,sse2"))) uint32_t CarrylessCrc32(uint32_t crc, const uint8_t* data, size_t size)
+{
+    const __m128i x1 = _mm_xor_si128(LoadBytes(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    return FoldOn(x1, LoadBytes(data + 16), LoadBytes(data + 32), LoadBytes(data + 48), data + 64, size - 64);
+}
+
+__attribute__((target("avx2"))) inline __m256i LoadWide(const uint8_t* at)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+}
+
+__attribute__((target("vpclmulqdq,avx2,pclmul,sse2"))) inline __m256i FoldWide(__m256i value,
+                                                                               __m256i constants)
+{
+    return _mm256_xor_si256(_mm256_clmulepi64_epi128(value, constants, 0x00),
+                            _mm256_clmulepi64_epi128(value, constants, 0x11));
+}
+
+// The same with 32-byte words where the processor multiplies them: eight remainders 128 bytes apart, each
+// folded over 1024 bits a step (half the steps), then the first four onto the last four over 512 bits, which
+// leaves what the 16-byte words hold after the same bytes. size at least 128 and a multiple of 16.
+__attribute__((target("vpclmulqdq,avx2,pclmul,sse2"))) uint32_t
+WideCarrylessCrc32(uint32_t crc, const uint8_t* data, size_t size)
+{
+    __m256i y1 =
+        _mm256_xor_si256(LoadWide(data), _mm256_zextsi128_si256(_mm_cvtsi32_si128(static_cast<int>(crc))));
+    __m256i y2 = LoadWide(data + 32);
+    __m256i y3 = LoadWide(data + 64);
+    __m256i y4 = LoadWide(data + 96);
+    data += 128;
+    size -= 128;
+    const __m256i k1024 = _mm256_set_epi64x(0x14a7fe880, 0x1e88ef372, 0x14a7fe880, 0x1e88ef372);
+    while (size >= 128)
+    {
+        y1 = _mm256_xor_si256(FoldWide(y1, k1024), LoadWide(data));
+        y2 = _mm256_xor_si256(FoldWide(y2, k1024), LoadWide(data + 32));
+        y3 = _mm256_xor_si256(FoldWide(y3, k1024), LoadWide(data + 64));
+        y4 = _mm256_xor_si256(FoldWide(y4, k1024), LoadWide(data + 96));
+        data += 128;
+        size -= 128;
+    }
+    const __m128i k1k2 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+    const __m128i x1 = _mm_xor_si128(Fold(_mm256_castsi256_si128(y1), k1k2), _mm256_castsi256_si128(y3));
+    const __m128i x2 =
+        _mm_xor_si128(Fold(_mm256_extracti128_si256(y1, 1), k1k2), _mm256_extracti128_si256(y3, 1));
+    const __m128i x3 = _mm_xor_si128(Fold(_mm256_castsi256_si128(y2), k1k2), _mm256_castsi256_si128(y4));
+    const __m128i x4 =
+        _mm_xor_si128(Fold(_mm256_extracti128_si256(y2, 1), k1k2), _mm256_extracti128_si256(y4, 1));
+    return FoldOn(x1, x2, x3, x4, data, size);
+}
+
+bool HasWideCarrylessMultiply()
+{
+    static const bool has = __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx2");
+    return has;
+}
+
 bool HasCarrylessMultiply()
 {
     static const bool has = __builtin_cpu_supports("pclmul");
@@ -92,7 +146,8 @@ uint32_t Crc32(uint32_t crc, const uint8_t* data, size_t size)
     if (size >= 256 && HasCarrylessMultiply())
     {
         const size_t folded = size & ~size_t{15};
-        crc = ~CarrylessCrc32(~crc, data, folded);
+        crc = ~(size >= 512 && HasWideCarrylessMultiply() ? WideCarrylessCrc32(~crc, data, folded)
+                                                          : CarrylessCrc32(~crc, data, folded));
         data += folded;
         size -= folded;
     }
