@@ -736,6 +736,42 @@ TEST(HierarchyIdentifiers, ALoadRemapsOnlyTheIdentifiersThatAreLive)
     }
 }
 
+// A file of many objects loaded while one of its identifiers is live makes the registry's tables no larger
+// than the same load with none live: the batch that reserves the one fresh identifier finds the rest of the
+// list already entered, and room made for the whole list again doubled both tables.
+TEST(HierarchyIdentifiers, ALoadWithOneLiveIdentifierGrowsTheRegistryAsOneWithNone)
+{
+    constexpr int kObjects = 20000;
+    auto guidText = [](int i)
+    { return "1515870810:4660:" + std::to_string(i % 60000) + ":1:2:3:4:5:6:7:" + std::to_string(i / 60000); };
+    std::string xml = "<HIERARCHY>";
+    for (int i = 0; i < kObjects; ++i)
+        xml += "<OBJECT CLASSNAME=\"CHierarchyObject\" GUID=\"" + guidText(i) + "\" NAME=\"o" +
+               std::to_string(i) + "\"/>";
+    xml += "</HIERARCHY>";
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    // Measured at the second of two loads, when the list of free entries has held them all once too.
+    size_t withNoneLive = 0;
+    for (int load = 0; load < 2; ++load)
+    {
+        SHierarchyHolder first("first");
+        first->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+        // The objects and the root made for them.
+        ASSERT_EQ(first->GetObjectCount(), static_cast<uint32_t>(kObjects) + 1);
+        withNoneLive = registry.GetTableBytes();
+    }
+    SHierarchyHolder holder("holder");
+    holder->LoadHierarchyFromNode(ParseXmlText("<HIERARCHY><OBJECT CLASSNAME=\"CHierarchyObject\" GUID=\"" +
+                                               guidText(kObjects / 2) + "\" NAME=\"Live\"/></HIERARCHY>"),
+                                  true, nullptr);
+    ASSERT_TRUE(registry.FindObjectByGuid(ParseGuid(guidText(kObjects / 2).c_str())));
+    SHierarchyHolder second("second");
+    second->LoadHierarchyFromNode(ParseXmlText(xml), true, nullptr);
+    EXPECT_EQ(second->GetObjectCount(), static_cast<uint32_t>(kObjects) + 1);
+    EXPECT_LE(registry.GetTableBytes(), withNoneLive);
+    EXPECT_EQ(registry.GetReservedCount(), 0u);
+}
+
 // ---- XML saving ----------------------------------------------------------------------------------------
 
 TEST(HierarchyXmlSave, WritesHierarchyAndObjectElements)

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -384,6 +385,71 @@ TEST(ObjectRegistry, ABatchOfReservationsAnswersAsOneAfterTheOther)
         EXPECT_EQ(registry.GetCount(), before) << test.m_What;
     }
 }
+// A second batch over a list reserved before, some of its identifiers replaced by new ones, as a load whose
+// list met live identifiers makes it: whether its bound on the new ones is exact or falls short (none, or
+// fewer than there are, which has the tables grow mid-batch), every new identifier is reserved, the others
+// are found as the first batch left them, and creations in the list's order fill each entry.
+TEST(ObjectRegistry, ABatchBoundedByItsNewIdentifiersReservesEveryOne)
+{
+    struct SCase
+    {
+        const char* m_What;
+        size_t m_Replaced;
+        size_t m_Bound;
+    };
+    const SCase cases[] = {
+        {"bound exact", 3, 3},
+        {"bound zero, one new", 1, 0},
+        {"bound short of many new, the list longer", 30000, 100},
+    };
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    std::mt19937 random(41);
+    uint32_t serial = 0x200000u;
+    constexpr size_t kListed = 20000;
+    for (const SCase& test : cases)
+    {
+        const uint32_t before = registry.GetCount();
+        std::vector<NILO_GUID> list;
+        for (size_t i = 0; i < kListed; ++i)
+            list.push_back(NumberedGuid(serial++, random));
+        std::vector<uint8_t> taken(kListed + test.m_Replaced);
+        registry.ReserveGuidsIfFree(list.data(), list.size(), taken.data());
+        // The new ones stand where replaced ones stood, the rest after the list.
+        std::vector<NILO_GUID> second = list;
+        std::vector<NILO_GUID> fresh;
+        for (size_t i = 0; i < test.m_Replaced; ++i)
+        {
+            fresh.push_back(NumberedGuid(serial++, random));
+            if (i < second.size())
+                second[i * 7 % second.size()] = fresh.back();
+            else
+                second.push_back(fresh.back());
+        }
+        const std::set<NILO_GUID> freshSet(fresh.begin(), fresh.end());
+        std::vector<uint8_t> expected;
+        for (const NILO_GUID& guid : second)
+            expected.push_back(freshSet.count(guid) != 0 ? 0 : 1);
+        registry.ReserveGuidsIfFree(second.data(), second.size(), taken.data(), test.m_Bound);
+        taken.resize(second.size());
+        EXPECT_EQ(taken, expected) << test.m_What;
+        for (const std::vector<NILO_GUID>* batch : {&list, &fresh})
+        {
+            for (const NILO_GUID& guid : *batch)
+                ASSERT_TRUE(registry.IsGuidRegistered(guid)) << test.m_What;
+        }
+        // The batch's order is what the creations find without a probe.
+        for (const NILO_GUID& guid : second)
+        {
+            std::shared_ptr<CRttiClass> lamp = MakeLamp(guid);
+            ASSERT_TRUE(registry.RegisterIfFree(lamp)) << test.m_What;
+            EXPECT_EQ(registry.FindObjectByGuid(guid), lamp) << test.m_What;
+        }
+        registry.ReleaseReservations(list.data(), list.size());
+        EXPECT_EQ(registry.GetCount(), before) << test.m_What;
+        EXPECT_EQ(registry.GetReservedCount(), 0u) << test.m_What;
+    }
+}
+
 // Threads use the registry at once, one of them holding it across a whole load's steps as loaders do (every
 // operation inside taking it again): a thread waits while another holds it, and each thread's identifiers
 // answer as its own steps made them, nothing lost or left behind.

@@ -520,9 +520,10 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
         // The fresh identifiers are reserved in a second batch over that list (the ones reserved by the
         // first are found there as they are): one hold of the lock and fetches ahead instead of a
         // reservation each, and the registry expects the creations in the list's order again, so that each
-        // one finds its entry without a probe. A fresh identifier a live object holds (never met in practice)
-        // is left to it: its creation is refused as any taken one.
-        registry.ReserveGuidsIfFree(guids.data(), usable, taken.data());
+        // one finds its entry without a probe. Only the fresh ones can be new to the tables. A fresh
+        // identifier a live object holds (never met in practice) is left to it: its creation is refused as
+        // any taken one.
+        registry.ReserveGuidsIfFree(guids.data(), usable, taken.data(), takenCount);
     }
     replacer.KeepReserved(std::move(guids));
 }

@@ -549,25 +549,37 @@ void CObjectRegistry::ReleaseReservations(const NILO_GUID* guids, size_t count)
     }
 }
 
-void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken)
+void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken,
+                                         size_t newAtMost)
 {
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
-    // At most half taken once the whole list is in, as single insertions keep it.
-    MakeRoomFor(count);
-    ReserveEntries(count);
+    // At most half taken once the whole list is in, as single insertions keep it. Room made for the whole
+    // list again when most of it is in already would double both tables for nothing.
+    size_t room = std::min(count, newAtMost);
+    MakeRoomFor(room);
+    ReserveEntries(room);
     // A probe waits on a cache miss when the index is not in the cache; issuing the fetches this many
     // identifiers early lets the misses overlap.
     constexpr size_t kAhead = 16;
     uint32_t aheadHashes[kAhead];
     m_Expected.resize(count);
     m_ExpectedNext = 0;
-    const size_t mask = m_Slots.size() - 1;
+    size_t mask = m_Slots.size() - 1;
+    size_t inserted = 0;
     for (size_t i = 0; i < count + kAhead; ++i)
     {
         // The identifier fetched kAhead steps ago is entered before its place in the ring is reused.
         if (i >= kAhead)
         {
             const size_t current = i - kAhead;
+            if (inserted == room)
+            {
+                // The bound fell short: room for the rest of the list, as a batch without one makes. The
+                // slots fetched ahead under the old size are only lines nobody needs.
+                MakeRoomFor(count - current);
+                room += count - current;
+                mask = m_Slots.size() - 1;
+            }
             const uint32_t hash = aheadHashes[current % kAhead];
             size_t index = hash & mask;
             // A missing identifier takes the first erased slot of its run, or the free one that ends it.
@@ -587,6 +599,7 @@ void CObjectRegistry::ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, u
                 }
             }
             taken[current] = found ? 1 : 0;
+            inserted += found ? 0 : 1;
             m_Expected[current] =
                 found ? m_Slots[index].m_Entry
                       : static_cast<uint32_t>(

@@ -40,8 +40,11 @@ public:
     // The loaders' pre-pass over a whole identifier list: ReserveGuidIfFree for each in order, under one hold
     // of the lock; taken[i] is set to 1 where the identifier already had an entry (a duplicate later in the
     // list included), else 0. The table grows once for the list, and each slot is fetched a few identifiers
-    // ahead of its probe, so a long list does not wait on memory once per identifier.
-    void ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken);
+    // ahead of its probe, so a long list does not wait on memory once per identifier. newAtMost bounds how
+    // many of the list can lack an entry (a batch over a list reserved before, with a few identifiers
+    // replaced): the tables grow for those alone, and further if the bound proves short.
+    void ReserveGuidsIfFree(const NILO_GUID* guids, size_t count, uint8_t* taken,
+                            size_t newAtMost = SIZE_MAX);
     // The end of a load: the reservations it made whose objects were not created (skipped, refused,
     // damaged) are given back, under one hold of the lock; entries an object was put into stay.
     void ReleaseReservations(const NILO_GUID* guids, size_t count);
