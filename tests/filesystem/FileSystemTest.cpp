@@ -1,5 +1,6 @@
 #include "FileSystemTestSupport.h"
 
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/CFileSystemIterator.h"
 #include "core/Source/FileSystem/CPackageCreator.h"

@@ -1,5 +1,6 @@
 #include "FileSystemTestSupport.h"
 
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/FileSystem/CFileSystem.h"
 #include "core/Source/FileSystem/CPackageCreator.h"
 #include "core/Source/FileSystem/CPackageFileStream.h"
@@ -9,6 +10,7 @@
 #include "core/Source/FileSystem/SFileMapEntry.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/Platform/StringUtils.h"
 #include "platform/Source/Threads/ParallelParts.h"
 #include "tests/support/TestSupport.h"
 
@@ -1152,6 +1154,10 @@ TEST(FileMap, KeysAreTheSameExactlyWhenTheyLowerToTheSameBytes)
     fileMap.Add(MakeFileMapEntry("dir/Background_Layer_02.PNG", 1, nullptr, 0));
     EXPECT_TRUE(fileMap.Find("BACKGROUND_layer_02.png"));
     EXPECT_FALSE(fileMap.Find("BACKGROUND_layer_02.pnh"));
+    // The key's hash is the engine's string hash of the lowered bare name, a byte past 0x7F sign-extended.
+    const auto entry = MakeFileMapEntry("Dir\\Caf\xC9_Menu.XML", 1, nullptr, 0);
+    EXPECT_EQ(entry->nameHash, HashFNV1aString("caf\xC9_menu.xml"));
+    EXPECT_EQ(entry->GetLowerName(), "caf\xC9_menu.xml");
 }
 
 TEST(FileMap, AnswersAsPlainContainersThroughAddsReplacementsAndRemovals)

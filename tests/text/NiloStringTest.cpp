@@ -137,11 +137,16 @@ TEST(NiloStringCase, CompareNoCaseFoldsAsciiLettersOnly)
     }
     EXPECT_EQ(CompareNoCase(nullptr, ""), 0);
     EXPECT_LT(CompareNoCase(nullptr, "a"), 0);
+    // Names read from files may hold a zero: the bytes after it still tell two names apart.
+    EXPECT_FALSE(StringEqualsNoCase(std::string("a\0b", 3), std::string("A\0c", 3)));
+    EXPECT_TRUE(StringEqualsNoCase(std::string("a\0B", 3), std::string("A\0b", 3)));
+    EXPECT_FALSE(StringEqualsNoCase(std::string("a\0", 2), "a"));
 }
 
 TEST(NiloStringCase, AsciiCaseChangesLeaveOtherBytes)
 {
     std::string text = "MiXeD 123 \xC3\x89";
+    EXPECT_EQ(ToLowerAsciiCopy(text), "mixed 123 \xC3\x89");
     ToLowerAscii(text);
     EXPECT_EQ(text, "mixed 123 \xC3\x89");
     ToUpperAscii(text);

@@ -39,11 +39,6 @@ const char* AdvanceBounded(const char* it, const char* end, uint32_t count)
     return it;
 }
 
-unsigned char FoldAscii(unsigned char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 size_t LastSeparator(std::string_view path)
 {
     return path.find_last_of("/\\");
@@ -117,8 +112,8 @@ int32_t CompareNoCase(const char* first, const char* second)
     const auto* b = reinterpret_cast<const unsigned char*>(second != nullptr ? second : "");
     for (;; ++a, ++b)
     {
-        const unsigned char foldedA = FoldAscii(*a);
-        const unsigned char foldedB = FoldAscii(*b);
+        const auto foldedA = static_cast<unsigned char>(LowerAsciiChar(static_cast<char>(*a)));
+        const auto foldedB = static_cast<unsigned char>(LowerAsciiChar(static_cast<char>(*b)));
         if (foldedA != foldedB || foldedA == '\0')
             return static_cast<int32_t>(foldedA) - static_cast<int32_t>(foldedB);
     }
@@ -129,15 +124,29 @@ bool StrEqualsNoCase(const char* first, const char* second)
     return CompareNoCase(first, second) == 0;
 }
 
-bool StringEqualsNoCase(const std::string& first, const std::string& second)
+bool StringEqualsNoCase(std::string_view first, std::string_view second)
 {
-    return CompareNoCase(first.c_str(), second.c_str()) == 0;
+    if (first.size() != second.size())
+        return false;
+    for (size_t i = 0; i < first.size(); ++i)
+    {
+        if (LowerAsciiChar(first[i]) != LowerAsciiChar(second[i]))
+            return false;
+    }
+    return true;
 }
 
 void ToLowerAscii(std::string& text)
 {
     for (char& c : text)
-        c = static_cast<char>(FoldAscii(static_cast<unsigned char>(c)));
+        c = LowerAsciiChar(c);
+}
+
+std::string ToLowerAsciiCopy(std::string_view text)
+{
+    std::string result(text);
+    ToLowerAscii(result);
+    return result;
 }
 
 void ToUpperAscii(std::string& text)

@@ -42,10 +42,16 @@ void Utf8InsertChar(std::string& text, uint32_t position, uint32_t codePoint);
 
 // Only A to Z and a to z are folded; every other byte, UTF-8 sequences included, compares as it is.
 // A null text compares as the empty text.
+inline char LowerAsciiChar(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 int32_t CompareNoCase(const char* first, const char* second);
 bool StrEqualsNoCase(const char* first, const char* second);
-bool StringEqualsNoCase(const std::string& first, const std::string& second);
+// Every byte counts, a zero inside either text too.
+bool StringEqualsNoCase(std::string_view first, std::string_view second);
 void ToLowerAscii(std::string& text);
+std::string ToLowerAsciiCopy(std::string_view text);
 void ToUpperAscii(std::string& text);
 
 bool EndsWith(std::string_view text, std::string_view suffix);

@@ -23,20 +23,6 @@ struct CFileSystemIterator::SState
 
 namespace
 {
-int CompareIgnoringAsciiCase(const std::string& a, const std::string& b)
-{
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    const size_t common = std::min(a.size(), b.size());
-    for (size_t i = 0; i < common; ++i)
-    {
-        const unsigned char x = static_cast<unsigned char>(lower(a[i]));
-        const unsigned char y = static_cast<unsigned char>(lower(b[i]));
-        if (x != y)
-            return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
-}
-
 uint32_t ClampSize(uintmax_t size)
 {
     return size > std::numeric_limits<uint32_t>::max() ? std::numeric_limits<uint32_t>::max()
@@ -115,7 +101,7 @@ bool CFileSystemIterator::FindNextEntry(SDirectoryEntry& entry)
             std::sort(m_State->entries.begin(), m_State->entries.end(),
                       [](const SDirectoryEntry& a, const SDirectoryEntry& b)
                       {
-                          const int order = CompareIgnoringAsciiCase(a.name, b.name);
+                          const int order = CompareNoCase(a.name.c_str(), b.name.c_str());
                           return order != 0 ? order < 0 : a.name < b.name;
                       });
         }

@@ -1,6 +1,8 @@
 #include "core/Source/FileSystem/SFileMapEntry.h"
 
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/Base/ProbeTable.h"
+#include "platform/Source/Platform/StringUtils.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,31 +12,13 @@ namespace Tovra
 {
 namespace
 {
-char LowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-void LowerAsciiInPlace(std::string& text)
-{
-    for (char& c : text)
-        c = LowerAscii(c);
-}
-
-// The key hash of a name in any letter case: FNV-1a of its lower-cased bytes, each sign-extended (what
-// HashFNV1aString gives for the lower-cased name), taken as it is lowered, so a look-up lowers no copy.
-constexpr uint32_t kKeyHashBasis = 2166136261u;
-uint32_t MixKeyByte(uint32_t hash, char lowered)
-{
-    return (hash ^ static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(lowered)))) *
-           16777619u;
-}
-
+// The key hash of a name in any letter case: HashFNV1aString's value for the lower-cased name, taken as it is
+// lowered, so a look-up lowers no copy.
 uint32_t KeyHash(std::string_view name)
 {
-    uint32_t hash = kKeyHashBasis;
+    uint32_t hash = kFNV1aOffsetBasis;
     for (const char c : name)
-        hash = MixKeyByte(hash, LowerAscii(c));
+        hash = MixFNV1aChar(hash, LowerAsciiChar(c));
     return hash;
 }
 
@@ -70,7 +54,7 @@ bool SameFileKey(std::string_view name, std::string_view other)
     {
         for (size_t i = 0; i < size; ++i)
         {
-            if (LowerAscii(name[i]) != LowerAscii(other[i]))
+            if (LowerAsciiChar(name[i]) != LowerAsciiChar(other[i]))
                 return false;
         }
         return true;
@@ -84,13 +68,6 @@ bool SameFileKey(std::string_view name, std::string_view other)
         if (at + sizeof(uint64_t) == size)
             return true;
     }
-}
-
-std::string ToLowerAsciiCopy(const std::string& text)
-{
-    std::string result = text;
-    LowerAsciiInPlace(result);
-    return result;
 }
 
 size_t BareNameOffset(const std::string& path)

@@ -21,7 +21,7 @@ struct SFileMapEntry
     // The map's key is the bare name lower-cased with ASCII tolower, compared as it is lowered rather than
     // kept as a copy: a package's names are mostly past the strings' inner room, and a copy of each was an
     // allocation at start and a release at exit.
-    // FNV-1a of the key's bytes, each sign-extended: the key's hash in the file map.
+    // HashFNV1aString of the key: its hash in the file map.
     uint32_t nameHash = 0;
     // For a packaged file the entry's name as stored in the package; for a loose file the path it was
     // found under (search directory, "/", name).
@@ -42,8 +42,6 @@ struct SFileMapEntry
 
 // Whether two names are the same key: equal once lower-cased with ASCII tolower.
 bool SameFileKey(std::string_view name, std::string_view other);
-// Lower-cases with ASCII tolower only, so names read the same under every locale.
-std::string ToLowerAsciiCopy(const std::string& text);
 // Where the part after the last "/" or "\" starts (0 without either).
 size_t BareNameOffset(const std::string& path);
 // The part after the last "/" or "\".

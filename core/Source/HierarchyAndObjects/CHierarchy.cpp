@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/Source/Base/NiloString.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
@@ -27,23 +28,6 @@ std::shared_ptr<CHierarchyObject> AsObject(std::shared_ptr<CRttiClass>&& object)
     return DynamicCast<CHierarchyObject>(std::move(object));
 }
 
-bool EqualsNoCase(const std::string& first, const std::string& second)
-{
-    if (first.size() != second.size())
-        return false;
-    for (size_t i = 0; i < first.size(); ++i)
-    {
-        char a = first[i];
-        char b = second[i];
-        if (a >= 'A' && a <= 'Z')
-            a = static_cast<char>(a - 'A' + 'a');
-        if (b >= 'A' && b <= 'Z')
-            b = static_cast<char>(b - 'A' + 'a');
-        if (a != b)
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 // ---- Construction and life -----------------------------------------------------------------------------
@@ -293,7 +277,7 @@ std::shared_ptr<CHierarchyObject> CHierarchy::FindObjectByPathImpl(const std::st
         return {};
     std::shared_ptr<CHierarchyObject> current;
     const std::string& rootName = root->GetName();
-    if (ignoreRootCase ? EqualsNoCase(rootName, parts[0]) : rootName == parts[0])
+    if (ignoreRootCase ? StringEqualsNoCase(rootName, parts[0]) : rootName == parts[0])
     {
         current = root;
     }

@@ -163,10 +163,7 @@ int32_t AchievementValue(const std::string& value)
             return false;
         for (size_t i = 0; i < length; ++i)
         {
-            char a = value[i];
-            if (a >= 'A' && a <= 'Z')
-                a = static_cast<char>(a - 'A' + 'a');
-            if (a != word[i])
+            if (LowerAsciiChar(value[i]) != word[i])
                 return false;
         }
         return true;

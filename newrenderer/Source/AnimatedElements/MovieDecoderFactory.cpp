@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "core/Source/Base/NiloString.h"
 #include "newrenderer/Source/AnimatedElements/CMovieDecoder.h"
 #include "newrenderer/Source/AnimatedElements/DXVADecoder.h"
 #include "newrenderer/Source/AnimatedElements/OggStreaming.h"
@@ -21,8 +22,7 @@ bool ExtensionAt(const std::string& name, size_t position, std::string_view exte
         return false;
     for (size_t i = 0; i < extension.size(); ++i)
     {
-        const char c = name[position + i];
-        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != extension[i])
+        if (LowerAsciiChar(name[position + i]) != extension[i])
             return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <vector>
 
+#include "core/Source/Base/NiloString.h"
 #include "newrenderer/Source/LowLevel/IRenderer.h"
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 
@@ -20,9 +21,7 @@ std::vector<std::string> SplitCommand(const std::string& command)
     if (start == std::string::npos)
         return words;
     std::string text = command.substr(start);
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    ToLowerAscii(text);
     size_t from = 0;
     while (true)
     {

@@ -61,15 +61,6 @@ bool AllOf(std::string_view text, Test test)
     return true;
 }
 
-void LowerCaseUriPart(std::string& text)
-{
-    for (char& c : text)
-    {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-}
-
 bool IsUnreservedOrReserved(unsigned char c)
 {
     return IsAlnum(static_cast<char>(c)) || IsOneOf(static_cast<char>(c), "-._~!#$&'()*+,/:;=?@[]");
@@ -93,7 +84,7 @@ bool ParseUri(std::string_view text, SUriParts& parts)
         if (scheme.empty() || !IsLetter(scheme[0]) || !AllOf(scheme, IsSchemeChar))
             return false;
         parts.m_Scheme.assign(scheme);
-        LowerCaseUriPart(parts.m_Scheme);
+        ToLowerAscii(parts.m_Scheme);
         pos = colon + 1;
     }
 
@@ -140,7 +131,7 @@ bool ParseUri(std::string_view text, SUriParts& parts)
         if (!AllOf(hostPart, IsHostChar))
             return false;
         parts.m_Host.assign(hostPart);
-        LowerCaseUriPart(parts.m_Host);
+        ToLowerAscii(parts.m_Host);
         pos = end;
     }
 
@@ -192,8 +183,8 @@ std::string BuildUriText(const SUriParts& parts)
     std::string scheme = parts.m_Scheme;
     std::string host = parts.m_Host;
     std::string path = parts.m_Path;
-    LowerCaseUriPart(scheme);
-    LowerCaseUriPart(host);
+    ToLowerAscii(scheme);
+    ToLowerAscii(host);
     if (!host.empty())
     {
         if (path.empty() || path[0] != '/')

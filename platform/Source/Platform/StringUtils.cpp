@@ -25,7 +25,6 @@ namespace Tovra
 {
 namespace
 {
-constexpr uint32_t kFnvOffsetBasis = 0x811C9DC5u;
 constexpr uint32_t kFnvPrime = 16777619u;
 
 // Windows-1250 upper half. The five positions the code page leaves undefined map to the code points of the
@@ -108,11 +107,6 @@ bool IsHexDigit(char c, uint32_t& digit)
     return true;
 }
 
-char FoldAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // True when the text is a leading part of word (compared without ASCII case). The empty text is not.
 bool IsLeadingPartNoCase(const char* text, size_t length, const char* word)
 {
@@ -121,7 +115,7 @@ bool IsLeadingPartNoCase(const char* text, size_t length, const char* word)
         return false;
     for (size_t i = 0; i < length; ++i)
     {
-        if (FoldAscii(text[i]) != word[i])
+        if (LowerAsciiChar(text[i]) != word[i])
             return false;
     }
     return true;
@@ -246,20 +240,17 @@ void AppendUtf8(std::string& out, uint32_t codePoint)
 
 uint32_t HashFNV1aString(const char* text)
 {
-    uint32_t hash = kFnvOffsetBasis;
+    uint32_t hash = kFNV1aOffsetBasis;
     if (text == nullptr)
         return hash;
     for (; *text != '\0'; ++text)
-    {
-        hash ^= static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(*text)));
-        hash *= kFnvPrime;
-    }
+        hash = MixFNV1aChar(hash, *text);
     return hash;
 }
 
 uint32_t HashFNV1a(const void* bytes, size_t length)
 {
-    uint32_t hash = kFnvOffsetBasis;
+    uint32_t hash = kFNV1aOffsetBasis;
     const auto* data = static_cast<const uint8_t*>(bytes);
     for (size_t i = 0; i < length; ++i)
     {

@@ -26,6 +26,12 @@ inline constexpr const char* kTrimCharacters = " \t\r\n";
 // the reflection registry, the file system and the profiler are keyed by exactly this value. A null text
 // hashes as "".
 uint32_t HashFNV1aString(const char* text);
+// HashFNV1aString one character at a time, for a key hashed as it is walked (lowered, say) without a copy.
+inline constexpr uint32_t kFNV1aOffsetBasis = 0x811C9DC5u;
+inline uint32_t MixFNV1aChar(uint32_t hash, char c)
+{
+    return (hash ^ static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)))) * 16777619u;
+}
 // 32-bit FNV-1a over bytes, each zero-extended.
 uint32_t HashFNV1a(const void* bytes, size_t length);
 // SHA-1 digest of the bytes, 20 bytes in the standard big-endian order.
