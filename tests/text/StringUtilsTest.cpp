@@ -285,6 +285,16 @@ TEST(StringUtilsFormat, AppendFixedAndDecimalWriteWhatPrintfWrites)
             }
         }
     }
+    // Into a buffer just long enough, and into one a byte short.
+    const auto expectWritten = [](auto value, size_t width, const char* expected)
+    {
+        char buffer[64];
+        const size_t length = std::strlen(expected);
+        char* written = WriteDecimal(buffer, buffer + length, value, width);
+        ASSERT_NE(written, nullptr) << value;
+        EXPECT_EQ(std::string(buffer, written), expected);
+        EXPECT_EQ(WriteDecimal(buffer, buffer + length - 1, value, width), nullptr) << value;
+    };
     const int64_t integers[] = {0, 7, -7, 12345678, -1234567, 123456789, INT32_MIN, INT64_MAX, INT64_MIN};
     for (int64_t value : integers)
     {
@@ -295,12 +305,19 @@ TEST(StringUtilsFormat, AppendFixedAndDecimalWriteWhatPrintfWrites)
             std::string text = "x";
             AppendDecimal(text, value, width);
             EXPECT_EQ(text, std::string("x") + expected) << value;
-            char buffer[64];
-            const size_t length = std::strlen(expected);
-            char* written = WriteDecimal(buffer, buffer + length, value, width);
-            ASSERT_NE(written, nullptr) << value;
-            EXPECT_EQ(std::string(buffer, written), expected);
-            EXPECT_EQ(WriteDecimal(buffer, buffer + length - 1, value, width), nullptr) << value;
+            expectWritten(value, width, expected);
+        }
+    }
+    // The unsigned form carries the values past INT64_MAX that "%u" of a 64-bit size gives.
+    const uint64_t unsignedIntegers[] = {0, 42, uint64_t{INT64_MAX} + 1, UINT64_MAX};
+    for (uint64_t value : unsignedIntegers)
+    {
+        for (size_t width : {0u, 8u, 24u})
+        {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, "%*llu", static_cast<int>(width),
+                          static_cast<unsigned long long>(value));
+            expectWritten(value, width, expected);
         }
     }
 }

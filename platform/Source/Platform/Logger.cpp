@@ -378,14 +378,6 @@ void LoggerImpl::FormatTextLine(std::string& text, size_t& prefixLength, const c
 
 namespace
 {
-// Appends what printf writes for an integer conversion with no flags, width or precision.
-template <typename T>
-char* WritePlainInteger(char* out, char* end, T value)
-{
-    const std::to_chars_result result = std::to_chars(out, end, value);
-    return result.ec == std::errc() ? result.ptr : nullptr;
-}
-
 // Writes the bytes vsnprintf would for a format whose conversions are all plain: "%s", "%c", "%%" and
 // "%d", "%i", "%u" with no flags, width or precision (an "l", "ll" or "z" size allowed), the conversions
 // of nearly every log line. Parsing the format in full was a third of what a line cost. Returns the length
@@ -452,23 +444,23 @@ int FormatPlainConversions(char* buffer, size_t size, const char* format, va_lis
         case 'd':
         case 'i':
             if (sized)
-                out = WritePlainInteger(out, end, va_arg(args, ssize_t));
+                out = WriteDecimal(out, end, int64_t{va_arg(args, ssize_t)});
             else if (longs == 2)
-                out = WritePlainInteger(out, end, va_arg(args, long long));
+                out = WriteDecimal(out, end, int64_t{va_arg(args, long long)});
             else if (longs == 1)
-                out = WritePlainInteger(out, end, va_arg(args, long));
+                out = WriteDecimal(out, end, int64_t{va_arg(args, long)});
             else
-                out = WritePlainInteger(out, end, va_arg(args, int));
+                out = WriteDecimal(out, end, int64_t{va_arg(args, int)});
             break;
         case 'u':
             if (sized)
-                out = WritePlainInteger(out, end, va_arg(args, size_t));
+                out = WriteDecimal(out, end, uint64_t{va_arg(args, size_t)});
             else if (longs == 2)
-                out = WritePlainInteger(out, end, va_arg(args, unsigned long long));
+                out = WriteDecimal(out, end, uint64_t{va_arg(args, unsigned long long)});
             else if (longs == 1)
-                out = WritePlainInteger(out, end, va_arg(args, unsigned long));
+                out = WriteDecimal(out, end, uint64_t{va_arg(args, unsigned long)});
             else
-                out = WritePlainInteger(out, end, va_arg(args, unsigned int));
+                out = WriteDecimal(out, end, uint64_t{va_arg(args, unsigned int)});
             break;
         default:
             return -1;

@@ -518,11 +518,31 @@ char* WriteFixed(char* out, char* end, double value, int32_t precision, size_t w
     return length != 0 ? WritePadded(out, end, digits, length, width) : nullptr;
 }
 
-char* WriteDecimal(char* out, char* end, int64_t value, size_t width)
+namespace
 {
+template <typename T>
+char* WriteDecimalInteger(char* out, char* end, T value, size_t width)
+{
+    // Unpadded, as in nearly every log line, the digits go straight to their place.
+    if (width == 0)
+    {
+        const std::to_chars_result result = std::to_chars(out, end, value);
+        return result.ec == std::errc() ? result.ptr : nullptr;
+    }
     char digits[24];
     const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
     return WritePadded(out, end, digits, static_cast<size_t>(result.ptr - digits), width);
+}
+} // namespace
+
+char* WriteDecimal(char* out, char* end, int64_t value, size_t width)
+{
+    return WriteDecimalInteger(out, end, value, width);
+}
+
+char* WriteDecimal(char* out, char* end, uint64_t value, size_t width)
+{
+    return WriteDecimalInteger(out, end, value, width);
 }
 
 void AppendDecimal(std::string& text, int64_t value, size_t width)

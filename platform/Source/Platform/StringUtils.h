@@ -72,6 +72,7 @@ void AppendDecimal(std::string& text, int64_t value, size_t width = 0);
 // nullptr (nothing written) when it does not fit, or for WriteFixed when only printf itself can write it.
 char* WriteFixed(char* out, char* end, double value, int32_t precision, size_t width = 0);
 char* WriteDecimal(char* out, char* end, int64_t value, size_t width = 0);
+char* WriteDecimal(char* out, char* end, uint64_t value, size_t width = 0);
 
 // ---- UTF-8, UTF-16 and code pages
 // ---------------------------------------------------------------------------------

@@ -101,8 +101,8 @@ public:
     void Hits(uint32_t hits)
     {
         char* at = Room(kNumberRoom);
-        m_Used = static_cast<size_t>(WriteDecimal(at, at + kNumberRoom, static_cast<int32_t>(hits), 8) -
-                                     m_Text.data());
+        m_Used = static_cast<size_t>(
+            WriteDecimal(at, at + kNumberRoom, int64_t{static_cast<int32_t>(hits)}, 8) - m_Text.data());
     }
 
     const char* Text()
