@@ -56,6 +56,7 @@
 #include "platform/Source/Network/Uri.h"
 #include "platform/Source/Platform/Logger.h"
 #include "platform/Source/Platform/PlatformServices.h"
+#include "platform/Source/Threads/Clock.h"
 #include "platform/Source/Web/WebHost.h"
 #include "platform/Source/Web/WebPage.h"
 #include "core/Source/GameObjects/CContentFilters.h"
@@ -892,6 +893,20 @@ TEST(DebugConsole, ShowsEachLineCutToTheLimitWhenItsPostReturns)
     EXPECT_NE(text.find(":E:3: " + std::string(1023, 'x') + "\r\n"), std::string::npos);
     EXPECT_EQ(text.find(std::string(1024, 'x')), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 9), ":D:-2: \r\n");
+}
+
+// A line posted without a stamp is timed by the engine's clock from the console's making, so a headless
+// run's fixed frame clock times it too.
+TEST(DebugConsole, TimesUnstampedLinesByTheEnginesClock)
+{
+    static uint32_t s_Now = 0;
+    s_Now = 500000;
+    SetTickSource([] { return s_Now; });
+    ConsoleImpl console;
+    s_Now += 75250;
+    console.PostLogMessage("file.cpp", 1, "Function", 1, 2, "hello");
+    SetTickSource(nullptr);
+    EXPECT_EQ(console.GetText(), "[  1:15.25]:W:2: hello\r\n");
 }
 
 // Texts of every length around the limit, from several threads at once: every line is shown whole (cut at

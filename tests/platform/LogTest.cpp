@@ -797,38 +797,33 @@ TEST_F(LogFiles, ReplacedWhileOtherThreadsLogAndMadeOnceWhenAskedAtOnce)
 // The debug console's line starts with the stamp the logger wrote for the text line where there is one (the
 // logger's clock), and shows the message's own bytes, cut to the console's limit; with no text line written
 // the console writes a stamp of its own.
+// The console's times are the logger's whichever other sinks are on: alone, it once stamped its lines with
+// the machine's clock, and a headless run's console text changed from run to run.
 TEST_F(LogFiles, ConsoleLineTakesTheLoggersStampAndKeepsTheMessagesBytes)
 {
     const std::string longMessage(2000, 'x');
-    const struct
-    {
-        const char* config;
-        bool loggersStamp;
-    } cases[] = {
-        {"+file", true},    // the line with its source prefix
-        {"+stream", true},  // the tail alone
-        {"", false},        // the console alone
+    const char* const configs[] = {
+        "+file",   // the line with its source prefix
+        "+stream", // the tail alone
+        "",        // the console alone
     };
-    for (const auto& row : cases)
+    for (const char* config : configs)
     {
-        const auto logger = MakeLogger(row.config, true);
-        ASSERT_TRUE(logger->GetSinkFlags() & LogSinkConsole) << row.config;
+        const auto logger = MakeLogger(config, true);
+        ASSERT_TRUE(logger->GetSinkFlags() & LogSinkConsole) << config;
         logger->SetTickSource(&FixedTick, 0);
         const std::shared_ptr<ConsoleImpl> console = GetConsole();
         ASSERT_TRUE(console);
 
         LogWarning("a/b.cpp", 7, "F", 3, "caf\xE9 %d", 5);
         std::string text = console->GetText();
-        const std::string shown = "]:W:3: caf\xE9 5\r\n";
-        ASSERT_TRUE(EndsWith(text, shown)) << row.config;
-        EXPECT_EQ(EndsWith(text, "[  1:01.23" + shown), row.loggersStamp) << row.config;
+        EXPECT_TRUE(EndsWith(text, "[  1:01.23]:W:3: caf\xE9 5\r\n")) << config;
 
         LogError("a/b.cpp", 8, "F", 12, "%s", longMessage.c_str());
         text = console->GetText();
-        const std::string cut = "]:E:12: " + std::string(ConsoleImpl::kMessageLength - 1, 'x') + "\r\n";
-        ASSERT_TRUE(EndsWith(text, cut)) << row.config;
-        EXPECT_EQ(text.compare(text.size() - cut.size() - 10, 10, "[  1:01.23") == 0, row.loggersStamp)
-            << row.config;
+        const std::string cut =
+            "[  1:01.23]:E:12: " + std::string(ConsoleImpl::kMessageLength - 1, 'x') + "\r\n";
+        EXPECT_TRUE(EndsWith(text, cut)) << config;
     }
 }
 } // namespace Tovra::Test

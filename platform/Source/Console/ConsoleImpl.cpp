@@ -1,9 +1,9 @@
 #include "platform/Source/Console/ConsoleImpl.h"
 
 #include "platform/Source/Platform/ForkGeneration.h"
+#include "platform/Source/Threads/Clock.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
 
 #include <unistd.h>
@@ -27,13 +27,6 @@ int CurrentProcessId()
         g_ProcessId.store(id, std::memory_order_relaxed);
     }
     return id;
-}
-
-uint64_t NowMs()
-{
-    return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
 }
 
 char LevelLetter(int32_t level)
@@ -62,7 +55,7 @@ void AppendShownMessage(std::string& text, const char* message, size_t length)
 }
 } // namespace
 
-ConsoleImpl::ConsoleImpl() : m_OwnerProcess(CurrentProcessId()), m_StartTick(NowMs())
+ConsoleImpl::ConsoleImpl() : m_OwnerProcess(CurrentProcessId()), m_StartTick(GetTickMs())
 {
     // Room for a start's lines at once: grown by doubling, the text was copied into a fresh buffer five
     // times over before the first frame. Reserved pages are touched only as lines fill them.
@@ -114,7 +107,8 @@ void ConsoleImpl::Show(int32_t level, int32_t verbosity, std::string_view stamp,
     std::lock_guard<std::mutex> lock(m_DisplayLock);
     if (stamp.empty())
     {
-        AppendLine(m_Text, NowMs() - m_StartTick, level, verbosity, message, length);
+        AppendLine(m_Text, static_cast<uint32_t>(GetTickMs() - m_StartTick), level, verbosity, message,
+                   length);
     }
     else
     {

@@ -46,7 +46,8 @@ public:
                            const char* message, size_t length);
 
 private:
-    // Adds the line under the display's lock; an empty stamp is written for the console's own clock.
+    // Adds the line under the display's lock; an empty stamp is written for the engine's clock (GetTickMs,
+    // which a headless run steps by its frames) since the console was made.
     void Show(int32_t level, int32_t verbosity, std::string_view stamp, const char* message);
 
     // The text is held through a pointer so that a forked child can let go of it without freeing anything
@@ -54,7 +55,7 @@ private:
     std::unique_ptr<std::string> m_TextOwner = std::make_unique<std::string>();
     std::string& m_Text = *m_TextOwner;
     int m_OwnerProcess = 0;
-    uint64_t m_StartTick = 0;
+    uint32_t m_StartTick = 0;
     mutable std::mutex m_DisplayLock;
 };
 

@@ -584,13 +584,17 @@ void LoggerImpl::DispatchMessage(int32_t level, const char* file, int32_t line, 
         WriteStandardOutput(m_Line.data() + prefixLength, m_Line.size() - prefixLength, level);
     if ((m_SinkFlags & LogSinkConsole) && m_Console)
     {
-        // The window's line starts with the same stamp as the text line's tail: it is handed over written.
-        if (stampLength != 0)
-            m_Console->PostStampedMessage(file, line, function, level, verbosity,
-                                          std::string_view(m_Line).substr(prefixLength, stampLength),
-                                          message);
-        else
-            m_Console->PostLogMessage(file, line, function, level, verbosity, message);
+        // The window's line starts with the same stamp as the text line's tail: it is handed over written,
+        // and written here for the logger's clock when no other sink wrote one, so the window's times are
+        // the log's whichever sinks are on (a headless run's fixed clock, not the machine's).
+        std::string_view stamp = std::string_view(m_Line).substr(prefixLength, stampLength);
+        char ownStamp[kLogStampSize];
+        if (stampLength == 0)
+        {
+            const char* const end = WriteLogStamp(ownStamp, elapsed, kLevelLetters[level][0], verbosity);
+            stamp = std::string_view(ownStamp, static_cast<size_t>(end - ownStamp));
+        }
+        m_Console->PostStampedMessage(file, line, function, level, verbosity, stamp, message);
     }
 }
 
