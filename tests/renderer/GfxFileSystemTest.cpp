@@ -138,6 +138,35 @@ TEST_F(GfxFileSystemOpenTest, ExistsAsksTheEngineFileSystem)
     EXPECT_TRUE(log.Has("Renderer: Error opening stream missing.bin"));
 }
 
+// The ways in agree on what opens and what it reads; only the quiet one asks without the missing-file line
+// and adds none of its own.
+TEST_F(GfxFileSystemOpenTest, EveryWayInOpensTheSameFilesAndOnlyTheQuietOneSaysNothing)
+{
+    for (const bool there : {true, false})
+    {
+        const std::string name = there ? "data.bin" : "missing.bin";
+        SCOPED_TRACE(name);
+        CLogRecorder log;
+        const std::shared_ptr<CGfxStream> quiet = CGfxFileSystem::InstanceOpenQuietly(name, true);
+        EXPECT_EQ(files->quietOpenCount, 1);
+        EXPECT_TRUE(log.Messages().empty());
+        const std::shared_ptr<CGfxStream> loud = fileSystem->Open(name, true);
+        CGfxStream direct(name, true);
+        EXPECT_EQ(files->quietOpenCount, 1);
+        EXPECT_EQ(log.Has("Renderer: Error opening stream " + name), !there);
+        EXPECT_EQ(quiet != nullptr, there);
+        EXPECT_EQ(loud != nullptr, there);
+        EXPECT_EQ(direct.IsValid(), there);
+        if (there)
+        {
+            for (CGfxStream* stream : {quiet.get(), loud.get(), &direct})
+                EXPECT_EQ(std::vector<uint8_t>(stream->GetData(), stream->GetData() + stream->GetSize()),
+                          (std::vector<uint8_t>{1, 2, 3, 4, 5}));
+        }
+        files->quietOpenCount = 0;
+    }
+}
+
 TEST_F(GfxFileSystemOpenTest, DestroyedFileSystemIsNoLongerTheInstance)
 {
     EXPECT_EQ(CGfxFileSystem::GetInstance(), fileSystem);

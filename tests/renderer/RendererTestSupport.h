@@ -43,6 +43,7 @@ public:
     }
     std::shared_ptr<IStreamReader> OpenStreamQuiet(const std::string& name) override
     {
+        ++quietOpenCount;
         return OpenStream(name, false);
     }
     bool FileExists(const std::string& name) override { return files.count(name) > 0; }
@@ -108,6 +109,8 @@ public:
 
     std::map<std::string, std::vector<uint8_t>> files;
     int openCount = 0;
+    // Opens asked without the missing-file line (each counted in openCount too).
+    int quietOpenCount = 0;
 };
 
 // Records every log message while it lives.

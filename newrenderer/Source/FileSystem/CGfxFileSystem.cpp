@@ -44,13 +44,8 @@ std::shared_ptr<IStream> ReadIntoMemory(IStream& source, uint32_t size)
 
 CGfxStream::CGfxStream(const std::string& name, bool loadIntoMemory)
 {
-    const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance();
-    if (!fileSystem)
-        return;
-    const std::shared_ptr<IFileSystem> engineFileSystem = fileSystem->GetEngineFileSystem();
-    if (!engineFileSystem)
-        return;
-    m_Reader = engineFileSystem->OpenStream(name, false);
+    if (const std::shared_ptr<CGfxFileSystem> fileSystem = CGfxFileSystem::GetInstance())
+        m_Reader = fileSystem->OpenReader(name, false);
     Attach(loadIntoMemory);
 }
 
@@ -144,12 +139,7 @@ bool CGfxFileSystem::InstanceHas(const std::string& name)
 std::shared_ptr<CGfxStream> CGfxFileSystem::InstanceOpenQuietly(const std::string& name, bool loadIntoMemory)
 {
     const std::shared_ptr<CGfxFileSystem> fileSystem = GetInstance();
-    const std::shared_ptr<IFileSystem> engineFileSystem = fileSystem ? fileSystem->GetEngineFileSystem() : nullptr;
-    const std::shared_ptr<IStreamReader> reader = engineFileSystem ? engineFileSystem->OpenStreamQuiet(name) : nullptr;
-    if (!reader)
-        return nullptr;
-    auto stream = std::make_shared<CGfxStream>(reader, loadIntoMemory);
-    return stream->IsValid() ? stream : nullptr;
+    return fileSystem ? fileSystem->OpenReadable(name, loadIntoMemory, true) : nullptr;
 }
 
 void CGfxFileSystem::SetInstance(const std::shared_ptr<CGfxFileSystem>& instance)
@@ -173,14 +163,27 @@ bool CGfxFileSystem::Exists(const std::string& name) const
 
 std::shared_ptr<CGfxStream> CGfxFileSystem::Open(const std::string& name, bool loadIntoMemory) const
 {
-    const std::shared_ptr<IFileSystem> engineFileSystem = GetEngineFileSystem();
-    std::shared_ptr<IStreamReader> reader;
-    if (engineFileSystem)
-        reader = engineFileSystem->OpenStream(name, false);
-    auto stream = std::make_shared<CGfxStream>(reader, loadIntoMemory);
-    if (stream->IsValid())
+    if (std::shared_ptr<CGfxStream> stream = OpenReadable(name, loadIntoMemory, false))
         return stream;
     TV_RENDERER_LOG_ERROR("Error opening stream %s", name.c_str());
     return nullptr;
+}
+
+std::shared_ptr<IStreamReader> CGfxFileSystem::OpenReader(const std::string& name, bool quiet) const
+{
+    const std::shared_ptr<IFileSystem> engineFileSystem = GetEngineFileSystem();
+    if (!engineFileSystem)
+        return nullptr;
+    return quiet ? engineFileSystem->OpenStreamQuiet(name) : engineFileSystem->OpenStream(name, false);
+}
+
+std::shared_ptr<CGfxStream> CGfxFileSystem::OpenReadable(const std::string& name, bool loadIntoMemory,
+                                                       bool quiet) const
+{
+    const std::shared_ptr<IStreamReader> reader = OpenReader(name, quiet);
+    if (!reader)
+        return nullptr;
+    auto stream = std::make_shared<CGfxStream>(reader, loadIntoMemory);
+    return stream->IsValid() ? stream : nullptr;
 }
 } // namespace Tovra

@@ -73,8 +73,14 @@ public:
     std::shared_ptr<CGfxStream> Open(const std::string& name, bool loadIntoMemory) const;
 
     std::shared_ptr<IFileSystem> GetEngineFileSystem() const;
+    // The engine file system's reader of the file, null without one; quiet opens without the missing-file
+    // line.
+    std::shared_ptr<IStreamReader> OpenReader(const std::string& name, bool quiet) const;
 
 private:
+    // The file as a readable stream, or null without a line of its own.
+    std::shared_ptr<CGfxStream> OpenReadable(const std::string& name, bool loadIntoMemory, bool quiet) const;
+
     FileSystemSource m_Source;
 };
 } // namespace Tovra
