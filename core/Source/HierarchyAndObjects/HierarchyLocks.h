@@ -2,8 +2,8 @@
 // The four process-wide locks that guard every hierarchy together. Nesting order: the update or the render
 // lock first, the structure lock inside them, the child-list lock innermost. All are recursive.
 
-#include "core/Source/RTTI/RecursiveLock.h"
 #include "platform/Source/Threads/CriticalSection.h"
+#include "platform/Source/Threads/RecursiveLock.h"
 
 namespace Tovra
 {

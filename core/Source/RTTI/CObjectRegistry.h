@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/Source/RTTI/NiloGuid.h"
-#include "core/Source/RTTI/RecursiveLock.h"
+#include "platform/Source/Threads/RecursiveLock.h"
 
 namespace Tovra
 {

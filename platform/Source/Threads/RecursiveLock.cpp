@@ -1,4 +1,4 @@
-#include "core/Source/RTTI/RecursiveLock.h"
+#include "platform/Source/Threads/RecursiveLock.h"
 
 #if TOVRA_THREAD_SANITIZER
 #include <sanitizer/tsan_interface.h>
