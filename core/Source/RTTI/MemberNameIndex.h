@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Source/Base/ProbeTable.h"
+#include "platform/Source/Platform/StringUtils.h"
 
 namespace Tovra
 {
@@ -26,12 +27,9 @@ public:
     // binary saves write, is the key of its name here too and a name is hashed once.
     static uint32_t Hash(std::string_view name)
     {
-        uint32_t hash = 2166136261u;
+        uint32_t hash = kFNV1aOffsetBasis;
         for (const char c : name)
-        {
-            const auto byte = static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)));
-            hash = (hash ^ byte) * 16777619u;
-        }
+            hash = MixFNV1aChar(hash, c);
         return hash;
     }
 
