@@ -2,6 +2,7 @@
 // plain-stream forms, cloning and templates, and damaged input.
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -110,6 +111,65 @@ bool CLevelAndNote::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField("", "Note", &CLevelAndNote::m_Note));
     type->AddField(CreateField("", "Level", &CLevelAndNote::m_Level));
     type->AddField(CreateField("Group", "Level", &CLevelAndNote::m_GroupLevel));
+    return true;
+}
+
+// An object whose creation runs code of its own during a load: it asks another thread to look an object up
+// in the registry and waits a while for the answer (a load holding the registry over object code keeps the
+// answer back until the whole load is done); or it enters a stand-in under its own identifier, as another
+// thread making an object of that identifier meanwhile would.
+class CProbingObject : public CHierarchyObject
+{
+    TV_RTTI_CLASS(CProbingObject, CHierarchyObject)
+public:
+    enum EProbe
+    {
+        PROBE_NONE,
+        PROBE_LOOK_UP,
+        PROBE_TAKE_IDENTIFIER
+    };
+    static EProbe s_Probe;
+    static int s_Answered;
+    static int s_Unanswered;
+    static std::vector<std::thread> s_LookUps;
+    static std::vector<std::shared_ptr<CRttiClass>> s_StandIns;
+
+    void OnCreate(bool loading) override
+    {
+        if (!loading)
+            return;
+        if (s_Probe == PROBE_TAKE_IDENTIFIER)
+        {
+            s_StandIns.push_back(CLinkedObject::GetStaticTypeInfo()->CreateInstance(GetGuid(), "stand-in"));
+            CObjectRegistry::Get().RegisterObject(s_StandIns.back());
+            return;
+        }
+        if (s_Probe != PROBE_LOOK_UP)
+            return;
+        auto answered = std::make_shared<std::atomic<bool>>(false);
+        const NILO_GUID wanted = GetGuid();
+        s_LookUps.emplace_back(
+            [answered, wanted]()
+            {
+                CObjectRegistry::Get().FindObjectByGuid(wanted);
+                answered->store(true);
+            });
+        for (int waited = 0; waited < 2000 && !answered->load(); ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ++(answered->load() ? s_Answered : s_Unanswered);
+    }
+};
+
+CProbingObject::EProbe CProbingObject::s_Probe = CProbingObject::PROBE_NONE;
+int CProbingObject::s_Answered = 0;
+int CProbingObject::s_Unanswered = 0;
+std::vector<std::thread> CProbingObject::s_LookUps;
+std::vector<std::shared_ptr<CRttiClass>> CProbingObject::s_StandIns;
+
+TV_RTTI_IMPLEMENT(CProbingObject, 0)
+
+bool CProbingObject::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+{
     return true;
 }
 
@@ -1163,6 +1223,76 @@ TEST(HierarchyBinary, ALookUpDuringALoadFindsNoObjectOrAWholeOne)
     EXPECT_EQ(group->GetChildCount(), static_cast<uint32_t>(kChildren));
     for (int i = 0; i < kChildren; i += 499)
         EXPECT_TRUE(CObjectRegistry::Get().FindObjectByGuid(guids[i])) << i;
+}
+
+// Object code a load runs may take locks that are held elsewhere while the registry is used (an object's
+// last reference dropped under them): the registry's lock must be free while it runs, or the two threads
+// wait on each other.
+TEST(HierarchyBinary, ObjectCodeRunsWhileTheRegistryAnswersOtherThreads)
+{
+    std::string bytes;
+    {
+        SHierarchyHolder source("probed");
+        auto group = Make<CProbingObject>(*source.m_Hierarchy, "group", nullptr);
+        for (int i = 0; i < 3; ++i)
+            Make<CProbingObject>(*source.m_Hierarchy, "p" + std::to_string(i), group);
+        bytes = SaveBinaryCopy(*source.m_Hierarchy);
+    }
+    CProbingObject::s_Answered = 0;
+    CProbingObject::s_Unanswered = 0;
+    CProbingObject::s_Probe = CProbingObject::PROBE_LOOK_UP;
+    SHierarchyHolder loaded("probed");
+    loaded->LoadBinary(ReaderOver(bytes), true, nullptr);
+    CProbingObject::s_Probe = CProbingObject::PROBE_NONE;
+    for (std::thread& lookUp : CProbingObject::s_LookUps)
+        lookUp.join();
+    CProbingObject::s_LookUps.clear();
+    EXPECT_EQ(CProbingObject::s_Unanswered, 0);
+    EXPECT_EQ(CProbingObject::s_Answered, 4);
+    auto group = FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy, "group");
+    ASSERT_TRUE(group);
+    EXPECT_EQ(group->GetChildCount(), 3u);
+    EXPECT_EQ(CObjectRegistry::Get().FindObjectByGuid(group->GetGuid()), group);
+}
+
+// An identifier the loaded object was to enter under, taken by another object while the record was read:
+// the one already there keeps it and the loaded one goes, reported as a duplicate, with everything below it.
+TEST(HierarchyBinary, AnIdentifierTakenWhileTheRecordIsReadKeepsItsObject)
+{
+    std::string bytes;
+    NILO_GUID taken;
+    {
+        SHierarchyHolder source("raced");
+        auto group = MakeLinked(*source.m_Hierarchy, "group", nullptr, 1);
+        auto contested = Make<CProbingObject>(*source.m_Hierarchy, "contested", group);
+        MakeLinked(*source.m_Hierarchy, "inside", contested, 2);
+        MakeLinked(*source.m_Hierarchy, "after", group, 3);
+        taken = contested->GetGuid();
+        bytes = SaveBinaryCopy(*source.m_Hierarchy);
+    }
+    CCapturedLog log;
+    const uint32_t reservedBefore = CObjectRegistry::Get().GetReservedCount();
+    CProbingObject::s_Probe = CProbingObject::PROBE_TAKE_IDENTIFIER;
+    SHierarchyHolder loaded("raced");
+    loaded->LoadBinary(ReaderOver(bytes), true, nullptr);
+    CProbingObject::s_Probe = CProbingObject::PROBE_NONE;
+    ASSERT_EQ(CProbingObject::s_StandIns.size(), 1u);
+    NILO_GUID standInGuid = CProbingObject::s_StandIns.front()->GetGuid();
+    standInGuid.Instance = 0;
+    EXPECT_EQ(standInGuid, taken);
+    EXPECT_EQ(CObjectRegistry::Get().FindObjectByGuid(CProbingObject::s_StandIns.front()->GetGuid()),
+              CProbingObject::s_StandIns.front());
+    EXPECT_TRUE(log.Has("Object with guid " + GuidToString(CProbingObject::s_StandIns.front()->GetGuid()) +
+                        " already exists in hierarchy raced"));
+    EXPECT_TRUE(log.Has("Failed to load object: contested"));
+    EXPECT_FALSE(FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy, "contested"));
+    EXPECT_FALSE(FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy, "inside"));
+    auto group = FindObjectNamed<CHierarchyObject>(*loaded.m_Hierarchy, "group");
+    ASSERT_TRUE(group);
+    ASSERT_EQ(group->GetChildCount(), 1u);
+    EXPECT_EQ(group->GetChild(0u)->GetName(), "after");
+    EXPECT_EQ(CObjectRegistry::Get().GetReservedCount(), reservedBefore);
+    CProbingObject::s_StandIns.clear();
 }
 
 TEST(HierarchyPlainStream, BlockLayoutAndRoundTrip)

@@ -164,7 +164,7 @@ void RunAgainstPlainMap(bool teardowns)
                 continue;
             }
             std::shared_ptr<CRttiClass> object = MakeLamp(guid);
-            registry.Fill(claim, object);
+            EXPECT_TRUE(registry.Fill(claim, object));
             model[which].m_Object = object;
         }
         else if (operation == 5)
@@ -194,7 +194,7 @@ void RunAgainstPlainMap(bool teardowns)
             if (random() % 2 == 0 && !entry.m_Object)
             {
                 std::shared_ptr<CRttiClass> object = MakeLamp(guids[pending.m_Which]);
-                registry.Fill(pending.m_Claim, object);
+                EXPECT_TRUE(registry.Fill(pending.m_Claim, object));
                 entry.m_Object = object;
             }
             else
@@ -274,7 +274,7 @@ TEST(ObjectRegistry, ClaimsInTheOrderOfTheLastBatchAnswerAsProbing)
             {
                 others.push_back(NumberedGuid(serial++, random));
                 const CObjectRegistry::SClaim claim = registry.Claim(others.back());
-                registry.Fill(claim, MakeLamp(others.back()));
+                EXPECT_TRUE(registry.Fill(claim, MakeLamp(others.back())));
             }
             if (i == 20 && disturbance == kErasure)
             {
@@ -296,7 +296,7 @@ TEST(ObjectRegistry, ClaimsInTheOrderOfTheLastBatchAnswerAsProbing)
             if (claim.m_Taken)
                 continue;
             made[i] = MakeLamp(list[i]);
-            registry.Fill(claim, made[i]);
+            EXPECT_TRUE(registry.Fill(claim, made[i]));
         }
         for (size_t i = 0; i < list.size(); ++i)
         {

@@ -12,9 +12,9 @@ namespace Tovra::RttiTest
 {
 namespace
 {
-std::shared_ptr<CLamp> NewLamp()
+std::shared_ptr<CLamp> NewLamp(const NILO_GUID& guid = NewNiloGuid())
 {
-    return std::static_pointer_cast<CLamp>(CLamp::GetStaticTypeInfo()->CreateInstance(NewNiloGuid(), "lamp"));
+    return std::static_pointer_cast<CLamp>(CLamp::GetStaticTypeInfo()->CreateInstance(guid, "lamp"));
 }
 } // namespace
 
@@ -272,7 +272,17 @@ TEST(ObjectRegistry, AClaimTellsWhetherALiveObjectHoldsTheIdentifier)
     registry.RegisterObject(late);
     registry.Release(claim);
     EXPECT_EQ(registry.FindObjectByGuid(late->GetGuid()), late);
+    // Nor does filling one: the object made meanwhile keeps the identifier, and the claimed one does not
+    // enter; once that object is gone the identifier is free to fill again.
+    auto claimant = NewLamp(late->GetGuid());
+    const CObjectRegistry::SClaim contested = registry.Claim(late->GetGuid());
+    EXPECT_TRUE(contested.m_Taken);
+    EXPECT_FALSE(registry.Fill(contested, claimant));
+    EXPECT_EQ(registry.FindObjectByGuid(late->GetGuid()), late);
     late.reset();
+    EXPECT_TRUE(registry.Fill(contested, claimant));
+    EXPECT_EQ(registry.FindObjectByGuid(claimant->GetGuid()), claimant);
+    claimant.reset();
     lamp.reset();
     EXPECT_EQ(registry.GetCount(), before);
 }
@@ -325,7 +335,7 @@ TEST(ObjectRegistry, AFilledClaimLandsInItsEntryWhateverMovedMeanwhile)
         registry.ReserveGuid(lamp->GetGuid());
         const CObjectRegistry::SClaim claim = registry.Claim(lamp->GetGuid());
         test.m_Meanwhile(registry, others, lamp->GetGuid());
-        registry.Fill(claim, lamp);
+        EXPECT_TRUE(registry.Fill(claim, lamp));
         EXPECT_EQ(registry.FindObjectByGuid(lamp->GetGuid()), lamp) << test.m_What;
         for (size_t i = 0; i < kept.size(); ++i)
         {

@@ -428,7 +428,8 @@ std::shared_ptr<CHierarchyObject> CHierarchy::DoCreateObject(const NILO_GUID& gu
 [[gnu::hot]] std::shared_ptr<CHierarchyObject>
 CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& name,
                                      const std::shared_ptr<CClassTypeInfo>& classType,
-                                     const std::shared_ptr<CHierarchyObject>& parent, bool loading)
+                                     const std::shared_ptr<CHierarchyObject>& parent, bool loading,
+                                     bool claimed)
 {
     if (!classType)
         return {};
@@ -447,24 +448,11 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
     // reserved its entry). Two live objects never share an identifier: references would reach either,
     // whichever registered last would shadow the other, and in one hierarchy the second would take the first
     // one's only owning reference while the tree still lists it.
-    if (!CObjectRegistry::Get().RegisterIfFree(object))
+    if (!claimed && !CObjectRegistry::Get().RegisterIfFree(object))
     {
         // The refused object never entered the registry: its end has nothing to look up there.
         object->SetFlags(kObjectLeftRegistry, true);
-        TV_LOG_ERROR(1, "Object with guid %s already exists in hierarchy %s. Skipping",
-                     GuidToString(guid).c_str(), m_Name.c_str());
-        if (loading && !m_DuplicateReported)
-        {
-            m_DuplicateReported = true;
-            if (IEditorModeListner* dispatcher = EditorDispatcher())
-            {
-                dispatcher->OnEditorMessage(2, "Duplicated GUID",
-                                            "Hierarchy " + m_Name +
-                                                " contains objects with duplicated GUIDs.\n" +
-                                                "Duplicated objects will be omitted during load.\n" +
-                                                "Check log for list of duplicated GUIDs.");
-            }
-        }
+        ReportDuplicateGuid(guid, loading);
         return {};
     }
     AddOwned(object);
@@ -482,6 +470,22 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
         dispatcher->OnObjectAdded(object);
     m_ObjectListUnchanged = false;
     return object;
+}
+
+void CHierarchy::ReportDuplicateGuid(const NILO_GUID& guid, bool loading)
+{
+    TV_LOG_ERROR(1, "Object with guid %s already exists in hierarchy %s. Skipping", GuidToString(guid).c_str(),
+                 m_Name.c_str());
+    if (!loading || m_DuplicateReported)
+        return;
+    m_DuplicateReported = true;
+    if (IEditorModeListner* dispatcher = EditorDispatcher())
+    {
+        dispatcher->OnEditorMessage(2, "Duplicated GUID",
+                                    "Hierarchy " + m_Name + " contains objects with duplicated GUIDs.\n" +
+                                        "Duplicated objects will be omitted during load.\n" +
+                                        "Check log for list of duplicated GUIDs.");
+    }
 }
 
 // ---- Destruction ---------------------------------------------------------------------------------------

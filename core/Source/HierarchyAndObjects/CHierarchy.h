@@ -343,11 +343,14 @@ private:
     void CarryOutPendingDestructions();
     std::shared_ptr<CHierarchyObject> FindObjectByPathImpl(const std::string& path, bool ignoreRootCase);
     // DoCreateObject for a caller that holds the structure lock already (a binary load, once for all its
-    // records), which would otherwise enter it again for every object.
+    // records), which would otherwise enter it again for every object. A caller that claimed the identifier
+    // in the registry (claimed) enters the object there itself, once the object is whole.
     std::shared_ptr<CHierarchyObject> CreateUnderStructureLock(const NILO_GUID& guid, const std::string& name,
                                                                const std::shared_ptr<CClassTypeInfo>& classType,
                                                                const std::shared_ptr<CHierarchyObject>& parent,
-                                                               bool loading);
+                                                               bool loading, bool claimed = false);
+    // The report of a creation refused because a live object holds its identifier.
+    void ReportDuplicateGuid(const NILO_GUID& guid, bool loading);
     // The closing pass of every load over its top-level objects.
     void FinishLoad(const std::vector<std::shared_ptr<CHierarchyObject>>& objects,
                     const std::shared_ptr<CGuidReplacer>& replacer, SHierarchyLoadParams* params);

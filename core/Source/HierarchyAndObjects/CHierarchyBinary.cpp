@@ -13,6 +13,7 @@
 #include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
+#include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/ObjectArena.h"
 #include "platform/Source/IO/CompressedStream.h"
 #include "platform/Source/IO/IStream.h"
@@ -315,14 +316,10 @@ void CHierarchy::LoadFromLoader(CGameLoader& loader, const std::shared_ptr<CHier
     uint32_t rootCount = 0;
     if (replacer && loader.Read(rootCount) && rootCount == 1)
     {
-        // Every created object joins its parent's list and enters the registry: the list lock and the
-        // registry's are taken once for the records, not once per object (in the order every edit takes
-        // them; the registry's own operations take no other lock). A look-up on another thread waits for
-        // the records, as an edit of the tree already does: it finds none of the load's objects or whole
-        // ones, never one that is registered but not yet named, placed and read.
+        // Every created object joins its parent's list: the list lock is taken once for the records, not
+        // once per object. The registry's is not held over them: each record claims and fills its entry.
         ScopedLock structure(GetHierarchyStructureLock());
         const std::lock_guard<CRecursiveLock> lists(GetHierarchyChildListLock());
-        SObjectRegistryLock registry;
         if (parent)
         {
             DoLoadChildrenFromStream(loader, parent, *replacer, objects);
@@ -371,16 +368,42 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
     // The pre-pass reserved every listed identifier or mapped it to a fresh one; an identifier without a
     // mapping stays as it was saved.
     guid = ResolveLoadedGuid(guid, replacer);
+    // The identifier is claimed before the object exists and the object enters the registry once its
+    // record is read: a look-up on another thread finds none of the load's objects or whole ones, never one
+    // not yet named, placed and read. The registry's lock is held for those two operations only, not over
+    // the object's own code (its construction, OnCreate, resource loads, the reading of its fields), which
+    // takes other locks that are held elsewhere while an object leaves the registry.
+    CObjectRegistry& registry = CObjectRegistry::Get();
+    const CObjectRegistry::SClaim claim = registry.Claim(guid);
+    if (claim.m_Taken)
+    {
+        ReportDuplicateGuid(guid, true);
+        TV_LOG_ERROR(1, "Failed to load object: %s", name.c_str());
+        loader.EndChunk();
+        return {};
+    }
     // LoadFromLoader holds the structure lock for every record.
-    std::shared_ptr<CHierarchyObject> object = CreateUnderStructureLock(guid, name, type, parent, true);
+    std::shared_ptr<CHierarchyObject> object = CreateUnderStructureLock(guid, name, type, parent, true, true);
     if (!object)
     {
+        registry.Release(claim);
         TV_LOG_ERROR(1, "Failed to load object: %s", name.c_str());
         loader.EndChunk();
         return {};
     }
     object->SetEditorHidden((flags & kEditorHiddenBit) != 0);
     object->Load(loader, &replacer);
+    if (!registry.Fill(claim, object))
+    {
+        // Another thread made an object of this identifier meanwhile (one the reservation did not list):
+        // the first to enter keeps it, as a creation refused at once would. This one never entered the
+        // registry, and a destruction deferred by identifier would reach the other.
+        ReportDuplicateGuid(guid, true);
+        TV_LOG_ERROR(1, "Failed to load object: %s", name.c_str());
+        DoDestroyObject(object, false, false);
+        loader.EndChunk();
+        return {};
+    }
     uint32_t childCount = 0;
     if (!loader.HasFailed() && loader.ReadCompact(childCount))
     {

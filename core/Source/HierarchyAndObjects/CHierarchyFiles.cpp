@@ -531,7 +531,6 @@ void CHierarchy::ReserveListedGuids(CGuidReplacer& replacer, std::vector<NILO_GU
 std::shared_ptr<CGuidReplacer> CHierarchy::CreateGuidReplacer(IXMLNode& node)
 {
     auto replacer = std::make_shared<CGuidReplacer>();
-    SObjectRegistryLock lock;
     // Document order without recursion: a deep document must not exhaust the stack here. Each element is
     // listed with whether its parent is an object: below an object the load creates only the object
     // elements, so the other children there (the properties and triggers, most of a file's elements) are

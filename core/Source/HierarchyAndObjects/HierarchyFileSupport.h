@@ -19,8 +19,9 @@ class IFileSystem;
 class IStreamReader;
 class IXMLNode;
 
-// Holds the registry of live objects while a load reserves its identifier list, so two loads on different
-// threads cannot both take the same free identifier, and while a binary load enters its objects.
+// Holds the registry of live objects while a load reserves its identifier list and maps the taken ones to
+// fresh identifiers, so two loads on different threads cannot both take the same free identifier. Only the
+// registry's and the replacer's own work runs under it: no object code.
 struct SObjectRegistryLock
 {
     SObjectRegistryLock();

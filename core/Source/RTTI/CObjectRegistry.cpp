@@ -750,15 +750,22 @@ int64_t CObjectRegistry::ClaimedEntry(const SClaim& claim) const
     return slot >= 0 ? static_cast<int64_t>(m_Slots[static_cast<size_t>(slot)].m_Entry) : -1;
 }
 
-void CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object)
+bool CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object)
 {
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
     const int64_t found = ClaimedEntry(claim);
     // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
     // made): the object enters as a registration would.
     bool inserted = false;
-    FillEntry(found >= 0 ? static_cast<size_t>(found) : FindOrInsertEntry(claim.m_Guid, inserted), object);
+    const size_t index = found >= 0 ? static_cast<size_t>(found) : FindOrInsertEntry(claim.m_Guid, inserted);
+    const SEntry& entry = m_Entries[index];
+    if (entry.m_Address != object.get() && !entry.m_Object.expired())
+    {
+        return false;
+    }
+    FillEntry(index, object);
     object->ClearFlags(kObjectLeftRegistry);
+    return true;
 }
 
 void CObjectRegistry::Release(const SClaim& claim)

@@ -72,7 +72,9 @@ public:
     // here) and tells whether a live object already holds it.
     SClaim Claim(const NILO_GUID& guid);
     // Enters the created object in the claimed entry; it probes again only when the entry went meanwhile.
-    void Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object);
+    // Refused (false, nothing changes) when another live object entered under the identifier since the
+    // claim: a creation that runs object code between the two operations does not hold the lock over it.
+    bool Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object);
     // Gives up a claim whose object was not made: the entry goes unless a live object holds it meanwhile.
     void Release(const SClaim& claim);
     void Clear();
@@ -118,7 +120,9 @@ public:
         CTeardownScope& operator=(const CTeardownScope&) = delete;
     };
 
-    // Held by loaders around their reservation loops; recursive.
+    // Held by loaders around their reservation loops; recursive. No object code runs under it (no
+    // constructor, callback or listener): object code takes other locks (the project's, a resource
+    // cache's) that are held elsewhere while an object dies and leaves the registry.
     void Lock() { m_Lock.lock(); }
     void Unlock() { m_Lock.unlock(); }
 
