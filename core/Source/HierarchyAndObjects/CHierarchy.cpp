@@ -505,8 +505,13 @@ constexpr std::ptrdiff_t kWholeSiblingFetch = 16 * kCacheLine;
 {
     if (count > 3)
     {
-        // A load's siblings lie one after the other: the whole of the one after next, up to where the next
-        // begins (a few lines at most), is fetched, as its destruction and destructor read all of it.
+        // A load's siblings lie one after the other, each sibling's children (destroyed with it) between it
+        // and the next: up to where the next begins is the whole of the one after next, as its destruction
+        // and destructor read it, and perhaps the first of its children. The class knows the exact size,
+        // but reading it waits on the very line this fetch is for (measured: the teardown took longer by
+        // about as much as the fetch saves); the distance is known without reading the object. Siblings
+        // that do not lie in load order, or a long subtree between them, say nothing of the size: the
+        // first two lines are fetched then: its reference counts and the start of the object.
         const char* from =
             reinterpret_cast<const char*>(siblings[2].get()) - RttiDetail::kCountsBeforeCreatedObject;
         const char* to =
