@@ -129,12 +129,24 @@ std::shared_ptr<IXMLNode> CreateNode()
     return CXMLNodeEx::Create();
 }
 
-std::shared_ptr<IXMLNode> LoadNode(const std::shared_ptr<IStreamReader>& reader)
+std::shared_ptr<CXMLNodeEx> LoadNode(const std::shared_ptr<IStreamReader>& reader)
 {
     std::shared_ptr<CXMLNodeEx> node = CXMLNodeEx::Create();
     if (reader)
         node->Load(reader, 0);
     return node;
+}
+
+std::shared_ptr<CXMLNodeEx> LoadDocument(const std::string& path)
+{
+    std::shared_ptr<IStreamReader> reader = OpenForReading(path, false);
+    if (!reader)
+    {
+        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", path.c_str());
+        return {};
+    }
+    TV_PROFILE_SCOPE("parse XML");
+    return LoadNode(reader);
 }
 
 std::shared_ptr<IStreamReader> OpenForReading(const std::string& path, bool loadIntoMemory)
@@ -217,15 +229,9 @@ void CHierarchy::LoadXmlFile(const std::string& path, bool clear, SHierarchyLoad
     std::shared_ptr<CXMLNodeEx> node = document != nullptr ? *document : nullptr;
     if (!node)
     {
-        std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(path, false);
-        if (!reader)
-        {
-            TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", path.c_str());
+        node = HierarchyFileSupport::LoadDocument(path);
+        if (!node)
             return;
-        }
-        TV_PROFILE_SCOPE("parse XML");
-        node = CXMLNodeEx::Create();
-        node->Load(reader, 0);
         if (document != nullptr)
             *document = node;
     }
@@ -249,18 +255,9 @@ void CHierarchy::Load(const std::string& path, const std::shared_ptr<CHierarchyO
         return;
     }
     TV_PROFILE_SCOPE("Load");
-    std::shared_ptr<IStreamReader> reader = HierarchyFileSupport::OpenForReading(path, false);
-    if (!reader)
-    {
-        TV_LOG_ERROR(1, "Failed to load hierarchy: %s,", path.c_str());
+    std::shared_ptr<IXMLNode> node = HierarchyFileSupport::LoadDocument(path);
+    if (!node)
         return;
-    }
-    std::shared_ptr<IXMLNode> node;
-    {
-        TV_PROFILE_SCOPE("parse XML");
-        node = HierarchyFileSupport::LoadNode(reader);
-    }
-    reader.reset();
     LoadFromNode(node, parent, params);
     TV_PROFILE_SCOPE("zwalnianie xml");
     node.reset();

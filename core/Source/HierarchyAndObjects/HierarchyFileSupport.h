@@ -15,6 +15,7 @@ namespace Tovra
 {
 class CClassTypeInfo;
 class CHierarchy;
+class CXMLNodeEx;
 class IFileSystem;
 class IStreamReader;
 class IXMLNode;
@@ -74,7 +75,9 @@ namespace HierarchyFileSupport
 std::shared_ptr<IFileSystem> GetFileSystem();
 std::shared_ptr<IXMLNode> CreateNode();
 // Always a node: a document that does not parse leaves what was built up to the error.
-std::shared_ptr<IXMLNode> LoadNode(const std::shared_ptr<IStreamReader>& reader);
+std::shared_ptr<CXMLNodeEx> LoadNode(const std::shared_ptr<IStreamReader>& reader);
+// The parsed document of a hierarchy file (LoadNode); empty, and logged, when the file does not open.
+std::shared_ptr<CXMLNodeEx> LoadDocument(const std::string& path);
 // Opens a content file for reading through the file system; without one, as a path on disk.
 std::shared_ptr<IStreamReader> OpenForReading(const std::string& path, bool loadIntoMemory);
 // The stream position of the reader, 0 without a stream.

@@ -563,40 +563,26 @@ bool CGameLoader::BeginChunkChecked(uint8_t id, uint8_t& version)
     const uint32_t start = GetPosition();
     const uint32_t limit = GetLimit();
     uint8_t bytes[4] = {};
-    bool shortSize = false;
-    uint32_t headerLength = 4;
     if (m_Bytes != nullptr && start <= limit && limit <= m_Size && limit - start >= 4) [[likely]]
     {
         // Four bytes lie within the limit: the header is taken in one copy, its fourth byte unused when
         // short.
         std::memcpy(bytes, m_Bytes + start, 4);
-        shortSize = (bytes[0] & 0x80) != 0;
-        headerLength = shortSize ? 3 : 4;
-        m_Cursor = start + headerLength;
+        m_Cursor = start + SChunkHeader::LengthOf(bytes[0]);
     }
-    else
+    else if (!ReadRaw(bytes, 1, limit) || !ReadRaw(bytes + 1, SChunkHeader::LengthOf(bytes[0]) - 1, limit))
     {
-        if (!ReadRaw(bytes, 1, limit))
-        {
-            return false;
-        }
-        shortSize = (bytes[0] & 0x80) != 0;
-        headerLength = shortSize ? 3 : 4;
-        if (!(shortSize ? ReadRaw(bytes + 1, 2, limit) : ReadRaw(bytes + 1, 3, limit)))
-        {
-            return false;
-        }
+        return false;
     }
-    const uint32_t size =
-        bytes[1] | (bytes[2] << 8) | (shortSize ? 0u : static_cast<uint32_t>(bytes[3]) << 16);
-    if (size < headerLength || size > limit - start)
+    const SChunkHeader header = SChunkHeader::Decode(bytes);
+    if (!header.FitsIn(limit - start))
     {
         Fail("a chunk size does not fit its place");
         return false;
     }
-    if ((bytes[0] & 0x0F) != id)
+    if (header.GetId() != id)
     {
-        SeekTo(start + size);
+        SeekTo(start + header.m_Size);
         return false;
     }
     if (m_Depth >= kMaxChunkDepth)
@@ -604,7 +590,7 @@ bool CGameLoader::BeginChunkChecked(uint8_t id, uint8_t& version)
         Fail("chunks nested too deeply");
         return false;
     }
-    version = OpenChunk(id, bytes[0], shortSize, size, start);
+    version = OpenChunk(id, header, start);
     return true;
 }
 

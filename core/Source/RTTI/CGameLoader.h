@@ -47,15 +47,11 @@ public:
         if (m_Bytes != nullptr && !m_Failed && m_Cursor <= limit && limit <= m_Size &&
             limit - m_Cursor >= 4 && m_Depth < kMaxChunkDepth) [[likely]]
         {
-            const uint8_t* header = m_Bytes + m_Cursor;
-            const bool shortSize = (header[0] & 0x80) != 0;
-            const uint32_t headerLength = shortSize ? 3 : 4;
-            const uint32_t size =
-                header[1] | (header[2] << 8) | (shortSize ? 0u : static_cast<uint32_t>(header[3]) << 16);
-            if ((header[0] & 0x0F) == id && size >= headerLength && size <= limit - m_Cursor) [[likely]]
+            const SChunkHeader header = SChunkHeader::Decode(m_Bytes + m_Cursor);
+            if (header.GetId() == id && header.FitsIn(limit - m_Cursor)) [[likely]]
             {
-                version = OpenChunk(id, header[0], shortSize, size, m_Cursor);
-                m_Cursor += headerLength;
+                version = OpenChunk(id, header, m_Cursor);
+                m_Cursor += header.GetLength();
                 return true;
             }
         }
@@ -107,10 +103,9 @@ public:
     [[gnu::always_inline]] const std::shared_ptr<CClassTypeInfo>& ReadClassRef()
     {
         uint32_t number = 0;
-        const bool read = ReadCompact(number);
-        if (read && number < m_Classes.m_Size && number < m_Classes.m_Dense.size()) [[likely]]
-            return m_Classes.m_Dense[number];
-        return m_Classes.Get(read ? number : UINT32_MAX);
+        if (ReadCompact(number)) [[likely]]
+            return m_Classes.At(number);
+        return m_Classes.Get(UINT32_MAX);
     }
     [[gnu::always_inline]] const std::shared_ptr<CClassTypeInfo>& ReadClass() { return ReadClassRef(); }
     const std::shared_ptr<CClassField>& ReadFieldRef();
@@ -168,11 +163,15 @@ private:
         std::vector<std::shared_ptr<T>> m_Dense;
         std::unordered_map<uint32_t, std::shared_ptr<T>> m_Entries;
         const std::shared_ptr<T>& Get(uint32_t number) const;
-        // The record, or null; inline for the dense numbers every real stream has.
-        T* Find(uint32_t number) const
+        // Get, inline for the dense numbers every real stream has.
+        [[gnu::always_inline]] const std::shared_ptr<T>& At(uint32_t number) const
         {
-            return number < m_Size && number < m_Dense.size() ? m_Dense[number].get() : Get(number).get();
+            if (number < m_Size && number < m_Dense.size()) [[likely]]
+                return m_Dense[number];
+            return Get(number);
         }
+        // The record, or null.
+        T* Find(uint32_t number) const { return At(number).get(); }
         void Set(uint32_t number, const std::shared_ptr<T>& entry);
     };
     // The end of the current chunk, or of the body outside them: kept as chunks open and close, since
@@ -189,17 +188,37 @@ private:
         return !m_Failed && m_Cursor <= limit && limit <= m_Size ? limit - m_Cursor : 0;
     }
     uint32_t GetStreamPosition() const;
-    // Enters a chunk whose header (first byte, size) was read and found to fit; its version.
-    [[gnu::always_inline]] uint8_t OpenChunk(uint8_t id, uint8_t first, bool shortSize, uint32_t size,
-                                             uint32_t start)
+    // A chunk's header: its first byte (id, version, whether the size is short), then the chunk's size,
+    // header included, in two bytes or three.
+    struct SChunkHeader
+    {
+        uint8_t m_First = 0;
+        uint32_t m_Size = 0;
+
+        static bool IsShort(uint8_t first) { return (first & 0x80) != 0; }
+        static uint32_t LengthOf(uint8_t first) { return IsShort(first) ? 3 : 4; }
+        // From the header's bytes (the fourth is not read for a short one).
+        [[gnu::always_inline]] static SChunkHeader Decode(const uint8_t* bytes)
+        {
+            const uint32_t high = IsShort(bytes[0]) ? 0u : static_cast<uint32_t>(bytes[3]) << 16;
+            return {bytes[0], bytes[1] | (bytes[2] << 8) | high};
+        }
+        bool IsShort() const { return IsShort(m_First); }
+        uint32_t GetLength() const { return LengthOf(m_First); }
+        uint8_t GetId() const { return m_First & 0x0F; }
+        // Whether the chunk holds at least its header and lies within this many bytes from its start.
+        bool FitsIn(uint32_t room) const { return m_Size >= GetLength() && m_Size <= room; }
+    };
+    // Enters a chunk of that id whose header was read and found to fit; its version.
+    [[gnu::always_inline]] uint8_t OpenChunk(uint8_t id, const SChunkHeader& header, uint32_t start)
     {
         SChunk& chunk = m_Chunks[m_Depth++];
         chunk.m_Id = id;
-        chunk.m_Version = (first >> 4) & 0x07;
-        chunk.m_Short = shortSize;
-        chunk.m_Size = size;
+        chunk.m_Version = (header.m_First >> 4) & 0x07;
+        chunk.m_Short = header.IsShort();
+        chunk.m_Size = header.m_Size;
         chunk.m_Start = start;
-        m_Limit = start + size;
+        m_Limit = start + header.m_Size;
         return chunk.m_Version;
     }
     bool BeginChunkChecked(uint8_t id, uint8_t& version);
