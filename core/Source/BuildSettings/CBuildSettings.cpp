@@ -64,7 +64,7 @@ bool CBuildSettings_BuildDefinitions::RegisterMembers(const std::shared_ptr<CCla
 bool CBuildSettings_Parameters::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     using C = CBuildSettings_Parameters;
-    const char* const parameters = "Parameters";
+    constexpr const char* parameters = "Parameters";
     type->AddField(CreateField("", "CE", &C::m_CE)) | FieldGroup(parameters) | FieldFlags(kBuildSettingsField) |
         FieldDescription("Include CE maps and resources. Command line param: -CE 1");
     type->AddField(CreateField("", "Survey", &C::m_Survey)) | FieldGroup(parameters) | FieldFlags(kBuildSettingsField) |
@@ -94,7 +94,7 @@ bool CBuildSettings_Parameters::RegisterMembers(const std::shared_ptr<CClassType
     type->AddField(CreateField("", "Rate My App Mode", &C::m_RateMyAppMode)) | FieldGroup(parameters) |
         FieldFlags(kBuildSettingsListField) | FieldDropDownFactory(&EmptyBuildSettingsDropDown) |
         FieldDescription("Command line param: -RATE_MY_APP_MODE");
-    const char* const tracking = "Tracking";
+    constexpr const char* tracking = "Tracking";
     type->AddField(CreateField("", "Enable Tracking", &C::m_EnableTracking)) | FieldGroup(tracking) |
         FieldFlags(kBuildSettingsField) |
         FieldDescription("Flag says whether tracking service is enabled or not. Command line param: "

@@ -16,7 +16,7 @@ TV_RTTI_IMPLEMENT(CProject_MechanicsSounds, 0)
 
 namespace
 {
-const char* const kSoundFileFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
+constexpr const char* kSoundFileFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 
 std::weak_ptr<CProject_MechanicsSounds>& RegisteredMechanicsSounds()
 {

@@ -326,7 +326,7 @@ std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> fie
 
 std::shared_ptr<CClassField> operator|(std::shared_ptr<CClassField> field, const SFieldModifier& modifier)
 {
-    const std::string_view text = modifier.m_Text != nullptr ? modifier.m_Text : "";
+    const std::string_view text = modifier.m_Text.Get();
     switch (modifier.m_Kind)
     {
     case SFieldModifier::kFlags:

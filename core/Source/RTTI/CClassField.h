@@ -351,8 +351,20 @@ std::shared_ptr<CClassField> SetFieldFileFilter(std::shared_ptr<CClassField> fie
 // The same modifiers in pipe form, so a registration reads as one line per field:
 //     type->AddField(CreateField("Logic", "Speed", &CLamp::m_Speed)) | FieldStep(0.5f) |
 //     FieldDescription("...");
-// A modifier's text is kept as it is given, not copied: a literal or a constant that lives as long as the
-// program.
+// A modifier's text is kept as it is given, not copied, so it must live as long as the program: the type
+// takes only a literal or another constant expression (its constructor runs as the program is compiled), and
+// a text made at run time goes through SetFieldDescription and its neighbours, which keep a copy.
+class CStaticFieldText
+{
+public:
+    constexpr CStaticFieldText() = default;
+    consteval CStaticFieldText(const char* text) : m_Text(text != nullptr ? text : "") {}
+    const char* Get() const { return m_Text; }
+
+private:
+    const char* m_Text = "";
+};
+
 struct SFieldModifier
 {
     enum EKind
@@ -369,7 +381,7 @@ struct SFieldModifier
     uint32_t m_Number = 0;
     float m_Step = 0.0f;
     DropDownFactory m_Factory = nullptr;
-    const char* m_Text = nullptr;
+    CStaticFieldText m_Text{};
 };
 inline SFieldModifier FieldFlags(uint32_t flags)
 {
@@ -387,15 +399,15 @@ inline SFieldModifier FieldDropDownFactory(DropDownFactory factory)
 {
     return {SFieldModifier::kDropDown, 0, 0.0f, factory};
 }
-inline SFieldModifier FieldDescription(const char* text)
+inline SFieldModifier FieldDescription(CStaticFieldText text)
 {
     return {SFieldModifier::kDescription, 0, 0.0f, nullptr, text};
 }
-inline SFieldModifier FieldGroup(const char* text)
+inline SFieldModifier FieldGroup(CStaticFieldText text)
 {
     return {SFieldModifier::kGroup, 0, 0.0f, nullptr, text};
 }
-inline SFieldModifier FieldFileFilter(const char* text)
+inline SFieldModifier FieldFileFilter(CStaticFieldText text)
 {
     return {SFieldModifier::kFileFilter, 0, 0.0f, nullptr, text};
 }

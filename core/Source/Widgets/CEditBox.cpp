@@ -42,7 +42,7 @@ constexpr float kEditBoxBlinkPhase = 0.5f;
 // A data-only hierarchy has no real frame time: the caret blinks every ten frames there.
 constexpr float kEditBoxEditorBlinkStep = 0.05f;
 constexpr int32_t kEditBoxFontSizeWithoutFont = 10;
-const char* const kEditBoxCaretGlyph = "|";
+constexpr const char* kEditBoxCaretGlyph = "|";
 
 // A Unicode scalar value: a code point that is not a surrogate half.
 bool IsScalarCodePoint(int32_t character)

@@ -522,7 +522,7 @@ bool CScrollBar::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     {
         const char* name;
         std::string CScrollBar::*member;
-        const char* help;
+        CStaticFieldText help;
     } sources[] = {
         {"Top Arrow Source", &CScrollBar::m_TopArrowSource,
          "Name of the image file to be used as a texture for the top arrow of the scroll bar."},

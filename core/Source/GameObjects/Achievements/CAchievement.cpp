@@ -21,9 +21,9 @@ TV_RTTI_IMPLEMENT(CCollectible, 0)
 
 namespace
 {
-const char* const kIdentifiersGroup = "Identifiers";
-const char* const kDescriptionGroup = "Description";
-const char* const kAchievementImageFilter =
+constexpr const char* kIdentifiersGroup = "Identifiers";
+constexpr const char* kDescriptionGroup = "Description";
+constexpr const char* kAchievementImageFilter =
     "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All image formats (*.dds *.jpg *.jpeg *.png)";
 } // namespace
 

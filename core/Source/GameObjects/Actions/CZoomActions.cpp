@@ -25,9 +25,9 @@ TV_RTTI_IMPLEMENT(CFastForwardAction, kClassActionLogic)
 
 namespace
 {
-const char* const kZoomSceneHelp = "The scene to apply the zoom to.";
-const char* const kZoomTimeHelp = "Duration of the zooming effect.";
-const char* const kBlockAfterHelp = "When selected, zooming will be disabled after the animation ends.";
+constexpr const char* kZoomSceneHelp = "The scene to apply the zoom to.";
+constexpr const char* kZoomTimeHelp = "Duration of the zooming effect.";
+constexpr const char* kBlockAfterHelp = "When selected, zooming will be disabled after the animation ends.";
 
 // Blocking and unblocking share one field list.
 template <class C>

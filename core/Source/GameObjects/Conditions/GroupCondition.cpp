@@ -9,7 +9,7 @@ TV_RTTI_IMPLEMENT(CGroupCondition, 0)
 
 namespace
 {
-const char* const kGroupConditionsField = "Conditions";
+constexpr const char* kGroupConditionsField = "Conditions";
 } // namespace
 
 bool CGroupCondition::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)

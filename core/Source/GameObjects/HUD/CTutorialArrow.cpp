@@ -17,9 +17,9 @@ TV_RTTI_IMPLEMENT(CTutorialArrow, 0)
 
 namespace
 {
-const char* const kArrowTextureFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;"
+constexpr const char* kArrowTextureFilter = "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;"
                                         "All image formats (*.dds *.jpg *.jpeg *.png)";
-const char* const kButtonPlacement = "When defined, Ok/Cancel buttons will change positions automaticly";
+constexpr const char* kButtonPlacement = "When defined, Ok/Cancel buttons will change positions automaticly";
 
 SFieldHandle s_StartUVField;
 SFieldHandle s_EndUVField;

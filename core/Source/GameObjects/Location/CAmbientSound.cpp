@@ -16,7 +16,7 @@ TV_RTTI_IMPLEMENT(CZoomAmbientSound, 0)
 
 namespace
 {
-const char* const kAmbientSoundFileFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
+constexpr const char* kAmbientSoundFileFilter = "Sounds (*.snd *.wav);; Sound script (*.snd);; WAV (*.wav)";
 // Gliding to the zoom values and back.
 constexpr float kZoomGlideSeconds = 0.5f;
 } // namespace

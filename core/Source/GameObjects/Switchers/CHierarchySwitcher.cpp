@@ -22,14 +22,14 @@ TV_RTTI_IMPLEMENT(CHierarchySwitcher, 0)
 
 namespace
 {
-const char* const kHintImageField = "Hint Image";
-const char* const kCustomCursorField = "Custom Cursor";
-const char* const kOnSwitchTargetScenarioField = "On Switch Target Scenario";
-const char* const kOnMoveEvent = "OnMove";
-const char* const kCursorContextTextField = "Cursor Context Text";
-const char* const kSwitchSoundField = "Switch sound";
-const char* const kActiveField = "Active";
-const char* const kTargetField = "Target";
+constexpr const char* kHintImageField = "Hint Image";
+constexpr const char* kCustomCursorField = "Custom Cursor";
+constexpr const char* kOnSwitchTargetScenarioField = "On Switch Target Scenario";
+constexpr const char* kOnMoveEvent = "OnMove";
+constexpr const char* kCursorContextTextField = "Cursor Context Text";
+constexpr const char* kSwitchSoundField = "Switch sound";
+constexpr const char* kActiveField = "Active";
+constexpr const char* kTargetField = "Target";
 // The cursor layer that hovering a switcher sets.
 constexpr int32_t kSwitcherCursorKind = 3;
 
