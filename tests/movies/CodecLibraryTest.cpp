@@ -4,8 +4,17 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
+#include "newrenderer/Source/AnimatedElements/OggStreaming.h"
+#include "newrenderer/Source/AnimatedElements/WebmDecoder.h"
+#include "newrenderer/Source/ImageLoaders/ImageCodecs.h"
+#include "platform/Source/Audio2/AudioFile.h"
+#include "platform/Source/Audio2/VorbisDecoder.h"
 #include "platform/Source/Media/CodecLibraries.h"
 #include "tests/movies/MovieTestSupport.h"
 
@@ -20,6 +29,40 @@ bool IsLoaded(ECodecLibrary library)
         dlclose(handle);
     return handle != nullptr;
 }
+
+// A sound file held in memory, for the decoders that test and open one.
+class CFixedAudioFile final : public IAudioFile
+{
+public:
+    explicit CFixedAudioFile(std::string bytes) : m_Bytes(std::move(bytes)) {}
+    bool IsOpen() const override { return true; }
+    uint64_t GetSize() const override { return m_Bytes.size(); }
+    uint64_t Tell() override { return m_Position; }
+    std::string GetName() const override { return "sound.ogg"; }
+    uint32_t Read(void* buffer, uint32_t count) override
+    {
+        const size_t available = std::min<size_t>(count, m_Bytes.size() - m_Position);
+        std::memcpy(buffer, m_Bytes.data() + m_Position, available);
+        m_Position += available;
+        return static_cast<uint32_t>(available);
+    }
+    bool Skip(uint64_t count) override { return Seek(static_cast<int64_t>(count), SEEK_CUR) == 0; }
+    int32_t Seek(int64_t offset, int32_t origin) override
+    {
+        const int64_t base = origin == SEEK_SET ? 0
+                             : origin == SEEK_CUR ? static_cast<int64_t>(m_Position)
+                                                  : static_cast<int64_t>(m_Bytes.size());
+        if (base + offset < 0 || base + offset > static_cast<int64_t>(m_Bytes.size()))
+            return -1;
+        m_Position = static_cast<size_t>(base + offset);
+        return 0;
+    }
+    int32_t SeekTo(int64_t offset) override { return Seek(offset, SEEK_SET); }
+
+private:
+    std::string m_Bytes;
+    size_t m_Position = 0;
+};
 
 // Taken by the static initialisation, before any test has opened a movie or a sound.
 const bool g_CodecLibraryLoadedAtStart = IsLoaded(ECodecLibrary::Vpx) || IsLoaded(ECodecLibrary::Theora) ||
@@ -76,6 +119,90 @@ TEST(CodecLibraryTest, MissingFunctionLeavesTheLibraryIncompleteWithOneLogLine)
         log.CountContaining("Decoder library " + std::string(CCodecLibrary::FileName(ECodecLibrary::Vpx))),
         1u);
     EXPECT_EQ(log.CountContaining("vpx_no_such_function"), 1u);
+}
+
+// Set for the copy of this program that the next test starts, whose loader meets an empty file under the
+// run-time name of each decoder library before the real one: none of them opens there.
+constexpr const char* kUnopenableCodecsVariable = "TOVRA_TEST_UNOPENABLE_CODECS";
+
+TEST(CodecLibraryTest, DecodersRefuseTheirFilesWhenTheirLibrariesDoNotOpen)
+{
+    if (std::getenv(kUnopenableCodecsVariable) != nullptr)
+        GTEST_SKIP() << "this is the copy the test starts";
+    CScratchFolder scratch("unopenable_codecs");
+    for (ECodecLibrary library : {ECodecLibrary::Vpx, ECodecLibrary::Theora, ECodecLibrary::Faad,
+                                  ECodecLibrary::VorbisFile, ECodecLibrary::Jpeg})
+        std::ofstream(scratch.Path() / CCodecLibrary::FileName(library));
+    const std::filesystem::path output = scratch.Path() / "output.txt";
+    const char* searched = std::getenv("LD_LIBRARY_PATH");
+    // The copy runs the one case whatever shard or output the test runner gave this program.
+    const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_OUTPUT LD_LIBRARY_PATH='" +
+                                scratch.Path().string() + (searched != nullptr ? std::string(":") + searched : "") +
+                                "' " + kUnopenableCodecsVariable + "=1 '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_filter='UnopenableCodecLibraries.*' > '" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string text = ReadBytes(output);
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_NE(text.find("[  PASSED  ] 1 test."), std::string::npos) << text;
+    EXPECT_EQ(text.find("[  SKIPPED ]"), std::string::npos) << text;
+}
+
+class UnopenableCodecLibraries : public CMovieTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv(kUnopenableCodecsVariable) == nullptr)
+            GTEST_SKIP() << "run by CodecLibraryTest.DecodersRefuseTheirFilesWhenTheirLibrariesDoNotOpen";
+        CMovieTest::SetUp();
+    }
+};
+
+// Each decoder refuses what it would have decoded, twice over, with one log line for its library and
+// without calling into it; the other formats of the same container and the decoders' ends go on unharmed.
+TEST_F(UnopenableCodecLibraries, EachDecoderRefusesWithOneLineForItsLibrary)
+{
+    CMovieLog log;
+    Install({{"red.webm", "red.webm"}, {"blue.ogv", "blue.ogv"}});
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        SCOPED_TRACE(attempt);
+        CWebmDecoder webm;
+        ASSERT_TRUE(webm.DoCreate("red.webm"));
+        EXPECT_FALSE(webm.DoLoad());
+        EXPECT_FALSE(webm.Render(std::make_shared<CMovieFrameBuffer>(32, 32)));
+
+        // Without its video stream the movie loads as one with none: no size and nothing to play.
+        COggDecoder ogg;
+        ASSERT_TRUE(ogg.DoCreate("blue.ogv"));
+        EXPECT_TRUE(ogg.DoLoad());
+        int width = 0, height = 0;
+        EXPECT_FALSE(ogg.GetSize(width, height));
+        EXPECT_FALSE(ogg.Update(0.0f, true));
+
+        const uint8_t jpeg[] = {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0x00};
+        SDecodedImage image;
+        std::string error;
+        EXPECT_FALSE(DecodeJpeg(jpeg, sizeof jpeg, PIXEL_ORDER_RGBA, image, error));
+        EXPECT_EQ(error, "JPEG library unavailable");
+        EXPECT_TRUE(image.pixels.empty());
+
+        cVorbisDecoder vorbis;
+        const auto sound = std::make_shared<CFixedAudioFile>(Fixture("audiofirst.ogv"));
+        EXPECT_FALSE(vorbis.CanDecode(sound));
+        EXPECT_FALSE(vorbis.Init(sound));
+        EXPECT_EQ(vorbis.GetDataSize(), 0u);
+        vorbis.Close();
+    }
+    for (ECodecLibrary library : {ECodecLibrary::Vpx, ECodecLibrary::Theora, ECodecLibrary::VorbisFile,
+                                  ECodecLibrary::Jpeg})
+    {
+        const std::string file = CCodecLibrary::FileName(library);
+        EXPECT_EQ(log.CountContaining("Decoder library unavailable: " + file), 1u) << file;
+        EXPECT_FALSE(IsLoaded(library)) << file;
+    }
+    EXPECT_EQ(log.CountContaining("has no function"), 0u);
 }
 } // namespace
 } // namespace Tovra::Test
