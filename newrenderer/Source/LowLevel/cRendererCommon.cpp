@@ -480,8 +480,13 @@ void cRendererCommon::AddResource(const std::shared_ptr<IRendererRes>& resource)
     static std::atomic<uint64_t> s_LastTicket{0};
     if (!resource)
         return;
+    // Under the renderer's lock whoever calls: the OpenGL back end makes buffers and targets on its own, and
+    // the list must stay ordered by ticket for the halving (a ticket drawn by one thread and appended after
+    // another thread's later one would never be found).
+    Lock();
     resource->m_ListTicket = s_LastTicket.fetch_add(1, std::memory_order_relaxed) + 1;
     m_Resources.push_back({resource->m_ListTicket, resource});
+    Unlock();
 }
 
 void cRendererCommon::ForgetResource(uint64_t ticket)
@@ -519,8 +524,11 @@ void cRendererCommon::ForgetTexture(uint64_t ticket)
 
 void cRendererCommon::AddToTextureCache(const std::shared_ptr<cTexture>& texture)
 {
-    if (texture)
-        m_TextureCache[texture->GetName()] = texture;
+    if (!texture)
+        return;
+    Lock();
+    m_TextureCache[texture->GetName()] = texture;
+    Unlock();
 }
 
 std::string cRendererCommon::MakeDynamicResourceName()

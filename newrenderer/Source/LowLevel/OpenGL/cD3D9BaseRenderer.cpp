@@ -1153,7 +1153,9 @@ std::shared_ptr<cD3D9Texture> cD3D9BaseRenderer::CreateNamedTexture(int32_t widt
 
 void cD3D9BaseRenderer::SetTextureName(const std::shared_ptr<cTexture>& texture, const std::string& name)
 {
+    Lock();
     m_TextureCache[name] = texture;
+    Unlock();
 }
 
 std::vector<uint8_t>& cD3D9BaseRenderer::GetMemorySurface(int32_t width, int32_t height)
