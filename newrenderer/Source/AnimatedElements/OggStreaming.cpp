@@ -39,25 +39,22 @@ struct STheoraFunctions
 
 const STheoraFunctions* TheoraFunctions()
 {
-    static const STheoraFunctions* const bound = []() -> const STheoraFunctions*
-    {
-        static STheoraFunctions functions;
-        CCodecLibrary library(ECodecLibrary::Theora);
-        library.Bind(functions.m_InfoInit, "th_info_init");
-        library.Bind(functions.m_InfoClear, "th_info_clear");
-        library.Bind(functions.m_CommentInit, "th_comment_init");
-        library.Bind(functions.m_CommentClear, "th_comment_clear");
-        library.Bind(functions.m_HeaderIn, "th_decode_headerin");
-        library.Bind(functions.m_DecodeAlloc, "th_decode_alloc");
-        library.Bind(functions.m_DecodeFree, "th_decode_free");
-        library.Bind(functions.m_SetupFree, "th_setup_free");
-        library.Bind(functions.m_DecodeControl, "th_decode_ctl");
-        library.Bind(functions.m_PacketIn, "th_decode_packetin");
-        library.Bind(functions.m_YCbCrOut, "th_decode_ycbcr_out");
-        library.Bind(functions.m_GranuleTime, "th_granule_time");
-        return library.IsComplete() ? &functions : nullptr;
-    }();
-    return bound;
+    return CCodecLibrary::BoundOnce<STheoraFunctions>(ECodecLibrary::Theora,
+        [](CCodecLibrary& library, STheoraFunctions& functions)
+        {
+            library.Bind(functions.m_InfoInit, "th_info_init");
+            library.Bind(functions.m_InfoClear, "th_info_clear");
+            library.Bind(functions.m_CommentInit, "th_comment_init");
+            library.Bind(functions.m_CommentClear, "th_comment_clear");
+            library.Bind(functions.m_HeaderIn, "th_decode_headerin");
+            library.Bind(functions.m_DecodeAlloc, "th_decode_alloc");
+            library.Bind(functions.m_DecodeFree, "th_decode_free");
+            library.Bind(functions.m_SetupFree, "th_setup_free");
+            library.Bind(functions.m_DecodeControl, "th_decode_ctl");
+            library.Bind(functions.m_PacketIn, "th_decode_packetin");
+            library.Bind(functions.m_YCbCrOut, "th_decode_ycbcr_out");
+            library.Bind(functions.m_GranuleTime, "th_granule_time");
+        });
 }
 } // namespace
 

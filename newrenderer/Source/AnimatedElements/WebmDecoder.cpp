@@ -35,21 +35,18 @@ struct SVpxFunctions
 
 const SVpxFunctions* VpxFunctions()
 {
-    static const SVpxFunctions* const bound = []() -> const SVpxFunctions*
-    {
-        static SVpxFunctions functions;
-        CCodecLibrary library(ECodecLibrary::Vpx);
-        library.Bind(functions.m_DecInit, "vpx_codec_dec_init_ver");
-        library.Bind(functions.m_Vp8Interface, "vpx_codec_vp8_dx");
-        library.Bind(functions.m_Decode, "vpx_codec_decode");
-        library.Bind(functions.m_GetFrame, "vpx_codec_get_frame");
-        library.Bind(functions.m_Control, "vpx_codec_control_");
-        library.Bind(functions.m_Destroy, "vpx_codec_destroy");
-        library.Bind(functions.m_Error, "vpx_codec_error");
-        library.Bind(functions.m_ErrorDetail, "vpx_codec_error_detail");
-        return library.IsComplete() ? &functions : nullptr;
-    }();
-    return bound;
+    return CCodecLibrary::BoundOnce<SVpxFunctions>(ECodecLibrary::Vpx,
+        [](CCodecLibrary& library, SVpxFunctions& functions)
+        {
+            library.Bind(functions.m_DecInit, "vpx_codec_dec_init_ver");
+            library.Bind(functions.m_Vp8Interface, "vpx_codec_vp8_dx");
+            library.Bind(functions.m_Decode, "vpx_codec_decode");
+            library.Bind(functions.m_GetFrame, "vpx_codec_get_frame");
+            library.Bind(functions.m_Control, "vpx_codec_control_");
+            library.Bind(functions.m_Destroy, "vpx_codec_destroy");
+            library.Bind(functions.m_Error, "vpx_codec_error");
+            library.Bind(functions.m_ErrorDetail, "vpx_codec_error_detail");
+        });
 }
 
 // Element identifiers of the Matroska/WebM container, marker bits included.

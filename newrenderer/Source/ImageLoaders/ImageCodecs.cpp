@@ -352,29 +352,26 @@ bool MeasurePng(const uint8_t* data, size_t size, uint32_t& width, uint32_t& hei
 
 const SJpegFunctions* JpegFunctions()
 {
-    static const SJpegFunctions* const bound = []() -> const SJpegFunctions*
-    {
-        static SJpegFunctions functions;
-        CCodecLibrary library(ECodecLibrary::Jpeg);
-        library.Bind(functions.m_StdError, "jpeg_std_error");
-        library.Bind(functions.m_CreateDecompress, "jpeg_CreateDecompress");
-        library.Bind(functions.m_MemorySource, "jpeg_mem_src");
-        library.Bind(functions.m_ReadHeader, "jpeg_read_header");
-        library.Bind(functions.m_StartDecompress, "jpeg_start_decompress");
-        library.Bind(functions.m_ReadScanlines, "jpeg_read_scanlines");
-        library.Bind(functions.m_FinishDecompress, "jpeg_finish_decompress");
-        library.Bind(functions.m_DestroyDecompress, "jpeg_destroy_decompress");
-        library.Bind(functions.m_CreateCompress, "jpeg_CreateCompress");
-        library.Bind(functions.m_MemoryDestination, "jpeg_mem_dest");
-        library.Bind(functions.m_SetDefaults, "jpeg_set_defaults");
-        library.Bind(functions.m_SetQuality, "jpeg_set_quality");
-        library.Bind(functions.m_StartCompress, "jpeg_start_compress");
-        library.Bind(functions.m_WriteScanlines, "jpeg_write_scanlines");
-        library.Bind(functions.m_FinishCompress, "jpeg_finish_compress");
-        library.Bind(functions.m_DestroyCompress, "jpeg_destroy_compress");
-        return library.IsComplete() ? &functions : nullptr;
-    }();
-    return bound;
+    return CCodecLibrary::BoundOnce<SJpegFunctions>(ECodecLibrary::Jpeg,
+        [](CCodecLibrary& library, SJpegFunctions& functions)
+        {
+            library.Bind(functions.m_StdError, "jpeg_std_error");
+            library.Bind(functions.m_CreateDecompress, "jpeg_CreateDecompress");
+            library.Bind(functions.m_MemorySource, "jpeg_mem_src");
+            library.Bind(functions.m_ReadHeader, "jpeg_read_header");
+            library.Bind(functions.m_StartDecompress, "jpeg_start_decompress");
+            library.Bind(functions.m_ReadScanlines, "jpeg_read_scanlines");
+            library.Bind(functions.m_FinishDecompress, "jpeg_finish_decompress");
+            library.Bind(functions.m_DestroyDecompress, "jpeg_destroy_decompress");
+            library.Bind(functions.m_CreateCompress, "jpeg_CreateCompress");
+            library.Bind(functions.m_MemoryDestination, "jpeg_mem_dest");
+            library.Bind(functions.m_SetDefaults, "jpeg_set_defaults");
+            library.Bind(functions.m_SetQuality, "jpeg_set_quality");
+            library.Bind(functions.m_StartCompress, "jpeg_start_compress");
+            library.Bind(functions.m_WriteScanlines, "jpeg_write_scanlines");
+            library.Bind(functions.m_FinishCompress, "jpeg_finish_compress");
+            library.Bind(functions.m_DestroyCompress, "jpeg_destroy_compress");
+        });
 }
 
 namespace

@@ -38,19 +38,16 @@ struct SFaadFunctions
 
 const SFaadFunctions* FaadFunctions()
 {
-    static const SFaadFunctions* const bound = []() -> const SFaadFunctions*
-    {
-        static SFaadFunctions functions;
-        CCodecLibrary library(ECodecLibrary::Faad);
-        library.Bind(functions.m_Open, "NeAACDecOpen");
-        library.Bind(functions.m_GetConfiguration, "NeAACDecGetCurrentConfiguration");
-        library.Bind(functions.m_SetConfiguration, "NeAACDecSetConfiguration");
-        library.Bind(functions.m_Init, "NeAACDecInit2");
-        library.Bind(functions.m_Decode, "NeAACDecDecode");
-        library.Bind(functions.m_Close, "NeAACDecClose");
-        return library.IsComplete() ? &functions : nullptr;
-    }();
-    return bound;
+    return CCodecLibrary::BoundOnce<SFaadFunctions>(ECodecLibrary::Faad,
+        [](CCodecLibrary& library, SFaadFunctions& functions)
+        {
+            library.Bind(functions.m_Open, "NeAACDecOpen");
+            library.Bind(functions.m_GetConfiguration, "NeAACDecGetCurrentConfiguration");
+            library.Bind(functions.m_SetConfiguration, "NeAACDecSetConfiguration");
+            library.Bind(functions.m_Init, "NeAACDecInit2");
+            library.Bind(functions.m_Decode, "NeAACDecDecode");
+            library.Bind(functions.m_Close, "NeAACDecClose");
+        });
 }
 
 uint32_t CafBe32(const uint8_t* bytes)

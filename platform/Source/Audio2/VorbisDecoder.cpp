@@ -25,20 +25,17 @@ struct SVorbisFileFunctions
 
 const SVorbisFileFunctions* VorbisFileFunctions()
 {
-    static const SVorbisFileFunctions* const bound = []() -> const SVorbisFileFunctions*
-    {
-        static SVorbisFileFunctions functions;
-        CCodecLibrary library(ECodecLibrary::VorbisFile);
-        library.Bind(functions.m_Test, "ov_test_callbacks");
-        library.Bind(functions.m_Open, "ov_open_callbacks");
-        library.Bind(functions.m_Info, "ov_info");
-        library.Bind(functions.m_PcmTotal, "ov_pcm_total");
-        library.Bind(functions.m_Read, "ov_read");
-        library.Bind(functions.m_PcmSeek, "ov_pcm_seek");
-        library.Bind(functions.m_Clear, "ov_clear");
-        return library.IsComplete() ? &functions : nullptr;
-    }();
-    return bound;
+    return CCodecLibrary::BoundOnce<SVorbisFileFunctions>(ECodecLibrary::VorbisFile,
+        [](CCodecLibrary& library, SVorbisFileFunctions& functions)
+        {
+            library.Bind(functions.m_Test, "ov_test_callbacks");
+            library.Bind(functions.m_Open, "ov_open_callbacks");
+            library.Bind(functions.m_Info, "ov_info");
+            library.Bind(functions.m_PcmTotal, "ov_pcm_total");
+            library.Bind(functions.m_Read, "ov_read");
+            library.Bind(functions.m_PcmSeek, "ov_pcm_seek");
+            library.Bind(functions.m_Clear, "ov_clear");
+        });
 }
 
 size_t VorbisReadCallback(void* buffer, size_t size, size_t count, void* source)

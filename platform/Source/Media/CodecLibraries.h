@@ -38,6 +38,21 @@ public:
 
     static const char* FileName(ECodecLibrary library);
 
+    // A decoder's table of the library's functions, filled by bindAll(library, table) at the first call from
+    // any thread; null when the library or one of the functions is missing. One call site for each table.
+    template <class Table, class BindAll>
+    static const Table* BoundOnce(ECodecLibrary which, BindAll bindAll)
+    {
+        static const Table* const bound = [&]() -> const Table*
+        {
+            static Table functions;
+            CCodecLibrary library(which);
+            bindAll(library, functions);
+            return library.IsComplete() ? &functions : nullptr;
+        }();
+        return bound;
+    }
+
 private:
     void* Find(const char* name);
 
