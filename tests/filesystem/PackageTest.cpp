@@ -274,7 +274,11 @@ TEST(PackageFormat, TheHashATurnOfTheKeyAtATimeIsTheHashByteByByte)
         GTEST_SKIP() << "this processor hashes byte by byte only";
     struct SWideHashGuard
     {
-        ~SWideHashGuard() { AllowWideHash(true); }
+        ~SWideHashGuard()
+        {
+            AllowWideHash(true);
+            AllowWideHash512(true);
+        }
     } guard;
     std::vector<std::vector<uint8_t>> patterns(3, std::vector<uint8_t>(70000));
     uint32_t noise = 12345;
@@ -315,9 +319,17 @@ TEST(PackageFormat, TheHashATurnOfTheKeyAtATimeIsTheHashByteByByte)
                             const uint8_t* bytes = pattern.data() + offset;
                             const uint32_t expected =
                                 hashOf(false, start, lead, bytes, count, cut, scrambled);
-                            EXPECT_EQ(hashOf(true, start, lead, bytes, count, cut, scrambled), expected)
-                                << "count " << count << ", start " << start << ", lead " << lead << ", cut "
-                                << cut << (scrambled ? ", scrambled" : "");
+                            // The 32-byte form always; the 64-byte one where the processor has it.
+                            for (const bool wide512 : {false, true})
+                            {
+                                if (wide512 && !IsWideHash512Available())
+                                    continue;
+                                AllowWideHash512(wide512);
+                                EXPECT_EQ(hashOf(true, start, lead, bytes, count, cut, scrambled), expected)
+                                    << "count " << count << ", start " << start << ", lead " << lead
+                                    << ", cut " << cut << (scrambled ? ", scrambled" : "")
+                                    << (wide512 ? ", 64-byte vectors" : ", 32-byte vectors");
+                            }
                             ++compared;
                         }
                     }

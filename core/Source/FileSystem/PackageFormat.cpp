@@ -357,7 +357,7 @@ FeedTurnGroup(SWideState& state, const uint8_t* data)
 
 // Hashes whole turns of the key from key position 0; the chain's value before and after.
 __attribute__((target("avx512f,avx512bw,avx512vbmi,pclmul,sse4.1"))) uint32_t
-FeedTurnsWide(uint32_t chain, const uint8_t* data, size_t turns, uint8_t scramble)
+FeedTurnsWide512(uint32_t chain, const uint8_t* data, size_t turns, uint8_t scramble)
 {
     constexpr size_t kGroup = 4;
     SWideState state;
@@ -391,11 +391,161 @@ FeedTurnsWide(uint32_t chain, const uint8_t* data, size_t turns, uint8_t scrambl
     return total;
 }
 
-bool CanFeedWide()
+// The same on 32-byte vectors, for processors without the 64-byte ones: a turn in two halves, the products
+// of the bits below by two 16-bit multiplications (the low byte of a 16-bit product is the low bytes'),
+// the bits' masks widened back to bytes by a shuffle, and the differences widened eight bytes at a time.
+struct SWideState256
+{
+    __m256i key[2];
+    __m256i scrambleBytes;
+    uint64_t carries[8];
+    // Lane l of the k-th: the running sum for byte 8 * k + l of the turn.
+    __m256i sums[8];
+};
+
+__attribute__((target("avx2"))) inline __m256i LowProducts256(__m256i bytes)
+{
+    const __m256i prime = _mm256_set1_epi16(static_cast<short>(kHashPrime & 0xFF));
+    const __m256i even = _mm256_and_si256(_mm256_mullo_epi16(bytes, prime), _mm256_set1_epi16(0x00FF));
+    const __m256i odd = _mm256_slli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(bytes, 8), prime), 8);
+    return _mm256_or_si256(even, odd);
+}
+
+// All ones in byte i where bit i of the 32 bits is set.
+__attribute__((target("avx2"))) inline __m256i BitsToBytes256(uint32_t bits)
+{
+    const __m256i spread = _mm256_shuffle_epi8(
+        _mm256_set1_epi32(static_cast<int>(bits)),
+        _mm256_setr_epi8(0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 3, 3));
+    const __m256i select = _mm256_set1_epi64x(static_cast<long long>(0x8040201008040201ull));
+    return _mm256_cmpeq_epi8(_mm256_and_si256(spread, select), select);
+}
+
+template <int Group>
+__attribute__((target("avx2,pclmul,sse4.1"))) inline void FeedTurnGroup256(SWideState256& state,
+                                                                           const uint8_t* data,
+                                                                           __m256i turnPower)
+{
+    __m256i fed[Group][2];
+    __m256i low[Group][2];
+    for (int turn = 0; turn < Group; ++turn)
+    {
+        for (int half = 0; half < 2; ++half)
+        {
+            const __m256i bytes = _mm256_loadu_si256(
+                reinterpret_cast<const __m256i*>(data + turn * kWideTurnBytes + 32 * half));
+            fed[turn][half] = _mm256_add_epi8(_mm256_xor_si256(bytes, state.scrambleBytes), state.key[half]);
+            low[turn][half] = _mm256_setzero_si256();
+        }
+    }
+    for (uint32_t bit = 0; bit < 8; ++bit)
+    {
+        const __m256i bitMask = _mm256_set1_epi8(static_cast<char>(1u << bit));
+        const __m256i belowMask = _mm256_set1_epi8(static_cast<char>((1u << bit) - 1));
+        uint64_t carry = state.carries[bit];
+        for (int turn = 0; turn < Group; ++turn)
+        {
+            uint64_t terms = 0;
+            for (int half = 0; half < 2; ++half)
+            {
+                const __m256i below =
+                    _mm256_and_si256(_mm256_xor_si256(low[turn][half], fed[turn][half]), belowMask);
+                const __m256i term =
+                    _mm256_and_si256(_mm256_xor_si256(LowProducts256(below), fed[turn][half]), bitMask);
+                terms |= static_cast<uint64_t>(static_cast<uint32_t>(
+                             _mm256_movemask_epi8(_mm256_cmpeq_epi8(term, bitMask))))
+                         << (32 * half);
+            }
+            const uint64_t bits = PrefixParityBefore(terms) ^ carry;
+            carry = static_cast<uint64_t>(static_cast<int64_t>(bits ^ terms) >> 63);
+            for (int half = 0; half < 2; ++half)
+                low[turn][half] = _mm256_or_si256(
+                    low[turn][half],
+                    _mm256_and_si256(BitsToBytes256(static_cast<uint32_t>(bits >> (32 * half))), bitMask));
+        }
+        state.carries[bit] = carry;
+    }
+    for (int turn = 0; turn < Group; ++turn)
+    {
+        for (int half = 0; half < 2; ++half)
+        {
+            // d_i = (L_i ^ b_i) - L_i, widened to 32 bits eight bytes at a time.
+            const __m256i mixed = _mm256_xor_si256(low[turn][half], fed[turn][half]);
+            const __m128i mixedParts[2] = {_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1)};
+            const __m128i lowParts[2] = {_mm256_castsi256_si128(low[turn][half]),
+                                         _mm256_extracti128_si256(low[turn][half], 1)};
+            for (int part = 0; part < 4; ++part)
+            {
+                const __m128i mixedBytes =
+                    part % 2 == 0 ? mixedParts[part / 2] : _mm_srli_si128(mixedParts[part / 2], 8);
+                const __m128i lowBytes = part % 2 == 0 ? lowParts[part / 2] : _mm_srli_si128(lowParts[part / 2], 8);
+                __m256i& sum = state.sums[4 * half + part];
+                sum = _mm256_add_epi32(_mm256_mullo_epi32(sum, turnPower),
+                                       _mm256_sub_epi32(_mm256_cvtepu8_epi32(mixedBytes),
+                                                        _mm256_cvtepu8_epi32(lowBytes)));
+            }
+        }
+    }
+}
+
+__attribute__((target("avx2,pclmul,sse4.1"))) uint32_t FeedTurnsWide256(uint32_t chain, const uint8_t* data,
+                                                                        size_t turns, uint8_t scramble)
+{
+    constexpr size_t kGroup = 4;
+    SWideState256 state;
+    state.key[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHashKey));
+    state.key[1] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHashKey + 32));
+    state.scrambleBytes = _mm256_set1_epi8(static_cast<char>(scramble));
+    const __m256i turnPower = _mm256_set1_epi32(static_cast<int>(PrimePower(kWideTurnBytes)));
+    for (uint32_t bit = 0; bit < 8; ++bit)
+        state.carries[bit] = 0 - static_cast<uint64_t>((chain >> bit) & 1);
+    for (__m256i& sum : state.sums)
+        sum = _mm256_setzero_si256();
+    size_t turn = 0;
+    for (; turns - turn >= kGroup; turn += kGroup)
+        FeedTurnGroup256<kGroup>(state, data + turn * kWideTurnBytes, turnPower);
+    for (; turn < turns; ++turn)
+        FeedTurnGroup256<1>(state, data + turn * kWideTurnBytes, turnPower);
+    // The weights of the 64-byte form lie byte after byte: prime^(64 - j) for byte j.
+    const uint32_t* weights = &kWideConstants.weights[0][0];
+    __m256i weighted = _mm256_setzero_si256();
+    for (uint32_t k = 0; k < 8; ++k)
+        weighted = _mm256_add_epi32(
+            weighted, _mm256_mullo_epi32(state.sums[k],
+                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(weights + 8 * k))));
+    alignas(32) uint32_t lanes[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(lanes), weighted);
+    uint32_t total = PrimePowerAtRun(static_cast<uint64_t>(turns) * kWideTurnBytes) * chain;
+    for (uint32_t lane : lanes)
+        total += lane;
+    return total;
+}
+
+bool CanFeedWide512()
 {
     static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
                                   __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("pclmul");
     return supported;
+}
+
+bool CanFeedWide256()
+{
+    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
+    return supported;
+}
+
+std::atomic<bool> g_Wide512Allowed{true};
+
+bool CanFeedWide()
+{
+    return CanFeedWide512() || CanFeedWide256();
+}
+
+uint32_t FeedTurnsWide(uint32_t chain, const uint8_t* data, size_t turns, uint8_t scramble)
+{
+    if (CanFeedWide512() && g_Wide512Allowed.load(std::memory_order_relaxed))
+        return FeedTurnsWide512(chain, data, turns, scramble);
+    return FeedTurnsWide256(chain, data, turns, scramble);
 }
 #else
 constexpr uint32_t kWideTurnBytes = kHashKeyLength;
@@ -407,6 +557,11 @@ bool CanFeedWide()
 {
     return false;
 }
+bool CanFeedWide512()
+{
+    return false;
+}
+std::atomic<bool> g_Wide512Allowed{true};
 #endif
 
 std::atomic<bool> g_WideHashAllowed{true};
@@ -437,6 +592,16 @@ bool IsWideHashAvailable()
 void AllowWideHash(bool allowed)
 {
     g_WideHashAllowed.store(allowed, std::memory_order_relaxed);
+}
+
+bool IsWideHash512Available()
+{
+    return CanFeedWide512();
+}
+
+void AllowWideHash512(bool allowed)
+{
+    g_Wide512Allowed.store(allowed, std::memory_order_relaxed);
 }
 
 void CPackageHash::Feed(const void* bytes, size_t count)

@@ -89,9 +89,12 @@ private:
 };
 
 // The hash runs a turn of its key at a time on the processor's wide vectors where it has them (the same
-// value as byte by byte). Tests turn that off to compare the two forms.
+// value as byte by byte): 64-byte vectors, else 32-byte ones. Tests turn that off to compare the forms, and
+// the 64-byte vectors off to compare the 32-byte form on a processor that has both.
 bool IsWideHashAvailable();
 void AllowWideHash(bool allowed);
+bool IsWideHash512Available();
+void AllowWideHash512(bool allowed);
 
 // The trailer words a finished package ends with: hash value and start, or the plain markers.
 void EncodeTrailer(uint8_t (&bytes)[kTrailerSize], bool scrambled, const CPackageHash& hash);
