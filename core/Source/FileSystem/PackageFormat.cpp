@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #endif
 
+#include "platform/Source/Platform/ProcessorFeatures.h"
+
 namespace Tovra
 {
 namespace PackageFormat
@@ -57,8 +59,7 @@ __attribute__((target("avx2"))) size_t XorScrambleWide(uint8_t* to, const uint8_
 
 bool HasWideVectors()
 {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has;
+    return GetProcessorFeatures().m_Avx2;
 }
 #endif
 
@@ -523,15 +524,14 @@ __attribute__((target("avx2,pclmul,sse4.1"))) uint32_t FeedTurnsWide256(uint32_t
 
 bool CanFeedWide512()
 {
-    static const bool supported = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-                                  __builtin_cpu_supports("avx512vbmi") && __builtin_cpu_supports("pclmul");
-    return supported;
+    const SProcessorFeatures& features = GetProcessorFeatures();
+    return features.m_Avx512F && features.m_Avx512BW && features.m_Avx512Vbmi && features.m_Pclmul;
 }
 
 bool CanFeedWide256()
 {
-    static const bool supported = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul");
-    return supported;
+    const SProcessorFeatures& features = GetProcessorFeatures();
+    return features.m_Avx2 && features.m_Pclmul;
 }
 
 std::atomic<bool> g_Wide512Allowed{true};

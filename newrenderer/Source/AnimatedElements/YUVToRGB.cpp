@@ -14,6 +14,8 @@
 #define TOVRA_TARGET_AVX2 __attribute__((target("avx2")))
 #endif
 
+#include "platform/Source/Platform/ProcessorFeatures.h"
+
 namespace Tovra
 {
 namespace
@@ -506,8 +508,7 @@ struct SInterleavedChroma
 EYUVConversionPath DetectYUVConversionPath()
 {
 #if defined(TOVRA_YUV_AVX2)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
+    if (GetProcessorFeatures().m_Avx2)
         return EYUVConversionPath::AVX2;
 #endif
 #if defined(__SSE2__)

@@ -15,6 +15,7 @@
 #include "newrenderer/Source/ImageLoaders/JpegFunctions.h"
 #include "newrenderer/Source/ImageLoaders/TextureLimits.h"
 #include "platform/Source/Media/CodecLibraries.h"
+#include "platform/Source/Platform/ProcessorFeatures.h"
 
 namespace Tovra
 {
@@ -127,14 +128,13 @@ WideCarrylessCrc32(uint32_t crc, const uint8_t* data, size_t size)
 
 bool HasWideCarrylessMultiply()
 {
-    static const bool has = __builtin_cpu_supports("vpclmulqdq") && __builtin_cpu_supports("avx2");
-    return has;
+    const SProcessorFeatures& features = GetProcessorFeatures();
+    return features.m_Vpclmulqdq && features.m_Avx2;
 }
 
 bool HasCarrylessMultiply()
 {
-    static const bool has = __builtin_cpu_supports("pclmul");
-    return has;
+    return GetProcessorFeatures().m_Pclmul;
 }
 #endif
 } // namespace
