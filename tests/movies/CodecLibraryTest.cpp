@@ -121,6 +121,24 @@ TEST(CodecLibraryTest, MissingFunctionLeavesTheLibraryIncompleteWithOneLogLine)
     EXPECT_EQ(log.CountContaining("vpx_no_such_function"), 1u);
 }
 
+// Runs the one test of filter in a copy of this program with variable set (whatever shard or output the test
+// runner gave this program), the scratch folder searched for libraries first; expects it to pass, not skipped.
+void ExpectCopyOfThisProgramPasses(const char* variable, const char* filter, const CScratchFolder& scratch)
+{
+    const std::filesystem::path output = scratch.Path() / "output.txt";
+    const char* searched = std::getenv("LD_LIBRARY_PATH");
+    const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_OUTPUT LD_LIBRARY_PATH='" +
+                                scratch.Path().string() + (searched != nullptr ? std::string(":") + searched : "") +
+                                "' " + variable + "=1 '" +
+                                std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
+                                filter + "' > '" + output.string() + "' 2>&1";
+    const int status = std::system(command.c_str());
+    const std::string text = ReadBytes(output);
+    EXPECT_EQ(status, 0) << text;
+    EXPECT_NE(text.find("[  PASSED  ] 1 test."), std::string::npos) << text;
+    EXPECT_EQ(text.find("[  SKIPPED ]"), std::string::npos) << text;
+}
+
 // Set for the copy of this program that the next test starts, whose loader meets an empty file under the
 // run-time name of each decoder library before the real one: none of them opens there.
 constexpr const char* kUnopenableCodecsVariable = "TOVRA_TEST_UNOPENABLE_CODECS";
@@ -133,19 +151,18 @@ TEST(CodecLibraryTest, DecodersRefuseTheirFilesWhenTheirLibrariesDoNotOpen)
     for (ECodecLibrary library : {ECodecLibrary::Vpx, ECodecLibrary::Theora, ECodecLibrary::Faad,
                                   ECodecLibrary::VorbisFile, ECodecLibrary::Jpeg})
         std::ofstream(scratch.Path() / CCodecLibrary::FileName(library));
-    const std::filesystem::path output = scratch.Path() / "output.txt";
-    const char* searched = std::getenv("LD_LIBRARY_PATH");
-    // The copy runs the one case whatever shard or output the test runner gave this program.
-    const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_OUTPUT LD_LIBRARY_PATH='" +
-                                scratch.Path().string() + (searched != nullptr ? std::string(":") + searched : "") +
-                                "' " + kUnopenableCodecsVariable + "=1 '" +
-                                std::filesystem::read_symlink("/proc/self/exe").string() +
-                                "' --gtest_filter='UnopenableCodecLibraries.*' > '" + output.string() + "' 2>&1";
-    const int status = std::system(command.c_str());
-    const std::string text = ReadBytes(output);
-    EXPECT_EQ(status, 0) << text;
-    EXPECT_NE(text.find("[  PASSED  ] 1 test."), std::string::npos) << text;
-    EXPECT_EQ(text.find("[  SKIPPED ]"), std::string::npos) << text;
+    ExpectCopyOfThisProgramPasses(kUnopenableCodecsVariable, "UnopenableCodecLibraries.*", scratch);
+}
+
+// Set for the copy of this program that the next test starts, which no other test has had open a library.
+constexpr const char* kFreshCodecsVariable = "TOVRA_TEST_FRESH_CODECS";
+
+TEST(CodecLibraryTest, OnlyAnOggFileOpensTheVorbisReader)
+{
+    if (std::getenv(kFreshCodecsVariable) != nullptr)
+        GTEST_SKIP() << "this is the copy the test starts";
+    CScratchFolder scratch("fresh_codecs");
+    ExpectCopyOfThisProgramPasses(kFreshCodecsVariable, "FreshCodecLibraries.*", scratch);
 }
 
 class UnopenableCodecLibraries : public CMovieTest
@@ -203,6 +220,61 @@ TEST_F(UnopenableCodecLibraries, EachDecoderRefusesWithOneLineForItsLibrary)
         EXPECT_FALSE(IsLoaded(library)) << file;
     }
     EXPECT_EQ(log.CountContaining("has no function"), 0u);
+}
+class FreshCodecLibraries : public CMovieTest
+{
+protected:
+    void SetUp() override
+    {
+        if (std::getenv(kFreshCodecsVariable) == nullptr)
+            GTEST_SKIP() << "run by CodecLibraryTest.OnlyAnOggFileOpensTheVorbisReader";
+        CMovieTest::SetUp();
+    }
+};
+
+// The sounds of the other formats pass the Vorbis decoder's test when their own decoder comes after it (CAF)
+// or when nothing takes them; none of them may cost the process the library. Each is left where it was, for
+// the decoder that tests it next.
+TEST_F(FreshCodecLibraries, OtherSoundsLeaveTheVorbisReaderClosed)
+{
+    ASSERT_FALSE(IsLoaded(ECodecLibrary::VorbisFile));
+    // A movie's Ogg file with its Vorbis stream first: the reader takes its sound.
+    const std::string ogg = Fixture("audiofirst.ogv");
+    const std::string wave = std::string("RIFF\x24\x08\0\0WAVEfmt ", 16) + std::string(2048, '\x11');
+    const std::string caf = std::string("caff\0\x01\0\0desc", 12) + std::string(2048, '\x22');
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } others[] = {
+        {"wave", wave},
+        {"caf", caf},
+        {"empty", std::string()},
+        {"capture cut short", std::string("xxOgg")},
+        {"Ogg beyond the library's reach", std::string(70000, 'x') + ogg},
+    };
+    for (const auto& c : others)
+    {
+        cVorbisDecoder vorbis;
+        const auto sound = std::make_shared<CFixedAudioFile>(c.bytes);
+        const uint64_t position = c.bytes.empty() ? 0 : 1;
+        sound->SeekTo(static_cast<int64_t>(position));
+        EXPECT_FALSE(vorbis.CanDecode(sound)) << c.name;
+        EXPECT_EQ(sound->Tell(), position) << c.name;
+        EXPECT_FALSE(IsLoaded(ECodecLibrary::VorbisFile)) << c.name;
+    }
+    // What the library itself skips in front of the first page is skipped still, a pattern split across the
+    // probe's reads included.
+    for (const size_t junk : {size_t{0}, size_t{4097}, size_t{4098}, size_t{60000}})
+    {
+        cVorbisDecoder vorbis;
+        const auto sound = std::make_shared<CFixedAudioFile>(std::string(junk, 'x') + ogg);
+        EXPECT_TRUE(vorbis.CanDecode(sound)) << junk;
+        EXPECT_EQ(sound->Tell(), 0u) << junk;
+        EXPECT_TRUE(vorbis.Init(sound)) << junk;
+        EXPECT_GT(vorbis.GetDataSize(), 0u) << junk;
+    }
+    EXPECT_TRUE(IsLoaded(ECodecLibrary::VorbisFile));
 }
 } // namespace
 } // namespace Tovra::Test

@@ -1,5 +1,6 @@
 #include "platform/Source/Audio2/VorbisDecoder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/Source/Audio2/AudioFile.h"
@@ -36,6 +37,36 @@ const SVorbisFileFunctions* VorbisFileFunctions()
             library.Bind(functions.m_PcmSeek, "ov_pcm_seek");
             library.Bind(functions.m_Clear, "ov_clear");
         });
+}
+
+// Whether the Ogg capture pattern starts within the reach the library searches for its first page (it skips
+// what comes before it): a file without one is not Ogg, and is refused without opening the library, which the
+// sounds of the other formats (probed here when their own decoder comes later) would otherwise open at the
+// first of them. The file is left where it was.
+bool HasOggCapture(IAudioFile& file)
+{
+    constexpr uint64_t kReach = 65536 + 4;
+    constexpr char kCapture[] = {'O', 'g', 'g', 'S'};
+    const uint64_t position = file.Tell();
+    char buffer[4096 + sizeof kCapture];
+    size_t kept = 0;
+    uint64_t scanned = 0;
+    bool found = false;
+    while (!found && scanned < kReach)
+    {
+        const uint64_t wanted = std::min<uint64_t>(sizeof buffer - kept, kReach - scanned);
+        const uint32_t read = file.Read(buffer + kept, static_cast<uint32_t>(wanted));
+        if (read == 0)
+            break;
+        scanned += read;
+        const size_t filled = kept + read;
+        found = std::search(buffer, buffer + filled, kCapture, kCapture + sizeof kCapture) != buffer + filled;
+        // The last three bytes may begin a pattern that the next read completes.
+        kept = std::min<size_t>(filled, sizeof kCapture - 1);
+        std::memmove(buffer, buffer + filled - kept, kept);
+    }
+    file.SeekTo(static_cast<int64_t>(position));
+    return found;
 }
 
 size_t VorbisReadCallback(void* buffer, size_t size, size_t count, void* source)
@@ -93,8 +124,10 @@ std::shared_ptr<IDecoder> cVorbisDecoder::CreateInstance()
 
 bool cVorbisDecoder::CanDecode(const std::shared_ptr<IAudioFile>& file)
 {
+    if (!file || !HasOggCapture(*file))
+        return false;
     const SVorbisFileFunctions* vorbis = VorbisFileFunctions();
-    if (!file || vorbis == nullptr)
+    if (vorbis == nullptr)
         return false;
     const uint64_t position = file->Tell();
     OggVorbis_File test;
@@ -108,8 +141,10 @@ bool cVorbisDecoder::CanDecode(const std::shared_ptr<IAudioFile>& file)
 
 bool cVorbisDecoder::Init(const std::shared_ptr<IAudioFile>& file)
 {
+    if (!file || m_Opened || !HasOggCapture(*file))
+        return false;
     const SVorbisFileFunctions* vorbis = VorbisFileFunctions();
-    if (!file || m_Opened || vorbis == nullptr)
+    if (vorbis == nullptr)
         return false;
     if (vorbis->m_Open(file.get(), &m_Stream, nullptr, 0, m_Callbacks) < 0)
         return false;
