@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/Source/Memory/AlignedBlocks.h"
 #include "platform/Source/Platform/Sanitizers.h"
 
 #if TOVRA_ADDRESS_SANITIZER
@@ -25,9 +26,9 @@ namespace
 // bring the slab's count to zero before the arena has let go and added what it handed out.
 constexpr int64_t kFillingHold = int64_t{1} << 40;
 // Empty slabs kept between loads: at least 16 MiB, and up to as many as were ever live at once (at most
-// 128 MiB), so that the next load of the largest hierarchy yet finds all its slabs mapped. Given back to the
-// heap, the slabs past the first 16 MiB of a load of 100,000 objects were handed back to the system by its
-// trimming and touched fresh by the next load: some 4,000 page faults a load, a sixth of its time. The
+// 128 MiB), so that the next load of the largest hierarchy yet finds all its slabs mapped. Given back, the
+// slabs past the first 16 MiB of a load of 100,000 objects went back to the system and were touched fresh
+// by the next load: some 4,000 page faults a load, a sixth of its time. The
 // sanitizer's build keeps none: a freed slab goes through the heap's quarantine, so a block used after its
 // slab emptied is still reported instead of landing in a later load's object.
 #if TOVRA_ADDRESS_SANITIZER
@@ -69,6 +70,26 @@ SSlabCache& SlabCache()
 }
 
 constexpr size_t kHeaderBytes = sizeof(CObjectArena::SSlab);
+
+// The sanitizer's build takes its slabs from the heap, whose quarantine keeps a freed slab's memory from the
+// next one; the others take whole aligned pages, and touch no page a slab does not use.
+void* AllocateSlabMemory()
+{
+#if TOVRA_ADDRESS_SANITIZER
+    return std::aligned_alloc(CObjectArena::kSlabBytes, CObjectArena::kSlabBytes);
+#else
+    return AllocateAlignedBlock(CObjectArena::kSlabBytes);
+#endif
+}
+
+void FreeSlabMemory(void* memory) noexcept
+{
+#if TOVRA_ADDRESS_SANITIZER
+    std::free(memory);
+#else
+    FreeAlignedBlock(memory, CObjectArena::kSlabBytes);
+#endif
+}
 } // namespace
 
 CObjectArena::CObjectArena() : m_Hidden(t_CurrentArena)
@@ -106,7 +127,7 @@ CObjectArena::~CObjectArena()
         }
         if (slab == nullptr)
         {
-            void* memory = std::aligned_alloc(kSlabBytes, kSlabBytes);
+            void* memory = AllocateSlabMemory();
             if (memory == nullptr)
             {
                 ReturnEmpty(nullptr);
@@ -176,7 +197,7 @@ void CObjectArena::ReturnEmpty(SSlab* slab) noexcept
     }
     slab->~SSlab();
     TV_ARENA_UNPOISON(slab, kSlabBytes);
-    std::free(slab);
+    FreeSlabMemory(slab);
 }
 
 size_t CObjectArena::GetLiveSlabCount()
