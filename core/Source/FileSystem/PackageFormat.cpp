@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -392,25 +393,20 @@ FeedTurnsWide512(uint32_t chain, const uint8_t* data, size_t turns, uint8_t scra
     return total;
 }
 
-// The same on 32-byte vectors, for processors without the 64-byte ones: a turn in two halves, the products
-// of the bits below by two 16-bit multiplications (the low byte of a 16-bit product is the low bytes'),
-// the bits' masks widened back to bytes by a shuffle, and the differences widened eight bytes at a time.
+// The same on 32-byte vectors, for processors without the 64-byte ones: a turn in two halves. The products
+// of the bits below are kept as they grow, P = (0x93 * (y & (2^k - 1))) & 0xFF gaining bit k's share once
+// that bit is known, so that after the last bit P is 0x93 * y, the next byte's low byte: the low bytes of a
+// turn are its products moved on by one byte, and only their bits are found a bit at a time.
 struct SWideState256
 {
     __m256i key[2];
     __m256i scrambleBytes;
     uint64_t carries[8];
+    // Byte 31: the low byte the next turn starts with.
+    __m256i lastProducts;
     // Lane l of the k-th: the running sum for byte 8 * k + l of the turn.
     __m256i sums[8];
 };
-
-__attribute__((target("avx2"))) inline __m256i LowProducts256(__m256i bytes)
-{
-    const __m256i prime = _mm256_set1_epi16(static_cast<short>(kHashPrime & 0xFF));
-    const __m256i even = _mm256_and_si256(_mm256_mullo_epi16(bytes, prime), _mm256_set1_epi16(0x00FF));
-    const __m256i odd = _mm256_slli_epi16(_mm256_mullo_epi16(_mm256_srli_epi16(bytes, 8), prime), 8);
-    return _mm256_or_si256(even, odd);
-}
 
 // All ones in byte i where bit i of the 32 bits is set.
 __attribute__((target("avx2"))) inline __m256i BitsToBytes256(uint32_t bits)
@@ -422,13 +418,60 @@ __attribute__((target("avx2"))) inline __m256i BitsToBytes256(uint32_t bits)
     return _mm256_cmpeq_epi8(_mm256_and_si256(spread, select), select);
 }
 
+// Bit Bit of every byte of the 64, as a mask: moved to the top of its byte, where the byte mask is taken.
+template <uint32_t Bit>
+__attribute__((target("avx2"))) inline uint64_t ByteBits256(__m256i first, __m256i second)
+{
+    return static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(first, 7 - Bit)))) |
+           static_cast<uint64_t>(static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_slli_epi16(second, 7 - Bit))))
+               << 32;
+}
+
+template <uint32_t Bit, int Group>
+__attribute__((target("avx2,pclmul,sse4.1"))) inline void FeedBit256(SWideState256& state,
+                                                                     const __m256i (&fed)[Group][2],
+                                                                     __m256i (&products)[Group][2])
+{
+    const __m256i share = _mm256_set1_epi8(static_cast<char>((kHashPrime << Bit) & 0xFF));
+    uint64_t carry = state.carries[Bit];
+    for (int turn = 0; turn < Group; ++turn)
+    {
+        // Bit Bit of the next low byte is this one's combined with the term (P ^ b) of the bits below.
+        const uint64_t terms = ByteBits256<Bit>(_mm256_xor_si256(products[turn][0], fed[turn][0]),
+                                                _mm256_xor_si256(products[turn][1], fed[turn][1]));
+        const uint64_t bits = PrefixParityBefore(terms) ^ carry;
+        carry = static_cast<uint64_t>(static_cast<int64_t>(bits ^ terms) >> 63);
+        // Bit Bit of y = L ^ b adds its share to the products.
+        const uint64_t mixed = bits ^ ByteBits256<Bit>(fed[turn][0], fed[turn][1]);
+        for (int half = 0; half < 2; ++half)
+            products[turn][half] = _mm256_add_epi8(
+                products[turn][half],
+                _mm256_and_si256(BitsToBytes256(static_cast<uint32_t>(mixed >> (32 * half))), share));
+    }
+    state.carries[Bit] = carry;
+}
+
+template <int Group, uint32_t... Bits>
+__attribute__((target("avx2,pclmul,sse4.1"))) inline void
+FeedBits256(SWideState256& state, const __m256i (&fed)[Group][2], __m256i (&products)[Group][2],
+            std::integer_sequence<uint32_t, Bits...>)
+{
+    (FeedBit256<Bits, Group>(state, fed, products), ...);
+}
+
+// The 32 bytes before these, moved on by one byte: byte 31 of before, then bytes 0 to 30 of these.
+__attribute__((target("avx2"))) inline __m256i ShiftInByte256(__m256i bytes, __m256i before)
+{
+    return _mm256_alignr_epi8(bytes, _mm256_permute2x128_si256(bytes, before, 0x03), 15);
+}
+
 template <int Group>
 __attribute__((target("avx2,pclmul,sse4.1"))) inline void FeedTurnGroup256(SWideState256& state,
                                                                            const uint8_t* data,
                                                                            __m256i turnPower)
 {
     __m256i fed[Group][2];
-    __m256i low[Group][2];
+    __m256i products[Group][2];
     for (int turn = 0; turn < Group; ++turn)
     {
         for (int half = 0; half < 2; ++half)
@@ -436,45 +479,21 @@ __attribute__((target("avx2,pclmul,sse4.1"))) inline void FeedTurnGroup256(SWide
             const __m256i bytes = _mm256_loadu_si256(
                 reinterpret_cast<const __m256i*>(data + turn * kWideTurnBytes + 32 * half));
             fed[turn][half] = _mm256_add_epi8(_mm256_xor_si256(bytes, state.scrambleBytes), state.key[half]);
-            low[turn][half] = _mm256_setzero_si256();
+            products[turn][half] = _mm256_setzero_si256();
         }
     }
-    for (uint32_t bit = 0; bit < 8; ++bit)
-    {
-        const __m256i bitMask = _mm256_set1_epi8(static_cast<char>(1u << bit));
-        const __m256i belowMask = _mm256_set1_epi8(static_cast<char>((1u << bit) - 1));
-        uint64_t carry = state.carries[bit];
-        for (int turn = 0; turn < Group; ++turn)
-        {
-            uint64_t terms = 0;
-            for (int half = 0; half < 2; ++half)
-            {
-                const __m256i below =
-                    _mm256_and_si256(_mm256_xor_si256(low[turn][half], fed[turn][half]), belowMask);
-                const __m256i term =
-                    _mm256_and_si256(_mm256_xor_si256(LowProducts256(below), fed[turn][half]), bitMask);
-                terms |= static_cast<uint64_t>(static_cast<uint32_t>(
-                             _mm256_movemask_epi8(_mm256_cmpeq_epi8(term, bitMask))))
-                         << (32 * half);
-            }
-            const uint64_t bits = PrefixParityBefore(terms) ^ carry;
-            carry = static_cast<uint64_t>(static_cast<int64_t>(bits ^ terms) >> 63);
-            for (int half = 0; half < 2; ++half)
-                low[turn][half] = _mm256_or_si256(
-                    low[turn][half],
-                    _mm256_and_si256(BitsToBytes256(static_cast<uint32_t>(bits >> (32 * half))), bitMask));
-        }
-        state.carries[bit] = carry;
-    }
+    FeedBits256<Group>(state, fed, products, std::make_integer_sequence<uint32_t, 8>());
     for (int turn = 0; turn < Group; ++turn)
     {
+        const __m256i low[2] = {ShiftInByte256(products[turn][0], state.lastProducts),
+                                ShiftInByte256(products[turn][1], products[turn][0])};
+        state.lastProducts = products[turn][1];
         for (int half = 0; half < 2; ++half)
         {
             // d_i = (L_i ^ b_i) - L_i, widened to 32 bits eight bytes at a time.
-            const __m256i mixed = _mm256_xor_si256(low[turn][half], fed[turn][half]);
+            const __m256i mixed = _mm256_xor_si256(low[half], fed[turn][half]);
             const __m128i mixedParts[2] = {_mm256_castsi256_si128(mixed), _mm256_extracti128_si256(mixed, 1)};
-            const __m128i lowParts[2] = {_mm256_castsi256_si128(low[turn][half]),
-                                         _mm256_extracti128_si256(low[turn][half], 1)};
+            const __m128i lowParts[2] = {_mm256_castsi256_si128(low[half]), _mm256_extracti128_si256(low[half], 1)};
             for (int part = 0; part < 4; ++part)
             {
                 const __m128i mixedBytes =
@@ -492,7 +511,9 @@ __attribute__((target("avx2,pclmul,sse4.1"))) inline void FeedTurnGroup256(SWide
 __attribute__((target("avx2,pclmul,sse4.1"))) uint32_t FeedTurnsWide256(uint32_t chain, const uint8_t* data,
                                                                         size_t turns, uint8_t scramble)
 {
-    constexpr size_t kGroup = 4;
+    // Eight turns side by side: a turn's bits are a chain of dependent steps, and with four the processor
+    // waited on them (a twentieth slower, although the vectors then spill).
+    constexpr size_t kGroup = 8;
     SWideState256 state;
     state.key[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHashKey));
     state.key[1] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHashKey + 32));
@@ -500,6 +521,7 @@ __attribute__((target("avx2,pclmul,sse4.1"))) uint32_t FeedTurnsWide256(uint32_t
     const __m256i turnPower = _mm256_set1_epi32(static_cast<int>(PrimePower(kWideTurnBytes)));
     for (uint32_t bit = 0; bit < 8; ++bit)
         state.carries[bit] = 0 - static_cast<uint64_t>((chain >> bit) & 1);
+    state.lastProducts = _mm256_set1_epi8(static_cast<char>(chain & 0xFF));
     for (__m256i& sum : state.sums)
         sum = _mm256_setzero_si256();
     size_t turn = 0;
