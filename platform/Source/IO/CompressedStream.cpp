@@ -9,6 +9,7 @@
 #include <lz4hc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -172,6 +173,9 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
     // The end of the bytes in their final place, and of those the sink has taken (the header first).
     uint32_t movedEnd = start;
     uint32_t written = start;
+    // The blocks a thread has begun; the sink's writes wait until every block has.
+    std::atomic<uint32_t> started{0};
+    const bool deferWrites = GetParallelThreadCount() > 1;
     const auto part = [&](uint32_t block)
     {
         if (block == blocks)
@@ -186,6 +190,7 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
                 sink->Placed(bytes, size);
             return;
         }
+        started.fetch_add(1, std::memory_order_relaxed);
         const uint32_t at = block * kCompressedStreamBlockSize;
         const uint32_t length = std::min(total - at, kCompressedStreamBlockSize);
         uint8_t* slot = bytes + start + static_cast<size_t>(block) * slotSize;
@@ -224,7 +229,10 @@ bool CompressBlocksInParts(const CSpanSource& source, uint32_t total, MemoryStre
             if (sink != nullptr && (moved == blocks || finished == blocks))
                 settled.notify_all();
         }
-        if (sink == nullptr || writing)
+        // While blocks wait for a thread, the threads compress: the sink's hash cannot start before the
+        // last block's size is known, and the writes run beside it instead. A thread on its own writes as
+        // it goes, so that the disk starts early.
+        if (sink == nullptr || writing || (deferWrites && started.load(std::memory_order_relaxed) < blocks))
             return;
         // The sink's writes are slow next to the moves: one thread at a time passes on what has
         // been moved, while others keep moving what becomes ready.
