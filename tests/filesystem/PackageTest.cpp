@@ -340,6 +340,87 @@ TEST(PackageFormat, TheHashATurnOfTheKeyAtATimeIsTheHashByteByByte)
     EXPECT_EQ(compared, 3u * 10 * 4 * 5 * 4 * 2);
 }
 
+TEST(PackageFormat, AHashSplitOverTwoThreadsIsTheHashByteByByte)
+{
+    // A long run is hashed by its owner and a helper that comes before the owner begins, while it runs, or
+    // only once it is done (then the owner has taken it all); the runs end inside the ring of handfuls the
+    // owner may be ahead, on it, one turn past it and far past it, or are too short to split at all.
+    struct SWideHashGuard
+    {
+        ~SWideHashGuard()
+        {
+            AllowWideHash(true);
+            AllowWideHash512(true);
+        }
+    } guard;
+    // The 64-byte form does not split: the 32-byte one is the one split here on any processor.
+    AllowWideHash512(false);
+    std::vector<uint8_t> bytes(1024 * 1024 + 4096 + 300);
+    uint32_t noise = 777;
+    for (uint8_t& byte : bytes)
+    {
+        noise = noise * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(noise % 5 == 0 ? noise >> 24 : 'x');
+    }
+    enum class EHelper
+    {
+        Before,
+        Beside,
+        After,
+    };
+    const struct
+    {
+        size_t count;
+        uint32_t start;
+        size_t lead;
+    } runs[] = {
+        {1000, 0, 0},                     // too short: the owner alone, the helper returns
+        {64 * 1024 + 1, 5, 3},            // the shortest split
+        {16 * 4096, 0, 0},                // ends on the ring's end
+        {16 * 4096 + 64, 63, 1},          // one turn past it
+        {17 * 4096 + 100, 33, 130},       // into the ring's second round
+        {1024 * 1024 + 4096 + 17, 1, 64}, // far past it
+    };
+    for (const auto& run : runs)
+    {
+        AllowWideHash(false);
+        CPackageHash bytewise(run.start);
+        bytewise.Feed(bytes.data(), run.lead);
+        bytewise.FeedScrambled(bytes.data() + run.lead, run.count);
+        AllowWideHash(true);
+        for (const EHelper helper : {EHelper::Before, EHelper::Beside, EHelper::After})
+        {
+            CPackageHashSplit split;
+            split.Reset();
+            CPackageHash hash(run.start);
+            hash.Feed(bytes.data(), run.lead);
+            std::thread helping;
+            if (helper == EHelper::Before)
+            {
+                helping = std::thread([&] { split.Help(); });
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            std::thread owner([&] { split.Feed(hash, bytes.data() + run.lead, run.count, true); });
+            if (helper == EHelper::Beside)
+                helping = std::thread([&] { split.Help(); });
+            owner.join();
+            if (helper == EHelper::After)
+                split.Help();
+            if (helping.joinable())
+                helping.join();
+            EXPECT_EQ(hash.GetValue(), bytewise.GetValue())
+                << run.count << " bytes, helper "
+                << (helper == EHelper::Before ? "before" : helper == EHelper::Beside ? "beside" : "after");
+        }
+        // A run the owner skips sends a waiting helper away.
+        CPackageHashSplit skipped;
+        skipped.Reset();
+        std::thread waiting([&] { skipped.Help(); });
+        skipped.Skip();
+        waiting.join();
+    }
+}
+
 TEST(PackageFormat, AddedFilesAreLeftAsTheyWereAndReadBackWhole)
 {
     // A read-only view on constant bytes (scrambling them where they lie wrote into read-only memory), a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <thread>
 #include <utility>
 
 #if defined(__x86_64__)
@@ -451,12 +452,12 @@ __attribute__((target("avx2,pclmul,sse4.1"))) inline void FeedBit256(SWideState2
     state.carries[Bit] = carry;
 }
 
-template <int Group, uint32_t... Bits>
+template <uint32_t First, int Group, uint32_t... Bits>
 __attribute__((target("avx2,pclmul,sse4.1"))) inline void
 FeedBits256(SWideState256& state, const __m256i (&fed)[Group][2], __m256i (&products)[Group][2],
             std::integer_sequence<uint32_t, Bits...>)
 {
-    (FeedBit256<Bits, Group>(state, fed, products), ...);
+    (FeedBit256<First + Bits, Group>(state, fed, products), ...);
 }
 
 // The 32 bytes before these, moved on by one byte: byte 31 of before, then bytes 0 to 30 of these.
@@ -465,10 +466,12 @@ __attribute__((target("avx2"))) inline __m256i ShiftInByte256(__m256i bytes, __m
     return _mm256_alignr_epi8(bytes, _mm256_permute2x128_si256(bytes, before, 0x03), 15);
 }
 
-template <int Group>
-__attribute__((target("avx2,pclmul,sse4.1"))) inline void FeedTurnGroup256(SWideState256& state,
-                                                                           const uint8_t* data,
-                                                                           __m256i turnPower)
+// Bits First to Last - 1 of a group of turns' low bytes. The products start from those the bits below left in
+// stored (from 0 before bit 0) and, below the last bit, go back there; after the last bit the turns'
+// differences go into the sums.
+template <uint32_t First, uint32_t Last, int Group>
+__attribute__((target("avx2,pclmul,sse4.1"))) inline void
+FeedTurnGroup256(SWideState256& state, const uint8_t* data, uint8_t* stored, __m256i turnPower)
 {
     __m256i fed[Group][2];
     __m256i products[Group][2];
@@ -476,13 +479,22 @@ __attribute__((target("avx2,pclmul,sse4.1"))) inline void FeedTurnGroup256(SWide
     {
         for (int half = 0; half < 2; ++half)
         {
-            const __m256i bytes = _mm256_loadu_si256(
-                reinterpret_cast<const __m256i*>(data + turn * kWideTurnBytes + 32 * half));
+            const size_t at = turn * kWideTurnBytes + 32 * half;
+            const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(data + at));
             fed[turn][half] = _mm256_add_epi8(_mm256_xor_si256(bytes, state.scrambleBytes), state.key[half]);
-            products[turn][half] = _mm256_setzero_si256();
+            products[turn][half] = First == 0 ? _mm256_setzero_si256()
+                                              : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(stored + at));
         }
     }
-    FeedBits256<Group>(state, fed, products, std::make_integer_sequence<uint32_t, 8>());
+    FeedBits256<First, Group>(state, fed, products, std::make_integer_sequence<uint32_t, Last - First>());
+    if constexpr (Last < 8)
+    {
+        for (int turn = 0; turn < Group; ++turn)
+            for (int half = 0; half < 2; ++half)
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(stored + turn * kWideTurnBytes + 32 * half),
+                                    products[turn][half]);
+        return;
+    }
     for (int turn = 0; turn < Group; ++turn)
     {
         const __m256i low[2] = {ShiftInByte256(products[turn][0], state.lastProducts),
@@ -508,27 +520,41 @@ __attribute__((target("avx2,pclmul,sse4.1"))) inline void FeedTurnGroup256(SWide
     }
 }
 
-__attribute__((target("avx2,pclmul,sse4.1"))) uint32_t FeedTurnsWide256(uint32_t chain, const uint8_t* data,
-                                                                        size_t turns, uint8_t scramble)
+// The state a run of whole turns starts from, the chain's value before it.
+__attribute__((target("avx2"))) void StartWide256(SWideState256& state, uint32_t chain, uint8_t scramble)
 {
-    // Eight turns side by side: a turn's bits are a chain of dependent steps, and with four the processor
-    // waited on them (a twentieth slower, although the vectors then spill).
-    constexpr size_t kGroup = 8;
-    SWideState256 state;
     state.key[0] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHashKey));
     state.key[1] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kHashKey + 32));
     state.scrambleBytes = _mm256_set1_epi8(static_cast<char>(scramble));
-    const __m256i turnPower = _mm256_set1_epi32(static_cast<int>(PrimePower(kWideTurnBytes)));
     for (uint32_t bit = 0; bit < 8; ++bit)
         state.carries[bit] = 0 - static_cast<uint64_t>((chain >> bit) & 1);
     state.lastProducts = _mm256_set1_epi8(static_cast<char>(chain & 0xFF));
     for (__m256i& sum : state.sums)
         sum = _mm256_setzero_si256();
+}
+
+// Whole turns through bits First to Last - 1; stored holds their products, turn for turn.
+template <uint32_t First, uint32_t Last>
+__attribute__((target("avx2,pclmul,sse4.1"))) void FeedTurns256(SWideState256& state, const uint8_t* data,
+                                                                uint8_t* stored, size_t turns)
+{
+    // Eight turns side by side: a turn's bits are a chain of dependent steps, and with four the processor
+    // waited on them (a twentieth slower, although the vectors then spill).
+    constexpr size_t kGroup = 8;
+    const __m256i turnPower = _mm256_set1_epi32(static_cast<int>(PrimePower(kWideTurnBytes)));
+    // A run through all eight bits stores nothing.
+    const auto storedAt = [stored](size_t turn)
+    { return First == 0 && Last == 8 ? nullptr : stored + turn * kWideTurnBytes; };
     size_t turn = 0;
     for (; turns - turn >= kGroup; turn += kGroup)
-        FeedTurnGroup256<kGroup>(state, data + turn * kWideTurnBytes, turnPower);
+        FeedTurnGroup256<First, Last, kGroup>(state, data + turn * kWideTurnBytes, storedAt(turn), turnPower);
     for (; turn < turns; ++turn)
-        FeedTurnGroup256<1>(state, data + turn * kWideTurnBytes, turnPower);
+        FeedTurnGroup256<First, Last, 1>(state, data + turn * kWideTurnBytes, storedAt(turn), turnPower);
+}
+
+// The chain's value after a run of turns whose sums the state holds.
+__attribute__((target("avx2"))) uint32_t EndWide256(const SWideState256& state, uint32_t chain, size_t turns)
+{
     // The weights of the 64-byte form lie byte after byte: prime^(64 - j) for byte j.
     const uint32_t* weights = &kWideConstants.weights[0][0];
     __m256i weighted = _mm256_setzero_si256();
@@ -542,6 +568,14 @@ __attribute__((target("avx2,pclmul,sse4.1"))) uint32_t FeedTurnsWide256(uint32_t
     for (uint32_t lane : lanes)
         total += lane;
     return total;
+}
+
+uint32_t FeedTurnsWide256(uint32_t chain, const uint8_t* data, size_t turns, uint8_t scramble)
+{
+    SWideState256 state;
+    StartWide256(state, chain, scramble);
+    FeedTurns256<0, 8>(state, data, nullptr, turns);
+    return EndWide256(state, chain, turns);
 }
 
 bool CanFeedWide512()
@@ -634,6 +668,167 @@ void CPackageHash::Feed(const void* bytes, size_t count)
 void CPackageHash::FeedScrambled(const void* bytes, size_t count)
 {
     FeedChain(m_Value, m_KeyPosition, static_cast<const uint8_t*>(bytes), count, kScrambleByte);
+}
+
+namespace
+{
+enum : uint32_t
+{
+    kSplitIdle = 0,
+    kSplitRunning = 1,
+    kSplitNoRun = 2,
+};
+enum : uint32_t
+{
+    kSecondUntaken = 0,
+    kSecondByHelper = 1,
+    kSecondByOwner = 2,
+};
+// The owner's bits are those below this one: the helper's share holds the sums as well.
+constexpr uint32_t kSplitBit = 5;
+// The owner hands on turns this many at a time (4 KB), the helper waiting for each handful.
+constexpr size_t kSplitHandfulTurns = 64;
+// The handfuls the owner may be ahead of the helper (64 KB of products, which stay in the cache).
+constexpr size_t kSplitRingHandfuls = 16;
+// Below this many turns (64 KB) handing the run over costs more than the helper saves.
+constexpr size_t kMinSplitTurns = 1024;
+
+bool SplitsRuns()
+{
+#if defined(__x86_64__)
+    return g_WideHashAllowed.load(std::memory_order_relaxed) && CanFeedWide256() &&
+           !(CanFeedWide512() && g_Wide512Allowed.load(std::memory_order_relaxed));
+#else
+    return false;
+#endif
+}
+
+void WaitABit()
+{
+    std::this_thread::yield();
+}
+} // namespace
+
+void CPackageHashSplit::Reset()
+{
+    m_State.store(kSplitIdle, std::memory_order_relaxed);
+    m_SecondTaker.store(kSecondUntaken, std::memory_order_relaxed);
+    m_SecondDone.store(false, std::memory_order_relaxed);
+    m_FirstDone.store(0, std::memory_order_relaxed);
+}
+
+void CPackageHashSplit::Skip()
+{
+    m_State.store(kSplitNoRun, std::memory_order_release);
+}
+
+void CPackageHashSplit::Feed(CPackageHash& hash, const void* bytes, size_t count, bool scrambled)
+{
+    const auto* data = static_cast<const uint8_t*>(bytes);
+    const uint8_t scramble = scrambled ? kScrambleByte : kScrambleNone;
+    const size_t head = std::min<size_t>(count, (kHashKeyLength - hash.m_KeyPosition) % kHashKeyLength);
+    const size_t turns = (count - head) / kWideTurnBytes;
+    if (turns < kMinSplitTurns || !SplitsRuns())
+    {
+        Skip();
+        FeedChain(hash.m_Value, hash.m_KeyPosition, data, count, scramble);
+        return;
+    }
+#if defined(__x86_64__)
+    FeedChainBytewise(hash.m_Value, hash.m_KeyPosition, data, head, scramble);
+    m_Data = data + head;
+    m_Turns = turns;
+    m_Chain = hash.m_Value;
+    m_Scramble = scramble;
+    m_Stored.resize(kSplitRingHandfuls * kSplitHandfulTurns * kWideTurnBytes);
+    m_FirstDone.store(0, std::memory_order_relaxed);
+    m_SecondDoneHandfuls.store(0, std::memory_order_relaxed);
+    m_State.store(kSplitRunning, std::memory_order_release);
+    const auto FeedSecondHandful = [this](SWideState256& state, size_t handful)
+    {
+        const size_t turn = handful * kSplitHandfulTurns;
+        FeedTurns256<kSplitBit, 8>(state, m_Data + turn * kWideTurnBytes, StoredHandful(handful),
+                                   std::min(kSplitHandfulTurns, m_Turns - turn));
+    };
+    SWideState256 first;
+    StartWide256(first, m_Chain, m_Scramble);
+    // Once the ring is full a helper that has not come yet is not waited for: the owner takes the second
+    // share of the handfuls so far itself, and from then on of each handful after its first.
+    SWideState256 second;
+    bool ownsSecond = false;
+    const size_t handfuls = (turns + kSplitHandfulTurns - 1) / kSplitHandfulTurns;
+    const auto takeSecond = [&](size_t upTo)
+    {
+        uint32_t untaken = kSecondUntaken;
+        if (!m_SecondTaker.compare_exchange_strong(untaken, kSecondByOwner, std::memory_order_acq_rel))
+            return false;
+        StartWide256(second, m_Chain, m_Scramble);
+        for (size_t handful = 0; handful < upTo; ++handful)
+            FeedSecondHandful(second, handful);
+        return true;
+    };
+    for (size_t handful = 0; handful < handfuls; ++handful)
+    {
+        if (handful == kSplitRingHandfuls && !ownsSecond)
+            ownsSecond = takeSecond(handful);
+        // The helper's handful kSplitRingHandfuls back is in the slot this one takes.
+        while (!ownsSecond && handful >= kSplitRingHandfuls &&
+               m_SecondDoneHandfuls.load(std::memory_order_acquire) <= handful - kSplitRingHandfuls)
+            WaitABit();
+        const size_t turn = handful * kSplitHandfulTurns;
+        FeedTurns256<0, kSplitBit>(first, m_Data + turn * kWideTurnBytes, StoredHandful(handful),
+                                   std::min(kSplitHandfulTurns, turns - turn));
+        m_FirstDone.store(handful + 1, std::memory_order_release);
+        if (ownsSecond)
+            FeedSecondHandful(second, handful);
+    }
+    if (!ownsSecond)
+        ownsSecond = takeSecond(handfuls);
+    if (ownsSecond)
+    {
+        m_SecondValue = EndWide256(second, m_Chain, m_Turns);
+    }
+    else
+    {
+        while (!m_SecondDone.load(std::memory_order_acquire))
+            WaitABit();
+    }
+    hash.m_Value = m_SecondValue;
+    const size_t done = head + turns * kWideTurnBytes;
+    FeedChainBytewise(hash.m_Value, hash.m_KeyPosition, data + done, count - done, scramble);
+#endif
+}
+
+void CPackageHashSplit::Help()
+{
+    uint32_t state = kSplitIdle;
+    while ((state = m_State.load(std::memory_order_acquire)) == kSplitIdle)
+        WaitABit();
+    uint32_t untaken = kSecondUntaken;
+    if (state != kSplitRunning ||
+        !m_SecondTaker.compare_exchange_strong(untaken, kSecondByHelper, std::memory_order_acq_rel))
+        return;
+#if defined(__x86_64__)
+    SWideState256 second;
+    StartWide256(second, m_Chain, m_Scramble);
+    const size_t handfuls = (m_Turns + kSplitHandfulTurns - 1) / kSplitHandfulTurns;
+    for (size_t handful = 0; handful < handfuls; ++handful)
+    {
+        while (m_FirstDone.load(std::memory_order_acquire) <= handful)
+            WaitABit();
+        const size_t turn = handful * kSplitHandfulTurns;
+        FeedTurns256<kSplitBit, 8>(second, m_Data + turn * kWideTurnBytes, StoredHandful(handful),
+                                   std::min(kSplitHandfulTurns, m_Turns - turn));
+        m_SecondDoneHandfuls.store(handful + 1, std::memory_order_release);
+    }
+    m_SecondValue = EndWide256(second, m_Chain, m_Turns);
+#endif
+    m_SecondDone.store(true, std::memory_order_release);
+}
+
+uint8_t* CPackageHashSplit::StoredHandful(size_t handful)
+{
+    return m_Stored.data() + (handful % kSplitRingHandfuls) * kSplitHandfulTurns * kWideTurnBytes;
 }
 
 void EncodeTrailer(uint8_t (&bytes)[kTrailerSize], bool scrambled, const CPackageHash& hash)

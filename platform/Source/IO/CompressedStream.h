@@ -39,6 +39,9 @@ public:
     virtual ~ICompressedSink() = default;
     virtual bool Write(const uint8_t* bytes, uint32_t count) = 0;
     virtual void Placed(const uint8_t* bytes, uint32_t size) = 0;
+    // Called once wherever Placed is, on another thread when there is one to spare, before Placed, beside it
+    // or after it: a sink whose Placed work splits takes a share of it here.
+    virtual void HelpPlaced() {}
 };
 // The container of the spans' bytes one after another: the bytes CompressStream makes of them joined, without
 // joining them first (a block that reaches from one span into the next is gathered on its own). A new memory
