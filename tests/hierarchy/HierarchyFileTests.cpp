@@ -21,6 +21,7 @@
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/RTTI/CGameLoader.h"
 #include "core/Source/RTTI/CGameSaver.h"
 #include "core/Source/RTTI/CGuidReplacer.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
@@ -1293,6 +1294,87 @@ TEST(HierarchyBinary, AnIdentifierTakenWhileTheRecordIsReadKeepsItsObject)
     EXPECT_EQ(group->GetChild(0u)->GetName(), "after");
     EXPECT_EQ(CObjectRegistry::Get().GetReservedCount(), reservedBefore);
     CProbingObject::s_StandIns.clear();
+}
+
+// A binary load's fill claims the identifier its list names next, and the next record takes that claim
+// only when it is of that identifier. A list that parts from the records (an object left out of it, an
+// identifier listed that no record has, the whole list turned round) must still put every object under its
+// own identifier, and leave no reservation behind.
+TEST(HierarchyBinary, RecordsThatPartFromTheirListEnterUnderTheirOwnIdentifiers)
+{
+    enum EList
+    {
+        LIST_AS_WRITTEN,
+        LIST_WITHOUT_ONE,
+        LIST_WITH_AN_EXTRA,
+        LIST_TURNED_ROUND
+    };
+    std::string savedTree;
+    std::vector<NILO_GUID> order;
+    std::map<EList, std::string> streams;
+    {
+        SHierarchyHolder source("parted");
+        auto group = MakeLinked(*source.m_Hierarchy, "group", nullptr, 1);
+        for (int i = 0; i < 6; ++i)
+        {
+            auto child = MakeLinked(*source.m_Hierarchy, "c" + std::to_string(i), group, 10 + i);
+            if (i % 2 == 1)
+                MakeLinked(*source.m_Hierarchy, "inner" + std::to_string(i), child, 20 + i);
+        }
+        savedTree = DumpTree(*source.m_Hierarchy);
+        // The records' order: parents first, children in order.
+        std::function<void(CHierarchyObject&)> list = [&](CHierarchyObject& object)
+        {
+            order.push_back(object.GetGuid());
+            for (CHierarchyObject* child : object.GetChildren())
+                list(*child);
+        };
+        list(*source->GetRoot());
+        for (const EList form : {LIST_AS_WRITTEN, LIST_WITHOUT_ONE, LIST_WITH_AN_EXTRA, LIST_TURNED_ROUND})
+        {
+            std::vector<NILO_GUID> listed = order;
+            if (form == LIST_WITHOUT_ONE)
+                listed.erase(listed.begin() + 4);
+            else if (form == LIST_WITH_AN_EXTRA)
+                listed.insert(listed.begin() + 5, NewNiloGuid());
+            else if (form == LIST_TURNED_ROUND)
+                std::reverse(listed.begin(), listed.end());
+            auto saver = std::make_shared<CGameSaver>();
+            std::shared_ptr<IStream> memory = MemoryStream::Create("parted");
+            ASSERT_TRUE(saver->InitSaver(StreamWriter::Create(memory, false)));
+            ASSERT_TRUE(saver->BeginChunk(kHierarchyChunkId, kHierarchyFormVersion, false));
+            saver->Write(static_cast<uint32_t>(listed.size()));
+            for (const NILO_GUID& guid : listed)
+                saver->WriteGuid(guid);
+            saver->Write(1u);
+            source->SaveObjectBinary(*saver, *source->GetRoot(), true);
+            saver->EndChunk();
+            ASSERT_TRUE(saver->FinishSaver());
+            streams[form] = StreamBytes(memory);
+        }
+    }
+    for (const auto& [form, bytes] : streams)
+    {
+        const uint32_t countBefore = CObjectRegistry::Get().GetCount();
+        const uint32_t reservedBefore = CObjectRegistry::Get().GetReservedCount();
+        SHierarchyHolder loaded("parted");
+        SHierarchyLoadParams params;
+        params.m_Loader = std::make_shared<CGameLoader>();
+        ASSERT_TRUE(params.m_Loader->InitLoader(ReaderOver(bytes)));
+        loaded->LoadBinary(nullptr, true, &params);
+        EXPECT_EQ(DumpTree(*loaded.m_Hierarchy), savedTree) << form;
+        uint32_t objects = 0;
+        for (CHierarchyIterator walk(loaded->GetRoot());
+             std::shared_ptr<CHierarchyObject> object = walk.GetCurrent(); walk.Advance())
+        {
+            ++objects;
+            EXPECT_EQ(CObjectRegistry::Get().FindObjectByGuid(object->GetGuid()), object)
+                << form << ": " << object->GetName();
+        }
+        EXPECT_EQ(objects, static_cast<uint32_t>(order.size())) << form;
+        EXPECT_EQ(CObjectRegistry::Get().GetCount(), countBefore + objects) << form;
+        EXPECT_EQ(CObjectRegistry::Get().GetReservedCount(), reservedBefore) << form;
+    }
 }
 
 TEST(HierarchyPlainStream, BlockLayoutAndRoundTrip)

@@ -237,8 +237,10 @@ TEST(ObjectRegistry, AnswersAsAPlainMapThroughTeardowns)
 }
 
 // A load claims its listed identifiers in list order, and the registry finds each claim's entry from the
-// batch's slots instead of probing. Whatever disturbs the order (skipped objects, a claim of an identifier
-// not listed, an erasure or a growth of the table in between) must leave every answer as probing gives.
+// batch's slots instead of probing; a load's fill claims the identifier listed next in the same hold, and the
+// next object takes that claim when it is of that identifier. Whatever disturbs the order (skipped objects, a
+// claim of an identifier not listed, an erasure or a growth of the table in between, a live object entering
+// under the next identifier after it was claimed) must leave every answer as probing gives, both ways.
 TEST(ObjectRegistry, ClaimsInTheOrderOfTheLastBatchAnswerAsProbing)
 {
     enum EDisturbance
@@ -247,72 +249,115 @@ TEST(ObjectRegistry, ClaimsInTheOrderOfTheLastBatchAnswerAsProbing)
         kSkips,
         kForeignClaim,
         kErasure,
-        kGrowth
+        kGrowth,
+        kEnteredAfterTheClaim
     };
     CObjectRegistry& registry = CObjectRegistry::Get();
     std::mt19937 random(11);
     uint32_t serial = 0x10000;
-    for (const EDisturbance disturbance : {kNone, kSkips, kForeignClaim, kErasure, kGrowth})
+    for (const bool ahead : {false, true})
     {
-        const uint32_t before = registry.GetCount();
-        const NILO_GUID held = NumberedGuid(serial++, random);
-        std::shared_ptr<CRttiClass> heldLamp = MakeLamp(held);
-        registry.RegisterObject(heldLamp);
-        std::vector<NILO_GUID> list;
-        for (int i = 0; i < 40; ++i)
-            list.push_back(NumberedGuid(serial++, random));
-        list.insert(list.begin() + 10, held);
-        std::vector<uint8_t> taken(list.size());
-        registry.ReserveGuidsIfFree(list.data(), list.size(), taken.data());
-        std::vector<std::shared_ptr<CRttiClass>> made(list.size());
-        std::vector<NILO_GUID> others;
-        for (size_t i = 0; i < list.size(); ++i)
+        for (const EDisturbance disturbance :
+             {kNone, kSkips, kForeignClaim, kErasure, kGrowth, kEnteredAfterTheClaim})
         {
-            if (disturbance == kSkips && i % 7 == 3)
-                continue;
-            if (i == 20 && disturbance == kForeignClaim)
+            const std::string what =
+                std::string(ahead ? "ahead" : "claimed") + ", disturbance " + std::to_string(disturbance);
+            const uint32_t before = registry.GetCount();
+            const NILO_GUID held = NumberedGuid(serial++, random);
+            std::shared_ptr<CRttiClass> heldLamp = MakeLamp(held);
+            registry.RegisterObject(heldLamp);
+            std::vector<NILO_GUID> list;
+            for (int i = 0; i < 40; ++i)
+                list.push_back(NumberedGuid(serial++, random));
+            list.insert(list.begin() + 10, held);
+            std::vector<uint8_t> taken(list.size());
+            registry.ReserveGuidsIfFree(list.data(), list.size(), taken.data());
+            std::vector<std::shared_ptr<CRttiClass>> made(list.size());
+            std::vector<NILO_GUID> others;
+            std::shared_ptr<CRttiClass> intruder;
+            CObjectRegistry::SClaim next;
+            size_t claimedAhead = 0;
+            for (size_t i = 0; i < list.size(); ++i)
             {
-                others.push_back(NumberedGuid(serial++, random));
-                const CObjectRegistry::SClaim claim = registry.Claim(others.back());
-                EXPECT_TRUE(registry.Fill(claim, MakeLamp(others.back())));
-            }
-            if (i == 20 && disturbance == kErasure)
-            {
-                // Erasure moves entries along their probe runs: the batch's slots no longer hold.
-                const NILO_GUID passing = NumberedGuid(serial++, random);
-                registry.ReserveGuid(passing);
-                registry.UnregisterGuid(passing);
-            }
-            if (i == 20 && disturbance == kGrowth)
-            {
-                for (int j = 0; j < 5000; ++j)
+                if (disturbance == kSkips && i % 7 == 3)
+                    continue;
+                if (i == 20 && disturbance == kForeignClaim)
                 {
                     others.push_back(NumberedGuid(serial++, random));
-                    registry.ReserveGuid(others.back());
+                    const CObjectRegistry::SClaim claim = registry.Claim(others.back());
+                    EXPECT_TRUE(registry.Fill(claim, MakeLamp(others.back())));
                 }
+                if (i == 20 && disturbance == kErasure)
+                {
+                    // Erasure moves entries along their probe runs: the batch's slots no longer hold.
+                    const NILO_GUID passing = NumberedGuid(serial++, random);
+                    registry.ReserveGuid(passing);
+                    registry.UnregisterGuid(passing);
+                }
+                if (i == 20 && disturbance == kGrowth)
+                {
+                    for (int j = 0; j < 5000; ++j)
+                    {
+                        others.push_back(NumberedGuid(serial++, random));
+                        registry.ReserveGuid(others.back());
+                    }
+                }
+                const bool enters = i == 20 && disturbance == kEnteredAfterTheClaim;
+                // Claimed by the last fill, before the object entered meanwhile; a claim of its own after.
+                const bool takenAhead = ahead && next.m_Ahead && next.m_Guid == list[i];
+                if (enters && takenAhead)
+                {
+                    intruder = MakeLamp(list[i]);
+                    registry.RegisterObject(intruder);
+                }
+                const CObjectRegistry::SClaim claim = takenAhead ? next : registry.Claim(list[i]);
+                next.m_Ahead = false;
+                claimedAhead += takenAhead ? 1 : 0;
+                if (enters && !takenAhead)
+                {
+                    intruder = MakeLamp(list[i]);
+                    registry.RegisterObject(intruder);
+                }
+                ASSERT_EQ(claim.m_Taken, list[i] == held) << what << ", " << i;
+                if (claim.m_Taken)
+                    continue;
+                made[i] = MakeLamp(list[i]);
+                const bool filled =
+                    ahead ? registry.FillAndClaimNext(claim, *made[i], next) : registry.Fill(claim, made[i]);
+                // The object that entered first keeps the identifier.
+                EXPECT_EQ(filled, !enters) << what << ", " << i;
+                if (!filled)
+                    made[i].reset();
             }
-            const CObjectRegistry::SClaim claim = registry.Claim(list[i]);
-            ASSERT_EQ(claim.m_Taken, list[i] == held) << disturbance << ", " << i;
-            if (claim.m_Taken)
-                continue;
-            made[i] = MakeLamp(list[i]);
-            EXPECT_TRUE(registry.Fill(claim, made[i]));
+            // Each claim but the first and the one after the held identifier's (taken, it is never filled)
+            // was made by the fill before it.
+            if (ahead && disturbance == kNone)
+            {
+                EXPECT_EQ(claimedAhead, list.size() - 2);
+            }
+            if (disturbance == kEnteredAfterTheClaim)
+            {
+                ASSERT_TRUE(intruder) << what;
+            }
+            for (size_t i = 0; i < list.size(); ++i)
+            {
+                const std::shared_ptr<CRttiClass> expected =
+                    list[i] == held ? heldLamp
+                                    : (intruder && intruder->GetGuid() == list[i] ? intruder : made[i]);
+                EXPECT_EQ(registry.FindObjectByGuid(list[i]), expected) << what << ", " << i;
+            }
+            registry.ReleaseReservations(list.data(), list.size());
+            for (size_t i = 0; i < list.size(); ++i)
+            {
+                const bool kept =
+                    list[i] == held || made[i] != nullptr || (intruder && intruder->GetGuid() == list[i]);
+                EXPECT_EQ(registry.IsGuidRegistered(list[i]), kept) << what << ", " << i;
+                registry.UnregisterGuid(list[i]);
+            }
+            for (const NILO_GUID& guid : others)
+                registry.UnregisterGuid(guid);
+            EXPECT_EQ(registry.GetCount(), before) << what;
         }
-        for (size_t i = 0; i < list.size(); ++i)
-        {
-            const std::shared_ptr<CRttiClass> expected = list[i] == held ? heldLamp : made[i];
-            EXPECT_EQ(registry.FindObjectByGuid(list[i]), expected) << disturbance << ", " << i;
-        }
-        registry.ReleaseReservations(list.data(), list.size());
-        for (size_t i = 0; i < list.size(); ++i)
-        {
-            const bool kept = list[i] == held || made[i] != nullptr;
-            EXPECT_EQ(registry.IsGuidRegistered(list[i]), kept) << disturbance << ", " << i;
-            registry.UnregisterGuid(list[i]);
-        }
-        for (const NILO_GUID& guid : others)
-            registry.UnregisterGuid(guid);
-        EXPECT_EQ(registry.GetCount(), before) << disturbance;
     }
 }
 

@@ -370,11 +370,16 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
     guid = ResolveLoadedGuid(guid, replacer);
     // The identifier is claimed before the object exists and the object enters the registry once its
     // record is read: a look-up on another thread finds none of the load's objects or whole ones, never one
-    // not yet named, placed and read. The registry's lock is held for those two operations only, not over
-    // the object's own code (its construction, OnCreate, resource loads, the reading of its fields), which
-    // takes other locks that are held elsewhere while an object leaves the registry.
+    // not yet named, placed and read. The registry's lock is not held over the object's own code (its
+    // construction, OnCreate, resource loads, the reading of its fields), which takes other locks that are
+    // held elsewhere while an object leaves the registry. The fill of a record claims the identifier listed
+    // next in the same hold, so a record whose identifier is that one takes the lock once.
     CObjectRegistry& registry = CObjectRegistry::Get();
-    const CObjectRegistry::SClaim claim = registry.Claim(guid);
+    // LoadFromLoader's look-ahead keeps the claim between records.
+    CLoadAhead& ahead = *m_pLoadAhead;
+    CObjectRegistry::SClaim claim;
+    if (!ahead.TakeNextClaim(guid, claim))
+        claim = registry.Claim(guid);
     if (claim.m_Taken)
     {
         ReportDuplicateGuid(guid, true);
@@ -393,7 +398,7 @@ CHierarchy::DoLoadFromStream(CGameLoader& loader, const std::shared_ptr<CHierarc
     }
     object->SetEditorHidden((flags & kEditorHiddenBit) != 0);
     object->Load(loader, &replacer);
-    if (!registry.Fill(claim, object))
+    if (!registry.FillAndClaimNext(claim, *object, ahead.NextClaim()))
     {
         // Another thread made an object of this identifier meanwhile (one the reservation did not list):
         // the first to enter keeps it, as a creation refused at once would. This one never entered the

@@ -53,6 +53,18 @@ public:
     // Whether the load stops at the file's top objects (SHierarchyLoadParams::m_TopObjectsOnly).
     void SetTopObjectsOnly(bool topOnly) { m_TopObjectsOnly = topOnly; }
     bool IsTopObjectsOnly() const { return m_TopObjectsOnly; }
+    // A binary load's claim of the next record's identifier, made in the hold of the registry that filled
+    // the record before it (CObjectRegistry::FillAndClaimNext). Taken, and given up either way, by the next
+    // record: it is its claim only when the record is of that identifier.
+    CObjectRegistry::SClaim& NextClaim() { return m_NextClaim; }
+    bool TakeNextClaim(const NILO_GUID& guid, CObjectRegistry::SClaim& claim)
+    {
+        const bool ours = m_NextClaim.m_Ahead && m_NextClaim.m_Guid == guid;
+        if (ours)
+            claim = m_NextClaim;
+        m_NextClaim.m_Ahead = false;
+        return ours;
+    }
 
 private:
     CHierarchy& m_Hierarchy;
@@ -61,6 +73,7 @@ private:
     std::vector<NILO_GUID> m_Parsed;
     size_t m_NextParsed = 0;
     bool m_TopObjectsOnly = false;
+    CObjectRegistry::SClaim m_NextClaim;
     // The name as the file gives it: the document the load reads outlives the load.
     struct SNamedClass
     {

@@ -275,16 +275,18 @@ size_t CObjectRegistry::FindOrInsertEntry(const NILO_GUID& guid, bool& inserted)
     return InsertAt(index, guid, hash);
 }
 
-[[gnu::hot]] void CObjectRegistry::FillEntry(size_t index, const std::shared_ptr<CRttiClass>& object)
+template <class TReference>
+[[gnu::hot]] void CObjectRegistry::FillEntry(size_t index, CRttiClass& object, const TReference& reference)
 {
     SEntry& entry = m_Entries[index];
     if (entry.m_Address == nullptr)
     {
         --m_Empty;
     }
-    entry.m_Object = object;
-    entry.m_Address = object.get();
-    object->m_RegistryEntry = static_cast<uint32_t>(index);
+    entry.m_Object = reference;
+    entry.m_Address = &object;
+    object.m_RegistryEntry = static_cast<uint32_t>(index);
+    object.ClearFlags(kObjectLeftRegistry);
 }
 
 [[gnu::hot]] void CObjectRegistry::EraseEntry(size_t index)
@@ -473,8 +475,7 @@ void CObjectRegistry::RegisterObject(const std::shared_ptr<CRttiClass>& object)
     }
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
     bool inserted = false;
-    FillEntry(FindOrInsertEntry(object->GetGuid(), inserted), object);
-    object->ClearFlags(kObjectLeftRegistry);
+    FillEntry(FindOrInsertEntry(object->GetGuid(), inserted), *object, object);
 }
 
 void CObjectRegistry::UnregisterObject(const CRttiClass* object)
@@ -712,8 +713,7 @@ void CObjectRegistry::Clear()
     {
         return false;
     }
-    FillEntry(index, object);
-    object->ClearFlags(kObjectLeftRegistry);
+    FillEntry(index, *object, object);
     return true;
 }
 
@@ -753,19 +753,58 @@ int64_t CObjectRegistry::ClaimedEntry(const SClaim& claim) const
 bool CObjectRegistry::Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object)
 {
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
+    const int64_t index = EntryToFill(claim, object.get());
+    if (index < 0)
+    {
+        return false;
+    }
+    FillEntry(static_cast<size_t>(index), *object, object);
+    return true;
+}
+
+[[gnu::hot]] bool CObjectRegistry::FillAndClaimNext(const SClaim& claim, CRttiClass& object, SClaim& next)
+{
+    const std::lock_guard<CRecursiveLock> lock(m_Lock);
+    const int64_t filled = EntryToFill(claim, &object);
+    if (filled >= 0)
+    {
+        FillEntry(static_cast<size_t>(filled), object, object.m_Self);
+    }
+    // The batch's order is not moved here: a record the list does not name takes a claim of its own, and the
+    // one listed is still expected after it.
+    next.m_Ahead = false;
+    if (m_ExpectedNext < m_Expected.size())
+    {
+        const size_t index = m_Expected[m_ExpectedNext];
+        if (index < m_Entries.size() && m_Entries[index].m_Slot != kNoSlot)
+        {
+            const SEntry& entry = m_Entries[index];
+            next.m_Guid = entry.m_Guid;
+            next.m_Index = index;
+            next.m_Taken = !entry.m_Object.expired();
+            next.m_Ahead = true;
+        }
+    }
+    return filled >= 0;
+}
+
+[[gnu::hot]] int64_t CObjectRegistry::EntryToFill(const SClaim& claim, const CRttiClass* object)
+{
     const int64_t found = ClaimedEntry(claim);
     // The entry can have gone meanwhile (an object of the same identifier destroyed while this one was
     // made): the object enters as a registration would.
     bool inserted = false;
     const size_t index = found >= 0 ? static_cast<size_t>(found) : FindOrInsertEntry(claim.m_Guid, inserted);
-    const SEntry& entry = m_Entries[index];
-    if (entry.m_Address != object.get() && !entry.m_Object.expired())
+    if (claim.m_Ahead && m_ExpectedNext < m_Expected.size() && m_Expected[m_ExpectedNext] == index)
     {
-        return false;
+        ++m_ExpectedNext;
     }
-    FillEntry(index, object);
-    object->ClearFlags(kObjectLeftRegistry);
-    return true;
+    const SEntry& entry = m_Entries[index];
+    if (entry.m_Address != object && !entry.m_Object.expired())
+    {
+        return -1;
+    }
+    return static_cast<int64_t>(index);
 }
 
 void CObjectRegistry::Release(const SClaim& claim)

@@ -67,6 +67,9 @@ public:
         size_t m_Index = 0;
         // A live object already holds the identifier; nothing was claimed.
         bool m_Taken = false;
+        // Made by FillAndClaimNext from the last reservation batch's order, which moves past it when its
+        // object is filled; false in a claim made by Claim, and in one that FillAndClaimNext found none for.
+        bool m_Ahead = false;
     };
     // The one probe of a creation: finds the identifier's entry (reserved by a loader's pre-pass, or made
     // here) and tells whether a live object already holds it.
@@ -75,6 +78,14 @@ public:
     // Refused (false, nothing changes) when another live object entered under the identifier since the
     // claim: a creation that runs object code between the two operations does not hold the lock over it.
     bool Fill(const SClaim& claim, const std::shared_ptr<CRttiClass>& object);
+    // Fill, and in the same hold a claim of the identifier the last reservation batch lists next, which a
+    // load reads next unless its file's records and list part (a record skipped or not listed): only that
+    // record's header is read in between, while a claim of its own would take the lock a second time for
+    // each object. next.m_Ahead tells whether the batch listed one; the next record takes the claim only
+    // when its identifier is next.m_Guid. The object is one its class made (CreateInstance), entered by its
+    // own weak reference: a shared pointer of a derived class would be converted into a temporary, two
+    // locked operations more for each object.
+    bool FillAndClaimNext(const SClaim& claim, CRttiClass& object, SClaim& next);
     // Gives up a claim whose object was not made: the entry goes unless a live object holds it meanwhile.
     void Release(const SClaim& claim);
     void Clear();
@@ -171,8 +182,10 @@ private:
     // The entry in use that holds this object under this identifier, or -1: the one the object was put in
     // last when it still does, else found by probing.
     int64_t EntryOfObject(const CRttiClass& object, const NILO_GUID& guid) const;
-    // Puts a live object into an entry, keeping the count of empty ones.
-    void FillEntry(size_t entry, const std::shared_ptr<CRttiClass>& object);
+    // Puts a live object into an entry, keeping the count of empty ones, and takes its mark of having left
+    // the registry off; reference is a shared or a weak pointer to it.
+    template <class TReference>
+    void FillEntry(size_t entry, CRttiClass& object, const TReference& reference);
     // Room in the index for this many more entries, at most half of it taken by live and erased slots
     // together: erased slots are swept out while the live ones leave room, else the index doubles.
     void MakeRoomFor(size_t more);
@@ -197,6 +210,9 @@ private:
 
     // The entry of a claim, found again by probing when it was given up and reused meanwhile; -1 when gone.
     int64_t ClaimedEntry(const SClaim& claim) const;
+    // The entry a claim's object goes into, found again when it went meanwhile; -1 when another live object
+    // holds it. A claim made ahead takes its place in the batch's order here.
+    int64_t EntryToFill(const SClaim& claim, const CRttiClass* object);
     // The entry of the claim a load makes next, when it is the one the last reservation batch expects (its
     // identifiers come in list order); -1 otherwise.
     int64_t ExpectedEntry(const NILO_GUID& guid);
