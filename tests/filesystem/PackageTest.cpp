@@ -455,13 +455,18 @@ TEST(PackageFormat, AFileWrittenAsItIsMadeGivesThePackageOfTheSameFileAddedWhole
 {
     // A container compressed straight into the package (its entry written once its size is known, entry and
     // bytes hashed once they all lie in memory) is the package of the finished container added as a file:
-    // the same bytes up to the trailer, whose hash the loader's check accepts; on one thread and several.
+    // the same bytes up to the trailer, whose hash the loader's check accepts; on one thread and several
+    // (where the container, of megabytes, is hashed with a helper).
     CScratchFolder scratch("made_as_written");
     CTestEnvironment environment;
     CFileSystem fileSystem(&environment);
     std::vector<uint8_t> data(5 * kCompressedStreamBlockSize + 321);
+    uint32_t noise = 99;
     for (size_t i = 0; i < data.size(); ++i)
-        data[i] = static_cast<uint8_t>(i % 97 == 0 ? i * 7 : i / 300);
+    {
+        noise = noise * 1103515245u + 12345u;
+        data[i] = static_cast<uint8_t>(i % 3 == 0 ? noise >> 24 : i / 300);
+    }
     const SByteSpan spans[] = {{data.data(), 1000},
                                {data.data() + 1000, static_cast<uint32_t>(data.size()) - 1000}};
     const std::string hud = "the hud's own file";
@@ -476,7 +481,8 @@ TEST(PackageFormat, AFileWrittenAsItIsMadeGivesThePackageOfTheSameFileAddedWhole
     const std::string expected = ReadFile(scratch.Path() / "Whole.nlo");
     ASSERT_GT(expected.size(), 1000u + kTrailerSize);
 
-    for (const uint32_t threads : {1u, 4u})
+    ASSERT_GT(container->GetSize(), 64u * 1024);
+    for (const uint32_t threads : {1u, 2u, 4u})
     {
         SetParallelThreadLimit(threads);
         auto made = fileSystem.CreatePackage("Made", scratch.Path().string() + "/");

@@ -356,11 +356,17 @@ void CPackageCreator::Placed(const uint8_t* bytes, uint32_t size)
     {
         PackageFormat::Scramble(m_FileEntry, sizeof m_FileEntry);
         m_Hash.Feed(m_FileEntry, sizeof m_FileEntry);
+    }
+    // Without a second thread no helper comes, and the split's hand-over would only cost.
+    if (m_Scrambled && GetParallelThreadCount() > 1)
+    {
         m_HashSplit.Feed(m_Hash, bytes, size, true);
     }
     else
     {
         m_HashSplit.Skip();
+        if (m_Scrambled)
+            m_Hash.FeedScrambled(bytes, size);
     }
     m_FilePlacedSize = size;
     m_FilePlaced = true;
