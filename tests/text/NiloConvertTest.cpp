@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -46,6 +47,20 @@ TEST(NiloConvertNumbers, FixedFormsOfNumbersAndBooleans)
     EXPECT_EQ(out, "2147483647");
     EXPECT_EQ(IntToDecimalString(INT32_MIN), "-2147483648");
     EXPECT_EQ(IntToDecimalString(4294967295u), "4294967295");
+    // Written as printf writes them, around each power of ten and at both ends of either type.
+    for (int64_t power = 1; power <= 1000000000; power *= 10)
+    {
+        for (const int64_t value :
+             {power - 1, power, -power, 1 - power, int64_t{INT32_MAX}, int64_t{INT32_MIN}})
+        {
+            char expected[16];
+            std::snprintf(expected, sizeof expected, "%d", static_cast<int32_t>(value));
+            EXPECT_EQ(IntToDecimalString(static_cast<int32_t>(value)), expected);
+            EXPECT_EQ(IntToString(static_cast<int32_t>(value)), expected);
+            std::snprintf(expected, sizeof expected, "%u", static_cast<uint32_t>(value));
+            EXPECT_EQ(IntToDecimalString(static_cast<uint32_t>(value)), expected);
+        }
+    }
     EXPECT_EQ(FloatToString(0.5f), "0.5");
     EXPECT_EQ(FloatToString(1234567.0f), "1.23457e+06");
     EXPECT_EQ(FloatToString(0.1), "0.1");

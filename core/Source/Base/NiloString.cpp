@@ -1,7 +1,9 @@
 #include "core/Source/Base/NiloString.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <memory>
 
@@ -255,16 +257,51 @@ std::string InsertFileNameSuffix(const std::string& name, const std::string& suf
 
 void FormatDecimalInt(std::string& text, int32_t value)
 {
-    char buffer[16];
-    const int length = std::snprintf(buffer, sizeof(buffer), "%d", value);
-    text.assign(buffer, static_cast<size_t>(length));
+    char digits[16];
+    text.assign(digits, WriteDecimal(digits, digits + sizeof digits, int64_t{value}));
 }
 
 void FormatDecimalInt(std::string& text, uint32_t value)
 {
-    char buffer[16];
-    const int length = std::snprintf(buffer, sizeof(buffer), "%u", value);
-    text.assign(buffer, static_cast<size_t>(length));
+    char digits[16];
+    text.assign(digits, WriteDecimal(digits, digits + sizeof digits, uint64_t{value}));
+}
+
+char* WritePadded(char* out, char* end, const char* digits, size_t length, size_t width)
+{
+    const size_t padding = length < width ? width - length : 0;
+    if (static_cast<size_t>(end - out) < padding + length)
+        return nullptr;
+    std::memset(out, ' ', padding);
+    std::memcpy(out + padding, digits, length);
+    return out + padding + length;
+}
+
+namespace
+{
+template <typename T>
+char* WriteDecimalInteger(char* out, char* end, T value, size_t width)
+{
+    // Unpadded, as in nearly every log line and text, the digits go straight to their place.
+    if (width == 0)
+    {
+        const std::to_chars_result result = std::to_chars(out, end, value);
+        return result.ec == std::errc() ? result.ptr : nullptr;
+    }
+    char digits[24];
+    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
+    return WritePadded(out, end, digits, static_cast<size_t>(result.ptr - digits), width);
+}
+} // namespace
+
+char* WriteDecimal(char* out, char* end, int64_t value, size_t width)
+{
+    return WriteDecimalInteger(out, end, value, width);
+}
+
+char* WriteDecimal(char* out, char* end, uint64_t value, size_t width)
+{
+    return WriteDecimalInteger(out, end, value, width);
 }
 
 // ---- printf-style formatting

@@ -19,10 +19,17 @@ inline bool IsAsciiDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// The "%d" / "%u" text of an integer, through a small fixed buffer (no formatter state shared between
-// threads).
+// The "%d" / "%u" text of an integer.
 void FormatDecimalInt(std::string& text, int32_t value);
 void FormatDecimalInt(std::string& text, uint32_t value);
+// What printf's "%<width>lld" / "%<width>llu" write, byte for byte (spaces before a value narrower than the
+// width), into the bytes from out to end: the end of what was written, or nullptr (nothing written) when it
+// does not fit. The one integer writer of every layer: the texts above, the log's conversions and the
+// reports' numbers are written by it.
+char* WriteDecimal(char* out, char* end, int64_t value, size_t width = 0);
+char* WriteDecimal(char* out, char* end, uint64_t value, size_t width = 0);
+// The digits, spaces before them up to width, into the bytes from out to end; nullptr when they do not fit.
+char* WritePadded(char* out, char* end, const char* digits, size_t length, size_t width);
 
 // printf-style formatting into a new string; a null format gives the empty text.
 std::string StringFormatV(const char* format, va_list args) TV_PRINTF_FORMAT(1, 0);

@@ -486,16 +486,6 @@ size_t FixedDigits(char (&digits)[128], double value, int32_t precision)
         std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, precision);
     return result.ec == std::errc() ? static_cast<size_t>(result.ptr - digits) : 0;
 }
-
-char* WritePadded(char* out, char* end, const char* digits, size_t length, size_t width)
-{
-    const size_t padding = length < width ? width - length : 0;
-    if (static_cast<size_t>(end - out) < padding + length)
-        return nullptr;
-    std::memset(out, ' ', padding);
-    std::memcpy(out + padding, digits, length);
-    return out + padding + length;
-}
 } // namespace
 
 void AppendFixed(std::string& text, double value, int32_t precision, size_t width)
@@ -518,38 +508,11 @@ char* WriteFixed(char* out, char* end, double value, int32_t precision, size_t w
     return length != 0 ? WritePadded(out, end, digits, length, width) : nullptr;
 }
 
-namespace
-{
-template <typename T>
-char* WriteDecimalInteger(char* out, char* end, T value, size_t width)
-{
-    // Unpadded, as in nearly every log line, the digits go straight to their place.
-    if (width == 0)
-    {
-        const std::to_chars_result result = std::to_chars(out, end, value);
-        return result.ec == std::errc() ? result.ptr : nullptr;
-    }
-    char digits[24];
-    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
-    return WritePadded(out, end, digits, static_cast<size_t>(result.ptr - digits), width);
-}
-} // namespace
-
-char* WriteDecimal(char* out, char* end, int64_t value, size_t width)
-{
-    return WriteDecimalInteger(out, end, value, width);
-}
-
-char* WriteDecimal(char* out, char* end, uint64_t value, size_t width)
-{
-    return WriteDecimalInteger(out, end, value, width);
-}
-
 void AppendDecimal(std::string& text, int64_t value, size_t width)
 {
     char digits[24];
-    const std::to_chars_result result = std::to_chars(digits, digits + sizeof digits, value);
-    AppendPadded(text, digits, static_cast<size_t>(result.ptr - digits), width);
+    const char* end = WriteDecimal(digits, digits + sizeof digits, value);
+    AppendPadded(text, digits, static_cast<size_t>(end - digits), width);
 }
 
 // ---- UTF-8, UTF-16 and code pages

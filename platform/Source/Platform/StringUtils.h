@@ -69,10 +69,9 @@ std::string ValueToString(double value);
 void AppendFixed(std::string& text, double value, int32_t precision, size_t width = 0);
 void AppendDecimal(std::string& text, int64_t value, size_t width = 0);
 // The same into the bytes from out to end, for a text composed in a buffer: the end of what was written, or
-// nullptr (nothing written) when it does not fit, or for WriteFixed when only printf itself can write it.
+// nullptr (nothing written) when it does not fit or when only printf itself can write it. (WriteDecimal, the
+// integer form, lies with the base strings.)
 char* WriteFixed(char* out, char* end, double value, int32_t precision, size_t width = 0);
-char* WriteDecimal(char* out, char* end, int64_t value, size_t width = 0);
-char* WriteDecimal(char* out, char* end, uint64_t value, size_t width = 0);
 
 // ---- UTF-8, UTF-16 and code pages
 // ---------------------------------------------------------------------------------
