@@ -60,7 +60,8 @@ TEST(StateActions, IncrementAndDecrementStepThroughTheSeries)
     };
     for (const SCase& c : cases)
     {
-        SCOPED_TRACE(c.actionClass->GetName() + (c.looped ? " looped from " : " from ") + c.start);
+        SCOPED_TRACE(std::string(c.actionClass->GetName()) + (c.looped ? " looped from " : " from ") +
+                     c.start);
         SStepped stepped(c.actionClass, c.looped);
         stepped.m_Element->SetCurrentState(c.start);
         for (const auto& [result, state] : c.steps)

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,61 @@ TEST(ClassRegistry, UnknownClassNameGivesNothingAndLogsNothing)
     EXPECT_FALSE(FindTypeInfo("CNoSuchClass"));
     EXPECT_FALSE(FindTypeInfoExact("CNoSuchClass"));
     EXPECT_TRUE(capture.Lines().empty());
+}
+
+TEST(ClassRegistry, FindsANameByItsLettersAloneWhereverTheTextEnds)
+{
+    // Each name is a view into a longer text: a look-up that read on to the text's zero would miss or match
+    // another name.
+    const char* const text = "CLampCShadeCScene2DCNoSuchClass";
+    const struct
+    {
+        std::string_view m_Name;
+        const char* m_Expected;
+    } cases[] = {
+        {std::string_view(text, 5), "CLamp"},
+        {std::string_view(text + 5, 6), "CShade"},
+        {std::string_view(text + 6, 5), nullptr},
+        {std::string_view(text, 4), nullptr},
+        {std::string_view(text, 6), nullptr},
+        {std::string_view(text + 11, 8), "CNonWideScene2D"},
+        {std::string_view(text + 19), nullptr},
+        {std::string_view(), nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        const std::shared_ptr<CClassTypeInfo> type = FindTypeInfo(c.m_Name);
+        if (c.m_Expected == nullptr)
+        {
+            EXPECT_FALSE(type) << c.m_Name;
+            continue;
+        }
+        ASSERT_TRUE(type) << c.m_Name;
+        EXPECT_EQ(type->GetName(), c.m_Expected) << c.m_Name;
+    }
+    EXPECT_EQ(FindTypeInfoExact(std::string_view("vec2vec3", 4)), g_TypeInfoVec2);
+}
+
+TEST(ClassRegistry, NamesReadAsCTextsAndARunTimeRecordKeepsItsOwnCopy)
+{
+    // Log lines hand a record's name to "%s": every text ends right after the name.
+    for (uint32_t i = 0; i < GetTypeCount(); ++i)
+    {
+        const std::string_view name = GetTypeByIndex(i)->GetName();
+        ASSERT_FALSE(name.empty()) << i;
+        EXPECT_EQ(std::strlen(name.data()), name.size()) << name;
+    }
+    // A name given at run time may not outlive the call: the record reads its own copy.
+    std::string given = "CRuntimeNamedFromATextThatChangesAfterwards";
+    const std::string expected = given;
+    const auto type = CreateClassTypeInfo(given.c_str(), sizeof(CRttiClass), nullptr, nullptr, nullptr, 0);
+    given.assign(given.size(), 'x');
+    given.clear();
+    given.shrink_to_fit();
+    EXPECT_EQ(type->GetName(), expected);
+    EXPECT_EQ(type->GetName().data()[expected.size()], '\0');
+    const auto primitive = CreatePrimitiveTypeInfo(std::string("runtime_value").c_str(), 4, 0, 0);
+    EXPECT_EQ(primitive->GetName(), "runtime_value");
 }
 
 TEST(ClassRegistry, CountsInstancesAndRefusesClassesThatAreNotCreatable)

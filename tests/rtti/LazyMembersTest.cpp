@@ -273,7 +273,7 @@ bool CLookingBack::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     const auto seen = [&type](const char* name)
     {
         const std::shared_ptr<CClassField> field = type->FindField(name);
-        s_Seen.push_back(field ? field->GetClassTypeInfoPtr()->GetName() + ":" +
+        s_Seen.push_back(field ? std::string(field->GetClassTypeInfoPtr()->GetName()) + ":" +
                                      std::to_string(field->GetFieldIndex())
                                : std::string("none"));
     };

@@ -148,7 +148,7 @@ std::shared_ptr<T> LastNamed(const std::vector<std::shared_ptr<T>>& members, std
 
 // The base's list, then the own members, each once.
 template <class T>
-void ExpectBaseThenOwn(const std::string& className, const std::vector<std::shared_ptr<T>>& members,
+void ExpectBaseThenOwn(std::string_view className, const std::vector<std::shared_ptr<T>>& members,
                        const std::vector<std::shared_ptr<T>>& baseMembers, size_t ownCount, const char* what)
 {
     ASSERT_EQ(members.size(), baseMembers.size() + ownCount) << className << " " << what;
@@ -272,7 +272,7 @@ TEST(MemberTables, EveryRegisteredClassListsItsBaseOnceAndFindsEachMemberByName)
         auto type = std::static_pointer_cast<CClassTypeInfo>(any);
         if (!type->EnsureMembers() || !type->IsInitialized())
             continue;
-        const std::string& name = type->GetName();
+        const std::string_view name = type->GetName();
         ++classes;
         if (std::shared_ptr<CClassTypeInfo> base = type->GetBaseClass())
         {

@@ -89,7 +89,7 @@ TEST(WidgetReflection, StartUpListHoldsEveryWidgetClassRecordOnce)
         ASSERT_TRUE(getter());
         // The listed record is the one the registry creates objects from.
         EXPECT_EQ(FindTypeInfo(getter()->GetName()), getter()) << getter()->GetName();
-        names.push_back(getter()->GetName());
+        names.emplace_back(getter()->GetName());
     }
     EXPECT_EQ(TouchWidgetClasses(), records.size());
     std::sort(names.begin(), names.end());

@@ -737,7 +737,7 @@ bool CHierarchy::MoveObjectInHierarchy(const std::shared_ptr<CHierarchyObject>& 
         return false;
     if (newParent && newParent->FindChildPtr(object->GetName()) != nullptr)
     {
-        TV_LOG_ERROR(1, "Object '%s' already have child named '%s'", newParent->GetClassName().c_str(),
+        TV_LOG_ERROR(1, "Object '%s' already have child named '%s'", newParent->GetClassName().data(),
                      object->GetName().c_str());
         return false;
     }

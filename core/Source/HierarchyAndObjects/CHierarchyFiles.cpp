@@ -687,7 +687,7 @@ void CHierarchy::DoSaveNode(IXMLNode& element, CHierarchyObject& object, bool re
 {
     element.SetName(kObject);
     element.SetAttribute(kName, object.GetName());
-    element.SetAttribute(kClassName, object.GetClassName());
+    element.SetAttribute(kClassName, std::string(object.GetClassName()));
     if (object.IsEditorHidden())
         element.SetAttribute(kHidden, "1");
     element.SetAttribute(kGuid, GuidToString(object.GetGuid()));

@@ -646,18 +646,18 @@ const matrix4& CHierarchyObject::GetTransformation()
 
 std::shared_ptr<IGfxObject2D> CHierarchyObject::AddGfx(int32_t /*kind*/)
 {
-    TV_LOG_WARNING(2, "Can't add gfx to this class (%s)", GetClassName().c_str());
+    TV_LOG_WARNING(2, "Can't add gfx to this class (%s)", GetClassName().data());
     return {};
 }
 
 void CHierarchyObject::RemoveGfx(const std::shared_ptr<IGfxObject2D>& /*drawable*/)
 {
-    TV_LOG_WARNING(2, "This class can't have gfx (%s)", GetClassName().c_str());
+    TV_LOG_WARNING(2, "This class can't have gfx (%s)", GetClassName().data());
 }
 
 void CHierarchyObject::RemoveAllGfx()
 {
-    TV_LOG_WARNING(2, "This class can't have gfx (%s)", GetClassName().c_str());
+    TV_LOG_WARNING(2, "This class can't have gfx (%s)", GetClassName().data());
 }
 
 // ---- Hit testing ---------------------------------------------------------------------------------------

@@ -654,7 +654,7 @@ CHierarchyObject2D::AttachDrawable(const std::shared_ptr<IGfxObject2D>& drawable
         return {};
     drawable->SetOwner(GetSelfAs<CHierarchyObject>());
     if (checkOwner && drawable->GetOwner() != this)
-        TV_LOG_ERROR(1, "Failed to set parent!!! %s", GetClassName().c_str());
+        TV_LOG_ERROR(1, "Failed to set parent!!! %s", GetClassName().data());
     drawable->SetLayer(m_Layer);
     // Room for a widget's few (a button's caption and state images) at the first: growing one at a time
     // was an allocation for nearly every drawable attached.

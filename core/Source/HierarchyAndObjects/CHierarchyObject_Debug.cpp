@@ -58,7 +58,7 @@ void CHierarchyObject::PrintDebugDataFor(const std::shared_ptr<CHierarchyObject>
     if (!object)
         return;
     TV_LOG_INFO(1, "%s", kRule);
-    TV_LOG_INFO(1, "Object '%s' [%s] properties:", object->GetPath().c_str(), object->GetClassName().c_str());
+    TV_LOG_INFO(1, "Object '%s' [%s] properties:", object->GetPath().c_str(), object->GetClassName().data());
     TV_LOG_INFO(1, "--Globals:--");
     TV_LOG_INFO(1, "Visible: %i", object->IsVisible() ? 1 : 0);
     if (object->IsKindOf(CWidget::GetStaticTypeInfo()))

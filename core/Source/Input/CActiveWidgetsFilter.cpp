@@ -44,7 +44,7 @@ bool HoldsGuid(const std::vector<NILO_GUID>& guids, const NILO_GUID& guid)
     return std::find(guids.begin(), guids.end(), guid) != guids.end();
 }
 
-bool HoldsName(const std::vector<std::string>& names, const std::string& name)
+bool HoldsName(const std::vector<std::string>& names, std::string_view name)
 {
     return std::find(names.begin(), names.end(), name) != names.end();
 }

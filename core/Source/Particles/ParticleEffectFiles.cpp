@@ -122,9 +122,9 @@ void CollectParticleObjects(std::vector<std::shared_ptr<CHierarchyObject>>& list
 {
     if (!object)
         return;
-    const std::string& className = object->GetClassName();
-    if (className != "CParticleSystem" &&
-        (className.find("CEmitter") != std::string::npos || className.find("CParticle") != std::string::npos))
+    const std::string_view className = object->GetClassName();
+    if (className != "CParticleSystem" && (className.find("CEmitter") != std::string_view::npos ||
+                                           className.find("CParticle") != std::string_view::npos))
         list.push_back(object);
     for (uint32_t i = 0; i < object->GetChildCount(); ++i)
         CollectParticleObjects(list, object->GetChild(i));

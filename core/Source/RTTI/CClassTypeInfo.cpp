@@ -47,9 +47,10 @@ std::shared_ptr<T> MemberAt(const std::vector<std::shared_ptr<T>>& members, uint
 
 CClassTypeInfo::CClassTypeInfo(const char* name, uint16_t size, ClassCreateFunction create,
                                ClassPlacementFunction placement, const SClassRoutines* routines,
-                               uint32_t flags)
-    : CTypeInfo(name, size, kClass, 0), m_Routines(routines), m_Create(create), m_Placement(placement),
-      m_ClassFlags((flags & kClassSchemaRecord) != 0 ? (flags | kClassFieldsReported) : flags)
+                               uint32_t flags, ENameText text)
+    : CTypeInfo(name, size, kClass, 0, text),
+      m_ClassFlags((flags & kClassSchemaRecord) != 0 ? (flags | kClassFieldsReported) : flags),
+      m_Routines(routines), m_Create(create), m_Placement(placement)
 {
 }
 
@@ -90,11 +91,12 @@ struct SRecordBlockAllocator
 template <class Allocator>
 std::shared_ptr<CClassTypeInfo> MakeClassRecord(const Allocator& allocator, const char* name, uint32_t size,
                                                 ClassCreateFunction create, ClassPlacementFunction placement,
-                                                const SClassRoutines* routines, uint32_t flags)
+                                                const SClassRoutines* routines, uint32_t flags,
+                                                CTypeInfo::ENameText text)
 {
     auto record = std::allocate_shared<CClassTypeInfo>(allocator, name,
                                                        static_cast<uint16_t>(size > 0xFFFF ? 0xFFFF : size),
-                                                       create, placement, routines, flags);
+                                                       create, placement, routines, flags, text);
     record->SetSelf(record);
     return record;
 }
@@ -105,15 +107,18 @@ std::shared_ptr<CClassTypeInfo> CreateClassTypeInfo(const char* name, uint32_t s
                                                     ClassPlacementFunction placement,
                                                     const SClassRoutines* routines, uint32_t flags)
 {
-    return MakeClassRecord(std::allocator<CClassTypeInfo>(), name, size, create, placement, routines, flags);
+    return MakeClassRecord(std::allocator<CClassTypeInfo>(), name, size, create, placement, routines, flags,
+                           CTypeInfo::ENameText::kCopy);
 }
 
 CClassRecordStatic::CClassRecordStatic(const char* name, uint32_t size, ClassCreateFunction create,
                                        ClassPlacementFunction placement, const SClassRoutines* routines,
                                        uint32_t flags)
 {
-    ::new (static_cast<void*>(m_Pointer)) std::shared_ptr<CClassTypeInfo>(MakeClassRecord(
-        SRecordBlockAllocator<CClassTypeInfo>(m_Block), name, size, create, placement, routines, flags));
+    // The reflection macros name a class by a literal.
+    ::new (static_cast<void*>(m_Pointer)) std::shared_ptr<CClassTypeInfo>(
+        MakeClassRecord(SRecordBlockAllocator<CClassTypeInfo>(m_Block), name, size, create, placement,
+                        routines, flags, CTypeInfo::ENameText::kLiteral));
 }
 
 const CClassTypeInfo::SMembers& CClassTypeInfo::NoMembers()
@@ -535,7 +540,7 @@ CRttiClass* CClassTypeInfo::MakeDefaultsSource(void*& memory, std::shared_ptr<CR
         // Fields reach members at their offset from the object's start: with another base first (an
         // interface listed before the reflected one) every field would read the wrong bytes.
         TV_LOG_ERROR(0, "Class %s does not begin with its reflected base: its fields are refused",
-                     GetName().c_str());
+                     GetName().data());
         instance->~CRttiClass();
         return nullptr;
     }
@@ -607,7 +612,7 @@ namespace
 // Whether each field the saving compares with its default reads that default in the instance; logs the ones
 // that do not, or only the first.
 bool FieldsReadTheirDefaults(const std::vector<std::shared_ptr<CClassField>>& fields,
-                             const CRttiClass* instance, const std::string& className, bool stopAtFirst)
+                             const CRttiClass* instance, std::string_view className, bool stopAtFirst)
 {
     bool result = true;
     for (const auto& field : fields)
@@ -618,7 +623,7 @@ bool FieldsReadTheirDefaults(const std::vector<std::shared_ptr<CClassField>>& fi
             continue;
         }
         TV_LOG_ERROR(0, "Default value mismatch for field %s from class %s", field->GetName().data(),
-                     className.c_str());
+                     className.data());
         result = false;
         if (stopAtFirst)
         {

@@ -64,7 +64,8 @@ class CClassTypeInfo : public CTypeInfo
 {
 public:
     CClassTypeInfo(const char* name, uint16_t size, ClassCreateFunction create,
-                   ClassPlacementFunction placement, const SClassRoutines* routines, uint32_t flags);
+                   ClassPlacementFunction placement, const SClassRoutines* routines, uint32_t flags,
+                   ENameText text = ENameText::kCopy);
     ~CClassTypeInfo() override;
 
     bool ResolveBaseType() override;
@@ -244,22 +245,23 @@ private:
     void DestroyDefaultsSource(CRttiClass* instance, void* memory);
     void DestroyScratchInstance(CRttiClass* instance, const std::shared_ptr<CRttiClass>& created);
 
-    const SClassRoutines* m_Routines;
-    ClassCreateFunction m_Create;
-    ClassPlacementFunction m_Placement;
-    uint32_t m_ClassFlags;
-    // Null until the members are built (or one is added): most of the hundreds of classes registered at
-    // start are never built in a run, and their records stay small.
-    std::unique_ptr<SMembers> m_Members;
-    // Counted by whichever thread makes or ends an object: the loader threads make them too.
-    std::atomic<uint32_t> m_TotalInstances{0};
-    std::atomic<uint32_t> m_LiveInstances{0};
-    uint8_t m_BitContainerSlots[4] = {0xFF, 0xFF, 0xFF, 0xFF};
-    CClassTypeInfo* m_DefaultsSource = nullptr;
+    // The small members first, where they fill the end of the base record, then the pointers.
     // Set, with release order, once the members are complete; read without the build lock.
     std::atomic<bool> m_MembersReady{false};
     // Only under the build lock: the members of this class are being registered on this thread.
     bool m_MembersBuilding = false;
+    uint8_t m_BitContainerSlots[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+    uint32_t m_ClassFlags;
+    // Counted by whichever thread makes or ends an object: the loader threads make them too.
+    std::atomic<uint32_t> m_TotalInstances{0};
+    std::atomic<uint32_t> m_LiveInstances{0};
+    const SClassRoutines* m_Routines;
+    ClassCreateFunction m_Create;
+    ClassPlacementFunction m_Placement;
+    // Null until the members are built (or one is added): most of the hundreds of classes registered at
+    // start are never built in a run, and their records stay small.
+    std::unique_ptr<SMembers> m_Members;
+    CClassTypeInfo* m_DefaultsSource = nullptr;
 };
 
 std::shared_ptr<CClassTypeInfo> CreateClassTypeInfo(const char* name, uint32_t size,

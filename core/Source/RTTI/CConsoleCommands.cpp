@@ -80,11 +80,15 @@ struct SRegistry
     const std::string* m_LastOrderName = nullptr;
     SListingOrder* m_LastOrder = nullptr;
 
-    SListingOrder& OrderOf(const std::string& className)
+    SListingOrder& OrderOf(std::string_view className)
     {
         if (m_LastOrder == nullptr || *m_LastOrderName != className)
         {
-            auto found = m_ListingOrders.try_emplace(className).first;
+            auto found = m_ListingOrders.find(className);
+            if (found == m_ListingOrders.end())
+            {
+                found = m_ListingOrders.try_emplace(std::string(className)).first;
+            }
             m_LastOrderName = &found->first;
             m_LastOrder = &found->second;
         }
@@ -132,9 +136,9 @@ SRegistry& Registry()
 void ReportRefused(const CClassTypeInfo& type, const CFunctionDef& function, const std::string& owner,
                    const SEntry* first)
 {
-    const std::string firstOwner = first != nullptr ? first->m_Set->GetOwner() : type.GetName();
+    const std::string firstOwner = first != nullptr ? first->m_Set->GetOwner() : std::string(type.GetName());
     TV_LOG_WARNING(0, "Console command '%s' of '%s' is refused: '%s' registered it first",
-                   (type.GetName() + "::" + CConsoleCommands::Describe(function, false)).c_str(),
+                   (std::string(type.GetName()) + "::" + CConsoleCommands::Describe(function, false)).c_str(),
                    owner.c_str(), firstOwner.c_str());
 }
 
@@ -328,7 +332,7 @@ void CConsoleCommands::Clear()
     m_Commands.clear();
 }
 
-void CConsoleCommands::SetListingOrder(const std::string& className, std::vector<std::string> names)
+void CConsoleCommands::SetListingOrder(std::string_view className, std::vector<std::string> names)
 {
     SRegistry& registry = Registry();
     std::lock_guard<std::mutex> guard(registry.m_Lock);
@@ -369,7 +373,7 @@ std::string ParameterTypeName(const STypeSlot& slot)
         return "<unknown>";
     if ((slot.m_Flags & kSlotPointer) != 0 && type->GetName() == "char")
         return "string";
-    return type->GetName();
+    return std::string(type->GetName());
 }
 } // namespace
 

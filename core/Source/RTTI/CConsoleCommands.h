@@ -69,7 +69,7 @@ public:
     // The order `help` numbers a class's commands in, whichever subsystem starts first: a registered command
     // takes its name's place in the list (overloads in registration order), names not listed follow in
     // registration order. Set by the class's own registration, before any command of it is added.
-    static void SetListingOrder(const std::string& className, std::vector<std::string> names);
+    static void SetListingOrder(std::string_view className, std::vector<std::string> names);
     // The owner of the set that registered a command; empty for a function no set registered.
     static std::string FindOwner(const CFunctionDef& function);
     // A command as `help` shows it: "cd( string ) - navigate to ...": the parameter types ("string" for a

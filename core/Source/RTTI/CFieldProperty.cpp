@@ -32,7 +32,7 @@ public:
     std::string GetClassName() const override
     {
         auto object = m_Object.lock();
-        return object ? object->GetClassName() : std::string();
+        return object ? std::string(object->GetClassName()) : std::string();
     }
     std::string GetDescription() const override { return Text(&CClassField::GetDescription); }
     std::string GetFullName() const override { return Text(&CClassField::GetFullName); }

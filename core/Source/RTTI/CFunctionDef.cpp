@@ -176,7 +176,8 @@ std::string CFunctionDef::GetSignatureText() const
     std::string text = SignatureTypeText(m_ReturnSlot) + " ";
     if (m_pScopeClass != nullptr && !m_IsStatic)
     {
-        text += m_pScopeClass->GetName() + "::";
+        text += m_pScopeClass->GetName();
+        text += "::";
     }
     text += m_Name + "(";
     for (uint32_t i = 0; i < m_ArgCount && m_ArgSlots != nullptr; ++i)

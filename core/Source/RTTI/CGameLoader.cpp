@@ -466,7 +466,7 @@ bool CGameLoader::ReadDictionary(uint32_t dictionaryPosition, uint32_t streamSiz
         if (static_cast<int32_t>(typeId) != field->GetTypeId())
         {
             TV_LOG_WARNING(0, "Field %s for class %s can't be loaded - incompatible types %d!=%d",
-                           name.c_str(), owner->GetName().c_str(), static_cast<int32_t>(typeId),
+                           name.c_str(), owner->GetName().data(), static_cast<int32_t>(typeId),
                            field->GetTypeId());
             continue;
         }

@@ -48,7 +48,7 @@ uint32_t HashSignatureWords(const SFunctionSignature& signature)
 // The names m_TypeIndex is keyed by, read from the record at a place of the list.
 auto TypeNamesOf(const std::vector<std::shared_ptr<CTypeInfo>>& types)
 {
-    return [&types](uint32_t place) -> const std::string& { return types[place]->GetName(); };
+    return [&types](uint32_t place) { return types[place]->GetName(); };
 }
 
 // The registry's pass counts one creation of each class larger than this, as it once made their default
@@ -146,7 +146,7 @@ bool CRTTISystem::_RegisterStaticTypes()
     {
         if (!_RegisterType(type))
         {
-            TV_LOG_WARNING(0, "Registering of %s failed !", type->GetName().c_str());
+            TV_LOG_WARNING(0, "Registering of %s failed !", type->GetName().data());
             failed = true;
             continue;
         }
@@ -208,7 +208,7 @@ bool CRTTISystem::_RegisterType(const std::shared_ptr<CTypeInfo>& type)
     if (!m_TypeIndex.InsertNewHashed(type->GetName(), CMemberNameIndex::Hash(type->GetName()),
                                      static_cast<uint32_t>(m_Types.size()), TypeNamesOf(m_Types)))
     {
-        TV_LOG_ERROR(0, "Class '%s' is already registered in RTTI !", type->GetName().c_str());
+        TV_LOG_ERROR(0, "Class '%s' is already registered in RTTI !", type->GetName().data());
         return false;
     }
     type->m_ChildCount = 0;
@@ -323,13 +323,13 @@ bool CRTTISystem::UnregisterType(const std::shared_ptr<CTypeInfo>& type)
     return true;
 }
 
-std::shared_ptr<CTypeInfo> CRTTISystem::FindType(const std::string& name) const
+std::shared_ptr<CTypeInfo> CRTTISystem::FindType(std::string_view name) const
 {
     const uint32_t place = m_TypeIndex.Find(name, TypeNamesOf(m_Types));
     return place != CMemberNameIndex::kNotFound ? m_Types[place] : std::shared_ptr<CTypeInfo>();
 }
 
-std::shared_ptr<CClassTypeInfo> CRTTISystem::FindTypeOrAlias(const std::string& name) const
+std::shared_ptr<CClassTypeInfo> CRTTISystem::FindTypeOrAlias(std::string_view name) const
 {
     std::shared_ptr<CTypeInfo> type = FindType(name);
     if (type && type->IsClass())
@@ -409,7 +409,7 @@ void CRTTISystem::LogCreatedInfo() const
     for (size_t i = 0; i < classes.size(); ++i)
     {
         TV_LOG_WARNING(0, "  [%03d] %03d total instances of '%s' created", static_cast<int>(i),
-                       static_cast<int>(classes[i]->GetTotalInstances()), classes[i]->GetName().c_str());
+                       static_cast<int>(classes[i]->GetTotalInstances()), classes[i]->GetName().data());
     }
 }
 
@@ -453,7 +453,7 @@ void CRTTISystem::LogInstancesInfo() const
         const uint64_t bytes = count * classes[i]->GetSize();
         const bool large = bytes > 4096;
         TV_LOG_WARNING(0, "  [%03d] %03d active instances of '%s' ( %d %s )", static_cast<int>(i),
-                       static_cast<int>(count), classes[i]->GetName().c_str(),
+                       static_cast<int>(count), classes[i]->GetName().data(),
                        static_cast<int>(large ? bytes >> 10 : bytes), large ? "KB" : "B");
         totalCount += count;
         totalBytes += bytes;
@@ -468,13 +468,13 @@ bool RegisterStaticTypes()
     return registry != nullptr && registry->_RegisterStaticTypes();
 }
 
-std::shared_ptr<CClassTypeInfo> FindTypeInfo(const std::string& name)
+std::shared_ptr<CClassTypeInfo> FindTypeInfo(std::string_view name)
 {
     CRTTISystem* registry = CRTTISystem::Get();
     return registry != nullptr ? registry->FindTypeOrAlias(name) : std::shared_ptr<CClassTypeInfo>();
 }
 
-std::shared_ptr<CTypeInfo> FindTypeInfoExact(const std::string& name)
+std::shared_ptr<CTypeInfo> FindTypeInfoExact(std::string_view name)
 {
     CRTTISystem* registry = CRTTISystem::Get();
     return registry != nullptr ? registry->FindType(name) : std::shared_ptr<CTypeInfo>();
@@ -514,7 +514,8 @@ std::vector<std::string> ClassDropDownEntries(const CTypeInfo& base)
             continue;
         const auto* record = dynamic_cast<const CClassTypeInfo*>(type.get());
         const bool deprecated = record != nullptr && (record->GetClassFlags() & kClassDeprecated) != 0;
-        entries.push_back(deprecated ? type->GetName() + " [DEPRECATED]" : type->GetName());
+        entries.push_back(deprecated ? std::string(type->GetName()) + " [DEPRECATED]"
+                                     : std::string(type->GetName()));
     }
     return entries;
 }

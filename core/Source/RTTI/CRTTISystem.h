@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -39,9 +40,9 @@ public:
     bool UnregisterType(const std::shared_ptr<CTypeInfo>& type);
 
     // Any kind of type by its exact name.
-    std::shared_ptr<CTypeInfo> FindType(const std::string& name) const;
+    std::shared_ptr<CTypeInfo> FindType(std::string_view name) const;
     // Classes only, with the built-in replacements of old class names.
-    std::shared_ptr<CClassTypeInfo> FindTypeOrAlias(const std::string& name) const;
+    std::shared_ptr<CClassTypeInfo> FindTypeOrAlias(std::string_view name) const;
     uint32_t GetTypeCount() const { return static_cast<uint32_t>(m_Types.size()); }
     std::shared_ptr<CTypeInfo> GetTypeByIndex(uint32_t index) const;
 
@@ -95,8 +96,8 @@ private:
 
 // Free forms through the registry; empty results once it is gone.
 bool RegisterStaticTypes();
-std::shared_ptr<CClassTypeInfo> FindTypeInfo(const std::string& name);
-std::shared_ptr<CTypeInfo> FindTypeInfoExact(const std::string& name);
+std::shared_ptr<CClassTypeInfo> FindTypeInfo(std::string_view name);
+std::shared_ptr<CTypeInfo> FindTypeInfoExact(std::string_view name);
 // Whether the object's class is exactly the named one, or the named one or derived from it (false for a null
 // object or an unregistered name).
 bool IsExactlyClass(const CRttiClass& object, const char* className);

@@ -108,10 +108,10 @@ const std::string& CRttiClass::GetName() const
     return EmptyText();
 }
 
-const std::string& CRttiClass::GetClassName() const
+std::string_view CRttiClass::GetClassName() const
 {
     const auto& type = GetTypeInfo();
-    return type ? type->GetName() : EmptyText();
+    return type ? type->GetName() : std::string_view();
 }
 
 uint32_t CRttiClass::GetFunctionCount() const
@@ -180,7 +180,7 @@ void CRttiClass::OnPropertyChange(const CClassField* /*field*/)
 void CRttiClass::log(const char* /*prefix*/)
 {
     TV_LOG_INFO(0, "Log for object '%s':", GetName().c_str());
-    TV_LOG_INFO(0, "   Class: %s", GetClassName().c_str());
+    TV_LOG_INFO(0, "   Class: %s", GetClassName().data());
     TV_LOG_INFO(0, "   Guid: %s", GuidToString(m_Guid).c_str());
     TV_LOG_INFO(0, "   Flags: 0x%08X", m_Flags);
     TV_LOG_INFO(0, "   Bool Fields: 0x%08X", m_BoolFields);

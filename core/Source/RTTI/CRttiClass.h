@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Include/RTTI/RttiMacros.h"
@@ -59,7 +60,7 @@ public:
     std::shared_ptr<IProperty> FindProperty(const std::string& name, const std::string& groupPath) override;
 
     virtual const std::string& GetName() const;
-    const std::string& GetClassName() const;
+    std::string_view GetClassName() const;
     uint32_t GetFunctionCount() const;
     std::shared_ptr<CFunctionDef> GetFunction(uint32_t index) const;
     std::shared_ptr<CFunctionDef> FindFunction(const char* name,

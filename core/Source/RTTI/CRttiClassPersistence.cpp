@@ -344,7 +344,7 @@ bool CRttiClass::LoadCustomDataBlock(CGameLoader& loader, const CGuidReplacer* r
         std::shared_ptr<CTrigger> trigger = definition ? GetTrigger(definition) : nullptr;
         if (!trigger)
         {
-            TV_LOG_WARNING(0, "Trigger %s::%s not found during load", GetClassName().c_str(),
+            TV_LOG_WARNING(0, "Trigger %s::%s not found during load", GetClassName().data(),
                            definition ? definition->GetName().c_str() : savedName.c_str());
             ok = SkipTriggerBody(loader);
             continue;
@@ -390,7 +390,7 @@ bool CRttiClass::SaveLegacy(IStreamWriter& writer, uint32_t& count)
     {
         // The counts have 16 and 15 bits; writing the low bits would misplace every following record.
         TV_LOG_ERROR(0, "Object %s of class %s has too many fields or triggers for its record",
-                     GetName().c_str(), GetClassName().c_str());
+                     GetName().c_str(), GetClassName().data());
         return false;
     }
     bool ok = true;
@@ -463,7 +463,7 @@ bool CRttiClass::LoadLegacyField(const CClassTypeInfo& type, IStreamReader& read
     }
     else
     {
-        TV_LOG_ERROR(0, "Incompatible type for %s::%s field - can't load", type.GetName().c_str(),
+        TV_LOG_ERROR(0, "Incompatible type for %s::%s field - can't load", type.GetName().data(),
                      name.c_str());
     }
     return true;
@@ -515,7 +515,7 @@ bool CRttiClass::LoadField(const CClassTypeInfo& type, IStreamReader& reader,
     }
     if (typeId != field->GetTypeId())
     {
-        TV_LOG_ERROR(0, "Incompatible type for %s::%s field - can't load", type.GetName().c_str(),
+        TV_LOG_ERROR(0, "Incompatible type for %s::%s field - can't load", type.GetName().data(),
                      name.c_str());
         return true;
     }
@@ -561,7 +561,7 @@ void CRttiClass::LoadLegacyTriggers(IStreamReader& reader, uint32_t triggers)
         }
         else
         {
-            TV_LOG_WARNING(0, "Trigger %s::%s not found during load", GetClassName().c_str(), name.c_str());
+            TV_LOG_WARNING(0, "Trigger %s::%s not found during load", GetClassName().data(), name.c_str());
             SkipTriggerRecord(reader, count);
         }
     }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace Tovra
 {
@@ -20,7 +21,17 @@ public:
         kClass = 3,
     };
 
-    CTypeInfo(const char* name, uint16_t size, int32_t kind, int32_t typeId);
+    // How a record keeps its name: a static record (a reflected class's, a value type's) is named by a
+    // literal and keeps the pointer, where a copy was a heap block for each of the hundreds of long class
+    // names at start; a record made at run time keeps a copy, as its caller's text may not outlive it.
+    enum class ENameText
+    {
+        kLiteral,
+        kCopy,
+    };
+
+    CTypeInfo(const char* name, uint16_t size, int32_t kind, int32_t typeId,
+              ENameText text = ENameText::kCopy);
     virtual ~CTypeInfo();
     CTypeInfo(const CTypeInfo&) = delete;
     CTypeInfo& operator=(const CTypeInfo&) = delete;
@@ -46,7 +57,8 @@ public:
     std::shared_ptr<CTypeInfo> GetSelf() const { return m_Self.lock(); }
     void SetSelf(const std::shared_ptr<CTypeInfo>& self) { m_Self = self; }
 
-    const std::string& GetName() const { return m_Name; }
+    // The text ends with a zero, so GetName().data() may go where a C string is wanted.
+    std::string_view GetName() const { return {m_Name, m_NameLength}; }
     int32_t GetKind() const { return m_Kind; }
     bool IsClass() const { return m_Kind == kClass; }
     int32_t GetTypeId() const { return m_TypeId; }
@@ -74,22 +86,27 @@ public:
 private:
     friend class CRTTISystem;
 
+    // Pointers first, then the counts and flags: a reflected class's record is one of hundreds in the
+    // program's zero-filled data, all touched at start, so its holes cost pages.
     std::weak_ptr<CTypeInfo> m_BaseType;
     std::weak_ptr<CTypeInfo> m_Self;
-    int32_t m_EditorKind = 0;
-    std::string m_Name;
-    int32_t m_Kind;
-    int32_t m_TypeId;
+    const char* m_Name;
+    // The copy m_Name points at, for a record that keeps one.
+    std::unique_ptr<char[]> m_NameCopy;
     CTypeInfo* m_NextStatic = nullptr;
-    uint16_t m_Size;
     CTypeInfo* m_NextSibling = nullptr;
     CTypeInfo* m_PrevSibling = nullptr;
     CTypeInfo* m_FirstChild = nullptr;
+    uint32_t m_NameLength;
+    int32_t m_EditorKind = 0;
+    int32_t m_Kind;
+    int32_t m_TypeId;
     int32_t m_ChildCount = -1;
     int32_t m_DescendantCount = -1;
     int32_t m_ClassIndex = -1;
     int32_t m_Depth = 0;
     int32_t m_UniqueNumber;
+    uint16_t m_Size;
     bool m_Initialized = false;
     bool m_Registered = false;
     bool m_InStaticList = false;

@@ -93,7 +93,7 @@ void exec::help(const char* className)
     {
         if (std::shared_ptr<CClassTypeInfo> type = CRttiCmdLine::FindCommandClass(className))
         {
-            TV_LOG_INFO(0, "    available static commands for type '%s': ", type->GetName().c_str());
+            TV_LOG_INFO(0, "    available static commands for type '%s': ", type->GetName().data());
             PrintStaticCommands(*type);
         }
     }

@@ -271,8 +271,9 @@ void CProject::FastForwardBeforeSaveGame(int32_t flags)
     std::shared_ptr<CProject_Achievements> achievements = GetAchievementsNode();
     while (found && request.m_Target)
     {
-        const std::string kind = m_CurrentNode ? m_CurrentNode->GetTypeInfo()->GetName() : std::string();
-        const std::string targetKind = request.m_Target->GetTypeInfo()->GetName();
+        const std::string_view kind =
+            m_CurrentNode ? m_CurrentNode->GetTypeInfo()->GetName() : std::string_view();
+        const std::string_view targetKind = request.m_Target->GetTypeInfo()->GetName();
         bool advance =
             kind == "CProject_CutScene" || kind == "CProject_HOGame" || kind == "CProject_MiniGame";
         if (kind == "CProject_Location")

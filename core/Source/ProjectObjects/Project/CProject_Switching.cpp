@@ -397,7 +397,7 @@ void CProject::DoSwitchMap()
         }
         else
         {
-            const std::string className = target->GetTypeInfo()->GetName();
+            const std::string_view className = target->GetTypeInfo()->GetName();
             if (className != "CProject_Hierarchy" && className != "CProject_CutScene" && targetContent)
             {
                 TV_PROFILE_SCOPE("Move HUD and InGameMenu");

@@ -55,7 +55,7 @@ void CProjectCommands::listp()
         return;
     }
     const std::shared_ptr<CClassTypeInfo>& type = current->GetTypeInfo();
-    TV_LOG_INFO(0, "List of properties for '%s' (%s): ", current->GetName().c_str(), type->GetName().c_str());
+    TV_LOG_INFO(0, "List of properties for '%s' (%s): ", current->GetName().c_str(), type->GetName().data());
     const uint32_t count = type->GetFieldCount();
     for (uint32_t i = 0; i < count; ++i)
     {
@@ -67,8 +67,8 @@ void CProjectCommands::listp()
         const std::string group =
             field->GetGroupPath().empty() ? std::string() : std::string(field->GetGroupPath()) + ".";
         TV_LOG_INFO(0, "  [%02d/%02d] %s %s::%s%s", static_cast<int>(i), static_cast<int>(count),
-                    valueType ? valueType->GetName().c_str() : "<NULL>",
-                    owner ? owner->GetName().c_str() : "", group.c_str(), field->GetName().data());
+                    valueType ? valueType->GetName().data() : "<NULL>", owner ? owner->GetName().data() : "",
+                    group.c_str(), field->GetName().data());
     }
 }
 
