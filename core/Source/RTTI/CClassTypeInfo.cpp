@@ -4,6 +4,8 @@
 #include <cstring>
 #include <mutex>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 #include "core/Source/RTTI/CConsoleCommands.h"
 #include "core/Source/RTTI/CRttiClass.h"
@@ -58,15 +60,20 @@ CClassTypeInfo::~CClassTypeInfo() = default;
 
 namespace
 {
+// The block of the static record this thread is building, for the allocator below to hand out.
+thread_local unsigned char* t_RecordBlock = nullptr;
+
 // Hands out a static record's block, once; the block is never given back, as the record is never released.
+// It keeps no state: the shared pointer's count block keeps a copy of its allocator, and a pointer there in
+// each of the hundreds of records was as many more bytes of zero-filled pages touched at start.
 template <class T>
 struct SRecordBlockAllocator
 {
     using value_type = T;
 
-    explicit SRecordBlockAllocator(unsigned char* block) : m_Block(block) {}
+    SRecordBlockAllocator() = default;
     template <class U>
-    SRecordBlockAllocator(const SRecordBlockAllocator<U>& other) : m_Block(other.m_Block)
+    SRecordBlockAllocator(const SRecordBlockAllocator<U>& /*other*/)
     {
     }
 
@@ -74,19 +81,19 @@ struct SRecordBlockAllocator
     {
         static_assert(sizeof(T) <= CClassRecordStatic::kBlockSize && alignof(T) <= alignof(std::max_align_t),
                       "a static record's block holds its record and reference counts");
-        if (count != 1)
+        unsigned char* block = std::exchange(t_RecordBlock, nullptr);
+        if (count != 1 || block == nullptr)
             throw std::bad_alloc();
-        return reinterpret_cast<T*>(m_Block);
+        return reinterpret_cast<T*>(block);
     }
     void deallocate(T*, size_t) noexcept {}
     template <class U>
-    bool operator==(const SRecordBlockAllocator<U>& other) const
+    bool operator==(const SRecordBlockAllocator<U>& /*other*/) const
     {
-        return m_Block == other.m_Block;
+        return true;
     }
-
-    unsigned char* m_Block;
 };
+static_assert(std::is_empty_v<SRecordBlockAllocator<CClassTypeInfo>>);
 
 template <class Allocator>
 std::shared_ptr<CClassTypeInfo> MakeClassRecord(const Allocator& allocator, const char* name, uint32_t size,
@@ -116,9 +123,10 @@ CClassRecordStatic::CClassRecordStatic(const char* name, uint32_t size, ClassCre
                                        uint32_t flags)
 {
     // The reflection macros name a class by a literal.
+    t_RecordBlock = m_Block;
     ::new (static_cast<void*>(m_Pointer)) std::shared_ptr<CClassTypeInfo>(
-        MakeClassRecord(SRecordBlockAllocator<CClassTypeInfo>(m_Block), name, size, create, placement,
-                        routines, flags, CTypeInfo::ENameText::kLiteral));
+        MakeClassRecord(SRecordBlockAllocator<CClassTypeInfo>(), name, size, create, placement, routines,
+                        flags, CTypeInfo::ENameText::kLiteral));
 }
 
 const CClassTypeInfo::SMembers& CClassTypeInfo::NoMembers()
@@ -134,7 +142,7 @@ std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetBaseClass() const
     {
         return {};
     }
-    return std::static_pointer_cast<CClassTypeInfo>(base);
+    return std::static_pointer_cast<CClassTypeInfo>(std::move(base));
 }
 
 bool CClassTypeInfo::ResolveBaseType()

@@ -289,9 +289,9 @@ public:
         return *std::launder(reinterpret_cast<const std::shared_ptr<CClassTypeInfo>*>(m_Pointer));
     }
 
-    // The record and what std::allocate_shared keeps beside it (its table pointer, the counts, the
-    // allocator).
-    static constexpr size_t kBlockSize = sizeof(CClassTypeInfo) + 4 * sizeof(void*);
+    // The record and what std::allocate_shared keeps beside it (its table pointer and the counts; the
+    // allocator is empty).
+    static constexpr size_t kBlockSize = sizeof(CClassTypeInfo) + 2 * sizeof(void*);
 
 private:
     alignas(std::max_align_t) unsigned char m_Block[kBlockSize];

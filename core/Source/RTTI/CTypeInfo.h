@@ -3,6 +3,7 @@
 // reflected class. Records link themselves into one static list when constructed; the registry numbers the
 // class tree in post-order so that kind-of questions are a range test.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -52,10 +53,21 @@ public:
     // once, a class only settles how its members and defaults will be built when first asked for.
     virtual bool PrepareDefaults(uint32_t scratchSize);
 
-    void SetBaseType(const std::shared_ptr<CTypeInfo>& base) { m_BaseType = base; }
+    // A pointer to a derived record is taken as it is: made into a pointer to this type first, it was a
+    // copy of the pointer, counted up and down again, for each of the hundreds of records at start.
+    template <class T>
+    void SetBaseType(const std::shared_ptr<T>& base)
+    {
+        m_BaseType = base;
+    }
+    void SetBaseType(std::nullptr_t) { m_BaseType.reset(); }
     std::shared_ptr<CTypeInfo> GetBaseType() const { return m_BaseType.lock(); }
     std::shared_ptr<CTypeInfo> GetSelf() const { return m_Self.lock(); }
-    void SetSelf(const std::shared_ptr<CTypeInfo>& self) { m_Self = self; }
+    template <class T>
+    void SetSelf(const std::shared_ptr<T>& self)
+    {
+        m_Self = self;
+    }
 
     // The text ends with a zero, so GetName().data() may go where a C string is wanted.
     std::string_view GetName() const { return {m_Name, m_NameLength}; }
