@@ -519,7 +519,7 @@ bool CClassTypeInfo::InitializeMembers(CRttiClass* defaultInstance)
         field->StoreDefault(defaultInstance);
         if ((field->GetFlags() & kFieldNotSerializedMask) == 0)
         {
-            members.m_SerializedFields.push_back(field);
+            members.m_SerializedFields.push_back(field.get());
         }
     }
     MarkInitialized();

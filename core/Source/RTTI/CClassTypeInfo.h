@@ -142,7 +142,9 @@ public:
         EnsureMembers();
         return Members().m_OwnFields;
     }
-    const std::vector<std::shared_ptr<CClassField>>& GetSerializedFields() const
+    // The fields saving writes, in list order; m_Fields holds them, so plain pointers keep nothing alive that
+    // the list would not, and a class's copy of its base's list takes no count of each field.
+    const std::vector<CClassField*>& GetSerializedFields() const
     {
         EnsureMembers();
         return Members().m_SerializedFields;
@@ -199,7 +201,7 @@ private:
         std::shared_ptr<CFieldStorage> m_FieldStorage;
         std::vector<std::shared_ptr<CClassField>> m_Fields;
         std::vector<std::shared_ptr<CClassField>> m_OwnFields;
-        std::vector<std::shared_ptr<CClassField>> m_SerializedFields;
+        std::vector<CClassField*> m_SerializedFields;
         std::vector<CClassField*> m_ReferenceFields;
         // Full name to place in m_Fields (the last field of the name).
         CMemberNameIndex m_FieldIndex;

@@ -81,9 +81,9 @@ bool ReadExactly(IStreamReader& reader, uint32_t count, std::string& storage)
     return count == 0 || reader.Read(storage.data(), count) == count;
 }
 
-std::vector<std::shared_ptr<CClassField>> FieldsToSave(const CRttiClass& object)
+std::vector<const CClassField*> FieldsToSave(const CRttiClass& object)
 {
-    std::vector<std::shared_ptr<CClassField>> fields;
+    std::vector<const CClassField*> fields;
     const auto& type = object.GetTypeInfo();
     if (!type)
     {
@@ -118,11 +118,11 @@ public:
             }
             if (m_Count < m_Inline.size())
             {
-                m_Inline[m_Count] = field.get();
+                m_Inline[m_Count] = field;
             }
             else
             {
-                m_More.push_back(field.get());
+                m_More.push_back(field);
             }
             ++m_Count;
         }
@@ -384,7 +384,7 @@ bool CRttiClass::SaveLegacy(IStreamWriter& writer, uint32_t& count)
     {
         return false;
     }
-    const std::vector<std::shared_ptr<CClassField>> fields = FieldsToSave(*this);
+    const std::vector<const CClassField*> fields = FieldsToSave(*this);
     const std::vector<std::shared_ptr<CTrigger>> triggers = ConnectedTriggers(*this);
     if (fields.size() > 0xFFFF || triggers.size() > 0x7FFF)
     {
