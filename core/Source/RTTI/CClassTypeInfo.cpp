@@ -65,7 +65,7 @@ thread_local unsigned char* t_RecordBlock = nullptr;
 
 // Hands out a static record's block, once; the block is never given back, as the record is never released.
 // It keeps no state: the shared pointer's count block keeps a copy of its allocator, and a pointer there in
-// each of the hundreds of records was as many more bytes of zero-filled pages touched at start.
+// each of the hundreds of records would be as many more bytes of zero-filled pages touched at start.
 template <class T>
 struct SRecordBlockAllocator
 {

@@ -23,8 +23,8 @@ public:
     };
 
     // How a record keeps its name: a static record (a reflected class's, a value type's) is named by a
-    // literal and keeps the pointer, where a copy was a heap block for each of the hundreds of long class
-    // names at start; a record made at run time keeps a copy, as its caller's text may not outlive it.
+    // literal and keeps the pointer, where a copy would be a heap block for each of the hundreds of long
+    // class names at start; a record made at run time keeps a copy, as its caller's text may not outlive it.
     enum class ENameText
     {
         kLiteral,
@@ -53,7 +53,7 @@ public:
     // once, a class only settles how its members and defaults will be built when first asked for.
     virtual bool PrepareDefaults(uint32_t scratchSize);
 
-    // A pointer to a derived record is taken as it is: made into a pointer to this type first, it was a
+    // A pointer to a derived record is taken as it is: made into a pointer to this type first, it would be a
     // copy of the pointer, counted up and down again, for each of the hundreds of records at start.
     template <class T>
     void SetBaseType(const std::shared_ptr<T>& base)
