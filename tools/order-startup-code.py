@@ -10,8 +10,7 @@ not find.
 
     tools/order-startup-code.py [BUILD_FOLDER]     (default build/bench, built with tovra-run and the demo)
 
-Needs valgrind (callgrind lists every function that ran, in a copy of the driver linked without the order),
-objdump (which section holds each function) and a Ninja build folder (the link command comes from it).
+Needs valgrind (callgrind lists every function that ran) and objdump (which section holds each function).
 """
 import glob
 import os
@@ -78,30 +77,13 @@ def sections_by_symbol(build):
     return sections
 
 
-def link_without_order(build, output):
-    """Links the driver again as the build does but without the start-up code script: valgrind names only the
-    functions of the output section called .text, and the ordered program keeps its start-up code before it."""
-    commands = subprocess.run(["ninja", "-C", build, "-t", "commands", "tools/tovra-run"], check=True,
-                              capture_output=True, text=True).stdout.splitlines()
-    link = commands[-1] if commands else ""
-    if " -o tools/tovra-run " not in link:
-        sys.exit(f"cannot find the link of tools/tovra-run in {build} (a Ninja build folder)")
-    link = re.sub(r"\s-Wl,-T,\S*startup-code\.ld(?=\s)", "", link).replace(" -o tools/tovra-run ", f" -o {output} ")
-    subprocess.run(link, shell=True, cwd=build, check=True)
-
-
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "bench"))
     program = os.path.realpath(os.path.join(build, "tools", "tovra-run"))
     game = os.path.join(build, "host", "Game")
     if not os.path.exists(program) or not os.path.isdir(game):
         sys.exit(f"{build} has no tools/tovra-run or host/Game: build tovra-run and tovra_demo_content there")
-    unordered = program + ".unordered"
-    link_without_order(build, unordered)
-    try:
-        functions = run_functions(unordered, game)
-    finally:
-        os.remove(unordered)
+    functions = run_functions(program, game)
     if not functions:
         sys.exit("callgrind recorded no function of the program")
     sections = sections_by_symbol(build)
