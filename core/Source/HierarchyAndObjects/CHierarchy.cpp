@@ -448,7 +448,7 @@ CHierarchy::CreateUnderStructureLock(const NILO_GUID& guid, const std::string& n
     // reserved its entry). Two live objects never share an identifier: references would reach either,
     // whichever registered last would shadow the other, and in one hierarchy the second would take the first
     // one's only owning reference while the tree still lists it.
-    if (!claimed && !CObjectRegistry::Get().RegisterIfFree(object))
+    if (!claimed && !CObjectRegistry::Get().RegisterIfFree(*object))
     {
         // The refused object never entered the registry: its end has nothing to look up there.
         object->SetFlags(kObjectLeftRegistry, true);

@@ -684,14 +684,21 @@ void CObjectRegistry::Clear()
     m_LeftSlots.clear();
 }
 
-[[gnu::hot]] bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
+bool CObjectRegistry::RegisterIfFree(const std::shared_ptr<CRttiClass>& object)
 {
-    if (!object)
-    {
-        return false;
-    }
+    return object && RegisterByReferenceIfFree(*object, object);
+}
+
+[[gnu::hot]] bool CObjectRegistry::RegisterIfFree(CRttiClass& object)
+{
+    return RegisterByReferenceIfFree(object, object.m_Self);
+}
+
+template <class TReference>
+bool CObjectRegistry::RegisterByReferenceIfFree(CRttiClass& object, const TReference& reference)
+{
     const std::lock_guard<CRecursiveLock> lock(m_Lock);
-    const NILO_GUID& guid = object->GetGuid();
+    const NILO_GUID& guid = object.GetGuid();
     bool inserted = false;
     size_t index = 0;
     // A load's creations come in the order its reservation pass listed them: the expected entry saves a
@@ -713,7 +720,7 @@ void CObjectRegistry::Clear()
     {
         return false;
     }
-    FillEntry(index, *object, object);
+    FillEntry(index, object, reference);
     return true;
 }
 

@@ -58,6 +58,10 @@ public:
     // reservation a load made for it) unless a live object holds the identifier, in which case nothing
     // changes and the answer is false. The check and the entry are one hold of the lock.
     bool RegisterIfFree(const std::shared_ptr<CRttiClass>& object);
+    // The same for an object its class made (CreateInstance), entered by its own weak reference: a shared
+    // pointer of a derived class would be converted into a temporary, two locked operations more for each
+    // object a hierarchy creates.
+    bool RegisterIfFree(CRttiClass& object);
 
     // A creation's hold on its identifier's entry, found or made by one probe before the object exists.
     struct SClaim
@@ -186,6 +190,8 @@ private:
     // the registry off; reference is a shared or a weak pointer to it.
     template <class TReference>
     void FillEntry(size_t entry, CRttiClass& object, const TReference& reference);
+    template <class TReference>
+    bool RegisterByReferenceIfFree(CRttiClass& object, const TReference& reference);
     // Room in the index for this many more entries, at most half of it taken by live and erased slots
     // together: erased slots are swept out while the live ones leave room, else the index doubles.
     void MakeRoomFor(size_t more);
