@@ -323,8 +323,19 @@ TEST(Thread, AForkedChildAsksTheIdOfAThreadItDoesNotHaveWithoutWaiting)
     ASSERT_EQ(pthread_setaffinity_np(pthread_self(), sizeof one, &one), 0);
     for (int32_t round = 0; round < 10; ++round)
     {
+        // The thread runs until the child is done: a thread that ended unjoined before the fork is one the
+        // child's thread sanitizer reports as leaked at its exit, failing the child.
+        std::atomic<bool> release{false};
         Thread thread;
-        ASSERT_TRUE(thread.Start([](void*, Thread*) -> uint32_t { return 0; }, 0, nullptr));
+        ASSERT_TRUE(thread.Start(
+            [](void* argument, Thread*) -> uint32_t
+            {
+                const auto* released = static_cast<const std::atomic<bool>*>(argument);
+                while (!released->load(std::memory_order_acquire))
+                    std::this_thread::yield();
+                return 0;
+            },
+            0, &release));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0)
@@ -336,6 +347,7 @@ TEST(Thread, AForkedChildAsksTheIdOfAThreadItDoesNotHaveWithoutWaiting)
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+        release.store(true, std::memory_order_release);
         thread.Join();
         EXPECT_NE(thread.GetId(), 0u);
     }
