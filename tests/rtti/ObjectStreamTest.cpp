@@ -287,6 +287,93 @@ TEST(ObjectStream, ChunkTooLargeForItsSizeFieldFailsTheSave)
     }
 }
 
+// Records inside a record are written straight into a memory stream's room, and through the writer when the
+// stream's bytes are not in memory; the bytes must be the same, also where a record or a name reaches past
+// the room the saver holds (it starts at 4 KB), and a nested chunk too large fails the save either way.
+TEST(ObjectStream, NestedRecordsInMemoryAndThroughAStreamGiveTheSameBytes)
+{
+    const struct
+    {
+        const char* m_What;
+        uint32_t m_Records;
+        uint32_t m_NameLength;
+        uint32_t m_Filler;
+        bool m_Finishes;
+    } cases[] = {
+        {"empty names", 40, 0, 0, true},
+        {"one-byte names", 700, 1, 0, true},
+        {"longest one-byte length", 300, 0x7F, 0, true},
+        {"two-byte length", 300, 0x80, 0, true},
+        {"long names", 40, 300, 0, true},
+        {"short chunk just fits", 1, 3, 0xFFFF - 4, true},
+        {"short chunk one byte over", 1, 3, 0xFFFF - 3, false},
+    };
+    CCapturedLog quiet;
+    for (const auto& row : cases)
+    {
+        std::string bytes[2];
+        bool finished[2] = {};
+        for (int hidden = 0; hidden < 2; ++hidden)
+        {
+            SMemory memory;
+            auto stream = std::make_shared<Tovra::Test::CHiddenDataStream>();
+            std::shared_ptr<IStreamWriter> writer =
+                hidden == 1 ? StreamWriter::Create(stream, false) : memory.m_Writer;
+            CGameSaver saver;
+            ASSERT_TRUE(saver.Init(writer));
+            saver.BeginChunk(3, 1, false);
+            const std::string filler(row.m_Filler, 'f');
+            for (uint32_t i = 0; i < row.m_Records; ++i)
+            {
+                saver.BeginChunk(static_cast<uint8_t>(i), static_cast<uint8_t>(i >> 4), (i & 1) != 0);
+                saver.Write(std::string(row.m_NameLength, static_cast<char>('a' + i % 26)));
+                saver.BeginChunk(4, 2, row.m_Filler > 0);
+                saver.WriteCompact(i);
+                saver.WriteBytes(filler.data(), row.m_Filler);
+                saver.EndChunk();
+                saver.EndChunk();
+            }
+            saver.EndChunk();
+            finished[hidden] = saver.Finish();
+            if (hidden == 1)
+            {
+                stream->Inner().Seek(0, SEEK_ORIGIN_BEGIN);
+                bytes[1].resize(stream->GetSize());
+                stream->Inner().Read(bytes[1].data(), stream->GetSize());
+            }
+            else
+            {
+                bytes[0] = memory.Bytes();
+            }
+        }
+        EXPECT_EQ(finished[0], row.m_Finishes) << row.m_What;
+        EXPECT_EQ(finished[1], row.m_Finishes) << row.m_What;
+        if (row.m_Finishes)
+        {
+            EXPECT_TRUE(bytes[0] == bytes[1]) << row.m_What;
+            CGameLoader loader;
+            ASSERT_TRUE(loader.InitLoader(ReaderOn(bytes[0]))) << row.m_What;
+            uint8_t version = 0;
+            ASSERT_TRUE(loader.BeginChunk(3, version)) << row.m_What;
+            for (uint32_t i = 0; i < row.m_Records; ++i)
+            {
+                ASSERT_TRUE(loader.BeginChunk(static_cast<uint8_t>(i & 0x0F), version)) << row.m_What << i;
+                EXPECT_EQ(version, (i >> 4) & 0x07) << row.m_What << i;
+                std::string name;
+                ASSERT_TRUE(loader.Read(name)) << row.m_What << i;
+                EXPECT_EQ(name, std::string(row.m_NameLength, static_cast<char>('a' + i % 26)));
+                ASSERT_TRUE(loader.BeginChunk(4, version)) << row.m_What << i;
+                uint32_t number = 0;
+                ASSERT_TRUE(loader.ReadCompact(number));
+                EXPECT_EQ(number, i);
+                EXPECT_TRUE(loader.EndChunk());
+                EXPECT_TRUE(loader.EndChunk());
+            }
+            EXPECT_TRUE(loader.EndChunk()) << row.m_What;
+        }
+    }
+}
+
 TEST(ObjectStream, FieldLengthsFollowTheSizeHint)
 {
     auto lamp = MakeObject<CSwitch>("lamp");

@@ -19,9 +19,6 @@ namespace Tovra
 {
 namespace
 {
-constexpr uint32_t kShortChunkLimit = 0xFFFF;
-constexpr uint32_t kLongChunkLimit = 0xFFFFFF;
-
 template <class T>
 [[gnu::noinline]] void NoteBeyond(std::vector<const T*>& table, const T* record, uint32_t number)
 {
@@ -419,7 +416,7 @@ bool CGameSaver::AppendFragment(CGameSaver& fragment)
     return !m_Failed;
 }
 
-bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
+bool CGameSaver::BeginChunkSlow(uint8_t id, uint8_t version, bool shortSize)
 {
     if (!m_Writer)
     {
@@ -457,7 +454,7 @@ bool CGameSaver::BeginChunk(uint8_t id, uint8_t version, bool shortSize)
     return true;
 }
 
-void CGameSaver::EndChunk()
+void CGameSaver::EndChunkSlow()
 {
     if (m_Depth == 0 || !m_Writer)
     {
@@ -539,7 +536,7 @@ bool CGameSaver::PatchAt(const void* data, uint32_t count, uint32_t position)
     return true;
 }
 
-uint32_t CGameSaver::Write(std::string_view value)
+uint32_t CGameSaver::WriteSlow(std::string_view value)
 {
     if (!m_Writer)
     {

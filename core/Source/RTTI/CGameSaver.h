@@ -66,22 +66,86 @@ public:
     bool Finish();
     bool FinishSaver() { return Finish(); }
 
-    // False (and the save fails) beyond the nesting limit.
-    bool BeginChunk(uint8_t id, uint8_t version, bool shortSize);
+    // False (and the save fails) beyond the nesting limit. A chunk inside another on a memory stream (every
+    // object record and the record of its fields) is opened and closed inline: the calls cost more than
+    // their few stores, twice for each object.
+    [[gnu::always_inline]] bool BeginChunk(uint8_t id, uint8_t version, bool shortSize)
+    {
+        if (m_Memory != nullptr && m_Depth > 0 && m_OuterDepth + m_Depth < kMaxChunkDepth &&
+            m_Capacity - m_Written >= 4) [[likely]]
+        {
+            SChunk& chunk = m_Chunks[m_Depth];
+            chunk.m_Id = id & 0x0F;
+            chunk.m_Version = version & 0x07;
+            chunk.m_Short = shortSize;
+            chunk.m_HeaderPosition = m_Written;
+            // The size bytes are 0 until EndChunk; the fourth byte of a short header lies in the room ahead,
+            // which the next value overwrites.
+            const uint32_t header = HeaderByte(chunk);
+            std::memcpy(m_Buffer + m_Written, &header, 4);
+            const uint32_t length = shortSize ? 3 : 4;
+            m_Written += length;
+            chunk.m_Size = length;
+            m_Total += length;
+            ++m_Depth;
+            ++m_ChunkCount;
+            return true;
+        }
+        return BeginChunkSlow(id, version, shortSize);
+    }
     // A chunk larger than its size field can hold fails the save.
-    void EndChunk();
+    [[gnu::always_inline]] void EndChunk()
+    {
+        if (m_Memory != nullptr && m_Depth > 1) [[likely]]
+        {
+            const SChunk& chunk = m_Chunks[m_Depth - 1];
+            const uint32_t headerLength = chunk.m_Short ? 3 : 4;
+            if (chunk.m_Size <= (chunk.m_Short ? kShortChunkLimit : kLongChunkLimit) &&
+                chunk.m_HeaderPosition <= m_Written && headerLength <= m_Written - chunk.m_HeaderPosition)
+                [[likely]]
+            {
+                // The size's low three bytes after the kind byte, as two copies of fixed length.
+                const uint32_t header = HeaderByte(chunk) | (chunk.m_Size << 8);
+                uint8_t* at = m_Buffer + chunk.m_HeaderPosition;
+                if (chunk.m_Short)
+                {
+                    std::memcpy(at, &header, 3);
+                }
+                else
+                {
+                    std::memcpy(at, &header, 4);
+                }
+                --m_Depth;
+                m_Chunks[m_Depth - 1].m_Size += chunk.m_Size;
+                return;
+            }
+        }
+        EndChunkSlow();
+    }
 
     // The fixed-width writers are inline: a hierarchy's records are mostly made of them.
     uint32_t Write(uint8_t value) { return m_Writer ? Counted(Put(&value, 1), 1) : 0; }
     uint32_t Write(uint32_t value) { return m_Writer ? Counted(Put(&value, 4), 4) : 0; }
-    uint32_t Write(std::string_view value);
+    // A name's length is one byte: with room for both, length and text go in with one check.
+    [[gnu::always_inline]] uint32_t Write(std::string_view value)
+    {
+        if (m_Memory != nullptr && value.size() <= 0x7F && value.size() < m_Capacity - m_Written) [[likely]]
+        {
+            const uint32_t length = static_cast<uint32_t>(value.size());
+            m_Buffer[m_Written] = static_cast<uint8_t>(length);
+            std::memcpy(m_Buffer + m_Written + 1, value.data(), length);
+            m_Written += length + 1;
+            return Counted(length + 1, length + 1);
+        }
+        return WriteSlow(value);
+    }
     uint32_t WriteBytes(const void* data, uint32_t count)
     {
         return m_Writer && count > 0 ? Counted(Put(data, count), count) : 0;
     }
     // The 16 GUID bytes; the instance word is not written.
     uint32_t WriteGuid(const NILO_GUID& guid) { return m_Writer ? Counted(Put(&guid, 16), 16) : 0; }
-    uint32_t WriteCompact(uint32_t value, uint32_t minimumWidth = 0)
+    [[gnu::always_inline]] uint32_t WriteCompact(uint32_t value, uint32_t minimumWidth = 0)
     {
         if (!m_Writer)
         {
@@ -169,6 +233,16 @@ private:
         }
         return written;
     }
+    static constexpr uint32_t kShortChunkLimit = 0xFFFF;
+    static constexpr uint32_t kLongChunkLimit = 0xFFFFFF;
+    // The kind byte of a chunk's header, as the low byte of the little-endian header word.
+    static uint32_t HeaderByte(const SChunk& chunk)
+    {
+        return static_cast<uint32_t>(chunk.m_Id | (chunk.m_Version << 4) | (chunk.m_Short ? 0x80 : 0));
+    }
+    bool BeginChunkSlow(uint8_t id, uint8_t version, bool shortSize);
+    void EndChunkSlow();
+    uint32_t WriteSlow(std::string_view value);
     bool PatchAt(const void* data, uint32_t count, uint32_t position);
     void WriteSections();
     uint32_t StreamPosition() const;

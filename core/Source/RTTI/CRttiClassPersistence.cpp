@@ -141,14 +141,27 @@ private:
     uint32_t m_Count = 0;
 };
 
+// Calls visit for each trigger of the object that has connections, in list order. The list is walked along
+// its links: asking for each trigger by index walks it again from the head every time.
+template <class F>
+void ForEachConnectedTrigger(const CRttiClass& object, F&& visit)
+{
+    const std::shared_ptr<CTrigger> head = object.GetTriggerAt(0);
+    for (CTrigger* trigger = head.get(); trigger != nullptr; trigger = trigger->GetNext().get())
+    {
+        if (trigger->GetCount() > 0)
+        {
+            visit(*trigger);
+        }
+    }
+}
+
 std::vector<std::shared_ptr<CTrigger>> ConnectedTriggers(const CRttiClass& object)
 {
     std::vector<std::shared_ptr<CTrigger>> triggers;
-    const uint32_t count = object.GetTriggerCount();
-    for (uint32_t i = 0; i < count; ++i)
+    for (std::shared_ptr<CTrigger> trigger = object.GetTriggerAt(0); trigger; trigger = trigger->GetNext())
     {
-        std::shared_ptr<CTrigger> trigger = object.GetTriggerAt(i);
-        if (trigger && trigger->GetCount() > 0)
+        if (trigger->GetCount() > 0)
         {
             triggers.push_back(trigger);
         }
@@ -254,13 +267,15 @@ bool CRttiClass::Save(CGameSaver& saver)
         return false;
     }
     const CSavedFieldList fields(*this);
-    const std::vector<std::shared_ptr<CTrigger>> triggers = ConnectedTriggers(*this);
+    // Counted here and written below without a list of their own: a record is saved for every object.
+    uint32_t triggerCount = 0;
+    ForEachConnectedTrigger(*this, [&](CTrigger&) { ++triggerCount; });
     if (!saver.BeginChunk(kObjectRecordId, kObjectRecordVersion, false))
     {
         return false;
     }
     saver.WriteCompact(fields.GetCount());
-    saver.WriteCompact((m_BoolFields != 0 ? 1u : 0u) + 2u * static_cast<uint32_t>(triggers.size()));
+    saver.WriteCompact((m_BoolFields != 0 ? 1u : 0u) + 2u * triggerCount);
     if (m_BoolFields != 0)
     {
         saver.Write(m_BoolFields);
@@ -269,11 +284,12 @@ bool CRttiClass::Save(CGameSaver& saver)
     {
         SaveField(saver, fields[i]);
     }
-    for (const auto& trigger : triggers)
-    {
-        saver.WriteTriggerDefRef(trigger->GetDefinition().get());
-        trigger->SaveBinary(saver);
-    }
+    ForEachConnectedTrigger(*this,
+                            [&](CTrigger& trigger)
+                            {
+                                saver.WriteTriggerDefRef(trigger.GetDefinition().get());
+                                trigger.SaveBinary(saver);
+                            });
     SaveCustomDataBlock(saver);
     saver.EndChunk();
     return !saver.HasFailed();
