@@ -157,6 +157,13 @@ public:
             const uint8_t byte = static_cast<uint8_t>(value);
             return Counted(Put(&byte, 1), 1);
         }
+        // A class's number (there are hundreds) takes two: encoded where it goes, not copied there.
+        if (m_Memory != nullptr && COMPACT_UINT_MAX_LENGTH <= m_Capacity - m_Written) [[likely]]
+        {
+            const uint32_t length = EncodeCompactUInt(value, m_Buffer + m_Written, minimumWidth);
+            m_Written += length;
+            return Counted(length, length);
+        }
         uint8_t buffer[COMPACT_UINT_MAX_LENGTH];
         const uint32_t length = EncodeCompactUInt(value, buffer, minimumWidth);
         return Counted(Put(buffer, length), length);
