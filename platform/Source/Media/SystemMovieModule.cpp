@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/Source/Platform/Log.h"
@@ -48,11 +50,16 @@ std::vector<std::string> CandidateFiles(const std::string& forced)
     std::vector<std::string> files;
     if (const char* named = std::getenv("TOVRA_SYSTEM_MOVIE_MODULE"); named && *named)
         files.emplace_back(named);
-    const std::string folder = ExecutableFolder();
-    if (!folder.empty())
-        files.push_back(folder + "/" + kSystemMovieModuleName);
+    // Appended in place: g++ 12 warns of a bound it misreads in a chain of temporaries joined by operator+.
+    const auto inFolder = [&files](std::string folder) {
+        folder += '/';
+        folder += kSystemMovieModuleName;
+        files.push_back(std::move(folder));
+    };
+    if (std::string folder = ExecutableFolder(); !folder.empty())
+        inFolder(std::move(folder));
 #ifdef TOVRA_MODULE_DIR
-    files.push_back(std::string(TOVRA_MODULE_DIR) + "/" + kSystemMovieModuleName);
+    inFolder(TOVRA_MODULE_DIR);
 #endif
     return files;
 }
