@@ -45,6 +45,20 @@ std::shared_ptr<CRttiClass> MakeLamp(const NILO_GUID& guid)
     return CLamp::GetStaticTypeInfo()->CreateInstance(guid, "lamp");
 }
 
+using LampModel = std::unordered_map<uint32_t, std::shared_ptr<CRttiClass>>;
+
+// The first count identifiers entered as a load enters them: one batch reservation, then each object.
+void LoadLamps(CObjectRegistry& registry, const std::vector<NILO_GUID>& guids, uint32_t count, LampModel& model)
+{
+    std::vector<uint8_t> taken(count);
+    registry.ReserveGuidsIfFree(guids.data(), count, taken.data());
+    for (uint32_t i = 0; i < count; ++i)
+    {
+        model[i] = MakeLamp(guids[i]);
+        ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
+    }
+}
+
 // Random reservations, claims, fills, releases, erasures and destructions over a few thousand identifiers,
 // checked against a plain map: the table grows several times and erasure moves entries back along their
 // probe runs, so an entry lost or left behind by either shows as a wrong answer for some identifier. With
@@ -511,14 +525,8 @@ TEST(ObjectRegistry, TablesShrinkAfterMostObjectsLeaveAndEveryAnswerStays)
     std::vector<NILO_GUID> guids;
     for (uint32_t i = 0; i < kLoaded + kReserved + 20000; ++i)
         guids.push_back(NumberedGuid(0x100000u + i, random));
-    std::vector<uint8_t> taken(kLoaded);
-    registry.ReserveGuidsIfFree(guids.data(), kLoaded, taken.data());
-    std::unordered_map<uint32_t, std::shared_ptr<CRttiClass>> model;
-    for (uint32_t i = 0; i < kLoaded; ++i)
-    {
-        model[i] = MakeLamp(guids[i]);
-        ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
-    }
+    LampModel model;
+    ASSERT_NO_FATAL_FAILURE(LoadLamps(registry, guids, kLoaded, model));
     for (uint32_t i = kLoaded; i < kLoaded + kReserved; ++i)
     {
         registry.ReserveGuid(guids[i]);
@@ -587,14 +595,8 @@ TEST(ObjectRegistry, ATeardownAnswersThroughoutAndGivesTheLargeIndexBack)
     constexpr uint32_t kComing = 40000;
     for (uint32_t i = 0; i < kLoaded + kComing; ++i)
         guids.push_back(NumberedGuid(0x300000u + i, random));
-    std::vector<uint8_t> taken(kLoaded);
-    registry.ReserveGuidsIfFree(guids.data(), kLoaded, taken.data());
-    std::unordered_map<uint32_t, std::shared_ptr<CRttiClass>> model;
-    for (uint32_t i = 0; i < kLoaded; ++i)
-    {
-        model[i] = MakeLamp(guids[i]);
-        ASSERT_TRUE(registry.RegisterIfFree(model[i])) << i;
-    }
+    LampModel model;
+    ASSERT_NO_FATAL_FAILURE(LoadLamps(registry, guids, kLoaded, model));
     size_t inside = 0;
     auto answersAsModel = [&](const char* when)
     {

@@ -707,6 +707,18 @@ void WaitABit()
 {
     std::this_thread::yield();
 }
+
+#if defined(__x86_64__)
+// One handful of a run's turns through bits First to Last - 1, its products in the ring slot given; the last
+// handful may hold fewer turns.
+template <uint32_t First, uint32_t Last>
+void FeedHandful(SWideState256& state, const uint8_t* run, size_t runTurns, size_t handful, uint8_t* stored)
+{
+    const size_t turn = handful * kSplitHandfulTurns;
+    FeedTurns256<First, Last>(state, run + turn * kWideTurnBytes, stored,
+                              std::min(kSplitHandfulTurns, runTurns - turn));
+}
+#endif
 } // namespace
 
 void CPackageHashSplit::Reset()
@@ -745,11 +757,7 @@ void CPackageHashSplit::Feed(CPackageHash& hash, const void* bytes, size_t count
     m_SecondDoneHandfuls.store(0, std::memory_order_relaxed);
     m_State.store(kSplitRunning, std::memory_order_release);
     const auto FeedSecondHandful = [this](SWideState256& state, size_t handful)
-    {
-        const size_t turn = handful * kSplitHandfulTurns;
-        FeedTurns256<kSplitBit, 8>(state, m_Data + turn * kWideTurnBytes, StoredHandful(handful),
-                                   std::min(kSplitHandfulTurns, m_Turns - turn));
-    };
+    { FeedHandful<kSplitBit, 8>(state, m_Data, m_Turns, handful, StoredHandful(handful)); };
     SWideState256 first;
     StartWide256(first, m_Chain, m_Scramble);
     // Once the ring is full a helper that has not come yet is not waited for: the owner takes the second
@@ -775,9 +783,7 @@ void CPackageHashSplit::Feed(CPackageHash& hash, const void* bytes, size_t count
         while (!ownsSecond && handful >= kSplitRingHandfuls &&
                m_SecondDoneHandfuls.load(std::memory_order_acquire) <= handful - kSplitRingHandfuls)
             WaitABit();
-        const size_t turn = handful * kSplitHandfulTurns;
-        FeedTurns256<0, kSplitBit>(first, m_Data + turn * kWideTurnBytes, StoredHandful(handful),
-                                   std::min(kSplitHandfulTurns, turns - turn));
+        FeedHandful<0, kSplitBit>(first, m_Data, m_Turns, handful, StoredHandful(handful));
         m_FirstDone.store(handful + 1, std::memory_order_release);
         if (ownsSecond)
             FeedSecondHandful(second, handful);
@@ -816,9 +822,7 @@ void CPackageHashSplit::Help()
     {
         while (m_FirstDone.load(std::memory_order_acquire) <= handful)
             WaitABit();
-        const size_t turn = handful * kSplitHandfulTurns;
-        FeedTurns256<kSplitBit, 8>(second, m_Data + turn * kWideTurnBytes, StoredHandful(handful),
-                                   std::min(kSplitHandfulTurns, m_Turns - turn));
+        FeedHandful<kSplitBit, 8>(second, m_Data, m_Turns, handful, StoredHandful(handful));
         m_SecondDoneHandfuls.store(handful + 1, std::memory_order_release);
     }
     m_SecondValue = EndWide256(second, m_Chain, m_Turns);
