@@ -9,8 +9,15 @@
 #include "platform/Source/Platform/Sanitizers.h"
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
+
+#include <unistd.h>
+
+#if TOVRA_ADDRESS_SANITIZER
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
@@ -32,6 +39,19 @@ void LeaveFreedMemoryToExit()
 bool IsFreedMemoryLeftToExit()
 {
     return g_FreedMemoryLeftToExit.load(std::memory_order_relaxed);
+}
+
+void EndProcess(int exitCode)
+{
+    // Standard output gathers the log when it is not a terminal: its tail is still in the stream's buffer.
+    std::fflush(nullptr);
+#if TOVRA_ADDRESS_SANITIZER
+    // The leak checker's own look comes at exit; here it looks while the program's statics still hold what
+    // they point to.
+    __lsan_do_leak_check();
+#endif
+    // The thread sanitizer intercepts this call too: it still reports, and sets the exit status, here.
+    ::_exit(exitCode);
 }
 } // namespace Tovra
 

@@ -13,4 +13,11 @@ namespace Tovra
 void LeaveFreedMemoryToExit();
 // Whether the call above took effect.
 bool IsFreedMemoryLeftToExit();
+
+// A game program's main ends through this once its teardown is done, so nothing the process wrote waits on
+// the library's exit: every stream's gathered output is written out, and then the process ends at once. What
+// the exit would still do is only its own upkeep: the program's static destructors (no writer among them) and
+// each shared library's finalisers, whose code a run never touched before and had to fault in. A build with
+// the leak checker runs its check here, as the exit would have.
+[[noreturn]] void EndProcess(int exitCode);
 } // namespace Tovra

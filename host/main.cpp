@@ -38,5 +38,5 @@ int main(int, char**)
         Tovra::LeaveFreedMemoryToExit();
     }
     Tovra::cDSAudioSystem::QuitSdlForExit();
-    return exitCode;
+    Tovra::EndProcess(exitCode);
 }

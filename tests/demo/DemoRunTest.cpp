@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -81,6 +82,41 @@ TEST(DemoGame, StartsFromItsPackageLoadsItsProjectAndShutsDownInOrder)
         << run.m_Output;
     EXPECT_LT(before.position(0), after.position(0));
     EXPECT_GT(std::stoi(after[1]), std::stoi(before[1])) << before[0] << " / " << after[0];
+}
+
+// The process ends straight after its teardown, and nothing the stop writes is lost: the log's last lines,
+// which wait in the stream's buffer when the output is a pipe as here, and the player's global profile.
+TEST(DemoGame, EndsWithTheStopsLastLogLinesAndItsProfileWritten)
+{
+    const SRunResult run = Tovra::Test::RunDemoDriver("--frames 1", std::string(), "ending", true);
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    ExpectInOrder(run.m_Output,
+                  {"Run ended after frame 1", "Saving profiles", "Tovra finalization", "Finalizing io...",
+                   "Profiler results:", "Profiler results (per function):", "Destroying Tovra core"});
+    const std::string lastLine = ":I:3: Tovra core destroying finished\n";
+    ASSERT_GE(run.m_Output.size(), lastLine.size());
+    EXPECT_EQ(run.m_Output.substr(run.m_Output.size() - lastLine.size()), lastLine) << run.m_Output;
+
+    std::ifstream file(std::filesystem::path("ending") / "Tovra" / "Tovra Demo" / "SE" / "profile" /
+                           "GlobalProfile.prf",
+                       std::ios::binary);
+    ASSERT_TRUE(file) << run.m_Output;
+    const std::string profile((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // The player's identifier is drawn at random; everything else of a first run's profile is fixed.
+    static const std::regex expected("<root>\n"
+                                     "\t<Fullscreen>1</Fullscreen>\n"
+                                     "\t<Aspect_correction>0</Aspect_correction>\n"
+                                     "\t<First_Run>0</First_Run>\n"
+                                     "\t<Sound_Screen_Shown>0</Sound_Screen_Shown>\n"
+                                     "\t<Game_Played>0</Game_Played>\n"
+                                     "\t<Achievement_Completion/>\n"
+                                     "\t<Active_profile_index>-1</Active_profile_index>\n"
+                                     "\t<Profiles_count>0</Profiles_count>\n"
+                                     "\t<Global_User_ID>-?[0-9]+(:[0-9]+){10}</Global_User_ID>\n"
+                                     "\t<settings>-1</settings>\n"
+                                     "</root>\n");
+    EXPECT_TRUE(std::regex_match(profile, expected)) << profile;
+    std::filesystem::remove_all("ending");
 }
 
 // A log with its timing figures blanked: the durations the engine measures in real time ("loaded in time

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <stdexcept>
+#include <string>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -407,6 +410,44 @@ TEST_F(HostFixture, SecondInstanceWithTheSameTitleIsRefused)
     ASSERT_NE(otherWindow, nullptr);
     ASSERT_EQ(otherWindow->m_MessageBoxes.size(), 1u);
     EXPECT_EQ(otherWindow->m_MessageBoxes[0], "Demo: Another instance of application is running!");
+}
+
+// A program's end writes out what its streams gathered (standard output into a pipe keeps whole blocks back)
+// and ends with the program's exit code.
+TEST(ProcessEnd, EndingWritesOutGatheredOutputAndKeepsTheExitCode)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        close(ends[0]);
+        std::fflush(stdout);
+        dup2(ends[1], STDOUT_FILENO);
+        close(ends[1]);
+        static char gathered[BUFSIZ];
+        std::setvbuf(stdout, gathered, _IOFBF, sizeof gathered);
+        std::fputs("first line\n", stdout);
+        std::fputs("last line\n", stdout);
+        EndProcess(7);
+    }
+    close(ends[1]);
+    std::string output;
+    char block[256];
+    for (ssize_t got; (got = read(ends[0], block, sizeof block)) != 0;)
+    {
+        if (got < 0 && errno == EINTR)
+            continue;
+        ASSERT_GT(got, 0);
+        output.append(block, static_cast<size_t>(got));
+    }
+    close(ends[0]);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    EXPECT_EQ(output, "first line\nlast line\n");
 }
 
 // Once a program announces its end, a block given to operator delete stays allocated (the allocator cannot

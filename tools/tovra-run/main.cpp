@@ -497,7 +497,9 @@ bool ReadInputScript(const std::string& path, std::vector<SInputScriptEvent>& ev
     return true;
 }
 
-int main(int argc, char** argv)
+namespace
+{
+int RunDriver(int argc, char** argv)
 {
     SRunOptions options;
     if (!ParseCommandLine(argc, argv, options))
@@ -661,4 +663,10 @@ int main(int argc, char** argv)
         }
     }
     return exitCode;
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    EndProcess(RunDriver(argc, argv));
 }
