@@ -295,7 +295,7 @@ bool CProfileManager::WriteFileTextIfChanged(const std::string& userPath, const 
     // Only a plain file is read for the comparison: anything else is replaced unread, as the write itself
     // would have done, without the refusal a read of a FIFO or a folder logs.
     std::string current;
-    if (IsPlainFile(userPath) && ReadFileText(userPath, current) && HoldsText(userPath, current, text))
+    if (IsPlainFile(userPath) && ReadFileText(userPath, current) && !text.empty() && current == text)
         return true;
     return WriteFileText(userPath, text);
 }
@@ -629,8 +629,17 @@ bool CProfileManager::SaveProfiles()
     // The previous global file, when it reads back, becomes its backup before it is replaced.
     std::string previous;
     const bool previousRead = ReadFileText(folder + kGlobalProfileFile, previous);
-    if (m_BackupsEnabled && previousRead && ParseRoot(previous))
-        WriteFileTextIfChanged(folder + kGlobalProfileBackupFile, previous);
+    if (m_BackupsEnabled && previousRead && !previous.empty())
+    {
+        // A backup that holds these bytes already stays, and they need not be read as a document: that is
+        // every save after the first that changed nothing.
+        const std::string backupPath = folder + kGlobalProfileBackupFile;
+        std::string backup;
+        const bool backupHolds =
+            IsPlainFile(backupPath) && ReadFileText(backupPath, backup) && backup == previous;
+        if (!backupHolds && ParseRoot(previous))
+            WriteFileText(backupPath, previous);
+    }
     const std::string globalText = BuildGlobalText();
     if (!HoldsText(folder + kGlobalProfileFile, previous, globalText) &&
         !WriteFileText(folder + kGlobalProfileFile, globalText))
