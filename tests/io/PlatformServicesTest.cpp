@@ -89,6 +89,7 @@ TEST(PlatformPaths, AbsolutePathsStartWithASeparator)
                  {"/a<b", false},
                  {"/a>b", false},
                  {"\"/x\"", false},
+                 {"/save/folder/file.prf|", false},
                  {"program_data:x", false}};
     for (const auto& entry : cases)
         EXPECT_EQ(IsAbsolutePath(entry.m_Path), entry.m_Absolute) << entry.m_Path;

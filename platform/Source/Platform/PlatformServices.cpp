@@ -40,6 +40,18 @@ bool IsSeparator(char c)
     return c == '/' || c == '\\';
 }
 
+// One look at each character: find_first_of asks the library's search through the set once a character, and
+// every settings, content and save path is asked about on its way to a file, several times at the stop.
+bool HoldsCharacterNoPathHolds(const std::string& path)
+{
+    for (const char c : path)
+    {
+        if (c == '"' || c == '<' || c == '>' || c == '|')
+            return true;
+    }
+    return false;
+}
+
 std::string GetEnvironment(const char* name)
 {
     const char* value = std::getenv(name);
@@ -424,7 +436,7 @@ std::string CombinePath(const std::string& first, const std::string& second)
 
 bool IsAbsolutePath(const std::string& path)
 {
-    if (path.empty() || path.find_first_of("\"<>|") != std::string::npos)
+    if (path.empty() || HoldsCharacterNoPathHolds(path))
         return false;
     return IsSeparator(path[0]) || (path.size() >= 2 && path[1] == ':');
 }
