@@ -488,18 +488,19 @@ int32_t CProfileManager::GetProfileLimit() const
     return std::min(m_MaxProfileCount, kMaxSlots);
 }
 
-bool CProfileManager::LoadGlobalFile(const std::string& folder, std::string& text)
+std::shared_ptr<IXMLNode> CProfileManager::LoadGlobalFile(const std::string& folder)
 {
+    std::string text;
     for (const char* name : {kGlobalProfileFile, kGlobalProfileBackupFile})
     {
         if (!ReadFileText(folder + name, text))
             continue;
-        if (ParseRoot(text))
-            return true;
+        // The document that proved the file sound is the one read: its parser holds a copy of the text.
+        if (std::shared_ptr<IXMLNode> root = ParseRoot(text))
+            return root;
         SetAside(folder + name);
     }
-    text.clear();
-    return false;
+    return nullptr;
 }
 
 bool CProfileManager::LoadProfiles()
@@ -510,9 +511,8 @@ bool CProfileManager::LoadProfiles()
     RemoveStaleAtomicTemporaries(folder);
     bool folderThere = true;
     const std::optional<SSlotsPresent> listed = ListProfileSlots(folder, folderThere);
-    std::string text;
     // A first run has no folder yet, so no global file to look for.
-    std::shared_ptr<IXMLNode> root = folderThere && LoadGlobalFile(folder, text) ? ParseRoot(text) : nullptr;
+    std::shared_ptr<IXMLNode> root = folderThere ? LoadGlobalFile(folder) : nullptr;
     int32_t activeIndex = 0;
     // Without the global file the players' files are still read, from every slot, so the next save
     // writes them back instead of clearing them.

@@ -125,7 +125,9 @@ public:
 
 private:
     std::shared_ptr<CProfile> MakeProfile();
-    bool LoadGlobalFile(const std::string& folder, std::string& text);
+    // The root element of the global file, or of its backup when the file is damaged; empty when neither
+    // reads.
+    std::shared_ptr<IXMLNode> LoadGlobalFile(const std::string& folder);
     std::string BuildGlobalText() const;
     void MakeSureUserIdIsSet();
     void SetUpEventTracking();
