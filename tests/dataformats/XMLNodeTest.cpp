@@ -402,10 +402,45 @@ TEST(XMLNode, NodesOfALargeDocumentEachBeginACacheLineAndHoldTheirElements)
         EXPECT_EQ(std::string(child->GetName()), "e" + std::to_string(i));
         EXPECT_EQ(std::string(child->GetAttribute("i")), std::to_string(i));
     }
-    // Destroying the document runs each edited node's destructor where it lies.
-    root->GetChildPointer(3u)->SetText("a text long enough to need a heap block of its own, freed at the end");
+    // Destroying the document runs each edited node's destructor where it lies, in every block whatever its
+    // size: a node passed over leaks its text, one past a block's end is not a node at all.
+    for (int i = 0; i < kElements; i += 3)
+        root->GetChildPointer(static_cast<uint32_t>(i))->SetText("a text long enough for a heap block");
     root->GetChildPointer(kElements - 1)->SetName("a renamed last element with a long heap-held name");
     EXPECT_NE(root->SaveToString().find("a renamed last element"), std::string::npos);
+}
+
+// A document's first element may have more attributes than a small document's shared array holds, up to
+// the count that takes an array of its own and past it: each element keeps its own, the ones after it too.
+TEST(XMLNode, FirstElementsOfAnyAttributeCountKeepTheirAttributes)
+{
+    for (const int count : {1, 127, 128, 129, 255, 256, 300, 511, 512, 513, 1000})
+    {
+        SCOPED_TRACE(count);
+        std::string xml = "<r><first";
+        for (int i = 0; i < count; ++i)
+            xml += " n" + std::to_string(i) + "='" + std::to_string(i * 7) + "'";
+        xml += "/>";
+        for (int i = 0; i < 40; ++i)
+            xml += "<e a='" + std::to_string(i) + "' b='x'/>";
+        xml += "</r>";
+        auto root = LoadText(xml);
+        ASSERT_EQ(root->GetChildCount(), 41u);
+        IXMLNode* first = root->GetChildPointer(0u);
+        for (int i = 0; i < count; ++i)
+        {
+            const std::string name = "n" + std::to_string(i);
+            ASSERT_EQ(std::string(first->GetAttribute(name.c_str())), std::to_string(i * 7)) << i;
+        }
+        for (int i = 0; i < 40; ++i)
+        {
+            IXMLNode* child = root->GetChildPointer(static_cast<uint32_t>(i + 1));
+            EXPECT_EQ(std::string(child->GetAttribute("a")), std::to_string(i)) << i;
+            EXPECT_EQ(std::string(child->GetAttribute("b")), "x") << i;
+        }
+        const std::string saved = root->SaveToString();
+        EXPECT_EQ(LoadText(saved)->SaveToString(), saved);
+    }
 }
 
 // The attributes of a document lie in shared arrays: many elements' fill more than one, an element of very

@@ -89,7 +89,8 @@ public:
             return;
         for (size_t chunk = 0; chunk < m_NodeChunks.size(); ++chunk)
         {
-            const uint32_t used = chunk + 1 == m_NodeChunks.size() ? m_NodesUsed : kXmlNodesPerChunk;
+            const uint32_t capacity = m_NodeChunks[chunk].Capacity();
+            const uint32_t used = chunk + 1 == m_NodeChunks.size() ? capacity - m_SlotsLeft : capacity;
             for (uint32_t i = 0; i < used; ++i)
                 NodeAt(chunk, i).~CXMLNodeEx();
         }
@@ -97,12 +98,17 @@ public:
 
     CXMLNodeEx* NewNode()
     {
-        if (m_NodeChunks.empty() || m_NodesUsed == kXmlNodesPerChunk)
+        if (m_SlotsLeft == 0)
         {
-            m_NodeChunks.emplace_back();
-            m_NodesUsed = 0;
+            if (m_NodeChunks.empty())
+                m_NodeChunks.reserve(kChunksReserved);
+            m_NodeChunks.emplace_back(
+                GrownChunkSize(m_NodeChunks.size(), kFirstXmlNodeChunk, kXmlNodesPerChunk));
+            m_NextSlot = m_NodeChunks.back().Slots();
+            m_SlotsLeft = m_NodeChunks.back().Capacity();
         }
-        CXMLNodeEx* node = new (m_NodeChunks.back().Slots()[m_NodesUsed++].m_Bytes) CXMLNodeEx();
+        --m_SlotsLeft;
+        CXMLNodeEx* node = new ((m_NextSlot++)->m_Bytes) CXMLNodeEx();
         node->m_Document = this;
         return node;
     }
@@ -133,8 +139,25 @@ public:
     bool m_TooDeep = false;
 
 private:
+    // The largest chunks. A document's first chunks are smaller and each one twice the last: most files the
+    // engine reads (a profile, a dialog, a small scene) hold a few dozen elements, and a full-size chunk for
+    // each of them took heap room that the allocations after it could not use while the document lived,
+    // so that they went on into fresh pages.
     static constexpr uint32_t kXmlNodesPerChunk = 256;
     static constexpr uint32_t kXmlAttributesPerChunk = 2048;
+    static constexpr uint32_t kFirstXmlNodeChunk = 16;
+    static constexpr uint32_t kFirstXmlAttributeChunk = 128;
+    // The lists of chunks have room for a mid-sized document's from its first chunk on.
+    static constexpr size_t kChunksReserved = 8;
+
+    // The size of a document's chunk that has made chunks before it.
+    static uint32_t GrownChunkSize(size_t chunksBefore, uint32_t first, uint32_t largest)
+    {
+        uint32_t size = first;
+        for (size_t i = 0; i < chunksBefore && size < largest; ++i)
+            size *= 2;
+        return std::min(size, largest);
+    }
 
     // Room for count attributes, none made in it.
     SAttribute* AttributeRoom(uint32_t count)
@@ -148,8 +171,11 @@ private:
         {
             if (count > m_AttributesLeft)
             {
-                m_NextAttribute = NewAttributeChunk(kXmlAttributesPerChunk);
-                m_AttributesLeft = kXmlAttributesPerChunk;
+                const uint32_t grown = GrownChunkSize(m_SharedAttributeChunks++, kFirstXmlAttributeChunk,
+                                                      kXmlAttributesPerChunk);
+                const uint32_t size = std::max(grown, count);
+                m_NextAttribute = NewAttributeChunk(size);
+                m_AttributesLeft = size;
             }
             block = m_NextAttribute;
             m_NextAttribute += count;
@@ -164,6 +190,8 @@ private:
     {
         static_assert(std::is_trivially_destructible_v<SAttribute>,
                       "a chunk is freed without its attributes");
+        if (m_AttributeChunks.empty())
+            m_AttributeChunks.reserve(kChunksReserved);
         m_AttributeChunks.emplace_back(new unsigned char[sizeof(SAttribute) * count]);
         return reinterpret_cast<SAttribute*>(m_AttributeChunks.back().get());
     }
@@ -171,6 +199,7 @@ private:
     std::vector<std::unique_ptr<unsigned char[]>> m_AttributeChunks;
     SAttribute* m_NextAttribute = nullptr;
     uint32_t m_AttributesLeft = 0;
+    size_t m_SharedAttributeChunks = 0;
     // A cache line's alignment, so that the fields a walk reads share one line.
     struct SNodeSlot
     {
@@ -184,7 +213,12 @@ private:
     class CNodeChunk
     {
     public:
-        CNodeChunk() : m_Storage(new unsigned char[kChunkBytes + alignof(SNodeSlot) - 1]) {}
+        explicit CNodeChunk(uint32_t capacity)
+            : m_Storage(new unsigned char[sizeof(SNodeSlot) * capacity + alignof(SNodeSlot) - 1]),
+              m_Capacity(capacity)
+        {
+        }
+        uint32_t Capacity() const { return m_Capacity; }
         SNodeSlot* Slots() const
         {
             const uintptr_t at = reinterpret_cast<uintptr_t>(m_Storage.get());
@@ -193,8 +227,8 @@ private:
         }
 
     private:
-        static constexpr size_t kChunkBytes = sizeof(SNodeSlot) * kXmlNodesPerChunk;
         std::unique_ptr<unsigned char[]> m_Storage;
+        uint32_t m_Capacity;
     };
 
     CXMLNodeEx& NodeAt(size_t chunk, uint32_t index)
@@ -203,7 +237,9 @@ private:
     }
 
     std::vector<CNodeChunk> m_NodeChunks;
-    uint32_t m_NodesUsed = 0;
+    // The last chunk's first free slot and how many it has left.
+    SNodeSlot* m_NextSlot = nullptr;
+    uint32_t m_SlotsLeft = 0;
     bool m_NodesHoldMemory = false;
 };
 
