@@ -40,7 +40,9 @@ bool CPackageLoader::TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity)
         m_WindowSize = 0;
         m_StreamSize = 0;
     }
-    m_Stream = FileStream::Open(m_FilePath, 0);
+    // Every read of the package names its offset, so the C runtime's buffer would only add a copy, its
+    // own seeks and a refill past each read.
+    m_Stream = FileStream::Open(m_FilePath, FILE_MODE_READ, FILE_LOCATION_DEFAULT, FILE_UNBUFFERED);
     if (!m_Stream)
     {
         TV_LOG_ERROR(1, "Failed to open package: %s", m_Name.c_str());
@@ -55,8 +57,8 @@ bool CPackageLoader::TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity)
     const uint32_t packageSize = m_Stream->GetSize();
     m_StreamSize = packageSize;
     uint8_t headerBytes[PackageFormat::kHeaderSize];
-    if (packageSize < PackageFormat::kHeaderSize + PackageFormat::kTrailerSize || !m_Stream->Seek(0, 0) ||
-        m_Stream->Read(headerBytes, sizeof headerBytes) != sizeof headerBytes)
+    if (packageSize < PackageFormat::kHeaderSize + PackageFormat::kTrailerSize ||
+        m_Stream->ReadAt(0, headerBytes, sizeof headerBytes) != sizeof headerBytes)
     {
         TV_LOG_ERROR(1, "Package %s is damaged: it is shorter than its header and trailer.", m_Name.c_str());
         return false;
@@ -72,8 +74,9 @@ bool CPackageLoader::TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity)
     return true;
 }
 
-bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8_t* entryBytes,
-                              uint32_t index, uint32_t contentStart, uint32_t contentEnd)
+bool CPackageLoader::AddEntry(CFileMap& fileMap, const std::shared_ptr<CPackageLoader>& self, bool mapHadEntries,
+                              const uint8_t* entryBytes, uint32_t index, uint32_t contentStart,
+                              uint32_t contentEnd)
 {
     PackageFormat::SEntry stored = PackageFormat::DecodeStoredEntry(entryBytes, m_Scrambled);
 
@@ -96,7 +99,7 @@ bool CPackageLoader::AddEntry(CFileMap& fileMap, bool mapHadEntries, const uint8
     }
 
     std::shared_ptr<SFileMapEntry> entry = MakeFileMapEntry(std::move(stored.name), bareNameOffset,
-                                                            stored.size, shared_from_this(), stored.offset);
+                                                            stored.size, self, stored.offset);
     if (mapHadEntries)
     {
         if (std::shared_ptr<SFileMapEntry> existing = fileMap.Find(entry->GetBareNameView()))
@@ -128,16 +131,17 @@ void CPackageLoader::AddToFileMapHeader(CFileMap& fileMap, uint32_t fileCount, u
     // Not zeroed first: the read fills it or the directory is not used.
     const uint32_t directorySize = fileCount * PackageFormat::kEntrySize;
     const auto directory = std::make_unique_for_overwrite<uint8_t[]>(directorySize);
-    if (!m_Stream->Seek(PackageFormat::kHeaderSize, 0) ||
-        m_Stream->Read(directory.get(), directorySize) != directorySize)
+    if (m_Stream->ReadAt(PackageFormat::kHeaderSize, directory.get(), directorySize) != directorySize)
     {
         TV_LOG_ERROR(1, "Package %s is damaged: its directory cannot be read.", m_Name.c_str());
         return;
     }
     const uint32_t contentStart = PackageFormat::kHeaderSize + fileCount * PackageFormat::kEntrySize;
+    const std::shared_ptr<CPackageLoader> self = shared_from_this();
     for (uint32_t i = 0; i < fileCount; ++i)
-        AddEntry(fileMap, mapHadEntries, directory.get() + static_cast<size_t>(i) * PackageFormat::kEntrySize,
-                 i, contentStart, contentEnd);
+        AddEntry(fileMap, self, mapHadEntries,
+                 directory.get() + static_cast<size_t>(i) * PackageFormat::kEntrySize, i, contentStart,
+                 contentEnd);
 }
 
 void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSize)
@@ -146,10 +150,10 @@ void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSiz
     const uint32_t contentEnd = packageSize - PackageFormat::kTrailerSize;
     uint32_t position = PackageFormat::kHeaderSize;
     uint8_t entryBytes[PackageFormat::kEntrySize];
+    const std::shared_ptr<CPackageLoader> self = shared_from_this();
     for (uint32_t index = 0; contentEnd - position >= PackageFormat::kEntrySize; ++index)
     {
-        if (!m_Stream->Seek(static_cast<int32_t>(position), 0) ||
-            m_Stream->Read(entryBytes, sizeof entryBytes) != sizeof entryBytes)
+        if (m_Stream->ReadAt(position, entryBytes, sizeof entryBytes) != sizeof entryBytes)
             break;
         const uint32_t size = PackageFormat::DecodeStoredEntry(entryBytes, m_Scrambled).size;
         const uint32_t contentStart = position + PackageFormat::kEntrySize;
@@ -161,7 +165,7 @@ void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSiz
             break;
         }
         // In this layout the content follows its entry directly.
-        AddEntry(fileMap, mapHadEntries, entryBytes, index, contentStart, contentStart + size);
+        AddEntry(fileMap, self, mapHadEntries, entryBytes, index, contentStart, contentStart + size);
         position = contentStart + size;
     }
 }
