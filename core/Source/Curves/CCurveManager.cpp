@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "core/Source/Base/NiloString.h"
 #include "core/Source/Config/IConfig.h"
@@ -11,6 +12,8 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
@@ -33,6 +36,22 @@ uint32_t PackBytesLeft(IStreamReader& reader)
         return 0;
     const uint32_t size = stream->GetSize();
     return size - std::min(size, stream->Tell());
+}
+
+// The pack's bytes, read at once, behind a reader of their own; empty when the pack has no bytes to read. The
+// reader asks for its position and size around every curve, and a loose file answered each with a system
+// call and read itself again after every look at a curve's type.
+std::shared_ptr<IStreamReader> ReadPackIntoMemory(IStreamReader& reader, std::vector<uint8_t>& bytes)
+{
+    const std::shared_ptr<IStream> stream = reader.GetStream();
+    if (!stream)
+        return {};
+    bytes.resize(stream->GetSize());
+    bytes.resize(bytes.empty() ? 0 : stream->ReadAt(0, bytes.data(), static_cast<uint32_t>(bytes.size())));
+    if (bytes.empty())
+        return {};
+    return StreamReader::Create(MemoryStream::CreateFromData(bytes.data(), static_cast<uint32_t>(bytes.size()),
+                                                             false, false, stream->GetName()));
 }
 
 std::weak_ptr<CCurveManager>& CurveManagerInstance()
@@ -135,7 +154,9 @@ void CCurveManager::LoadPack(const std::string& fileName)
         TV_LOG_WARNING(2, "Curves package not found: %s", fileName.c_str());
         return;
     }
-    ReadPack(reader, fileName);
+    std::vector<uint8_t> bytes;
+    const std::shared_ptr<IStreamReader> inMemory = ReadPackIntoMemory(*reader, bytes);
+    ReadPack(inMemory ? inMemory : reader, fileName);
     TV_LOG_INFO(4, "Curves loading from package: %s ended", fileName.c_str());
 }
 
