@@ -12,6 +12,7 @@
 #include <execinfo.h>
 #include <typeinfo>
 #include <unistd.h>
+#include <unwind.h>
 
 #include "platform/Source/Platform/CallStack.h"
 #include "platform/Source/Platform/Log.h"
@@ -56,6 +57,35 @@ void WriteRawTo(int descriptor, const char* text);
 // made with async-signal-safe calls only: text built in static buffers, write, backtrace_symbols_fd, _exit.
 constexpr int kMaxReportFrames = 128;
 void* g_ReportFrames[kMaxReportFrames];
+
+struct SFrameWalk
+{
+    void** m_Frames;
+    int m_Capacity;
+    // Starts at -1: the first frame the unwinder reports is CollectFrames's own.
+    int m_Count;
+};
+
+_Unwind_Reason_Code CollectFrame(_Unwind_Context* context, void* argument)
+{
+    auto& walk = *static_cast<SFrameWalk*>(argument);
+    if (walk.m_Count >= 0)
+        walk.m_Frames[walk.m_Count] = reinterpret_cast<void*>(_Unwind_GetIP(context));
+    return ++walk.m_Count == walk.m_Capacity ? _URC_END_OF_STACK : _URC_NO_REASON;
+}
+
+// The return addresses of the calling thread's frames, innermost (the caller's) first, as backtrace gives
+// them. The unwinder is asked directly: backtrace loads it with dlopen at its first call, which allocates
+// and so cannot be left to a handler, and loading it at start cost every run that never crashes.
+[[gnu::noinline]] int CollectFrames(void** frames, int capacity)
+{
+    SFrameWalk walk{frames, capacity, -1};
+    _Unwind_Backtrace(&CollectFrame, &walk);
+    // The outermost frame may report no address: the end of the walk, not a frame.
+    if (walk.m_Count > 1 && frames[walk.m_Count - 1] == nullptr)
+        --walk.m_Count;
+    return walk.m_Count < 0 ? 0 : walk.m_Count;
+}
 
 // Appends to a fixed buffer, silently cutting what does not fit.
 template <size_t kCapacity>
@@ -171,7 +201,7 @@ void OnFatalSignal(int signal, siginfo_t* information, void* context)
         g_SignalReason.AppendNumber(information ? static_cast<uint64_t>(information->si_pid) : 0, 10);
     }
 
-    const int count = backtrace(g_ReportFrames, kMaxReportFrames);
+    const int count = CollectFrames(g_ReportFrames, kMaxReportFrames);
     // The innermost frames are the handler's own; the walk starts where the thread was interrupted.
     int first = count > 1 ? 1 : 0;
     if (const void* interrupted = Internal::InterruptedInstruction(context))
@@ -244,9 +274,6 @@ void InstallCrashGuard()
     alternate.ss_size = kAlternateStackSize;
     if (sigaltstack(&alternate, nullptr) != 0)
         TV_LOG_WARNING(1, "Crash guard: no alternate signal stack, stack overflows will not be reported");
-
-    // The first backtrace loads the unwinder, which allocates: done now, not inside a handler.
-    backtrace(g_ReportFrames, kMaxReportFrames);
 
     struct sigaction action
     {
