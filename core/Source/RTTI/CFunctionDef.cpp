@@ -195,8 +195,15 @@ std::string CFunctionDef::GetSignatureText() const
 std::shared_ptr<CFunctionDef> operator|(std::shared_ptr<CFunctionDef> function,
                                         const SFunctionModifier& modifier)
 {
-    const std::string text = modifier.m_Text != nullptr ? modifier.m_Text : "";
-    return modifier.m_IsHelp ? SetFunctionHelp(std::move(function), text)
-                             : SetFunctionShortName(std::move(function), text);
+    // Straight into the definition: every command registered at start carries a help text or two.
+    if (function)
+    {
+        const std::string_view text = modifier.m_Text != nullptr ? modifier.m_Text : "";
+        if (modifier.m_IsHelp)
+            function->SetHelp(text);
+        else
+            function->SetShortName(text);
+    }
+    return function;
 }
 } // namespace Tovra

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/Source/RTTI/CFunctionType.h"
 
@@ -82,8 +83,8 @@ public:
     }
     const std::string& GetShortName() const { return m_ShortName; }
     const std::string& GetHelp() const { return m_Help; }
-    void SetShortName(const std::string& text) { m_ShortName = text; }
-    void SetHelp(const std::string& text) { m_Help = text; }
+    void SetShortName(std::string_view text) { m_ShortName = text; }
+    void SetHelp(std::string_view text) { m_Help = text; }
     uint32_t GetFlags() const { return m_Flags; }
     uint32_t GetArgCount() const { return m_ArgCount; }
     bool IsStatic() const { return m_IsStatic; }
