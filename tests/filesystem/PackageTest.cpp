@@ -1259,6 +1259,51 @@ TEST(FileMap, KeysAreTheSameExactlyWhenTheyLowerToTheSameBytes)
     EXPECT_EQ(entry->GetLowerName(), "caf\xC9_menu.xml");
 }
 
+// A directory's entries share one block: each stays whole for as long as anyone holds it, whichever of them
+// and the block go first, and those past the block's room are entries of their own.
+TEST(FileMap, EntriesOfABlockLiveOnWithoutTheBlockAndEachOther)
+{
+    struct SCase
+    {
+        const char* path;
+        size_t bareNameOffset;
+        uint32_t size;
+        uint32_t offset;
+    };
+    const SCase cases[] = {
+        {"dir/First_Image.png", 4, 10, 100},
+        {"Second.xml", 0, 20, 200},
+        {"dir\\sub\\A_Name_Long_Past_The_Inner_Room.ogg", 8, 30, 300},
+    };
+    std::vector<std::shared_ptr<SFileMapEntry>> entries;
+    {
+        CFileMapEntryBlock block(2);
+        for (const SCase& row : cases)
+            entries.push_back(block.Make(row.path, row.bareNameOffset, row.size, nullptr, row.offset));
+    }
+    ASSERT_EQ(entries.size(), std::size(cases));
+    // The first two in one allocation, the third alone.
+    EXPECT_EQ(entries[1].get(), entries[0].get() + 1);
+    // Released out of order: the rest still read as they were made.
+    entries[0].reset();
+    for (size_t i = 1; i < entries.size(); ++i)
+    {
+        const SCase& row = cases[i];
+        const SFileMapEntry& entry = *entries[i];
+        EXPECT_EQ(entry.path, row.path);
+        EXPECT_EQ(entry.GetBareNameView(), std::string_view(row.path).substr(row.bareNameOffset));
+        EXPECT_EQ(entry.nameHash, MakeFileMapEntry(row.path, row.bareNameOffset, 0, nullptr, 0)->nameHash);
+        EXPECT_EQ(entry.size, row.size);
+        EXPECT_EQ(entry.offset, row.offset);
+    }
+    CFileMap fileMap;
+    fileMap.Add(entries[1]);
+    fileMap.Add(entries[2]);
+    entries[1].reset();
+    EXPECT_EQ(fileMap.Find("SECOND.XML")->size, 20u);
+    EXPECT_EQ(fileMap.Find("a_name_long_past_the_inner_room.ogg")->offset, 300u);
+}
+
 TEST(FileMap, AnswersAsPlainContainersThroughAddsReplacementsAndRemovals)
 {
     struct SModel

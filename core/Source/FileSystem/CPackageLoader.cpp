@@ -74,7 +74,8 @@ bool CPackageLoader::TryToLoadPackage(CFileMap& fileMap, bool checkIntegrity)
     return true;
 }
 
-bool CPackageLoader::AddEntry(CFileMap& fileMap, const std::shared_ptr<CPackageLoader>& self, bool mapHadEntries,
+bool CPackageLoader::AddEntry(CFileMap& fileMap, CFileMapEntryBlock& block,
+                              const std::shared_ptr<CPackageLoader>& self, bool mapHadEntries,
                               const uint8_t* entryBytes, uint32_t index, uint32_t contentStart,
                               uint32_t contentEnd)
 {
@@ -98,8 +99,8 @@ bool CPackageLoader::AddEntry(CFileMap& fileMap, const std::shared_ptr<CPackageL
         return false;
     }
 
-    std::shared_ptr<SFileMapEntry> entry = MakeFileMapEntry(std::move(stored.name), bareNameOffset,
-                                                            stored.size, self, stored.offset);
+    std::shared_ptr<SFileMapEntry> entry =
+        block.Make(std::move(stored.name), bareNameOffset, stored.size, self, stored.offset);
     if (mapHadEntries)
     {
         if (std::shared_ptr<SFileMapEntry> existing = fileMap.Find(entry->GetBareNameView()))
@@ -138,8 +139,9 @@ void CPackageLoader::AddToFileMapHeader(CFileMap& fileMap, uint32_t fileCount, u
     }
     const uint32_t contentStart = PackageFormat::kHeaderSize + fileCount * PackageFormat::kEntrySize;
     const std::shared_ptr<CPackageLoader> self = shared_from_this();
+    CFileMapEntryBlock block(fileCount);
     for (uint32_t i = 0; i < fileCount; ++i)
-        AddEntry(fileMap, self, mapHadEntries,
+        AddEntry(fileMap, block, self, mapHadEntries,
                  directory.get() + static_cast<size_t>(i) * PackageFormat::kEntrySize, i, contentStart,
                  contentEnd);
 }
@@ -151,6 +153,8 @@ void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSiz
     uint32_t position = PackageFormat::kHeaderSize;
     uint8_t entryBytes[PackageFormat::kEntrySize];
     const std::shared_ptr<CPackageLoader> self = shared_from_this();
+    // The count is not known ahead in this layout: each entry has an allocation of its own.
+    CFileMapEntryBlock block(0);
     for (uint32_t index = 0; contentEnd - position >= PackageFormat::kEntrySize; ++index)
     {
         if (m_Stream->ReadAt(position, entryBytes, sizeof entryBytes) != sizeof entryBytes)
@@ -165,7 +169,7 @@ void CPackageLoader::AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSiz
             break;
         }
         // In this layout the content follows its entry directly.
-        AddEntry(fileMap, self, mapHadEntries, entryBytes, index, contentStart, contentStart + size);
+        AddEntry(fileMap, block, self, mapHadEntries, entryBytes, index, contentStart, contentStart + size);
         position = contentStart + size;
     }
 }

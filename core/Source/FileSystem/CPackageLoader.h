@@ -12,6 +12,7 @@
 namespace Tovra
 {
 class CFileMap;
+class CFileMapEntryBlock;
 class IStream;
 
 class CPackageLoader : public std::enable_shared_from_this<CPackageLoader>
@@ -45,10 +46,11 @@ public:
 private:
     void AddToFileMapHeader(CFileMap& fileMap, uint32_t fileCount, uint32_t packageSize);
     void AddToFileMapStreamed(CFileMap& fileMap, uint32_t packageSize);
-    // Checks one directory entry against the package and files it; false when it was skipped. self is this
-    // loader's own pointer, taken once for the whole directory.
-    bool AddEntry(CFileMap& fileMap, const std::shared_ptr<CPackageLoader>& self, bool mapHadEntries,
-                  const uint8_t* entryBytes, uint32_t index, uint32_t contentStart, uint32_t contentEnd);
+    // Checks one directory entry against the package and files it, made in the block; false when it was
+    // skipped. self is this loader's own pointer, taken once for the whole directory.
+    bool AddEntry(CFileMap& fileMap, CFileMapEntryBlock& block, const std::shared_ptr<CPackageLoader>& self,
+                  bool mapHadEntries, const uint8_t* entryBytes, uint32_t index, uint32_t contentStart,
+                  uint32_t contentEnd);
     // Reads at least count and at most capacity bytes at the offset, unscrambled when asked (else as the
     // disk holds them); the number read, or 0 when fewer than count could be.
     uint32_t ReadFromDisk(uint32_t offset, uint8_t* out, uint32_t count, uint32_t capacity, bool unscramble);

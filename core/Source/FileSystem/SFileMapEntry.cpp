@@ -94,18 +94,44 @@ std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, uint32_t size,
     return MakeFileMapEntry(std::move(path), bareNameOffset, size, package, offset);
 }
 
+namespace
+{
+void FillFileMapEntry(SFileMapEntry& entry, std::string path, size_t bareNameOffset, uint32_t size,
+                      const std::shared_ptr<CPackageLoader>& package, uint32_t offset)
+{
+    entry.bareNameOffset = bareNameOffset;
+    entry.nameHash = KeyHash(std::string_view(path).substr(entry.bareNameOffset));
+    entry.path = std::move(path);
+    entry.size = size;
+    entry.package = package;
+    entry.offset = offset;
+}
+} // namespace
+
 std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, size_t bareNameOffset, uint32_t size,
                                                 const std::shared_ptr<CPackageLoader>& package,
                                                 uint32_t offset)
 {
     auto entry = std::make_shared<SFileMapEntry>();
-    entry->bareNameOffset = bareNameOffset;
-    entry->nameHash = KeyHash(std::string_view(path).substr(entry->bareNameOffset));
-    entry->path = std::move(path);
-    entry->size = size;
-    entry->package = package;
-    entry->offset = offset;
+    FillFileMapEntry(*entry, std::move(path), bareNameOffset, size, package, offset);
     return entry;
+}
+
+CFileMapEntryBlock::CFileMapEntryBlock(size_t capacity)
+    : m_Entries(std::make_shared<std::vector<SFileMapEntry>>()), m_Capacity(capacity)
+{
+    m_Entries->reserve(capacity);
+}
+
+std::shared_ptr<SFileMapEntry> CFileMapEntryBlock::Make(std::string path, size_t bareNameOffset, uint32_t size,
+                                                        const std::shared_ptr<CPackageLoader>& package,
+                                                        uint32_t offset)
+{
+    if (m_Entries->size() == m_Capacity)
+        return MakeFileMapEntry(std::move(path), bareNameOffset, size, package, offset);
+    SFileMapEntry& entry = m_Entries->emplace_back();
+    FillFileMapEntry(entry, std::move(path), bareNameOffset, size, package, offset);
+    return std::shared_ptr<SFileMapEntry>(m_Entries, &entry);
 }
 
 std::string SFileMapEntry::GetLowerName() const

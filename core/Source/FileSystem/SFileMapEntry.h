@@ -55,6 +55,22 @@ std::shared_ptr<SFileMapEntry> MakeFileMapEntry(std::string path, size_t bareNam
                                                 const std::shared_ptr<CPackageLoader>& package,
                                                 uint32_t offset);
 
+// The entries of one package directory in one allocation instead of one each: every entry it makes shares
+// the block, which goes with the last of them. Past its capacity it makes entries of their own.
+class CFileMapEntryBlock
+{
+public:
+    explicit CFileMapEntryBlock(size_t capacity);
+    // MakeFileMapEntry's entry, in the block while it has room.
+    std::shared_ptr<SFileMapEntry> Make(std::string path, size_t bareNameOffset, uint32_t size,
+                                        const std::shared_ptr<CPackageLoader>& package, uint32_t offset);
+
+private:
+    // Reserved once and never grown past that: the entries handed out point into it.
+    std::shared_ptr<std::vector<SFileMapEntry>> m_Entries;
+    size_t m_Capacity;
+};
+
 class CFileMap
 {
 public:
