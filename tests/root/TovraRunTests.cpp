@@ -128,6 +128,25 @@ TEST_F(TovraRun, RunsAreRepeatable)
     EXPECT_GT(first.Find("Finalizing atlases..."), 0);
 }
 
+TEST_F(TovraRun, ARelativeRootIsNamedFromTheWorkingFolderWithoutItsSteps)
+{
+    WriteFile(m_Work / "Game" / "game.niloproject", ProjectXml("Demo", "Studio"));
+    // Beside the root, where the driver names it.
+    WriteFile(m_Work / "game.json", "{}");
+    std::filesystem::create_directories(m_Work / "other");
+    const std::string named = "  " + (m_Work / "Game").string();
+    const std::string roots[] = {"Game", "./Game/", "other/../Game", "Game//.",
+                                 "../" + m_Work.filename().string() + "/missing/../Game"};
+    for (const std::string& root : roots)
+    {
+        const SRunResult run = Run("--root '" + root +
+                                   "' --set FileSystem.NoPacks=1 --set STARTUP_PROJECT=game.niloproject --frames 1");
+        EXPECT_EQ(run.m_ExitCode, 0) << root << "\n" << run.Text();
+        EXPECT_TRUE(run.Contains(named)) << root << "\n" << run.Text();
+        EXPECT_EQ(run.Text().find("game.json\" JSON file"), std::string::npos) << root << "\n" << run.Text();
+    }
+}
+
 TEST_F(TovraRun, EmptyGameFolderFailsWithoutAborting)
 {
     const std::filesystem::path game = m_Work / "Game";

@@ -49,9 +49,12 @@
 #include <SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -211,6 +214,40 @@ void PrintUsage()
         "                  without --frames or --console the game exits after the last event's frame\n");
 }
 
+// The path named from the working folder, without "." and ".." steps, repeated separators or a separator at
+// its end: what std::filesystem::absolute, lexically_normal and dropping an empty last name give, written out
+// because those path objects were most of the command line's handling. Empty when the working folder is not
+// known.
+std::string AbsoluteNormalPath(const char* value)
+{
+    std::string joined;
+    if (value[0] != '/')
+    {
+        char folder[PATH_MAX];
+        if (::getcwd(folder, sizeof folder) == nullptr)
+            return std::string();
+        joined = folder;
+        joined += '/';
+    }
+    joined += value;
+    std::string normal;
+    for (size_t at = 0; at < joined.size();)
+    {
+        size_t end = joined.find('/', at);
+        if (end == std::string::npos)
+            end = joined.size();
+        const std::string_view part(joined.data() + at, end - at);
+        at = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..")
+            normal.resize(std::min(normal.size(), normal.rfind('/')));
+        else
+            normal.append("/").append(part);
+    }
+    return normal.empty() ? "/" : normal;
+}
+
 bool ParseInteger(const char* text, long long minimum, long long maximum, long long& value)
 {
     char* end = nullptr;
@@ -236,12 +273,12 @@ bool ParseCommandLine(int argc, char** argv, SRunOptions& options)
                  return false;
              // A relative root is the user's, named from the working folder; the engine would take it from
              // beside its executable.
-             std::filesystem::path root = std::filesystem::absolute(value).lexically_normal();
-             if (!root.has_filename())
-                 root = root.parent_path();
-             options.m_Engine.m_RootPaths = root.string();
+             const std::string root = AbsoluteNormalPath(value);
+             if (root.empty())
+                 return false;
+             options.m_Engine.m_RootPaths = root;
              // A game ships its "game.json" beside its content root.
-             options.m_Engine.m_GameJsonPath = (root.parent_path() / "game.json").string();
+             options.m_Engine.m_GameJsonPath = root.substr(0, root.rfind('/')) + "/game.json";
              return true;
          }},
         {"--set",
