@@ -65,6 +65,8 @@ TEST(CharacterSet, RangesAndEdgesAnswerAsAHashSet)
         {"past the first plane", 0xFFF0, 0x10010},
         {"the end of 32 bits", 0xFFFFFF80, 0xFFFFFFFF},
         {"a single code point", 0x110000, 0x110000},
+        {"within one word", 70, 75},
+        {"whole words", 64, 191},
     };
     for (const SCase& row : cases)
     {
@@ -78,6 +80,20 @@ TEST(CharacterSet, RangesAndEdgesAnswerAsAHashSet)
         // Inserting again changes nothing.
         EXPECT_FALSE(set.insert(row.m_First)) << row.m_What;
         ExpectSame(set, reference, row.m_What);
+        // The range added at once, over members already there inside it and on either side.
+        CCharacterSet ranged;
+        Reference overlapping(reference);
+        for (const uint32_t codePoint : {row.m_First, row.m_Last, row.m_First / 2 + row.m_Last / 2,
+                                         row.m_First - 1, row.m_Last + 1})
+        {
+            ranged.insert(codePoint);
+            overlapping.insert(codePoint);
+        }
+        ranged.InsertRange(row.m_First, row.m_Last);
+        ExpectSame(ranged, overlapping, row.m_What);
+        // One that ends before it starts adds nothing.
+        ranged.InsertRange(row.m_First + 1, row.m_First);
+        ExpectSame(ranged, overlapping, row.m_What);
         for (const uint32_t edge : kEdges)
         {
             EXPECT_EQ(set.count(edge), reference.count(edge)) << row.m_What << ": " << edge;

@@ -84,6 +84,31 @@ bool CCharacterSet::insert(uint32_t codePoint)
     return true;
 }
 
+void CCharacterSet::InsertRange(uint32_t first, uint32_t last)
+{
+    if (last < first)
+        return;
+    uint32_t codePoint = first;
+    while (codePoint < kInlineCodePoints)
+    {
+        // The rest of the range within this word: from its bit of codePoint to wordLast's.
+        const uint32_t wordLast = std::min(last, codePoint | 63u);
+        const uint64_t bits = (~uint64_t{0} >> (63 - (wordLast - codePoint))) << (codePoint % 64);
+        uint64_t& word = m_Inline[codePoint / 64];
+        m_Count += static_cast<size_t>(std::popcount(bits & ~word));
+        word |= bits;
+        if (wordLast == last)
+            return;
+        codePoint = wordLast + 1;
+    }
+    for (;; ++codePoint)
+    {
+        insert(codePoint);
+        if (codePoint == last)
+            return;
+    }
+}
+
 void CCharacterSet::insert(const CCharacterSet& other)
 {
     if (&other == this)

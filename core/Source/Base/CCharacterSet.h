@@ -74,6 +74,9 @@ public:
     }
     // Adds every member of the other set, a bitmap word at a time.
     void insert(const CCharacterSet& other);
+    // Adds the code points from first to last, both included (none when last is below first): in the inline
+    // bitmap a word at a time, above it one by one.
+    void InsertRange(uint32_t first, uint32_t last);
     // The number of members taken away: 0 or 1.
     size_t erase(uint32_t codePoint);
     void clear();

@@ -118,8 +118,7 @@ void CFontScript::BuildDefaultCharacters()
 {
     if (m_Environment)
         m_Environment->GetLocalizedCharacters(m_DefaultCharacters);
-    for (uint32_t code = kFirstDefaultCharacter; code <= kLastDefaultCharacter; ++code)
-        m_DefaultCharacters.insert(code);
+    m_DefaultCharacters.InsertRange(kFirstDefaultCharacter, kLastDefaultCharacter);
 }
 
 bool CFontScript::ParseFontNode(IXMLNode* node, float scale, const std::string& nameSuffix,
