@@ -342,7 +342,8 @@ bool CCommandDrawer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*ty
 
 namespace
 {
-void InsertAndRemoveAnywhere(const std::shared_ptr<CClassTypeInfo>& type)
+// Identifiers are looked for from step askIdsFrom on: until then the class has entered none of them.
+void InsertAndRemoveAnywhere(const std::shared_ptr<CClassTypeInfo>& type, int askIdsFrom = 0)
 {
     const std::vector<std::shared_ptr<CFunctionDef>> inherited = type->GetFunctions();
     const auto byName = [](const CFunctionDef& f) -> const std::string& { return f.GetName(); };
@@ -414,7 +415,8 @@ void InsertAndRemoveAnywhere(const std::shared_ptr<CClassTypeInfo>& type)
         for (const std::string& name : names)
             ASSERT_EQ(type->FindFunction(name), LastNamed(type->GetFunctions(), name, byName)) << name;
         for (const std::string& id : ids)
-            ASSERT_EQ(type->FindFunctionById(id), LastNamed(type->GetFunctions(), id, byId)) << id;
+            if (step >= askIdsFrom)
+                ASSERT_EQ(type->FindFunctionById(id), LastNamed(type->GetFunctions(), id, byId)) << id;
         if (!inherited.empty() && step % 50 == 0)
         {
             ASSERT_FALSE(type->RemoveFunction(inherited[next(static_cast<uint32_t>(inherited.size()))]));
@@ -435,6 +437,11 @@ TEST(MemberTables, FunctionsInsertedAndRemovedAnywhereKeepEveryNameFindingItsLas
         SCOPED_TRACE("a class of commands alone");
         InsertAndRemoveAnywhere(
             CreateClassTypeInfo("CScratchCommands", sizeof(CDrawer), nullptr, nullptr, nullptr, 0));
+    }
+    {
+        SCOPED_TRACE("a class of commands whose identifiers are first asked for after many changes");
+        InsertAndRemoveAnywhere(
+            CreateClassTypeInfo("CLateAskedCommands", sizeof(CDrawer), nullptr, nullptr, nullptr, 0), 150);
     }
     {
         SCOPED_TRACE("below a class with functions");

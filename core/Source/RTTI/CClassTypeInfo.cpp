@@ -768,7 +768,10 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
     members.m_OwnFunctions.push_back(function);
     const auto place = static_cast<uint32_t>(members.m_Functions.size() - 1);
     members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(members.m_Functions));
-    members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(members.m_Functions));
+    if (members.m_FunctionIdsIndexed.load(std::memory_order_relaxed))
+    {
+        members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(members.m_Functions));
+    }
     return function;
 }
 
@@ -801,19 +804,22 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_p
     // one unless a function of the name follows it.
     const auto place = static_cast<uint32_t>(position);
     members.m_FunctionIndex.MovePlaces(place, 1);
-    members.m_FunctionIdIndex.MovePlaces(place, 1);
     const uint32_t named =
         members.m_FunctionIndex.Find(function->GetName(), FunctionNamesOf(members.m_Functions));
     if (named == CMemberNameIndex::kNotFound || named < place)
     {
         members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(members.m_Functions));
     }
-    const uint32_t identified =
-        members.m_FunctionIdIndex.Find(function->GetIdentifier(), FunctionIdsOf(members.m_Functions));
-    if (identified == CMemberNameIndex::kNotFound || identified < place)
+    if (members.m_FunctionIdsIndexed.load(std::memory_order_relaxed))
     {
-        members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place,
-                                         FunctionIdsOf(members.m_Functions));
+        members.m_FunctionIdIndex.MovePlaces(place, 1);
+        const uint32_t identified =
+            members.m_FunctionIdIndex.Find(function->GetIdentifier(), FunctionIdsOf(members.m_Functions));
+        if (identified == CMemberNameIndex::kNotFound || identified < place)
+        {
+            members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place,
+                                             FunctionIdsOf(members.m_Functions));
+        }
     }
     LinkOverloads(function->GetName());
     return function;
@@ -835,7 +841,8 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
     // The name (and the identifier) stood for this function only if it was the last of it: then it stands
     // for the one before of the same name, if there is one.
     bool nameLost = members.m_FunctionIndex.RemovePlace(place);
-    bool idLost = members.m_FunctionIdIndex.RemovePlace(place);
+    bool idLost = members.m_FunctionIdsIndexed.load(std::memory_order_relaxed) &&
+                  members.m_FunctionIdIndex.RemovePlace(place);
     for (uint32_t before = place; (nameLost || idLost) && before-- > 0;)
     {
         const CFunctionDef& earlier = *members.m_Functions[before];
@@ -908,12 +915,17 @@ size_t CClassTypeInfo::RemoveFunctions(const std::vector<std::shared_ptr<CFuncti
 
     // Each name and identifier stands for its last function: the tables are entered again in list order.
     members.m_FunctionIndex.Empty();
+    const bool idsIndexed = members.m_FunctionIdsIndexed.load(std::memory_order_relaxed);
     members.m_FunctionIdIndex.Empty();
     for (uint32_t place = 0; place < members.m_Functions.size(); ++place)
     {
         const CFunctionDef& function = *members.m_Functions[place];
         members.m_FunctionIndex.Assign(function.GetName(), place, FunctionNamesOf(members.m_Functions));
-        members.m_FunctionIdIndex.Assign(function.GetIdentifier(), place, FunctionIdsOf(members.m_Functions));
+        if (idsIndexed)
+        {
+            members.m_FunctionIdIndex.Assign(function.GetIdentifier(), place,
+                                             FunctionIdsOf(members.m_Functions));
+        }
     }
 
     // The own functions that shared a name with one that left link to the function of the name now before
@@ -1023,7 +1035,6 @@ void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
         members.m_Functions.insert(members.m_Functions.end(), base.Members().m_Functions.begin(),
                                    base.Members().m_Functions.end());
         members.m_FunctionIndex = base.Members().m_FunctionIndex;
-        members.m_FunctionIdIndex = base.Members().m_FunctionIdIndex;
     }
     else
     {
@@ -1032,10 +1043,11 @@ void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
             members.m_Functions.push_back(function);
             const auto place = static_cast<uint32_t>(members.m_Functions.size() - 1);
             members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(members.m_Functions));
-            members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place,
-                                             FunctionIdsOf(members.m_Functions));
         }
     }
+    // The identifiers are entered on the first look-up by one, the base's and the own ones together.
+    members.m_FunctionIdIndex.Clear();
+    members.m_FunctionIdsIndexed.store(false, std::memory_order_relaxed);
     members.m_Triggers.reserve(members.m_Triggers.size() + base.Members().m_Triggers.size() +
                                kOwnTriggersExpected);
     if (members.m_Triggers.empty())
@@ -1146,9 +1158,40 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& na
     return {};
 }
 
+void CClassTypeInfo::IndexFunctionIds() const
+{
+    std::lock_guard<std::recursive_mutex> guard(MemberBuildLock());
+    SMembers& members = *m_Members;
+    if (members.m_FunctionIdsIndexed.load(std::memory_order_relaxed))
+    {
+        return;
+    }
+    // Each identifier stands for its last function in the list, as entering them one by one as they were
+    // added, inserted and removed would have left it.
+    members.m_FunctionIdIndex.Empty();
+    if (!members.m_Functions.empty())
+    {
+        members.m_FunctionIdIndex.Reserve(members.m_Functions.size());
+    }
+    for (uint32_t place = 0; place < members.m_Functions.size(); ++place)
+    {
+        members.m_FunctionIdIndex.Assign(members.m_Functions[place]->GetIdentifier(), place,
+                                         FunctionIdsOf(members.m_Functions));
+    }
+    members.m_FunctionIdsIndexed.store(true, std::memory_order_release);
+}
+
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunctionById(const std::string& identifier) const
 {
     EnsureMembers();
+    if (!m_Members)
+    {
+        return {};
+    }
+    if (!m_Members->m_FunctionIdsIndexed.load(std::memory_order_acquire))
+    {
+        IndexFunctionIds();
+    }
     const SMembers& members = Members();
     return MemberAt(members.m_Functions,
                     members.m_FunctionIdIndex.Find(identifier, FunctionIdsOf(members.m_Functions)));

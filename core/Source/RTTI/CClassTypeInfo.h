@@ -209,7 +209,9 @@ private:
         std::vector<std::shared_ptr<CFunctionDef>> m_OwnFunctions;
         // Name, and identifier, to place in m_Functions: the last function of the name is the one found.
         CMemberNameIndex m_FunctionIndex;
+        // Entered on the first look-up by identifier (see IndexFunctionIds), kept up to date from then on.
         CMemberNameIndex m_FunctionIdIndex;
+        std::atomic<bool> m_FunctionIdsIndexed{false};
         std::vector<std::shared_ptr<CTriggerDef>> m_Triggers;
         std::vector<std::shared_ptr<CTriggerDef>> m_OwnTriggers;
         CMemberNameIndex m_TriggerIndex;
@@ -237,6 +239,10 @@ private:
     // The base's members come first, in its order; with nothing listed yet the base's name indexes are taken
     // whole, as they already point at those places.
     void InheritMembers(const CClassTypeInfo& base);
+    // Enters every function's identifier, in list order, in m_FunctionIdIndex. Only a look-up by identifier
+    // needs it (saved games, event links, the console), and writing a function's identifier is the larger
+    // part of adding it: the classes a run builds for their objects alone never write one.
+    void IndexFunctionIds() const;
     // Each own function of the name overrides the one before it in the list.
     void LinkOverloads(const std::string& name);
     // A scratch instance for default checks: placement-built in the buffer when it fits, else created.
