@@ -28,8 +28,7 @@ uint32_t GetFieldNumberCount()
 // The member tables index a field by the hash of its full name, and binary saves write it: it is
 // HashFNV1aString's value.
 CClassField::CClassField(std::string_view groupPath, std::string_view name, uint16_t memberOffset)
-    : m_UniqueNumber(++s_FieldCounter), m_NameHash(CMemberNameIndex::Hash(name)), m_FullNameHash(m_NameHash),
-      m_MemberOffset(memberOffset)
+    : m_UniqueNumber(++s_FieldCounter), m_MemberOffset(memberOffset)
 {
     const size_t nameStart = groupPath.empty() ? 0 : groupPath.size() + 1;
     const size_t fullLength = nameStart + name.size();
@@ -52,10 +51,7 @@ CClassField::CClassField(std::string_view groupPath, std::string_view name, uint
     m_Text = text;
     m_NameStart = static_cast<uint32_t>(nameStart);
     m_FullLength = static_cast<uint32_t>(fullLength);
-    if (nameStart != 0)
-    {
-        m_FullNameHash = CMemberNameIndex::Hash(GetFullName());
-    }
+    m_FullNameHash = CMemberNameIndex::Hash(GetFullName());
 }
 
 CClassField::CClassField(std::string_view groupPath, std::string_view name) : CClassField(groupPath, name, 0)

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "core/Source/RTTI/CFunctionType.h"
+#include "core/Source/RTTI/MemberNameIndex.h"
 
 namespace Tovra
 {
@@ -201,7 +202,8 @@ public:
     int32_t GetTypeId() const { return m_TypeId; }
     uint32_t GetUniqueNumber() const { return m_UniqueNumber; }
     uint32_t GetBitMask() const { return m_BitMask; }
-    uint32_t GetNameHash() const { return m_NameHash; }
+    // Only the full name's hash is kept: it is what saves write and what the class's name table is keyed by.
+    uint32_t GetNameHash() const { return CMemberNameIndex::Hash(GetName()); }
     uint32_t GetFullNameHash() const { return m_FullNameHash; }
     uint32_t GetSizeHint() const { return m_SizeHint; }
     float GetStep() const { return m_Step; }
@@ -268,8 +270,7 @@ protected:
     int32_t m_TypeId = 0;
     uint32_t m_UniqueNumber;
     uint32_t m_BitMask = 0;
-    uint32_t m_NameHash;
-    uint32_t m_FullNameHash;
+    uint32_t m_FullNameHash = 0;
     uint32_t m_SizeHint = 4;
     float m_Step = 1.0f;
     uint16_t m_MemberOffset = 0;
