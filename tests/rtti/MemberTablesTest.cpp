@@ -471,11 +471,17 @@ TEST(MemberTables, FunctionsInsertedIntoADerivedClassLeaveTheBaseTablesAlone)
     const auto baseOpen = base->FindFunction("Open");
     const auto baseSlide = base->FindFunction("Slide");
     ASSERT_TRUE(baseOpen && baseSlide);
+    const std::vector<std::shared_ptr<CFunctionDef>> baseList = base->GetFunctions();
+    ASSERT_EQ(type->GetFunctions(), baseList);
 
     auto front = CreateFunction("Wax", &CDrawer::Close, kFunctionTextCallable);
     ASSERT_TRUE(type->InsertFunction(front, 0));
     auto shadow = CreateFunction("Open", &CDrawer::Open, kFunctionTextCallable);
     ASSERT_TRUE(type->InsertFunction(shadow, type->GetFunctionCount()));
+    EXPECT_EQ(base->GetFunctions(), baseList);
+    ASSERT_EQ(type->GetFunctionCount(), baseList.size() + 2);
+    EXPECT_EQ(type->GetFunction(0), front);
+    EXPECT_EQ(type->GetFunction(type->GetFunctionCount() - 1), shadow);
     EXPECT_EQ(type->FindFunction("Wax"), front);
     EXPECT_EQ(type->FindFunction("Open"), shadow);
     EXPECT_EQ(type->FindFunction("Slide"), baseSlide);
@@ -494,6 +500,35 @@ TEST(MemberTables, FunctionsInsertedIntoADerivedClassLeaveTheBaseTablesAlone)
     {
         EXPECT_EQ(base->FindFunctionById(function->GetIdentifier()), function) << function->GetIdentifier();
     }
+    EXPECT_EQ(type->GetFunctions(), baseList);
+    EXPECT_EQ(base->GetFunctions(), baseList);
+}
+
+// The other way: a function the base takes in after a derived class was built is the base's alone, as the
+// derived class's list was made when it was built; each keeps finding its own.
+TEST(MemberTables, AFunctionInsertedIntoABaseLeavesTheDerivedListsAlone)
+{
+    const auto base = CDrawer::GetStaticTypeInfo();
+    const auto type = CPlainDrawer::GetStaticTypeInfo();
+    const auto other = CCommandDrawer::GetStaticTypeInfo();
+    ASSERT_EQ(type->GetFunctions(), base->GetFunctions());
+    const std::vector<std::shared_ptr<CFunctionDef>> derivedList = type->GetFunctions();
+    const std::vector<std::shared_ptr<CFunctionDef>> otherList = other->GetFunctions();
+
+    auto polish = CreateFunction("Polish", &CDrawer::Close, kFunctionTextCallable);
+    ASSERT_TRUE(base->InsertFunction(polish, 1));
+    EXPECT_EQ(base->GetFunction(1), polish);
+    EXPECT_EQ(base->FindFunction("Polish"), polish);
+    EXPECT_EQ(base->FindFunctionById(polish->GetIdentifier()), polish);
+    EXPECT_EQ(type->GetFunctions(), derivedList);
+    EXPECT_EQ(other->GetFunctions(), otherList);
+    EXPECT_EQ(type->FindFunction("Polish"), nullptr);
+    EXPECT_EQ(type->FindFunctionById(polish->GetIdentifier()), nullptr);
+
+    ASSERT_TRUE(base->RemoveFunction(polish));
+    EXPECT_EQ(base->GetFunctions(), derivedList);
+    EXPECT_EQ(base->FindFunction("Polish"), nullptr);
+    EXPECT_EQ(type->GetFunctions(), derivedList);
 }
 
 // What a remapping of identifiers visits: the fields of the object-reference kind among all the class's

@@ -759,18 +759,20 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::AddFunction(const std::shared_ptr<
         function->SetOverridden(existing);
     }
     function->NoteOwnerClass(this);
+    std::vector<std::shared_ptr<CFunctionDef>>& functions =
+        members.m_FunctionList.Change(kOwnFunctionsExpected);
     if (members.m_OwnFunctions.empty())
     {
         members.m_OwnFunctions.reserve(kOwnFunctionsExpected);
-        members.m_Functions.reserve(members.m_Functions.size() + kOwnFunctionsExpected);
+        functions.reserve(functions.size() + kOwnFunctionsExpected);
     }
-    members.m_Functions.push_back(function);
+    functions.push_back(function);
     members.m_OwnFunctions.push_back(function);
-    const auto place = static_cast<uint32_t>(members.m_Functions.size() - 1);
-    members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(members.m_Functions));
+    const auto place = static_cast<uint32_t>(functions.size() - 1);
+    members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(functions));
     if (members.m_FunctionIdsIndexed.load(std::memory_order_relaxed))
     {
-        members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(members.m_Functions));
+        members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(functions));
     }
     return function;
 }
@@ -785,40 +787,39 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::InsertFunction(const std::shared_p
         return {};
     }
     function->NoteOwnerClass(this);
-    position = std::min(position, members.m_Functions.size());
+    std::vector<std::shared_ptr<CFunctionDef>>& functions = members.m_FunctionList.Change(1);
+    position = std::min(position, functions.size());
     // The own functions stand in the list in their own list's order, so the own list's place is the number of
     // own functions before the list's place: one walk along both lists (the console inserts each of its
     // commands this way; a search of the own list at every place made the walk quadratic).
     size_t ownBefore = 0;
     for (size_t i = 0; i < position && ownBefore < members.m_OwnFunctions.size(); ++i)
     {
-        if (members.m_Functions[i] == members.m_OwnFunctions[ownBefore])
+        if (functions[i] == members.m_OwnFunctions[ownBefore])
         {
             ++ownBefore;
         }
     }
-    members.m_Functions.insert(members.m_Functions.begin() + static_cast<std::ptrdiff_t>(position), function);
+    functions.insert(functions.begin() + static_cast<std::ptrdiff_t>(position), function);
     members.m_OwnFunctions.insert(members.m_OwnFunctions.begin() + static_cast<std::ptrdiff_t>(ownBefore),
                                   function);
     // The places after the new one move up; a name keeps standing for its last function, which is the new
     // one unless a function of the name follows it.
     const auto place = static_cast<uint32_t>(position);
     members.m_FunctionIndex.MovePlaces(place, 1);
-    const uint32_t named =
-        members.m_FunctionIndex.Find(function->GetName(), FunctionNamesOf(members.m_Functions));
+    const uint32_t named = members.m_FunctionIndex.Find(function->GetName(), FunctionNamesOf(functions));
     if (named == CMemberNameIndex::kNotFound || named < place)
     {
-        members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(members.m_Functions));
+        members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(functions));
     }
     if (members.m_FunctionIdsIndexed.load(std::memory_order_relaxed))
     {
         members.m_FunctionIdIndex.MovePlaces(place, 1);
         const uint32_t identified =
-            members.m_FunctionIdIndex.Find(function->GetIdentifier(), FunctionIdsOf(members.m_Functions));
+            members.m_FunctionIdIndex.Find(function->GetIdentifier(), FunctionIdsOf(functions));
         if (identified == CMemberNameIndex::kNotFound || identified < place)
         {
-            members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place,
-                                             FunctionIdsOf(members.m_Functions));
+            members.m_FunctionIdIndex.Assign(function->GetIdentifier(), place, FunctionIdsOf(functions));
         }
     }
     LinkOverloads(function->GetName());
@@ -835,9 +836,10 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
         return false;
     }
     members.m_OwnFunctions.erase(own);
-    const auto listed = std::find(members.m_Functions.begin(), members.m_Functions.end(), function);
-    const auto place = static_cast<uint32_t>(listed - members.m_Functions.begin());
-    members.m_Functions.erase(listed);
+    std::vector<std::shared_ptr<CFunctionDef>>& functions = members.m_FunctionList.Change();
+    const auto listed = std::find(functions.begin(), functions.end(), function);
+    const auto place = static_cast<uint32_t>(listed - functions.begin());
+    functions.erase(listed);
     // The name (and the identifier) stood for this function only if it was the last of it: then it stands
     // for the one before of the same name, if there is one.
     bool nameLost = members.m_FunctionIndex.RemovePlace(place);
@@ -845,16 +847,15 @@ bool CClassTypeInfo::RemoveFunction(const std::shared_ptr<CFunctionDef>& functio
                   members.m_FunctionIdIndex.RemovePlace(place);
     for (uint32_t before = place; (nameLost || idLost) && before-- > 0;)
     {
-        const CFunctionDef& earlier = *members.m_Functions[before];
+        const CFunctionDef& earlier = *functions[before];
         if (nameLost && earlier.GetName() == function->GetName())
         {
-            members.m_FunctionIndex.Assign(earlier.GetName(), before, FunctionNamesOf(members.m_Functions));
+            members.m_FunctionIndex.Assign(earlier.GetName(), before, FunctionNamesOf(functions));
             nameLost = false;
         }
         if (idLost && earlier.GetIdentifier() == function->GetIdentifier())
         {
-            members.m_FunctionIdIndex.Assign(earlier.GetIdentifier(), before,
-                                             FunctionIdsOf(members.m_Functions));
+            members.m_FunctionIdIndex.Assign(earlier.GetIdentifier(), before, FunctionIdsOf(functions));
             idLost = false;
         }
     }
@@ -908,23 +909,23 @@ size_t CClassTypeInfo::RemoveFunctions(const std::vector<std::shared_ptr<CFuncti
         leaving.push_back(function.get());
     }
     std::sort(leaving.begin(), leaving.end());
-    members.m_Functions.erase(std::remove_if(members.m_Functions.begin(), members.m_Functions.end(),
-                                             [&isLeaving](const std::shared_ptr<CFunctionDef>& function)
-                                             { return isLeaving(function.get()); }),
-                              members.m_Functions.end());
+    std::vector<std::shared_ptr<CFunctionDef>>& listed = members.m_FunctionList.Change();
+    listed.erase(std::remove_if(listed.begin(), listed.end(),
+                                [&isLeaving](const std::shared_ptr<CFunctionDef>& function)
+                                { return isLeaving(function.get()); }),
+                 listed.end());
 
     // Each name and identifier stands for its last function: the tables are entered again in list order.
     members.m_FunctionIndex.Empty();
     const bool idsIndexed = members.m_FunctionIdsIndexed.load(std::memory_order_relaxed);
     members.m_FunctionIdIndex.Empty();
-    for (uint32_t place = 0; place < members.m_Functions.size(); ++place)
+    for (uint32_t place = 0; place < listed.size(); ++place)
     {
-        const CFunctionDef& function = *members.m_Functions[place];
-        members.m_FunctionIndex.Assign(function.GetName(), place, FunctionNamesOf(members.m_Functions));
+        const CFunctionDef& function = *listed[place];
+        members.m_FunctionIndex.Assign(function.GetName(), place, FunctionNamesOf(listed));
         if (idsIndexed)
         {
-            members.m_FunctionIdIndex.Assign(function.GetIdentifier(), place,
-                                             FunctionIdsOf(members.m_Functions));
+            members.m_FunctionIdIndex.Assign(function.GetIdentifier(), place, FunctionIdsOf(listed));
         }
     }
 
@@ -952,7 +953,7 @@ void CClassTypeInfo::LinkOverloads(const std::string& name)
 {
     const SMembers& members = Members();
     std::shared_ptr<CFunctionDef> previous;
-    for (const std::shared_ptr<CFunctionDef>& function : members.m_Functions)
+    for (const std::shared_ptr<CFunctionDef>& function : members.m_FunctionList.Get())
     {
         if (function->GetName() != name)
         {
@@ -984,15 +985,16 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::AddTrigger(const std::shared_ptr<CT
     {
         trigger->SetOwnerClass(GetClassSelf());
     }
+    std::vector<std::shared_ptr<CTriggerDef>>& triggers = members.m_TriggerList.Change(kOwnTriggersExpected);
     if (members.m_OwnTriggers.empty())
     {
         members.m_OwnTriggers.reserve(kOwnTriggersExpected);
-        members.m_Triggers.reserve(members.m_Triggers.size() + kOwnTriggersExpected);
+        triggers.reserve(triggers.size() + kOwnTriggersExpected);
     }
-    members.m_Triggers.push_back(trigger);
+    triggers.push_back(trigger);
     members.m_OwnTriggers.push_back(trigger);
-    members.m_TriggerIndex.Assign(trigger->GetName(), static_cast<uint32_t>(members.m_Triggers.size() - 1),
-                                  TriggerNamesOf(members.m_Triggers));
+    members.m_TriggerIndex.Assign(trigger->GetName(), static_cast<uint32_t>(triggers.size() - 1),
+                                  TriggerNamesOf(triggers));
     return trigger;
 }
 
@@ -1028,42 +1030,42 @@ void CClassTypeInfo::InheritMembers(const CClassTypeInfo& base)
                                       base.Members().m_SerializedFields.end());
     members.m_ReferenceFields.insert(members.m_ReferenceFields.end(), base.Members().m_ReferenceFields.begin(),
                                      base.Members().m_ReferenceFields.end());
-    members.m_Functions.reserve(members.m_Functions.size() + base.Members().m_Functions.size() +
-                                kOwnFunctionsExpected);
-    if (members.m_Functions.empty())
+    // A class that lists no functions (or triggers) yet reads its base's list, and takes the base's name
+    // tables with it, as they already point at those places.
+    const SMembers& inherited = base.Members();
+    if (members.m_FunctionList.IsEmpty())
     {
-        members.m_Functions.insert(members.m_Functions.end(), base.Members().m_Functions.begin(),
-                                   base.Members().m_Functions.end());
-        members.m_FunctionIndex = base.Members().m_FunctionIndex;
+        members.m_FunctionList.Share(inherited.m_FunctionList);
+        members.m_FunctionIndex = inherited.m_FunctionIndex;
     }
     else
     {
-        for (const auto& function : base.Members().m_Functions)
+        std::vector<std::shared_ptr<CFunctionDef>>& functions =
+            members.m_FunctionList.Change(inherited.m_FunctionList.Size() + kOwnFunctionsExpected);
+        for (const auto& function : inherited.m_FunctionList.Get())
         {
-            members.m_Functions.push_back(function);
-            const auto place = static_cast<uint32_t>(members.m_Functions.size() - 1);
-            members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(members.m_Functions));
+            functions.push_back(function);
+            const auto place = static_cast<uint32_t>(functions.size() - 1);
+            members.m_FunctionIndex.Assign(function->GetName(), place, FunctionNamesOf(functions));
         }
     }
     // The identifiers are entered on the first look-up by one, the base's and the own ones together.
     members.m_FunctionIdIndex.Clear();
     members.m_FunctionIdsIndexed.store(false, std::memory_order_relaxed);
-    members.m_Triggers.reserve(members.m_Triggers.size() + base.Members().m_Triggers.size() +
-                               kOwnTriggersExpected);
-    if (members.m_Triggers.empty())
+    if (members.m_TriggerList.IsEmpty())
     {
-        members.m_Triggers.insert(members.m_Triggers.end(), base.Members().m_Triggers.begin(),
-                                  base.Members().m_Triggers.end());
-        members.m_TriggerIndex = base.Members().m_TriggerIndex;
+        members.m_TriggerList.Share(inherited.m_TriggerList);
+        members.m_TriggerIndex = inherited.m_TriggerIndex;
     }
     else
     {
-        for (const auto& trigger : base.Members().m_Triggers)
+        std::vector<std::shared_ptr<CTriggerDef>>& triggers =
+            members.m_TriggerList.Change(inherited.m_TriggerList.Size() + kOwnTriggersExpected);
+        for (const auto& trigger : inherited.m_TriggerList.Get())
         {
-            members.m_Triggers.push_back(trigger);
-            members.m_TriggerIndex.Assign(trigger->GetName(),
-                                          static_cast<uint32_t>(members.m_Triggers.size() - 1),
-                                          TriggerNamesOf(members.m_Triggers));
+            triggers.push_back(trigger);
+            members.m_TriggerIndex.Assign(trigger->GetName(), static_cast<uint32_t>(triggers.size() - 1),
+                                          TriggerNamesOf(triggers));
         }
     }
 }
@@ -1126,8 +1128,8 @@ std::shared_ptr<CTriggerDef> CClassTypeInfo::FindTrigger(const std::string& name
 {
     EnsureMembers();
     const SMembers& members = Members();
-    return MemberAt(members.m_Triggers,
-                    members.m_TriggerIndex.Find(name, TriggerNamesOf(members.m_Triggers)));
+    return MemberAt(members.m_TriggerList.Get(),
+                    members.m_TriggerIndex.Find(name, TriggerNamesOf(members.m_TriggerList.Get())));
 }
 
 std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& name,
@@ -1135,8 +1137,9 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& na
 {
     EnsureMembers();
     const SMembers& members = Members();
-    std::shared_ptr<CFunctionDef> first = MemberAt(
-        members.m_Functions, members.m_FunctionIndex.Find(name, FunctionNamesOf(members.m_Functions)));
+    std::shared_ptr<CFunctionDef> first =
+        MemberAt(members.m_FunctionList.Get(),
+                 members.m_FunctionIndex.Find(name, FunctionNamesOf(members.m_FunctionList.Get())));
     if (!first || !type)
     {
         return first;
@@ -1169,14 +1172,14 @@ void CClassTypeInfo::IndexFunctionIds() const
     // Each identifier stands for its last function in the list, as entering them one by one as they were
     // added, inserted and removed would have left it.
     members.m_FunctionIdIndex.Empty();
-    if (!members.m_Functions.empty())
+    if (!members.m_FunctionList.Get().empty())
     {
-        members.m_FunctionIdIndex.Reserve(members.m_Functions.size());
+        members.m_FunctionIdIndex.Reserve(members.m_FunctionList.Get().size());
     }
-    for (uint32_t place = 0; place < members.m_Functions.size(); ++place)
+    for (uint32_t place = 0; place < members.m_FunctionList.Get().size(); ++place)
     {
-        members.m_FunctionIdIndex.Assign(members.m_Functions[place]->GetIdentifier(), place,
-                                         FunctionIdsOf(members.m_Functions));
+        members.m_FunctionIdIndex.Assign(members.m_FunctionList.Get()[place]->GetIdentifier(), place,
+                                         FunctionIdsOf(members.m_FunctionList.Get()));
     }
     members.m_FunctionIdsIndexed.store(true, std::memory_order_release);
 }
@@ -1193,8 +1196,8 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunctionById(const std::string
         IndexFunctionIds();
     }
     const SMembers& members = Members();
-    return MemberAt(members.m_Functions,
-                    members.m_FunctionIdIndex.Find(identifier, FunctionIdsOf(members.m_Functions)));
+    return MemberAt(members.m_FunctionList.Get(),
+                    members.m_FunctionIdIndex.Find(identifier, FunctionIdsOf(members.m_FunctionList.Get())));
 }
 
 std::shared_ptr<CClassField> CClassTypeInfo::GetField(uint32_t index) const
@@ -1208,14 +1211,16 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::GetFunction(uint32_t index) const
 {
     EnsureMembers();
     const SMembers& members = Members();
-    return index < members.m_Functions.size() ? members.m_Functions[index] : std::shared_ptr<CFunctionDef>();
+    return index < members.m_FunctionList.Get().size() ? members.m_FunctionList.Get()[index]
+                                                       : std::shared_ptr<CFunctionDef>();
 }
 
 std::shared_ptr<CTriggerDef> CClassTypeInfo::GetTrigger(uint32_t index) const
 {
     EnsureMembers();
     const SMembers& members = Members();
-    return index < members.m_Triggers.size() ? members.m_Triggers[index] : std::shared_ptr<CTriggerDef>();
+    return index < members.m_TriggerList.Get().size() ? members.m_TriggerList.Get()[index]
+                                                      : std::shared_ptr<CTriggerDef>();
 }
 
 std::shared_ptr<CClassTypeInfo> CClassTypeInfo::GetChildClass(uint32_t index) const

@@ -24,6 +24,7 @@
 #include "core/Source/RTTI/CTypeInfo.h"
 #include "core/Source/RTTI/MemberNameIndex.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "core/Source/RTTI/SharedMemberList.h"
 
 namespace Tovra
 {
@@ -122,13 +123,13 @@ public:
     uint32_t GetFunctionCount() const
     {
         EnsureMembers();
-        return static_cast<uint32_t>(Members().m_Functions.size());
+        return static_cast<uint32_t>(Members().m_FunctionList.Size());
     }
     std::shared_ptr<CFunctionDef> GetFunction(uint32_t index) const;
     uint32_t GetTriggerCount() const
     {
         EnsureMembers();
-        return static_cast<uint32_t>(Members().m_Triggers.size());
+        return static_cast<uint32_t>(Members().m_TriggerList.Size());
     }
     std::shared_ptr<CTriggerDef> GetTrigger(uint32_t index) const;
     std::shared_ptr<CClassTypeInfo> GetChildClass(uint32_t index) const;
@@ -159,12 +160,12 @@ public:
     const std::vector<std::shared_ptr<CFunctionDef>>& GetFunctions() const
     {
         EnsureMembers();
-        return Members().m_Functions;
+        return Members().m_FunctionList.Get();
     }
     const std::vector<std::shared_ptr<CTriggerDef>>& GetTriggers() const
     {
         EnsureMembers();
-        return Members().m_Triggers;
+        return Members().m_TriggerList.Get();
     }
 
     bool HasFieldGroup(const std::string& groupPath) const;
@@ -205,14 +206,15 @@ private:
         std::vector<CClassField*> m_ReferenceFields;
         // Full name to place in m_Fields (the last field of the name).
         CMemberNameIndex m_FieldIndex;
-        std::vector<std::shared_ptr<CFunctionDef>> m_Functions;
+        CSharedMemberList<std::shared_ptr<CFunctionDef>> m_FunctionList;
         std::vector<std::shared_ptr<CFunctionDef>> m_OwnFunctions;
-        // Name, and identifier, to place in m_Functions: the last function of the name is the one found.
+        // Name, and identifier, to place in the function list: the last function of the name is the one
+        // found.
         CMemberNameIndex m_FunctionIndex;
         // Entered on the first look-up by identifier (see IndexFunctionIds), kept up to date from then on.
         CMemberNameIndex m_FunctionIdIndex;
         std::atomic<bool> m_FunctionIdsIndexed{false};
-        std::vector<std::shared_ptr<CTriggerDef>> m_Triggers;
+        CSharedMemberList<std::shared_ptr<CTriggerDef>> m_TriggerList;
         std::vector<std::shared_ptr<CTriggerDef>> m_OwnTriggers;
         CMemberNameIndex m_TriggerIndex;
         std::string m_ConsoleAlias;
