@@ -1161,9 +1161,21 @@ std::shared_ptr<CFunctionDef> CClassTypeInfo::FindFunction(const std::string& na
     return {};
 }
 
+namespace
+{
+// The lock of the first look-up by identifier, taken after any other: the console's registry looks up
+// under its own lock, and a member build adds the waiting commands under the build lock, so the build lock
+// here would take the two in both orders.
+std::mutex& FunctionIdIndexLock()
+{
+    static auto* lock = new std::mutex();
+    return *lock;
+}
+} // namespace
+
 void CClassTypeInfo::IndexFunctionIds() const
 {
-    std::lock_guard<std::recursive_mutex> guard(MemberBuildLock());
+    std::lock_guard<std::mutex> guard(FunctionIdIndexLock());
     SMembers& members = *m_Members;
     if (members.m_FunctionIdsIndexed.load(std::memory_order_relaxed))
     {
