@@ -537,9 +537,20 @@ TEST_F(LogSinks, CustomOutputsReceiveEveryMessageWhateverTheFlags)
     EXPECT_EQ(output->letters, "ewmta");
 }
 
+void LogWithPrefix(const char* prefix, const char* format, ...) TV_PRINTF_FORMAT(2, 3);
+
+void LogWithPrefix(const char* prefix, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    LogPrefixedV(LogLevelWarning, "f.cpp", 2, Internal::SCallerFunction{"void F()"}, 0, prefix, format, args);
+    va_end(args);
+}
+
 // The logger writes the usual conversions itself and leaves the rest to vsnprintf: either way a message has
 // printf's bytes, also where a format mixes both kinds (the arguments read again from the first), where a
-// number is at its widest and where the text only just fits or just overflows the line buffer.
+// number is at its widest and where the text only just fits or just overflows the line buffer. A prefixed
+// line is the prefix and then those bytes, whether the prefix is short or takes most of the buffer.
 TEST_F(LogSinks, MessagesHaveTheBytesOfTheirPrintfFormat)
 {
     const auto logger = MakeLogger(nullptr, false);
@@ -550,6 +561,8 @@ TEST_F(LogSinks, MessagesHaveTheBytesOfTheirPrintfFormat)
     const std::string fits(1023 - 2, 'f');
     const std::string over(1024 - 2, 'o');
     const std::string longer(3000, 'l');
+    const std::vector<std::string> prefixes{"", "Part: ", std::string(511, 'p'), std::string(512, 'q'),
+                                            std::string(1500, 'r')};
     int rows = 0;
 #define TV_EXPECT_AS_PRINTF(...)                                                                             \
     do                                                                                                       \
@@ -558,6 +571,12 @@ TEST_F(LogSinks, MessagesHaveTheBytesOfTheirPrintfFormat)
         std::snprintf(expected, sizeof expected, __VA_ARGS__);                                               \
         LogInfo("f.cpp", 1, "F", 0, __VA_ARGS__);                                                            \
         EXPECT_EQ(output->lastMessage, expected) << #__VA_ARGS__;                                            \
+        for (const std::string& prefix : prefixes)                                                           \
+        {                                                                                                    \
+            LogWithPrefix(prefix.c_str(), __VA_ARGS__);                                                      \
+            EXPECT_EQ(output->lastMessage, prefix + expected) << prefix.size() << ": " << #__VA_ARGS__;      \
+            EXPECT_EQ(output->letters.back(), 'w');                                                          \
+        }                                                                                                    \
         ++rows;                                                                                              \
     } while (false)
     TV_EXPECT_AS_PRINTF("plain text, no conversion");
@@ -575,7 +594,7 @@ TEST_F(LogSinks, MessagesHaveTheBytesOfTheirPrintfFormat)
     TV_EXPECT_AS_PRINTF("%d%s", 12345, longer.c_str());
     TV_EXPECT_AS_PRINTF("%s%d", fits.c_str(), 123);
 #undef TV_EXPECT_AS_PRINTF
-    EXPECT_EQ(output->letters.size(), static_cast<size_t>(rows));
+    EXPECT_EQ(output->letters.size(), static_cast<size_t>(rows) * (prefixes.size() + 1));
     logger->RemoveCustomOutput(output);
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "newrenderer/Source/LowLevel/Null/cNullResources.h"
+#include "newrenderer/Source/LowLevel/RendererLog.h"
 #include "tests/renderer/RendererTestSupport.h"
 
 namespace Tovra::Test
@@ -10,6 +11,27 @@ namespace Tovra::Test
 namespace
 {
 using NullRendererTest = CNullRendererFixture;
+
+// Each renderer level lands at its logger level, both error levels and an unknown one as errors, and every
+// line reads "Renderer: " and the formatted text.
+TEST(RendererLogTest, LinesCarryThePrefixAtTheirLevel)
+{
+    CCapturedLog log;
+    const std::string wide(1500, 'w');
+    TV_RENDERER_LOG_DEBUG("debug %d", 1);
+    TV_RENDERER_LOG_INFO("info %s %.1f", "x", 2.5);
+    TV_RENDERER_LOG_WARNING("warning %05d", 3);
+    TV_RENDERER_LOG_ERROR("error %s", wide.c_str());
+    TV_RENDERER_LOG(RENDERER_LOG_FATAL, "fatal");
+    TV_RENDERER_LOG(17, "unknown");
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Renderer: debug 1", "Renderer: info x 2.5",
+                                                     "Renderer: warning 00003", "Renderer: error " + wide,
+                                                     "Renderer: fatal", "Renderer: unknown"}));
+    EXPECT_EQ(log.CountLetter('t'), 1);
+    EXPECT_EQ(log.CountLetter('m'), 1);
+    EXPECT_EQ(log.CountLetter('w'), 1);
+    EXPECT_EQ(log.CountLetter('e'), 3);
+}
 
 TEST(NullRendererInitTest, LogsInitialisationAndReportsItsCapabilities)
 {

@@ -1,35 +1,33 @@
 #include "newrenderer/Source/LowLevel/RendererLog.h"
 
 #include <cstdarg>
-#include <string>
 
-#include "platform/Source/Platform/StringUtils.h"
+#include "platform/Source/Platform/Logger.h"
 
 namespace Tovra
 {
 void RendererLog(int32_t level, const char* file, int32_t line, Internal::SCallerFunction function,
                  const char* format, ...)
 {
-    va_list args;
-    va_start(args, format);
-    const std::string message = StringFormatV(format, args);
-    va_end(args);
-
-    constexpr int32_t kVerbosity = 1;
+    int32_t loggerLevel = LogLevelError;
     switch (level)
     {
     case RENDERER_LOG_DEBUG:
-        LogDebug(file, line, function, kVerbosity, "Renderer: %s", message.c_str());
+        loggerLevel = LogLevelDebug;
         break;
     case RENDERER_LOG_INFO:
-        LogInfo(file, line, function, kVerbosity, "Renderer: %s", message.c_str());
+        loggerLevel = LogLevelInfo;
         break;
     case RENDERER_LOG_WARNING:
-        LogWarning(file, line, function, kVerbosity, "Renderer: %s", message.c_str());
+        loggerLevel = LogLevelWarning;
         break;
     default:
-        LogError(file, line, function, kVerbosity, "Renderer: %s", message.c_str());
         break;
     }
+    constexpr int32_t kVerbosity = 1;
+    va_list args;
+    va_start(args, format);
+    LogPrefixedV(loggerLevel, file, line, function, kVerbosity, "Renderer: ", format, args);
+    va_end(args);
 }
 } // namespace Tovra

@@ -68,6 +68,15 @@ TV_DEFINE_ASSERT(Internal::SCallerFunction)
 #undef TV_DEFINE_ASSERT
 #undef TV_DEFINE_LOG
 
+void LogPrefixedV(int32_t level, const char* file, int32_t line, Internal::SCallerFunction function,
+                  int32_t verbosity, const char* prefix, const char* format, va_list args)
+{
+    const std::shared_ptr<LoggerImpl> logger = GetLogger();
+    if (logger)
+        logger->WritePrefixedMessage(level, file, line, AsLoggerFunction(function), verbosity, prefix, format,
+                                     args);
+}
+
 namespace Internal
 {
 namespace

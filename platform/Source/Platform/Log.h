@@ -1,6 +1,7 @@
 #pragma once
 // The five log functions every subsystem reports through, and the macros that fill in the caller's place.
 
+#include <cstdarg>
 #include <cstdint>
 
 #include "core/Source/Base/PrintfFormat.h"
@@ -39,6 +40,11 @@ void LogDebug(const char* file, int32_t line, Internal::SCallerFunction function
               const char* format, ...) TV_PRINTF_FORMAT(5, 6);
 void LogAssert(bool condition, const char* file, int32_t line, Internal::SCallerFunction function,
                int32_t verbosity, const char* format, ...) TV_PRINTF_FORMAT(6, 7);
+// For a subsystem's own log function: prefix and then the text as one line at level (one of the logger's
+// levels), formatted once.
+void LogPrefixedV(int32_t level, const char* file, int32_t line, Internal::SCallerFunction function,
+                  int32_t verbosity, const char* prefix, const char* format, va_list args)
+    TV_PRINTF_FORMAT(7, 0);
 
 namespace Internal
 {

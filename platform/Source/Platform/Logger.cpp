@@ -476,6 +476,12 @@ int FormatPlainConversions(char* buffer, size_t size, const char* format, va_lis
 void LoggerImpl::WriteMessage(int32_t level, const char* file, int32_t line, SFunction function,
                               int32_t verbosity, const char* format, va_list args)
 {
+    WritePrefixedMessage(level, file, line, function, verbosity, "", format, args);
+}
+
+void LoggerImpl::WritePrefixedMessage(int32_t level, const char* file, int32_t line, SFunction function,
+                                      int32_t verbosity, const char* prefix, const char* format, va_list args)
+{
     // Formatting runs outside the lock, so a slow formatter on one thread does not hold the others up.
     char buffer[1024];
     va_list copy;
@@ -484,33 +490,55 @@ void LoggerImpl::WriteMessage(int32_t level, const char* file, int32_t line, SFu
     {
         text = "";
     }
-    va_copy(copy, args);
-    const int plain = FormatPlainConversions(buffer, sizeof buffer, text, copy);
-    va_end(copy);
-    if (plain >= 0)
+    if (prefix == nullptr)
+        prefix = "";
+    // A prefix that leaves no room in the buffer is still written whole, through the large line.
+    const size_t prefixLength = std::strlen(prefix);
+    int written = -1;
+    if (prefixLength < sizeof buffer / 2)
     {
-        DispatchMessage(level, file, line, function, verbosity, buffer);
-        return;
+        std::memcpy(buffer, prefix, prefixLength);
+        char* const message = buffer + prefixLength;
+        const size_t room = sizeof buffer - prefixLength;
+        va_copy(copy, args);
+        const int plain = FormatPlainConversions(message, room, text, copy);
+        va_end(copy);
+        if (plain >= 0)
+        {
+            DispatchMessage(level, file, line, function, verbosity, buffer);
+            return;
+        }
+        va_copy(copy, args);
+        written = std::vsnprintf(message, room, text, copy);
+        va_end(copy);
+        if (written < 0)
+        {
+            message[0] = 0;
+            DispatchMessage(level, file, line, function, verbosity, buffer);
+            return;
+        }
+        if (static_cast<size_t>(written) < room)
+        {
+            DispatchMessage(level, file, line, function, verbosity, buffer);
+            return;
+        }
     }
-    va_copy(copy, args);
-    const int written = std::vsnprintf(buffer, sizeof buffer, text, copy);
-    va_end(copy);
-    if (written < 0)
+    else
     {
-        buffer[0] = 0;
-        DispatchMessage(level, file, line, function, verbosity, buffer);
-        return;
+        va_copy(copy, args);
+        written = std::vsnprintf(nullptr, 0, text, copy);
+        va_end(copy);
     }
-    if (static_cast<size_t>(written) < sizeof buffer)
+    const size_t length = written < 0 ? 0 : static_cast<size_t>(written);
+    std::string large(prefixLength + length + 1, '\0');
+    std::memcpy(large.data(), prefix, prefixLength);
+    if (length > 0)
     {
-        DispatchMessage(level, file, line, function, verbosity, buffer);
-        return;
+        va_copy(copy, args);
+        std::vsnprintf(large.data() + prefixLength, length + 1, text, copy);
+        va_end(copy);
     }
-    std::string large(static_cast<size_t>(written) + 1, '\0');
-    va_copy(copy, args);
-    std::vsnprintf(large.data(), large.size(), format, copy);
-    va_end(copy);
-    large.resize(static_cast<size_t>(written));
+    large.resize(prefixLength + length);
     DispatchMessage(level, file, line, function, verbosity, large.c_str());
 }
 

@@ -102,6 +102,10 @@ public:
 
     void WriteMessage(int32_t level, const char* file, int32_t line, SFunction function, int32_t verbosity,
                       const char* format, va_list args) TV_PRINTF_FORMAT(7, 0);
+    // The same with prefix written before the formatted text, in the one formatting of the line.
+    void WritePrefixedMessage(int32_t level, const char* file, int32_t line, SFunction function,
+                              int32_t verbosity, const char* prefix, const char* format, va_list args)
+        TV_PRINTF_FORMAT(8, 0);
 
     // Switches sinks by the words of a TV_LOG_CONFIG value ("+file -html +all"...).
     void ApplyLogConfig(const char* text);
