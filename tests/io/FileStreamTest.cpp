@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
@@ -167,6 +168,83 @@ TEST_F(FileStreamTest, SeekTellSizeAndEndOnBothLayers)
         stream->Close();
         EXPECT_EQ(stream->Read(buffer, 1), 0u);
     }
+}
+
+// A seek to the start right after opening costs no system call, and every seek to the start after a read, a
+// write or another seek still gets there, in every mode: the next read gives the first byte (a mode that
+// does not read: the position is 0), and a write after it lands at the start (at the end when appending).
+TEST_F(FileStreamTest, SeekToTheStartLandsThereFromEveryPlace)
+{
+    const fs::path path = m_Scratch.Path() / "start.bin";
+    const struct
+    {
+        const char* m_Name;
+        int32_t m_Mode;
+        int32_t m_Buffering;
+        // What happens before the seek: 'n' nothing, 'r' a read, 'w' a write, 's' a seek to byte 3.
+        char m_Before;
+        Bytes m_After;
+    } cases[] = {
+        {"read, fresh", FILE_MODE_READ, FILE_BUFFERED, 'n', {0, 1, 2, 3, 4}},
+        {"read, after a read", FILE_MODE_READ, FILE_BUFFERED, 'r', {0, 1, 2, 3, 4}},
+        {"read, after a seek", FILE_MODE_READ, FILE_BUFFERED, 's', {0, 1, 2, 3, 4}},
+        {"read unbuffered, after a read", FILE_MODE_READ, FILE_UNBUFFERED, 'r', {0, 1, 2, 3, 4}},
+        {"write, fresh", FILE_MODE_WRITE, FILE_BUFFERED, 'n', {9}},
+        {"write, after a write", FILE_MODE_WRITE, FILE_BUFFERED, 'w', {9}},
+        {"read-write, after a read", FILE_MODE_READ_WRITE, FILE_BUFFERED, 'r', {0, 1, 2, 3, 4, 9}},
+        {"read-write, after a write", FILE_MODE_READ_WRITE, FILE_BUFFERED, 'w', {0, 1, 2, 3, 4, 8, 9}},
+        {"append, fresh", FILE_MODE_APPEND, FILE_BUFFERED, 'n', {0, 1, 2, 3, 4, 9}},
+        {"append, after a write", FILE_MODE_APPEND, FILE_BUFFERED, 'w', {0, 1, 2, 3, 4, 8, 9}},
+    };
+    for (const auto& entry : cases)
+    {
+        SCOPED_TRACE(entry.m_Name);
+        WriteBytes(path, {0, 1, 2, 3, 4});
+        {
+            std::shared_ptr<IStream> stream = FileStream::Open(path.string(), entry.m_Mode, 0, entry.m_Buffering);
+            ASSERT_NE(stream, nullptr);
+            uint8_t byte = 8;
+            if (entry.m_Before == 'r')
+                EXPECT_EQ(stream->Read(&byte, 1), 1u);
+            else if (entry.m_Before == 'w')
+                EXPECT_EQ(stream->Write(&byte, 1), 1u);
+            else if (entry.m_Before == 's')
+                EXPECT_TRUE(stream->Seek(3, SEEK_ORIGIN_BEGIN));
+            EXPECT_TRUE(stream->Seek(0, SEEK_ORIGIN_BEGIN));
+            if (entry.m_Mode != FILE_MODE_APPEND)
+                EXPECT_EQ(stream->Tell(), 0u);
+            if (stream->CanRead())
+                EXPECT_EQ(stream->ReadByte(), 0);
+            if (stream->CanWrite())
+            {
+                if (stream->CanRead())
+                    EXPECT_TRUE(stream->Seek(0, SEEK_ORIGIN_END));
+                const uint8_t last = 9;
+                EXPECT_EQ(stream->Write(&last, 1), 1u);
+            }
+        }
+        EXPECT_EQ(ReadBytes(path), entry.m_After);
+    }
+}
+
+// The temporary file of an atomic write is closed on exec from the moment it exists.
+TEST_F(FileStreamTest, AtomicWriteTemporaryIsClosedOnExec)
+{
+    const std::string path = m_Folder + "/private.nilo";
+    std::shared_ptr<AtomicFileStream> stream = AtomicFileStream::Open(path);
+    ASSERT_NE(stream, nullptr);
+    int found = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc/self/fd"))
+    {
+        std::error_code error;
+        const fs::path target = fs::read_symlink(entry.path(), error);
+        if (error || target.string().rfind(path + ".tmp.", 0) != 0)
+            continue;
+        ++found;
+        const int descriptor = std::stoi(entry.path().filename().string());
+        EXPECT_NE(::fcntl(descriptor, F_GETFD) & FD_CLOEXEC, 0);
+    }
+    EXPECT_EQ(found, 1);
 }
 
 // A read at an offset gives that offset's bytes, fewer at the end and none past it, and leaves the stream's

@@ -299,13 +299,13 @@ std::shared_ptr<AtomicFileStream> AtomicFileStream::Open(const std::string& path
         return nullptr;
 
     std::string temporary = target + ".tmp.XXXXXX";
-    const int descriptor = ::mkstemp(temporary.data());
+    // Closed on exec from its creation on, so that no program started meanwhile holds it.
+    const int descriptor = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (descriptor == -1)
     {
         TV_LOG_ERROR(0, "Failed to create temporary file for %s.", path.c_str());
         return nullptr;
     }
-    ::fcntl(descriptor, F_SETFD, FD_CLOEXEC);
     // mkstemp makes the file private; keep the permissions the replaced file had, else the usual ones.
     struct stat existing
     {

@@ -50,6 +50,8 @@ bool FileBufferedStdC::Initialize(const std::string& path, int32_t mode)
     m_LastOperation = ELastOperation::None;
     if (mode == 2)
         std::fseek(m_File, 0, SEEK_SET);
+    // An appending stream's position is the file's end, which only the C runtime knows.
+    m_AtStart = mode != 3;
     return true;
 }
 
@@ -105,6 +107,11 @@ bool FileBufferedStdC::Seek(int32_t offset, int32_t origin)
     default:
         return false;
     }
+    // Readers go back to the start of a file they have just opened before they read; the C runtime would
+    // ask the system to seek there all the same.
+    if (m_AtStart && whence == SEEK_SET && offset == 0)
+        return true;
+    m_AtStart = false;
     m_LastOperation = ELastOperation::None;
     return std::fseek(m_File, offset, whence) == 0;
 }
@@ -119,6 +126,7 @@ uint32_t FileBufferedStdC::Tell()
 
 void FileBufferedStdC::SwitchTo(ELastOperation operation)
 {
+    m_AtStart = false;
     if (m_LastOperation != ELastOperation::None && m_LastOperation != operation)
         std::fseek(m_File, 0, SEEK_CUR);
     m_LastOperation = operation;

@@ -40,5 +40,7 @@ private:
     // The stream's buffer (the size the C runtime picks for files on the usual disks); it outlives m_File.
     char m_Buffer[4096];
     ELastOperation m_LastOperation = ELastOperation::None;
+    // Nothing has been read, written or sought since the stream was opened at the file's start.
+    bool m_AtStart = false;
 };
 } // namespace Tovra

@@ -98,9 +98,12 @@ int32_t FileUnbufferedStdC::OpenRegularFile(const std::string& path, int32_t mod
         ::close(descriptor);
         return -1;
     }
-    // Reads and writes of a regular file block as usual. The status flags are the ones just opened with
-    // (the setting ignores the access and creation bits), so they need not be asked for.
-    ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
+    // The kernel does not let O_NONBLOCK make a read of a regular file return early, so a file opened for
+    // reading keeps it. A writer's flags are set back all the same: a write that came back short would be
+    // data lost. The status flags are the ones just opened with (the setting ignores the access and creation
+    // bits), so they need not be asked for.
+    if (mode != 0)
+        ::fcntl(descriptor, F_SETFL, flags & ~O_NONBLOCK);
     return descriptor;
 }
 
