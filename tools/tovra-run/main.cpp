@@ -54,7 +54,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -223,10 +222,12 @@ std::string AbsoluteNormalPath(const char* value)
     std::string joined;
     if (value[0] != '/')
     {
-        char folder[PATH_MAX];
-        if (::getcwd(folder, sizeof folder) == nullptr)
+        // The library sizes the buffer: a working folder may be deeper than PATH_MAX.
+        char* folder = ::getcwd(nullptr, 0);
+        if (folder == nullptr)
             return std::string();
         joined = folder;
+        std::free(folder);
         joined += '/';
     }
     joined += value;
