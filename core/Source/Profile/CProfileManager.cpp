@@ -290,14 +290,15 @@ bool CProfileManager::HoldsText(const std::string& userPath, const std::string& 
     return !text.empty() && current == text && IsPlainFile(userPath);
 }
 
+bool CProfileManager::FileHoldsText(const std::string& userPath, const std::string& text)
+{
+    std::string current;
+    return !text.empty() && IsPlainFile(userPath) && ReadFileText(userPath, current) && current == text;
+}
+
 bool CProfileManager::WriteFileTextIfChanged(const std::string& userPath, const std::string& text)
 {
-    // Only a plain file is read for the comparison: anything else is replaced unread, as the write itself
-    // would have done, without the refusal a read of a FIFO or a folder logs.
-    std::string current;
-    if (IsPlainFile(userPath) && ReadFileText(userPath, current) && !text.empty() && current == text)
-        return true;
-    return WriteFileText(userPath, text);
+    return FileHoldsText(userPath, text) || WriteFileText(userPath, text);
 }
 
 void CProfileManager::SetWriteInterruptHook(std::function<bool(const std::string&)> hook)
@@ -634,10 +635,7 @@ bool CProfileManager::SaveProfiles()
         // A backup that holds these bytes already stays, and they need not be read as a document: that is
         // every save after the first that changed nothing.
         const std::string backupPath = folder + kGlobalProfileBackupFile;
-        std::string backup;
-        const bool backupHolds =
-            IsPlainFile(backupPath) && ReadFileText(backupPath, backup) && backup == previous;
-        if (!backupHolds && ParseRoot(previous))
+        if (!FileHoldsText(backupPath, previous) && ParseRoot(previous))
             WriteFileText(backupPath, previous);
     }
     const std::string globalText = BuildGlobalText();

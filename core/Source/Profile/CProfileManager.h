@@ -107,6 +107,9 @@ public:
     // could not be read reads as no bytes, and a profile file is never empty, so such a file is written
     // again; so is a link, which a write replaces by a file of its own.
     static bool HoldsText(const std::string& userPath, const std::string& current, const std::string& text);
+    // Whether a plain file at the path (read back, bounded) already is `text`: anything else is not read, so
+    // that a FIFO or a folder is replaced without the refusal its read logs.
+    static bool FileHoldsText(const std::string& userPath, const std::string& text);
     // For tests of an interrupted save: runs after a file's bytes are in its temporary file and before the
     // rename; false abandons the write.
     static void SetWriteInterruptHook(std::function<bool(const std::string& userPath)> hook);
