@@ -6,7 +6,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build/test"
 # Paths below the checkout are hashed relative to it, so a fresh clone in another folder reuses the cache.
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=true
-jobs=$(nproc)
+# TOVRA_JOBS caps the parallel jobs where several builds share one machine.
+jobs=${TOVRA_JOBS:-$(nproc)}
 # A new build folder takes the test compiler (tools/test-compiler.sh: clang, or g++ with
 # TOVRA_TEST_COMPILER=gcc); one configured before keeps the compiler it has.
 compiler=()
