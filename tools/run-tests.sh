@@ -22,5 +22,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Leaks inside outside libraries (the message bus client, Mesa's drivers) are named there; ours still fail.
 export LSAN_OPTIONS="suppressions=$root/tools/lsan-suppressions.txt"
+# Where Xvfb can be started every test can run, so a skipped one fails its program (tests/support/TestMain.cpp).
+if command -v Xvfb >/dev/null && command -v xvfb-run >/dev/null; then
+  export TOVRA_NO_SKIPS=1
+fi
 cd "$build"
 ctest --output-on-failure -j "$jobs"

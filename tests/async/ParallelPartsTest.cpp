@@ -132,8 +132,9 @@ uint64_t HelperSleeps()
 TEST(ParallelParts, ASmallCallWakesOnlyTheHelpersItSeats)
 {
     SetParallelThreadLimit(0);
-    if (GetParallelThreadCount() < 6)
-        GTEST_SKIP() << "fewer than six threads: too few helpers to tell apart";
+    // Six threads or more tell a woken pool from one woken helper, whatever this machine has.
+    SetParallelProcessorCount(kMaxParallelThreads);
+    ASSERT_GE(GetParallelThreadCount(), 6u);
     std::atomic<uint32_t> runs{0};
     RunInParts(64, [&](uint32_t) { runs.fetch_add(1); });
     // Every helper is asleep again before counting.
@@ -151,5 +152,6 @@ TEST(ParallelParts, ASmallCallWakesOnlyTheHelpersItSeats)
     // One sleep a call for the woken helper, a few more where it waits for the pool's lock; the whole pool
     // (five helpers or more) woken each call sleeps at least five times a call.
     EXPECT_LE(sleeps, 3u * kCalls) << sleeps << " sleeps of the helpers in " << kCalls << " calls";
+    SetParallelProcessorCount(0);
 }
 } // namespace Tovra

@@ -5,6 +5,7 @@
 #include <png.h>
 
 #include "tests/support/DemoDriver.h"
+#include "tests/support/PrivateDisplay.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -35,11 +36,7 @@ std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file)
 
 TEST(DemoFullscreen, TheProfilesSettingAndTheHostSwitchChangeTheDrawnSize)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        GTEST_SKIP() << "needs its own 1280 x 1024 Xvfb screen, not the given display";
-    const std::string prefix = Tovra::Test::XDisplayPrefix();
-    if (prefix.empty())
+    if (!Tovra::Test::CanStartOwnScreen())
         GTEST_SKIP() << "no Xvfb";
     struct SCase
     {
@@ -105,10 +102,7 @@ std::vector<int> PngPixel(const std::filesystem::path& file, uint32_t x, uint32_
 // the position drawn there, and a pointer on a bar stays at the game's edge.
 TEST(DemoFullscreen, ThePointerLandsWhereTheGameIsDrawnWithAndWithoutBlackBars)
 {
-    const char* display = std::getenv("DISPLAY");
-    if (display && *display)
-        GTEST_SKIP() << "needs its own 1280 x 1024 Xvfb screen, not the given display";
-    if (Tovra::Test::XDisplayPrefix().empty())
+    if (!Tovra::Test::CanStartOwnScreen())
         GTEST_SKIP() << "no Xvfb";
     struct SCase
     {

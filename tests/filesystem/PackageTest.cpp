@@ -271,7 +271,7 @@ TEST(PackageFormat, TheHashATurnOfTheKeyAtATimeIsTheHashByteByByte)
     // turn to the next, the chain's state when the run starts (every low byte), where the key stands, how the
     // bytes lie in memory, the scrambling and the run's end must all give the byte-by-byte value.
     if (!IsWideHashAvailable())
-        GTEST_SKIP() << "this processor hashes byte by byte only";
+        GTEST_SKIP() << "this machine: its processor hashes byte by byte only";
     struct SWideHashGuard
     {
         ~SWideHashGuard()

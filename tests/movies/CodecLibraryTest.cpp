@@ -130,8 +130,9 @@ void ExpectCopyOfThisProgramPasses(const char* variable, const char* filter, con
     const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_OUTPUT LD_LIBRARY_PATH='" +
                                 scratch.Path().string() + (searched != nullptr ? std::string(":") + searched : "") +
                                 "' " + variable + "=1 '" +
-                                std::filesystem::read_symlink("/proc/self/exe").string() + "' --gtest_filter='" +
-                                filter + "' > '" + output.string() + "' 2>&1";
+                                std::filesystem::read_symlink("/proc/self/exe").string() +
+                                "' --gtest_also_run_disabled_tests --gtest_filter='" + filter + "' > '" +
+                                output.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     const std::string text = ReadBytes(output);
     EXPECT_EQ(status, 0) << text;
@@ -145,13 +146,11 @@ constexpr const char* kUnopenableCodecsVariable = "TOVRA_TEST_UNOPENABLE_CODECS"
 
 TEST(CodecLibraryTest, DecodersRefuseTheirFilesWhenTheirLibrariesDoNotOpen)
 {
-    if (std::getenv(kUnopenableCodecsVariable) != nullptr)
-        GTEST_SKIP() << "this is the copy the test starts";
     CScratchFolder scratch("unopenable_codecs");
     for (ECodecLibrary library : {ECodecLibrary::Vpx, ECodecLibrary::Theora, ECodecLibrary::Faad,
                                   ECodecLibrary::VorbisFile, ECodecLibrary::Jpeg})
         std::ofstream(scratch.Path() / CCodecLibrary::FileName(library));
-    ExpectCopyOfThisProgramPasses(kUnopenableCodecsVariable, "UnopenableCodecLibraries.*", scratch);
+    ExpectCopyOfThisProgramPasses(kUnopenableCodecsVariable, "UnopenableCodecLibraries.DISABLED_*", scratch);
 }
 
 // Set for the copy of this program that the next test starts, which no other test has had open a library.
@@ -159,26 +158,26 @@ constexpr const char* kFreshCodecsVariable = "TOVRA_TEST_FRESH_CODECS";
 
 TEST(CodecLibraryTest, OnlyAnOggFileOpensTheVorbisReader)
 {
-    if (std::getenv(kFreshCodecsVariable) != nullptr)
-        GTEST_SKIP() << "this is the copy the test starts";
     CScratchFolder scratch("fresh_codecs");
-    ExpectCopyOfThisProgramPasses(kFreshCodecsVariable, "FreshCodecLibraries.*", scratch);
+    ExpectCopyOfThisProgramPasses(kFreshCodecsVariable, "FreshCodecLibraries.DISABLED_*", scratch);
 }
 
+// Its tests run only in the copy of this program that the test above starts (the copy asks for disabled
+// tests), so a normal run neither runs nor skips them.
 class UnopenableCodecLibraries : public CMovieTest
 {
 protected:
     void SetUp() override
     {
-        if (std::getenv(kUnopenableCodecsVariable) == nullptr)
-            GTEST_SKIP() << "run by CodecLibraryTest.DecodersRefuseTheirFilesWhenTheirLibrariesDoNotOpen";
+        ASSERT_NE(std::getenv(kUnopenableCodecsVariable), nullptr)
+            << "run by CodecLibraryTest.DecodersRefuseTheirFilesWhenTheirLibrariesDoNotOpen";
         CMovieTest::SetUp();
     }
 };
 
 // Each decoder refuses what it would have decoded, twice over, with one log line for its library and
 // without calling into it; the other formats of the same container and the decoders' ends go on unharmed.
-TEST_F(UnopenableCodecLibraries, EachDecoderRefusesWithOneLineForItsLibrary)
+TEST_F(UnopenableCodecLibraries, DISABLED_EachDecoderRefusesWithOneLineForItsLibrary)
 {
     CMovieLog log;
     Install({{"red.webm", "red.webm"}, {"blue.ogv", "blue.ogv"}});
@@ -221,13 +220,15 @@ TEST_F(UnopenableCodecLibraries, EachDecoderRefusesWithOneLineForItsLibrary)
     }
     EXPECT_EQ(log.CountContaining("has no function"), 0u);
 }
+
+// Run only in the copy the test above starts, as the fixture before.
 class FreshCodecLibraries : public CMovieTest
 {
 protected:
     void SetUp() override
     {
-        if (std::getenv(kFreshCodecsVariable) == nullptr)
-            GTEST_SKIP() << "run by CodecLibraryTest.OnlyAnOggFileOpensTheVorbisReader";
+        ASSERT_NE(std::getenv(kFreshCodecsVariable), nullptr)
+            << "run by CodecLibraryTest.OnlyAnOggFileOpensTheVorbisReader";
         CMovieTest::SetUp();
     }
 };
@@ -235,7 +236,7 @@ protected:
 // The sounds of the other formats pass the Vorbis decoder's test when their own decoder comes after it (CAF)
 // or when nothing takes them; none of them may cost the process the library. Each is left where it was, for
 // the decoder that tests it next.
-TEST_F(FreshCodecLibraries, OtherSoundsLeaveTheVorbisReaderClosed)
+TEST_F(FreshCodecLibraries, DISABLED_OtherSoundsLeaveTheVorbisReaderClosed)
 {
     ASSERT_FALSE(IsLoaded(ECodecLibrary::VorbisFile));
     // A movie's Ogg file with its Vorbis stream first: the reader takes its sound.

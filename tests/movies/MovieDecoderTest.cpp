@@ -356,7 +356,7 @@ TEST_F(MovieDecoderTest, FrameIsReportedOpaqueOnlyWhenItCoversTheTargetWithoutAl
 TEST_F(MovieDecoderTest, WebmDecodingAheadShowsWhatTheSerialDecoderShows)
 {
     if (GetParallelThreadCount() < 2)
-        GTEST_SKIP() << "one processor: the decoder runs serially";
+        GTEST_SKIP() << "this machine: one processor: the decoder runs serially";
     for (const char* fixture : {"moving.webm", "layered.webm", "resized.webm"})
     {
         SCOPED_TRACE(fixture);
@@ -533,7 +533,7 @@ public:
 TEST(MovieUpload, WorkBesideRunsOnceOnTheCallerAndTheFrameIsTheFrameWrittenAlone)
 {
     if (GetParallelThreadCount() <= 1)
-        GTEST_SKIP() << "one processor: nothing runs beside";
+        GTEST_SKIP() << "this machine: one processor: nothing runs beside";
     struct SShape
     {
         uint32_t width, height, targetWidth, targetHeight;

@@ -18,7 +18,7 @@ pid_t s_Server = -1;
 bool s_Tried = false;
 std::string s_Reason;
 
-std::string FindXvfb()
+std::string FindProgram(const char* name)
 {
     const char* path = std::getenv("PATH");
     const std::string folders = path ? path : "/usr/bin:/bin";
@@ -27,7 +27,7 @@ std::string FindXvfb()
     {
         const size_t end = folders.find(':', start);
         const std::string folder = folders.substr(start, end == std::string::npos ? std::string::npos : end - start);
-        const std::string candidate = (folder.empty() ? "." : folder) + "/Xvfb";
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + name;
         if (access(candidate.c_str(), X_OK) == 0)
             return candidate;
         if (end == std::string::npos)
@@ -41,7 +41,7 @@ std::string FindXvfb()
 // programs run side by side cannot pick the same number, and nothing waits longer than the start takes.
 bool StartServer()
 {
-    const std::string xvfb = FindXvfb();
+    const std::string xvfb = FindProgram("Xvfb");
     if (xvfb.empty())
     {
         s_Reason = "Xvfb is not installed and no DISPLAY is set";
@@ -116,6 +116,11 @@ bool EnsureDisplay(std::string& reason)
     display = std::getenv("DISPLAY");
     reason = s_Reason;
     return display && *display;
+}
+
+bool CanStartOwnScreen()
+{
+    return !FindProgram("Xvfb").empty() && !FindProgram("xvfb-run").empty();
 }
 
 void StopPrivateDisplay()

@@ -11,6 +11,10 @@ namespace Tovra::Test
 // display to be had. The server is started at most once per program.
 bool EnsureDisplay(std::string& reason);
 
+// Whether a test can start an X server of a screen size of its own (xvfb-run -a -s '-screen 0 WxHxD'), which
+// it does whatever DISPLAY says and whether or not the program's shared server runs.
+bool CanStartOwnScreen();
+
 // Stops the private server, if one was started (the program's exit stops it too).
 void StopPrivateDisplay();
 } // namespace Tovra::Test

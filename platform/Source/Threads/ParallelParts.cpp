@@ -15,12 +15,15 @@ namespace Tovra
 namespace
 {
 std::atomic<uint32_t> g_ThreadLimit{0};
+std::atomic<uint32_t> g_ProcessorCount{0};
 // Set while a thread runs parts: parts of parts stay on it rather than waiting for threads busy with their
 // parents.
 thread_local bool t_InParts = false;
 
 uint32_t ProcessorCount()
 {
+    if (const uint32_t given = g_ProcessorCount.load(std::memory_order_relaxed))
+        return given;
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof set, &set) == 0)
@@ -153,6 +156,11 @@ uint32_t GetParallelThreadCount()
 void SetParallelThreadLimit(uint32_t limit)
 {
     g_ThreadLimit.store(limit, std::memory_order_relaxed);
+}
+
+void SetParallelProcessorCount(uint32_t count)
+{
+    g_ProcessorCount.store(count, std::memory_order_relaxed);
 }
 
 void RunInParts(uint32_t count, const std::function<void(uint32_t index)>& part)

@@ -14,6 +14,9 @@ inline constexpr uint32_t kMaxParallelThreads = 8;
 uint32_t GetParallelThreadCount();
 // 0 lifts the limit; 1 runs every part on the calling thread (the serial form, for comparing against).
 void SetParallelThreadLimit(uint32_t limit);
+// The processors the count above starts from: 0 asks the system; another number stands in for it, so that the
+// pool's behaviour with many helpers can be checked on a machine of two cores.
+void SetParallelProcessorCount(uint32_t count);
 
 // Calls part(index) once for every index below count, in no fixed order, on up to GetParallelThreadCount()
 // threads, and returns when all have returned. A part that itself calls RunInParts runs its parts on its own
