@@ -548,6 +548,18 @@ public:
 };
 } // namespace
 
+// Every page is refused here, and the log says so at most once a run however many pages are asked for.
+TEST(WebHost, TheRefusedPageIsLoggedOnceARun)
+{
+    CCapturedLog log;
+    for (int page = 0; page < 3; ++page)
+        EXPECT_FALSE(CreateWebHost(reinterpret_cast<void*>(1)));
+    const int first = log.CountLine("WebPage: Failed to create IWebBrowser2.");
+    EXPECT_LE(first, 1);
+    EXPECT_FALSE(CreateWebHost(reinterpret_cast<void*>(1)));
+    EXPECT_EQ(log.CountLine("WebPage: Failed to create IWebBrowser2."), first);
+}
+
 TEST(WebHost, ReportsProgressAndLetsTheListenerRefuse)
 {
     EXPECT_FALSE(CreateWebHost(reinterpret_cast<void*>(1))); // no browser on this platform
@@ -881,8 +893,8 @@ TEST(AchievementEventText, TimeIsRightAlignedAndOptionalPartsAreLeftOut)
 
 // ---- Debug console
 
-// A line is in the text when its post returns, cut to the message limit.
-TEST(DebugConsole, ShowsEachLineCutToTheLimitWhenItsPostReturns)
+// A posted line is in the text that is read after it, cut to the message limit.
+TEST(DebugConsole, ShowsEachLineCutToTheLimit)
 {
     ConsoleImpl console;
     console.PostLogMessage("file.cpp", 1, "Function", 2, 0, "first");
@@ -893,6 +905,44 @@ TEST(DebugConsole, ShowsEachLineCutToTheLimitWhenItsPostReturns)
     EXPECT_NE(text.find(":E:3: " + std::string(1023, 'x') + "\r\n"), std::string::npos);
     EXPECT_EQ(text.find(std::string(1024, 'x')), std::string::npos);
     EXPECT_EQ(text.substr(text.size() - 9), ":D:-2: \r\n");
+}
+
+// Posts go on while the display is held until every slot holds a message: the next post waits for the
+// console's thread to free one, and nothing is lost or reordered on the way.
+TEST(DebugConsole, APostWaitsForAFreeSlotOnceTheRingIsFull)
+{
+    ConsoleImpl console;
+    std::atomic<size_t> posted{0};
+    std::thread poster;
+    {
+        std::unique_lock<std::mutex> held = console.HoldDisplay();
+        poster = std::thread(
+            [&]
+            {
+                for (size_t i = 0; i <= ConsoleImpl::kSlotCount; ++i)
+                {
+                    console.PostLogMessage("f", 0, "g", 2, 0, ("line " + std::to_string(i)).c_str());
+                    posted.store(i + 1);
+                }
+            });
+        // The console's thread keeps the first slot while it waits for the display, so the message after
+        // the ring's 128 waits.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (posted.load() < ConsoleImpl::kSlotCount && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(posted.load(), ConsoleImpl::kSlotCount);
+    }
+    poster.join();
+    EXPECT_EQ(posted.load(), ConsoleImpl::kSlotCount + 1);
+    const std::string text = console.GetText();
+    size_t at = 0;
+    for (size_t i = 0; i <= ConsoleImpl::kSlotCount; ++i)
+    {
+        const size_t found = text.find(":I:0: line " + std::to_string(i) + "\r\n", at);
+        ASSERT_NE(found, std::string::npos) << i;
+        at = found;
+    }
 }
 
 // A line posted without a stamp is timed by the engine's clock from the console's making, so a headless

@@ -1,6 +1,7 @@
 #include "platform/Source/Web/WebPage.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/Source/Network/Uri.h"
 #include "platform/Source/Platform/Log.h"
@@ -10,7 +11,11 @@ namespace Tovra
 {
 std::shared_ptr<WebPage> WebPage::Create(void* /*parentWindow*/)
 {
-    TV_LOG_ERROR(0, "WebPage: Failed to create IWebBrowser2.");
+    // No browser component exists on this platform: every page is refused, and saying so once tells the
+    // log's reader everything the same line at each page would.
+    static std::atomic<bool> s_Said{false};
+    if (!s_Said.exchange(true))
+        TV_LOG_ERROR(0, "WebPage: Failed to create IWebBrowser2.");
     return {};
 }
 
