@@ -626,7 +626,16 @@ int RunDriver(int argc, char** argv)
                         scriptedFrame = inputPlayer.DeliverUpTo(
                             framesStarted, *source->GetListener(),
                             [&engine](const vec2& point) { return engine ? engine->GameToWindow(point) : point; },
-                            [&source](const vec2& at) { source->SetScriptedPointer(at); });
+                            [&source](const vec2& at) { source->SetScriptedPointer(at); },
+                            [&running](const SInputScriptEvent& event)
+                            {
+                                if (event.kind == SInputScriptEvent::FocusLost ||
+                                    event.kind == SInputScriptEvent::FocusGained)
+                                    running->HandleScriptedFocus(event.kind == SInputScriptEvent::FocusGained);
+                                else if (event.sdlKey != 0)
+                                    running->HandleScriptedKey(event.sdlKey, event.modifiers,
+                                                               event.kind == SInputScriptEvent::KeyDown);
+                            });
                     }
                 };
             }

@@ -46,9 +46,11 @@ public:
     bool IsFullscreen() const override { return m_Project->IsFullscreenNow(); }
     bool IsWindowedModeAvailable() const override { return true; }
     void ShowBadScreenSizeNotice() override {}
-    void RequestScreenshot() override {}
+    void RequestScreenshot() override { m_Project->RequestScreenshot(); }
     void OnFocusChanged(bool focused) override { m_Project->SetHostActive(focused); }
-    void ShowInGameMenuDialog(bool) override {}
+    // The host asks with true when the window loses the focus: the menu comes up at once, without a fade,
+    // so that it is what a player coming back sees first.
+    void ShowInGameMenuDialog(bool noFade) override { m_Project->ShowInGameMenuDialog(noFade); }
     // The project asks the renderer, which changes the window, and keeps the flag; the switch is accepted
     // when the screen is now as asked.
     bool ApplyRendererFullscreen(bool fullscreen) override

@@ -8,6 +8,7 @@
 #include "newrenderer/Source/FileSystem/CGfxFileSystem.h"
 #include "newrenderer/Source/ImageLoaders/Stex.h"
 #include "newrenderer/Source/Interfaces/2D/GfxImage2D.h"
+#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderTarget.h"
 #include "newrenderer/Source/Interfaces/CGfxScene.h"
 #include "newrenderer/Source/Interfaces/CRendererExec.h"
@@ -501,6 +502,11 @@ bool CGfxRenderer::CaptureWindowImage()
 bool CGfxRenderer::OnFrameCaptured(int32_t, int32_t)
 {
     return true;
+}
+
+bool CGfxRenderer::SaveFrameImage(const std::string& path, std::string& error)
+{
+    return SaveBackBufferPng(path, error);
 }
 
 bool CGfxRenderer::SetVSync(bool enable)

@@ -97,6 +97,7 @@ public:
     void PaintWindowImage() override;
     void RequestWindowCapture() override { m_CaptureRequested = true; }
     void RequestFrameCapture() override { m_FrameCaptureRequested = true; }
+    bool SaveFrameImage(const std::string& path, std::string& error) override;
     void SetScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image) override;
     void SetScreenSpaceImageOffset(const vec2& offset) override { m_ScreenSpaceImageOffset = offset; }
     bool Render() override;

@@ -65,6 +65,9 @@ public:
     virtual void PaintWindowImage() = 0;
     virtual void RequestWindowCapture() = 0;
     virtual void RequestFrameCapture() = 0;
+    // The last frame drawn into the game window, saved as a PNG file; false with the reason when the back
+    // end keeps no pictures (the null renderer) or the file cannot be written.
+    virtual bool SaveFrameImage(const std::string& path, std::string& error) = 0;
     virtual void SetScreenSpaceImage(const std::shared_ptr<IGfxObject2D>& image) = 0;
     virtual void SetScreenSpaceImageOffset(const vec2& offset) = 0;
     virtual bool Render() = 0;

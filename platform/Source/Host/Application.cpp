@@ -1,5 +1,6 @@
 #include "platform/Source/Host/Application.h"
 
+#include "platform/Source/Host/LowLevelInput.h"
 #include "platform/Source/Host/SdlLowLevelInputSource.h"
 #include "platform/Source/Platform/Log.h"
 #include "platform/Source/Web/WebHost.h"
@@ -449,6 +450,32 @@ void Application::OnActivateApp(bool active)
         Pause(true);
         m_DeactivationPauseTaken = true;
     }
+}
+
+void Application::HandleScriptedKey(int32_t sdlKey, int32_t modifiers, bool down)
+{
+    SDL_KeyboardEvent event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.keysym.sym = static_cast<SDL_Keycode>(sdlKey);
+    event.keysym.scancode = SDL_GetScancodeFromKey(event.keysym.sym);
+    uint16_t mod = KMOD_NONE;
+    if (modifiers & MODIFIER_ALT)
+        mod |= KMOD_LALT;
+    if (modifiers & MODIFIER_SHIFT)
+        mod |= KMOD_LSHIFT;
+    if (modifiers & MODIFIER_CONTROL)
+        mod |= KMOD_LCTRL;
+    event.keysym.mod = mod;
+    HandleKeyEvent(event);
+}
+
+void Application::HandleScriptedFocus(bool focused)
+{
+    SDL_WindowEvent event{};
+    event.type = SDL_WINDOWEVENT;
+    event.event = focused ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+    HandleWindowEvent(event);
 }
 
 void Application::HandleKeyEvent(const SDL_KeyboardEvent& event)

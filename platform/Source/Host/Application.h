@@ -88,6 +88,11 @@ public:
     const Timer& GetTimer() const { return m_Timer; }
     const std::shared_ptr<IHostProject>& GetProject() const { return m_Project; }
     const std::shared_ptr<SdlLowLevelInputSource>& GetInputSource() const { return m_InputSource; }
+    // A scripted window event, taken as the window's own would be apart from the input source, which the
+    // script feeds itself: a key (SDL key code, engine modifier bits) reaches the host's keys, a focus change
+    // the host's focus handling.
+    void HandleScriptedKey(int32_t sdlKey, int32_t modifiers, bool down);
+    void HandleScriptedFocus(bool focused);
 
 private:
     void TickGuarded();

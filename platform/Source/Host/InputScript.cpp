@@ -70,9 +70,10 @@ constexpr int32_t kScriptDeviceBackKey = 132;
 // Names SDL knows, and "Shift", "Ctrl" and "Alt", to the engine's key code through the host's key table.
 // SDL answers names without its video system running (the null renderer's runs): scan codes are looked up
 // by name and turned into key codes as SDL's default layout does.
-int32_t ScriptKeyCode(std::string_view name, int32_t& modifierBit)
+int32_t ScriptKeyCode(std::string_view name, int32_t& modifierBit, int32_t& sdlKey)
 {
     modifierBit = 0;
+    sdlKey = 0;
     const std::string text(name);
     auto is = [&text](const char* other) { return strcasecmp(text.c_str(), other) == 0; };
     if (is("Shift") || is("Left Shift") || is("Right Shift"))
@@ -83,11 +84,20 @@ int32_t ScriptKeyCode(std::string_view name, int32_t& modifierBit)
     else if (is("Alt") || is("Left Alt") || is("Right Alt"))
         modifierBit = MODIFIER_ALT;
     if (modifierBit == MODIFIER_SHIFT)
+    {
+        sdlKey = SDLK_LSHIFT;
         return KEY_SHIFT;
+    }
     if (modifierBit == MODIFIER_CONTROL)
+    {
+        sdlKey = SDLK_LCTRL;
         return KEY_CONTROL;
+    }
     if (modifierBit == MODIFIER_ALT)
+    {
+        sdlKey = SDLK_LALT;
         return KEY_ALT;
+    }
     // A handheld device's back key: no desktop key gives it, so scripts name it to drive the back handling.
     if (is("Device Back"))
         return kScriptDeviceBackKey;
@@ -124,6 +134,7 @@ int32_t ScriptKeyCode(std::string_view name, int32_t& modifierBit)
             break;
         }
     }
+    sdlKey = static_cast<int32_t>(key);
     return MapSdlKey(key);
 }
 
@@ -219,7 +230,7 @@ bool ParseScriptLine(std::string_view line, SScriptParseState& state, std::vecto
         const std::string_view name(first.data(), static_cast<size_t>(words.back().data() + words.back().size() -
                                                                       first.data()));
         int32_t bit = 0;
-        event.key = ScriptKeyCode(name, bit);
+        event.key = ScriptKeyCode(name, bit, event.sdlKey);
         if (event.key == KEY_NO_KEY)
         {
             why = "unknown key";
@@ -245,6 +256,10 @@ bool ParseScriptLine(std::string_view line, SScriptParseState& state, std::vecto
                      : verb == "touch_move" ? SInputScriptEvent::TouchMove
                      : verb == "touch_up"   ? SInputScriptEvent::TouchUp
                                             : SInputScriptEvent::TouchCancel;
+    }
+    else if ((verb == "focus_lost" || verb == "focus_gained") && arguments == 0)
+    {
+        event.kind = verb == "focus_lost" ? SInputScriptEvent::FocusLost : SInputScriptEvent::FocusGained;
     }
     else
     {
@@ -297,7 +312,8 @@ CInputScriptPlayer::CInputScriptPlayer(std::vector<SInputScriptEvent> events) : 
 
 size_t CInputScriptPlayer::DeliverUpTo(int32_t frame, ILowLevelInput& listener,
                                        const std::function<vec2(const vec2&)>& toWindow,
-                                       const std::function<void(const vec2&)>& pointerMoved)
+                                       const std::function<void(const vec2&)>& pointerMoved,
+                                       const std::function<void(const SInputScriptEvent&)>& hostEvent)
 {
     const size_t first = m_Next;
     // The frame's events arrive as one run: the queue is locked and the clock read once for them.
@@ -326,9 +342,18 @@ size_t CInputScriptPlayer::DeliverUpTo(int32_t frame, ILowLevelInput& listener,
             break;
         case SInputScriptEvent::KeyDown:
             listener.KeyDown(event.key, event.modifiers);
+            if (hostEvent)
+                hostEvent(event);
             break;
         case SInputScriptEvent::KeyUp:
             listener.KeyUp(event.key, event.modifiers);
+            if (hostEvent)
+                hostEvent(event);
+            break;
+        case SInputScriptEvent::FocusLost:
+        case SInputScriptEvent::FocusGained:
+            if (hostEvent)
+                hostEvent(event);
             break;
         case SInputScriptEvent::Text:
             for (const char32_t codePoint : Utf8ToCodePoints(event.text))

@@ -15,6 +15,10 @@
 //   text héllo
 //   touch_down 1 100 200           # touch_move, touch_up, touch_cancel: ID X Y
 //   positions window               # the next positions are window pixels; "positions game" goes back
+//   focus_lost                     # the window loses the focus (focus_gained: gets it back)
+//
+// Key events reach the game's input and, as a window's keys do, the host's own keys (Alt+Enter, Print
+// Screen, Alt+F4); focus events reach only the host, which tells the input itself.
 
 #include <cstdint>
 #include <functional>
@@ -43,6 +47,8 @@ struct SInputScriptEvent
         TouchMove,
         TouchUp,
         TouchCancel,
+        FocusLost,
+        FocusGained,
     };
     int32_t frame = 1;
     EKind kind = MouseMove;
@@ -50,6 +56,8 @@ struct SInputScriptEvent
     int32_t button = 0;
     float wheelDelta = 0.0f;
     int32_t key = 0;
+    // The key as SDL names it (an SDL_Keycode), for the host's own keys; 0 for the names SDL has not.
+    int32_t sdlKey = 0;
     int32_t modifiers = 0;
     int32_t touchId = 0;
     std::string text;
@@ -68,9 +76,11 @@ public:
     explicit CInputScriptPlayer(std::vector<SInputScriptEvent> events);
     // Delivers the events of frames up to this one that have not been delivered; toWindow maps a
     // game-screen point to window pixels (window-pixel events pass as they are); pointerMoved hears where
-    // each mouse event puts the pointer. Answers how many events went.
+    // each mouse event puts the pointer; hostEvent gets the key events after the listener, and the focus
+    // events. Answers how many events went.
     size_t DeliverUpTo(int32_t frame, ILowLevelInput& listener, const std::function<vec2(const vec2&)>& toWindow,
-                       const std::function<void(const vec2&)>& pointerMoved = {});
+                       const std::function<void(const vec2&)>& pointerMoved = {},
+                       const std::function<void(const SInputScriptEvent&)>& hostEvent = {});
     int32_t GetLastFrame() const { return m_Events.empty() ? 0 : m_Events.back().frame; }
     bool IsFinished() const { return m_Next >= m_Events.size(); }
 

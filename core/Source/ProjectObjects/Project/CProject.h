@@ -30,6 +30,7 @@ class CProject_Achievements;
 class CProject_Hierarchy;
 class CProject_TapSettings;
 class IAchievementSink;
+class IGfxRenderer;
 class IFastForwardHints;
 class IGfxObject2D;
 struct SHintData;
@@ -145,6 +146,9 @@ public:
                                              int32_t clientHeight, bool aspectCorrection);
     void PaintWindow();
     bool RequestWindowCapture();
+    // The next frame drawn is saved as a picture in the player's screenshots folder, beside the profiles
+    // ("Screenshot_0001.png" and on, the first name not taken): what Print Screen asks for.
+    void RequestScreenshot() { m_ScreenshotRequested = true; }
     const SScreenSize& GetFrontSize() const { return m_FrontSize; }
     const SScreenSize& GetWindowSize() const { return m_WindowSize; }
     SScreenSize GetProjectNativeResolution() const override;
@@ -328,6 +332,7 @@ private:
     void UpdateSwitchRequests();
     void AimBackSwitchers();
     void CreateCursorObject();
+    void SaveScreenshot(IGfxRenderer& renderer);
 
     // Reflected fields.
     reference_ptr<CProject_Hierarchy> m_StartUpHierarchy;
@@ -381,6 +386,7 @@ private:
     bool m_WindowFitsWorkArea = false;
     bool m_FullscreenDisabled = false;
     bool m_FullscreenNow = false;
+    bool m_ScreenshotRequested = false;
     bool m_AspectCorrection = false;
     SScreenSize m_SeenFullscreenResolution;
 

@@ -1,6 +1,7 @@
 // The project's per-frame update and render, and the achievements node the frame hands its queue to.
 
 #include <chrono>
+#include <cstdio>
 #include <cstdint>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "newrenderer/Source/Interfaces/2D/IGfxChart2D.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
+#include "platform/Source/Platform/PlatformServices.h"
 #include "platform/Source/Profiler/Profiler.h"
 
 namespace Tovra
@@ -288,8 +290,45 @@ void CProject::RenderProject()
                 m_SeenFullscreenResolution = fullscreen;
                 ReconfigureInput();
             }
+            if (m_ScreenshotRequested)
+            {
+                m_ScreenshotRequested = false;
+                SaveScreenshot(*renderer);
+            }
         }
     }
     m_RenderDuration = MillisecondsSince(renderStart);
+}
+
+void CProject::SaveScreenshot(IGfxRenderer& renderer)
+{
+    constexpr int kMostScreenshots = 9999;
+    std::string folder;
+    // Beside the player's profiles: the company's folder, then the game's.
+    if (!ResolveWritePath(std::string(PROGRAM_DATA_PREFIX) + m_CompanyName + "/" + m_GameName + "/screenshots",
+                          folder) ||
+        !CreateDirectoryPath(folder))
+    {
+        TV_LOG_WARNING(0, "Screenshot not saved: no screenshots folder for '%s'", m_GameName.c_str());
+        return;
+    }
+    char name[32];
+    std::string path;
+    for (int number = 1; number <= kMostScreenshots && path.empty(); ++number)
+    {
+        std::snprintf(name, sizeof name, "/Screenshot_%04d.png", number);
+        if (!CanOpenFile(folder + name))
+            path = folder + name;
+    }
+    if (path.empty())
+    {
+        TV_LOG_WARNING(0, "Screenshot not saved: '%s' holds %d screenshots", folder.c_str(), kMostScreenshots);
+        return;
+    }
+    std::string error;
+    if (renderer.SaveFrameImage(path, error))
+        TV_LOG_INFO(0, "Screenshot saved to '%s'", path.c_str());
+    else
+        TV_LOG_WARNING(0, "Screenshot not saved to '%s': %s", path.c_str(), error.c_str());
 }
 } // namespace Tovra
