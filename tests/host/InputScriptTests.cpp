@@ -1,6 +1,7 @@
 // The headless driver's input scripts: what each line becomes, which lines are refused, and how the player
 // hands a frame's events to the listener at window positions.
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "HostFakes.h"
@@ -66,6 +67,7 @@ TEST(InputScript, ABadLineIsRefusedByNumber)
         {"@5\n@4 wheel 1", "line 2: frame before the previous one: '@4 wheel 1'"},
         {"positions screen", "line 1: positions are window or game: 'positions screen'"},
         {"positions", "line 1: positions are window or game: 'positions'"},
+        {"focus_lost now", "line 1: bad event: 'focus_lost now'"},
     };
     for (const auto& c : cases)
     {
@@ -103,6 +105,39 @@ TEST(InputScript, ThePlayerDeliversEachFrameOnceAtWindowPositions)
     EXPECT_EQ(listener.m_Calls[2], "Character 104");
     EXPECT_EQ(listener.m_Calls[3], "Character 233");
     EXPECT_EQ(player.GetLastFrame(), 4);
+}
+
+// Keys reach the game's listener and then the host, as a window's keys reach both; focus changes reach only
+// the host, which tells the input itself. The host hears SDL's key code and the modifiers held.
+TEST(InputScript, KeysReachTheHostAfterTheListenerAndFocusChangesOnlyTheHost)
+{
+    std::vector<SInputScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("key_down Alt\nkey_down Return\nkey_up PrintScreen\n@2 focus_lost\nfocus_gained\n",
+                                 events, error))
+        << error;
+    CInputScriptPlayer player(events);
+    CRecordingListener listener;
+    std::vector<std::string> host;
+    const auto hostEvent = [&](const SInputScriptEvent& event)
+    {
+        listener.m_Calls.push_back("host");
+        if (event.kind == SInputScriptEvent::FocusLost || event.kind == SInputScriptEvent::FocusGained)
+            host.push_back(event.kind == SInputScriptEvent::FocusLost ? "lost" : "gained");
+        else
+            host.push_back(std::to_string(event.sdlKey) + (event.kind == SInputScriptEvent::KeyDown ? " down " : " up ") +
+                           std::to_string(event.modifiers));
+    };
+    const size_t delivered = player.DeliverUpTo(2, listener, nullptr, nullptr, hostEvent);
+    EXPECT_EQ(delivered, 5u);
+    EXPECT_EQ(host, (std::vector<std::string>{std::to_string(SDLK_LALT) + " down 1",
+                                              std::to_string(SDLK_RETURN) + " down 1",
+                                              std::to_string(SDLK_PRINTSCREEN) + " up 1", "lost", "gained"}));
+    ASSERT_EQ(listener.m_Calls.size(), 8u);
+    EXPECT_EQ(listener.m_Calls[0].rfind("KeyDown", 0), 0u) << listener.m_Calls[0];
+    EXPECT_EQ(listener.m_Calls[1], "host");
+    EXPECT_EQ(listener.m_Calls[6], "host") << "focus changes reach no listener";
+    EXPECT_EQ(listener.m_Calls[7], "host");
 }
 
 TEST(InputScript, WindowPixelPositionsPassTheMappingBy)
