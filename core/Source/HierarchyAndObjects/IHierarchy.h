@@ -70,6 +70,9 @@ public:
     virtual std::vector<std::string> GetNames() const = 0;
     virtual void GetShortFlags(uint16_t& flags) const = 0;
     virtual bool GetCreationFlag1() const = 0;
+    // A hierarchy read only for its data (resource reports, load information, the editor): nothing in it is
+    // wired, launched or run. The first creation flag under the name its readers use.
+    bool IsDataOnly() const { return GetCreationFlag1(); }
     virtual bool GetCreationFlag2() const = 0;
     virtual float GetFrameTime() const = 0;
     virtual float GetLocationTime() const = 0;

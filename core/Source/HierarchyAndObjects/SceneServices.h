@@ -42,6 +42,10 @@ class INiloAtlasManager;
 
 class ISceneGestureQuestions;
 
+// The bit of the engine's debug-flag word that is its debug mode: the init record's debug switch
+// (INilo::IsDebugMode), which the host leaves off. Debug drawing of game objects asks for it.
+constexpr uint32_t kDebugModeFlag = 0x100;
+
 class ISceneEnvironment
 {
 public:

@@ -189,7 +189,7 @@ CBaseScene2D::~CBaseScene2D() = default;
 
 bool CBaseScene2D::IsEditorHierarchy() const
 {
-    return m_pHierarchy != nullptr && m_pHierarchy->GetCreationFlag1();
+    return m_pHierarchy != nullptr && m_pHierarchy->IsDataOnly();
 }
 
 // ---- View ----------------------------------------------------------------------------------------------

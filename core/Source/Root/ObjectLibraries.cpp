@@ -1,8 +1,11 @@
 #include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/FeaturePack/IAnalyticsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
+#include "core/Source/GameObjects/GameObjectClasses.h"
+#include "core/Source/Minigames/MinigameClasses.h"
 #include "core/Source/Root/IObjectLibrary.h"
 #include "core/Source/Root/nilo.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
@@ -18,6 +21,52 @@ private:
     std::string m_Name;
 };
 
+// The minigames library and the game's own: each exists once in the process, kept by the root's list of
+// loaded libraries; the root it was made for is kept and not used.
+class TovraMinigamesObjectsLibrary final : public IObjectLibrary
+{
+public:
+    explicit TovraMinigamesObjectsLibrary(INilo* root) : m_Name("Minigames"), m_Root(root)
+    {
+        TV_LOG_INFO(3, "Objects library created: %s", m_Name.c_str());
+    }
+    const std::string& GetName() const override { return m_Name; }
+
+private:
+    std::string m_Name;
+    [[maybe_unused]] INilo* m_Root;
+};
+
+class GameObjectsLibrary final : public IObjectLibrary
+{
+public:
+    explicit GameObjectsLibrary(INilo* root) : m_Name("Game"), m_Root(root)
+    {
+        TV_LOG_INFO(3, "Objects library created: %s", m_Name.c_str());
+    }
+    const std::string& GetName() const override { return m_Name; }
+
+private:
+    std::string m_Name;
+    [[maybe_unused]] INilo* m_Root;
+};
+
+std::weak_ptr<IObjectLibrary> g_MinigamesLibrary;
+std::weak_ptr<IObjectLibrary> g_GameObjectsLibrary;
+
+// The library once per process: empty while the one made before still lives.
+template <class TLibrary>
+std::shared_ptr<IObjectLibrary> CreateLibraryOnce(std::weak_ptr<IObjectLibrary>& instance, INilo* root,
+                                                  void (*registerClasses)())
+{
+    if (instance.lock())
+        return nullptr;
+    std::shared_ptr<IObjectLibrary> library = std::make_shared<TLibrary>(root);
+    instance = library;
+    registerClasses();
+    return library;
+}
+
 // The desktop feature pack: no online service exists here, so every getter answers empty.
 class CDesktopFeaturePack final : public IFeaturePack
 {
@@ -30,9 +79,9 @@ public:
 };
 } // namespace
 
-std::shared_ptr<IObjectLibrary> CreateMinigamesLibrary(INilo*)
+std::shared_ptr<IObjectLibrary> CreateMinigamesLibrary(INilo* root)
 {
-    return std::make_shared<CNamedObjectLibrary>("TovraMinigames");
+    return CreateLibraryOnce<TovraMinigamesObjectsLibrary>(g_MinigamesLibrary, root, &RegisterMinigameClasses);
 }
 
 std::shared_ptr<IObjectLibrary> CreateFeaturePackLibrary(INilo* root)
@@ -43,8 +92,8 @@ std::shared_ptr<IObjectLibrary> CreateFeaturePackLibrary(INilo* root)
     return std::make_shared<CNamedObjectLibrary>("FeaturePack");
 }
 
-std::shared_ptr<IObjectLibrary> CreateGameObjectsLibrary(INilo*)
+std::shared_ptr<IObjectLibrary> CreateGameObjectsLibrary(INilo* root)
 {
-    return std::make_shared<CNamedObjectLibrary>("Game");
+    return CreateLibraryOnce<GameObjectsLibrary>(g_GameObjectsLibrary, root, &RegisterGameObjectClasses);
 }
 } // namespace Tovra

@@ -625,6 +625,11 @@ INilo* CNilo::Initialize(const SInitParams& params)
     CProjectCommands::RegisterCommands(*g_GameCommands);
     root.m_EditorMode = params.m_EditorMode != 0;
     root.m_DeviceForced = params.m_DeviceForced != 0;
+    root.m_DebugMode = params.m_DebugMode;
+    if (root.m_DebugMode)
+        SetDebugFlags(kDebugModeFlag);
+    else
+        ClearDebugFlags(kDebugModeFlag);
     CObjectRegistry::Get().Clear();
 
     if (params.m_WindowWidth > 0.0f && params.m_WindowHeight > 0.0f)

@@ -186,6 +186,8 @@ public:
     virtual std::shared_ptr<IGfxRenderer> GetRenderer() = 0;
     virtual std::shared_ptr<IJSONManager> GetJSONManager() = 0;
     virtual bool IsEditorMode() = 0;
+    // The init record's debug switch, which the host leaves off.
+    virtual bool IsDebugMode() = 0;
     virtual void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) = 0;
     virtual std::shared_ptr<IFeaturePack> GetFeaturePack() = 0;
     // Fills in the missing "gensize" attributes of a font script and writes it into folder.
@@ -321,6 +323,7 @@ public:
     std::shared_ptr<IGfxRenderer> GetRenderer() override;
     std::shared_ptr<IJSONManager> GetJSONManager() override;
     bool IsEditorMode() override { return m_EditorMode; }
+    bool IsDebugMode() override { return m_DebugMode; }
     void SetFeaturePack(const std::shared_ptr<IFeaturePack>& featurePack) override;
     std::shared_ptr<IFeaturePack> GetFeaturePack() override;
     bool LoadFontScript(const std::string& file, const std::string& folder, float scale) override;
@@ -367,6 +370,7 @@ private:
     std::shared_ptr<IPortingManager> m_PortingManager;
     CEditorModeDispatcher m_EditorModeDispatcher;
     bool m_EditorMode = false;
+    bool m_DebugMode = false;
     bool m_DeviceForced = false;
     std::string m_SimulatedBuild;
     int32_t m_WindowWidth = 0;

@@ -222,7 +222,7 @@ void CWidget::SetNoInput(bool noInput)
 
 bool CWidget::IsInEditor() const
 {
-    return m_pHierarchy != nullptr && m_pHierarchy->GetCreationFlag1();
+    return m_pHierarchy != nullptr && m_pHierarchy->IsDataOnly();
 }
 
 // ---- Default gesture handlers ----------------------------------------------------------------------------

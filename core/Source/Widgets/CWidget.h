@@ -149,7 +149,10 @@ public:
     virtual void MouseWheelTurned(float /*delta*/, int32_t /*modifiers*/) {}
     // The gesture kinds the widget wants recognised; a widget asks for taps.
     virtual void GetExpectedGestures(std::set<int32_t>& gestures);
-    virtual int32_t GetGestureOptions() const { return 0; }
+    virtual int32_t GetGestureOptions() const { return BlocksFastGrab() ? kNoFastGrabOption : 0; }
+    // Whether a quick short drag on the widget must not turn into a grab; the router asks when a gesture
+    // begins on it.
+    virtual bool BlocksFastGrab() const { return false; }
     // True for widgets that a touch picks up with a tap instead of a grab gesture.
     virtual bool IsTouchGrabDisabled() const { return false; }
     virtual void FireDragStart(SDragGestureEventInfo& gesture);

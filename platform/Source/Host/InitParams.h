@@ -43,5 +43,7 @@ struct SInitParams
     const char* m_RootPaths = nullptr;
     int32_t m_LongDict = -1;
     uint8_t m_EditorMode = 0;
+    // The engine's debug mode (debug drawing of game objects); the host leaves it off.
+    bool m_DebugMode = false;
 };
 } // namespace Tovra

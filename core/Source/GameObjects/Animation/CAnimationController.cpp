@@ -62,7 +62,7 @@ bool CAnimationControllerState::RegisterMembers(const std::shared_ptr<CClassType
 
 bool CAnimationControllerState::IsDataOnly() const
 {
-    return m_pHierarchy != nullptr && m_pHierarchy->GetCreationFlag1();
+    return m_pHierarchy != nullptr && m_pHierarchy->IsDataOnly();
 }
 
 bool CAnimationControllerState::IsFastForwarding() const

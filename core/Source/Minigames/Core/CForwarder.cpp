@@ -1,0 +1,226 @@
+#include "core/Source/Minigames/Core/CForwarder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/Widgets/CWidget.h"
+
+namespace Tovra
+{
+namespace
+{
+// A turn asked to take no time still takes this long, so that its speed stays finite.
+constexpr float kShortestTurn = 0.01f;
+// A walker's step below this ends the segment it is on, so float residue never keeps a segment alive.
+constexpr float kShortestStep = 0.0001f;
+
+float FiniteOrZero(float value)
+{
+    return std::isfinite(value) ? value : 0.0f;
+}
+
+float LengthOf(const vec2& vector)
+{
+    return std::hypot(vector.x, vector.y);
+}
+} // namespace
+
+// ---- CForwarder ------------------------------------------------------------------------------------------
+
+void CForwarder::Step(float frameTime)
+{
+    if (m_Delay > 0.0f)
+    {
+        if (frameTime < m_Delay)
+        {
+            m_Delay -= frameTime;
+            return;
+        }
+        // The animation starts inside this frame: only the part of the frame after the delay is its own.
+        frameTime -= m_Delay;
+        m_Delay = 0.0f;
+    }
+    Advance(frameTime);
+}
+
+// ---- CSimpleFader ----------------------------------------------------------------------------------------
+
+CSimpleFader::CSimpleFader(const std::shared_ptr<CHierarchyObject2D>& target, bool fadeIn, float duration)
+    : CForwarder(target), m_FadeIn(fadeIn), m_Duration(FiniteOrZero(duration))
+{
+}
+
+void CSimpleFader::Advance(float frameTime)
+{
+    m_Elapsed += frameTime;
+    const float t = m_Duration <= 0.0f ? 1.0f : std::min(m_Elapsed / m_Duration, 1.0f);
+    const float value = m_FadeIn ? t : 1.0f - t;
+    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
+    if (!target)
+        return;
+    color colour = target->GetColor();
+    colour.a = value;
+    target->SetColor(colour);
+    if (value <= 0.0f && !m_FadeIn && target->IsKindOf(CWidget::GetStaticTypeInfo()))
+        target->Hide();
+}
+
+bool CSimpleFader::IsFinished() const
+{
+    return m_Target.expired() || m_Elapsed >= m_Duration;
+}
+
+void CSimpleFader::Complete()
+{
+    m_Elapsed = 1.0f;
+    m_Duration = 1.0f;
+    Advance(0.0f);
+}
+
+// ---- CRotator --------------------------------------------------------------------------------------------
+
+CRotator::CRotator(const std::shared_ptr<CHierarchyObject2D>& target, float angle, float duration)
+    : CForwarder(target)
+{
+    if (!target)
+    {
+        m_Target.reset();
+        return;
+    }
+    angle = FiniteOrZero(angle);
+    duration = FiniteOrZero(duration);
+    m_FinalRotation = target->GetRotationAbsolute() + angle;
+    m_Speed = angle / (duration == 0.0f ? kShortestTurn : duration);
+}
+
+bool CRotator::HasReached(float rotation) const
+{
+    if (m_Speed > 0.0f)
+        return rotation >= m_FinalRotation;
+    if (m_Speed < 0.0f)
+        return rotation <= m_FinalRotation;
+    return true;
+}
+
+bool CRotator::IsFinished() const
+{
+    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
+    return !target || HasReached(target->GetRotationAbsolute());
+}
+
+void CRotator::Advance(float frameTime)
+{
+    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
+    if (!target)
+        return;
+    const float current = target->GetRotationAbsolute();
+    if (HasReached(current))
+        return;
+    const float next = current + m_Speed * frameTime;
+    // The last step lands exactly on the end, also when the speed overflowed to infinity.
+    if (!std::isfinite(next) || HasReached(next))
+    {
+        target->SetRotationAbsolute(m_FinalRotation);
+        m_Target.reset();
+        return;
+    }
+    target->SetRotationAbsolute(next);
+}
+
+void CRotator::Complete()
+{
+    if (std::shared_ptr<CHierarchyObject2D> target = m_Target.lock())
+        target->SetRotationAbsolute(m_FinalRotation);
+    m_Target.reset();
+}
+
+// ---- Paths -----------------------------------------------------------------------------------------------
+
+vec2 CPath::GetDisplacement(float from, float to) const
+{
+    const float duration = GetDuration();
+    from = std::min(from, duration);
+    to = std::min(to, duration);
+    return GetPoint(to) - GetPoint(from);
+}
+
+CLinePath::CLinePath(float duration, const vec2& movement)
+{
+    if (!std::isfinite(duration) || !std::isfinite(movement.x) || !std::isfinite(movement.y))
+        return;
+    m_Length = LengthOf(movement);
+    if (m_Length == 0.0f)
+        return;
+    const vec2 direction{movement.x / m_Length, movement.y / m_Length};
+    m_Velocity = direction * (m_Length / duration);
+    // No time for the movement: an infinite speed, which walks nowhere.
+    if (!std::isfinite(m_Velocity.x) || !std::isfinite(m_Velocity.y))
+        m_Velocity = vec2{};
+}
+
+float CLinePath::GetDuration() const
+{
+    const float speed = LengthOf(m_Velocity);
+    return speed > 0.0f && std::isfinite(speed) ? m_Length / speed : 0.0f;
+}
+
+// ---- CPathWalker -----------------------------------------------------------------------------------------
+
+void CPathWalker::AddPath(const CLinePath& path)
+{
+    const float duration = path.GetDuration();
+    if (!(duration > 0.0f) || !std::isfinite(duration))
+        return;
+    m_Paths.push_back(std::make_shared<CLinePath>(path));
+}
+
+void CPathWalker::Advance(float frameTime)
+{
+    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
+    while (frameTime > 0.0f && !m_Paths.empty())
+    {
+        const CPath& path = *m_Paths.front();
+        const float duration = path.GetDuration();
+        const float step = frameTime > duration - m_Progress ? duration - m_Progress : frameTime;
+        if (target)
+            target->Move(path.GetDisplacement(m_Progress, m_Progress + step));
+        m_Progress += step;
+        if (duration <= m_Progress || step < kShortestStep)
+        {
+            m_Paths.erase(m_Paths.begin());
+            m_Progress = 0.0f;
+        }
+        frameTime -= step;
+    }
+}
+
+void CPathWalker::Complete()
+{
+    Advance(std::numeric_limits<float>::max());
+}
+
+vec2 CPathWalker::GetRemainingDisplacement() const
+{
+    vec2 total;
+    for (size_t index = 0; index < m_Paths.size(); ++index)
+    {
+        const CPath& path = *m_Paths[index];
+        total = total + path.GetDisplacement(index == 0 ? m_Progress : 0.0f, path.GetDuration());
+    }
+    return total;
+}
+
+vec2 CPathWalker::GetEndPosition() const
+{
+    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
+    return target ? target->GetPositionAbsolute() + GetRemainingDisplacement() : vec2{};
+}
+
+vec2 CPathWalker::GetEndLocalPosition() const
+{
+    std::shared_ptr<CHierarchyObject2D> target = m_Target.lock();
+    return target ? target->GetPosition() + GetRemainingDisplacement() : vec2{};
+}
+} // namespace Tovra

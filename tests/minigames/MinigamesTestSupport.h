@@ -1,0 +1,142 @@
+#pragma once
+// Shared pieces of the minigame tests: the game's services for the whole program, a hierarchy to build in,
+// a cursor that writes down every request it gets, a renderer that keeps the debug lines it is given, an
+// environment that answers the debug mode and the device's drag offset, and a fresh input service over a
+// manual source for gestures driven the way the player makes them.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/Source/Cursor/ICursor.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
+#include "tests/support/HierarchyHolder.h"
+#include "tests/support/SceneEnvironmentScope.h"
+
+namespace Tovra
+{
+class CManualInputSource;
+class IHierarchyInput;
+class IInput;
+class ILowLevelInput;
+} // namespace Tovra
+
+namespace Tovra::Test
+{
+struct SMinigameHierarchy : SHierarchyHolder
+{
+    using SHierarchyHolder::SHierarchyHolder;
+    SMinigameHierarchy() : SHierarchyHolder(std::string()) {}
+
+    template <class T>
+    std::shared_ptr<T> Make(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent = nullptr)
+    {
+        return std::static_pointer_cast<T>(m_Hierarchy->CreateObject(name, T::GetStaticTypeInfo(), parent));
+    }
+};
+
+// Each request as a line: "cursor 6 Use" (a type by its name), "cursor 6 -" (the level cleared), "image 8 name",
+// "hide 8", "show 8", "remove 8".
+class CJournalCursor final : public ICursor
+{
+public:
+    void SetCursorVisible(int32_t layer, bool visible) override;
+    void SetShown(bool) override {}
+    bool IsCursorVisible(int32_t) override { return true; }
+    void RemoveCursor(int32_t layer) override;
+    SCursorInfo GetCurrentCursor() override { return {}; }
+    SCursorInfo GetCursor(int32_t) override { return {}; }
+    bool SetCursor(const SCursorInfo&) override { return true; }
+    bool SetCursor(int32_t layer, const std::string& name, const vec2&, const vec2&, float) override;
+    bool SetCursor(int32_t layer, const std::string& name, const vec2&) override;
+    bool SetCursor(int32_t layer, const std::string& name) override;
+    bool SetCursor(int32_t layer, int32_t cursorType) override;
+    void SetCursorPreset(const std::weak_ptr<CCursorPreset>&) override {}
+    void SetCustomCursorPreset(const std::weak_ptr<CCursorPreset>&) override {}
+    void SetCursorObject(const std::weak_ptr<CCursorObject>&) override {}
+    std::string GetCursorImage(const std::string&, bool) override { return {}; }
+    vec2 GetCursorSize() override { return {}; }
+    bool IsCustomCursorEnabled() override { return false; }
+    void SetCustomCursorEnabled(bool) override {}
+    void ReapplyPlatformCursor() override {}
+    bool IsPlatformCursorShown() override { return true; }
+    void OnDisplayModeChanged() override {}
+    int32_t QueryPlatformState() override { return 0; }
+
+    // The lines since the last call, and the journal emptied.
+    std::vector<std::string> Take();
+
+    std::vector<std::string> m_Lines;
+};
+
+// A journal cursor installed as the cursor service while the scope lives.
+struct SJournalCursorScope
+{
+    SJournalCursorScope();
+    ~SJournalCursorScope();
+    SJournalCursorScope(const SJournalCursorScope&) = delete;
+    SJournalCursorScope& operator=(const SJournalCursorScope&) = delete;
+    CJournalCursor* operator->() const { return m_Cursor.get(); }
+
+    std::shared_ptr<CJournalCursor> m_Cursor;
+    std::shared_ptr<ICursor> m_Previous;
+};
+
+struct SDebugLine
+{
+    vec2 from;
+    vec2 to;
+    color value;
+};
+
+// Keeps the debug lines; nothing else of it is used.
+class CLineRenderer final : public CGfxRenderer
+{
+public:
+    void AddDebugLine(const vec2& from, const vec2& to, const color& value) override
+    {
+        m_Lines.push_back({from, to, value});
+    }
+    std::vector<SDebugLine> m_Lines;
+};
+
+// Answers the debug mode and the device's drag offset as the test sets them; the rest as no root would.
+class CMinigameEnvironment final : public CQuietSceneEnvironment
+{
+public:
+    bool IsDebugFlagSet(uint32_t mask) override { return (m_DebugFlags & mask) == mask; }
+    vec2 GetDragOffset() override { return m_DragOffset; }
+
+    uint32_t m_DebugFlags = 0;
+    vec2 m_DragOffset;
+};
+
+// A fresh input service over a manual source, the hierarchy's hit test and a clock the test moves, so that a
+// press, moves and a release become the router's drags and grabs.
+struct SGestureRig
+{
+    explicit SGestureRig(SMinigameHierarchy& hierarchy);
+    ~SGestureRig();
+    SGestureRig(const SGestureRig&) = delete;
+    SGestureRig& operator=(const SGestureRig&) = delete;
+
+    ILowLevelInput& Events() const;
+    void Frame();
+    // Advances the clock by that many milliseconds.
+    void Wait(uint32_t ms);
+    // Press at from, move in steps to to (a frame each), release there.
+    void Drag(const vec2& from, const vec2& to, int steps = 4);
+    void Press(const vec2& point);
+    void MoveTo(const vec2& point);
+    void Release(const vec2& point);
+
+    SMinigameHierarchy& m_Hierarchy;
+    std::shared_ptr<IInput> m_Input;
+    std::shared_ptr<CManualInputSource> m_Source;
+    std::optional<CSceneServiceScope<std::shared_ptr<IHierarchyInput>>> m_Scope;
+};
+} // namespace Tovra::Test
