@@ -910,6 +910,51 @@ def workshop_scroll_piece(kind):
     return image
 
 
+def library_medallion():
+    """72 x 72: grandfather's brass medallion, a ring with a raised rim lit from the top left, a cog engraved in
+    the middle and a hole for its cord at the top."""
+    import math
+    from PIL import Image, ImageDraw
+    size = 72
+    image = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((3, 5, 69, 71), fill=(0, 0, 0, 90))
+    draw.ellipse((2, 2, 66, 66), fill=(120, 84, 24), outline=(60, 40, 10), width=2)
+    for ring in range(10):
+        shade = 1.25 - ring * 0.05
+        inset = 5 + ring
+        colour = tuple(min(255, int(c * shade)) for c in (200, 158, 62))
+        draw.ellipse((inset - 1, inset - 2, 68 - inset - 1, 68 - inset - 2), fill=colour)
+    draw.ellipse((14, 14, 52, 52), fill=(176, 134, 48), outline=(96, 66, 18), width=2)
+    cog = []
+    for tooth in range(24):
+        angle = tooth * math.pi / 12
+        radius = 13 if tooth % 2 else 9
+        cog.append((33 + radius * math.cos(angle), 33 + radius * math.sin(angle)))
+    draw.polygon(cog, fill=(120, 84, 28), outline=(70, 46, 12))
+    draw.ellipse((29, 29, 37, 37), fill=(230, 196, 110), outline=(70, 46, 12))
+    draw.ellipse((30, 5, 36, 11), fill=(40, 28, 10))
+    draw.arc((10, 8, 40, 38), 190, 260, fill=(255, 236, 170), width=3)
+    return image
+
+
+def library_stone(width, height, colour, seed):
+    """A rounded stone on the floor: darker below, a light patch where the lamp catches it, a few speckles."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((2, height // 3, width - 1, height - 1), fill=(0, 0, 0, 80))
+    draw.ellipse((0, 0, width - 4, height - 6), fill=tuple(int(c * 0.6) for c in colour), outline=(30, 30, 32),
+                 width=2)
+    draw.ellipse((4, 3, width - 10, height - 12), fill=colour)
+    draw.ellipse((width // 5, 6, width // 2, height // 3), fill=tuple(min(255, int(c * 1.3)) for c in colour))
+    for index in range(9):
+        x = 8 + (index * 17 + seed * 7) % (width - 20)
+        y = 8 + (index * 11 + seed * 5) % (height - 22)
+        draw.point((x, y), fill=tuple(int(c * 0.7) for c in colour))
+    return image
+
+
 SCENE_PICTURES = {
     "menu_background.png": scene_menu_background,
     "menu_picture.png": scene_menu_picture,
@@ -941,6 +986,9 @@ SCENE_PICTURES = {
     "workshop_scroll_arrow.png": lambda: workshop_scroll_piece("arrow"),
     "workshop_scroll_slider.png": lambda: workshop_scroll_piece("slider"),
     "workshop_scroll_track.png": lambda: workshop_scroll_piece("track"),
+    "library_medallion.png": library_medallion,
+    "library_stone_wide.png": lambda: library_stone(120, 70, (128, 124, 116), 1),
+    "library_stone_round.png": lambda: library_stone(90, 80, (110, 112, 118), 2),
 }
 
 
