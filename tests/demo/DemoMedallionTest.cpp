@@ -24,8 +24,8 @@ TEST(DemoMedallion, ADragMovesTheMedallionAboveTheStones)
     std::string script = "map library\n";
     for (int line = 0; line < 200; ++line)
         script += "\n";
-    script += "cd \"3735928559:5:0:0:0:0:0:0:0:0:610\"\nls\n"
-              "cd \"3735928559:5:0:0:0:0:0:0:0:0:611\"\ngetp Transformation Position\n";
+    script += "cd \"3735928559:5:0:0:0:0:0:0:0:61:0\"\nls\n"
+              "cd \"3735928559:5:0:0:0:0:0:0:0:61:1\"\ngetp Transformation Position\n";
     const std::string file = "medallion.console";
     std::ofstream(file) << script;
     const SDriverRun run = RunDemoDriver("--console " + file + InputScriptArguments("medallion.txt", input),

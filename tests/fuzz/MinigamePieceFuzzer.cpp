@@ -17,6 +17,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Minigames/Core/CForwarder.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
+#include "core/Source/RTTI/IProperty.h"
 #include "tests/fuzz/FuzzSupport.h"
 
 using namespace Tovra;
@@ -145,10 +146,24 @@ void Gesture(SPieceFuzzReader& in, CMinigameObject& piece)
     }
 }
 
+// The piece's reflected fields as content writes them, and texts for them of every kind.
+const char* const kFieldNames[] = {"Render after children", "Over cursor", "Hide over cursor with empty texture",
+                                   "Auto MOve On Top", "Index saved X", "Index saved Y", "State 0", "State 1",
+                                   "Texture copy", "Allow Tap", "Allow Drag", "Allow Grab", "Allow fast grab",
+                                   "Hide cursor on grab", "Move with drag", "Drag with offset",
+                                   "Drag default rendergroup", "Saved Position", "Saved Rotation"};
+const char* const kFieldTexts[] = {"0", "1", "2", "-1", "39", "40", "2147483648", "nan", "inf", "-inf", "1e30",
+                                   "12.5:7", "nan:nan", "1e30:-1e30", "piece.png", ""};
+
 void Switch(SPieceFuzzReader& in, CMinigameObject& piece)
 {
-    switch (in.Byte() % 12)
+    switch (in.Byte() % 13)
     {
+    case 12:
+        if (std::shared_ptr<IProperty> property =
+                piece.GetPropertyByName(kFieldNames[in.Byte() % std::size(kFieldNames)]))
+            property->SetValueFromText(kFieldTexts[in.Byte() % std::size(kFieldTexts)]);
+        break;
     case 0:
         piece.SetDragAllowed(in.Flag());
         break;
