@@ -10,6 +10,7 @@
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject.h"
 #include "tests/actions/ActionsTestSupport.h"
+#include "tests/support/CursorDouble.h"
 
 namespace Tovra
 {
@@ -33,31 +34,12 @@ public:
 
 // A cursor that keeps the visibility each request layer asks for, installed for the test's lifetime with a
 // fresh input service (whose widgets input manager holds the active-widget filter).
-class CRecordingCursor final : public ICursor
+class CRecordingCursor final : public CCursorDouble
 {
 public:
     void SetCursorVisible(int32_t layer, bool visible) override { m_Hidden[layer] = !visible; }
-    void SetShown(bool) override {}
     bool IsCursorVisible(int32_t layer) override { return !m_Hidden.contains(layer) || !m_Hidden[layer]; }
     void RemoveCursor(int32_t layer) override { m_Hidden.erase(layer); }
-    SCursorInfo GetCurrentCursor() override { return {}; }
-    SCursorInfo GetCursor(int32_t) override { return {}; }
-    bool SetCursor(const SCursorInfo&) override { return true; }
-    bool SetCursor(int32_t, const std::string&, const vec2&, const vec2&, float) override { return true; }
-    bool SetCursor(int32_t, const std::string&, const vec2&) override { return true; }
-    bool SetCursor(int32_t, const std::string&) override { return true; }
-    bool SetCursor(int32_t, int32_t) override { return true; }
-    void SetCursorPreset(const std::weak_ptr<CCursorPreset>&) override {}
-    void SetCustomCursorPreset(const std::weak_ptr<CCursorPreset>&) override {}
-    void SetCursorObject(const std::weak_ptr<CCursorObject>&) override {}
-    std::string GetCursorImage(const std::string&, bool) override { return {}; }
-    vec2 GetCursorSize() override { return {}; }
-    bool IsCustomCursorEnabled() override { return false; }
-    void SetCustomCursorEnabled(bool) override {}
-    void ReapplyPlatformCursor() override {}
-    bool IsPlatformCursorShown() override { return true; }
-    void OnDisplayModeChanged() override {}
-    int32_t QueryPlatformState() override { return 0; }
 
     // Layers whose request is present: true when it hides the cursor.
     std::map<int32_t, bool> m_Hidden;

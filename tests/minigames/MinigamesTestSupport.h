@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "newrenderer/Source/Interfaces/CGfxRenderer.h"
+#include "tests/support/CursorDouble.h"
 #include "tests/support/HierarchyHolder.h"
 #include "tests/support/SceneEnvironmentScope.h"
 
@@ -41,31 +41,15 @@ struct SMinigameHierarchy : SHierarchyHolder
 
 // Each request as a line: "cursor 6 Use" (a type by its name), "cursor 6 -" (the level cleared), "image 8 name",
 // "hide 8", "show 8", "remove 8".
-class CJournalCursor final : public ICursor
+class CJournalCursor final : public CCursorDouble
 {
 public:
     void SetCursorVisible(int32_t layer, bool visible) override;
-    void SetShown(bool) override {}
-    bool IsCursorVisible(int32_t) override { return true; }
     void RemoveCursor(int32_t layer) override;
-    SCursorInfo GetCurrentCursor() override { return {}; }
-    SCursorInfo GetCursor(int32_t) override { return {}; }
-    bool SetCursor(const SCursorInfo&) override { return true; }
     bool SetCursor(int32_t layer, const std::string& name, const vec2&, const vec2&, float) override;
     bool SetCursor(int32_t layer, const std::string& name, const vec2&) override;
     bool SetCursor(int32_t layer, const std::string& name) override;
     bool SetCursor(int32_t layer, int32_t cursorType) override;
-    void SetCursorPreset(const std::weak_ptr<CCursorPreset>&) override {}
-    void SetCustomCursorPreset(const std::weak_ptr<CCursorPreset>&) override {}
-    void SetCursorObject(const std::weak_ptr<CCursorObject>&) override {}
-    std::string GetCursorImage(const std::string&, bool) override { return {}; }
-    vec2 GetCursorSize() override { return {}; }
-    bool IsCustomCursorEnabled() override { return false; }
-    void SetCustomCursorEnabled(bool) override {}
-    void ReapplyPlatformCursor() override {}
-    bool IsPlatformCursorShown() override { return true; }
-    void OnDisplayModeChanged() override {}
-    int32_t QueryPlatformState() override { return 0; }
 
     // The lines since the last call, and the journal emptied.
     std::vector<std::string> Take();

@@ -10,11 +10,8 @@
 #include <vector>
 
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Minigames/Core/CMinigameObject.h"
-#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
-#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
-#include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "tools/bench/BenchNullRenderer.h"
 
 namespace Tovra::Bench
 {
@@ -27,53 +24,42 @@ constexpr float kFrameTime = 1.0f / 60.0f;
 template <class TPanel>
 void UpdatePieces(benchmark::State& state, bool highlighted)
 {
-    CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
-                                     { return std::make_shared<cNullRenderer>(); });
-    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, nullptr, RENDERER_NULL, false);
-    if (!renderer)
+    CBenchNullRenderer renderer;
+    if (!renderer.IsStarted())
     {
         state.SkipWithError("no renderer");
         return;
     }
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    std::vector<std::shared_ptr<TPanel>> pieces;
+    pieces.reserve(kPieces);
+    for (int index = 0; index < kPieces; ++index)
     {
-        CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope(SceneServices().m_Gfx2DRenderer,
-                                                                          renderer);
-        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
-        std::vector<std::shared_ptr<TPanel>> pieces;
-        pieces.reserve(kPieces);
-        for (int index = 0; index < kPieces; ++index)
-        {
-            auto piece = hierarchy->CreateObject<TPanel>(std::string("P").append(std::to_string(index)), nullptr);
-            piece->SetTexture("__NO_TEX__");
-            if constexpr (std::is_base_of_v<CMinigameObject, TPanel>)
-            {
-                if (highlighted)
-                    piece->SetHighlighted(true);
-            }
-            pieces.push_back(piece);
-        }
+        auto piece = hierarchy->CreateObject<TPanel>(std::string("P").append(std::to_string(index)), nullptr);
+        piece->SetTexture("__NO_TEX__");
         if constexpr (std::is_base_of_v<CMinigameObject, TPanel>)
         {
-            if (highlighted && !pieces.front()->GetHighlightCopy())
-            {
-                state.SkipWithError("no highlight copy");
-                return;
-            }
+            if (highlighted)
+                piece->SetHighlighted(true);
         }
-        for (auto _ : state)
-        {
-            for (int frame = 0; frame < kFrames; ++frame)
-            {
-                for (const std::shared_ptr<TPanel>& piece : pieces)
-                    piece->Update(kFrameTime);
-            }
-        }
-        state.SetItemsProcessed(state.iterations() * kPieces * kFrames);
-        pieces.clear();
-        hierarchy->Finalize();
+        pieces.push_back(piece);
     }
-    renderer->Finalize();
-    CGfxRenderer::SetLowLevelFactory(nullptr);
+    if constexpr (std::is_base_of_v<CMinigameObject, TPanel>)
+    {
+        if (highlighted && !pieces.front()->GetHighlightCopy())
+            state.SkipWithError("no highlight copy");
+    }
+    for (auto _ : state)
+    {
+        for (int frame = 0; frame < kFrames; ++frame)
+        {
+            for (const std::shared_ptr<TPanel>& piece : pieces)
+                piece->Update(kFrameTime);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kPieces * kFrames);
+    pieces.clear();
+    hierarchy->Finalize();
 }
 
 void HighlightedPiecesEngine(benchmark::State& state)

@@ -23,32 +23,30 @@ private:
 
 // The minigames library and the game's own: each exists once in the process, kept by the root's list of
 // loaded libraries; the root it was made for is kept and not used.
-class TovraMinigamesObjectsLibrary final : public IObjectLibrary
+class CCreatedObjectsLibrary : public IObjectLibrary
 {
 public:
-    explicit TovraMinigamesObjectsLibrary(INilo* root) : m_Name("Minigames"), m_Root(root)
+    CCreatedObjectsLibrary(const char* name, INilo* root) : m_Name(name), m_Root(root)
     {
         TV_LOG_INFO(3, "Objects library created: %s", m_Name.c_str());
     }
-    const std::string& GetName() const override { return m_Name; }
+    const std::string& GetName() const final { return m_Name; }
 
 private:
     std::string m_Name;
     [[maybe_unused]] INilo* m_Root;
 };
 
-class GameObjectsLibrary final : public IObjectLibrary
+class TovraMinigamesObjectsLibrary final : public CCreatedObjectsLibrary
 {
 public:
-    explicit GameObjectsLibrary(INilo* root) : m_Name("Game"), m_Root(root)
-    {
-        TV_LOG_INFO(3, "Objects library created: %s", m_Name.c_str());
-    }
-    const std::string& GetName() const override { return m_Name; }
+    explicit TovraMinigamesObjectsLibrary(INilo* root) : CCreatedObjectsLibrary("Minigames", root) {}
+};
 
-private:
-    std::string m_Name;
-    [[maybe_unused]] INilo* m_Root;
+class GameObjectsLibrary final : public CCreatedObjectsLibrary
+{
+public:
+    explicit GameObjectsLibrary(INilo* root) : CCreatedObjectsLibrary("Game", root) {}
 };
 
 std::weak_ptr<IObjectLibrary> g_MinigamesLibrary;
