@@ -85,12 +85,12 @@ public:
     {
         Offered().push_back(event);
         if (Answers().empty())
-            return kTaken;
+            return kHandled;
         const int32_t answer = Answers().front();
         Answers().pop_front();
         return answer;
     }
-    void RestoreGlobalCompletion() override { ++m_Restored; }
+    void SyncGlobalCompletion() override { ++m_Restored; }
 
     int32_t m_Score = 0;
     int32_t m_Restored = 0;
@@ -164,8 +164,8 @@ protected:
     {
         m_Node->ProcessQueue();
         Container()->m_Score = score;
-        CScriptedContainer::Answers().push_back(CAchievementContainer::kTaken |
-                                                CAchievementContainer::kSaveWanted);
+        CScriptedContainer::Answers().push_back(CAchievementContainer::kHandled |
+                                                CAchievementContainer::kAchievementCompleted);
         m_Node->Notify(SAchievementEvent(m_Project, EAchievementEvent::Collect, EAchievementCategory::Item));
         m_Node->ProcessQueue();
     }
@@ -287,7 +287,7 @@ TEST_F(Achievements, EventsWaitForThePlayersStateAndDeclinedOnesComeBackFirst)
 
     // Declined again: back in the queue, still ahead of the newer event, and not logged a second time.
     m_Node->Notify(SAchievementEvent(m_Project, EAchievementEvent::Enter, EAchievementCategory::Level));
-    CScriptedContainer::Answers() = {0, CAchievementContainer::kTaken};
+    CScriptedContainer::Answers() = {0, CAchievementContainer::kHandled};
     m_Node->ProcessQueue();
     m_Node->ProcessQueue();
     const std::vector<SAchievementEvent>& offered = CScriptedContainer::Offered();
@@ -310,7 +310,7 @@ TEST_F(Achievements, ContextChangeOffersDelayedEventsAgainBeforeTheRest)
     for (int32_t event : {EAchievementEvent::Leave, EAchievementEvent::Enter, EAchievementEvent::Finish})
         m_Node->Notify(SAchievementEvent(m_Project, event, EAchievementCategory::Level));
     CScriptedContainer::Answers() = {0,
-                                     CAchievementContainer::kTaken | CAchievementContainer::kContextsChanged};
+                                     CAchievementContainer::kHandled | CAchievementContainer::kContextsChanged};
     m_Node->ProcessQueue();
     std::vector<int32_t> order;
     for (const SAchievementEvent& event : CScriptedContainer::Offered())
@@ -329,7 +329,7 @@ TEST_F(Achievements, WithoutAPlayerNothingIsSavedAndAnEventWithoutContentGetsTim
     ASSERT_EQ(m_Node->GetQueue().size(), 1u);
     EXPECT_TRUE(m_Node->GetQueue().front().HasTime);
     EXPECT_EQ(m_Node->GetQueue().front().Time, 0.0f);
-    CScriptedContainer::Answers() = {CAchievementContainer::kTaken | CAchievementContainer::kSaveWanted};
+    CScriptedContainer::Answers() = {CAchievementContainer::kHandled | CAchievementContainer::kAchievementCompleted};
     m_Node->ProcessQueue();
     EXPECT_EQ(m_Node->GetCurrentFileBase(), CProject_Achievements::kNoProfileId);
     EXPECT_EQ(CScriptedContainer::Offered().size(), 1u);

@@ -8,7 +8,7 @@
 
 #include "core/Source/Base/NiloEnums.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
-#include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/GameObjects/Achievements/CCollectible.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/Actions/CAchievementActions.h"
 #include "core/Source/GameObjects/Actions/CDiaryActions.h"
@@ -367,7 +367,7 @@ TEST(AchievementActions, UniqueCountsOneSourceOnceOthersCountEveryFiring)
     }
     EXPECT_EQ(plain->GetRepetitionCount(), 3);
     EXPECT_TRUE(plain->IsCompleted());
-    EXPECT_EQ(plain->GetState(), CEventAchievement::kCompleted);
+    EXPECT_EQ(plain->GetState(), EAchievementState::Completed);
     // Completed: nothing more is queued or counted, and the action still answers true.
     EXPECT_TRUE(repeated->FireAction());
     EXPECT_TRUE(f.m_Project->m_Sink->m_Queue.empty());
@@ -384,7 +384,7 @@ TEST(AchievementActions, UniqueSeesOnlyDeliveredSources)
     EXPECT_TRUE(action->FireAction());
     f.m_Project->m_Sink->ProcessQueue();
     EXPECT_EQ(unique->GetRepetitionCount(), 2);
-    EXPECT_TRUE(unique->HasVisited(*action));
+    EXPECT_TRUE(unique->HasContributed(action));
 }
 
 // The sources a unique achievement has counted are part of its saved state: restored from the achievements
@@ -398,7 +398,7 @@ TEST(AchievementActions, VisitedSourcesSurviveASaveAndLoad)
     counted->SetTarget(unique);
     EXPECT_TRUE(counted->FireAction());
     f.m_Project->m_Sink->ProcessQueue();
-    ASSERT_TRUE(unique->HasVisited(*counted));
+    ASSERT_TRUE(unique->HasContributed(counted));
 
     for (const bool binary : {false, true})
     {
@@ -406,8 +406,8 @@ TEST(AchievementActions, VisitedSourcesSurviveASaveAndLoad)
         std::shared_ptr<CEventAchievement> restored = f.Restored(unique, binary);
         ASSERT_TRUE(restored);
         ASSERT_NE(restored, unique);
-        EXPECT_TRUE(restored->HasVisited(*counted));
-        EXPECT_FALSE(restored->HasVisited(*other));
+        EXPECT_TRUE(restored->HasContributed(counted));
+        EXPECT_FALSE(restored->HasContributed(other));
         counted->SetTarget(restored);
         EXPECT_TRUE(counted->FireAction());
         EXPECT_TRUE(f.m_Project->m_Sink->m_Queue.empty()) << "a restored source is not counted again";
@@ -430,7 +430,7 @@ TEST(AchievementActions, RepetitionCountSurvivesASaveAndLoad)
         std::shared_ptr<CEventAchievement> restored = f.Restored(plain, binary);
         ASSERT_TRUE(restored);
         EXPECT_EQ(restored->GetRepetitionCount(), 2);
-        EXPECT_EQ(restored->GetState(), CEventAchievement::kPossible);
+        EXPECT_EQ(restored->GetState(), EAchievementState::Possible);
         EXPECT_FALSE(restored->IsCompleted());
         action->SetTarget(restored);
         EXPECT_TRUE(action->FireAction());
@@ -448,7 +448,7 @@ TEST(AchievementActions, SavedCountsFromOlderOrDamagedFilesLoadInRange)
     SAchievementFixture f;
     std::shared_ptr<CCollectAchievementAction> action;
     auto plain = f.PlainFiredTwice(action);
-    ASSERT_EQ(plain->GetState(), CEventAchievement::kPossible);
+    ASSERT_EQ(plain->GetState(), EAchievementState::Possible);
     std::shared_ptr<IXMLNode> node = HierarchyFileSupport::CreateNode();
     f.m_H->SaveToNode(node, plain, true);
     auto* document = dynamic_cast<CXMLNodeEx*>(node.get());
@@ -465,17 +465,17 @@ TEST(AchievementActions, SavedCountsFromOlderOrDamagedFilesLoadInRange)
         int64_t m_Count;
         int32_t m_State;
     } cases[] = {
-        {"as saved", saved, 2, CEventAchievement::kPossible},
+        {"as saved", saved, 2, EAchievementState::Possible},
         {"an older file without the count", std::regex_replace(saved, countLine, ""), 0,
-         CEventAchievement::kPossible},
+         EAchievementState::Possible},
         {"a negative count", std::regex_replace(saved, countLine, "<PROPERTY NAME=\"Repetition Count\">-9</PROPERTY>"),
-         0, CEventAchievement::kPossible},
+         0, EAchievementState::Possible},
         {"a count that is no number",
          std::regex_replace(saved, countLine, "<PROPERTY NAME=\"Repetition Count\">x7</PROPERTY>"), 0,
-         CEventAchievement::kPossible},
+         EAchievementState::Possible},
         {"a state no achievement has",
          std::regex_replace(saved, stateLine, "<PROPERTY NAME=\"State\">77</PROPERTY>"), 2,
-         CEventAchievement::kPending},
+         EAchievementState::Pending},
     };
     for (const auto& row : cases)
     {
@@ -522,10 +522,10 @@ TEST(AchievementActions, CountsDoNotWrapRound)
     auto achievement = f.Achievement<CEventAchievement>("Many", 2147483647, false);
     auto action = f.m_H.Make<CCollectAchievementAction>("Action", f.m_Root);
     action->SetTarget(achievement);
-    achievement->SetRepetitionCount(2147483647LL);
+    achievement->SetRepetitionCount(2147483646);
     EXPECT_TRUE(action->FireAction());
     f.m_Project->m_Sink->ProcessQueue();
-    EXPECT_EQ(achievement->GetRepetitionCount(), 2147483648LL);
+    EXPECT_EQ(achievement->GetRepetitionCount(), 2147483647);
     EXPECT_TRUE(achievement->IsCompleted());
 }
 

@@ -2,7 +2,7 @@
 // minigames, tutorials, the diary and hidden-object scenes.
 #include <gtest/gtest.h>
 
-#include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/GameObjects/Achievements/CCollectible.h"
 #include "core/Source/GameObjects/CActiveElement.h"
 #include "core/Source/GameObjects/Conditions/CompareStatesCondition.h"
 #include "core/Source/GameObjects/Conditions/HOPassedCondition.h"

@@ -834,16 +834,17 @@ TEST_F(GameFlow, AchievementsArePresentedOneAtATimeFromTheTemplate)
     EXPECT_FALSE(container->IsPresenting());
     EXPECT_EQ(container->GetPresentationQueueSize(), 0u);
 
-    // Kept for the next entry: it waits, and an entry lets it through.
+    // Kept for the next entry into a location of a game: the menu's own entries do not let it through.
     const uint32_t before = target->GetChildCount();
     container->QueuePresentation(later);
     container->PresentNextAchievement();
     EXPECT_EQ(container->GetPresentationQueueSize(), 1u);
     EXPECT_EQ(target->GetChildCount(), before);
-    container->SetEnterSeen(true);
-    container->PresentNextAchievement();
-    EXPECT_EQ(container->GetPresentationQueueSize(), 0u);
-    EXPECT_TRUE(container->IsPresenting());
+    container->NotifyAchievements(SAchievementEvent(m_Project, EAchievementEvent::Enter,
+                                                    EAchievementCategory::Level, m_Project));
+    EXPECT_FALSE(container->IsEnterSeen());
+    EXPECT_EQ(container->GetPresentationQueueSize(), 1u);
+    EXPECT_FALSE(container->IsPresenting());
 }
 
 // ---- Saving, achievements and closing --------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/InputKeys.h"
 #include "core/Source/Achievements/CEventReporter.h"
+#include "tests/support/RecordingFeaturePack.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 
 namespace Tovra::Test
@@ -136,16 +137,16 @@ TEST(InputState, TouchesAreTrackedWithTheirVelocity)
 
 TEST(InputState, TheFirstTouchOfTheRunIsReportedOnce)
 {
-    std::shared_ptr<CEventReporter> reporter = std::dynamic_pointer_cast<CEventReporter>(SceneServices().m_EventReporter);
-    ASSERT_TRUE(reporter);
-    const int before = reporter->GetFirstTouchNotices();
+    ASSERT_TRUE(std::dynamic_pointer_cast<CEventReporter>(SceneServices().m_EventReporter));
+    auto pack = std::make_shared<Tovra::Test::CRecordingFeaturePack>();
+    CSceneServiceScope<std::shared_ptr<IFeaturePack>> scope(SceneServices().m_FeaturePack, pack);
     SInputRig rig;
     rig.Events().TouchBegin(1, vec2{1, 1}, true);
     rig.Events().TouchEnd(1, vec2{1, 1}, true);
     rig.Frame();
     rig.Events().TouchBegin(2, vec2{1, 1}, true);
     rig.Frame();
-    EXPECT_EQ(reporter->GetFirstTouchNotices(), before + 1);
+    EXPECT_EQ(pack->m_Tracking->m_FirstInputs, 1);
 }
 
 TEST(InputKeys, ConversionsFollowTheKeyTable)

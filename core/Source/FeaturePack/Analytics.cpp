@@ -96,4 +96,8 @@ void TrackCutsceneStopped(const char* name)
 {
     CallAnalytics([&](IAnalyticsService& service) { service.CutsceneStopped(name); });
 }
+void TrackAchievementCompleted(const char* id)
+{
+    CallAnalytics([&](IAnalyticsService& service) { service.TrackAchievement(id); });
+}
 } // namespace Tovra

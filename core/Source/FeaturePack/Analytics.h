@@ -27,4 +27,5 @@ void TrackReportAction();
 void TrackCutsceneStarted(const char* name);
 void TrackCutsceneFinished(const char* name);
 void TrackCutsceneStopped(const char* name);
+void TrackAchievementCompleted(const char* id);
 } // namespace Tovra

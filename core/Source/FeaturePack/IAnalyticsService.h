@@ -29,6 +29,8 @@ public:
     virtual void CutsceneStopped(const char* name) = 0;
     // A main-menu hierarchy was entered.
     virtual void MainMenuEntered() {}
+    // An achievement completed, by its identifier at the online services.
+    virtual void TrackAchievement(const char* /*id*/) {}
 };
 
 class IKeyValueReporter

@@ -9,6 +9,7 @@ namespace Tovra
 {
 class IAchievementsService;
 class IAnalyticsService;
+class IEventTrackingService;
 class IKeyValueReporter;
 
 class IFeaturePack
@@ -26,5 +27,7 @@ public:
     virtual std::shared_ptr<IKeyValueReporter> GetKeyValueReporter(int32_t index) = 0;
     // The achievements service of a credentials kind (1 GameCenter .. 5 Google Play Games); empty when absent.
     virtual std::shared_ptr<IAchievementsService> GetAchievementsService(int32_t /*kind*/) { return {}; }
+    // Where the game-event reporter sends its records; empty when absent.
+    virtual std::shared_ptr<IEventTrackingService> GetEventTrackingService() { return {}; }
 };
 } // namespace Tovra

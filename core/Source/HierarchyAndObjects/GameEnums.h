@@ -100,6 +100,18 @@ enum Type : int32_t
 std::string ToString(int32_t value);
 } // namespace EAchievementState
 
+// The game content types as the achievements and the event reports read the project's current one.
+namespace EGameContentType
+{
+enum Type : int32_t
+{
+    MainGame = 0,
+    Bonus = 1,
+    Extras = 2,
+    None = 4,
+};
+} // namespace EGameContentType
+
 // One achievement-relevant event reported by a scene object. The time is stamped later, by whoever queues
 // the event.
 struct SAchievementEvent

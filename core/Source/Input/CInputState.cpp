@@ -98,7 +98,7 @@ void CInputState::ProcessEvent(const SLowLevelInputEvent& raw)
             if (SceneServices().m_Environment != nullptr)
             {
                 if (std::shared_ptr<IEventReporter> reporter = SceneServices().m_EventReporter)
-                    reporter->NotifyFirstTouch();
+                    reporter->NotifyFirstInput();
             }
             m_FirstTouchReported = true;
         }

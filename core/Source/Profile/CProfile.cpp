@@ -4,6 +4,7 @@
 
 #include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/FileSystem/PackageFormat.h"
+#include "core/Source/HierarchyAndObjects/Interfaces/IEventReporter.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Localization/ILocaleSystem.h"
 #include "core/Source/Profile/CProfileManager.h"
@@ -111,6 +112,8 @@ void CProfile::SetDifficulty(int32_t difficulty)
     m_Difficulty = difficulty;
     if (m_pManager)
         m_pManager->NotifyDifficultyChanged(m_Self.lock(), difficulty);
+    if (std::shared_ptr<IEventReporter> reporter = SceneServices().m_EventReporter)
+        reporter->ReportDifficultyChanged(difficulty);
 }
 
 std::string CProfile::GetSaveFileName(int32_t kind) const
@@ -170,11 +173,21 @@ bool CProfile::IsGameStarted(int32_t kind) const
 
 void CProfile::SetVoiceoversEnabled(bool enabled)
 {
+    if (enabled != m_VoiceoversEnabled)
+    {
+        if (std::shared_ptr<IEventReporter> reporter = SceneServices().m_EventReporter)
+            reporter->ReportVoiceOversEnabledChanged(enabled);
+    }
     m_VoiceoversEnabled = enabled;
 }
 
 void CProfile::SetLeftHandedMode(bool enabled)
 {
+    if (enabled != m_LeftHandedMode)
+    {
+        if (std::shared_ptr<IEventReporter> reporter = SceneServices().m_EventReporter)
+            reporter->ReportLeftHandedModeChanged(enabled);
+    }
     m_LeftHandedMode = enabled;
 }
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "core/Source/Achievements/CEventReporter.h"
+#include "core/Source/Achievements/CEventTrackingSession.h"
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
@@ -352,6 +354,26 @@ void CProject_GameContent::SearchHUDScene(SMapEntry& entry)
 
 // ---- HUD -------------------------------------------------------------------------------------------------
 
+namespace
+{
+// A new game's HUD carries the event-tracking session of the game when a tracking service would hear of it;
+// the saved game keeps it from then on.
+void EnsureTrackingSession(CHierarchy& hud)
+{
+    std::shared_ptr<CHierarchyRoot> root = hud.GetRoot();
+    if (!root || !GetEventTrackingService())
+        return;
+    std::vector<std::shared_ptr<CHierarchyObject>> objects;
+    root->CollectSubtree(objects);
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+    {
+        if (DynamicCast<CEventTrackingSession>(object) && object->GetName() == CEventTrackingSession::kObjectName)
+            return;
+    }
+    hud.CreateObject<CEventTrackingSession>(CEventTrackingSession::kObjectName, root);
+}
+} // namespace
+
 void CProject_GameContent::DoLoadHUD()
 {
     if (m_HUDLoadPath.empty())
@@ -381,6 +403,7 @@ void CProject_GameContent::DoLoadHUD()
             parent = m_HUDHierarchy->GetRoot();
         m_HUDHierarchy->Load(node->GetFileName(), parent);
     }
+    EnsureTrackingSession(*m_HUDHierarchy);
 }
 
 void CProject_GameContent::ReleaseHUDHierarchy()

@@ -1,23 +1,20 @@
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/FeaturePack/IAchievementsService.h"
 #include "core/Source/FeaturePack/IFeaturePack.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 #include "core/Source/GameObjects/Achievements/UnifiedAchievement.h"
-#include "core/Source/HierarchyAndObjects/SceneServices.h"
-#include "core/Source/Base/NiloEnums.h"
 #include "core/Source/HierarchyAndObjects/GameEnums.h"
-#include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Profile/CProfileManager.h"
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CAchievement, 0)
-TV_RTTI_IMPLEMENT(CEventAchievement, 0)
-TV_RTTI_IMPLEMENT(CCollectible, 0)
+// Abstract for the editor (flag 4): content places only the kinds.
+TV_RTTI_IMPLEMENT(CAchievement, 4)
 
 namespace
 {
@@ -25,6 +22,12 @@ constexpr const char* kIdentifiersGroup = "Identifiers";
 constexpr const char* kDescriptionGroup = "Description";
 constexpr const char* kAchievementImageFilter =
     "PNG (*.png);; JPG (*.jpg *.jpeg);; DDS (*.dds);; NILO image (*.niloimage);;All image formats (*.dds *.jpg *.jpeg *.png)";
+
+bool HoldsObject(const std::vector<reference_ptr<CHierarchyObject>>& references, const NILO_GUID& id)
+{
+    return std::any_of(references.begin(), references.end(),
+                       [&id](const reference_ptr<CHierarchyObject>& reference) { return reference.GetId() == id; });
+}
 } // namespace
 
 bool CAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -47,24 +50,178 @@ bool CAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
     type->AddField(CreateField(kDescriptionGroup, "Completed Icon Name", &CAchievement::m_CompletedIconName)) |
         FieldFlags(0x4) | FieldFileFilter(kAchievementImageFilter) |
         FieldDescription("Icon used in achievement visualisation when achievement if finished.");
+    type->AddField(CreateField(kDescriptionGroup, "Score", &CAchievement::m_Score)) |
+        FieldDescription("Used by GameCenter and other external systems. Number of points this achievement is "
+                         "worth when finished.");
+    type->AddField(CreateField(kDescriptionGroup, "Hidden", &CAchievement::m_Hidden)) |
+        FieldDescription("If set to true achievement will not be displayed in achievements list until it is not "
+                         "finished.");
     type->AddField(
         CreateField(kDescriptionGroup, "Present On Next Enter Event", &CAchievement::m_PresentOnNextEnterEvent)) |
         FieldDescription("Is set to true achievement notification will not be displayed when its state is changed "
                          "but after entering next location. This allows to correctly display achievements "
                          "obtained in HO  Scenes and minigames.");
-    type->AddField(CreateField("", "Progress", &CAchievement::m_Progress));
+    type->AddField(CreateField("Context", "Unique", &CAchievement::m_Unique)) |
+        FieldDescription("When checked every event source can contrubute only once to achievement progress.");
+    type->AddField(CreateField("Context", "Visited Objects", &CAchievement::m_VisitedObjects)) | FieldFlags(0x1);
+    type->AddField(CreateField(kDescriptionGroup, "Progress", &CAchievement::m_Progress)) | FieldFlags(0x1);
+    type->AddField(CreateField("", "WasPosted", &CAchievement::m_WasPosted)) | FieldFlags(0x1) |
+        FieldDescription("To which social networks was this achievement posted.");
     type->AddField(CreateField("General", "No Presentation", &CAchievement::m_NoPresentation)) |
         FieldDescription("If set to true then notifications connected witch this achievement will not be "
                          "displayed.");
+    type->AddField(CreateField("", "ObjectStorage", &CAchievement::m_ObjectStorage)) | FieldFlags(0x1);
+    type->AddField(CreateField("", "ProgressStorage", &CAchievement::m_ProgressStorage)) | FieldFlags(0x1);
     return true;
+}
+
+int32_t CAchievement::Notify(const std::shared_ptr<CAchievementContainer>& /*container*/,
+                             const SAchievementEvent& /*event*/)
+{
+    return EAchievementState::Pending;
+}
+
+void CAchievement::Store()
+{
+    if (m_Unified)
+        m_Unified->SetProgress(m_Progress);
+    if (std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance())
+        profiles->SetAchievementCompleted(GetName().c_str(), IsCompleted());
+}
+
+void CAchievement::Restore()
+{
+    if (m_Unified)
+        m_Progress = m_Unified->GetProgress();
+    OnProgressRestored();
+}
+
+void CAchievement::Reset()
+{
+    if (KeepsProgressOnReset())
+        return;
+    SetProgress(0.0f, true);
+    OnProgressRestored();
+}
+
+bool CAchievement::IsCompleted() const
+{
+    return m_Unified ? m_Unified->IsCompleted() : m_Progress == 1.0f;
+}
+
+void CAchievement::AddWasPosted(int32_t networks)
+{
+    m_WasPosted |= networks;
+    Store();
+}
+
+bool CAchievement::StorageMatches()
+{
+    if (m_ObjectStorage.size() == m_ProgressStorage.size())
+        return true;
+    m_ObjectStorage.clear();
+    m_ProgressStorage.clear();
+    return false;
+}
+
+bool CAchievement::GetStoredProgress(const std::shared_ptr<CRttiClass>& object, int32_t& value)
+{
+    if (!object || !StorageMatches())
+        return false;
+    for (size_t i = 0; i < m_ObjectStorage.size(); ++i)
+    {
+        if (m_ObjectStorage[i].GetId() == object->GetGuid())
+        {
+            value = m_ProgressStorage[i];
+            return true;
+        }
+    }
+    return false;
+}
+
+void CAchievement::StoreProgress(const std::shared_ptr<CRttiClass>& object, int32_t value)
+{
+    if (!object || !StorageMatches())
+        return;
+    for (size_t i = 0; i < m_ObjectStorage.size(); ++i)
+    {
+        if (m_ObjectStorage[i].GetId() == object->GetGuid())
+        {
+            m_ProgressStorage[i] = value;
+            return;
+        }
+    }
+    m_ObjectStorage.emplace_back(MakeReference(object->GetGuid()));
+    m_ProgressStorage.push_back(value);
 }
 
 void CAchievement::Activate()
 {
     m_Active = true;
     BuildUnifiedAchievement();
-    RegisterWithContainer();
+    RegisterInContainer();
 }
+
+void CAchievement::SetProgress(float progress, bool force)
+{
+    // A NaN from a damaged save or a division counts as no progress instead of passing the clamp.
+    const float value = progress == progress ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
+    if (!(m_Progress < value) && !force)
+        return;
+    m_Progress = value;
+    Store();
+}
+
+std::shared_ptr<CAchievementContainer> CAchievement::FindContainer() const
+{
+    for (std::shared_ptr<CHierarchyObject> above = GetParent(); above; above = above->GetParent())
+    {
+        if (std::shared_ptr<CAchievementContainer> container = DynamicCast<CAchievementContainer>(above))
+            return container;
+    }
+    return nullptr;
+}
+
+void CAchievement::RegisterInContainer()
+{
+    if (std::shared_ptr<CAchievementContainer> container = FindContainer())
+        container->AddAchievement(GetSelfAs<CAchievement>());
+}
+
+void CAchievement::UnregisterFromContainer()
+{
+    if (std::shared_ptr<CAchievementContainer> container = FindContainer())
+        container->RemoveAchievement(this);
+}
+
+bool CAchievement::CanContribute(const std::shared_ptr<CRttiClass>& object) const
+{
+    return !m_Unique || !object || !HoldsObject(m_VisitedObjects, object->GetGuid());
+}
+
+void CAchievement::RecordContribution(const std::shared_ptr<CRttiClass>& object)
+{
+    if (m_Unique && object)
+        m_VisitedObjects.emplace_back(MakeReference(object->GetGuid()));
+}
+
+void CAchievement::ForceComplete()
+{
+    if (IsCompleted())
+        return;
+    SetProgress(1.0f);
+    std::shared_ptr<CRttiClass> self = GetSelf();
+    ReportAchievementEvent(self, EAchievementEvent::Collect, EAchievementCategory::Achievement, self);
+}
+
+void CAchievement::SyncGlobalCompletion()
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    if (profiles && profiles->IsAchievementCompleted(GetName().c_str()))
+        SetProgress(1.0f);
+}
+
+// ---- Online services -------------------------------------------------------------------------------------
 
 const std::string& CAchievement::IdentifierFor(int32_t kind) const
 {
@@ -80,71 +237,37 @@ const std::string& CAchievement::IdentifierFor(int32_t kind) const
     return m_GooglePlayId;
 }
 
+void CAchievement::AddServiceHandle(int32_t kind, std::vector<std::shared_ptr<IAchievement>>& handles)
+{
+    const std::string& id = IdentifierFor(kind);
+    if (m_ServiceId.empty())
+        m_ServiceId = id;
+    const std::shared_ptr<IFeaturePack>& pack = SceneServices().m_FeaturePack;
+    std::shared_ptr<IAchievementsService> service = pack ? pack->GetAchievementsService(kind) : nullptr;
+    if (!service || id.empty())
+        return;
+    if (std::shared_ptr<IAchievement> handle = service->FindAchievement(id))
+        handles.push_back(std::move(handle));
+}
+
 void CAchievement::BuildUnifiedAchievement()
 {
     m_ServiceId.clear();
     m_Unified.reset();
     // The primary kind first, then every other kind in order, the kind-less service last.
-    int32_t order[kServiceKinds + 1];
-    int32_t count = 0;
-    order[count++] = m_PrimaryType;
+    UnifiedAchievement::Handles handles;
+    AddServiceHandle(m_PrimaryType, handles);
     for (int32_t kind = 1; kind < kServiceKinds; ++kind)
     {
         if (kind != m_PrimaryType)
-            order[count++] = kind;
+            AddServiceHandle(kind, handles);
     }
     if (m_PrimaryType != kNoService)
-        order[count++] = kNoService;
-    const std::shared_ptr<IFeaturePack>& pack = SceneServices().m_FeaturePack;
-    UnifiedAchievement::Handles handles;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const std::string& id = IdentifierFor(order[i]);
-        if (m_ServiceId.empty())
-            m_ServiceId = id;
-        std::shared_ptr<IAchievementsService> service = pack ? pack->GetAchievementsService(order[i]) : nullptr;
-        if (!service || id.empty())
-            continue;
-        if (std::shared_ptr<IAchievement> handle = service->FindAchievement(id))
-            handles.push_back(std::move(handle));
-    }
+        AddServiceHandle(kNoService, handles);
     m_Unified = UnifiedAchievement::Create(handles);
 }
 
-void CAchievement::OnPropertyChange(const CClassField* field)
-{
-    if (field != nullptr)
-    {
-        const std::string_view name = field->GetName();
-        if (name == "Primary Type" || name == "GameCenter ID" || name == "Facebook ID")
-            BuildUnifiedAchievement();
-    }
-    CHierarchyObject::OnPropertyChange(field);
-}
-
-bool CAchievement::IsCompleted() const
-{
-    return m_Unified ? m_Unified->IsCompleted() : m_Progress == 1.0f;
-}
-
-void CAchievement::SetProgress(float progress, bool force)
-{
-    // A NaN from a damaged save or a division counts as no progress instead of passing the clamp.
-    const float value = progress == progress ? std::clamp(progress, 0.0f, 1.0f) : 0.0f;
-    if (value <= m_Progress && !force)
-        return;
-    m_Progress = value;
-    if (m_Unified)
-        m_Unified->SetProgress(value);
-    OnProgressChanged();
-}
-
-void CAchievement::SetParent(CHierarchyObject* parent)
-{
-    CHierarchyObject::SetParent(parent);
-    if (parent != nullptr)
-        RegisterWithContainer();
-}
+// ---- Life cycle ------------------------------------------------------------------------------------------
 
 void CAchievement::OnCreate(bool loading)
 {
@@ -159,102 +282,38 @@ void CAchievement::OnLoad()
     Activate();
 }
 
-void CAchievement::RegisterWithContainer()
+void CAchievement::Destroy()
 {
-    if (m_Registered)
-        return;
-    for (std::shared_ptr<CHierarchyObject> above = GetParent(); above; above = above->GetParent())
+    UnregisterFromContainer();
+    m_ServiceId.clear();
+    m_Unified.reset();
+    CHierarchyObject::Destroy();
+}
+
+void CAchievement::SetParent(CHierarchyObject* parent)
+{
+    if (m_Active)
+        UnregisterFromContainer();
+    CHierarchyObject::SetParent(parent);
+    if (m_Active)
+        RegisterInContainer();
+}
+
+void CAchievement::OnParentMoved(CHierarchyObject* moved, int32_t depth)
+{
+    UnregisterFromContainer();
+    CHierarchyObject::OnParentMoved(moved, depth);
+    RegisterInContainer();
+}
+
+void CAchievement::OnPropertyChange(const CClassField* field)
+{
+    if (field != nullptr)
     {
-        if (auto container = DynamicCast<CAchievementContainer>(above))
-        {
-            container->AddAchievement(GetSelfAs<CAchievement>());
-            m_Registered = true;
-            return;
-        }
+        const std::string_view name = field->GetName();
+        if (name == "Primary Type" || name == "GameCenter ID" || name == "Facebook ID")
+            BuildUnifiedAchievement();
     }
-}
-
-void CAchievementContainer::AddAchievement(std::shared_ptr<CAchievement> achievement)
-{
-    if (!achievement)
-        return;
-    m_Achievements.push_back(achievement);
-    if (achievement->TestFlag1())
-        m_LiveAchievements.push_back(achievement);
-    achievement.reset();
-}
-
-bool CEventAchievement::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddField(CreateField("", "Count", &CEventAchievement::m_Count));
-    type->AddField(CreateField("", "Unique", &CEventAchievement::m_Unique));
-    type->AddField(CreateField("", "State", &CEventAchievement::m_State));
-    type->AddField(CreateField("Context", "Visited Objects", &CEventAchievement::m_VisitedObjects)) |
-        FieldFlags(0x1);
-    type->AddField(CreateField("Context", "Repetition Count", &CEventAchievement::m_SavedRepetitionCount)) |
-        FieldFlags(0x1);
-    return true;
-}
-
-void CEventAchievement::SetRepetitionCount(int64_t count)
-{
-    m_RepetitionCount = count;
-    m_SavedRepetitionCount = static_cast<int32_t>(
-        std::clamp<int64_t>(count, 0, std::numeric_limits<int32_t>::max()));
-}
-
-void CEventAchievement::OnLoad()
-{
-    SetRepetitionCount(std::max(m_SavedRepetitionCount, 0));
-    if (m_State != kPossible && m_State != kPending && m_State != kCompleted)
-        m_State = kPending;
-    CAchievement::OnLoad();
-}
-
-bool CEventAchievement::HasVisited(const CRttiClass& source) const
-{
-    const NILO_GUID& id = source.GetGuid();
-    return std::any_of(m_VisitedObjects.begin(), m_VisitedObjects.end(),
-                       [&id](const reference_ptr<CHierarchyObject>& visited) { return visited.GetId() == id; });
-}
-
-void CEventAchievement::Collect(const std::shared_ptr<CRttiClass>& source)
-{
-    if (IsCompleted() || (m_Unique && source && HasVisited(*source)))
-        return;
-    ReportAchievementEvent(source, EAchievementEvent::Collect, EAchievementCategory::Unknown, GetSelf());
-}
-
-bool CEventAchievement::NotifyEvent(const SAchievementEvent& event)
-{
-    if (event.Event != EAchievementEvent::Collect || event.Subject.get() != this || m_State == kCompleted)
-        return false;
-    if (m_State == kPending)
-        m_State = kPossible;
-    if (m_RepetitionCount < std::numeric_limits<int64_t>::max())
-        SetRepetitionCount(m_RepetitionCount + 1);
-    const int64_t count = m_Count > 0 ? m_Count : 1;
-    SetProgress(static_cast<float>(static_cast<double>(std::min(m_RepetitionCount, count)) /
-                                   static_cast<double>(count)));
-    if (m_Unique && event.Source)
-        m_VisitedObjects.emplace_back(MakeReference(event.Source->GetGuid()));
-    if (m_RepetitionCount >= count)
-    {
-        m_State = kCompleted;
-        SetProgress(1.0f);
-        OnEventCompleted();
-    }
-    return true;
-}
-
-bool CCollectible::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    type->AddTrigger(CreateTrigger<>("OnCollected"));
-    return true;
-}
-
-void CCollectible::OnEventCompleted()
-{
-    FireEvent("OnCollected");
+    CHierarchyObject::OnPropertyChange(field);
 }
 } // namespace Tovra

@@ -1,16 +1,20 @@
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
 
+#include <algorithm>
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
+#include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
+#include "core/Source/HierarchyAndObjects/GameEnums.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IAchievementSink.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
-#include "core/Source/HierarchyAndObjects/GameEnums.h"
+#include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
@@ -24,6 +28,10 @@ const char* const kPresentationGroup = "Achievement Presentation";
 
 bool CAchievementContainer::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Enabled", &CAchievementContainer::m_Enabled)) |
+        FieldDescription("If set, achievements will be tracked.");
+    type->AddField(CreateField("Content", "Enabled In Extras", &CAchievementContainer::m_EnabledInExtras)) |
+        FieldDescription("If set, achievements will be collected in extra game content.");
     type->AddField(CreateField(kPresentationGroup, "Scenario Target", &CAchievementContainer::m_ScenarioTarget)) |
         FieldDescription("Reference to widget under whom scenario should be played.");
     type->AddField(CreateField(kPresentationGroup, "Secondary Scenario Target",
@@ -42,6 +50,177 @@ bool CAchievementContainer::RegisterMembers(const std::shared_ptr<CClassTypeInfo
     type->AddFunction(
         CreateFunction("DebugPresentFirstAchievement", &CAchievementContainer::DebugPresentFirstAchievement));
     return true;
+}
+
+// ---- Events ----------------------------------------------------------------------------------------------
+
+bool CAchievementContainer::OpenContext(const SAchievementEvent& event, bool& changed)
+{
+    if (event.Event == EAchievementEvent::Enter)
+    {
+        if (m_Contexts.empty() || m_Contexts.back().empty() || m_Contexts.back().front().Category != event.Category)
+        {
+            m_Contexts.emplace_back();
+            changed = true;
+        }
+        m_Contexts.back().push_back({event.Source, event.Category, event.Subject, event.Time, event.HasTime});
+        m_EnterSeen = true;
+        return true;
+    }
+    if (event.Event != EAchievementEvent::Leave)
+        return true;
+    if (m_Contexts.empty())
+        return false;
+    const SAchievementContext& top = m_Contexts.back();
+    return std::any_of(top.begin(), top.end(), [&event](const SAchievementContextEntry& entry)
+                       { return entry.Category == event.Category && entry.Subject == event.Subject; });
+}
+
+void CAchievementContainer::CloseContext(const SAchievementEvent& event, bool& changed)
+{
+    if (event.Event != EAchievementEvent::Leave || m_Contexts.empty())
+        return;
+    SAchievementContext& top = m_Contexts.back();
+    auto entry = std::find_if(top.begin(), top.end(), [&event](const SAchievementContextEntry& open)
+                              { return open.Category == event.Category && open.Subject == event.Subject; });
+    if (entry != top.end())
+        top.erase(entry);
+    if (top.empty())
+    {
+        m_Contexts.pop_back();
+        changed = true;
+    }
+}
+
+float CAchievementContainer::GetGameSeconds() const
+{
+    std::shared_ptr<CProject> project = std::dynamic_pointer_cast<CProject>(GetProject());
+    return project && project->GetCurrentGameContent() ? static_cast<float>(project->GetContentPlayTime()) * 0.001f
+                                                       : 0.0f;
+}
+
+bool CAchievementContainer::NotifyAchievement(const std::shared_ptr<CAchievement>& achievement,
+                                              const SAchievementEvent& event)
+{
+    const int32_t state = achievement->Notify(GetSelfAs<CAchievementContainer>(), event);
+    int32_t& known = m_LastStates.try_emplace(achievement, EAchievementState::Pending).first->second;
+    bool completed = false;
+    if (state != known)
+    {
+        TV_LOG_DEBUG(0, "Achievement \"%s\": %s -> %s", achievement->GetName().c_str(),
+                     EAchievementState::ToString(known).c_str(), EAchievementState::ToString(state).c_str());
+        if (state == EAchievementState::Completed)
+        {
+            // An achievement that completes on another one's completion raises no further event, so
+            // completions never chain.
+            const std::shared_ptr<CAchievement> source = DynamicCast<CAchievement>(event.Source);
+            const bool onAnothersCompletion = event.Event == EAchievementEvent::Collect &&
+                                              event.Category == EAchievementCategory::Achievement && source &&
+                                              source != achievement;
+            if (!onAnothersCompletion)
+                ReportAchievementEvent(achievement, EAchievementEvent::Collect, EAchievementCategory::Achievement,
+                                       achievement, GetGameSeconds());
+            completed = true;
+        }
+    }
+    known = state;
+    if (state != EAchievementState::Completed)
+        return completed;
+    if (achievement->IsPresentedOnCompletion() && achievement->IsPresentationEnabled())
+        m_PresentationQueue.push_back(achievement);
+    else
+        TV_LOG_DEBUG(0, "Achievement \"%s\": Presentation was disabled.", achievement->GetName().c_str());
+    if (!achievement->IsLocalOnly())
+        TrackAchievementCompleted(achievement->GetServiceId().c_str());
+    return completed;
+}
+
+int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent& event)
+{
+    std::shared_ptr<CProject> project = std::dynamic_pointer_cast<CProject>(GetProject());
+    const int32_t content = project ? project->GetCurrentContentType() : EGameContentType::None;
+    if (!m_Enabled || (content == EGameContentType::Extras && !m_EnabledInExtras))
+        return kRefused;
+    bool changed = false;
+    if (content != EGameContentType::None && !OpenContext(event, changed))
+        return 0;
+
+    // The walk goes over a copy: an achievement may register or unregister while it handles the event.
+    std::vector<std::shared_ptr<CAchievement>> nested;
+    std::vector<std::shared_ptr<CAchievement>>& walk = m_Walking ? nested : m_Walk;
+    const bool outer = !m_Walking;
+    m_Walking = true;
+    walk.assign(m_Active.begin(), m_Active.end());
+    bool completed = false;
+    for (const std::shared_ptr<CAchievement>& achievement : walk)
+    {
+        if (achievement && !achievement->IsCompleted())
+            completed = NotifyAchievement(achievement, event) || completed;
+    }
+    walk.clear();
+    if (outer)
+        m_Walking = false;
+
+    if (content != EGameContentType::None)
+        CloseContext(event, changed);
+    PresentNextAchievement();
+    return kHandled | (completed ? kAchievementCompleted : 0) | (changed ? kContextsChanged : 0);
+}
+
+void CAchievementContainer::StoreAll()
+{
+    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
+    for (const std::shared_ptr<CAchievement>& achievement : all)
+        achievement->Store();
+}
+
+void CAchievementContainer::RestoreAll()
+{
+    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
+    for (const std::shared_ptr<CAchievement>& achievement : all)
+        achievement->Restore();
+}
+
+void CAchievementContainer::ResetAll()
+{
+    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
+    for (const std::shared_ptr<CAchievement>& achievement : all)
+    {
+        if (!achievement->IsCompleted())
+            achievement->Reset();
+    }
+}
+
+void CAchievementContainer::SyncGlobalCompletion()
+{
+    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
+    for (const std::shared_ptr<CAchievement>& achievement : all)
+        achievement->SyncGlobalCompletion();
+}
+
+void CAchievementContainer::CompleteAllAchievements()
+{
+    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
+    for (const std::shared_ptr<CAchievement>& achievement : all)
+        achievement->ForceComplete();
+}
+
+void CAchievementContainer::AddAchievement(const std::shared_ptr<CAchievement>& achievement)
+{
+    // Creation, loading and re-parenting may each register the same achievement; it counts once.
+    if (!achievement || std::find(m_Registered.begin(), m_Registered.end(), achievement) != m_Registered.end())
+        return;
+    m_Registered.push_back(achievement);
+    if (achievement->TestFlag1())
+        m_Active.push_back(achievement);
+}
+
+void CAchievementContainer::RemoveAchievement(const CAchievement* achievement)
+{
+    const auto same = [achievement](const std::shared_ptr<CAchievement>& entry) { return entry.get() == achievement; };
+    std::erase_if(m_Registered, same);
+    std::erase_if(m_Active, same);
+    std::erase_if(m_LastStates, [achievement](const auto& entry) { return entry.first.get() == achievement; });
 }
 
 // ---- Presentation ----------------------------------------------------------------------------------------
@@ -89,45 +268,49 @@ void CAchievementContainer::FillTemplate(const CAchievement* achievement)
 
 void CAchievementContainer::PresentNextAchievement()
 {
-    if (m_Presenting)
-        return;
-    if (m_PresentationQueue.empty())
+    // Each pass presents one achievement or drops one whose copy could not be made, so the loop ends.
+    while (!m_Presenting)
     {
-        PresentNextAchievementEnd();
+        if (m_PresentationQueue.empty())
+        {
+            PresentNextAchievementEnd();
+            return;
+        }
+        m_Presenting = true;
+        std::shared_ptr<CWidget> target = GetPresentationTarget();
+        std::shared_ptr<CScenario> scenario = m_Scenario.lock();
+        if (!target || !scenario)
+        {
+            // Content without a presentation: nothing will ever show, so nothing waits.
+            m_PresentationQueue.clear();
+            m_Presenting = false;
+            return;
+        }
+        std::shared_ptr<CAchievement> achievement = m_PresentationQueue.front();
+        m_PresentationQueue.pop_front();
+        if ((!m_EnterSeen && achievement->IsPresentOnNextEnterEvent()) || !IsTargetOnScreen(target))
+        {
+            m_PresentationQueue.push_back(achievement);
+            PresentNextAchievementEnd();
+            return;
+        }
+        FillTemplate(achievement.get());
+        std::shared_ptr<CHierarchy> hierarchy = scenario->GetHierarchy();
+        std::shared_ptr<CScenario> copy =
+            hierarchy ? DynamicCast<CScenario>(hierarchy->CloneObject(scenario, target)) : nullptr;
+        FillTemplate(nullptr);
+        if (!copy)
+        {
+            // Nothing plays that would end this presentation: the entry is dropped and the next one goes on.
+            m_Presenting = false;
+            continue;
+        }
+        copy->SetAutoDelete(true);
+        copy->SetLoop(false);
+        copy->ConnectUniqueTriggerTo("OnEnd", this, "PresentNextAchievementEnd", false);
+        copy->Play();
         return;
     }
-    m_Presenting = true;
-    std::shared_ptr<CWidget> target = GetPresentationTarget();
-    std::shared_ptr<CScenario> scenario = m_Scenario.lock();
-    if (!target || !scenario)
-    {
-        // Content without a presentation: nothing will ever show, so nothing waits.
-        m_PresentationQueue.clear();
-        m_Presenting = false;
-        return;
-    }
-    std::shared_ptr<CAchievement> achievement = m_PresentationQueue.front();
-    m_PresentationQueue.pop_front();
-    if ((!m_EnterSeen && achievement->IsPresentOnNextEnterEvent()) || !IsTargetOnScreen(target))
-    {
-        m_PresentationQueue.push_back(achievement);
-        PresentNextAchievementEnd();
-        return;
-    }
-    FillTemplate(achievement.get());
-    std::shared_ptr<CHierarchy> hierarchy = scenario->GetHierarchy();
-    std::shared_ptr<CScenario> copy =
-        hierarchy ? DynamicCast<CScenario>(hierarchy->CloneObject(scenario, target)) : nullptr;
-    FillTemplate(nullptr);
-    if (!copy)
-    {
-        m_Presenting = false;
-        return;
-    }
-    copy->SetAutoDelete(true);
-    copy->SetLoop(false);
-    copy->ConnectUniqueTriggerTo("OnEnd", this, "PresentNextAchievementEnd", false);
-    copy->Play();
 }
 
 void CAchievementContainer::PresentNextAchievementEnd()
@@ -141,27 +324,37 @@ void CAchievementContainer::PresentNextAchievementEnd()
     std::shared_ptr<CWidget> target = GetPresentationTarget();
     if (!target || !IsTargetOnScreen(target))
         return;
-    if (m_EnterSeen)
-    {
+    if (m_EnterSeen || std::any_of(m_PresentationQueue.begin(), m_PresentationQueue.end(),
+                                   [](const std::shared_ptr<CAchievement>& queued)
+                                   { return !queued->IsPresentOnNextEnterEvent(); }))
         PresentNextAchievement();
-        return;
-    }
-    for (const std::shared_ptr<CAchievement>& queued : m_PresentationQueue)
-    {
-        if (!queued->IsPresentOnNextEnterEvent())
-        {
-            PresentNextAchievement();
-            return;
-        }
-    }
 }
 
 void CAchievementContainer::DebugPresentFirstAchievement()
 {
-    if (!m_LiveAchievements.empty())
-        m_PresentationQueue.push_back(m_LiveAchievements.front());
+    if (!m_Active.empty())
+        m_PresentationQueue.push_back(m_Active.front());
     m_Presenting = false;
     PresentNextAchievement();
+}
+
+// ---- Life cycle ------------------------------------------------------------------------------------------
+
+void CAchievementContainer::GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector)
+{
+    CHierarchyObject::GatherFontTexts(collector);
+    const std::shared_ptr<CLabel> labels[] = {m_TitleLabel.lock(), m_DescriptionLabel.lock(),
+                                              m_CompletedDescriptionLabel.lock()};
+    for (const std::shared_ptr<CAchievement>& achievement : m_Registered)
+    {
+        const std::string* texts[] = {&achievement->GetTitle(), &achievement->GetDescription(),
+                                      &achievement->GetCompletedDescription()};
+        for (size_t i = 0; i < std::size(labels); ++i)
+        {
+            if (labels[i] && !labels[i]->GetFontName().empty())
+                collector.emplace_back(labels[i]->GetFontName(), *texts[i]);
+        }
+    }
 }
 
 bool CServiceNotificationPositionPair::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
@@ -171,33 +364,26 @@ bool CServiceNotificationPositionPair::RegisterMembers(const std::shared_ptr<CCl
     return true;
 }
 
-int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent& event)
-{
-    bool counted = false;
-    for (const std::shared_ptr<CAchievement>& achievement : m_Achievements)
-        counted = (achievement && achievement->NotifyEvent(event)) || counted;
-    return counted ? kTaken | kSaveWanted : kTaken;
-}
-
 void CAchievementContainer::OnCreate(bool loading)
 {
     CHierarchyObject::OnCreate(loading);
-    Register(true);
+    if (!loading)
+        RegisterWithProject(true);
 }
 
 void CAchievementContainer::OnLoad()
 {
     CHierarchyObject::OnLoad();
-    Register(true);
+    RegisterWithProject(true);
 }
 
 void CAchievementContainer::Destroy()
 {
-    Register(false);
+    RegisterWithProject(false);
     CHierarchyObject::Destroy();
 }
 
-void CAchievementContainer::Register(bool present)
+void CAchievementContainer::RegisterWithProject(bool present)
 {
     std::shared_ptr<IHierarchyProject> project = GetProject();
     std::shared_ptr<IAchievementSink> sink = project ? project->GetAchievements() : nullptr;

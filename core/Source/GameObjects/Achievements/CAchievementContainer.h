@@ -1,11 +1,14 @@
 #pragma once
-// The object inside the achievements hierarchy that decides what an achievement event does to the
-// achievements. It registers itself with the project's achievements node when it is created or loaded and
-// unregisters when it is destroyed. This base takes every event and keeps no achievements of its own; the
-// achievement classes derive from it.
+// The one object per project that owns the achievements placed below it. It registers with the project's
+// achievements node, which hands it the game events one at a time. For each event it keeps the stack of
+// open contexts (the hidden-object scene, minigame or location the player is in), hands the event to every
+// unfinished achievement, logs each change of state and, for each completion, reports a collection of that
+// achievement, queues its presentation and tells the analytics service. The presentation plays a copy of a
+// content-made scenario under a content-chosen widget, one achievement at a time.
 
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -21,58 +24,75 @@ class CScenario;
 class CWidget;
 struct SAchievementEvent;
 
+// One open Enter event of a context.
+struct SAchievementContextEntry
+{
+    std::shared_ptr<CRttiClass> Source;
+    int32_t Category = 0;
+    std::shared_ptr<CRttiClass> Subject;
+    float Time = 0.0f;
+    bool HasTime = false;
+};
+// The open Enter events of one category.
+using SAchievementContext = std::vector<SAchievementContextEntry>;
+
 class CAchievementContainer : public CHierarchyObject
 {
     TV_RTTI_CLASS(CAchievementContainer, CHierarchyObject)
 
 public:
-    // Bits of NotifyAchievements' answer.
-    static constexpr int32_t kTaken = 1;
-    static constexpr int32_t kDisabled = 2;
-    static constexpr int32_t kSaveWanted = 4;
+    // Bits of NotifyAchievements' answer; 0 alone: a Leave whose context is not open yet.
+    static constexpr int32_t kHandled = 1;
+    static constexpr int32_t kRefused = 2;
+    static constexpr int32_t kAchievementCompleted = 4;
     static constexpr int32_t kContextsChanged = 8;
 
-    // 0 when the event cannot be taken yet; otherwise kTaken or kDisabled, with kSaveWanted and
-    // kContextsChanged as they apply.
     virtual int32_t NotifyAchievements(const SAchievementEvent& event);
-    // Writes each achievement's completed state into the profile manager's achievement map.
-    virtual void PublishCompletion() {}
-    // Returns every achievement that is not completed to its start.
-    virtual void ResetUnfinished() {}
-    // Marks completed every achievement the profile manager's map records as completed.
-    virtual void RestoreGlobalCompletion() {}
+    virtual void StoreAll();
+    virtual void RestoreAll();
+    // Every achievement that is not completed starts again.
+    virtual void ResetAll();
+    // Completes every achievement that the profile manager records as completed.
+    virtual void SyncGlobalCompletion();
+    virtual const std::vector<SAchievementContext>& GetContextStack() const { return m_Contexts; }
+    // The achievements that were valid when they registered; only these receive events.
+    virtual const std::vector<std::shared_ptr<CAchievement>>& GetActiveAchievements() const { return m_Active; }
+    // Every achievement that registered, in registration order.
+    const std::vector<std::shared_ptr<CAchievement>>& GetAllAchievements() const { return m_Registered; }
+
+    void CompleteAllAchievements();
+    // An achievement registered already is not added again.
+    void AddAchievement(const std::shared_ptr<CAchievement>& achievement);
+    void RemoveAchievement(const CAchievement* achievement);
+
+    void PresentNextAchievement();
+    void PresentNextAchievementEnd();
+    void DebugPresentFirstAchievement();
+    void QueuePresentation(const std::shared_ptr<CAchievement>& achievement);
+    size_t GetPresentationQueueSize() const { return m_PresentationQueue.size(); }
+    bool IsPresenting() const { return m_Presenting; }
+    bool IsEnterSeen() const { return m_EnterSeen; }
 
     void OnCreate(bool loading) override;
     void OnLoad() override;
     void Destroy() override;
-
-    // The achievements that registered with this container, in registration order.
-    void AddAchievement(std::shared_ptr<CAchievement> achievement);
-    const std::vector<std::shared_ptr<CAchievement>>& GetAllAchievements() const { return m_Achievements; }
-
-    // The presentation: a copy of "Scenario" under the target widget shows one completed achievement at a
-    // time, filled from the template labels and icons; the copy's end presents the next one.
-    void QueuePresentation(const std::shared_ptr<CAchievement>& achievement);
-    void PresentNextAchievement();
-    void PresentNextAchievementEnd();
-    void DebugPresentFirstAchievement();
-    size_t GetPresentationQueueSize() const { return m_PresentationQueue.size(); }
-    bool IsPresenting() const { return m_Presenting; }
-    // A location was entered since the queue last ran empty: achievements kept for that may show.
-    void SetEnterSeen(bool seen) { m_EnterSeen = seen; }
+    void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
 
 private:
-    void Register(bool present);
+    void RegisterWithProject(bool present);
+    // Maintains the stack for an Enter or Leave; false for a Leave whose context is not open.
+    bool OpenContext(const SAchievementEvent& event, bool& changed);
+    void CloseContext(const SAchievementEvent& event, bool& changed);
+    // Hands the event to one achievement; true when it changed to Completed.
+    bool NotifyAchievement(const std::shared_ptr<CAchievement>& achievement, const SAchievementEvent& event);
+    float GetGameSeconds() const;
     std::shared_ptr<CWidget> GetPresentationTarget() const;
     bool IsTargetOnScreen(const std::shared_ptr<CWidget>& target) const;
     // Puts the achievement's texts and icons into the template, or empties it without one.
     void FillTemplate(const CAchievement* achievement);
 
-    std::vector<std::shared_ptr<CAchievement>> m_Achievements;
-    std::vector<std::shared_ptr<CAchievement>> m_LiveAchievements;
-    std::deque<std::shared_ptr<CAchievement>> m_PresentationQueue;
-    bool m_Presenting = false;
-    bool m_EnterSeen = false;
+    bool m_Enabled = true;
+    bool m_EnabledInExtras = false;
     reference_ptr<CWidget> m_ScenarioTarget;
     reference_ptr<CWidget> m_SecondaryScenarioTarget;
     reference_ptr<CScenario> m_Scenario;
@@ -81,6 +101,17 @@ private:
     reference_ptr<CLabel> m_CompletedDescriptionLabel;
     reference_ptr<CPanel> m_Icon;
     reference_ptr<CPanel> m_CompletedIcon;
+
+    std::vector<std::shared_ptr<CAchievement>> m_Registered;
+    std::vector<std::shared_ptr<CAchievement>> m_Active;
+    // The active list as one event walks it, kept so that the walk allocates nothing once it has grown.
+    std::vector<std::shared_ptr<CAchievement>> m_Walk;
+    bool m_Walking = false;
+    std::deque<std::shared_ptr<CAchievement>> m_PresentationQueue;
+    std::vector<SAchievementContext> m_Contexts;
+    std::map<std::shared_ptr<CAchievement>, int32_t> m_LastStates;
+    bool m_Presenting = false;
+    bool m_EnterSeen = false;
 };
 
 // One entry of the achievements node's "Notification Positions": where the achievements service of one

@@ -235,7 +235,7 @@ void CProject_Achievements::OnPropertyChange(const CClassField* field)
         m_ProfileFileBase = GetProfileFileBase();
         LoadAchievements();
         if (m_Container)
-            m_Container->PublishCompletion();
+            m_Container->StoreAll();
     }
     else if (name == "Notification Positions")
     {
@@ -313,7 +313,7 @@ void CProject_Achievements::LoadAchievements()
         return;
     }
     if (m_KeepCompletedGlobal && m_Container)
-        m_Container->RestoreGlobalCompletion();
+        m_Container->SyncGlobalCompletion();
 }
 
 void CProject_Achievements::LoadDefaultAchievements()
@@ -325,7 +325,7 @@ void CProject_Achievements::LoadDefaultAchievements()
     hierarchy->Load(m_FileName, true);
     FindContainerInHierarchy();
     if (m_KeepCompletedGlobal && m_Container)
-        m_Container->RestoreGlobalCompletion();
+        m_Container->SyncGlobalCompletion();
 }
 
 void CProject_Achievements::SyncWithActiveProfile()
@@ -339,7 +339,7 @@ void CProject_Achievements::SyncWithActiveProfile()
     m_ProfileFileBase = name;
     LoadAchievements();
     if (m_Container)
-        m_Container->PublishCompletion();
+        m_Container->StoreAll();
 }
 
 void CProject_Achievements::DeleteAchievementFiles(const std::shared_ptr<IProfile>& profile)
@@ -446,9 +446,10 @@ void CProject_Achievements::BroadcastQueue(std::deque<SAchievementEvent>& source
         // The container may replace itself while it handles the event.
         std::shared_ptr<CAchievementContainer> container = m_Container;
         const int32_t result = container->NotifyAchievements(event);
-        if ((result & CAchievementContainer::kSaveWanted) != 0)
+        // A completion is saved at once, so a crash cannot take it back.
+        if ((result & CAchievementContainer::kAchievementCompleted) != 0)
             saveRequested = true;
-        if ((result & (CAchievementContainer::kTaken | CAchievementContainer::kDisabled)) != 0)
+        if ((result & (CAchievementContainer::kHandled | CAchievementContainer::kRefused)) != 0)
         {
             if (event.Quiet)
                 TV_LOG_DEBUG(0, "Handling delayed %s", FormatAchievementEvent(event).c_str());
@@ -481,7 +482,7 @@ void CProject_Achievements::OnGameStarted(const std::shared_ptr<IProfile>& profi
         return;
     std::shared_ptr<CProfileManager> profiles = GetProfiles();
     if (profiles && profile && profiles->GetActiveProfile().get() == profile.get() && m_Container)
-        m_Container->ResetUnfinished();
+        m_Container->ResetAll();
 }
 
 void CProject_Achievements::OnDifficultyChanged()

@@ -1,7 +1,7 @@
 #include "core/Source/GameObjects/Actions/CAchievementActions.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/GameObjects/Achievements/CCollectible.h"
 #include "core/Source/GameObjects/Extras/CExtrasPageContainer.h"
 #include "platform/Source/Platform/Log.h"
 

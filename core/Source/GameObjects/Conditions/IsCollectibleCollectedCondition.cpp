@@ -1,7 +1,7 @@
 #include "core/Source/GameObjects/Conditions/IsCollectibleCollectedCondition.h"
 
 #include "Include/RTTI/ClassFieldImpl.h"
-#include "core/Source/GameObjects/Achievements/CAchievement.h"
+#include "core/Source/GameObjects/Achievements/CCollectible.h"
 
 namespace Tovra
 {

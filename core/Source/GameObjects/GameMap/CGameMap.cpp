@@ -135,7 +135,7 @@ void CGameMap::ShowMap(bool immediate)
     if (std::shared_ptr<CHintSystem> hints = CHintSystem::GetInstance())
         hints->AddOrRemoveTrackedObject(self, false);
     if (std::shared_ptr<IEventReporter> reporter = SceneServices().m_EventReporter)
-        reporter->ReportEvent("showmap", GetPath());
+        reporter->ReportShowMap(GetPath().c_str());
     RefreshMap();
 }
 

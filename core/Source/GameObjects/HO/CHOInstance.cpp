@@ -9,6 +9,7 @@ namespace Tovra
 TV_RTTI_IMPLEMENT(CHOInstance, 0)
 TV_RTTI_IMPLEMENT(CHOInventory, 0)
 TV_RTTI_IMPLEMENT(CHOItemBase, 0)
+TV_RTTI_IMPLEMENT(CHoMinigameBase, 0)
 
 namespace
 {
@@ -78,6 +79,11 @@ bool CHOInstance::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 }
 
 bool CHOInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
+{
+    return true;
+}
+
+bool CHoMinigameBase::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /*type*/)
 {
     return true;
 }

@@ -38,11 +38,19 @@ public:
         m_FoundItems = found;
         m_RealHoItemsToFound = toFind;
     }
+    // The items the scene asks for, and those still to find and not yet on their way: equal until the
+    // player has done something in the scene.
+    int32_t GetItemCount() const { return m_RealHoItemsToFound; }
+    int32_t GetProgressCount() const { return m_RealHoItemsToFound - m_PendingItems - m_FoundItems; }
+    // Milliseconds of play in the scene; the scene's own clock comes with the hidden-object subsystem.
+    int64_t GetPlayTime() const { return m_PlayTime; }
+    void SetPlayTime(int64_t milliseconds) { m_PlayTime = milliseconds; }
 
 private:
     int32_t m_FoundItems = 0;
     int32_t m_RealHoItemsToFound = 0;
     int32_t m_PendingItems = 0;
+    int64_t m_PlayTime = 0;
     bool m_Running = false;
     bool m_ResetPending = false;
 };
@@ -69,6 +77,23 @@ public:
 private:
     std::weak_ptr<CHOInstance> m_Instance;
     bool m_Active = false;
+};
+
+// A hidden-object scene played as a minigame board in its place: the scene it stands for and the board's
+// play time. The boards' play comes with the hidden-object subsystem.
+class CHoMinigameBase : public CWidget
+{
+    TV_RTTI_CLASS(CHoMinigameBase, CWidget)
+
+public:
+    std::shared_ptr<CHOInstance> GetHOInstance() const { return m_Instance.lock(); }
+    void SetHOInstance(const std::shared_ptr<CHOInstance>& instance) { m_Instance = instance; }
+    int64_t GetPlayTime() const { return m_PlayTime; }
+    void SetPlayTime(int64_t milliseconds) { m_PlayTime = milliseconds; }
+
+private:
+    std::weak_ptr<CHOInstance> m_Instance;
+    int64_t m_PlayTime = 0;
 };
 
 class CHOItemBase : public CWidget

@@ -16,6 +16,9 @@ public:
     bool IsFinished() const { return m_Finished; }
     bool IsRunning() const { return m_Running; }
     bool IsLaunchPending() const { return m_LaunchOnEnter; }
+    // Milliseconds of play; the game's own clock comes with the minigame subsystem.
+    int64_t GetPlayTime() const { return m_PlayTime; }
+    void SetPlayTime(int64_t milliseconds) { m_PlayTime = milliseconds; }
     // Starts the game where it is shown now; a game whose location is not the current one only marks
     // itself to start when its location is entered. A hierarchy without a project is its own current one.
     void LaunchGame();
@@ -34,5 +37,6 @@ private:
     bool m_Finished = false;
     bool m_Running = false;
     bool m_LaunchOnEnter = false;
+    int64_t m_PlayTime = 0;
 };
 } // namespace Tovra

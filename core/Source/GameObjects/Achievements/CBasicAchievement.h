@@ -1,0 +1,93 @@
+#pragma once
+// The data-configured achievement: content chooses the event it waits for (type, attribute, category),
+// which objects may make it, how often, in which order and within what times. Each event is classified
+// by Accept for the current state; Notify then runs a small state machine kept in "Last State" (Pending
+// waits, Possible watches a started instance, Completed ends), counts repetitions and moves the progress.
+// The finish achievements replace only Accept.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Include/RTTI/Reference.h"
+#include "core/Source/GameObjects/Achievements/CAchievement.h"
+
+namespace Tovra
+{
+class CAchievementContainer;
+struct SAchievementEvent;
+struct SFieldHandle;
+
+class CBasicAchievement : public CAchievement
+{
+    TV_RTTI_CLASS(CBasicAchievement, CAchievement)
+
+public:
+    // The most start times the window keeps, whatever a stored "Count" asks for.
+    static constexpr int32_t kMaxWindow = 65536;
+
+    int32_t Notify(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event) override;
+    void Activate() override;
+    void OnProgressRestored() override;
+    void OnPropertyChange(const CClassField* field) override;
+    void OnLoad() override;
+
+    int32_t GetState() const { return m_LastState; }
+    // Classifies one event for the current state; never changes "Last State".
+    virtual int32_t Accept(const std::shared_ptr<CAchievementContainer>& container, const SAchievementEvent& event);
+    int32_t DoHandleAcceptedState(const std::shared_ptr<CAchievementContainer>& container,
+                                  const SAchievementEvent& event, bool fromPending);
+    int32_t DoHandlePossibleState(const std::shared_ptr<CAchievementContainer>& container,
+                                  const SAchievementEvent& event);
+    int32_t DoHandleRejectedState(const std::shared_ptr<CAchievementContainer>& container,
+                                  const SAchievementEvent& event);
+    int32_t DoHandleCancelledState(const std::shared_ptr<CAchievementContainer>& container,
+                                   const SAchievementEvent& event);
+    // Whether the event's object may count: the context list, "Strict" and "Unique".
+    bool AcceptsObject(const std::shared_ptr<CAchievementContainer>& container,
+                       const std::shared_ptr<CRttiClass>& object) const;
+    // Seconds of play of the hidden-object scene or minigame behind the event; -1 when none tells.
+    float GetInstanceTime(const SAchievementEvent& event) const;
+    void PushStartTime(float time);
+
+    int32_t GetRepetitionCount() const { return m_RepetitionCount; }
+    const std::vector<float>& GetStartTimes() const { return m_StartTimes; }
+    int32_t GetCount() const { return m_Count; }
+    void SetCount(int32_t count) { m_Count = count; }
+
+protected:
+    // The handles the finish kinds use to report their corrections of these fields.
+    static const SFieldHandle& TypeField();
+    static const SFieldHandle& AttributeField();
+    static const SFieldHandle& CategoryField();
+    // The finish kinds keep "Type" at Finish, "Attribute" at None and "Category" at their own, reporting
+    // each correction of an edit as an error.
+    void KeepFinishFields(const CClassField* field, int32_t category);
+    // False for a hidden-object board whose scene has already seen some play.
+    static bool IsNewInstance(const std::shared_ptr<CRttiClass>& object);
+    // The number of contexts open in the container.
+    static int32_t GetDepth(const std::shared_ptr<CAchievementContainer>& container);
+
+    int32_t m_Type = 0;
+    int32_t m_Attribute = 0;
+    int32_t m_Category = 0;
+    bool m_Strict = false;
+    bool m_Continuous = false;
+    bool m_AllowSkip = true;
+
+private:
+    // "Count" as the window sees it: at least 1, at most kMaxWindow.
+    int32_t GetWindowSize() const;
+    int32_t InvalidTransition(int32_t from, int32_t to);
+
+    std::vector<reference_ptr<CHierarchyObject>> m_EventObjects;
+    std::vector<reference_ptr<CHierarchyObject>> m_ContextObjects;
+    int32_t m_Count = 1;
+    bool m_InOrder = false;
+    float m_Overall = 0.0f;
+    float m_Instance = 0.0f;
+    int32_t m_LastState = 3;
+    int32_t m_RepetitionCount = 0;
+    std::vector<float> m_StartTimes;
+};
+} // namespace Tovra
