@@ -311,7 +311,8 @@ void CAchievement::OnPropertyChange(const CClassField* field)
     if (field != nullptr)
     {
         const std::string_view name = field->GetName();
-        if (name == "Primary Type" || name == "GameCenter ID" || name == "Facebook ID")
+        // Every identifier counts, not only the first two kinds': an edit takes effect at once.
+        if (field->GetGroupPath() == kIdentifiersGroup)
             BuildUnifiedAchievement();
     }
     CHierarchyObject::OnPropertyChange(field);
