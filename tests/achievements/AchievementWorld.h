@@ -9,6 +9,7 @@
 #include <string>
 
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
+#include "core/Source/GameObjects/Achievements/CBasicAchievement.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
@@ -17,6 +18,7 @@
 #include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject_GameContent.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
+#include "tests/support/HierarchyHolder.h"
 
 namespace Tovra::Test
 {
@@ -64,6 +66,16 @@ struct SAchievementWorld
     std::shared_ptr<T> Make(const std::string& name, const std::shared_ptr<CHierarchyObject>& parent = nullptr)
     {
         return m_Hierarchy->CreateObject<T>(name, parent ? parent : m_Container);
+    }
+    // A basic achievement that completes after "count" events of the type and category.
+    std::shared_ptr<CBasicAchievement> Basic(const std::string& name, int32_t type, int32_t category,
+                                             int32_t count = 1)
+    {
+        auto achievement = Make<CBasicAchievement>(name);
+        EditFieldText(*achievement, "Event.Type", std::to_string(type));
+        EditFieldText(*achievement, "Context.Category", std::to_string(category));
+        EditFieldText(*achievement, "Repetition.Count", std::to_string(count));
+        return achievement;
     }
     int32_t Deliver(int32_t event, int32_t category, const std::shared_ptr<CRttiClass>& subject = nullptr,
                     int32_t attribute = EAchievementEventAttribute::None, float time = 0.0f)

@@ -53,21 +53,11 @@ bool CCrowdingScenario::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& /
 
 namespace
 {
-std::string Ref(const std::shared_ptr<CRttiClass>& object)
+std::string RefTo(const std::shared_ptr<CRttiClass>& object)
 {
     return GuidToString(object->GetGuid());
 }
 
-// A basic achievement that completes after "count" events of the type and category.
-std::shared_ptr<CBasicAchievement> MakeBasic(SAchievementWorld& world, const std::string& name, int32_t type,
-                                             int32_t category, int32_t count = 1)
-{
-    auto achievement = world.Make<CBasicAchievement>(name);
-    EditFieldText(*achievement, "Event.Type", std::to_string(type));
-    EditFieldText(*achievement, "Context.Category", std::to_string(category));
-    EditFieldText(*achievement, "Repetition.Count", std::to_string(count));
-    return achievement;
-}
 
 // The presentation of the world: a target widget in the active hierarchy, a spare one, and a scenario
 // template with a title label and an icon.
@@ -82,11 +72,11 @@ struct SPresentation
         m_Title = world.Make<CLabel>("Title", m_Scenario);
         m_Icon = world.Make<CPanel>("Icon", m_Scenario);
         CAchievementContainer& container = *world.m_Container;
-        EditFieldText(container, "Achievement Presentation.Scenario Target", Ref(m_Target));
-        EditFieldText(container, "Achievement Presentation.Secondary Scenario Target", Ref(m_Spare));
-        EditFieldText(container, "Achievement Presentation.Scenario", Ref(m_Scenario));
-        EditFieldText(container, "Achievement Presentation.Title Label", Ref(m_Title));
-        EditFieldText(container, "Achievement Presentation.Icon", Ref(m_Icon));
+        EditFieldText(container, "Achievement Presentation.Scenario Target", RefTo(m_Target));
+        EditFieldText(container, "Achievement Presentation.Secondary Scenario Target", RefTo(m_Spare));
+        EditFieldText(container, "Achievement Presentation.Scenario", RefTo(m_Scenario));
+        EditFieldText(container, "Achievement Presentation.Title Label", RefTo(m_Title));
+        EditFieldText(container, "Achievement Presentation.Icon", RefTo(m_Icon));
     }
     // The copies playing under a widget, by the title each shows.
     std::vector<std::string> Shown(const std::shared_ptr<CHierarchyObject>& widget) const
@@ -174,8 +164,8 @@ TEST(AchievementContainer, AnswersEachEventByContentAndOpenContexts)
 TEST(AchievementContainer, EachCompletionIsLoggedAndReportedOnceWithoutChains)
 {
     SAchievementWorld world;
-    auto finder = MakeBasic(world, "Finder", EAchievementEvent::Collect, EAchievementCategory::Item);
-    auto collector = MakeBasic(world, "Collector", EAchievementEvent::Collect, EAchievementCategory::Achievement);
+    auto finder = world.Basic("Finder", EAchievementEvent::Collect, EAchievementCategory::Item);
+    auto collector = world.Basic("Collector", EAchievementEvent::Collect, EAchievementCategory::Achievement);
     world.m_Content->SetPlayTime(12500);
 
     CCapturedLog log;
@@ -210,7 +200,7 @@ TEST(AchievementContainer, CompletionsReachTheAnalyticsUnlessLocalOnly)
     CSceneServiceScope<std::shared_ptr<IFeaturePack>> scope(SceneServices().m_FeaturePack, pack);
     SAchievementWorld world;
     SPresentation presentation(world);
-    auto quiet = MakeBasic(world, "Quiet", EAchievementEvent::Collect, EAchievementCategory::Item);
+    auto quiet = world.Basic("Quiet", EAchievementEvent::Collect, EAchievementCategory::Item);
     EditFieldText(*quiet, "General.No Presentation", "1");
     EditFieldText(*quiet, "Identifiers.Steam ID", "steam.quiet");
     auto feather = world.Make<CCollectible>("Feather");
@@ -236,8 +226,8 @@ TEST(AchievementContainer, PresentsOneCopyAtATimeUnderTheTargetElseTheSecondary)
 {
     SAchievementWorld world;
     SPresentation presentation(world);
-    auto first = MakeBasic(world, "First", EAchievementEvent::Collect, EAchievementCategory::Item);
-    auto second = MakeBasic(world, "Second", EAchievementEvent::Collect, EAchievementCategory::Item);
+    auto first = world.Basic("First", EAchievementEvent::Collect, EAchievementCategory::Item);
+    auto second = world.Basic("Second", EAchievementEvent::Collect, EAchievementCategory::Item);
     EditFieldText(*first, "Description.Title", "TXT_FIRST");
     EditFieldText(*first, "Description.Icon Name", "first.png");
     EditFieldText(*second, "Description.Title", "TXT_SECOND");
@@ -264,7 +254,7 @@ TEST(AchievementContainer, PresentsOneCopyAtATimeUnderTheTargetElseTheSecondary)
     // The target gone from the scene: the spare widget shows the next completion.
     next->FireTrigger("OnEnd");
     EditFieldText(*world.m_Container, "Achievement Presentation.Scenario Target", "");
-    MakeBasic(world, "Third", EAchievementEvent::Use, EAchievementCategory::Item);
+    world.Basic("Third", EAchievementEvent::Use, EAchievementCategory::Item);
     world.Deliver(EAchievementEvent::Use, EAchievementCategory::Item);
     EXPECT_EQ(presentation.m_Spare->GetChildCount(), 1u);
 }
@@ -274,7 +264,7 @@ TEST(AchievementContainer, PresentOnNextEnterWaitsForAnEnter)
 {
     SAchievementWorld world;
     SPresentation presentation(world);
-    auto later = MakeBasic(world, "Later", EAchievementEvent::Finish, EAchievementCategory::Minigame);
+    auto later = world.Basic("Later", EAchievementEvent::Finish, EAchievementCategory::Minigame);
     EditFieldText(*later, "Description.Present On Next Enter Event", "1");
     EditFieldText(*later, "Description.Title", "TXT_LATER");
     auto location = world.Make<CHierarchyObject>("Hall", world.m_Root);
@@ -298,9 +288,9 @@ TEST(AchievementContainer, APresentationCopyThatCannotBeMadeDoesNotStallTheQueue
     SAchievementWorld world;
     SPresentation presentation(world);
     auto crowding = world.Make<CCrowdingScenario>("Crowding", world.m_Root);
-    EditFieldText(*world.m_Container, "Achievement Presentation.Scenario", Ref(crowding));
-    MakeBasic(world, "First", EAchievementEvent::Collect, EAchievementCategory::Item);
-    MakeBasic(world, "Second", EAchievementEvent::Collect, EAchievementCategory::Item);
+    EditFieldText(*world.m_Container, "Achievement Presentation.Scenario", RefTo(crowding));
+    world.Basic("First", EAchievementEvent::Collect, EAchievementCategory::Item);
+    world.Basic("Second", EAchievementEvent::Collect, EAchievementCategory::Item);
 
     world.Deliver(EAchievementEvent::Collect, EAchievementCategory::Item);
     EXPECT_EQ(world.m_Container->GetPresentationQueueSize(), 0u);

@@ -116,6 +116,28 @@ int32_t CBasicAchievement::GetDepth(const std::shared_ptr<CAchievementContainer>
     return container ? static_cast<int32_t>(container->GetContextStack().size()) : 0;
 }
 
+namespace
+{
+std::vector<reference_ptr<CHierarchyObject>> ReferencesTo(const std::vector<std::shared_ptr<CHierarchyObject>>& objects)
+{
+    std::vector<reference_ptr<CHierarchyObject>> references;
+    references.reserve(objects.size());
+    for (const std::shared_ptr<CHierarchyObject>& object : objects)
+        references.emplace_back(object);
+    return references;
+}
+} // namespace
+
+void CBasicAchievement::SetEventObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects)
+{
+    m_EventObjects = ReferencesTo(objects);
+}
+
+void CBasicAchievement::SetContextObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects)
+{
+    m_ContextObjects = ReferencesTo(objects);
+}
+
 // ---- State machine ---------------------------------------------------------------------------------------
 
 int32_t CBasicAchievement::InvalidTransition(int32_t from, int32_t to)

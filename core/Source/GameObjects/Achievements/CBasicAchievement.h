@@ -54,6 +54,9 @@ public:
     const std::vector<float>& GetStartTimes() const { return m_StartTimes; }
     int32_t GetCount() const { return m_Count; }
     void SetCount(int32_t count) { m_Count = count; }
+    // The "Objects" lists of the groups "Event" (the order of "In Order") and "Context".
+    void SetEventObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects);
+    void SetContextObjects(const std::vector<std::shared_ptr<CHierarchyObject>>& objects);
 
 protected:
     // The handles the finish kinds use to report their corrections of these fields.
