@@ -356,21 +356,22 @@ void CProject_GameContent::SearchHUDScene(SMapEntry& entry)
 
 namespace
 {
-// A new game's HUD carries the event-tracking session of the game when a tracking service would hear of it;
-// the saved game keeps it from then on.
-void EnsureTrackingSession(CHierarchy& hud)
+// A new game's HUD carries the event-tracking session of the game when a tracking service would hear of it.
+// It goes into the HUD scene, which moves into the locations and is saved with the game; the rest of the HUD
+// hierarchy is released once the scene has moved.
+void EnsureTrackingSession(CHierarchy& hud, const std::shared_ptr<CHierarchyObject>& scene)
 {
-    std::shared_ptr<CHierarchyRoot> root = hud.GetRoot();
-    if (!root || !GetEventTrackingService())
+    std::shared_ptr<CHierarchyObject> parent = scene ? scene : hud.GetRoot();
+    if (!parent || !GetEventTrackingService())
         return;
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
-    root->CollectSubtree(objects);
+    parent->CollectSubtree(objects);
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
     {
         if (DynamicCast<CEventTrackingSession>(object) && object->GetName() == CEventTrackingSession::kObjectName)
             return;
     }
-    hud.CreateObject<CEventTrackingSession>(CEventTrackingSession::kObjectName, root);
+    hud.CreateObject<CEventTrackingSession>(CEventTrackingSession::kObjectName, parent);
 }
 } // namespace
 
@@ -387,10 +388,9 @@ void CProject_GameContent::DoLoadHUD()
     if (m_HUDLoadPath != m_HUDFileName)
         return;
     m_RestoredHUDScene = m_HUDHierarchy->FindObjectByPath("HUDScene");
-    if (!m_HUDNode)
-        return;
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
-    m_HUDNode->CollectSubtree(objects);
+    if (m_HUDNode)
+        m_HUDNode->CollectSubtree(objects);
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
     {
         std::shared_ptr<CProject_Hierarchy> node = DynamicCast<CProject_Hierarchy>(object);
@@ -403,7 +403,7 @@ void CProject_GameContent::DoLoadHUD()
             parent = m_HUDHierarchy->GetRoot();
         m_HUDHierarchy->Load(node->GetFileName(), parent);
     }
-    EnsureTrackingSession(*m_HUDHierarchy);
+    EnsureTrackingSession(*m_HUDHierarchy, m_RestoredHUDScene.lock());
 }
 
 void CProject_GameContent::ReleaseHUDHierarchy()

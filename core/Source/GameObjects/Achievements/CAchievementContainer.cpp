@@ -99,10 +99,11 @@ float CAchievementContainer::GetGameSeconds() const
                                                        : 0.0f;
 }
 
-bool CAchievementContainer::NotifyAchievement(const std::shared_ptr<CAchievement>& achievement,
+bool CAchievementContainer::NotifyAchievement(const std::shared_ptr<CAchievementContainer>& self,
+                                              const std::shared_ptr<CAchievement>& achievement,
                                               const SAchievementEvent& event)
 {
-    const int32_t state = achievement->Notify(GetSelfAs<CAchievementContainer>(), event);
+    const int32_t state = achievement->Notify(self, event);
     int32_t& known = m_LastStates.try_emplace(achievement, EAchievementState::Pending).first->second;
     bool completed = false;
     if (state != known)
@@ -152,10 +153,11 @@ int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent& event
     m_Walking = true;
     walk.assign(m_Active.begin(), m_Active.end());
     bool completed = false;
+    const std::shared_ptr<CAchievementContainer> self = GetSelfAs<CAchievementContainer>();
     for (const std::shared_ptr<CAchievement>& achievement : walk)
     {
         if (achievement && !achievement->IsCompleted())
-            completed = NotifyAchievement(achievement, event) || completed;
+            completed = NotifyAchievement(self, achievement, event) || completed;
     }
     walk.clear();
     if (outer)

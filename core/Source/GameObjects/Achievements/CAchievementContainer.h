@@ -84,7 +84,8 @@ private:
     bool OpenContext(const SAchievementEvent& event, bool& changed);
     void CloseContext(const SAchievementEvent& event, bool& changed);
     // Hands the event to one achievement; true when it changed to Completed.
-    bool NotifyAchievement(const std::shared_ptr<CAchievement>& achievement, const SAchievementEvent& event);
+    bool NotifyAchievement(const std::shared_ptr<CAchievementContainer>& self,
+                           const std::shared_ptr<CAchievement>& achievement, const SAchievementEvent& event);
     float GetGameSeconds() const;
     std::shared_ptr<CWidget> GetPresentationTarget() const;
     bool IsTargetOnScreen(const std::shared_ptr<CWidget>& target) const;
