@@ -16,6 +16,10 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/Objects/CScenario.h"
+#include "core/Source/Objects/CTrack.h"
+#include "platform/Source/IO/MemoryStream.h"
+#include "platform/Source/IO/StreamReader.h"
+#include "platform/Source/IO/StreamWriter.h"
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/Widgets/CLabel.h"
 #include "core/Source/Widgets/CPanel.h"
@@ -297,6 +301,59 @@ TEST(AchievementContainer, APresentationCopyThatCannotBeMadeDoesNotStallTheQueue
     EXPECT_FALSE(world.m_Container->IsPresenting());
     EXPECT_TRUE(presentation.Shown(presentation.m_Target).empty());
     EXPECT_EQ(presentation.m_Title->GetText(), "") << "the template is emptied";
+}
+
+// A template from a packed hierarchy keeps its tracks' keys in binary form only; its copy plays them whole.
+TEST(AchievementContainer, APackedTemplatePlaysForItsWholeLength)
+{
+    SAchievementWorld world;
+    std::string packed;
+    NILO_GUID targetId{};
+    NILO_GUID templateId{};
+    {
+        std::shared_ptr<CHierarchy> authored = CHierarchy::Create(false, false);
+        auto root = authored->CreateObject<CHierarchyRoot>("hud", nullptr);
+        auto target = authored->CreateObject<CPanel>("Corner", root);
+        auto show = authored->CreateObject<CScenario>("Show", root);
+        auto paper = authored->CreateObject<CPanel>("Paper", show);
+        const std::string text = "<HIERARCHY><OBJECT NAME=\"Slide\" CLASSNAME=\"CTrack\"><SCHEMA>"
+                                 "<PROPERTY NAME=\"Object\">" + RefTo(paper) + "</PROPERTY>"
+                                 "<PROPERTY NAME=\"Property\">Transformation.Position</PROPERTY></SCHEMA>"
+                                 "<OBJECT NAME=\"From\" CLASSNAME=\"CKeyVec2\"><SCHEMA><PROPERTY NAME=\"Time Offset\">0"
+                                 "</PROPERTY><PROPERTY NAME=\"Position\">0:-90</PROPERTY></SCHEMA></OBJECT>"
+                                 "<OBJECT NAME=\"To\" CLASSNAME=\"CKeyVec2\"><SCHEMA><PROPERTY NAME=\"Time Offset\">2.5"
+                                 "</PROPERTY><PROPERTY NAME=\"Position\">0:0</PROPERTY></SCHEMA></OBJECT></OBJECT></HIERARCHY>";
+        authored->LoadFromNode(ParseXmlText(text), show, nullptr);
+        ASSERT_FLOAT_EQ(show->GetPlaybackLength(), 2.5f);
+        targetId = target->GetGuid();
+        templateId = show->GetGuid();
+        std::shared_ptr<IStream> memory = MemoryStream::Create("hud");
+        authored->SaveToStream(StreamWriter::Create(memory, false));
+        memory->Seek(0, SEEK_ORIGIN_BEGIN);
+        packed.resize(static_cast<size_t>(memory->GetSize()));
+        memory->Read(packed.data(), static_cast<uint32_t>(packed.size()));
+        authored->Finalize();
+    }
+    std::shared_ptr<CHierarchy> hud = CHierarchy::Create(false, false);
+    hud->SetProject(world.m_Project);
+    hud->LoadBinary(StreamReader::Create(MemoryStream::CreateFromData(packed.data(), static_cast<uint32_t>(packed.size()),
+                                                                      false, true, "hud"),
+                                         true),
+                    true, nullptr);
+    world.m_Project->SetActiveHierarchy(hud);
+    EditFieldText(*world.m_Container, "Achievement Presentation.Scenario Target", GuidToString(targetId));
+    EditFieldText(*world.m_Container, "Achievement Presentation.Scenario", GuidToString(templateId));
+    world.Basic("Packed", EAchievementEvent::Collect, EAchievementCategory::Item);
+
+    world.Deliver(EAchievementEvent::Collect, EAchievementCategory::Item);
+    auto target = DynamicCast<CHierarchyObject>(MakeReference(targetId).lock());
+    ASSERT_TRUE(target);
+    ASSERT_EQ(target->GetChildCount(), 1u);
+    auto copy = DynamicCast<CScenario>(target->GetChild(0));
+    ASSERT_TRUE(copy);
+    EXPECT_FLOAT_EQ(copy->GetPlaybackLength(), 2.5f);
+    world.m_Project->SetActiveHierarchy(nullptr);
+    hud->Finalize();
 }
 
 // Progress stays within 0 and 1, never goes down unless forced, and completes at exactly 1; each change is

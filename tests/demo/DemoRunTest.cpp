@@ -102,14 +102,16 @@ TEST(DemoGame, EndsWithTheStopsLastLogLinesAndItsProfileWritten)
                        std::ios::binary);
     ASSERT_TRUE(file) << run.m_Output;
     const std::string profile((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    // The player's identifier is drawn at random; everything else of a first run's profile is fixed.
+    // The player's identifier is drawn at random; everything else of a first run's profile is fixed, the demo's
+    // achievements recorded as not completed among it.
     static const std::regex expected("<root>\n"
                                      "\t<Fullscreen>1</Fullscreen>\n"
                                      "\t<Aspect_correction>0</Aspect_correction>\n"
                                      "\t<First_Run>0</First_Run>\n"
                                      "\t<Sound_Screen_Shown>0</Sound_Screen_Shown>\n"
                                      "\t<Game_Played>0</Game_Played>\n"
-                                     "\t<Achievement_Completion/>\n"
+                                     "\t<Achievement_Completion>Desk\\|false\\|Explorer\\|false\\|Finished\\|false\\|Lever\\|false"
+                                     "</Achievement_Completion>\n"
                                      "\t<Active_profile_index>-1</Active_profile_index>\n"
                                      "\t<Profiles_count>0</Profiles_count>\n"
                                      "\t<Global_User_ID>-?[0-9]+(:[0-9]+){10}</Global_User_ID>\n"

@@ -310,7 +310,6 @@ void CAchievement::OnPropertyChange(const CClassField* field)
 {
     if (field != nullptr)
     {
-        const std::string_view name = field->GetName();
         // Every identifier counts, not only the first two kinds': an edit takes effect at once.
         if (field->GetGroupPath() == kIdentifiersGroup)
             BuildUnifiedAchievement();

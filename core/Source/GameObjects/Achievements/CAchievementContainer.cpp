@@ -297,9 +297,11 @@ void CAchievementContainer::PresentNextAchievement()
             return;
         }
         FillTemplate(achievement.get());
+        // Copied through the binary form: a template loaded from a packed hierarchy keeps its tracks' keys
+        // only in their binary data, which a copy through the text form leaves behind.
         std::shared_ptr<CHierarchy> hierarchy = scenario->GetHierarchy();
         std::shared_ptr<CScenario> copy =
-            hierarchy ? DynamicCast<CScenario>(hierarchy->CloneObject(scenario, target)) : nullptr;
+            hierarchy ? DynamicCast<CScenario>(hierarchy->CloneObjectBinary(scenario, target, nullptr)) : nullptr;
         FillTemplate(nullptr);
         if (!copy)
         {
