@@ -389,6 +389,13 @@ TEST(FinishAchievements, MinigamesAreJudgedAtTheirOwnDepth)
     EditFieldText(*boards, "Condition.Allow Continue", "1");
     world.Deliver(E::Start, C::Minigame, board);
     EXPECT_EQ(boards->GetState(), S::Possible);
+
+    auto skipless = world.Make<CFinishMiniGameAchievement>("Skipless");
+    EditFieldText(*skipless, "Condition.Allow Skip", "0");
+    world.Deliver(E::Start, C::Minigame, game);
+    world.Deliver(E::Finish, C::Minigame, game, A::Skip);
+    EXPECT_EQ(log.CountLine("Skipless: Skips are not accepted. Cancelling..."), 1);
+    EXPECT_EQ(skipless->GetState(), S::Pending);
 }
 
 // The finish kinds keep the fields that describe them: an edit to another value is put back with an error.

@@ -1,9 +1,12 @@
 #include "core/Source/Achievements/CEventTrackingSession.h"
 
+#include <cstring>
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Achievements/CEventReporter.h"
 #include "core/Source/FeaturePack/IEventTrackingService.h"
 #include "core/Source/RTTI/NiloGuid.h"
+#include "platform/Source/Platform/PlatformServices.h"
 
 namespace Tovra
 {
@@ -23,8 +26,14 @@ void CEventTrackingSession::OnCreate(bool loading)
     bool isNew = false;
     if (m_SessionId.empty())
     {
+        // Straight from the system's random source: a session identifier must not be guessable from the
+        // object identifiers the game hands out.
         NILO_GUID guid{};
-        NILO_GUID::Generate(guid);
+        uint8_t bytes[16];
+        if (CreateGuid(bytes))
+            std::memcpy(static_cast<void*>(&guid), bytes, sizeof bytes);
+        else
+            NILO_GUID::Generate(guid);
         m_SessionId = GuidToString(guid);
         isNew = true;
     }
