@@ -171,40 +171,32 @@ int32_t CAchievementContainer::NotifyAchievements(const SAchievementEvent& event
 
 void CAchievementContainer::StoreAll()
 {
-    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
-    for (const std::shared_ptr<CAchievement>& achievement : all)
-        achievement->Store();
+    ForEachRegistered([](CAchievement& achievement) { achievement.Store(); });
 }
 
 void CAchievementContainer::RestoreAll()
 {
-    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
-    for (const std::shared_ptr<CAchievement>& achievement : all)
-        achievement->Restore();
+    ForEachRegistered([](CAchievement& achievement) { achievement.Restore(); });
 }
 
 void CAchievementContainer::ResetAll()
 {
-    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
-    for (const std::shared_ptr<CAchievement>& achievement : all)
-    {
-        if (!achievement->IsCompleted())
-            achievement->Reset();
-    }
+    ForEachRegistered(
+        [](CAchievement& achievement)
+        {
+            if (!achievement.IsCompleted())
+                achievement.Reset();
+        });
 }
 
 void CAchievementContainer::SyncGlobalCompletion()
 {
-    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
-    for (const std::shared_ptr<CAchievement>& achievement : all)
-        achievement->SyncGlobalCompletion();
+    ForEachRegistered([](CAchievement& achievement) { achievement.SyncGlobalCompletion(); });
 }
 
 void CAchievementContainer::CompleteAllAchievements()
 {
-    const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
-    for (const std::shared_ptr<CAchievement>& achievement : all)
-        achievement->ForceComplete();
+    ForEachRegistered([](CAchievement& achievement) { achievement.ForceComplete(); });
 }
 
 void CAchievementContainer::AddAchievement(const std::shared_ptr<CAchievement>& achievement)

@@ -79,6 +79,14 @@ public:
     void GatherFontTexts(std::vector<std::pair<std::string, std::string>>& collector) override;
 
 private:
+    // Over a copy of the registered list: an achievement may register or unregister meanwhile.
+    template <class TCall>
+    void ForEachRegistered(const TCall& call)
+    {
+        const std::vector<std::shared_ptr<CAchievement>> all = m_Registered;
+        for (const std::shared_ptr<CAchievement>& achievement : all)
+            call(*achievement);
+    }
     void RegisterWithProject(bool present);
     // Maintains the stack for an Enter or Leave; false for a Leave whose context is not open.
     bool OpenContext(const SAchievementEvent& event, bool& changed);

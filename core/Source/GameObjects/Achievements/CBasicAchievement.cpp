@@ -104,6 +104,13 @@ void CBasicAchievement::KeepFinishFields(const CClassField* field, int32_t categ
     }
 }
 
+int32_t CBasicAchievement::JudgeFinishAttribute(int32_t attribute) const
+{
+    if (attribute == EAchievementEventAttribute::None || (attribute == EAchievementEventAttribute::Skip && m_AllowSkip))
+        return EAchievementState::Accepted;
+    return attribute == EAchievementEventAttribute::Cancel ? EAchievementState::Cancelled : EAchievementState::Rejected;
+}
+
 bool CBasicAchievement::IsNewInstance(const std::shared_ptr<CRttiClass>& object)
 {
     std::shared_ptr<CHoMinigameBase> board = DynamicCast<CHoMinigameBase>(object);
@@ -222,16 +229,9 @@ int32_t CBasicAchievement::Accept(const std::shared_ptr<CAchievementContainer>& 
         return m_LastState;
     if (event.Event != EAchievementEvent::Finish)
         return EAchievementState::Possible;
-    switch (event.Attribute)
-    {
-    case EAchievementEventAttribute::None: return EAchievementState::Accepted;
-    case EAchievementEventAttribute::Cancel: return EAchievementState::Cancelled;
-    case EAchievementEventAttribute::Skip:
-        if (m_AllowSkip)
-            return EAchievementState::Accepted;
-        break;
-    default: break;
-    }
+    const int32_t judged = JudgeFinishAttribute(event.Attribute);
+    if (judged != EAchievementState::Rejected)
+        return judged;
     TV_LOG_DEBUG(0, "%s: Skips are not accepted.", GetName().c_str());
     return m_Continuous ? EAchievementState::Rejected : EAchievementState::Cancelled;
 }

@@ -66,6 +66,9 @@ protected:
     // The finish kinds keep "Type" at Finish, "Attribute" at None and "Category" at their own, reporting
     // each correction of an edit as an error.
     void KeepFinishFields(const CClassField* field, int32_t category);
+    // A finish judged by its attribute: Accepted for a plain one (or a skip with "Allow Skip"), Cancelled for
+    // a cancel, Rejected for any other (a refused skip), which each rule logs and turns into its own state.
+    int32_t JudgeFinishAttribute(int32_t attribute) const;
     // False for a hidden-object board whose scene has already seen some play.
     static bool IsNewInstance(const std::shared_ptr<CRttiClass>& object);
     // The number of contexts open in the container.

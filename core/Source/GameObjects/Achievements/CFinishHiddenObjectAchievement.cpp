@@ -66,11 +66,9 @@ int32_t CFinishHiddenObjectAchievement::Accept(const std::shared_ptr<CAchievemen
     if (event.Event == EAchievementEvent::Finish && event.Category == EAchievementCategory::HiddenObject &&
         depth == m_ContextDepth && AcceptsObject(container, event.Subject))
     {
-        if (event.Attribute == EAchievementEventAttribute::None ||
-            (event.Attribute == EAchievementEventAttribute::Skip && m_AllowSkip))
-            return EAchievementState::Accepted;
-        if (event.Attribute == EAchievementEventAttribute::Cancel)
-            return EAchievementState::Cancelled;
+        const int32_t judged = JudgeFinishAttribute(event.Attribute);
+        if (judged != EAchievementState::Rejected)
+            return judged;
         TV_LOG_DEBUG(0, "%s: Skips are not accepted.", name);
         return m_Continuous ? Reject() : EAchievementState::Cancelled;
     }

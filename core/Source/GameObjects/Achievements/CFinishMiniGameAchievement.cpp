@@ -59,11 +59,9 @@ int32_t CFinishMiniGameAchievement::Accept(const std::shared_ptr<CAchievementCon
     }
     if (event.Event == EAchievementEvent::Finish && depth == m_ContextDepth && AcceptsObject(container, event.Subject))
     {
-        if (event.Attribute == EAchievementEventAttribute::None ||
-            (event.Attribute == EAchievementEventAttribute::Skip && m_AllowSkip))
-            return EAchievementState::Accepted;
-        if (event.Attribute == EAchievementEventAttribute::Cancel)
-            return EAchievementState::Cancelled;
+        const int32_t judged = JudgeFinishAttribute(event.Attribute);
+        if (judged != EAchievementState::Rejected)
+            return judged;
         if (m_Continuous)
         {
             TV_LOG_DEBUG(0, "%s: Skips are not accepted. Rejecting...", name);
