@@ -306,7 +306,10 @@ TEST(FlowControl, SwitchOpensAZoomSwitchersZoom)
     action->SetTarget(zoomSwitcher);
     EXPECT_TRUE(action->FireAction());
     EXPECT_EQ(probe->m_Fired, 0) << "no zoom to open";
-    zoomSwitcher->SetTarget(h.Make<CZoomContent>("ChestZoom"));
+    // A content waits hidden until it is shown.
+    auto chestZoom = h.Make<CZoomContent>("ChestZoom");
+    chestZoom->SetVisible(false);
+    zoomSwitcher->SetTarget(chestZoom);
     EXPECT_TRUE(action->FireAction());
     EXPECT_EQ(probe->m_Fired, 1);
 }

@@ -145,7 +145,7 @@ void WriteFlowFixtures()
           Map("flowroom", 3,
               Object("Scene", "CBaseScene2D", Guid(3, 2), "",
                      Object("Door", "CLocationSwitcher", Guid(3, 3), Property("Logic.Target", kHallNode))) +
-                  Object("Zooms", "CZoomScene", Guid(3, 4), "",
+                  Object("Zooms", "CZoomScene", Guid(3, 4), Property("Location Zooming.Enabled", "0"),
                          Object("Box", "CZoomContent", Guid(3, 5)) +
                              Object("Note", "CPopUpContent", Guid(3, 6))) +
                   Object("Map", "CGameMap", Guid(3, 7)) +
@@ -171,7 +171,10 @@ void WriteFlowFixtures()
     // of its first-child chain, the other keeps its pop-up aside, where the chain does not reach.
     Write("flowguide.nilomap", Map("flowguide", 20,
                                    Object("Page", "CBaseScene2D", Guid(20, 2)) +
-                                       Object("Zooms", "CZoomScene", Guid(20, 3))));
+                                       Object("Zooms", "CZoomScene", Guid(20, 3),
+                                              Property("Zoom.PopUp Node", Guid(20, 5)),
+                                              Object("PopUps", "CWidget", Guid(20, 4), "",
+                                                     Object("Cards", "CWidget", Guid(20, 5))))));
     Write("flowextras.nilomap", Map("flowextras", 21, Object("Page", "CBaseScene2D", Guid(21, 2))));
     Write("guidenote.nilomap", Map("guidenote", 22,
                                    Object("Frame", "CWidget", Guid(22, 2), "",
@@ -340,8 +343,9 @@ TEST_F(GameFlow, GuideAndExtrasLoadTheirZoomsIntoTheirPagesOnTheFirstEntry)
         EXPECT_EQ(group->GetName(), c.m_Zoom);
         EXPECT_EQ(group->GetFileName(), c.m_Zoom);
         std::shared_ptr<CPopUpContent> popUp;
+        // The page's zoom scene may have taken the pop-up under its node by now.
         std::vector<std::shared_ptr<CHierarchyObject>> loaded;
-        group->CollectSubtree(loaded);
+        page->GetRoot()->CollectSubtree(loaded);
         for (const std::shared_ptr<CHierarchyObject>& object : loaded)
         {
             if (object->GetName() == c.m_PopUp)
@@ -350,9 +354,9 @@ TEST_F(GameFlow, GuideAndExtrasLoadTheirZoomsIntoTheirPagesOnTheFirstEntry)
         ASSERT_TRUE(popUp) << c.m_Node << ": the zoom file was loaded into its group";
         EXPECT_EQ(popUp->IsVisibleLocal(), c.m_PopUpShown) << c.m_Node;
         auto scenes = page->GetRoot()->CollectDescendantsOfType(CZoomScene::GetStaticTypeInfoPtr());
-        const size_t attached =
-            scenes->GetCount() > 0 ? DynamicCast<CZoomScene>(scenes->GetAt(0))->GetAttachedContentCount() : 0;
-        EXPECT_EQ(attached, c.m_Attached) << c.m_Node;
+        std::shared_ptr<CZoomScene> scene = scenes->GetCount() > 0 ? DynamicCast<CZoomScene>(scenes->GetAt(0)) : nullptr;
+        std::shared_ptr<CHierarchyObject> cards = scene ? scene->GetContentNode("CPopUpContent") : nullptr;
+        EXPECT_EQ(cards ? cards->GetChildCount() : 0u, c.m_Attached) << c.m_Node;
     }
 }
 
@@ -375,8 +379,12 @@ TEST_F(GameFlow, BackClosesOneOpenPanelAtATimeInChainOrder)
     map->ShowMap(true);
     diary->Show();
     newItem->Show();
-    zooms->SetCurrentContent(box);
+    // The closing animation is content data; here the scene's own "OnHide" ends it at once.
+    zooms->ConnectTriggerTo("OnHide", zooms.get(), "AfterHide");
+    box->SetVisible(false);
     box->Show();
+    zooms->AfterShow();
+    ASSERT_EQ(CZoomScene::GetOpenZoomContentOfHierarchy(zooms->GetHierarchyPtr()), box);
     inventory->SetSelectedItem(Find<CHierarchyObject>("Item"));
     ASSERT_TRUE(intro->IsRunning());
 

@@ -80,10 +80,10 @@ void CLogicObject::OnLoad()
 
 bool CLogicObject::IsInOpenZoom() const
 {
-    std::shared_ptr<CZoomContent> own = DynamicCast<CZoomContent>(GetZoomContent());
+    std::shared_ptr<CZoomContent> own = DynamicCast<CZoomContent>(GetEnclosingZoomContent());
     if (!own)
         return false;
-    std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContent(GetHierarchy());
+    std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContent();
     return open == own && own->IsInteractive();
 }
 

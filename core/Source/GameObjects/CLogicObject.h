@@ -70,6 +70,8 @@ public:
     virtual bool AcceptsItems() const { return false; }
     virtual void UseSelectedItemSilently() {}
     virtual void FireUseEvent() {}
+    // The object's reaction to a click, run by the hint search in its dry run; the base has none.
+    virtual void FakeUse() {}
     virtual bool ShowHint() { return false; }
     virtual const std::string& GetGPActionHint() const;
     virtual const std::string& GetSwitcherHintText() const;

@@ -361,7 +361,7 @@ std::shared_ptr<CHierarchyObject> CHierarchyObject::GetScene() const
     return FindAncestorOfType(CBaseScene2D::GetStaticTypeInfoPtr());
 }
 
-std::shared_ptr<CHierarchyObject> CHierarchyObject::GetZoomContent() const
+std::shared_ptr<CHierarchyObject> CHierarchyObject::GetEnclosingZoomContent() const
 {
     std::shared_ptr<CClassTypeInfo> zoomContent = FindTypeInfo("CZoomContent");
     if (!zoomContent)

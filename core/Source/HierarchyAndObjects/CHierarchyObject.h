@@ -114,7 +114,8 @@ public:
     // The nearest ancestor that is a 2-D scene.
     std::shared_ptr<CHierarchyObject> GetScene() const;
     // This object or the nearest ancestor that is a "CZoomContent".
-    std::shared_ptr<CHierarchyObject> GetZoomContent() const;
+    std::shared_ptr<CHierarchyObject> GetEnclosingZoomContent() const;
+    std::shared_ptr<CHierarchyObject> GetZoomContent() const { return GetEnclosingZoomContent(); }
     bool IsKindOfObject(const CRttiClass* other) const;
     bool IsFirstEnter() const;
 

@@ -636,8 +636,12 @@ void CBaseScene2D::AdvanceViewAnimation(float frameTime)
     float t = m_AnimationDuration > 0.0f ? m_AnimationElapsed / m_AnimationDuration : 1.0f;
     if (t >= 1.0f)
     {
+        // The end is the target itself: a blend at 1 may land a rounding step away from it.
         m_Animating = false;
-        t = 1.0f;
+        m_ViewPosition = m_AnimationTargetPosition;
+        m_ViewSize = m_AnimationTargetSize;
+        MarkTransformationDirty();
+        return;
     }
     const float ease = 3.0f * t * t - 2.0f * t * t * t;
     m_ViewPosition = m_AnimationStartPosition + (m_AnimationTargetPosition - m_AnimationStartPosition) * ease;

@@ -19,6 +19,7 @@ namespace Tovra
 {
 class CHitmapImage;
 struct SWidgetEventTable;
+struct SZoomShowParams;
 
 // Kinds of click FireClickEvents reports.
 enum EClickKind : int32_t
@@ -195,6 +196,9 @@ public:
     // A tutorial pointing at the widget points at the target proxy instead when there is one.
     virtual bool HasTargetProxy() const { return false; }
     virtual std::shared_ptr<CWidget> GetTargetProxy() const { return {}; }
+    // A zoom content opened by this widget asks it for its share of the opening parameters; only the
+    // widgets that open pop-ups have one.
+    virtual void FillZoomParams(SZoomShowParams& /*params*/) {}
     // A held inventory item used on the widget; the widget takes none.
     virtual bool UseOnObject(const std::shared_ptr<CWidget>& /*item*/) { return false; }
 

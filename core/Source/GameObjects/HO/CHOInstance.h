@@ -73,6 +73,10 @@ public:
 
     void OnCreate(bool loading) override;
     void Destroy() override;
+    // A zoom content was shown or hidden, or is about to close; the lists and effects that react come with
+    // the hidden-object subsystem.
+    virtual void OnZoomShownOrHidden() {}
+    virtual void OnZoomClosing() {}
 
 private:
     std::weak_ptr<CHOInstance> m_Instance;

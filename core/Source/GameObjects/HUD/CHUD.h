@@ -91,7 +91,15 @@ public:
     std::shared_ptr<CWidget> GetHintButton() const { return m_HintButton.lock(); }
     std::shared_ptr<CWidget> GetNavigateButton() const { return m_NavigateButton.lock(); }
     // Stops the hint effect on show (its scenarios, particles and temporary objects).
-    void StopHintEffect() { ++m_HintEffectStops; }
+    void StopHintEffects() { ++m_HintEffectStops; }
+    void StopHintEffect() { StopHintEffects(); }
+    // Whether the item has a use on some object inside the root (a zoom content); the search comes with the
+    // hint system, until then every item counts as useful.
+    bool CanUseItemIn(const std::shared_ptr<CHierarchyObject>& /*root*/,
+                      const std::shared_ptr<CHierarchyObject>& /*item*/) const
+    {
+        return true;
+    }
     int32_t GetHintEffectStops() const { return m_HintEffectStops; }
     // Objects the hint search looks into while they are open (the travel map); added once.
     void AddOrRemoveTrackedObject(const std::shared_ptr<CHierarchyObject>& object, bool remove);

@@ -180,7 +180,7 @@ vec2 CHighLight::ScreenOf(const vec2& local)
 
 bool CHighLight::IsZoomOpen() const
 {
-    return CZoomScene::IsZoomOpen(GetHierarchy());
+    return CZoomScene::IsZoomOpen();
 }
 
 vec2 CHighLight::GetSpotCenter()

@@ -144,6 +144,8 @@ void CItem::AddToInventory(const SItemAddRequest& request)
 }
 bool CInventory::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
+    type->AddField(CreateField("", "Item drag time over ZS to open", &CInventory::m_ItemDragTimeOverZS));
+    type->AddField(CreateField("", "Bad item drag time over ZS to open", &CInventory::m_BadItemDragTimeOverZS));
     type->AddTrigger(CreateTriggerDef("OnItemPickFromInv"));
     return true;
 }

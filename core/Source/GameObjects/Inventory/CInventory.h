@@ -183,6 +183,15 @@ public:
     bool IsKeepItemAfterUse() const { return m_KeepItemAfterUse; }
     void SetItemDropEnabled(bool enabled) { m_ItemDropEnabled = enabled; }
     bool IsItemDropEnabled() const { return m_ItemDropEnabled; }
+    // How long an item dragged over a zoom switcher rests before the zoom opens: an item that has a use
+    // inside, and one that has none.
+    float GetItemDragTimeOverZS() const { return m_ItemDragTimeOverZS; }
+    float GetBadItemDragTimeOverZS() const { return m_BadItemDragTimeOverZS; }
+    // How long an item held still over a zoom's close button waits before the zoom closes.
+    float GetHoverDelay() const { return m_HoverDelay; }
+    // The bar's state: 0, 2 and 3 keep an open zoom open when an item is used on its background.
+    int32_t GetState() const { return m_State; }
+    void SetState(int32_t state) { m_State = state; }
     // A grab of an item has begun and not yet completed.
     bool IsGrabPending() const { return m_GrabPending; }
     void SetGrabPending(bool pending) { m_GrabPending = pending; }
@@ -199,6 +208,10 @@ private:
     bool m_KeepItemAfterUse = false;
     bool m_ItemDropEnabled = true;
     bool m_GrabPending = false;
+    float m_ItemDragTimeOverZS = 0.66f;
+    float m_BadItemDragTimeOverZS = 1.33f;
+    float m_HoverDelay = 1.0f;
+    int32_t m_State = 0;
     std::weak_ptr<CHierarchyObject> m_Selected;
     std::weak_ptr<CHierarchyObject2D> m_GrabbedItemIcon;
 };

@@ -226,12 +226,7 @@ void CLocation::SetLocationPlaylist(const std::shared_ptr<CProject_MusicPlaylist
 
 std::shared_ptr<CHierarchyObject> CLocation::FindZoomScene() const
 {
-    std::shared_ptr<CHierarchy> hierarchy = GetHierarchy();
-    if (!hierarchy || !hierarchy->GetRoot())
-        return nullptr;
-    std::shared_ptr<CHierarchyObjectCollection> scenes =
-        hierarchy->GetRoot()->CollectDescendantsOfType(CZoomScene::GetStaticTypeInfoPtr());
-    return scenes->GetCount() > 0 ? scenes->GetAt(0) : nullptr;
+    return CZoomScene::FindZoomSceneOfHierarchy(GetHierarchyPtr(), false);
 }
 
 void CLocation::ConnectZoomEvents()
@@ -254,7 +249,7 @@ void CLocation::DisconnectZoomEvents()
 
 void CLocation::ZoomOpened()
 {
-    ZoomOpenedWith(CZoomScene::GetOpenZoomContent(GetHierarchy()));
+    ZoomOpenedWith(CZoomScene::GetOpenZoomContent());
 }
 
 void CLocation::ZoomClosed()

@@ -9,6 +9,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Input/IInput.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
@@ -43,10 +44,10 @@ std::shared_ptr<CProject> FindOwningProject(const CHierarchyObject* object)
     return nullptr;
 }
 
-// Touch input is not reported by this engine's input service: every platform it runs on is a desktop.
 bool IsTouchInputAvailable()
 {
-    return false;
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    return input && input->IsTouchAvailable();
 }
 } // namespace
 
@@ -60,6 +61,8 @@ void CHierarchySwitcher::SetActive(bool active)
 
 void CHierarchySwitcher::SetTarget(const std::shared_ptr<CProject_Hierarchy>& target)
 {
+    if (!target)
+        return;
     m_Target = reference_ptr<CProject_Hierarchy>(target);
     OnPropertyChange(GetTypeInfo()->FindFieldInGroup("Logic", kTargetField).get());
 }
@@ -180,10 +183,18 @@ void CHierarchySwitcher::OnGestureElsewhere(const std::shared_ptr<CHierarchyObje
         HideTouchContext();
 }
 
-void CHierarchySwitcher::SetCursorOfKind3(const std::string& name)
+void CHierarchySwitcher::SetHoverCursor(const std::string& name)
 {
     if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
         cursor->SetCursor(kSwitcherCursorKind, name);
+}
+
+void CHierarchySwitcher::SetCursorName(const std::string& name)
+{
+    if (m_Cursor == name)
+        return;
+    m_Cursor = name;
+    NotifyFieldChanged(GetTypeInfo()->FindFieldInGroup("Logic", "Cursor").get());
 }
 
 void CHierarchySwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, const vec2& position)
@@ -191,7 +202,7 @@ void CHierarchySwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, co
     CGameObject::FireMouseEnter(from, position);
     FireActions("OnMouseEnter");
     if (CheckConditions())
-        SetCursorOfKind3(m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
+        SetHoverCursor(m_CustomCursor.empty() ? m_Cursor : m_CustomCursor);
     if (std::shared_ptr<CScenario> scenario = m_OnHighlightScenario.lock())
     {
         if (scenario->IsPlaying() && !scenario->IsForward())
@@ -204,7 +215,7 @@ void CHierarchySwitcher::FireMouseEnter(const std::shared_ptr<CWidget>& from, co
 void CHierarchySwitcher::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec2& position)
 {
     CGameObject::FireMouseLeave(to, position);
-    SetCursorOfKind3("");
+    SetHoverCursor("");
     if (std::shared_ptr<CScenario> scenario = m_OnHighlightScenario.lock())
     {
         if (scenario->IsPlaying() && scenario->IsForward())
@@ -250,8 +261,8 @@ bool CHierarchySwitcher::ToggleTouchContext()
         HideTouchContext();
         return false;
     }
-    if (!ShowTouchContext())
-        return false;
+    // Without the HUD's feedback to show, the first tap still only marks the switcher: the second switches.
+    ShowTouchContext();
     m_TouchContextShown = true;
     return true;
 }

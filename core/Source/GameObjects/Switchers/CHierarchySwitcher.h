@@ -80,6 +80,11 @@ public:
     void FireClickEvents(int32_t buttonKind, const vec2& position) override;
 
 protected:
+    // The cursor request of the hover level; the empty name takes it back.
+    void SetHoverCursor(const std::string& name);
+    // Writes "Cursor" through its field, so the change is heard as an edit.
+    void SetCursorName(const std::string& name);
+
     // Per-class markers and the touch-context choice of the concrete switchers.
     bool m_ExitGame = false;
     bool m_ForceNewGame = false;
@@ -87,8 +92,6 @@ protected:
     int32_t m_TapShowsContextFirst = 0;
 
 private:
-    void SetCursorOfKind3(const std::string& name);
-
     std::string m_Cursor = "Default";
     std::string m_CustomCursor;
     reference_ptr<CProject_Hierarchy> m_Target;

@@ -285,6 +285,9 @@ public:
 
     // ---- Location switching (CProject_Switching.cpp)
     std::shared_ptr<CHierarchyObject> GetZoomScene(const std::shared_ptr<CProject_Hierarchy>& node);
+    // Set by a zoom scene when its last content closed; the frame's logic reads it.
+    void SetLastZoomClosed(bool closed) { m_LastZoomClosed = closed; }
+    bool IsLastZoomClosed() const { return m_LastZoomClosed; }
     std::shared_ptr<CHierarchyObject> DoRemoveZooms(bool removeAll);
     void DoMoveZoomsOnHUD();
     void MoveHUDToLocation(bool loadHUD, bool moveZooms);
@@ -339,6 +342,7 @@ private:
     // Reflected fields.
     reference_ptr<CProject_Hierarchy> m_StartUpHierarchy;
     base_reference_ptr m_CommonZoomScene;
+    bool m_LastZoomClosed = false;
     bool m_IsCE = true;
     bool m_Survey = false;
     bool m_WidescreenProject = false;

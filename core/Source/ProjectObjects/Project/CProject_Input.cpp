@@ -248,7 +248,7 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     };
     if (back && m_CurrentGameContent)
     {
-        if (std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContent(active))
+        if (std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContentOfHierarchy(active.get()))
         {
             closeZoom(open);
             return;
@@ -256,7 +256,7 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     }
     if (!m_CurrentGameContent)
     {
-        std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContent(active);
+        std::shared_ptr<CZoomContent> open = CZoomScene::GetOpenZoomContentOfHierarchy(active.get());
         if (open && open->IsVisible() && open->IsInputEnabled() && open->IsEnabled())
         {
             closeZoom(open);

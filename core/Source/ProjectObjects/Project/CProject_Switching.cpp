@@ -539,7 +539,11 @@ std::shared_ptr<CHierarchyObject> CProject::DoRemoveZooms(bool removeAll)
         if (std::shared_ptr<CVisibleObject> visible = DynamicCast<CVisibleObject>(zoomScene))
             visible->SetVisible(false);
         if (removeAll && hud)
+        {
             TV_LOG_INFO(3, "Remove Zooms from scene: %s", zoomScene->GetName().c_str());
+            if (std::shared_ptr<CZoomScene> scene = DynamicCast<CZoomScene>(zoomScene))
+                scene->ReturnContentsHome();
+        }
     }
     return hud;
 }
@@ -579,7 +583,14 @@ void CProject::DoMoveZoomsOnHUD()
         !(m_ActiveHierarchy && m_ActiveHierarchy->FindObjectByPath(kHUDSceneName)))
         return;
     if (std::shared_ptr<CHierarchyObject> zoomScene = GetZoomScene(m_CurrentNode))
+    {
         TV_LOG_WARNING(1, "Add Content to scene: %s", zoomScene->GetName().c_str());
+        if (std::shared_ptr<CZoomScene> scene = DynamicCast<CZoomScene>(zoomScene))
+        {
+            scene->ReturnContentsHome();
+            scene->CollectContents();
+        }
+    }
 }
 
 void CProject::MoveHUDToLocation(bool loadHUD, bool moveZooms)
