@@ -65,6 +65,8 @@ public:
     virtual void SetAppearanceVisible(bool visible);
     bool IsAppearanceVisible() const { return m_AppearanceVisible; }
     virtual bool IsDragging() const { return m_Dragging; }
+    // Released over a zoom's background, the item keeps the zoom open when this answers true.
+    virtual bool KeepsZoomOpen() const { return false; }
     virtual bool IsGrabbing() const { return m_Grabbing; }
     // The drag and grab gestures come with the item system; until then their start and end are marked here.
     void SetDragging(bool dragging) { m_Dragging = dragging; }

@@ -62,6 +62,8 @@ public:
     std::shared_ptr<CKeyBaseFloat> GetRotationFirstKey(std::string_view contentClass) const;
     std::shared_ptr<CKeyBaseFloat> GetRotationLastKey(std::string_view contentClass) const;
     virtual std::shared_ptr<CHierarchyObject> GetMiniZoomNode() const;
+    std::shared_ptr<CHierarchyObject> GetShowNextNode() const { return m_ShowNextNode.lock(); }
+    std::shared_ptr<CHierarchyObject> GetPrevContentNode() const { return m_PrevContentNode.lock(); }
 
     // ---- Shown contents
     std::shared_ptr<CZoomContent> GetCurrentContent() const { return m_Current; }
