@@ -13,6 +13,7 @@
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/ZoomFuzzSupport.h"
 
 using namespace Tovra;
 
@@ -33,7 +34,12 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     BuildGameObjectSample(*games.m_Hierarchy);
     std::shared_ptr<IStream> gameObjects = MemoryStream::Create("game objects");
     games->SaveXmlToStream(StreamWriter::Create(gameObjects, false));
-    return {BytesOf(*memory), BytesOf(*gates), BytesOf(*gameObjects), GameObjectXmlSeed()};
+    SHierarchy zooms("xml");
+    BuildZoomSample(*zooms.m_Hierarchy);
+    std::shared_ptr<IStream> zoomObjects = MemoryStream::Create("zooms");
+    zooms->SaveXmlToStream(StreamWriter::Create(zoomObjects, false));
+    return {BytesOf(*memory), BytesOf(*gates), BytesOf(*gameObjects), GameObjectXmlSeed(), BytesOf(*zoomObjects),
+            ZoomXmlSeed()};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

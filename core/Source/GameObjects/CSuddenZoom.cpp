@@ -101,13 +101,17 @@ void CSuddenZoom::Update(float frameTime)
     CHierarchyObject::Update(frameTime);
     if (!m_Started)
         return;
-    std::shared_ptr<CBaseScene2D> scene = m_Scene.lock();
-    // A lost scene or scenario never ends the zoom by itself: give the cursor and the input back now.
-    if (!scene || !m_Scenario.lock())
+    // A lost scenario never ends the zoom: give the cursor and the input back now.
+    if (!m_Scenario.lock())
     {
         Release();
         return;
     }
+    // A lost scene only stops the zoom from being applied; the scenario's end still releases the hold and
+    // fires "OnEnd".
+    std::shared_ptr<CBaseScene2D> scene = m_Scene.lock();
+    if (!scene)
+        return;
     vec2 offset{0.0f, 0.0f};
     if (DynamicCast<CWideScene2D>(scene) && GetProject() && !CProject::IsWideScreenInUse())
         offset.x = kNarrowScreenShift;

@@ -69,21 +69,18 @@ void CZoomSwitcher::SetTarget(const std::shared_ptr<CZoomContent>& target)
 
 bool CZoomSwitcher::CheckConditions()
 {
-    std::shared_ptr<CClassField> field = GetTypeInfo()->FindFieldInGroup("", kZoomSwitcherConditions);
-    if (!field)
+    // The record is asked once per class: every frame's update asks the conditions.
+    if (m_ConditionsOf != GetTypeInfo().get())
+    {
+        m_ConditionsOf = GetTypeInfo().get();
+        m_HasConditionsList = GetTypeInfo()->FindFieldInGroup("", kZoomSwitcherConditions) != nullptr;
+    }
+    if (!m_HasConditionsList)
     {
         TV_LOG_ERROR(2, "Failed to get Conditions list: %s", GetPath().c_str());
         return false;
     }
-    std::shared_ptr<CHierarchyObjectCollection> conditions = CollectListFieldObjects(this, field.get());
-    for (uint32_t i = 0; conditions && i < conditions->GetCount(); ++i)
-    {
-        std::shared_ptr<CHierarchyObject> object = conditions->GetAt(i);
-        std::shared_ptr<CCondition> condition = DynamicCast<CCondition>(object);
-        if (condition && !condition->IsFulfilled())
-            return false;
-    }
-    return true;
+    return CHierarchyObject::CheckConditions(kZoomSwitcherConditions, true);
 }
 
 bool CZoomSwitcher::IsInteractive() const
@@ -261,13 +258,11 @@ void CZoomSwitcher::FireMouseLeave(const std::shared_ptr<CWidget>& to, const vec
 void CZoomSwitcher::Update(float frameTime)
 {
     CGameObject::Update(frameTime);
-    if (CGameObject::IsInteractive() && CheckConditions())
-    {
-        std::shared_ptr<CZoomContent> target = m_Target.lock();
-        // An expired zoom has nothing left to show: the switcher stops reacting.
-        if (target && target->IsExpired())
-            DisableInput();
-    }
+    // An expired zoom has nothing left to show: the switcher stops reacting. The target is asked first, so
+    // that the conditions are walked only when it matters.
+    std::shared_ptr<CZoomContent> target = m_Target.lock();
+    if (target && target->IsExpired() && CGameObject::IsInteractive() && CheckConditions())
+        DisableInput();
     if (std::shared_ptr<CObjectHighlightSettings> settings = CObjectHighlightSettings::GetInstance())
     {
         const SHighlightGroup group = settings->GetZoomSwitcher();

@@ -94,6 +94,8 @@ private:
     int32_t m_CursorType = kCloseUpCursorType;
     bool m_ItemDraggedOver = false;
     vec2 m_LastDragPosition{0.0f, 0.0f};
+    const CClassTypeInfo* m_ConditionsOf = nullptr;
+    bool m_HasConditionsList = false;
 };
 
 class CPopupSwitcher : public CZoomSwitcher

@@ -1,0 +1,157 @@
+// Zoom scenes, contents and switchers from arbitrary bytes read as a hierarchy XML document: every content is
+// opened by the switchers and by itself, the scene's end functions run as the scenarios would call them,
+// counters fall, items are dragged over and used on switchers and close buttons, back switchers are given
+// targets and the sudden zoom starts; then 30 frames pass and everything closes. Nothing may crash, and
+// once the hierarchy is gone no zoom scene of it is left in the process-wide list.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Source/GameObjects/CSuddenZoom.h"
+#include "core/Source/GameObjects/Inventory/CInventory.h"
+#include "core/Source/GameObjects/Switchers/CGameSwitchers.h"
+#include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
+#include "core/Source/GameObjects/Zoom/CZoomBackground.h"
+#include "core/Source/GameObjects/Zoom/CZoomScene.h"
+#include "core/Source/HierarchyAndObjects/CHierarchyIterator.h"
+#include "core/Source/ProjectObjects/CProject_Hierarchy.h"
+#include "core/Source/XMLParser/CXMLNodeEx.h"
+#include "tests/fuzz/FuzzSupport.h"
+#include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/fuzz/ZoomFuzzSupport.h"
+
+using namespace Tovra;
+
+namespace
+{
+template <class T>
+std::vector<std::shared_ptr<T>> AllOf(CHierarchy& hierarchy)
+{
+    std::vector<std::shared_ptr<T>> found;
+    for (CHierarchyIterator walk(hierarchy.GetRoot()); std::shared_ptr<CHierarchyObject> object = walk.GetCurrent();
+         walk.Advance())
+    {
+        if (std::shared_ptr<T> typed = DynamicCast<T>(object))
+            found.push_back(typed);
+    }
+    return found;
+}
+
+void EndTransitions(const std::vector<std::shared_ptr<CZoomScene>>& scenes)
+{
+    for (const std::shared_ptr<CZoomScene>& scene : scenes)
+    {
+        scene->AfterShowNext();
+        scene->AfterShowPrev();
+        scene->AfterShow();
+    }
+}
+
+void Exercise(CHierarchy& hierarchy)
+{
+    const std::vector<std::shared_ptr<CZoomScene>> scenes = AllOf<CZoomScene>(hierarchy);
+    for (const std::shared_ptr<CZoomScene>& scene : scenes)
+        scene->CollectContents();
+    const std::vector<std::shared_ptr<CZoomContent>> contents = AllOf<CZoomContent>(hierarchy);
+    const std::vector<std::shared_ptr<CZoomSwitcher>> switchers = AllOf<CZoomSwitcher>(hierarchy);
+    auto inventory = DynamicCast<CInventory>(hierarchy.CreateObject("FuzzInventory", "CInventory", nullptr));
+    auto item = hierarchy.CreateObject("FuzzItem", "CItem", nullptr);
+    auto dragged = DynamicCast<CWidget>(hierarchy.CreateObject("FuzzItemObject", "CItemObject", nullptr));
+
+    for (const std::shared_ptr<CZoomSwitcher>& switcher : switchers)
+    {
+        switcher->FireMouseEnter(nullptr, vec2{});
+        switcher->FireClickEvents(CLICK_LEFT, vec2{});
+        EndTransitions(scenes);
+        switcher->UseOnObject(DynamicCast<CWidget>(item));
+        SDragGestureEventInfo drag;
+        drag.position = vec2{10.0f, 10.0f};
+        switcher->DraggedObjectEnter(dragged, drag);
+        drag.position = vec2{40.0f, 10.0f};
+        switcher->DraggedObjectOver(dragged, drag);
+        switcher->FireMouseLeave(nullptr, vec2{});
+    }
+    for (const std::shared_ptr<CZoomContent>& content : contents)
+    {
+        content->ShowFrom(switchers.empty() ? nullptr : switchers.front());
+        EndTransitions(scenes);
+        content->DecExpiredCounter();
+        content->FireExpiredIfLast();
+        content->FindCloseButton();
+    }
+    if (inventory)
+        inventory->SetSelectedItem(item);
+    for (const std::shared_ptr<CZoomCloseButton>& button : AllOf<CZoomCloseButton>(hierarchy))
+    {
+        SDragGestureEventInfo drag;
+        button->DraggedObjectEnter(dragged, drag);
+        button->FireClickEvents(CLICK_LEFT, vec2{});
+    }
+    for (const std::shared_ptr<CZoomBackground>& background : AllOf<CZoomBackground>(hierarchy))
+        background->UseOnObject(std::static_pointer_cast<CItem>(item));
+    if (inventory)
+        inventory->SetSelectedItem(nullptr);
+    auto ho = DynamicCast<CProject_Hierarchy>(hierarchy.CreateObject("FuzzSearch", "CProject_HOGame", nullptr));
+    for (const std::shared_ptr<CHierarchySwitcher>& switcher : AllOf<CHierarchySwitcher>(hierarchy))
+    {
+        switcher->SetTarget(ho);
+        switcher->FireMouseEnter(nullptr, vec2{});
+        switcher->FireClickEvents(CLICK_TOUCH, vec2{});
+        switcher->FireMouseLeave(nullptr, vec2{});
+    }
+    for (const std::shared_ptr<CSuddenZoom>& sudden : AllOf<CSuddenZoom>(hierarchy))
+        sudden->StartSuddenZoom();
+    for (int frame = 0; frame < 30; ++frame)
+    {
+        hierarchy.Update(1.0f / 30.0f);
+        EndTransitions(scenes);
+        if (frame % 10 == 9)
+        {
+            for (const std::shared_ptr<CZoomScene>& scene : scenes)
+            {
+                scene->FastForward();
+                scene->AfterHide();
+            }
+        }
+    }
+    for (const std::shared_ptr<CSuddenZoom>& sudden : AllOf<CSuddenZoom>(hierarchy))
+        sudden->OnScenarioEnd();
+    for (const std::shared_ptr<CZoomScene>& scene : scenes)
+    {
+        scene->ClosePopUps(false);
+        scene->AfterHide();
+        scene->ReturnContentsHome();
+    }
+}
+} // namespace
+
+std::vector<std::string> Tovra::Fuzz::MakeSeeds()
+{
+    CEngineRootScope root;
+    if (!root.IsStarted())
+        return {};
+    return {SavedActionSample("zooms", &BuildZoomSample), ZoomXmlSeed()};
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size > Fuzz::kMaxInputSize)
+        return 0;
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return 0;
+    const size_t scenesBefore = CZoomScene::GetZoomSceneCount();
+    std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
+    node->Load(Fuzz::ReaderOn(data, size), 0);
+    {
+        Fuzz::SHierarchy target("zooms");
+        target->LoadHierarchyFromNode(node, true, nullptr);
+        Fuzz::CheckLoaded(target);
+        Exercise(*target.m_Hierarchy);
+        Fuzz::CheckLoaded(target);
+    }
+    TV_FUZZ_CHECK(CZoomScene::GetZoomSceneCount() == scenesBefore, "a zoom scene outlived its hierarchy in the list");
+    return 0;
+}
