@@ -128,6 +128,7 @@ def main():
     write_cursor_art(folder)
     write_engine_curves(folder)
     write_motion_art(folder)
+    write_zoom_art(folder)
 
 
 # ---- The engine's curve pack, "engine.curves": Catmull-Rom splines by name, each record its type (1), the size
@@ -1647,9 +1648,34 @@ def cursor_hand():
     return canvas
 
 
+def cursor_close_up():
+    """A magnifying glass: a brass rim around a pale blue lens with a glint, and a dark wooden handle."""
+    canvas = workshop_canvas(48, 48)
+    workshop_fill(canvas, lambda x, y: (x - 20) ** 2 + (y - 20) ** 2 <= 225 and (x - 20) ** 2 + (y - 20) ** 2 > 144,
+                  lambda x, y: workshop_shade((220, 175, 70, 255), 1.15 - 0.01 * (x + y)))
+    workshop_fill(canvas, lambda x, y: (x - 20) ** 2 + (y - 20) ** 2 <= 144, lambda x, y: (190, 225, 245, 200))
+    workshop_fill(canvas, lambda x, y: (x - 15) ** 2 + (y - 14) ** 2 <= 9, lambda x, y: (255, 255, 255, 230))
+    handle = lambda x, y: abs((x - y)) <= 3 and 30 <= x <= 45 and 30 <= y <= 45
+    workshop_fill(canvas, handle, lambda x, y: (90, 55, 25, 255))
+    workshop_outline(canvas, lambda x, y: (x - 20) ** 2 + (y - 20) ** 2 <= 225 or handle(x, y), (50, 30, 10, 255), 1.5)
+    return canvas
+
+
+def cursor_nav_back():
+    """An arrow pointing down and back: the way out of a location, gold with a brown rim."""
+    canvas = workshop_canvas(48, 48)
+    arrow = [(16, 4), (32, 4), (32, 26), (42, 26), (24, 44), (6, 26), (16, 26)]
+    body = lambda x, y: cursor_inside_polygon(arrow, x, y)
+    workshop_fill(canvas, body, lambda x, y: (255, int(230 - 1.5 * y), int(140 - 2.0 * y), 255))
+    workshop_outline(canvas, body, (60, 30, 10, 255), 1.5)
+    return canvas
+
+
 CURSOR_PICTURES = {
     "cursor_arrow.png": cursor_arrow,
     "cursor_hand.png": cursor_hand,
+    "cursor_closeup.png": cursor_close_up,
+    "cursor_back.png": cursor_nav_back,
 }
 
 
@@ -1657,6 +1683,143 @@ def write_cursor_art(folder):
     for name, draw in CURSOR_PICTURES.items():
         with open(os.path.join(folder, name), "wb") as out:
             out.write(workshop_png(draw()))
+
+# ---- The hall's close-ups: the desk seen from above (its drawer, a lamp and the brass key that ends the close-up),
+# the frame and the round close button around it, the dark veil behind, the letter as a small folded note on the
+# hall's picture and as the opened card; and the library's window, whose night view a sudden zoom flashes.
+
+def zoom_desk():
+    """The desk close-up (400 x 300): a wooden top with its grain, a drawer with a brass pull and an inkwell."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (400, 300))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 400, 300), (150, 95, 50), (95, 58, 30))
+    for y in range(14, 300, 23):
+        draw.arc((-60, y - 30, 460, y + 30), 10, 170, fill=(120, 75, 38), width=2)
+    scene_shaded_box(draw, (40, 190, 360, 280), (130, 82, 42), (45, 28, 12), radius=4, bevel=5)
+    draw.rounded_rectangle((180, 226, 220, 242), radius=6, fill=(215, 175, 70), outline=(90, 65, 15), width=2)
+    draw.ellipse((300, 40, 360, 100), fill=(40, 40, 60), outline=(15, 15, 25), width=3)
+    draw.ellipse((314, 52, 346, 72), fill=(80, 80, 120))
+    draw.line([(330, 40), (365, 5)], fill=(235, 230, 215), width=4)
+    scene_book(draw, (40, 40, 150, 120), (120, 40, 40))
+    return image
+
+
+def zoom_drawer():
+    """The desk's drawer pulled open (400 x 300): its wooden sides, a folded map and a few coins inside."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (400, 300))
+    draw = ImageDraw.Draw(image)
+    scene_vertical_gradient(draw, (0, 0, 400, 300), (110, 68, 34), (70, 42, 20))
+    draw.polygon([(30, 30), (370, 30), (340, 270), (60, 270)], fill=(60, 36, 18), outline=(30, 18, 8))
+    scene_vertical_gradient(draw, (70, 50, 330, 250), (150, 100, 55), (120, 78, 40))
+    draw.polygon([(90, 80), (230, 70), (240, 170), (100, 180)], fill=(230, 215, 170), outline=(120, 100, 60))
+    draw.line([(160, 75), (170, 175)], fill=(180, 160, 120), width=2)
+    for x, y in ((270, 190), (292, 204), (262, 214)):
+        draw.ellipse((x, y, x + 22, y + 22), fill=(215, 175, 70), outline=(100, 70, 20), width=2)
+    draw.rounded_rectangle((180, 276, 220, 292), radius=6, fill=(215, 175, 70), outline=(90, 65, 15), width=2)
+    return image
+
+
+def zoom_key():
+    """The brass key on the desk (128 x 48), on a clear ground."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (128, 48), (0, 0, 0, 0))
+    scene_key(ImageDraw.Draw(image), 2, 3)
+    return image
+
+
+def zoom_frame():
+    """The close-up's frame (440 x 340): a dark wooden border with a gold inner edge, open in the middle."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (440, 340), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 439, 339), radius=10, fill=(70, 40, 20, 255), outline=(25, 12, 5, 255), width=3)
+    draw.rounded_rectangle((8, 8, 431, 331), radius=6, fill=(110, 68, 34, 255))
+    draw.rectangle((18, 18, 421, 321), fill=(215, 175, 70, 255))
+    draw.rectangle((20, 20, 419, 319), fill=(0, 0, 0, 0))
+    return image
+
+
+def zoom_close(over):
+    """The round close button (44 x 44): a red disc with a white cross, lighter under the pointer."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (44, 44), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    red = (230, 80, 60, 255) if over else (180, 40, 30, 255)
+    draw.ellipse((1, 1, 42, 42), fill=(60, 10, 5, 255))
+    draw.ellipse((3, 2, 40, 39), fill=red)
+    draw.ellipse((9, 6, 26, 18), fill=(255, 255, 255, 70))
+    for (a, b) in (((13, 13), (30, 30)), ((30, 13), (13, 30))):
+        draw.line([a, b], fill=(255, 250, 240, 255), width=5)
+    return image
+
+
+def zoom_background():
+    """The veil behind a close-up: the location darkened."""
+    from PIL import Image
+    return Image.new("RGBA", (64, 64), (10, 8, 20, 150))
+
+
+def note_letter(width, height, lines):
+    """Grandfather's letter: yellowed paper, a folded corner and lines of handwriting in brown ink."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (width, height), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    draw.polygon([(0, 0), (width - height // 5, 0), (width - 1, height // 5), (width - 1, height - 1), (0, height - 1)],
+                 fill=(238, 222, 180, 255), outline=(120, 95, 55, 255))
+    draw.polygon([(width - height // 5, 0), (width - height // 5, height // 5), (width - 1, height // 5)],
+                 fill=(210, 190, 145, 255), outline=(120, 95, 55, 255))
+    step = (height - 20) / (lines + 1)
+    for row in range(lines):
+        y = 12 + step * (row + 1)
+        length = width - 24 - (row * 37) % (width // 4)
+        draw.line([(12, y), (12 + length, y)], fill=(110, 70, 35, 255), width=2 if height > 100 else 1)
+    return image
+
+
+def note_card():
+    """The opened letter (360 x 260) with its first line written out."""
+    from PIL import ImageDraw
+    image = note_letter(360, 260, 7)
+    draw = ImageDraw.Draw(image)
+    draw.rectangle((10, 30, 340, 60), fill=(238, 222, 180, 255))
+    draw.text((14, 32), "Light the lantern tonight. T.", font=scene_font(20), fill=(90, 50, 20, 255))
+    return image
+
+
+def library_window():
+    """The library's window (160 x 200): a night sky with the moon behind mullions, in a stone frame."""
+    from PIL import Image, ImageDraw
+    image = Image.new("RGB", (160, 200))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 159, 199), (120, 115, 110), (40, 38, 35), radius=0, bevel=5)
+    scene_vertical_gradient(draw, (12, 12, 148, 188), (15, 20, 55), (45, 60, 110))
+    draw.ellipse((96, 28, 132, 64), fill=(240, 235, 200))
+    for x, y in ((30, 40), (60, 90), (120, 120), (40, 150)):
+        draw.point((x, y), fill=(255, 255, 255))
+    draw.rectangle((77, 12, 83, 188), fill=(60, 55, 50))
+    draw.rectangle((12, 97, 148, 103), fill=(60, 55, 50))
+    return image
+
+
+ZOOM_PICTURES = {
+    "zoom_desk.png": zoom_desk,
+    "zoom_drawer.png": zoom_drawer,
+    "zoom_key.png": zoom_key,
+    "zoom_frame.png": zoom_frame,
+    "zoom_close.png": lambda: zoom_close(False),
+    "zoom_close_over.png": lambda: zoom_close(True),
+    "zoom_background.png": zoom_background,
+    "note_thumb.png": lambda: note_letter(64, 48, 3),
+    "note.png": note_card,
+    "library_window.png": library_window,
+}
+
+
+def write_zoom_art(folder):
+    for name, draw in ZOOM_PICTURES.items():
+        draw().save(os.path.join(folder, name), format="PNG", optimize=False, compress_level=9)
 
 
 if __name__ == "__main__":

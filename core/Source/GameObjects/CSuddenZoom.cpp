@@ -5,6 +5,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
+#include "core/Source/Base/NiloConvert.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyInput.h"
@@ -82,6 +83,7 @@ bool CSuddenZoom::StartSuddenZoom()
     m_SavedViewPosition = scene->GetViewPosition();
     m_SavedViewSize = scene->GetViewSize();
     m_Started = true;
+    m_ViewReported = false;
     m_Scene = scene;
     if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
     {
@@ -116,6 +118,12 @@ void CSuddenZoom::Update(float frameTime)
     if (DynamicCast<CWideScene2D>(scene) && GetProject() && !CProject::IsWideScreenInUse())
         offset.x = kNarrowScreenShift;
     scene->ZoomCenteredOn(m_ZoomingPoint + offset, 0.0f, vec2{m_Magnification, m_Magnification}, false);
+    if (!m_ViewReported)
+    {
+        m_ViewReported = true;
+        TV_LOG_DEBUG(1, "SuddenZoom %s holds the view at %s, size %s", GetPath().c_str(),
+                     Vec2ToString(scene->GetViewPosition()).c_str(), Vec2ToString(scene->GetViewSize()).c_str());
+    }
 }
 
 void CSuddenZoom::Release()
@@ -126,6 +134,8 @@ void CSuddenZoom::Release()
     {
         scene->SetViewPosition(m_SavedViewPosition);
         scene->SetViewSize(m_SavedViewSize);
+        TV_LOG_DEBUG(1, "SuddenZoom %s gives the view back at %s, size %s", GetPath().c_str(),
+                     Vec2ToString(scene->GetViewPosition()).c_str(), Vec2ToString(scene->GetViewSize()).c_str());
     }
     if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
         cursor->RemoveCursor(kCursorLayer);

@@ -50,6 +50,8 @@ private:
     float m_Magnification = 1.0f;
     reference_ptr<CScenario> m_Scenario;
     bool m_Started = false;
+    // The first frame's view goes to the log, so that a run can be checked against it.
+    bool m_ViewReported = false;
     std::weak_ptr<CBaseScene2D> m_Scene;
     vec2 m_SavedViewPosition{0.0f, 0.0f};
     vec2 m_SavedViewSize{0.0f, 0.0f};

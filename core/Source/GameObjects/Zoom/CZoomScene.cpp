@@ -533,6 +533,8 @@ void CZoomScene::ShowFirst(const SZoomShowParams& params)
     const vec2 origin = scene->GetViewPosition();
     const vec2 size = scene->GetViewSize();
     m_ZoomedSceneView = rect{origin.x, origin.y, origin.x + size.x, origin.y + size.y};
+    TV_LOG_DEBUG(1, "ZoomScene %s zooms %s from %s, size %s", GetPath().c_str(), scene->GetPath().c_str(),
+                 Vec2ToString(origin).c_str(), Vec2ToString(size).c_str());
 
     const float maxFactor = std::max(m_MaxZoomPercentage / 100.0f, 1.0f);
     const float minFactor = std::max(m_MinZoomPercentage / 100.0f, 1.0f);
@@ -557,8 +559,11 @@ void CZoomScene::HideLast()
     // The opening zoom may still run: end it where it stands, then go back.
     scene->AnimateView(scene->GetViewPosition(), scene->GetViewSize(), 0.0f);
     const rect& view = m_ZoomedSceneView;
-    scene->AnimateView(vec2{view.left, view.top}, vec2{view.right - view.left, view.bottom - view.top},
-                       m_LocationZoomingTime);
+    const vec2 origin{view.left, view.top};
+    const vec2 size{view.right - view.left, view.bottom - view.top};
+    scene->AnimateView(origin, size, m_LocationZoomingTime);
+    TV_LOG_DEBUG(1, "ZoomScene %s gives %s its view back at %s, size %s", GetPath().c_str(), scene->GetPath().c_str(),
+                 Vec2ToString(origin).c_str(), Vec2ToString(size).c_str());
 }
 
 vec2 CZoomScene::GetPopUpScale(const CZoomContent& content, const SZoomShowParams& params, bool atStart) const

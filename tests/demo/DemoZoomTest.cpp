@@ -1,0 +1,115 @@
+// The hall's close-ups and the library's window end to end. In the hall the player opens the desk (the first
+// zoom: the hall's view is zoomed towards the picture), opens the drawer inside it (a zoom over a zoom), goes
+// back twice in a row (the second while the first closing still runs), takes the key (the desk's counter
+// ends the close-up: the last zoom, the hall's view comes back) and reads the letter on a pop-up card. In the
+// library a click on the window holds a zoomed view for a second and then gives the old one back.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <string>
+
+#include "tests/support/DemoDriver.h"
+
+namespace Tovra::Test
+{
+namespace
+{
+// Location A takes clicks from this frame on; its timer, which would leave for B, is stopped first.
+constexpr int kHallFrame = 60 + kNewGameFrames;
+constexpr const char* kLeaveTimer = "cd \"3735928559:4:0:0:0:0:0:0:0:0:4\"\n";
+// The desk picture (100, 100, 200 x 150); the drawer and the key on the desk close-up (400 x 300 at 312, 234);
+// the letter on the hall's picture; a spot on the dark veil beside the card.
+constexpr float kDeskX = 200.0f, kDeskY = 175.0f;
+constexpr float kDrawerX = 512.0f, kDrawerY = 469.0f;
+constexpr float kKeyX = 526.0f, kKeyY = 378.0f;
+constexpr float kNoteX = 362.0f, kNoteY = 224.0f;
+constexpr float kVeilX = 100.0f, kVeilY = 700.0f;
+
+size_t Find(const std::string& output, const std::string& text, size_t from = 0)
+{
+    return output.find(text, from);
+}
+
+void ExpectNoErrorLine(const std::string& output)
+{
+    const std::regex error("[^\n]*\\]:E:(?![^\n]*time = )(?![^\n]*Direct Sound)[^\n]*");
+    std::smatch found;
+    EXPECT_FALSE(std::regex_search(output, found, error)) << found.str();
+}
+} // namespace
+
+TEST(DemoZoom, TheDeskDrawerKeyAndLetterOpenAndCloseInOrder)
+{
+    std::ofstream("zoom.console") << std::string(kHallFrame - 5, '\n') + kLeaveTimer + "setp \"Active\" 0\n";
+    const int open = kHallFrame + 4;
+    const std::string clicks = StartNewGameLines() + ClickLines(kDeskX, kDeskY, open) +
+                               ClickLines(kDrawerX, kDrawerY, open + 20) + KeyLines("Device Back", open + 40) +
+                               KeyLines("Device Back", open + 42) + ClickLines(kKeyX, kKeyY, open + 60) +
+                               ClickLines(kNoteX, kNoteY, open + 85) + ClickLines(kVeilX, kVeilY, open + 105);
+    const SDriverRun run = RunDemoDriver("--console zoom.console --frames " + std::to_string(open + 130) +
+                                             InputScriptArguments("zoom-clicks.txt", clicks),
+                                         std::string(), "zoom-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const std::string desk = "locationa.HUDScene.ZoomScene.ZoomLayer.ZoomGroup.DeskZoom";
+
+    // The desk: the first zoom, shown and settled.
+    const size_t tried = Find(out, "Proba pokazania zooma " + desk);
+    ASSERT_NE(tried, std::string::npos) << out;
+    const size_t first = Find(out, "ShowFirstZoom!", tried);
+    EXPECT_NE(Find(out, "Pokazano zoom", tried), std::string::npos);
+    const size_t settled = Find(out, "AfterShoow " + desk, tried);
+    ASSERT_NE(first, std::string::npos) << out;
+    ASSERT_NE(settled, std::string::npos) << out;
+    const std::regex zoomed("zooms locationa.SceneA from ([-0-9.e:]+), size ([-0-9.e:]+)");
+    std::smatch from;
+    ASSERT_TRUE(std::regex_search(out, from, zoomed)) << out;
+
+    // The drawer opens over the desk: the next zoom, not a first one.
+    const size_t over = Find(out, ":I:1: zoom over a zoom", settled);
+    ASSERT_NE(over, std::string::npos) << out;
+    EXPECT_EQ(CountOf(out.substr(0, over), ":I:1: first zoom"), 1u);
+    // Back: the drawer closes onto the desk; a second back during that closing is refused.
+    const size_t below = Find(out, ":I:1: zoom back to the one below", over);
+    ASSERT_NE(below, std::string::npos) << out;
+    EXPECT_NE(Find(out, "Try to close zoom during closing zoom", below), std::string::npos) << out;
+
+    // The key ends the desk's counter: the last zoom closes and the hall gets its very view back.
+    const size_t expired = Find(out, "DecExpiredCounter: 0", below);
+    ASSERT_NE(expired, std::string::npos) << out;
+    EXPECT_NE(Find(out, "Try to hide zoom", expired), std::string::npos);
+    EXPECT_NE(Find(out, ":I:1: desk key taken", expired), std::string::npos);
+    const size_t last = Find(out, ":I:1: last zoom closed", expired);
+    ASSERT_NE(last, std::string::npos) << out;
+    const std::string back = "gives locationa.SceneA its view back at " + from[1].str() + ", size " + from[2].str();
+    EXPECT_NE(Find(out, back, last), std::string::npos) << out;
+
+    // The letter: a pop-up card with the picture the thumbnail names, closed by a click beside it.
+    const size_t card = Find(out, "Proba pokazania zooma locationa.HUDScene.ZoomScene.CardLayer.CardGroup.NoteCard", last);
+    ASSERT_NE(card, std::string::npos) << out;
+    EXPECT_NE(Find(out, "Call: OnShowPopUp", card), std::string::npos);
+    EXPECT_NE(Find(out, "Call: OnHidePopUp", card), std::string::npos) << out;
+    ExpectNoErrorLine(out);
+}
+
+TEST(DemoZoom, TheLibraryWindowHoldsAZoomedViewForASecond)
+{
+    std::ofstream("window.console") << "map library\n";
+    const SDriverRun run =
+        RunDemoDriver("--console window.console --frames 150" +
+                          InputScriptArguments("window-click.txt", ClickLines(512.0f, 174.0f, 40) +
+                                                                       ClickLines(512.0f, 174.0f, 45)),
+                      std::string(), "window-run");
+    ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
+    const std::string& out = run.m_Output;
+    const size_t held = Find(out, "SuddenZoom locationb.SceneB.WindowZoom holds the view at 144:108, size 512:384");
+    ASSERT_NE(held, std::string::npos) << out;
+    const size_t given = Find(out, "SuddenZoom locationb.SceneB.WindowZoom gives the view back at 0:0, size 1024:768", held);
+    ASSERT_NE(given, std::string::npos) << out;
+    EXPECT_NE(Find(out, ":I:1: looked out of the window", given), std::string::npos);
+    // The second click came while the zoom held the input: nothing reached the window.
+    EXPECT_EQ(CountOf(out, "SuddenZoom locationb.SceneB.WindowZoom holds the view"), 1u);
+    ExpectNoErrorLine(out);
+}
+} // namespace Tovra::Test
