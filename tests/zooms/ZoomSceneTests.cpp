@@ -411,3 +411,18 @@ TEST(ZoomScene, TheListOfScenesSurvivesAFreedSceneAndAsksTheFirstVisibleOne)
     EXPECT_EQ(CZoomScene::FindZoomSceneOfHierarchy(first.h.m_Hierarchy.get(), false), first.scene);
 }
 } // namespace Tovra::Test
+
+namespace Tovra::Test
+{
+// Opened for editing, a content and a pop-up switcher only declare the sounds they play, so that content
+// can give them sounds.
+TEST(ZoomScene, InTheEditorContentsDeclareTheirSounds)
+{
+    SZoomsHierarchy h(true);
+    h.Make<CZoomContent>("Desk");
+    h.Make<CPopupSwitcher>("Note");
+    const std::vector<std::string>& declared = h.m_Project->m_Registered;
+    for (const char* sound : {"Zoom_in", "Zoom_out", "Pop-Up_in_Generic", "Pop-Up_out_Generic", "Piece_of_Evidence_Finding"})
+        EXPECT_NE(std::find(declared.begin(), declared.end(), sound), declared.end()) << sound;
+}
+} // namespace Tovra::Test

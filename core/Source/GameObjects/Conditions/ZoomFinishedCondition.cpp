@@ -22,6 +22,6 @@ void CZoomFinishedCondition::SetZoom(const std::shared_ptr<CZoomContent>& target
 bool CZoomFinishedCondition::CheckCondition()
 {
     std::shared_ptr<CZoomContent> zoom = m_Zoom.lock();
-    return zoom ? zoom->IsFinished() : IsReversed();
+    return zoom ? zoom->IsExpired() : IsReversed();
 }
 } // namespace Tovra
