@@ -12,28 +12,10 @@
 #include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "tests/support/CapturedLog.h"
 #include "tests/support/HierarchyHolder.h"
+#include "tests/support/SoundsProject.h"
 
 namespace Tovra::Test
 {
-class CSoundsProject final : public IHierarchyProject
-{
-public:
-    void OnDialogShown(bool) override {}
-    void OnDialogHidden(bool) override {}
-    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>&) override {}
-    bool IsFastForward() const override { return m_FastForward; }
-    bool PlayGameSound(const std::string& name) override
-    {
-        m_Played.push_back(name);
-        return true;
-    }
-    void RegisterMechanicsSound(const std::string& name) override { m_Registered.push_back(name); }
-
-    bool m_FastForward = false;
-    std::vector<std::string> m_Played;
-    std::vector<std::string> m_Registered;
-};
-
 struct SGameHierarchy : SHierarchyHolder
 {
     explicit SGameHierarchy(bool editor = false);

@@ -11,32 +11,13 @@
 #include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/HierarchyAndObjects/Interfaces/IHierarchyProject.h"
 #include "core/Source/Objects/CBaseScene2D.h"
 #include "core/Source/Objects/CKey.h"
 #include "tests/support/HierarchyHolder.h"
+#include "tests/support/SoundsProject.h"
 
 namespace Tovra::Test
 {
-class CZoomsProject final : public IHierarchyProject
-{
-public:
-    void OnDialogShown(bool) override {}
-    void OnDialogHidden(bool) override {}
-    void DestroyObjectLater(const std::weak_ptr<CHierarchyObject>&) override {}
-    bool IsFastForward() const override { return m_FastForward; }
-    bool PlayGameSound(const std::string& name) override
-    {
-        m_Played.push_back(name);
-        return true;
-    }
-    void RegisterMechanicsSound(const std::string& name) override { m_Registered.push_back(name); }
-
-    bool m_FastForward = false;
-    std::vector<std::string> m_Played;
-    std::vector<std::string> m_Registered;
-};
-
 struct SZoomsHierarchy : SHierarchyHolder
 {
     explicit SZoomsHierarchy(bool editor = false);
@@ -49,7 +30,7 @@ struct SZoomsHierarchy : SHierarchyHolder
     // A recorder per trigger name: the journal gets the name each time the object raises it.
     void Record(const std::shared_ptr<CHierarchyObject>& object, const std::vector<std::string>& triggers);
 
-    std::shared_ptr<CZoomsProject> m_Project = std::make_shared<CZoomsProject>();
+    std::shared_ptr<CSoundsProject> m_Project = std::make_shared<CSoundsProject>();
 };
 
 // The triggers recorded since the last clear, in order.

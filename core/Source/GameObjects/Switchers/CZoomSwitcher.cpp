@@ -160,37 +160,42 @@ float CZoomSwitcher::GetDragOverDelay() const
                                                           : inventory->GetBadItemDragTimeOverZS();
 }
 
+bool SItemRest::MovedAway(const vec2& position)
+{
+    if (!m_Tracking)
+        return false;
+    const vec2 moved = position - m_Start;
+    if (std::sqrt(moved.x * moved.x + moved.y * moved.y) <= CZoomSwitcher::DragMoveThreshold())
+        return false;
+    m_Start = position;
+    return true;
+}
+
 void CZoomSwitcher::OnItemDragEnter(const std::shared_ptr<CWidget>& dragged, const SGestureEventInfo& gesture)
 {
     if (!dragged || !IsDraggedItem(*dragged))
         return;
-    m_ItemDraggedOver = true;
-    m_LastDragPosition = gesture.position;
+    m_ItemRest.Begin(gesture.position);
     StartTimer(kItemDragTimer, kZoomSwitcherDragEvent, GetDragOverDelay(), true);
 }
 
 void CZoomSwitcher::OnItemDragMove(const SGestureEventInfo& gesture)
 {
-    if (!m_ItemDraggedOver)
-        return;
-    const vec2 moved = gesture.position - m_LastDragPosition;
-    if (std::sqrt(moved.x * moved.x + moved.y * moved.y) <= DragMoveThreshold())
-        return;
-    m_LastDragPosition = gesture.position;
-    StartTimer(kItemDragTimer, kZoomSwitcherDragEvent, GetDragOverDelay(), true);
+    if (m_ItemRest.MovedAway(gesture.position))
+        StartTimer(kItemDragTimer, kZoomSwitcherDragEvent, GetDragOverDelay(), true);
 }
 
 void CZoomSwitcher::OnItemDragEnd()
 {
-    if (!m_ItemDraggedOver)
+    if (!m_ItemRest.m_Tracking)
         return;
     StopTimer(kItemDragTimer);
-    m_ItemDraggedOver = false;
+    m_ItemRest.End();
 }
 
 void CZoomSwitcher::DraggedOverEvent()
 {
-    if (m_ItemDraggedOver && IsInteractive())
+    if (m_ItemRest.m_Tracking && IsInteractive())
         OpenZoom();
 }
 

@@ -19,6 +19,23 @@ class CItem;
 class CZoomContent;
 struct SGestureEventInfo;
 
+// An item resting over a widget while it is dragged: the wait restarts whenever the pointer has gone more
+// than 0.4 cm from where the wait began.
+struct SItemRest
+{
+    void Begin(const vec2& position)
+    {
+        m_Tracking = true;
+        m_Start = position;
+    }
+    // While tracking, true when the position lies further than the threshold; it is the new start then.
+    bool MovedAway(const vec2& position);
+    void End() { m_Tracking = false; }
+
+    bool m_Tracking = false;
+    vec2 m_Start{0.0f, 0.0f};
+};
+
 class CZoomSwitcher : public CGameObject
 {
     TV_RTTI_CLASS(CZoomSwitcher, CGameObject)
@@ -46,7 +63,7 @@ public:
     float GetDragOverDelay() const;
     // The timer's event: opens the zoom when the item is still over the switcher.
     void DraggedOverEvent();
-    bool IsItemDraggedOver() const { return m_ItemDraggedOver; }
+    bool IsItemDraggedOver() const { return m_ItemRest.m_Tracking; }
 
     // ---- Overrides
     bool IsInteractive() const override;
@@ -92,8 +109,7 @@ private:
     reference_ptr<CZoomContent> m_Target;
     SElementGlow m_Glow;
     int32_t m_CursorType = kCloseUpCursorType;
-    bool m_ItemDraggedOver = false;
-    vec2 m_LastDragPosition{0.0f, 0.0f};
+    SItemRest m_ItemRest;
     const CClassTypeInfo* m_ConditionsOf = nullptr;
     bool m_HasConditionsList = false;
 };

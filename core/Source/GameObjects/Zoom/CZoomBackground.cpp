@@ -1,7 +1,5 @@
 #include "core/Source/GameObjects/Zoom/CZoomBackground.h"
 
-#include <cmath>
-
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
@@ -182,18 +180,16 @@ bool CZoomCloseButton::AcceptsDraggedItem(const std::shared_ptr<CWidget>& dragge
     return held && !ZoomClosing::IsItemOfZoomContent(*this, held);
 }
 
-void CZoomCloseButton::StartDragWait(const vec2& position)
+void CZoomCloseButton::StartDragWait()
 {
     std::shared_ptr<CInventory> inventory = CInventory::GetInstance();
-    m_HoverStart = position;
-    m_Tracking = true;
     StartTimer(kItemDragTimer, kCloseButtonDragEvent, inventory ? inventory->GetHoverDelay() : 1.0f, true);
 }
 
 void CZoomCloseButton::EndDragWait()
 {
     StopTimer(kItemDragTimer);
-    m_Tracking = false;
+    m_Rest.End();
     SetHoverHighlight(false);
 }
 
@@ -207,17 +203,15 @@ void CZoomCloseButton::ItemEnter(const std::shared_ptr<CWidget>& dragged, const 
 {
     if (!AcceptsDraggedItem(dragged))
         return;
-    StartDragWait(gesture.position);
+    m_Rest.Begin(gesture.position);
+    StartDragWait();
     SetHoverHighlight(true);
 }
 
 void CZoomCloseButton::ItemMove(const SGestureEventInfo& gesture)
 {
-    if (!m_Tracking)
-        return;
-    const vec2 moved = gesture.position - m_HoverStart;
-    if (std::sqrt(moved.x * moved.x + moved.y * moved.y) > CZoomSwitcher::DragMoveThreshold())
-        StartDragWait(gesture.position);
+    if (m_Rest.MovedAway(gesture.position))
+        StartDragWait();
 }
 
 void CZoomCloseButton::DraggedObjectEnter(const std::shared_ptr<CWidget>& dragged, SDragGestureEventInfo& gesture)

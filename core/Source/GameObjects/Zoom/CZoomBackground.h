@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "core/Source/GameObjects/CImageButton.h"
+#include "core/Source/GameObjects/Switchers/CZoomSwitcher.h"
 #include "core/Source/Widgets/CPanel.h"
 
 namespace Tovra
@@ -59,7 +60,7 @@ public:
     bool UseItemV2(const std::shared_ptr<CItemV2Instance>& instance);
     // The "ItemDrag" timer ran out with the item still over the button.
     void DraggedOverEvent();
-    bool IsTrackingDrag() const { return m_Tracking; }
+    bool IsTrackingDrag() const { return m_Rest.m_Tracking; }
 
     void DraggedObjectEnter(const std::shared_ptr<CWidget>& dragged, SDragGestureEventInfo& gesture) override;
     void DraggedObjectOver(const std::shared_ptr<CWidget>& dragged, SDragGestureEventInfo& gesture) override;
@@ -79,12 +80,11 @@ public:
 private:
     void ItemEnter(const std::shared_ptr<CWidget>& dragged, const SGestureEventInfo& gesture);
     void ItemMove(const SGestureEventInfo& gesture);
-    void StartDragWait(const vec2& position);
+    void StartDragWait();
     void EndDragWait();
     void SetHoverHighlight(bool on);
     void UseOnObjectReflected(std::shared_ptr<CItem> item);
 
-    bool m_Tracking = false;
-    vec2 m_HoverStart{0.0f, 0.0f};
+    SItemRest m_Rest;
 };
 } // namespace Tovra
