@@ -34,19 +34,37 @@ constexpr std::string_view kPopUpKind = "CPopUpContent";
 constexpr std::string_view kMiniZoomKind = "CMiniZoomContent";
 
 // Held weakly: a scene freed without its Destroy (a hierarchy torn down in a hurry) must not leave an entry
-// that the next query would follow.
-std::vector<std::weak_ptr<CZoomScene>>& SceneList()
+// that the next query would follow. The plain pointer is followed only while the weak one has not expired,
+// so that the queries asked every frame take no reference per scene.
+struct SSceneEntry
 {
-    static std::vector<std::weak_ptr<CZoomScene>> s_Scenes;
+    std::weak_ptr<CZoomScene> m_Scene;
+    CZoomScene* m_pScene = nullptr;
+};
+
+std::vector<SSceneEntry>& SceneList()
+{
+    static std::vector<SSceneEntry> s_Scenes;
     return s_Scenes;
 }
 
 void PruneSceneList()
 {
-    std::vector<std::weak_ptr<CZoomScene>>& scenes = SceneList();
+    std::vector<SSceneEntry>& scenes = SceneList();
     scenes.erase(std::remove_if(scenes.begin(), scenes.end(),
-                                [](const std::weak_ptr<CZoomScene>& scene) { return scene.expired(); }),
+                                [](const SSceneEntry& entry) { return entry.m_Scene.expired(); }),
                  scenes.end());
+}
+
+// The first scene of the list that is visible; null when none.
+CZoomScene* FirstVisibleScene()
+{
+    for (const SSceneEntry& entry : SceneList())
+    {
+        if (!entry.m_Scene.expired() && entry.m_pScene->IsVisible())
+            return entry.m_pScene;
+    }
+    return nullptr;
 }
 
 void SetVisibleOf(CHierarchyObject* object, bool visible)
@@ -195,9 +213,9 @@ bool CZoomScene::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 std::vector<std::shared_ptr<CZoomScene>> CZoomScene::GetZoomScenes()
 {
     std::vector<std::shared_ptr<CZoomScene>> scenes;
-    for (const std::weak_ptr<CZoomScene>& entry : SceneList())
+    for (const SSceneEntry& entry : SceneList())
     {
-        if (std::shared_ptr<CZoomScene> scene = entry.lock())
+        if (std::shared_ptr<CZoomScene> scene = entry.m_Scene.lock())
             scenes.push_back(scene);
     }
     return scenes;
@@ -206,31 +224,27 @@ std::vector<std::shared_ptr<CZoomScene>> CZoomScene::GetZoomScenes()
 size_t CZoomScene::GetZoomSceneCount()
 {
     size_t count = 0;
-    for (const std::weak_ptr<CZoomScene>& entry : SceneList())
-        count += entry.expired() ? 0 : 1;
+    for (const SSceneEntry& entry : SceneList())
+        count += entry.m_Scene.expired() ? 0 : 1;
     return count;
 }
 
 std::shared_ptr<CZoomScene> CZoomScene::GetOpenZoomScene()
 {
-    for (const std::weak_ptr<CZoomScene>& entry : SceneList())
-    {
-        std::shared_ptr<CZoomScene> scene = entry.lock();
-        if (scene && scene->IsVisible())
-            return scene;
-    }
-    return nullptr;
+    CZoomScene* scene = FirstVisibleScene();
+    return scene != nullptr ? scene->GetSelfAs<CZoomScene>() : nullptr;
 }
 
 bool CZoomScene::IsZoomOpen()
 {
-    return GetOpenZoomContent() != nullptr;
+    const CZoomScene* scene = FirstVisibleScene();
+    return scene != nullptr && scene->m_Current && scene->m_Current->IsVisible();
 }
 
 std::shared_ptr<CZoomContent> CZoomScene::GetOpenZoomContent()
 {
-    std::shared_ptr<CZoomScene> scene = GetOpenZoomScene();
-    if (!scene || !scene->m_Current || !scene->m_Current->IsVisible())
+    const CZoomScene* scene = FirstVisibleScene();
+    if (scene == nullptr || !scene->m_Current || !scene->m_Current->IsVisible())
         return nullptr;
     return scene->m_Current;
 }
@@ -239,14 +253,16 @@ std::shared_ptr<CZoomScene> CZoomScene::FindZoomSceneOfHierarchy(const IHierarch
 {
     if (hierarchy == nullptr)
         return nullptr;
-    for (const std::weak_ptr<CZoomScene>& entry : SceneList())
+    for (const SSceneEntry& entry : SceneList())
     {
-        std::shared_ptr<CZoomScene> scene = entry.lock();
-        if (!scene || static_cast<const IHierarchy*>(scene->GetHierarchyPtr()) != hierarchy)
+        if (entry.m_Scene.expired())
+            continue;
+        CZoomScene* scene = entry.m_pScene;
+        if (static_cast<const IHierarchy*>(scene->GetHierarchyPtr()) != hierarchy)
             continue;
         if (visibleOnly && !scene->IsVisible())
             continue;
-        return scene;
+        return scene->GetSelfAs<CZoomScene>();
     }
     return nullptr;
 }
@@ -263,22 +279,19 @@ void CZoomScene::OnLoad()
 {
     CPanel::OnLoad();
     PruneSceneList();
-    std::vector<std::weak_ptr<CZoomScene>>& scenes = SceneList();
+    std::vector<SSceneEntry>& scenes = SceneList();
     const bool listed = std::any_of(scenes.begin(), scenes.end(),
-                                    [this](const std::weak_ptr<CZoomScene>& scene) { return scene.lock().get() == this; });
+                                    [this](const SSceneEntry& entry) { return entry.m_pScene == this; });
     if (!listed)
-        scenes.push_back(GetSelfAs<CZoomScene>());
+        scenes.push_back(SSceneEntry{GetSelfAs<CZoomScene>(), this});
 }
 
 void CZoomScene::Destroy()
 {
-    std::vector<std::weak_ptr<CZoomScene>>& scenes = SceneList();
+    std::vector<SSceneEntry>& scenes = SceneList();
     scenes.erase(std::remove_if(scenes.begin(), scenes.end(),
-                                [this](const std::weak_ptr<CZoomScene>& scene)
-                                {
-                                    std::shared_ptr<CZoomScene> listed = scene.lock();
-                                    return !listed || listed.get() == this;
-                                }),
+                                [this](const SSceneEntry& entry)
+                                { return entry.m_Scene.expired() || entry.m_pScene == this; }),
                  scenes.end());
     m_Current.reset();
     m_ContentNode = reference_ptr<CHierarchyObject>();
