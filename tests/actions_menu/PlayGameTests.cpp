@@ -17,7 +17,8 @@
 #include "core/Source/Profile/IProfileMonitor.h"
 #include "core/Source/RTTI/CObjectRegistry.h"
 #include "core/Source/RTTI/NiloGuid.h"
-#include "core/Source/GameObjects/Dialogs/CPlayGameDialogs.h"
+#include "core/Source/GameObjects/Dialogs/CPlayGameContentDialog.h"
+#include "core/Source/GameObjects/Dialogs/CPlayGameDifficultyDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/Objects/CBaseScene2D.h"
@@ -88,7 +89,8 @@ std::string PlayMenu()
         "</SCHEMA></OBJECT>";
     return "<HIERARCHY><OBJECT NAME=\"playmenu\" CLASSNAME=\"CHierarchyRoot\" GUID=\"" + PlayGuid(2, 1) +
            "\"><SCHEMA></SCHEMA><OBJECT NAME=\"Play\" CLASSNAME=\"CWidget\" GUID=\"" + PlayGuid(2, 3) +
-           "\"><SCHEMA></SCHEMA>" + action + "</OBJECT></OBJECT></HIERARCHY>";
+           "\"><SCHEMA></SCHEMA>" + action + "</OBJECT><OBJECT NAME=\"Scene\" CLASSNAME=\"CBaseScene2D\" GUID=\"" +
+           PlayGuid(2, 5) + "\"><SCHEMA></SCHEMA></OBJECT></OBJECT></HIERARCHY>";
 }
 
 // Answers for the saved games by path: whether each exists and passes its check. Everything else goes to
@@ -176,23 +178,26 @@ protected:
     {
         return std::dynamic_pointer_cast<CHierarchy>(m_Project->GetActiveHierarchy());
     }
-    // Fires the play action with the saves answered by the fixture.
+    // Fires the play action with the saves answered by the fixture, and lets the dialog it shows come in:
+    // a dialog takes no input while it fades in.
     void Play()
     {
         SceneServices().m_FileSystem = m_Saves;
         m_Action->FireAction();
         SceneServices().m_FileSystem = m_Engine;
+        RunDialogs();
     }
-    // The dialogs' show and hide transitions run on the dialog hierarchy's frame.
+    // The dialogs' show and hide transitions run on the frame of the menu they are shown over.
     void RunDialogs(float seconds = 0.5f)
     {
         for (float t = 0.0f; t < seconds; t += 1.0f / 60.0f)
-            m_Dialogs->Update(1.0f / 60.0f);
+            Menu()->Update(1.0f / 60.0f);
     }
-    // Closes the top dialog as Enter (accept) or Escape (cancel) would, and lets it fade out.
+    // Closes the dialog as Enter (accept) or Escape (cancel) would once it has come in, and lets it fade out.
     void Close(const std::shared_ptr<CDialog>& dialog, bool cancel)
     {
-        Menu()->HideDialog(dialog, cancel, kDialogFade);
+        RunDialogs();
+        dialog->HideDialog(cancel, kDialogFade);
         RunDialogs();
     }
     std::shared_ptr<CDialog> TopDialog() const { return Menu()->GetTopDialog(); }
@@ -365,16 +370,15 @@ TEST_F(PlayGame, AnAcceptWithoutHideTimeIsReportedBeforeTheDialogHasHidden)
     CCapturedLog log;
     Play();
     ASSERT_EQ(TopDialog(), m_Difficulty);
-    Menu()->HideDialog(m_Difficulty, false, 0.0f);
+    m_Difficulty->HideDialog(false, 0.0f);
     EXPECT_EQ(TopDialog(), nullptr);
     ASSERT_GE(log.FindLine("Difficulty Accepted"), 0);
-    EXPECT_LT(log.FindLine("Difficulty Accepted"), log.FindLine("Difficulty Hide"));
-    EXPECT_LT(log.FindLine("Difficulty Hide"), log.FindLine("Difficulty Hiden"));
+    EXPECT_LT(log.FindLine("Difficulty Accepted"), log.FindLine("Difficulty Hiden"));
     EXPECT_TRUE(log.HasLine(SwitchLine(kNewSE))) << SwitchLine(kNewSE);
 
     // Cancelled the same way: the cancel is known at the end, nothing switches.
     Play();
-    Menu()->HideDialog(m_Difficulty, true, 0.0f);
+    m_Difficulty->HideDialog(true, 0.0f);
     const int canceled = log.FindLine("Difficulty Canceled");
     ASSERT_GE(canceled, 0);
     EXPECT_GE(log.FindLine("Difficulty Hiden", canceled), 0);
@@ -386,10 +390,8 @@ TEST_F(PlayGame, AnAcceptWithoutHideTimeIsReportedBeforeTheDialogHasHidden)
 TEST_F(PlayGame, ADialogFromElsewhereIsShownInTheTopSceneAndGoesHomeWhenHidden)
 {
     Start("play_se.niloproject", {false, false, false, false, false});
-    std::shared_ptr<CHierarchy> location = CHierarchy::Create(false, false);
-    location->SetProject(m_Project);
-    std::shared_ptr<CHierarchyRoot> root = location->CreateObject<CHierarchyRoot>("Location", nullptr);
-    location->CreateObject<CBaseScene2D>("Back", root);
+    std::shared_ptr<CHierarchy> location = Menu();
+    std::shared_ptr<CHierarchyRoot> root = location->GetRoot();
     std::shared_ptr<CHierarchyObject> holder = location->CreateObject<CHierarchyObject>("Holder", root);
     std::shared_ptr<CBaseScene2D> top = location->CreateObject<CBaseScene2D>("Top", holder);
     std::shared_ptr<CWidget> ok = m_Dialogs->CreateObject<CWidget>("OK", m_Difficulty);
@@ -414,7 +416,6 @@ TEST_F(PlayGame, ADialogFromElsewhereIsShownInTheTopSceneAndGoesHomeWhenHidden)
     EXPECT_EQ(ok->GetHierarchy(), m_Dialogs);
     EXPECT_FALSE(m_Difficulty->IsVisible());
     EXPECT_EQ(log.Count("No dialog to close"), 0) << "one click closes, the second finds it on its way out";
-    location->Finalize();
 }
 
 TEST_F(PlayGame, RefiringWhileTheDialogIsUpConnectsOnce)

@@ -423,10 +423,12 @@ TEST_F(GameFlow, EscapeLeavesBackOnlyPanelsOpenAndOpensTheInGameMenu)
     EXPECT_TRUE(intro->IsRunning());
     EXPECT_TRUE(map->IsMapVisible());
     EXPECT_TRUE(MenuShown());
+    // Keys wait for the menu's fade-in to end.
+    RunFrames(20);
     m_Project->HandleKey(kEnter, 0, false);
-    EXPECT_FALSE(m_Menu->IsBusy()) << "a plain dialog does not close on Enter";
+    EXPECT_FALSE(m_Menu->IsTransitioning()) << "a plain dialog does not close on Enter";
     m_Project->HandleKey(kEscape, 0, false);
-    EXPECT_TRUE(m_Menu->IsBusy()) << "Escape closes the top dialog first";
+    EXPECT_TRUE(m_Menu->IsTransitioning()) << "Escape closes the top dialog first";
     EXPECT_TRUE(map->IsMapVisible());
 }
 
@@ -553,10 +555,10 @@ TEST_F(GameFlow, FirstDialogPausesTheGameAndTheLastOneToCloseResumesIt)
     EXPECT_FALSE(inventory->GetSelectedItem());
     second->ShowDialog(room, 0.0f);
     EXPECT_EQ(opened->m_Count, 1) << "only the first dialog on an empty stack";
-    second->HideDialog(0, 0.0f);
+    second->HideDialog(false, 0.0f);
     EXPECT_EQ(hidden->m_Count, 0);
     EXPECT_TRUE(sounds->AreAllSoundsPaused());
-    first->HideDialog(0, 0.0f);
+    first->HideDialog(false, 0.0f);
     EXPECT_EQ(hidden->m_Count, 1);
     EXPECT_FALSE(sounds->AreAllSoundsPaused());
     m_Project->DisconnectTriggerFrom("OnOpenDialog", opened.get(), "Count");
@@ -614,7 +616,7 @@ TEST_F(GameFlow, ComingBackRestoresThePermanentDialogAndThoseBelowItAndReturnsTh
     m_Project->EnterBackground(false);
     EXPECT_TRUE(log.Has("Found 3 active dialogs, 2 permanent"));
     for (size_t i = dialogs.size(); i > 0; --i)
-        dialogs[i - 1]->HideDialog(0, 0.0f);
+        dialogs[i - 1]->HideDialog(false, 0.0f);
     ASSERT_FALSE(room->GetTopDialog());
     m_Project->EnterForeground(false);
     EXPECT_TRUE(log.Has("Restoring 2 permanent dialogs"));
@@ -698,9 +700,9 @@ TEST_F(GameFlow, ExitToMainMenuClosesTheDialogsAndLeavesWithoutSaving)
     m_Project->ExitToMainMenu();
     EXPECT_TRUE(m_Project->IsMainMenuRequested());
     // The in-game menu goes at once: hidden, or on its way out.
-    EXPECT_TRUE(!m_Menu->IsVisible() || m_Menu->IsHiding());
+    EXPECT_TRUE(!m_Menu->IsVisible() || m_Menu->IsTransitioning());
     RunFrames(120);
-    EXPECT_FALSE(m_Menu->IsHiding());
+    EXPECT_FALSE(m_Menu->IsTransitioning());
     EXPECT_FALSE(m_Menu->IsVisible());
     EXPECT_FALSE(MenuShown());
     EXPECT_EQ(ActiveName(), "flowmenu") << Joined(log.Lines());

@@ -39,11 +39,12 @@ size_t CountOf(const std::string& output, const std::string& text);
 inline constexpr float kPlayButtonX = 230.0f;
 inline constexpr float kPlayButtonY = 340.0f;
 inline constexpr int kPlayClickFrame = 32;
-// A new game asks the difficulty first: the player accepts the question with Enter two frames after the click.
-inline constexpr int kDifficultyEnterDelay = 2;
+// A new game asks the difficulty first: the player accepts the question with Enter ten frames after the click,
+// once it has faded in (a dialog takes no key while it fades).
+inline constexpr int kDifficultyEnterDelay = 10;
 // How many frames later location A takes the player's input than it would if "Play" switched there at once:
-// the question's closing, the loading screen's fade-in, the load and the fade-out.
-inline constexpr int kNewGameFrames = 11;
+// the question's fade-in and fade-out, the loading screen's fade-in, the load and the fade-out.
+inline constexpr int kNewGameFrames = 27;
 // The lever of location A on the screen (locationa.xml puts the 80 x 120 lever at 240, 390).
 inline constexpr float kLeverX = 280.0f;
 inline constexpr float kLeverY = 450.0f;

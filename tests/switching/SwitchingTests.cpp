@@ -321,7 +321,7 @@ class CEnterDialog final : public CDialog
     TV_RTTI_CLASS(CEnterDialog, CDialog)
 
 public:
-    bool ClosesOnEnter() const override { return true; }
+    bool CanAcceptByKey() const override { return true; }
 };
 TV_RTTI_IMPLEMENT(CEnterDialog, 0)
 bool CEnterDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
@@ -330,7 +330,7 @@ bool CEnterDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
 }
 } // namespace
 
-TEST_F(SwitchingProject, EnterClosesOnlyDialogsThatCloseOnEnterAndEscapeClosesTheTopDialog)
+TEST_F(SwitchingProject, EnterClosesOnlyDialogsThatAcceptByKeyAndEscapeClosesTheTopDialog)
 {
     std::shared_ptr<CHierarchy> menu = Active();
     std::shared_ptr<CDialog> plain = menu->CreateObject<CDialog>("Plain", menu->GetRoot());

@@ -165,7 +165,11 @@ public:
     // ---- Dialogs and hit testing
     // The stack holds the dialogs through the scene's dialog interface, which a CDialog is.
     void ShowDialog(const std::shared_ptr<IHierarchyDialog>& dialog, float seconds);
+    // Closes the dialogs from the top down to this one (every dialog when it is empty) with the result; the
+    // given time is the named dialog's when it is the top one, the others close at once. A dialog that is
+    // not on the stack closes nothing.
     void HideDialog(const std::shared_ptr<IHierarchyDialog>& dialog, bool cancel, float seconds);
+    bool IsDialogShown(const std::shared_ptr<IHierarchyDialog>& dialog) const;
     void RemoveDialog(const std::shared_ptr<IHierarchyDialog>& dialog);
     std::shared_ptr<CDialog> GetTopDialog() const;
     void CollectDialogsFrom(const std::string& className, bool exact,

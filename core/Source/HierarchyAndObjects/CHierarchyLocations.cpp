@@ -111,10 +111,20 @@ void CHierarchy::ShowDialog(const std::shared_ptr<IHierarchyDialog>& dialog, flo
         }
     }
     m_Dialogs.push_back(dialog);
-    dialog->Appear(seconds);
+    dialog->BeginShow(seconds);
     dialog->GetDialogWidget()->FireActions("OnOpen");
     if (std::shared_ptr<IHierarchyProject> project = GetProject())
         project->OnDialogShown(first);
+}
+
+bool CHierarchy::IsDialogShown(const std::shared_ptr<IHierarchyDialog>& dialog) const
+{
+    for (const auto& entry : m_Dialogs)
+    {
+        if (entry.lock() == dialog)
+            return true;
+    }
+    return false;
 }
 
 void CHierarchy::HideDialog(const std::shared_ptr<IHierarchyDialog>& dialog, bool cancel, float seconds)
@@ -124,7 +134,11 @@ void CHierarchy::HideDialog(const std::shared_ptr<IHierarchyDialog>& dialog, boo
         TV_LOG_WARNING(1, "No dialog to close");
         return;
     }
-    for (size_t index = m_Dialogs.size(); index >= 1; --index)
+    // A dialog that is not on this stack closes nothing: the walk down to it would close every dialog.
+    if (dialog && !IsDialogShown(dialog))
+        return;
+    const size_t top = m_Dialogs.size();
+    for (size_t index = top; index >= 1; --index)
     {
         if (index > m_Dialogs.size())
             continue;
@@ -132,26 +146,32 @@ void CHierarchy::HideDialog(const std::shared_ptr<IHierarchyDialog>& dialog, boo
         if (!entry)
             continue;
         const bool named = entry == dialog;
-        if (!entry->IsHiding())
+        // Closing them all (the location is left) leaves none behind: one still coming in ends its effect
+        // first, so that it closes like the others instead of staying on a stack nobody looks at.
+        if (!dialog && entry->IsTransitioning())
+            entry->FinishTransition();
+        // A dialog on its way in or out is passed over; its hide starts before its result is reported, so
+        // what the result runs cannot close it a second time.
+        if (!entry->IsTransitioning() && IsDialogShown(entry))
         {
-            // The result is reported before the hide starts: with no hide time the dialog is gone as soon as
-            // it starts, and whoever waits for its end must already know how it was closed. Marked as on its
-            // way out first, it cannot be closed again by what its result runs.
-            entry->MarkHiding();
+            const float time = named && index == top ? seconds : 0.0f;
+            entry->BeginHide(time);
             const std::shared_ptr<CWidget> widget = entry->GetDialogWidget();
             if (cancel)
             {
                 widget->FireEvent("OnCancel");
-                entry->OnCancelHook();
+                entry->OnCancelled();
                 widget->FireActions("OnCancel");
             }
             else
             {
                 widget->FireEvent("OnAccept");
-                entry->OnAcceptHook();
+                entry->OnAccepted();
                 widget->FireActions("OnAccept");
             }
-            entry->Disappear(named ? seconds : 0.0f);
+            // A hide of no length ends now that its result is known.
+            if (!(time > 0.0f))
+                entry->FinishTransition();
         }
         if (named)
             break;

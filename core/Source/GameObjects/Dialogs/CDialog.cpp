@@ -1,20 +1,29 @@
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 
+#include <cmath>
+
 #include "Include/RTTI/ClassFieldImpl.h"
+#include "Include/RTTI/FunctionDefImpl.h"
 #include "Include/RTTI/TriggerDefImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/ProjectObjects/Project/CProject.h"
+#include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
+#include "newrenderer/Source/Interfaces/IGfxRenderer.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CDialog, 0)
-
 namespace
 {
+constexpr const char* kScreenBackgroundTexture = "_whiteTex.png";
+constexpr const char* kScreenBackgroundField = "Screen Background";
+constexpr const char* kScreenBackgroundColorField = "Screen Background Color";
+
 // The scene a dialog from elsewhere is shown in: the first 2-D scene in or below the root's last child that
 // has one, so that the dialog is drawn over the hierarchy's top scene.
 std::shared_ptr<CHierarchyObject> DialogDestinationScene(CHierarchy& hierarchy)
@@ -52,58 +61,105 @@ void LoadDialogResources(const std::shared_ptr<CHierarchyObject>& object, bool l
     if (load)
         object->OnLoadResources();
 }
+
+vec2 Times(const vec2& a, const vec2& b)
+{
+    return vec2{a.x * b.x, a.y * b.y};
+}
+
+vec2 Over(const vec2& a, const vec2& b)
+{
+    return vec2{b.x != 0.0f ? a.x / b.x : 0.0f, b.y != 0.0f ? a.y / b.y : 0.0f};
+}
+
+// Scene units per screen pixel, per axis: the scene's reference size over its view.
+vec2 ReferenceRatio(const CBaseScene2D& scene)
+{
+    return Over(scene.GetScreenSize(), scene.GetViewSize());
+}
+
+std::shared_ptr<CProject> ProjectOf(const CHierarchyObject& object)
+{
+    return std::dynamic_pointer_cast<CProject>(object.GetProject());
+}
+
+IGfxImage2D* AsImage(const std::shared_ptr<IGfxObject2D>& drawable)
+{
+    return drawable ? drawable->AsImage2D() : nullptr;
+}
 } // namespace
 
-void CDialog::Appear(float /*seconds*/)
+CDialog::CDialog() = default;
+
+CDialog::~CDialog() = default;
+
+bool CDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    m_Hiding = false;
-    Show();
+    type->AddField(CreateField("", "Treat as FullScreen Dialog", &CDialog::m_FullScreen)) |
+        FieldDescription("When selected, no objects behind dialog will render.");
+    type->AddField(CreateField("", "Permanent Dialog", &CDialog::m_Permanent)) |
+        FieldDescription("When selected, dialog will not hide when entering background.");
+    type->AddField(CreateField("", "Allow Reversed Buttons", &CDialog::m_AllowReversedButtons)) |
+        FieldDescription("When selected, dialog Ok/Cancel buttons change positions automaticly");
+    type->AddField(CreateField("", kScreenBackgroundField, &CDialog::m_ScreenBackground)) |
+        FieldDescription("When selected, the background will be stretched to fill the screen.");
+    type->AddField(CreateField("", kScreenBackgroundColorField, &CDialog::m_BackgroundColor)) |
+        FieldDescription("Select the color value from the pallete or edit the primaries directly.");
+    type->AddField(CreateField("", "Show Effect Type", &CDialog::m_ShowEffect)) | FieldFlags(kFieldPickedFromList);
+    type->AddField(CreateField("", "Show Effect Interpolation", &CDialog::m_ShowInterpolation)) |
+        FieldFlags(kFieldPickedFromList);
+    type->AddField(CreateField("", "Hide Effect Type", &CDialog::m_HideEffect)) | FieldFlags(kFieldPickedFromList);
+    type->AddField(CreateField("", "Hide Effect Interpolation", &CDialog::m_HideInterpolation)) |
+        FieldFlags(kFieldPickedFromList);
+    type->AddField(CreateField("", "Widget Over Sound", &CDialog::m_OverSound));
+    type->AddField(CreateField("", "Widget Click Sound", &CDialog::m_ClickSound));
+    type->AddField(CreateField("", "Exit Widget", &CDialog::m_ExitWidget));
+    type->AddField(CreateField("", "Buttons Already Reversed", &CDialog::m_ButtonsAlreadyReversed)) |
+        FieldFlags(kFieldReadOnly);
+    for (const char* name : {"OnCancel", "OnAccept", "OnOpen"})
+        type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
+            FieldDropDownFactory(&ActionClassDropDown);
+    type->AddFunction(CreateFunctionDef("OnExitClick", &CDialog::OnExitClick));
+    type->AddFunction(CreateFunctionDef("OnWidgetOver", &CDialog::OnWidgetOver));
+    for (const char* name : {"OnDialogHide", "OnDialogHiden", "OnCancel", "OnAccept"})
+        type->AddTrigger(CreateTrigger<>(name));
+    return true;
 }
 
-void CDialog::Disappear(float seconds)
-{
-    m_Hiding = true;
-    m_HideTimeLeft = seconds;
-    FireEvent("OnDialogHide");
-    if (seconds <= 0.0f)
-        Hide();
-}
-
-void CDialog::Hide()
-{
-    const bool wasHiding = m_Hiding;
-    m_Hiding = false;
-    CVisibleObject::Hide();
-    if (m_pHierarchy != nullptr)
-        m_pHierarchy->RemoveDialog(GetSelfAs<CDialog>());
-    if (std::shared_ptr<CHierarchy> shownOn = m_ShownOn.lock(); shownOn && shownOn.get() != m_pHierarchy)
-        shownOn->RemoveDialog(GetSelfAs<CDialog>());
-    m_ShownOn.reset();
-    if (std::shared_ptr<CHierarchy> home = m_HomeHierarchy.lock(); home && m_pHierarchy != nullptr)
-    {
-        m_HomeHierarchy.reset();
-        std::shared_ptr<CDialog> self = GetSelfAs<CDialog>();
-        const bool loaded = m_pHierarchy->AreResourcesLoaded();
-        if (m_pHierarchy->MoveObject(self, home->GetRoot(), false) && loaded && !home->AreResourcesLoaded())
-            LoadDialogResources(self, false);
-    }
-    // Only the end of a hide that began is reported: a dialog hidden at load was never shown.
-    if (wasHiding)
-        FireEvent("OnDialogHiden");
-}
+// ---- Showing and hiding ------------------------------------------------------------------------------------
 
 void CDialog::ShowDialog(const std::shared_ptr<CHierarchy>& hierarchy, float seconds)
 {
-    if (!hierarchy)
+    if (!hierarchy || m_pHierarchy == nullptr)
         return;
+    std::shared_ptr<CHierarchy> target = hierarchy;
+    if (std::shared_ptr<CProject> project = ProjectOf(*this))
+    {
+        std::shared_ptr<CHierarchy> active = std::dynamic_pointer_cast<CHierarchy>(project->GetActiveHierarchy());
+        if (active && active != target)
+        {
+            TV_LOG_INFO(1, "Invoking dialog on hierarchy other than current. Force current.");
+            target = active;
+        }
+    }
+    const std::shared_ptr<CBaseScene2D> homeScene = FindParentScene(this);
     if (!m_HomeHierarchy.expired())
     {
         TV_LOG_ERROR(1, "Dialog already shown: %s", GetName().c_str());
         return;
     }
-    std::shared_ptr<CHierarchy> target = hierarchy;
-    if (m_pHierarchy != nullptr && m_pHierarchy != target.get())
+    std::shared_ptr<CDialog> self = GetSelfAs<CDialog>();
+    // Shown on its own stack already: the stack refuses it, and the placement it has now (perhaps halfway
+    // through its effect) must not become the one its hide restores.
+    if (m_pHierarchy == target.get() && target->IsDialogShown(self))
     {
+        target->ShowDialog(self, seconds);
+        return;
+    }
+    if (m_pHierarchy != target.get())
+    {
+        std::shared_ptr<CHierarchy> home = GetHierarchy();
+        m_HomeHierarchy = home;
         std::shared_ptr<CHierarchyObject> scene = DialogDestinationScene(*target);
         if (!scene)
         {
@@ -111,55 +167,222 @@ void CDialog::ShowDialog(const std::shared_ptr<CHierarchy>& hierarchy, float sec
         }
         else
         {
-            std::shared_ptr<CHierarchy> home = m_pHierarchy->GetSelf();
-            std::shared_ptr<CDialog> self = GetSelfAs<CDialog>();
-            const bool homeLoaded = m_pHierarchy->AreResourcesLoaded();
-            if (m_pHierarchy->MoveObject(self, scene, false))
-            {
-                m_HomeHierarchy = home;
-                if (target->AreResourcesLoaded() && !homeLoaded)
-                    LoadDialogResources(self, true);
-            }
+            const bool homeLoaded = home->AreResourcesLoaded();
+            if (home->MoveObject(self, scene, false) && target->AreResourcesLoaded() && !homeLoaded)
+                LoadDialogResources(self, true);
         }
     }
-    m_ShownOn = target;
-    target->ShowDialog(GetSelfAs<CDialog>(), seconds);
-}
-
-// A dialog of the dialogs hierarchies is shown on a location's stack: it closes through that stack.
-void CDialog::HideDialog(int32_t reason, float seconds)
-{
-    std::shared_ptr<CHierarchy> owner = m_ShownOn.lock();
-    if (!owner && m_pHierarchy != nullptr)
-        owner = m_pHierarchy->GetSelf();
-    if (owner)
-        owner->HideDialog(GetSelfAs<CDialog>(), reason != 0, seconds);
-    else
-        Disappear(seconds);
-}
-
-void CDialog::Update(float frameTime)
-{
-    CWidget::Update(frameTime);
-    if (!m_Hiding)
-        return;
-    m_HideTimeLeft -= frameTime;
-    if (m_HideTimeLeft <= 0.0f)
-        Hide();
-}
-
-bool CDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
-{
-    for (const char* name : {"OnOpen", "OnAccept", "OnCancel"})
+    if (IGfxImage2D* background = AsImage(m_Background))
     {
-        type->AddField(SetFieldFlags(CreateField("Events", name), kFieldCustom)) |
-            FieldDropDownFactory(&ActionClassDropDown);
+        const SScreenSize& screen = CProject::GetBaseScreenSize();
+        background->SetSize(static_cast<float>(screen.m_Width), static_cast<float>(screen.m_Height));
+        background->SetVisible(true);
     }
-    type->AddField(CreateField("", "Permanent Dialog", &CDialog::m_PermanentDialog));
-    type->AddTrigger(CreateTrigger<>("OnAccept"));
-    type->AddTrigger(CreateTrigger<>("OnCancel"));
-    type->AddTrigger(CreateTrigger<>("OnDialogHide"));
-    type->AddTrigger(CreateTrigger<>("OnDialogHiden"));
-    return true;
+    // The placement is kept in screen pixels, so that the dialog stands where it stood whichever scene it is
+    // shown in, and comes back to it when it hides.
+    m_SavedPosition = GetPosition();
+    m_SavedScale = GetScale();
+    if (homeScene)
+    {
+        m_SavedPosition = homeScene->SceneToView(m_SavedPosition);
+        m_SavedScale = Times(m_SavedScale, ReferenceRatio(*homeScene));
+    }
+    m_PlacementSaved = true;
+    if (const std::shared_ptr<CBaseScene2D> scene = FindParentScene(this))
+    {
+        SetPosition(scene->ViewToScene(m_SavedPosition));
+        SetScale(Over(m_SavedScale, ReferenceRatio(*scene)));
+    }
+    const int32_t platform = SceneServices().m_Environment ? SceneServices().m_Environment->GetPlatform() : 0;
+    if ((platform == 1 || platform == 2 || platform == 3) && m_AllowReversedButtons && !m_ButtonsAlreadyReversed)
+    {
+        SwapButtons();
+        m_ButtonsAlreadyReversed = true;
+    }
+    if (m_pHierarchy != nullptr)
+        m_pHierarchy->ShowDialog(self, seconds);
+    SetLayerRecursive(kDialogLayer);
+    InvalidateTransformation();
+    TV_LOG_INFO(1, "ShowDialog: %s", GetName().c_str());
+}
+
+void CDialog::HideDialog(bool cancel, float seconds)
+{
+    TV_LOG_INFO(1, "HideDialog: %s", GetName().c_str());
+    if (m_pHierarchy != nullptr)
+        m_pHierarchy->HideDialog(GetSelfAs<CDialog>(), cancel, seconds);
+    FireEvent("OnDialogHide");
+}
+
+void CDialog::Hide()
+{
+    if (m_HidingAtOnce)
+        return;
+    CPanel::Hide();
+    TV_LOG_INFO(1, "DialogHiden: %s", GetName().c_str());
+    FireEvent("OnDialogHiden");
+    std::shared_ptr<CDialog> self = GetSelfAs<CDialog>();
+    if (m_pHierarchy != nullptr)
+        m_pHierarchy->RemoveDialog(self);
+    if (std::shared_ptr<CHierarchy> home = m_HomeHierarchy.lock(); home && m_pHierarchy != nullptr)
+    {
+        m_HomeHierarchy.reset();
+        const bool loaded = m_pHierarchy->AreResourcesLoaded();
+        if (m_pHierarchy->MoveObject(self, home->GetRoot(), false) && loaded && !home->AreResourcesLoaded())
+            LoadDialogResources(self, false);
+    }
+    m_HomeHierarchy.reset();
+    if (m_Background)
+        m_Background->SetVisible(false);
+    // A dialog that was never shown keeps where content put it.
+    if (!m_PlacementSaved)
+        return;
+    m_PlacementSaved = false;
+    if (const std::shared_ptr<CBaseScene2D> scene = FindParentScene(this))
+    {
+        SetScale(Over(m_SavedScale, ReferenceRatio(*scene)));
+        SetPosition(scene->ViewToScene(m_SavedPosition));
+    }
+    else
+    {
+        SetScale(m_SavedScale);
+        SetPosition(m_SavedPosition);
+    }
+}
+
+void CDialog::OnExitClick()
+{
+    CloseWithClick(true);
+}
+
+void CDialog::CloseWithClick(bool cancel)
+{
+    PlayClickSound();
+    HideDialog(cancel, kDialogTime);
+}
+
+void CDialog::OnWidgetOver()
+{
+    if (!m_OverSound.empty())
+        FindSound(m_OverSound);
+}
+
+void CDialog::PlayClickSound() const
+{
+    if (!m_ClickSound.empty())
+        FindSound(m_ClickSound);
+}
+
+std::shared_ptr<CDialog> CDialog::FindDialogType(const std::string& className) const
+{
+    std::shared_ptr<CProject> project = ProjectOf(*this);
+    if (!project)
+        project = std::dynamic_pointer_cast<CProject>(SceneServices().m_Project.lock());
+    std::shared_ptr<CDialog> found = project ? project->FindDialog(className) : nullptr;
+    if (!found)
+        TV_LOG_ERROR(1, "Failed to find dialog: %s!", className.c_str());
+    return found;
+}
+
+void CDialog::SwapButtonPositions(const std::shared_ptr<CWidget>& ok, const std::shared_ptr<CWidget>& cancel,
+                                  const CDialog* dialog)
+{
+    if (dialog == nullptr || !ok || !cancel)
+        return;
+    if (ok->GetParentPtr() != cancel->GetParentPtr())
+    {
+        TV_LOG_ERROR(1, "OK and Cancel buttons have different parents! %s", dialog->GetPath().c_str());
+        return;
+    }
+    const vec2 okPosition = ok->GetPosition();
+    ok->SetPosition(cancel->GetPosition());
+    cancel->SetPosition(okPosition);
+}
+
+void CDialog::ConnectButton(const reference_ptr<CWidget>& button, const char* function)
+{
+    if (std::shared_ptr<CWidget> widget = button.lock())
+    {
+        widget->ConnectUniqueTriggerTo("OnClick", this, function);
+        widget->ConnectUniqueTriggerTo("OnMouseEnter", this, "OnWidgetOver");
+    }
+}
+
+// ---- Background and drawing ----------------------------------------------------------------------------
+
+void CDialog::UpdateBackground()
+{
+    if (!m_ScreenBackground)
+    {
+        if (m_Background)
+        {
+            RemoveGfx(m_Background);
+            m_Background.reset();
+        }
+        return;
+    }
+    if (!m_Background)
+    {
+        m_Background = AddImage2D();
+        if (IGfxImage2D* image = AsImage(m_Background))
+        {
+            const SScreenSize& screen = CProject::GetBaseScreenSize();
+            image->SetBlendMode(GFX_BLEND_ALPHA);
+            image->SetTexture(kScreenBackgroundTexture);
+            image->SetVisible(false);
+            image->SetSize(static_cast<float>(screen.m_Width), static_cast<float>(screen.m_Height));
+            // Drawn from the screen's origin whatever the dialog's own transform.
+            image->SetAbsoluteTransform(matrix4());
+        }
+    }
+    if (m_Background)
+        m_Background->SetColor(MultiplyColors(m_BackgroundColor, GetColorAbsolute()));
+}
+
+void CDialog::UpdateGfx(bool unused)
+{
+    std::shared_ptr<IGfx2DRenderer> renderer = GetGfx2DRenderer();
+    const int32_t order = renderer ? renderer->NextRenderOrder() : 0;
+    // A fading full-screen dialog lets what is behind it show through.
+    if (m_FullScreen && renderer && IsVisible() && !IsFading())
+    {
+        if (std::shared_ptr<IGfxRenderer> full = SceneServices().m_Renderer)
+            full->RaiseQueueMinimum(static_cast<uint32_t>(GetLayer()), static_cast<uint32_t>(order));
+    }
+    CPanel::UpdateGfx(unused);
+    if (m_Background)
+        m_Background->SetRenderOrder(static_cast<uint32_t>(order));
+}
+
+void CDialog::UpdateGfxColor()
+{
+    CPanel::UpdateGfxColor();
+    if (m_Background)
+        m_Background->SetColor(MultiplyColors(m_BackgroundColor, GetColorAbsolute()));
+}
+
+// ---- Life cycle ----------------------------------------------------------------------------------------
+
+void CDialog::OnLoad()
+{
+    CPanel::OnLoad();
+    UpdateBackground();
+    if (!IsInEditor())
+        ConnectButton(m_ExitWidget, "OnExitClick");
+}
+
+void CDialog::OnPropertyChange(const CClassField* field)
+{
+    CPanel::OnPropertyChange(field);
+    if (field != nullptr &&
+        (field->GetName() == kScreenBackgroundField || field->GetName() == kScreenBackgroundColorField))
+        UpdateBackground();
+}
+
+void CDialog::Destroy()
+{
+    m_HomeHierarchy.reset();
+    m_Background.reset();
+    CPanel::Destroy();
 }
 } // namespace Tovra

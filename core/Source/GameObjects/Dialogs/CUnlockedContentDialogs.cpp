@@ -10,10 +10,6 @@
 
 namespace Tovra
 {
-TV_RTTI_IMPLEMENT(CUnlockedContentDialog, 0)
-TV_RTTI_IMPLEMENT(CBonusChapterUnlockedDialog, 0)
-TV_RTTI_IMPLEMENT(CExtrasUnlockedDialog, 0)
-
 namespace
 {
 std::shared_ptr<CProfile> NoticeProfile()
@@ -23,20 +19,15 @@ std::shared_ptr<CProfile> NoticeProfile()
 }
 } // namespace
 
-bool CUnlockedContentDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
+bool CUnlockedContentDialog::RegisterNoticeMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Bonus Chapter Loading Screen", &CUnlockedContentDialog::m_LoadingScreen));
     return true;
 }
 
-bool CBonusChapterUnlockedDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
+bool CBonusChapterUnlockedDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
-    return true;
-}
-
-bool CExtrasUnlockedDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>&)
-{
-    return true;
+    return RegisterNoticeMembers(type);
 }
 
 void CUnlockedContentDialog::SetLoadingScreen(const std::shared_ptr<CProject_CutSceneWorkingThread>& node)
@@ -44,21 +35,31 @@ void CUnlockedContentDialog::SetLoadingScreen(const std::shared_ptr<CProject_Cut
     m_LoadingScreen = reference_ptr<CProject_CutSceneWorkingThread>(node);
 }
 
-void CUnlockedContentDialog::Appear(float seconds)
+void CUnlockedContentDialog::ShowDialog(const std::shared_ptr<CHierarchy>& hierarchy, float /*seconds*/)
 {
-    CQuestionDialog::Appear(seconds);
+    CQuestionDialog::ShowDialog(hierarchy, kDialogTime);
     m_Accepted = false;
     MarkShown();
+}
+
+void CUnlockedContentDialog::OnAccepted()
+{
+    CQuestionDialog::OnAccepted();
+    m_Accepted = true;
 }
 
 void CUnlockedContentDialog::Hide()
 {
     CQuestionDialog::Hide();
+    SwitchIfAccepted();
+}
+
+void CUnlockedContentDialog::SwitchIfAccepted()
+{
     if (!m_Accepted)
         return;
     m_Accepted = false;
-    std::shared_ptr<CProject> project =
-        m_pHierarchy != nullptr ? std::dynamic_pointer_cast<CProject>(m_pHierarchy->GetProject()) : nullptr;
+    std::shared_ptr<CProject> project = std::dynamic_pointer_cast<CProject>(GetProject());
     if (!project)
         return;
     std::shared_ptr<CProject_CutSceneWorkingThread> node = m_LoadingScreen.lock();

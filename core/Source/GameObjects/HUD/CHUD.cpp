@@ -96,6 +96,12 @@ void CTutorialObject::CloseTutorial(bool markFinished)
     Hide();
 }
 
+void CTutorialObject::SkipTutorial(const std::shared_ptr<CRttiClass>& /*argument*/)
+{
+    FireActions("OnSkip");
+    CloseTutorial(true);
+}
+
 void CTutorialObject::Destroy()
 {
     Unregister(s_Instance, this);

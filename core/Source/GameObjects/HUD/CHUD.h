@@ -12,6 +12,7 @@
 namespace Tovra
 {
 class CBaseLabel;
+class CBaseMinigame;
 class CCustomAction;
 class CScenario;
 
@@ -62,6 +63,10 @@ public:
     virtual void Activate();
     virtual void Deactivate();
     bool IsActive() const { return IsNoInput() == 0 && IsEnabled(); }
+    // The minigame the HUD serves now, held weakly; empty when none (the minigame mode comes with the HUD's
+    // minigame configuration).
+    std::shared_ptr<CBaseMinigame> GetCurrentMinigame() const { return m_CurrentMinigame.lock(); }
+    void SetCurrentMinigame(const std::shared_ptr<CBaseMinigame>& minigame) { m_CurrentMinigame = minigame; }
 
 private:
     std::shared_ptr<CScenario> FindBlackbarsScenario(const char* name) const;
@@ -78,6 +83,7 @@ private:
     reference_ptr<CBaseLabel> m_CursorContextLabel;
     std::string m_CursorContextText;
     bool m_CursorContextShown = false;
+    std::weak_ptr<CBaseMinigame> m_CurrentMinigame;
 };
 
 class CHintSystem : public CWidget
@@ -123,6 +129,9 @@ public:
     void SetTutorialFinished(bool finished) { m_TutorialFinished = finished; }
     // Ends the tutorial: the pop-up hides; with markFinished it also counts as finished.
     virtual void CloseTutorial(bool markFinished);
+    // The player chose to skip the tutorial: its "OnSkip" actions run and it closes as finished. The argument
+    // is what the tutorial passed along with its question.
+    virtual void SkipTutorial(const std::shared_ptr<CRttiClass>& argument);
     // A tutorial pop-up never takes clicks itself.
     void OnCreate(bool loading) override;
     void OnLoad() override;

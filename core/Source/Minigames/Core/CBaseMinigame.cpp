@@ -13,6 +13,7 @@ TV_RTTI_IMPLEMENT(CBaseMinigame, 0)
 bool CBaseMinigame::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Finished", &CBaseMinigame::m_Finished)) | FieldFlags(kFieldReadOnly);
+    type->AddField(CreateField("", "Help Text", &CBaseMinigame::m_HelpText)) | FieldFlags(kFieldLocalized);
     for (const char* list : {"OnStart", "OnFinished"})
         type->AddField(SetFieldFlags(CreateField("Events", list), kFieldCustom)) |
             FieldDropDownFactory(&ActionClassDropDown);
@@ -53,6 +54,11 @@ void CBaseMinigame::FinishGame()
     m_Running = false;
     m_Finished = true;
     FireActions("OnFinished");
+}
+
+void CBaseMinigame::SkipMinigame()
+{
+    FinishGame();
 }
 
 void CBaseMinigame::ResetGame()

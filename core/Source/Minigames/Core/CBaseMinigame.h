@@ -26,6 +26,11 @@ public:
     virtual void FinishGame();
     // Back to the start state; a kind without one only says so.
     virtual void ResetGame();
+    // The player gave up on the game: a running game that has not finished finishes.
+    virtual void SkipMinigame();
+    // The localisation key of the game's help, shown by the minigame help dialog.
+    const std::string& GetHelpText() const { return m_HelpText; }
+    void SetHelpText(const std::string& key) { m_HelpText = key; }
 
     void EnterLocation() override;
 
@@ -38,5 +43,6 @@ private:
     bool m_Running = false;
     bool m_LaunchOnEnter = false;
     int64_t m_PlayTime = 0;
+    std::string m_HelpText;
 };
 } // namespace Tovra

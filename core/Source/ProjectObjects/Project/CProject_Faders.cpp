@@ -259,7 +259,7 @@ void CProject::EnterBackground(bool showMenu)
         size_t topPermanent = shown.size();
         for (size_t i = shown.size(); i > 0; --i)
         {
-            if (shown[i - 1]->IsPermanentDialog())
+            if (shown[i - 1]->IsPermanent())
             {
                 topPermanent = i - 1;
                 break;

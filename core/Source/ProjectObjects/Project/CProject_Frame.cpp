@@ -42,13 +42,6 @@ uint64_t MillisecondsSince(std::chrono::steady_clock::time_point start)
             .count());
 }
 
-// Only the question whether to skip a minigame holds the game still; other dialogs let it run.
-bool PausesGame(const CDialog& dialog)
-{
-    std::shared_ptr<CClassTypeInfo> type = FindTypeInfo("CQuestionSkipMinigameDialog");
-    return type && dialog.IsKindOf(type);
-}
-
 // Marks the project as inside a frame for as long as it lives.
 class CFrameScope
 {
@@ -227,7 +220,7 @@ bool CProject::UpdateInGameMenu(float frameTime)
         active->CollectDialogsFrom("CDialog", false, shown);
         for (const std::shared_ptr<CDialog>& dialog : shown)
         {
-            if (PausesGame(*dialog))
+            if (dialog->PausesGame())
                 return inContent;
         }
         return false;

@@ -59,18 +59,6 @@ void DropCurrentGesture()
 {
 }
 
-// A dialog is hidden through the hierarchy whose stack shows it. The in-game menu and the other dialogs of
-// the dialogs hierarchies are shown on the location's stack while they belong to their own hierarchy, where
-// hiding them would find no dialog to close.
-void HideShownDialog(const std::shared_ptr<CHierarchy>& shownOn, const std::shared_ptr<CDialog>& dialog,
-                     int32_t reason)
-{
-    if (dialog->GetHierarchyPtr() == shownOn.get())
-        dialog->HideDialog(reason, kDialogFade);
-    else
-        shownOn->HideDialog(dialog, reason != 0, kDialogFade);
-}
-
 bool IsInteractive(const CHierarchySwitcher& switcher)
 {
     return switcher.IsVisible() && switcher.IsInputEnabled() && switcher.IsEnabled();
@@ -159,16 +147,16 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
     std::shared_ptr<CDialog> top = active ? active->GetTopDialog() : nullptr;
     if (key == kKeyEnter)
     {
-        if (top && !top->IsBusy() && top->ClosesOnEnter())
-            HideShownDialog(active, top, 0);
+        if (top && !top->IsTransitioning() && top->CanAcceptByKey())
+            top->HideDialog(false, kDialogFade);
         return;
     }
     const bool back = key == kKeyBack;
     const std::shared_ptr<CCutsceneInvoker> invoker = FindRunningInvoker(active);
     if (top)
     {
-        if (top->ClosesOnBack() && !top->IsBusy())
-            HideShownDialog(active, top, 1);
+        if (top->CanCancelByKey() && !top->IsTransitioning())
+            top->HideDialog(true, kDialogFade);
         return;
     }
     const int32_t kind = GetCurrentLocationKind();
