@@ -154,8 +154,7 @@ void CHierarchy::HideDialog(const std::shared_ptr<IHierarchyDialog>& dialog, boo
         // what the result runs cannot close it a second time.
         if (!entry->IsTransitioning() && IsDialogShown(entry))
         {
-            const float time = named && index == top ? seconds : 0.0f;
-            entry->BeginHide(time);
+            entry->BeginHide(named && index == top ? seconds : 0.0f);
             const std::shared_ptr<CWidget> widget = entry->GetDialogWidget();
             if (cancel)
             {
@@ -170,8 +169,7 @@ void CHierarchy::HideDialog(const std::shared_ptr<IHierarchyDialog>& dialog, boo
                 widget->FireActions("OnAccept");
             }
             // A hide of no length ends now that its result is known.
-            if (!(time > 0.0f))
-                entry->FinishTransition();
+            entry->EndInstantHide();
         }
         if (named)
             break;

@@ -60,6 +60,7 @@ public:
     void BeginHide(float seconds) override;
     bool IsTransitioning() const override;
     void FinishTransition() override;
+    void EndInstantHide() override;
     void OnCancelled() override {}
     void OnAccepted() override {}
 

@@ -86,9 +86,9 @@ void CDialog::BeginHide(float seconds)
     m_Elapsed = 0.0f;
     if (IsInstant(seconds))
     {
-        // The hide ends once the hierarchy has reported the result (it finishes the hide right after, else the
-        // next update does), so that whoever waits for the end already knows how the dialog was closed; until
-        // then the dialog counts as on its way out and is not closed a second time.
+        // The hide ends once the hierarchy has reported the result (EndInstantHide, else the next update), so
+        // that whoever waits for the end already knows how the dialog was closed; until then the dialog counts
+        // as on its way out and is not closed a second time.
         m_InstantHide = true;
         m_Transition = kHiding;
         return;
@@ -138,6 +138,12 @@ void CDialog::FinishTransition()
         StopFade();
         m_HidingAtOnce = false;
     }
+}
+
+void CDialog::EndInstantHide()
+{
+    if (m_InstantHide)
+        FinishTransition();
 }
 
 bool CDialog::ComputeEffectStart(int32_t effect, vec2& position, vec2& scale)

@@ -24,6 +24,9 @@ public:
     virtual bool IsTransitioning() const = 0;
     // Ends a running fade or effect at once, at its end state.
     virtual void FinishTransition() = 0;
+    // Ends a hide that takes no time (none was given, or its effect cannot run) once its result has been
+    // reported; nothing for any other.
+    virtual void EndInstantHide() = 0;
     // The dialog's own part of being closed with its result: cancelled or accepted.
     virtual void OnCancelled() = 0;
     virtual void OnAccepted() = 0;

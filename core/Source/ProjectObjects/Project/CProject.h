@@ -215,6 +215,11 @@ public:
     const SScreenSize& GetSeenFullscreenResolution() const { return m_SeenFullscreenResolution; }
     void ExitToMainMenu();
     void SetPendingSwitch(const std::shared_ptr<CProject_Hierarchy>& node);
+    // The node a pending switch goes to; empty when no switch is pending.
+    std::shared_ptr<CProject_Hierarchy> GetPendingSwitch() const
+    {
+        return m_ContentStartRequest ? m_ContentStartNode.lock() : nullptr;
+    }
 
     // ---- Game contents and saved games (CProject_Saves.cpp)
     // Collects the game contents of the tree by type and caches their maps; run by the project load.
