@@ -10,6 +10,7 @@
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/MemoryStream.h"
 #include "platform/Source/IO/StreamWriter.h"
+#include "tests/fuzz/DialogFuzzSupport.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/GameObjectFuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
@@ -38,8 +39,12 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
     BuildZoomSample(*zooms.m_Hierarchy);
     std::shared_ptr<IStream> zoomObjects = MemoryStream::Create("zooms");
     zooms->SaveXmlToStream(StreamWriter::Create(zoomObjects, false));
+    SHierarchy dialogs("xml");
+    BuildDialogSample(*dialogs.m_Hierarchy);
+    std::shared_ptr<IStream> dialogObjects = MemoryStream::Create("dialogs");
+    dialogs->SaveXmlToStream(StreamWriter::Create(dialogObjects, false));
     return {BytesOf(*memory), BytesOf(*gates), BytesOf(*gameObjects), GameObjectXmlSeed(), BytesOf(*zoomObjects),
-            ZoomXmlSeed()};
+            ZoomXmlSeed(), BytesOf(*dialogObjects)};
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
