@@ -15,6 +15,8 @@ import zlib
 PICTURES = {
     # The splash screen's background: white, drawn in each splash's background colour.
     "splash_white.png": (8, 8, [(0, 0, 8, 8, (255, 255, 255, 255))]),
+    # The texture a dialog's screen background is tinted from.
+    "_whiteTex.png": (8, 8, [(0, 0, 8, 8, (255, 255, 255, 255))]),
 }
 
 # The demo's font "DemoTitle": a static font generated at 32 from DejaVu Sans Bold, every printable ASCII
@@ -1569,6 +1571,48 @@ def dialog_ok_button():
     return image
 
 
+# ---- The stock dialogs over the game: a framed panel with its question or message painted in, and a
+# Cancel button beside the OK one; the minigame help leaves room below its title for the help text.
+def dialog_message_panel(title, note, size=(480, 240)):
+    from PIL import Image, ImageDraw
+    width, height = size
+    image = Image.new("RGBA", size, (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, width - 1, height - 1), (110, 70, 38), (35, 20, 8), radius=18, bevel=6)
+    draw.rounded_rectangle((16, 16, width - 17, height - 17), radius=12, fill=(236, 222, 186),
+                           outline=(90, 60, 25), width=2)
+    scene_text(draw, (width // 2, 60), title, scene_font(36, bold=True), (70, 40, 15), shadow=(200, 180, 140),
+               anchor="mm")
+    if note:
+        scene_text(draw, (width // 2, 112), note, scene_font(22), (90, 60, 30), shadow=(235, 220, 190),
+                   anchor="mm")
+    return image
+
+
+def dialog_well_done_panel():
+    """"Well done" with a gold star beside it."""
+    image = dialog_message_panel("Well done!", "The hall clock ticks again.")
+    from PIL import ImageDraw
+    import math
+    draw = ImageDraw.Draw(image)
+    star = []
+    for index in range(10):
+        radius = 26 if index % 2 == 0 else 11
+        angle = -math.pi / 2 + index * math.pi / 5
+        star.append((405 + radius * math.cos(angle), 60 + radius * math.sin(angle)))
+    draw.polygon(star, fill=(240, 190, 60), outline=(120, 80, 20))
+    return image
+
+
+def dialog_cancel_button():
+    from PIL import Image, ImageDraw
+    image = Image.new("RGBA", (120, 44), (0, 0, 0, 0))
+    draw = ImageDraw.Draw(image)
+    scene_shaded_box(draw, (0, 0, 119, 43), (90, 80, 70), (30, 25, 20), radius=10, bevel=3)
+    scene_text(draw, (60, 22), "Cancel", scene_font(24, bold=True), (255, 240, 200), anchor="mm")
+    return image
+
+
 def menu_wallpaper_button(colour):
     """The menu's "Wallpaper" button (220 x 56): it saves the menu's picture as a desktop wallpaper."""
     from PIL import Image, ImageDraw
@@ -1597,6 +1641,11 @@ SCENE_PICTURES.update({
     "loading_background.png": loading_background,
     "dialog_difficulty.png": dialog_difficulty_panel,
     "dialog_ok.png": dialog_ok_button,
+    "dialog_cancel.png": dialog_cancel_button,
+    "dialog_quit.png": lambda: dialog_message_panel("Quit the game?", "Grandfather's lantern can wait."),
+    "dialog_skip.png": lambda: dialog_message_panel("Skip this puzzle?", "It counts as solved."),
+    "dialog_well_done.png": dialog_well_done_panel,
+    "dialog_help.png": lambda: dialog_message_panel("How to play", "", (480, 300)),
 })
 
 def write_scene_art(folder):

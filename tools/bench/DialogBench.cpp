@@ -16,8 +16,7 @@
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
-#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
-#include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "tools/bench/BenchNullRenderer.h"
 
 namespace Tovra::Bench
 {
@@ -29,44 +28,37 @@ constexpr float kDialogFrameTime = 1.0f / 60.0f;
 template <class TPanel>
 void UpdateInZoom(benchmark::State& state)
 {
-    CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
-                                     { return std::make_shared<cNullRenderer>(); });
-    std::shared_ptr<IGfxRenderer> renderer = IGfxRenderer::Create(nullptr, nullptr, RENDERER_NULL, false);
-    if (!renderer)
+    CBenchNullRenderer renderer;
+    if (!renderer.IsStarted())
     {
         state.SkipWithError("no renderer");
         return;
     }
+    std::shared_ptr<IGfx2DRenderer> orders = GetGfx2DRenderer();
+    std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
+    auto root = hierarchy->CreateObject<CHierarchyRoot>("Root", nullptr);
+    auto zoom = hierarchy->CreateObject<CZoomScene>("Zoom", root);
+    std::vector<std::shared_ptr<TPanel>> panels;
+    panels.reserve(kDialogs);
+    for (int index = 0; index < kDialogs; ++index)
     {
-        CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>> rendererScope(SceneServices().m_Gfx2DRenderer,
-                                                                          renderer);
-        std::shared_ptr<CHierarchy> hierarchy = CHierarchy::Create(false, false);
-        auto root = hierarchy->CreateObject<CHierarchyRoot>("Root", nullptr);
-        auto zoom = hierarchy->CreateObject<CZoomScene>("Zoom", root);
-        std::vector<std::shared_ptr<TPanel>> panels;
-        panels.reserve(kDialogs);
-        for (int index = 0; index < kDialogs; ++index)
-        {
-            auto panel = hierarchy->CreateObject<TPanel>(std::string("P").append(std::to_string(index)), zoom);
-            if constexpr (std::is_base_of_v<CDialog, TPanel>)
-                panel->ShowDialog(hierarchy, 0.0f);
-            panels.push_back(panel);
-        }
-        for (auto _ : state)
-        {
-            renderer->SetRenderOrder(1);
-            for (const std::shared_ptr<TPanel>& panel : panels)
-            {
-                panel->Update(kDialogFrameTime);
-                panel->UpdateGfx();
-            }
-        }
-        state.SetItemsProcessed(state.iterations() * kDialogs);
-        panels.clear();
-        hierarchy->Finalize();
+        auto panel = hierarchy->CreateObject<TPanel>(std::string("P").append(std::to_string(index)), zoom);
+        if constexpr (std::is_base_of_v<CDialog, TPanel>)
+            panel->ShowDialog(hierarchy, 0.0f);
+        panels.push_back(panel);
     }
-    renderer->Finalize();
-    CGfxRenderer::SetLowLevelFactory(nullptr);
+    for (auto _ : state)
+    {
+        orders->SetRenderOrder(1);
+        for (const std::shared_ptr<TPanel>& panel : panels)
+        {
+            panel->Update(kDialogFrameTime);
+            panel->UpdateGfx();
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kDialogs);
+    panels.clear();
+    hierarchy->Finalize();
 }
 
 void DialogsEngine(benchmark::State& state)
