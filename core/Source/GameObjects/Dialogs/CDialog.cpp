@@ -11,6 +11,8 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Objects/CBaseScene2D.h"
+#include "core/Source/Profile/CProfile.h"
+#include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "newrenderer/Source/Interfaces/2D/IGfxImage2D.h"
 #include "newrenderer/Source/Interfaces/IGfxRenderer.h"
@@ -271,6 +273,12 @@ void CDialog::PlayClickSound() const
 {
     if (!m_ClickSound.empty())
         FindSound(m_ClickSound);
+}
+
+std::shared_ptr<CProfile> CDialog::ActiveProfile()
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    return profiles ? profiles->GetActiveProfile() : nullptr;
 }
 
 std::shared_ptr<CDialog> CDialog::FindDialogType(const std::string& className) const

@@ -19,6 +19,7 @@ namespace Tovra
 {
 class CBaseScene2D;
 class CHierarchy;
+class CProfile;
 class IGfxObject2D;
 
 class CDialog : public CPanel, public IHierarchyDialog
@@ -94,6 +95,8 @@ public:
     void PlayClickSound() const;
     // A button's close: the click sound, then the result over the stock time.
     void CloseWithClick(bool cancel);
+    // The player whose settings and flags the dialogs read and write; empty when none is active.
+    static std::shared_ptr<CProfile> ActiveProfile();
 
     // ---- Effects
     // Where the effect starts (the off-screen place of a slide, scale 0 for a zoom); false for an effect

@@ -2,19 +2,9 @@
 
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Profile/CProfile.h"
-#include "core/Source/Profile/CProfileManager.h"
 
 namespace Tovra
 {
-namespace
-{
-std::shared_ptr<CProfile> ActiveProfile()
-{
-    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-    return profiles ? profiles->GetActiveProfile() : nullptr;
-}
-} // namespace
-
 bool CPlayGameDifficultyDialog::RegisterMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddFunction(CreateFunctionDef("OnCasualClick", &CPlayGameDifficultyDialog::OnCasualClick));

@@ -3,22 +3,12 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/Profile/CProfile.h"
-#include "core/Source/Profile/CProfileManager.h"
 #include "core/Source/ProjectObjects/CProject_CutSceneWorkingThread.h"
 #include "core/Source/ProjectObjects/Project/CProject.h"
 #include "platform/Source/Platform/Log.h"
 
 namespace Tovra
 {
-namespace
-{
-std::shared_ptr<CProfile> NoticeProfile()
-{
-    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
-    return profiles ? profiles->GetActiveProfile() : nullptr;
-}
-} // namespace
-
 bool CUnlockedContentDialog::RegisterNoticeMembers(const std::shared_ptr<CClassTypeInfo>& type)
 {
     type->AddField(CreateField("", "Bonus Chapter Loading Screen", &CUnlockedContentDialog::m_LoadingScreen));
@@ -73,13 +63,13 @@ void CUnlockedContentDialog::SwitchIfAccepted()
 
 void CBonusChapterUnlockedDialog::MarkShown()
 {
-    if (std::shared_ptr<CProfile> profile = NoticeProfile())
+    if (std::shared_ptr<CProfile> profile = ActiveProfile())
         profile->SetCEContentNotifyShown();
 }
 
 void CExtrasUnlockedDialog::MarkShown()
 {
-    if (std::shared_ptr<CProfile> profile = NoticeProfile())
+    if (std::shared_ptr<CProfile> profile = ActiveProfile())
         profile->SetExtrasNotifyShown();
 }
 } // namespace Tovra
