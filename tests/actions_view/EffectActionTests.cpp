@@ -6,7 +6,9 @@
 
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/GameObjects/Actions/CEffectActions.h"
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CEffectInstance2D.h"
+#include "core/Source/Particles/CEffectManager.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Physics/CCloth2D.h"
 #include "core/Source/Physics/CPhysicsObject2D.h"
 #include "tests/actions/ActionsTestSupport.h"
@@ -21,10 +23,27 @@ namespace
 const auto* const g_ViewActionsEnvironment = AddGameEnvironment({.m_ScratchUserData = true});
 } // namespace
 
+namespace
+{
+// An effect of one world-space emitter that sends motionless particles of a long life from the effect's
+// origin, held by the effect manager under the name; the effect object plays it by its file name.
+std::string MakeStillEffect(const std::string& name)
+{
+    std::shared_ptr<CEffectInstance2D> instance = CEffectManager::GetInstance()->GetEffect(name, false);
+    SEmitterDescriptor emitter;
+    emitter.m_WorldSpace = true;
+    emitter.m_InitialSpeed = SEffectParamFloat::Of(0.0f);
+    emitter.m_LifeTime = SEffectParamFloat::Of(10.0f);
+    instance->m_Emitters.assign(1, emitter);
+    return name + ".tovraeffect";
+}
+} // namespace
+
 TEST(EffectActions, PlayWithdrawsAnEarlierStopOfTheEmitters)
 {
     SActionsHierarchy h;
     auto effect = h.Make<CParticleEffect2D>("Smoke");
+    EditFieldText(*effect, "Effect File", MakeStillEffect("actions/smoke"));
     auto play = h.Make<CPlayFXAction>("Play");
     auto stop = h.Make<CStopFXAction>("Stop");
     {
@@ -57,6 +76,7 @@ TEST(EffectActions, CollapseNeedsBothObjectsAndHandsOverThePointAndTheTimesInOrd
 {
     SActionsHierarchy h;
     auto effect = h.Make<CParticleEffect2D>("Sparks");
+    EditFieldText(*effect, "Effect File", MakeStillEffect("actions/sparks"));
     effect->SetPosition(vec2{100.0f, 50.0f});
     auto centre = h.Make<CHierarchyObject2D>("Centre");
     centre->SetPosition(vec2{130.0f, 90.0f});
@@ -67,25 +87,25 @@ TEST(EffectActions, CollapseNeedsBothObjectsAndHandsOverThePointAndTheTimesInOrd
         EXPECT_EQ(log.CountLine("Particle not set in action " + collapse->GetPath() + "!"), 1);
     }
     EditFieldText(*collapse, "Particle", GuidText(*effect));
-    ASSERT_TRUE(effect->GetLastCollapse().m_Count == 0);
+    effect->Play();
+    effect->Update(0.05f);
     {
         CCapturedLog log;
         EXPECT_FALSE(collapse->FireAction());
         EXPECT_EQ(log.CountLine("Reference Point Object not set in action " + collapse->GetPath() + "!"), 1);
-        EXPECT_EQ(effect->GetLastCollapse().m_Count, 0) << "the effect is left untouched";
+        EXPECT_TRUE(effect->IsEmitting()) << "the effect is left untouched";
     }
     EditFieldText(*collapse, "Reference Point Object", GuidText(*centre));
     EditFieldText(*collapse, "Collapse Effect Duration", "2");
     EditFieldText(*collapse, "Particle Lifetime To Set", "3");
-    effect->Play();
     ASSERT_TRUE(collapse->FireAction());
-    const CParticleEffect2D::SCollapse& last = effect->GetLastCollapse();
-    EXPECT_EQ(last.m_Count, 1);
-    EXPECT_EQ(last.m_Duration, 2.0f);
-    EXPECT_EQ(last.m_Lifetime, 3.0f);
-    EXPECT_NEAR(last.m_Point.x, 30.0f, 1e-4f);
-    EXPECT_NEAR(last.m_Point.y, 40.0f, 1e-4f);
     EXPECT_FALSE(effect->IsEmitting());
+    // The one particle at the effect's origin is pulled 30, 40 pixels in 2 seconds and is 3 seconds old.
+    const SEmitterState& emitter = effect->GetRunState().m_Emitters.at(0);
+    ASSERT_EQ(emitter.m_Sim.size(), 1u);
+    EXPECT_FLOAT_EQ(emitter.m_Sim[0].m_Age, 3.0f);
+    EXPECT_NEAR(emitter.m_Sim[0].m_Gravity.x, 2.0f * 30.0f / 4.0f, 1e-3f);
+    EXPECT_NEAR(emitter.m_Sim[0].m_Gravity.y, 2.0f * 40.0f / 4.0f, 1e-3f);
 }
 
 namespace

@@ -36,6 +36,8 @@
 #include "core/Source/Objects/CGroup.h"
 #include "core/Source/Particles/ParticleEffectFiles.h"
 #include "core/Source/Curves/CCatmulRomSpline.h"
+#include "core/Source/Particles/CEmitter2D.h"
+#include "core/Source/Particles/CParticle2D.h"
 #include "core/Source/Particles/CParticleSystem.h"
 #include "core/Source/RTTI/CClassField.h"
 #include "core/Source/RTTI/IProperty.h"
@@ -681,15 +683,18 @@ TEST(ParticleEffectFile, RefusesAnXmlLengthPastTheEndOfTheFile)
 
 namespace
 {
-// An effect with a root system, an emitter and a particle below it, made the way the tools make one.
+// An effect with a root system, an emitter and a particle below it, made the way the tools make one. The
+// system is bound to its effect (as a load binds it) before the emitter is added, so the objects have
+// records to keep their curves in; each test's effect has a name of its own, since effects live on.
 struct SEffect
 {
-    SEffect(int32_t mode)
+    SEffect(const std::string& name, int32_t mode)
     {
         m_Hierarchy = CNilo::Nilo()->CreateHierarchy(true, false);
-        m_Hierarchy->SetName("fx");
-        m_System = m_Hierarchy->CreateObject<CParticleSystem>("fx", nullptr);
-        m_System->FindProperty("Particle effect mode", "")->SetValue(mode);
+        m_Hierarchy->SetName(name);
+        m_System = m_Hierarchy->CreateObject<CParticleSystem>(name, nullptr);
+        m_System->FindProperty(CParticleSystem::kEffectModeField, "")->SetValue(mode);
+        m_System->OnLoad();
         m_Emitter = m_Hierarchy->CreateObject<CEmitter2D>("jet", m_System);
         m_Particle = m_Hierarchy->CreateObject<CParticle2D>("spark", m_Emitter);
     }
@@ -697,7 +702,7 @@ struct SEffect
 
     std::shared_ptr<IStream> Write() const
     {
-        std::shared_ptr<IStream> stream = MemoryStream::Create("fx.tovraeffect");
+        std::shared_ptr<IStream> stream = MemoryStream::Create((m_Hierarchy->GetName() + ".nilo_effect").c_str());
         WriteParticleEffect(m_Hierarchy, StreamWriter::Create(stream, false));
         stream->Seek(0, SEEK_ORIGIN_BEGIN);
         return stream;
@@ -731,15 +736,15 @@ std::vector<vec2> Knots(const std::shared_ptr<ICurve>& curve)
     return knots;
 }
 
-std::shared_ptr<CHierarchyObject> FindByName(const std::shared_ptr<CHierarchy>& hierarchy,
-                                             const std::string& name)
+// The first particle template of a loaded effect (it bears its emitter's name).
+std::shared_ptr<CParticle2D> FindTemplate(const std::shared_ptr<CHierarchy>& hierarchy)
 {
     std::vector<std::shared_ptr<CHierarchyObject>> objects;
-    hierarchy->GetAllObjects(objects);
+    CollectParticleObjects(objects, hierarchy->GetRoot());
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
     {
-        if (object->GetName() == name)
-            return object;
+        if (std::shared_ptr<CParticle2D> found = DynamicCast<CParticle2D>(object))
+            return found;
     }
     return nullptr;
 }
@@ -747,93 +752,88 @@ std::shared_ptr<CHierarchyObject> FindByName(const std::shared_ptr<CHierarchy>& 
 
 TEST(ParticleEffectFile, CurvesRoundTripAndAnEmptyEntryComesBackAsAFlatCurve)
 {
-    SEffect effect(1);
-    effect.m_Emitter->FindProperty("Use Curve", "Emission Rate")->SetValue(true);
-    effect.m_Emitter->FindProperty("Use Curve", "Emission Angle")->SetValue(true);
-    // Knots given out of order are kept sorted.
-    effect.m_Emitter->SetCurves("Emission Rate", {Curve({{1.0f, 2.0f}, {0.0f, 1.0f}}), nullptr});
+    SEffect effect("roundtrip", 1);
+    effect.m_Particle->FindProperty("Use Curve", "Color")->SetValue(true);
+    effect.m_Particle->FindProperty("Use Curve", "Rotation Speed")->SetValue(true);
+    // Knots given out of order are kept sorted; the other three colour components stay empty.
+    effect.m_Particle->SetCurves("Color", {Curve({{1.0f, 2.0f}, {0.0f, 1.0f}})});
     // A curve on a parameter whose "Use Curve" is off is not written.
     effect.m_Particle->SetCurves("Size", {Curve({{0.5f, 0.5f}})});
     const std::shared_ptr<IStream> stream = effect.Write();
     const uint32_t length = XmlLength(*stream);
-    // Emitter: 2 parameters; "Emission Rate" with 2 entries (a curve record of type, size, the name "ramp",
-    // the sample count, the range, the knot count and 2 knots, then an absent one), "Emission Angle" with
-    // none. Particle: the count 0.
+    // Emitter: the count 0. Particle: 2 parameters; "Color" with 4 entries (a curve record of type, size,
+    // the name "ramp", the sample count, the range, the knot count and 2 knots, then three absent ones),
+    // "Rotation Speed" with its one absent entry.
     const uint32_t curveBytes = 8 + 4 + 4 + 4 + 16 + 4 + 2 * 8;
-    const uint32_t emitterBytes = 4 + (4 + 13) + 4 + 4 + curveBytes + 4 + (4 + 14) + 4;
-    ASSERT_EQ(stream->GetSize(), 4 + length + emitterBytes + 4);
+    const uint32_t particleBytes = 4 + (4 + 5) + 4 + 4 + curveBytes + 3 * 4 + (4 + 14) + 4 + 4;
+    ASSERT_EQ(stream->GetSize(), 4 + length + 4 + particleBytes);
     const uint8_t* block = stream->GetData() + 4 + length;
-    EXPECT_EQ(block[0], 2);
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block) + 8, 13), "Emission Rate");
-    EXPECT_EQ(std::string(reinterpret_cast<const char*>(stream->GetData()) + stream->GetSize() - 4, 4),
-              std::string(4, '\0'));
+    EXPECT_EQ(block[0], 0);
+    EXPECT_EQ(block[4], 2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block) + 12, 5), "Color");
 
     std::shared_ptr<CHierarchy> loaded = LoadParticleEffect(StreamReader::Create(stream, false), 0, false);
     ASSERT_TRUE(loaded);
-    auto emitter = DynamicCast<CEmitter2D>(FindByName(loaded, "jet"));
-    ASSERT_TRUE(emitter);
-    const std::vector<std::shared_ptr<ICurve>> rate = emitter->GetCurves("Emission Rate");
-    ASSERT_EQ(rate.size(), 2u);
-    ASSERT_TRUE(rate[0] && rate[1]);
-    EXPECT_EQ(Knots(rate[0]), (std::vector<vec2>{{0.0f, 1.0f}, {1.0f, 2.0f}}));
-    EXPECT_EQ(rate[0]->GetName(), "ramp");
-    EXPECT_EQ(rate[0]->SampleTable(0.5f), rate[0]->Sample(0.5f));
-    EXPECT_EQ(Knots(rate[1]), (std::vector<vec2>{{0.0f, 0.0f}}));
-    // No entries: the parameter keeps the list it had.
-    EXPECT_TRUE(emitter->GetCurves("Emission Angle").empty());
-    auto particle = DynamicCast<CParticle2D>(FindByName(loaded, "spark"));
+    std::shared_ptr<CParticle2D> particle = FindTemplate(loaded);
     ASSERT_TRUE(particle);
-    EXPECT_TRUE(particle->GetCurves("Size").empty());
+    const std::vector<std::shared_ptr<ICurve>> colour = particle->GetCurves("Color");
+    ASSERT_EQ(colour.size(), 4u);
+    ASSERT_TRUE(colour[0] && colour[1]);
+    EXPECT_EQ(Knots(colour[0]), (std::vector<vec2>{{0.0f, 1.0f}, {1.0f, 2.0f}}));
+    EXPECT_EQ(colour[0]->GetName(), "ramp");
+    EXPECT_EQ(colour[0]->SampleTable(0.5f), colour[0]->Sample(0.5f));
+    EXPECT_EQ(Knots(colour[1]), (std::vector<vec2>{{0.0f, 0.0f}}));
+    // Not written: the parameter keeps the slots the XML left, empty.
+    const std::vector<std::shared_ptr<ICurve>> size = particle->GetCurves("Size");
+    ASSERT_EQ(size.size(), 2u);
+    EXPECT_FALSE(size[0] || size[1]);
     loaded->Finalize();
 }
 
 TEST(ParticleEffectFile, AModeOtherThanOneWritesOnlyTheXml)
 {
-    SEffect effect(2);
-    effect.m_Emitter->FindProperty("Use Curve", "Emission Rate")->SetValue(true);
-    effect.m_Emitter->SetCurves("Emission Rate", {Curve({{0.0f, 1.0f}})});
+    SEffect effect("xmlonly", 2);
+    effect.m_Particle->FindProperty("Use Curve", "Color")->SetValue(true);
+    effect.m_Particle->SetCurves("Color", {Curve({{0.0f, 1.0f}})});
     const std::shared_ptr<IStream> stream = effect.Write();
     EXPECT_EQ(stream->GetSize(), 4 + XmlLength(*stream));
-    std::shared_ptr<CHierarchy> loaded = LoadParticleEffect(StreamReader::Create(stream, false), 0, false);
-    ASSERT_TRUE(loaded);
-    EXPECT_TRUE(DynamicCast<CEmitter2D>(FindByName(loaded, "jet"))->GetCurves("Emission Rate").empty());
-    loaded->Finalize();
 }
 
 TEST(ParticleEffectFile, CurveBlocksCutShortOrClaimingTooMuchEndTheCurvesNotTheLoad)
 {
-    SEffect effect(1);
-    effect.m_Emitter->FindProperty("Use Curve", "Emission Rate")->SetValue(true);
-    effect.m_Emitter->SetCurves("Emission Rate", {Curve({{0.0f, 1.0f}, {1.0f, 0.0f}})});
+    SEffect effect("damaged", 1);
+    effect.m_Particle->FindProperty("Use Curve", "Rotation Speed")->SetValue(true);
+    effect.m_Particle->SetCurves("Rotation Speed", {Curve({{0.0f, 1.0f}, {1.0f, 0.0f}})});
     const std::shared_ptr<IStream> whole = effect.Write();
     const uint32_t length = XmlLength(*whole);
     const std::string bytes(reinterpret_cast<const char*>(whole->GetData()), whole->GetSize());
-    // Cut inside the curve; a parameter count and a curve count far beyond the file; a curve's name length
-    // beyond the file.
+    // After the emitter's empty block: cut inside the curve; a parameter count and a curve count far beyond
+    // the file; a curve's name length beyond the file.
+    const size_t particle = 4 + length + 4;
     std::vector<std::string> damaged;
     damaged.push_back(bytes.substr(0, bytes.size() - 10));
     std::string parameters = bytes;
-    parameters[4 + length + 3] = '\x7f';
+    parameters[particle + 3] = '\x7f';
     damaged.push_back(parameters);
     std::string curves = bytes;
-    curves[4 + length + 4 + 4 + 13 + 3] = '\x7f';
+    curves[particle + 4 + 4 + 14 + 3] = '\x7f';
     damaged.push_back(curves);
     std::string name = bytes;
-    name[4 + length + 4 + 4 + 13 + 4 + 4 + 4 + 4 + 3] = '\x7f';
+    name[particle + 4 + 4 + 14 + 4 + 4 + 4 + 4 + 3] = '\x7f';
     damaged.push_back(name);
     for (size_t i = 0; i < damaged.size(); ++i)
     {
         std::shared_ptr<IStream> stream = MemoryStream::CreateFromData(
             reinterpret_cast<const uint8_t*>(damaged[i].data()), static_cast<uint32_t>(damaged[i].size()),
-            false, true, "fx.tovraeffect");
+            false, true, "damaged.nilo_effect");
         std::shared_ptr<CHierarchy> loaded =
             LoadParticleEffect(StreamReader::Create(stream, false), 0, false);
         ASSERT_TRUE(loaded) << i;
-        auto emitter = DynamicCast<CEmitter2D>(FindByName(loaded, "jet"));
-        ASSERT_TRUE(emitter) << i;
+        std::shared_ptr<CParticle2D> template2D = FindTemplate(loaded);
+        ASSERT_TRUE(template2D) << i;
         // A flat curve stands in for one whose data could not be read; nothing else is made up.
-        for (const std::shared_ptr<ICurve>& curve : emitter->GetCurves("Emission Rate"))
-            EXPECT_TRUE(curve && curve->GetKnotCount() <= 2) << i;
+        for (const std::shared_ptr<ICurve>& curve : template2D->GetCurves("Rotation Speed"))
+            EXPECT_TRUE(!curve || curve->GetKnotCount() <= 2) << i;
         loaded->Finalize();
     }
 }

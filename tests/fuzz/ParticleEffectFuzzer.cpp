@@ -1,6 +1,9 @@
-// Particle effect files: any bytes read as the XML length, the effect hierarchy and the curve blocks of its
-// emitters and particles. A damaged file is refused or loads what it holds; what loads is a consistent tree
-// that can be written again.
+// Particle effect files, both kinds, chosen by the input's first byte. Even: the game's binary effect file
+// (".tovraeffect", every version) opened by name through the effect manager, then played for 50 steps with
+// its curves, shapes and GenMap: a damaged file leaves an effect without emitters, never a huge allocation
+// or a hang. Odd: the editor's effect file, any bytes read as the XML length, the effect hierarchy and the
+// curve blocks of its emitters and particles; a damaged file is refused or loads what it holds, and what
+// loads is a consistent tree that can be written again.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,9 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "core/Source/Curves/CCatmulRomSpline.h"
+#include "core/Source/FileSystem/IFileSystem.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
-#include "core/Source/Particles/ParticleEffectFiles.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Particles/CEffectInstance2D.h"
+#include "core/Source/Particles/CEffectManager.h"
+#include "core/Source/Particles/CEmitter2D.h"
+#include "core/Source/Particles/CParticle2D.h"
 #include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/ParticleEffectFiles.h"
+#include "core/Source/Particles/ParticleSimulation.h"
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/Root/nilo.h"
 #include "platform/Source/IO/IStream.h"
@@ -18,28 +29,113 @@
 #include "platform/Source/IO/StreamWriter.h"
 #include "tests/fuzz/FuzzSupport.h"
 #include "tests/fuzz/HierarchyFuzzSupport.h"
+#include "tests/support/EffectFileBytes.h"
 
 using namespace Tovra;
 
+namespace
+{
+constexpr const char* kEffectFile = "fuzz.tovraeffect";
+constexpr const char* kGenMapFile = "genmap.bmp";
+
+// One emitter of each shape, curves on every parameter, one of them a type the reader skips.
+CEffectInstance2D SeedEffect()
+{
+    CEffectInstance2D effect;
+    effect.m_OffsetStartTime = 0.1f;
+    effect.m_GenMap = kGenMapFile;
+    effect.m_GenMapSize = vec2{64.0f, 32.0f};
+    for (uint32_t shape = 0; shape <= 5; ++shape)
+    {
+        SEmitterDescriptor emitter;
+        emitter.m_Shape = shape;
+        emitter.m_InitialDirectionType = shape % 4;
+        emitter.m_WorldSpace = shape % 2 == 0;
+        emitter.m_ExplodeOnStart = shape == 3;
+        emitter.m_Duration = shape == 4 ? -1.0f : 1.0f;
+        emitter.m_ParticleFrequency = 40.0f;
+        emitter.m_InertiaPercent = SEffectParamFloat::Of(50.0f);
+        auto curve = std::make_shared<CCatmulRomSpline>("fade", "");
+        curve->AddKnot(vec2{0.0f, 1.0f});
+        curve->AddKnot(vec2{1.0f, 0.0f});
+        emitter.m_Color.m_UseCurve = true;
+        emitter.m_Color.m_Curves = {curve, curve, curve, curve};
+        emitter.m_Size.m_UseCurve = true;
+        emitter.m_Size.m_Curves[0] = curve;
+        emitter.m_DumpForce = SEffectParamCurveVec2::Of(vec2{5.0f, 5.0f});
+        emitter.m_PerAxis = shape % 2 == 1;
+        effect.m_Emitters.push_back(emitter);
+    }
+    return effect;
+}
+
+void PlayBinaryEffect(const uint8_t* data, size_t size)
+{
+    std::shared_ptr<IFileSystem> files = Fuzz::MemoryFileSystem();
+    Fuzz::PutFile(files, kEffectFile, data, size);
+    const CSceneServiceScope<std::shared_ptr<IFileSystem>> scope(SceneServices().m_FileSystem, files);
+    // A manager of its own: the engine's keeps every effect it ever read.
+    auto manager = std::make_shared<CEffectManager>();
+    std::shared_ptr<CEffectInstance2D> effect = manager->GetEffect(kEffectFile, true);
+    TV_FUZZ_CHECK(effect, "an effect file's name always gives an effect");
+    TV_FUZZ_CHECK(effect->GetEmitterCount() <= CEffectFileReader::kMaxEmitters, "at most 1,024 emitters");
+    SEffectRunState state;
+    matrix4 transform;
+    CParticleSimulation::RestartRunState(*effect, state, transform);
+    CParticleSimulation::FastForwardToOffset(*effect, state, transform);
+    for (int step = 0; step < 50; ++step)
+    {
+        transform.m[12] += 3.0f;
+        CParticleSimulation::StepEffect(*effect, state, transform, 0.05f);
+        for (const SEmitterState& emitter : state.m_Emitters)
+        {
+            TV_FUZZ_CHECK(emitter.m_Render.size() == emitter.m_Sim.size(), "records stay parallel");
+            TV_FUZZ_CHECK(emitter.m_Sim.size() <= static_cast<size_t>(CParticleSimulation::kMaxParticles),
+                          "an emitter's particles stay within the cap");
+        }
+    }
+    CParticleSimulation::CollapseParticles(*effect, state, vec2{}, vec2{}, 0.0f, 0.5f);
+}
+
+void LoadEditorEffect(const uint8_t* data, size_t size)
+{
+    Fuzz::CEngineRootScope root;
+    if (!root.IsStarted())
+        return;
+    std::shared_ptr<CHierarchy> loaded = LoadParticleEffect(Fuzz::ReaderOn(data, size), 0, false);
+    if (!loaded)
+        return;
+    if (CHierarchyObject* top = loaded->GetRootPtr())
+        Fuzz::CheckTree(*top, *loaded, 0);
+    std::shared_ptr<IStream> again = MemoryStream::Create("again.tovraeffect");
+    WriteParticleEffect(loaded, StreamWriter::Create(again, false));
+    if (loaded->IsInitialized())
+        loaded->Finalize();
+}
+} // namespace
+
 std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 {
+    std::vector<std::string> seeds;
+    const CEffectInstance2D effect = SeedEffect();
+    for (uint32_t version = 0; version <= 3; ++version)
+        seeds.push_back(std::string(1, '\0') + Test::CEffectFileBytes::Write(effect, version));
     CEngineRootScope root;
     if (!root.IsStarted())
-        return {};
-    std::vector<std::string> seeds;
+        return seeds;
     for (const int32_t mode : {0, 1})
     {
         std::shared_ptr<CHierarchy> hierarchy = CNilo::Nilo()->CreateHierarchy(true, false);
         hierarchy->SetName("fx");
         auto system = hierarchy->CreateObject<CParticleSystem>("fx", nullptr);
-        if (auto property = system->FindProperty("Particle effect mode", ""))
+        if (auto property = system->FindProperty(CParticleSystem::kEffectModeField, ""))
             property->SetValue(mode);
         auto emitter = hierarchy->CreateObject<CEmitter2D>("jet", system);
         hierarchy->CreateObject<CParticle2D>("spark", emitter);
         hierarchy->CreateObject<CEmitter2D>("second", system);
         std::shared_ptr<IStream> stream = MemoryStream::Create("fx.tovraeffect");
         WriteParticleEffect(hierarchy, StreamWriter::Create(stream, false));
-        seeds.push_back(BytesOf(*stream));
+        seeds.push_back(std::string(1, '\1') + BytesOf(*stream));
         hierarchy->Finalize();
     }
     return seeds;
@@ -47,19 +143,11 @@ std::vector<std::string> Tovra::Fuzz::MakeSeeds()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size > Fuzz::kMaxInputSize)
+    if (size == 0 || size > Fuzz::kMaxInputSize)
         return 0;
-    Fuzz::CEngineRootScope root;
-    if (!root.IsStarted())
-        return 0;
-    std::shared_ptr<CHierarchy> loaded = LoadParticleEffect(Fuzz::ReaderOn(data, size), 0, false);
-    if (!loaded)
-        return 0;
-    if (CHierarchyObject* top = loaded->GetRootPtr())
-        Fuzz::CheckTree(*top, *loaded, 0);
-    std::shared_ptr<IStream> again = MemoryStream::Create("again.tovraeffect");
-    WriteParticleEffect(loaded, StreamWriter::Create(again, false));
-    if (loaded->IsInitialized())
-        loaded->Finalize();
+    if ((data[0] & 1) == 0)
+        PlayBinaryEffect(data + 1, size - 1);
+    else
+        LoadEditorEffect(data + 1, size - 1);
     return 0;
 }

@@ -11,8 +11,11 @@
 #include "MotionTestSupport.h"
 #include "core/Source/Objects/CMultiFlight.h"
 #include "core/Source/Objects/CScenario.h"
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CEffectInstance2D.h"
+#include "core/Source/Particles/CEffectManager.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Widgets/CWidget.h"
+#include "tests/support/HierarchyHolder.h"
 
 namespace Tovra::Test
 {
@@ -249,6 +252,13 @@ struct SCircleRig : SMultiFlightRig
         m_Marker = m_Holder->CreateObject<CParticleEffect2D>("Marker", nullptr);
         m_Glow = m_Holder->CreateObject<CParticleEffect2D>("Glow", nullptr);
         m_MidPoint = m_Holder->CreateObject<CParticleEffect2D>("Sparkle", nullptr);
+        // An effect that emits until it is stopped, so the effects live while the flight runs.
+        std::shared_ptr<CEffectInstance2D> endless = CEffectManager::GetInstance()->GetEffect("motion/trail", false);
+        SEmitterDescriptor emitter;
+        emitter.m_Duration = -1.0f;
+        endless->m_Emitters.assign(1, emitter);
+        for (const auto& effect : {m_Main, m_Marker, m_Glow, m_MidPoint})
+            EditFieldText(*effect, "Effect File", "motion/trail.tovraeffect");
         m_Flight->SetEffects(m_Main, m_Marker, m_Glow, m_MidPoint);
     }
     // Runs frames until the flight has finished (or the limit), answering how many ran.

@@ -240,7 +240,7 @@ TEST_F(RootRecord, AManagerSetInTheRecordIsTheOneTheEngineHandsOut)
     EXPECT_EQ(root.GetMusicManager(), music);
     // Creating again keeps what is installed rather than starting a second manager.
     CProfileManager::CreateInstance();
-    CEffectManager::CreateInstance();
+    CEffectManager::Create();
     CMusicManager::CreateInstance();
     EXPECT_EQ(services.m_ProfileManager, profiles);
     EXPECT_EQ(services.m_EffectManager, effects);

@@ -13,6 +13,9 @@
 #include "core/Source/Porting/ResourceResolution.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/Root/nilo.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Particles/CEffectInstance2D.h"
+#include "tests/support/EffectFileBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +226,25 @@ TEST_F(RootWiring, ResolvesMoviesAndResourcesThroughTheCurrentDevice)
     movie = "unchanged";
     EXPECT_FALSE(root->ResolveMovieFile("outro.tovramovie", movie, kResolveByDevice));
     EXPECT_EQ(movie, "unchanged");
+}
+
+TEST_F(RootWiring, AnEffectResolvesToTheTexturesOfItsEmitters)
+{
+    CEffectInstance2D effect;
+    effect.m_Emitters.resize(2);
+    effect.m_Emitters[0].m_Texture = "flame.png";
+    effect.m_Emitters[1].m_Texture = "smoke.png";
+    WriteFile(m_Content / "fx" / "glow.tovraeffect", Tovra::Test::CEffectFileBytes::Write(effect, 3));
+    CNilo* root = Start();
+    ASSERT_NE(root, nullptr);
+    std::vector<std::string> files;
+    EXPECT_TRUE(root->ResolveResourceFile("FX/Glow.TovraEffect", files));
+    EXPECT_EQ(files, (std::vector<std::string>{"flame.png", "smoke.png"}));
+    // The scene asks the same question of the root.
+    ASSERT_NE(SceneServices().m_Environment, nullptr);
+    files.clear();
+    EXPECT_TRUE(SceneServices().m_Environment->ResolveResourceFile("fx/glow.nilo_effect", files));
+    EXPECT_EQ(files.size(), 2u);
 }
 
 TEST_F(RootWiring, PlatformQuestionsFollowTheCurrentDevice)

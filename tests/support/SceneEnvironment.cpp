@@ -267,7 +267,7 @@ public:
         services.m_CurveManager->Load();
         services.m_LocaleSystem = CLocaleSystem::Create(std::shared_ptr<ILocaleEnvironment>(
             m_Environment, static_cast<ILocaleEnvironment*>(m_Environment.get())));
-        CEffectManager::CreateInstance();
+        CEffectManager::Create();
         SAtlasSources atlasSources;
         atlasSources.config = []() { return SceneServices().m_Config; };
         atlasSources.fileSystem = []() { return SceneServices().m_FileSystem; };
@@ -333,7 +333,7 @@ public:
         services.m_Input.reset();
         services.m_CurveManager.reset();
         services.m_Cursor.reset();
-        CEffectManager::ReleaseInstance();
+        CEffectManager::Release();
         if (services.m_Renderer)
             services.m_Renderer->Finalize();
         services.m_Renderer.reset();

@@ -87,6 +87,12 @@ public:
     {
         return false;
     }
+    // Appends the data files behind a resource name (an effect's textures, an animated image's frames);
+    // false when the name is not recognised or does not resolve.
+    virtual bool ResolveResourceFile(const std::string& /*name*/, std::vector<std::string>& /*files*/)
+    {
+        return false;
+    }
 };
 
 struct SSceneServices
@@ -107,7 +113,7 @@ struct SSceneServices
     // The players' profiles (a game-layer service: the scene layer only carries it, as it carries the
     // feature pack; nothing in the scene can call it without including the game).
     std::shared_ptr<CProfileManager> m_ProfileManager;
-    // The particle effects by file name (none until particle effects exist).
+    // The particle effects by name.
     std::shared_ptr<CEffectManager> m_EffectManager;
     std::shared_ptr<IInput> m_Input;
     std::shared_ptr<ICursor> m_Cursor;

@@ -9,7 +9,7 @@
 #include "core/Source/HierarchyAndObjects/ClassDropDowns.h"
 #include "core/Source/Objects/CScenario.h"
 #include "core/Source/Objects/TimelineMath.h"
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Widgets/CWidget.h"
 
@@ -785,8 +785,8 @@ void CCurveCircleMultiFlight::OnPointReached(uint32_t arrivedCount)
     if (const std::shared_ptr<CParticleEffect2D> marker = m_MarkerFx.lock())
     {
         if (const std::shared_ptr<CParticleEffect2D> main = m_MainFx.lock())
-            main->StopEmitting();
-        marker->ResumeEmitting();
+            main->StopEmitters();
+        marker->ResumeEmitters();
         GiveLayer(*marker);
     }
 }
@@ -806,10 +806,10 @@ void CCurveCircleMultiFlight::OnPointLeft(uint32_t /*leftCount*/)
     {
         if (const std::shared_ptr<CParticleEffect2D> main = m_MainFx.lock())
         {
-            main->ResumeEmitting();
+            main->ResumeEmitters();
             GiveLayer(*main);
         }
-        marker->StopEmitting();
+        marker->StopEmitters();
     }
 }
 
@@ -819,7 +819,7 @@ void CCurveCircleMultiFlight::FinishFlight()
     for (const reference_ptr<CParticleEffect2D>* effect : {&m_MainFx, &m_MarkerFx, &m_GlowFx})
     {
         if (const std::shared_ptr<CParticleEffect2D> live = effect->lock())
-            live->StopEmitting();
+            live->StopEmitters();
     }
 }
 

@@ -12,6 +12,7 @@
 #include "core/Source/RTTI/IProperty.h"
 #include "core/Source/XMLParser/CXMLNodeEx.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/Particles/CParticleSystem.h"
 #include "platform/Source/IO/IStream.h"
 #include "platform/Source/IO/IStreamReader.h"
 #include "platform/Source/IO/IStreamWriter.h"
@@ -21,7 +22,7 @@ namespace Tovra
 {
 namespace
 {
-constexpr const char* kModeProperty = "Particle effect mode";
+constexpr const char* kModeProperty = CParticleSystem::kEffectModeField;
 constexpr const char* kUseCurveProperty = "Use Curve";
 constexpr int32_t kModeWithCurves = 1;
 
@@ -41,14 +42,14 @@ bool UsesCurve(CHierarchyObject& object, const std::string& parameter)
     return property && property->GetValue(used) && used;
 }
 
-void WriteCurveBlock(CHierarchyObject& object, const IParticleCurveParameters& parameters,
+void WriteCurveBlock(CHierarchyObject& object, IParticleCurveParameters& parameters,
                      const std::shared_ptr<IStreamWriter>& stream)
 {
     IStreamWriter& writer = *stream;
     std::vector<std::string> used;
-    for (uint32_t i = 0; i < parameters.GetCurveParameterCount(); ++i)
+    for (uint32_t i = 0; i < parameters.GetCurveParamCount(); ++i)
     {
-        const std::string name = parameters.GetCurveParameterName(i);
+        const std::string name = parameters.GetCurveParamName(i);
         if (UsesCurve(object, name))
             used.push_back(name);
     }
@@ -156,13 +157,13 @@ void WriteParticleEffect(const std::shared_ptr<CHierarchy>& hierarchy,
     // so that the blocks stay in step.
     for (const std::shared_ptr<CHierarchyObject>& object : objects)
     {
-        if (const auto* parameters = dynamic_cast<const IParticleCurveParameters*>(object.get()))
+        if (auto* parameters = dynamic_cast<IParticleCurveParameters*>(object.get()))
             WriteCurveBlock(*object, *parameters, writer);
     }
 }
 
 std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamReader>& reader, int32_t loadTag,
-                                               bool flag)
+                                               bool flag, const std::string& name)
 {
     if (!reader)
         return {};
@@ -182,7 +183,7 @@ std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamRead
     hierarchy->SetInstanceTag(static_cast<uint8_t>(loadTag));
     std::shared_ptr<IXMLNode> node = CXMLNodeEx::Create();
     node->Load(reader, length);
-    hierarchy->SetName(ExtractFileTitle(streamName));
+    hierarchy->SetName(name.empty() ? ExtractFileTitle(streamName) : name);
     hierarchy->LoadHierarchyFromNode(node, false, nullptr);
     if (!hierarchy->HasRoot())
         return hierarchy;

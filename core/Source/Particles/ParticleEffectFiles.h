@@ -18,16 +18,17 @@ class IStreamReader;
 class IStreamWriter;
 
 // What an emitter or particle class offers of its curve-driven parameters: their names in order and the
-// curve list of each (an entry may be empty).
+// curve list of each (an entry may be empty), which the editor edits and completes.
 class IParticleCurveParameters
 {
 public:
     virtual ~IParticleCurveParameters() = default;
-    virtual uint32_t GetCurveParameterCount() const = 0;
-    virtual std::string GetCurveParameterName(uint32_t index) const = 0;
-    virtual std::vector<std::shared_ptr<ICurve>> GetCurves(const std::string& parameter) const = 0;
-    virtual void SetCurves(const std::string& parameter,
-                           const std::vector<std::shared_ptr<ICurve>>& curves) = 0;
+    virtual uint32_t GetCurveParamCount() const = 0;
+    virtual std::string GetCurveParamName(uint32_t index) const = 0;
+    virtual std::vector<std::shared_ptr<ICurve>> GetCurves(const std::string& parameter) = 0;
+    virtual void SetCurves(const std::string& parameter, const std::vector<std::shared_ptr<ICurve>>& curves) = 0;
+    // Fills every empty curve entry with a constant curve.
+    virtual void CreateMissingCurves() = 0;
 };
 
 // Appends, depth first and parents first, every object of the subtree whose class name is not exactly
@@ -41,9 +42,11 @@ void WriteParticleEffect(const std::shared_ptr<CHierarchy>& hierarchy,
 
 // A new hierarchy built from an effect file, given the load tag; empty when the stream is missing or damaged
 // (an XML length that runs past the end of the stream). Without a curve manager the hierarchy is the one the
-// XML builds. Curve blocks that run past the stream end the reading of curves; what was read stays.
+// XML builds. Curve blocks that run past the stream end the reading of curves; what was read stays. The
+// hierarchy is named after the stream's file title unless a name is given (its particle system binds to
+// the effect of that name while it loads).
 std::shared_ptr<CHierarchy> LoadParticleEffect(const std::shared_ptr<IStreamReader>& reader, int32_t loadTag,
-                                               bool flag);
+                                               bool flag, const std::string& name = {});
 
 // A new effect hierarchy; with a folder, its root system is named after the file name up to its last "."
 // and given the mode, and the effect is saved there. Empty when no hierarchy can be made.

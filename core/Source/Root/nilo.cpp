@@ -30,6 +30,7 @@
 #include "core/Source/LoadInfo/CLoadInfo.h"
 #include "core/Source/Localization/CLocaleSystem.h"
 #include "core/Source/Localization/ILocaleEnvironment.h"
+#include "core/Source/Particles/CEffectInstance2D.h"
 #include "core/Source/Particles/CEffectManager.h"
 #include "core/Source/Particles/ParticleEffectFiles.h"
 #include "core/Source/Porting/CPortingManager.h"
@@ -297,6 +298,10 @@ public:
     {
         return m_Root.ResolveMovieFile(name, result, mode);
     }
+    bool ResolveResourceFile(const std::string& name, std::vector<std::string>& files) override
+    {
+        return m_Root.ResolveResourceFile(name, files);
+    }
 
     // The renderer's questions.
     std::shared_ptr<IFileSystem> GetEngineFileSystem() override { return g_FileSystem; }
@@ -380,6 +385,17 @@ public:
     bool IsLocalizeTest() override { return m_Root.m_LocalizeTest.m_Enabled; }
     std::vector<std::string> GetLocalizeTestLanguages() override { return m_Root.m_LocalizeTest.m_Languages; }
     bool IsUseAtlas() override { return m_Root.m_LocalizeTest.m_UseAtlas; }
+
+    bool GetEffectTextures(const std::string& name, std::vector<std::string>& textures) override
+    {
+        std::shared_ptr<CEffectManager> manager = CEffectManager::GetInstance();
+        std::shared_ptr<CEffectInstance2D> effect = manager ? manager->GetEffect(name, true) : nullptr;
+        if (!effect)
+            return false;
+        for (const SEmitterDescriptor& emitter : effect->m_Emitters)
+            textures.push_back(emitter.m_Texture);
+        return true;
+    }
 
     bool IsLoadInfoReady() override { return m_Root.GetLoadInfo(true) != nullptr; }
     int32_t GetLoadInfoMovieFormat() override
@@ -715,7 +731,7 @@ INilo* CNilo::Initialize(const SInitParams& params)
     root.ReadLocalizeTestSettings();
 
     g_LocaleSystem = CLocaleSystem::Create(std::make_shared<CLocaleEnvironment>());
-    CEffectManager::CreateInstance();
+    CEffectManager::Create();
     // The atlases ask for the settings, the file system and the load information at each load, so a
     // language change or a reloaded load information is seen without telling them.
     SAtlasSources atlasSources;
@@ -825,7 +841,7 @@ void CNilo::FinalizeLocked()
     g_TextureInformationManager.reset();
     g_ResourceInformationManager.reset();
     g_Cursor.reset();
-    CEffectManager::ReleaseInstance();
+    CEffectManager::Release();
 
     TV_LOG_INFO(1, "Finalizing audio...");
     g_Audio.reset();

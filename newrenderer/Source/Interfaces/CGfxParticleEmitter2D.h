@@ -23,6 +23,7 @@ public:
 
     ~CGfxParticleEmitter2D() override;
 
+    IGfxParticleEmitter2D* AsParticleEmitter2D() override { return this; }
     const std::string& GetTextureName() override { return m_TextureName; }
     bool SetTexture(const std::string& name) override;
     bool SetParticles(const std::vector<SGfxParticle>& particles) override;
@@ -44,6 +45,7 @@ public:
     const CGfxVertexBufferManager::SBufferRange& GetVertexRange() const { return m_VertexRange; }
     const CGfxIndexBufferManager::SBufferRange& GetIndexRange() const { return m_IndexRange; }
     const std::vector<SGfxVertex2D>& GetBuiltVertices() const { return m_Built; }
+    const std::vector<SGfxParticle>& GetParticles() const { return m_Particles; }
 
 protected:
     bool DoSetColor(const color& value) override;

@@ -5,7 +5,7 @@
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/Base/NiloRandom.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObject2D.h"
-#include "core/Source/Particles/CParticleSystem.h"
+#include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/Physics/CCloth2D.h"
 #include "core/Source/Physics/CPhysicsObject2D.h"
 #include "platform/Source/Platform/Log.h"
@@ -45,7 +45,7 @@ bool CPlayFXAction::DoFireAction()
         TV_LOG_ERROR(1, "Particle not set!");
         return false;
     }
-    effect->ResumeAndPlay();
+    effect->ResumeEmitters();
     return true;
 }
 

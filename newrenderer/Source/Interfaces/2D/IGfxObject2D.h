@@ -11,6 +11,7 @@
 namespace Tovra
 {
 class IGfxImage2D;
+class IGfxParticleEmitter2D;
 class IGfxText2D;
 class IGfxWideImage2D;
 
@@ -49,5 +50,6 @@ public:
     virtual IGfxImage2D* AsImage2D() { return nullptr; }
     virtual IGfxWideImage2D* AsWideImage2D() { return nullptr; }
     virtual IGfxText2D* AsText2D() { return nullptr; }
+    virtual IGfxParticleEmitter2D* AsParticleEmitter2D() { return nullptr; }
 };
 } // namespace Tovra
