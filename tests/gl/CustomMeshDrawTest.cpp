@@ -24,59 +24,13 @@ namespace
 // The projected mesh is sampled through a perspective divide: a step more rounding than a flat quad.
 constexpr int kMeshTolerance = 3;
 
-class CCustomMeshOnGlTest : public ::testing::Test
+class CCustomMeshOnGlTest : public CGlFacadeFixture
 {
 protected:
-    static constexpr int32_t kBackWidth = 1024;
-    static constexpr int32_t kBackHeight = 768;
-
-    void SetUp() override
-    {
-        std::string reason;
-        if (!IsGlAvailable(reason))
-            GTEST_SKIP() << reason;
-        window = SDL_CreateWindow("mesh test", 0, 0, kBackWidth, kBackHeight,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        CGfxRenderer::SetLowLevelFactory(
-            [this](int32_t type) -> std::shared_ptr<IRenderer>
-            {
-                if (type == RENDERER_NULL)
-                    return std::make_shared<cNullRenderer>();
-                return std::make_shared<CWindowedHardware>(window);
-            });
-        facade = std::dynamic_pointer_cast<CGfxRenderer>(
-            IGfxRenderer::Create(nullptr, nullptr, RENDERER_DIRECT3D9, false));
-        ASSERT_NE(facade, nullptr);
-        ASSERT_EQ(facade->GetRenderSystem()->GetRendererType(), RENDERER_DIRECT3D9);
-        PinDriverModules();
-        scene = facade->CreateScene2D();
-        viewport = facade->CreateViewport();
-    }
-
     void TearDown() override
     {
         mesh.reset();
-        scene.reset();
-        viewport.reset();
-        if (facade)
-            facade->Finalize();
-        facade.reset();
-        CGfxRenderer::SetLowLevelFactory(nullptr);
-        if (window)
-            SDL_DestroyWindow(window);
-        window = nullptr;
-    }
-
-    // A texture of the pixels (0xAARRGGBB, rows from the top) bound in the image manager under the name.
-    void Bind(const std::string& name, int32_t width, int32_t height, const std::vector<uint32_t>& pixels)
-    {
-        std::shared_ptr<cTexture> texture =
-            facade->GetRenderSystem()->CreateTexture(width, height, pixels.data(), TEXTURE_ARGB32, 0);
-        ASSERT_NE(texture, nullptr);
-        std::shared_ptr<CGfxImage> image = CGfxImage::CreateBoundImage(texture, width, height);
-        ASSERT_NE(image, nullptr);
-        ASSERT_NE(facade->GetImageManager()->BindImage(name, image), nullptr);
+        CGlFacadeFixture::TearDown();
     }
 
     // A unit quad (0, 0) .. (1, 1), white, both coordinate sets running 0..1 with the position.
@@ -100,26 +54,6 @@ protected:
         ASSERT_TRUE(scene->AddObject(mesh));
     }
 
-    std::vector<uint32_t> RenderAndCapture()
-    {
-        EXPECT_TRUE(facade->AddRenderPass(nullptr, viewport, scene));
-        EXPECT_TRUE(facade->Render());
-        std::vector<uint32_t> pixels;
-        std::string error;
-        int32_t width = 0;
-        int32_t height = 0;
-        EXPECT_TRUE(ReadRenderTargetPixels(*facade->GetRenderSystem()->GetMainRenderTarget(), pixels, width,
-                                           height, error))
-            << error;
-        EXPECT_EQ(width, kBackWidth);
-        EXPECT_EQ(pixels.size(), static_cast<size_t>(kBackWidth) * kBackHeight);
-        return pixels;
-    }
-
-    SDL_Window* window = nullptr;
-    std::shared_ptr<CGfxRenderer> facade;
-    std::shared_ptr<IGfxScene2D> scene;
-    std::shared_ptr<IGfxViewport> viewport;
     std::shared_ptr<CGfxCustom2D> mesh;
 };
 

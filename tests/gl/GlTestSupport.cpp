@@ -3,6 +3,11 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
+#include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "newrenderer/Source/LowLevel/OpenGL/BackBufferCapture.h"
+#include "newrenderer/Source/ResourceManagers/CGfxImage.h"
+#include "newrenderer/Source/ResourceManagers/CGfxImageManager.h"
 #include "tests/renderer/RendererTestSupport.h"
 #include "tests/support/PrivateDisplay.h"
 
@@ -165,5 +170,67 @@ std::vector<uint32_t> CGlFixture::ReadTarget(cRenderTarget& target)
                    << ", " << want[1] << ", " << want[2] << ")";
     }
     return ::testing::AssertionSuccess();
+}
+
+void CGlFacadeFixture::SetUp()
+{
+    std::string reason;
+    if (!IsGlAvailable(reason))
+        GTEST_SKIP() << reason;
+    window = SDL_CreateWindow("facade test", 0, 0, kBackWidth, kBackHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    ASSERT_NE(window, nullptr) << SDL_GetError();
+    CGfxRenderer::SetLowLevelFactory(
+        [this](int32_t type) -> std::shared_ptr<IRenderer>
+        {
+            if (type == RENDERER_NULL)
+                return std::make_shared<cNullRenderer>();
+            return std::make_shared<CWindowedHardware>(window);
+        });
+    facade = std::dynamic_pointer_cast<CGfxRenderer>(IGfxRenderer::Create(nullptr, nullptr, RENDERER_DIRECT3D9, false));
+    ASSERT_NE(facade, nullptr);
+    ASSERT_EQ(facade->GetRenderSystem()->GetRendererType(), RENDERER_DIRECT3D9);
+    PinDriverModules();
+    scene = facade->CreateScene2D();
+    viewport = facade->CreateViewport();
+}
+
+void CGlFacadeFixture::TearDown()
+{
+    scene.reset();
+    viewport.reset();
+    if (facade)
+        facade->Finalize();
+    facade.reset();
+    CGfxRenderer::SetLowLevelFactory(nullptr);
+    if (window)
+        SDL_DestroyWindow(window);
+    window = nullptr;
+}
+
+void CGlFacadeFixture::Bind(const std::string& name, int32_t width, int32_t height,
+                            const std::vector<uint32_t>& pixels)
+{
+    std::shared_ptr<cTexture> texture =
+        facade->GetRenderSystem()->CreateTexture(width, height, pixels.data(), TEXTURE_ARGB32, 0);
+    ASSERT_NE(texture, nullptr);
+    std::shared_ptr<CGfxImage> image = CGfxImage::CreateBoundImage(texture, width, height);
+    ASSERT_NE(image, nullptr);
+    ASSERT_NE(facade->GetImageManager()->BindImage(name, image), nullptr);
+}
+
+std::vector<uint32_t> CGlFacadeFixture::RenderAndCapture()
+{
+    EXPECT_TRUE(facade->AddRenderPass(nullptr, viewport, scene));
+    EXPECT_TRUE(facade->Render());
+    std::vector<uint32_t> pixels;
+    std::string error;
+    int32_t width = 0;
+    int32_t height = 0;
+    EXPECT_TRUE(ReadRenderTargetPixels(*facade->GetRenderSystem()->GetMainRenderTarget(), pixels, width, height,
+                                       error))
+        << error;
+    EXPECT_EQ(width, kBackWidth);
+    EXPECT_EQ(pixels.size(), static_cast<size_t>(kBackWidth) * kBackHeight);
+    return pixels;
 }
 } // namespace Tovra::Test

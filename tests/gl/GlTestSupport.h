@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Source/Base/NiloMath.h"
+#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
+#include "newrenderer/Source/Interfaces/IGfxObject.h"
 #include "newrenderer/Source/LowLevel/OpenGL/cD3D9Renderer.h"
 
 namespace Tovra::Test
@@ -65,6 +67,31 @@ public:
 private:
     SDL_Window* m_Window;
     bool m_Fail;
+};
+
+// The renderer facade on the hardware back end over a hidden 1024 x 768 window, with a scene and a viewport
+// that one pass draws, for the drawables' pixel tests.
+class CGlFacadeFixture : public ::testing::Test
+{
+protected:
+    static constexpr int32_t kBackWidth = 1024;
+    static constexpr int32_t kBackHeight = 768;
+
+    void SetUp() override;
+    void TearDown() override;
+    // A texture of the pixels (0xAARRGGBB, rows from the top) bound in the image manager under the name.
+    void Bind(const std::string& name, int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
+    // One frame of the scene's pass, read back from the back buffer.
+    std::vector<uint32_t> RenderAndCapture();
+    uint32_t PixelAt(const std::vector<uint32_t>& pixels, int32_t x, int32_t y) const
+    {
+        return pixels[static_cast<size_t>(y * kBackWidth + x)];
+    }
+
+    SDL_Window* window = nullptr;
+    std::shared_ptr<CGfxRenderer> facade;
+    std::shared_ptr<IGfxScene2D> scene;
+    std::shared_ptr<IGfxViewport> viewport;
 };
 
 // Whether a read-back pixel (B, G, R, A in memory) has the expected colour within tolerance per channel.
