@@ -6,6 +6,7 @@ The screenshot tests work out from these files which colour a pixel of the drawn
 again after changing a drawing; the files are committed, so a build needs no Python.
 """
 
+import math
 import os
 import struct
 import sys
@@ -129,6 +130,7 @@ def main():
     write_scene_art(folder)
     write_cursor_art(folder)
     write_engine_curves(folder)
+    write_workshop_effects(folder)
     write_motion_art(folder)
     write_zoom_art(folder)
 
@@ -143,17 +145,94 @@ ENGINE_CURVES = [
 ]
 
 
+def spline_record(name, knots):
+    """One curve record: type 1 (a Catmull-Rom spline), its size, the name, 32 samples, the range, the knots."""
+    ys = [y for _, y in knots]
+    encoded = name.encode("ascii")
+    data = struct.pack("<III", 1, 52 + 8 * len(knots), len(encoded)) + encoded
+    data += struct.pack("<I4fI", 32, knots[0][0], knots[-1][0], min(ys), max(ys), len(knots))
+    for x, y in knots:
+        data += struct.pack("<2f", x, y)
+    return data
+
+
 def write_engine_curves(folder):
     data = struct.pack("<I", len(ENGINE_CURVES))
     for name, knots in ENGINE_CURVES:
-        ys = [y for _, y in knots]
-        encoded = name.encode("ascii")
-        data += struct.pack("<III", 1, 52 + 8 * len(knots), len(encoded)) + encoded
-        data += struct.pack("<I4fI", 32, knots[0][0], knots[-1][0], min(ys), max(ys), len(knots))
-        for x, y in knots:
-            data += struct.pack("<2f", x, y)
+        data += spline_record(name, knots)
     with open(os.path.join(folder, "engine.curves"), "wb") as out:
         out.write(data)
+
+
+# ---- The workshop's particle effects: binary effect files of the current version (3): the mark 3, 0x37, 0xFF,
+# 0xFF, the header (offset start time, GenMap size and name), the emitter count, then each emitter: four flags,
+# the count, blend mode, direction type and shape, rotation, rate, start, duration, position, field size,
+# texture, the float parameters (value, min, max, two flags) and the curve parameters (values, three flags,
+# the mask of the components that have a curve, those curves).
+
+def effect_string(text):
+    encoded = text.encode("ascii")
+    return struct.pack("<I", len(encoded)) + encoded
+
+
+def effect_float(value, low=None, high=None, random=False):
+    return struct.pack("<3f2B", value, value if low is None else low, value if high is None else high,
+                       random, False)
+
+
+def effect_curves(components, value, low=None, high=None, random=False, proportional=False, curves=()):
+    """A curve parameter of `components` floats per value; `curves` holds a knot list or None per component."""
+    low = value if low is None else low
+    high = value if high is None else high
+    data = struct.pack("<%df" % (3 * components), *(tuple(value) + tuple(low) + tuple(high)))
+    mask = sum(1 << i for i, knots in enumerate(curves) if knots)
+    data += struct.pack("<3BI", bool(mask), random, proportional, mask)
+    for knots in curves:
+        if knots:
+            data += spline_record("", knots)
+    return data
+
+
+def effect_emitter(texture, shape, direction_type, rate, duration, most, position, field, speed, direction,
+                   life, size, gravity, colour, edge=True, blend=1, size_curve=None, alpha_curve=None):
+    data = struct.pack("<4Bi3I4f4f", False, edge, True, False, most, blend, direction_type, shape, 0.0, rate, 0.0,
+                       duration, position[0], position[1], field[0], field[1])
+    data += effect_string(texture)
+    data += effect_float(*speed) + effect_float(*direction) + effect_float(*life) + effect_float(0.0)
+    data += effect_curves(2, size[0], size[1], size[2], True, True, (size_curve, size_curve))
+    data += effect_curves(2, gravity)
+    data += effect_curves(2, (0.0, 0.0))
+    data += effect_curves(1, (0.0,))
+    data += effect_curves(4, colour, curves=(None, None, None, alpha_curve))
+    return data
+
+
+def workshop_fountain_effect():
+    """The fountain: a spray thrown up from the spout that falls back into the bowl, and drops that spread over
+    the water where it lands; six seconds of it, restarted by its effect object."""
+    fade = [(0.0, 1.0), (0.75, 0.85), (1.0, 0.0)]
+    grow = [(0.0, 0.7), (1.0, 1.2)]
+    shrink = [(0.0, 1.0), (1.0, 0.3)]
+    spray = effect_emitter("workshop_drop.png", 0, 2, 90.0, 6.0, 160, (0.0, 0.0), (8.0, 4.0), (200.0, 170.0, 230.0, True),
+                           (math.pi, math.pi - 0.3, math.pi + 0.3, True), (1.0, 0.85, 1.1, True),
+                           ((7.0, 7.0), (5.0, 5.0), (8.0, 8.0)), (0.0, 480.0), (0.85, 0.93, 1.0, 0.9),
+                           size_curve=grow, alpha_curve=fade)
+    ripple = effect_emitter("workshop_drop.png", 3, 0, 30.0, 6.0, 40, (0.0, 57.0), (150.0, 14.0), (15.0,),
+                            (0.0,), (0.5, 0.4, 0.6, True), ((5.0, 5.0), (3.0, 3.0), (6.0, 6.0)), (0.0, -20.0),
+                            (0.95, 0.98, 1.0, 0.8), size_curve=shrink, alpha_curve=fade)
+    header = struct.pack("<4B3f", 3, 0x37, 0xFF, 0xFF, 0.0, 0.0, 0.0) + effect_string("")
+    return header + struct.pack("<I", 2) + spray + ripple
+
+
+WORKSHOP_EFFECTS = {
+    "workshop_fountain.tovraeffect": workshop_fountain_effect,
+}
+
+
+def write_workshop_effects(folder):
+    for name, write in WORKSHOP_EFFECTS.items():
+        with open(os.path.join(folder, name), "wb") as out:
+            out.write(write())
 
 
 # ---- The workshop's pictures: a hanging wooden sign, an oil lamp with its halo and a brass bell, drawn with a
@@ -345,6 +424,63 @@ def workshop_bell_shadow():
     return canvas
 
 
+def workshop_fountain():
+    """A stone fountain on the floor: a wide bowl of grey stone lit from the top left with water in it, on a short
+    pedestal, and a column in the middle that ends in a brass spout."""
+    w, h = 200, 160
+    canvas = workshop_canvas(w, h)
+    stone = (150, 146, 138, 255)
+    pedestal = lambda x, y: 118 <= y <= 156 and abs(x - 100) <= 26 + (y - 118) * 0.35
+    workshop_fill(canvas, pedestal, lambda x, y: workshop_shade(stone, 1.15 - 0.5 * (x - 74) / 70.0))
+    workshop_outline(canvas, pedestal, (60, 58, 54, 255), 1.5)
+    bowl = lambda x, y: 66 <= y <= 122 and ((x - 100) / 96.0) ** 2 + ((y - 66) / 56.0) ** 2 <= 1.0
+    workshop_fill(canvas, bowl, lambda x, y: workshop_shade(stone, 1.25 - 0.55 * (x - 4) / 192.0 - 0.25 * (y - 66) / 56.0))
+    workshop_outline(canvas, bowl, (60, 58, 54, 255), 2.0)
+    rim = lambda x, y: ((x - 100) / 96.0) ** 2 + ((y - 66) / 14.0) ** 2 <= 1.0
+    workshop_fill(canvas, rim, lambda x, y: workshop_shade(stone, 1.3 - 0.4 * (x - 4) / 192.0))
+    water = lambda x, y: ((x - 100) / 84.0) ** 2 + ((y - 67) / 9.0) ** 2 <= 1.0
+    workshop_fill(canvas, water, lambda x, y: (70 + int(60 * (1 - abs(x - 80) / 90.0)), 120, 170, 255))
+    for cx, cy in ((70, 65), (128, 69)):
+        workshop_fill(canvas, lambda x, y, cx=cx, cy=cy: ((x - cx) / 12.0) ** 2 + ((y - cy) / 1.5) ** 2 <= 1.0,
+                      lambda x, y: (210, 230, 250, 200))
+    workshop_outline(canvas, rim, (60, 58, 54, 255), 1.5)
+    column = lambda x, y: 20 <= y <= 68 and abs(x - 100) <= 7
+    workshop_fill(canvas, column, lambda x, y: workshop_shade(stone, 1.2 - 0.6 * (x - 93) / 14.0))
+    workshop_outline(canvas, column, (60, 58, 54, 255), 1.0)
+    spout = lambda x, y: 10 <= y <= 22 and abs(x - 100) <= 9 - (22 - y) * 0.35
+    workshop_fill(canvas, spout, lambda x, y: workshop_shade((200, 150, 60, 255), 1.3 - 0.6 * (x - 91) / 18.0))
+    workshop_outline(canvas, spout, (90, 60, 20, 255), 1.0)
+    return canvas
+
+
+def workshop_drop():
+    """A drop of water for the fountain's spray: a pale blue bead, see-through at its rim, with a bright glint."""
+    size = 16
+    canvas = workshop_canvas(size, size)
+    for y in range(size):
+        for x in range(size):
+            d = (((x + 0.5 - 8) ** 2 + (y + 0.5 - 8) ** 2) ** 0.5) / 8.0
+            if d < 1.0:
+                canvas[y][x] = (170 + int(60 * (1 - d)), 210 + int(40 * (1 - d)), 255, int(255 * (1.0 - d ** 3)))
+    workshop_fill(canvas, lambda x, y: (x - 6) ** 2 + (y - 5.5) ** 2 <= 3.0, lambda x, y: (255, 255, 255, 230))
+    return canvas
+
+
+def workshop_sparkle():
+    """A twinkle: a four-pointed star of warm white light with a soft halo, for the lamp's sparkle."""
+    size = 32
+    canvas = workshop_canvas(size, size)
+    for y in range(size):
+        for x in range(size):
+            dx, dy = abs(x + 0.5 - 16) / 16.0, abs(y + 0.5 - 16) / 16.0
+            halo = max(0.0, 1.0 - (dx * dx + dy * dy) ** 0.5) ** 2
+            star = max(0.0, 1.0 - dx * 5.0 - dy) + max(0.0, 1.0 - dy * 5.0 - dx)
+            alpha = min(1.0, 0.5 * halo + star)
+            if alpha > 0.0:
+                canvas[y][x] = (255, 240, 190 + int(60 * min(1.0, star)), int(255 * alpha))
+    return canvas
+
+
 WORKSHOP_PICTURES = {
     "workshop_background.png": workshop_background,
     "workshop_sign.png": workshop_sign,
@@ -353,6 +489,9 @@ WORKSHOP_PICTURES = {
     "workshop_bell.png": workshop_bell,
     "workshop_shelf.png": workshop_shelf,
     "workshop_bell_shadow.png": workshop_bell_shadow,
+    "workshop_fountain.png": workshop_fountain,
+    "workshop_drop.png": workshop_drop,
+    "workshop_sparkle.png": workshop_sparkle,
 }
 
 

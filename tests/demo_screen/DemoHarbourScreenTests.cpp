@@ -4,8 +4,6 @@
 // surface is a projected, waving mesh: its rows differ as the waves tilt them, and they move from frame to
 // frame.
 
-#include <png.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -17,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/demo_screen/DemoShot.h"
 #include "tests/support/DemoDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -24,33 +23,11 @@ namespace Tovra::Test
 {
 namespace
 {
-struct SShot
-{
-    int32_t m_Width = 0;
-    std::vector<uint8_t> m_Rgba;
-
-    int Brightness(int32_t x, int32_t y) const
-    {
-        const size_t at =
-            (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
-        return m_Rgba[at] + m_Rgba[at + 1] + m_Rgba[at + 2];
-    }
-};
+using SShot = SDemoShot;
 
 SShot ReadShot(const std::filesystem::path& path)
 {
-    SShot shot;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return shot;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return shot;
-    shot.m_Width = static_cast<int32_t>(image.width);
-    shot.m_Rgba = std::move(pixels);
-    return shot;
+    return ReadDemoShot(path);
 }
 
 // The harbour with the pointer moved to the point at frame 140 (after the first-visit highlight), photographed

@@ -1,0 +1,41 @@
+#pragma once
+// A screenshot of the headless driver read back as RGBA rows, for the screen tests to measure.
+
+#include <png.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace Tovra::Test
+{
+struct SDemoShot
+{
+    int32_t m_Width = 0;
+    std::vector<uint8_t> m_Rgba;
+
+    // Red, green and blue summed.
+    int Brightness(int32_t x, int32_t y) const
+    {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
+        return m_Rgba[at] + m_Rgba[at + 1] + m_Rgba[at + 2];
+    }
+};
+
+// Empty (no width) when the file is not a readable PNG.
+inline SDemoShot ReadDemoShot(const std::filesystem::path& path)
+{
+    SDemoShot shot;
+    png_image image = {};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str()))
+        return shot;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
+        return shot;
+    shot.m_Width = static_cast<int32_t>(image.width);
+    shot.m_Rgba = std::move(pixels);
+    return shot;
+}
+} // namespace Tovra::Test
