@@ -1,7 +1,6 @@
 // The hall's hidden key under Xvfb: the player clicks "Play" and then the lever, whose list fades the key in
 // on the floor; once the fade is over the key's light card stands out from the wooden floor it hid on.
 
-#include <png.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -11,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/demo_screen/DemoShot.h"
 #include "tests/support/DemoDriver.h"
 #include "tests/support/TestSupport.h"
 
@@ -18,39 +18,11 @@ namespace Tovra::Test
 {
 namespace
 {
-struct SHallShot
-{
-    int32_t m_Width = 0;
-    std::vector<uint8_t> m_Rgba;
-
-    // The mean of red + green + blue over the rectangle.
-    double MeanBrightness(int32_t left, int32_t top, int32_t right, int32_t bottom) const
-    {
-        double sum = 0.0;
-        for (int32_t y = top; y < bottom; ++y)
-            for (int32_t x = left; x < right; ++x)
-            {
-                const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
-                sum += m_Rgba[at] + m_Rgba[at + 1] + m_Rgba[at + 2];
-            }
-        return sum / ((right - left) * (bottom - top));
-    }
-};
+using SHallShot = SDemoShot;
 
 SHallShot ReadHallShot(const std::filesystem::path& path)
 {
-    SHallShot shot;
-    png_image image = {};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str()))
-        return shot;
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return shot;
-    shot.m_Width = static_cast<int32_t>(image.width);
-    shot.m_Rgba = std::move(pixels);
-    return shot;
+    return ReadDemoShot(path);
 }
 } // namespace
 

@@ -20,6 +20,15 @@ struct SDemoShot
         const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(m_Width) + static_cast<size_t>(x)) * 4;
         return m_Rgba[at] + m_Rgba[at + 1] + m_Rgba[at + 2];
     }
+    // The mean brightness over the rectangle.
+    double MeanBrightness(int32_t left, int32_t top, int32_t right, int32_t bottom) const
+    {
+        double sum = 0.0;
+        for (int32_t y = top; y < bottom; ++y)
+            for (int32_t x = left; x < right; ++x)
+                sum += Brightness(x, y);
+        return sum / ((right - left) * (bottom - top));
+    }
 };
 
 // Empty (no width) when the file is not a readable PNG.

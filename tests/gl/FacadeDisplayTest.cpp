@@ -40,51 +40,19 @@ color PlaceholderTexel(int row, int column)
     return {0.3f, 1.0f, 0.3f, 1.0f};
 }
 
-class CFacadeOnGlTest : public ::testing::Test
+class CFacadeOnGlTest : public CGlFacadeFixture
 {
 protected:
-    static constexpr int32_t kBackWidth = 1024;
-    static constexpr int32_t kBackHeight = 768;
-
-    void SetUp() override
-    {
-        std::string reason;
-        if (!IsGlAvailable(reason))
-            GTEST_SKIP() << reason;
-        window = SDL_CreateWindow("facade test", 0, 0, kBackWidth, kBackHeight,
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        ASSERT_NE(window, nullptr) << SDL_GetError();
-        CGfxRenderer::SetLowLevelFactory(
-            [this](int32_t type) -> std::shared_ptr<IRenderer>
-            {
-                if (type == RENDERER_NULL)
-                    return std::make_shared<cNullRenderer>();
-                return std::make_shared<CWindowedHardware>(window, failHardware);
-            });
-    }
+    // The window only: each test starts the facade as it needs it.
+    void SetUp() override { OpenWindow(); }
 
     void TearDown() override
     {
         image.reset();
-        scene.reset();
-        viewport.reset();
-        if (facade)
-            facade->Finalize();
-        facade.reset();
-        CGfxRenderer::SetLowLevelFactory(nullptr);
-        if (window)
-            SDL_DestroyWindow(window);
-        window = nullptr;
+        CGlFacadeFixture::TearDown();
     }
 
-    void Create(bool alwaysOffscreen)
-    {
-        facade = std::dynamic_pointer_cast<CGfxRenderer>(
-            IGfxRenderer::Create(nullptr, nullptr, RENDERER_DIRECT3D9, alwaysOffscreen));
-        ASSERT_NE(facade, nullptr);
-        ASSERT_EQ(facade->GetRenderSystem()->GetRendererType(), RENDERER_DIRECT3D9);
-        PinDriverModules();
-    }
+    void Create(bool alwaysOffscreen) { StartFacade(alwaysOffscreen); }
 
     // A scene holding the placeholder image 1:1 at (x, y) over a viewport cleared to the colour.
     void MakePlaceholderScene(float x, float y, const color& clear)
@@ -113,11 +81,6 @@ protected:
         return pixels;
     }
 
-    SDL_Window* window = nullptr;
-    bool failHardware = false;
-    std::shared_ptr<CGfxRenderer> facade;
-    std::shared_ptr<IGfxScene2D> scene;
-    std::shared_ptr<IGfxViewport> viewport;
     std::shared_ptr<CGfxImage2D> image;
 };
 

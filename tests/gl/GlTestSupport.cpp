@@ -174,6 +174,18 @@ std::vector<uint32_t> CGlFixture::ReadTarget(cRenderTarget& target)
 
 void CGlFacadeFixture::SetUp()
 {
+    OpenWindow();
+    if (IsSkipped() || !window)
+        return;
+    StartFacade(false);
+    if (!facade)
+        return;
+    scene = facade->CreateScene2D();
+    viewport = facade->CreateViewport();
+}
+
+void CGlFacadeFixture::OpenWindow()
+{
     std::string reason;
     if (!IsGlAvailable(reason))
         GTEST_SKIP() << reason;
@@ -184,14 +196,17 @@ void CGlFacadeFixture::SetUp()
         {
             if (type == RENDERER_NULL)
                 return std::make_shared<cNullRenderer>();
-            return std::make_shared<CWindowedHardware>(window);
+            return std::make_shared<CWindowedHardware>(window, failHardware);
         });
-    facade = std::dynamic_pointer_cast<CGfxRenderer>(IGfxRenderer::Create(nullptr, nullptr, RENDERER_DIRECT3D9, false));
+}
+
+void CGlFacadeFixture::StartFacade(bool alwaysOffscreen)
+{
+    facade = std::dynamic_pointer_cast<CGfxRenderer>(
+        IGfxRenderer::Create(nullptr, nullptr, RENDERER_DIRECT3D9, alwaysOffscreen));
     ASSERT_NE(facade, nullptr);
     ASSERT_EQ(facade->GetRenderSystem()->GetRendererType(), RENDERER_DIRECT3D9);
     PinDriverModules();
-    scene = facade->CreateScene2D();
-    viewport = facade->CreateViewport();
 }
 
 void CGlFacadeFixture::TearDown()

@@ -77,8 +77,13 @@ protected:
     static constexpr int32_t kBackWidth = 1024;
     static constexpr int32_t kBackHeight = 768;
 
+    // The window, the hardware back end (failing its start when failHardware is set), the facade, a scene
+    // and a viewport.
     void SetUp() override;
     void TearDown() override;
+    // SetUp's steps, for a test that starts the facade itself.
+    void OpenWindow();
+    void StartFacade(bool alwaysOffscreen);
     // A texture of the pixels (0xAARRGGBB, rows from the top) bound in the image manager under the name.
     void Bind(const std::string& name, int32_t width, int32_t height, const std::vector<uint32_t>& pixels);
     // One frame of the scene's pass, read back from the back buffer.
@@ -89,6 +94,7 @@ protected:
     }
 
     SDL_Window* window = nullptr;
+    bool failHardware = false;
     std::shared_ptr<CGfxRenderer> facade;
     std::shared_ptr<IGfxScene2D> scene;
     std::shared_ptr<IGfxViewport> viewport;

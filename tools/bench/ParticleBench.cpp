@@ -24,10 +24,8 @@
 #include "core/Source/Particles/CEffectManager.h"
 #include "core/Source/Particles/CParticleEffect2D.h"
 #include "core/Source/RTTI/IProperty.h"
-#include "newrenderer/Source/Interfaces/2D/IGfx2DRenderer.h"
 #include "newrenderer/Source/Interfaces/CGfxParticleEmitter2D.h"
-#include "newrenderer/Source/Interfaces/CGfxRenderer.h"
-#include "newrenderer/Source/LowLevel/Null/cNullRenderer.h"
+#include "tools/bench/BenchNullRenderer.h"
 
 namespace Tovra::Bench
 {
@@ -224,10 +222,6 @@ class CParticleBenchScene
 public:
     explicit CParticleBenchScene(const std::vector<SEmitterDescriptor>& emitters)
     {
-        CGfxRenderer::SetLowLevelFactory([](int32_t) -> std::shared_ptr<IRenderer>
-                                         { return std::make_shared<cNullRenderer>(); });
-        m_Renderer = IGfxRenderer::Create(nullptr, nullptr, RENDERER_NULL, false);
-        m_RendererScope.emplace(SceneServices().m_Gfx2DRenderer, m_Renderer);
         m_ManagerScope.emplace(SceneServices().m_EffectManager, std::make_shared<CEffectManager>());
         SceneServices().m_EffectManager->GetEffect("bench", false)->m_Emitters = emitters;
         m_Hierarchy = CHierarchy::Create(false, false);
@@ -242,13 +236,9 @@ public:
         m_Effect.reset();
         m_Hierarchy->Finalize();
         m_ManagerScope.reset();
-        m_RendererScope.reset();
-        if (m_Renderer)
-            m_Renderer->Finalize();
-        CGfxRenderer::SetLowLevelFactory(nullptr);
     }
 
-    bool IsReady() const { return m_Renderer && m_Effect && m_Effect->GetEffect(); }
+    bool IsReady() const { return m_Renderer.IsStarted() && m_Effect && m_Effect->GetEffect(); }
     void Frame()
     {
         m_Effect->Update(kParticleFrame);
@@ -261,8 +251,7 @@ public:
     const CParticleEffect2D& Effect() const { return *m_Effect; }
 
 private:
-    std::shared_ptr<IGfxRenderer> m_Renderer;
-    std::optional<CSceneServiceScope<std::shared_ptr<IGfx2DRenderer>>> m_RendererScope;
+    CBenchNullRenderer m_Renderer;
     std::optional<CSceneServiceScope<std::shared_ptr<CEffectManager>>> m_ManagerScope;
     std::shared_ptr<CHierarchy> m_Hierarchy;
     std::shared_ptr<CParticleEffect2D> m_Effect;

@@ -77,8 +77,14 @@ void CParticleEffect2D::RaiseEvent(const char* name)
     FireActions(name);
 }
 
-void CParticleEffect2D::TakePlayingLayer()
+void CParticleEffect2D::StartRun()
 {
+    if (m_Effect)
+    {
+        CParticleSimulation::RestartRunState(*m_Effect, m_RunState, GetEffectTransform());
+        if ((m_BoolFields & kOffsetStartBit) != 0)
+            CParticleSimulation::FastForwardToOffset(*m_Effect, m_RunState, GetEffectTransform());
+    }
     SetLayer((m_BoolFields & kOnTopBit) != 0 ? kOnTopLayer : kLayer);
 }
 
@@ -94,13 +100,7 @@ void CParticleEffect2D::Play()
 {
     if (IsPlaying())
         return;
-    if (m_Effect)
-    {
-        CParticleSimulation::RestartRunState(*m_Effect, m_RunState, GetEffectTransform());
-        if ((m_BoolFields & kOffsetStartBit) != 0)
-            CParticleSimulation::FastForwardToOffset(*m_Effect, m_RunState, GetEffectTransform());
-    }
-    TakePlayingLayer();
+    StartRun();
     m_BoolFields |= kPlayingBit;
     RaiseEvent(kEffectOnPlay);
 }
@@ -320,15 +320,8 @@ void CParticleEffect2D::OnLoad()
 {
     CHierarchyObject2D::OnLoad();
     LoadEffectInstance();
-    if (!IsPlaying())
-        return;
-    if (m_Effect)
-    {
-        CParticleSimulation::RestartRunState(*m_Effect, m_RunState, GetEffectTransform());
-        if ((m_BoolFields & kOffsetStartBit) != 0)
-            CParticleSimulation::FastForwardToOffset(*m_Effect, m_RunState, GetEffectTransform());
-    }
-    TakePlayingLayer();
+    if (IsPlaying())
+        StartRun();
 }
 
 void CParticleEffect2D::OnPropertyChange(const CClassField* field)

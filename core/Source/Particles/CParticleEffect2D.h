@@ -88,7 +88,8 @@ public:
 private:
     void LoadEffectInstance();
     void RaiseEvent(const char* name);
-    void TakePlayingLayer();
+    // The run state restarted (and run forward to the offset when asked), on the playing layer.
+    void StartRun();
     void DestroyThroughHierarchy();
 
     float m_TimeMultiplier = 1.0f;
