@@ -30,6 +30,7 @@
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyRoot.h"
+#include "core/Source/Base/ServiceScope.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
 #include "core/Source/Input/CWidgetsInputManager.h"
 #include "core/Source/Input/IInput.h"
@@ -44,6 +45,7 @@
 #include "core/Source/RTTI/NiloGuid.h"
 #include "core/Source/RTTI/SEventCallInfo.h"
 #include "core/Source/Widgets/CLabel.h"
+#include "platform/Source/Host/IHost.h"
 #include "core/Source/Widgets/CPanel.h"
 #include "core/Source/Objects/CScenario.h"
 #include "tests/support/PlayerProject.h"
@@ -528,6 +530,63 @@ TEST_F(GameFlow, TheProjectHearsKeysAndTouchTapsThroughTheInputService)
     EXPECT_EQ(m_Project->GetMissTapCount(), misses + 1);
     manager->HandleKeyDown(kEscape, 0);
     EXPECT_TRUE(MenuShown());
+}
+
+// Entering the start location leaves no limit of the last place on what the player can touch, and so does
+// leaving a game for the main menu.
+TEST_F(GameFlow, EnteringTheStartLocationAndUnloadingTheGameResetTheActiveWidgetsFilter)
+{
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    ASSERT_TRUE(input);
+    IActiveWidgetsFilter* filter = input->GetWidgetsInputManager()->GetActiveWidgetsFilter();
+    std::shared_ptr<CHierarchy> menu = Active();
+    ASSERT_TRUE(menu);
+    std::shared_ptr<CWidget> widget = menu->CreateObject<CWidget>("Touchable", menu->GetRoot());
+    const auto limit = [&] { filter->AddBlockedClass("CWidget", 7); };
+
+    limit();
+    ASSERT_FALSE(filter->IsWidgetAllowed(widget.get()));
+    m_Project->LoadStartUpHierarchy();
+    EXPECT_TRUE(filter->IsWidgetAllowed(widget.get()));
+
+    EnterRoom();
+    limit();
+    ASSERT_FALSE(filter->IsWidgetAllowed(widget.get()));
+    m_Project->UnloadCurrentGame();
+    EXPECT_TRUE(filter->IsWidgetAllowed(widget.get()));
+}
+
+// The project's load is work the host is told of: it runs under an activity named "Project Loading", handed
+// back when the load is done.
+TEST(GameFlowLoad, TheProjectLoadRunsUnderAHostActivity)
+{
+    class CActivityHost final : public BaseHost<IHost>
+    {
+    public:
+        void* GetWindowHandle() const override { return nullptr; }
+        int GetClientWidth() const override { return 1024; }
+        int GetClientHeight() const override { return 768; }
+        std::shared_ptr<IHostActivity> BeginActivity(const std::string& label) override
+        {
+            m_Events.push_back("begin " + label);
+            m_Given = std::make_shared<IHostActivity>();
+            return m_Given;
+        }
+        void EndActivity(const std::shared_ptr<IHostActivity>& activity) override
+        {
+            m_Events.push_back(activity == m_Given ? "end the one given" : "end another");
+        }
+        std::vector<std::string> m_Events;
+        std::shared_ptr<IHostActivity> m_Given;
+    };
+    CActivityHost host;
+    SPlayerProject fixture;
+    {
+        CServiceScope<IHost*> scope(SceneServices().m_Host, &host);
+        ASSERT_TRUE(fixture.Load("gameflow.niloproject"));
+    }
+    EXPECT_EQ(host.m_Events, (std::vector<std::string>{"begin Project Loading", "end the one given"}));
+    fixture.Close();
 }
 
 // ---- Dialog stack ---------------------------------------------------------------------------------------

@@ -12,8 +12,15 @@ namespace Tovra
 class INetworkStatus;
 class IStartupService;
 class IWebHost;
-class IHostActivity;
 class IHostListener;
+
+// What a host keeps while a piece of work it was told of runs (a busy mark, a wake lock); the work hands it
+// back when done. A host with nothing to keep answers with none.
+class IHostActivity
+{
+public:
+    virtual ~IHostActivity() = default;
+};
 
 class IHost
 {

@@ -782,6 +782,26 @@ void CProject::LoadProject()
 
 void CProject::DoLoadProject()
 {
+    // A host that keeps a device awake or shows a busy mark while work runs does so for the load; the
+    // desktop host answers with none.
+    IHost* host = SceneServices().m_Host;
+    const std::shared_ptr<IHostActivity> activity = host ? host->BeginActivity("Project Loading") : nullptr;
+    DoLoadProjectNodes();
+    if (host && activity)
+        host->EndActivity(activity);
+}
+
+void CProject::ResetActiveWidgetsFilter()
+{
+    // Whatever limited the player's touches in the last place (a dialog, a minigame, a tutorial) does not
+    // follow them into the next.
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    if (std::shared_ptr<IWidgetsInputManager> manager = input ? input->GetWidgetsInputManager() : nullptr)
+        manager->GetActiveWidgetsFilter()->ClearAll();
+}
+
+void CProject::DoLoadProjectNodes()
+{
     TV_PROFILE_SCOPE("DoLoadProject");
     const bool async = m_LoadTaskRunning.load(std::memory_order_acquire);
     if (async)
@@ -898,6 +918,7 @@ void CProject::LoadStartUpHierarchy(std::shared_ptr<IHierarchy>& active)
                 }
                 m_Switchers.clear();
                 CollectSwitchers();
+                ResetActiveWidgetsFilter();
                 if (BelongsToGameContent(start.get()))
                     ReportAchievementEvent(GetSelf(), EAchievementEvent::Enter, EAchievementCategory::Level,
                                            start, -1.0f);

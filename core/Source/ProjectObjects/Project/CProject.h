@@ -343,6 +343,8 @@ private:
     void AimBackSwitchers();
     void CreateCursorObject();
     void SaveScreenshot(IGfxRenderer& renderer);
+    void DoLoadProjectNodes();
+    void ResetActiveWidgetsFilter();
 
     // Reflected fields.
     reference_ptr<CProject_Hierarchy> m_StartUpHierarchy;

@@ -145,6 +145,7 @@ void CProject::UnloadCurrentGame()
         return;
     if (m_CurrentGameContent)
         m_CurrentGameContent->UnloadGame();
+    ResetActiveWidgetsFilter();
     m_CurrentGameContent.reset();
     m_GameLoaded = false;
 }
