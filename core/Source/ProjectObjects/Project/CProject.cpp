@@ -418,6 +418,9 @@ void CProject::ToggleFullscreen()
     if (!renderer || !renderer->SetFullScreen(!m_FullscreenNow))
         return;
     m_FullscreenNow = !m_FullscreenNow;
+    // The platform cursor's pictures are made for the display they are shown on.
+    if (std::shared_ptr<ICursor> cursor = SceneServices().m_Cursor)
+        cursor->OnDisplayModeChanged();
     ReconfigureInput();
 }
 
@@ -432,10 +435,12 @@ void CProject::SetAspectCorrection(bool on)
 
 bool CProject::NeedsLetterbox() const
 {
-    if (m_NativeResolution != 0 || !m_FullscreenNow || m_WindowSize.m_Height == 0 ||
+    // The host's window, not the windowed mode's size: in full screen it is the screen the picture fills.
+    IHost* host = SceneServices().m_Host;
+    if (m_NativeResolution != 0 || !m_FullscreenNow || !host || host->GetClientHeight() <= 0 ||
         m_BackBufferSize.m_Height == 0)
         return false;
-    return static_cast<float>(m_WindowSize.m_Width) / static_cast<float>(m_WindowSize.m_Height) !=
+    return static_cast<float>(host->GetClientWidth()) / static_cast<float>(host->GetClientHeight()) !=
            static_cast<float>(m_BackBufferSize.m_Width) / static_cast<float>(m_BackBufferSize.m_Height);
 }
 
