@@ -15,6 +15,9 @@
 
 #include "Include/RTTI/FunctionDefImpl.h"
 #include "core/Source/Config/IConfig.h"
+#include "platform/Source/Host/LowLevelInput.h"
+#include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Console/IInGameConsole.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
@@ -554,6 +557,68 @@ TEST_F(GameFlow, EnteringTheStartLocationAndUnloadingTheGameResetTheActiveWidget
     ASSERT_FALSE(filter->IsWidgetAllowed(widget.get()));
     m_Project->UnloadCurrentGame();
     EXPECT_TRUE(filter->IsWidgetAllowed(widget.get()));
+}
+
+// What the input service hears reaches the project beyond keys and taps: typed characters go to the
+// in-game console, a drag that starts on nothing closes every touch context, and the three-finger "one, two,
+// three" asks for the cheat key panel when the cheat profile plays.
+TEST_F(GameFlow, CharactersGesturesAndTheCheatGestureReachTheProject)
+{
+    class CCharacterConsole final : public IInGameConsole
+    {
+    public:
+        void Shutdown() override {}
+        int OnInputEvent(int event) override
+        {
+            m_Events.push_back(event);
+            return 0;
+        }
+        std::vector<int> m_Events;
+    };
+    EnterRoom();
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    ASSERT_TRUE(input);
+    auto manager = std::static_pointer_cast<CWidgetsInputManager>(input->GetWidgetsInputManager());
+
+    CCharacterConsole console;
+    IInGameConsole::SetInstance(&console);
+    manager->HandleCharacter('h');
+    manager->HandleCharacter(0xE9);
+    IInGameConsole::SetInstance(nullptr);
+    EXPECT_EQ(console.m_Events, (std::vector<int>{'h', 0xE9}));
+
+    // A touch screen with an on-screen keyboard: switchers show touch contexts, and a key panel can be shown.
+    const std::shared_ptr<ILowLevelInputSource> previous = input->GetLowLevelSource();
+    auto source = std::make_shared<CManualInputSource>(INPUT_DEVICE_MOUSE | INPUT_DEVICE_TOUCH |
+                                                       INPUT_DEVICE_ONSCREEN_KEYBOARD);
+    input->SetLowLevelSource(source);
+    std::shared_ptr<CHierarchySwitcher> door = Find<CHierarchySwitcher>("Scene.Door");
+    ASSERT_TRUE(door);
+    door->ShowTouchContextAgain();
+    ASSERT_TRUE(m_Project->IsAnyTouchContextShown());
+    SGestureEventInfo drag;
+    drag.type = GESTURE_DRAG;
+    drag.state = GESTURE_STATE_BEGAN;
+    m_Project->OnInputGestureStart(nullptr, &drag);
+    EXPECT_FALSE(m_Project->IsAnyTouchContextShown());
+
+    SGestureEventInfo oneTwoThree;
+    oneTwoThree.type = GESTURE_ONE_TWO_THREE;
+    oneTwoThree.state = GESTURE_STATE_RECOGNIZED;
+    m_Project->OnInputGestureRecognized(nullptr, &oneTwoThree);
+    EXPECT_TRUE(source->m_KeyboardRequests.empty()) << "not without the cheat profile";
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    std::shared_ptr<CProfile> cheat = profiles->CreateNewProfile("zewpok");
+    ASSERT_TRUE(cheat);
+    profiles->SetActiveProfile(cheat);
+    ASSERT_TRUE(CProfileManager::IsCheatProfileActive());
+    m_Project->OnInputGestureRecognized(nullptr, &oneTwoThree);
+    profiles->SetActiveProfile(m_Player);
+    input->SetLowLevelSource(previous);
+    ASSERT_EQ(source->m_KeyboardRequests.size(), 1u);
+    EXPECT_EQ(source->m_KeyboardRequests[0].kind, 0);
+    EXPECT_EQ(source->m_KeyboardRequests[0].keys,
+              (std::vector<int32_t>{20, 49, 41, 54, 43, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 5, 7, 6, 4}));
 }
 
 // The project's load is work the host is told of: it runs under an activity named "Project Loading", handed

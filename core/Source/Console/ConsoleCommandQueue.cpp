@@ -1,4 +1,5 @@
 // The default in-game console, and the queue of command lines it runs, one each frame.
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -30,10 +31,21 @@ public:
 };
 } // namespace
 
+namespace
+{
+std::atomic<IInGameConsole*> g_InstalledConsole{nullptr};
+} // namespace
+
 IInGameConsole* IInGameConsole::GetInstance()
 {
     static CDefaultInGameConsole console;
-    return &console;
+    IInGameConsole* installed = g_InstalledConsole.load(std::memory_order_acquire);
+    return installed ? installed : &console;
+}
+
+void IInGameConsole::SetInstance(IInGameConsole* console)
+{
+    g_InstalledConsole.store(console, std::memory_order_release);
 }
 
 void IInGameConsole::QueueCommand(const std::string& line)

@@ -18,6 +18,9 @@ public:
     virtual ~IInGameConsole() = default;
 
     static IInGameConsole* GetInstance();
+    // A console of its own (one with a window, a test's) in place of the engine's; null puts the engine's
+    // back.
+    static void SetInstance(IInGameConsole* console);
 
     // Lines wait in order; an empty line lets one frame pass without a command.
     static void QueueCommand(const std::string& line);

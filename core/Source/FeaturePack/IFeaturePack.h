@@ -9,6 +9,7 @@ namespace Tovra
 {
 class IAchievementsService;
 class IAnalyticsService;
+class ICrossPromotionService;
 class IEventTrackingService;
 class IKeyValueReporter;
 
@@ -29,5 +30,7 @@ public:
     virtual std::shared_ptr<IAchievementsService> GetAchievementsService(int32_t /*kind*/) { return {}; }
     // Where the game-event reporter sends its records; empty when absent.
     virtual std::shared_ptr<IEventTrackingService> GetEventTrackingService() { return {}; }
+    // The view of the publisher's other games; empty when absent.
+    virtual std::shared_ptr<ICrossPromotionService> GetCrossPromotionService() { return {}; }
 };
 } // namespace Tovra

@@ -44,6 +44,8 @@ struct SKeyboardRequest
 {
     int32_t kind = 0;
     rect area;
+    // A panel of these keys (engine key codes) instead of a text keyboard, where the platform can show one.
+    std::vector<int32_t> keys;
 };
 
 class ILowLevelInput

@@ -324,6 +324,11 @@ public:
     // The project listens to all input once it is loaded: a key after the widgets had it, a touch tap.
     void OnInputKeyDown(int32_t key, int32_t modifiers, bool handled) override;
     void OnInputTap(const std::shared_ptr<CWidget>& widget, const vec2& position) override;
+    // Typed characters go to the in-game console; gestures other than taps are taps of their kind (a drag
+    // closes the touch contexts), and the three-finger "one, two, three" also asks for the cheat key panel.
+    void OnInputCharacter(int32_t character, bool handled) override;
+    void OnInputGestureStart(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
+    void OnInputGestureRecognized(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture) override;
     virtual void HandleKey(int32_t key, int32_t second, bool handled);
     void HandleTap(int32_t gestureKind, const std::shared_ptr<CHierarchyObject>& object, const vec2& position);
     void HighlightSwitchers(bool forced);
@@ -344,6 +349,8 @@ private:
     void CreateCursorObject();
     void SaveScreenshot(IGfxRenderer& renderer);
     void DoLoadProjectNodes();
+    void OnGesture(const std::shared_ptr<CWidget>& target, const SGestureEventInfo* gesture);
+    void RequestCheatKeyPanel();
     void ResetActiveWidgetsFilter();
 
     // Reflected fields.

@@ -2,6 +2,13 @@
 // on the game area, and the touch contexts of the active location's switchers.
 
 #include "core/Source/Console/IInGameConsole.h"
+#include "platform/Source/Host/LowLevelInput.h"
+#include "core/Source/Profile/CProfileManager.h"
+#include "core/Source/Input/GestureEventInfo.h"
+#include "core/Source/Input/IInput.h"
+#include "core/Source/HierarchyAndObjects/SceneServices.h"
+#include "core/Source/FeaturePack/IFeaturePack.h"
+#include "core/Source/FeaturePack/ICrossPromotionService.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
@@ -53,10 +60,13 @@ std::shared_ptr<CCutsceneInvoker> FindRunningInvoker(const std::shared_ptr<CHier
     return nullptr;
 }
 
-// The widgets input manager forgets the gesture in progress, so closing a panel does not end in a click.
-// It keeps no gesture in progress of its own yet, so there is nothing to drop.
+// The widgets input manager forgets the gesture in progress, so closing a panel does not end in a click or a
+// drop on what lay under it.
 void DropCurrentGesture()
 {
+    std::shared_ptr<IInput> input = SceneServices().m_Input;
+    if (std::shared_ptr<IWidgetsInputManager> manager = input ? input->GetWidgetsInputManager() : nullptr)
+        manager->CancelGestures();
 }
 
 bool IsInteractive(const CHierarchySwitcher& switcher)
@@ -137,6 +147,48 @@ void CProject::OnInputKeyDown(int32_t key, int32_t modifiers, bool handled)
 void CProject::OnInputTap(const std::shared_ptr<CWidget>& widget, const vec2& position)
 {
     HandleTap(kGestureTap, widget, position);
+}
+
+void CProject::OnInputCharacter(int32_t character, bool /*handled*/)
+{
+    if (IInGameConsole* console = IInGameConsole::GetInstance())
+        console->OnInputEvent(character);
+}
+
+void CProject::OnInputGestureStart(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture)
+{
+    OnGesture(target, gesture);
+}
+
+void CProject::OnInputGestureRecognized(const std::shared_ptr<CWidget>& target, SGestureEventInfo* gesture)
+{
+    OnGesture(target, gesture);
+}
+
+void CProject::OnGesture(const std::shared_ptr<CWidget>& target, const SGestureEventInfo* gesture)
+{
+    // A tap reaches the project as a tap (OnInputTap); each other gesture once, when it starts or is
+    // recognised.
+    if (!gesture || gesture->type == GESTURE_TAP)
+        return;
+    if (gesture->type == GESTURE_ONE_TWO_THREE)
+        RequestCheatKeyPanel();
+    HandleTap(gesture->type, target, gesture->position);
+}
+
+void CProject::RequestCheatKeyPanel()
+{
+    std::shared_ptr<CProfileManager> profiles = CProfileManager::GetInstance();
+    if (!profiles || !profiles->IsCheatProfileActive())
+        return;
+    // The keys of the cheats a tester needs without a keyboard: the letters, F1 to F12 and the arrows.
+    static const std::vector<int32_t> kKeys = {20, 49, 41, 54, 43, 82, 83, 84, 85, 86, 87,
+                                               88, 89, 90, 91, 92, 93, 5,  7,  6,  4};
+    SKeyboardRequest request;
+    request.kind = 0;
+    request.keys = kKeys;
+    if (std::shared_ptr<IInput> input = SceneServices().m_Input)
+        input->ShowKeyboard(&request);
 }
 
 void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
@@ -271,7 +323,15 @@ void CProject::HandleKey(int32_t key, int32_t /*second*/, bool handled)
             ShowInGameMenuDialog(false);
         return;
     }
-    // The desktop feature pack has no cross-promotion view (case 16).
+    if (IFeaturePack* pack = SceneServices().m_FeaturePack.get())
+    {
+        std::shared_ptr<ICrossPromotionService> promotion = pack->GetCrossPromotionService();
+        if (promotion && promotion->IsViewShown())
+        {
+            promotion->CloseView();
+            return;
+        }
+    }
     if (m_CurrentNode && m_CurrentNode->CanBackSwitchToMainMenu())
     {
         m_MainMenuRequest = true;
