@@ -180,7 +180,11 @@ void WriteFlowFixtures()
                                               Property("Zoom.PopUp Node", Guid(20, 5)),
                                               Object("PopUps", "CWidget", Guid(20, 4), "",
                                                      Object("Cards", "CWidget", Guid(20, 5))))));
-    Write("flowextras.nilomap", Map("flowextras", 21, Object("Page", "CBaseScene2D", Guid(21, 2))));
+    Write("flowextras.nilomap",
+          Map("flowextras", 21,
+              Object("Page", "CBaseScene2D", Guid(21, 2), "",
+                     Object("ToMenu", "CHierarchySwitcher", Guid(21, 3), Property("Logic.Target", kMenuNode)) +
+                         Object("ToGame", "CHierarchySwitcher", Guid(21, 4), Property("Logic.Target", kRoomNode)))));
     Write("guidenote.nilomap", Map("guidenote", 22,
                                    Object("Frame", "CWidget", Guid(22, 2), "",
                                           Object("Note", "CPopUpContent", Guid(22, 3), "",
@@ -208,7 +212,9 @@ void WriteFlowFixtures()
                             "", node("GuideNote", "CProject_Zoom", Guid(1, 10), "guidenote.nilomap") +
                                     node("GuideBlank", "CProject_Zoom", Guid(1, 11), "") +
                                     Object("GuideOther", "CProject_Group", Guid(1, 12))) +
-                       node("Extras", "CProject_Extras", Guid(1, 13), "flowextras.nilomap", "",
+                       node("Extras", "CProject_Extras", Guid(1, 13), "flowextras.nilomap",
+                            Property("Hardware Buttons.Back: Main Menu Switcher", Guid(21, 3)) +
+                                Property("Hardware Buttons.Back: In Game Switcher", Guid(21, 4)),
                             node("ExtrasPlain", "CProject_Zoom", Guid(1, 14), "extrasplain.nilomap"))) +
             "</HIERARCHY>");
 }
@@ -619,6 +625,44 @@ TEST_F(GameFlow, CharactersGesturesAndTheCheatGestureReachTheProject)
     EXPECT_EQ(source->m_KeyboardRequests[0].kind, 0);
     EXPECT_EQ(source->m_KeyboardRequests[0].keys,
               (std::vector<int32_t>{20, 49, 41, 54, 43, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 5, 7, 6, 4}));
+}
+
+// The back button leaves the extras by the switcher set for where the player came from: the main menu's
+// without a game, the game's while one runs; asking only answers without switching, and extras outside a
+// project have nothing to answer.
+TEST_F(GameFlow, TheBackButtonLeavesTheExtrasByTheSwitcherOfWhereThePlayerCameFrom)
+{
+    std::vector<std::shared_ptr<CHierarchyObject>> nodes;
+    m_Project->CollectSubtree(nodes);
+    std::shared_ptr<CProject_Extras> extras;
+    for (const std::shared_ptr<CHierarchyObject>& object : nodes)
+    {
+        if (!extras)
+            extras = DynamicCast<CProject_Extras>(object);
+    }
+    ASSERT_TRUE(extras);
+    const std::shared_ptr<CHierarchy> page = m_Project->FindProjectNodeFor(extras.get());
+    ASSERT_TRUE(page);
+    const auto switcher = [&page](const char* name)
+    { return DynamicCast<CHierarchySwitcher>(page->FindObjectByPath(std::string("Page.") + name)); };
+    ASSERT_TRUE(switcher("ToMenu") && switcher("ToGame"));
+    const auto used = [&](const char* name) { return switcher(name)->HasBeenUsed(); };
+
+    EXPECT_TRUE(extras->HandleBackButton(true));
+    EXPECT_FALSE(used("ToMenu")) << "asking does not switch";
+    EXPECT_TRUE(extras->HandleBackButton(false));
+    EXPECT_TRUE(used("ToMenu"));
+    EXPECT_FALSE(used("ToGame"));
+
+    EnterRoom();
+    EXPECT_TRUE(extras->HandleBackButton(false));
+    EXPECT_TRUE(used("ToGame")) << "with a game running, the game's switcher";
+
+    std::shared_ptr<CHierarchy> loose = CHierarchy::Create(true, false);
+    std::shared_ptr<CProject_Extras> outside = loose->CreateObject<CProject_Extras>("Loose", nullptr);
+    ASSERT_TRUE(outside);
+    EXPECT_FALSE(outside->HandleBackButton(true));
+    loose->Finalize();
 }
 
 // The project's load is work the host is told of: it runs under an activity named "Project Loading", handed

@@ -1,8 +1,11 @@
 #include "core/Source/ProjectObjects/CProject_Hierarchy.h"
 
+#include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
+
 #include "Include/RTTI/ClassFieldImpl.h"
 #include "core/Source/FeaturePack/Analytics.h"
 #include "core/Source/FeaturePack/IAnalyticsService.h"
+#include "core/Source/GameObjects/Switchers/CHierarchySwitcher.h"
 #include "core/Source/GameObjects/Zoom/CZoomScene.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/HierarchyAndObjects/CHierarchyObjectCollection.h"
@@ -113,6 +116,20 @@ void CProject_Extras::OnEnter(const std::shared_ptr<CProject_GameContent>& /*con
         return;
     LoadExtras(hierarchy);
     m_ContentsBuilt = true;
+}
+
+bool CProject_Extras::HandleBackButton(bool checkOnly)
+{
+    std::shared_ptr<CProject> project = GetProjectObject();
+    if (!project)
+        return false;
+    const base_reference_ptr& chosen = project->GetCurrentGameContent() ? m_BackInGameSwitcher : m_BackMainMenuSwitcher;
+    std::shared_ptr<CHierarchySwitcher> switcher = DynamicCast<CHierarchySwitcher>(chosen.lock());
+    if (!switcher)
+        return false;
+    if (!checkOnly)
+        switcher->SwitchToTarget();
+    return true;
 }
 
 void CProject_Extras::LoadExtras(const std::shared_ptr<CHierarchy>& hierarchy)

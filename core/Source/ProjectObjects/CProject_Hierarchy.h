@@ -135,6 +135,9 @@ public:
     void OnEnter(const std::shared_ptr<CProject_GameContent>& context) override;
     void LoadExtras(const std::shared_ptr<CHierarchy>& hierarchy);
     bool AreContentsBuilt() const { return m_ContentsBuilt; }
+    // The back button leaves the extras by the switcher set for where the player came from: "Back: In Game
+    // Switcher" while a game runs, "Back: Main Menu Switcher" otherwise. checkOnly asks without switching.
+    bool HandleBackButton(bool checkOnly) override;
 
 private:
     bool m_ContentsBuilt = false;
