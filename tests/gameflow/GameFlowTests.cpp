@@ -21,6 +21,7 @@
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
 #include "core/Source/GameObjects/Cutscenes/CCutsceneInvoker.h"
 #include "core/Source/GameObjects/Dialogs/CDialog.h"
+#include "core/Source/GameObjects/Dialogs/CInfoDialog.h"
 #include "core/Source/GameObjects/Diary/CDiary.h"
 #include "core/Source/GameObjects/Achievements/CAchievement.h"
 #include "core/Source/GameObjects/Achievements/CAchievementContainer.h"
@@ -663,6 +664,20 @@ TEST_F(GameFlow, TheBackButtonLeavesTheExtrasByTheSwitcherOfWhereThePlayerCameFr
     ASSERT_TRUE(outside);
     EXPECT_FALSE(outside->HandleBackButton(true));
     loose->Finalize();
+}
+
+// A screen too small for the windowed mode is told to the player by the project's notice of that class, shown
+// over the location; without one nothing is shown.
+TEST_F(GameFlow, TheBadScreenSizeNoticeShowsOverTheLocation)
+{
+    EnterRoom();
+    m_Project->ShowBadScreenSizeDialog();
+    EXPECT_FALSE(Active()->GetTopDialog()) << "the project has no such notice yet";
+    std::shared_ptr<CDialog> notice =
+        m_Dialogs->CreateObject<CInfoBadScreenSizeDialog>("BadScreen", m_Fixture.DialogsRoot(false));
+    ASSERT_TRUE(notice);
+    m_Project->ShowBadScreenSizeDialog();
+    EXPECT_EQ(Active()->GetTopDialog(), notice);
 }
 
 // The project's load is work the host is told of: it runs under an activity named "Project Loading", handed

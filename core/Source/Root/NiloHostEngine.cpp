@@ -44,8 +44,9 @@ public:
     int GetWindowWidth() const override { return m_Project->GetWindowSize().m_Width; }
     int GetWindowHeight() const override { return m_Project->GetWindowSize().m_Height; }
     bool IsFullscreen() const override { return m_Project->IsFullscreenNow(); }
-    bool IsWindowedModeAvailable() const override { return true; }
-    void ShowBadScreenSizeNotice() override {}
+    // A screen whose work area cannot hold the window leaves full screen as the only mode.
+    bool IsWindowedModeAvailable() const override { return m_Project->DoesWindowFitWorkArea(); }
+    void ShowBadScreenSizeNotice() override { m_Project->ShowBadScreenSizeDialog(); }
     void RequestScreenshot() override { m_Project->RequestScreenshot(); }
     void OnFocusChanged(bool focused) override { m_Project->SetHostActive(focused); }
     // The host asks with true when the window loses the focus: the menu comes up at once, without a fade,

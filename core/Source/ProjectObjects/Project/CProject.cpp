@@ -20,6 +20,7 @@
 #include "core/Source/Cursor/CCursorObject.h"
 #include "core/Source/Cursor/ICursor.h"
 #include "core/Source/GameObjects/Achievements/CProject_Achievements.h"
+#include "core/Source/GameObjects/Dialogs/CDialog.h"
 #include "core/Source/HierarchyAndObjects/CHierarchy.h"
 #include "core/Source/GameObjects/Inventory/CInventory.h"
 #include "core/Source/HierarchyAndObjects/SceneServices.h"
@@ -518,6 +519,14 @@ void CProject::PaintWindow()
         return;
     if (std::shared_ptr<IGfxRenderer> renderer = SceneServices().m_Renderer)
         renderer->PaintWindowImage();
+}
+
+void CProject::ShowBadScreenSizeDialog()
+{
+    std::shared_ptr<CDialog> notice = FindDialog("CInfoBadScreenSizeDialog");
+    if (!notice)
+        return;
+    notice->ShowDialog(std::dynamic_pointer_cast<CHierarchy>(m_ActiveHierarchy), kDialogFade);
 }
 
 bool CProject::RequestWindowCapture()

@@ -149,6 +149,9 @@ public:
     // The next frame drawn is saved as a picture in the player's screenshots folder, beside the profiles
     // ("Screenshot_0001.png" and on, the first name not taken): what Print Screen asks for.
     void RequestScreenshot() { m_ScreenshotRequested = true; }
+    // Tells the player the screen is too small for the windowed mode: the dialog of class
+    // "CInfoBadScreenSizeDialog", when the project has one, over the active location.
+    void ShowBadScreenSizeDialog();
     const SScreenSize& GetFrontSize() const { return m_FrontSize; }
     const SScreenSize& GetWindowSize() const { return m_WindowSize; }
     SScreenSize GetProjectNativeResolution() const override;
