@@ -16,22 +16,8 @@
 
 namespace
 {
+using Tovra::Test::PngFileSize;
 using Tovra::Test::SDriverRun;
-
-// Width and height from a PNG file's header, (0, 0) when it is not one.
-std::pair<uint32_t, uint32_t> PngSize(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof(header)) || header[1] != 'P' || header[2] != 'N')
-        return {0, 0};
-    const auto big = [&](int at)
-    {
-        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
-               uint32_t{header[at + 3]};
-    };
-    return {big(16), big(20)};
-}
 } // namespace
 
 TEST(DemoFullscreen, TheProfilesSettingAndTheHostSwitchChangeTheDrawnSize)
@@ -67,8 +53,8 @@ TEST(DemoFullscreen, TheProfilesSettingAndTheHostSwitchChangeTheDrawnSize)
         if (run.m_Output.find("the hardware renderer needs a display") != std::string::npos)
             GTEST_SKIP() << run.m_Output;
         ASSERT_EQ(run.m_ExitCode, 0) << run.m_Output;
-        EXPECT_EQ(PngSize(before), row.m_AtStart) << "Fullscreen " << row.m_Setting << "\n" << run.m_Output;
-        EXPECT_EQ(PngSize(after), row.m_AfterSwitch) << "Fullscreen " << row.m_Setting << "\n" << run.m_Output;
+        EXPECT_EQ(PngFileSize(before), row.m_AtStart) << "Fullscreen " << row.m_Setting << "\n" << run.m_Output;
+        EXPECT_EQ(PngFileSize(after), row.m_AfterSwitch) << "Fullscreen " << row.m_Setting << "\n" << run.m_Output;
         // The new state is the player's: the close saves it.
         std::ifstream saved(profile / "GlobalProfile.prf");
         const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
@@ -144,7 +130,7 @@ TEST(DemoFullscreen, ThePointerLandsWhereTheGameIsDrawnWithAndWithoutBlackBars)
         EXPECT_TRUE(pointer(61, row.m_Centre)) << run.m_Output;
         EXPECT_TRUE(pointer(62, row.m_Lower)) << run.m_Output;
         EXPECT_TRUE(pointer(63, row.m_Top)) << run.m_Output;
-        ASSERT_EQ(PngSize(shot), (std::pair<uint32_t, uint32_t>{1280, 1024})) << run.m_Output;
+        ASSERT_EQ(PngFileSize(shot), (std::pair<uint32_t, uint32_t>{1280, 1024})) << run.m_Output;
         // The picture agrees with the mapping: a bar at the top only where the mapping puts the game's top
         // 32 pixels down.
         const std::vector<int> top = PngPixel(shot, 640, 10);

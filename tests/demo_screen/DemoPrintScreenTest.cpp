@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 
@@ -11,23 +10,6 @@
 
 namespace Tovra::Test
 {
-namespace
-{
-std::pair<uint32_t, uint32_t> ScreenshotPngSize(const std::filesystem::path& file)
-{
-    std::ifstream in(file, std::ios::binary);
-    unsigned char header[24] = {};
-    if (!in.read(reinterpret_cast<char*>(header), sizeof(header)) || header[1] != 'P' || header[2] != 'N')
-        return {0, 0};
-    const auto big = [&](int at)
-    {
-        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
-               uint32_t{header[at + 3]};
-    };
-    return {big(16), big(20)};
-}
-} // namespace
-
 // Each press takes the next free name; the hardware renderer's picture is the game window's size.
 TEST(DemoHostActions, PrintScreenSavesTheNextFrameUnderTheNextFreeName)
 {
@@ -45,7 +27,7 @@ TEST(DemoHostActions, PrintScreenSavesTheNextFrameUnderTheNextFreeName)
     {
         EXPECT_NE(run.m_Output.find("Screenshot saved to '" + (folder / name).string() + "'"), std::string::npos)
             << name << "\n" << run.m_Output;
-        EXPECT_EQ(ScreenshotPngSize(folder / name), std::make_pair(1024u, 768u)) << name;
+        EXPECT_EQ(PngFileSize(folder / name), std::make_pair(1024u, 768u)) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(folder / "Screenshot_0003.png"));
 }

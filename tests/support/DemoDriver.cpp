@@ -93,6 +93,20 @@ std::string StartNewGameArguments(int frame)
     return InputScriptArguments("start-game-" + std::to_string(frame) + ".txt", StartNewGameLines(frame));
 }
 
+std::pair<uint32_t, uint32_t> PngFileSize(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    unsigned char header[24] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof(header)) || header[1] != 'P' || header[2] != 'N')
+        return {0, 0};
+    const auto big = [&](int at)
+    {
+        return (uint32_t{header[at]} << 24) | (uint32_t{header[at + 1]} << 16) | (uint32_t{header[at + 2]} << 8) |
+               uint32_t{header[at + 3]};
+    };
+    return {big(16), big(20)};
+}
+
 size_t CountOf(const std::string& output, const std::string& text)
 {
     size_t count = 0;

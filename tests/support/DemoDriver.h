@@ -1,8 +1,10 @@
 #pragma once
 // The headless driver run on the packed demo game, as the end-to-end tests start it.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 namespace Tovra::Test
 {
@@ -29,6 +31,10 @@ std::string XDisplayPrefix();
 
 SDriverRun RunDemoDriver(const std::string& arguments, const std::string& prefix = std::string(),
                          const std::string& userData = std::string(), bool fresh = true);
+
+// Width and height from a PNG file's header, (0, 0) when it is not one: what the screenshot tests of a run's
+// drawn size compare.
+std::pair<uint32_t, uint32_t> PngFileSize(const std::filesystem::path& file);
 
 // How often the text occurs in a run's output (overlapping occurrences count apart).
 size_t CountOf(const std::string& output, const std::string& text);
